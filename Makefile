@@ -1,0 +1,44 @@
+# Parvex: `make run` installs what is missing, builds and starts the program;
+# `make test` installs, builds with the sanitizers and runs every test.
+
+JOBS   ?= $(shell nproc)
+FILES  ?=
+CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: run build test bench fuzz deps clean
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	@cmake -S . -B build $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build -j $(JOBS) --target parvex
+
+run: build
+	./build/parvex $(FILES)
+
+test: deps
+	@cmake -S . -B build-test $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DPARVEX_SANITIZE=ON >/dev/null
+	@cmake --build build-test -j $(JOBS)
+	@cd build-test && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DPARVEX_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target parvex_bench
+	QT_QPA_PLATFORM=offscreen ./build-bench/bench/parvex_bench
+
+fuzz: deps
+	@CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVEX_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	@for f in build-fuzz/fuzz/fuzz_*; do \
+	  [ -x "$$f" ] || continue; n=$$(basename $$f); \
+	  mkdir -p build-fuzz/corpus/$$n; \
+	  $$f -max_total_time=$${FUZZ_SECONDS:-180} build-fuzz/corpus/$$n fuzz/seeds/$${n#fuzz_} || exit 1; \
+	done
+
+clean:
+	rm -rf build build-test build-bench build-fuzz

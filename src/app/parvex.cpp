@@ -1,0 +1,3 @@
+#include "app/parvex.h"
+
+int RunParvex(int, char**) { return 0; }

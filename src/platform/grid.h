@@ -1,0 +1,43 @@
+#pragma once
+// A two-dimensional array indexed from 1 in both directions, like the
+// program's one-dimensional arrays (a std::vector whose element 0 is unused).
+// Row 0 and column 0 exist and may be used where a routine wants them.
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "platform/types.h"
+
+template <typename T>
+class Grid {
+  static_assert(!std::is_same_v<T, bool>, "use Grid<char> for flags: a bool grid has no references");
+
+ public:
+  Grid() = default;
+  Grid(Integer rows, Integer columns, const T& fill = T()) { Resize(rows, columns, fill); }
+
+  // Resizes to rows × columns (elements 0 to rows and 0 to columns), all set to fill.
+  void Resize(Integer rows, Integer columns, const T& fill = T()) {
+    rows_ = rows < 0 ? 0 : rows;
+    columns_ = columns < 0 ? 0 : columns;
+    cells_.assign(static_cast<std::size_t>((rows_ + 1) * (columns_ + 1)), fill);
+  }
+
+  Integer Rows() const { return rows_; }
+  Integer Columns() const { return columns_; }
+
+  T& operator()(Integer row, Integer column) {
+    return cells_[static_cast<std::size_t>(row * (columns_ + 1) + column)];
+  }
+  const T& operator()(Integer row, Integer column) const {
+    return cells_[static_cast<std::size_t>(row * (columns_ + 1) + column)];
+  }
+
+  void Fill(const T& value) { cells_.assign(cells_.size(), value); }
+
+ private:
+  Integer rows_ = 0;
+  Integer columns_ = 0;
+  std::vector<T> cells_ = std::vector<T>(1);
+};

@@ -1,0 +1,24 @@
+#include "platform/random.h"
+
+#include <chrono>
+#include <random>
+
+namespace Platform {
+namespace {
+
+std::mt19937_64& Engine() {
+  static std::mt19937_64 engine(static_cast<unsigned long long>(
+      std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+  return engine;
+}
+
+}  // namespace
+
+double UniformDraw() {
+  // 53 random bits over 2^53: every value lies in [0, 1).
+  return static_cast<double>(Engine()() >> 11) * 0x1.0p-53;
+}
+
+void SeedUniformDraw(unsigned long long seed) { Engine().seed(seed); }
+
+}  // namespace Platform

@@ -1,0 +1,44 @@
+#pragma once
+// Text functions over UTF-8 strings. Lengths and positions count characters
+// (code points), not bytes; positions and field numbers start at 1.
+
+#include "platform/types.h"
+
+namespace Platform {
+
+Integer CharCount(const String& s);
+String LeftChars(const String& s, Integer count);
+String RightChars(const String& s, Integer count);
+// count < 0: to the end of the text.
+String MidChars(const String& s, Integer start, Integer count = -1);
+// Position of the first occurrence of what in s at or after character start,
+// 0 when there is none.
+Integer FindText(const String& s, const String& what, Integer start = 1);
+// Without leading and trailing blanks (space, tab, carriage return, line feed).
+String TrimBlanks(const String& s);
+String ToLower(const String& s);
+
+// Fields of s at a separator of one or more characters: two separators in a
+// row enclose an empty field, a leading separator gives an empty first field.
+// The empty text has no fields; a field beyond the last is "".
+Integer FieldCount(const String& s, const String& separator);
+String FieldAt(const String& s, const String& separator, Integer n);
+
+String ReplaceEvery(const String& s, const String& what, const String& with);
+String CharFromCode(Integer code);
+// Code of the first character, 0 for the empty text.
+Integer CodeOfFirst(const String& s);
+// The platform's end of line: one character.
+const String& LineEnd();
+
+// The program's ordinary comparison of names, captions and commands: it
+// ignores letter case and nothing else.
+bool SameText(const String& a, const String& b);
+// Ordering ignoring letter case: negative, 0 or positive.
+int CompareText(const String& a, const String& b);
+
+// Decodes UTF-8 into code points and back (invalid bytes become U+FFFD).
+std::u32string ToCodePoints(const String& s);
+String FromCodePoints(const std::u32string& s);
+
+}  // namespace Platform

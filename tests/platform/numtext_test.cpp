@@ -1,0 +1,92 @@
+#include "platform/numtext.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+using Platform::FormatNumber;
+using Platform::NumberText;
+using Platform::TextToNumber;
+
+namespace {
+
+struct FormatCase {
+  double value;
+  const char* pattern;
+  const char* text;
+};
+
+class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, WritesThePattern) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(FormatNumber(c.value, c.pattern), c.text) << c.value << " with " << c.pattern;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FormatTest,
+    ::testing::Values(
+        FormatCase{3.14159265, "-0.000", "3.142"}, FormatCase{-3.14159265, "-0.000", "-3.142"},
+        FormatCase{2.5, "-0.000", "2.500"}, FormatCase{2, "-0.00", "2.00"},
+        FormatCase{-1.234, "-0.00", "-1.23"}, FormatCase{12345.678, "-0.00", "12345.68"},
+        FormatCase{0.00001, "-0.0000", "0.0000"}, FormatCase{0.04567, "-0.0000", "0.0457"},
+        FormatCase{1, "-0.0000", "1.0000"}, FormatCase{123456, "-0", "123456"},
+        FormatCase{1234.5, "-0", "1235"}, FormatCase{-1234.5, "-0", "-1235"},
+        FormatCase{2.5, "+0.000", "+2.500"}, FormatCase{-2.5, "+0.000", "-2.500"},
+        FormatCase{0.5, "-0.0", "0.5"}, FormatCase{-0.001, "-0.00", "0.00"},
+        FormatCase{2.675, "-0.00", "2.67"},  // stored below the half
+        FormatCase{0.125, "-0.00", "0.13"},  // an exact half goes away from zero
+        FormatCase{-0.125, "-0.00", "-0.13"}, FormatCase{-7.25, "0.0", "7.3"},
+        FormatCase{0.5, ".000", ".500"}, FormatCase{1.5, ".000", "1.500"},
+        FormatCase{1.645, "+0.000;-0.000;0.000", "+1.645"},
+        FormatCase{-1.645, "+0.000;-0.000;0.000", "-1.645"},
+        FormatCase{0, "+0.000;-0.000;0.000", "0.000"},
+        FormatCase{-0.0001, "+0.000;-0.000;0.000", "0.000"},
+        FormatCase{0.25, "+0.0000; -0.0000; 0.0000", "+0.2500"},
+        FormatCase{-0.25, "+0.0000; -0.0000; 0.0000", " -0.2500"},
+        FormatCase{0, "+0.0000; -0.0000; 0.0000", " 0.0000"},
+        FormatCase{1.2, "#.###", "1.2"}, FormatCase{0.0625, "#.###", ".063"},
+        FormatCase{1e20, "-0", "100000000000000000000"},
+        FormatCase{kNaN, "-0.00", "*"}, FormatCase{kInf, "-0.00", "Inf"},
+        FormatCase{-kInf, "+0.00", "-Inf"}));
+
+TEST(NumberTextTest, WritesWholeNumbersAsDigits) {
+  EXPECT_EQ(NumberText(17), "17");
+  EXPECT_EQ(NumberText(-3), "-3");
+  EXPECT_EQ(NumberText(0), "0");
+  EXPECT_EQ(NumberText(-0.0), "0");
+}
+
+TEST(NumberTextTest, WritesSevenSignificantDigits) {
+  EXPECT_EQ(NumberText(0.5), "0.5");
+  EXPECT_EQ(NumberText(1.0 / 3), "0.3333333");
+  EXPECT_EQ(NumberText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(NumberText(123456.789), "123456.8");
+  EXPECT_EQ(NumberText(0.00012345678), "0.0001234568");
+  EXPECT_EQ(NumberText(1.5e-7), "1.5e-07");
+  EXPECT_EQ(NumberText(1.2345678e20), "1.234568e+20");
+  EXPECT_EQ(NumberText(std::nan("")), "*");
+  EXPECT_EQ(NumberText(-kInf), "-Inf");
+}
+
+TEST(TextToNumberTest, ReadsTheNumberAtTheStart) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"0.25", 0.25}, {"0.25x", 0.25}, {"abc", 0},     {"", 0},       {"-0.2", -0.2},
+               {"  12", 12},   {"+3", 3},       {".5", 0.5},    {"5.", 5},     {"1e3", 1000},
+               {"1e", 1},      {"1e+", 1},      {"2E-2x", 0.02}, {"-", 0},      {".", 0},
+               {"inf", 0},     {"nan", 0},      {"0x10", 0},    {"1e999", kInf}, {"1,5", 1}};
+  for (const Case& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TextToNumberTest, RoundTripsTheStandardText) {
+  for (double v : {0.5, 17.0, -3.25, 0.3333333, 1234567.0, 1.5e-7, 1.234568e20})
+    EXPECT_EQ(NumberText(TextToNumber(NumberText(v))), NumberText(v));
+}
+
+}  // namespace
