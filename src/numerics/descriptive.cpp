@@ -106,7 +106,20 @@ Double SquaredDeviations(const std::vector<Double>& values) {
   Integer n = UpperBound(values);
   if (n < 1) return 0;
   double mean = Mean(values);
-  double ss = CentredCross(values, mean, values, mean, n);
+  // The one-array case of CentredCross, in one pass.
+  CompensatedSum squares, deviations;
+  const double first = At(values, 1);
+  bool constant = std::isfinite(first);
+  for (Integer i = 1; i <= n; ++i) {
+    double x = At(values, i);
+    constant = constant && x == first;
+    double d = x - mean;
+    squares.Add(d * d);
+    deviations.Add(d);
+  }
+  if (constant) return 0;
+  double sum = deviations.Value();
+  double ss = squares.Value() - sum * sum / static_cast<double>(n);
   // The correction can take a tiny sum a hair below zero.
   return ss < 0 ? 0.0 : ss;
 }
