@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/checked.h"
+#include "platform/numtext.h"
 #include "platform/text.h"
 #include "platform/textmetrics.h"
 #include "plot/plotclass.h"

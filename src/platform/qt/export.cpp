@@ -71,7 +71,8 @@ bool PaintDocument(PictureFormat format, Integer width, Integer height,
     svg.setOutputDevice(&buffer);
     svg.setSize(QSize(w, h));
     svg.setViewBox(QRect(0, 0, w, h));
-    svg.setResolution(72);
+    // At 96 dots per inch a viewer shows one picture pixel as one CSS pixel.
+    svg.setResolution(96);
     QPainter painter;
     if (!painter.begin(&svg)) {
       message = Failure(path, "the SVG document could not be started");
