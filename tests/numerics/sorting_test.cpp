@@ -93,6 +93,28 @@ TEST(QuickSortTest, LoopedRecursionKeepsTheTieOrder) {
   }
 }
 
+TEST(QuickSortTest, ThresholdBetweenTheTwoSorts) {
+  // 16,384 values still get the partition sort's tie order; one more value
+  // gets the stable order.
+  for (Integer n : {16384, 16385}) {
+    std::vector<double> a = LcgValues(n, 99, 50);
+    std::vector<double> b = a;
+    std::vector<Integer> ia, ib;
+    DoQuickSort(a, ia);
+    Numerics::IdentityPermutation(n, ib);
+    if (n == 16384) {
+      ReferenceQuickSort(b, ib, 1, n);
+    } else {
+      std::stable_sort(ib.begin() + 1, ib.end(), [&](Integer i, Integer j) {
+        return b[static_cast<std::size_t>(i)] < b[static_cast<std::size_t>(j)];
+      });
+      std::sort(b.begin() + 1, b.end());
+    }
+    EXPECT_EQ(a, b) << n;
+    EXPECT_EQ(ia, ib) << n;
+  }
+}
+
 TEST(QuickSortTest, LargeInputIsSortedStably) {
   const Integer n = 200000;
   std::vector<double> values = LcgValues(n, 11, 5);
