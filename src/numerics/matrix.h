@@ -45,8 +45,10 @@ class Matrix {
   // that got no pivot (its term is aliased with earlier ones).
   std::vector<Boolean> Aliased = std::vector<Boolean>(1, false);
 
-  // Every cell 0. Negative sizes count as 0.
+  // Every cell 0. Negative sizes count as 0; the default is 0 × 0, for a
+  // field or an array element that is sized later.
   Matrix(Integer rows, Integer columns);
+  Matrix() : Matrix(0, 0) {}
   virtual ~Matrix() = default;
 
   // Storage, copies and the work copy.

@@ -354,6 +354,19 @@ TEST(MatrixSolveFailure, CollinearTermsUpToRoundingAreAliased) {
   EXPECT_TRUE(normal.Aliased[3]);
 }
 
+TEST(MatrixSolveFailure, NotANumberNeverComesOutAsANumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (Matrix m : {FromRows({{nan, 1}, {1, 1}}), FromRows({{1, nan}, {0, 1}}),
+                   FromRows({{1, std::numeric_limits<double>::infinity()}, {1, 1}})}) {
+    std::optional<DoubleVector> x = m.Solve(Vector({1, 2}));
+    if (x) {
+      EXPECT_TRUE(std::isnan(x->Element[1]) || std::isnan(x->Element[2]));
+    }
+    m.Invert();
+    EXPECT_TRUE(std::isnan(m.Cell(1, 1)) || std::isnan(m.Cell(1, 2)));
+  }
+}
+
 TEST(MatrixSolveFailure, GaussSolveWithMismatchedSizesGivesNaN) {
   Matrix m = FromRows({{2, 1}, {1, 3}});
   m.TempCopy();
