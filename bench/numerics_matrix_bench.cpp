@@ -16,8 +16,7 @@ Matrix CorrelationMatrix(int p, int n) {
   std::normal_distribution<double> normal;
   std::vector<std::vector<double>> x(p, std::vector<double>(n));
   for (int j = 0; j < p; ++j)
-    for (int k = 0; k < n; ++k)
-      x[j][k] = normal(generator) + (j > 0 ? 0.5 * x[j - 1][k] : 0.0);
+    for (int k = 0; k < n; ++k) x[j][k] = normal(generator) + (j > 0 ? 0.5 * x[j - 1][k] : 0.0);
   for (auto& column : x) {
     double mean = 0, ss = 0;
     for (double v : column) mean += v / n;

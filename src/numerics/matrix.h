@@ -62,8 +62,8 @@ class Matrix {
 
   // Products. Sums run with the summation index ascending. An argument with
   // too few values gives a result of NaN (never a read past its end).
-  virtual Matrix MultiplyByTranspose() const;        // Cell · Cellᵀ, Rows × Rows
-  virtual Matrix LeftMultiplyByTranspose() const;    // Cellᵀ · Cell, Columns × Columns
+  virtual Matrix MultiplyByTranspose() const;      // Cell · Cellᵀ, Rows × Rows
+  virtual Matrix LeftMultiplyByTranspose() const;  // Cellᵀ · Cell, Columns × Columns
   // Cell · v, Rows values; v is a 1-based array with Columns values.
   virtual DoubleVector RightMultiplyVector(const std::vector<Double>& v) const;
   // vᵀ · Cell, Columns values; v holds Rows values.

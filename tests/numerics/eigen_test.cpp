@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -5,8 +7,6 @@
 #include <ostream>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "numerics/matrix.h"
 
@@ -97,7 +97,8 @@ TEST_P(JacobiCases, ValuesAndVectors) {
     EXPECT_EQ(v, SignRuled(v)) << "sign rule, vector " << k + 1;
     if (c.vectors[k].empty()) continue;
     for (Integer i = 1; i <= n; ++i)
-      EXPECT_NEAR(v[i], c.vectors[k][i - 1], std::max(c.tolerance, 1e-15)) << "vector " << k + 1 << " component " << i;
+      EXPECT_NEAR(v[i], c.vectors[k][i - 1], std::max(c.tolerance, 1e-15))
+          << "vector " << k + 1 << " component " << i;
   }
   ExpectEigenpairs(m, 1e-12);
   for (Integer i = 1; i <= n; ++i)
@@ -109,38 +110,47 @@ constexpr double r2 = 0.70710678118654752;
 INSTANTIATE_TEST_SUITE_P(
     Cases, JacobiCases,
     ::testing::Values(
-        EigenCase{"diagonal", {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}}, {3, 2, 1},
-                  {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}}, 1e-15},
+        EigenCase{"diagonal",
+                  {{1, 0, 0}, {0, 2, 0}, {0, 0, 3}},
+                  {3, 2, 1},
+                  {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
+                  1e-15},
         EigenCase{"twoByTwo", {{2, 1}, {1, 2}}, {3, 1}, {{r2, r2}, {-r2, r2}}, 1e-15},
         // A negative eigenvalue is kept, also for a 2 × 2 matrix.
         EigenCase{"negativeTwo", {{0, 1}, {1, 0}}, {1, -1}, {{r2, r2}, {-r2, r2}}, 1e-15},
-        EigenCase{"negativeThree", {{1, 2, 0}, {2, 1, 0}, {0, 0, 1}}, {3, 1, -1},
-                  {{r2, r2, 0}, {0, 0, 1}, {-r2, r2, 0}}, 1e-15},
+        EigenCase{"negativeThree",
+                  {{1, 2, 0}, {2, 1, 0}, {0, 0, 1}},
+                  {3, 1, -1},
+                  {{r2, r2, 0}, {0, 0, 1}, {-r2, r2, 0}},
+                  1e-15},
         // R: eigen(symmetric = TRUE) for the vector of 1.843070.
         EigenCase{"correlation",
                   {{1, 0.5, 0.25}, {0.5, 1, 0.5}, {0.25, 0.5, 1}},
                   {1.8430703308172535, 0.75, 0.40692966918274643},
-                  {{0.54177432016377902, 0.6426205505756496, 0.54177432016377824},
-                   {-r2, 0, r2}},
+                  {{0.54177432016377902, 0.6426205505756496, 0.54177432016377824}, {-r2, 0, r2}},
                   1e-14},
         EigenCase{"oneByOne", {{-4.5}}, {-4.5}, {{1}}, 0},
         // Small, but the whole matrix is: not rounding noise.
         EigenCase{"tinyOneByOne", {{5e-7}}, {5e-7}, {{1}}, 0},
         // Entries of order 1e-8: nothing is rounding noise here.
-        EigenCase{"tinyScale", {{2e-8, 1e-8}, {1e-8, 2e-8}}, {3e-8, 1e-8},
-                  {{r2, r2}, {-r2, r2}}, 1e-22},
+        EigenCase{
+            "tinyScale", {{2e-8, 1e-8}, {1e-8, 2e-8}}, {3e-8, 1e-8}, {{r2, r2}, {-r2, r2}}, 1e-22},
         // R: eigen(R4, symmetric = TRUE), vectors with the sign rule applied.
-        EigenCase{"rFourByFour",
-                  {{1, 0.6, 0.3, -0.2}, {0.6, 1, 0.5, 0.1}, {0.3, 0.5, 1, 0.4}, {-0.2, 0.1, 0.4, 1}},
-                  {1.9736397277876749, 1.2825618012451916, 0.41166962760101478, 0.33212884336611481},
-                  {{0.51724157510669833, 0.62340631507676703, 0.55601505926013706, 0.18620680218374031},
-                   {-0.48780693144016962, -0.14106497419631342, 0.3480404235656423, 0.78804373879764278},
-                   {0.17878262881467638, 0.37202896430829208, -0.75437820152385193, 0.51043584358413896},
-                   {0.68010464066508258, -0.6730970874198603, 0.025072824049813702, 0.2894293387804463}},
-                  1e-14},
+        EigenCase{
+            "rFourByFour",
+            {{1, 0.6, 0.3, -0.2}, {0.6, 1, 0.5, 0.1}, {0.3, 0.5, 1, 0.4}, {-0.2, 0.1, 0.4, 1}},
+            {1.9736397277876749, 1.2825618012451916, 0.41166962760101478, 0.33212884336611481},
+            {{0.51724157510669833, 0.62340631507676703, 0.55601505926013706, 0.18620680218374031},
+             {-0.48780693144016962, -0.14106497419631342, 0.3480404235656423, 0.78804373879764278},
+             {0.17878262881467638, 0.37202896430829208, -0.75437820152385193, 0.51043584358413896},
+             {0.68010464066508258, -0.6730970874198603, 0.025072824049813702, 0.2894293387804463}},
+            1e-14},
         // Nearly collinear variables, r = 0.999998 (R: eigen).
-        EigenCase{"collinearTwo", {{1, 0.999998}, {0.999998, 1}},
-                  {1.9999980000000002, 2.0000000000020002e-06}, {{r2, r2}, {-r2, r2}}, 1e-15},
+        EigenCase{"collinearTwo",
+                  {{1, 0.999998}, {0.999998, 1}},
+                  {1.9999980000000002, 2.0000000000020002e-06},
+                  {{r2, r2}, {-r2, r2}},
+                  1e-15},
         EigenCase{"collinearThree",
                   {{1, 0.999998, 0.5}, {0.999998, 1, 0.5}, {0.5, 0.5, 1}},
                   {2.3660238264345543, 0.6339741735654485, 2.0000000002795559e-06},
