@@ -226,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
             {1, 2, 3, 4},
             {0.036231884057970981, 0.44202898550724634, 0.28260869565217395, 0.48550724637681159},
             1e-14},
+        // A tiny first pivot: eliminating with it would lose every digit.
+        SolveCase{"smallFirstPivot", {{1e-17, 1}, {1, 1}}, {1, 2}, {1, 1}, 1e-15},
         // Entries far below any absolute tolerance: still regular.
         SolveCase{"tinyEntry", {{1e-8, 0}, {0, 1}}, {1, 1}, {1e8, 1}, 1e-15},
         SolveCase{
