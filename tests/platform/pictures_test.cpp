@@ -261,3 +261,32 @@ TEST(TextMeasures, ComeFromTheFontAndFollowItsSize) {
   // Font names ignore case; a size that is not a number is the default.
   EXPECT_EQ(TextHeight("system", std::nan("")), TextHeight("System", 0));
 }
+
+TEST(VectorRendering, SmallDotsLandWhereTheirCoordinatesPutThem) {
+  // Many dots of one style are drawn from a cached image of one dot; they
+  // must still sit at their own fractional positions.
+  const double cx[] = {20.3, 40.5, 60.75, 80.0};
+  VectorDrawing d(100, 40);
+  d.Append(Box(50, 20, 100, 40, kWhite));
+  for (double x : cx) {
+    auto dot = std::make_unique<EllipseShape>();
+    dot->X = x;
+    dot->Y = 20.6;
+    dot->Width = 10;
+    dot->Height = 10;
+    dot->FillColour = Rgb(0, 0, 255);
+    d.Append(std::move(dot));
+  }
+  PixelRaster r = RenderPixels(d);
+  for (double x : cx) {
+    SCOPED_TRACE(x);
+    auto at = [&](double px, double py) { return r.At(static_cast<Integer>(std::floor(px)), static_cast<Integer>(std::floor(py))); };
+    EXPECT_EQ(at(x, 20.6), Rgb(0, 0, 255));
+    EXPECT_EQ(at(x + 3.3, 20.6), Rgb(0, 0, 255));
+    EXPECT_EQ(at(x - 3.3, 20.6), Rgb(0, 0, 255));
+    EXPECT_EQ(at(x, 20.6 - 3.3), Rgb(0, 0, 255));
+    EXPECT_TRUE(IsWhite(at(x + 6.2, 20.6)));
+    EXPECT_TRUE(IsWhite(at(x - 6.2, 20.6)));
+    EXPECT_TRUE(IsWhite(at(x, 20.6 + 6.2)));
+  }
+}
