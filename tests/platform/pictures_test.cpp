@@ -290,3 +290,32 @@ TEST(VectorRendering, SmallDotsLandWhereTheirCoordinatesPutThem) {
     EXPECT_TRUE(IsWhite(at(x, 20.6 + 6.2)));
   }
 }
+
+TEST(VectorRendering, ExtremeSizesAndWidthsFinish) {
+  VectorDrawing d(60, 60);
+  d.Append(Box(30, 30, 60, 60, kWhite));
+  auto wide = Line(10, 10, 50, 50);
+  wide->BorderWidth = 1e12;
+  d.Append(std::move(wide));
+  auto big = std::make_unique<EllipseShape>();
+  big->X = 30;
+  big->Y = 30;
+  big->Width = 1e15;
+  big->Height = 1e-300;
+  big->BorderColour = kBlack;
+  big->BorderWidth = 1e6;
+  d.Append(std::move(big));
+  auto text = std::make_unique<LabelShape>();
+  text->X = 30;
+  text->Y = 30;
+  text->Text = "x";
+  text->TextSize = 1e9;
+  text->Scale = 1e8;
+  d.Append(std::move(text));
+  auto figure = std::make_unique<PathShape>();
+  figure->AddLine(-3e38, 0, 3e38, 60);
+  figure->BorderColour = kBlack;
+  d.Append(std::move(figure));
+  PixelRaster r = RenderPixels(d);
+  EXPECT_EQ(r.Width, 60);
+}
