@@ -61,4 +61,18 @@ void BM_RenderPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// What a canvas repaint costs: the whole drawing recorded afresh and shown.
+void BM_RedrawPlot(benchmark::State& state) {
+  FixedPlotTarget canvas(1000, 800);
+  PlotClass plot(canvas);
+  OneColour data;
+  for (auto _ : state) {
+    DrawPoints(plot, data, state.range(0));
+    Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors);
+    benchmark::DoNotOptimize(r.Pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RedrawPlot)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
