@@ -27,7 +27,7 @@ double EffectiveTextPixels(const String& fontName, double pixels) {
   return SameText(fontName, "SmallSystem") ? kSmallSystemTextPixels : kSystemTextPixels;
 }
 
-QFont MakeFont(const String& fontName, double pixels) {
+QFont ShapeFont(const String& fontName, double pixels) {
   EnsureGuiApplication();
   QFont font;
   if (SameText(fontName, "System") || SameText(fontName, "SmallSystem") || fontName.empty()) {
@@ -52,7 +52,7 @@ const QFontMetricsF& MetricsFor(const String& fontName, double pixels) {
   auto key = std::make_pair(ToLower(fontName), EffectiveTextPixels(fontName, pixels));
   auto found = cache.find(key);
   if (found == cache.end()) {
-    found = cache.emplace(key, std::make_unique<QFontMetricsF>(MakeFont(fontName, pixels))).first;
+    found = cache.emplace(key, std::make_unique<QFontMetricsF>(ShapeFont(fontName, pixels))).first;
   }
   return *found->second;
 }
