@@ -177,7 +177,7 @@ void AppShell::WindowsChanged() {
   if (Windows::Count() == 0) {
     if (!shellWindow_) shellWindow_ = std::make_unique<ShellWindow>(*this);
     shellWindow_->show();
-    shellWindow_->raise();
+    if (!IsHeadless()) shellWindow_->raise();
     shellWindow_->activateWindow();
   } else if (shellWindow_) {
     shellWindow_->hide();

@@ -165,7 +165,7 @@ void WindowNative::Realize() {
 void WindowNative::ActivateFront() {
   if (TopWindow* front = Windows::Front()) {
     if (front->Native().frame && front->IsVisible()) {
-      front->Native().frame->raise();
+      if (!IsHeadless()) front->Native().frame->raise();
       front->Native().frame->activateWindow();
     }
   }
@@ -332,7 +332,7 @@ void TopWindow::RunOpenSequence() {
   Shell().WindowsChanged();
   if (style_.VisibleWhenCreated) {
     Show();
-    native_->frame->raise();
+    if (!IsHeadless()) native_->frame->raise();
     native_->frame->activateWindow();
   }
   native_->reportedWidth = native_->content->width();
