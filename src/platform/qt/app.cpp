@@ -191,8 +191,9 @@ void AppShell::ProcessPendingEvents() {
 }
 
 AppShell& Shell() {
-  if (!currentShell) currentShell = new AppShell("5.0");  // a plain one, for the process
-  return *currentShell;
+  if (currentShell) return *currentShell;
+  static AppShell* plain = new AppShell("5.0");  // one for the process, never destroyed
+  return *plain;
 }
 
 }  // namespace Platform
