@@ -72,7 +72,9 @@ class GridList : public ControlBase {
   void SetColumnCount(Integer columns);
   // Own storage: a row from the texts of its first cells.
   void AddRow(const std::vector<String>& cells);
-  void AddRow(const String& firstCell);
+  // A row from its first cell's text (a distinct name: a braced pair of
+  // texts must never be read as one text).
+  void AddTextRow(const String& firstCell);
   Integer LastAddedRow() const { return lastAdded_; }
   void RemoveAllRows();
   String CellText(Integer row, Integer column) const;

@@ -340,7 +340,7 @@ void GridList::AddRow(const std::vector<String>& cells) {
   }
 }
 
-void GridList::AddRow(const String& firstCell) { AddRow(std::vector<String>{firstCell}); }
+void GridList::AddTextRow(const String& firstCell) { AddRow(std::vector<String>{firstCell}); }
 
 void GridList::FlushRowsToView() {
   grid_->rowFlushPending = false;
@@ -715,8 +715,8 @@ bool GridList::EditCell(Integer row, Integer column, const String& text) {
   ClickCell(row, column);
   QLineEdit* editor = grid_->delegate->openEditor;
   if (!editor) return false;
+  // Typing replaces the selected old text, as it does for the user.
   editor->selectAll();
-  editor->del();
   QString q = Q(text);
   for (qsizetype i = 0; i < q.size(); ++i) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, q.mid(i, 1));
