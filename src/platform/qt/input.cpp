@@ -34,21 +34,26 @@ Integer KeyPress::Code() const { return CodeOfFirst(Text); }
 KeyPress KeyFromQt(int key, const QString& text, Qt::KeyboardModifiers mods) {
   KeyPress k;
   k.Held = ModifiersFromQt(mods);
+  char special = 0;
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: k.Text = "\r"; return k;
-    case Qt::Key_Tab: k.Text = "\t"; return k;
-    case Qt::Key_Backspace: k.Text = "\b"; return k;
-    case Qt::Key_Escape: k.Text = "\x1b"; return k;
-    case Qt::Key_Delete: k.Text = "\x7f"; return k;
-    case Qt::Key_Left: k.Text = "\x1c"; return k;
-    case Qt::Key_Right: k.Text = "\x1d"; return k;
-    case Qt::Key_Up: k.Text = "\x1e"; return k;
-    case Qt::Key_Down: k.Text = "\x1f"; return k;
+    case Qt::Key_Enter: special = 13; break;
+    case Qt::Key_Tab: special = 9; break;
+    case Qt::Key_Backspace: special = 8; break;
+    case Qt::Key_Escape: special = 27; break;
+    case Qt::Key_Delete: special = 127; break;
+    case Qt::Key_Left: special = 28; break;
+    case Qt::Key_Right: special = 29; break;
+    case Qt::Key_Up: special = 30; break;
+    case Qt::Key_Down: special = 31; break;
     // The grave accent is a dead key on many layouts.
     case Qt::Key_Dead_Grave:
-    case Qt::Key_QuoteLeft: k.Text = "`"; return k;
+    case Qt::Key_QuoteLeft: special = 96; break;
     default: break;
+  }
+  if (special != 0) {
+    k.Text = String(1, special);
+    return k;
   }
   if (!text.isEmpty() && text.at(0).isPrint()) k.Text = S(text.left(text.at(0).isHighSurrogate() ? 2 : 1));
   return k;

@@ -105,12 +105,12 @@ String ShortcutKeyText(const String& spec) {
     String part = TrimBlanks(FieldAt(trimmed, "+", i));
     if (i == n) {
       // "Cmd++" ends in an empty field followed by another: the plus key.
-      key = part.empty() ? "+" : part;
+      key = part.empty() ? String(1, '+') : part;
       break;
     }
     if (part.empty()) {
       if (i == n - 1 && TrimBlanks(FieldAt(trimmed, "+", n)).empty()) {
-        key = "+";
+        key = String(1, '+');
         break;
       }
       return "";
@@ -125,15 +125,16 @@ String ShortcutKeyText(const String& spec) {
   if (CharCount(key) == 1) {
     key = S(Q(key).toUpper());
   }
-  String text;
+  // Built as a QString: g++ 12 mis-warns on appending literals to std::string.
+  QString text;
   if (ctrl) text += "Ctrl+";
   if (alt) text += "Alt+";
   if (shift) text += "Shift+";
   if (meta) text += "Meta+";
-  text += key;
-  QKeySequence seq = QKeySequence::fromString(Q(text), QKeySequence::PortableText);
+  text += Q(key);
+  QKeySequence seq = QKeySequence::fromString(text, QKeySequence::PortableText);
   if (seq.isEmpty() || seq[0].key() == Qt::Key_unknown) return "";
-  return text;
+  return S(text);
 }
 
 // --- MenuNode
