@@ -277,3 +277,49 @@ TEST_F(Menus, ModifierStateComesFromTheSeamWhileTestsHoldKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+class SheetWindow : public TopWindow {
+ public:
+  explicit SheetWindow(TopWindow* parent) : parent_(parent) {}
+  void BuildForm() override {
+    WindowStyle style;
+    style.Kind = WindowKind::Sheet;
+    SetStyle(style);
+    SetSheetParent(parent_);
+    SetSize(200, 100);
+  }
+  void MakeControls() override {
+    auto& ok = Add<CommandButton>("OK", {110, 60, 80, 24}, "OK");
+    ok.SetRole(CommandButton::Role::Default);
+    ok.OnAction = [this] { Close(); };
+  }
+
+ private:
+  TopWindow* parent_;
+};
+
+class PlainWindow : public TopWindow {
+  void BuildForm() override { SetSize(300, 200); }
+};
+
+TEST_F(Windows, ASheetIsFrontWhileOpenAndClosesWithItsParent) {
+  auto parent = Open<PlainWindow>();
+  auto sheet = Open<SheetWindow>(parent.get());
+  EXPECT_EQ(Platform::Windows::Front(), sheet.get());
+  TestDriver::PressButton(*sheet, "OK");
+  EXPECT_TRUE(sheet->IsClosed());
+  EXPECT_EQ(Platform::Windows::Front(), parent.get());
+
+  auto second = Open<SheetWindow>(parent.get());
+  parent->Close();
+  EXPECT_TRUE(second->IsClosed());
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+  parent.reset();
+  TestDriver::Settle();
+  // The sheet outlives its parent's frame safely.
+  EXPECT_EQ(second->Title(), "");
+}
+
+}  // namespace

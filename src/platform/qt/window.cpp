@@ -188,9 +188,23 @@ TopWindow::TopWindow() : native_(std::make_unique<WindowNative>()) {
 }
 
 TopWindow::~TopWindow() {
+  // Only a window made without Open<T> can still be listed here.
+  openWindows.erase(std::remove_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; }),
+                    openWindows.end());
   native_->owner = nullptr;
   controls_.clear();
-  if (native_->frame) delete native_->frame.data();
+  if (QWidget* frame = native_->frame) {
+    // Sheets are Qt children of their parent's frame but belong to their own
+    // window objects: hand them back before the frame goes.
+    for (QObject* child : frame->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (w && w->isWindow()) {
+        w->hide();
+        w->setParent(nullptr, w->windowFlags());
+      }
+    }
+    delete frame;
+  }
 }
 
 void TopWindow::OnFilesDropped(const std::vector<String>& paths) {
@@ -264,6 +278,13 @@ void TopWindow::Close() {
   if (closed_) return;
   closed_ = true;
   OnClosing();
+  // Sheets attached to this window close with it.
+  std::vector<TopWindow*> sheets;
+  for (auto& w : openWindows)
+    if (w.get() != this && w->Style().Kind == WindowKind::Sheet && w->Native().frame &&
+        w->Native().frame->parentWidget() == native_->frame)
+      sheets.push_back(w.get());
+  for (TopWindow* sheet : sheets) sheet->Close();
   if (native_->frame) native_->frame->hide();
   auto it = std::find_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; });
   bool wasFront = it == openWindows.begin();
