@@ -70,6 +70,9 @@ class MenuNode {
   MenuNodeNative& Native() const { return *native_; }
 
  private:
+  friend class MenuModel;
+  struct RootTag {};
+  explicit MenuNode(RootTag);  // the bar itself: no menu of its own
   void Adopt(MenuNode& child);
   Kind kind_;
   String name_;
@@ -87,6 +90,8 @@ class MenuNode {
 class MenuModel {
  public:
   MenuModel();
+  MenuModel(const MenuModel&) = delete;
+  MenuModel& operator=(const MenuModel&) = delete;
   MenuNode& Root() { return root_; }
   MenuNode& AddMenu(const String& name, const String& caption) { return root_.AddMenu(name, caption); }
   MenuNode* Find(const String& name) { return root_.Find(name); }

@@ -70,6 +70,35 @@ TEST_F(Grid, AMillionRowSourceFillsAndReportsCellsWithoutReadingThemAll) {
   box.SetSource(nullptr);
 }
 
+// Text colours from the source, asked only for the cells on screen.
+class ColouredSource : public CountingSource {
+ public:
+  using CountingSource::CountingSource;
+  Rgb CellTextColour(Integer row, Integer) const override {
+    ++colourAsks;
+    return row == 0 ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
+  }
+  mutable Integer colourAsks = 0;
+};
+
+TEST_F(Grid, CellTextColoursComeFromTheSourceForVisibleCellsOnly) {
+  auto w = Open<ListWindow>();
+  ColouredSource source(100000, 5);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  RasterImage shown = w->Snapshot();
+  Integer reddish = 0;
+  for (Integer y = 0; y < shown.Height(); ++y)
+    for (Integer x = 0; x < shown.Width(); ++x) {
+      Rgb p = shown.PixelAt(x, y);
+      if (p.Red > 150 && p.Green < 100 && p.Blue < 100) ++reddish;
+    }
+  EXPECT_GT(reddish, 10) << "row 0 is drawn in red";
+  EXPECT_GT(source.colourAsks, 0);
+  EXPECT_LT(source.colourAsks, 5 * 200);
+  box.SetSource(nullptr);
+}
+
 TEST_F(Grid, PerRowSelectionCallsOnAMillionRowsAreCheapAndRaiseChangeOnlyOnChanges) {
   auto w = Open<ListWindow>();
   CountingSource source(1000000, 20);

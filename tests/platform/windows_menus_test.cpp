@@ -105,6 +105,22 @@ TEST_F(Windows, ControlsKeepTheirDistanceToTheEdgesTheyAreAnchoredTo) {
   EXPECT_DOUBLE_EQ(stretch.Rect().Height, 105);  // 77 to the bottom edge
 }
 
+class ResizeCounter : public TopWindow {
+ public:
+  int steps = 0;
+  void BuildForm() override { SetSize(300, 200); }
+  void OnResizeStep() override { ++steps; }
+};
+
+TEST_F(Windows, ResizingRaisesAStepPerSizeChangeButOpeningDoesNot) {
+  auto w = Open<ResizeCounter>();
+  EXPECT_EQ(w->steps, 0);
+  w->SetSize(320, 200);
+  w->SetSize(340, 210);
+  w->SetSize(340, 210);  // unchanged
+  EXPECT_EQ(w->steps, 2);
+}
+
 TEST_F(Windows, SizesRespectMinimumAndMaximum) {
   auto w = Open<RecordingWindow>(log);
   w->SetMinimumSize(200, 150);

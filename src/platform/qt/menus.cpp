@@ -165,6 +165,8 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
   }
 }
 
+MenuNode::MenuNode(RootTag) : kind_(Kind::Menu), native_(std::make_unique<MenuNodeNative>()) {}
+
 MenuNode::~MenuNode() {
   children_.clear();
 }
@@ -248,11 +250,8 @@ MenuNode* MenuNode::Find(const String& name) {
 
 // --- MenuModel
 
-MenuModel::MenuModel() : root_(MenuNode::Kind::Menu, "", "") {
-  // The root has no QMenu of its own: its menus go straight onto the bars.
-  root_.Native().menu.reset();
-  root_.Native().action = nullptr;
-}
+// The root has no QMenu of its own: its menus go straight onto the bars.
+MenuModel::MenuModel() : root_(MenuNode::RootTag{}) {}
 
 void MenuModel::Enable(const String& name, bool enabled) {
   if (MenuNode* node = Find(name)) node->SetEnabled(enabled);
