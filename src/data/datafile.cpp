@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "data/numbercell.h"
+#include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -228,9 +229,7 @@ class FieldSplitter {
     }
     std::string_view field(p, static_cast<std::size_t>(r - p));
     if (doubleSpace) {
-      scratch_.clear();
-      for (char c : field)
-        if (!(c == ' ' && !scratch_.empty() && scratch_.back() == ' ')) scratch_.push_back(c);
+      scratch_ = StringRoutines::RemoveDoubleSpaces(String(field));
       field = scratch_;
     }
     onField(field);
