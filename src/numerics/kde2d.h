@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "numerics/kde.h"
 #include "platform/grid.h"
 #include "platform/types.h"
 
@@ -30,6 +31,18 @@ void KDEHistogram(std::vector<double>& x, std::vector<double>& y, Integer n, Gri
 // k = 1..N.
 void KDEAverage(const std::vector<double>& levels, const std::vector<char>& counted, std::vector<double>& x,
                 std::vector<double>& y, Integer n, Grid<double>& grid);
+
+// KDEAverage of the pairs of a data window's latest extraction (point k is
+// observation Map(k)), counting the observations that have a value of
+// continuous variable `variable`. Call it before the next extraction.
+template <typename DataSet>
+void KDEAverage(const DataSet& data, Integer variable, std::vector<double>& x, std::vector<double>& y, Integer n,
+                Grid<double>& grid) {
+  std::vector<double> levels;
+  std::vector<char> counted;
+  CountedLevels(data, variable, x.empty() ? 0 : static_cast<Integer>(x.size()) - 1, levels, counted);
+  KDEAverage(levels, counted, x, y, n, grid);
+}
 
 // Replaces a binned grid by its two-dimensional cosine transform,
 // coefficients(kx + 1, ky + 1) for the x frequency kx and y frequency ky.

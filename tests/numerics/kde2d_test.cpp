@@ -124,6 +124,30 @@ TEST(KDEAverage, MeanLevelOfTheCountedPointsPerCell) {
   }
 }
 
+struct ObservationRecord {
+  double Level = 0;
+};
+struct DataSet {
+  std::vector<Integer> Map{0};
+  Grid<char> Present;
+  std::vector<ObservationRecord> Observation{{}};
+};
+
+TEST(KDEAverage, ReadsTheLevelsOfTheExtractedObservations) {
+  DataSet data;
+  data.Present.Resize(1, 4, 1);
+  data.Present(1, 2) = 0;
+  data.Observation = {{}, {0.2}, {1.0}, {0.6}, {0.9}};
+  data.Map = {0, 3, 1, 2, 4};  // points 1 and 2 share a cell; point 3 has no value
+  std::vector<double> x = OneBased({0, 0.001, 1, 0.5});
+  std::vector<double> y = OneBased({0, 0.001, 1, 0.5});
+  Grid<double> grid;
+  KDEAverage(data, 1, x, y, 64, grid);
+  EXPECT_NEAR(grid(11, 11), 0.4, 1e-15);
+  EXPECT_EQ(grid(54, 54), 0.5);
+  EXPECT_EQ(grid(32, 32), 0.9);
+}
+
 // The whole chain against the explicit cosine-transform formula, computed in
 // R for twelve points with n = 64 and t = 0.001: entries (y cell, x cell).
 TEST(KDE2D, MatchesTheExplicitCosineFormula) {
@@ -172,7 +196,7 @@ TEST(KDE2D, WholeGridAgainstTheFormulaAndUnsmoothedAtZeroTime) {
   const double t = 0.004;
   Grid<double> density;
   KDE2D(density, n, t, coefficients);
-  auto basis = [n](Integer k, Integer p) { return std::cos(kPi * k * (2 * p + 1) / (2.0 * n)); };
+  auto basis = [](Integer k, Integer p) { return std::cos(kPi * k * (2 * p + 1) / (2.0 * n)); };
   auto damp = [t](Integer k) { return std::exp(-(kPi * k) * (kPi * k) * t / 2); };
   // The coefficients from their own defining sum.
   Grid<double> a(n, n, 0.0);

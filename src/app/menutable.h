@@ -7,7 +7,7 @@
 
 #include "platform/types.h"
 
-namespace MenuSpec {
+namespace MenuTable {
 
 // When the application enables an item. The counts are those of the front
 // data set; with no front data window every data-dependent rule is false.
@@ -62,4 +62,4 @@ struct Counts {
 
 bool Enabled(EnableRule rule, const Counts& counts);
 
-}  // namespace MenuSpec
+}  // namespace MenuTable

@@ -1,8 +1,8 @@
-#include "app/menuspec.h"
+#include "app/menutable.h"
 
 #include "platform/text.h"
 
-namespace MenuSpec {
+namespace MenuTable {
 
 using R = EnableRule;
 
@@ -113,4 +113,4 @@ bool Enabled(EnableRule rule, const Counts& c) {
   }
 }
 
-}  // namespace MenuSpec
+}  // namespace MenuTable
