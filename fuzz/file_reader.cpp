@@ -1,0 +1,35 @@
+// Any bytes given to the data reader: it must not crash or hang, and a table
+// it opens must come back cell for cell after writing and reading again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "data/datafile.h"
+#include "data/datawindow.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const String text(reinterpret_cast<const char*>(data), size);
+  DataFiles::ReadResult r = DataFiles::ReadPastedText(text);
+  if (!r.Opened) return 0;
+  const CellTable& t = r.Table;
+  DataFiles::ReadResult back = DataFiles::ReadDataText(DataFiles::WriteDataText(t));
+  if (!back.Opened || back.Table.RowCount() != t.RowCount() || back.Table.ColumnCount() != t.ColumnCount()) std::abort();
+  for (Integer c = 0; c < t.ColumnCount(); ++c) {
+    if (back.Table.Heading(c) != t.Heading(c)) std::abort();
+    for (Integer row = 0; row < t.RowCount(); ++row)
+      if (back.Table.CellView(row, c) != t.CellView(row, c)) std::abort();
+  }
+  // The classification of whatever was read.
+  DataWindow w;
+  w.SetTable(std::move(r.Table));
+  w.OriginalVariables = w.DataBox().ColumnCount();
+  w.SetObservations();
+  w.ClassifyVariables();
+  if (w.DataBox().RowCount() > 0 && w.DataBox().ColumnCount() > 0) {
+    w.SetColourVariable(1);
+    (void)w.ObservationColour(1);
+    w.SortByColumn(0, true);
+    w.EditCell(0, 0, "1");
+  }
+  return 0;
+}

@@ -1,0 +1,116 @@
+#include "app/menutable.h"
+
+#include "platform/text.h"
+
+namespace MenuTable {
+
+using R = EnableRule;
+
+const std::vector<const char*>& Menus() {
+  static const std::vector<const char*> menus = {"File",    "Edit",  "Visualize", "Summarize",
+                                                 "Analyze", "Learn", "Help"};
+  return menus;
+}
+
+const std::vector<Item>& Items() {
+  static const std::vector<Item> items = {
+      {"File", "Open...", "FileOpen", "Cmd+O", R::Always},
+      {"File", "Close", "FileClose", "Cmd+W", R::WindowServed},
+      {"File", "Save", "FileSave", "Cmd+S", R::WindowServed},
+      {"File", "Save As...", "FileSaveAs", "Cmd+Shift+S", R::WindowServed},
+      {"File", "", "", "", R::Always},
+      {"File", "Quit", "FileQuit", "Cmd+Q", R::Always},
+
+      {"Edit", "Copy", "EditCopy", "Cmd+C", R::WindowServed},
+      {"Edit", "Copy Legend", "EditCopyLegend", "", R::DataWindowOpen},
+      {"Edit", "Paste", "EditPaste", "Cmd+V", R::Always},
+      {"Edit", "", "", "", R::Always},
+      {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1},
+      {"Edit", "Colour", "EditColour", "", R::DataWindowOpen, "Colour"},
+      {"Edit", "Confidence", "EditConfidence", "", R::DataWindowOpen, "Confidence"},
+      {"Edit", "", "", "", R::Always},
+      {"Edit", "Sample...", "EditSample", "Cmd+R", R::Observations1},
+      {"Edit", "Split...", "EditSplit", "", R::I1},
+      {"Edit", "", "", "", R::Always},
+      {"Edit", "Types...", "EditTypes", "Cmd+T", R::L1},
+      {"Edit", "Order...", "EditOrder", "", R::K1},
+      {"Edit", "", "", "", R::Always},
+      {"Edit", "Combine...", "EditDifference", "", R::I2},
+      {"Edit", "Transform...", "EditTransform", "", R::I1},
+      {"Edit", "Residuals...", "EditResiduals", "Cmd+D", R::WindowServed},
+      {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
+
+      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
+      {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2},
+      {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1},
+      {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
+      {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
+      {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
+      {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1},
+      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1},
+      {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
+      {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
+
+      {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1},
+      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
+      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
+
+      {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1},
+      {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2},
+      {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},
+      {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
+      {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2},
+      {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
+      {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
+      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},
+
+      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
+      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
+      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always},
+      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always},
+      {"Learn", "Noise", "LearnNoise", "", R::Always},
+      {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1},
+      {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1},
+      {"Learn", "Correlation", "LearnCorrelation", "", R::Always},
+      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always},
+      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always},
+      {"Learn", "Power", "LearnPower", "", R::Always},
+
+      {"Help", "About Parvex", "HelpAbout", "", R::Always},
+      {"Help", "Licence", "HelpLicence", "", R::Always},
+  };
+  return items;
+}
+
+const Item* Find(const String& name) {
+  for (const Item& item : Items())
+    if (item.Name[0] != '\0' && Platform::SameText(item.Name, name)) return &item;
+  return nullptr;
+}
+
+bool Enabled(EnableRule rule, const Counts& c) {
+  switch (rule) {
+    case R::Always: return true;
+    case R::WindowServed: return false;
+    default: break;
+  }
+  if (!c.HasFrontDataWindow) return false;
+  switch (rule) {
+    case R::Observations1: return c.Observations >= 1;
+    case R::Tac1: return c.Tac >= 1;
+    case R::Tac2: return c.Tac > 1;
+    case R::Tac3: return c.Tac > 2;
+    case R::NonIndex1: return c.NonIndex > 0;
+    case R::NonIndex2: return c.NonIndex > 1;
+    case R::Tac1NonIndex1: return c.Tac >= 1 && c.NonIndex >= 1;
+    case R::Tac1NonIndex2: return c.Tac >= 1 && c.NonIndex >= 2;
+    case R::K1: return c.K > 0;
+    case R::L1: return c.L > 0;
+    case R::I1: return c.I > 0;
+    case R::I2: return c.I > 1;
+    case R::DataWindowOpen: return true;
+    default: return false;
+  }
+}
+
+}  // namespace MenuTable

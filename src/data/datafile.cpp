@@ -1,0 +1,833 @@
+#include "data/datafile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_set>
+
+#include "data/numbercell.h"
+#include "numerics/stringroutines.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace DataFiles {
+
+namespace {
+
+constexpr Integer kMaxColumns = (Integer{1} << 24) - 1;
+
+struct Cancelled {};
+
+String Plural(Integer n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// ---- Encoding ------------------------------------------------------------
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    unsigned int cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= n) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+String Latin1ToUtf8(std::string_view s) {
+  String out;
+  out.reserve(s.size() + s.size() / 8);
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Text files hold no NUL bytes and few control characters.
+bool LooksBinary(std::string_view s) {
+  const std::size_t n = std::min<std::size_t>(s.size(), 1 << 20);
+  std::size_t controls = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == 0) return true;
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') ++controls;
+  }
+  return controls * 100 > n;
+}
+
+// ---- Splitting into fields ------------------------------------------------
+
+bool IsBlankText(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return false;
+  return true;
+}
+
+// Carriage returns end lines when the text holds one outside quotes; a text
+// with both kinds of line end whose carriage returns all sit inside quoted
+// fields ends its lines at line feeds.
+bool LinesEndAtCarriageReturns(std::string_view s) {
+  const bool hasCr = s.find('\r') != std::string_view::npos;
+  if (!hasCr) return false;
+  if (s.find('\n') == std::string_view::npos) return true;
+  bool quoted = false;
+  for (char c : s) {
+    if (c == '"') quoted = !quoted;
+    else if (c == '\r' && !quoted) return true;
+  }
+  return false;
+}
+
+char DetectSeparator(std::string_view s, char eol) {
+  std::size_t i = 0;
+  for (int line = 0; line < 2 && i < s.size(); ++line) {
+    // skip blank lines
+    while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
+    bool quoted = false;
+    Integer tabs = 0, commas = 0;
+    for (; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c == '"') quoted = !quoted;
+      else if (!quoted && c == eol) break;
+      else if (!quoted && c == '\t') ++tabs;
+      else if (!quoted && c == ',') ++commas;
+    }
+    if (tabs > 0) return '\t';
+    if (commas > 0) return ',';
+  }
+  return ' ';
+}
+
+class FieldSplitter {
+ public:
+  FieldSplitter(std::string_view text, char separator, char eol) : text_(text), sep_(separator), eol_(eol) {}
+
+  // Calls onField(view) for each field and onRowEnd() after each non-blank
+  // line; stops early when onRowEnd returns false.
+  template <typename OnField, typename OnRowEnd>
+  void Run(OnField&& onField, OnRowEnd&& onRowEnd) {
+    const char* p = text_.data();
+    const char* const end = p + text_.size();
+    const bool spaces = sep_ == ' ';
+    while (p < end) {
+      if (spaces) p = SkipSpaces(p, end);
+      if (p < end && *p == eol_) {
+        p = AfterLineEnd(p, end);
+        continue;
+      }
+      if (p >= end) break;
+      for (;;) {
+        p = Field(p, end, onField);
+        if (p >= end) break;
+        if (spaces && *p == ' ') {
+          p = SkipSpaces(p, end);
+          if (p >= end) break;
+          if (*p == eol_) {
+            p = AfterLineEnd(p, end);
+            break;
+          }
+          continue;
+        }
+        if (*p == sep_) {
+          ++p;
+          if (p >= end) {
+            onField(std::string_view());
+            break;
+          }
+          continue;
+        }
+        // a line end
+        p = AfterLineEnd(p, end);
+        break;
+      }
+      if (!onRowEnd(static_cast<std::size_t>(p - text_.data()))) return;
+    }
+  }
+
+ private:
+  static const char* SkipSpaces(const char* p, const char* end) {
+    while (p < end && *p == ' ') ++p;
+    return p;
+  }
+  const char* AfterLineEnd(const char* p, const char* end) const {
+    ++p;
+    if (eol_ == '\r' && p < end && *p == '\n') ++p;
+    return p;
+  }
+  bool Stops(char c) const { return c == sep_ || c == eol_; }
+
+  template <typename OnField>
+  const char* Field(const char* p, const char* end, OnField& onField) {
+    if (*p == '"') {
+      const char* q = p + 1;
+      scratch_.clear();
+      bool closed = false;
+      while (q < end) {
+        const char* quote = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+        if (!quote) break;
+        scratch_.append(q, quote);
+        if (quote + 1 < end && quote[1] == '"') {
+          scratch_.push_back('"');
+          q = quote + 2;
+          continue;
+        }
+        q = quote + 1;
+        closed = true;
+        break;
+      }
+      if (closed) {
+        // Text between the closing quote and the next separator is kept.
+        while (q < end && !Stops(*q)) scratch_.push_back(*q++);
+        onField(std::string_view(scratch_));
+        return q;
+      }
+      // An opening quote that is never closed is an ordinary character.
+    }
+    const char* r = p;
+    bool doubleSpace = false;
+    char previous = 0;
+    while (r < end && !Stops(*r)) {
+      if (*r == ' ' && previous == ' ') doubleSpace = true;
+      previous = *r++;
+    }
+    std::string_view field(p, static_cast<std::size_t>(r - p));
+    if (doubleSpace) {
+      scratch_ = StringRoutines::RemoveDoubleSpaces(String(field));
+      field = scratch_;
+    }
+    onField(field);
+    return r;
+  }
+
+  std::string_view text_;
+  char sep_;
+  char eol_;
+  String scratch_;
+};
+
+// ---- Brace lists ------------------------------------------------------------
+
+// {{"x", "y"}, {1, 2}}: the elements of the outer list are rows, each a braced
+// list of fields or a single field. False when the text is not such a list.
+bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) {
+  std::size_t i = 0;
+  auto skip = [&] {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+  };
+  auto field = [&](String& out) -> bool {
+    skip();
+    out.clear();
+    if (i < s.size() && s[i] == '"') {
+      ++i;
+      for (;;) {
+        if (i >= s.size()) return false;
+        if (s[i] == '"') {
+          if (i + 1 < s.size() && s[i + 1] == '"') {
+            out.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        out.push_back(s[i++]);
+      }
+      skip();
+      return true;
+    }
+    while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != '{') out.push_back(s[i++]);
+    out = Platform::TrimBlanks(out);
+    return true;
+  };
+  skip();
+  if (i >= s.size() || s[i] != '{') return false;
+  ++i;
+  rows.clear();
+  skip();
+  if (i < s.size() && s[i] == '}') {
+    ++i;
+    skip();
+    return i == s.size();
+  }
+  for (;;) {
+    skip();
+    std::vector<String> row;
+    if (i < s.size() && s[i] == '{') {
+      ++i;
+      skip();
+      if (i < s.size() && s[i] == '}') {
+        ++i;
+      } else {
+        for (;;) {
+          String f;
+          if (!field(f)) return false;
+          row.push_back(std::move(f));
+          if (i < s.size() && s[i] == ',') {
+            ++i;
+            continue;
+          }
+          if (i < s.size() && s[i] == '}') {
+            ++i;
+            break;
+          }
+          return false;
+        }
+      }
+    } else {
+      String f;
+      if (!field(f)) return false;
+      row.push_back(std::move(f));
+    }
+    rows.push_back(std::move(row));
+    skip();
+    if (i < s.size() && s[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (i < s.size() && s[i] == '}') {
+      ++i;
+      skip();
+      return i == s.size();
+    }
+    return false;
+  }
+}
+
+// ---- Headings ---------------------------------------------------------------
+
+// Makes every heading non-empty and unique (letter case ignored). Returns how
+// many were renamed.
+Integer MakeHeadingsUnique(std::vector<String>& headings) {
+  std::unordered_set<String> used;
+  used.reserve(headings.size() * 2);
+  for (const String& h : headings)
+    if (!h.empty()) used.insert(Platform::ToLower(h));
+  std::unordered_set<String> taken;
+  taken.reserve(headings.size() * 2);
+  Integer renamed = 0;
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    String& h = headings[c];
+    String key = Platform::ToLower(h);
+    if (!h.empty() && taken.insert(key).second) continue;
+    const String base = h.empty() ? "Variable " + std::to_string(c + 1) : h;
+    String candidate = base;
+    for (Integer n = h.empty() ? 1 : 2;; ++n) {
+      if (n > 1) candidate = base + " " + std::to_string(n);
+      key = Platform::ToLower(candidate);
+      if (!used.count(key) && !taken.count(key)) break;
+    }
+    taken.insert(key);
+    used.insert(key);
+    h = candidate;
+    ++renamed;
+  }
+  return renamed;
+}
+
+String AvailableMemoryText(Integer bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
+
+Integer SystemAvailableMemory() {
+  std::ifstream meminfo("/proc/meminfo");
+  String key;
+  Integer value = 0;
+  String unit;
+  while (meminfo >> key >> value >> unit) {
+    if (key == "MemAvailable:") return value * 1024;
+  }
+  return 0;
+}
+
+ReadResult Refuse(const String& message) {
+  ReadResult r;
+  r.Opened = false;
+  r.Message = message;
+  return r;
+}
+
+void AddNote(ReadResult& r, const String& note) {
+  if (!r.Message.empty()) r.Message += "\n";
+  r.Message += note;
+}
+
+ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1) {
+  ReadResult result;
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
+  const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
+  const char sep = DetectSeparator(text, eol);
+  FieldSplitter splitter(text, sep, eol);
+
+  std::vector<String> headings;
+  bool inHeading = true;
+  bool tooWide = false;
+  Integer rows = 0, shortRows = 0, longRows = 0, fields = 0;
+  Integer width = 0;
+  std::size_t nextProgress = 1 << 20;
+  CellTable& table = result.Table;
+  splitter.Run(
+      [&](std::string_view f) {
+        if (inHeading) {
+          if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.emplace_back(f);
+          else tooWide = true;
+          return;
+        }
+        if (fields < kMaxColumns) table.AddField(f);
+        else tooWide = true;
+        ++fields;
+      },
+      [&](std::size_t consumed) {
+        if (inHeading) {
+          inHeading = false;
+          width = static_cast<Integer>(headings.size());
+          table.BeginBuild(headings, static_cast<Integer>(text.size() - consumed));
+          table.BeginRow();
+          fields = 0;
+          return !tooWide;
+        }
+        if (fields < width) ++shortRows;
+        if (fields > width) ++longRows;
+        table.EndRow();
+        ++rows;
+        table.BeginRow();
+        fields = 0;
+        if (consumed >= nextProgress) {
+          nextProgress = consumed + (1 << 20);
+          if (options.Progress && !options.Progress(static_cast<double>(consumed) / static_cast<double>(text.size())))
+            throw Cancelled();
+        }
+        return !tooWide;
+      });
+  if (tooWide) return Refuse("The file has more columns than a data table can hold (" + std::to_string(kMaxColumns) + ").");
+  if (inHeading) return Refuse("The file holds no data: it is empty.");
+  table.EndBuild();
+
+  // Headings of the columns that rows longer than the heading line added.
+  std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
+  for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
+  const Integer renamed = MakeHeadingsUnique(all);
+  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+
+  result.Opened = true;
+  if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
+  if (longRows > 0)
+    AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +
+                        Plural(table.ColumnCount() - width, "new column", "new columns") + " at the right.");
+  if (shortRows > 0)
+    AddNote(result, Plural(shortRows, "row has", "rows have") +
+                        " fewer fields than the heading line; the missing fields are empty.");
+  const Integer renamedOwn = renamed - (table.ColumnCount() - width);
+  if (renamedOwn > 0)
+    AddNote(result, Plural(renamedOwn, "heading was", "headings were") +
+                        " empty or repeated and got a numbered name, so that every column has its own name.");
+  return result;
+}
+
+ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool latin1) {
+  ReadResult result;
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
+  if (rows.empty()) return Refuse("The brace list holds no data.");
+  std::vector<String> headings = rows[0];
+  if (static_cast<Integer>(headings.size()) > kMaxColumns) return Refuse("The list has too many columns.");
+  CellTable& table = result.Table;
+  table.BeginBuild(headings);
+  Integer shortRows = 0, longRows = 0;
+  const std::size_t width = headings.size();
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    table.BeginRow();
+    if (rows[r].size() < width) ++shortRows;
+    if (rows[r].size() > width) ++longRows;
+    for (const String& f : rows[r]) table.AddField(f);
+    table.EndRow();
+  }
+  std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
+  for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
+  const Integer renamed = MakeHeadingsUnique(all);
+  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+  result.Opened = true;
+  if (rows.size() == 1) AddNote(result, "The list has a heading row but no observations.");
+  if (longRows > 0) AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading row; the extra fields are in new columns at the right.");
+  if (shortRows > 0) AddNote(result, Plural(shortRows, "row has", "rows have") + " fewer fields than the heading row; the missing fields are empty.");
+  const Integer renamedOwn = renamed - (table.ColumnCount() - static_cast<Integer>(width));
+  if (renamedOwn > 0) AddNote(result, Plural(renamedOwn, "heading was", "headings were") + " empty or repeated and got a numbered name, so that every column has its own name.");
+  return result;
+}
+
+// ---- Writing --------------------------------------------------------------------
+
+void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
+  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
+  for (char c : f) {
+    if (c == ',' || c == '"' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      quote = true;
+      break;
+    }
+  }
+  if (!quote) {
+    out.append(f);
+    return;
+  }
+  out.push_back('"');
+  for (char c : f) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void AppendTabField(String& out, std::string_view f) {
+  bool quote = !f.empty() && f[0] == '"';
+  for (char c : f) {
+    if (c == '\t' || c == '\r' || c == '\n') {
+      quote = true;
+      break;
+    }
+  }
+  if (!quote) {
+    out.append(f);
+    return;
+  }
+  out.push_back('"');
+  for (char c : f) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+String LatexEscaped(std::string_view f) {
+  String out;
+  for (char c : f) {
+    switch (c) {
+      case '\\': out += "\\textbackslash{}"; break;
+      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+        out.push_back('\\');
+        out.push_back(c);
+        break;
+      case '~': out += "\\textasciitilde{}"; break;
+      case '^': out += "\\textasciicircum{}"; break;
+      case '\r': case '\n': out.push_back(' '); break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void AppendBraceField(String& out, std::string_view f) {
+  if (IsNumberCell(f)) {
+    out.append(f);
+    return;
+  }
+  out.push_back('"');
+  for (char c : f) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+// ---- Ringtones --------------------------------------------------------------------
+
+bool ParseSettings(const String& field, Integer& duration, Integer& octave, Integer& beats) {
+  const Integer n = Platform::FieldCount(field, ",");
+  if (n == 0) return false;
+  for (Integer k = 1; k <= n; ++k) {
+    const String item = Platform::TrimBlanks(Platform::FieldAt(field, ",", k));
+    const Integer eq = Platform::FindText(item, "=");
+    if (eq == 0) return false;
+    const String key = Platform::ToLower(Platform::TrimBlanks(Platform::LeftChars(item, eq - 1)));
+    const String value = Platform::TrimBlanks(Platform::MidChars(item, eq + 1));
+    if (value.empty() || value.size() > 6) return false;
+    for (char c : value)
+      if (c < '0' || c > '9') return false;
+    const Integer v = std::stoll(value);
+    if (key == "d") duration = v;
+    else if (key == "o") octave = v;
+    else if (key == "b") beats = v;
+    else return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 4; }
+
+ReadResult ReadDataText(String text, const ReadOptions& options) {
+  try {
+    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF)
+      text.erase(0, 3);
+    if (IsBlankText(text)) return Refuse("The file holds no data: it is empty.");
+    if (LooksBinary(text)) return Refuse("The file holds binary data, not text, so it cannot be read as a data table.");
+    bool latin1 = false;
+    if (!IsValidUtf8(text)) {
+      text = Latin1ToUtf8(text);
+      latin1 = true;
+    }
+    std::size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
+      ++first;
+    if (text[first] == '{') {
+      std::vector<std::vector<String>> rows;
+      if (ParseBraceList(text, rows)) return ReadBraceRows(rows, latin1);
+    }
+    return ReadRows(text, options, latin1);
+  } catch (const Cancelled&) {
+    return Refuse("Opening the file was stopped.");
+  } catch (const std::bad_alloc&) {
+    return Refuse("There is not enough memory to open this file.");
+  } catch (const std::length_error&) {
+    return Refuse("The file is too large to open as a data table.");
+  }
+}
+
+ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
+  std::error_code ec;
+  const std::filesystem::path fsPath(path);
+  const auto size = std::filesystem::file_size(fsPath, ec);
+  const String name = fsPath.filename().string();
+  if (ec) return Refuse("Could not open \"" + name + "\": " + ec.message() + ".");
+  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : SystemAvailableMemory();
+  const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
+  if (limit > 0 && needed > limit)
+    return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
+                  " of memory and " + AvailableMemoryText(limit) + " are free.");
+  String text;
+  try {
+    std::ifstream in(fsPath, std::ios::binary);
+    if (!in) return Refuse("Could not open \"" + name + "\" for reading.");
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  } catch (const std::bad_alloc&) {
+    return Refuse("There is not enough memory to open \"" + name + "\".");
+  }
+  ReadResult r = ReadDataText(std::move(text), options);
+  r.Title = name;
+  return r;
+}
+
+bool IsRingtoneText(const String& text) {
+  const String t = Platform::TrimBlanks(text);
+  if (Platform::FieldCount(t, ":") != 3) return false;
+  Integer d = 0, o = 0, b = 0;
+  return ParseSettings(Platform::FieldAt(t, ":", 2), d, o, b);
+}
+
+ReadResult ReadRingtone(const String& text) {
+  const String t = Platform::TrimBlanks(text);
+  Integer defaultDuration = 4, defaultOctave = 6, beats = 63;
+  if (Platform::FieldCount(t, ":") != 3 || !ParseSettings(Platform::FieldAt(t, ":", 2), defaultDuration, defaultOctave, beats))
+    return Refuse("The text is not a ringtone.");
+  if (beats <= 0) beats = 63;
+  if (defaultDuration <= 0) defaultDuration = 4;
+  const String notes = Platform::FieldAt(t, ":", 3);
+  ReadResult result;
+  result.Title = Platform::TrimBlanks(Platform::FieldAt(t, ":", 1));
+  CellTable& table = result.Table;
+  table.BeginBuild({"Note", "Pitch", "Duration"});
+  Integer count = 0, skipped = 0;
+  const Integer n = Platform::FieldCount(notes, ",");
+  for (Integer k = 1; k <= n; ++k) {
+    const String token = Platform::ToLower(Platform::TrimBlanks(Platform::FieldAt(notes, ",", k)));
+    std::size_t i = 0;
+    auto number = [&](Integer& out) {
+      std::size_t start = i;
+      Integer v = 0;
+      while (i < token.size() && token[i] >= '0' && token[i] <= '9' && i - start < 6) v = v * 10 + (token[i++] - '0');
+      if (i > start) out = v;
+      return i > start;
+    };
+    Integer duration = defaultDuration, octave = defaultOctave;
+    number(duration);
+    if (i >= token.size()) {
+      if (!token.empty()) ++skipped;
+      continue;
+    }
+    const char letter = token[i++];
+    static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
+    int semitone = -1;
+    bool pause = false;
+    if (letter >= 'a' && letter <= 'g') semitone = kSemitone[letter - 'a'];
+    else if (letter == 'h') semitone = 11;
+    else if (letter == 'p') pause = true;
+    else {
+      ++skipped;
+      continue;
+    }
+    bool dotted = false;
+    if (i < token.size() && token[i] == '#') {
+      ++semitone;
+      ++i;
+    }
+    if (i < token.size() && token[i] == '.') {
+      dotted = true;
+      ++i;
+    }
+    number(octave);
+    if (i < token.size() && token[i] == '.') {
+      dotted = true;
+      ++i;
+    }
+    if (i != token.size() || duration <= 0) {
+      ++skipped;
+      continue;
+    }
+    ++count;
+    table.BeginRow();
+    table.AddField(std::to_string(count));
+    table.AddField(pause ? String() : std::to_string(12 * (octave + 1) + semitone));
+    const double seconds = 240.0 / static_cast<double>(beats * duration) * (dotted ? 1.5 : 1.0);
+    table.AddField(Platform::NumberText(seconds));
+    table.EndRow();
+  }
+  table.EndBuild();
+  if (count == 0) return Refuse("The ringtone holds no notes.");
+  result.Opened = true;
+  if (skipped > 0) AddNote(result, Plural(skipped, "note", "notes") + " of the ringtone could not be read and " +
+                                       (skipped == 1 ? "was" : "were") + " left out.");
+  return result;
+}
+
+ReadResult ReadPastedText(const String& text) {
+  if (IsRingtoneText(text)) return ReadRingtone(text);
+  ReadResult r = ReadDataText(text);
+  if (!r.Opened && r.Message.rfind("The file holds no data", 0) == 0) r.Message = "The clipboard holds no data.";
+  return r;
+}
+
+String WriteDataText(const CellTable& table) {
+  String out;
+  const Integer columns = table.ColumnCount();
+  const bool single = columns == 1;
+  for (Integer c = 0; c < columns; ++c) {
+    if (c > 0) out.push_back(',');
+    AppendCsvField(out, table.Heading(c), true);
+  }
+  out += "\r\n";
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    for (Integer c = 0; c < columns; ++c) {
+      if (c > 0) out.push_back(',');
+      // A row of one empty cell would be a blank line, which reading skips.
+      AppendCsvField(out, table.CellView(r, c), single);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool WriteDataFile(const CellTable& table, const String& path, String& message) {
+  const String text = WriteDataText(table);
+  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+  if (!out) {
+    message = "Could not write \"" + std::filesystem::path(path).filename().string() + "\".";
+    return false;
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (!out) {
+    message = "Could not write all of \"" + std::filesystem::path(path).filename().string() + "\".";
+    return false;
+  }
+  message.clear();
+  return true;
+}
+
+String TableAsTabText(const CellTable& table) {
+  String out;
+  const String& eol = Platform::LineEnd();
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    if (c > 0) out.push_back('\t');
+    AppendTabField(out, table.Heading(c));
+  }
+  out += eol;
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    for (Integer c = 0; c < table.ColumnCount(); ++c) {
+      if (c > 0) out.push_back('\t');
+      AppendTabField(out, table.CellView(r, c));
+    }
+    out += eol;
+  }
+  return out;
+}
+
+String TableAsLatex(const CellTable& table) {
+  String out;
+  const String& eol = Platform::LineEnd();
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    if (c > 0) out += " & ";
+    out += LatexEscaped(table.Heading(c));
+  }
+  out += " \\\\" + eol + "\\hline" + eol;
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    for (Integer c = 0; c < table.ColumnCount(); ++c) {
+      if (c > 0) out += " & ";
+      out += LatexEscaped(table.CellView(r, c));
+    }
+    out += " \\\\" + eol;
+  }
+  return out;
+}
+
+String TableAsBraceList(const CellTable& table) {
+  String out = "{{";
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    if (c > 0) out += ", ";
+    const String h = table.Heading(c);
+    out.push_back('"');
+    for (char ch : h) {
+      if (ch == '"') out.push_back('"');
+      out.push_back(ch);
+    }
+    out.push_back('"');
+  }
+  out += "}";
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    out += ", {";
+    for (Integer c = 0; c < table.ColumnCount(); ++c) {
+      if (c > 0) out += ", ";
+      AppendBraceField(out, table.CellView(r, c));
+    }
+    out += "}";
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace DataFiles

@@ -1,0 +1,73 @@
+#pragma once
+// Reading and writing data text: data files (".txt", ".csv"), pasted tables,
+// ringtone text, and the text forms the table is copied in.
+//
+// Reading: the first non-blank line is the heading line and every further
+// non-blank line one observation. Fields are separated by tabs, commas or
+// spaces (whichever the heading line uses, in that order of preference; with
+// spaces, a run of spaces is one separator and blanks at either end of a line
+// are dropped). A field may be quoted ("a, b", with "" for a quote inside),
+// and a quoted field may hold separators and line ends. Lines end at carriage
+// returns when the text holds any outside quotes (a line feed right after one
+// belongs to it), else at line feeds. "*" and the empty field are missing
+// values. Text that starts with "{" is a brace list: {{"x", "y"}, {1, 2}}.
+// Headings that are empty or repeat an earlier one (letter case ignored) are
+// renamed, so that every column can be found by its name.
+//
+// Writing: comma-separated text with a heading line, CR LF line ends, a field
+// quoted when it holds a comma, a quote, a blank, a tab or a line end.
+// Reading what was written gives the same cells.
+
+#include <functional>
+
+#include "data/celltable.h"
+#include "platform/types.h"
+
+namespace DataFiles {
+
+struct ReadOptions {
+  // Called now and then with the fraction read so far; returning false stops
+  // the reading.
+  std::function<bool(double)> Progress;
+  // The memory the reader may plan with, in bytes; 0 asks the system.
+  Integer MemoryLimit = 0;
+};
+
+struct ReadResult {
+  // A table was read. Message may still hold notes about it (renamed
+  // headings, ragged rows, a non-UTF-8 file) to show once.
+  bool Opened = false;
+  // What went wrong, or the notes; empty when there is nothing to say.
+  String Message;
+  // The file name without its folder, or the ringtone's name.
+  String Title;
+  CellTable Table;
+};
+
+// Bytes of memory the reader expects a file of this size to need when opened
+// in a data window.
+Integer MemoryNeededFor(Integer fileBytes);
+
+ReadResult ReadDataText(String text, const ReadOptions& options = {});
+ReadResult ReadDataFile(const String& path, const ReadOptions& options = {});
+
+// Pasted text: ringtone text becomes "Note", "Pitch" and "Duration" columns,
+// any other text is read as a data file.
+ReadResult ReadPastedText(const String& text);
+
+// Ringtone (RTTTL) text: exactly three fields separated by ":", the middle
+// one a list of settings d=, o= and b= (for example "Tune:d=4,o=5,b=120:c,8e").
+bool IsRingtoneText(const String& text);
+ReadResult ReadRingtone(const String& text);
+
+String WriteDataText(const CellTable& table);
+// Writes the table to a file; false with a message when it cannot.
+bool WriteDataFile(const CellTable& table, const String& path, String& message);
+
+// The copy forms of the table, heading line first: tab-separated text, the
+// body of a LaTeX tabular, and a brace list.
+String TableAsTabText(const CellTable& table);
+String TableAsLatex(const CellTable& table);
+String TableAsBraceList(const CellTable& table);
+
+}  // namespace DataFiles

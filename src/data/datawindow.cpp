@@ -1,0 +1,613 @@
+#include "data/datawindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "data/numbercell.h"
+#include "numerics/axes.h"
+#include "numerics/sorting.h"
+#include "platform/checked.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace {
+
+std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+
+Integer FindName(const std::vector<String>& names, const String& name) {
+  if (name.empty()) return 0;
+  for (std::size_t k = 1; k < names.size(); ++k)
+    if (Platform::SameText(names[k], name)) return static_cast<Integer>(k);
+  return 0;
+}
+
+// The shade of a numeric colour level: green at 0 fading to black at 0.5,
+// then red up to 1; blue for a missing value (-1).
+Platform::Rgb ShadeOf(Double x) {
+  if (x < 0) return {0, 0, 255};
+  if (x > 0.5) return {Platform::TruncToInt(255 * (x - 0.5) / 0.5), 0, 0};
+  return {0, Platform::TruncToInt(255 * (0.5 - x) / 0.5), 0};
+}
+
+// Each channel 60% of the way to white.
+Platform::Rgb VeryLightOf(const Platform::Rgb& c) {
+  auto up = [](int v) { return Platform::TruncToInt(v + 0.6 * (255 - v)); };
+  return {up(c.Red), up(c.Green), up(c.Blue)};
+}
+
+}  // namespace
+
+DataWindow::DataWindow() { table_.SetColumnCount(1); }
+
+DataWindow::~DataWindow() {
+  // Children that outlive their data window must not reach back into it.
+  for (ChildWindow* child : Children)
+    if (child && child->DataSet == this) child->DataSet = nullptr;
+}
+
+// ---- Looking up names -------------------------------------------------------
+
+Integer DataWindow::ContinuousID(const String& name) const { return FindName(ContinuousVariable, name); }
+Integer DataWindow::CategoricalID(const String& name) const { return FindName(CategoricalVariable, name); }
+Integer DataWindow::VariableID(const String& name) const { return FindName(Variable, name); }
+
+Integer DataWindow::GroupID(Integer v, const String& level) const {
+  if (v < 1 || v >= static_cast<Integer>(Group.size())) return 0;
+  const StringVector& g = Group[At(v)];
+  for (Integer k = 1; k <= Groups[At(v)] && k <= g.Number(); ++k)
+    if (Platform::SameText(g.Name[At(k)], level)) return k;
+  return 0;
+}
+
+bool DataWindow::IsCategorical(const String& name) const {
+  Integer id = CategoricalID(name);
+  if (id > 0) return TreatAsCategorical[At(id)];
+  if (VariableID(name) > 0) return false;
+  const std::size_t colon = name.find(':');
+  if (colon == String::npos) return false;
+  id = CategoricalID(name.substr(0, colon));
+  return id > 0 && TreatAsCategorical[At(id)];
+}
+
+bool DataWindow::IsContinuous(const String& name) const {
+  const Integer id = ContinuousID(name);
+  return id > 0 && TreatAsContinuous[At(id)];
+}
+
+bool DataWindow::IndexVariable(Integer v) const {
+  if (v < 1 || v >= static_cast<Integer>(allLevels_.size())) return false;
+  return Observations > 10 && static_cast<Double>(allLevels_[At(v)]) > 0.9 * static_cast<Double>(Observations);
+}
+
+void DataWindow::Names(Integer v, std::vector<String>& levels) const {
+  if (v < 1 || v >= static_cast<Integer>(Groups.size())) return;
+  const Integer n = Groups[At(v)];
+  levels.resize(At(n) + 1);
+  for (Integer k = 1; k <= n; ++k) levels[At(k)] = Group[At(v)].Name[At(k)];
+}
+
+std::string_view DataWindow::CategoricalText(Integer v, Integer i) const {
+  if (v < 1 || v >= static_cast<Integer>(categoricalColumn_.size()) || i < 1 || i > Observations) return {};
+  const Integer numeric = categoricalNumeric_[At(v)];
+  if (numeric > 0 && !Present(numeric, i)) return {};
+  return table_.CellView(i - 1, categoricalColumn_[At(v)]);
+}
+
+// ---- Confidence level ---------------------------------------------------------
+
+bool DataWindow::SetConfidenceLevel(const String& level) {
+  if (level != "90%" && level != "95%" && level != "99%") return false;
+  ConfidenceLevel = level;
+  UpdateChildren();
+  return true;
+}
+
+Double DataWindow::ConfidenceAlpha() const {
+  return 1 - Platform::TextToNumber(Platform::LeftChars(ConfidenceLevel, 2)) / 100;
+}
+
+// ---- Building ------------------------------------------------------------------
+
+void DataWindow::SetObservations() {
+  Observations = table_.RowCount();
+  Observation.clear();
+  Observation.resize(At(Observations) + 1);
+}
+
+DataWindow::ColumnKind DataWindow::InferKind(Integer column, Integer* nonNumbers) const {
+  ColumnKind kind;
+  Integer first = 0;
+  while (first < Observations && table_.CellView(first, column).empty()) ++first;
+  if (first >= Observations || !IsNumberCell(table_.CellView(first, column))) return kind;
+  kind.numeric = true;
+  // A possible grouping variable has at most 0.2 times as many distinct
+  // values (number texts) as observations; counting stops past that.
+  const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
+  std::unordered_set<std::string_view> distinct;
+  distinct.reserve(At(std::min<Integer>(limit + 1, 1 << 12)));
+  Integer junk = 0;
+  bool few = true;
+  for (Integer r = first; r < Observations; ++r) {
+    const std::string_view cell = table_.CellView(r, column);
+    if (cell.empty()) continue;
+    if (!IsNumberCell(cell)) {
+      ++junk;
+      continue;
+    }
+    if (few) {
+      distinct.insert(cell);
+      if (static_cast<Integer>(distinct.size()) > limit) {
+        few = false;
+        if (!nonNumbers) break;
+      }
+    }
+  }
+  kind.grouping = few;
+  if (nonNumbers) *nonNumbers = junk;
+  return kind;
+}
+
+void DataWindow::FillNumericColumn(Integer c) {
+  const Integer column = continuousColumn_[At(c)];
+  Integer present = 0, junk = 0;
+  for (Integer i = 1; i <= Observations; ++i) {
+    const std::string_view cell = table_.CellView(i - 1, column);
+    const bool number = IsNumberCell(cell);
+    if (!number && !cell.empty()) ++junk;
+    Present(c, i) = number ? 1 : 0;
+    Continuous(c, i) = number ? NumberCellValue(cell) : 0;
+    present += number ? 1 : 0;
+  }
+  Values[At(column) + 1] = present;
+  NonNumberCells[At(c)] = junk;
+}
+
+void DataWindow::BuildArrays() {
+  const Integer columns = table_.ColumnCount();
+  const Integer n = Observations;
+  Variable.assign(1, String());
+  std::vector<ColumnKind> kinds(At(columns));
+  Integer numeric = 0;
+  for (Integer col = 0; col < columns; ++col) {
+    Variable.push_back(table_.Heading(col));
+    Integer first = 0;
+    while (first < n && table_.CellView(first, col).empty()) ++first;
+    kinds[At(col)].numeric = first < n && IsNumberCell(table_.CellView(first, col));
+    numeric += kinds[At(col)].numeric ? 1 : 0;
+  }
+  ContinuousVariable.assign(1, String());
+  TreatAsContinuous.assign(1, false);
+  continuousColumn_.assign(1, 0);
+  columnContinuous_.assign(At(columns), 0);
+  columnCategorical_.assign(At(columns), 0);
+  Values.assign(At(columns) + 1, 0);
+  NonNumberCells.assign(At(numeric) + 1, 0);
+  Continuous = Grid<Double>();  // frees the old arrays before the new ones are made
+  Present = Grid<char>();
+  Continuous.Resize(numeric, n, 0.0);
+  Present.Resize(numeric, n, 0);
+  for (Integer col = 0; col < columns; ++col) {
+    if (!kinds[At(col)].numeric) continue;
+    ContinuousVariable.push_back(Variable[At(col) + 1]);
+    TreatAsContinuous.push_back(true);
+    continuousColumn_.push_back(col);
+    const Integer c = static_cast<Integer>(ContinuousVariable.size()) - 1;
+    columnContinuous_[At(col)] = c;
+    FillNumericColumn(c);
+    kinds[At(col)].grouping = InferKind(col).grouping;
+  }
+  CategoricalVariable.assign(1, String());
+  TreatAsCategorical.assign(1, false);
+  PossiblyContinuous.assign(1, false);
+  categoricalColumn_.assign(1, 0);
+  categoricalNumeric_.assign(1, 0);
+  for (Integer col = 0; col < columns; ++col) {
+    const ColumnKind& k = kinds[At(col)];
+    if (k.numeric && !k.grouping) continue;
+    CategoricalVariable.push_back(Variable[At(col) + 1]);
+    TreatAsCategorical.push_back(!k.numeric);
+    PossiblyContinuous.push_back(k.numeric);
+    categoricalColumn_.push_back(col);
+    categoricalNumeric_.push_back(k.numeric ? columnContinuous_[At(col)] : 0);
+    columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    if (!k.numeric) {
+      Integer filled = 0;
+      for (Integer r = 0; r < n; ++r) filled += table_.CellView(r, col).empty() ? 0 : 1;
+      Values[At(col) + 1] = filled;
+    }
+  }
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  Group.assign(At(categorical) + 1, StringVector());
+  Groups.assign(At(categorical) + 1, 0);
+  allLevels_.assign(At(categorical) + 1, 0);
+  Code = Grid<LevelCode>();
+  Code.Resize(categorical, n, 0);
+  // The leading columns stay editable, later ones take the default type.
+  for (Integer col = 0; col < columns; ++col) table_.SetColumnEditable(col, col < OriginalVariables);
+  if (ColourVariable > columns) ColourVariable = 0;
+}
+
+void DataWindow::ClassifyVariables() {
+  BuildArrays();
+  UpdateSliced();
+}
+
+String DataWindow::NonNumberMessage() const {
+  String list;
+  Integer columns = 0;
+  for (std::size_t c = 1; c < NonNumberCells.size(); ++c) {
+    const Integer k = NonNumberCells[c];
+    if (k == 0) continue;
+    ++columns;
+    if (columns > 10) continue;
+    if (!list.empty()) list += ", ";
+    list += "\"" + ContinuousVariable[c] + "\" " + std::to_string(k) + (k == 1 ? " cell" : " cells");
+  }
+  if (columns == 0) return String();
+  if (columns > 10) list += " and " + std::to_string(columns - 10) + " more columns";
+  return "Some cells of numeric columns are not numbers and are treated as missing values: " + list + ".";
+}
+
+Integer DataWindow::WidthFor(Integer screenWidth) const {
+  const String& widths = table_.ColumnWidths();
+  Double sum = 15;
+  const Integer n = Platform::FieldCount(widths, ",");
+  for (Integer k = 1; k <= n; ++k) sum += Platform::TextToNumber(Platform::FieldAt(widths, ",", k));
+  Integer width = Platform::RoundToInteger(sum);
+  if (width > screenWidth - 50) width = screenWidth - 50;
+  if (width < 100) width = 100;
+  return width;
+}
+
+// ---- Levels ------------------------------------------------------------------------
+
+void DataWindow::GetGroups() {
+  GetGroupsQuiet();
+}
+
+void DataWindow::GetGroupsQuiet() {
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  if (static_cast<Integer>(Group.size()) != categorical + 1) {
+    Group.assign(At(categorical) + 1, StringVector());
+    Groups.assign(At(categorical) + 1, 0);
+    allLevels_.assign(At(categorical) + 1, 0);
+  }
+  if (Code.Rows() != categorical || Code.Columns() != Observations) Code.Resize(categorical, Observations, 0);
+  NonIndexVariables = 0;
+  BinaryVariables = 0;
+  for (Integer v = 1; v <= categorical; ++v) GetGroup(v);
+  UpdateVariableTally();
+}
+
+void DataWindow::GetGroup(Integer v) {
+  if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size())) return;
+  const Integer n = Observations;
+  std::unordered_map<std::string_view, Integer> seen;
+  std::vector<std::string_view> texts(1);
+  std::vector<Integer> counts(1, 0);
+  bool allInside = true;
+  for (Integer i = 1; i <= n; ++i) {
+    if (!Sliced[At(i)]) {
+      allInside = false;
+      Code(v, i) = 0;
+      continue;
+    }
+    const std::string_view t = CategoricalText(v, i);
+    if (t.empty()) {
+      Code(v, i) = 0;
+      continue;
+    }
+    auto [it, added] = seen.try_emplace(t, static_cast<Integer>(texts.size()));
+    if (added) {
+      texts.push_back(t);
+      counts.push_back(0);
+    }
+    ++counts[At(it->second)];
+    Code(v, i) = static_cast<LevelCode>(it->second);
+  }
+  const Integer levels = static_cast<Integer>(texts.size()) - 1;
+  // Levels by decreasing count: sort the negated counts in first-seen order.
+  std::vector<Double> keys(At(levels) + 1, 0.0);
+  for (Integer k = 1; k <= levels; ++k) keys[At(k)] = -static_cast<Double>(counts[At(k)]);
+  std::vector<Integer> order;
+  SortingRoutines::DoQuickSort(keys, order);
+  if (levels == 2) {
+    const bool noYes = Platform::SameText(String(texts[At(order[1])]), "Yes") &&
+                       Platform::SameText(String(texts[At(order[2])]), "No");
+    if (noYes) std::swap(order[1], order[2]);
+  }
+  std::vector<Integer> levelOf = order;
+  Numerics::InvertPermutation(levelOf);
+  StringVector g;
+  g.Name.resize(At(levels) + 1);
+  for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = String(texts[At(order[At(k)])]);
+  for (Integer i = 1; i <= n; ++i) {
+    const LevelCode c = Code(v, i);
+    if (c > 0) Code(v, i) = static_cast<LevelCode>(levelOf[At(c)]);
+  }
+  Group[At(v)] = std::move(g);
+  Groups[At(v)] = levels;
+  if (allInside) {
+    allLevels_[At(v)] = levels;
+  } else {
+    std::unordered_set<std::string_view> all;
+    for (Integer i = 1; i <= n; ++i) {
+      const std::string_view t = CategoricalText(v, i);
+      if (!t.empty()) all.insert(t);
+    }
+    allLevels_[At(v)] = static_cast<Integer>(all.size());
+  }
+}
+
+void DataWindow::UpdateVariableTally() {
+  NonIndexVariables = 0;
+  BinaryVariables = 0;
+  for (std::size_t v = 1; v < CategoricalVariable.size(); ++v) {
+    if (!TreatAsCategorical[v]) continue;
+    if (!IndexVariable(static_cast<Integer>(v))) ++NonIndexVariables;
+    if (Groups[v] == 2) ++BinaryVariables;
+  }
+}
+
+// ---- Slices ----------------------------------------------------------------------------
+
+Integer DataWindow::AddSlice(SliceCondition* slice) {
+  if (!slice) return 0;
+  Slices.push_back(slice);
+  slice->ChildID = static_cast<Integer>(Slices.size()) - 1;
+  return slice->ChildID;
+}
+
+void DataWindow::RemoveSlice(Integer id) {
+  if (id < 1 || id >= static_cast<Integer>(Slices.size())) return;
+  Slices[At(id)] = nullptr;
+  UpdateSliced();
+}
+
+void DataWindow::SlicesOff() {
+  for (std::size_t k = 1; k < Slices.size(); ++k) Slices[k] = nullptr;
+  UpdateSliced();
+}
+
+void DataWindow::ComputeSliced() {
+  Sliced.assign(At(Observations) + 1, true);
+  for (std::size_t k = 1; k < Slices.size(); ++k) {
+    const SliceCondition* slice = Slices[k];
+    if (!slice) continue;
+    const Integer a = CategoricalID(slice->SliceVariableName());
+    for (Integer i = 1; i <= Observations; ++i)
+      if (Sliced[At(i)] && !slice->IncludeCase(Categorical(a, i))) Sliced[At(i)] = false;
+  }
+}
+
+void DataWindow::UpdateSliced() {
+  ComputeSliced();
+  RepaintTable();
+  GetGroupsQuiet();
+  ColourQuiet();
+  UpdateChildren();
+}
+
+// ---- Colouring -------------------------------------------------------------------------
+
+void DataWindow::SetColourVariable(Integer variable) {
+  const Integer variables = static_cast<Integer>(Variable.size()) - 1;
+  ColourVariable = variable > 0 && variable <= variables ? variable : 0;
+  ColourObservations();
+}
+
+void DataWindow::ColourQuiet() {
+  if (static_cast<Integer>(Observation.size()) != Observations + 1) Observation.resize(At(Observations) + 1);
+  const Integer variables = static_cast<Integer>(Variable.size()) - 1;
+  if (ColourVariable <= 0 || ColourVariable > variables) {
+    ColourVariable = 0;
+    colourCategorical_ = false;
+    for (ObservationClass& o : Observation) o.Level = 0;
+    return;
+  }
+  const String& name = Variable[At(ColourVariable)];
+  colourCategorical_ = IsCategorical(name);
+  if (colourCategorical_) {
+    const Integer v = CategoricalID(name);
+    for (Integer i = 1; i <= Observations; ++i) Observation[At(i)].Level = v > 0 ? Code(v, i) : 0;
+    return;
+  }
+  const Integer c = ContinuousID(name);
+  if (c == 0) {
+    for (ObservationClass& o : Observation) o.Level = 0;
+    return;
+  }
+  // The shade runs over the range of all observations, so it does not move
+  // with the slice; a variable with a single value gets the start of the ramp.
+  Double lo = 0, hi = 0;
+  bool any = false;
+  for (Integer i = 1; i <= Observations; ++i) {
+    if (!Present(c, i)) continue;
+    const Double x = Continuous(c, i);
+    if (!std::isfinite(x)) continue;
+    if (!any || x < lo) lo = any ? std::min(lo, x) : x;
+    if (!any || x > hi) hi = any ? std::max(hi, x) : x;
+    any = true;
+  }
+  for (Integer i = 1; i <= Observations; ++i) {
+    const Double x = Continuous(c, i);
+    Double level = -1;
+    if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
+    Observation[At(i)].Level = level;
+  }
+}
+
+void DataWindow::ColourObservations() {
+  ColourQuiet();
+  RepaintTable();
+  UpdateChildren();
+}
+
+Platform::Rgb DataWindow::ObservationColour(Integer i) const {
+  if (i < 1 || i > Observations || i >= static_cast<Integer>(Observation.size())) return {0, 0, 0};
+  Platform::Rgb colour{0, 0, 0};
+  if (ColourVariable > 0) {
+    const Double level = Observation[At(i)].Level;
+    colour = colourCategorical_ ? Numerics::GroupColour(Platform::RoundToInteger(level)) : ShadeOf(level);
+  }
+  if (i < static_cast<Integer>(Sliced.size()) && !Sliced[At(i)]) colour = VeryLightOf(colour);
+  return colour;
+}
+
+// ---- Changes from the table -------------------------------------------------------------
+
+bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
+  if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) return false;
+  if (!table_.ColumnEditable(column)) return false;
+  table_.SetCell(row, column, text);
+  if (row >= Observations || column >= static_cast<Integer>(columnContinuous_.size())) {
+    FlagChildren();
+    return true;
+  }
+  const Integer c = columnContinuous_[At(column)];
+  const Integer v = columnCategorical_[At(column)];
+  const ColumnKind now = InferKind(column);
+  const bool wasNumeric = c > 0;
+  const bool wasGrouping = wasNumeric && v > 0;
+  if (now.numeric != wasNumeric || (now.numeric && now.grouping != wasGrouping)) {
+    // The column changed its kind: the variable lists change, so classify
+    // everything again (without a notice; the children are flagged).
+    BuildArrays();
+    ComputeSliced();
+    GetGroupsQuiet();
+    ColourQuiet();
+  } else {
+    if (wasNumeric) {
+      FillNumericColumn(c);
+    } else {
+      Integer filled = 0;
+      for (Integer r = 0; r < Observations; ++r) filled += table_.CellView(r, column).empty() ? 0 : 1;
+      Values[At(column) + 1] = filled;
+    }
+    // A slice by this column, its levels and the colours may all move.
+    ComputeSliced();
+    GetGroupsQuiet();
+    ColourQuiet();
+  }
+  FlagChildren();
+  return true;
+}
+
+void DataWindow::SortByColumn(Integer column, bool ascending) {
+  const Integer n = table_.RowCount();
+  if (column < 0 || column >= table_.ColumnCount() || n < 2) return;
+  std::vector<Integer> perm(At(n));
+  for (Integer r = 0; r < n; ++r) perm[At(r)] = r;
+  const bool numeric = column < static_cast<Integer>(columnContinuous_.size()) && columnContinuous_[At(column)] > 0;
+  if (numeric) {
+    std::vector<Double> key(At(n));
+    std::vector<char> has(At(n));
+    for (Integer r = 0; r < n; ++r) {
+      const std::string_view cell = table_.CellView(r, column);
+      has[At(r)] = IsNumberCell(cell) ? 1 : 0;
+      key[At(r)] = has[At(r)] ? NumberCellValue(cell) : 0;
+    }
+    std::stable_sort(perm.begin(), perm.end(), [&](Integer a, Integer b) {
+      if (has[At(a)] != has[At(b)]) return has[At(a)] > has[At(b)];
+      if (!has[At(a)]) return false;
+      return ascending ? key[At(a)] < key[At(b)] : key[At(a)] > key[At(b)];
+    });
+  } else {
+    std::vector<String> key(At(n));
+    for (Integer r = 0; r < n; ++r) key[At(r)] = Platform::ToLower(table_.Cell(r, column));
+    std::stable_sort(perm.begin(), perm.end(), [&](Integer a, Integer b) {
+      const String& x = key[At(a)];
+      const String& y = key[At(b)];
+      if (x.empty() != y.empty()) return y.empty();
+      if (x.empty()) return false;
+      return ascending ? x < y : y < x;
+    });
+  }
+  table_.ReorderRows(perm);
+  if (n == Observations && Continuous.Columns() == n) {
+    // Observation i is row i - 1 again: carry every per-observation array along.
+    std::vector<Double> values(At(n) + 1);
+    std::vector<char> flags(At(n) + 1);
+    for (Integer c = 1; c < static_cast<Integer>(ContinuousVariable.size()); ++c) {
+      for (Integer i = 1; i <= n; ++i) {
+        values[At(i)] = Continuous(c, perm[At(i - 1)] + 1);
+        flags[At(i)] = Present(c, perm[At(i - 1)] + 1);
+      }
+      for (Integer i = 1; i <= n; ++i) {
+        Continuous(c, i) = values[At(i)];
+        Present(c, i) = flags[At(i)];
+      }
+    }
+    std::vector<ObservationClass> records(Observation.size());
+    for (Integer i = 1; i <= n; ++i) records[At(i)] = Observation[At(perm[At(i - 1)] + 1)];
+    Observation.swap(records);
+  } else {
+    BuildArrays();
+  }
+  ComputeSliced();
+  GetGroupsQuiet();
+  ColourQuiet();
+  RepaintTable();
+  FlagChildren();
+}
+
+// ---- Child windows --------------------------------------------------------------------------
+
+Integer DataWindow::RegisterChild(ChildWindow* child) {
+  if (!child) return 0;
+  Children.push_back(child);
+  UpdateChild.push_back(true);
+  child->ChildID = static_cast<Integer>(Children.size()) - 1;
+  child->DataSet = this;
+  return child->ChildID;
+}
+
+void DataWindow::UpdateChildren() {
+  // A child may close (or another register) while the notices go out: walk
+  // the slots there were at the start and look at each one afresh.
+  const std::size_t count = Children.size();
+  for (std::size_t k = 1; k < count && k < Children.size(); ++k)
+    if (ChildWindow* child = Children[k]) child->UpdateWindow();
+}
+
+void DataWindow::FlagChildren() { std::fill(UpdateChild.begin(), UpdateChild.end(), true); }
+
+// ---- Menu texts ------------------------------------------------------------------------------
+
+std::vector<String> DataWindow::VariableMenuItems() const {
+  return std::vector<String>(Variable.begin() + 1, Variable.end());
+}
+
+std::vector<String> DataWindow::ContinuousMenuItems() const {
+  std::vector<String> rows;
+  for (std::size_t c = 1; c < ContinuousVariable.size(); ++c)
+    if (TreatAsContinuous[c]) rows.push_back(ContinuousVariable[c]);
+  return rows;
+}
+
+std::vector<String> DataWindow::NonIndexMenuItems() const {
+  std::vector<String> rows;
+  for (std::size_t v = 1; v < CategoricalVariable.size(); ++v)
+    if (TreatAsCategorical[v] && !IndexVariable(static_cast<Integer>(v))) rows.push_back(CategoricalVariable[v]);
+  return rows;
+}
+
+std::vector<String> DataWindow::BinaryMenuItems() const {
+  std::vector<String> rows;
+  for (std::size_t v = 1; v < CategoricalVariable.size(); ++v)
+    if (TreatAsCategorical[v] && Groups[v] == 2) rows.push_back(CategoricalVariable[v]);
+  return rows;
+}
+
+std::vector<String> DataWindow::ColourMenuItems() const {
+  std::vector<String> rows{"None"};
+  rows.insert(rows.end(), Variable.begin() + 1, Variable.end());
+  return rows;
+}
+
+Integer DataWindow::FillerSelection(const std::vector<String>& rows) {
+  if (rows.empty()) return -1;
+  return Platform::SameText(rows[0], "Observation") && rows.size() >= 2 ? 1 : 0;
+}

@@ -1,0 +1,205 @@
+#pragma once
+// The data window of one data set: its table of text cells and everything
+// derived from it (the typed arrays, the level lists, the slice, the colours)
+// that the extraction routines, the analysis windows and the plots read, and
+// the registry of the child windows that it notifies when the data change.
+//
+// Arrays of variables and observations are 1-based (element 0 holds nothing);
+// the table itself counts rows and columns from 0: observation i is table row
+// i - 1, variable k (position k in Variable) table column k - 1.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "data/celltable.h"
+#include "data/childwindow.h"
+#include "data/observationclass.h"
+#include "data/stringvector.h"
+#include "platform/grid.h"
+#include "platform/types.h"
+
+// What the data window asks of a slice window: the variable it slices by
+// (the text of its variable menu) and whether a value lies inside the slice.
+class SliceCondition {
+ public:
+  virtual ~SliceCondition() = default;
+  virtual String SliceVariableName() const = 0;
+  virtual bool IncludeCase(const String& value) const = 0;
+  // Its index in the data window's Slices.
+  Integer ChildID = 0;
+};
+
+// Level numbers: 1 to Groups(v), 0 for a missing cell or an observation
+// outside the slice.
+using LevelCode = std::int32_t;
+
+class DataWindow {
+ public:
+  DataWindow();
+  DataWindow(const DataWindow&) = delete;
+  DataWindow& operator=(const DataWindow&) = delete;
+  virtual ~DataWindow();
+
+  // ---- The table ----
+  CellTable& DataBox() { return table_; }
+  const CellTable& DataBox() const { return table_; }
+  // Takes over a table that was read or built elsewhere.
+  void SetTable(CellTable table) { table_ = std::move(table); }
+
+  // The number of observations, the table's row count when SetObservations ran.
+  Integer Observations = 0;
+  // The number of leading columns made by the window's creator; they stay editable.
+  Integer OriginalVariables = 0;
+  String Title = "Untitled";
+
+  // ---- Variables ----
+  std::vector<String> Variable = std::vector<String>(1);
+  std::vector<String> ContinuousVariable = std::vector<String>(1);
+  std::vector<String> CategoricalVariable = std::vector<String>(1);
+  std::vector<bool> TreatAsContinuous = std::vector<bool>(1);   // by continuous variable
+  std::vector<bool> TreatAsCategorical = std::vector<bool>(1);  // by categorical variable
+  std::vector<bool> PossiblyContinuous = std::vector<bool>(1);  // by categorical variable
+  // Non-empty cells of each column (by column number, as VariableID gives
+  // it); in a numeric column, the cells that are numbers.
+  std::vector<Integer> Values = std::vector<Integer>(1);
+  // Cells of each continuous variable that are not numbers and so count as
+  // missing.
+  std::vector<Integer> NonNumberCells = std::vector<Integer>(1);
+  Integer NonIndexVariables = 0;
+  Integer BinaryVariables = 0;
+
+  // ---- Typed arrays ----
+  Grid<Double> Continuous;  // (continuous variable, observation); meaningful where Present
+  Grid<char> Present;       // the cell is a number; variable 0 is never present
+  // The cell text of categorical variable v for observation i, whatever the
+  // slice; "" for a missing cell (in a numeric column also for a cell that is
+  // not a number).
+  String Categorical(Integer v, Integer i) const { return String(CategoricalText(v, i)); }
+  std::string_view CategoricalText(Integer v, Integer i) const;
+  std::vector<StringVector> Group = std::vector<StringVector>(1);  // level texts by categorical variable
+  std::vector<Integer> Groups = std::vector<Integer>(1);           // number of levels
+  Grid<LevelCode> Code;                                            // (categorical variable, observation)
+  std::vector<bool> Sliced = std::vector<bool>(1);                 // by observation
+  // Observation numbers of the values of the latest extraction.
+  std::vector<Integer> Map = std::vector<Integer>(1);
+  std::vector<ObservationClass> Observation = std::vector<ObservationClass>(1);
+
+  // ---- Looking up names (letter case ignored; 0 when absent) ----
+  Integer ContinuousID(const String& name) const;
+  Integer CategoricalID(const String& name) const;
+  Integer VariableID(const String& name) const;
+  Integer GroupID(Integer v, const String& level) const;
+  // A categorical variable offered for grouping. The whole name is looked up
+  // first; a name that is no variable is looked up by the text before its
+  // first ":" (so a model term "name:level" is categorical when its variable is).
+  bool IsCategorical(const String& name) const;
+  bool IsContinuous(const String& name) const;
+  // A row-label variable: more distinct values than 0.9 times the
+  // observations (counted over all observations, whatever the slice), with
+  // more than 10 observations.
+  bool IndexVariable(Integer v) const;
+  // levels(1 .. Groups(v)) = the level texts; element 0 is not written.
+  void Names(Integer v, std::vector<String>& levels) const;
+
+  // ---- Confidence level ----
+  String ConfidenceLevel = "95%";
+  // "90%", "95%" or "99%"; anything else is refused. Notifies the children.
+  bool SetConfidenceLevel(const String& level);
+  Double ConfidenceAlpha() const;
+  String ConfidencePercentage() const { return ConfidenceLevel; }
+
+  // ---- Colouring ----
+  // Position in Variable of the variable that colours the observations; 0 off.
+  Integer ColourVariable = 0;
+  void SetColourVariable(Integer variable);
+  // Sets every observation's Level from the colour variable, then notifies.
+  void ColourObservations();
+  // Black while colouring is off; a group colour under a categorical colour
+  // variable, a shade under a numeric one; very light outside the slice.
+  Platform::Rgb ObservationColour(Integer i) const;
+  bool ColouringIsCategorical() const { return colourCategorical_; }
+
+  // ---- Slices ----
+  std::vector<SliceCondition*> Slices = std::vector<SliceCondition*>(1);
+  // Appends a slice window and sets its ChildID; the window then calls
+  // UpdateSliced (when it opens and whenever its condition changes).
+  Integer AddSlice(SliceCondition* slice);
+  // A closing slice window: clears its element and updates the slice.
+  void RemoveSlice(Integer id);
+  // Clears every slice and updates the slice once.
+  void SlicesOff();
+  // Recomputes Sliced (the intersection of all slice conditions), then the
+  // levels, the colours, and notifies the children.
+  void UpdateSliced();
+
+  // ---- Building and classifying ----
+  void SetObservations();
+  void ClassifyVariables();
+  void GetGroups();
+  void GetGroup(Integer v);
+  void UpdateVariableTally();
+  // One message naming how many cells of each numeric column are not numbers
+  // (and so count as missing); empty when there are none.
+  String NonNumberMessage() const;
+  // The window width for the column widths (15 more than their sum, from 100
+  // to the screen width less 50).
+  Integer WidthFor(Integer screenWidth) const;
+
+  // ---- Changes from the table ----
+  // The user edited a cell: stores it (a column beyond the editable ones
+  // refuses), updates every array of its column, retypes the column when its
+  // kind changed, and flags every child. False when the edit was refused.
+  bool EditCell(Integer row, Integer column, const String& text);
+  // Sorts the rows by a column (numbers by value in a numeric column, texts
+  // ignoring letter case otherwise; missing cells last; ties keep their
+  // order), rebuilds the typed arrays, slice, levels and colours so that
+  // observation i is again row i - 1, and flags every child.
+  void SortByColumn(Integer column, bool ascending);
+
+  // ---- Child windows ----
+  std::vector<ChildWindow*> Children = std::vector<ChildWindow*>(1);
+  std::vector<bool> UpdateChild = std::vector<bool>(1);
+  // Appends a child, flags it and sets its ChildID and DataSet; returns the ID.
+  Integer RegisterChild(ChildWindow* child);
+  // Calls UpdateWindow of every registered child still open, in ID order.
+  void UpdateChildren();
+  // Sets every UpdateChild flag (changes announced without a notice).
+  void FlagChildren();
+
+  // ---- Menu texts ----
+  // The rows the menu fillers append: every variable; the continuous ones
+  // offered as numbers; the grouping ones that are no index; those with two levels.
+  std::vector<String> VariableMenuItems() const;
+  std::vector<String> ContinuousMenuItems() const;
+  std::vector<String> NonIndexMenuItems() const;
+  std::vector<String> BinaryMenuItems() const;
+  // Edit > Colour: "None", then every variable (row k is variable k).
+  std::vector<String> ColourMenuItems() const;
+  // The row a filler selects in a menu holding rows: 1 when row 0 reads
+  // "Observation" and there is a row 1, else 0; -1 for an empty menu.
+  static Integer FillerSelection(const std::vector<String>& rows);
+
+ private:
+  struct ColumnKind {
+    bool numeric = false;
+    bool grouping = false;  // numeric with few distinct values
+  };
+  ColumnKind InferKind(Integer column, Integer* nonNumbers = nullptr) const;
+  void BuildArrays();
+  void FillNumericColumn(Integer c);
+  void ComputeSliced();
+  void GetGroupsQuiet();
+  void ColourQuiet();
+  void RepaintTable() {}
+
+  CellTable table_;
+  // Where each variable comes from.
+  std::vector<Integer> continuousColumn_ = std::vector<Integer>(1);   // by continuous variable: table column
+  std::vector<Integer> categoricalColumn_ = std::vector<Integer>(1);  // by categorical variable
+  std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
+  std::vector<Integer> columnContinuous_;                             // by table column: continuous variable or 0
+  std::vector<Integer> columnCategorical_;                            // by table column: categorical variable or 0
+  std::vector<Integer> allLevels_ = std::vector<Integer>(1);          // distinct values over every observation
+  bool colourCategorical_ = false;
+};

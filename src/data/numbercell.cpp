@@ -1,0 +1,53 @@
+#include "data/numbercell.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool IsNumberCell(std::string_view cell) {
+  if (cell.empty()) return false;
+  const char first = cell[0];
+  if (!(IsDigit(first) || first == '+' || first == '-' || first == '.')) return false;
+  for (std::size_t i = 1; i < cell.size(); ++i) {
+    if (!(IsDigit(cell[i]) || cell[i] == '.')) return false;
+  }
+  return true;
+}
+
+Double NumberCellValue(std::string_view cell) {
+  // Such a cell is a sign, digits, at most one point with digits, and then
+  // text the conversion ignores (a second point and what follows it).
+  std::size_t i = 0;
+  const std::size_t n = cell.size();
+  bool negative = false;
+  if (i < n && (cell[i] == '+' || cell[i] == '-')) {
+    negative = cell[i] == '-';
+    ++i;
+  }
+  const std::size_t start = i;
+  while (i < n && IsDigit(cell[i])) ++i;
+  std::size_t digits = i - start;
+  if (i < n && cell[i] == '.') {
+    std::size_t j = i + 1;
+    while (j < n && IsDigit(cell[j])) ++j;
+    digits += j - i - 1;
+    if (digits > 0) i = j;
+  }
+  if (digits == 0) return 0;
+  double value = 0;
+  auto res = std::from_chars(cell.data() + start, cell.data() + i, value);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Without an exponent only a long run of digits overflows; a long run of
+    // zeros after the point underflows to zero.
+    bool wholePartZero = true;
+    for (std::size_t k = start; k < i && cell[k] != '.'; ++k) wholePartZero = wholePartZero && cell[k] == '0';
+    value = wholePartZero ? 0.0 : HUGE_VAL;
+  }
+  return negative ? -value : value;
+}

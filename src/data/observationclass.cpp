@@ -1,0 +1,47 @@
+#include "data/observationclass.h"
+
+#include <cmath>
+
+#include "platform/random.h"
+
+namespace {
+
+// Reflects a coordinate into -1 to 1, reversing the velocity at each bounce.
+// A velocity may grow without bound, so one bounce is not always enough.
+void Reflect(Double& position, Double& velocity) {
+  if (!std::isfinite(position) || !std::isfinite(velocity)) {
+    position = 0;
+    velocity = 0;
+    return;
+  }
+  if (position >= -1 && position <= 1) return;
+  // Bounces come every 2 units, so fold the distance beyond the first wall.
+  for (int bounce = 0; bounce < 64; ++bounce) {
+    if (position < -1) position = -2 - position;
+    else if (position > 1) position = 2 - position;
+    else return;
+    velocity = -velocity;
+  }
+  // Far outside: fold in one step; the direction of travel is kept.
+  const Double t = std::fmod(position + 1, 4.0);
+  const Double u = t < 0 ? t + 4 : t;
+  position = u <= 2 ? u - 1 : 3 - u;
+}
+
+}  // namespace
+
+ObservationClass::ObservationClass() {
+  PositionX = 2 * Platform::UniformDraw() - 1;
+  PositionY = 2 * Platform::UniformDraw() - 1;
+  VelocityX = 2 * Platform::UniformDraw() - 1;
+  VelocityY = 2 * Platform::UniformDraw() - 1;
+}
+
+void ObservationClass::UpdateTrajectory(Double dt) {
+  PositionX += dt * VelocityX;
+  Reflect(PositionX, VelocityX);
+  PositionY += dt * VelocityY;
+  Reflect(PositionY, VelocityY);
+  VelocityX += (Platform::UniformDraw() - 0.5) / 10;
+  VelocityY += (Platform::UniformDraw() - 0.5) / 10;
+}

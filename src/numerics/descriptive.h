@@ -1,0 +1,53 @@
+#pragma once
+// Descriptive statistics over 1-based arrays (values in elements 1 to n, n the
+// upper bound; element 0 is never read). Divisions are unguarded: too few
+// values give a result that is not a number, as IEEE arithmetic has it.
+
+#include <vector>
+
+#include "platform/types.h"
+
+namespace Numerics {
+
+// x1 + ... + xn; 0 for no values. Compensated, so the total is right to the
+// last digit or two however many values there are.
+Double Sum(const std::vector<Double>& values);
+// Sum / n: not a number for no values.
+Double Mean(const std::vector<Double>& values);
+// Sum of squares, not centred.
+Double SumSquares(const std::vector<Double>& values);
+// Sum of squared deviations from the mean.
+Double SquaredDeviations(const std::vector<Double>& values);
+// Square root of SquaredDeviations / (n - 1).
+Double StandardDeviation(const std::vector<Double>& values);
+// Sum of xi yi, not centred; n from x, y must hold at least n values.
+Double SumCross(const std::vector<Double>& x, const std::vector<Double>& y);
+// Pearson correlation and sample covariance (divisor n - 1).
+Double Correlation(const std::vector<Double>& x, const std::vector<Double>& y);
+Double Covariance(const std::vector<Double>& x, const std::vector<Double>& y);
+// Smallest / largest of elements 1 to n; not a number for no values.
+Double Minimum(const std::vector<Double>& values);
+Double Maximum(const std::vector<Double>& values);
+// Smallest / largest value whose flag is false; 0 when there is none.
+Double CensoredMinimum(const std::vector<Double>& values, const std::vector<bool>& censored);
+Double CensoredMaximum(const std::vector<Double>& values, const std::vector<bool>& censored);
+// The p-th percentile (p in percent) of values sorted ascending: position
+// (n + 1) p / 100, interpolated between neighbours; below the first position
+// the smallest value, from position n on the largest.
+Double Percentile(const std::vector<Double>& sorted, Double p);
+Double Median(const std::vector<Double>& sorted);
+// Moment coefficients with divisor n; the kurtosis is the excess over 3.
+Double Skewness(const std::vector<Double>& values);
+Double Kurtosis(const std::vector<Double>& values);
+// exp(mean of logs); 0 when a zero comes first, -1 (undefined) when a
+// negative value comes first.
+Double GeometricMean(const std::vector<Double>& values);
+// 1.96 sqrt(2) times the within-item standard deviation of paired
+// measurements a and b.
+Double Repeatability(const std::vector<Double>& a, const std::vector<Double>& b);
+Boolean NotANumber(Double x);
+Double OddsToProb(Double odds);
+// ln x / ln 10, uncorrected: Log10(1000) is 2.9999999999999996.
+Double Log10(Double x);
+
+}  // namespace Numerics

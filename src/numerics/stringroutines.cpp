@@ -1,0 +1,120 @@
+#include "numerics/stringroutines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/checked.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace StringRoutines {
+namespace {
+
+// Every double has at most 1074 decimals, so decimals beyond this many could
+// only ever be zeros; the cap keeps an absurd figure count from building a
+// pattern of millions of characters.
+constexpr Integer kMaxDecimals = 1100;
+
+String Significant(Double x, Integer figures, char sign) {
+  if (!std::isfinite(x)) return Platform::FormatNumber(x, "-0");
+  if (x == 0) return "0";
+  figures = std::clamp<Integer>(figures, -400, kMaxDecimals);
+  // The quotient of the two logarithms is deliberately not corrected: exact
+  // powers of ten such as 1000 come out one decade low and show one more
+  // decimal, as the program has always written them.
+  Integer e = Platform::FloorToInteger(std::log(std::fabs(x)) / std::log(10.0));
+  Integer k = e - figures + 1;
+  double scale = std::pow(10.0, static_cast<double>(k));
+  double v;
+  if (scale >= 1e-300 && std::isfinite(scale)) {
+    double m = std::round(std::fabs(x) / scale);
+    double s = x < 0 ? -1.0 : 1.0;
+    v = (s * m) * scale;
+  } else {
+    // 10^k is subnormal or zero here, and the division would lose the
+    // figures or overflow; the pattern below rounds x itself to the same
+    // decimal place instead.
+    v = x;
+  }
+  String pattern(1, sign);
+  pattern += '0';
+  if (k < 0) {
+    pattern += '.';
+    pattern.append(static_cast<std::size_t>(std::min(-k, kMaxDecimals)), '0');
+  }
+  return Platform::FormatNumber(v, pattern);
+}
+
+}  // namespace
+
+String SigFigs(Double x, Integer figures) { return Significant(x, figures, '-'); }
+
+String SigFigsPM(Double x, Integer figures) { return Significant(x, figures, '+'); }
+
+String EasySigFigs(Double x) { return SigFigs(x, 4); }
+
+String EasySigFigsPM(Double x) { return SigFigsPM(x, 4); }
+
+String TValue(Double x) { return Platform::FormatNumber(x, "-0.00"); }
+
+Integer Words(const String& s) { return Platform::FieldCount(s, " "); }
+
+String Word(const String& s, Integer i) { return Platform::FieldAt(s, " ", i); }
+
+String LastWord(const String& s) { return Word(s, Words(s)); }
+
+Boolean NumberQ(const String& s) {
+  return Platform::SameText(Platform::NumberText(Platform::TextToNumber(s)), s);
+}
+
+String PrettyWords(const String& s) {
+  auto isCapital = [](char c) { return c >= 'A' && c <= 'Z'; };
+  if (s.empty() || std::all_of(s.begin(), s.end(), isCapital)) return s;
+  // Bytes of a multi-byte UTF-8 character are never in A to Z, so working on
+  // bytes copies every character outside A to Z unchanged.
+  String out;
+  out.reserve(s.size() + s.size() / 2);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (isCapital(c)) {
+      if (i > 0 && s[i - 1] != ' ') out += ' ';
+      out += static_cast<char>(c + 32);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+String RemoveDoubleSpaces(const String& s) {
+  String out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace StringRoutines
+
+namespace Numerics {
+
+String PValue(Double p) { return Platform::FormatNumber(p, "-0.0000"); }
+
+String PValueEquals(Double p) {
+  if (p < 0.0001) return " < 0.0001";
+  return " = " + PValue(p);
+}
+
+String PValueTable(Double p) {
+  if (p < 0.0001) return "<0.0001";
+  return PValue(p);
+}
+
+String FormatString(Integer n) {
+  if (n <= 0) return "-0";
+  return "-0." + String(static_cast<std::size_t>(std::min<Integer>(n, 5)), '0');
+}
+
+}  // namespace Numerics

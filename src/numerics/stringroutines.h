@@ -1,0 +1,54 @@
+#pragma once
+// The texts in which every window writes its numbers (estimates to a fixed
+// number of significant figures, test statistics with two decimals, p-values
+// with four), and small word helpers over space-separated text.
+//
+// Every number text of a value that is not a number is "*", of an infinity
+// "Inf" or "-Inf".
+
+#include "platform/types.h"
+
+namespace StringRoutines {
+
+// x to `figures` significant figures, trailing zeros written out, never an
+// exponent. The decimal exponent is floor(ln|x| / ln 10) without correction,
+// so 1000 with four figures is "1000.0"; a carry shows one figure more
+// (9.99996 gives "10.000").
+String SigFigs(Double x, Integer figures);
+// As SigFigs, with "+" before a positive value; zero is "0".
+String SigFigsPM(Double x, Integer figures);
+// SigFigs / SigFigsPM with four figures: the standard text of an estimate.
+String EasySigFigs(Double x);
+String EasySigFigsPM(Double x);
+// x with two decimals: the text of a test statistic.
+String TValue(Double x);
+
+// Fields are separated by every single space: two spaces in a row enclose an
+// empty field. The empty text has no fields.
+Integer Words(const String& s);
+// Field i (from 1); "" beyond the last field.
+String Word(const String& s, Integer i);
+String LastWord(const String& s);
+// True when s is written exactly as the standard number text of its value
+// (letter case ignored).
+Boolean NumberQ(const String& s);
+// "BodyMass" becomes "body mass"; a text of capitals only ("BMI") is kept.
+String PrettyWords(const String& s);
+// Every run of spaces cut to one space; tabs and other characters untouched.
+String RemoveDoubleSpaces(const String& s);
+
+}  // namespace StringRoutines
+
+namespace Numerics {
+
+// p with four decimals, no floor.
+String PValue(Double p);
+// " < 0.0001" or " = " and the PValue text: for running text after a label.
+String PValueEquals(Double p);
+// "<0.0001" or the PValue text: for a table cell.
+String PValueTable(Double p);
+// The number pattern for n decimals: "-0" for n <= 0, "-0.0" to "-0.00000"
+// for n from 1 to 5, and "-0.00000" above.
+String FormatString(Integer n);
+
+}  // namespace Numerics

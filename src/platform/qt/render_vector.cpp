@@ -1,0 +1,263 @@
+#include "platform/qt/render_vector.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPen>
+
+#include <QPaintEngine>
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "platform/textmetrics.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr double kRadiansToDegrees = 57.29577951308232;
+
+QColor WithOpacity(const Rgb& c, double opacity) {
+  return QColor(c.Red, c.Green, c.Blue, OpacityToAlpha(opacity));
+}
+
+// The pen and brush last handed to the painter, so that runs of shapes in
+// one style (thousands of observation dots) set them only once.
+class StyleCache {
+ public:
+  explicit StyleCache(QPainter& painter) : painter_(painter) {}
+
+  void Brush(const QColor& colour) {
+    if (hasBrush_ && brushOn_ && brush_ == colour) return;
+    painter_.setBrush(colour);
+    brush_ = colour;
+    brushOn_ = true;
+    hasBrush_ = true;
+  }
+  void NoBrush() {
+    if (hasBrush_ && !brushOn_) return;
+    painter_.setBrush(Qt::NoBrush);
+    brushOn_ = false;
+    hasBrush_ = true;
+  }
+  void Pen(const QColor& colour, double width) {
+    if (hasPen_ && penOn_ && pen_ == colour && penWidth_ == width) return;
+    QPen pen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter_.setPen(pen);
+    pen_ = colour;
+    penWidth_ = width;
+    penOn_ = true;
+    hasPen_ = true;
+  }
+  void NoPen() {
+    if (hasPen_ && !penOn_) return;
+    painter_.setPen(Qt::NoPen);
+    penOn_ = false;
+    hasPen_ = true;
+  }
+  // After the painter's state was saved and restored around a shape.
+  void Forget() { hasBrush_ = hasPen_ = false; }
+
+ private:
+  QPainter& painter_;
+  QColor brush_, pen_;
+  double penWidth_ = 0;
+  bool brushOn_ = false, penOn_ = false, hasBrush_ = false, hasPen_ = false;
+};
+
+bool Fills(const ShapeBase& s) { return OpacityToAlpha(s.FillOpacity) > 0; }
+
+bool Outlines(const ShapeBase& s) {
+  return s.BorderColour.has_value() && OpacityToAlpha(s.BorderOpacity) > 0 && s.BorderWidth > 0;
+}
+
+// Outlines are drawn half a pixel down and right, so that a line of width 1
+// at whole-pixel coordinates lights exactly the pixels it names, as on the
+// raster surfaces; fills stay where they are.
+constexpr double kStrokeShift = 0.5;
+
+void DrawBoxOrEllipse(QPainter& p, StyleCache& style, const ShapeBase& s, double w, double h,
+                      bool ellipse) {
+  QRectF box(s.X - w / 2, s.Y - h / 2, w, h);
+  if (Fills(s)) {
+    style.NoPen();
+    style.Brush(WithOpacity(s.FillColour, s.FillOpacity));
+    if (ellipse) p.drawEllipse(box); else p.drawRect(box);
+  }
+  if (Outlines(s)) {
+    style.NoBrush();
+    style.Pen(WithOpacity(*s.BorderColour, s.BorderOpacity), s.BorderWidth);
+    QRectF shifted = box.translated(kStrokeShift, kStrokeShift);
+    if (ellipse) p.drawEllipse(shifted); else p.drawRect(shifted);
+  }
+}
+
+void DrawSegment(QPainter& p, StyleCache& style, const SegmentShape& s) {
+  if (!Outlines(s)) return;
+  style.Pen(WithOpacity(*s.BorderColour, s.BorderOpacity), s.BorderWidth);
+  p.drawLine(QPointF(s.X + kStrokeShift, s.Y + kStrokeShift),
+             QPointF(s.X2 + kStrokeShift, s.Y2 + kStrokeShift));
+}
+
+void DrawPath(QPainter& p, StyleCache& style, const PathShape& s) {
+  if (s.Pieces.empty()) return;
+  QPainterPath path;
+  bool first = true;
+  float lastX = 0, lastY = 0;
+  for (const PathShape::Piece& piece : s.Pieces) {
+    if (first || piece.X1 != lastX || piece.Y1 != lastY) path.moveTo(piece.X1, piece.Y1);
+    path.lineTo(piece.X2, piece.Y2);
+    lastX = piece.X2;
+    lastY = piece.Y2;
+    first = false;
+  }
+  if (Fills(s)) {
+    style.NoPen();
+    style.Brush(WithOpacity(s.FillColour, s.FillOpacity));
+    p.drawPath(path);
+  }
+  if (Outlines(s)) {
+    style.NoBrush();
+    style.Pen(WithOpacity(*s.BorderColour, s.BorderOpacity), s.BorderWidth);
+    p.drawPath(path.translated(kStrokeShift, kStrokeShift));
+  }
+}
+
+void DrawLabel(QPainter& p, StyleCache& style, const LabelShape& s) {
+  if (s.Text.empty() || !Fills(s)) return;
+  QFont font = ShapeFont(s.FontName, s.TextSize);
+  QString text = QString::fromStdString(s.Text);
+  double width = QFontMetricsF(font).horizontalAdvance(text);
+  p.setFont(font);
+  style.NoBrush();
+  style.Pen(WithOpacity(s.FillColour, s.FillOpacity), 1);
+  p.drawText(QPointF(s.X - width / 2, s.Y), text);
+}
+
+// Small ellipses (observation dots, by the hundred thousand) on a raster
+// device are drawn from images of one dot made once per style, size and
+// quarter-pixel offset, which is many times faster than rasterising each
+// ellipse. Vector devices (SVG, PDF, printers) always get real ellipses.
+class DotSprites {
+ public:
+  static constexpr double kLargest = 48;
+  static constexpr int kSteps = 4;  // offsets in quarter pixels
+
+  static bool Suits(const EllipseShape& e) {
+    double border = Outlines(e) ? e.BorderWidth : 0;
+    return e.Width > 0 && e.Height > 0 && e.Width <= kLargest && e.Height <= kLargest &&
+           border <= 4;
+  }
+
+  void Draw(QPainter& painter, const EllipseShape& e) {
+    double border = Outlines(e) ? e.BorderWidth : 0;
+    double margin = std::ceil(border) + 2;
+    double left = e.X - e.Width / 2 - margin, top = e.Y - e.Height / 2 - margin;
+    double ix = std::floor(left), iy = std::floor(top);
+    int qx = static_cast<int>(std::lround((left - ix) * kSteps));
+    int qy = static_cast<int>(std::lround((top - iy) * kSteps));
+    if (qx == kSteps) { qx = 0; ix += 1; }
+    if (qy == kSteps) { qy = 0; iy += 1; }
+    Key key{Fills(e) ? WithOpacity(e.FillColour, e.FillOpacity).rgba() : 0u,
+            border > 0 ? WithOpacity(*e.BorderColour, e.BorderOpacity).rgba() : 0u,
+            border, e.Width, e.Height, qx, qy};
+    auto found = sprites_.find(key);
+    if (found == sprites_.end()) {
+      if (sprites_.size() > 4096) sprites_.clear();
+      found = sprites_.emplace(key, Make(e, margin, qx, qy)).first;
+    }
+    painter.drawImage(QPointF(ix, iy), found->second);
+  }
+
+ private:
+  using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
+
+  static QImage Make(const EllipseShape& e, double margin, int qx, int qy) {
+    double border = Outlines(e) ? e.BorderWidth : 0;
+    int w = static_cast<int>(std::ceil(e.Width + 2 * margin + 1 + border));
+    int h = static_cast<int>(std::ceil(e.Height + 2 * margin + 1 + border));
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    StyleCache style(p);
+    EllipseShape local = e;
+    local.X = margin + static_cast<double>(qx) / kSteps + e.Width / 2;
+    local.Y = margin + static_cast<double>(qy) / kSteps + e.Height / 2;
+    DrawBoxOrEllipse(p, style, local, e.Width, e.Height, true);
+    p.end();
+    return image;
+  }
+
+  std::map<Key, QImage> sprites_;
+};
+
+}  // namespace
+
+void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
+  painter.save();
+  painter.translate(x, y);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  StyleCache style(painter);
+  const bool raster = painter.paintEngine() != nullptr &&
+                      painter.paintEngine()->type() == QPaintEngine::Raster &&
+                      painter.worldTransform().type() <= QTransform::TxTranslate;
+  DotSprites sprites;
+  for (const auto& owned : drawing) {
+    const ShapeBase& s = *owned;
+    if (!s.IsFinite()) continue;
+    bool turned = s.Rotation != 0 || s.Scale != 1;
+    if (turned) {
+      painter.save();
+      painter.translate(s.X, s.Y);
+      painter.rotate(s.Rotation * kRadiansToDegrees);
+      painter.scale(s.Scale, s.Scale);
+      painter.translate(-s.X, -s.Y);
+      style.Forget();
+    }
+    switch (s.Kind()) {
+      case ShapeKind::Box: {
+        const auto& b = *s.As<BoxShape>();
+        DrawBoxOrEllipse(painter, style, s, b.Width, b.Height, false);
+        break;
+      }
+      case ShapeKind::Ellipse: {
+        const auto& e = *s.As<EllipseShape>();
+        if (raster && !turned && DotSprites::Suits(e)) {
+          sprites.Draw(painter, e);
+        } else {
+          DrawBoxOrEllipse(painter, style, s, e.Width, e.Height, true);
+        }
+        break;
+      }
+      case ShapeKind::Segment: DrawSegment(painter, style, *s.As<SegmentShape>()); break;
+      case ShapeKind::Path: DrawPath(painter, style, *s.As<PathShape>()); break;
+      case ShapeKind::Label: DrawLabel(painter, style, *s.As<LabelShape>()); break;
+    }
+    if (turned) {
+      painter.restore();
+      style.Forget();
+    }
+  }
+  painter.restore();
+}
+
+QImage RenderToImage(const VectorDrawing& drawing) {
+  EnsureGuiApplication();
+  // Beyond this an image is not worth trying (and not addressable by int).
+  constexpr Integer kLargest = 32767;
+  if (drawing.Width() <= 0 || drawing.Height() <= 0) return QImage();
+  if (drawing.Width() > kLargest || drawing.Height() > kLargest) return QImage();
+  QImage image(static_cast<int>(drawing.Width()), static_cast<int>(drawing.Height()),
+               QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  DrawVectorDrawing(painter, drawing, 0, 0);
+  painter.end();
+  return image;
+}
+
+}  // namespace Platform

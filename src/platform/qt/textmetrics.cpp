@@ -1,0 +1,74 @@
+#include <QFontMetricsF>
+#include <QGuiApplication>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "platform/qt/render_vector.h"
+#include "platform/text.h"
+#include "platform/textmetrics.h"
+
+namespace Platform {
+
+void EnsureGuiApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "parvex";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
+  (void)app;
+}
+
+double EffectiveTextPixels(const String& fontName, double pixels) {
+  if (std::isfinite(pixels) && pixels > 0) return pixels;
+  return SameText(fontName, "SmallSystem") ? kSmallSystemTextPixels : kSystemTextPixels;
+}
+
+QFont ShapeFont(const String& fontName, double pixels) {
+  EnsureGuiApplication();
+  QFont font;
+  if (SameText(fontName, "System") || SameText(fontName, "SmallSystem") || fontName.empty()) {
+    font.setFamily(QStringLiteral("DejaVu Sans"));
+  } else {
+    font.setFamily(QString::fromStdString(fontName));
+  }
+  double size = EffectiveTextPixels(fontName, pixels);
+  // Pixel sizes are whole numbers in Qt; anything sane is far below the cap.
+  int whole = static_cast<int>(std::lround(std::fmin(size, 2000.0)));
+  font.setPixelSize(whole < 1 ? 1 : whole);
+  return font;
+}
+
+namespace {
+
+const QFontMetricsF& MetricsFor(const String& fontName, double pixels) {
+  // A handful of fonts are in use at a time; their metrics are kept.
+  // Kept for the life of the program (never destroyed after the
+  // application object that the fonts belong to).
+  static auto& cache = *new std::map<std::pair<String, double>, std::unique_ptr<QFontMetricsF>>;
+  auto key = std::make_pair(ToLower(fontName), EffectiveTextPixels(fontName, pixels));
+  auto found = cache.find(key);
+  if (found == cache.end()) {
+    found = cache.emplace(key, std::make_unique<QFontMetricsF>(ShapeFont(fontName, pixels))).first;
+  }
+  return *found->second;
+}
+
+}  // namespace
+
+double TextHeight(const String& fontName, double pixels) {
+  return MetricsFor(fontName, pixels).height();
+}
+
+double TextAscent(const String& fontName, double pixels) {
+  return MetricsFor(fontName, pixels).ascent();
+}
+
+double StringWidth(const String& text, const String& fontName, double pixels) {
+  return MetricsFor(fontName, pixels).horizontalAdvance(QString::fromStdString(text));
+}
+
+}  // namespace Platform

@@ -1,0 +1,174 @@
+#pragma once
+// The retained vector picture: an ordered list of shapes in canvas pixels,
+// drawn in the order appended (later shapes over earlier ones). The plot code
+// records every shape of a drawing here; the platform draws the list onto a
+// canvas, a raster image, a printed page or an SVG or PDF file, unscaled.
+//
+// Shapes are plain data, so the plot code's tests read back exactly what was
+// recorded.
+//
+// Defaults of a new shape (decided here, once, for the whole program):
+//  - X and Y 0, rotation 0 (radians, clockwise on screen, around (X, Y)),
+//    scale 1 (around (X, Y)).
+//  - Fill colour black, fill opacity 100 (opaque). A text shape whose fill is
+//    not set is therefore black, and so is the fill of a figure whose fill
+//    colour is not set.
+//  - Border opacity 100 (an outline whose opacity is not set is opaque),
+//    border width 1 pixel.
+//  - Border colour: a line starts with a black outline; a rectangle, oval or
+//    figure starts with no border colour and then draws no outline at all
+//    until one is set. So a filled dot whose border nobody set has no rim.
+//  - Text shapes take their font's default size when their size is 0.
+// Opacities are percentages, 0 invisible to 100 opaque; values outside that
+// range count as the nearer end.
+//
+// A shape whose coordinates or sizes are not finite numbers is never kept:
+// `Append` drops it (and the renderers skip one made non-finite later).
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace Platform {
+
+enum class ShapeKind { Box, Ellipse, Segment, Path, Label };
+
+class ShapeBase {
+ public:
+  virtual ~ShapeBase() = default;
+  ShapeKind Kind() const { return kind_; }
+
+  // Whether every coordinate and size of the shape is a finite number.
+  virtual bool IsFinite() const;
+
+  // Typed access: nullptr when the shape is of another kind.
+  template <class T>
+  const T* As() const {
+    return kind_ == T::kKind ? static_cast<const T*>(this) : nullptr;
+  }
+  template <class T>
+  T* As() {
+    return kind_ == T::kKind ? static_cast<T*>(this) : nullptr;
+  }
+
+  static constexpr Rgb kDefaultFill = Rgb(0, 0, 0);
+
+  double X = 0;
+  double Y = 0;
+  Rgb FillColour = kDefaultFill;
+  double FillOpacity = 100;
+  std::optional<Rgb> BorderColour;
+  double BorderOpacity = 100;
+  double BorderWidth = 1;
+  double Rotation = 0;
+  double Scale = 1;
+
+ protected:
+  explicit ShapeBase(ShapeKind kind) : kind_(kind) {}
+  ShapeBase(const ShapeBase&) = default;
+  ShapeBase& operator=(const ShapeBase&) = default;
+
+ private:
+  ShapeKind kind_;
+};
+
+// A rectangle centred at (X, Y).
+class BoxShape : public ShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Box;
+  BoxShape() : ShapeBase(kKind) {}
+  bool IsFinite() const override;
+  double Width = 0;
+  double Height = 0;
+};
+
+// The ellipse inscribed in a Width × Height rectangle centred at (X, Y).
+// Segments is kept for the plot code (which sets 0, a smooth outline).
+class EllipseShape : public ShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Ellipse;
+  EllipseShape() : ShapeBase(kKind) {}
+  bool IsFinite() const override;
+  double Width = 0;
+  double Height = 0;
+  Integer Segments = 0;
+};
+
+// A straight line from (X, Y) to (X2, Y2). Its outline starts black.
+class SegmentShape : public ShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Segment;
+  SegmentShape() : ShapeBase(kKind) { BorderColour = Rgb(0, 0, 0); }
+  bool IsFinite() const override;
+  double X2 = 0;
+  double Y2 = 0;
+};
+
+// A figure of straight pieces added in order, in single precision. Pieces
+// that start where the previous one ended continue one outline; the fill
+// closes the figure from its last point back to its first. X and Y are the
+// point around which rotation and scale apply.
+class PathShape : public ShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Path;
+  PathShape() : ShapeBase(kKind) {}
+  bool IsFinite() const override;
+
+  struct Piece {
+    float X1, Y1, X2, Y2;
+  };
+  void AddLine(double x1, double y1, double x2, double y2) {
+    Pieces.push_back({static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                      static_cast<float>(y2)});
+  }
+  std::vector<Piece> Pieces;
+};
+
+// Text whose baseline's midpoint is at (X, Y), drawn in FillColour.
+// TextSize is in pixels; 0 means the font's default size.
+class LabelShape : public ShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Label;
+  LabelShape() : ShapeBase(kKind) {}
+  String Text;
+  String FontName = "System";
+  double TextSize = 0;
+};
+
+class VectorDrawing {
+ public:
+  VectorDrawing(Integer width, Integer height);
+
+  Integer Width() const { return width_; }
+  Integer Height() const { return height_; }
+
+  // A new, empty group of shapes: every shape is dropped.
+  void ReplaceShapes() { shapes_.clear(); }
+  // Adds a shape after the others. Returns false (and keeps nothing) when
+  // the shape's coordinates are not all finite numbers.
+  bool Append(std::unique_ptr<ShapeBase> shape);
+  std::size_t ShapeCount() const { return shapes_.size(); }
+  // The shapes in drawing order, from 0.
+  const ShapeBase& ShapeAt(std::size_t i) const { return *shapes_.at(i); }
+  ShapeBase& ShapeAt(std::size_t i) { return *shapes_.at(i); }
+  const ShapeBase& LastShape() const { return *shapes_.back(); }
+
+  using Shapes = std::vector<std::unique_ptr<ShapeBase>>;
+  Shapes::const_iterator begin() const { return shapes_.begin(); }
+  Shapes::const_iterator end() const { return shapes_.end(); }
+
+  void Reserve(std::size_t n) { shapes_.reserve(n); }
+
+ private:
+  Integer width_;
+  Integer height_;
+  Shapes shapes_;
+};
+
+// An opacity percentage as an alpha channel 0..255.
+int OpacityToAlpha(double percent);
+
+}  // namespace Platform

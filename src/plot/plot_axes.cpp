@@ -1,0 +1,120 @@
+// The axes: tick marks, labels, the axis lines or frame, grid lines and the
+// titles. The vertical axis also decides the left margin from its labels.
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/axes.h"
+#include "platform/checked.h"
+#include "plot/graphicsstrings.h"
+#include "plot/plotclass.h"
+
+using Platform::Rgb;
+using Platform::TruncToInteger;
+
+namespace {
+
+const Rgb kBlack(0, 0, 0);
+const Rgb kGridGrey(230, 230, 230);
+
+// The ticks for a range given either way round (an axis whose minimum lies
+// above its maximum still gets ticks within it).
+void Ticks(double a, double b, std::vector<double>& ticks, std::vector<String>& labels,
+           Integer limit) {
+  Numerics::Axes(std::min(a, b), std::max(a, b), ticks, labels, limit);
+  if (labels.size() != ticks.size()) labels.resize(ticks.size());
+}
+
+}  // namespace
+
+// The number of text lines that fit into the plot's height; at least one, so
+// that a plot shorter than a line of text still gets its ticks.
+Integer PlotClass::VerticalTickLimit() const {
+  double h = TextHeight();
+  Integer n = h > 0 ? Platform::FloorToInteger(static_cast<double>(Height()) / h) : 1;
+  return std::max<Integer>(n, 1);
+}
+
+Integer PlotClass::MeasuredLeft(const std::vector<String>& labels) const {
+  Integer w = 0;
+  for (const String& label : labels) w = std::max(w, TruncToInteger(StringWidth(label)));
+  return TruncToInteger(static_cast<double>(w + 15) + TextHeight());
+}
+
+Integer PlotClass::AutoLeft() const {
+  std::vector<double> ticks;
+  std::vector<String> labels;
+  Ticks(Ymin, Ymax, ticks, labels, VerticalTickLimit());
+  return MeasuredLeft(labels);
+}
+
+void PlotClass::VerticalAxis(const String& title) {
+  YCheck();
+  std::vector<double> ticks;
+  std::vector<String> labels;
+  Ticks(Ymin, Ymax, ticks, labels, VerticalTickLimit());
+  Left = ForceLeft > 0 ? ForceLeft : MeasuredLeft(labels);
+  const double l = static_cast<double>(Left), r = static_cast<double>(Right);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    double row = static_cast<double>(Bottom) - Yscale() * (ticks[i] - Ymin);
+    if (!std::isfinite(row)) continue;
+    Integer y = TruncToInteger(row);
+    double yd = static_cast<double>(y);
+    SetColour(kBlack);
+    DrawLine(l - 10, yd, l - 5, yd);
+    DrawStringRight(labels[i], l - 12, yd);
+    Text += GraphicsStrings::RightTextString(labels[i], Left - 12, y);
+    if (Grid) {
+      SetColour(kGridGrey);
+      DrawLine(l - 5, yd, Frame ? r + 5 : r, yd);
+    }
+  }
+  SetColour(kBlack);
+  const double t = static_cast<double>(Top), b = static_cast<double>(Bottom);
+  if (Frame) {
+    DrawLine(l - 5, t - 5, l - 5, b + 5);
+    DrawLine(r + 5, t - 5, r + 5, b + 5);
+  } else {
+    DrawLine(l - 5, t, l - 5, b + 5);
+  }
+  DrawVerticalText(title, 2, t + static_cast<double>(Height()) / 2);
+}
+
+void PlotClass::HorizontalAxis(const String& title) {
+  XCheck();
+  std::vector<double> ticks;
+  std::vector<String> labels;
+  Ticks(Xmin, Xmax, ticks, labels, 100);
+  double s = Xscale();
+  if (ticks.size() >= 2) {
+    std::size_t k = ticks.size() - 1;
+    if (StringWidth(labels[k]) > (ticks[k] - ticks[k - 1]) * s) {
+      Integer m = static_cast<Integer>((k + 1) / 2);
+      Ticks(Xmin, Xmax, ticks, labels, m);
+    }
+  }
+  const double l = static_cast<double>(Left), r = static_cast<double>(Right);
+  const double t = static_cast<double>(Top), b = static_cast<double>(Bottom);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    double column = l + s * (ticks[i] - Xmin);
+    if (!std::isfinite(column)) continue;
+    Integer x = Platform::RoundToInteger(column);
+    double xd = static_cast<double>(x);
+    SetColour(kBlack);
+    DrawLine(xd, b + 5, xd, b + 10);
+    DrawStringCenter(labels[i], x, Bottom + 8);
+    if (Grid) {
+      SetColour(kGridGrey);
+      DrawLine(xd, b + 5, xd, Frame ? t - 5 : t);
+    }
+  }
+  SetColour(kBlack);
+  if (Frame) {
+    DrawLine(l - 5, b + 5, r + 5, b + 5);
+    DrawLine(l - 5, t - 5, r + 5, t - 5);
+  } else {
+    DrawLine(l - 5, b + 5, r, b + 5);
+  }
+  DrawStringCenter(title, TruncToInteger(l + static_cast<double>(Width()) / 2),
+                   TruncToInteger(b + 8 + TextHeight()));
+}

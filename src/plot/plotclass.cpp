@@ -1,0 +1,603 @@
+#include "plot/plotclass.h"
+
+#include <cmath>
+#include <utility>
+
+#include "numerics/axes.h"
+#include "platform/checked.h"
+#include "platform/textmetrics.h"
+#include "plot/graphs.h"
+
+using Platform::BoxShape;
+using Platform::EllipseShape;
+using Platform::LabelShape;
+using Platform::PathShape;
+using Platform::Rgb;
+using Platform::RoundToInteger;
+using Platform::SegmentShape;
+using Platform::TruncToInteger;
+
+namespace {
+
+std::function<void(const String&)>& LogSink() {
+  static std::function<void(const String&)> sink;
+  return sink;
+}
+
+// The highest element of a 1-based array; an empty array has none.
+Integer UpperBound(const std::vector<double>& points) {
+  return points.empty() ? 0 : static_cast<Integer>(points.size()) - 1;
+}
+
+// The upper bound of the complete pairs: an unpaired last element is ignored.
+Integer PairedBound(const std::vector<double>& points) {
+  Integer u = UpperBound(points);
+  return u - u % 2;
+}
+
+double At(const std::vector<double>& points, Integer i) {
+  return points[static_cast<std::size_t>(i)];
+}
+
+const Rgb kBlack(0, 0, 0);
+const Rgb kWhite(255, 255, 255);
+
+}  // namespace
+
+void PlotClass::SetLog(std::function<void(const String&)> log) { LogSink() = std::move(log); }
+
+// --- Construction, Clear and scales ----------------------------------------
+
+PlotClass::PlotClass(const PlotTarget& canvas) : TargetCanvas(&canvas) {
+  Top = 10;
+  Bottom = canvas.Height() - 45;
+  Right = canvas.Width() - 10;
+  Left = 10;
+  Vectors = std::make_unique<Platform::VectorDrawing>(canvas.Width(), canvas.Height());
+  AppendBackground();
+  Text.clear();
+}
+
+void PlotClass::AppendBackground() {
+  auto background = std::make_unique<BoxShape>();
+  double w = static_cast<double>(Vectors->Width());
+  double h = static_cast<double>(Vectors->Height());
+  background->X = w / 2;
+  background->Y = h / 2;
+  background->Width = w;
+  background->Height = h;
+  background->FillColour = kWhite;
+  Vectors->Append(std::move(background));
+}
+
+void PlotClass::Clear() {
+  Integer w = TargetCanvas->Width(), h = TargetCanvas->Height();
+  if (!Vectors || Vectors->Width() != std::max<Integer>(w, 0) ||
+      Vectors->Height() != std::max<Integer>(h, 0)) {
+    Bottom = h - 45;
+    Right = w - 10;
+    Vectors = std::make_unique<Platform::VectorDrawing>(w, h);
+  }
+  Vectors->ReplaceShapes();
+  AppendBackground();
+  SObs.assign(1, 0);
+  SX.assign(1, 0);
+  SY.assign(1, 0);
+  Text.clear();
+}
+
+Integer PlotClass::CenterH() const { return TruncToInteger((Left + Right) / 2.0); }
+Integer PlotClass::CenterV() const { return TruncToInteger((Top + Bottom) / 2.0); }
+
+double PlotClass::Xscale() const { return static_cast<double>(Width()) / (Xmax - Xmin); }
+double PlotClass::Yscale() const { return static_cast<double>(Height()) / (Ymax - Ymin); }
+
+double PlotClass::XTransform(double x) const {
+  return static_cast<double>(Left) + Xscale() * (x - Xmin);
+}
+double PlotClass::YTransform(double y) const {
+  return static_cast<double>(Bottom) - Yscale() * (y - Ymin);
+}
+
+namespace {
+void Widen(double& lo, double& hi) {
+  if (lo != hi) return;
+  double a = lo;
+  if (a > 0) {
+    lo = 0.9 * a;
+    hi = 1.1 * a;
+  } else if (a == 0) {
+    lo = -0.1;
+    hi = 0.1;
+  } else {
+    lo = 1.1 * a;
+    hi = 0.9 * a;
+  }
+}
+}  // namespace
+
+void PlotClass::XCheck() { Widen(Xmin, Xmax); }
+void PlotClass::YCheck() { Widen(Ymin, Ymax); }
+
+double PlotClass::TextHeight() const { return Platform::TextHeight(MeasureFont, MeasureTextSize); }
+double PlotClass::TextAscent() const { return Platform::TextAscent(MeasureFont, MeasureTextSize); }
+double PlotClass::StringWidth(const String& s) const {
+  return Platform::StringWidth(s, MeasureFont, MeasureTextSize);
+}
+double PlotClass::SurfaceWidth() const { return static_cast<double>(Vectors->Width()); }
+double PlotClass::SurfaceHeight() const { return static_cast<double>(Vectors->Height()); }
+
+void PlotClass::AppendShape(std::unique_ptr<Platform::ShapeBase> shape) {
+  if (Vectors) Vectors->Append(std::move(shape));
+}
+
+// --- Lines -------------------------------------------------------------------
+
+void PlotClass::AddSegment(double x1, double y1, double x2, double y2, bool followOpacity) {
+  auto line = std::make_unique<SegmentShape>();
+  line->X = x1;
+  line->Y = y1;
+  line->X2 = x2;
+  line->Y2 = y2;
+  line->BorderColour = CurrentColour;
+  if (followOpacity) line->BorderOpacity = static_cast<double>(Opacity);
+  line->BorderWidth = CurrentThickness;
+  AppendShape(std::move(line));
+}
+
+void PlotClass::ClipLine(double x1, double y1, double x2, double y2) {
+  const double t = static_cast<double>(Top), b = static_cast<double>(Bottom);
+  auto inside = [&](double y) { return t <= y && y <= b; };
+  if (inside(y1) && inside(y2)) {
+    AddSegment(x1, y1, x2, y2, true);
+  } else if (y1 < t && inside(y2)) {
+    AddSegment(x1 + (t - y1) * (x2 - x1) / (y2 - y1), t, x2, y2, true);
+  } else if (y1 > b && inside(y2)) {
+    AddSegment(x1 + (b - y1) * (x2 - x1) / (y2 - y1), b, x2, y2, true);
+  } else if (inside(y1) && y2 < t) {
+    AddSegment(x1, y1, x1 + (t - y1) * (x2 - x1) / (y2 - y1), t, true);
+  } else if (inside(y1) && y2 > b) {
+    AddSegment(x1, y1, x1 + (b - y1) * (x2 - x1) / (y2 - y1), b, true);
+  } else if ((y1 < t && y2 > b) || (y1 > b && y2 < t)) {
+    AddSegment(x1 + (t - y1) * (x2 - x1) / (y2 - y1), t, x2 + (b - y2) * (x1 - x2) / (y1 - y2), b,
+               true);
+  }
+}
+
+void PlotClass::DrawClipLine(double x1, double y1, double x2, double y2) {
+  ClipLine(XTransform(x1), YTransform(y1), XTransform(x2), YTransform(y2));
+}
+
+void PlotClass::DrawLine(double x1, double y1, double x2, double y2) {
+  AddSegment(x1, y1, x2, y2, false);
+}
+
+void PlotClass::DrawCurve(const std::vector<double>& points) {
+  Integer u = UpperBound(points);
+  for (Integer i = 1; i <= u - 3; i += 2) {
+    ClipLine(At(points, i), At(points, i + 1), At(points, i + 2), At(points, i + 3));
+  }
+}
+
+void PlotClass::DrawPolygon(const std::vector<double>& points) {
+  // Without a complete point there is nothing to close the outline with.
+  Integer u = PairedBound(points);
+  if (u < 2) return;
+  std::vector<double> closed(points.begin(), points.begin() + u + 1);
+  closed.push_back(At(points, 1));
+  closed.push_back(At(points, 2));
+  DrawCurve(closed);
+}
+
+void PlotClass::DrawCurveTransform(const std::vector<double>& points) {
+  Integer u = UpperBound(points);
+  std::vector<double> mapped(points.size(), 0.0);
+  for (Integer i = 1; i <= u - 1; i += 2) {
+    mapped[static_cast<std::size_t>(i)] = XTransform(At(points, i));
+    mapped[static_cast<std::size_t>(i + 1)] = YTransform(At(points, i + 1));
+  }
+  DrawCurve(mapped);
+}
+
+void PlotClass::DrawCurveShape(const std::vector<double>& points) {
+  auto figure = std::make_unique<PathShape>();
+  Integer u = UpperBound(points);
+  for (Integer i = 1; i <= u - 3; i += 2) {
+    figure->AddLine(At(points, i), At(points, i + 1), At(points, i + 2), At(points, i + 3));
+  }
+  figure->BorderColour = CurrentColour;
+  figure->BorderWidth = CurrentThickness;
+  figure->FillOpacity = 50;
+  AppendShape(std::move(figure));
+}
+
+// --- Area shapes -----------------------------------------------------------------
+
+std::unique_ptr<BoxShape> PlotClass::MakeRect(double x, double y, double w, double h) const {
+  auto rect = std::make_unique<BoxShape>();
+  rect->X = x + w / 2;
+  rect->Y = y + h / 2;
+  rect->Width = w;
+  rect->Height = h;
+  return rect;
+}
+
+std::unique_ptr<EllipseShape> PlotClass::MakeOval(double cx, double cy, double w,
+                                                  double h) const {
+  auto oval = std::make_unique<EllipseShape>();
+  oval->X = cx;
+  oval->Y = cy;
+  oval->Width = w;
+  oval->Height = h;
+  oval->Segments = 0;
+  return oval;
+}
+
+void PlotClass::RecordMark(double x, double y) {
+  // A mark at a position that is not a number is not drawn either; it must
+  // not be found by a click at the canvas's corner.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  SX.push_back(RoundToInteger(x));
+  SY.push_back(RoundToInteger(y));
+  SObs.push_back(CurrentObservation);
+}
+
+void PlotClass::RecordMarkIfObservation(double x, double y) {
+  if (CurrentObservation > 0) RecordMark(x, y);
+}
+
+void PlotClass::DrawRect(double x, double y, double w, double h) {
+  auto rect = MakeRect(x, y, w, h);
+  rect->FillOpacity = 0;
+  rect->BorderOpacity = 100;
+  rect->BorderColour = CurrentColour;
+  AppendShape(std::move(rect));
+}
+
+void PlotClass::FillRect(double x, double y, double w, double h) {
+  auto rect = MakeRect(x, y, w, h);
+  rect->FillOpacity = static_cast<double>(Opacity);
+  rect->FillColour = CurrentColour;
+  rect->BorderOpacity = static_cast<double>(Opacity);
+  rect->BorderColour = CurrentColour;
+  AppendShape(std::move(rect));
+  RecordMarkIfObservation(x + w / 2, y + h / 2);
+}
+
+void PlotClass::FillRectBorder(double x, double y, double w, double h) {
+  auto rect = MakeRect(x, y, w, h);
+  rect->FillOpacity = static_cast<double>(Opacity);
+  rect->FillColour = CurrentColour;
+  rect->BorderOpacity = 0;
+  rect->BorderColour = CurrentColour;
+  AppendShape(std::move(rect));
+}
+
+void PlotClass::DrawRectBorder(double x, double y, double w, double h) {
+  auto rect = MakeRect(x, y, w, h);
+  rect->FillOpacity = static_cast<double>(Opacity);
+  rect->FillColour = CurrentColour;
+  rect->BorderOpacity = 100;
+  rect->BorderColour = kBlack;
+  AppendShape(std::move(rect));
+  RecordMarkIfObservation(x + w / 2, y + h / 2);
+}
+
+void PlotClass::DrawRectTransform(double x, double y, double w, double h) {
+  DrawRect(XTransform(x), YTransform(y), Xscale() * w, Yscale() * h);
+}
+
+void PlotClass::DrawOval(double x, double y, double rx, double ry) {
+  auto oval = MakeOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
+  oval->FillOpacity = static_cast<double>(Opacity);
+  oval->FillColour = CurrentColour;
+  oval->BorderOpacity = 100;
+  oval->BorderColour = CurrentColour;
+  AppendShape(std::move(oval));
+}
+
+void PlotClass::FillOval(double x, double y, double rx, double ry) {
+  auto oval = MakeOval(x + 1, y + 1, 2 * rx, 2 * ry);
+  oval->FillOpacity = static_cast<double>(Opacity);
+  oval->FillColour = CurrentColour;
+  oval->BorderOpacity = 0;
+  oval->BorderColour = CurrentColour;
+  AppendShape(std::move(oval));
+  RecordMarkIfObservation(x, y);
+}
+
+void PlotClass::DrawOvalBorder(double x, double y, double rx, double ry) {
+  auto oval = MakeOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
+  oval->FillOpacity = static_cast<double>(Opacity);
+  oval->FillColour = CurrentColour;
+  oval->BorderOpacity = 100;
+  oval->BorderColour = kBlack;
+  AppendShape(std::move(oval));
+  RecordMarkIfObservation(x, y);
+}
+
+void PlotClass::Oval(double x, double y, double rx, double ry) {
+  if (Symbols) {
+    DrawOval(x, y, rx, ry);
+  } else {
+    FillOval(x, y, rx, ry);
+  }
+}
+
+void PlotClass::Circle(double x, double y, double r) {
+  auto oval = MakeOval(x + 0.85, y + 0.85, 2 * r, 2 * r);
+  oval->FillOpacity = 0;
+  oval->BorderOpacity = 90;
+  oval->BorderColour = CurrentColour;
+  oval->BorderWidth = 1;
+  AppendShape(std::move(oval));
+}
+
+void PlotClass::FillCircle(double x, double y, double r) {
+  auto oval = MakeOval(x + 1, y + 1, 2 * r, 2 * r);
+  oval->FillOpacity = static_cast<double>(Opacity);
+  oval->FillColour = CurrentColour;
+  AppendShape(std::move(oval));
+}
+
+void PlotClass::FillPolygon(const std::vector<double>& points) {
+  auto figure = std::make_unique<PathShape>();
+  Integer u = UpperBound(points);
+  for (Integer i = 1; i <= u - 3; i += 2) {
+    figure->AddLine(At(points, i), At(points, i + 1), At(points, i + 2), At(points, i + 3));
+  }
+  figure->FillColour = CurrentColour;
+  figure->FillOpacity = static_cast<double>(Opacity);
+  AppendShape(std::move(figure));
+}
+
+void PlotClass::DrawPolygonBorder(const std::vector<double>& points) {
+  // The closing piece needs a first and a last point.
+  Integer u = PairedBound(points);
+  if (u < 2) return;
+  auto r = [&](Integer i) { return static_cast<double>(RoundToInteger(At(points, i))); };
+  auto figure = std::make_unique<PathShape>();
+  for (Integer i = 1; i <= u - 3; i += 2) figure->AddLine(r(i), r(i + 1), r(i + 2), r(i + 3));
+  figure->AddLine(r(u - 1), r(u), r(1), r(2));
+  figure->FillColour = CurrentColour;
+  figure->BorderOpacity = 100;
+  figure->BorderColour = kBlack;
+  figure->FillOpacity = static_cast<double>(Opacity);
+  AppendShape(std::move(figure));
+}
+
+void PlotClass::DrawHexagonBorder(double x, double y, double w, double h) {
+  const double k = 0.866;
+  std::vector<double> p = {0,
+                           x + w, y,
+                           x + 0.5 * w, y + k * h,
+                           x - 0.5 * w, y + k * h,
+                           x - w, y,
+                           x - 0.5 * w, y - k * h,
+                           x + 0.5 * w, y - k * h};
+  DrawPolygonBorder(p);
+}
+
+void PlotClass::FillCurveTransform(const std::vector<double>& points) {
+  Integer u = UpperBound(points);
+  std::vector<double> mapped(points.size(), 0.0);
+  for (Integer i = 1; i <= u - 1; i += 2) {
+    mapped[static_cast<std::size_t>(i)] = XTransform(At(points, i));
+    mapped[static_cast<std::size_t>(i + 1)] = YTransform(At(points, i + 1));
+  }
+  FillPolygon(mapped);
+}
+
+void PlotClass::TestShapes() {
+  auto oval = MakeOval(50.85, 50.85, 20, 10);
+  oval->FillOpacity = 80;
+  oval->FillColour = CurrentColour;
+  AppendShape(std::move(oval));
+  auto across = std::make_unique<SegmentShape>();
+  across->X = 10;
+  across->Y = 50;
+  across->X2 = 100;
+  across->Y2 = 50;
+  AppendShape(std::move(across));
+  auto down = std::make_unique<SegmentShape>();
+  down->X = 50;
+  down->Y = 10;
+  down->X2 = 50;
+  down->Y2 = 100;
+  AppendShape(std::move(down));
+}
+
+// --- Text ------------------------------------------------------------------------
+
+void PlotClass::AddLabel(const String& s, double x, double y, double size, const Rgb* colour,
+                         double rotation) {
+  auto label = std::make_unique<LabelShape>();
+  label->X = x;
+  label->Y = y;
+  label->Text = s;
+  label->FontName = ShapeTextFont;
+  label->TextSize = size;
+  if (colour) label->FillColour = *colour;
+  label->Rotation = rotation;
+  AppendShape(std::move(label));
+}
+
+void PlotClass::DrawStringCenter(const String& s, Integer x, Integer y) {
+  AddLabel(s, static_cast<double>(x), static_cast<double>(y) + 14, 12, nullptr);
+}
+
+void PlotClass::DrawStringLeft(const String& s, double x, double y) {
+  AddLabel(s, x + StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 12, &CurrentColour);
+}
+
+void PlotClass::DrawStringRight(const String& s, double x, double y) {
+  AddLabel(s, x - StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 0, &CurrentColour);
+}
+
+void PlotClass::DrawStringLeftBottom(const String& s, double x, double y) {
+  AddLabel(s, x + StringWidth(s) / 2, y, 12, &CurrentColour);
+}
+
+void PlotClass::DrawStringLeftTop(const String& s, double x, double y) {
+  AddLabel(s, x + StringWidth(s) / 2, y + TextHeight() - TextAscent() / 4, 12, &CurrentColour);
+}
+
+void PlotClass::DrawStringRightBottom(const String& s, double x, double y) {
+  AddLabel(s, x - StringWidth(s) / 2, y, 12, &CurrentColour);
+}
+
+void PlotClass::DrawVerticalText(const String& s, double x, double y) {
+  AddLabel(s, x + TextHeight() / 2 + TextAscent() / 4, y, 12, nullptr, -1.5707963267948966);
+}
+
+void PlotClass::DrawColourLabels(Integer n, const std::vector<String>& labels,
+                                 const std::vector<double>&, const String&, bool onLeft) {
+  if (n <= 0) return;
+  ShapeTextFont = "SmallSystem";
+  double h = static_cast<double>(TruncToInteger(TextHeight()));
+  Integer line = 1;
+  for (std::size_t i = 1; i < labels.size(); ++i) {
+    if (labels[i].empty()) continue;
+    double y = (static_cast<double>(line) - 0.25) * (h + 2) - 2;
+    CurrentColour = Numerics::GroupColour(static_cast<Integer>(i));
+    if (onLeft) {
+      DrawStringLeft(labels[i], static_cast<double>(Left) + 2, y);
+    } else {
+      DrawStringRight(labels[i], static_cast<double>(Right) - 2, y);
+    }
+    ++line;
+  }
+  ShapeTextFont = "System";
+}
+
+// --- Points, colours and selection -------------------------------------------------
+
+void PlotClass::Point(double x, double y, Integer type, double value, double opacity) {
+  if (!(opacity > 0.05)) return;
+  Rgb base = kBlack;
+  if (type > 0 && !Symbols) {
+    base = Numerics::GroupColour(type);
+  } else if (value > -1) {
+    // Rgb keeps channels within 0 to 255.
+    base = Rgb(Platform::TruncToInt(255 * value), 0, 0);
+  }
+  SetColour(Graphs::Lighter(base, 1 - opacity));
+  if (!Symbols) {
+    FillCircle(x, y, static_cast<double>(PointSize));
+  } else {
+    switch (type) {
+      case 0:
+      case 1: Circle(x, y, 3); break;
+      case 2:
+        DrawLine(x - 2, y - 2, x + 2, y + 2);
+        DrawLine(x - 2, y + 2, x + 2, y - 2);
+        break;
+      case 3:
+        DrawLine(x, y - 2, x, y + 2);
+        DrawLine(x - 2, y, x + 2, y);
+        break;
+      case 4: DrawRect(x - 2, y - 2, 2, 2); break;
+      case 5:
+        DrawLine(x - 2, y - 2, x, y + 2);
+        DrawLine(x, y + 2, x + 2, y - 2);
+        break;
+      case 6:
+        DrawLine(x - 2, y + 2, x, y - 2);
+        DrawLine(x, y - 2, x + 2, y + 2);
+        break;
+      default: Circle(x, y, 2); break;
+    }
+  }
+  RecordMark(x, y);
+}
+
+void PlotClass::DrawPoint(double x, double y, Integer type) {
+  Point(XTransform(x), YTransform(y), type, -1, 1);
+}
+
+void PlotClass::ColourPoint(double x, double y) {
+  SetObservationColour();
+  FillCircle(x, y, static_cast<double>(PointSize));
+  RecordMark(x, y);
+}
+
+void PlotClass::DrawColourPoint(double x, double y) { ColourPoint(XTransform(x), YTransform(y)); }
+
+void PlotClass::SetObservationColour() {
+  if (DataSet) {
+    CurrentColour = DataSet->ObservationColour(CurrentObservation);
+    return;
+  }
+  if (LogSink()) LogSink()("Data not specified for point");
+  CurrentColour = kBlack;
+}
+
+void PlotClass::CloseObservations(Integer x, Integer y, std::vector<Integer>& list,
+                                  Integer tolerance) const {
+  list.assign(1, 0);
+  std::size_t n = std::min({SObs.size(), SX.size(), SY.size()});
+  // Distances in floating point: a mark far off the canvas cannot overflow.
+  const double px = static_cast<double>(x), py = static_cast<double>(y);
+  const double tol = static_cast<double>(tolerance);
+  for (std::size_t i = 1; i < n; ++i) {
+    double d = std::fabs(px - static_cast<double>(SX[i])) + std::fabs(py - static_cast<double>(SY[i]));
+    if (d <= tol) list.push_back(SObs[i]);
+  }
+}
+
+void PlotClass::SelectObservations(PlotDataSource* data, Integer x, Integer y,
+                                   Integer tolerance) const {
+  if (data == nullptr) return;
+  std::vector<Integer> list;
+  CloseObservations(x, y, list, tolerance);
+  Integer rows = data->Observations();
+  for (Integer row = 0; row < rows; ++row) data->DeselectTableRow(row);
+  for (std::size_t k = 1; k < list.size(); ++k) {
+    // A mark drawn without an observation, or of a row that no longer
+    // exists after the data changed, selects nothing.
+    Integer obs = list[k];
+    if (obs < 1 || obs > rows) continue;
+    data->SelectTableRow(obs - 1);
+    data->ScrollTableTo(obs - 1);
+  }
+}
+
+bool PlotClass::ClickInPlot(Integer x, Integer y) const {
+  return Left <= x && x <= Right && Top <= y && y <= Bottom;
+}
+
+// --- Swapped axes ------------------------------------------------------------------
+
+void PlotClass::DrawLineSwap(double x1, double y1, double x2, double y2, bool swap) {
+  if (swap) DrawLine(y1, x1, y2, x2); else DrawLine(x1, y1, x2, y2);
+}
+
+void PlotClass::DrawRectSwap(double x, double y, double w, double h, bool swap) {
+  if (swap) DrawRect(y, x, h, w); else DrawRect(x, y, w, h);
+}
+
+void PlotClass::FillRectSwap(double x, double y, double w, double h, bool swap) {
+  if (swap) FillRect(y, x, h, w); else FillRect(x, y, w, h);
+}
+
+void PlotClass::CircleSwap(double x, double y, double r, bool swap) {
+  if (swap) Circle(y, x, r); else Circle(x, y, r);
+}
+
+void PlotClass::FillCircleSwap(double x, double y, double r, bool swap) {
+  if (swap) FillCircle(y, x, r); else FillCircle(x, y, r);
+}
+
+void PlotClass::DrawColourPointSwap(double x, double y, bool swap) {
+  if (swap) DrawColourPoint(y, x); else DrawColourPoint(x, y);
+}
+
+void PlotClass::DrawClipLineSwap(double x1, double y1, double x2, double y2, bool swap) {
+  const double l = static_cast<double>(Left), b = static_cast<double>(Bottom);
+  const double xs = Xscale(), ys = Yscale();
+  if (swap) {
+    ClipLine(l + xs * (y1 - Xmin), b - ys * (x1 - Ymin), l + xs * (y2 - Xmin), b - ys * (x2 - Ymin));
+  } else {
+    ClipLine(l + xs * (x1 - Xmin), b - ys * (y1 - Ymin), l + xs * (x2 - Xmin), b - ys * (y2 - Ymin));
+  }
+}

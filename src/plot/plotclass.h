@@ -1,0 +1,217 @@
+#pragma once
+// The plotting object through which every plot is drawn. It holds the plot
+// rectangle in canvas pixels, the data ranges mapped onto it, the drawing
+// settings that the shape operations read, the retained vector picture
+// `Vectors` in which every shape of the current drawing is recorded, the
+// plot's text form `Text`, and the pixel position and observation number of
+// every observation mark drawn (`SX`, `SY`, `SObs`, from element 1), so that a
+// click can select observations.
+//
+// Drawing cycle: `Clear`; set the data ranges and options; `VerticalAxis`
+// before `HorizontalAxis` (the y axis sets `Left`, on which everything placed
+// with the x scale depends); draw the shapes and marks; show the picture. The
+// picture, the marks and the text form stay valid until the next `Clear`.
+//
+// Pixel coordinates: x to the right, y downward from the canvas's top left
+// corner. Data coordinates map to pixels by x' = Left + Xscale·(x − Xmin) and
+// y' = Bottom − Yscale·(y − Ymin), unrounded. Positions rounded to whole
+// pixels round halves away from zero, everywhere.
+//
+// Point arrays hold x1, y1, x2, y2, ... from element 1; element 0 holds no
+// value and an unpaired last element is ignored.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/vectorpicture.h"
+
+// What the plot needs of the canvas it draws on: its size in pixels.
+class PlotTarget {
+ public:
+  virtual ~PlotTarget() = default;
+  virtual Integer Width() const = 0;
+  virtual Integer Height() const = 0;
+};
+
+// A target of a size set in code (pictures drawn off screen, tests).
+class FixedPlotTarget : public PlotTarget {
+ public:
+  FixedPlotTarget(Integer width, Integer height) : width_(width), height_(height) {}
+  Integer Width() const override { return width_; }
+  Integer Height() const override { return height_; }
+  void Resize(Integer width, Integer height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  Integer width_;
+  Integer height_;
+};
+
+// What the plot needs of the data window whose observations it draws: their
+// colours and the selection of their rows in the data table (rows from 0;
+// observation k is row k − 1). The data window implements it.
+class PlotDataSource {
+ public:
+  virtual ~PlotDataSource() = default;
+  // Colour of observation i (from 1).
+  virtual Platform::Rgb ObservationColour(Integer observation) = 0;
+  // The number of observations, which is the number of table rows.
+  virtual Integer Observations() const = 0;
+  // The data table (`DataBox`): one selected row at a time.
+  virtual void DeselectTableRow(Integer row) = 0;
+  virtual void SelectTableRow(Integer row) = 0;
+  // Makes the row the top visible row as far as the table allows.
+  virtual void ScrollTableTo(Integer row) = 0;
+};
+
+class PlotClass {
+ public:
+  explicit PlotClass(const PlotTarget& canvas);
+
+  // Where the plot writes debug-log entries; the application's debug log
+  // sets it. Without one, entries go nowhere.
+  static void SetLog(std::function<void(const String&)> log);
+
+  // --- Drawing cycle and scales ---------------------------------------
+  void Clear();
+  Integer Width() const { return Right - Left; }
+  Integer Height() const { return Bottom - Top; }
+  Integer CenterH() const;
+  Integer CenterV() const;
+  double Xscale() const;
+  double Yscale() const;
+  double Xrange() const { return Xmax - Xmin; }
+  double Yrange() const { return Ymax - Ymin; }
+  double XTransform(double x) const;
+  double YTransform(double y) const;
+  void XCheck();
+  void YCheck();
+
+  // Text measures on the plot's drawing surface (its font `MeasureFont`,
+  // size `MeasureTextSize`, 0 for the font's default).
+  double TextHeight() const;
+  double TextAscent() const;
+  double StringWidth(const String& s) const;
+  // The size of the plot's drawing surface: the canvas at the last Clear
+  // that saw a size change.
+  double SurfaceWidth() const;
+  double SurfaceHeight() const;
+
+  // --- Axes --------------------------------------------------------------
+  void VerticalAxis(const String& title);
+  void HorizontalAxis(const String& title);
+  Integer AutoLeft() const;
+
+  // --- Lines ---------------------------------------------------------------
+  void ClipLine(double x1, double y1, double x2, double y2);
+  void DrawClipLine(double x1, double y1, double x2, double y2);
+  void DrawLine(double x1, double y1, double x2, double y2);
+  void DrawCurve(const std::vector<double>& points);
+  void DrawPolygon(const std::vector<double>& points);
+  void DrawCurveTransform(const std::vector<double>& points);
+  void DrawCurveShape(const std::vector<double>& points);
+
+  // --- Area shapes -----------------------------------------------------------
+  void DrawRect(double x, double y, double w, double h);
+  void FillRect(double x, double y, double w, double h);
+  void FillRectBorder(double x, double y, double w, double h);
+  void DrawRectBorder(double x, double y, double w, double h);
+  void DrawRectTransform(double x, double y, double w, double h);
+  void DrawOval(double x, double y, double rx, double ry);
+  void FillOval(double x, double y, double rx, double ry);
+  void DrawOvalBorder(double x, double y, double rx, double ry);
+  void Oval(double x, double y, double rx, double ry);
+  void Circle(double x, double y, double r);
+  void FillCircle(double x, double y, double r);
+  void FillPolygon(const std::vector<double>& points);
+  void DrawPolygonBorder(const std::vector<double>& points);
+  void DrawHexagonBorder(double x, double y, double w, double h);
+  void FillCurveTransform(const std::vector<double>& points);
+  void TestShapes();
+
+  // --- Text ------------------------------------------------------------------
+  void DrawStringCenter(const String& s, Integer x, Integer y);
+  void DrawStringLeft(const String& s, double x, double y);
+  void DrawStringRight(const String& s, double x, double y);
+  void DrawStringLeftBottom(const String& s, double x, double y);
+  void DrawStringLeftTop(const String& s, double x, double y);
+  void DrawStringRightBottom(const String& s, double x, double y);
+  void DrawVerticalText(const String& s, double x, double y);
+  void DrawColourLabels(Integer n, const std::vector<String>& labels,
+                        const std::vector<double>& values, const String& title, bool onLeft);
+
+  // --- Points, colours and selection ----------------------------------------
+  void SetColour(const Platform::Rgb& c) { CurrentColour = c; }
+  void Point(double x, double y, Integer type, double value, double opacity);
+  void DrawPoint(double x, double y, Integer type);
+  void ColourPoint(double x, double y);
+  void DrawColourPoint(double x, double y);
+  void SetObservationColour();
+  void CloseObservations(Integer x, Integer y, std::vector<Integer>& list,
+                         Integer tolerance) const;
+  void SelectObservations(PlotDataSource* data, Integer x, Integer y, Integer tolerance) const;
+  bool ClickInPlot(Integer x, Integer y) const;
+
+  // --- Swapped axes ------------------------------------------------------------
+  Integer LeftSwap(bool swap) const { return swap ? Top : Left; }
+  Integer WidthSwap(bool swap) const { return swap ? Height() : Width(); }
+  Integer CenterHSwap(bool swap) const { return swap ? CenterV() : CenterH(); }
+  double YTransformSwap(double v, bool swap) const { return swap ? XTransform(v) : YTransform(v); }
+  double YScaleSwap(bool swap) const { return swap ? Xscale() : Yscale(); }
+  void DrawLineSwap(double x1, double y1, double x2, double y2, bool swap);
+  void DrawRectSwap(double x, double y, double w, double h, bool swap);
+  void FillRectSwap(double x, double y, double w, double h, bool swap);
+  void CircleSwap(double x, double y, double r, bool swap);
+  void FillCircleSwap(double x, double y, double r, bool swap);
+  void DrawColourPointSwap(double x, double y, bool swap);
+  void DrawClipLineSwap(double x1, double y1, double x2, double y2, bool swap);
+
+  // --- Fields ------------------------------------------------------------------
+  Integer Top = 10;
+  Integer Bottom = 0;
+  Integer Left = 10;
+  Integer Right = 0;
+  double Xmin = 0;
+  double Xmax = 0;
+  double Ymin = 0;
+  double Ymax = 0;
+  Integer ForceLeft = 0;
+  String Text;
+  Platform::Rgb CurrentColour{0, 0, 0};
+  std::unique_ptr<Platform::VectorDrawing> Vectors;
+  Integer CurrentObservation = 0;
+  std::vector<Integer> SX{0};
+  std::vector<Integer> SY{0};
+  std::vector<Integer> SObs{0};
+  bool Frame = true;
+  bool Grid = false;
+  Integer Opacity = 100;
+  // Raster mode is not used by any plot; the shapes are always recorded.
+  bool Bitmap = false;
+  String ShapeTextFont = "System";
+  Integer PointSize = 3;
+  bool Symbols = false;
+  PlotDataSource* DataSet = nullptr;
+  double CurrentThickness = 1.0;
+  const PlotTarget* TargetCanvas = nullptr;
+  // The font of the drawing surface on which text is measured.
+  String MeasureFont = "System";
+  double MeasureTextSize = 0;
+
+ private:
+  void AppendShape(std::unique_ptr<Platform::ShapeBase> shape);
+  void AppendBackground();
+  void RecordMark(double x, double y);
+  void RecordMarkIfObservation(double x, double y);
+  void AddSegment(double x1, double y1, double x2, double y2, bool followOpacity);
+  std::unique_ptr<Platform::BoxShape> MakeRect(double x, double y, double w, double h) const;
+  std::unique_ptr<Platform::EllipseShape> MakeOval(double cx, double cy, double w, double h) const;
+  void AddLabel(const String& s, double x, double y, double size, const Platform::Rgb* colour,
+                double rotation = 0);
+  Integer MeasuredLeft(const std::vector<String>& labels) const;
+  Integer VerticalTickLimit() const;
+};

@@ -1,0 +1,350 @@
+#include "data/datafile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <gtest/gtest.h>
+
+using DataFiles::ReadDataFile;
+using DataFiles::ReadDataText;
+using DataFiles::ReadResult;
+
+namespace {
+
+String Fixture(const char* name) { return String(PARVEX_TEST_DATA) + "/fixtures/" + name; }
+
+std::vector<String> Headings(const CellTable& t) {
+  std::vector<String> h;
+  for (Integer c = 0; c < t.ColumnCount(); ++c) h.push_back(t.Heading(c));
+  return h;
+}
+
+std::vector<String> Row(const CellTable& t, Integer r) {
+  std::vector<String> cells;
+  for (Integer c = 0; c < t.ColumnCount(); ++c) cells.push_back(t.Cell(r, c));
+  return cells;
+}
+
+using Cells = std::vector<String>;
+
+TEST(DataFileRead, CommaFileWithQuotedFieldsAndMissingMarkers) {
+  ReadResult r = ReadDataFile(Fixture("survey.csv"));
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(r.Message, "");
+  EXPECT_EQ(r.Title, "survey.csv");
+  EXPECT_EQ(Headings(r.Table), (Cells{"Name", "Age", "Smoker", "Town"}));
+  ASSERT_EQ(r.Table.RowCount(), 4);
+  EXPECT_EQ(Row(r.Table, 0), (Cells{"Ann", "34", "Yes", "Leeds, West"}));
+  EXPECT_EQ(Row(r.Table, 1), (Cells{"Bob", "", "No", "York"}));  // "*" is missing
+  EXPECT_EQ(Row(r.Table, 2), (Cells{"Cara \"CJ\" Jones", "29", "No", ""}));
+  EXPECT_EQ(Row(r.Table, 3), (Cells{"Dan", "41", "Yes", "Hull\nEast"}));  // a line end inside quotes
+}
+
+TEST(DataFileRead, TabFile) {
+  ReadResult r = ReadDataFile(Fixture("heights.txt"));
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(Headings(r.Table), (Cells{"Height", "Weight", "Sex"}));
+  ASSERT_EQ(r.Table.RowCount(), 3);
+  EXPECT_EQ(Row(r.Table, 1), (Cells{"1.80", "", "M"}));
+}
+
+TEST(DataFileRead, SpaceAlignedFileSkipsPaddingAndBlankLines) {
+  ReadResult r = ReadDataFile(Fixture("spaced.txt"));
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(Headings(r.Table), (Cells{"x", "y", "group"}));
+  ASSERT_EQ(r.Table.RowCount(), 3);
+  EXPECT_EQ(Row(r.Table, 0), (Cells{"1", "2.5", "a"}));
+  EXPECT_EQ(Row(r.Table, 2), (Cells{"100", "200", "a"}));
+  EXPECT_EQ(r.Message, "");
+}
+
+TEST(DataFileRead, BraceList) {
+  ReadResult r = ReadDataFile(Fixture("braces.txt"));
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(Headings(r.Table), (Cells{"Item", "Count"}));
+  ASSERT_EQ(r.Table.RowCount(), 2);
+  EXPECT_EQ(Row(r.Table, 0), (Cells{"pen, blue", "3"}));
+  EXPECT_EQ(Row(r.Table, 1), (Cells{"ink", ""}));
+}
+
+TEST(DataFileRead, Latin1FileIsReadAndSaysSo) {
+  ReadResult r = ReadDataFile(Fixture("latin1.csv"));
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(r.Table.Heading(0), "Caf\xc3\xa9");
+  EXPECT_EQ(r.Table.Cell(0, 0), "Latt\xc3\xa9");
+  EXPECT_NE(r.Message.find("Latin-1"), String::npos);
+}
+
+struct LineCase {
+  const char* what;
+  const char* text;
+  std::vector<Cells> rows;  // heading first
+};
+
+class LineEnds : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineEnds, SplitAsTheConventionSays) {
+  const LineCase& c = GetParam();
+  ReadResult r = ReadDataText(c.text);
+  ASSERT_TRUE(r.Opened) << c.what << ": " << r.Message;
+  ASSERT_EQ(r.Table.RowCount() + 1, static_cast<Integer>(c.rows.size())) << c.what;
+  EXPECT_EQ(Headings(r.Table), c.rows[0]) << c.what;
+  for (Integer k = 1; k < static_cast<Integer>(c.rows.size()); ++k)
+    EXPECT_EQ(Row(r.Table, k - 1), c.rows[static_cast<std::size_t>(k)]) << c.what << " row " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineEnds,
+    ::testing::Values(
+        LineCase{"line feeds", "a,b\n1,2\n3,4\n", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
+        LineCase{"carriage returns", "a,b\r1,2\r3,4", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
+        // CR LF is one line end, not a line feed at the start of every line
+        LineCase{"CR LF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        // with carriage returns as line ends, a lone line feed is text
+        LineCase{"LF inside a CR file", "a,b\r1\n1,2\r", {{"a", "b"}, {"1\n1", "2"}}},
+        // carriage returns only inside quotes: the lines end at line feeds
+        LineCase{"CR in quotes of an LF file", "a,b\n\"x\ry\",2\n", {{"a", "b"}, {"x\ry", "2"}}},
+        LineCase{"no final line end", "a\tb\n1\t2", {{"a", "b"}, {"1", "2"}}},
+        LineCase{"empty fields at the end", "a,b,c\n1,,\n", {{"a", "b", "c"}, {"1", "", ""}}},
+        LineCase{"double spaces collapse outside quotes",
+                 "name,town\nNew  York,\"Two  spaces\"\n",
+                 {{"name", "town"}, {"New York", "Two  spaces"}}},
+        LineCase{"tab wins over comma", "a,1\tb\nx,y\tz\n", {{"a,1", "b"}, {"x,y", "z"}}},
+        LineCase{"unclosed quote is a character", "a,b\n\"5 inch,2\n", {{"a", "b"}, {"\"5 inch", "2"}}},
+        LineCase{"text after a closing quote is kept", "a,b\n\"x\"y,2\n", {{"a", "b"}, {"xy", "2"}}},
+        LineCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n", {{"id", "v"}, {"1", "2"}}}),
+    [](const ::testing::TestParamInfo<LineCase>& info) {
+      String n;
+      for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
+      return n;
+    });
+
+struct BadCase {
+  const char* what;
+  String text;
+  bool opens;
+  const char* messagePart;  // "" when no message is expected
+};
+
+class BadInput : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInput, OpensWhatCanBeOpenedAndSaysWhatIsWrong) {
+  const BadCase& c = GetParam();
+  ReadResult r = ReadDataText(c.text);
+  EXPECT_EQ(r.Opened, c.opens) << c.what << ": " << r.Message;
+  if (*c.messagePart) {
+    EXPECT_NE(r.Message.find(c.messagePart), String::npos) << c.what << ": " << r.Message;
+  } else {
+    EXPECT_EQ(r.Message, "") << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(BadCase{"empty", "", false, "empty"}, BadCase{"blank lines only", "\n \r\n\t\n", false, "empty"},
+                      BadCase{"heading only", "a,b,c\n", true, "no observations"},
+                      BadCase{"binary", String("PK\x03\x04\0\0\x14\0", 8) + "junk", false, "binary"},
+                      BadCase{"short row", "a,b,c\n1,2\n4,5,6\n", true, "fewer fields"},
+                      BadCase{"long row", "a,b\n1,2,3\n", true, "more fields"},
+                      BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"}),
+    [](const ::testing::TestParamInfo<BadCase>& info) {
+      String n;
+      for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
+      return n;
+    });
+
+TEST(DataFileRead, RaggedRowsLoseNoField) {
+  ReadResult r = ReadDataText("a,b\n1\n2,3,4,5\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(r.Table.ColumnCount(), 4);
+  EXPECT_EQ(Row(r.Table, 0), (Cells{"1", "", "", ""}));
+  EXPECT_EQ(Row(r.Table, 1), (Cells{"2", "3", "4", "5"}));
+  EXPECT_EQ(Headings(r.Table), (Cells{"a", "b", "Variable 3", "Variable 4"}));
+}
+
+TEST(DataFileRead, RenamedHeadingsAreUniqueIgnoringCase) {
+  // "x 2" is taken by a later column, so the repeat of x becomes "x 3".
+  ReadResult r = ReadDataText("x,X,,x 2,Variable 3\n1,2,3,4,5\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(Headings(r.Table), (Cells{"x", "X 3", "Variable 3 2", "x 2", "Variable 3"}));
+}
+
+TEST(DataFileRead, TenThousandColumns) {
+  String heading, row;
+  for (int c = 0; c < 10000; ++c) {
+    heading += (c ? "," : "") + std::string("v") + std::to_string(c);
+    row += (c ? "," : "") + std::to_string(c);
+  }
+  ReadResult r = ReadDataText(heading + "\n" + row + "\n" + row + "\n");
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(r.Table.ColumnCount(), 10000);
+  EXPECT_EQ(r.Table.Heading(9999), "v9999");
+  EXPECT_EQ(r.Table.Cell(1, 9999), "9999");
+  EXPECT_EQ(r.Table.Cell(0, 5000), "5000");
+}
+
+TEST(DataFileRead, LongCellsAreKeptWhole) {
+  const String longText(1000, 'q');
+  ReadResult r = ReadDataText("a,b\n" + longText + ",x\ny," + longText + "\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(r.Table.Cell(0, 0), longText);
+  EXPECT_EQ(r.Table.Cell(0, 1), "x");
+  EXPECT_EQ(r.Table.Cell(1, 1), longText);
+}
+
+TEST(DataFileRead, TooLargeForMemoryIsRefusedBeforeReading) {
+  DataFiles::ReadOptions options;
+  options.MemoryLimit = 100;  // bytes
+  ReadResult r = ReadDataFile(Fixture("survey.csv"), options);
+  EXPECT_FALSE(r.Opened);
+  EXPECT_NE(r.Message.find("too large"), String::npos) << r.Message;
+}
+
+TEST(DataFileRead, MissingFileSaysSo) {
+  ReadResult r = ReadDataFile(Fixture("no-such-file.csv"));
+  EXPECT_FALSE(r.Opened);
+  EXPECT_NE(r.Message.find("no-such-file.csv"), String::npos);
+}
+
+TEST(DataFileRead, ProgressCanStopTheReading) {
+  String text = "a,b\n";
+  for (int i = 0; i < 300000; ++i) text += "12345,67890\n";
+  int calls = 0;
+  DataFiles::ReadOptions options;
+  options.Progress = [&](double fraction) {
+    EXPECT_GT(fraction, 0);
+    EXPECT_LE(fraction, 1);
+    return ++calls < 2;
+  };
+  ReadResult r = ReadDataText(text, options);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(r.Opened);
+  EXPECT_NE(r.Message.find("stopped"), String::npos);
+}
+
+// ---- Writing and reading back -------------------------------------------------------
+
+String RandomCell(std::mt19937& gen) {
+  static const std::vector<String> pieces = {"a", "Z", "0", "1.5", "-2", ",", "\"", "\"\"", "\n", "\r", "\r\n", " ",
+                                             "  ", "\t", "*", "{", "}", "\xc3\xa9", "\xe2\x89\xa0", "\xce\xbb", "x y"};
+  std::uniform_int_distribution<int> len(0, 5), pick(0, static_cast<int>(pieces.size()) - 1);
+  String s;
+  const int n = len(gen);
+  for (int k = 0; k < n; ++k) s += pieces[static_cast<std::size_t>(pick(gen))];
+  return s;
+}
+
+TEST(DataFileRoundTrip, RandomTablesSurviveSaveAndReopenCellForCell) {
+  std::mt19937 gen(20261216);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::uniform_int_distribution<int> cols(1, 6), rows(0, 8);
+    const int nc = cols(gen), nr = rows(gen);
+    CellTable t;
+    std::vector<String> headings;
+    for (int c = 0; c < nc; ++c) headings.push_back("h" + std::to_string(c) + RandomCell(gen));
+    t.BeginBuild(headings);
+    for (int r = 0; r < nr; ++r) {
+      t.BeginRow();
+      for (int c = 0; c < nc; ++c) t.AddField(RandomCell(gen));
+      t.EndRow();
+    }
+    // Edits live beside the buffer and must be written too.
+    if (nr > 0) t.SetCell(0, 0, RandomCell(gen));
+    const String text = DataFiles::WriteDataText(t);
+    ReadResult back = ReadDataText(text);
+    ASSERT_TRUE(back.Opened) << "trial " << trial << ": " << back.Message << "\n" << text;
+    ASSERT_EQ(back.Table.ColumnCount(), nc) << "trial " << trial << "\n" << text;
+    ASSERT_EQ(back.Table.RowCount(), nr) << "trial " << trial << "\n" << text;
+    for (int c = 0; c < nc; ++c) {
+      ASSERT_EQ(back.Table.Heading(c), t.Heading(c)) << "trial " << trial;
+      for (int r = 0; r < nr; ++r) ASSERT_EQ(back.Table.Cell(r, c), t.Cell(r, c)) << "trial " << trial << " cell " << r << "," << c << "\n" << text;
+    }
+  }
+}
+
+TEST(DataFileRoundTrip, FileOnDisk) {
+  ReadResult r = ReadDataFile(Fixture("survey.csv"));
+  ASSERT_TRUE(r.Opened);
+  const auto path = std::filesystem::temp_directory_path() / "parvex_roundtrip_test.csv";
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(r.Table, path.string(), message)) << message;
+  ReadResult back = ReadDataFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(back.Opened);
+  ASSERT_EQ(back.Table.RowCount(), r.Table.RowCount());
+  for (Integer row = 0; row < r.Table.RowCount(); ++row) EXPECT_EQ(Row(back.Table, row), Row(r.Table, row));
+}
+
+TEST(DataFileWrite, QuotesOnlyWhatNeedsIt) {
+  ReadResult r = ReadDataText("a,b\n1,x\n");
+  r.Table.SetCell(0, 1, "say \"hi\", then go");
+  EXPECT_EQ(DataFiles::WriteDataText(r.Table), "a,b\r\n1,\"say \"\"hi\"\", then go\"\r\n");
+}
+
+TEST(DataFileWrite, UnwritableFileSaysSo) {
+  CellTable t;
+  t.BeginBuild({"a"});
+  String message;
+  EXPECT_FALSE(DataFiles::WriteDataFile(t, "/nonexistent-folder/x.csv", message));
+  EXPECT_NE(message.find("x.csv"), String::npos);
+}
+
+TEST(DataFileCopy, ThreeTextForms) {
+  ReadResult r = ReadDataText("Name,Score\nA & B,1.5\n\"q\"\"t\",\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(DataFiles::TableAsTabText(r.Table), "Name\tScore\nA & B\t1.5\nq\"t\t\n");
+  EXPECT_EQ(DataFiles::TableAsLatex(r.Table), "Name & Score \\\\\n\\hline\nA \\& B & 1.5 \\\\\nq\"t &  \\\\\n");
+  EXPECT_EQ(DataFiles::TableAsBraceList(r.Table), "{{\"Name\", \"Score\"}, {\"A & B\", 1.5}, {\"q\"\"t\", \"\"}}");
+  // Each form that can be pasted back gives the same cells.
+  for (const String& copy : {DataFiles::TableAsTabText(r.Table), DataFiles::TableAsBraceList(r.Table)}) {
+    ReadResult back = DataFiles::ReadPastedText(copy);
+    ASSERT_TRUE(back.Opened) << copy;
+    for (Integer row = 0; row < r.Table.RowCount(); ++row) EXPECT_EQ(Row(back.Table, row), Row(r.Table, row)) << copy;
+  }
+}
+
+// ---- Ringtones -------------------------------------------------------------------------
+
+struct RingtoneCase {
+  const char* text;
+  bool ringtone;
+};
+
+class RingtoneTest : public ::testing::TestWithParam<RingtoneCase> {};
+
+TEST_P(RingtoneTest, OnlyAListOfSettingsInTheMiddleMakesRingtoneText) {
+  EXPECT_EQ(DataFiles::IsRingtoneText(GetParam().text), GetParam().ringtone) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RingtoneTest,
+                         ::testing::Values(RingtoneCase{"Tune:d=4,o=5,b=120:c,8e", true},
+                                           RingtoneCase{"  Tune : D=8 , b=90 : p,c", true},
+                                           RingtoneCase{"Time\n12:30:45\n", false},  // a time is data
+                                           RingtoneCase{"a:b:c", false}, RingtoneCase{"Tune:d=4,x=2:c", false},
+                                           RingtoneCase{"Tune::c", false}, RingtoneCase{"Tune:d=4:c:d", false},
+                                           RingtoneCase{"Tune:d=four:c", false}));
+
+TEST(Ringtone, NotesPitchesAndDurations) {
+  // b=120: a quarter note lasts 0.5 s; c in octave 5 is note 72, a4 is 69.
+  ReadResult r = DataFiles::ReadPastedText("Tune:d=4,o=5,b=120:c,8e,p,2a4.,c#6,zz");
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(r.Title, "Tune");
+  EXPECT_EQ(Headings(r.Table), (Cells{"Note", "Pitch", "Duration"}));
+  ASSERT_EQ(r.Table.RowCount(), 5);
+  EXPECT_EQ(Row(r.Table, 0), (Cells{"1", "72", "0.5"}));
+  EXPECT_EQ(Row(r.Table, 1), (Cells{"2", "76", "0.25"}));
+  EXPECT_EQ(Row(r.Table, 2), (Cells{"3", "", "0.5"}));  // a pause has no pitch
+  EXPECT_EQ(Row(r.Table, 3), (Cells{"4", "69", "1.5"}));  // dotted half note
+  EXPECT_EQ(Row(r.Table, 4), (Cells{"5", "85", "0.5"}));
+  EXPECT_NE(r.Message.find("1 note"), String::npos) << r.Message;
+}
+
+TEST(Ringtone, PastedTableWithTimesIsATable) {
+  ReadResult r = DataFiles::ReadPastedText("Start\n12:30:45\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(r.Table.Heading(0), "Start");
+  EXPECT_EQ(r.Table.Cell(0, 0), "12:30:45");
+}
+
+}  // namespace

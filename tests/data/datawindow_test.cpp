@@ -1,0 +1,489 @@
+#include "data/datawindow.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "data/datafile.h"
+#include "numerics/axes.h"
+#include "platform/text.h"
+
+namespace {
+
+// A data window made as File > Open makes one.
+std::unique_ptr<DataWindow> Open(const String& text) {
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  EXPECT_TRUE(r.Opened) << r.Message;
+  auto w = std::make_unique<DataWindow>();
+  w->SetTable(std::move(r.Table));
+  w->OriginalVariables = w->DataBox().ColumnCount();
+  w->SetObservations();
+  w->ClassifyVariables();
+  return w;
+}
+
+// A column of the given cells under the heading "x", as text.
+String Column(const std::vector<String>& cells) {
+  String text = "x\n";
+  for (const String& c : cells) text += (c.empty() ? String("*") : c) + "\n";
+  return text;
+}
+
+std::vector<String> Levels(const DataWindow& w, Integer v) {
+  std::vector<String> levels(1);
+  w.Names(v, levels);
+  return std::vector<String>(levels.begin() + 1, levels.end());
+}
+
+class CountingChild : public ChildWindow {
+ public:
+  void UpdateWindow() override { ++updates; }
+  int updates = 0;
+};
+
+class TickSlice : public SliceCondition {
+ public:
+  TickSlice(String variable, std::vector<String> ticked) : variable_(std::move(variable)), ticked_(std::move(ticked)) {}
+  String SliceVariableName() const override { return variable_; }
+  bool IncludeCase(const String& value) const override {
+    if (value.empty()) return false;
+    for (const String& t : ticked_)
+      if (Platform::SameText(t, value)) return true;
+    return false;
+  }
+
+ private:
+  String variable_;
+  std::vector<String> ticked_;
+};
+
+// ---- Typing, grouping and index variables --------------------------------------
+
+struct TypingCase {
+  const char* what;
+  std::vector<String> cells;
+  bool numeric;
+  bool grouping;  // also a (possible) grouping entry
+  Integer nonNumbers;
+};
+
+class Typing : public ::testing::TestWithParam<TypingCase> {};
+
+TEST_P(Typing, ColumnKindFollowsTheFirstNonEmptyCell) {
+  const TypingCase& c = GetParam();
+  auto w = Open(Column(c.cells));
+  EXPECT_EQ(w->ContinuousID("x") > 0, c.numeric) << c.what;
+  const Integer v = w->CategoricalID("x");
+  EXPECT_EQ(v > 0, !c.numeric || c.grouping) << c.what;
+  if (v > 0) {
+    EXPECT_EQ(w->PossiblyContinuous[static_cast<std::size_t>(v)], c.numeric) << c.what;
+    EXPECT_EQ(w->TreatAsCategorical[static_cast<std::size_t>(v)], !c.numeric) << c.what;
+  }
+  EXPECT_EQ(w->IsCategorical("x"), !c.numeric) << c.what;
+  EXPECT_EQ(w->IsContinuous("x"), c.numeric) << c.what;
+  if (c.numeric) {
+    EXPECT_EQ(w->NonNumberCells[1], c.nonNumbers) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Typing,
+    ::testing::Values(
+        // 10 observations: a possible grouping variable has at most 2 distinct values
+        TypingCase{"numbers", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, true, false, 0},
+        TypingCase{"two values of ten", {"1", "2", "1", "2", "1", "2", "1", "2", "1", "2"}, true, true, 0},
+        TypingCase{"three values of ten", {"1", "2", "3", "1", "2", "3", "1", "2", "3", "1"}, true, false, 0},
+        TypingCase{"missing first, then numbers", {"", "5", "6", "7", "8", "9", "10", "11", "12", "13"}, true, false, 0},
+        TypingCase{"text first", {"a", "1", "2", "3"}, false, false, 0},
+        TypingCase{"all missing", {"", "", ""}, false, false, 0},
+        TypingCase{"later junk counts as missing", {"1", "2", "n/a", "4", "0.25x", "6"}, true, false, 2},
+        TypingCase{"exponent is not a number", {"1e5", "2", "3"}, false, false, 0},
+        TypingCase{"lone minus is a number", {"-", "2", "3", "4", "5", "6"}, true, false, 0}),
+    [](const ::testing::TestParamInfo<TypingCase>& info) {
+      String n;
+      for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
+      return n;
+    });
+
+TEST(Classify, NonNumbersAreMissingNotZero) {
+  auto w = Open("a,b\n1,x\nn/a,y\n3,z\n");
+  const Integer c = w->ContinuousID("a");
+  ASSERT_EQ(c, 1);
+  EXPECT_TRUE(w->Present(c, 1));
+  EXPECT_FALSE(w->Present(c, 2));
+  EXPECT_TRUE(w->Present(c, 3));
+  EXPECT_EQ(w->Continuous(c, 3), 3.0);
+  EXPECT_EQ(w->Values[1], 2);  // cells that are numbers
+  EXPECT_EQ(w->Values[2], 3);
+  EXPECT_EQ(w->NonNumberMessage(),
+            "Some cells of numeric columns are not numbers and are treated as missing values: \"a\" 1 cell.");
+  EXPECT_EQ(Open("a\n1\n2\n")->NonNumberMessage(), "");
+}
+
+TEST(Classify, ListsInColumnOrder) {
+  auto w = Open("t,n,g,s\nx,1.5,1,p\ny,2.5,1,q\nx,3.5,2,p\nz,4.5,1,q\nx,5.5,1,p\nx,6.5,2,p\nx,7.5,1,p\nx,8.5,1,p\nx,9.5,1,p\nx,10.5,2,p\n");
+  EXPECT_EQ(w->Variable, (std::vector<String>{"", "t", "n", "g", "s"}));
+  EXPECT_EQ(w->ContinuousVariable, (std::vector<String>{"", "n", "g"}));
+  // The numeric grouping candidate g stands between the text columns, in column order.
+  EXPECT_EQ(w->CategoricalVariable, (std::vector<String>{"", "t", "g", "s"}));
+  EXPECT_EQ(w->NonIndexVariables, 2);  // g is not offered until Edit > Types ticks it
+  EXPECT_EQ(w->BinaryVariables, 1);    // s
+  EXPECT_EQ(w->ContinuousMenuItems(), (std::vector<String>{"n", "g"}));
+  EXPECT_EQ(w->NonIndexMenuItems(), (std::vector<String>{"t", "s"}));
+  EXPECT_EQ(w->BinaryMenuItems(), (std::vector<String>{"s"}));
+  EXPECT_EQ(w->ColourMenuItems(), (std::vector<String>{"None", "t", "n", "g", "s"}));
+}
+
+struct IndexCase {
+  Integer observations;
+  Integer levels;
+  bool index;
+};
+
+class IndexRule : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(IndexRule, MoreLevelsThanNineTenthsOfMoreThanTenObservations) {
+  const IndexCase& c = GetParam();
+  String text = "label\n";
+  for (Integer i = 0; i < c.observations; ++i) text += "L" + std::to_string(i % c.levels) + "\n";
+  auto w = Open(text);
+  EXPECT_EQ(w->IndexVariable(1), c.index) << c.observations << " observations, " << c.levels << " levels";
+  EXPECT_EQ(w->NonIndexVariables, c.index ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndexRule,
+                         ::testing::Values(IndexCase{10, 10, false},  // not more than 10 observations
+                                           IndexCase{11, 10, true},   // 10 > 9.9
+                                           IndexCase{11, 9, false}, IndexCase{20, 19, true},
+                                           IndexCase{20, 18, false}));  // 18 = 0.9 * 20, not more
+
+TEST(Classify, IndexStatusDoesNotMoveWithTheSlice) {
+  String text = "label,side\n";
+  for (int i = 0; i < 20; ++i) text += "L" + std::to_string(i) + "," + (i < 2 ? "a" : "b") + "\n";
+  auto w = Open(text);
+  ASSERT_TRUE(w->IndexVariable(1));
+  TickSlice slice("side", {"a"});
+  w->AddSlice(&slice);
+  w->UpdateSliced();
+  EXPECT_EQ(w->Groups[1], 2);
+  EXPECT_TRUE(w->IndexVariable(1));
+  EXPECT_EQ(w->NonIndexMenuItems(), (std::vector<String>{"side"}));
+}
+
+// ---- Levels ----------------------------------------------------------------------------
+
+TEST(Levels, DecreasingCountWithTiesInTheSortsOrder) {
+  // First seen w, x, y, z with counts 1, 2, 1, 2: the quick sort of the
+  // negated counts gives z, x, w, y.
+  auto w = Open(Column({"w", "x", "y", "z", "x", "z"}));
+  EXPECT_EQ(Levels(*w, 1), (std::vector<String>{"z", "x", "w", "y"}));
+  EXPECT_EQ(w->Groups[1], 4);
+  const std::vector<LevelCode> codes = {3, 2, 4, 1, 2, 1};
+  for (Integer i = 1; i <= 6; ++i) EXPECT_EQ(w->Code(1, i), codes[static_cast<std::size_t>(i - 1)]) << i;
+  EXPECT_EQ(w->GroupID(1, "X"), 2);
+  EXPECT_EQ(w->GroupID(1, "v"), 0);
+}
+
+TEST(Levels, NoBeforeYes) {
+  auto w = Open(Column({"Yes", "Yes", "No", "Yes"}));
+  EXPECT_EQ(Levels(*w, 1), (std::vector<String>{"No", "Yes"}));
+  EXPECT_EQ(w->Code(1, 1), 2);
+  EXPECT_EQ(w->Code(1, 3), 1);
+  // Only a variable whose two levels are Yes and No.
+  EXPECT_EQ(Levels(*Open(Column({"Yes", "Yes", "Maybe", "No"})), 1), (std::vector<String>{"Yes", "Maybe", "No"}));
+  EXPECT_EQ(Levels(*Open(Column({"a", "b", "b"})), 1), (std::vector<String>{"b", "a"}));
+}
+
+TEST(Levels, MissingCellsHaveCodeZero) {
+  auto w = Open(Column({"a", "", "a"}));
+  EXPECT_EQ(w->Code(1, 2), 0);
+  EXPECT_EQ(w->Groups[1], 1);
+  EXPECT_EQ(w->Categorical(1, 2), "");
+}
+
+// ---- Slices ------------------------------------------------------------------------------
+
+TEST(Slices, IntersectionRebuildsLevelsAndNotifies) {
+  auto w = Open("sex,town,v\nF,York,1\nM,York,2\nF,Hull,3\nF,York,4\n,York,5\n");
+  CountingChild child;
+  w->RegisterChild(&child);
+  TickSlice bySex("sex", {"f"});  // ticks ignore letter case
+  w->AddSlice(&bySex);
+  w->UpdateSliced();
+  EXPECT_EQ(w->Sliced, (std::vector<bool>{true, true, false, true, true, false}));  // an empty cell is outside
+  EXPECT_EQ(child.updates, 1);
+  TickSlice byTown("town", {"York"});
+  w->AddSlice(&byTown);
+  w->UpdateSliced();
+  EXPECT_EQ(w->Sliced, (std::vector<bool>{true, true, false, false, true, false}));
+  // Levels and codes over the slice only.
+  const Integer town = w->CategoricalID("town");
+  EXPECT_EQ(w->Groups[static_cast<std::size_t>(town)], 1);
+  EXPECT_EQ(w->Code(town, 3), 0);
+  EXPECT_EQ(w->Code(town, 4), 1);
+  // Closing the sex slice leaves the town slice.
+  w->RemoveSlice(bySex.ChildID);
+  EXPECT_EQ(w->Sliced, (std::vector<bool>{true, true, true, false, true, true}));
+  w->SlicesOff();
+  EXPECT_EQ(w->Sliced, std::vector<bool>(6, true));
+  EXPECT_EQ(w->Groups[static_cast<std::size_t>(town)], 2);
+  EXPECT_EQ(child.updates, 4);
+}
+
+TEST(Slices, SliceByAnUnknownVariableEmptiesTheSlice) {
+  auto w = Open("a\nx\ny\n");
+  TickSlice slice("nothing", {"x"});
+  w->AddSlice(&slice);
+  w->UpdateSliced();
+  EXPECT_EQ(w->Sliced, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(w->Groups[1], 0);
+}
+
+// ---- Colours ------------------------------------------------------------------------------
+
+TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
+  auto w = Open("g,v,k\na,10,5\nb,20,5\na,,5\nb,15,5\n");
+  EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 0, 0));  // colouring off
+  w->SetColourVariable(1);
+  EXPECT_TRUE(w->ColouringIsCategorical());
+  EXPECT_EQ(w->Observation[1].Level, 1);
+  EXPECT_EQ(w->ObservationColour(1), Numerics::GroupColour(1));
+  EXPECT_EQ(w->ObservationColour(2), Numerics::GroupColour(2));
+  w->SetColourVariable(2);
+  EXPECT_FALSE(w->ColouringIsCategorical());
+  EXPECT_EQ(w->Observation[1].Level, 0);
+  EXPECT_EQ(w->Observation[2].Level, 1);
+  EXPECT_EQ(w->Observation[4].Level, 0.5);
+  EXPECT_EQ(w->Observation[3].Level, -1);
+  EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 255, 0));
+  EXPECT_EQ(w->ObservationColour(2), Platform::Rgb(255, 0, 0));
+  EXPECT_EQ(w->ObservationColour(3), Platform::Rgb(0, 0, 255));  // missing
+  // A variable with one value has a defined level.
+  w->SetColourVariable(3);
+  EXPECT_EQ(w->Observation[1].Level, 0);
+  TickSlice slice("g", {"a"});
+  w->AddSlice(&slice);
+  w->UpdateSliced();
+  w->SetColourVariable(0);
+  EXPECT_EQ(w->ObservationColour(2), Platform::Rgb(153, 153, 153));  // black made very light
+  EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 0, 0));
+  EXPECT_EQ(w->ObservationColour(99), Platform::Rgb(0, 0, 0));
+}
+
+// ---- Edits and sorting ----------------------------------------------------------------------
+
+TEST(Edits, UpdateTheColumnAndFlagTheChildren) {
+  auto w = Open("n,t\n1,a\n2,b\n3,a\n");
+  CountingChild child;
+  w->RegisterChild(&child);
+  w->UpdateChild[1] = false;
+  ASSERT_TRUE(w->EditCell(1, 0, "20"));
+  EXPECT_EQ(w->Continuous(1, 2), 20.0);
+  EXPECT_TRUE(w->UpdateChild[1]);
+  EXPECT_EQ(child.updates, 0);  // flagged, not notified
+  ASSERT_TRUE(w->EditCell(2, 0, "oops"));
+  EXPECT_FALSE(w->Present(1, 3));
+  EXPECT_EQ(w->NonNumberCells[1], 1);
+  EXPECT_EQ(w->Values[1], 2);
+  ASSERT_TRUE(w->EditCell(0, 1, "b"));
+  EXPECT_EQ(Levels(*w, w->CategoricalID("t")), (std::vector<String>{"b", "a"}));
+  // Text in the first cell retypes the column.
+  ASSERT_TRUE(w->EditCell(0, 0, "none"));
+  EXPECT_EQ(w->ContinuousID("n"), 0);
+  EXPECT_TRUE(w->IsCategorical("n"));
+  // "*" is a missing value.
+  ASSERT_TRUE(w->EditCell(0, 1, "*"));
+  EXPECT_EQ(w->DataBox().Cell(0, 1), "");
+}
+
+TEST(Edits, OnlyTheCreatorsColumnsAreEditable) {
+  auto w = Open("a,b\n1,2\n");
+  w->DataBox().SetColumnCount(3);
+  w->DataBox().SetHeading(2, "derived");
+  w->ClassifyVariables();
+  EXPECT_TRUE(w->DataBox().ColumnEditable(1));
+  EXPECT_FALSE(w->DataBox().ColumnEditable(2));
+  EXPECT_FALSE(w->EditCell(0, 2, "5"));
+  EXPECT_FALSE(w->EditCell(5, 0, "5"));
+}
+
+TEST(Sorting, ObservationIIsRowIAgain) {
+  auto w = Open("v,g\n3,c\n1,a\n,b\n2,a\n");
+  CountingChild child;
+  w->RegisterChild(&child);
+  w->UpdateChild[1] = false;
+  const double jitterOfThree = w->Observation[1].PositionY;
+  w->SortByColumn(0, true);
+  EXPECT_EQ(w->DataBox().Cell(0, 0), "1");
+  EXPECT_EQ(w->DataBox().Cell(3, 0), "");  // missing last
+  for (Integer i = 1; i <= 3; ++i) EXPECT_EQ(w->Continuous(1, i), static_cast<double>(i));
+  EXPECT_FALSE(w->Present(1, 4));
+  EXPECT_EQ(w->Observation[3].PositionY, jitterOfThree);  // the record moved with its row
+  EXPECT_EQ(w->Categorical(1, 1), "a");
+  EXPECT_EQ(w->Code(1, 1), 1);
+  EXPECT_EQ(w->Code(1, 3), 2);  // c
+  EXPECT_TRUE(w->UpdateChild[1]);
+  EXPECT_EQ(child.updates, 0);
+  // An edit after the sort lands on the row shown.
+  ASSERT_TRUE(w->EditCell(0, 0, "7"));
+  EXPECT_EQ(w->Continuous(1, 1), 7.0);
+  w->SortByColumn(1, false);
+  EXPECT_EQ(w->DataBox().Cell(0, 1), "c");
+  EXPECT_EQ(w->Continuous(1, 1), 3.0);
+}
+
+// ---- Look-ups -------------------------------------------------------------------------------
+
+TEST(LookUps, WholeNameFirstThenTheTextBeforeTheColon) {
+  auto w = Open("sex,time:h,a:b,a\nF,1,x,1\nM,2,y,2\n");
+  EXPECT_TRUE(w->IsCategorical("sex:F"));      // a model term of a categorical variable
+  EXPECT_TRUE(w->IsCategorical("A:B"));        // a variable whose name holds a colon
+  EXPECT_FALSE(w->IsCategorical("time:h"));    // numeric, though "time" is no variable
+  EXPECT_FALSE(w->IsCategorical("a"));
+  EXPECT_FALSE(w->IsCategorical("None"));
+  EXPECT_FALSE(w->IsCategorical(""));
+  EXPECT_EQ(w->ContinuousID("TIME:H"), 1);
+  EXPECT_EQ(w->ContinuousID(""), 0);
+  EXPECT_EQ(w->VariableID("a"), 4);
+  EXPECT_EQ(w->CategoricalID("a:b"), 2);
+}
+
+TEST(LookUps, FillerSelectionNeverPicksAMissingRow) {
+  EXPECT_EQ(DataWindow::FillerSelection({"Observation", "y"}), 1);
+  EXPECT_EQ(DataWindow::FillerSelection({"observation"}), 0);
+  EXPECT_EQ(DataWindow::FillerSelection({"x", "y"}), 0);
+  EXPECT_EQ(DataWindow::FillerSelection({}), -1);
+}
+
+// ---- Confidence, children, width --------------------------------------------------------------
+
+TEST(Confidence, LevelsAlphaAndNotice) {
+  DataWindow w;
+  CountingChild child;
+  w.RegisterChild(&child);
+  EXPECT_EQ(w.ConfidencePercentage(), "95%");
+  EXPECT_NEAR(w.ConfidenceAlpha(), 0.05, 1e-15);
+  EXPECT_TRUE(w.SetConfidenceLevel("99%"));
+  EXPECT_NEAR(w.ConfidenceAlpha(), 0.01, 1e-15);
+  EXPECT_TRUE(w.SetConfidenceLevel("90%"));
+  EXPECT_NEAR(w.ConfidenceAlpha(), 0.10, 1e-15);
+  EXPECT_FALSE(w.SetConfidenceLevel("80%"));
+  EXPECT_EQ(w.ConfidenceLevel, "90%");
+  EXPECT_EQ(child.updates, 2);
+}
+
+class ClosingChild : public ChildWindow {
+ public:
+  void UpdateWindow() override {
+    ++updates;
+    LeaveDataSet();  // closes during the notice
+    if (sibling) sibling->LeaveDataSet();
+  }
+  ChildWindow* sibling = nullptr;
+  int updates = 0;
+};
+
+TEST(Children, RegistryAndNoticesSurviveClosing) {
+  auto w = Open("a\n1\n");
+  EXPECT_EQ(w->Children.size(), 1u);  // element 0 is never used
+  ClosingChild first;
+  CountingChild second;
+  EXPECT_EQ(w->RegisterChild(&first), 1);
+  EXPECT_EQ(w->RegisterChild(&second), 2);
+  EXPECT_EQ(second.DataSet, w.get());
+  first.sibling = &second;
+  w->UpdateChildren();
+  EXPECT_EQ(first.updates, 1);
+  EXPECT_EQ(second.updates, 0);  // closed before its turn
+  EXPECT_EQ(w->Children[1], nullptr);
+  EXPECT_EQ(w->UpdateChild.size(), 3u);  // flags stay
+  {
+    CountingChild third;
+    EXPECT_EQ(w->RegisterChild(&third), 3);  // IDs are never reused
+  }
+  EXPECT_EQ(w->Children[3], nullptr);  // a destroyed child leaves its slot
+  // Children that outlive the data window do not reach back into it.
+  CountingChild late;
+  w->RegisterChild(&late);
+  w.reset();
+  EXPECT_EQ(late.DataSet, nullptr);
+}
+
+TEST(Width, FromTheColumnWidths) {
+  DataWindow w;
+  w.DataBox().SetColumnWidths("80,80,100");
+  EXPECT_EQ(w.WidthFor(1920), 275);
+  EXPECT_EQ(w.WidthFor(300), 250);
+  w.DataBox().SetColumnWidths("");
+  EXPECT_EQ(w.WidthFor(1920), 100);
+}
+
+TEST(NewWindow, OneEmptyColumnAndNoRows) {
+  DataWindow w;
+  EXPECT_EQ(w.Title, "Untitled");
+  EXPECT_EQ(w.DataBox().ColumnCount(), 1);
+  EXPECT_EQ(w.DataBox().RowCount(), 0);
+  w.SetObservations();
+  w.ClassifyVariables();
+  EXPECT_EQ(w.Observations, 0);
+  EXPECT_EQ(w.Variable.size(), 2u);
+  EXPECT_EQ(w.CategoricalVariable.size(), 2u);  // an all-empty column is categorical
+}
+
+TEST(Generator, RowsAddedCellByCellAndColumnsBeyondTheCount) {
+  DataWindow w;
+  CellTable& t = w.DataBox();
+  t.SetHeading(0, "x");
+  t.SetHeading(1, "y");
+  for (int i = 1; i <= 3; ++i) {
+    t.AddRow(std::to_string(i));
+    t.SetCell(i - 1, 1, std::to_string(i * i));  // column 1 is beyond the count of 1
+  }
+  w.OriginalVariables = 1;
+  w.SetObservations();
+  w.ClassifyVariables();
+  EXPECT_EQ(w.ContinuousVariable, (std::vector<String>{"", "x"}));
+  t.SetColumnCount(2);
+  w.ClassifyVariables();
+  EXPECT_EQ(w.ContinuousVariable, (std::vector<String>{"", "x", "y"}));
+  EXPECT_EQ(w.Continuous(2, 3), 9.0);
+}
+
+// ---- The record types ---------------------------------------------------------------------------
+
+TEST(StringVectorTest, Operations) {
+  StringVector s;
+  EXPECT_EQ(s.Number(), 0);
+  EXPECT_EQ(s.ToString(), "");
+  for (const char* t : {"b", "", "B", "a", "b"}) s.Append(t);
+  EXPECT_EQ(s.Number(), 5);
+  EXPECT_TRUE(s.Member("A"));
+  EXPECT_FALSE(s.Member("c"));
+  EXPECT_EQ(s.NonEmptyCount(), 4);
+  EXPECT_EQ(s.Elements().Name, (std::vector<String>{"", "b", "", "a"}));
+  EXPECT_EQ(s.ToString(), "b\n\nB\na\nb\n");
+}
+
+TEST(ObservationRecord, JitterStaysInsideWhateverTheVelocity) {
+  ObservationClass o;
+  EXPECT_GE(o.PositionY, -1);
+  EXPECT_LE(o.PositionY, 1);
+  o.PositionX = 0.9;
+  o.VelocityX = 1;
+  o.UpdateTrajectory(0.2);  // one bounce: 1.1 -> 0.9, moving back
+  EXPECT_NEAR(o.PositionX, 0.9, 1e-12);
+  EXPECT_LT(o.VelocityX, 0);
+  for (double v : {50.0, -1e6, 1e300}) {
+    o.VelocityX = v;
+    o.VelocityY = -v;
+    for (int k = 0; k < 5; ++k) {
+      o.UpdateTrajectory(0.08);
+      EXPECT_GE(o.PositionX, -1) << v;
+      EXPECT_LE(o.PositionX, 1) << v;
+      EXPECT_GE(o.PositionY, -1) << v;
+      EXPECT_LE(o.PositionY, 1) << v;
+    }
+  }
+}
+
+}  // namespace

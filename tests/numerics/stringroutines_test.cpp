@@ -1,0 +1,151 @@
+#include "numerics/stringroutines.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+using namespace StringRoutines;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct FiguresCase {
+  double x;
+  Integer figures;
+  const char* text;
+};
+
+class SigFigsTest : public ::testing::TestWithParam<FiguresCase> {};
+
+TEST_P(SigFigsTest, WritesTheFigures) {
+  const FiguresCase& c = GetParam();
+  EXPECT_EQ(SigFigs(c.x, c.figures), c.text) << c.x << " to " << c.figures;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SigFigsTest,
+    ::testing::Values(
+        FiguresCase{0, 4, "0"}, FiguresCase{-0.0, 4, "0"}, FiguresCase{3.14159265, 4, "3.142"},
+        FiguresCase{-3.14159265, 4, "-3.142"}, FiguresCase{2.5, 4, "2.500"},
+        FiguresCase{0.1, 4, "0.1000"}, FiguresCase{0.001, 4, "0.001000"},
+        FiguresCase{0.00012345678, 4, "0.0001235"}, FiguresCase{1, 4, "1.000"},
+        FiguresCase{10, 4, "10.00"}, FiguresCase{100, 4, "100.0"},
+        FiguresCase{123456, 4, "123500"},
+        // The uncorrected quotient of logarithms puts exact powers of ten such
+        // as 1000 and 10^6 one decade low.
+        FiguresCase{1000, 4, "1000.0"}, FiguresCase{1e6, 8, "1000000.00"},
+        FiguresCase{1e6, 4, "1000000"}, FiguresCase{1e4, 4, "10000"},
+        FiguresCase{0.01, 3, "0.0100"},
+        // A carry in the rounding shows one figure more.
+        FiguresCase{9.99996, 4, "10.000"}, FiguresCase{999.96, 4, "1000.0"},
+        FiguresCase{99999, 4, "100000"}, FiguresCase{0.5, 2, "0.50"},
+        FiguresCase{-0.0456789, 3, "-0.0457"}, FiguresCase{1000, 3, "1000"},
+        FiguresCase{kNaN, 4, "*"}, FiguresCase{kInf, 4, "Inf"}, FiguresCase{-kInf, 3, "-Inf"}));
+
+TEST(SigFigsTest, WritesTinyMagnitudesInFull) {
+  String text = EasySigFigs(1e-300);
+  ASSERT_EQ(text.size(), 2u + 303u);
+  EXPECT_EQ(text.substr(0, 3), "0.0");
+  EXPECT_EQ(text.substr(text.size() - 4), "1000");
+  // Below the normal range 10^k is no longer a usable divisor; the figures
+  // still come out right.
+  String sub = SigFigs(4.9406564584124654e-324, 3);
+  EXPECT_EQ(sub.substr(sub.size() - 3), "494");
+  EXPECT_EQ(sub.size(), 2u + 326u);
+  EXPECT_EQ(SigFigs(-2.5e-320, 2).substr(0, 3), "-0.");
+}
+
+TEST(SigFigsTest, SurvivesAbsurdFigureCounts) {
+  EXPECT_EQ(SigFigs(123.4, 0), "0");
+  EXPECT_EQ(SigFigs(7234, 0), "10000");
+  EXPECT_LE(SigFigs(1.5, std::numeric_limits<Integer>::max()).size(), 1200u);
+}
+
+TEST(SigFigsTest, PlusMinusShowsTheSign) {
+  EXPECT_EQ(SigFigsPM(2.5, 4), "+2.500");
+  EXPECT_EQ(SigFigsPM(-2.5, 4), "-2.500");
+  EXPECT_EQ(SigFigsPM(0, 4), "0");
+  EXPECT_EQ(EasySigFigsPM(1234567), "+1235000");
+  EXPECT_EQ(EasySigFigsPM(kNaN), "*");
+  EXPECT_EQ(EasySigFigsPM(-kInf), "-Inf");
+}
+
+TEST(NumberTextsTest, StatisticsAndPValues) {
+  EXPECT_EQ(TValue(2), "2.00");
+  EXPECT_EQ(TValue(-1.234), "-1.23");
+  EXPECT_EQ(TValue(12345.678), "12345.68");
+  EXPECT_EQ(TValue(kInf), "Inf");
+  EXPECT_EQ(Numerics::PValue(0.00001), "0.0000");
+  EXPECT_EQ(Numerics::PValue(kNaN), "*");
+
+  EXPECT_EQ(Numerics::PValueEquals(0.00009), " < 0.0001");
+  EXPECT_EQ(Numerics::PValueEquals(0.0001), " = 0.0001");
+  EXPECT_EQ(Numerics::PValueEquals(0.04567), " = 0.0457");
+  EXPECT_EQ(Numerics::PValueEquals(1), " = 1.0000");
+  EXPECT_EQ(Numerics::PValueEquals(0), " < 0.0001");
+  EXPECT_EQ(Numerics::PValueEquals(kNaN), " = *");
+
+  EXPECT_EQ(Numerics::PValueTable(0.00009), "<0.0001");
+  EXPECT_EQ(Numerics::PValueTable(0.5), "0.5000");
+  EXPECT_EQ(Numerics::PValueTable(kNaN), "*");
+}
+
+TEST(NumberTextsTest, FormatStringGivesAPattern) {
+  EXPECT_EQ(Numerics::FormatString(-3), "-0");
+  EXPECT_EQ(Numerics::FormatString(0), "-0");
+  EXPECT_EQ(Numerics::FormatString(1), "-0.0");
+  EXPECT_EQ(Numerics::FormatString(5), "-0.00000");
+  EXPECT_EQ(Numerics::FormatString(9), "-0.00000");
+}
+
+TEST(WordsTest, FieldsAtSingleSpaces) {
+  EXPECT_EQ(Words("big cat"), 2);
+  EXPECT_EQ(Words("big  cat"), 3);
+  EXPECT_EQ(Word("big  cat", 2), "");
+  EXPECT_EQ(Word("big  cat", 3), "cat");
+  EXPECT_EQ(Word("big cat", 5), "");
+  EXPECT_EQ(Word("big cat", 0), "");
+  EXPECT_EQ(LastWord("big cat"), "cat");
+  EXPECT_EQ(LastWord("big cat "), "");
+  EXPECT_EQ(Word(" big", 1), "");
+  EXPECT_EQ(Word("a\tb c", 1), "a\tb");
+  EXPECT_EQ(Words(""), 0);
+  EXPECT_EQ(LastWord(""), "");
+}
+
+TEST(WordsTest, NumberQAcceptsOnlyTheStandardText) {
+  EXPECT_TRUE(NumberQ("3"));
+  EXPECT_TRUE(NumberQ("0.5"));
+  EXPECT_TRUE(NumberQ("-12"));
+  EXPECT_FALSE(NumberQ("3.0"));
+  EXPECT_FALSE(NumberQ("+3"));
+  EXPECT_FALSE(NumberQ(".5"));
+  EXPECT_FALSE(NumberQ("cat"));
+  EXPECT_FALSE(NumberQ(""));
+  EXPECT_FALSE(NumberQ("3cats"));
+}
+
+TEST(WordsTest, PrettyWords) {
+  EXPECT_EQ(PrettyWords("BodyMass"), "body mass");
+  EXPECT_EQ(PrettyWords("Mean Age"), "mean age");
+  EXPECT_EQ(PrettyWords("BMI"), "BMI");
+  EXPECT_EQ(PrettyWords("BMIs"), "b m is");
+  EXPECT_EQ(PrettyWords("pH"), "p h");
+  EXPECT_EQ(PrettyWords("X1"), "x1");
+  EXPECT_EQ(PrettyWords("weight"), "weight");
+  EXPECT_EQ(PrettyWords(""), "");
+  // Letters outside A to Z are copied as they stand.
+  EXPECT_EQ(PrettyWords("ÅgeMass"), "Åge mass");
+}
+
+TEST(WordsTest, RemoveDoubleSpaces) {
+  EXPECT_EQ(RemoveDoubleSpaces("big     cat"), "big cat");
+  EXPECT_EQ(RemoveDoubleSpaces("     "), " ");
+  EXPECT_EQ(RemoveDoubleSpaces(""), "");
+  EXPECT_EQ(RemoveDoubleSpaces("  a \t  b  "), " a \t b ");
+}
+
+}  // namespace
