@@ -32,7 +32,7 @@ void WilcoxonSum(Integer N, Integer r, Integer k, Integer s, std::vector<Double>
 // Above kSignedRankLimit the array would take gigabytes and minutes; dist is
 // then the single entry NaN.
 void SignedRankDistribution(Integer n, std::vector<Double>& dist);
-inline constexpr Integer kSignedRankLimit = 4000;
+inline constexpr Integer kSignedRankLimit = 2000;
 
 // P(T >= t), t included: 1 for t <= 0, 0 above n(n+1)/2.
 Double SignedRank(Integer n, Integer t);

@@ -249,37 +249,43 @@ double StudentizedRangeInverse(double p, Integer df, Integer groups) {
   if (p >= 1.0) return 0.0;
   if (groups == 2) return std::sqrt(2.0) * StudentsInverse(0.5 * p, df);
 
-  // Bracket the root from the published starting value, then close in on
-  // ln P(Q > q) = ln p by regula falsi (Illinois form) with bisection as the
-  // safeguard, to a relative width of 1e-12.
-  const auto gap = [&](double q) {
-    return std::log(StudentizedRangeCumulative(q, df, groups)) - std::log(p);
+  // Bracket the root from the published starting value, widening by a factor
+  // that squares at every step, then close in on ln P(Q > q) = ln p as a
+  // function of ln q (nearly straight in the tails) by regula falsi in its
+  // Illinois form, with bisection as the safeguard.
+  const auto gap = [&](double x) {
+    return std::log(StudentizedRangeCumulative(std::exp(x), df, groups)) - std::log(p);
   };
   double start = QTRNG(1.0 - p, df, groups);
   if (!(start > 0.0) || std::isinf(start)) start = 3.0;
-  double lo = start;
-  double hi = start;
+  double lo = std::log(start);
   double fLo = gap(lo);
+  double hi = lo;
   double fHi = fLo;
-  for (int i = 0; i < 200 && fLo < 0.0; ++i) {
-    hi = lo;
-    fHi = fLo;
-    lo *= 0.5;
-    fLo = gap(lo);
-  }
-  if (fLo < 0.0) return lo;
-  if (hi == lo) {
-    for (int i = 0; i < 200 && fHi > 0.0; ++i) {
+  double step = std::log(1.1);
+  if (fLo > 0.0) {
+    // The start is below the root: move up.
+    for (int i = 0; i < 12 && fHi > 0.0; ++i, step *= 2.0) {
       lo = hi;
       fLo = fHi;
-      hi *= 2.0;
+      hi = lo + step;
       fHi = gap(hi);
     }
-    if (fHi > 0.0) return hi;
+    if (fHi > 0.0) return kInf;
+  } else if (fLo < 0.0) {
+    for (int i = 0; i < 12 && fLo < 0.0; ++i, step *= 2.0) {
+      hi = lo;
+      fHi = fLo;
+      lo = hi - step;
+      fLo = gap(lo);
+    }
+    if (fLo < 0.0) return 0.0;
+  } else {
+    return start;
   }
   int side = 0;
-  for (int i = 0; i < 200; ++i) {
-    if (hi - lo <= 1e-12 * hi) break;
+  for (int i = 0; i < 100; ++i) {
+    if (hi - lo <= 1e-12) break;
     double mid;
     if (std::isfinite(fLo) && std::isfinite(fHi) && fLo != fHi) {
       mid = hi - fHi * (hi - lo) / (fHi - fLo);
@@ -288,7 +294,8 @@ double StudentizedRangeInverse(double p, Integer df, Integer groups) {
       mid = 0.5 * (lo + hi);
     }
     const double fMid = gap(mid);
-    if (fMid == 0.0) return mid;
+    if (fMid == 0.0) return std::exp(mid);
+    if (std::fabs(fMid) < 1e-13) return std::exp(mid);
     if (fMid > 0.0) {
       lo = mid;
       fLo = fMid;
@@ -301,7 +308,7 @@ double StudentizedRangeInverse(double p, Integer df, Integer groups) {
       side = 1;
     }
   }
-  return 0.5 * (lo + hi);
+  return std::exp(0.5 * (lo + hi));
 }
 
 }  // namespace Numerics

@@ -162,6 +162,13 @@ TEST(StudentizedRange, QuantileAndTailAreInverse) {
   }
 }
 
+// No df is treated as infinite, and the largest one still gives the limit.
+TEST(StudentizedRange, AstronomicalDegreesOfFreedom) {
+  const Integer huge = std::numeric_limits<Integer>::max();
+  EXPECT_TRUE(Near(StudentizedRangeInverse(0.05, huge, 3), 3.314493155406447, 1e-9));
+  EXPECT_TRUE(Near(StudentizedRangeCumulative(3.314493155406447, 1000000000000LL, 3), 0.05, 1e-9));
+}
+
 TEST(StudentizedRange, BoundsAndBadArguments) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   EXPECT_EQ(StudentizedRangeCumulative(0, 10, 3), 1.0);
