@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "numerics/distributions.h"
+#include "platform/coop.h"
 
 namespace Numerics {
 
@@ -24,12 +25,14 @@ double BinomialTailFrom(Integer k, Integer n, double p, bool upward) {
   constexpr Integer kMaxSteps = 200000000;
   if (upward) {
     for (Integer i = k, steps = 0; i < n && steps < kMaxSteps; ++i, ++steps) {
+      Platform::YieldNow();
       term *= (nd - static_cast<double>(i)) * p / ((static_cast<double>(i) + 1.0) * q);
       sum += term;
       if (term <= 1e-17 * sum) break;
     }
   } else {
     for (Integer i = k, steps = 0; i > 0 && steps < kMaxSteps; --i, ++steps) {
+      Platform::YieldNow();
       term *= static_cast<double>(i) * q / ((nd - static_cast<double>(i) + 1.0) * p);
       sum += term;
       if (term <= 1e-17 * sum) break;
@@ -47,6 +50,7 @@ double RootInUnit(Below below) {
   double lo = 0.0;
   double hi = 1.0;
   for (int i = 0; i < 2200; ++i) {
+    Platform::YieldNow();
     const double mid = 0.5 * (lo + hi);
     if (mid <= lo || mid >= hi) break;
     if (below(mid)) {

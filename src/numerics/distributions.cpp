@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/coop.h"
+
 namespace Numerics {
 
 namespace {
@@ -40,11 +42,13 @@ double PositiveRoot(Below below) {
   double lo = 0.0;
   double hi = 1.0;
   for (int i = 0; i < 2100 && below(hi); ++i) {
+    Platform::YieldNow();
     lo = hi;
     hi *= 2.0;
     if (std::isinf(hi)) return kInf;
   }
   for (int i = 0; i < 2200; ++i) {
+    Platform::YieldNow();
     const double mid = lo + 0.5 * (hi - lo);
     if (mid <= lo || mid >= hi) break;
     if (below(mid)) {
@@ -326,6 +330,7 @@ double BetaContinuedFraction(double a, double b, double x) {
   double h = d;
   const int cap = IterationCap(std::max(a, b));
   for (int m = 1; m <= cap; ++m) {
+    Platform::YieldNow();
     const double m2 = 2.0 * m;
     double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
     d = 1.0 + aa * d;
@@ -364,6 +369,7 @@ double GammaSeries(double a, double x) {
   double sum = term;
   const int cap = IterationCap(std::max(a, x));
   for (int i = 0; i < cap; ++i) {
+    Platform::YieldNow();
     shape += 1.0;
     term *= x / shape;
     sum += term;
@@ -385,6 +391,7 @@ double GammaContinuedFraction(double a, double x) {
   double h = d;
   const int cap = IterationCap(std::max(a, x));
   for (int i = 1; i <= cap; ++i) {
+    Platform::YieldNow();
     const double an = -i * (i - a);
     b += 2.0;
     d = an * d + b;

@@ -8,6 +8,7 @@
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
+#include "platform/coop.h"
 
 namespace Numerics {
 
@@ -37,6 +38,7 @@ Double ExactUpperTail(Integer n, Integer s) {
                                           std::vector<Double>(static_cast<std::size_t>(largest + 1), 0.0));
   counts[0][0] = 1.0;
   for (int mask = 0; mask < masks; ++mask) {
+    Platform::YieldNow();
     const int position = __builtin_popcount(static_cast<unsigned>(mask)) + 1;
     if (position > ranks) continue;
     for (int value = 1; value <= ranks; ++value) {
@@ -85,6 +87,7 @@ Double KSTwoEqual(Integer m, Integer n, Integer s) {
   u[0] = 1.0;
   for (Integer i = 1; i <= b; ++i) u[i] = static_cast<Double>(a * i) > e ? 0.0 : 1.0;
   for (Integer j = 1; j <= a; ++j) {
+    Platform::YieldNow();
     const Double w = static_cast<Double>(j) / static_cast<Double>(b + j);
     u[0] = static_cast<Double>(b * j) > e ? 0.0 : w * u[0];
     for (Integer k = 1; k <= b; ++k) {
@@ -127,7 +130,10 @@ String SpearmanRhoCritical(Integer n, Double alpha) {
   Integer s = 2 * Platform::RoundToInteger(largest / 4.0);
   const auto tooProbable = [&](Integer at) { return PRHO(n, at) >= alpha; };
   if (largest / 4.0 <= 1e6) {
-    while (static_cast<Double>(s) <= largest && tooProbable(s)) s += 2;
+    while (static_cast<Double>(s) <= largest && tooProbable(s)) {
+      Platform::YieldNow();
+      s += 2;
+    }
   } else {
     // Too many steps to walk for large n: bisection over the even S from the
     // middle to the largest, the tail falling as S grows.

@@ -6,6 +6,7 @@
 
 #include "numerics/descriptive.h"
 #include "platform/checked.h"
+#include "platform/coop.h"
 
 namespace Numerics {
 
@@ -35,6 +36,7 @@ std::vector<Double> MannWhitneyProbabilities(Integer m, Integer n) {
   std::vector<Double> c(static_cast<std::size_t>(half + 1), 0.0);
   c[0] = 1.0;
   for (Integer i = 1; i <= m; ++i) {
+    Platform::YieldNow();
     const Double scale = static_cast<Double>(i) / static_cast<Double>(n + i);
     for (Integer u = i; u <= half; ++u) c[u] += c[u - i];
     for (Integer u = half; u >= n + i; --u) c[u] -= c[u - n - i];
@@ -52,6 +54,7 @@ std::vector<Double> MannWhitneyProbabilities(Integer m, Integer n) {
 
 void WilcoxonSum(Integer N, Integer r, Integer k, Integer s, std::vector<Double>& dist) {
   if (k < 1) return;
+  Platform::YieldNow();
   if (k == 1) {
     const Integer index = s + r;
     if (index >= 0 && index < static_cast<Integer>(dist.size())) dist[index] += 1.0;
@@ -106,6 +109,7 @@ void SignedRankDistribution(Integer n, std::vector<Double>& dist) {
   dist[1] = 0.5;
   Integer c = 1;
   for (Integer i = 2; i <= n; ++i) {
+    Platform::YieldNow();
     // Entries above c are still 0, so every l from c + i down to i takes
     // the mean of "rank i negative" and "rank i positive".
     for (Integer l = c + i; l >= i; --l) dist[l] = 0.5 * (dist[l] + dist[l - i]);
@@ -194,6 +198,7 @@ Integer WilcoxonClass::Tarnholt(Integer u, Integer m, Integer n) {
   const auto slot = static_cast<std::size_t>(u + tableU_ * (m + tableSmall_ * n));
   if (T[slot] > 0) return T[slot];
   Integer total = 0;
+  Platform::YieldNow();
   for (Integer i = 0; i <= u / m; ++i) total += Tarnholt(u - m * i, m - 1, n - i);
   T[slot] = total;
   return total;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "numerics/distributions.h"
+#include "platform/coop.h"
 
 namespace Numerics {
 
@@ -190,6 +191,7 @@ double RangeTail(double q, double df, double k) {
     const double centre = from + half;
     double sum = 0.0;
     for (size_t i = 0; i < rule.node.size(); ++i) {
+      Platform::YieldNow();
       const double t = centre + half * rule.node[i];
       const double density = std::exp(logScale - a * ExpM1MinusU(2.0 * t));
       if (density == 0.0) continue;
