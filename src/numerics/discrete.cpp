@@ -19,7 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double BinomialTailFrom(Integer k, Integer n, double p, bool upward) {
   const double nd = static_cast<double>(n);
   const double q = 1.0 - p;
-  double term = Detail::BinomialPoint(static_cast<double>(k), nd, p, q);
+  double term = detail::BinomialPoint(static_cast<double>(k), nd, p, q);
   if (term == 0.0) return 0.0;
   double sum = term;
   constexpr Integer kMaxSteps = 200000000;
@@ -70,7 +70,7 @@ double Binomial(Integer k, Integer n, double p) {
   if (std::isnan(p) || p < 0.0 || p > 1.0) return kNaN;
   if (k == n) return std::pow(p, static_cast<double>(n));
   if (p == 1.0) return 0.0;
-  return Detail::BinomialPoint(static_cast<double>(k), static_cast<double>(n), p, 1.0 - p);
+  return detail::BinomialPoint(static_cast<double>(k), static_cast<double>(n), p, 1.0 - p);
 }
 
 double BinomialCumulative(Integer k, Integer n, double p) {
@@ -103,7 +103,7 @@ double PoissonExact(double mean, double k) {
   if (std::isnan(mean) || std::isnan(k)) return kNaN;
   if (k < 0.0 || k != std::floor(k)) return 0.0;
   if (mean < 0.0) return kNaN;
-  return Detail::PoissonPoint(k, mean);
+  return detail::PoissonPoint(k, mean);
 }
 
 double PoissonCumulative(double mean, double k) {

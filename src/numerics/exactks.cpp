@@ -32,7 +32,7 @@ Double LargestS(Integer n) {
 // given to the first positions, one position at a time.
 Double ExactUpperTail(Integer n, Integer s) {
   const int ranks = static_cast<int>(n);
-  const int largest = static_cast<int>(LargestS(n));
+  const int largest = Platform::RoundToInt(LargestS(n));
   const int masks = 1 << ranks;
   std::vector<std::vector<Double>> counts(static_cast<std::size_t>(masks),
                                           std::vector<Double>(static_cast<std::size_t>(largest + 1), 0.0));

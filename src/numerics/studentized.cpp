@@ -172,7 +172,7 @@ double RangeTail(double q, double df, double k) {
   const double a = 0.5 * df;
   // ln h(t) = ln 2 + ln a / 2 - ln sqrt(2 pi) - StirlingError(a) + a (1 + 2t - e^(2t)).
   const double logScale =
-      std::log(2.0) + 0.5 * std::log(a) - kLnSqrtTwoPi - Detail::StirlingError(a);
+      std::log(2.0) + 0.5 * std::log(a) - kLnSqrtTwoPi - detail::StirlingError(a);
   constexpr double kCut = 46.0;  // e^-46 of the mode's density is negligible
   const double left = ChiWindowEdge(a, kCut, -(kCut / a + 1.0));
   const double right = ChiWindowEdge(a, kCut, 0.5 * std::log1p(kCut / a) + 1.0);

@@ -8,7 +8,7 @@
 // chi-square routines; QTRNG alone works with a lower-tail probability.
 //
 // The distribution is computed by numerical integration, over the normal
-// variable and over the chi variable, accurate to about 1e-12 for every df
+// variable and over the chi variable, accurate to about 1e-10 for every df
 // from 1 up; no df is treated as infinite. With two means Q is sqrt(2) times
 // |t|, and both routines use that identity exactly.
 
