@@ -99,7 +99,7 @@ class GridModel : public QAbstractTableModel {
       case Qt::FontRole: {
         const GridList::CellAttrs* a = grid_.AttrsOf(r, c);
         if (grid_.AllBold() || (a && a->Bold)) {
-          QFont f = QApplication::font();
+          QFont f = grid_.Native().widget ? grid_.Native().widget->font() : QApplication::font();
           f.setBold(true);
           return f;
         }

@@ -223,7 +223,9 @@ static int ClampSize(Integer v) { return static_cast<int>(std::clamp<Integer>(v,
 
 void TopWindow::SetSize(Integer width, Integer height) {
   int bar = native_->MenuBarHeight();
-  native_->frame->resize(ClampSize(width), ClampSize(height) + bar);
+  // A window the user cannot resize still takes sizes from code.
+  if (!style_.Resizable && opened_) native_->frame->setFixedSize(ClampSize(width), ClampSize(height) + bar);
+  else native_->frame->resize(ClampSize(width), ClampSize(height) + bar);
   native_->LayoutFrame();
   if (building_) {
     native_->designWidth = native_->content->width();
