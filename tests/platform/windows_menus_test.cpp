@@ -265,6 +265,25 @@ TEST_F(Menus, AnItemsOwnActionRunsInsteadOfHandlersAndThePopUpCopyRunsIt) {
   red->OwnAction = nullptr;
 }
 
+TEST_F(Menus, ASubmenuEmptiedAndRefilledOffersOnlyItsNewItems) {
+  MenuNode& menu = Platform::Menus().Root().AddMenu("RefillMenu", "Refill");
+  menu.AddItem("RefillOld", "Old");
+  struct Enabler : AppShell {
+    Enabler() : AppShell("5.0") {}
+    void OnUpdateMenus(MenuModel& m) override { m.Enable("RefillNew"); }
+  } shell;
+  menu.RemoveAllChildren();
+  EXPECT_EQ(Platform::Menus().Find("RefillOld"), nullptr);
+  MenuNode& fresh = menu.AddItem("RefillNew", "New");
+  fresh.SetTag(7);
+  Integer ran = 0;
+  fresh.OwnAction = [&](MenuNode& item) { ran = item.Tag(); };
+  EXPECT_FALSE(TestDriver::ChooseMenuItem("RefillOld"));
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("RefillNew"));
+  EXPECT_EQ(ran, 7);
+  EXPECT_EQ(menu.ChildCount(), 1);
+}
+
 TEST_F(Menus, ShortcutsMapCommandToCtrlOptionToAltAndControlToMeta) {
   const std::vector<std::pair<String, String>> cases = {
       {"Cmd+W", "Ctrl+W"},          {"cmd+a", "Ctrl+A"},           {"Shift+Cmd+S", "Ctrl+Shift+S"},
