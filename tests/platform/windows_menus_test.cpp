@@ -339,6 +339,28 @@ class PlainWindow : public TopWindow {
   void BuildForm() override { SetSize(300, 200); }
 };
 
+class KeyWindow : public SheetWindow {
+ public:
+  using SheetWindow::SheetWindow;
+  std::vector<Integer> keys;
+  bool OnKey(const KeyPress& k) override {
+    keys.push_back(k.Code());
+    return k.Text == "7";
+  }
+};
+
+TEST_F(Windows, ReturnPressesTheDefaultButtonAndOtherKeysReachTheWindow) {
+  auto parent = Open<PlainWindow>();
+  auto sheet = Open<KeyWindow>(parent.get());
+  EXPECT_TRUE(TestDriver::PressKey(*sheet, "7"));
+  EXPECT_FALSE(TestDriver::PressKey(*sheet, "x"));
+  EXPECT_FALSE(TestDriver::PressKey(*sheet, "\x1b")) << "no cancel button: Escape reaches the window";
+  EXPECT_EQ(sheet->keys, (std::vector<Integer>{55, 120, 27}));
+  EXPECT_FALSE(sheet->IsClosed());
+  EXPECT_TRUE(TestDriver::PressKey(*sheet, "\r"));
+  EXPECT_TRUE(sheet->IsClosed()) << "the default button OK closes the sheet";
+}
+
 TEST_F(Windows, ASheetIsFrontWhileOpenAndClosesWithItsParent) {
   auto parent = Open<PlainWindow>();
   auto sheet = Open<SheetWindow>(parent.get());
