@@ -37,10 +37,10 @@ char* fallbackArgv[] = {appName, nullptr};
 // what is drawn, on every machine.
 QString SystemFamily() { return QStringLiteral("DejaVu Sans"); }
 
-QFont MakeFont(const FontSpec& spec) {
-  QFont font = MakeFont(spec.Family, spec.Pixels);
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
+QFont MakeFont(const FontSpec& wanted) {
+  QFont font = MakeFont(wanted.Family, wanted.Pixels);
+  font.setBold(wanted.Bold);
+  font.setItalic(wanted.Italic);
   return font;
 }
 
