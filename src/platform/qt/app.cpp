@@ -38,7 +38,7 @@ char* fallbackArgv[] = {appName, nullptr};
 QString SystemFamily() { return QStringLiteral("DejaVu Sans"); }
 
 QFont MakeFont(const FontSpec& wanted) {
-  QFont font = MakeFont(wanted.Family, wanted.Pixels);
+  QFont font = ShapeFont(wanted.Family, wanted.Pixels);
   font.setBold(wanted.Bold);
   font.setItalic(wanted.Italic);
   return font;
