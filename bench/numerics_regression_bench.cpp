@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "data/datafile.h"
+#include "data/datawindow.h"
+#include "numerics/extraction.h"
 #include "numerics/logistic.h"
 #include "numerics/regression.h"
 
@@ -56,5 +60,37 @@ void BM_LogisticFit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * cases);
 }
 BENCHMARK(BM_LogisticFit)->Unit(benchmark::kMillisecond);
+
+// A data window of a million observations: a number column with every
+// tenth cell missing and a grouping column.
+DataWindow& MillionObservations() {
+  static DataWindow* w = [] {
+    String text = "v,g\n";
+    text.reserve(16000000);
+    Stream r;
+    for (int i = 1; i <= 1000000; ++i) {
+      text += i % 10 == 0 ? String("*") : std::to_string(100 * r.Next());
+      text += i % 3 == 0 ? ",a\n" : ",b\n";
+    }
+    auto* window = new DataWindow();
+    window->SetTable(DataFiles::ReadDataText(text).Table);
+    window->SetObservations();
+    window->ClassifyVariables();
+    return window;
+  }();
+  return *w;
+}
+
+void BM_ExtractOneVariable(benchmark::State& state) {
+  DataWindow& w = MillionObservations();
+  Integer v = w.ContinuousID("v");
+  std::vector<double> values;
+  for (auto _ : state) {
+    Numerics::NumericalData(w, v, values, "Ln");
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w.Observations);
+}
+BENCHMARK(BM_ExtractOneVariable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

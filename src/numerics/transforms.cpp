@@ -44,7 +44,7 @@ bool InDomain(Kind kind, double x) {
   }
 }
 
-double Apply(Kind kind, double x) {
+double ApplyKind(Kind kind, double x) {
   switch (kind) {
     case Kind::None:
       return x;
@@ -79,7 +79,7 @@ double Apply(Kind kind, double x) {
 
 }  // namespace
 
-double TransformSingle(const String& transform, double x) { return Apply(KindOf(transform), x); }
+double TransformSingle(const String& transform, double x) { return ApplyKind(KindOf(transform), x); }
 
 bool TransformOkay(const String& transform, double x) { return InDomain(KindOf(transform), x); }
 
@@ -98,9 +98,15 @@ void TransformOld(std::vector<double>& values, const String& transform) {
     if (kind == Kind::Square) {
       values[i] = std::pow(x, 2.0);
     } else {
-      values[i] = InDomain(kind, x) ? Apply(kind, x) : kNaN;
+      values[i] = InDomain(kind, x) ? ApplyKind(kind, x) : kNaN;
     }
   }
 }
+
+TransformRule::TransformRule(const String& transform) : kind_(static_cast<int>(KindOf(transform))) {}
+
+bool TransformRule::Okay(double x) const { return InDomain(static_cast<Kind>(kind_), x); }
+
+double TransformRule::Apply(double x) const { return ApplyKind(static_cast<Kind>(kind_), x); }
 
 }  // namespace Numerics

@@ -30,4 +30,16 @@ String TransformLabel(const String& variable, const String& transform);
 // leave the array unchanged.
 void TransformOld(std::vector<double>& values, const String& transform);
 
+// A transform name looked up once, for loops over many values: Okay and
+// Apply give what TransformOkay and TransformSingle give for that name.
+class TransformRule {
+ public:
+  explicit TransformRule(const String& transform);
+  bool Okay(double x) const;
+  double Apply(double x) const;
+
+ private:
+  int kind_;
+};
+
 }  // namespace Numerics

@@ -50,6 +50,20 @@ TEST(TransformOkay, KeepsEachDomain) {
   for (const auto& c : cases) EXPECT_EQ(TransformOkay(c.name, c.x), c.okay) << c.name << " of " << c.x;
 }
 
+TEST(TransformRule, GivesWhatTheNamedRoutinesGive) {
+  const char* names[] = {"", "None", "log10", "Log", "Ln", "Exp", "Exp10", "Reciprocal", "Sqrt",
+                         "Square Root", "Square", "Cube Root", "Cube", "Rank"};
+  const double xs[] = {-8, -1, 0, 0.5, 2, 1000, kNaN};
+  for (const char* name : names) {
+    Numerics::TransformRule rule(name);
+    for (double x : xs) {
+      EXPECT_EQ(rule.Okay(x), TransformOkay(name, x)) << name << " of " << x;
+      double a = rule.Apply(x), b = TransformSingle(name, x);
+      EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << name << " of " << x;
+    }
+  }
+}
+
 TEST(TransformLabel, NamesTheTransform) {
   EXPECT_EQ(TransformLabel("Duration", "None"), "Duration");
   EXPECT_EQ(TransformLabel("Duration", "NONE"), "Duration");
