@@ -5,7 +5,7 @@
 // A table read from a file can hold millions of cells, so the cells are not
 // one heap string each. The text read in lives in one large buffer, cell after
 // cell in row order, with a one-byte length per cell and the buffer offset of
-// every 32nd cell; cells written later (edits, added columns, the fields of a
+// every 16th cell; cells written later (edits, added columns, the fields of a
 // row longer than the heading) are kept beside the buffer in a map. Rows are
 // shown through an order array, so sorting moves no text.
 //
@@ -84,7 +84,7 @@ class CellTable {
   std::vector<String> headings_;
   std::vector<char> text_;
   std::vector<std::uint8_t> length_;       // per buffer cell; kLong: the text is in extra_
-  std::vector<std::uint64_t> blockStart_;  // buffer offset of cells 0, 32, 64, ...
+  std::vector<std::uint64_t> blockStart_;  // buffer offset of cells 0, 16, 32, ...
   std::uint64_t textEnd_ = 0;
   std::vector<std::uint32_t> order_;       // shown row -> stored row
   std::unordered_map<Key, String> extra_;
@@ -97,5 +97,5 @@ class CellTable {
   Integer storedRows_ = 0;
 
   static constexpr std::uint8_t kLong = 255;
-  static constexpr Integer kBlock = 32;
+  static constexpr Integer kBlock = 16;
 };

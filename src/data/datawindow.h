@@ -14,6 +14,7 @@
 
 #include "data/celltable.h"
 #include "data/childwindow.h"
+#include "data/leveldictionary.h"
 #include "data/observationclass.h"
 #include "data/stringvector.h"
 #include "platform/grid.h"
@@ -181,13 +182,11 @@ class DataWindow {
   static Integer FillerSelection(const std::vector<String>& rows);
 
  private:
-  struct ColumnKind {
-    bool numeric = false;
-    bool grouping = false;  // numeric with few distinct values
-  };
-  ColumnKind InferKind(Integer column, Integer* nonNumbers = nullptr) const;
+  bool FirstCellIsNumber(Integer column) const;
+  bool FillNumericColumn(Integer c, LevelDictionary* levels);
+  void BuildTextDictionary(Integer v);
+  void GetGroupInside(Integer v, const std::vector<char>& inside);
   void BuildArrays();
-  void FillNumericColumn(Integer c);
   void ComputeSliced();
   void GetGroupsQuiet();
   void ColourQuiet();
@@ -200,6 +199,7 @@ class DataWindow {
   std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
   std::vector<Integer> columnContinuous_;                             // by table column: continuous variable or 0
   std::vector<Integer> columnCategorical_;                            // by table column: categorical variable or 0
-  std::vector<Integer> allLevels_ = std::vector<Integer>(1);          // distinct values over every observation
+  // The texts of each categorical variable over every observation.
+  std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
 };
