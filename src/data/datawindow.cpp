@@ -133,13 +133,15 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
   Integer present = 0, junk = 0;
   for (Integer i = 1; i <= Observations; ++i) {
     const std::string_view cell = table_.CellView(i - 1, column);
-    const bool number = IsNumberCell(cell);
+    Double value = 0;
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++junk;
     Present(c, i) = number ? 1 : 0;
-    Continuous(c, i) = number ? NumberCellValue(cell) : 0;
+    Continuous(c, i) = number ? value : 0;
     present += number ? 1 : 0;
     if (few && number) {
-      levels->Set(i, levels->Intern(cell));
+      levels->Set(i, key ? levels->InternKey(key, cell) : levels->Intern(cell));
       if (levels->Count() > limit) {
         few = false;
         levels->Clear();
@@ -295,11 +297,26 @@ void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
   const LevelDictionary& d = dictionary_[At(v)];
   const Integer n = std::min({Observations, d.Observations(), static_cast<Integer>(inside.size()) - 1});
   // Count the texts inside the slice, noting the order they first appear in.
+  // Slot 0 (missing or outside) starts at 1 so that it never looks new.
   std::vector<Integer> counts(At(d.Count()) + 1, 0);
+  counts[0] = 1;
   std::vector<std::uint32_t> firstSeen(1, 0);
-  for (Integer i = 1; i <= n; ++i) {
-    const std::uint32_t k = inside[At(i)] ? d.At(i) : 0;
-    if (k != 0 && counts[k]++ == 0) firstSeen.push_back(k);
+  const char* in = inside.data();
+  auto count = [&](const auto* numbers) {
+    for (Integer i = 1; i <= n; ++i) {
+      const std::uint32_t k = static_cast<std::uint32_t>(numbers[i]) * static_cast<std::uint32_t>(in[i]);
+      if (++counts[k] == 1) firstSeen.push_back(k);
+    }
+  };
+  auto write = [&](const auto* numbers, const std::vector<LevelCode>& levelOf) {
+    LevelCode* code = &Code(v, 0);
+    for (Integer i = 1; i <= n; ++i)
+      code[i] = levelOf[static_cast<std::uint32_t>(numbers[i]) * static_cast<std::uint32_t>(in[i])];
+  };
+  if (n > 0) {
+    if (d.Width() == 1) count(d.Narrow());
+    else if (d.Width() == 2) count(d.Mid());
+    else count(d.Wide());
   }
   const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
   // Levels by decreasing count: sort the negated counts in first-seen order.
@@ -317,7 +334,11 @@ void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
   StringVector g;
   g.Name.resize(At(levels) + 1);
   for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = d.Text(firstSeen[At(order[At(k)])]);
-  for (Integer i = 1; i <= n; ++i) Code(v, i) = inside[At(i)] ? levelOf[d.At(i)] : 0;
+  if (n > 0) {
+    if (d.Width() == 1) write(d.Narrow(), levelOf);
+    else if (d.Width() == 2) write(d.Mid(), levelOf);
+    else write(d.Wide(), levelOf);
+  }
   for (Integer i = n + 1; i <= Observations; ++i) Code(v, i) = 0;
   Group[At(v)] = std::move(g);
   Groups[At(v)] = levels;

@@ -110,6 +110,32 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
   return k;
 }
 
+std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
+  if (text.empty()) return 0;
+  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  Head head;
+  head.a = key;
+  head.size = ~std::uint64_t{0};  // never the size of a text
+  std::uint64_t h = key * 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t pos = h & mask;
+  for (;;) {
+    const std::uint32_t k = slots_[pos];
+    if (k == 0) break;
+    if (hashes_[k] == h && heads_[k].a == key && heads_[k].size == head.size) return k;
+    pos = (pos + 1) & mask;
+  }
+  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  hashes_.push_back(h);
+  heads_.push_back(head);
+  slots_[pos] = k;
+  return k;
+}
+
 void LevelDictionary::Widen(int width) {
   const std::size_t n = static_cast<std::size_t>(observations_) + 1;
   if (width == 2) {

@@ -21,11 +21,19 @@ class LevelDictionary {
 
   // The number of text (which is added when new); 0 for the empty text.
   std::uint32_t Intern(std::string_view text);
+  // The same for a cell whose text a nonzero key stands for exactly (see
+  // ParseNumberCell); quicker, since no text is compared.
+  std::uint32_t InternKey(std::uint64_t key, std::string_view text);
   void Set(Integer i, std::uint32_t number);
   std::uint32_t At(Integer i) const {
     const std::size_t k = static_cast<std::size_t>(i);
     return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];
   }
+  // The numbers as one array of Width() bytes each, for tight loops.
+  int Width() const { return width_; }
+  const std::uint8_t* Narrow() const { return narrow_.data(); }
+  const std::uint16_t* Mid() const { return mid_.data(); }
+  const std::uint32_t* Wide() const { return wide_.data(); }
   // Distinct non-empty texts.
   Integer Count() const { return static_cast<Integer>(texts_.size()) - 1; }
   const String& Text(std::uint32_t number) const { return texts_[number]; }

@@ -71,3 +71,45 @@ Double NumberCellValue(std::string_view cell) {
   }
   return negative ? -value : value;
 }
+
+bool ParseNumberCell(std::string_view cell, Double& value, std::uint64_t& key) {
+  key = 0;
+  const std::size_t n = cell.size();
+  if (n == 0) return false;
+  std::size_t i = 0;
+  unsigned sign = 0;
+  if (cell[0] == '+' || cell[0] == '-') {
+    sign = cell[0] == '+' ? 1 : 2;
+    i = 1;
+  }
+  std::uint64_t mantissa = 0;
+  unsigned digits = 0, decimals = 0, points = 0, pointAt = 0;
+  for (; i < n; ++i) {
+    const char c = cell[i];
+    if (IsDigit(c)) {
+      if (points <= 1) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        decimals += points;
+      }
+      if (digits > 15) break;
+    } else if (c == '.') {
+      if (++points == 1) pointAt = digits;
+      else break;
+    } else {
+      return false;
+    }
+  }
+  if (i < n) {
+    // More than 15 digits or a second point: the general way.
+    if (!IsNumberCell(cell)) return false;
+    value = NumberCellValue(cell);
+    return true;
+  }
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double magnitude = digits == 0 ? 0.0 : static_cast<double>(mantissa) / kPowers[decimals];
+  value = sign == 2 ? -magnitude : magnitude;
+  key = 1 | (static_cast<std::uint64_t>(sign) << 1) | (static_cast<std::uint64_t>(points) << 3) |
+        (static_cast<std::uint64_t>(pointAt) << 4) | (static_cast<std::uint64_t>(digits) << 9) | (mantissa << 13);
+  return true;
+}
