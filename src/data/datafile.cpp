@@ -80,17 +80,9 @@ String Latin1ToUtf8(std::string_view s) {
   return out;
 }
 
-// Text files hold no NUL bytes and few control characters.
-bool LooksBinary(std::string_view s) {
-  const std::size_t n = std::min<std::size_t>(s.size(), 1 << 20);
-  std::size_t controls = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == 0) return true;
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') ++controls;
-  }
-  return controls * 100 > n;
-}
+// Binary files (pictures, archives, programs, spreadsheets) hold NUL bytes;
+// text never does.
+bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
 // ---- Splitting into fields ------------------------------------------------
 
@@ -475,6 +467,7 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
     for (const String& f : rows[r]) table.AddField(f);
     table.EndRow();
   }
+  if (table.ColumnCount() == 0) return Refuse("The brace list holds no data.");
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
   const Integer renamed = MakeHeadingsUnique(all);
@@ -493,7 +486,9 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
 void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
   bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
   for (char c : f) {
-    if (c == ',' || c == '"' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    // Blanks and control characters too: reading skips blank lines and
+    // cuts blanks at line ends in space-separated text.
+    if (c == ',' || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
       quote = true;
       break;
     }

@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"binary", String("PK\x03\x04\0\0\x14\0", 8) + "junk", false, "binary"},
                       BadCase{"short row", "a,b,c\n1,2\n4,5,6\n", true, "fewer fields"},
                       BadCase{"long row", "a,b\n1,2,3\n", true, "more fields"},
-                      BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"}),
+                      BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"},
+                      BadCase{"empty brace list", "{{     }}", false, "no data"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       String n;
       for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
@@ -227,7 +228,7 @@ TEST(DataFileRead, ProgressCanStopTheReading) {
 
 String RandomCell(std::mt19937& gen) {
   static const std::vector<String> pieces = {"a", "Z", "0", "1.5", "-2", ",", "\"", "\"\"", "\n", "\r", "\r\n", " ",
-                                             "  ", "\t", "*", "{", "}", "\xc3\xa9", "\xe2\x89\xa0", "\xce\xbb", "x y"};
+                                             "  ", "\t", "\f", "\x01", "*", "{", "}", "\xc3\xa9", "\xe2\x89\xa0", "\xce\xbb", "x y"};
   std::uniform_int_distribution<int> len(0, 5), pick(0, static_cast<int>(pieces.size()) - 1);
   String s;
   const int n = len(gen);

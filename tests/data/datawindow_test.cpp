@@ -487,3 +487,23 @@ TEST(ObservationRecord, JitterStaysInsideWhateverTheVelocity) {
 }
 
 }  // namespace
+
+#include "data/datagridsource.h"
+
+namespace {
+
+TEST(GridSourceTest, ShowsTheTableAndPassesEditsBack) {
+  auto w = Open("g,v\na,1\nb,2\n");
+  w->SetColourVariable(1);
+  DataGridSource source(*w);
+  EXPECT_EQ(source.RowCount(), 2);
+  EXPECT_EQ(source.ColumnCount(), 2);
+  EXPECT_EQ(source.HeadingText(1), "v");
+  EXPECT_EQ(source.CellText(1, 0), "b");
+  EXPECT_EQ(source.CellTextColour(1, 1), Numerics::GroupColour(2));
+  EXPECT_TRUE(source.SetCellText(0, 1, "5"));
+  EXPECT_EQ(w->Continuous(1, 1), 5.0);
+  EXPECT_EQ(source.CellTextColour(7, 0), Platform::Rgb(0, 0, 0));  // no such row
+}
+
+}  // namespace
