@@ -44,7 +44,7 @@ std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
 
 std::string_view CellTable::CellView(Integer row, Integer column) const {
   if (row < 0 || row >= RowCount() || column < 0 || column >= columns_) return {};
-  const Integer stored = order_[static_cast<std::size_t>(row)];
+  const Integer stored = StoredRow(row);
   if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0) {
     auto it = extra_.find(KeyOf(stored, column));
     if (it != extra_.end()) return it->second;
@@ -63,21 +63,22 @@ void CellTable::PutExtra(Integer storedRow, Integer column, std::string_view tex
 
 void CellTable::SetCell(Integer row, Integer column, const String& text) {
   if (row < 0 || row >= RowCount() || column < 0 || column >= (Integer{1} << 24)) return;
-  PutExtra(order_[static_cast<std::size_t>(row)], column, Stored(text));
+  PutExtra(StoredRow(row), column, Stored(text));
 }
 
 void CellTable::AddRow(const String& firstCell) {
-  if (order_.size() >= 0xFFFFFFFFu) throw std::length_error("too many rows");
+  if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   const Integer stored = storedRows_++;
   for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell({});
-  order_.push_back(static_cast<std::uint32_t>(stored));
+  if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(stored));
+  ++rows_;
   if (!firstCell.empty()) PutExtra(stored, 0, Stored(firstCell));
 }
 
 void CellTable::ReorderRows(const std::vector<Integer>& newOrder) {
   if (static_cast<Integer>(newOrder.size()) != RowCount()) return;
-  std::vector<std::uint32_t> next(order_.size());
-  for (std::size_t r = 0; r < newOrder.size(); ++r) next[r] = order_[static_cast<std::size_t>(newOrder[r])];
+  std::vector<std::uint32_t> next(newOrder.size());
+  for (std::size_t r = 0; r < newOrder.size(); ++r) next[r] = static_cast<std::uint32_t>(StoredRow(newOrder[r]));
   order_.swap(next);
 }
 
@@ -143,9 +144,11 @@ void CellTable::AddField(std::string_view text) {
 }
 
 void CellTable::EndRow() {
-  if (order_.size() >= 0xFFFFFFFFu) throw std::length_error("too many rows");
+  if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell({});
-  order_.push_back(static_cast<std::uint32_t>(storedRows_++));
+  if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
+  ++storedRows_;
+  ++rows_;
 }
 
 void CellTable::EndBuild() {}

@@ -22,7 +22,7 @@ class CellTable {
  public:
   CellTable() = default;
 
-  Integer RowCount() const { return static_cast<Integer>(order_.size()); }
+  Integer RowCount() const { return rows_; }
   Integer ColumnCount() const { return columns_; }
   // Raising the count shows cells already written beyond it; lowering it keeps
   // them stored.
@@ -86,7 +86,10 @@ class CellTable {
   std::vector<std::uint8_t> length_;       // per buffer cell; kLong: the text is in extra_
   std::vector<std::uint64_t> blockStart_;  // buffer offset of cells 0, 16, 32, ...
   std::uint64_t textEnd_ = 0;
-  std::vector<std::uint32_t> order_;       // shown row -> stored row
+  Integer rows_ = 0;
+  // Shown row -> stored row; empty while the rows are in their stored order.
+  std::vector<std::uint32_t> order_;
+  Integer StoredRow(Integer row) const { return order_.empty() ? row : order_[static_cast<std::size_t>(row)]; }
   std::unordered_map<Key, String> extra_;
   std::vector<Integer> extraInColumn_;     // how many extra_ entries each column has
   String columnWidths_;

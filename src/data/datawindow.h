@@ -120,6 +120,9 @@ class DataWindow {
   // variable, a shade under a numeric one; very light outside the slice.
   Platform::Rgb ObservationColour(Integer i) const;
   bool ColouringIsCategorical() const { return colourCategorical_; }
+  // Switches colouring off (before the Sample, Types, Order, Combine and
+  // Transform sheets); the window closes its colour legend.
+  void ColoursOff() { SetColourVariable(0); }
 
   // ---- Slices ----
   std::vector<SliceCondition*> Slices = std::vector<SliceCondition*>(1);

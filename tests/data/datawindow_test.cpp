@@ -264,7 +264,8 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
   TickSlice slice("g", {"a"});
   w->AddSlice(&slice);
   w->UpdateSliced();
-  w->SetColourVariable(0);
+  w->ColoursOff();
+  EXPECT_EQ(w->ColourVariable, 0);
   EXPECT_EQ(w->ObservationColour(2), Platform::Rgb(153, 153, 153));  // black made very light
   EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 0, 0));
   EXPECT_EQ(w->ObservationColour(99), Platform::Rgb(0, 0, 0));
