@@ -1,6 +1,7 @@
 // Opening a large comma-separated file into a classified data window, and the
 // two changes users make most on such a table: reclassifying (after a Types
-// change) and changing the slice. Targets on the reference machine: opening
+// change) and changing the slice. A full rebuild of the typed arrays, as
+// after a cell of the table changed, is measured too. Targets on the reference machine: opening
 // at most 1 s with peak memory at most 4 times the file size, reclassifying
 // at most 0.3 s, a slice change at most 0.1 s.
 //
@@ -120,14 +121,31 @@ DataWindow& SharedWindow() {
   return *w;
 }
 
-void BM_ReclassifyLargeTable(benchmark::State& state) {
+void BM_ReclassifyLargeTableAfterTypes(benchmark::State& state) {
   DataWindow& w = SharedWindow();
   for (auto _ : state) {
+    // Edit > Types makes a numeric grouping candidate a grouping variable.
+    state.PauseTiming();
+    const Integer v = w.CategoricalID("a");
+    w.TreatAsCategorical[static_cast<std::size_t>(v)] = true;
+    w.TreatAsContinuous[static_cast<std::size_t>(w.ContinuousID("a"))] = false;
+    w.UpdateVariableTally();
+    state.ResumeTiming();
     w.ClassifyVariables();
     benchmark::DoNotOptimize(w.Groups.data());
   }
 }
-BENCHMARK(BM_ReclassifyLargeTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReclassifyLargeTableAfterTypes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RebuildLargeTableAfterACellChange(benchmark::State& state) {
+  DataWindow& w = SharedWindow();
+  for (auto _ : state) {
+    w.DataBox().SetCell(0, 4, "1.5");  // as a dialog writing into the table does
+    w.ClassifyVariables();
+    benchmark::DoNotOptimize(w.Groups.data());
+  }
+}
+BENCHMARK(BM_RebuildLargeTableAfterACellChange)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class RegionSlice : public SliceCondition {
  public:

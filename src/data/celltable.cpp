@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <atomic>
+
 namespace {
+
+// Versions are drawn from one counter, so no two tables ever share one.
+std::atomic<std::uint64_t> versions{0};
 
 std::string_view Stored(std::string_view text) { return text == "*" ? std::string_view() : text; }
 
 }  // namespace
 
 void CellTable::SetColumnCount(Integer count) {
+  Touch();
   if (count < 0) count = 0;
   if (count >= (Integer{1} << 24)) throw std::length_error("too many columns");
   columns_ = count;
@@ -21,6 +27,7 @@ String CellTable::Heading(Integer column) const {
 }
 
 void CellTable::SetHeading(Integer column, const String& text) {
+  Touch();
   if (column < 0 || column >= (Integer{1} << 24)) return;
   if (column >= static_cast<Integer>(headings_.size())) headings_.resize(static_cast<std::size_t>(column) + 1);
   headings_[static_cast<std::size_t>(column)] = text;
@@ -62,11 +69,13 @@ void CellTable::PutExtra(Integer storedRow, Integer column, std::string_view tex
 }
 
 void CellTable::SetCell(Integer row, Integer column, const String& text) {
+  Touch();
   if (row < 0 || row >= RowCount() || column < 0 || column >= (Integer{1} << 24)) return;
   PutExtra(StoredRow(row), column, Stored(text));
 }
 
 void CellTable::AddRow(const String& firstCell) {
+  Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   const Integer stored = storedRows_++;
   for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell({});
@@ -76,6 +85,7 @@ void CellTable::AddRow(const String& firstCell) {
 }
 
 void CellTable::ReorderRows(const std::vector<Integer>& newOrder) {
+  Touch();
   if (static_cast<Integer>(newOrder.size()) != RowCount()) return;
   std::vector<std::uint32_t> next(newOrder.size());
   for (std::size_t r = 0; r < newOrder.size(); ++r) next[r] = static_cast<std::uint32_t>(StoredRow(newOrder[r]));
@@ -122,6 +132,7 @@ void CellTable::AppendBaseCell(std::string_view text) {
 
 void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
   *this = CellTable();
+  Touch();
   headings_ = headings;
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
@@ -144,6 +155,7 @@ void CellTable::AddField(std::string_view text) {
 }
 
 void CellTable::EndRow() {
+  Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell({});
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
@@ -158,3 +170,5 @@ Integer CellTable::MemoryBytes() const {
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;
 }
+
+void CellTable::Touch() { version_ = ++versions; }

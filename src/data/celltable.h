@@ -67,6 +67,10 @@ class CellTable {
   void EndRow();
   void EndBuild();
 
+  // Counts the changes of cells, headings, rows and the column count, so that
+  // a reader of the table can tell whether it changed since it last looked.
+  std::uint64_t Version() const { return version_; }
+
   // Bytes held, for the memory estimates of the reader.
   Integer MemoryBytes() const;
 
@@ -76,9 +80,11 @@ class CellTable {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
   std::string_view BaseCell(Integer storedRow, Integer column) const;
+  void Touch();
   void PutExtra(Integer storedRow, Integer column, std::string_view text);
   void AppendBaseCell(std::string_view text);
 
+  std::uint64_t version_ = 0;
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
   std::vector<String> headings_;

@@ -234,8 +234,26 @@ void DataWindow::BuildArrays() {
   if (ColourVariable > columns) ColourVariable = 0;
 }
 
+void DataWindow::NoteBuilt() {
+  built_.version = table_.Version();
+  built_.table = &table_;
+  built_.observations = Observations;
+  built_.columns = table_.ColumnCount();
+}
+
 void DataWindow::ClassifyVariables() {
-  BuildArrays();
+  if (built_.version == table_.Version() && built_.table == &table_ && built_.observations == Observations &&
+      built_.columns == table_.ColumnCount() &&
+      static_cast<Integer>(Observation.size()) == Observations + 1) {
+    // The arrays are those of this very table: only the types the user
+    // changed (Edit > Types) go back to the inferred ones.
+    std::fill(TreatAsContinuous.begin() + 1, TreatAsContinuous.end(), true);
+    for (std::size_t v = 1; v < TreatAsCategorical.size(); ++v) TreatAsCategorical[v] = !PossiblyContinuous[v];
+    for (Integer col = 0; col < table_.ColumnCount(); ++col) table_.SetColumnEditable(col, col < OriginalVariables);
+  } else {
+    BuildArrays();
+    NoteBuilt();
+  }
   UpdateSliced();
 }
 
@@ -494,6 +512,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   // A column that changed its kind changes the variable lists: classify
   // everything again (without a notice; the children are flagged).
   if (!sameKind) BuildArrays();
+  NoteBuilt();
   // A slice by this column, its levels and the colours may all move.
   ComputeSliced();
   GetGroupsQuiet();
@@ -556,6 +575,7 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
   } else {
     BuildArrays();
   }
+  NoteBuilt();
   ComputeSliced();
   GetGroupsQuiet();
   ColourQuiet();

@@ -46,7 +46,10 @@ class DataWindow {
   CellTable& DataBox() { return table_; }
   const CellTable& DataBox() const { return table_; }
   // Takes over a table that was read or built elsewhere.
-  void SetTable(CellTable table) { table_ = std::move(table); }
+  void SetTable(CellTable table) {
+    table_ = std::move(table);
+    built_ = Built();
+  }
 
   // The number of observations, the table's row count when SetObservations ran.
   Integer Observations = 0;
@@ -205,4 +208,13 @@ class DataWindow {
   // The texts of each categorical variable over every observation.
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
+  // The table the typed arrays were last built from: classifying the same
+  // table again only restores the inferred types.
+  struct Built {
+    std::uint64_t version = ~std::uint64_t{0};
+    const CellTable* table = nullptr;
+    Integer observations = -1;
+    Integer columns = -1;
+  } built_;
+  void NoteBuilt();
 };

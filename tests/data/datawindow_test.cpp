@@ -120,6 +120,30 @@ TEST(Classify, NonNumbersAreMissingNotZero) {
   EXPECT_EQ(Open("a\n1\n2\n")->NonNumberMessage(), "");
 }
 
+TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
+  auto w = Open(Column({"1", "2", "1", "2", "1", "2", "1", "2", "1", "2"}));
+  ASSERT_EQ(w->CategoricalID("x"), 1);
+  // Edit > Types ticks the possible grouping variable.
+  w->TreatAsCategorical[1] = true;
+  w->TreatAsContinuous[1] = false;
+  w->UpdateVariableTally();
+  EXPECT_TRUE(w->IsCategorical("x"));
+  w->ClassifyVariables();
+  EXPECT_FALSE(w->IsCategorical("x"));
+  EXPECT_TRUE(w->IsContinuous("x"));
+  // A dialog writes into the table, then classifies.
+  w->DataBox().SetCell(0, 0, "3");
+  w->DataBox().SetCell(1, 0, "4");
+  w->ClassifyVariables();
+  EXPECT_EQ(w->Continuous(1, 1), 3.0);
+  EXPECT_EQ(w->CategoricalID("x"), 0);  // four values of ten: no longer a grouping candidate
+  // A new table of the same shape is never taken for the old one.
+  DataFiles::ReadResult r = DataFiles::ReadDataText(Column({"7", "2", "1", "2", "1", "2", "1", "2", "1", "2"}));
+  w->DataBox() = std::move(r.Table);
+  w->ClassifyVariables();
+  EXPECT_EQ(w->Continuous(1, 1), 7.0);
+}
+
 TEST(Classify, ListsInColumnOrder) {
   auto w = Open("t,n,g,s\nx,1.5,1,p\ny,2.5,1,q\nx,3.5,2,p\nz,4.5,1,q\nx,5.5,1,p\nx,6.5,2,p\nx,7.5,1,p\nx,8.5,1,p\nx,9.5,1,p\nx,10.5,2,p\n");
   EXPECT_EQ(w->Variable, (std::vector<String>{"", "t", "n", "g", "s"}));
