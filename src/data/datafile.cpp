@@ -591,7 +591,9 @@ bool ParseSettings(const String& field, Integer& duration, Integer& octave, Inte
 
 }  // namespace
 
-Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 4; }
+// Measured on a table of a million rows: the text, its index and the typed
+// arrays of a data window come to about five times the file.
+Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 5; }
 
 ReadResult ReadDataText(String text, const ReadOptions& options) {
   try {
