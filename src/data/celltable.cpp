@@ -17,7 +17,8 @@ std::string_view Stored(std::string_view text) { return text == "*" ? std::strin
 void CellTable::SetColumnCount(Integer count) {
   Touch();
   if (count < 0) count = 0;
-  if (count >= (Integer{1} << 24)) throw std::length_error("too many columns");
+  // Cells are filed under a 24-bit column number.
+  if (count >= (Integer{1} << 24)) count = (Integer{1} << 24) - 1;
   columns_ = count;
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "data/numbercell.h"
@@ -343,18 +344,24 @@ Integer MakeHeadingsUnique(std::vector<String>& headings) {
     if (!h.empty()) used.insert(Platform::ToLower(h));
   std::unordered_set<String> taken;
   taken.reserve(headings.size() * 2);
+  std::unordered_map<String, Integer> nextSuffix;
   Integer renamed = 0;
   for (std::size_t c = 0; c < headings.size(); ++c) {
     String& h = headings[c];
     String key = Platform::ToLower(h);
     if (!h.empty() && taken.insert(key).second) continue;
     const String base = h.empty() ? "Variable " + std::to_string(c + 1) : h;
+    const String baseKey = Platform::ToLower(base);
+    // Many repeats of one name: carry on from the last suffix given to it.
+    Integer& next = nextSuffix[baseKey];
+    if (next == 0) next = h.empty() ? 1 : 2;
     String candidate = base;
-    for (Integer n = h.empty() ? 1 : 2;; ++n) {
-      if (n > 1) candidate = base + " " + std::to_string(n);
-      key = Platform::ToLower(candidate);
+    for (;; ++next) {
+      candidate = next > 1 ? base + " " + std::to_string(next) : base;
+      key = next > 1 ? baseKey + " " + std::to_string(next) : baseKey;
       if (!used.count(key) && !taken.count(key)) break;
     }
+    ++next;
     taken.insert(key);
     used.insert(key);
     h = candidate;

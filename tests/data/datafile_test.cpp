@@ -185,6 +185,19 @@ TEST(DataFileRead, TenThousandColumns) {
   EXPECT_EQ(r.Table.Cell(0, 5000), "5000");
 }
 
+TEST(DataFileRead, TenThousandRepeatsOfOneHeading) {
+  String heading = "x", row = "0";
+  for (int c = 1; c < 10000; ++c) {
+    heading += ",x";
+    row += "," + std::to_string(c);
+  }
+  ReadResult r = ReadDataText(heading + "\n" + row + "\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(r.Table.Heading(0), "x");
+  EXPECT_EQ(r.Table.Heading(1), "x 2");
+  EXPECT_EQ(r.Table.Heading(9999), "x 10000");
+}
+
 TEST(DataFileRead, LongCellsAreKeptWhole) {
   const String longText(1000, 'q');
   ReadResult r = ReadDataText("a,b\n" + longText + ",x\ny," + longText + "\n");
