@@ -3,26 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/checked.h"
+#include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
 namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
-
-// x to n significant figures in plain decimal notation, trailing zeros kept.
-String SignificantFigures(Double x, Integer n) {
-  if (x == 0) return "0";
-  if (!std::isfinite(x)) return Platform::FormatNumber(x, "-0");
-  const Integer e = Platform::FloorToInteger(std::log10(std::fabs(x)));
-  const Integer a = e - n + 1;
-  const Double unit = std::pow(10.0, static_cast<Double>(a));
-  const Double rounded = std::copysign(std::round(std::fabs(x) / unit) * unit, x);
-  String pattern = "-0";
-  if (a < 0) pattern = "-0." + String(static_cast<std::size_t>(-a), '0');
-  return Platform::FormatNumber(rounded, pattern);
-}
 
 // A cell of a grid, or NaN where the grid does not reach.
 Double CellOrNaN(const Grid<Double>& g, Integer i, Integer j) {
@@ -152,7 +139,7 @@ String Matrix::ToString() const {
   String text;
   for (Integer i = 1; i <= Rows; ++i) {
     for (Integer j = 1; j <= Columns; ++j) {
-      text += SignificantFigures(Cell(i, j), 2);
+      text += StringRoutines::SigFigs(Cell(i, j), 2);
       text += ' ';
     }
     text += '\r';
@@ -167,7 +154,7 @@ String Matrix::ToMathematica() const {
     text += '{';
     for (Integer j = 1; j <= Columns; ++j) {
       if (j > 1) text += ',';
-      text += SignificantFigures(Cell(i, j), 8);
+      text += StringRoutines::SigFigs(Cell(i, j), 8);
     }
     text += '}';
     if (i < Rows) text += ',';

@@ -45,8 +45,10 @@ class Matrix {
   // that got no pivot (its term is aliased with earlier ones).
   std::vector<Boolean> Aliased = std::vector<Boolean>(1, false);
 
-  // Every cell 0. Negative sizes count as 0.
+  // Every cell 0. Negative sizes count as 0; the default is 0 × 0, for a
+  // field or an array element that is sized later.
   Matrix(Integer rows, Integer columns);
+  Matrix() : Matrix(0, 0) {}
   virtual ~Matrix() = default;
 
   // Storage, copies and the work copy.
@@ -60,8 +62,8 @@ class Matrix {
 
   // Products. Sums run with the summation index ascending. An argument with
   // too few values gives a result of NaN (never a read past its end).
-  virtual Matrix MultiplyByTranspose() const;        // Cell · Cellᵀ, Rows × Rows
-  virtual Matrix LeftMultiplyByTranspose() const;    // Cellᵀ · Cell, Columns × Columns
+  virtual Matrix MultiplyByTranspose() const;      // Cell · Cellᵀ, Rows × Rows
+  virtual Matrix LeftMultiplyByTranspose() const;  // Cellᵀ · Cell, Columns × Columns
   // Cell · v, Rows values; v is a 1-based array with Columns values.
   virtual DoubleVector RightMultiplyVector(const std::vector<Double>& v) const;
   // vᵀ · Cell, Columns values; v holds Rows values.

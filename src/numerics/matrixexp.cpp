@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "platform/checked.h"
 
 namespace {
 
@@ -119,20 +120,32 @@ Dense ExpOf(Dense a, std::size_t n) {
     static const std::vector<Double> b3{120, 60, 12, 1};
     static const std::vector<Double> b5{30240, 15120, 3360, 420, 30, 1};
     static const std::vector<Double> b7{17297280, 8648640, 1995840, 277200, 25200, 1512, 56, 1};
-    static const std::vector<Double> b9{17643225600., 8821612800., 2075673600., 302702400., 30270240.,
-                                        2162160., 110880., 3960., 90., 1.};
-    const std::vector<Double>& b =
-        norm <= kTheta3 ? b3 : norm <= kTheta5 ? b5 : norm <= kTheta7 ? b7 : b9;
+    static const std::vector<Double> b9{17643225600., 8821612800., 2075673600., 302702400.,
+                                        30270240.,    2162160.,    110880.,     3960.,
+                                        90.,          1.};
+    const std::vector<Double>& b = norm <= kTheta3   ? b3
+                                   : norm <= kTheta5 ? b5
+                                   : norm <= kTheta7 ? b7
+                                                     : b9;
     std::tie(u, v) = pade(b, a);
   } else {
-    squarings = static_cast<int>(std::max(0.0, std::ceil(std::log2(norm / kTheta13))));
+    squarings = Platform::TruncToInt(std::max(0.0, std::ceil(std::log2(norm / kTheta13))));
     const Double factor = std::ldexp(1.0, -squarings);
     for (Double& x : a) x *= factor;
-    static constexpr Double b[] = {64764752532480000., 32382376266240000., 7771770303897600.,
-                                   1187353796428800.,  129060195264000.,   10559470521600.,
-                                   670442572800.,      33522128640.,       1323241920.,
-                                   40840800.,          960960.,            16380.,
-                                   182.,               1.};
+    static constexpr Double b[] = {64764752532480000.,
+                                   32382376266240000.,
+                                   7771770303897600.,
+                                   1187353796428800.,
+                                   129060195264000.,
+                                   10559470521600.,
+                                   670442572800.,
+                                   33522128640.,
+                                   1323241920.,
+                                   40840800.,
+                                   960960.,
+                                   16380.,
+                                   182.,
+                                   1.};
     const Dense a2 = Multiply(a, a, n);
     const Dense a4 = Multiply(a2, a2, n);
     const Dense a6 = Multiply(a4, a2, n);

@@ -54,9 +54,11 @@ class ShapeBase {
     return kind_ == T::kKind ? static_cast<T*>(this) : nullptr;
   }
 
+  static constexpr Rgb kDefaultFill = Rgb(0, 0, 0);
+
   double X = 0;
   double Y = 0;
-  Rgb FillColour{0, 0, 0};
+  Rgb FillColour = kDefaultFill;
   double FillOpacity = 100;
   std::optional<Rgb> BorderColour;
   double BorderOpacity = 100;

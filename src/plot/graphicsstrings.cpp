@@ -15,7 +15,12 @@ String Num(Integer v) { return std::to_string(v); }
 
 template <class T>
 String P(T a, T b) {
-  return "{" + Num(a) + "," + Num(b) + "}";
+  String out = "{";
+  out += Num(a);
+  out += ',';
+  out += Num(b);
+  out += '}';
+  return out;
 }
 
 String End() { return "," + Platform::LineEnd(); }

@@ -1,13 +1,13 @@
 #include "numerics/matrix.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,7 +41,6 @@ double RelativeError(double got, double want) {
   if (want == 0) return std::fabs(got);
   return std::fabs(got - want) / std::fabs(want);
 }
-
 
 void ExpectCells(const Grid<double>& g, std::initializer_list<std::initializer_list<double>> rows,
                  double tolerance) {
@@ -221,15 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"two", {{2, 1}, {1, 3}}, {3, 5}, {0.8, 1.4}, 1e-15},
         SolveCase{"exchange", {{0, 1}, {1, 0}}, {2, 3}, {3, 2}, 0},
         // R: solve(A, b)
-        SolveCase{"fourByFour",
-                  {{4, -2, 1, 3}, {2, 5, -1, 0}, {-3, 1, 6, 2}, {1, 0, 2, 7}},
-                  {1, 2, 3, 4},
-                  {0.036231884057970981, 0.44202898550724634, 0.28260869565217395,
-                   0.48550724637681159},
-                  1e-14},
+        SolveCase{
+            "fourByFour",
+            {{4, -2, 1, 3}, {2, 5, -1, 0}, {-3, 1, 6, 2}, {1, 0, 2, 7}},
+            {1, 2, 3, 4},
+            {0.036231884057970981, 0.44202898550724634, 0.28260869565217395, 0.48550724637681159},
+            1e-14},
+        // A tiny first pivot: eliminating with it would lose every digit.
+        SolveCase{"smallFirstPivot", {{1e-17, 1}, {1, 1}}, {1, 2}, {1, 1}, 1e-15},
         // Entries far below any absolute tolerance: still regular.
         SolveCase{"tinyEntry", {{1e-8, 0}, {0, 1}}, {1, 1}, {1e8, 1}, 1e-15},
-        SolveCase{"tinyMatrix", {{2e-12, 1e-12}, {1e-12, 3e-12}}, {3e-12, 5e-12}, {0.8, 1.4}, 1e-14},
+        SolveCase{
+            "tinyMatrix", {{2e-12, 1e-12}, {1e-12, 3e-12}}, {3e-12, 5e-12}, {0.8, 1.4}, 1e-14},
         // Entries of order 1e12, where rounding noise exceeds 1e-7.
         SolveCase{"largeMatrix", {{2e12, 1e12}, {1e12, 3e12}}, {3e12, 5e12}, {0.8, 1.4}, 1e-14}),
     [](const ::testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
@@ -354,6 +356,19 @@ TEST(MatrixSolveFailure, CollinearTermsUpToRoundingAreAliased) {
   EXPECT_TRUE(normal.Aliased[3]);
 }
 
+TEST(MatrixSolveFailure, NotANumberNeverComesOutAsANumber) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (Matrix m : {FromRows({{nan, 1}, {1, 1}}), FromRows({{1, nan}, {0, 1}}),
+                   FromRows({{1, std::numeric_limits<double>::infinity()}, {1, 1}})}) {
+    std::optional<DoubleVector> x = m.Solve(Vector({1, 2}));
+    if (x) {
+      EXPECT_TRUE(std::isnan(x->Element[1]) || std::isnan(x->Element[2]));
+    }
+    m.Invert();
+    EXPECT_TRUE(std::isnan(m.Cell(1, 1)) || std::isnan(m.Cell(1, 2)));
+  }
+}
+
 TEST(MatrixSolveFailure, GaussSolveWithMismatchedSizesGivesNaN) {
   Matrix m = FromRows({{2, 1}, {1, 3}});
   m.TempCopy();
@@ -400,12 +415,11 @@ TEST(MatrixInvert, Inverses) {
   // R: t(solve(A))
   Matrix a = FromRows({{4, -2, 1, 3}, {2, 5, -1, 0}, {-3, 1, 6, 2}, {1, 0, 2, 7}});
   a.Invert();
-  const double want[16] = {0.23792270531400964,  0.092995169082125601, 0.010869565217391308,
-                           -0.10507246376811598, -0.064009661835748785, 0.1678743961352657,
-                           0.032608695652173912, 0.018115942028985515, 0.15579710144927536,
-                           0.025362318840579708, 0.18478260869565216,  -0.11956521739130435,
-                           -0.0785024154589372,  -0.020531400966183572, -0.05434782608695652,
-                           0.1920289855072464};
+  const double want[16] = {
+      0.23792270531400964,   0.092995169082125601,  0.010869565217391308, -0.10507246376811598,
+      -0.064009661835748785, 0.1678743961352657,    0.032608695652173912, 0.018115942028985515,
+      0.15579710144927536,   0.025362318840579708,  0.18478260869565216,  -0.11956521739130435,
+      -0.0785024154589372,   -0.020531400966183572, -0.05434782608695652, 0.1920289855072464};
   for (Integer i = 1; i <= 4; ++i)
     for (Integer j = 1; j <= 4; ++j)
       EXPECT_LE(RelativeError(a.Cell(i, j), want[(i - 1) * 4 + j - 1]), 1e-14) << i << "," << j;

@@ -261,3 +261,61 @@ TEST(TextMeasures, ComeFromTheFontAndFollowItsSize) {
   // Font names ignore case; a size that is not a number is the default.
   EXPECT_EQ(TextHeight("system", std::nan("")), TextHeight("System", 0));
 }
+
+TEST(VectorRendering, SmallDotsLandWhereTheirCoordinatesPutThem) {
+  // Many dots of one style are drawn from a cached image of one dot; they
+  // must still sit at their own fractional positions.
+  const double cx[] = {20.3, 40.5, 60.75, 80.0};
+  VectorDrawing d(100, 40);
+  d.Append(Box(50, 20, 100, 40, kWhite));
+  for (double x : cx) {
+    auto dot = std::make_unique<EllipseShape>();
+    dot->X = x;
+    dot->Y = 20.6;
+    dot->Width = 10;
+    dot->Height = 10;
+    dot->FillColour = Rgb(0, 0, 255);
+    d.Append(std::move(dot));
+  }
+  PixelRaster r = RenderPixels(d);
+  for (double x : cx) {
+    SCOPED_TRACE(x);
+    auto at = [&](double px, double py) { return r.At(static_cast<Integer>(std::floor(px)), static_cast<Integer>(std::floor(py))); };
+    EXPECT_EQ(at(x, 20.6), Rgb(0, 0, 255));
+    EXPECT_EQ(at(x + 3.3, 20.6), Rgb(0, 0, 255));
+    EXPECT_EQ(at(x - 3.3, 20.6), Rgb(0, 0, 255));
+    EXPECT_EQ(at(x, 20.6 - 3.3), Rgb(0, 0, 255));
+    EXPECT_TRUE(IsWhite(at(x + 6.2, 20.6)));
+    EXPECT_TRUE(IsWhite(at(x - 6.2, 20.6)));
+    EXPECT_TRUE(IsWhite(at(x, 20.6 + 6.2)));
+  }
+}
+
+TEST(VectorRendering, ExtremeSizesAndWidthsFinish) {
+  VectorDrawing d(60, 60);
+  d.Append(Box(30, 30, 60, 60, kWhite));
+  auto wide = Line(10, 10, 50, 50);
+  wide->BorderWidth = 1e12;
+  d.Append(std::move(wide));
+  auto big = std::make_unique<EllipseShape>();
+  big->X = 30;
+  big->Y = 30;
+  big->Width = 1e15;
+  big->Height = 1e-300;
+  big->BorderColour = kBlack;
+  big->BorderWidth = 1e6;
+  d.Append(std::move(big));
+  auto text = std::make_unique<LabelShape>();
+  text->X = 30;
+  text->Y = 30;
+  text->Text = "x";
+  text->TextSize = 1e9;
+  text->Scale = 1e8;
+  d.Append(std::move(text));
+  auto figure = std::make_unique<PathShape>();
+  figure->AddLine(-3e38, 0, 3e38, 60);
+  figure->BorderColour = kBlack;
+  d.Append(std::move(figure));
+  PixelRaster r = RenderPixels(d);
+  EXPECT_EQ(r.Width, 60);
+}

@@ -1,7 +1,11 @@
-// The main of every test binary.
+// The main of every test binary: the GUI framework starts headless first, so
+// every test may make windows; numeric tests simply do not.
 #include <gtest/gtest.h>
 
+#include "platform/app.h"
+
 int main(int argc, char** argv) {
+  Platform::StartPlatform(argc, argv, true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,7 +4,11 @@
 #include <QPainterPath>
 #include <QPen>
 
+#include <QPaintEngine>
+
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/textmetrics.h"
 
@@ -122,7 +126,7 @@ void DrawPath(QPainter& p, StyleCache& style, const PathShape& s) {
 
 void DrawLabel(QPainter& p, StyleCache& style, const LabelShape& s) {
   if (s.Text.empty() || !Fills(s)) return;
-  QFont font = MakeFont(s.FontName, s.TextSize);
+  QFont font = ShapeFont(s.FontName, s.TextSize);
   QString text = QString::fromStdString(s.Text);
   double width = QFontMetricsF(font).horizontalAdvance(text);
   p.setFont(font);
@@ -130,6 +134,64 @@ void DrawLabel(QPainter& p, StyleCache& style, const LabelShape& s) {
   style.Pen(WithOpacity(s.FillColour, s.FillOpacity), 1);
   p.drawText(QPointF(s.X - width / 2, s.Y), text);
 }
+
+// Small ellipses (observation dots, by the hundred thousand) on a raster
+// device are drawn from images of one dot made once per style, size and
+// quarter-pixel offset, which is many times faster than rasterising each
+// ellipse. Vector devices (SVG, PDF, printers) always get real ellipses.
+class DotSprites {
+ public:
+  static constexpr double kLargest = 48;
+  static constexpr int kSteps = 4;  // offsets in quarter pixels
+
+  static bool Suits(const EllipseShape& e) {
+    double border = Outlines(e) ? e.BorderWidth : 0;
+    return e.Width > 0 && e.Height > 0 && e.Width <= kLargest && e.Height <= kLargest &&
+           border <= 4;
+  }
+
+  void Draw(QPainter& painter, const EllipseShape& e) {
+    double border = Outlines(e) ? e.BorderWidth : 0;
+    double margin = std::ceil(border) + 2;
+    double left = e.X - e.Width / 2 - margin, top = e.Y - e.Height / 2 - margin;
+    double ix = std::floor(left), iy = std::floor(top);
+    int qx = static_cast<int>(std::lround((left - ix) * kSteps));
+    int qy = static_cast<int>(std::lround((top - iy) * kSteps));
+    if (qx == kSteps) { qx = 0; ix += 1; }
+    if (qy == kSteps) { qy = 0; iy += 1; }
+    Key key{Fills(e) ? WithOpacity(e.FillColour, e.FillOpacity).rgba() : 0u,
+            border > 0 ? WithOpacity(*e.BorderColour, e.BorderOpacity).rgba() : 0u,
+            border, e.Width, e.Height, qx, qy};
+    auto found = sprites_.find(key);
+    if (found == sprites_.end()) {
+      if (sprites_.size() > 4096) sprites_.clear();
+      found = sprites_.emplace(key, Make(e, margin, qx, qy)).first;
+    }
+    painter.drawImage(QPointF(ix, iy), found->second);
+  }
+
+ private:
+  using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
+
+  static QImage Make(const EllipseShape& e, double margin, int qx, int qy) {
+    double border = Outlines(e) ? e.BorderWidth : 0;
+    int w = static_cast<int>(std::ceil(e.Width + 2 * margin + 1 + border));
+    int h = static_cast<int>(std::ceil(e.Height + 2 * margin + 1 + border));
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    StyleCache style(p);
+    EllipseShape local = e;
+    local.X = margin + static_cast<double>(qx) / kSteps + e.Width / 2;
+    local.Y = margin + static_cast<double>(qy) / kSteps + e.Height / 2;
+    DrawBoxOrEllipse(p, style, local, e.Width, e.Height, true);
+    p.end();
+    return image;
+  }
+
+  std::map<Key, QImage> sprites_;
+};
 
 }  // namespace
 
@@ -139,6 +201,10 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   StyleCache style(painter);
+  const bool raster = painter.paintEngine() != nullptr &&
+                      painter.paintEngine()->type() == QPaintEngine::Raster &&
+                      painter.worldTransform().type() <= QTransform::TxTranslate;
+  DotSprites sprites;
   for (const auto& owned : drawing) {
     const ShapeBase& s = *owned;
     if (!s.IsFinite()) continue;
@@ -159,7 +225,11 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
       }
       case ShapeKind::Ellipse: {
         const auto& e = *s.As<EllipseShape>();
-        DrawBoxOrEllipse(painter, style, s, e.Width, e.Height, true);
+        if (raster && !turned && DotSprites::Suits(e)) {
+          sprites.Draw(painter, e);
+        } else {
+          DrawBoxOrEllipse(painter, style, s, e.Width, e.Height, true);
+        }
         break;
       }
       case ShapeKind::Segment: DrawSegment(painter, style, *s.As<SegmentShape>()); break;

@@ -15,8 +15,10 @@ namespace Platform {
 // program has not made its own yet.
 void EnsureGuiApplication();
 
-// The font a text of this name and pixel size is drawn and measured in.
-QFont MakeFont(const String& fontName, double pixels);
+// The font a text shape of this name and pixel size is drawn and measured
+// in: the program's two font names are DejaVu Sans (the same on every
+// machine, so plots lay out alike everywhere), any other name that family.
+QFont ShapeFont(const String& fontName, double pixels);
 
 // Draws every shape of the picture, unscaled, with the picture's (0, 0) at
 // (x, y) of the painter. The painter's state is restored afterwards.

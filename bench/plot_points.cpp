@@ -1,0 +1,78 @@
+// Recording and rendering a million observation dots into a 1000 x 800 plot.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "platform/export.h"
+#include "plot/plotclass.h"
+
+namespace {
+
+class OneColour : public PlotDataSource {
+ public:
+  Platform::Rgb ObservationColour(Integer observation) override {
+    return observation % 2 ? Platform::Rgb(200, 0, 0) : Platform::Rgb(0, 0, 200);
+  }
+  Integer Observations() const override { return 0; }
+  void DeselectTableRow(Integer) override {}
+  void SelectTableRow(Integer) override {}
+  void ScrollTableTo(Integer) override {}
+};
+
+void DrawPoints(PlotClass& plot, OneColour& data, Integer n) {
+  plot.Clear();
+  plot.DataSet = &data;
+  plot.Xmin = 0;
+  plot.Xmax = 1;
+  plot.Ymin = 0;
+  plot.Ymax = 1;
+  plot.VerticalAxis("y");
+  plot.HorizontalAxis("x");
+  for (Integer i = 1; i <= n; ++i) {
+    // Consecutive observations of one colour, as a sorted data set gives.
+    plot.CurrentObservation = 1 + (i * 2) / n;
+    double t = static_cast<double>(i) / static_cast<double>(n);
+    plot.DrawColourPoint(t, 0.5 + 0.45 * std::sin(40 * t));
+  }
+}
+
+void BM_RecordPoints(benchmark::State& state) {
+  FixedPlotTarget canvas(1000, 800);
+  PlotClass plot(canvas);
+  OneColour data;
+  for (auto _ : state) {
+    DrawPoints(plot, data, state.range(0));
+    benchmark::DoNotOptimize(plot.Vectors->ShapeCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecordPoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPoints(benchmark::State& state) {
+  FixedPlotTarget canvas(1000, 800);
+  PlotClass plot(canvas);
+  OneColour data;
+  DrawPoints(plot, data, state.range(0));
+  for (auto _ : state) {
+    Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors);
+    benchmark::DoNotOptimize(r.Pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// What a canvas repaint costs: the whole drawing recorded afresh and shown.
+void BM_RedrawPlot(benchmark::State& state) {
+  FixedPlotTarget canvas(1000, 800);
+  PlotClass plot(canvas);
+  OneColour data;
+  for (auto _ : state) {
+    DrawPoints(plot, data, state.range(0));
+    Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors);
+    benchmark::DoNotOptimize(r.Pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RedrawPlot)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "numerics/groups.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "numerics/descriptive.h"
+#include "platform/text.h"
+
+namespace Numerics {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Integer LevelsOf(const DataWindow& data, Integer category) {
+  if (category < 1 || category >= static_cast<Integer>(data.Groups.size())) return 0;
+  return data.Groups[static_cast<std::size_t>(category)];
+}
+
+bool PresentAt(const DataWindow& data, Integer variable, Integer i) {
+  return variable >= 1 && variable <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(variable, i) != 0;
+}
+
+bool SlicedAt(const DataWindow& data, Integer i) {
+  return i < static_cast<Integer>(data.Sliced.size()) && data.Sliced[static_cast<std::size_t>(i)];
+}
+
+Integer CodeAt(const DataWindow& data, Integer category, Integer i) {
+  if (category < 0 || category > data.Code.Rows() || i > data.Code.Columns()) return 0;
+  return data.Code(category, i);
+}
+
+// The values of each level, exactly as extracting the variable within each
+// level in turn gives them (present, inside the slice, in observation
+// order), gathered in one pass over the observations instead of one per
+// level. Map ends as the last level's extraction leaves it.
+std::vector<std::vector<double>> ValuesByLevel(DataWindow& data, Integer variable, Integer category, Integer levels) {
+  std::vector<std::vector<double>> byLevel(static_cast<std::size_t>(levels) + 1, std::vector<double>(1, 0.0));
+  if (levels < 1) return byLevel;  // no level, no extraction: Map stays as it was
+  data.Map.assign(1, 0);
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (!PresentAt(data, variable, i) || !SlicedAt(data, i)) continue;
+    Integer level = CodeAt(data, category, i);
+    if (level < 1 || level > levels) continue;
+    byLevel[static_cast<std::size_t>(level)].push_back(data.Continuous(variable, i));
+    if (level == levels) data.Map.push_back(i);
+  }
+  return byLevel;
+}
+
+}  // namespace
+
+void GroupCounts(DataWindow& data, Integer category, Integer weight, std::vector<double>& counts) {
+  Integer levels = LevelsOf(data, category);
+  counts.assign(static_cast<std::size_t>(levels) + 1, 0.0);
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (data.CategoricalText(category, i).empty() || !SlicedAt(data, i)) continue;
+    Integer level = CodeAt(data, category, i);
+    if (level < 1 || level > levels) continue;
+    if (weight >= 1) {
+      if (PresentAt(data, weight, i)) counts[static_cast<std::size_t>(level)] += data.Continuous(weight, i);
+    } else {
+      counts[static_cast<std::size_t>(level)] += 1;
+    }
+  }
+}
+
+void GroupMeans(DataWindow& data, Integer variable, Integer category, std::vector<double>& means) {
+  Integer levels = LevelsOf(data, category);
+  means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
+  auto byLevel = ValuesByLevel(data, variable, category, levels);
+  for (Integer level = 1; level <= levels; ++level)
+    means[static_cast<std::size_t>(level)] = Mean(byLevel[static_cast<std::size_t>(level)]);
+}
+
+void GroupStats(DataWindow& data, Integer variable, Integer category, std::vector<Integer>& counts,
+                std::vector<double>& means, std::vector<double>& deviations) {
+  Integer levels = LevelsOf(data, category);
+  counts.assign(static_cast<std::size_t>(levels) + 1, 0);
+  means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
+  deviations.assign(static_cast<std::size_t>(levels) + 1, 0.0);
+  auto byLevel = ValuesByLevel(data, variable, category, levels);
+  for (Integer level = 1; level <= levels; ++level) {
+    const auto& values = byLevel[static_cast<std::size_t>(level)];
+    std::size_t l = static_cast<std::size_t>(level);
+    counts[l] = static_cast<Integer>(values.size()) - 1;
+    means[l] = Mean(values);
+    // One value has no spread to estimate; a stale number must not stand in.
+    deviations[l] = counts[l] > 1 ? StandardDeviation(values) : kNaN;
+  }
+}
+
+double CorrelationJK(DataWindow& data, Integer xVariable, Integer yVariable) {
+  // Two passes: the sums of squares and products are taken about the means,
+  // since the raw-sum form cancels away every digit for values far from 0.
+  double n = 0, sx = 0, sy = 0;
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (!PresentAt(data, xVariable, i) || !PresentAt(data, yVariable, i)) continue;
+    n += 1;
+    sx += data.Continuous(xVariable, i);
+    sy += data.Continuous(yVariable, i);
+  }
+  double mx = sx / n, my = sy / n;
+  double sxx = 0, syy = 0, sxy = 0;
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (!PresentAt(data, xVariable, i) || !PresentAt(data, yVariable, i)) continue;
+    double dx = data.Continuous(xVariable, i) - mx;
+    double dy = data.Continuous(yVariable, i) - my;
+    sxx += dx * dx;
+    syy += dy * dy;
+    sxy += dx * dy;
+  }
+  double deviationX = std::sqrt(sxx / (n - 1));
+  double deviationY = std::sqrt(syy / (n - 1));
+  return sxy / ((n - 1) * deviationX * deviationY);
+}
+
+namespace {
+
+Integer ColumnOf(const DataWindow& data, const String& heading) {
+  const CellTable& table = data.DataBox();
+  for (Integer c = 0; c < table.ColumnCount(); ++c)
+    if (Platform::SameText(heading, table.Heading(c))) return c;
+  return -1;
+}
+
+}  // namespace
+
+String Observation(DataWindow& data, Integer observation, const String& heading) {
+  Integer column = ColumnOf(data, heading);
+  if (column < 0) return String();
+  return data.DataBox().Cell(observation - 1, column);
+}
+
+void GetGroups(DataWindow& data, const String& heading, std::vector<String>& groups) {
+  groups.assign(1, String());
+  Integer column = ColumnOf(data, heading);
+  if (column < 0) return;
+  const CellTable& table = data.DataBox();
+  // Texts seen so far, by their lower-case form: one look-up per row instead
+  // of a comparison with every text found before.
+  std::unordered_set<String> seen;
+  for (Integer j = 1; j <= data.Observations; ++j) {
+    std::string_view cell = table.CellView(j - 1, column);
+    if (cell.empty()) continue;
+    String text(cell);
+    if (seen.insert(Platform::ToLower(text)).second) groups.push_back(std::move(text));
+  }
+}
+
+}  // namespace Numerics

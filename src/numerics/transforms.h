@@ -1,0 +1,45 @@
+#pragma once
+// Re-expressions of a continuous variable chosen by name: the texts of the
+// transform pop-up menus ("None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
+// "Square Root", "Square", "Cube Root", "Cube"), plus "Log" and "Sqrt".
+// Names are compared without regard to letter case; the empty text means no
+// transform.
+
+#include <vector>
+
+#include "platform/types.h"
+
+namespace Numerics {
+
+// The transformed value; a name that is not known gives 0.
+double TransformSingle(const String& transform, double x);
+
+// True when x lies in the domain of the transform (x > 0 for the logarithms,
+// x >= 0 for the square roots, x != 0 for the reciprocal). Unknown names
+// accept every value.
+bool TransformOkay(const String& transform, double x);
+
+// The axis label of a transformed variable: the name itself for "None",
+// otherwise transform(name).
+String TransformLabel(const String& variable, const String& transform);
+
+// Transforms elements 1 to the upper bound in place (element 0 untouched).
+// The array keeps its length: an element outside the transform's domain
+// becomes NaN, so a time of 0 or less under "Log" can never pass on as if it
+// had been transformed. The empty text, "None", "Sqrt" and unknown names
+// leave the array unchanged.
+void TransformOld(std::vector<double>& values, const String& transform);
+
+// A transform name looked up once, for loops over many values: Okay and
+// Apply give what TransformOkay and TransformSingle give for that name.
+class TransformRule {
+ public:
+  explicit TransformRule(const String& transform);
+  bool Okay(double x) const;
+  double Apply(double x) const;
+
+ private:
+  int kind_;
+};
+
+}  // namespace Numerics

@@ -1,0 +1,76 @@
+#pragma once
+// The application object and the event loop.
+//
+// The program starts with no window. A Linux desktop has no global menu bar,
+// so whenever none of the program's windows is open the layer shows a small
+// application window holding the menu bar, a line on how to open or paste
+// data, and accepting dropped files; closing it then quits.
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/menus.h"
+#include "platform/types.h"
+
+namespace Platform {
+
+// Creates the GUI framework once per process. Headless (tests, benchmarks):
+// the offscreen platform, a fixed font (DejaVu Sans), message boxes recorded,
+// dialogs and pop-ups answered by tests, modifier keys fixed to none.
+void StartPlatform(int& argc, char** argv, bool headless);
+bool IsHeadless();
+
+class AppShell {
+ public:
+  explicit AppShell(String version);
+  virtual ~AppShell();
+  AppShell(const AppShell&) = delete;
+  AppShell& operator=(const AppShell&) = delete;
+
+  const String& Version() const { return version_; }
+  MenuModel& MenuBar();
+
+  // Handlers of the items no window handles, bound by item name.
+  void BindMenuHandler(const String& name, std::function<void()> handler);
+  bool RunMenuHandler(const String& name);
+
+  // A file dropped on a window or named on the command line.
+  virtual void OnDocumentArrived(const FilePath&) {}
+  // The application's enabling rules (after the front window's).
+  virtual void OnUpdateMenus(MenuModel&) {}
+
+  // Delivers command-line file names to OnDocumentArrived, shows the
+  // application window when no other is open and runs the event loop until
+  // Quit. Returns the exit code.
+  int RunEventLoop(const std::vector<String>& files = {});
+  // Shows the application window when no other window is open (RunEventLoop
+  // does this; tests may call it alone).
+  void Start();
+  void Quit();
+  bool QuitRequested() const { return quitRequested_; }
+
+  // The application window (shown while no other window is open).
+  bool ApplicationWindowShowing() const;
+  // Closes the application window as its close box does.
+  void CloseApplicationWindow();
+  // The layer calls this when the set of open windows changes.
+  void WindowsChanged();
+  // Runs what the event loop has pending and returns (tests and benchmarks).
+  static void ProcessPendingEvents();
+
+ private:
+  String version_;
+  std::map<String, std::function<void()>> handlers_;  // keys lower case
+  bool started_ = false;
+  bool quitRequested_ = false;
+  struct ShellWindow;
+  std::unique_ptr<ShellWindow> shellWindow_;
+};
+
+// The running application object. When the program has made none, a plain
+// one is made on first use.
+AppShell& Shell();
+
+}  // namespace Platform

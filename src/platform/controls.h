@@ -1,0 +1,210 @@
+#pragma once
+// The ordinary controls. Each is made by its window with
+// window.Add<T>(name, {left, top, width, height}).
+//
+// Events follow four rules: setting a pop-up's (or a tab panel's) selection
+// from code raises its change handler at once, inside the call; every write
+// of a text field's text from code raises exactly one text-change, also when
+// the text is unchanged; nothing is raised while the window is being built;
+// handlers raised by a handler run nested, before it continues.
+
+#include <functional>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/input.h"
+#include "platform/pictures.h"
+#include "platform/types.h"
+
+namespace Platform {
+
+enum class TextAlign { Default, Left, Centre, Right };
+
+// Static text (plain text, never rich text). Multi-line when it holds line ends.
+class TextLabel : public ControlBase {
+ public:
+  TextLabel(TopWindow& owner, const String& name, PixelRect rect, const String& text = "");
+  String Text() const { return text_; }
+  void SetText(const String& text);
+  void SetAlignment(TextAlign align);
+
+ private:
+  String text_;
+};
+
+// Push button, or with Toggle a bevel button that has a value. OnAction runs
+// for presses by the user only, never for captions or values set by code.
+class CommandButton : public ControlBase {
+ public:
+  enum class Role { Plain, Default, Cancel };
+  CommandButton(TopWindow& owner, const String& name, PixelRect rect, const String& caption = "",
+                bool toggle = false);
+  String Caption() const { return caption_; }
+  void SetCaption(const String& caption);
+  // The default button is pressed by Return, the cancel button by Escape.
+  void SetRole(Role role);
+  Role GetRole() const { return role_; }
+  bool Value() const;
+  void SetValue(bool value);
+  std::function<void()> OnAction;
+  // Presses the button as the user does.
+  void Press();
+
+ private:
+  String caption_;
+  Role role_ = Role::Plain;
+  bool toggle_;
+};
+
+// Check box. OnAction runs when the user toggles it.
+class TickBox : public ControlBase {
+ public:
+  TickBox(TopWindow& owner, const String& name, PixelRect rect, const String& caption = "");
+  String Caption() const;
+  void SetCaption(const String& caption);
+  bool Value() const;
+  void SetValue(bool value);
+  std::function<void()> OnAction;
+  // Toggles the box as the user does.
+  void Toggle();
+};
+
+// Pop-up menu. Items are numbered from 0; the selected index is -1 for none.
+// OnChange runs whenever the selected index changes value, by the user or by
+// code; appending rows never changes the selection.
+class ChoiceMenu : public ControlBase {
+ public:
+  ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect);
+  void AddRow(const String& text);
+  void RemoveAllRows();
+  Integer RowCount() const { return static_cast<Integer>(rows_.size()); }
+  String RowText(Integer index) const;
+  Integer SelectedIndex() const { return selected_; }
+  // Out-of-range indices select nothing (-1).
+  void SetSelectedIndex(Integer index);
+  // The selected row's text, "" when none.
+  String Text() const;
+  // Selects the first row with that text (case ignored), as the user picks
+  // it; false when there is none.
+  bool PickRowByText(const String& text);
+  std::function<void()> OnChange;
+
+ private:
+  void Select(Integer index);
+  std::vector<String> rows_;
+  Integer selected_ = -1;
+};
+
+// One-line text field. OnTextChange runs at every change of the text: every
+// keystroke, and once at every write from code even when the text is equal.
+// OnKeyDown sees each typed key before the field and may consume it (true).
+class EntryField : public ControlBase {
+ public:
+  EntryField(TopWindow& owner, const String& name, PixelRect rect, const String& text = "");
+  String Text() const;
+  void SetText(const String& text);
+  void SetReadOnly(bool readOnly);
+  std::function<void()> OnTextChange;
+  std::function<bool(const KeyPress&)> OnKeyDown;
+  // Types text at the end of the field as the user does, key by key.
+  void Type(const String& text);
+};
+
+// Multi-line text area. Written with CR, LF or CR LF line breaks; read with
+// the lines joined by character 13. Text-change as for EntryField.
+class TextPanel : public ControlBase {
+ public:
+  TextPanel(TopWindow& owner, const String& name, PixelRect rect, const String& text = "");
+  String Text() const;
+  void SetText(const String& text);
+  void AppendText(const String& text);
+  void SetReadOnly(bool readOnly);
+  std::function<void()> OnTextChange;
+  void Type(const String& text);
+};
+
+// Horizontal slider: line step 1, page step 20, reporting live while dragged.
+// OnValueChange runs whenever the value changes (also when a new range
+// clamps it).
+class SliderBar : public ControlBase {
+ public:
+  SliderBar(TopWindow& owner, const String& name, PixelRect rect, Integer minimum = 0,
+            Integer maximum = 100, Integer value = 0);
+  Integer Minimum() const;
+  Integer Maximum() const;
+  Integer Value() const;
+  void SetMinimum(Integer v);
+  void SetMaximum(Integer v);
+  void SetValue(Integer v);
+  void SetSteps(Integer line, Integer page);
+  std::function<void()> OnValueChange;
+  // Drags the thumb to the value as the user does.
+  void DragTo(Integer value);
+};
+
+// Progress bar from 0 to 100 by default; values outside the range are clamped.
+class ProgressGauge : public ControlBase {
+ public:
+  ProgressGauge(TopWindow& owner, const String& name, PixelRect rect);
+  void SetRange(Integer minimum, Integer maximum);
+  Integer Value() const;
+  void SetValue(Integer v);
+};
+
+// A horizontal separator line.
+class RuleLine : public ControlBase {
+ public:
+  RuleLine(TopWindow& owner, const String& name, PixelRect rect);
+};
+
+// Tab panel. Its value is the index of the shown tab; it shows only the
+// controls placed on that tab. OnChange runs with the shown tab's caption
+// whenever the shown tab changes, by the user or by code.
+class TabStrip : public PageHost {
+ public:
+  TabStrip(TopWindow& owner, const String& name, PixelRect rect,
+           const std::vector<String>& captions = {});
+  void AddTab(const String& caption);
+  Integer TabCount() const;
+  String TabCaption(Integer index) const;
+  Integer ShownPage() const override { return shown_; }
+  Integer Value() const { return shown_; }
+  void SetValue(Integer index);
+  String ShownCaption() const { return TabCaption(shown_); }
+  // Shows the tab with that caption as the user clicks it; false if none.
+  bool ClickTab(const String& caption);
+  std::function<void(const String& caption)> OnChange;
+
+ private:
+  void ShowTab(Integer index);
+  Integer shown_ = 0;
+};
+
+// A panel without tabs: pages of controls, one shown at a time.
+class PageStack : public PageHost {
+ public:
+  PageStack(TopWindow& owner, const String& name, PixelRect rect, Integer pages = 1);
+  Integer PageCount() const { return pages_; }
+  void SetPageCount(Integer pages);
+  Integer ShownPage() const override { return shown_; }
+  Integer Value() const { return shown_; }
+  void SetValue(Integer index);
+  std::function<void()> OnChange;
+
+ private:
+  Integer pages_;
+  Integer shown_ = 0;
+};
+
+// Image well: shows a picture, centred.
+class PictureBox : public ControlBase {
+ public:
+  PictureBox(TopWindow& owner, const String& name, PixelRect rect);
+  void SetImage(const RasterImage& image);
+  const RasterImage& Image() const { return image_; }
+
+ private:
+  RasterImage image_;
+};
+
+}  // namespace Platform

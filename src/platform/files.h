@@ -1,0 +1,44 @@
+#pragma once
+// Files: the open and save dialogs (filtered by file type) and whole-file
+// text reading and writing.
+
+#include <optional>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace Platform {
+
+// A file chosen in a dialog, dropped on a window or named on the command line.
+struct FilePath {
+  String Path;
+  String Name() const;       // the last component, "data.csv"
+  String Extension() const;  // lower case without the dot, "csv"; "" for none
+};
+
+// A file type of the dialogs: "Data files" with the extensions {"txt", "csv"}.
+struct FileFilter {
+  String Description;
+  std::vector<String> Extensions;
+};
+
+std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters);
+std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
+                                    const String& suggestedName = "");
+
+// Test seam: the next open or save dialog is not shown but answered with this
+// path (std::nullopt answers Cancel). Answers queue in order. While dialogs
+// are answered by tests (the headless start) a dialog with no queued answer
+// is cancelled, never shown.
+void AnswerNextFileDialog(std::optional<String> path);
+void SetFileDialogsAnsweredByTests(bool answered);
+// The filters the last dialog offered (for tests).
+std::vector<FileFilter> LastDialogFilters();
+
+// The whole file as text: UTF-8 when it is valid UTF-8, else read as Latin-1.
+// Line ends are handed over unchanged. False when the file cannot be read.
+bool ReadWholeText(const String& path, String& text);
+// Writes text as it stands (UTF-8). False when the file cannot be written.
+bool WriteWholeText(const String& path, const String& text);
+
+}  // namespace Platform

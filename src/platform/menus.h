@@ -1,0 +1,127 @@
+#pragma once
+// The one menu bar, built in code and shown by every document window.
+//
+// Items carry an internal name (FileClose) apart from their caption
+// ("Close"). Nothing is enabled by itself: before a menu opens and before a
+// shortcut fires, every item is disabled, then the front window's and the
+// application's enabling hooks run, and an item is enabled when either
+// enabled it. A chosen item runs its own action when it has one; otherwise the
+// front window's handler bound to its name, and when that is missing or
+// returns false, the application's handler of that name.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace Platform {
+
+struct MenuNodeNative;
+
+// "Cmd+W", "Shift+Cmd+S", "Option+Cmd+X", "Control+K" (case ignored).
+// Cmd becomes Ctrl, Option Alt, Control Meta. The portable text that the
+// key-sequence parser reads, "Ctrl+W"; "" for an empty or unreadable text.
+String ShortcutKeyText(const String& keys);
+
+class MenuNode {
+ public:
+  enum class Kind { Menu, Item, Separator };
+
+  MenuNode(Kind kind, String name, String caption);
+  virtual ~MenuNode();
+  MenuNode(const MenuNode&) = delete;
+  MenuNode& operator=(const MenuNode&) = delete;
+
+  Kind NodeKind() const { return kind_; }
+  const String& Name() const { return name_; }
+  const String& Caption() const { return caption_; }
+  void SetCaption(const String& caption);
+  const String& Shortcut() const { return shortcut_; }
+  void SetShortcut(const String& keys);
+  Integer Tag() const { return tag_; }
+  void SetTag(Integer tag) { tag_ = tag; }
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  // The enabled state of the last enabling pass (set by the hooks).
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+  // An item's own action, which runs in place of the handlers bound by name
+  // (the program's Edit > Colour items). Subclasses may override RunOwnAction
+  // instead; it returns false when the item has no action of its own.
+  std::function<void(MenuNode&)> OwnAction;
+  virtual bool RunOwnAction();
+
+  // Children of a menu (a submenu is a menu inside a menu).
+  MenuNode& AddMenu(const String& name, const String& caption);
+  MenuNode& AddItem(const String& name, const String& caption, const String& shortcut = "");
+  // Adds an item object of the program's own class (a MenuNode subclass).
+  MenuNode& AddNode(std::unique_ptr<MenuNode> node);
+  void AddSeparator();
+  void RemoveAllChildren();
+  Integer ChildCount() const { return static_cast<Integer>(children_.size()); }
+  MenuNode& ChildAt(Integer i) const { return *children_.at(static_cast<std::size_t>(i)); }
+  MenuNode* Parent() const { return parent_; }
+
+  // The item or menu of that name in this subtree (case ignored), or null.
+  MenuNode* Find(const String& name);
+
+  MenuNodeNative& Native() const { return *native_; }
+
+ private:
+  friend class MenuModel;
+  struct RootTag {};
+  explicit MenuNode(RootTag);  // the bar itself: no menu of its own
+  void Adopt(MenuNode& child);
+  Kind kind_;
+  String name_;
+  String caption_;
+  String shortcut_;
+  Integer tag_ = 0;
+  bool checked_ = false;
+  bool enabled_ = false;
+  MenuNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<MenuNode>> children_;
+  std::unique_ptr<MenuNodeNative> native_;
+};
+
+// The whole menu bar: its top-level menus are the children of Root().
+class MenuModel {
+ public:
+  MenuModel();
+  MenuModel(const MenuModel&) = delete;
+  MenuModel& operator=(const MenuModel&) = delete;
+  MenuNode& Root() { return root_; }
+  MenuNode& AddMenu(const String& name, const String& caption) { return root_.AddMenu(name, caption); }
+  MenuNode* Find(const String& name) { return root_.Find(name); }
+
+  // Enables the item of that name (for the enabling hooks); unknown names are
+  // ignored, so a window may enable items the bar does not carry.
+  void Enable(const String& name, bool enabled = true);
+
+ private:
+  MenuNode root_;
+};
+
+// The shared menu bar of the running program.
+MenuModel& Menus();
+
+// Runs the enabling pass for the front window.
+void UpdateMenus();
+// Chooses the item of that name as the user would: runs the enabling pass,
+// then, if the item came out enabled, dispatches it. True when it ran.
+bool ChooseMenuItem(const String& name);
+
+// A copy of a menu (with its submenus) popped up at the pointer; choosing an
+// item of the copy runs the item exactly as from the menu bar. Returns when
+// the pop-up closes. Tests answer it through SetPopUpChoiceForTesting.
+void PopUpCopyAtPointer(MenuNode& menu);
+// Test seam: the next pop-ups are not shown; each chooses the item of the
+// queued name ("" chooses nothing). With no queued answer in test mode a
+// pop-up chooses nothing.
+void AnswerNextPopUp(const String& itemName);
+// The names of the items the last pop-up offered (for tests).
+std::vector<String> LastPopUpItems();
+
+}  // namespace Platform

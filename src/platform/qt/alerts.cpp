@@ -1,0 +1,52 @@
+// Message boxes, with the recording seam that tests use.
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <deque>
+
+#include "platform/alerts.h"
+#include "platform/qt/native.h"
+
+namespace Platform {
+
+int paintDepth = 0;
+
+namespace {
+bool recording = false;
+std::vector<String> recorded;
+std::deque<String> queued;
+
+void ShowQueued() {
+  while (!queued.empty() && paintDepth == 0) {
+    String text = queued.front();
+    queued.pop_front();
+    ShowAlert(text);
+  }
+}
+}  // namespace
+
+void ShowAlert(const String& text) {
+  if (recording) {
+    recorded.push_back(text);
+    return;
+  }
+  if (paintDepth > 0) {
+    queued.push_back(text);
+    QTimer::singleShot(0, [] { ShowQueued(); });
+    return;
+  }
+  QMessageBox box(QMessageBox::Information, "Parvex", Q(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void SetAlertsRecorded(bool on) { recording = on; }
+
+std::vector<String> TakeRecordedAlerts() {
+  std::vector<String> out = std::move(recorded);
+  recorded.clear();
+  return out;
+}
+
+}  // namespace Platform

@@ -1,0 +1,591 @@
+// The ordinary controls on Qt widgets. Qt's own change signals are raised
+// for code changes in some widgets and not in others, and also at moments
+// the program does not expect (a combo box selects its first item by itself);
+// so each control keeps its own state, edits Qt's with signals blocked and
+// raises the program's events itself.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabBar>
+
+#include <algorithm>
+
+#include "platform/controls.h"
+#include "platform/qt/native.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace Platform {
+
+// --- ControlBase
+
+QWidget* ContentOf(TopWindow& window) { return window.Native().content; }
+
+void AttachWidget(ControlBase& control, QWidget* widget) {
+  control.Native().widget = widget;
+  widget->setFont(MakeFont(FontSpec{}));
+  control.ApplyGeometry(0, 0);
+  control.ApplyShowing();
+}
+
+ControlBase::ControlBase(TopWindow& owner, const String& name, PixelRect rect)
+    : owner_(owner), name_(name), design_(rect), native_(std::make_unique<ControlNative>()) {}
+
+ControlBase::~ControlBase() = default;
+
+PixelRect ControlBase::Rect() const {
+  QWidget* w = native_->widget;
+  if (!w) return design_;
+  return {double(w->x()), double(w->y()), double(w->width()), double(w->height())};
+}
+
+void ControlBase::SetAnchors(const Anchors& anchors) {
+  anchors_ = anchors;
+  WindowNative& wn = owner_.Native();
+  if (wn.content) ApplyGeometry(wn.content->width() - wn.designWidth, wn.content->height() - wn.designHeight);
+}
+
+void ControlBase::ApplyGeometry(double dw, double dh) {
+  QWidget* w = native_->widget;
+  if (!w) return;
+  double x = design_.Left, width = design_.Width, y = design_.Top, height = design_.Height;
+  if (anchors_.Right) {
+    if (anchors_.Left) width += dw;
+    else x += dw;
+  }
+  if (anchors_.Bottom) {
+    if (anchors_.Top) height += dh;
+    else y += dh;
+  }
+  auto px = [](double v) { return static_cast<int>(std::clamp(v, -32000.0, 32000.0)); };
+  w->setGeometry(px(x), px(y), std::max(0, px(width)), std::max(0, px(height)));
+}
+
+bool ControlBase::Showing() const {
+  if (!visible_) return false;
+  if (page_) return page_->ShownPage() == pageIndex_ && page_->Showing();
+  return true;
+}
+
+void ControlBase::ApplyShowing() {
+  if (QWidget* w = native_->widget) w->setVisible(Showing());
+  if (auto* host = dynamic_cast<PageHost*>(this)) {
+    for (auto& c : owner_.Controls())
+      if (c->Page() == host) c->ApplyShowing();
+  }
+}
+
+void ControlBase::SetVisible(bool visible) {
+  visible_ = visible;
+  ApplyShowing();
+}
+
+void ControlBase::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (QWidget* w = native_->widget) w->setEnabled(enabled);
+}
+
+void ControlBase::SetFont(FontRole role, double pixels, bool italic, bool bold) {
+  FontSpec spec;
+  spec.Family = role == FontRole::SmallSystem ? "SmallSystem" : "System";
+  spec.Pixels = role == FontRole::Pixels ? pixels : 0;
+  spec.Italic = italic;
+  spec.Bold = bold;
+  if (QWidget* w = native_->widget) w->setFont(MakeFont(spec));
+}
+
+void ControlBase::SetHelpTag(const String& text) {
+  helpTag_ = text;
+  if (QWidget* w = native_->widget) w->setToolTip(Q(ReplaceEvery(text, "\r", "\n")));
+}
+
+void ControlBase::PlaceOnPage(PageHost& host, Integer page) {
+  page_ = &host;
+  pageIndex_ = page;
+  ApplyShowing();
+}
+
+bool ControlBase::Quiet() const { return owner_.IsBuilding(); }
+
+void PageHost::RefreshPages() { ApplyShowing(); }
+
+namespace {
+
+// Sends a typed character to a widget as a key press, as the keyboard does.
+void SendKey(QWidget* w, const QString& ch) {
+  int key = Qt::Key_unknown;
+  QString text = ch;
+  if (ch == "\r" || ch == "\n") {
+    key = Qt::Key_Return;
+    text = "\r";
+  } else if (ch == "\b") {
+    key = Qt::Key_Backspace;
+  } else if (ch == "\t") {
+    key = Qt::Key_Tab;
+  }
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+void TypeInto(QWidget* w, const String& text) {
+  QString q = Q(text);
+  for (qsizetype i = 0; i < q.size(); ++i) {
+    qsizetype n = q.at(i).isHighSurrogate() && i + 1 < q.size() ? 2 : 1;
+    SendKey(w, q.mid(i, n));
+    i += n - 1;
+  }
+}
+
+Qt::Alignment QtAlign(TextAlign a) {
+  switch (a) {
+    case TextAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TextAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+// Pop-ups forward typed keys to the window rather than searching their rows
+// (a typed digit must reach the window's key handler, not change the menu).
+class ChoiceWidget : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_F4) return QComboBox::keyPressEvent(e);
+    e->ignore();
+  }
+  void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
+class FieldWidget : public QLineEdit {
+ public:
+  explicit FieldWidget(QWidget* parent, EntryField& field) : QLineEdit(parent), field_(field) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (field_.OnKeyDown) {
+      KeyPress k = KeyFromQt(e->key(), e->text(), e->modifiers());
+      if (!k.Text.empty() && field_.OnKeyDown(k)) return e->accept();
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+
+ private:
+  EntryField& field_;
+};
+
+String ToCarriageReturns(QString text) {
+  text.replace(QChar(0x2029), '\n');
+  return ReplaceEvery(S(text), "\n", "\r");
+}
+
+QString ToLineFeeds(const String& text) {
+  return Q(ReplaceEvery(ReplaceEvery(text, "\r\n", "\n"), "\r", "\n"));
+}
+
+}  // namespace
+
+// --- TextLabel
+
+TextLabel::TextLabel(TopWindow& owner, const String& name, PixelRect rect, const String& text)
+    : ControlBase(owner, name, rect), text_(text) {
+  auto* label = new QLabel(ContentOf(owner));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(false);
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  label->setAlignment(QtAlign(TextAlign::Left));
+  label->setText(ToLineFeeds(text));
+  AttachWidget(*this, label);
+}
+
+void TextLabel::SetText(const String& text) {
+  text_ = text;
+  static_cast<QLabel*>(Native().widget.data())->setText(ToLineFeeds(text));
+}
+
+void TextLabel::SetAlignment(TextAlign align) {
+  static_cast<QLabel*>(Native().widget.data())->setAlignment(QtAlign(align));
+}
+
+// --- CommandButton
+
+CommandButton::CommandButton(TopWindow& owner, const String& name, PixelRect rect, const String& caption,
+                             bool toggle)
+    : ControlBase(owner, name, rect), caption_(caption), toggle_(toggle) {
+  auto* b = new QPushButton(Q(caption), ContentOf(owner));
+  b->setAutoDefault(false);
+  b->setCheckable(toggle);
+  b->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(b, &QPushButton::clicked, [this] {
+    if (OnAction) OnAction();
+  });
+  AttachWidget(*this, b);
+}
+
+void CommandButton::SetCaption(const String& caption) {
+  caption_ = caption;
+  static_cast<QPushButton*>(Native().widget.data())->setText(Q(caption));
+}
+
+void CommandButton::SetRole(Role role) {
+  role_ = role;
+  static_cast<QPushButton*>(Native().widget.data())->setDefault(role == Role::Default);
+}
+
+bool CommandButton::Value() const { return static_cast<QPushButton*>(Native().widget.data())->isChecked(); }
+
+void CommandButton::SetValue(bool value) {
+  auto* b = static_cast<QPushButton*>(Native().widget.data());
+  QSignalBlocker block(b);
+  b->setChecked(toggle_ && value);
+}
+
+void CommandButton::Press() {
+  if (Enabled()) static_cast<QPushButton*>(Native().widget.data())->click();
+}
+
+// --- TickBox
+
+TickBox::TickBox(TopWindow& owner, const String& name, PixelRect rect, const String& caption)
+    : ControlBase(owner, name, rect) {
+  auto* b = new QCheckBox(Q(caption), ContentOf(owner));
+  b->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(b, &QCheckBox::clicked, [this] {
+    if (OnAction) OnAction();
+  });
+  AttachWidget(*this, b);
+}
+
+String TickBox::Caption() const { return S(static_cast<QCheckBox*>(Native().widget.data())->text()); }
+void TickBox::SetCaption(const String& caption) { static_cast<QCheckBox*>(Native().widget.data())->setText(Q(caption)); }
+bool TickBox::Value() const { return static_cast<QCheckBox*>(Native().widget.data())->isChecked(); }
+void TickBox::SetValue(bool value) {
+  auto* b = static_cast<QCheckBox*>(Native().widget.data());
+  QSignalBlocker block(b);
+  b->setChecked(value);
+}
+void TickBox::Toggle() {
+  if (Enabled()) static_cast<QCheckBox*>(Native().widget.data())->click();
+}
+
+// --- ChoiceMenu
+
+ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : ControlBase(owner, name, rect) {
+  auto* combo = new ChoiceWidget(ContentOf(owner));
+  combo->setEditable(false);
+  combo->setFocusPolicy(Qt::TabFocus);
+  combo->setMaxVisibleItems(30);
+  QObject::connect(combo, &QComboBox::activated, [this](int index) { Select(index); });
+  AttachWidget(*this, combo);
+}
+
+void ChoiceMenu::AddRow(const String& text) {
+  rows_.push_back(text);
+  auto* combo = static_cast<QComboBox*>(Native().widget.data());
+  QSignalBlocker block(combo);
+  combo->addItem(Q(text));
+  combo->setCurrentIndex(static_cast<int>(selected_));
+}
+
+void ChoiceMenu::RemoveAllRows() {
+  rows_.clear();
+  {
+    auto* combo = static_cast<QComboBox*>(Native().widget.data());
+    QSignalBlocker block(combo);
+    combo->clear();
+  }
+  Select(-1);
+}
+
+String ChoiceMenu::RowText(Integer index) const {
+  if (index < 0 || index >= RowCount()) return "";
+  return rows_[static_cast<std::size_t>(index)];
+}
+
+void ChoiceMenu::SetSelectedIndex(Integer index) { Select(index); }
+
+void ChoiceMenu::Select(Integer index) {
+  if (index < 0 || index >= RowCount()) index = -1;
+  {
+    auto* combo = static_cast<QComboBox*>(Native().widget.data());
+    QSignalBlocker block(combo);
+    combo->setCurrentIndex(static_cast<int>(index));
+  }
+  if (index == selected_) return;
+  selected_ = index;
+  if (!Quiet() && OnChange) OnChange();
+}
+
+String ChoiceMenu::Text() const { return RowText(selected_); }
+
+bool ChoiceMenu::PickRowByText(const String& text) {
+  for (Integer i = 0; i < RowCount(); ++i)
+    if (SameText(rows_[static_cast<std::size_t>(i)], text)) {
+      if (!Enabled()) return false;
+      Select(i);
+      return true;
+    }
+  return false;
+}
+
+// --- EntryField
+
+EntryField::EntryField(TopWindow& owner, const String& name, PixelRect rect, const String& text)
+    : ControlBase(owner, name, rect) {
+  auto* edit = new FieldWidget(ContentOf(owner), *this);
+  edit->setText(Q(text));
+  QObject::connect(edit, &QLineEdit::textEdited, [this] {
+    if (!Quiet() && OnTextChange) OnTextChange();
+  });
+  AttachWidget(*this, edit);
+}
+
+String EntryField::Text() const { return S(static_cast<QLineEdit*>(Native().widget.data())->text()); }
+
+void EntryField::SetText(const String& text) {
+  static_cast<QLineEdit*>(Native().widget.data())->setText(Q(text));
+  // Once per write, also when the text is unchanged.
+  if (!Quiet() && OnTextChange) OnTextChange();
+}
+
+void EntryField::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(Native().widget.data())->setReadOnly(readOnly); }
+
+void EntryField::Type(const String& text) {
+  auto* edit = static_cast<QLineEdit*>(Native().widget.data());
+  edit->end(false);
+  TypeInto(edit, text);
+}
+
+// --- TextPanel
+
+namespace {
+class PanelWidget : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  bool writing = false;
+};
+}  // namespace
+
+TextPanel::TextPanel(TopWindow& owner, const String& name, PixelRect rect, const String& text)
+    : ControlBase(owner, name, rect) {
+  auto* edit = new PanelWidget(ContentOf(owner));
+  edit->setTabChangesFocus(true);
+  edit->setPlainText(ToLineFeeds(text));
+  QObject::connect(edit, &QPlainTextEdit::textChanged, [this, edit] {
+    if (!edit->writing && !Quiet() && OnTextChange) OnTextChange();
+  });
+  AttachWidget(*this, edit);
+}
+
+String TextPanel::Text() const { return ToCarriageReturns(static_cast<QPlainTextEdit*>(Native().widget.data())->toPlainText()); }
+
+void TextPanel::SetText(const String& text) {
+  auto* edit = static_cast<PanelWidget*>(Native().widget.data());
+  edit->writing = true;
+  edit->setPlainText(ToLineFeeds(text));
+  edit->writing = false;
+  if (!Quiet() && OnTextChange) OnTextChange();
+}
+
+void TextPanel::AppendText(const String& text) { SetText(Text() + text); }
+
+void TextPanel::SetReadOnly(bool readOnly) { static_cast<QPlainTextEdit*>(Native().widget.data())->setReadOnly(readOnly); }
+
+void TextPanel::Type(const String& text) {
+  auto* edit = static_cast<QPlainTextEdit*>(Native().widget.data());
+  edit->moveCursor(QTextCursor::End);
+  TypeInto(edit, text);
+}
+
+// --- SliderBar
+
+SliderBar::SliderBar(TopWindow& owner, const String& name, PixelRect rect, Integer minimum, Integer maximum,
+                     Integer value)
+    : ControlBase(owner, name, rect) {
+  auto* s = new QSlider(Qt::Horizontal, ContentOf(owner));
+  s->setFocusPolicy(Qt::TabFocus);
+  s->setTracking(true);
+  s->setSingleStep(1);
+  s->setPageStep(20);
+  s->setTickPosition(QSlider::NoTicks);
+  auto clampInt = [](Integer v) { return static_cast<int>(std::clamp<Integer>(v, -2000000000, 2000000000)); };
+  s->setRange(clampInt(minimum), clampInt(maximum));
+  s->setValue(clampInt(value));
+  QObject::connect(s, &QSlider::valueChanged, [this] {
+    if (!Quiet() && OnValueChange) OnValueChange();
+  });
+  AttachWidget(*this, s);
+}
+
+namespace {
+int ClampToInt(Integer v) { return static_cast<int>(std::clamp<Integer>(v, -2000000000, 2000000000)); }
+QSlider* SliderOf(const ControlBase& c) { return static_cast<QSlider*>(c.Native().widget.data()); }
+}  // namespace
+
+Integer SliderBar::Minimum() const { return SliderOf(*this)->minimum(); }
+Integer SliderBar::Maximum() const { return SliderOf(*this)->maximum(); }
+Integer SliderBar::Value() const { return SliderOf(*this)->value(); }
+void SliderBar::SetMinimum(Integer v) { SliderOf(*this)->setMinimum(ClampToInt(v)); }
+void SliderBar::SetMaximum(Integer v) { SliderOf(*this)->setMaximum(ClampToInt(v)); }
+void SliderBar::SetValue(Integer v) { SliderOf(*this)->setValue(ClampToInt(v)); }
+void SliderBar::SetSteps(Integer line, Integer page) {
+  SliderOf(*this)->setSingleStep(ClampToInt(line));
+  SliderOf(*this)->setPageStep(ClampToInt(page));
+}
+void SliderBar::DragTo(Integer value) {
+  if (!Enabled()) return;
+  QSlider* s = SliderOf(*this);
+  s->setSliderDown(true);
+  s->setSliderPosition(ClampToInt(value));
+  s->setSliderDown(false);
+}
+
+// --- ProgressGauge
+
+ProgressGauge::ProgressGauge(TopWindow& owner, const String& name, PixelRect rect) : ControlBase(owner, name, rect) {
+  auto* bar = new QProgressBar(ContentOf(owner));
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  AttachWidget(*this, bar);
+}
+
+void ProgressGauge::SetRange(Integer minimum, Integer maximum) {
+  static_cast<QProgressBar*>(Native().widget.data())->setRange(ClampToInt(minimum), ClampToInt(std::max(minimum, maximum)));
+}
+Integer ProgressGauge::Value() const { return static_cast<QProgressBar*>(Native().widget.data())->value(); }
+void ProgressGauge::SetValue(Integer v) {
+  auto* bar = static_cast<QProgressBar*>(Native().widget.data());
+  // Qt ignores a value outside the range; the bar shows the nearest end.
+  bar->setValue(std::clamp(ClampToInt(v), bar->minimum(), bar->maximum()));
+}
+
+// --- RuleLine
+
+RuleLine::RuleLine(TopWindow& owner, const String& name, PixelRect rect) : ControlBase(owner, name, rect) {
+  auto* line = new QFrame(ContentOf(owner));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  AttachWidget(*this, line);
+}
+
+// --- TabStrip: a tab bar over a framed panel; the page controls are the
+// window's own children, so their window coordinates stay exact.
+
+namespace {
+struct TabWidget : QFrame {
+  explicit TabWidget(QWidget* parent) : QFrame(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    bar = new QTabBar(this);
+    bar->setFocusPolicy(Qt::TabFocus);
+    bar->setDrawBase(false);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QFrame::resizeEvent(e);
+    bar->setGeometry(0, 0, width(), bar->sizeHint().height());
+  }
+  QTabBar* bar;
+};
+TabWidget* TabsOf(const ControlBase& c) { return static_cast<TabWidget*>(c.Native().widget.data()); }
+}  // namespace
+
+TabStrip::TabStrip(TopWindow& owner, const String& name, PixelRect rect, const std::vector<String>& captions)
+    : PageHost(owner, name, rect) {
+  auto* tabs = new TabWidget(ContentOf(owner));
+  for (const String& c : captions) tabs->bar->addTab(Q(c));
+  QObject::connect(tabs->bar, &QTabBar::currentChanged, [this](int index) {
+    if (index < 0 || index == shown_) return;
+    shown_ = index;
+    RefreshPages();
+    if (!Quiet() && OnChange) OnChange(ShownCaption());
+  });
+  AttachWidget(*this, tabs);
+  tabs->lower();
+}
+
+void TabStrip::AddTab(const String& caption) {
+  QSignalBlocker block(TabsOf(*this)->bar);
+  TabsOf(*this)->bar->addTab(Q(caption));
+  TabsOf(*this)->bar->setCurrentIndex(static_cast<int>(shown_));
+}
+
+Integer TabStrip::TabCount() const { return TabsOf(*this)->bar->count(); }
+
+String TabStrip::TabCaption(Integer index) const {
+  if (index < 0 || index >= TabCount()) return "";
+  return S(TabsOf(*this)->bar->tabText(static_cast<int>(index)));
+}
+
+void TabStrip::SetValue(Integer index) { ShowTab(index); }
+
+void TabStrip::ShowTab(Integer index) {
+  if (index < 0 || index >= TabCount() || index == shown_) return;
+  {
+    QSignalBlocker block(TabsOf(*this)->bar);
+    TabsOf(*this)->bar->setCurrentIndex(static_cast<int>(index));
+  }
+  shown_ = index;
+  RefreshPages();
+  if (!Quiet() && OnChange) OnChange(ShownCaption());
+}
+
+bool TabStrip::ClickTab(const String& caption) {
+  for (Integer i = 0; i < TabCount(); ++i)
+    if (SameText(TabCaption(i), caption)) {
+      if (!Enabled()) return false;
+      TabsOf(*this)->bar->setCurrentIndex(static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
+// --- PageStack
+
+PageStack::PageStack(TopWindow& owner, const String& name, PixelRect rect, Integer pages)
+    : PageHost(owner, name, rect), pages_(std::max<Integer>(1, pages)) {
+  auto* panel = new QFrame(ContentOf(owner));
+  panel->setFrameShape(QFrame::NoFrame);
+  AttachWidget(*this, panel);
+  panel->lower();
+}
+
+void PageStack::SetPageCount(Integer pages) {
+  pages_ = std::max<Integer>(1, pages);
+  if (shown_ >= pages_) SetValue(pages_ - 1);
+}
+
+void PageStack::SetValue(Integer index) {
+  if (index < 0 || index >= pages_ || index == shown_) return;
+  shown_ = index;
+  RefreshPages();
+  if (!Quiet() && OnChange) OnChange();
+}
+
+// --- PictureBox
+
+PictureBox::PictureBox(TopWindow& owner, const String& name, PixelRect rect) : ControlBase(owner, name, rect) {
+  auto* label = new QLabel(ContentOf(owner));
+  label->setAlignment(Qt::AlignCenter);
+  AttachWidget(*this, label);
+}
+
+void PictureBox::SetImage(const RasterImage& image) {
+  image_ = image;
+  static_cast<QLabel*>(Native().widget.data())->setPixmap(QPixmap::fromImage(image.Native().image));
+}
+
+}  // namespace Platform

@@ -1,0 +1,108 @@
+// Open and save dialogs with the seam tests answer, and whole-file text.
+
+#include <QFile>
+#include <QFileDialog>
+#include <QStringConverter>
+#include <QStringDecoder>
+
+#include <deque>
+
+#include "platform/files.h"
+#include "platform/qt/native.h"
+#include "platform/text.h"
+
+namespace Platform {
+
+namespace {
+bool answeredByTests = false;
+std::deque<std::optional<String>> answers;
+std::vector<FileFilter> lastFilters;
+
+QString FilterText(const std::vector<FileFilter>& filters) {
+  QStringList parts;
+  for (const FileFilter& f : filters) {
+    QStringList patterns;
+    for (const String& e : f.Extensions) patterns << "*." + Q(e);
+    parts << Q(f.Description) + " (" + patterns.join(' ') + ")";
+  }
+  return parts.join(";;");
+}
+
+std::optional<std::optional<String>> TestAnswer() {
+  if (!answers.empty()) {
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  if (answeredByTests) return std::optional<String>();
+  return std::nullopt;
+}
+}  // namespace
+
+bool DialogsAnsweredByTests() { return answeredByTests; }
+
+String FilePath::Name() const {
+  auto slash = Path.find_last_of('/');
+  return slash == String::npos ? Path : Path.substr(slash + 1);
+}
+
+String FilePath::Extension() const {
+  String name = Name();
+  auto dot = name.find_last_of('.');
+  if (dot == String::npos || dot == 0) return "";
+  return ToLower(name.substr(dot + 1));
+}
+
+std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters) {
+  lastFilters = filters;
+  if (auto a = TestAnswer()) {
+    if (!*a) return std::nullopt;
+    return FilePath{**a};
+  }
+  QString path = QFileDialog::getOpenFileName(nullptr, "Open", QString(), FilterText(filters));
+  if (path.isEmpty()) return std::nullopt;
+  return FilePath{S(path)};
+}
+
+std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters, const String& suggestedName) {
+  lastFilters = filters;
+  if (auto a = TestAnswer()) {
+    if (!*a) return std::nullopt;
+    return FilePath{**a};
+  }
+  QString path = QFileDialog::getSaveFileName(nullptr, "Save", Q(suggestedName), FilterText(filters));
+  if (path.isEmpty()) return std::nullopt;
+  return FilePath{S(path)};
+}
+
+void AnswerNextFileDialog(std::optional<String> path) { answers.push_back(std::move(path)); }
+void SetFileDialogsAnsweredByTests(bool answered) { answeredByTests = answered; }
+std::vector<FileFilter> LastDialogFilters() { return lastFilters; }
+
+bool ReadWholeText(const String& path, String& text) {
+  text.clear();
+  QFile file(Q(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString decoded = utf8.decode(bytes);
+  if (utf8.hasError()) {
+    text = S(QString::fromLatin1(bytes));
+  } else {
+    text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // A leading byte-order mark is not part of the text.
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  }
+  return true;
+}
+
+bool WriteWholeText(const String& path, const String& text) {
+  QFile file(Q(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
+  if (written != static_cast<qint64>(text.size())) return false;
+  return file.flush();
+}
+
+}  // namespace Platform

@@ -1,0 +1,332 @@
+// The shared menu bar on QMenu and QAction objects that every window's menu
+// bar (and every window without one) shares, so captions, ticks and enabling
+// stay in step. Qt has no enabling pass: the layer runs its own before a menu
+// opens and before a shortcut fires.
+
+#include <QCursor>
+#include <QKeySequence>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+
+#include "platform/app.h"
+#include "platform/coop.h"
+#include "platform/menus.h"
+#include "platform/qt/native.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace Platform {
+
+namespace {
+
+std::vector<QPointer<QMenuBar>> menuBars;
+std::deque<String> popUpAnswers;
+std::vector<String> lastPopUpItems;
+
+void DispatchItem(MenuNode& item) {
+  BusyGuard busy;
+  if (item.RunOwnAction()) return;
+  if (TopWindow* front = Windows::Front()) {
+    std::optional<bool> handled = front->RunMenuHandler(item.Name());
+    if (handled && *handled) return;
+  }
+  Shell().RunMenuHandler(item.Name());
+}
+
+void ChooseNode(MenuNode& item) {
+  UpdateMenus();
+  if (item.Enabled()) DispatchItem(item);
+}
+
+void DisableAll(MenuNode& node) {
+  for (Integer i = 0; i < node.ChildCount(); ++i) {
+    MenuNode& child = node.ChildAt(i);
+    if (child.NodeKind() == MenuNode::Kind::Item) child.SetEnabled(false);
+    DisableAll(child);
+  }
+}
+
+void CollectActions(MenuNode& node, std::vector<QAction*>& out) {
+  for (Integer i = 0; i < node.ChildCount(); ++i) {
+    MenuNode& child = node.ChildAt(i);
+    if (child.NodeKind() == MenuNode::Kind::Item) out.push_back(child.Native().action);
+    CollectActions(child, out);
+  }
+}
+
+// While a menu is open, its items show the enabling pass; outside, every
+// action stays enabled so that its shortcut can fire (the trigger runs the
+// pass and drops a disabled command).
+void ShowEnabling(MenuNode& menu, bool fromPass) {
+  for (Integer i = 0; i < menu.ChildCount(); ++i) {
+    MenuNode& child = menu.ChildAt(i);
+    if (child.NodeKind() == MenuNode::Kind::Item) child.Native().action->setEnabled(fromPass ? child.Enabled() : true);
+  }
+}
+
+void CollectItemNames(MenuNode& node, std::vector<String>& out) {
+  for (Integer i = 0; i < node.ChildCount(); ++i) {
+    MenuNode& child = node.ChildAt(i);
+    if (child.NodeKind() == MenuNode::Kind::Item) out.push_back(child.Name());
+    CollectItemNames(child, out);
+  }
+}
+
+void FillCopy(QMenu& copy, MenuNode& menu) {
+  for (Integer i = 0; i < menu.ChildCount(); ++i) {
+    MenuNode& child = menu.ChildAt(i);
+    switch (child.NodeKind()) {
+      case MenuNode::Kind::Item:
+        copy.addAction(child.Native().action);
+        break;
+      case MenuNode::Kind::Separator:
+        copy.addSeparator();
+        break;
+      case MenuNode::Kind::Menu: {
+        QMenu* sub = copy.addMenu(Q(child.Caption()));
+        FillCopy(*sub, child);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+String ShortcutKeyText(const String& keys) {
+  String trimmed = TrimBlanks(keys);
+  if (trimmed.empty()) return "";
+  bool ctrl = false, alt = false, shift = false, meta = false;
+  String key;
+  Integer n = FieldCount(trimmed, "+");
+  for (Integer i = 1; i <= n; ++i) {
+    String part = TrimBlanks(FieldAt(trimmed, "+", i));
+    if (i == n) {
+      // "Cmd++" ends in an empty field followed by another: the plus key.
+      key = part.empty() ? String(1, '+') : part;
+      break;
+    }
+    if (part.empty()) {
+      if (i == n - 1 && TrimBlanks(FieldAt(trimmed, "+", n)).empty()) {
+        key = String(1, '+');
+        break;
+      }
+      return "";
+    }
+    if (SameText(part, "Cmd") || SameText(part, "Command")) ctrl = true;
+    else if (SameText(part, "Option") || SameText(part, "Opt") || SameText(part, "Alt")) alt = true;
+    else if (SameText(part, "Control")) meta = true;
+    else if (SameText(part, "Shift")) shift = true;
+    else return "";
+  }
+  if (key.empty()) return "";
+  if (CharCount(key) == 1) {
+    key = S(Q(key).toUpper());
+  }
+  // Built as a QString: g++ 12 mis-warns on appending literals to std::string.
+  QString text;
+  if (ctrl) text += "Ctrl+";
+  if (alt) text += "Alt+";
+  if (shift) text += "Shift+";
+  if (meta) text += "Meta+";
+  text += Q(key);
+  QKeySequence seq = QKeySequence::fromString(text, QKeySequence::PortableText);
+  if (seq.isEmpty() || seq[0].key() == Qt::Key_unknown) return "";
+  return S(text);
+}
+
+// --- MenuNode
+
+MenuNode::MenuNode(Kind kind, String name, String caption)
+    : kind_(kind), name_(std::move(name)), caption_(std::move(caption)), native_(std::make_unique<MenuNodeNative>()) {
+  switch (kind_) {
+    case Kind::Menu:
+      native_->menu = std::make_unique<QMenu>(Q(caption_));
+      native_->action = native_->menu->menuAction();
+      QObject::connect(native_->menu.get(), &QMenu::aboutToShow, [this] {
+        UpdateMenus();
+        ShowEnabling(*this, true);
+      });
+      QObject::connect(native_->menu.get(), &QMenu::aboutToHide, [this] { ShowEnabling(*this, false); });
+      break;
+    case Kind::Item:
+      native_->ownedAction = std::make_unique<QAction>(Q(caption_));
+      native_->action = native_->ownedAction.get();
+      native_->action->setShortcutContext(Qt::WindowShortcut);
+      QObject::connect(native_->action, &QAction::triggered, [this] { ChooseNode(*this); });
+      break;
+    case Kind::Separator:
+      native_->ownedAction = std::make_unique<QAction>();
+      native_->ownedAction->setSeparator(true);
+      native_->action = native_->ownedAction.get();
+      break;
+  }
+}
+
+MenuNode::MenuNode(RootTag) : kind_(Kind::Menu), native_(std::make_unique<MenuNodeNative>()) {}
+
+MenuNode::~MenuNode() {
+  children_.clear();
+}
+
+void MenuNode::SetCaption(const String& caption) {
+  caption_ = caption;
+  if (native_->menu) native_->menu->setTitle(Q(caption));
+  else if (native_->action) native_->action->setText(Q(caption));
+}
+
+void MenuNode::SetShortcut(const String& keys) {
+  shortcut_ = keys;
+  if (kind_ != Kind::Item) return;
+  String text = ShortcutKeyText(keys);
+  native_->action->setShortcut(text.empty() ? QKeySequence() : QKeySequence::fromString(Q(text), QKeySequence::PortableText));
+}
+
+void MenuNode::SetChecked(bool checked) {
+  checked_ = checked;
+  if (kind_ != Kind::Item) return;
+  native_->action->setCheckable(true);
+  native_->action->setChecked(checked);
+}
+
+bool MenuNode::RunOwnAction() {
+  if (!OwnAction) return false;
+  OwnAction(*this);
+  return true;
+}
+
+void MenuNode::Adopt(MenuNode& child) {
+  child.parent_ = this;
+  if (native_->menu) {
+    if (child.kind_ == Kind::Menu) native_->menu->addMenu(child.native_->menu.get());
+    else native_->menu->addAction(child.native_->action);
+  } else if (kind_ == Kind::Menu && child.kind_ == Kind::Menu) {
+    // The root: a new top-level menu joins every menu bar.
+    for (auto& bar : menuBars)
+      if (bar) bar->addMenu(child.native_->menu.get());
+  }
+}
+
+MenuNode& MenuNode::AddMenu(const String& name, const String& caption) {
+  return AddNode(std::make_unique<MenuNode>(Kind::Menu, name, caption));
+}
+
+MenuNode& MenuNode::AddItem(const String& name, const String& caption, const String& shortcut) {
+  MenuNode& item = AddNode(std::make_unique<MenuNode>(Kind::Item, name, caption));
+  if (!shortcut.empty()) item.SetShortcut(shortcut);
+  return item;
+}
+
+MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
+  MenuNode& ref = *node;
+  children_.push_back(std::move(node));
+  Adopt(ref);
+  // Windows without a menu bar carry every item action for its shortcut.
+  if (ref.kind_ == Kind::Item) {
+    for (Integer i = 0; i < Windows::Count(); ++i) {
+      TopWindow* w = Windows::At(i);
+      if (w->Native().frame && !w->Native().menuBar) w->Native().frame->addAction(ref.native_->action);
+    }
+  }
+  return ref;
+}
+
+void MenuNode::AddSeparator() { AddNode(std::make_unique<MenuNode>(Kind::Separator, "", "")); }
+
+void MenuNode::RemoveAllChildren() {
+  if (native_->menu) native_->menu->clear();
+  children_.clear();
+}
+
+MenuNode* MenuNode::Find(const String& name) {
+  for (auto& child : children_) {
+    if (child->kind_ != Kind::Separator && SameText(child->name_, name)) return child.get();
+    if (MenuNode* found = child->Find(name)) return found;
+  }
+  return nullptr;
+}
+
+// --- MenuModel
+
+// The root has no QMenu of its own: its menus go straight onto the bars.
+MenuModel::MenuModel() : root_(MenuNode::RootTag{}) {}
+
+void MenuModel::Enable(const String& name, bool enabled) {
+  if (MenuNode* node = Find(name)) node->SetEnabled(enabled);
+}
+
+MenuModel& Menus() {
+  static MenuModel* model = new MenuModel();  // lives as long as the process
+  return *model;
+}
+
+void InstallMenuBar(QMenuBar* bar) {
+  menuBars.erase(std::remove_if(menuBars.begin(), menuBars.end(), [](const QPointer<QMenuBar>& b) { return b.isNull(); }),
+                 menuBars.end());
+  menuBars.push_back(bar);
+  MenuNode& root = Menus().Root();
+  for (Integer i = 0; i < root.ChildCount(); ++i) {
+    MenuNode& menu = root.ChildAt(i);
+    if (menu.NodeKind() == MenuNode::Kind::Menu) bar->addMenu(menu.Native().menu.get());
+  }
+}
+
+std::vector<QAction*> AllItemActions() {
+  std::vector<QAction*> out;
+  CollectActions(Menus().Root(), out);
+  return out;
+}
+
+void UpdateMenus() {
+  MenuModel& model = Menus();
+  DisableAll(model.Root());
+  if (TopWindow* front = Windows::Front()) front->OnUpdateMenus(model);
+  Shell().OnUpdateMenus(model);
+}
+
+bool ChooseMenuItem(const String& name) {
+  MenuNode* item = Menus().Find(name);
+  if (!item || item->NodeKind() != MenuNode::Kind::Item) return false;
+  UpdateMenus();
+  if (!item->Enabled()) return false;
+  DispatchItem(*item);
+  return true;
+}
+
+void PopUpCopyAtPointer(MenuNode& menu) {
+  lastPopUpItems.clear();
+  CollectItemNames(menu, lastPopUpItems);
+  if (!popUpAnswers.empty() || DialogsAnsweredByTests()) {
+    String answer;
+    if (!popUpAnswers.empty()) {
+      answer = popUpAnswers.front();
+      popUpAnswers.pop_front();
+    }
+    if (answer.empty()) return;
+    MenuNode* item = menu.Find(answer);
+    if (item && item->NodeKind() == MenuNode::Kind::Item) ChooseNode(*item);
+    return;
+  }
+  UpdateMenus();
+  QMenu copy;
+  FillCopy(copy, menu);
+  // The copy shares the items' actions, so choosing one runs the item's own
+  // trigger; while it is open it shows the enabling of the pass.
+  std::vector<QAction*> actions;
+  CollectActions(menu, actions);
+  std::function<void(MenuNode&)> showPass = [&](MenuNode& m) {
+    ShowEnabling(m, true);
+    for (Integer i = 0; i < m.ChildCount(); ++i) showPass(m.ChildAt(i));
+  };
+  showPass(menu);
+  copy.exec(QCursor::pos());
+  for (QAction* a : actions) a->setEnabled(true);
+}
+
+void AnswerNextPopUp(const String& itemName) { popUpAnswers.push_back(itemName); }
+
+std::vector<String> LastPopUpItems() { return lastPopUpItems; }
+
+}  // namespace Platform

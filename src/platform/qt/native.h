@@ -1,0 +1,102 @@
+#pragma once
+// Private to the platform layer: the Qt objects behind the public classes.
+
+#include <QAction>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/surface.h"
+#include "platform/types.h"
+
+namespace Platform {
+
+class TopWindow;
+class ControlBase;
+class MenuNode;
+
+inline QString Q(const String& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline String S(const QString& s) { return s.toStdString(); }
+inline QColor ToQColor(const Rgb& c) { return QColor(c.Red, c.Green, c.Blue, c.Alpha); }
+
+// The font of a FontSpec, always sized in pixels.
+QFont MakeFont(const FontSpec& spec);
+// The family the "System" fonts use (DejaVu Sans when headless).
+QString SystemFamily();
+
+// Keys as the program sees them (one character), from a Qt key event.
+KeyPress KeyFromQt(int key, const QString& text, Qt::KeyboardModifiers mods);
+Modifiers ModifiersFromQt(Qt::KeyboardModifiers mods);
+
+struct ControlNative {
+  QPointer<QWidget> widget;
+};
+
+struct WindowNative {
+  TopWindow* owner = nullptr;
+  QPointer<QWidget> frame;
+  QPointer<QMenuBar> menuBar;
+  QPointer<QWidget> content;
+  QTimer* resizeDone = nullptr;
+  double designWidth = 0;
+  double designHeight = 0;
+  double reportedWidth = -1;
+  double reportedHeight = -1;
+  int MenuBarHeight() const;
+  void LayoutFrame();
+  void ContentResized();
+  void Realize();  // applies the style: flags, parent, menu bar
+  static void ActivateFront();
+};
+
+struct SurfaceNative {
+  QPainter* painter = nullptr;
+  std::unique_ptr<QPainter> owned;
+  double width = 0;
+  double height = 0;
+  Rgb colour{0, 0, 0};
+  FontSpec font;
+  QImage scratch;  // the target of a surface on an empty image
+};
+
+// A surface on a painter the caller keeps open while the surface lives.
+Surface SurfaceOnPainter(QPainter& painter, double width, double height);
+
+struct RasterNative {
+  QImage image;
+};
+RasterImage RasterFromQImage(const QImage& image);
+
+// Gives a control its widget: geometry, font and visibility.
+void AttachWidget(ControlBase& control, QWidget* widget);
+QWidget* ContentOf(TopWindow& window);
+
+struct MenuNodeNative {
+  QAction* action = nullptr;        // items and separators; for menus their menu action
+  std::unique_ptr<QMenu> menu;      // menus
+  std::unique_ptr<QAction> ownedAction;
+};
+
+// The layer's menu bar set-up of a new window frame (or the application window).
+void InstallMenuBar(QMenuBar* bar);
+// Every item action, for windows that have no menu bar but take the shortcuts.
+std::vector<QAction*> AllItemActions();
+
+// Paints in progress (a message box asked for meanwhile is queued).
+extern int paintDepth;
+
+// Whether the test seams answer dialogs and pop-ups.
+bool DialogsAnsweredByTests();
+
+}  // namespace Platform

@@ -1,0 +1,395 @@
+// Top-level windows on plain QWidgets: the frame holds the shared menu bar
+// (document windows) above a content widget in which controls sit at their
+// window coordinates. The layer keeps its own front-to-back list: Qt keeps no
+// z-order, and without a window manager X11 never activates a window.
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "platform/app.h"
+#include "platform/control.h"
+#include "platform/controls.h"
+#include "platform/qt/native.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace Platform {
+
+namespace {
+
+// Open windows, front first. Each entry keeps its window alive while open.
+std::vector<std::shared_ptr<TopWindow>> openWindows;
+// Closed windows wait here until control returns to the event loop, so that
+// a window closing itself inside its own handler is not destroyed under it.
+std::vector<std::shared_ptr<TopWindow>> closedWindows;
+
+void ReleaseClosed() {
+  auto doomed = std::move(closedWindows);
+  closedWindows.clear();
+  doomed.clear();
+}
+
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(WindowNative& n) : native_(n) { setAcceptDrops(true); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowActivate && native_.owner && !native_.owner->IsClosed())
+      native_.owner->BringToFront();
+    return QWidget::event(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    native_.LayoutFrame();
+  }
+  void closeEvent(QCloseEvent* e) override {
+    e->accept();
+    if (native_.owner && !native_.owner->IsClosed()) native_.owner->Close();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    TopWindow* w = native_.owner;
+    if (!w) return QWidget::keyPressEvent(e);
+    KeyPress k = KeyFromQt(e->key(), e->text(), e->modifiers());
+    if (k.Text.empty()) return QWidget::keyPressEvent(e);
+    if (w->DeliverKey(k)) e->accept();
+    else e->ignore();
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* e) override {
+    std::vector<String> paths;
+    for (const QUrl& url : e->mimeData()->urls())
+      if (url.isLocalFile()) paths.push_back(S(url.toLocalFile()));
+    if (!paths.empty() && native_.owner) native_.owner->OnFilesDropped(paths);
+    e->acceptProposedAction();
+  }
+
+ private:
+  WindowNative& native_;
+};
+
+class ContentWidget : public QWidget {
+ public:
+  ContentWidget(WindowNative& n, QWidget* parent) : QWidget(parent), native_(n) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    native_.ContentResized();
+  }
+
+ private:
+  WindowNative& native_;
+};
+
+}  // namespace
+
+int WindowNative::MenuBarHeight() const {
+  return menuBar ? menuBar->sizeHint().height() : 0;
+}
+
+void WindowNative::LayoutFrame() {
+  if (!frame || !content) return;
+  int bar = MenuBarHeight();
+  if (menuBar) menuBar->setGeometry(0, 0, frame->width(), bar);
+  content->setGeometry(0, bar, frame->width(), std::max(0, frame->height() - bar));
+}
+
+void WindowNative::ContentResized() {
+  if (!content || !owner) return;
+  double w = content->width(), h = content->height();
+  for (auto& c : owner->Controls()) c->ApplyGeometry(w - designWidth, h - designHeight);
+  if (owner->IsBuilding() || !owner->opened_ || owner->IsClosed()) return;
+  if (w == reportedWidth && h == reportedHeight) return;
+  bool first = reportedWidth < 0;
+  reportedWidth = w;
+  reportedHeight = h;
+  if (first) return;
+  owner->OnResizeStep();
+  if (resizeDone) resizeDone->start();
+}
+
+void WindowNative::Realize() {
+  const WindowStyle& style = owner->Style();
+  Qt::WindowFlags flags = Qt::Window;
+  QWidget* parent = nullptr;
+  if (style.Kind == WindowKind::Sheet) {
+    flags = Qt::Dialog;
+    TopWindow* p = owner->sheetParent_ ? owner->sheetParent_ : Windows::Front();
+    if (p && p != owner && p->Native().frame) parent = p->Native().frame;
+  } else if (style.Kind == WindowKind::Floating) {
+    flags = Qt::Tool;
+  }
+  flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (style.CloseButton) flags |= Qt::WindowCloseButtonHint;
+  if (style.MinimiseButton && style.Kind == WindowKind::Document) flags |= Qt::WindowMinimizeButtonHint;
+  if (style.MaximiseButton && style.Kind == WindowKind::Document) flags |= Qt::WindowMaximizeButtonHint;
+  QSize size(content->width(), content->height());
+  frame->setParent(parent, flags);
+  if (style.Kind == WindowKind::Sheet) frame->setWindowModality(Qt::WindowModal);
+  if (style.Kind == WindowKind::Document) {
+    if (!menuBar) {
+      menuBar = new QMenuBar(frame);
+      menuBar->setNativeMenuBar(false);
+      InstallMenuBar(menuBar);
+    }
+  } else {
+    std::vector<QAction*> actions = AllItemActions();
+    frame->addActions(QList<QAction*>(actions.begin(), actions.end()));
+  }
+  owner->SetSize(size.width(), size.height());
+  if (!style.Resizable) frame->setFixedSize(frame->size());
+}
+
+void WindowNative::ActivateFront() {
+  if (TopWindow* front = Windows::Front()) {
+    if (front->Native().frame && front->IsVisible()) {
+      if (!IsHeadless()) front->Native().frame->raise();
+      front->Native().frame->activateWindow();
+    }
+  }
+}
+
+// --- TopWindow
+
+TopWindow::TopWindow() : native_(std::make_unique<WindowNative>()) {
+  native_->owner = this;
+  auto* frame = new FrameWidget(*native_);
+  native_->frame = frame;
+  native_->content = new ContentWidget(*native_, frame);
+  native_->resizeDone = new QTimer(frame);
+  native_->resizeDone->setSingleShot(true);
+  native_->resizeDone->setInterval(200);
+  QObject::connect(native_->resizeDone, &QTimer::timeout, [this] {
+    if (!closed_) OnResizeDone();
+  });
+  frame->resize(300, 200);
+}
+
+TopWindow::~TopWindow() {
+  // Only a window made without Open<T> can still be listed here.
+  openWindows.erase(std::remove_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; }),
+                    openWindows.end());
+  native_->owner = nullptr;
+  controls_.clear();
+  if (QWidget* frame = native_->frame) {
+    // Sheets are Qt children of their parent's frame but belong to their own
+    // window objects: hand them back before the frame goes.
+    for (QObject* child : frame->children()) {
+      auto* w = qobject_cast<QWidget*>(child);
+      if (w && w->isWindow()) {
+        w->hide();
+        w->setParent(nullptr, w->windowFlags());
+      }
+    }
+    delete frame;
+  }
+}
+
+void TopWindow::OnFilesDropped(const std::vector<String>& paths) {
+  for (const String& p : paths) Shell().OnDocumentArrived(FilePath{p});
+}
+
+void TopWindow::SetStyle(const WindowStyle& style) { style_ = style; }
+
+String TopWindow::Title() const { return S(native_->frame->windowTitle()); }
+void TopWindow::SetTitle(const String& title) { native_->frame->setWindowTitle(Q(title)); }
+
+Integer TopWindow::Width() const { return native_->content ? native_->content->width() : 0; }
+Integer TopWindow::Height() const { return native_->content ? native_->content->height() : 0; }
+
+static int ClampSize(Integer v) { return static_cast<int>(std::clamp<Integer>(v, 0, kNoSizeLimit)); }
+
+void TopWindow::SetSize(Integer width, Integer height) {
+  int bar = native_->MenuBarHeight();
+  // A window the user cannot resize still takes sizes from code.
+  if (!style_.Resizable && opened_) native_->frame->setFixedSize(ClampSize(width), ClampSize(height) + bar);
+  else native_->frame->resize(ClampSize(width), ClampSize(height) + bar);
+  native_->LayoutFrame();
+  if (building_) {
+    native_->designWidth = native_->content->width();
+    native_->designHeight = native_->content->height();
+  }
+}
+
+void TopWindow::SetMinimumSize(Integer width, Integer height) {
+  native_->frame->setMinimumSize(ClampSize(width), ClampSize(height) + native_->MenuBarHeight());
+}
+
+void TopWindow::SetMaximumSize(Integer width, Integer height) {
+  int bar = native_->MenuBarHeight();
+  native_->frame->setMaximumSize(ClampSize(width), std::min(ClampSize(height) + bar, QWIDGETSIZE_MAX));
+}
+
+Integer TopWindow::Left() const { return native_->frame->x(); }
+Integer TopWindow::Top() const { return native_->frame->y(); }
+void TopWindow::MoveTo(Integer left, Integer top) {
+  native_->frame->move(static_cast<int>(std::clamp<Integer>(left, -kNoSizeLimit, kNoSizeLimit)),
+                       static_cast<int>(std::clamp<Integer>(top, -kNoSizeLimit, kNoSizeLimit)));
+}
+
+bool TopWindow::IsVisible() const { return native_->frame && native_->frame->isVisible(); }
+
+void TopWindow::Show() {
+  if (closed_ || !native_->frame) return;
+  if (style_.Kind == WindowKind::Sheet && native_->frame->parentWidget()) {
+    QWidget* p = native_->frame->parentWidget();
+    QPoint top = p->mapToGlobal(QPoint((p->width() - native_->frame->width()) / 2, 0));
+    native_->frame->move(top);
+  }
+  native_->frame->show();
+}
+
+void TopWindow::Hide() {
+  if (native_->frame) native_->frame->hide();
+}
+
+bool TopWindow::IsFront() const { return Windows::Front() == this; }
+
+void TopWindow::BringToFront() {
+  if (closed_) return;
+  auto it = std::find_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; });
+  if (it == openWindows.end()) return;
+  if (it == openWindows.begin()) return;
+  std::rotate(openWindows.begin(), it, it + 1);
+  OnActivated();
+}
+
+void TopWindow::Close() {
+  if (closed_) return;
+  closed_ = true;
+  OnClosing();
+  // Sheets attached to this window close with it.
+  std::vector<TopWindow*> sheets;
+  for (auto& w : openWindows)
+    if (w.get() != this && w->Style().Kind == WindowKind::Sheet && w->Native().frame &&
+        w->Native().frame->parentWidget() == native_->frame)
+      sheets.push_back(w.get());
+  for (TopWindow* sheet : sheets) sheet->Close();
+  if (native_->frame) native_->frame->hide();
+  auto it = std::find_if(openWindows.begin(), openWindows.end(), [this](auto& p) { return p.get() == this; });
+  bool wasFront = it == openWindows.begin();
+  if (it != openWindows.end()) {
+    closedWindows.push_back(*it);
+    openWindows.erase(it);
+    QTimer::singleShot(0, [] { ReleaseClosed(); });
+  }
+  if (wasFront && !openWindows.empty()) {
+    // The next window becomes the front one: that is an activation.
+    TopWindow* next = openWindows.front().get();
+    WindowNative::ActivateFront();
+    next->OnActivated();
+  }
+  Shell().WindowsChanged();
+}
+
+void TopWindow::BindMenuHandler(const String& name, std::function<bool()> handler) {
+  menuHandlers_[ToLower(name)] = std::move(handler);
+}
+
+std::optional<bool> TopWindow::RunMenuHandler(const String& name) {
+  auto it = menuHandlers_.find(ToLower(name));
+  if (it == menuHandlers_.end() || !it->second) return std::nullopt;
+  return it->second();
+}
+
+void TopWindow::DropFocus() {
+  if (QWidget* f = native_->frame->focusWidget()) f->clearFocus();
+}
+
+RasterImage TopWindow::Snapshot() const {
+  return RasterFromQImage(native_->content->grab().toImage());
+}
+
+bool TopWindow::DeliverKey(const KeyPress& k) {
+  if (closed_) return false;
+  if (k.Code() == 13 || k.Code() == 27) {
+    auto role = k.Code() == 13 ? CommandButton::Role::Default : CommandButton::Role::Cancel;
+    for (auto& c : controls_) {
+      auto* b = dynamic_cast<CommandButton*>(c.get());
+      if (b && b->GetRole() == role && b->Enabled() && b->Showing()) {
+        b->Press();
+        return true;
+      }
+    }
+  }
+  return OnKey(k);
+}
+
+void TopWindow::DrawInto(Surface& g) const { g.DrawRaster(Snapshot(), 0, 0); }
+
+ControlBase* TopWindow::FindControl(const String& name) const {
+  for (auto& c : controls_)
+    if (SameText(c->Name(), name)) return c.get();
+  return nullptr;
+}
+
+void TopWindow::AdoptControl(std::unique_ptr<ControlBase> control) {
+  controls_.push_back(std::move(control));
+}
+
+void TopWindow::RunOpenSequence() {
+  if (opened_) return;
+  std::shared_ptr<TopWindow> self = weak_from_this().lock();
+  if (!self) self = std::shared_ptr<TopWindow>(this, [](TopWindow*) {});
+  building_ = true;
+  native_->designWidth = native_->content->width();
+  native_->designHeight = native_->content->height();
+  BuildForm();
+  native_->Realize();
+  native_->designWidth = native_->content->width();
+  native_->designHeight = native_->content->height();
+  MakeControls();
+  BindMenus();
+  building_ = false;
+  for (auto& c : controls_) c->ApplyShowing();
+  openWindows.insert(openWindows.begin(), self);
+  opened_ = true;
+  for (std::size_t i = 0; i < controls_.size() && !closed_; ++i) controls_[i]->OnReady();
+  if (!closed_) OnOpened();
+  if (closed_) return;
+  Shell().WindowsChanged();
+  if (style_.VisibleWhenCreated) {
+    Show();
+    if (!IsHeadless()) native_->frame->raise();
+    native_->frame->activateWindow();
+  }
+  native_->reportedWidth = native_->content->width();
+  native_->reportedHeight = native_->content->height();
+  // The first activation, raised by the layer itself.
+  if (!closed_ && openWindows.front().get() == this) OnActivated();
+}
+
+// --- the window list
+
+namespace Windows {
+Integer Count() { return static_cast<Integer>(openWindows.size()); }
+TopWindow* At(Integer position) {
+  if (position < 0 || position >= Count()) return nullptr;
+  return openWindows[static_cast<std::size_t>(position)].get();
+}
+TopWindow* Front() { return openWindows.empty() ? nullptr : openWindows.front().get(); }
+}  // namespace Windows
+
+ScreenInfo MainScreen() {
+  ScreenInfo info;
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    QRect g = s->geometry(), a = s->availableGeometry();
+    info.Frame = {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+    info.Available = {double(a.x()), double(a.y()), double(a.width()), double(a.height())};
+    info.Depth = s->depth();
+  }
+  return info;
+}
+
+}  // namespace Platform

@@ -1,0 +1,170 @@
+#pragma once
+// Top-level windows: document windows (with the menu bar), sheets (modal to
+// one window) and floating windows (above the document windows, no menu bar
+// of their own but the menu shortcuts still reach them).
+//
+// A window is made with Open<T>(args...), which constructs it and then runs,
+// in order: BuildForm (style, title, size), MakeControls (controls, their
+// design-time properties, then their handlers), BindMenus (menu handlers by
+// item name), every control's OnReady, the window's OnOpened; then the window
+// shows (unless created hidden or closed meanwhile) and becomes the front
+// window, which raises its first OnActivated. While BuildForm, MakeControls
+// and BindMenus run, no control raises a change event.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/pictures.h"
+#include "platform/surface.h"
+#include "platform/types.h"
+
+namespace Platform {
+
+class ControlBase;
+class MenuModel;
+struct WindowNative;
+
+enum class WindowKind { Document, Sheet, Floating };
+
+struct WindowStyle {
+  WindowKind Kind = WindowKind::Document;
+  bool Resizable = true;
+  bool CloseButton = true;
+  bool MinimiseButton = true;
+  bool MaximiseButton = true;
+  bool VisibleWhenCreated = true;
+  bool LiveResize = true;  // X11 window managers always resize live
+};
+
+// "No limit" for a maximum size.
+constexpr Integer kNoSizeLimit = 32000;
+
+class TopWindow : public std::enable_shared_from_this<TopWindow> {
+ public:
+  TopWindow();
+  virtual ~TopWindow();
+  TopWindow(const TopWindow&) = delete;
+  TopWindow& operator=(const TopWindow&) = delete;
+
+  // --- life cycle (overridden by the program's windows)
+  virtual void BuildForm() {}
+  virtual void MakeControls() {}
+  virtual void BindMenus() {}
+  virtual void OnOpened() {}
+  virtual void OnActivated() {}
+  virtual void OnClosing() {}
+  virtual void OnUpdateMenus(MenuModel&) {}
+  // Keys that no control used; true when the window used the key.
+  virtual bool OnKey(const KeyPress&) { return false; }
+  virtual void OnResizeStep() {}
+  virtual void OnResizeDone() {}
+  // Files dropped on the window; by default they go to the application's
+  // document-arrived hook.
+  virtual void OnFilesDropped(const std::vector<String>& paths);
+
+  // --- style and geometry (sizes are of the content area, below the menu bar)
+  void SetStyle(const WindowStyle& style);
+  const WindowStyle& Style() const { return style_; }
+  // A sheet attaches to this window; without one it attaches to the window in
+  // front when it opens.
+  void SetSheetParent(TopWindow* parent) { sheetParent_ = parent; }
+  String Title() const;
+  void SetTitle(const String& title);
+  Integer Width() const;
+  Integer Height() const;
+  void SetSize(Integer width, Integer height);
+  void SetMinimumSize(Integer width, Integer height);
+  void SetMaximumSize(Integer width, Integer height);
+  Integer Left() const;
+  Integer Top() const;
+  void MoveTo(Integer left, Integer top);
+
+  bool IsVisible() const;
+  void Show();
+  void Hide();
+  // Closes the window however asked (close box, File > Close, code); runs
+  // OnClosing once. Closing inside OnOpened keeps the window from showing.
+  void Close();
+  bool IsClosed() const { return closed_; }
+  bool IsFront() const;
+  // Makes the window the front one (raising OnActivated when it was not).
+  void BringToFront();
+
+  // Menu handlers by item name; true when handled (false passes the command
+  // on to the application). Names that the menu bar lacks are accepted.
+  void BindMenuHandler(const String& name, std::function<bool()> handler);
+  // Runs the handler bound to that name; nullopt when none is bound.
+  std::optional<bool> RunMenuHandler(const String& name);
+
+  // A key that no control took, as the window receives it: Return presses
+  // the default button and Escape the cancel button (when shown and
+  // enabled); any other key goes to OnKey. True when something used it.
+  bool DeliverKey(const KeyPress& key);
+
+  // Takes the keyboard focus from whatever control holds it.
+  void DropFocus();
+  // The whole window content as shown (all controls).
+  RasterImage Snapshot() const;
+  // Draws the whole content onto a surface at (0, 0).
+  void DrawInto(Surface& g) const;
+
+  // --- controls
+  template <typename T, typename... Args>
+  T& Add(const String& name, PixelRect rect, Args&&... args) {
+    auto control = std::make_unique<T>(*this, name, rect, std::forward<Args>(args)...);
+    T& ref = *control;
+    AdoptControl(std::move(control));
+    return ref;
+  }
+  ControlBase* FindControl(const String& name) const;
+  const std::vector<std::unique_ptr<ControlBase>>& Controls() const { return controls_; }
+  // True while BuildForm, MakeControls and BindMenus run.
+  bool IsBuilding() const { return building_; }
+
+  WindowNative& Native() const { return *native_; }
+
+  // The steps of Open; the program calls Open<T>, not these.
+  void RunOpenSequence();
+
+ private:
+  void AdoptControl(std::unique_ptr<ControlBase> control);
+  std::unique_ptr<WindowNative> native_;
+  WindowStyle style_;
+  TopWindow* sheetParent_ = nullptr;
+  std::vector<std::unique_ptr<ControlBase>> controls_;
+  std::map<String, std::function<bool()>> menuHandlers_;  // keys lower case
+  bool building_ = false;
+  bool closed_ = false;
+  bool opened_ = false;
+  friend struct WindowNative;
+};
+
+// Makes, builds and opens a window (see the top of this file). The window
+// stays alive while it is open and while anyone holds the returned pointer.
+template <typename T, typename... Args>
+std::shared_ptr<T> Open(Args&&... args) {
+  auto window = std::make_shared<T>(std::forward<Args>(args)...);
+  window->RunOpenSequence();
+  return window;
+}
+
+// The open windows, front to back (position 0 is the front). Hidden windows
+// count as open. The application's own window is not among them.
+namespace Windows {
+Integer Count();
+TopWindow* At(Integer position);
+TopWindow* Front();
+}  // namespace Windows
+
+struct ScreenInfo {
+  PixelRect Frame;
+  PixelRect Available;
+  int Depth = 32;
+};
+ScreenInfo MainScreen();
+
+}  // namespace Platform

@@ -1,0 +1,190 @@
+#include "numerics/groups.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/datafile.h"
+#include "numerics/extraction.h"
+
+namespace {
+
+using namespace Numerics;
+
+class KeepSlice : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "keep"; }
+  bool IncludeCase(const String& value) const override { return value != "out"; }
+};
+
+struct Fixture {
+  explicit Fixture(const String& text) {
+    DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+    EXPECT_TRUE(r.Opened) << r.Message;
+    w = std::make_unique<DataWindow>();
+    w->SetTable(std::move(r.Table));
+    w->OriginalVariables = w->DataBox().ColumnCount();
+    w->SetObservations();
+    w->ClassifyVariables();
+  }
+  ~Fixture() {
+    if (w) w->SlicesOff();
+  }
+  void Slice() {
+    w->AddSlice(&slice);
+    w->UpdateSliced();
+  }
+  Integer V(const String& name) const { return w->ContinuousID(name); }
+  Integer C(const String& name) const { return w->CategoricalID(name); }
+
+  KeepSlice slice;
+  std::unique_ptr<DataWindow> w;
+};
+
+// B, A, A, (empty), A, B; weights 2, 0.5, (empty), 1, 4, 3.
+const char* kSix =
+    "g,w,v,keep\n"
+    "B,2,10.2,in\n"
+    "A,0.5,3,out\n"
+    "A,*,11.7,in\n"
+    "*,1,8,in\n"
+    "A,4,9.9,in\n"
+    "B,3,12.4,in\n";
+
+TEST(GroupCounts, CountsOrWeighsEachLevel) {
+  Fixture f(kSix);
+  Integer g = f.C("g");
+  ASSERT_EQ(f.w->Groups[static_cast<std::size_t>(g)], 2);
+  ASSERT_EQ(f.w->GroupID(g, "A"), 1);  // the larger level comes first
+  std::vector<double> counts(8, 5.0);
+  f.w->Map = {0, 4, 5};
+  GroupCounts(*f.w, g, 0, counts);
+  EXPECT_EQ(counts, (std::vector<double>{0, 3, 2}));
+  GroupCounts(*f.w, g, f.V("w"), counts);
+  EXPECT_EQ(counts, (std::vector<double>{0, 4.5, 5}));
+  EXPECT_EQ(f.w->Map, (std::vector<Integer>{0, 4, 5}));  // untouched
+
+  f.Slice();
+  GroupCounts(*f.w, g, 0, counts);
+  EXPECT_EQ(counts, (std::vector<double>{0, 2, 2}));
+}
+
+TEST(GroupStats, MeansAndDeviationsByLevel) {
+  Fixture f("g,v\nA,10.2\nB,4\nA,11.7\nC,*\nA,9.9\nC,*\nA,12.4\nC,*\n");
+  Integer g = f.C("g");
+  Integer a = f.w->GroupID(g, "A"), b = f.w->GroupID(g, "B"), c = f.w->GroupID(g, "C");
+  std::vector<Integer> counts;
+  std::vector<double> means, deviations = {1, 2, 3, 4, 5};
+  GroupStats(*f.w, f.V("v"), g, counts, means, deviations);
+  ASSERT_EQ(counts.size(), 4u);
+  ASSERT_EQ(deviations.size(), 4u);
+  std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b), ic = static_cast<std::size_t>(c);
+  EXPECT_EQ(counts[ia], 4);
+  EXPECT_NEAR(means[ia], 11.050000000000001, 1e-14);  // mean and sd of 10.2, 11.7, 9.9, 12.4
+  EXPECT_NEAR(deviations[ia], 1.1958260743101399, 1e-14);
+  // One value: its mean, and no standard deviation (never a stale number).
+  EXPECT_EQ(counts[ib], 1);
+  EXPECT_EQ(means[ib], 4);
+  EXPECT_TRUE(std::isnan(deviations[ib]));
+  // No value: count 0, and neither mean nor deviation.
+  EXPECT_EQ(counts[ic], 0);
+  EXPECT_TRUE(std::isnan(means[ic]));
+  EXPECT_TRUE(std::isnan(deviations[ic]));
+
+  std::vector<double> groupMeans;
+  GroupMeans(*f.w, f.V("v"), g, groupMeans);
+  ASSERT_EQ(groupMeans.size(), 4u);
+  for (std::size_t l = 1; l <= 3; ++l) {
+    if (std::isnan(means[l])) {
+      EXPECT_TRUE(std::isnan(groupMeans[l]));
+    } else {
+      EXPECT_EQ(groupMeans[l], means[l]);
+    }
+  }
+}
+
+// One pass over the observations must give what extracting each level in
+// turn gives: the same values, the same means, and the same final Map.
+TEST(GroupStats, AgreesWithExtractingEachLevel) {
+  Fixture f(kSix);
+  f.Slice();
+  Integer g = f.C("g"), v = f.V("v");
+  std::vector<Integer> counts;
+  std::vector<double> means, deviations;
+  GroupStats(*f.w, v, g, counts, means, deviations);
+  std::vector<Integer> mapAfterStats = f.w->Map;
+  std::vector<double> groupMeans;
+  GroupMeans(*f.w, v, g, groupMeans);
+  EXPECT_EQ(f.w->Map, mapAfterStats);
+
+  Integer levels = f.w->Groups[static_cast<std::size_t>(g)];
+  std::vector<double> values;
+  for (Integer l = 1; l <= levels; ++l) {
+    NumericalCut(*f.w, v, g, l, values, "");
+    std::size_t i = static_cast<std::size_t>(l);
+    EXPECT_EQ(counts[i], static_cast<Integer>(values.size()) - 1);
+    double sum = 0;
+    for (std::size_t k = 1; k < values.size(); ++k) sum += values[k];
+    EXPECT_NEAR(means[i], sum / static_cast<double>(values.size() - 1), 1e-14);
+    EXPECT_EQ(groupMeans[i], means[i]);
+  }
+  EXPECT_EQ(f.w->Map, mapAfterStats);  // the last level's extraction
+
+  // A category without levels extracts nothing, so Map is left as it was.
+  f.w->Map = {0, 2, 3};
+  GroupMeans(*f.w, v, 0, groupMeans);
+  EXPECT_EQ(groupMeans.size(), 1u);
+  EXPECT_EQ(f.w->Map, (std::vector<Integer>{0, 2, 3}));
+}
+
+TEST(CorrelationJK, CompletePairsWithCentredSums) {
+  Fixture f("x,y,up,down,keep\n1,*,1,8,out\n2,4,2,6,in\n3,6,3,4,in\n4,8,4,2,in\n*,9,*,1,in\n");
+  EXPECT_NEAR(CorrelationJK(*f.w, f.V("up"), f.V("down")), -1, 1e-15);
+  f.Slice();
+  EXPECT_NEAR(CorrelationJK(*f.w, f.V("x"), f.V("y")), 1, 1e-15);  // the pair outside the slice is used too
+  EXPECT_NEAR(CorrelationJK(*f.w, f.V("up"), f.V("down")), -1, 1e-15);
+
+  // Far from zero the raw-sum form loses every digit; reference from cor().
+  Fixture far(
+      "x,y\n1000000001.5,3.1\n1000000002.25,2.9\n1000000003.5,4.4\n1000000004,5.0\n1000000006.75,7.3\n");
+  EXPECT_NEAR(CorrelationJK(*far.w, far.V("x"), far.V("y")), 0.98474454982256066, 1e-9);
+
+  Fixture one("x,y\n1,2\n");
+  EXPECT_FALSE(std::isfinite(CorrelationJK(*one.w, one.V("x"), one.V("y"))));
+}
+
+TEST(ColumnTexts, FindTheColumnByHeading) {
+  Fixture f("Name,v\nb,1\n*,2\nA,3\na,4\nB,5\n1.0,6\n1,7\nb,8\n");
+  EXPECT_EQ(Observation(*f.w, 3, "name"), "A");
+  EXPECT_EQ(Observation(*f.w, 2, "Name"), "");
+  EXPECT_EQ(Observation(*f.w, 1, "Name "), "");
+  EXPECT_EQ(Observation(*f.w, 1, "missing"), "");
+  std::vector<String> groups = {"old", "old", "old", "old", "old", "old"};
+  GetGroups(*f.w, "NAME", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "b", "A", "1.0", "1"}));
+  GetGroups(*f.w, "missing", groups);
+  EXPECT_EQ(groups.size(), 1u);
+
+  // Two columns with one heading: the leftmost is read.
+  f.w->DataBox().SetHeading(1, "Name");
+  EXPECT_EQ(Observation(*f.w, 1, "Name"), "b");
+  GetGroups(*f.w, "Name", groups);
+  EXPECT_EQ(groups.size(), 5u);
+}
+
+// Every row counts, also outside the slice, in the order of the rows.
+TEST(ColumnTexts, ReadEveryRowInTableOrder) {
+  Fixture f("keep,t\nout,x\nin,y\nin,x\n");
+  f.Slice();
+  std::vector<String> groups;
+  GetGroups(*f.w, "t", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "x", "y"}));
+  f.w->SortByColumn(1, false);
+  EXPECT_EQ(Observation(*f.w, 1, "t"), "y");
+  GetGroups(*f.w, "t", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "y", "x"}));
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// The event rules every window relies on: code-set pop-up and tab selections
+// raise their change handlers at once; every code write of a text field
+// raises exactly one text-change; building a window raises nothing; handlers
+// raised inside handlers run nested.
+
+#include <gtest/gtest.h>
+
+#include "support/driver.h"
+#include "support/fixture.h"
+
+using namespace Platform;
+using TestDriver::Control;
+
+namespace {
+
+// A window whose controls count their events; its design-time set-up writes
+// every control as a window's form does.
+class CountingWindow : public TopWindow {
+ public:
+  int menuChanges = 0, fieldChanges = 0, panelChanges = 0, tabChanges = 0, sliderChanges = 0;
+  std::vector<String> log;
+
+  void BuildForm() override {
+    SetTitle("Counting");
+    SetSize(400, 300);
+  }
+  void MakeControls() override {
+    auto& menu = Add<ChoiceMenu>("Menu", {10, 10, 150, 24});
+    menu.OnChange = [this] { ++menuChanges; };
+    menu.AddRow("One");
+    menu.AddRow("Two");
+    menu.AddRow("Three");
+    menu.SetSelectedIndex(1);
+    auto& field = Add<EntryField>("Field", {10, 40, 150, 24});
+    field.OnTextChange = [this] { ++fieldChanges; };
+    field.SetText("start");
+    auto& panel = Add<TextPanel>("Panel", {10, 70, 150, 60});
+    panel.OnTextChange = [this] { ++panelChanges; };
+    panel.SetText("a\rb");
+    auto& tabs = Add<TabStrip>("Tabs", {170, 10, 220, 200}, std::vector<String>{"Fit", "Predict", "ANOVA"});
+    tabs.OnChange = [this](const String& caption) {
+      ++tabChanges;
+      log.push_back(caption);
+    };
+    tabs.SetValue(1);
+    auto& slider = Add<SliderBar>("Slider", {10, 140, 150, 20}, 0, 100, 10);
+    slider.OnValueChange = [this] { ++sliderChanges; };
+    slider.SetValue(20);
+  }
+};
+
+class ControlEvents : public GuiTest {};
+
+TEST_F(ControlEvents, BuildingTheWindowRaisesNoChangeHandler) {
+  auto w = Open<CountingWindow>();
+  EXPECT_EQ(w->menuChanges, 0);
+  EXPECT_EQ(w->fieldChanges, 0);
+  EXPECT_EQ(w->panelChanges, 0);
+  EXPECT_EQ(w->tabChanges, 0);
+  EXPECT_EQ(w->sliderChanges, 0);
+  // The design-time values stand.
+  EXPECT_EQ(Control<ChoiceMenu>(*w, "Menu").Text(), "Two");
+  EXPECT_EQ(Control<TabStrip>(*w, "Tabs").ShownCaption(), "Predict");
+  EXPECT_EQ(Control<SliderBar>(*w, "Slider").Value(), 20);
+}
+
+struct PopUpCase {
+  const char* what;
+  std::function<void(ChoiceMenu&)> act;
+  int changes;
+  Integer selected;
+};
+
+TEST_F(ControlEvents, PopUpChangeRunsWheneverTheSelectionChanges) {
+  const std::vector<PopUpCase> cases = {
+      {"code selects another row", [](ChoiceMenu& m) { m.SetSelectedIndex(2); }, 1, 2},
+      {"code selects the selected row", [](ChoiceMenu& m) { m.SetSelectedIndex(1); }, 0, 1},
+      {"code selects nothing", [](ChoiceMenu& m) { m.SetSelectedIndex(-1); }, 1, -1},
+      {"an index beyond the rows selects nothing", [](ChoiceMenu& m) { m.SetSelectedIndex(7); }, 1, -1},
+      {"appending keeps the selection", [](ChoiceMenu& m) { m.AddRow("Four"); }, 0, 1},
+      {"emptying the menu", [](ChoiceMenu& m) { m.RemoveAllRows(); }, 1, -1},
+      {"the user picks a row by its text", [](ChoiceMenu& m) { m.PickRowByText("three"); }, 1, 2},
+  };
+  for (const PopUpCase& c : cases) {
+    auto w = Open<CountingWindow>();
+    auto& menu = Control<ChoiceMenu>(*w, "Menu");
+    c.act(menu);
+    EXPECT_EQ(w->menuChanges, c.changes) << c.what;
+    EXPECT_EQ(menu.SelectedIndex(), c.selected) << c.what;
+    w->Close();
+  }
+}
+
+TEST_F(ControlEvents, AnEmptyMenuHasNoSelectionAndTheEmptyText) {
+  auto w = Open<CountingWindow>();
+  auto& menu = Control<ChoiceMenu>(*w, "Menu");
+  menu.RemoveAllRows();
+  menu.AddRow("Only");
+  EXPECT_EQ(menu.SelectedIndex(), -1);
+  EXPECT_EQ(menu.Text(), "");
+  EXPECT_FALSE(TestDriver::PickPopUpRow(*w, "Menu", "Missing"));
+}
+
+TEST_F(ControlEvents, ChangeHandlerSeesTheNewSelectionInsideTheCall) {
+  auto w = Open<CountingWindow>();
+  auto& menu = Control<ChoiceMenu>(*w, "Menu");
+  String seen;
+  menu.OnChange = [&] { seen = menu.Text(); };
+  menu.SetSelectedIndex(0);
+  // Raised inside SetSelectedIndex, before it returned.
+  EXPECT_EQ(seen, "One");
+}
+
+TEST_F(ControlEvents, EveryCodeWriteOfATextFieldRaisesExactlyOneTextChange) {
+  auto w = Open<CountingWindow>();
+  auto& field = Control<EntryField>(*w, "Field");
+  field.SetText("abc");
+  EXPECT_EQ(w->fieldChanges, 1);
+  field.SetText("abc");  // the same text again
+  EXPECT_EQ(w->fieldChanges, 2);
+  field.SetText("");
+  EXPECT_EQ(w->fieldChanges, 3);
+  EXPECT_EQ(field.Text(), "");
+}
+
+TEST_F(ControlEvents, TypingRaisesOneTextChangePerKeystroke) {
+  auto w = Open<CountingWindow>();
+  auto& field = Control<EntryField>(*w, "Field");
+  field.SetText("");
+  w->fieldChanges = 0;
+  TestDriver::TypeInto(*w, "Field", "0.5");
+  EXPECT_EQ(field.Text(), "0.5");
+  EXPECT_EQ(w->fieldChanges, 3);
+}
+
+TEST_F(ControlEvents, AFieldKeyHandlerSeesReturnAsCharacter13AndMayConsumeKeys) {
+  auto w = Open<CountingWindow>();
+  auto& field = Control<EntryField>(*w, "Field");
+  field.SetText("");
+  std::vector<Integer> codes;
+  field.OnKeyDown = [&](const KeyPress& k) {
+    codes.push_back(k.Code());
+    return k.Text == "x";  // swallows x
+  };
+  TestDriver::TypeInto(*w, "Field", "axb\r");
+  EXPECT_EQ(field.Text(), "ab");
+  EXPECT_EQ(codes, (std::vector<Integer>{97, 120, 98, 13}));
+}
+
+TEST_F(ControlEvents, TextAreaReadsLinesJoinedByCharacter13) {
+  auto w = Open<CountingWindow>();
+  auto& panel = Control<TextPanel>(*w, "Panel");
+  const std::vector<std::pair<String, String>> cases = {
+      {"one\rtwo", "one\rtwo"}, {"one\ntwo", "one\rtwo"}, {"one\r\ntwo\r\n", "one\rtwo\r"}, {"", ""}};
+  for (auto& [written, read] : cases) {
+    int before = w->panelChanges;
+    panel.SetText(written);
+    EXPECT_EQ(panel.Text(), read);
+    EXPECT_EQ(w->panelChanges, before + 1) << "one text-change per write";
+  }
+  panel.SetText("x");
+  panel.SetText("x");
+  EXPECT_EQ(w->panelChanges, 6) << "equal texts raise it too";
+}
+
+TEST_F(ControlEvents, TabPanelRaisesChangeWithTheShownCaptionAndShowsOnlyItsOwnControls) {
+  auto w = Open<CountingWindow>();
+  auto& tabs = Control<TabStrip>(*w, "Tabs");
+  auto& onFit = w->Add<TextLabel>("OnFit", {180, 40, 100, 20}, "fit");
+  auto& onAnova = w->Add<TextLabel>("OnAnova", {180, 40, 100, 20}, "anova");
+  onFit.PlaceOnPage(tabs, 0);
+  onAnova.PlaceOnPage(tabs, 2);
+  EXPECT_FALSE(onFit.Showing());
+  EXPECT_FALSE(onAnova.Showing());
+
+  tabs.SetValue(2);
+  EXPECT_EQ(w->log, std::vector<String>{"ANOVA"});
+  EXPECT_TRUE(onAnova.Showing());
+  EXPECT_FALSE(onFit.Showing());
+  tabs.SetValue(2);  // already shown: no change
+  EXPECT_EQ(w->tabChanges, 1);
+
+  ASSERT_TRUE(TestDriver::ClickTab(*w, "Tabs", "fit"));
+  EXPECT_EQ(w->log.back(), "Fit");
+  EXPECT_TRUE(onFit.Showing());
+
+  // A control hidden by its own flag stays hidden when its tab shows.
+  onAnova.SetVisible(false);
+  tabs.SetValue(2);
+  EXPECT_FALSE(onAnova.Showing());
+  EXPECT_FALSE(onAnova.Visible());
+  onAnova.SetVisible(true);
+  EXPECT_TRUE(onAnova.Showing());
+}
+
+TEST_F(ControlEvents, NestedHandlersRunBeforeTheOuterHandlerContinues) {
+  auto w = Open<CountingWindow>();
+  auto& menu = Control<ChoiceMenu>(*w, "Menu");
+  auto& field = Control<EntryField>(*w, "Field");
+  std::vector<String> order;
+  field.OnTextChange = [&] { order.push_back("field " + field.Text()); };
+  menu.OnChange = [&] {
+    order.push_back("menu begins");
+    field.SetText(menu.Text());
+    order.push_back("menu ends");
+  };
+  menu.SetSelectedIndex(0);
+  EXPECT_EQ(order, (std::vector<String>{"menu begins", "field One", "menu ends"}));
+}
+
+TEST_F(ControlEvents, ButtonsRaiseActionForUserPressesOnly) {
+  auto w = Open<CountingWindow>();
+  auto& bevel = w->Add<CommandButton>("Play", {10, 200, 80, 24}, "Play", true);
+  auto& box = w->Add<TickBox>("Stack", {100, 200, 80, 24}, "Stack");
+  int actions = 0, ticks = 0;
+  bevel.OnAction = [&] { ++actions; };
+  box.OnAction = [&] { ++ticks; };
+  bevel.SetValue(true);
+  bevel.SetCaption("Stop");
+  box.SetValue(true);
+  EXPECT_EQ(actions, 0);
+  EXPECT_EQ(ticks, 0);
+  TestDriver::PressButton(*w, "Play");
+  TestDriver::PressButton(*w, "Stack");
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(box.Value());
+  bevel.SetEnabled(false);
+  TestDriver::PressButton(*w, "Play");
+  EXPECT_EQ(actions, 1) << "a disabled button does not press";
+}
+
+TEST_F(ControlEvents, SliderReportsEveryValueChangeAndKeepsItsValueWithinANewMaximum) {
+  auto w = Open<CountingWindow>();
+  auto& slider = Control<SliderBar>(*w, "Slider");
+  slider.DragTo(60);
+  EXPECT_EQ(w->sliderChanges, 1);
+  slider.SetMaximum(40);
+  EXPECT_EQ(slider.Value(), 40);
+  EXPECT_EQ(w->sliderChanges, 2);
+  slider.SetValue(40);
+  EXPECT_EQ(w->sliderChanges, 2);
+}
+
+TEST_F(ControlEvents, ProgressBarClampsValuesOutsideItsRange) {
+  auto w = Open<CountingWindow>();
+  auto& bar = w->Add<ProgressGauge>("Bar", {10, 250, 100, 10});
+  bar.SetValue(50);
+  EXPECT_EQ(bar.Value(), 50);
+  bar.SetValue(-5);
+  EXPECT_EQ(bar.Value(), 0);
+  bar.SetValue(500);
+  EXPECT_EQ(bar.Value(), 100);
+}
+
+TEST_F(ControlEvents, LabelsShowTextAsPlainText) {
+  auto w = Open<CountingWindow>();
+  auto& label = w->Add<TextLabel>("PValue", {10, 270, 200, 20});
+  label.SetText("<0.0001");
+  EXPECT_EQ(TestDriver::LabelText(*w, "PValue"), "<0.0001");
+}
+
+}  // namespace

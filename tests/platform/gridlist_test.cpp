@@ -1,0 +1,323 @@
+// The list box: a million-row source read only where asked, its own storage
+// for result tables, column widths from one text, selection, check boxes,
+// editing, heading sort and row dragging.
+
+#include <gtest/gtest.h>
+
+#include "support/driver.h"
+#include "support/fixture.h"
+
+using namespace Platform;
+
+namespace {
+
+// A source that computes its cells and counts how many it was asked for.
+class CountingSource : public GridSource {
+ public:
+  CountingSource(Integer rows, Integer columns) : rows_(rows), columns_(columns) {}
+  Integer RowCount() const override { return rows_; }
+  Integer ColumnCount() const override { return columns_; }
+  String CellText(Integer row, Integer column) const override {
+    ++reads;
+    auto it = edits.find({row, column});
+    if (it != edits.end()) return it->second;
+    return std::to_string(row) + ":" + std::to_string(column);
+  }
+  String HeadingText(Integer column) const override { return "V" + std::to_string(column + 1); }
+  bool SetCellText(Integer row, Integer column, const String& text) override {
+    if (column != 0) return false;  // only the first column takes edits
+    edits[{row, column}] = text;
+    return true;
+  }
+  void Grow(Integer rows) { rows_ = rows; }
+  mutable Integer reads = 0;
+  std::map<std::pair<Integer, Integer>, String> edits;
+
+ private:
+  Integer rows_, columns_;
+};
+
+class ListWindow : public TopWindow {
+ public:
+  void BuildForm() override { SetSize(600, 400); }
+  void MakeControls() override { Add<GridList>("Box", {0, 0, 600, 400}); }
+  GridList& Box() { return TestDriver::Control<GridList>(*this, "Box"); }
+};
+
+class Grid : public GuiTest {};
+
+TEST_F(Grid, AMillionRowSourceFillsAndReportsCellsWithoutReadingThemAll) {
+  auto w = Open<ListWindow>();
+  CountingSource source(1000000, 20);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  TestDriver::Settle();
+  EXPECT_EQ(box.RowCount(), 1000000);
+  EXPECT_EQ(box.ColumnCount(), 20);
+  EXPECT_EQ(box.CellText(999999, 19), "999999:19");
+  EXPECT_EQ(box.CellText(1000000, 0), "") << "beyond the last row";
+  EXPECT_EQ(box.Heading(0), "V1");
+  // Showing and scrolling reads only what is on screen.
+  box.SetScrollPosition(500000);
+  TestDriver::Settle();
+  EXPECT_EQ(box.ScrollPosition(), 500000);
+  (void)w->Snapshot();
+  EXPECT_LT(source.reads, 20 * 200);
+  // The source grew: the list follows when told.
+  source.Grow(1000001);
+  box.SourceChanged();
+  EXPECT_EQ(box.RowCount(), 1000001);
+  box.SetSource(nullptr);
+}
+
+// Text colours from the source, asked only for the cells on screen.
+class ColouredSource : public CountingSource {
+ public:
+  using CountingSource::CountingSource;
+  Rgb CellTextColour(Integer row, Integer) const override {
+    ++colourAsks;
+    return row == 0 ? Rgb(255, 0, 0) : Rgb(0, 0, 0);
+  }
+  mutable Integer colourAsks = 0;
+};
+
+TEST_F(Grid, CellTextColoursComeFromTheSourceForVisibleCellsOnly) {
+  auto w = Open<ListWindow>();
+  ColouredSource source(100000, 5);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  RasterImage shown = w->Snapshot();
+  Integer reddish = 0;
+  for (Integer y = 0; y < shown.Height(); ++y)
+    for (Integer x = 0; x < shown.Width(); ++x) {
+      Rgb p = shown.PixelAt(x, y);
+      if (p.Red > 150 && p.Green < 100 && p.Blue < 100) ++reddish;
+    }
+  EXPECT_GT(reddish, 10) << "row 0 is drawn in red";
+  EXPECT_GT(source.colourAsks, 0);
+  EXPECT_LT(source.colourAsks, 5 * 200);
+  box.SetSource(nullptr);
+}
+
+TEST_F(Grid, PerRowSelectionCallsOnAMillionRowsAreCheapAndRaiseChangeOnlyOnChanges) {
+  auto w = Open<ListWindow>();
+  CountingSource source(1000000, 20);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  int changes = 0;
+  box.OnChange = [&] { ++changes; };
+  box.SetRowSelected(10, true);
+  EXPECT_EQ(changes, 1);
+  // Deselecting every row one at a time, as the plots do on every click.
+  for (Integer r = 0; r < box.RowCount(); ++r) box.SetRowSelected(r, false);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(box.SelectedRow(), -1);
+  // One selected row at a time: selecting another replaces it.
+  box.SetRowSelected(5, true);
+  box.SetRowSelected(7, true);
+  EXPECT_FALSE(box.RowSelected(5));
+  EXPECT_TRUE(box.RowSelected(7));
+  EXPECT_EQ(box.SelectedCount(), 1);
+  TestDriver::Settle();
+  box.SetSource(nullptr);
+}
+
+TEST_F(Grid, OwnStorageKeepsCellsWrittenBeyondTheColumnCount) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(2);
+  box.AddRow({"a", "b", "c"});
+  box.AddTextRow("x");
+  EXPECT_EQ(box.LastAddedRow(), 1);
+  box.SetCellText(1, 3, "far");
+  EXPECT_EQ(box.CellText(0, 2), "") << "not shown yet";
+  box.SetColumnCount(4);
+  EXPECT_EQ(TestDriver::ListCells(box),
+            (std::vector<std::vector<String>>{{"a", "b", "c", ""}, {"x", "", "", "far"}}));
+  box.RemoveAllRows();
+  EXPECT_EQ(box.RowCount(), 0);
+  EXPECT_EQ(box.LastAddedRow(), -1);
+}
+
+TEST_F(Grid, ColumnWidthTextsResolveToPixels) {
+  struct Case {
+    const char* text;
+    Integer columns;
+    double width;
+    std::vector<double> pixels;
+  };
+  const std::vector<Case> cases = {
+      {"50%,50%", 2, 400, {200, 200}},
+      {"120,80", 3, 400, {120, 80, 200}},  // a column without an entry shares the rest
+      {"2*,1*,2*,20", 4, 520, {200, 100, 200, 20}},
+      {"20%,12.5%,12.5%,12.5%,12.5%,30%", 6, 800, {160, 100, 100, 100, 100, 240}},
+      {"25%,25%,25%,25%,25%", 5, 400, {100, 100, 100, 100, 100}},  // wider than the list
+      {"80,1*,1*,1*", 4, 380, {80, 100, 100, 100}},
+      {"300,300", 3, 400, {300, 300, 0}},  // nothing left to share
+      {"abc,100", 2, 300, {200, 100}},     // an unreadable entry counts as 1*
+  };
+  for (const Case& c : cases) {
+    std::vector<double> got = ResolveColumnWidths(ParseColumnWidths(c.text), c.columns, c.width);
+    ASSERT_EQ(got.size(), c.pixels.size()) << c.text;
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.pixels[i], 1e-9) << c.text << " column " << i;
+  }
+}
+
+TEST_F(Grid, TheWidthTextIsReadBackAsSetAndAppliedToTheColumns) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  EXPECT_EQ(box.ColumnWidths(), "");
+  box.SetColumnCount(2);
+  box.SetColumnWidths("120,80");
+  EXPECT_EQ(box.ColumnWidths(), "120,80");
+  EXPECT_EQ(box.ColumnWidthPixels(0), 120);
+  EXPECT_EQ(box.ColumnWidthPixels(1), 80);
+  // Shares that fill the list add up to its width exactly, whatever the
+  // rounding of each column (else a scroll bar appears for nothing).
+  box.SetColumnCount(3);
+  box.SetColumnWidths("100%,0,0");
+  double full = box.ColumnWidthPixels(0);
+  for (const char* text : {"50%,25%,25%", "1*,1*,1*", "33%,1*,2*"}) {
+    box.SetColumnWidths(text);
+    EXPECT_EQ(box.ColumnWidthPixels(0) + box.ColumnWidthPixels(1) + box.ColumnWidthPixels(2), full) << text;
+  }
+}
+
+TEST_F(Grid, ACellClickConsumedByTheProgramChangesNothing) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(2);
+  box.AddRow({"x1", "y"});
+  box.AddRow({"x2", "y"});
+  box.SetColumnKind(0, CellKind::CheckBox);
+  bool consume = true;
+  int actions = 0, changes = 0;
+  box.OnCellClick = [&](Integer, Integer, double, double) { return consume; };
+  box.OnCellAction = [&](Integer, Integer) { ++actions; };
+  box.OnChange = [&] { ++changes; };
+  TestDriver::ClickListCell(box, 1, 0, true);
+  EXPECT_FALSE(box.CellChecked(1, 0));
+  EXPECT_FALSE(box.RowSelected(1));
+  EXPECT_EQ(actions + changes, 0);
+
+  consume = false;
+  TestDriver::ClickListCell(box, 1, 0, true);
+  EXPECT_TRUE(box.CellChecked(1, 0));
+  EXPECT_TRUE(box.RowSelected(1));
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(changes, 1);
+  // A click beside the box selects but does not toggle.
+  TestDriver::ClickListCell(box, 1, 0, false);
+  EXPECT_TRUE(box.CellChecked(1, 0));
+  EXPECT_EQ(actions, 1);
+  // A plain cell in a check-box column has no box.
+  box.SetCellKind(0, 0, CellKind::Plain);
+  EXPECT_EQ(box.KindOf(0, 0), CellKind::Default);
+  TestDriver::ClickListCell(box, 0, 0, true);
+  EXPECT_FALSE(box.CellChecked(0, 0));
+}
+
+TEST_F(Grid, UserEditsRaiseTextChangeThenCellActionAndCodeWritesRaiseNeither) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(2);
+  box.AddRow({"1", "2"});
+  box.SetCellKind(0, 1, CellKind::Editable);
+  std::vector<String> events;
+  box.OnCellTextChange = [&](Integer r, Integer c, const String& text) {
+    events.push_back("change " + std::to_string(r) + "," + std::to_string(c) + " " + text);
+  };
+  box.OnCellAction = [&](Integer r, Integer c) { events.push_back("action " + std::to_string(r) + "," + std::to_string(c)); };
+  box.SetCellText(0, 1, "code");
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(box.EditCell(0, 0, "no")) << "the cell is not editable";
+  ASSERT_TRUE(box.EditCell(0, 1, "42"));
+  EXPECT_EQ(events, (std::vector<String>{"change 0,1 4", "change 0,1 42", "action 0,1"}));
+  EXPECT_EQ(box.CellText(0, 1), "42");
+}
+
+TEST_F(Grid, EditsOfASourceCellGoThroughTheSource) {
+  auto w = Open<ListWindow>();
+  CountingSource source(10, 3);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  box.SetColumnKind(0, CellKind::Editable);
+  box.SetColumnKind(1, CellKind::Editable);
+  int actions = 0;
+  box.OnCellAction = [&](Integer, Integer) { ++actions; };
+  ASSERT_TRUE(box.EditCell(3, 0, "new"));
+  EXPECT_EQ(box.CellText(3, 0), "new");
+  ASSERT_TRUE(box.EditCell(3, 1, "refused"));
+  EXPECT_EQ(box.CellText(3, 1), "3:1") << "the source refused the edit";
+  EXPECT_EQ(actions, 1);
+  box.SetSource(nullptr);
+}
+
+TEST_F(Grid, AHeadingClickSortsOwnRowsUnlessTheProgramTakesIt) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(2);
+  for (auto [name, n] : std::vector<std::pair<String, String>>{{"b", "1"}, {"A", "2"}, {"c", "3"}, {"a", "4"}})
+    box.AddRow({name, n});
+  box.SetCellBold(2, 1, true);  // travels with its row
+  box.SetRowSelected(2, true);
+  bool taken = true;
+  std::vector<Integer> clicked;
+  box.OnHeadingClick = [&](Integer c) {
+    clicked.push_back(c);
+    return taken;
+  };
+  box.ClickHeading(0);
+  EXPECT_EQ(box.CellText(0, 0), "b");
+  taken = false;
+  box.ClickHeading(0);
+  // Case-ignoring and stable: "A" before "a".
+  EXPECT_EQ(TestDriver::ListCells(box),
+            (std::vector<std::vector<String>>{{"A", "2"}, {"a", "4"}, {"b", "1"}, {"c", "3"}}));
+  EXPECT_TRUE(box.CellBold(3, 1));
+  EXPECT_TRUE(box.RowSelected(3));
+  box.ClickHeading(0);  // a second click reverses the order
+  EXPECT_EQ(box.CellText(0, 0), "c");
+  EXPECT_EQ(clicked, (std::vector<Integer>{0, 0, 0}));
+}
+
+TEST_F(Grid, MovingARowCarriesItsCellsAndAttributes) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(1);
+  for (const char* t : {"r0", "r1", "r2", "r3"}) box.AddTextRow(t);
+  box.SetCellChecked(0, 0, true);
+  std::pair<Integer, Integer> moved{-1, -1};
+  box.OnRowMoved = [&](Integer from, Integer to) { moved = {from, to}; };
+  box.MoveRow(0, 2);
+  EXPECT_EQ(TestDriver::ListCells(box), (std::vector<std::vector<String>>{{"r1"}, {"r2"}, {"r0"}, {"r3"}}));
+  EXPECT_TRUE(box.CellChecked(2, 0));
+  EXPECT_FALSE(box.CellChecked(0, 0));
+  EXPECT_EQ(moved, (std::pair<Integer, Integer>{0, 2}));
+  box.MoveRow(3, 0);
+  EXPECT_EQ(box.CellText(0, 0), "r3");
+  box.MoveRow(0, 9);  // out of range: nothing
+  EXPECT_EQ(box.CellText(0, 0), "r3");
+}
+
+TEST_F(Grid, MultipleSelectionAddsWithCommandAndEmptyingClearsIt) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetSelectionMode(GridSelection::Multiple);
+  box.SetColumnCount(1);
+  for (const char* t : {"a", "b", "c"}) box.AddTextRow(t);
+  int changes = 0;
+  box.OnChange = [&] { ++changes; };
+  TestDriver::ClickListCell(box, 0, 0);
+  TestDriver::HoldModifiers(false, false, false, true);
+  TestDriver::ClickListCell(box, 2, 0);
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(box.SelectedCount(), 2);
+  EXPECT_TRUE(box.RowSelected(0));
+  EXPECT_TRUE(box.RowSelected(2));
+  box.RemoveAllRows();
+  EXPECT_EQ(box.SelectedCount(), 0);
+  EXPECT_EQ(changes, 3) << "removing the rows also clears the selection, a change";
+}
+
+}  // namespace

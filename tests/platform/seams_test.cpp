@@ -1,0 +1,137 @@
+// The seams tests answer (message boxes, file dialogs), the clipboard, whole
+// file text, and the cooperative yield.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "platform/clock.h"
+#include "platform/coop.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+using namespace Platform;
+
+namespace {
+
+class Seams : public GuiTest {};
+
+TEST_F(Seams, MessageBoxesAreRecordedInOrderInsteadOfBlocking) {
+  ShowAlert("Could not create window.");
+  ShowAlert("Possibly unbounded");
+  EXPECT_EQ(TestDriver::AlertsShown(), (std::vector<String>{"Could not create window.", "Possibly unbounded"}));
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
+TEST_F(Seams, FileDialogsTakeTheQueuedAnswersAndCancelWithoutOne) {
+  const std::vector<FileFilter> data = {{"Data files", {"txt", "csv"}}};
+  TestDriver::AnswerNextFileDialog("/tmp/in.csv");
+  TestDriver::CancelNextFileDialog();
+  TestDriver::AnswerNextFileDialog("/tmp/out.csv");
+  auto first = AskOpenFile(data);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->Path, "/tmp/in.csv");
+  EXPECT_EQ(first->Name(), "in.csv");
+  EXPECT_EQ(first->Extension(), "csv");
+  EXPECT_EQ(LastDialogFilters().at(0).Extensions, (std::vector<String>{"txt", "csv"}));
+  EXPECT_FALSE(AskOpenFile(data).has_value());
+  auto saved = AskSaveFile({{"CSV", {"csv"}}}, "Untitled.csv");
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->Path, "/tmp/out.csv");
+  EXPECT_FALSE(AskSaveFile({{"CSV", {"csv"}}}).has_value()) << "no answer left: cancelled, not shown";
+}
+
+TEST_F(Seams, FilePathNamesAndExtensions) {
+  EXPECT_EQ((FilePath{"/a/b/Data.TXT"}).Extension(), "txt");
+  EXPECT_EQ((FilePath{"/a/b/noext"}).Extension(), "");
+  EXPECT_EQ((FilePath{"/a/.hidden"}).Extension(), "");
+  EXPECT_EQ((FilePath{"plain.csv"}).Name(), "plain.csv");
+}
+
+TEST_F(Seams, ClipboardTextRoundTripsUnchangedAndEachPutReplacesTheOther) {
+  const String text = "x\ty\r1\t2\r\xCE\xBB \xE2\x89\xA0";  // CR line ends and non-ASCII stay as they are
+  ClipboardSession clip;
+  clip.PutText(text);
+  EXPECT_EQ(TestDriver::ClipboardText(), text);
+  EXPECT_FALSE(ClipboardImage().has_value());
+
+  RasterImage image(3, 2);
+  clip.PutImage(image);
+  auto back = ClipboardImage();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->Width(), 3);
+  EXPECT_FALSE(ClipboardHasText()) << "a picture replaces the text";
+  EXPECT_EQ(TestDriver::ClipboardText(), "");
+}
+
+TEST_F(Seams, WholeFileTextIsReadAndWrittenUnchanged) {
+  const String path = testing::TempDir() + "parvex_text.txt";
+  const String text = "a,b\r\n1,2\r3,\xC3\x9F\n";
+  ASSERT_TRUE(WriteWholeText(path, text));
+  String back;
+  ASSERT_TRUE(ReadWholeText(path, back));
+  EXPECT_EQ(back, text);
+  std::remove(path.c_str());
+}
+
+TEST_F(Seams, AFileInAnOldSingleByteEncodingIsReadAsLatin1) {
+  const String path = testing::TempDir() + "parvex_latin1.txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "caf\xE9\r";
+  }
+  String back;
+  ASSERT_TRUE(ReadWholeText(path, back));
+  EXPECT_EQ(back, "caf\xC3\xA9\r");
+  std::remove(path.c_str());
+}
+
+TEST_F(Seams, FileFailuresAreReportedAndLeaveNoText) {
+  String back = "old";
+  EXPECT_FALSE(ReadWholeText("/nonexistent-folder/none.txt", back));
+  EXPECT_EQ(back, "");
+  EXPECT_FALSE(ReadWholeText(testing::TempDir(), back)) << "a folder is not a file";
+  EXPECT_FALSE(WriteWholeText("/nonexistent-folder/none.txt", "x"));
+}
+
+TEST_F(Seams, TheYieldWithNothingWaitingReturnsAtOnceAndTheBusyCursorNeedsHalfASecond) {
+  for (int i = 0; i < 100000; ++i) YieldNow();
+  EXPECT_FALSE(BusyCursorShowing());
+  {
+    BusyGuard guard;
+    for (int i = 0; i < 10000; ++i) YieldNow();
+    EXPECT_FALSE(BusyCursorShowing()) << "a short computation shows no busy cursor";
+  }
+  {
+    BusyGuard guard;
+    double start = MicrosecondsSinceStart();
+    while (MicrosecondsSinceStart() - start < 600000) YieldNow();
+    EXPECT_TRUE(BusyCursorShowing());
+    {
+      BusyGuard inner;  // nested guards end with the outermost
+    }
+    EXPECT_TRUE(BusyCursorShowing());
+  }
+  EXPECT_FALSE(BusyCursorShowing());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Yield, AnotherThreadsYieldsLeaveTheBusyCursorAlone) {
+  Platform::BusyGuard guard;
+  // The main thread's watch is armed; a long run of yields on another thread
+  // must not act on it (nor touch the cursor from there).
+  std::thread other([] {
+    Platform::BusyGuard inner;  // ignored off the main thread
+    double start = Platform::MicrosecondsSinceStart();
+    while (Platform::MicrosecondsSinceStart() - start < 600000) Platform::YieldNow();
+  });
+  other.join();
+  EXPECT_FALSE(Platform::BusyCursorShowing());
+}
+
+}  // namespace

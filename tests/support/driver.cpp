@@ -1,0 +1,118 @@
+#include "driver.h"
+
+namespace TestDriver {
+
+bool ChooseMenuItem(const String& name) { return Platform::ChooseMenuItem(name); }
+
+bool MenuItemEnabled(const String& name) {
+  Platform::UpdateMenus();
+  Platform::MenuNode* item = Platform::Menus().Find(name);
+  return item && item->Enabled();
+}
+
+void ChooseInNextPopUp(const String& itemName) { Platform::AnswerNextPopUp(itemName); }
+
+void DeliverFiles(const std::vector<String>& paths) {
+  for (const String& p : paths) Platform::Shell().OnDocumentArrived(Platform::FilePath{p});
+}
+
+void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths) { window.OnFilesDropped(paths); }
+
+void AnswerNextFileDialog(const String& path) { Platform::AnswerNextFileDialog(path); }
+void CancelNextFileDialog() { Platform::AnswerNextFileDialog(std::nullopt); }
+
+void HoldModifiers(bool shift, bool option, bool control, bool command) {
+  Platform::Modifiers m;
+  m.Shift = shift;
+  m.Option = option;
+  m.Control = control;
+  m.Command = command;
+  Platform::SetModifiersForTesting(m);
+}
+
+void ReleaseModifiers() { Platform::SetModifiersForTesting(Platform::Modifiers{}); }
+
+bool PressKey(Platform::TopWindow& window, const String& key) {
+  Platform::KeyPress k;
+  k.Text = key;
+  k.Held = Platform::CurrentModifiers();
+  return window.DeliverKey(k);
+}
+
+bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText) {
+  return Control<Platform::ChoiceMenu>(window, menuName).PickRowByText(rowText);
+}
+
+void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text) {
+  Platform::ControlBase* c = window.FindControl(fieldName);
+  if (auto* field = dynamic_cast<Platform::EntryField*>(c)) return field->Type(text);
+  if (auto* panel = dynamic_cast<Platform::TextPanel*>(c)) return panel->Type(text);
+  throw std::runtime_error("no text field named " + fieldName);
+}
+
+bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption) {
+  return Control<Platform::TabStrip>(window, panelName).ClickTab(caption);
+}
+
+void PressButton(Platform::TopWindow& window, const String& buttonName) {
+  Platform::ControlBase* c = window.FindControl(buttonName);
+  if (auto* button = dynamic_cast<Platform::CommandButton*>(c)) return button->Press();
+  if (auto* box = dynamic_cast<Platform::TickBox*>(c)) return box->Toggle();
+  throw std::runtime_error("no button named " + buttonName);
+}
+
+String LabelText(Platform::TopWindow& window, const String& labelName) {
+  return Control<Platform::TextLabel>(window, labelName).Text();
+}
+
+void ClickCanvas(Platform::DrawArea& canvas, double x, double y, bool contextual) {
+  Platform::PointerEvent e;
+  e.X = x;
+  e.Y = y;
+  e.Held = Platform::CurrentModifiers();
+  e.Contextual = contextual || e.Held.Control;
+  canvas.DeliverPress(e);
+  canvas.DeliverRelease(x, y);
+}
+
+void DragInCanvas(Platform::DrawArea& canvas, double x0, double y0, double x1, double y1, int steps) {
+  Platform::PointerEvent e;
+  e.X = x0;
+  e.Y = y0;
+  e.Held = Platform::CurrentModifiers();
+  canvas.DeliverPress(e);
+  if (steps < 1) steps = 1;
+  for (int i = 1; i <= steps; ++i)
+    canvas.DeliverDrag(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+  canvas.DeliverRelease(x1, y1);
+}
+
+Platform::RasterImage CanvasPicture(Platform::DrawArea& canvas) { return canvas.Picture(); }
+
+std::vector<std::vector<String>> ListCells(const Platform::GridList& list, Integer maxRows) {
+  std::vector<std::vector<String>> out;
+  Integer rows = std::min(list.RowCount(), maxRows), columns = list.ColumnCount();
+  for (Integer r = 0; r < rows; ++r) {
+    std::vector<String> row;
+    for (Integer c = 0; c < columns; ++c) row.push_back(list.CellText(r, c));
+    out.push_back(row);
+  }
+  return out;
+}
+
+void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool onCheckBox) {
+  list.ClickCell(row, column, onCheckBox);
+}
+
+String ClipboardText() { return Platform::ClipboardText(); }
+
+std::vector<String> AlertsShown() { return Platform::TakeRecordedAlerts(); }
+
+void Settle() { Platform::AppShell::ProcessPendingEvents(); }
+
+void CloseAllWindows() {
+  while (Platform::Windows::Count() > 0) Platform::Windows::At(0)->Close();
+  Settle();
+}
+
+}  // namespace TestDriver

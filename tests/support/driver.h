@@ -1,0 +1,82 @@
+#pragma once
+// The test driver: does what a user does, by names and texts, and reads back
+// what the windows show. Every GUI test goes through it.
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/alerts.h"
+#include "platform/app.h"
+#include "platform/clipboard.h"
+#include "platform/controls.h"
+#include "platform/drawarea.h"
+#include "platform/files.h"
+#include "platform/gridlist.h"
+#include "platform/input.h"
+#include "platform/menus.h"
+#include "platform/pictures.h"
+#include "platform/window.h"
+
+namespace TestDriver {
+
+// --- finding controls by name
+template <typename T>
+T& Control(Platform::TopWindow& window, const String& name) {
+  auto* c = dynamic_cast<T*>(window.FindControl(name));
+  if (!c) throw std::runtime_error("no control of that kind named " + name);
+  return *c;
+}
+
+// --- menus
+// Chooses the item as the user would (enabling pass first); false when the
+// item is missing or came out disabled.
+bool ChooseMenuItem(const String& name);
+// Whether the enabling pass, run now, enables the item.
+bool MenuItemEnabled(const String& name);
+// The item the next contextual pop-up will choose ("" for none).
+void ChooseInNextPopUp(const String& itemName);
+
+// --- files and dialogs
+// Files arriving as if dropped on the application or named on the command line.
+void DeliverFiles(const std::vector<String>& paths);
+void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths);
+void AnswerNextFileDialog(const String& path);
+void CancelNextFileDialog();
+
+// --- keyboard
+void HoldModifiers(bool shift, bool option = false, bool control = false, bool command = false);
+void ReleaseModifiers();
+// A key typed with no control taking it: Return and Escape press the default
+// and cancel buttons, other keys reach the window's key handler.
+bool PressKey(Platform::TopWindow& window, const String& key);
+
+// --- controls
+bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText);
+void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text);
+bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption);
+void PressButton(Platform::TopWindow& window, const String& buttonName);
+String LabelText(Platform::TopWindow& window, const String& labelName);
+
+// --- canvases
+void ClickCanvas(Platform::DrawArea& canvas, double x, double y, bool contextual = false);
+// Press at the first point, drag through `steps` points to the last, release.
+void DragInCanvas(Platform::DrawArea& canvas, double x0, double y0, double x1, double y1, int steps = 4);
+Platform::RasterImage CanvasPicture(Platform::DrawArea& canvas);
+
+// --- list boxes
+std::vector<std::vector<String>> ListCells(const Platform::GridList& list, Integer maxRows = 1000);
+void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool onCheckBox = false);
+
+// --- what the program showed
+String ClipboardText();
+// The message boxes shown since the last call, in order.
+std::vector<String> AlertsShown();
+
+// --- housekeeping
+// Lets pending events (deferred view updates, timers due now) run.
+void Settle();
+// Closes every open window (for the end of a test).
+void CloseAllWindows();
+
+}  // namespace TestDriver
