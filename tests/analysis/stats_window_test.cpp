@@ -318,12 +318,29 @@ TEST_F(StatsWindowTest, LevelsByDecreasingCountAsCountsProportionsAndOdds) {
   EXPECT_FALSE(w.ProportionsMenu->Visible());
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "7"}, {"No", "5"}, {"Maybe", "2"}}));
   for (Integer r = 1; r <= 3; ++r) EXPECT_TRUE(w.StatsBox->CellBold(r, 0));
+  // The frequency table keeps the widths the table before it left: as the
+  // window's first table, the list's own.
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "");
   ASSERT_TRUE(Pick(w, "ShowMenu", "Proportion"));
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "0.5000"}, {"No", "0.3571"}, {"Maybe", "0.1429"}}));
   EXPECT_TRUE(w.ProportionsMenu->Visible());
   EXPECT_EQ(w.ProportionsMenu->RowCount(), 1);
   ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "1.000"}, {"No", "0.5556"}, {"Maybe", "0.1667"}}));
+}
+
+TEST_F(StatsWindowTest, NoLevelInTheSliceLeavesTheEmptyFirstRow) {
+  auto data = OpenData(kCategorical);
+  AnalysisTest::TickSlice slice("A", {});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(Cells(w), (Table{{"", ""}}));
+  for (const char* by : {"B", "y"}) {
+    ASSERT_TRUE(Pick(w, "GroupMenu", by));
+    EXPECT_EQ(Cells(w), (Table{{""}})) << by;
+  }
+  data->RemoveSlice(slice.ChildID);
 }
 
 TEST_F(StatsWindowTest, OneLevelHasProportionOneAndNoOdds) {
