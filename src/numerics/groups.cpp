@@ -37,6 +37,7 @@ Integer CodeAt(const DataWindow& data, Integer category, Integer i) {
 // level. Map ends as the last level's extraction leaves it.
 std::vector<std::vector<double>> ValuesByLevel(DataWindow& data, Integer variable, Integer category, Integer levels) {
   std::vector<std::vector<double>> byLevel(static_cast<std::size_t>(levels) + 1, std::vector<double>(1, 0.0));
+  if (levels < 1) return byLevel;  // no level, no extraction: Map stays as it was
   data.Map.assign(1, 0);
   for (Integer i = 1; i <= data.Observations; ++i) {
     if (!PresentAt(data, variable, i) || !SlicedAt(data, i)) continue;

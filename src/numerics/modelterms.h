@@ -30,7 +30,7 @@ class ModelClass {
   // "Constant" (any letter case) is id 0; a continuous name its continuous
   // number; a categorical "name:level" its categorical number and the number
   // of the (last) level equal to the text after the first ":"; a categorical
-  // name alone its number with code left as given. False, with id set to
+  // name alone its number and code 0. False, with id set to
   // UnknownVariable and the text added to Unknown, when the name is no
   // variable of DataSet (or the level no level of it).
   virtual bool GetID(const String& name, bool categorical, Integer& id, Integer& code);

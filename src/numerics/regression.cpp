@@ -119,6 +119,7 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
   long double largest = 0;
   long double discrepancy = 0;
   bool finiteBack = true;
+  for (std::size_t i = 0; i < p * p; ++i) finiteBack = finiteBack && std::isfinite(static_cast<double>(covariance[i]));
   for (std::size_t i = 0; i < p; ++i) finiteBack = finiteBack && std::isfinite(static_cast<double>(beta[i]));
   for (std::size_t j = 1; j <= n && finiteBack; ++j) {
     long double u = (x[j] - centre) / scale;

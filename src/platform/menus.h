@@ -21,8 +21,8 @@ struct MenuNodeNative;
 
 // "Cmd+W", "Shift+Cmd+S", "Option+Cmd+X", "Control+K" (case ignored).
 // Cmd becomes Ctrl, Option Alt, Control Meta. The portable text that the
-// key-sequence parser reads, "Ctrl+W"; "" for an empty or unreadable spec.
-String ShortcutKeyText(const String& spec);
+// key-sequence parser reads, "Ctrl+W"; "" for an empty or unreadable text.
+String ShortcutKeyText(const String& keys);
 
 class MenuNode {
  public:
@@ -38,7 +38,7 @@ class MenuNode {
   const String& Caption() const { return caption_; }
   void SetCaption(const String& caption);
   const String& Shortcut() const { return shortcut_; }
-  void SetShortcut(const String& spec);
+  void SetShortcut(const String& keys);
   Integer Tag() const { return tag_; }
   void SetTag(Integer tag) { tag_ = tag; }
   bool Checked() const { return checked_; }

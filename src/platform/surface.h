@@ -5,11 +5,13 @@
 
 #include <memory>
 
+#include "platform/textmetrics.h"
 #include "platform/types.h"
 
 namespace Platform {
 
 class RasterImage;
+class VectorDrawing;
 struct SurfaceNative;
 
 // A font: the program's "System" (13 pixels) or "SmallSystem" (11 pixels)
@@ -22,8 +24,8 @@ struct FontSpec {
 };
 
 // The default pixel sizes of the two system fonts.
-constexpr double kSystemFontPixels = 13;
-constexpr double kSmallSystemFontPixels = 11;
+constexpr double kSystemFontPixels = kSystemTextPixels;
+constexpr double kSmallSystemFontPixels = kSmallSystemTextPixels;
 
 class Surface {
  public:
@@ -62,6 +64,9 @@ class Surface {
 
   // The image whole and unscaled with its top left corner at (x, y).
   void DrawRaster(const RasterImage& image, double x, double y);
+  // The picture's shapes, unscaled, with its (0, 0) at (x, y); clipped only
+  // by the surface.
+  void DrawVector(const VectorDrawing& drawing, double x, double y);
 
   // For the layer's own renderers (vector pictures, printing).
   SurfaceNative& Native() { return *native_; }

@@ -19,6 +19,7 @@
 
 #include "platform/input.h"
 #include "platform/pictures.h"
+#include "platform/surface.h"
 #include "platform/types.h"
 
 namespace Platform {
@@ -99,10 +100,17 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   // Runs the handler bound to that name; nullopt when none is bound.
   std::optional<bool> RunMenuHandler(const String& name);
 
+  // A key that no control took, as the window receives it: Return presses
+  // the default button and Escape the cancel button (when shown and
+  // enabled); any other key goes to OnKey. True when something used it.
+  bool DeliverKey(const KeyPress& key);
+
   // Takes the keyboard focus from whatever control holds it.
   void DropFocus();
   // The whole window content as shown (all controls).
   RasterImage Snapshot() const;
+  // Draws the whole content onto a surface at (0, 0).
+  void DrawInto(Surface& g) const;
 
   // --- controls
   template <typename T, typename... Args>

@@ -131,6 +131,12 @@ TEST(GroupStats, AgreesWithExtractingEachLevel) {
     EXPECT_EQ(groupMeans[i], means[i]);
   }
   EXPECT_EQ(f.w->Map, mapAfterStats);  // the last level's extraction
+
+  // A category without levels extracts nothing, so Map is left as it was.
+  f.w->Map = {0, 2, 3};
+  GroupMeans(*f.w, v, 0, groupMeans);
+  EXPECT_EQ(groupMeans.size(), 1u);
+  EXPECT_EQ(f.w->Map, (std::vector<Integer>{0, 2, 3}));
 }
 
 TEST(CorrelationJK, CompletePairsWithCentredSums) {

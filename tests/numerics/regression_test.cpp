@@ -262,6 +262,8 @@ TEST(PolynomialRegression, SaysWhenTheFitCannotBeMade) {
       {"a NaN value", 1, false, {0, 1, 2, 3}, {0, 1, kNaN, 3}},
       {"an infinite x", 1, false, {0, 1, kInf, 3}, {0, 1, 2, 3}},
       {"no terms through the origin", 0, true, {0, 1, 2, 3}, {0, 1, 2, 3}},
+      // Powers of x beyond the range of a double: no estimate can be written down.
+      {"a quartic on x near 1e100", 4, false, {0, 1e100, 2e100, 3e100, 4e100, 5e100, 7e100}, {0, 1, 2, 3, 5, 4, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/textmetrics.h"
+#include "platform/vectorpicture.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 
@@ -147,6 +149,42 @@ TEST_F(Drawing, TextAndImagesLandWhereAsked) {
   EXPECT_EQ(image.PixelAt(59, 14), kRed);
   EXPECT_EQ(image.PixelAt(55, 10), kWhite) << "an outline, not a fill";
   EXPECT_EQ(image.PixelAt(60, 15), kWhite);
+}
+
+TEST_F(Drawing, AVectorPictureDrawsOntoASurfaceAtAnOffset) {
+  VectorDrawing drawing(50, 50);
+  auto box = std::make_unique<BoxShape>();
+  box->X = 10;  // the centre
+  box->Y = 10;
+  box->Width = 10;
+  box->Height = 10;
+  box->FillColour = kRed;
+  drawing.Append(std::move(box));
+  RasterImage image(60, 60);
+  {
+    Surface g = image.OpenSurface();
+    g.DrawVector(drawing, 20, 30);
+  }
+  // Centred at (10, 10) of the picture: pixels 5 to 14, moved by (20, 30).
+  EXPECT_EQ(image.PixelAt(25, 35), kRed);
+  EXPECT_EQ(image.PixelAt(34, 44), kRed);
+  EXPECT_EQ(image.PixelAt(24, 35), kWhite);
+  EXPECT_EQ(image.PixelAt(10, 10), kWhite);
+}
+
+TEST_F(Drawing, ASurfaceMeasuresTextAsThePlotCodeDoes) {
+  // The plot code lays out from TextHeight and friends; the canvas must draw
+  // in the same font.
+  RasterImage image(10, 10);
+  Surface g = image.OpenSurface();
+  for (double px : {0.0, 10.0, 12.0, 16.0}) {
+    g.SetFont(FontSpec{"System", px});
+    EXPECT_DOUBLE_EQ(g.LineHeight(), TextHeight("System", px)) << px;
+    EXPECT_DOUBLE_EQ(g.Ascent(), TextAscent("System", px)) << px;
+    EXPECT_DOUBLE_EQ(g.WidthOf("Scatter 0.5"), StringWidth("Scatter 0.5", "System", px)) << px;
+  }
+  g.SetFont(FontSpec{"SmallSystem", 0});
+  EXPECT_DOUBLE_EQ(g.LineHeight(), TextHeight("SmallSystem", 0));
 }
 
 TEST_F(Drawing, RasterImagesOfNoSizeAreEmptyAndSafe) {

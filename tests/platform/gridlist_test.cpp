@@ -172,6 +172,15 @@ TEST_F(Grid, TheWidthTextIsReadBackAsSetAndAppliedToTheColumns) {
   EXPECT_EQ(box.ColumnWidths(), "120,80");
   EXPECT_EQ(box.ColumnWidthPixels(0), 120);
   EXPECT_EQ(box.ColumnWidthPixels(1), 80);
+  // Shares that fill the list add up to its width exactly, whatever the
+  // rounding of each column (else a scroll bar appears for nothing).
+  box.SetColumnCount(3);
+  box.SetColumnWidths("100%,0,0");
+  double full = box.ColumnWidthPixels(0);
+  for (const char* text : {"50%,25%,25%", "1*,1*,1*", "33%,1*,2*"}) {
+    box.SetColumnWidths(text);
+    EXPECT_EQ(box.ColumnWidthPixels(0) + box.ColumnWidthPixels(1) + box.ColumnWidthPixels(2), full) << text;
+  }
 }
 
 TEST_F(Grid, ACellClickConsumedByTheProgramChangesNothing) {

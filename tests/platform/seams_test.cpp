@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/coop.h"
@@ -114,6 +115,23 @@ TEST_F(Seams, TheYieldWithNothingWaitingReturnsAtOnceAndTheBusyCursorNeedsHalfAS
     EXPECT_TRUE(BusyCursorShowing());
   }
   EXPECT_FALSE(BusyCursorShowing());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Yield, AnotherThreadsYieldsLeaveTheBusyCursorAlone) {
+  Platform::BusyGuard guard;
+  // The main thread's watch is armed; a long run of yields on another thread
+  // must not act on it (nor touch the cursor from there).
+  std::thread other([] {
+    Platform::BusyGuard inner;  // ignored off the main thread
+    double start = Platform::MicrosecondsSinceStart();
+    while (Platform::MicrosecondsSinceStart() - start < 600000) Platform::YieldNow();
+  });
+  other.join();
+  EXPECT_FALSE(Platform::BusyCursorShowing());
 }
 
 }  // namespace

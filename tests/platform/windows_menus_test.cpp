@@ -265,6 +265,25 @@ TEST_F(Menus, AnItemsOwnActionRunsInsteadOfHandlersAndThePopUpCopyRunsIt) {
   red->OwnAction = nullptr;
 }
 
+TEST_F(Menus, ASubmenuEmptiedAndRefilledOffersOnlyItsNewItems) {
+  MenuNode& menu = Platform::Menus().Root().AddMenu("RefillMenu", "Refill");
+  menu.AddItem("RefillOld", "Old");
+  struct Enabler : AppShell {
+    Enabler() : AppShell("5.0") {}
+    void OnUpdateMenus(MenuModel& m) override { m.Enable("RefillNew"); }
+  } shell;
+  menu.RemoveAllChildren();
+  EXPECT_EQ(Platform::Menus().Find("RefillOld"), nullptr);
+  MenuNode& fresh = menu.AddItem("RefillNew", "New");
+  fresh.SetTag(7);
+  Integer ran = 0;
+  fresh.OwnAction = [&](MenuNode& item) { ran = item.Tag(); };
+  EXPECT_FALSE(TestDriver::ChooseMenuItem("RefillOld"));
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("RefillNew"));
+  EXPECT_EQ(ran, 7);
+  EXPECT_EQ(menu.ChildCount(), 1);
+}
+
 TEST_F(Menus, ShortcutsMapCommandToCtrlOptionToAltAndControlToMeta) {
   const std::vector<std::pair<String, String>> cases = {
       {"Cmd+W", "Ctrl+W"},          {"cmd+a", "Ctrl+A"},           {"Shift+Cmd+S", "Ctrl+Shift+S"},
@@ -319,6 +338,28 @@ class SheetWindow : public TopWindow {
 class PlainWindow : public TopWindow {
   void BuildForm() override { SetSize(300, 200); }
 };
+
+class KeyWindow : public SheetWindow {
+ public:
+  using SheetWindow::SheetWindow;
+  std::vector<Integer> keys;
+  bool OnKey(const KeyPress& k) override {
+    keys.push_back(k.Code());
+    return k.Text == "7";
+  }
+};
+
+TEST_F(Windows, ReturnPressesTheDefaultButtonAndOtherKeysReachTheWindow) {
+  auto parent = Open<PlainWindow>();
+  auto sheet = Open<KeyWindow>(parent.get());
+  EXPECT_TRUE(TestDriver::PressKey(*sheet, "7"));
+  EXPECT_FALSE(TestDriver::PressKey(*sheet, "x"));
+  EXPECT_FALSE(TestDriver::PressKey(*sheet, "\x1b")) << "no cancel button: Escape reaches the window";
+  EXPECT_EQ(sheet->keys, (std::vector<Integer>{55, 120, 27}));
+  EXPECT_FALSE(sheet->IsClosed());
+  EXPECT_TRUE(TestDriver::PressKey(*sheet, "\r"));
+  EXPECT_TRUE(sheet->IsClosed()) << "the default button OK closes the sheet";
+}
 
 TEST_F(Windows, ASheetIsFrontWhileOpenAndClosesWithItsParent) {
   auto parent = Open<PlainWindow>();

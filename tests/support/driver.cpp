@@ -36,7 +36,7 @@ bool PressKey(Platform::TopWindow& window, const String& key) {
   Platform::KeyPress k;
   k.Text = key;
   k.Held = Platform::CurrentModifiers();
-  return window.OnKey(k);
+  return window.DeliverKey(k);
 }
 
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText) {

@@ -47,7 +47,8 @@ void CancelNextFileDialog();
 // --- keyboard
 void HoldModifiers(bool shift, bool option = false, bool control = false, bool command = false);
 void ReleaseModifiers();
-// A key typed with no control taking it: reaches the window's key handler.
+// A key typed with no control taking it: Return and Escape press the default
+// and cancel buttons, other keys reach the window's key handler.
 bool PressKey(Platform::TopWindow& window, const String& key);
 
 // --- controls

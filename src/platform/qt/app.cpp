@@ -16,6 +16,7 @@
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/qt/native.h"
+#include "platform/qt/render_vector.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -31,25 +32,15 @@ char* fallbackArgv[] = {appName, nullptr};
 }  // namespace
 
 
-QString SystemFamily() {
-  static QString family = [] {
-    if (headlessMode) return QString("DejaVu Sans");
-    return QApplication::font().family();
-  }();
-  return family;
-}
+// One family for the program's "System" fonts everywhere (controls, canvases
+// and the text measures of the plots), so that what the plot code measures is
+// what is drawn, on every machine.
+QString SystemFamily() { return QStringLiteral("DejaVu Sans"); }
 
-QFont MakeFont(const FontSpec& spec) {
-  QFont font;
-  if (spec.Family.empty() || SameText(spec.Family, "System") || SameText(spec.Family, "SmallSystem"))
-    font.setFamily(SystemFamily());
-  else
-    font.setFamily(Q(spec.Family));
-  double px = spec.Pixels;
-  if (px <= 0) px = SameText(spec.Family, "SmallSystem") ? kSmallSystemFontPixels : kSystemFontPixels;
-  font.setPixelSize(std::max(1, static_cast<int>(px + 0.5)));
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
+QFont MakeFont(const FontSpec& wanted) {
+  QFont font = ShapeFont(wanted.Family, wanted.Pixels);
+  font.setBold(wanted.Bold);
+  font.setItalic(wanted.Italic);
   return font;
 }
 
@@ -69,10 +60,7 @@ void StartPlatform(int& argc, char** argv, bool headless) {
   QApplication::setApplicationName("Parvex");
   QApplication::setQuitOnLastWindowClosed(false);
   if (QStyle* fusion = QStyleFactory::create("Fusion")) QApplication::setStyle(fusion);
-  QFont font = QApplication::font();
-  if (headless) font.setFamily("DejaVu Sans");
-  font.setPixelSize(static_cast<int>(kSystemFontPixels));
-  QApplication::setFont(font);
+  QApplication::setFont(MakeFont(FontSpec{}));
   if (headless) {
     SetAlertsRecorded(true);
     SetFileDialogsAnsweredByTests(true);

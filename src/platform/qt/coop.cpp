@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <thread>
+
 #include "platform/clock.h"
 #include "platform/coop.h"
 
@@ -18,6 +20,9 @@ std::atomic<std::uint32_t> yieldWanted{0};
 namespace {
 constexpr std::uint32_t kBusyWatch = 2;
 constexpr double kBusyAfterMicroseconds = 500000;
+// The busy cursor belongs to the main thread; a cooperative thread's yields
+// leave it alone.
+const std::thread::id mainThread = std::this_thread::get_id();
 int guardDepth = 0;
 double guardStart = 0;
 int countdown = 0;
@@ -30,7 +35,7 @@ void ShowBusy() {
 }  // namespace
 
 void detail::YieldSlowPath() {
-  if (yieldWanted.load(std::memory_order_relaxed) & kBusyWatch) {
+  if ((yieldWanted.load(std::memory_order_relaxed) & kBusyWatch) && std::this_thread::get_id() == mainThread) {
     // The clock is read every 1024 yields only.
     if (--countdown > 0) return;
     countdown = 1024;
@@ -44,6 +49,7 @@ void detail::YieldSlowPath() {
 }
 
 BusyGuard::BusyGuard() {
+  if (std::this_thread::get_id() != mainThread) return;
   if (guardDepth++ == 0) {
     guardStart = MicrosecondsSinceStart();
     countdown = 1024;
@@ -52,6 +58,7 @@ BusyGuard::BusyGuard() {
 }
 
 BusyGuard::~BusyGuard() {
+  if (std::this_thread::get_id() != mainThread) return;
   if (--guardDepth == 0) {
     detail::yieldWanted.fetch_and(~kBusyWatch, std::memory_order_relaxed);
     if (busyShowing) {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/coop.h"
 #include "platform/drawarea.h"
 #include "platform/qt/native.h"
 #include "platform/window.h"
@@ -26,6 +27,7 @@ class CanvasWidget : public QWidget {
     // The background is erased before every paint.
     painter.fillRect(rect(), palette().window());
     Surface g = SurfaceOnPainter(painter, width(), height());
+    BusyGuard busy;  // a long drawing shows the busy cursor too
     painting = true;
     ++paintDepth;
     area_.OnPaint(g);

@@ -19,6 +19,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "platform/gridlist.h"
@@ -99,7 +100,7 @@ class GridModel : public QAbstractTableModel {
       case Qt::FontRole: {
         const GridList::CellAttrs* a = grid_.AttrsOf(r, c);
         if (grid_.AllBold() || (a && a->Bold)) {
-          QFont f = QApplication::font();
+          QFont f = grid_.Native().widget ? grid_.Native().widget->font() : QApplication::font();
           f.setBold(true);
           return f;
         }
@@ -410,8 +411,14 @@ void GridList::ApplyColumnWidths() {
   double width = grid_->view->viewport()->width();
   if (width <= 0) width = Rect().Width;
   std::vector<double> widths = ResolveColumnWidths(ParseColumnWidths(widthText_), grid_->model->shownColumns, width);
-  for (std::size_t c = 0; c < widths.size(); ++c)
-    header->resizeSection(static_cast<int>(c), static_cast<int>(std::clamp(widths[c] + 0.5, 0.0, 100000.0)));
+  // Rounded at the column edges, so that widths that fill the list add up
+  // to its width exactly and raise no scroll bar.
+  double edge = 0;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    double left = std::floor(edge + 0.5);
+    edge += std::clamp(widths[c], 0.0, 100000.0);
+    header->resizeSection(static_cast<int>(c), static_cast<int>(std::floor(edge + 0.5) - left));
+  }
 }
 
 double GridList::ColumnWidthPixels(Integer column) const {

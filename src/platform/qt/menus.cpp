@@ -95,8 +95,8 @@ void FillCopy(QMenu& copy, MenuNode& menu) {
 
 }  // namespace
 
-String ShortcutKeyText(const String& spec) {
-  String trimmed = TrimBlanks(spec);
+String ShortcutKeyText(const String& keys) {
+  String trimmed = TrimBlanks(keys);
   if (trimmed.empty()) return "";
   bool ctrl = false, alt = false, shift = false, meta = false;
   String key;
@@ -177,10 +177,10 @@ void MenuNode::SetCaption(const String& caption) {
   else if (native_->action) native_->action->setText(Q(caption));
 }
 
-void MenuNode::SetShortcut(const String& spec) {
-  shortcut_ = spec;
+void MenuNode::SetShortcut(const String& keys) {
+  shortcut_ = keys;
   if (kind_ != Kind::Item) return;
-  String text = ShortcutKeyText(spec);
+  String text = ShortcutKeyText(keys);
   native_->action->setShortcut(text.empty() ? QKeySequence() : QKeySequence::fromString(Q(text), QKeySequence::PortableText));
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/pictures.h"
 #include "platform/qt/native.h"
+#include "platform/qt/render_vector.h"
 #include "platform/surface.h"
 
 namespace Platform {
@@ -114,6 +115,10 @@ double Surface::WrappedHeight(const String& text, double width) const {
 void Surface::DrawRaster(const RasterImage& image, double x, double y) {
   if (image.IsEmpty()) return;
   native_->painter->drawImage(QPointF(x, y), image.Native().image);
+}
+
+void Surface::DrawVector(const VectorDrawing& drawing, double x, double y) {
+  DrawVectorDrawing(*native_->painter, drawing, x, y);
 }
 
 // --- RasterImage

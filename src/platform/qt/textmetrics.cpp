@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/app.h"
 #include "platform/qt/render_vector.h"
 #include "platform/text.h"
 #include "platform/textmetrics.h"
@@ -14,12 +15,12 @@ namespace Platform {
 
 void EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The one application object of the process, headless: windows may still
+  // be made later, which a bare QGuiApplication would not allow.
   static int argc = 1;
   static char name[] = "parvex";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
+  StartPlatform(argc, argv, true);
 }
 
 double EffectiveTextPixels(const String& fontName, double pixels) {

@@ -60,18 +60,7 @@ class FrameWidget : public QWidget {
     if (!w) return QWidget::keyPressEvent(e);
     KeyPress k = KeyFromQt(e->key(), e->text(), e->modifiers());
     if (k.Text.empty()) return QWidget::keyPressEvent(e);
-    // Return presses the default button and Escape the cancel button.
-    if (k.Code() == 13 || k.Code() == 27) {
-      auto role = k.Code() == 13 ? CommandButton::Role::Default : CommandButton::Role::Cancel;
-      for (auto& c : w->Controls()) {
-        auto* b = dynamic_cast<CommandButton*>(c.get());
-        if (b && b->GetRole() == role && b->Enabled() && b->Showing()) {
-          b->Press();
-          return e->accept();
-        }
-      }
-    }
-    if (w->OnKey(k)) e->accept();
+    if (w->DeliverKey(k)) e->accept();
     else e->ignore();
   }
   void dragEnterEvent(QDragEnterEvent* e) override {
@@ -223,7 +212,9 @@ static int ClampSize(Integer v) { return static_cast<int>(std::clamp<Integer>(v,
 
 void TopWindow::SetSize(Integer width, Integer height) {
   int bar = native_->MenuBarHeight();
-  native_->frame->resize(ClampSize(width), ClampSize(height) + bar);
+  // A window the user cannot resize still takes sizes from code.
+  if (!style_.Resizable && opened_) native_->frame->setFixedSize(ClampSize(width), ClampSize(height) + bar);
+  else native_->frame->resize(ClampSize(width), ClampSize(height) + bar);
   native_->LayoutFrame();
   if (building_) {
     native_->designWidth = native_->content->width();
@@ -319,6 +310,23 @@ void TopWindow::DropFocus() {
 RasterImage TopWindow::Snapshot() const {
   return RasterFromQImage(native_->content->grab().toImage());
 }
+
+bool TopWindow::DeliverKey(const KeyPress& k) {
+  if (closed_) return false;
+  if (k.Code() == 13 || k.Code() == 27) {
+    auto role = k.Code() == 13 ? CommandButton::Role::Default : CommandButton::Role::Cancel;
+    for (auto& c : controls_) {
+      auto* b = dynamic_cast<CommandButton*>(c.get());
+      if (b && b->GetRole() == role && b->Enabled() && b->Showing()) {
+        b->Press();
+        return true;
+      }
+    }
+  }
+  return OnKey(k);
+}
+
+void TopWindow::DrawInto(Surface& g) const { g.DrawRaster(Snapshot(), 0, 0); }
 
 ControlBase* TopWindow::FindControl(const String& name) const {
   for (auto& c : controls_)
