@@ -343,6 +343,20 @@ TEST_F(StatsWindowTest, NoLevelInTheSliceLeavesTheEmptyFirstRow) {
   data->RemoveSlice(slice.ChildID);
 }
 
+TEST_F(StatsWindowTest, LevelsOfEqualCountComeInReverseLevelOrder) {
+  auto data = OpenData("A,B\nq,u\np,v\nr,u\np,u\nq,v\nr,v\n");
+  const Integer a = data->CategoricalID("A");
+  const std::vector<String>& level = data->Group[static_cast<std::size_t>(a)].Name;
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {level[3], "2"}, {level[2], "2"}, {level[1], "2"}}));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
+  const Table t = Cells(w);
+  EXPECT_EQ(LabelColumn(t), (std::vector<String>{"", level[3], level[2], level[1]}));
+  const Integer b = data->CategoricalID("B");
+  EXPECT_EQ(t[0], (std::vector<String>{"", data->Group[static_cast<std::size_t>(b)].Name[2],
+                                       data->Group[static_cast<std::size_t>(b)].Name[1]}));
+}
+
 TEST_F(StatsWindowTest, OneLevelHasProportionOneAndNoOdds) {
   auto data = OpenData("A\nz\nz\n*\n");
   StatsWindow& w = OpenStatistics(*data);
