@@ -56,7 +56,7 @@ pair <- function(name, x, y) {
   cat(" CR ", sig4(1.96*sqrt(sum((x-y)^2)/n)), "\n")
 }
 pair("u,v", u, v); pair("u,t", u, t); pair("t,v", t, v)
-pair("spec", c(10,20,30), c(12,19,33))
+pair("a,b", c(10,20,30), c(12,19,33))
 
 # ---- A categorical variable, cross tables and quartile groups
 A <- c("Yes","Yes","No","Yes","No","Yes","Maybe","No","Yes",NA,"Yes","No","Maybe","Yes","No")
