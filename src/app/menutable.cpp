@@ -22,7 +22,7 @@ const std::vector<Item>& Items() {
       {"File", "Quit", "FileQuit", "Cmd+Q", R::Always},
 
       {"Edit", "Copy", "EditCopy", "Cmd+C", R::WindowServed},
-      {"Edit", "Copy Legend", "EditCopyLegend", "", R::DataWindowOpen},
+      {"Edit", "Copy Legend", "EditCopyLegend", "", R::Legend},
       {"Edit", "Paste", "EditPaste", "Cmd+V", R::Always},
       {"Edit", "", "", "", R::Always},
       {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1},
@@ -109,6 +109,7 @@ bool Enabled(EnableRule rule, const Counts& c) {
     case R::I1: return c.I > 0;
     case R::I2: return c.I > 1;
     case R::DataWindowOpen: return true;
+    case R::Legend: return c.HasLegend;
     default: return false;
   }
 }

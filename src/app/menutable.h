@@ -31,6 +31,7 @@ enum class EnableRule {
   I1,                 // i > 0
   I2,                 // i > 1
   DataWindowOpen,     // a front data window exists
+  Legend,             // the front data window shows a colour legend
 };
 
 struct Item {
@@ -58,6 +59,7 @@ struct Counts {
   Integer K = 0;
   Integer L = 0;
   Integer I = 0;
+  bool HasLegend = false;
 };
 
 bool Enabled(EnableRule rule, const Counts& counts);

@@ -1,49 +1,342 @@
-// The application object: version, menu bar and the event loop. The menus'
-// commands come with the application shell; for now File > Quit and
-// Help > About work, and files arriving are acknowledged.
-
 #include "app/parvex.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "analysis/analysiswindow.h"
+#include "analysis/statswindow.h"
+#include "app/infowindows.h"
+#include "app/menutable.h"
+#include "data/datatablewindow.h"
+#include "numerics/axes.h"
+#include "plot/plotclass.h"
 #include "platform/alerts.h"
-#include "platform/app.h"
-#include "platform/menus.h"
+#include "platform/checked.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/text.h"
 
 namespace {
 
-class ParvexApplication : public Platform::AppShell {
+constexpr double kStartHueOffset = 0.77;
+const char* const kConfidenceLevels[] = {"90%", "95%", "99%"};
+
+String ColourItemName(Integer tag) { return "EditColour" + std::to_string(tag); }
+String ConfidenceItemName(const String& level) { return "EditConfidence" + level.substr(0, 2); }
+
+// An entry of Edit > Colour: its tag is the variable's position in
+// Variable, 0 for "None". Choosing it (from the bar or a popped-up copy)
+// colours the front data set by that variable.
+class EditColourMenuItem : public Platform::MenuNode {
  public:
-  ParvexApplication() : AppShell("5.0") {
-    Platform::MenuModel& bar = MenuBar();
-    Platform::MenuNode& file = bar.AddMenu("FileMenu", "File");
-    file.AddItem("FileQuit", "Quit", "Cmd+Q");
-    bar.AddMenu("EditMenu", "Edit");
-    bar.AddMenu("VisualiseMenu", "Visualize");
-    bar.AddMenu("SummariseMenu", "Summarize");
-    bar.AddMenu("AnalyseMenu", "Analyze");
-    bar.AddMenu("LearnMenu", "Learn");
-    Platform::MenuNode& help = bar.AddMenu("HelpMenu", "Help");
-    help.AddItem("HelpAbout", "About Parvex");
-    BindMenuHandler("FileQuit", [this] { Quit(); });
-    BindMenuHandler("HelpAbout", [this] { Platform::ShowAlert("Parvex " + Version()); });
+  EditColourMenuItem(Integer tag, const String& caption) : MenuNode(Kind::Item, ColourItemName(tag), caption) {
+    SetTag(tag);
   }
+  bool RunOwnAction() override {
+    DataWindow* front = App().FrontDataWindow;
+    if (!front) return true;
+    front->SetColourVariable(Tag());
+    App().TickColourMenu(front);
+    return true;
+  }
+};
 
-  void OnUpdateMenus(Platform::MenuModel& menus) override {
-    menus.Enable("FileQuit");
-    menus.Enable("HelpAbout");
-  }
+// Progress of a file that takes a while to open: a small window with a bar,
+// shown once reading has taken half a second.
+class ProgressWindow : public Platform::TopWindow {
+ public:
+  explicit ProgressWindow(String name) : name_(std::move(name)) {}
+  Platform::ProgressGauge* Gauge = nullptr;
 
-  void OnDocumentArrived(const Platform::FilePath& file) override {
-    Platform::ShowAlert("Opening data files is not built yet: " + file.Name());
+ protected:
+  void BuildForm() override {
+    Platform::WindowStyle style;
+    style.Kind = Platform::WindowKind::Floating;
+    style.CloseButton = false;
+    style.Resizable = false;
+    SetStyle(style);
+    SetTitle("Opening " + name_);
+    SetSize(300, 50);
   }
+  void MakeControls() override { Gauge = &Add<Platform::ProgressGauge>("Gauge", Platform::PixelRect{15, 15, 270, 20}); }
+
+ private:
+  String name_;
 };
 
 }  // namespace
 
+Parvex::Parvex() : AppShell("5.0") {
+  Numerics::SetHueOffset(kStartHueOffset);
+  BuildMenuBar();
+  BindCommands();
+  AnalysisWindow::SetFrontDataWindowHook([this](DataWindow& data) { CheckFrontDataWindow(&data); });
+  PlotClass::SetLog([this](const String& message) { ShowLog(message); });
+}
+
+Parvex::~Parvex() {
+  AnalysisWindow::SetFrontDataWindowHook(nullptr);
+  PlotClass::SetLog(nullptr);
+}
+
+Parvex& App() {
+  static Parvex* app = new Parvex();  // the process's application object
+  return *app;
+}
+
+// ---- Menu bar
+
+void Parvex::BuildMenuBar() {
+  Platform::MenuModel& bar = MenuBar();
+  for (const char* title : MenuTable::Menus()) {
+    Platform::MenuNode& menu = bar.AddMenu(String(title) + "Menu", title);
+    for (const MenuTable::Item& item : MenuTable::Items()) {
+      if (String(item.Menu) != title) continue;
+      if (item.Caption[0] == '\0') {
+        menu.AddSeparator();
+      } else if (String(item.Submenu) == "Confidence") {
+        Platform::MenuNode& sub = menu.AddMenu(item.Name, item.Caption);
+        for (const char* level : kConfidenceLevels) sub.AddItem(ConfidenceItemName(level), level);
+      } else if (item.Submenu[0] != '\0') {
+        menu.AddMenu(item.Name, item.Caption);
+      } else {
+        menu.AddItem(item.Name, item.Caption, item.Shortcut);
+      }
+    }
+  }
+}
+
+void Parvex::Handle(const String& itemName, std::function<void()> command) {
+  handled_.insert(Platform::ToLower(itemName));
+  BindMenuHandler(itemName, std::move(command));
+}
+
+bool Parvex::Handles(const String& itemName) const { return handled_.count(Platform::ToLower(itemName)) > 0; }
+
+void Parvex::BindCommands() {
+  Handle("FileOpen", [this] {
+    std::optional<Platform::FilePath> file = Platform::AskOpenFile({{"Data files", {"txt", "csv"}}});
+    if (file) OpenDataFile(file->Path);
+  });
+  Handle("FileQuit", [this] { Quit(); });
+  Handle("EditPaste", [this] { PasteText(Platform::ClipboardText()); });
+  Handle("EditCopyLegend", [this] { CopyLegend(); });
+  for (const char* level : kConfidenceLevels) {
+    const String text = level;
+    Handle(ConfidenceItemName(text), [this, text] {
+      if (FrontDataWindow) FrontDataWindow->SetConfidenceLevel(text);
+    });
+  }
+  Handle("SummariseStatistics", [this] { CreateWindow(OpenStatsWindow(FrontDataWindow)); });
+  Handle("HelpAbout", [this] { ShowAbout(); });
+  Handle("HelpLicence", [this] { ShowLicence(); });
+}
+
+MenuTable::Counts Parvex::CountsOf(const DataWindow* data) {
+  MenuTable::Counts counts;
+  if (!data) return counts;
+  counts.HasFrontDataWindow = true;
+  counts.Observations = data->Observations;
+  counts.Tac = std::count(data->TreatAsContinuous.begin() + 1, data->TreatAsContinuous.end(), true);
+  counts.I = counts.Tac;
+  counts.NonIndex = data->NonIndexVariables;
+  counts.K = std::count(data->TreatAsCategorical.begin() + 1, data->TreatAsCategorical.end(), true);
+  counts.L = std::count(data->PossiblyContinuous.begin() + 1, data->PossiblyContinuous.end(), true);
+  const DataTableWindow* window = DataTableWindow::Of(data);
+  counts.HasLegend = window && window->ColourLabels() && data->ColourVariable > 0;
+  return counts;
+}
+
+void Parvex::OnUpdateMenus(Platform::MenuModel& menus) {
+  const MenuTable::Counts counts = CountsOf(FrontDataWindow);
+  for (const MenuTable::Item& item : MenuTable::Items()) {
+    if (item.Name[0] == '\0' || item.Submenu[0] != '\0') continue;
+    if (Handles(item.Name) && MenuTable::Enabled(item.Rule, counts)) menus.Enable(item.Name);
+  }
+  for (const char* level : kConfidenceLevels) {
+    const String name = ConfidenceItemName(level);
+    if (Platform::MenuNode* node = menus.Find(name)) {
+      node->SetEnabled(FrontDataWindow != nullptr);
+      node->SetChecked(FrontDataWindow && FrontDataWindow->ConfidenceLevel == level);
+    }
+  }
+  if (Platform::MenuNode* colour = menus.Find("EditColour"))
+    for (Integer i = 0; i < colour->ChildCount(); ++i) colour->ChildAt(i).SetEnabled(FrontDataWindow != nullptr);
+}
+
+// ---- Edit > Colour
+
+void Parvex::BuildColourMenu(DataWindow* data) {
+  Platform::MenuNode* colour = MenuBar().Find("EditColour");
+  if (!colour) return;
+  colour->RemoveAllChildren();
+  if (!data) return;
+  const std::vector<String> rows = data->ColourMenuItems();
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    colour->AddNode(std::make_unique<EditColourMenuItem>(static_cast<Integer>(k), rows[k]));
+  TickColourMenu(data);
+}
+
+void Parvex::ClearColourMenu() {
+  if (Platform::MenuNode* colour = MenuBar().Find("EditColour")) colour->RemoveAllChildren();
+}
+
+void Parvex::TickColourMenu(DataWindow* data) {
+  Platform::MenuNode* colour = MenuBar().Find("EditColour");
+  if (!colour || !data) return;
+  for (Integer i = 0; i < colour->ChildCount(); ++i) {
+    Platform::MenuNode& entry = colour->ChildAt(i);
+    const bool on = entry.Tag() == data->ColourVariable;
+    if (entry.Checked() != on) entry.SetChecked(on);
+  }
+}
+
+// ---- Front data window and children
+
+void Parvex::CheckFrontDataWindow(DataWindow* w) {
+  if (w && w != FrontDataWindow) ChangeFrontDataWindow(w);
+}
+
+void Parvex::ChangeFrontDataWindow(DataWindow* w) {
+  if (w && w == FrontDataWindow) {
+    w->ShowMe();
+    return;
+  }
+  if (FrontDataWindow) FrontDataWindow->HideMe();
+  DataWindow* closing = FrontDataWindow;
+  FrontDataWindow = nullptr;
+  if (!w) {
+    // The first other data window among the open ones, front to back; never
+    // the one that is closing.
+    for (Integer i = 0; i < Platform::Windows::Count() && !w; ++i) {
+      auto* window = dynamic_cast<DataTableWindow*>(Platform::Windows::At(i));
+      if (window && !window->IsClosed() && &window->Data() != closing) w = &window->Data();
+    }
+  }
+  FrontDataWindow = w;
+  if (w) w->ShowMe();
+}
+
+void Parvex::CreateWindow(ChildWindow* w) {
+  if (!w) {
+    Platform::ShowAlert("Could not create window.");
+    return;
+  }
+  if (!FrontDataWindow) return;
+  // A window that closed itself while opening never gets a notice.
+  if (auto* window = dynamic_cast<Platform::TopWindow*>(w); window && window->IsClosed()) return;
+  FrontDataWindow->RegisterChild(w);
+}
+
+Double Parvex::HueOffset() const { return Numerics::HueOffset(); }
+void Parvex::SetHueOffset(Double offset) { Numerics::SetHueOffset(offset); }
+
+// ---- Log
+
+LogWindow* Parvex::DebugLog() const { return dynamic_cast<LogWindow*>(log_.lock().get()); }
+
+void Parvex::ShowLog(const String& message) {
+  std::shared_ptr<Platform::TopWindow> log = log_.lock();
+  if (!log || log->IsClosed()) {
+    log = Platform::Open<LogWindow>();
+    log_ = log;
+  }
+  static_cast<LogWindow*>(log.get())->Append(message);
+}
+
+// ---- Files and paste
+
+DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
+  if (!result.Opened) {
+    Platform::ShowAlert(result.Message.empty() ? "Could not read the data." : result.Message);
+    return nullptr;
+  }
+  DataWindow* data = NewDataWindow();
+  if (!result.Title.empty()) data->SetTitle(result.Title);
+  data->SetTable(std::move(result.Table));
+  data->OriginalVariables = data->DataBox().ColumnCount();
+  data->SetObservations();
+  data->UpdateWidth();
+  data->ClassifyVariables();
+  ChangeFrontDataWindow(data);
+  if (!result.Message.empty()) Platform::ShowAlert(result.Message);
+  const String nonNumbers = data->NonNumberMessage();
+  if (!nonNumbers.empty()) Platform::ShowAlert(nonNumbers);
+  return data;
+}
+
+void Parvex::OpenDataFile(const String& path) {
+  std::shared_ptr<ProgressWindow> progress;
+  const double start = Platform::MicrosecondsSinceStart();
+  DataFiles::ReadOptions options;
+  options.Progress = [&](double fraction) {
+    if (!progress && Platform::MicrosecondsSinceStart() - start > 500000) {
+      progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
+      ProcessPendingEvents();
+    }
+    if (progress && progress->Gauge) progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));
+    return true;
+  };
+  DataFiles::ReadResult result = DataFiles::ReadDataFile(path, options);
+  if (progress) progress->Close();
+  if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
+  OpenTable(std::move(result));
+}
+
+void Parvex::PasteText(const String& text) {
+  if (text.empty()) {
+    Platform::ShowAlert("The clipboard holds no text to paste.");
+    return;
+  }
+  DataFiles::ReadResult result = DataFiles::ReadPastedText(text);
+  if (result.Title.empty()) result.Title = "Pasted Data";
+  OpenTable(std::move(result));
+}
+
+void Parvex::OnDocumentArrived(const Platform::FilePath& file) { OpenDataFile(file.Path); }
+
+// ---- Legend, About, licence
+
+void Parvex::CopyLegend() {
+  DataTableWindow* window = DataTableWindow::Of(FrontDataWindow);
+  LabelWindow* legend = window ? window->ColourLabels() : nullptr;
+  if (!legend) return;
+  // The legend has no vertical axis, so its text form holds no primitives.
+  if (Platform::CurrentModifiers().Shift)
+    Platform::ClipboardSession().PutText("{}");
+  else
+    Platform::ClipboardSession().PutImage(legend->Snapshot());
+}
+
+void Parvex::ShowAbout() {
+  // With Option held this will open the dialogue window; until that window
+  // exists both forms show About.
+  if (auto about = about_.lock(); about && !about->IsClosed()) {
+    about->BringToFront();
+    return;
+  }
+  about_ = Platform::Open<TextWindow>("About Parvex",
+                                      "Parvex\nVersion " + Version() +
+                                          "\n\nA desktop program for exploring data: open or paste a table, "
+                                          "look at it in plots and summaries, analyse it, and learn "
+                                          "statistics from demonstrations.",
+                                      360, 170);
+}
+
+void Parvex::ShowLicence() {
+  if (auto licence = licence_.lock(); licence && !licence->IsClosed()) {
+    licence->BringToFront();
+    return;
+  }
+  licence_ = Platform::Open<TextWindow>("Licence", LicenceText(), 520, 300);
+}
+
 int RunParvex(int argc, char** argv) {
   Platform::StartPlatform(argc, argv, false);
-  ParvexApplication app;
+  Parvex& app = App();
   std::vector<String> files;
   for (int i = 1; i < argc; ++i) files.emplace_back(argv[i]);
   return app.RunEventLoop(files);

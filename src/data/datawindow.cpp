@@ -6,6 +6,8 @@
 #include "data/numbercell.h"
 #include "numerics/axes.h"
 #include "numerics/sorting.h"
+#include "plot/graphs.h"
+#include "plot/plotclass.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
@@ -21,23 +23,52 @@ Integer FindName(const std::vector<String>& names, const String& name) {
   return 0;
 }
 
-// The shade of a numeric colour level: green at 0 fading to black at 0.5,
-// then red up to 1; blue for a missing value (-1).
-Platform::Rgb ShadeOf(Double x) {
-  if (x < 0) return {0, 0, 255};
-  if (x > 0.5) return {Platform::TruncToInt(255 * (x - 0.5) / 0.5), 0, 0};
-  return {0, Platform::TruncToInt(255 * (0.5 - x) / 0.5), 0};
-}
+}  // namespace
 
-// Each channel 60% of the way to white.
-Platform::Rgb VeryLightOf(const Platform::Rgb& c) {
-  auto up = [](int v) { return Platform::TruncToInt(v + 0.6 * (255 - v)); };
-  return {up(c.Red), up(c.Green), up(c.Blue)};
-}
+namespace {
+
+// The plots' way into the data set: its colours and its table's selection.
+class DataWindowPlotSource : public PlotDataSource {
+ public:
+  explicit DataWindowPlotSource(DataWindow& data) : data_(data) {}
+  Platform::Rgb ObservationColour(Integer observation) override { return data_.ObservationColour(observation); }
+  Integer Observations() const override { return data_.Observations; }
+  void DeselectTableRow(Integer row) override {
+    if (data_.View) data_.View->SetRowSelected(row, false);
+  }
+  void SelectTableRow(Integer row) override {
+    if (data_.View) data_.View->SetRowSelected(row, true);
+  }
+  void ScrollTableTo(Integer row) override {
+    if (data_.View) data_.View->ScrollTableTo(row);
+  }
+
+ private:
+  DataWindow& data_;
+};
 
 }  // namespace
 
-DataWindow::DataWindow() { table_.SetColumnCount(1); }
+DataWindow::DataWindow() : plotSource_(std::make_unique<DataWindowPlotSource>(*this)) { table_.SetColumnCount(1); }
+
+void DataWindow::SetTitle(const String& title) {
+  Title = title;
+  if (View) View->TitleChanged(title);
+}
+
+void DataWindow::UpdateWidth() {
+  if (View) View->SetWindowWidth(WidthFor(View->ScreenWidth()));
+}
+
+void DataWindow::HideMe() {
+  if (View) View->HideMe();
+}
+
+void DataWindow::ShowMe() {
+  if (View) View->ShowMe();
+}
+
+PlotDataSource& DataWindow::PlotSource() { return *plotSource_; }
 
 DataWindow::~DataWindow() {
   // Children that outlive their data window must not reach back into it.
@@ -482,9 +513,9 @@ Platform::Rgb DataWindow::ObservationColour(Integer i) const {
   Platform::Rgb colour{0, 0, 0};
   if (ColourVariable > 0) {
     const Double level = Observation[At(i)].Level;
-    colour = colourCategorical_ ? Numerics::GroupColour(Platform::RoundToInteger(level)) : ShadeOf(level);
+    colour = colourCategorical_ ? Numerics::GroupColour(Platform::RoundToInteger(level)) : Graphs::ShadeColour(level);
   }
-  if (i < static_cast<Integer>(Sliced.size()) && !Sliced[At(i)]) colour = VeryLightOf(colour);
+  if (i < static_cast<Integer>(Sliced.size()) && !Sliced[At(i)]) colour = Graphs::VeryLight(colour);
   return colour;
 }
 

@@ -9,6 +9,7 @@
 // i - 1, variable k (position k in Variable) table column k - 1.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,27 @@ class SliceCondition {
   virtual bool IncludeCase(const String& value) const = 0;
   // Its index in the data window's Slices.
   Integer ChildID = 0;
+};
+
+class PlotDataSource;
+
+// What shows a data window on screen (the data window's own window, when it
+// has one). The data window itself works without one: the numerical routines
+// and their tests build data sets that are never shown.
+class DataWindowView {
+ public:
+  virtual ~DataWindowView() = default;
+  // The cells, their colours, the colouring or the variables changed.
+  virtual void DataChanged() = 0;
+  virtual void TitleChanged(const String& title) = 0;
+  virtual Integer ScreenWidth() const = 0;
+  virtual void SetWindowWidth(Integer width) = 0;
+  // The data set stops or starts being the front one.
+  virtual void HideMe() = 0;
+  virtual void ShowMe() = 0;
+  // Table selection by the plots (rows from 0).
+  virtual void SetRowSelected(Integer row, bool selected) = 0;
+  virtual void ScrollTableTo(Integer row) = 0;
 };
 
 // Level numbers: 1 to Groups(v), 0 for a missing cell or an observation
@@ -56,6 +78,20 @@ class DataWindow {
   // The number of leading columns made by the window's creator; they stay editable.
   Integer OriginalVariables = 0;
   String Title = "Untitled";
+  // Sets Title and the window's title.
+  void SetTitle(const String& title);
+
+  // ---- The window ----
+  // The window showing this data set; null for a data set never shown.
+  DataWindowView* View = nullptr;
+  // The window's width from the column widths (WidthFor the screen).
+  void UpdateWidth();
+  // The data set stops being the front one: its slice windows and colour
+  // legend hide and Edit > Colour empties. ShowMe undoes it.
+  void HideMe();
+  void ShowMe();
+  // What the plots select observations through: colours, and the table's rows.
+  PlotDataSource& PlotSource();
 
   // ---- Variables ----
   std::vector<String> Variable = std::vector<String>(1);
@@ -196,7 +232,9 @@ class DataWindow {
   void ComputeSliced();
   void GetGroupsQuiet();
   void ColourQuiet();
-  void RepaintTable() {}
+  void RepaintTable() {
+    if (View) View->DataChanged();
+  }
 
   CellTable table_;
   // Where each variable comes from.
@@ -217,4 +255,5 @@ class DataWindow {
     Integer columns = -1;
   } built_;
   void NoteBuilt();
+  std::unique_ptr<PlotDataSource> plotSource_;
 };

@@ -1,0 +1,233 @@
+#include "data/datatablewindow.h"
+
+#include <algorithm>
+
+#include "app/parvex.h"
+#include "data/datafile.h"
+#include "platform/alerts.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/text.h"
+
+namespace {
+constexpr Integer kInitialWidth = 300;
+constexpr Integer kHeight = 400;
+}  // namespace
+
+DataTableWindow::DataTableWindow() { data_.View = this; }
+
+DataTableWindow::~DataTableWindow() {
+  data_.View = nullptr;
+  if (legend_ && !legend_->IsClosed()) legend_->CloseQuietly();
+}
+
+DataTableWindow* DataTableWindow::Of(const DataWindow* data) {
+  return data ? dynamic_cast<DataTableWindow*>(data->View) : nullptr;
+}
+
+void DataTableWindow::BuildForm() {
+  SetTitle(data_.Title);
+  SetSize(kInitialWidth, kHeight);
+  SetMinimumSize(100, 100);
+}
+
+void DataTableWindow::MakeControls() {
+  DataList = &Add<Platform::GridList>("DataBox", Platform::PixelRect{0, 0, double(kInitialWidth), double(kHeight)});
+  Platform::Anchors all;
+  all.Right = all.Bottom = true;
+  DataList->SetAnchors(all);
+  DataList->SetHorizontalScrollBar(true);
+  DataList->SetSelectionMode(Platform::GridSelection::Single);
+  DataList->SetSource(&source_);
+  DataList->OnHeadingClick = [this](Integer column) {
+    sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
+    sortColumn_ = column;
+    data_.SortByColumn(column, sortAscending_);
+    return true;
+  };
+  shownRows_ = DataList->RowCount();
+  shownColumns_ = DataList->ColumnCount();
+}
+
+void DataTableWindow::BindMenus() {
+  BindMenuHandler("FileClose", [this] {
+    Close();
+    return true;
+  });
+  BindMenuHandler("FileSave", [this] {
+    Save();
+    return true;
+  });
+  BindMenuHandler("FileSaveAs", [this] {
+    SaveAs();
+    return true;
+  });
+  BindMenuHandler("EditCopy", [this] {
+    CopyTable();
+    return true;
+  });
+}
+
+void DataTableWindow::OnUpdateMenus(Platform::MenuModel& menus) {
+  menus.Enable("FileClose");
+  menus.Enable("FileSave");
+  menus.Enable("FileSaveAs");
+  menus.Enable("EditCopy");
+}
+
+void DataTableWindow::OnOpened() {
+  // A new data window takes over as the front one; the one before hides
+  // its legend.
+  App().ChangeFrontDataWindow(&data_);
+}
+
+void DataTableWindow::OnActivated() {
+  if (!closing_) App().CheckFrontDataWindow(&data_);
+}
+
+void DataTableWindow::OnClosing() {
+  closing_ = true;
+  // Children first, in the order they were registered; each clears its slot.
+  for (std::size_t k = 1; k < data_.Children.size(); ++k)
+    if (ChildWindow* child = data_.Children[k])
+      if (auto* window = dynamic_cast<Platform::TopWindow*>(child)) window->Close();
+  if (legend_) {
+    std::shared_ptr<LabelWindow> legend = std::move(legend_);
+    legend->CloseQuietly();
+  }
+  // Only the front data window owns Edit > Colour; another one closing
+  // leaves it alone.
+  if (App().FrontDataWindow == &data_) App().ChangeFrontDataWindow(nullptr);
+}
+
+bool DataTableWindow::IsFrontData() const { return App().FrontDataWindow == &data_; }
+
+// ---- What the data set tells its window
+
+void DataTableWindow::DataChanged() {
+  if (!DataList || closing_) return;
+  const Integer rows = DataList->RowCount(), columns = DataList->ColumnCount();
+  if (rows != shownRows_ || columns != shownColumns_) {
+    shownRows_ = rows;
+    shownColumns_ = columns;
+    DataList->SourceChanged();
+  } else if (rows > 0) {
+    DataList->SourceCellsChanged(0, rows - 1);
+  }
+  ApplyColumnKinds();
+  UpdateLegendWindow();
+  if (IsFrontData()) {
+    // A column added while the data set stays front can be chosen at once.
+    if (menuVariables_ != data_.Variable) {
+      menuVariables_ = data_.Variable;
+      App().BuildColourMenu(&data_);
+    } else {
+      App().TickColourMenu(&data_);
+    }
+  }
+}
+
+void DataTableWindow::ApplyColumnKinds() {
+  const CellTable& table = data_.DataBox();
+  if (DataList->ColumnWidths() != table.ColumnWidths()) DataList->SetColumnWidths(table.ColumnWidths());
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    const Platform::CellKind kind = table.ColumnEditable(c) ? Platform::CellKind::Editable : Platform::CellKind::Default;
+    if (DataList->ColumnKind(c) != kind) DataList->SetColumnKind(c, kind);
+  }
+}
+
+void DataTableWindow::UpdateLegendWindow() {
+  if (data_.ColourVariable <= 0) {
+    // Colouring off closes the legend, so nothing shows it again later.
+    if (legend_) {
+      std::shared_ptr<LabelWindow> legend = std::move(legend_);
+      legend->CloseQuietly();
+    }
+    return;
+  }
+  if (legend_ && legend_->IsClosed()) legend_.reset();
+  if (!legend_) {
+    legend_ = Platform::Open<LabelWindow>(data_);
+    legend_->MoveTo(Left() + Width() + 10, Top());
+    if (hidden_ || !IsFrontData()) legend_->Hide();
+    // Opening the legend must not take the front from the data window.
+    if (!hidden_ && IsVisible()) BringToFront();
+  } else {
+    legend_->UpdateLegend();
+  }
+}
+
+void DataTableWindow::TitleChanged(const String& title) { SetTitle(title); }
+
+Integer DataTableWindow::ScreenWidth() const {
+  const Platform::ScreenInfo screen = Platform::MainScreen();
+  return static_cast<Integer>(screen.Available.Width);
+}
+
+void DataTableWindow::SetWindowWidth(Integer width) {
+  SetSize(width, Height());
+  SetMinimumSize(100, 100);
+}
+
+void DataTableWindow::HideMe() {
+  hidden_ = true;
+  if (legend_ && !legend_->IsClosed()) legend_->Hide();
+  App().ClearColourMenu();
+}
+
+void DataTableWindow::ShowMe() {
+  hidden_ = false;
+  if (legend_ && !legend_->IsClosed() && data_.ColourVariable > 0) legend_->Show();
+  menuVariables_ = data_.Variable;
+  App().BuildColourMenu(&data_);
+}
+
+void DataTableWindow::SetRowSelected(Integer row, bool selected) {
+  if (DataList && row >= 0 && row < DataList->RowCount()) DataList->SetRowSelected(row, selected);
+}
+
+void DataTableWindow::ScrollTableTo(Integer row) {
+  if (DataList) DataList->SetScrollPosition(row);
+}
+
+// ---- Commands
+
+bool DataTableWindow::Save() {
+  if (FilePath.empty() || !Platform::SameText(Platform::FilePath{FilePath}.Extension(), "csv")) return SaveAs();
+  String message;
+  if (!DataFiles::WriteDataFile(data_.DataBox(), FilePath, message)) {
+    Platform::ShowAlert(message);
+    return false;
+  }
+  return true;
+}
+
+bool DataTableWindow::SaveAs() {
+  String name = data_.Title;
+  const std::size_t dot = name.rfind('.');
+  if (dot != String::npos && dot > 0) name.resize(dot);
+  if (name.empty()) name = "Untitled";
+  std::optional<Platform::FilePath> file =
+      Platform::AskSaveFile({{"Comma-separated text", {"csv"}}}, name + ".csv");
+  if (!file) return false;
+  String message;
+  if (!DataFiles::WriteDataFile(data_.DataBox(), file->Path, message)) {
+    Platform::ShowAlert(message);
+    return false;
+  }
+  FilePath = file->Path;
+  data_.SetTitle(file->Name());
+  return true;
+}
+
+void DataTableWindow::CopyTable() {
+  const Platform::Modifiers held = Platform::CurrentModifiers();
+  const CellTable& table = data_.DataBox();
+  String text = held.Option  ? DataFiles::TableAsLatex(table)
+                : held.Shift ? DataFiles::TableAsBraceList(table)
+                             : DataFiles::TableAsTabText(table);
+  Platform::ClipboardSession().PutText(text);
+}
+
+DataWindow* NewDataWindow() { return &Platform::Open<DataTableWindow>()->Data(); }

@@ -1,0 +1,82 @@
+#pragma once
+// The data window on screen: a document window showing its data set's table
+// in a list box that reads the cells as they scroll into view (a million
+// rows scroll as fast as ten), with the user's cell edits and heading-click
+// sorts passed to the data set, File > Save and Save As (comma-separated
+// text), Edit > Copy (tab-separated; Option: LaTeX rows; Shift: a brace
+// list), and the colour legend.
+//
+// The data set (DataWindow) is owned by this window and lives as long as it;
+// DataWindow itself stays a plain object, so that data sets can be built and
+// computed on without a window.
+
+#include <memory>
+
+#include "data/datagridsource.h"
+#include "data/datawindow.h"
+#include "data/labelwindow.h"
+#include "platform/gridlist.h"
+#include "platform/menus.h"
+#include "platform/window.h"
+
+class DataTableWindow : public Platform::TopWindow, private DataWindowView {
+ public:
+  DataTableWindow();
+  ~DataTableWindow() override;
+
+  DataWindow& Data() { return data_; }
+  // The window of a data set shown on screen, or null.
+  static DataTableWindow* Of(const DataWindow* data);
+
+  Platform::GridList* DataList = nullptr;
+  // The colour legend while colouring is on; null otherwise.
+  LabelWindow* ColourLabels() const { return legend_.get(); }
+  // The file the table was read from or last saved to ("" for none).
+  String FilePath;
+
+  // The commands of the window, as the menu runs them.
+  bool Save();
+  bool SaveAs();
+  void CopyTable();
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void BindMenus() override;
+  void OnOpened() override;
+  void OnActivated() override;
+  void OnClosing() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+
+ private:
+  // DataWindowView
+  void DataChanged() override;
+  void TitleChanged(const String& title) override;
+  Integer ScreenWidth() const override;
+  void SetWindowWidth(Integer width) override;
+  void HideMe() override;
+  void ShowMe() override;
+  void SetRowSelected(Integer row, bool selected) override;
+  void ScrollTableTo(Integer row) override;
+
+  void ApplyColumnKinds();
+  void UpdateLegendWindow();
+  bool IsFrontData() const;
+
+  DataWindow data_;
+  DataGridSource source_{data_};
+  std::shared_ptr<LabelWindow> legend_;
+  Integer shownRows_ = -1;
+  Integer shownColumns_ = -1;
+  std::vector<String> menuVariables_;
+  Integer sortColumn_ = -1;
+  bool sortAscending_ = true;
+  bool closing_ = false;
+  bool hidden_ = false;
+};
+
+// Opens a new data window as every creator starts: "Untitled", a table of
+// one column and no rows, the front data window. The creator then fills
+// DataBox(), sets OriginalVariables, calls SetObservations, UpdateWidth and
+// ClassifyVariables, and App().ChangeFrontDataWindow.
+DataWindow* NewDataWindow();
