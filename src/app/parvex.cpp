@@ -256,6 +256,11 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
   }
   DataWindow* data = NewDataWindow();
   if (!result.Title.empty()) data->SetTitle(result.Title);
+  if (result.Table.ColumnWidths().empty()) {
+    String widths;
+    for (Integer c = 0; c < result.Table.ColumnCount(); ++c) widths += c == 0 ? "80" : ",80";
+    result.Table.SetColumnWidths(widths);
+  }
   data->SetTable(std::move(result.Table));
   data->OriginalVariables = data->DataBox().ColumnCount();
   data->SetObservations();

@@ -19,7 +19,7 @@
 #include "platform/menus.h"
 #include "platform/window.h"
 
-class DataTableWindow : public Platform::TopWindow, private DataWindowView {
+class DataTableWindow : public Platform::TopWindow, public DataWindowView {
  public:
   DataTableWindow();
   ~DataTableWindow() override;
@@ -48,8 +48,8 @@ class DataTableWindow : public Platform::TopWindow, private DataWindowView {
   void OnClosing() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
- private:
-  // DataWindowView
+ public:
+  // What the data set tells its window.
   void DataChanged() override;
   void TitleChanged(const String& title) override;
   Integer ScreenWidth() const override;
@@ -59,6 +59,7 @@ class DataTableWindow : public Platform::TopWindow, private DataWindowView {
   void SetRowSelected(Integer row, bool selected) override;
   void ScrollTableTo(Integer row) override;
 
+ private:
   void ApplyColumnKinds();
   void UpdateLegendWindow();
   bool IsFrontData() const;

@@ -1,0 +1,41 @@
+#pragma once
+// Shared by the shell tests: the application object, files written for a
+// test, and the data window a command opened.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/parvex.h"
+#include "data/datatablewindow.h"
+#include "support/fixture.h"
+
+namespace AppTest {
+
+class ShellTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    App();
+    GuiTest::SetUp();
+  }
+  // A file of that text in a folder of its own for this test.
+  String WriteFile(const String& name, const String& text) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "parvex_app_tests" /
+                                (String(info->test_suite_name()) + "." + info->name());
+    std::filesystem::create_directories(dir);
+    std::filesystem::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  String TempPath(const String& name) { return WriteFile(name, ""); }
+  // The front data window's window (fails the test when there is none).
+  static DataTableWindow& Front() {
+    DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
+    if (!w) throw std::runtime_error("no front data window");
+    return *w;
+  }
+};
+
+}  // namespace AppTest
