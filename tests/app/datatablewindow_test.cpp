@@ -1,0 +1,242 @@
+// The data window on screen, used as a user uses it: typing into cells,
+// sorting by a heading, colouring through Edit > Colour, the legend, saving,
+// reopening and copying.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app_support.h"
+#include "data/datafile.h"
+#include "numerics/axes.h"
+#include "plot/graphs.h"
+#include "plot/plotclass.h"
+#include "platform/text.h"
+#include "support/driver.h"
+
+using namespace TestDriver;
+using AppTest::ShellTest;
+
+namespace {
+
+const char* const kPets =
+    "Pet,Weight,Colour\n"
+    "cat,4.5,black\n"
+    "dog,30,brown\n"
+    "cat,3.9,white\n"
+    "fish,0.1,gold\n"
+    "dog,12,black\n";
+
+std::vector<String> MenuEntries(const String& name) {
+  std::vector<String> captions;
+  Platform::MenuNode* menu = Platform::Menus().Find(name);
+  for (Integer i = 0; menu && i < menu->ChildCount(); ++i) captions.push_back(menu->ChildAt(i).Caption());
+  return captions;
+}
+
+String Ticked(const String& name) {
+  Platform::MenuNode* menu = Platform::Menus().Find(name);
+  for (Integer i = 0; menu && i < menu->ChildCount(); ++i)
+    if (menu->ChildAt(i).Checked()) return menu->ChildAt(i).Caption();
+  return "";
+}
+
+}  // namespace
+
+TEST_F(ShellTest, TypingIntoACellUpdatesItsColumnEverywhere) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  DataWindow& d = w.Data();
+  ASSERT_TRUE(w.DataList->EditCell(1, 1, "31.5"));
+  EXPECT_EQ(w.DataList->CellText(1, 1), "31.5");
+  EXPECT_DOUBLE_EQ(d.Continuous(1, 2), 31.5);
+  // A text column's levels follow at once: "fish" gone, "bird" in.
+  const Integer pet = d.CategoricalID("Pet");
+  ASSERT_TRUE(w.DataList->EditCell(3, 0, "bird"));
+  EXPECT_EQ(d.Groups[pet], 3);
+  EXPECT_EQ(d.GroupID(pet, "fish"), 0);
+  EXPECT_GT(d.GroupID(pet, "bird"), 0);
+  EXPECT_EQ(d.Categorical(pet, 4), "bird");
+  // Text typed into a later cell of a numeric column is missing, not zero.
+  ASSERT_TRUE(w.DataList->EditCell(2, 1, "heavy"));
+  ASSERT_EQ(d.ContinuousID("Weight"), 1);
+  EXPECT_FALSE(d.Present(1, 3));
+  EXPECT_EQ(d.Values[2], 4);
+}
+
+TEST_F(ShellTest, AHeadingClickSortsAndObservationIIsRowIAgain) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  DataWindow& d = w.Data();
+  d.UpdateChild.push_back(false);  // a child slot that saw the data as it was
+  w.DataList->ClickHeading(1);
+  EXPECT_EQ(ListCells(*w.DataList)[0], (std::vector<String>{"fish", "0.1", "gold"}));
+  EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 0.1);
+  EXPECT_DOUBLE_EQ(d.Continuous(1, 5), 30);
+  EXPECT_EQ(d.Categorical(d.CategoricalID("Pet"), 1), "fish");
+  EXPECT_TRUE(d.UpdateChild[1]);
+  // A second click on the same heading sorts the other way.
+  w.DataList->ClickHeading(1);
+  EXPECT_EQ(w.DataList->CellText(0, 0), "dog");
+  EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 30);
+}
+
+TEST_F(ShellTest, EditColourColoursTheTableAndShowsALegend) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  DataWindow& d = w.Data();
+  EXPECT_EQ(MenuEntries("EditColour"), (std::vector<String>{"None", "Pet", "Weight", "Colour"}));
+  EXPECT_EQ(Ticked("EditColour"), "None");
+  EXPECT_FALSE(MenuItemEnabled("EditCopyLegend"));
+
+  ASSERT_TRUE(ChooseMenuItem("EditColour1"));
+  EXPECT_EQ(d.ColourVariable, 1);
+  EXPECT_EQ(Ticked("EditColour"), "Pet");
+  const Integer catCode = d.Code(d.CategoricalID("Pet"), 1);
+  EXPECT_EQ(w.DataList->Source()->CellTextColour(0, 2), Numerics::GroupColour(catCode));
+  ASSERT_NE(w.ColourLabels(), nullptr);
+  EXPECT_EQ(w.ColourLabels()->LegendList->RowCount(), 3);
+  EXPECT_TRUE(MenuItemEnabled("EditCopyLegend"));
+  ASSERT_TRUE(ChooseMenuItem("EditCopyLegend"));
+  EXPECT_TRUE(Platform::ClipboardImage().has_value());
+
+  // A numeric colour variable shades, blue where the value is missing.
+  ASSERT_TRUE(ChooseMenuItem("EditColour2"));
+  EXPECT_EQ(w.DataList->Source()->CellTextColour(1, 0), Graphs::ShadeColour(1));
+  EXPECT_EQ(w.DataList->Source()->CellTextColour(3, 0), Graphs::ShadeColour(0));
+
+  // Closing the legend switches the colouring off.
+  w.ColourLabels()->Close();
+  EXPECT_EQ(d.ColourVariable, 0);
+  EXPECT_EQ(w.ColourLabels(), nullptr);
+  EXPECT_EQ(Ticked("EditColour"), "None");
+  EXPECT_EQ(w.DataList->Source()->CellTextColour(0, 0), (Platform::Rgb{0, 0, 0}));
+}
+
+TEST_F(ShellTest, TheColourSubmenuFollowsTheFrontDataWindow) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& pets = Front();
+  ASSERT_TRUE(ChooseMenuItem("EditColour3"));
+  DeliverFiles({WriteFile("other.csv", "a,b\n1,2\n")});
+  DataTableWindow& other = Front();
+  EXPECT_EQ(MenuEntries("EditColour"), (std::vector<String>{"None", "a", "b"}));
+  EXPECT_EQ(Ticked("EditColour"), "None");
+  // The other data set's legend hides while it is not front.
+  ASSERT_NE(pets.ColourLabels(), nullptr);
+  EXPECT_FALSE(pets.ColourLabels()->IsVisible());
+
+  pets.BringToFront();
+  EXPECT_EQ(MenuEntries("EditColour"), (std::vector<String>{"None", "Pet", "Weight", "Colour"}));
+  EXPECT_EQ(Ticked("EditColour"), "Colour");
+  EXPECT_TRUE(pets.ColourLabels()->IsVisible());
+  // The submenu's entries act on the front data set only.
+  ASSERT_TRUE(ChooseMenuItem("EditColour0"));
+  EXPECT_EQ(pets.Data().ColourVariable, 0);
+  EXPECT_EQ(other.Data().ColourVariable, 0);
+}
+
+TEST_F(ShellTest, SaveAsWritesCommaSeparatedTextThatReopensCellForCell) {
+  const String text =
+      "Name,Note\n"
+      "\"Smith, J\",\"said \"\"hi\"\"\"\n"
+      "Zoë,\"two\nlines\"\n"
+      "*,\n";
+  DeliverFiles({WriteFile("quoted.csv", text)});
+  const CellTable before = Front().Data().DataBox();
+  const String out = TempPath("saved.csv");
+  AnswerNextFileDialog(out);
+  ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
+  EXPECT_EQ(Front().Title(), "saved.csv");
+  EXPECT_EQ(Platform::LastDialogFilters()[0].Extensions, (std::vector<String>{"csv"}));
+
+  // Change a cell and save again to the same file, without a dialog.
+  ASSERT_TRUE(Front().DataList->EditCell(2, 1, "filled"));
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+
+  AnswerNextFileDialog(out);
+  ASSERT_TRUE(ChooseMenuItem("FileOpen"));
+  const CellTable& after = Front().Data().DataBox();
+  ASSERT_EQ(after.RowCount(), before.RowCount());
+  ASSERT_EQ(after.ColumnCount(), before.ColumnCount());
+  for (Integer r = 0; r < after.RowCount(); ++r)
+    for (Integer c = 0; c < after.ColumnCount(); ++c)
+      EXPECT_EQ(after.Cell(r, c), r == 2 && c == 1 ? "filled" : before.Cell(r, c)) << r << "," << c;
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+TEST_F(ShellTest, RandomTablesSurviveSaveAndReopen) {
+  std::mt19937 rng(20261216);
+  const std::vector<String> pieces = {"a", "b c", ",", "\"", "\r\n", "\n", "*", "", "ü", "中", "1.5", " ", "\t"};
+  for (int round = 0; round < 8; ++round) {
+    const Integer columns = 1 + rng() % 4, rows = rng() % 6;
+    CellTable table;
+    table.SetColumnCount(columns);
+    for (Integer c = 0; c < columns; ++c) table.SetHeading(c, "h" + std::to_string(c) + pieces[rng() % 3]);
+    for (Integer r = 0; r < rows; ++r) {
+      table.AddRow("");
+      for (Integer c = 0; c < columns; ++c) {
+        String cell;
+        for (unsigned k = rng() % 4; k > 0; --k) cell += pieces[rng() % pieces.size()];
+        table.SetCell(r, c, cell);
+      }
+    }
+    DataFiles::ReadResult made;
+    made.Opened = true;
+    made.Table = table;
+    ASSERT_NE(App().OpenTable(std::move(made)), nullptr);
+    const CellTable before = Front().Data().DataBox();
+    const String out = TempPath("round" + std::to_string(round) + ".csv");
+    AnswerNextFileDialog(out);
+    ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
+    DeliverFiles({out});
+    const CellTable& after = Front().Data().DataBox();
+    ASSERT_EQ(after.ColumnCount(), before.ColumnCount()) << round;
+    ASSERT_EQ(after.RowCount(), before.RowCount()) << round;
+    for (Integer c = 0; c < after.ColumnCount(); ++c) EXPECT_EQ(after.Heading(c), before.Heading(c));
+    for (Integer r = 0; r < after.RowCount(); ++r)
+      for (Integer c = 0; c < after.ColumnCount(); ++c) EXPECT_EQ(after.Cell(r, c), before.Cell(r, c)) << round;
+    AlertsShown();
+    CloseAllWindows();
+  }
+}
+
+TEST_F(ShellTest, CopyPutsTheTableOnTheClipboardInThreeForms) {
+  DeliverFiles({WriteFile("pets.csv", "Pet,Weight\ncat,4.5\ndog,*\n")});
+  const String& eol = Platform::LineEnd();
+  ASSERT_TRUE(ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(ClipboardText(), "Pet\tWeight" + eol + "cat\t4.5" + eol + "dog\t" + eol);
+  HoldModifiers(false, true);
+  ASSERT_TRUE(ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(ClipboardText(), DataFiles::TableAsLatex(Front().Data().DataBox()));
+  EXPECT_EQ(ClipboardText().rfind("Pet & Weight \\\\", 0), 0u);
+  HoldModifiers(true);
+  ASSERT_TRUE(ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(ClipboardText().rfind("{{\"Pet\", \"Weight\"}", 0), 0u) << ClipboardText();
+  EXPECT_EQ(ClipboardText(), DataFiles::TableAsBraceList(Front().Data().DataBox()));
+}
+
+TEST_F(ShellTest, PlotsSelectRowsThroughTheDataSet) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& w = Front();
+  PlotDataSource& source = w.Data().PlotSource();
+  EXPECT_EQ(source.Observations(), 5);
+  source.SelectTableRow(3);
+  EXPECT_EQ(w.DataList->SelectedRow(), 3);
+  source.DeselectTableRow(3);
+  EXPECT_EQ(w.DataList->SelectedRow(), -1);
+  source.SelectTableRow(99);  // beyond the table: nothing happens
+  EXPECT_EQ(w.DataList->SelectedRow(), -1);
+  EXPECT_EQ(source.ObservationColour(1), (Platform::Rgb{0, 0, 0}));
+}
+
+TEST_F(ShellTest, ALargeTableOpensIntoAScrollableWindow) {
+  String text = "id\n";
+  text.reserve(8000000);
+  for (Integer r = 1; r <= 300000; ++r) text += std::to_string(r) + "\n";
+  ASSERT_NE(App().OpenTable(DataFiles::ReadDataText(std::move(text))), nullptr);
+  DataTableWindow& w = Front();
+  EXPECT_EQ(w.DataList->RowCount(), 300000);
+  w.DataList->SetScrollPosition(299990);
+  Settle();
+  EXPECT_EQ(w.DataList->CellText(299999, 0), "300000");
+}
