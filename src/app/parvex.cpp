@@ -118,8 +118,8 @@ bool Parvex::Handles(const String& itemName) const { return handled_.count(Platf
 
 void Parvex::BindCommands() {
   Handle("FileOpen", [this] {
-    std::optional<Platform::FilePath> file = Platform::AskOpenFile({{"Data files", {"txt", "csv"}}});
-    if (file) OpenDataFile(file->Path);
+    for (const Platform::FilePath& file : Platform::AskOpenFiles({{"Data files", {"txt", "csv"}}}))
+      OpenDataFile(file.Path);
   });
   Handle("FileQuit", [this] { Quit(); });
   Handle("EditPaste", [this] { PasteText(Platform::ClipboardText()); });
@@ -274,15 +274,20 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
 }
 
 void Parvex::OpenDataFile(const String& path) {
+  // Progress shows once reading has taken half a second, redrawn at most
+  // ten times a second.
   std::shared_ptr<ProgressWindow> progress;
   const double start = Platform::MicrosecondsSinceStart();
+  double lastShown = start;
   DataFiles::ReadOptions options;
   options.Progress = [&](double fraction) {
-    if (!progress && Platform::MicrosecondsSinceStart() - start > 500000) {
-      progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
-      ProcessPendingEvents();
+    const double now = Platform::MicrosecondsSinceStart();
+    if (!progress && now - start > 500000) progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
+    if (progress && progress->Gauge && now - lastShown > 100000) {
+      lastShown = now;
+      progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));
+      ProcessPaintsOnly();
     }
-    if (progress && progress->Gauge) progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));
     return true;
   };
   DataFiles::ReadResult result = DataFiles::ReadDataFile(path, options);

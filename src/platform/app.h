@@ -59,6 +59,9 @@ class AppShell {
   void WindowsChanged();
   // Runs what the event loop has pending and returns (tests and benchmarks).
   static void ProcessPendingEvents();
+  // Lets windows repaint during a long computation without taking the
+  // user's input (no menu command can start inside it).
+  static void ProcessPaintsOnly();
 
  private:
   String version_;

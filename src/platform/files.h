@@ -23,11 +23,14 @@ struct FileFilter {
 };
 
 std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters);
+// The open dialog letting the user pick several files; empty for Cancel.
+std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters);
 std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
                                     const String& suggestedName = "");
 
 // Test seam: the next open or save dialog is not shown but answered with this
-// path (std::nullopt answers Cancel). Answers queue in order. While dialogs
+// path (std::nullopt answers Cancel). Answers queue in order. An answer to
+// AskOpenFiles may name several files, one a line. While dialogs
 // are answered by tests (the headless start) a dialog with no queued answer
 // is cancelled, never shown.
 void AnswerNextFileDialog(std::optional<String> path);

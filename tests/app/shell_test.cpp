@@ -149,6 +149,13 @@ TEST_F(ShellTest, FileOpenReadsTheChosenFileIntoAClassifiedDataWindow) {
   EXPECT_FALSE(MenuItemEnabled("AnalyseContinuous"));
 }
 
+TEST_F(ShellTest, FileOpenOpensEveryFilePickedInTheDialog) {
+  AnswerNextFileDialog(WriteFile("a.csv", "x\n1\n") + "\n" + WriteFile("b.txt", "y\n2\n3\n"));
+  ASSERT_TRUE(ChooseMenuItem("FileOpen"));
+  EXPECT_EQ(Platform::Windows::Count(), 2);
+  EXPECT_EQ(Front().Title(), "b.txt");
+}
+
 TEST_F(ShellTest, CancellingTheOpenDialogOpensNothing) {
   CancelNextFileDialog();
   ASSERT_TRUE(ChooseMenuItem("FileOpen"));

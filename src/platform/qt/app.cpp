@@ -178,6 +178,8 @@ void AppShell::ProcessPendingEvents() {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+void AppShell::ProcessPaintsOnly() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 AppShell& Shell() {
   if (currentShell) return *currentShell;
   static AppShell* plain = new AppShell("5.0");  // one for the process, never destroyed

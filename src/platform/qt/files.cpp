@@ -64,6 +64,25 @@ std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters) {
   return FilePath{S(path)};
 }
 
+std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters) {
+  lastFilters = filters;
+  std::vector<FilePath> out;
+  if (auto a = TestAnswer()) {
+    if (!*a) return out;
+    const String& text = **a;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      if (end > start) out.push_back(FilePath{text.substr(start, end - start)});
+      start = end + 1;
+    }
+    return out;
+  }
+  const QStringList paths = QFileDialog::getOpenFileNames(nullptr, "Open", QString(), FilterText(filters));
+  for (const QString& path : paths) out.push_back(FilePath{S(path)});
+  return out;
+}
+
 std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters, const String& suggestedName) {
   lastFilters = filters;
   if (auto a = TestAnswer()) {
