@@ -18,7 +18,10 @@
 #include <memory>
 #include <string>
 
+#include "app/parvex.h"
 #include "data/datafile.h"
+#include "data/datatablewindow.h"
+#include "platform/window.h"
 #include "data/datawindow.h"
 #include "platform/text.h"
 
@@ -115,6 +118,28 @@ void BM_OpenLargeCsvClassified(benchmark::State& state) {
   state.counters["peak_per_file_size"] = peakMb / fileMb;
 }
 BENCHMARK(BM_OpenLargeCsvClassified)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same file as the user opens it: read, classified and shown in a data
+// window whose list scrolls to its last row.
+void BM_OpenLargeCsvIntoADataWindow(benchmark::State& state) {
+  const std::string path = BenchFile();
+  App();
+  for (auto _ : state) {
+    App().OpenDataFile(path);
+    DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
+    if (!w || w->Data().Observations != kRows) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    w->DataList->SetScrollPosition(kRows - 1);
+    Platform::AppShell::ProcessPendingEvents();
+    state.PauseTiming();
+    w->Close();
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenLargeCsvIntoADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 DataWindow& SharedWindow() {
   static std::unique_ptr<DataWindow> w = OpenWindow(BenchFile());
