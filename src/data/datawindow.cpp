@@ -307,8 +307,15 @@ String DataWindow::NonNumberMessage() const {
 Integer DataWindow::WidthFor(Integer screenWidth) const {
   const String& widths = table_.ColumnWidths();
   Double sum = 15;
-  const Integer n = Platform::FieldCount(widths, ",");
-  for (Integer k = 1; k <= n; ++k) sum += Platform::TextToNumber(Platform::FieldAt(widths, ",", k));
+  if (!widths.empty()) {
+    std::size_t start = 0;
+    while (start <= widths.size()) {
+      std::size_t end = widths.find(',', start);
+      if (end == String::npos) end = widths.size();
+      sum += Platform::TextToNumber(widths.substr(start, end - start));
+      start = end + 1;
+    }
+  }
   Integer width = Platform::RoundToInteger(sum);
   if (width > screenWidth - 50) width = screenWidth - 50;
   if (width < 100) width = 100;

@@ -340,3 +340,51 @@ TEST_F(ShellTest, AboutAndLicenceShowTheirTexts) {
   ASSERT_NE(licence, nullptr);
   EXPECT_EQ(licence->Body->Text(), LicenceText());
 }
+
+// Awkward files either open what can be opened or say what is wrong; none
+// crashes, and a file that opens keeps every cell it had.
+struct AwkwardFile {
+  const char* Name;
+  String Text;
+  bool Opens;
+  Integer Columns;
+};
+
+class AwkwardFiles : public ShellTest, public ::testing::WithParamInterface<AwkwardFile> {};
+
+TEST_P(AwkwardFiles, OpenOrSaySo) {
+  const AwkwardFile& f = GetParam();
+  DeliverFiles({WriteFile(f.Name, f.Text)});
+  const std::vector<String> alerts = AlertsShown();
+  if (!f.Opens) {
+    EXPECT_EQ(App().FrontDataWindow, nullptr);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_FALSE(alerts[0].empty());
+    return;
+  }
+  ASSERT_NE(App().FrontDataWindow, nullptr);
+  EXPECT_EQ(App().FrontDataWindow->DataBox().ColumnCount(), f.Columns);
+  EXPECT_EQ(Front().DataList->ColumnCount(), f.Columns);
+}
+
+namespace {
+String WideHeading() {
+  String text;
+  for (int c = 1; c <= 10000; ++c) text += (c > 1 ? "," : "") + std::string("v") + std::to_string(c);
+  return text + "\n";
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AwkwardFiles,
+    ::testing::Values(AwkwardFile{"empty.csv", "", false, 0},
+                      AwkwardFile{"blank.txt", "\n\n  \n", false, 0},
+                      AwkwardFile{"binary.csv", String("\x00\x01\x02\xff\xfe\x00zz", 8), false, 0},
+                      AwkwardFile{"heading.csv", "a,b,c\n", true, 3},
+                      AwkwardFile{"ragged.csv", "a,b\n1\n2,3,4\n", true, 3},
+                      AwkwardFile{"latin1.csv", "name\nJos\xe9\n", true, 1},
+                      AwkwardFile{"wide.csv", WideHeading(), true, 10000}),
+    [](const auto& info) {
+      String n = info.param.Name;
+      return n.substr(0, n.find('.'));
+    });

@@ -36,9 +36,13 @@ namespace Platform {
 std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text) {
   std::vector<ColumnWidthEntry> out;
   if (TrimBlanks(text).empty()) return out;
-  Integer n = FieldCount(text, ",");
-  for (Integer i = 1; i <= n; ++i) {
-    String f = TrimBlanks(FieldAt(text, ",", i));
+  // One pass over the text: a table of ten thousand columns has a long one.
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == String::npos) end = text.size();
+    String f = TrimBlanks(text.substr(start, end - start));
+    start = end + 1;
     ColumnWidthEntry e;
     if (!f.empty() && f.back() == '%') {
       e.Kind = ColumnWidthEntry::Unit::Percent;
