@@ -10,6 +10,7 @@
 // canvases' paint handlers ending with ShowPlot(g), and routes its canvases'
 // presses, drags and releases through Drag.
 
+#include <functional>
 #include <memory>
 
 #include "data/childwindow.h"
@@ -69,10 +70,18 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
     bool ReleaseIsClick(double x, double y);
   };
 
+  // What the application does when a plot window becomes active: makes its
+  // data window the front one. Until the application sets it, activation
+  // changes no front window.
+  static void SetFrontDataWindowHook(std::function<void(DataWindow&)> hook);
+
   DataSource& Source() { return *source_; }
   DragSettings Drag;
 
  protected:
+  // The start of every activation: the hook above, then reads and clears the
+  // window's UpdateChild flag; true when it was set.
+  bool ActivateDataSet();
   // Makes Plot on the canvas; false (with the message shown) when its picture
   // cannot be made.
   bool MakePlot(const Platform::DrawArea& canvas, const String& failureMessage);

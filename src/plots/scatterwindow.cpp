@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "analysis/analysiswindow.h"
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -223,25 +224,21 @@ void ScatterWindow::OnOpened() {
 }
 
 void ScatterWindow::FillVariableMenu(Platform::ChoiceMenu& menu, bool keep) {
-  String before = menu.Text();
-  menu.RemoveAllRows();
-  std::vector<String> rows = DataSet ? DataSet->ContinuousMenuItems() : std::vector<String>{};
-  for (const String& r : rows) menu.AddRow(r);
-  if (keep && !before.empty() && menu.PickRowByText(before)) return;
-  menu.SetSelectedIndex(DataWindow::FillerSelection(rows));
+  if (!DataSet) return;
+  if (keep) {
+    AnalysisMenus::UpdateContinuousMenu(*DataSet, menu);
+  } else {
+    AnalysisMenus::AddContinuousMenu(*DataSet, menu);
+  }
 }
 
 void ScatterWindow::OnActivated() {
-  if (!DataSet || !Plot) return;
-  if (ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
-      DataSet->UpdateChild[static_cast<std::size_t>(ChildID)]) {
-    DataSet->UpdateChild[static_cast<std::size_t>(ChildID)] = false;
-    AllowPlot = false;
-    FillVariableMenu(*XVariableMenu, true);
-    FillVariableMenu(*YVariableMenu, true);
-    AllowPlot = true;
-    UpdateWindow();
-  }
+  if (!ActivateDataSet() || !Plot) return;
+  AllowPlot = false;
+  FillVariableMenu(*XVariableMenu, true);
+  FillVariableMenu(*YVariableMenu, true);
+  AllowPlot = true;
+  UpdateWindow();
 }
 
 void ScatterWindow::OnUpdateMenus(Platform::MenuModel& menus) {

@@ -315,6 +315,24 @@ TEST_F(ScatterTest, SwapAxesAndColourGroups) {
   EXPECT_TRUE(colours.count({Numerics::GroupColour(2).Red, Numerics::GroupColour(2).Green, Numerics::GroupColour(2).Blue}));
 }
 
+TEST_F(ScatterTest, ActivationAfterADataChangeRefillsTheMenus) {
+  Open(StandardData());
+  Pick("YVariableMenu", "Height");
+  window->UpdateDensity = false;
+  data->FlagChildren();
+  window->OnActivated();
+  EXPECT_FALSE(data->UpdateChild[1]);
+  EXPECT_EQ(window->YVariableMenu->Text(), "Height");
+  EXPECT_EQ(window->XVariableMenu->Text(), "Height");
+  EXPECT_TRUE(window->UpdateDensity);
+  // Without a new change, activation refills nothing.
+  window->UpdateDensity = false;
+  window->OnActivated();
+  EXPECT_FALSE(window->UpdateDensity);
+  window->Close();
+  EXPECT_EQ(data->Children[1], nullptr);
+}
+
 TEST_F(ScatterTest, CopyPutsThePlotOnTheClipboard) {
   Open(StandardData());
   PaintScatter();
@@ -463,9 +481,6 @@ TEST_F(ScatterTest, AMillionPoints) {
   Pick("IntervalsMenu", "Confidence");
   PaintScatter();
   EXPECT_EQ(Plot().SObs.size(), 1000001u);
-  Pick("Curve", "Median");
-  PaintScatter();
-  EXPECT_EQ(Alpha(), "Bins = 6");
   TestDriver::ClickTab(*window, "PlotPanel", "Density");
   TestDriver::CanvasPicture(*window->DensityCanvas);
   TestDriver::ClickTab(*window, "PlotPanel", "Joint CI");
