@@ -191,6 +191,24 @@ TEST_F(ScatterTest, BootstrapBandOnlyForTheLinesOnBothScales) {
   }
 }
 
+TEST_F(ScatterTest, JoinPointsFollowsTheRowOrder) {
+  Open(MakeData("Weight\tHeight\n1\t1\n3\t3\n2\t2\n"));
+  Pick("Curve", "Join Points");
+  PaintScatter();
+  std::vector<std::pair<double, double>> ends;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->BorderColour == Platform::Rgb(0, 0, 0) && s->BorderOpacity == 80) {
+      ends.push_back({Plot().Xmin + (s->X - static_cast<double>(Plot().Left)) / Plot().Xscale(),
+                      Plot().Xmin + (s->X2 - static_cast<double>(Plot().Left)) / Plot().Xscale()});
+    }
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0].first, 1, 1e-9);
+  EXPECT_NEAR(ends[0].second, 3, 1e-9);
+  EXPECT_NEAR(ends[1].first, 3, 1e-9);
+  EXPECT_NEAR(ends[1].second, 2, 1e-9);
+}
+
 TEST_F(ScatterTest, CurveChoiceShowsItsControls) {
   Open(StandardData());
   struct Case {
