@@ -4,6 +4,7 @@
 #include "plots/scatterwindow.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
+#include "platform/files.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 
@@ -359,6 +361,18 @@ TEST_F(ScatterTest, CopyPutsThePlotOnTheClipboard) {
   TestDriver::HoldModifiers(true);
   window->RunMenuHandler("EditCopy");
   EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
+  TestDriver::ReleaseModifiers();
+
+  // Save hands the same plot to the picture dialog; the file is written.
+  String path = ::testing::TempDir() + "scatter_save_test.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
 }
 
 // The joint region's extremes: coef ± sqrt(2 qf(.95, 2, n − 2)) SE in R.
