@@ -211,6 +211,26 @@ TEST_F(ScatterTest, JoinPointsFollowsTheRowOrder) {
   EXPECT_NEAR(ends[1].second, 2, 1e-9);
 }
 
+TEST_F(ScatterTest, DensityCurveBandwidthAndBinsWithoutSpread) {
+  Open(MakeData("Weight\tHeight\n1\t1\n2\t2\n4\t3\n"));
+  Pick("Curve", "Density");
+  // One bin over the whole range: its values 1, 2, 4 give h = 3 / 52.5.
+  TestDriver::DragInCanvas(*window->ScatterCanvas, 100, 100, 0, 100);
+  PaintScatter();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth = 0.0571");
+  std::size_t withCurve = Shapes<SegmentShape>().size();
+  EXPECT_GT(withCurve, 100u);
+
+  // A bin whose values are all 0 has no spread to scale a bandwidth from:
+  // no curve, and the label keeps its text.
+  Open(MakeData("Weight\tHeight\n0\t1\n0\t2\n0\t3\n"));
+  Pick("Curve", "Density");
+  TestDriver::DragInCanvas(*window->ScatterCanvas, 100, 100, 0, 100);
+  PaintScatter();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth:");
+  for (const SegmentShape* s : Shapes<SegmentShape>()) EXPECT_NE(s->BorderOpacity, 80);
+}
+
 TEST_F(ScatterTest, CurveChoiceShowsItsControls) {
   Open(StandardData());
   struct Case {
