@@ -285,6 +285,22 @@ void ScatterFits::BootstrapLimits(double x, bool power, double alpha, double& lo
   upper = Numerics::Percentile(values, 100 * (1 - alpha / 2));
 }
 
+Integer ScatterFits::MaximumInteger(const std::vector<Integer>& values) {
+  if (values.size() < 2) return 0;
+  return *std::max_element(values.begin() + 1, values.end());
+}
+
+Integer ScatterFits::MaxCategories(const std::vector<Integer>& codes) {
+  Integer top = MaximumInteger(codes);
+  if (top < 1) return 0;
+  std::vector<Integer> tally(static_cast<std::size_t>(top) + 1, 0);
+  for (std::size_t i = 1; i < codes.size(); ++i) {
+    if (codes[i] >= 1) ++tally[static_cast<std::size_t>(codes[i])];
+    Platform::YieldNow();
+  }
+  return MaximumInteger(tally);
+}
+
 ScatterFits::JointRegion ScatterFits::JointConfidenceRegion(const std::vector<double>& x,
                                                             const std::vector<double>& y) {
   JointRegion region;

@@ -57,6 +57,13 @@ class ScatterFits {
   void BootstrapLimits(double x, bool power, double alpha, double& lower, double& upper) const;
   std::vector<DoubleVector> BootstrapCurves = std::vector<DoubleVector>(1);
 
+  // --- Counting ------------------------------------------------------------------
+  // The largest of values(1..); 0 when there is none.
+  static Integer MaximumInteger(const std::vector<Integer>& values);
+  // The largest number of codes(1..) that share one code above 0; codes
+  // below 1 are not counted.
+  static Integer MaxCategories(const std::vector<Integer>& codes);
+
   // --- Joint confidence region of a line's intercept and slope -------------------
   struct JointRegion {
     enum class Kind { NoRegion, Point, Ellipse };

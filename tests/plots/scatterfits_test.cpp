@@ -204,6 +204,14 @@ TEST(Bootstrap, LimitsBracketTheFittedLine) {
   EXPECT_NEAR(hi, v[195] + 0.975 * (v[196] - v[195]), 1e-12);
 }
 
+TEST(Counting, LargestShareOfOneCode) {
+  EXPECT_EQ(ScatterFits::MaximumInteger({0, 3, 9, 2}), 9);
+  EXPECT_EQ(ScatterFits::MaximumInteger({99}), 0);  // element 0 is no value
+  EXPECT_EQ(ScatterFits::MaxCategories({0, 2, 1, 2, 0, 2, 1}), 3);
+  EXPECT_EQ(ScatterFits::MaxCategories({0, 0, 0}), 0);
+  EXPECT_EQ(ScatterFits::MaxCategories({}), 0);
+}
+
 TEST(JointRegion, ExtremesMatchTheExactLimits) {
   // R: coef(m) ± sqrt(2 qf(.95, 2, n − 2)) SE.
   auto r = ScatterFits::JointConfidenceRegion(kX, kY);
