@@ -245,3 +245,19 @@ TEST_F(PlotCanvasTest, WithoutAPaintHandlerTheCanvasShowsThePlotAsLastDrawn) {
   EXPECT_EQ(picture.PixelAt(130, 105), kWhite);
   EXPECT_EQ(picture.PixelAt(5, 5), kWhite);
 }
+
+TEST_F(PlotCanvasTest, AfterTheCanvasGrowsTheNextDrawingFillsItsNewSize) {
+  auto w = Platform::Open<PlotWindow>();
+  PlotCanvas& canvas = w->Canvas();
+  canvas.SetAnchors({true, true, true, false});  // stretches with the window's width
+  TestDriver::CanvasPicture(canvas);
+  w->SetSize(520, 520);
+  TestDriver::Settle();
+  ASSERT_EQ(canvas.Width(), 500);
+  Platform::RasterImage picture = TestDriver::CanvasPicture(canvas);
+  EXPECT_EQ(picture.Width(), 500);
+  EXPECT_EQ(w->Plot().Right, 490);
+  EXPECT_EQ(w->Plot().Vectors->Width(), 500);
+  // The dot of (8, 7) moved right with the wider scale and is drawn there.
+  EXPECT_EQ(picture.PixelAt(w->PixelX(8) + 1, w->PixelY(7) + 1), kRed);
+}
