@@ -3,15 +3,22 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include <atomic>
+
 namespace {
+
+// Versions are drawn from one counter, so no two tables ever share one.
+std::atomic<std::uint64_t> versions{0};
 
 std::string_view Stored(std::string_view text) { return text == "*" ? std::string_view() : text; }
 
 }  // namespace
 
 void CellTable::SetColumnCount(Integer count) {
+  Touch();
   if (count < 0) count = 0;
-  if (count >= (Integer{1} << 24)) throw std::length_error("too many columns");
+  // Cells are filed under a 24-bit column number.
+  if (count >= (Integer{1} << 24)) count = (Integer{1} << 24) - 1;
   columns_ = count;
 }
 
@@ -21,6 +28,7 @@ String CellTable::Heading(Integer column) const {
 }
 
 void CellTable::SetHeading(Integer column, const String& text) {
+  Touch();
   if (column < 0 || column >= (Integer{1} << 24)) return;
   if (column >= static_cast<Integer>(headings_.size())) headings_.resize(static_cast<std::size_t>(column) + 1);
   headings_[static_cast<std::size_t>(column)] = text;
@@ -44,7 +52,7 @@ std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
 
 std::string_view CellTable::CellView(Integer row, Integer column) const {
   if (row < 0 || row >= RowCount() || column < 0 || column >= columns_) return {};
-  const Integer stored = order_[static_cast<std::size_t>(row)];
+  const Integer stored = StoredRow(row);
   if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0) {
     auto it = extra_.find(KeyOf(stored, column));
     if (it != extra_.end()) return it->second;
@@ -62,22 +70,26 @@ void CellTable::PutExtra(Integer storedRow, Integer column, std::string_view tex
 }
 
 void CellTable::SetCell(Integer row, Integer column, const String& text) {
+  Touch();
   if (row < 0 || row >= RowCount() || column < 0 || column >= (Integer{1} << 24)) return;
-  PutExtra(order_[static_cast<std::size_t>(row)], column, Stored(text));
+  PutExtra(StoredRow(row), column, Stored(text));
 }
 
 void CellTable::AddRow(const String& firstCell) {
-  if (order_.size() >= 0xFFFFFFFFu) throw std::length_error("too many rows");
+  Touch();
+  if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   const Integer stored = storedRows_++;
   for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell({});
-  order_.push_back(static_cast<std::uint32_t>(stored));
+  if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(stored));
+  ++rows_;
   if (!firstCell.empty()) PutExtra(stored, 0, Stored(firstCell));
 }
 
 void CellTable::ReorderRows(const std::vector<Integer>& newOrder) {
+  Touch();
   if (static_cast<Integer>(newOrder.size()) != RowCount()) return;
-  std::vector<std::uint32_t> next(order_.size());
-  for (std::size_t r = 0; r < newOrder.size(); ++r) next[r] = order_[static_cast<std::size_t>(newOrder[r])];
+  std::vector<std::uint32_t> next(newOrder.size());
+  for (std::size_t r = 0; r < newOrder.size(); ++r) next[r] = static_cast<std::uint32_t>(StoredRow(newOrder[r]));
   order_.swap(next);
 }
 
@@ -121,6 +133,7 @@ void CellTable::AppendBaseCell(std::string_view text) {
 
 void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
   *this = CellTable();
+  Touch();
   headings_ = headings;
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
@@ -143,9 +156,12 @@ void CellTable::AddField(std::string_view text) {
 }
 
 void CellTable::EndRow() {
-  if (order_.size() >= 0xFFFFFFFFu) throw std::length_error("too many rows");
+  Touch();
+  if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell({});
-  order_.push_back(static_cast<std::uint32_t>(storedRows_++));
+  if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
+  ++storedRows_;
+  ++rows_;
 }
 
 void CellTable::EndBuild() {}
@@ -155,3 +171,5 @@ Integer CellTable::MemoryBytes() const {
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;
 }
+
+void CellTable::Touch() { version_ = ++versions; }

@@ -5,7 +5,7 @@
 // A table read from a file can hold millions of cells, so the cells are not
 // one heap string each. The text read in lives in one large buffer, cell after
 // cell in row order, with a one-byte length per cell and the buffer offset of
-// every 32nd cell; cells written later (edits, added columns, the fields of a
+// every 16th cell; cells written later (edits, added columns, the fields of a
 // row longer than the heading) are kept beside the buffer in a map. Rows are
 // shown through an order array, so sorting moves no text.
 //
@@ -22,7 +22,7 @@ class CellTable {
  public:
   CellTable() = default;
 
-  Integer RowCount() const { return static_cast<Integer>(order_.size()); }
+  Integer RowCount() const { return rows_; }
   Integer ColumnCount() const { return columns_; }
   // Raising the count shows cells already written beyond it; lowering it keeps
   // them stored.
@@ -67,6 +67,10 @@ class CellTable {
   void EndRow();
   void EndBuild();
 
+  // Counts the changes of cells, headings, rows and the column count, so that
+  // a reader of the table can tell whether it changed since it last looked.
+  std::uint64_t Version() const { return version_; }
+
   // Bytes held, for the memory estimates of the reader.
   Integer MemoryBytes() const;
 
@@ -76,17 +80,22 @@ class CellTable {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
   std::string_view BaseCell(Integer storedRow, Integer column) const;
+  void Touch();
   void PutExtra(Integer storedRow, Integer column, std::string_view text);
   void AppendBaseCell(std::string_view text);
 
+  std::uint64_t version_ = 0;
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
   std::vector<String> headings_;
   std::vector<char> text_;
   std::vector<std::uint8_t> length_;       // per buffer cell; kLong: the text is in extra_
-  std::vector<std::uint64_t> blockStart_;  // buffer offset of cells 0, 32, 64, ...
+  std::vector<std::uint64_t> blockStart_;  // buffer offset of cells 0, 16, 32, ...
   std::uint64_t textEnd_ = 0;
-  std::vector<std::uint32_t> order_;       // shown row -> stored row
+  Integer rows_ = 0;
+  // Shown row -> stored row; empty while the rows are in their stored order.
+  std::vector<std::uint32_t> order_;
+  Integer StoredRow(Integer row) const { return order_.empty() ? row : order_[static_cast<std::size_t>(row)]; }
   std::unordered_map<Key, String> extra_;
   std::vector<Integer> extraInColumn_;     // how many extra_ entries each column has
   String columnWidths_;
@@ -97,5 +106,5 @@ class CellTable {
   Integer storedRows_ = 0;
 
   static constexpr std::uint8_t kLong = 255;
-  static constexpr Integer kBlock = 32;
+  static constexpr Integer kBlock = 16;
 };

@@ -1,6 +1,7 @@
 #include "data/datafile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "data/numbercell.h"
@@ -33,6 +35,15 @@ bool IsValidUtf8(std::string_view s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n) {
+    // Plain ASCII eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       ++i;
@@ -80,17 +91,9 @@ String Latin1ToUtf8(std::string_view s) {
   return out;
 }
 
-// Text files hold no NUL bytes and few control characters.
-bool LooksBinary(std::string_view s) {
-  const std::size_t n = std::min<std::size_t>(s.size(), 1 << 20);
-  std::size_t controls = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c == 0) return true;
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') ++controls;
-  }
-  return controls * 100 > n;
-}
+// Binary files (pictures, archives, programs, spreadsheets) hold NUL bytes;
+// text never does.
+bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
 // ---- Splitting into fields ------------------------------------------------
 
@@ -341,18 +344,24 @@ Integer MakeHeadingsUnique(std::vector<String>& headings) {
     if (!h.empty()) used.insert(Platform::ToLower(h));
   std::unordered_set<String> taken;
   taken.reserve(headings.size() * 2);
+  std::unordered_map<String, Integer> nextSuffix;
   Integer renamed = 0;
   for (std::size_t c = 0; c < headings.size(); ++c) {
     String& h = headings[c];
     String key = Platform::ToLower(h);
     if (!h.empty() && taken.insert(key).second) continue;
     const String base = h.empty() ? "Variable " + std::to_string(c + 1) : h;
+    const String baseKey = Platform::ToLower(base);
+    // Many repeats of one name: carry on from the last suffix given to it.
+    Integer& next = nextSuffix[baseKey];
+    if (next == 0) next = h.empty() ? 1 : 2;
     String candidate = base;
-    for (Integer n = h.empty() ? 1 : 2;; ++n) {
-      if (n > 1) candidate = base + " " + std::to_string(n);
-      key = Platform::ToLower(candidate);
+    for (;; ++next) {
+      candidate = next > 1 ? base + " " + std::to_string(next) : base;
+      key = next > 1 ? baseKey + " " + std::to_string(next) : baseKey;
       if (!used.count(key) && !taken.count(key)) break;
     }
+    ++next;
     taken.insert(key);
     used.insert(key);
     h = candidate;
@@ -475,6 +484,7 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
     for (const String& f : rows[r]) table.AddField(f);
     table.EndRow();
   }
+  if (table.ColumnCount() == 0) return Refuse("The brace list holds no data.");
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
   const Integer renamed = MakeHeadingsUnique(all);
@@ -493,7 +503,9 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
 void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
   bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
   for (char c : f) {
-    if (c == ',' || c == '"' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    // Blanks and control characters too: reading skips blank lines and
+    // cuts blanks at line ends in space-separated text.
+    if (c == ',' || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
       quote = true;
       break;
     }
@@ -586,7 +598,9 @@ bool ParseSettings(const String& field, Integer& duration, Integer& octave, Inte
 
 }  // namespace
 
-Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 4; }
+// Measured on a table of a million rows: the text, its index and the typed
+// arrays of a data window come to about five times the file.
+Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 5; }
 
 ReadResult ReadDataText(String text, const ReadOptions& options) {
   try {

@@ -15,8 +15,9 @@
 // renamed, so that every column can be found by its name.
 //
 // Writing: comma-separated text with a heading line, CR LF line ends, a field
-// quoted when it holds a comma, a quote, a blank, a tab or a line end.
-// Reading what was written gives the same cells.
+// quoted when it holds a comma, a quote, a blank or a control character (tab,
+// line end), and an empty cell of a one-column table written "" (a blank line
+// would be skipped). Reading what was written gives the same cells.
 
 #include <functional>
 

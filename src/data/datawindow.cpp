@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "data/numbercell.h"
 #include "numerics/axes.h"
@@ -77,8 +75,9 @@ bool DataWindow::IsContinuous(const String& name) const {
 }
 
 bool DataWindow::IndexVariable(Integer v) const {
-  if (v < 1 || v >= static_cast<Integer>(allLevels_.size())) return false;
-  return Observations > 10 && static_cast<Double>(allLevels_[At(v)]) > 0.9 * static_cast<Double>(Observations);
+  if (v < 1 || v >= static_cast<Integer>(dictionary_.size())) return false;
+  return Observations > 10 &&
+         static_cast<Double>(dictionary_[At(v)].Count()) > 0.9 * static_cast<Double>(Observations);
 }
 
 void DataWindow::Names(Integer v, std::vector<String>& levels) const {
@@ -116,66 +115,69 @@ void DataWindow::SetObservations() {
   Observation.resize(At(Observations) + 1);
 }
 
-DataWindow::ColumnKind DataWindow::InferKind(Integer column, Integer* nonNumbers) const {
-  ColumnKind kind;
+bool DataWindow::FirstCellIsNumber(Integer column) const {
   Integer first = 0;
   while (first < Observations && table_.CellView(first, column).empty()) ++first;
-  if (first >= Observations || !IsNumberCell(table_.CellView(first, column))) return kind;
-  kind.numeric = true;
-  // A possible grouping variable has at most 0.2 times as many distinct
-  // values (number texts) as observations; counting stops past that.
-  const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
-  std::unordered_set<std::string_view> distinct;
-  distinct.reserve(At(std::min<Integer>(limit + 1, 1 << 12)));
-  Integer junk = 0;
-  bool few = true;
-  for (Integer r = first; r < Observations; ++r) {
-    const std::string_view cell = table_.CellView(r, column);
-    if (cell.empty()) continue;
-    if (!IsNumberCell(cell)) {
-      ++junk;
-      continue;
-    }
-    if (few) {
-      distinct.insert(cell);
-      if (static_cast<Integer>(distinct.size()) > limit) {
-        few = false;
-        if (!nonNumbers) break;
-      }
-    }
-  }
-  kind.grouping = few;
-  if (nonNumbers) *nonNumbers = junk;
-  return kind;
+  return first < Observations && IsNumberCell(table_.CellView(first, column));
 }
 
-void DataWindow::FillNumericColumn(Integer c) {
+// Fills the arrays of continuous variable c from its column. With levels
+// given, also numbers the distinct number texts as long as there are at most
+// 0.2 times as many as observations (a possible grouping variable) and
+// returns whether there are; levels is then that variable's dictionary.
+bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
   const Integer column = continuousColumn_[At(c)];
+  const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
+  bool few = levels != nullptr;
+  if (levels) levels->Reset(Observations);
   Integer present = 0, junk = 0;
   for (Integer i = 1; i <= Observations; ++i) {
     const std::string_view cell = table_.CellView(i - 1, column);
-    const bool number = IsNumberCell(cell);
+    Double value = 0;
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++junk;
     Present(c, i) = number ? 1 : 0;
-    Continuous(c, i) = number ? NumberCellValue(cell) : 0;
+    Continuous(c, i) = number ? value : 0;
     present += number ? 1 : 0;
+    if (few && number) {
+      levels->Set(i, key ? levels->InternKey(key, cell) : levels->Intern(cell));
+      if (levels->Count() > limit) {
+        few = false;
+        levels->Clear();
+      }
+    }
   }
   Values[At(column) + 1] = present;
   NonNumberCells[At(c)] = junk;
+  return few;
+}
+
+void DataWindow::BuildTextDictionary(Integer v) {
+  LevelDictionary& d = dictionary_[At(v)];
+  d.Reset(Observations);
+  const Integer column = categoricalColumn_[At(v)];
+  Integer filled = 0;
+  for (Integer i = 1; i <= Observations; ++i) {
+    const std::string_view cell = table_.CellView(i - 1, column);
+    if (cell.empty()) continue;
+    ++filled;
+    d.Set(i, d.Intern(cell));
+  }
+  Values[At(column) + 1] = filled;
 }
 
 void DataWindow::BuildArrays() {
   const Integer columns = table_.ColumnCount();
   const Integer n = Observations;
   Variable.assign(1, String());
-  std::vector<ColumnKind> kinds(At(columns));
+  std::vector<char> numericColumn(At(columns), 0);
+  std::vector<char> groupingColumn(At(columns), 0);
   Integer numeric = 0;
   for (Integer col = 0; col < columns; ++col) {
     Variable.push_back(table_.Heading(col));
-    Integer first = 0;
-    while (first < n && table_.CellView(first, col).empty()) ++first;
-    kinds[At(col)].numeric = first < n && IsNumberCell(table_.CellView(first, col));
-    numeric += kinds[At(col)].numeric ? 1 : 0;
+    numericColumn[At(col)] = FirstCellIsNumber(col) ? 1 : 0;
+    numeric += numericColumn[At(col)];
   }
   ContinuousVariable.assign(1, String());
   TreatAsContinuous.assign(1, false);
@@ -184,19 +186,22 @@ void DataWindow::BuildArrays() {
   columnCategorical_.assign(At(columns), 0);
   Values.assign(At(columns) + 1, 0);
   NonNumberCells.assign(At(numeric) + 1, 0);
-  Continuous = Grid<Double>();  // frees the old arrays before the new ones are made
+  // The old arrays go before the new ones are made.
+  Continuous = Grid<Double>();
   Present = Grid<char>();
+  Code = Grid<LevelCode>();
+  dictionary_.assign(1, LevelDictionary());
   Continuous.Resize(numeric, n, 0.0);
   Present.Resize(numeric, n, 0);
+  std::vector<LevelDictionary> numericLevels(At(columns));
   for (Integer col = 0; col < columns; ++col) {
-    if (!kinds[At(col)].numeric) continue;
+    if (!numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
     TreatAsContinuous.push_back(true);
     continuousColumn_.push_back(col);
     const Integer c = static_cast<Integer>(ContinuousVariable.size()) - 1;
     columnContinuous_[At(col)] = c;
-    FillNumericColumn(c);
-    kinds[At(col)].grouping = InferKind(col).grouping;
+    groupingColumn[At(col)] = FillNumericColumn(c, &numericLevels[At(col)]) ? 1 : 0;
   }
   CategoricalVariable.assign(1, String());
   TreatAsCategorical.assign(1, false);
@@ -204,33 +209,51 @@ void DataWindow::BuildArrays() {
   categoricalColumn_.assign(1, 0);
   categoricalNumeric_.assign(1, 0);
   for (Integer col = 0; col < columns; ++col) {
-    const ColumnKind& k = kinds[At(col)];
-    if (k.numeric && !k.grouping) continue;
+    const bool isNumeric = numericColumn[At(col)];
+    if (isNumeric && !groupingColumn[At(col)]) continue;
     CategoricalVariable.push_back(Variable[At(col) + 1]);
-    TreatAsCategorical.push_back(!k.numeric);
-    PossiblyContinuous.push_back(k.numeric);
+    TreatAsCategorical.push_back(!isNumeric);
+    PossiblyContinuous.push_back(isNumeric);
     categoricalColumn_.push_back(col);
-    categoricalNumeric_.push_back(k.numeric ? columnContinuous_[At(col)] : 0);
-    columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
-    if (!k.numeric) {
-      Integer filled = 0;
-      for (Integer r = 0; r < n; ++r) filled += table_.CellView(r, col).empty() ? 0 : 1;
-      Values[At(col) + 1] = filled;
+    categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
+    const Integer v = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    columnCategorical_[At(col)] = v;
+    if (isNumeric) {
+      dictionary_.push_back(std::move(numericLevels[At(col)]));
+    } else {
+      dictionary_.emplace_back();
+      BuildTextDictionary(v);
     }
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
   Group.assign(At(categorical) + 1, StringVector());
   Groups.assign(At(categorical) + 1, 0);
-  allLevels_.assign(At(categorical) + 1, 0);
-  Code = Grid<LevelCode>();
   Code.Resize(categorical, n, 0);
   // The leading columns stay editable, later ones take the default type.
   for (Integer col = 0; col < columns; ++col) table_.SetColumnEditable(col, col < OriginalVariables);
   if (ColourVariable > columns) ColourVariable = 0;
 }
 
+void DataWindow::NoteBuilt() {
+  built_.version = table_.Version();
+  built_.table = &table_;
+  built_.observations = Observations;
+  built_.columns = table_.ColumnCount();
+}
+
 void DataWindow::ClassifyVariables() {
-  BuildArrays();
+  if (built_.version == table_.Version() && built_.table == &table_ && built_.observations == Observations &&
+      built_.columns == table_.ColumnCount() &&
+      static_cast<Integer>(Observation.size()) == Observations + 1) {
+    // The arrays are those of this very table: only the types the user
+    // changed (Edit > Types) go back to the inferred ones.
+    std::fill(TreatAsContinuous.begin() + 1, TreatAsContinuous.end(), true);
+    for (std::size_t v = 1; v < TreatAsCategorical.size(); ++v) TreatAsCategorical[v] = !PossiblyContinuous[v];
+    for (Integer col = 0; col < table_.ColumnCount(); ++col) table_.SetColumnEditable(col, col < OriginalVariables);
+  } else {
+    BuildArrays();
+    NoteBuilt();
+  }
   UpdateSliced();
 }
 
@@ -272,73 +295,71 @@ void DataWindow::GetGroupsQuiet() {
   if (static_cast<Integer>(Group.size()) != categorical + 1) {
     Group.assign(At(categorical) + 1, StringVector());
     Groups.assign(At(categorical) + 1, 0);
-    allLevels_.assign(At(categorical) + 1, 0);
   }
   if (Code.Rows() != categorical || Code.Columns() != Observations) Code.Resize(categorical, Observations, 0);
   NonIndexVariables = 0;
   BinaryVariables = 0;
-  for (Integer v = 1; v <= categorical; ++v) GetGroup(v);
+  const std::vector<char> inside(Sliced.begin(), Sliced.end());
+  for (Integer v = 1; v <= categorical; ++v) GetGroupInside(v, inside);
   UpdateVariableTally();
 }
 
 void DataWindow::GetGroup(Integer v) {
-  if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size())) return;
-  const Integer n = Observations;
-  std::unordered_map<std::string_view, Integer> seen;
-  std::vector<std::string_view> texts(1);
-  std::vector<Integer> counts(1, 0);
-  bool allInside = true;
-  for (Integer i = 1; i <= n; ++i) {
-    if (!Sliced[At(i)]) {
-      allInside = false;
-      Code(v, i) = 0;
-      continue;
+  std::vector<char> inside(Sliced.begin(), Sliced.end());
+  GetGroupInside(v, inside);
+}
+
+void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
+  if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size()) || v >= static_cast<Integer>(dictionary_.size()))
+    return;
+  const LevelDictionary& d = dictionary_[At(v)];
+  const Integer n = std::min({Observations, d.Observations(), static_cast<Integer>(inside.size()) - 1});
+  // Count the texts inside the slice, noting the order they first appear in.
+  // Slot 0 (missing or outside) starts at 1 so that it never looks new.
+  std::vector<Integer> counts(At(d.Count()) + 1, 0);
+  counts[0] = 1;
+  std::vector<std::uint32_t> firstSeen(1, 0);
+  const char* in = inside.data();
+  auto count = [&](const auto* numbers) {
+    for (Integer i = 1; i <= n; ++i) {
+      const std::uint32_t k = static_cast<std::uint32_t>(numbers[i]) * static_cast<std::uint32_t>(in[i]);
+      if (++counts[k] == 1) firstSeen.push_back(k);
     }
-    const std::string_view t = CategoricalText(v, i);
-    if (t.empty()) {
-      Code(v, i) = 0;
-      continue;
-    }
-    auto [it, added] = seen.try_emplace(t, static_cast<Integer>(texts.size()));
-    if (added) {
-      texts.push_back(t);
-      counts.push_back(0);
-    }
-    ++counts[At(it->second)];
-    Code(v, i) = static_cast<LevelCode>(it->second);
+  };
+  auto write = [&](const auto* numbers, const std::vector<LevelCode>& levelOf) {
+    LevelCode* code = &Code(v, 0);
+    for (Integer i = 1; i <= n; ++i)
+      code[i] = levelOf[static_cast<std::uint32_t>(numbers[i]) * static_cast<std::uint32_t>(in[i])];
+  };
+  if (n > 0) {
+    if (d.Width() == 1) count(d.Narrow());
+    else if (d.Width() == 2) count(d.Mid());
+    else count(d.Wide());
   }
-  const Integer levels = static_cast<Integer>(texts.size()) - 1;
+  const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
   // Levels by decreasing count: sort the negated counts in first-seen order.
   std::vector<Double> keys(At(levels) + 1, 0.0);
-  for (Integer k = 1; k <= levels; ++k) keys[At(k)] = -static_cast<Double>(counts[At(k)]);
+  for (Integer j = 1; j <= levels; ++j) keys[At(j)] = -static_cast<Double>(counts[firstSeen[At(j)]]);
   std::vector<Integer> order;
   SortingRoutines::DoQuickSort(keys, order);
-  if (levels == 2) {
-    const bool noYes = Platform::SameText(String(texts[At(order[1])]), "Yes") &&
-                       Platform::SameText(String(texts[At(order[2])]), "No");
-    if (noYes) std::swap(order[1], order[2]);
-  }
-  std::vector<Integer> levelOf = order;
-  Numerics::InvertPermutation(levelOf);
+  if (levels == 2 && Platform::SameText(d.Text(firstSeen[At(order[1])]), "Yes") &&
+      Platform::SameText(d.Text(firstSeen[At(order[2])]), "No"))
+    std::swap(order[1], order[2]);
+  std::vector<Integer> rank = order;
+  Numerics::InvertPermutation(rank);
+  std::vector<LevelCode> levelOf(At(d.Count()) + 1, 0);
+  for (Integer j = 1; j <= levels; ++j) levelOf[firstSeen[At(j)]] = static_cast<LevelCode>(rank[At(j)]);
   StringVector g;
   g.Name.resize(At(levels) + 1);
-  for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = String(texts[At(order[At(k)])]);
-  for (Integer i = 1; i <= n; ++i) {
-    const LevelCode c = Code(v, i);
-    if (c > 0) Code(v, i) = static_cast<LevelCode>(levelOf[At(c)]);
+  for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = d.Text(firstSeen[At(order[At(k)])]);
+  if (n > 0) {
+    if (d.Width() == 1) write(d.Narrow(), levelOf);
+    else if (d.Width() == 2) write(d.Mid(), levelOf);
+    else write(d.Wide(), levelOf);
   }
+  for (Integer i = n + 1; i <= Observations; ++i) Code(v, i) = 0;
   Group[At(v)] = std::move(g);
   Groups[At(v)] = levels;
-  if (allInside) {
-    allLevels_[At(v)] = levels;
-  } else {
-    std::unordered_set<std::string_view> all;
-    for (Integer i = 1; i <= n; ++i) {
-      const std::string_view t = CategoricalText(v, i);
-      if (!t.empty()) all.insert(t);
-    }
-    allLevels_[At(v)] = static_cast<Integer>(all.size());
-  }
 }
 
 void DataWindow::UpdateVariableTally() {
@@ -377,8 +398,19 @@ void DataWindow::ComputeSliced() {
     const SliceCondition* slice = Slices[k];
     if (!slice) continue;
     const Integer a = CategoricalID(slice->SliceVariableName());
-    for (Integer i = 1; i <= Observations; ++i)
-      if (Sliced[At(i)] && !slice->IncludeCase(Categorical(a, i))) Sliced[At(i)] = false;
+    if (a == 0 || a >= static_cast<Integer>(dictionary_.size())) {
+      // No such variable: every observation's value is the empty text.
+      if (!slice->IncludeCase(String()))
+        for (Integer i = 1; i <= Observations; ++i) Sliced[At(i)] = false;
+      continue;
+    }
+    // Ask the slice window once per distinct text, not once per observation.
+    const LevelDictionary& d = dictionary_[At(a)];
+    std::vector<char> inside(At(d.Count()) + 1);
+    for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(d.Text(t)) ? 1 : 0;
+    const Integer n = std::min(Observations, d.Observations());
+    for (Integer i = 1; i <= n; ++i)
+      if (!inside[d.At(i)]) Sliced[At(i)] = false;
   }
 }
 
@@ -468,29 +500,23 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   }
   const Integer c = columnContinuous_[At(column)];
   const Integer v = columnCategorical_[At(column)];
-  const ColumnKind now = InferKind(column);
-  const bool wasNumeric = c > 0;
-  const bool wasGrouping = wasNumeric && v > 0;
-  if (now.numeric != wasNumeric || (now.numeric && now.grouping != wasGrouping)) {
-    // The column changed its kind: the variable lists change, so classify
-    // everything again (without a notice; the children are flagged).
-    BuildArrays();
-    ComputeSliced();
-    GetGroupsQuiet();
-    ColourQuiet();
-  } else {
-    if (wasNumeric) {
-      FillNumericColumn(c);
-    } else {
-      Integer filled = 0;
-      for (Integer r = 0; r < Observations; ++r) filled += table_.CellView(r, column).empty() ? 0 : 1;
-      Values[At(column) + 1] = filled;
-    }
-    // A slice by this column, its levels and the colours may all move.
-    ComputeSliced();
-    GetGroupsQuiet();
-    ColourQuiet();
+  bool sameKind = FirstCellIsNumber(column) == (c > 0);
+  if (sameKind && c > 0) {
+    LevelDictionary levels;
+    const bool grouping = FillNumericColumn(c, &levels);
+    sameKind = grouping == (v > 0);
+    if (sameKind && v > 0) dictionary_[At(v)] = std::move(levels);
+  } else if (sameKind) {
+    BuildTextDictionary(v);
   }
+  // A column that changed its kind changes the variable lists: classify
+  // everything again (without a notice; the children are flagged).
+  if (!sameKind) BuildArrays();
+  NoteBuilt();
+  // A slice by this column, its levels and the colours may all move.
+  ComputeSliced();
+  GetGroupsQuiet();
+  ColourQuiet();
   FlagChildren();
   return true;
 }
@@ -540,12 +566,16 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
         Present(c, i) = flags[At(i)];
       }
     }
-    std::vector<ObservationClass> records(Observation.size());
-    for (Integer i = 1; i <= n; ++i) records[At(i)] = Observation[At(perm[At(i - 1)] + 1)];
+    std::vector<ObservationClass> records;
+    records.reserve(Observation.size());
+    records.push_back(Observation[0]);
+    for (Integer i = 1; i <= n; ++i) records.push_back(Observation[At(perm[At(i - 1)] + 1)]);
     Observation.swap(records);
+    for (std::size_t v = 1; v < dictionary_.size(); ++v) dictionary_[v].Reorder(perm);
   } else {
     BuildArrays();
   }
+  NoteBuilt();
   ComputeSliced();
   GetGroupsQuiet();
   ColourQuiet();

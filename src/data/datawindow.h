@@ -14,6 +14,7 @@
 
 #include "data/celltable.h"
 #include "data/childwindow.h"
+#include "data/leveldictionary.h"
 #include "data/observationclass.h"
 #include "data/stringvector.h"
 #include "platform/grid.h"
@@ -45,7 +46,10 @@ class DataWindow {
   CellTable& DataBox() { return table_; }
   const CellTable& DataBox() const { return table_; }
   // Takes over a table that was read or built elsewhere.
-  void SetTable(CellTable table) { table_ = std::move(table); }
+  void SetTable(CellTable table) {
+    table_ = std::move(table);
+    built_ = Built();
+  }
 
   // The number of observations, the table's row count when SetObservations ran.
   Integer Observations = 0;
@@ -119,6 +123,9 @@ class DataWindow {
   // variable, a shade under a numeric one; very light outside the slice.
   Platform::Rgb ObservationColour(Integer i) const;
   bool ColouringIsCategorical() const { return colourCategorical_; }
+  // Switches colouring off (before the Sample, Types, Order, Combine and
+  // Transform sheets); the window closes its colour legend.
+  void ColoursOff() { SetColourVariable(0); }
 
   // ---- Slices ----
   std::vector<SliceCondition*> Slices = std::vector<SliceCondition*>(1);
@@ -181,13 +188,11 @@ class DataWindow {
   static Integer FillerSelection(const std::vector<String>& rows);
 
  private:
-  struct ColumnKind {
-    bool numeric = false;
-    bool grouping = false;  // numeric with few distinct values
-  };
-  ColumnKind InferKind(Integer column, Integer* nonNumbers = nullptr) const;
+  bool FirstCellIsNumber(Integer column) const;
+  bool FillNumericColumn(Integer c, LevelDictionary* levels);
+  void BuildTextDictionary(Integer v);
+  void GetGroupInside(Integer v, const std::vector<char>& inside);
   void BuildArrays();
-  void FillNumericColumn(Integer c);
   void ComputeSliced();
   void GetGroupsQuiet();
   void ColourQuiet();
@@ -200,6 +205,16 @@ class DataWindow {
   std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
   std::vector<Integer> columnContinuous_;                             // by table column: continuous variable or 0
   std::vector<Integer> columnCategorical_;                            // by table column: categorical variable or 0
-  std::vector<Integer> allLevels_ = std::vector<Integer>(1);          // distinct values over every observation
+  // The texts of each categorical variable over every observation.
+  std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
+  // The table the typed arrays were last built from: classifying the same
+  // table again only restores the inferred types.
+  struct Built {
+    std::uint64_t version = ~std::uint64_t{0};
+    const CellTable* table = nullptr;
+    Integer observations = -1;
+    Integer columns = -1;
+  } built_;
+  void NoteBuilt();
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -40,6 +41,25 @@ Double NumberCellValue(std::string_view cell) {
     if (digits > 0) i = j;
   }
   if (digits == 0) return 0;
+  // Up to 15 digits the digits make an exact integer below 2^53 and the
+  // power of ten is exact too, so one division rounds correctly, as the
+  // general conversion below does.
+  if (digits <= 15) {
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (std::size_t k = start; k < i; ++k) {
+      if (cell[k] == '.') {
+        afterPoint = true;
+        continue;
+      }
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(cell[k] - '0');
+      decimals += afterPoint ? 1 : 0;
+    }
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(mantissa) / kPowers[decimals];
+    return negative ? -value : value;
+  }
   double value = 0;
   auto res = std::from_chars(cell.data() + start, cell.data() + i, value);
   if (res.ec == std::errc::result_out_of_range) {
@@ -50,4 +70,46 @@ Double NumberCellValue(std::string_view cell) {
     value = wholePartZero ? 0.0 : HUGE_VAL;
   }
   return negative ? -value : value;
+}
+
+bool ParseNumberCell(std::string_view cell, Double& value, std::uint64_t& key) {
+  key = 0;
+  const std::size_t n = cell.size();
+  if (n == 0) return false;
+  std::size_t i = 0;
+  unsigned sign = 0;
+  if (cell[0] == '+' || cell[0] == '-') {
+    sign = cell[0] == '+' ? 1 : 2;
+    i = 1;
+  }
+  std::uint64_t mantissa = 0;
+  unsigned digits = 0, decimals = 0, points = 0, pointAt = 0;
+  for (; i < n; ++i) {
+    const char c = cell[i];
+    if (IsDigit(c)) {
+      if (points <= 1) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        decimals += points;
+      }
+      if (digits > 15) break;
+    } else if (c == '.') {
+      if (++points == 1) pointAt = digits;
+      else break;
+    } else {
+      return false;
+    }
+  }
+  if (i < n) {
+    // More than 15 digits or a second point: the general way.
+    if (!IsNumberCell(cell)) return false;
+    value = NumberCellValue(cell);
+    return true;
+  }
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double magnitude = digits == 0 ? 0.0 : static_cast<double>(mantissa) / kPowers[decimals];
+  value = sign == 2 ? -magnitude : magnitude;
+  key = 1 | (static_cast<std::uint64_t>(sign) << 1) | (static_cast<std::uint64_t>(points) << 3) |
+        (static_cast<std::uint64_t>(pointAt) << 4) | (static_cast<std::uint64_t>(digits) << 9) | (mantissa << 13);
+  return true;
 }

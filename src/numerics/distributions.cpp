@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/checked.h"
+#include "platform/coop.h"
+
 namespace Numerics {
 
 namespace {
@@ -28,7 +31,7 @@ double NormalUpper(double z) { return 0.5 * std::erfc(z * 0.70710678118654752440
 // running for ever.
 int IterationCap(double shape) {
   const double cap = 1000.0 + 100.0 * std::sqrt(std::max(shape, 0.0));
-  return cap > 1e8 ? 100000000 : static_cast<int>(cap);
+  return Platform::TruncToInt(std::min(cap, 1e8), 1000);
 }
 
 // The root x >= 0 of a monotone condition: below(x) holds for every x under
@@ -40,11 +43,13 @@ double PositiveRoot(Below below) {
   double lo = 0.0;
   double hi = 1.0;
   for (int i = 0; i < 2100 && below(hi); ++i) {
+    Platform::YieldNow();
     lo = hi;
     hi *= 2.0;
     if (std::isinf(hi)) return kInf;
   }
   for (int i = 0; i < 2200; ++i) {
+    Platform::YieldNow();
     const double mid = lo + 0.5 * (hi - lo);
     if (mid <= lo || mid >= hi) break;
     if (below(mid)) {
@@ -59,7 +64,7 @@ double PositiveRoot(Below below) {
 
 }  // namespace
 
-namespace Detail {
+namespace detail {
 
 double StirlingError(double x) {
   if (x > 15.0) {
@@ -127,7 +132,7 @@ double BetaIncompleteXY(double a, double b, double x, double y) {
   return 1.0 - front * BetaContinuedFraction(b, a, y) / b;
 }
 
-}  // namespace Detail
+}  // namespace detail
 
 namespace {
 
@@ -149,7 +154,7 @@ double FLowerTail(double f, Integer df1, Integer df2) {
   if (d1 > kHugeBetaDf) return 1.0 - ChiSquareLowerTail(d2 / f, df2);
   const double ratio = static_cast<double>(df1) * f / static_cast<double>(df2);
   if (std::isinf(ratio)) return 1.0;
-  return Detail::BetaIncompleteXY(0.5 * static_cast<double>(df1), 0.5 * static_cast<double>(df2),
+  return detail::BetaIncompleteXY(0.5 * static_cast<double>(df1), 0.5 * static_cast<double>(df2),
                                   ratio / (1.0 + ratio), 1.0 / (1.0 + ratio));
 }
 
@@ -235,7 +240,7 @@ double StudentsCumulative(double t, Integer df) {
   } else {
     const double x = d / (d + t2);
     const double y = t2 / (d + t2);
-    tail = 0.5 * Detail::BetaIncompleteXY(0.5 * d, 0.5, x, y);
+    tail = 0.5 * detail::BetaIncompleteXY(0.5 * d, 0.5, x, y);
   }
   return t > 0.0 ? tail : 1.0 - tail;
 }
@@ -260,7 +265,7 @@ double FCumulative(double f, Integer df1, Integer df2) {
   if (std::isinf(ratio)) return 0.0;
   const double x = 1.0 / (1.0 + ratio);
   const double y = ratio / (1.0 + ratio);
-  return Detail::BetaIncompleteXY(0.5 * d2, 0.5 * d1, x, y);
+  return detail::BetaIncompleteXY(0.5 * d2, 0.5 * d1, x, y);
 }
 
 double FInverse(double p, Integer df1, Integer df2) {
@@ -310,7 +315,7 @@ double GammaLog(double x) {
 }
 
 double BetaIncomplete(double a, double b, double x) {
-  return Detail::BetaIncompleteXY(a, b, x, 1.0 - x);
+  return detail::BetaIncompleteXY(a, b, x, 1.0 - x);
 }
 
 double BetaContinuedFraction(double a, double b, double x) {
@@ -326,6 +331,7 @@ double BetaContinuedFraction(double a, double b, double x) {
   double h = d;
   const int cap = IterationCap(std::max(a, b));
   for (int m = 1; m <= cap; ++m) {
+    Platform::YieldNow();
     const double m2 = 2.0 * m;
     double aa = m * (b - m) * x / ((qam + m2) * (a + m2));
     d = 1.0 + aa * d;
@@ -364,6 +370,7 @@ double GammaSeries(double a, double x) {
   double sum = term;
   const int cap = IterationCap(std::max(a, x));
   for (int i = 0; i < cap; ++i) {
+    Platform::YieldNow();
     shape += 1.0;
     term *= x / shape;
     sum += term;
@@ -371,7 +378,7 @@ double GammaSeries(double a, double x) {
   }
   // e^-x x^a / Gamma(a) = a * e^-x x^a / Gamma(a + 1), the latter without
   // the cancellation of ln Gamma against a ln x for large shapes.
-  return std::min(1.0, sum * a * Detail::PoissonPoint(a, x));
+  return std::min(1.0, sum * a * detail::PoissonPoint(a, x));
 }
 
 double GammaContinuedFraction(double a, double x) {
@@ -385,6 +392,7 @@ double GammaContinuedFraction(double a, double x) {
   double h = d;
   const int cap = IterationCap(std::max(a, x));
   for (int i = 1; i <= cap; ++i) {
+    Platform::YieldNow();
     const double an = -i * (i - a);
     b += 2.0;
     d = an * d + b;
@@ -396,7 +404,7 @@ double GammaContinuedFraction(double a, double x) {
     h *= step;
     if (!(std::fabs(step - 1.0) >= kEpsilon)) break;
   }
-  return std::min(1.0, a * Detail::PoissonPoint(a, x) * h);
+  return std::min(1.0, a * detail::PoissonPoint(a, x) * h);
 }
 
 double PowerOneSample(Integer n, double alpha, double effect) {

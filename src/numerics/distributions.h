@@ -82,7 +82,7 @@ double Gamma2(Integer n);
 // the Poisson and binomial families computed from Stirling's series and a
 // cancellation-free deviance term, so that they keep full relative precision
 // for counts and shapes in the millions.
-namespace Detail {
+namespace detail {
 
 // ln Gamma(x + 1) - (x + 1/2) ln x + x - ln sqrt(2 pi), for x > 0.
 double StirlingError(double x);
@@ -100,6 +100,6 @@ double BinomialPoint(double x, double n, double p, double q);
 // I_x(a, b) with y = 1 - x passed separately to keep its precision.
 double BetaIncompleteXY(double a, double b, double x, double y);
 
-}  // namespace Detail
+}  // namespace detail
 
 }  // namespace Numerics

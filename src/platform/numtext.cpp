@@ -231,11 +231,24 @@ Double TextToNumber(const String& text) {
   double value = 0;
   auto res = std::from_chars(text.data() + parseStart, text.data() + end, value);
   if (res.ec == std::errc::result_out_of_range) {
-    // Too large gives an infinity, too small zero, as the digits say.
-    bool tiny = false;
-    std::size_t epos = text.find_first_of("eE", parseStart);
-    if (epos != String::npos && epos < end && end > epos + 1 && text[epos + 1] == '-') tiny = true;
-    value = tiny ? 0.0 : HUGE_VAL;
+    // Out of range: an infinity when the number is too large, zero when it is
+    // too small. Which it is follows from the decimal exponent of the first
+    // significant digit.
+    long exponent10 = 0;
+    std::size_t e = text.find_first_of("eE", parseStart);
+    if (e != String::npos && e < end) exponent10 = std::strtol(text.c_str() + e + 1, nullptr, 10);
+    std::size_t digitsEnd = (e != String::npos && e < end) ? e : end;
+    long position = 0;  // decimal exponent of the leading significant digit
+    bool found = false;
+    std::size_t point = text.find('.', parseStart);
+    if (point == String::npos || point > digitsEnd) point = digitsEnd;
+    for (std::size_t k = parseStart; k < digitsEnd; ++k) {
+      if (text[k] == '.' || text[k] == '0') continue;
+      position = k < point ? static_cast<long>(point - k) - 1 : -static_cast<long>(k - point);
+      found = true;
+      break;
+    }
+    value = (!found || position + exponent10 < 0) ? 0.0 : HUGE_VAL;
   }
   return negative ? -value : value;
 }

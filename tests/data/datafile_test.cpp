@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"binary", String("PK\x03\x04\0\0\x14\0", 8) + "junk", false, "binary"},
                       BadCase{"short row", "a,b,c\n1,2\n4,5,6\n", true, "fewer fields"},
                       BadCase{"long row", "a,b\n1,2,3\n", true, "more fields"},
-                      BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"}),
+                      BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"},
+                      BadCase{"empty brace list", "{{     }}", false, "no data"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       String n;
       for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
@@ -182,6 +183,19 @@ TEST(DataFileRead, TenThousandColumns) {
   EXPECT_EQ(r.Table.Heading(9999), "v9999");
   EXPECT_EQ(r.Table.Cell(1, 9999), "9999");
   EXPECT_EQ(r.Table.Cell(0, 5000), "5000");
+}
+
+TEST(DataFileRead, TenThousandRepeatsOfOneHeading) {
+  String heading = "x", row = "0";
+  for (int c = 1; c < 10000; ++c) {
+    heading += ",x";
+    row += "," + std::to_string(c);
+  }
+  ReadResult r = ReadDataText(heading + "\n" + row + "\n");
+  ASSERT_TRUE(r.Opened);
+  EXPECT_EQ(r.Table.Heading(0), "x");
+  EXPECT_EQ(r.Table.Heading(1), "x 2");
+  EXPECT_EQ(r.Table.Heading(9999), "x 10000");
 }
 
 TEST(DataFileRead, LongCellsAreKeptWhole) {
@@ -227,7 +241,7 @@ TEST(DataFileRead, ProgressCanStopTheReading) {
 
 String RandomCell(std::mt19937& gen) {
   static const std::vector<String> pieces = {"a", "Z", "0", "1.5", "-2", ",", "\"", "\"\"", "\n", "\r", "\r\n", " ",
-                                             "  ", "\t", "*", "{", "}", "\xc3\xa9", "\xe2\x89\xa0", "\xce\xbb", "x y"};
+                                             "  ", "\t", "\f", "\x01", "*", "{", "}", "\xc3\xa9", "\xe2\x89\xa0", "\xce\xbb", "x y"};
   std::uniform_int_distribution<int> len(0, 5), pick(0, static_cast<int>(pieces.size()) - 1);
   String s;
   const int n = len(gen);

@@ -120,6 +120,30 @@ TEST(Classify, NonNumbersAreMissingNotZero) {
   EXPECT_EQ(Open("a\n1\n2\n")->NonNumberMessage(), "");
 }
 
+TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
+  auto w = Open(Column({"1", "2", "1", "2", "1", "2", "1", "2", "1", "2"}));
+  ASSERT_EQ(w->CategoricalID("x"), 1);
+  // Edit > Types ticks the possible grouping variable.
+  w->TreatAsCategorical[1] = true;
+  w->TreatAsContinuous[1] = false;
+  w->UpdateVariableTally();
+  EXPECT_TRUE(w->IsCategorical("x"));
+  w->ClassifyVariables();
+  EXPECT_FALSE(w->IsCategorical("x"));
+  EXPECT_TRUE(w->IsContinuous("x"));
+  // A dialog writes into the table, then classifies.
+  w->DataBox().SetCell(0, 0, "3");
+  w->DataBox().SetCell(1, 0, "4");
+  w->ClassifyVariables();
+  EXPECT_EQ(w->Continuous(1, 1), 3.0);
+  EXPECT_EQ(w->CategoricalID("x"), 0);  // four values of ten: no longer a grouping candidate
+  // A new table of the same shape is never taken for the old one.
+  DataFiles::ReadResult r = DataFiles::ReadDataText(Column({"7", "2", "1", "2", "1", "2", "1", "2", "1", "2"}));
+  w->DataBox() = std::move(r.Table);
+  w->ClassifyVariables();
+  EXPECT_EQ(w->Continuous(1, 1), 7.0);
+}
+
 TEST(Classify, ListsInColumnOrder) {
   auto w = Open("t,n,g,s\nx,1.5,1,p\ny,2.5,1,q\nx,3.5,2,p\nz,4.5,1,q\nx,5.5,1,p\nx,6.5,2,p\nx,7.5,1,p\nx,8.5,1,p\nx,9.5,1,p\nx,10.5,2,p\n");
   EXPECT_EQ(w->Variable, (std::vector<String>{"", "t", "n", "g", "s"}));
@@ -264,7 +288,8 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
   TickSlice slice("g", {"a"});
   w->AddSlice(&slice);
   w->UpdateSliced();
-  w->SetColourVariable(0);
+  w->ColoursOff();
+  EXPECT_EQ(w->ColourVariable, 0);
   EXPECT_EQ(w->ObservationColour(2), Platform::Rgb(153, 153, 153));  // black made very light
   EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 0, 0));
   EXPECT_EQ(w->ObservationColour(99), Platform::Rgb(0, 0, 0));
@@ -484,6 +509,26 @@ TEST(ObservationRecord, JitterStaysInsideWhateverTheVelocity) {
       EXPECT_LE(o.PositionY, 1) << v;
     }
   }
+}
+
+}  // namespace
+
+#include "data/datagridsource.h"
+
+namespace {
+
+TEST(GridSourceTest, ShowsTheTableAndPassesEditsBack) {
+  auto w = Open("g,v\na,1\nb,2\n");
+  w->SetColourVariable(1);
+  DataGridSource source(*w);
+  EXPECT_EQ(source.RowCount(), 2);
+  EXPECT_EQ(source.ColumnCount(), 2);
+  EXPECT_EQ(source.HeadingText(1), "v");
+  EXPECT_EQ(source.CellText(1, 0), "b");
+  EXPECT_EQ(source.CellTextColour(1, 1), Numerics::GroupColour(2));
+  EXPECT_TRUE(source.SetCellText(0, 1, "5"));
+  EXPECT_EQ(w->Continuous(1, 1), 5.0);
+  EXPECT_EQ(source.CellTextColour(7, 0), Platform::Rgb(0, 0, 0));  // no such row
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "data/numbercell.h"
 
 #include <cmath>
+#include <map>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,32 @@ TEST(NumberCell, HugeAndTinyDigitRuns) {
   EXPECT_EQ(NumberCellValue("-" + std::string(400, '9')), -HUGE_VAL);
   // 400 zeros after the point, then a digit: far below the smallest double.
   EXPECT_EQ(NumberCellValue("0." + std::string(400, '0') + "1"), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NumberCell, OnePassParseAgreesAndItsKeyTellsTextsApart) {
+  std::mt19937 gen(11);
+  const char alphabet[] = "0123456789.+-x";
+  std::uniform_int_distribution<int> len(0, 20), pick(0, 13);
+  std::map<std::uint64_t, std::string> byKey;
+  for (int k = 0; k < 50000; ++k) {
+    std::string cell;
+    const int n = len(gen);
+    for (int j = 0; j < n; ++j) cell.push_back(alphabet[pick(gen)]);
+    double value = -1;
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(cell, value, key);
+    ASSERT_EQ(number, IsNumberCell(cell)) << cell;
+    if (!number) continue;
+    ASSERT_EQ(value, NumberCellValue(cell)) << cell;
+    if (key == 0) continue;
+    auto [it, added] = byKey.emplace(key, cell);
+    ASSERT_TRUE(added || it->second == cell) << cell << " and " << it->second;
+  }
+  EXPECT_GT(byKey.size(), 1000u);
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+// Opening a large comma-separated file into a classified data window, and the
+// two changes users make most on such a table: reclassifying (after a Types
+// change) and changing the slice. A full rebuild of the typed arrays, as
+// after a cell of the table changed, is measured too. Targets on the reference machine: opening
+// at most 1 s with peak memory at most 4 times the file size, reclassifying
+// at most 0.3 s, a slice change at most 0.1 s.
+//
+// The file (1,000,000 rows: an integer id, three categorical columns, six
+// numeric columns with one decimal) is written on first use to the temporary
+// folder.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "data/datafile.h"
+#include "data/datawindow.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+std::string BenchFile() {
+  static const std::string path = (std::filesystem::temp_directory_path() / "parvex_bench_1m_rows.csv").string();
+  static bool written = false;
+  if (written) return path;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "id,group,smoker,region,a,b,c,d,e,f\n";
+  static const char* groups[] = {"A", "B", "C"};
+  static const char* smoker[] = {"Yes", "No"};
+  static const char* regions[] = {"north", "south", "east", "west"};
+  std::uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>(state >> 33);
+  };
+  std::string line;
+  for (int i = 1; i <= kRows; ++i) {
+    line = std::to_string(i);
+    line += ',';
+    line += groups[next() % 3];
+    line += ',';
+    line += smoker[next() % 2];
+    line += ',';
+    line += regions[next() % 4];
+    for (int k = 0; k < 6; ++k) {
+      const unsigned v = next() % 1000;
+      line += ',';
+      line += std::to_string(v / 10);
+      line += '.';
+      line += static_cast<char>('0' + v % 10);
+    }
+    line += '\n';
+    out << line;
+  }
+  written = true;
+  return path;
+}
+
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string k;
+  long value = 0;
+  std::string rest;
+  while (status >> k) {
+    if (k == key) {
+      status >> value;
+      return value;
+    }
+    std::getline(status, rest);
+  }
+  return 0;
+}
+
+void ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+std::unique_ptr<DataWindow> OpenWindow(const std::string& path) {
+  DataFiles::ReadResult r = DataFiles::ReadDataFile(path);
+  if (!r.Opened) return nullptr;
+  auto w = std::make_unique<DataWindow>();
+  w->SetTable(std::move(r.Table));
+  w->OriginalVariables = w->DataBox().ColumnCount();
+  w->SetObservations();
+  w->ClassifyVariables();
+  return w;
+}
+
+void BM_OpenLargeCsvClassified(benchmark::State& state) {
+  const std::string path = BenchFile();
+  const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+  double peakMb = 0;
+  for (auto _ : state) {
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    auto w = OpenWindow(path);
+    const long peak = StatusKb("VmHWM:");
+    if (!w || w->Observations != kRows) state.SkipWithError("the file did not open");
+    peakMb = std::max(peakMb, static_cast<double>(peak - before) / 1024.0);
+    benchmark::DoNotOptimize(w);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = fileMb;
+  state.counters["peak_MB"] = peakMb;
+  state.counters["peak_per_file_size"] = peakMb / fileMb;
+}
+BENCHMARK(BM_OpenLargeCsvClassified)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+DataWindow& SharedWindow() {
+  static std::unique_ptr<DataWindow> w = OpenWindow(BenchFile());
+  return *w;
+}
+
+void BM_ReclassifyLargeTableAfterTypes(benchmark::State& state) {
+  DataWindow& w = SharedWindow();
+  for (auto _ : state) {
+    // Edit > Types makes a numeric grouping candidate a grouping variable.
+    state.PauseTiming();
+    const Integer v = w.CategoricalID("a");
+    w.TreatAsCategorical[static_cast<std::size_t>(v)] = true;
+    w.TreatAsContinuous[static_cast<std::size_t>(w.ContinuousID("a"))] = false;
+    w.UpdateVariableTally();
+    state.ResumeTiming();
+    w.ClassifyVariables();
+    benchmark::DoNotOptimize(w.Groups.data());
+  }
+}
+BENCHMARK(BM_ReclassifyLargeTableAfterTypes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RebuildLargeTableAfterACellChange(benchmark::State& state) {
+  DataWindow& w = SharedWindow();
+  for (auto _ : state) {
+    w.DataBox().SetCell(0, 4, "1.5");  // as a dialog writing into the table does
+    w.ClassifyVariables();
+    benchmark::DoNotOptimize(w.Groups.data());
+  }
+}
+BENCHMARK(BM_RebuildLargeTableAfterACellChange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+class RegionSlice : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "region"; }
+  bool IncludeCase(const String& value) const override {
+    return Platform::SameText(value, ticked) || (both && Platform::SameText(value, "west"));
+  }
+  String ticked = "north";
+  bool both = false;
+};
+
+void BM_SliceChangeLargeTable(benchmark::State& state) {
+  DataWindow& w = SharedWindow();
+  RegionSlice slice;
+  w.AddSlice(&slice);
+  w.UpdateSliced();
+  bool flip = false;
+  for (auto _ : state) {
+    slice.both = flip = !flip;  // a tick changes in the slice window
+    w.UpdateSliced();
+    benchmark::DoNotOptimize(w.Sliced);
+  }
+  w.RemoveSlice(slice.ChildID);
+}
+BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "analysis/twowaytable.h"
+
+#include <cstddef>
+
+#include "platform/checked.h"
+#include "platform/coop.h"
+
+namespace {
+
+std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+
+Integer LevelCount(const DataWindow& data, Integer v) {
+  if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
+  const Integer n = data.Groups[At(v)];
+  return n > 0 ? n : 0;
+}
+
+bool ValidContinuous(const DataWindow& data, Integer c) {
+  return c >= 1 && c <= data.Present.Rows() && c <= data.Continuous.Rows();
+}
+
+}  // namespace
+
+void TwoWayTable::TwoWayTableData(const DataWindow& data, Integer rowVar, Integer columnVar, Integer contVar) {
+  Fill(data, rowVar, columnVar, contVar, 0, 0, false);
+}
+
+void TwoWayTable::TwoWayTableDataByGroup(const DataWindow& data, Integer rowVar, Integer columnVar,
+                                         Integer contVar, Integer groupVar, Integer groupCode) {
+  Fill(data, rowVar, columnVar, contVar, groupVar, groupCode, true);
+}
+
+void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar, Integer contVar,
+                       Integer groupVar, Integer groupCode, bool byGroup) {
+  // Start from a new table's state: the margins below accumulate.
+  *this = TwoWayTable();
+  const Integer rows = LevelCount(data, rowVar);
+  const Integer columns = LevelCount(data, columnVar);
+  Counts = Matrix(rows, columns);
+  Sums = Matrix(rows, columns);
+  if (!byGroup) {
+    SSQs = Matrix(rows, columns);
+    Means = Matrix(rows, columns);
+  }
+  Row.assign(1, String());
+  Column.assign(1, String());
+  if (rows > 0) data.Names(rowVar, Row);
+  if (columns > 0) data.Names(columnVar, Column);
+
+  const bool weighted = contVar > 0;
+  const bool usableContinuous = weighted && ValidContinuous(data, contVar);
+  const bool countAny = !(byGroup && groupVar < 0) && (!weighted || usableContinuous) && rows > 0 && columns > 0;
+  const bool restrict = byGroup && groupVar > 0;
+  const Integer observations = data.Observations;
+  const Integer codedObservations = data.Code.Columns();
+  if (countAny) {
+    for (Integer i = 1; i <= observations; ++i) {
+      Platform::YieldNow();
+      // An observation inside the slice with a text in the variable has a
+      // level code of at least 1; an empty cell or one outside has 0.
+      if (i > codedObservations || i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[At(i)]) continue;
+      const Integer r = data.Code(rowVar, i);
+      const Integer c = data.Code(columnVar, i);
+      if (r < 1 || r > rows || c < 1 || c > columns) continue;
+      if (restrict && (groupVar > data.Code.Rows() || data.Code(groupVar, i) != groupCode)) continue;
+      Double x = 1;
+      if (weighted) {
+        if (i > data.Present.Columns() || !data.Present(contVar, i)) continue;
+        x = data.Continuous(contVar, i);
+      }
+      Counts.Cell(r, c) += 1;
+      Total += 1;
+      Sums.Cell(r, c) += x;
+      if (!byGroup) {
+        TotalSum += x;
+        SSQs.Cell(r, c) += x * x;
+        TotalSSQ += x * x;
+      }
+      if (Counts.Cell(r, c) > static_cast<Double>(MaxCount)) MaxCount = Platform::TruncToInteger(Counts.Cell(r, c));
+      if (Sums.Cell(r, c) > MaxSum) MaxSum = Sums.Cell(r, c);
+    }
+  }
+
+  ColumnTotal.assign(At(columns) + 1, 0.0);
+  ColumnCount.assign(At(columns) + 1, 0);
+  RowTotal.assign(At(rows) + 1, 0.0);
+  RowCount.assign(At(rows) + 1, 0);
+  for (Integer c = 1; c <= columns; ++c) {
+    Platform::YieldNow();
+    for (Integer r = 1; r <= rows; ++r) {
+      const Double count = Counts.Cell(r, c);
+      const Integer whole = Platform::TruncToInteger(count);
+      ColumnTotal[At(c)] += Sums.Cell(r, c);
+      RowTotal[At(r)] += Sums.Cell(r, c);
+      ColumnCount[At(c)] += whole;
+      RowCount[At(r)] += whole;
+      if (byGroup) continue;
+      if (count > 0) {
+        Means.Cell(r, c) = Sums.Cell(r, c) / count;
+        if (Means.Cell(r, c) > MaxMean) MaxMean = Means.Cell(r, c);
+      } else {
+        Means.Cell(r, c) = 0;
+      }
+    }
+  }
+  for (Integer r = 1; r <= rows; ++r)
+    if (RowCount[At(r)] > 0) ++Rows;
+  for (Integer c = 1; c <= columns; ++c)
+    if (ColumnCount[At(c)] > 0) ++Columns;
+}

@@ -1,0 +1,169 @@
+#include "data/leveldictionary.h"
+
+#include <algorithm>
+#include <cstring>
+
+std::uint64_t HashText(std::string_view text) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (text.size() * 0xC2B2AE3D27D4EB4FULL);
+  const char* p = text.data();
+  std::size_t n = text.size();
+  auto mix = [&](std::uint64_t k) {
+    h ^= k;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 31;
+  };
+  while (n >= 8) {
+    std::uint64_t k;
+    std::memcpy(&k, p, 8);
+    mix(k);
+    p += 8;
+    n -= 8;
+  }
+  if (n > 0) {
+    std::uint64_t k = 0;
+    std::memcpy(&k, p, n);
+    mix(k);
+  }
+  h ^= h >> 29;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  return h;
+}
+
+void LevelDictionary::Reset(Integer observations) {
+  Clear();
+  observations_ = observations;
+  narrow_.assign(static_cast<std::size_t>(observations) + 1, 0);
+}
+
+void LevelDictionary::Clear() {
+  observations_ = 0;
+  texts_.assign(1, String());
+  texts_.shrink_to_fit();
+  hashes_.assign(1, 0);
+  hashes_.shrink_to_fit();
+  heads_.assign(1, Head());
+  heads_.shrink_to_fit();
+  std::vector<std::uint32_t>().swap(slots_);
+  width_ = 1;
+  std::vector<std::uint8_t>().swap(narrow_);
+  std::vector<std::uint16_t>().swap(mid_);
+  std::vector<std::uint32_t>().swap(wide_);
+}
+
+void LevelDictionary::GrowSlots() {
+  std::vector<std::uint32_t> slots(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t k = 1; k < texts_.size(); ++k) {
+    std::size_t pos = hashes_[k] & mask;
+    while (slots[pos] != 0) pos = (pos + 1) & mask;
+    slots[pos] = static_cast<std::uint32_t>(k);
+  }
+  slots_.swap(slots);
+}
+
+std::uint32_t LevelDictionary::Intern(std::string_view text) {
+  if (text.empty()) return 0;
+  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  Head head;
+  head.size = text.size();
+  // Overlapping loads: given the size they still tell every text apart.
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    std::memcpy(&head.a, p, 8);
+    std::memcpy(&head.b, p + (n <= 16 ? n - 8 : 8), 8);
+  } else if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    head.a = lo | (static_cast<std::uint64_t>(hi) << 32);
+  } else {
+    head.a = static_cast<unsigned char>(p[0]) | (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+             (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
+  }
+  std::uint64_t h;
+  if (text.size() <= 16) {
+    h = (head.a ^ (head.size * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+    h ^= (h >> 31) ^ head.b;
+    h *= 0x94D049BB133111EBULL;
+    h ^= h >> 32;
+  } else {
+    h = HashText(text);
+  }
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t pos = h & mask;
+  for (;;) {
+    const std::uint32_t k = slots_[pos];
+    if (k == 0) break;
+    const Head& other = heads_[k];
+    if (hashes_[k] == h && other.a == head.a && other.b == head.b && other.size == head.size &&
+        (text.size() <= 16 || texts_[k] == text))
+      return k;
+    pos = (pos + 1) & mask;
+  }
+  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  hashes_.push_back(h);
+  heads_.push_back(head);
+  slots_[pos] = k;
+  return k;
+}
+
+std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
+  if (text.empty()) return 0;
+  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  Head head;
+  head.a = key;
+  head.size = ~std::uint64_t{0};  // never the size of a text
+  std::uint64_t h = key * 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t pos = h & mask;
+  for (;;) {
+    const std::uint32_t k = slots_[pos];
+    if (k == 0) break;
+    if (hashes_[k] == h && heads_[k].a == key && heads_[k].size == head.size) return k;
+    pos = (pos + 1) & mask;
+  }
+  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  hashes_.push_back(h);
+  heads_.push_back(head);
+  slots_[pos] = k;
+  return k;
+}
+
+void LevelDictionary::Widen(int width) {
+  const std::size_t n = static_cast<std::size_t>(observations_) + 1;
+  if (width == 2) {
+    mid_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) mid_[k] = narrow_[k];
+    std::vector<std::uint8_t>().swap(narrow_);
+  } else {
+    wide_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) wide_[k] = width_ == 1 ? narrow_[k] : mid_[k];
+    std::vector<std::uint8_t>().swap(narrow_);
+    std::vector<std::uint16_t>().swap(mid_);
+  }
+  width_ = width;
+}
+
+void LevelDictionary::Set(Integer i, std::uint32_t number) {
+  if (width_ == 1 && number > 0xFF) Widen(number > 0xFFFF ? 4 : 2);
+  if (width_ == 2 && number > 0xFFFF) Widen(4);
+  const std::size_t k = static_cast<std::size_t>(i);
+  if (width_ == 1) narrow_[k] = static_cast<std::uint8_t>(number);
+  else if (width_ == 2) mid_[k] = static_cast<std::uint16_t>(number);
+  else wide_[k] = number;
+}
+
+void LevelDictionary::Reorder(const std::vector<Integer>& order) {
+  const Integer n = observations_;
+  if (static_cast<Integer>(order.size()) != n) return;
+  std::vector<std::uint32_t> numbers(static_cast<std::size_t>(n) + 1, 0);
+  for (Integer i = 1; i <= n; ++i) numbers[static_cast<std::size_t>(i)] = At(order[static_cast<std::size_t>(i - 1)] + 1);
+  for (Integer i = 1; i <= n; ++i) Set(i, numbers[static_cast<std::size_t>(i)]);
+}

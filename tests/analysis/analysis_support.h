@@ -1,0 +1,44 @@
+#pragma once
+// Data sets for the analysis tests: a data window made from data text as
+// File > Open makes one, and a slice that keeps the ticked values of one
+// variable.
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/datafile.h"
+#include "data/datawindow.h"
+#include "platform/text.h"
+
+namespace AnalysisTest {
+
+inline std::unique_ptr<DataWindow> OpenData(const String& text) {
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  EXPECT_TRUE(r.Opened) << r.Message;
+  auto w = std::make_unique<DataWindow>();
+  w->SetTable(std::move(r.Table));
+  w->OriginalVariables = w->DataBox().ColumnCount();
+  w->SetObservations();
+  w->ClassifyVariables();
+  return w;
+}
+
+class TickSlice : public SliceCondition {
+ public:
+  TickSlice(String variable, std::vector<String> ticked) : variable_(std::move(variable)), ticked_(std::move(ticked)) {}
+  String SliceVariableName() const override { return variable_; }
+  bool IncludeCase(const String& value) const override {
+    for (const String& t : ticked_)
+      if (Platform::SameText(t, value)) return true;
+    return false;
+  }
+  void SetTicked(std::vector<String> ticked) { ticked_ = std::move(ticked); }
+
+ private:
+  String variable_;
+  std::vector<String> ticked_;
+};
+
+}  // namespace AnalysisTest

@@ -1,0 +1,619 @@
+// The Summary Statistics window as a user drives it: opened from
+// Summarize > "Statistics", variables chosen in its pop-up menus, every cell
+// of its tables compared with values computed in R (reference_values.R).
+
+#include "analysis/statswindow.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "shell_standin.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using AnalysisTest::OpenStatistics;
+using Table = std::vector<std::vector<String>>;
+
+const char* const kContinuous =
+    "x,big,neg,zero,one,same,tiny,g\n"
+    "4.2,1520,-0.52,0,2.75,3.2,0.00412,a\n"
+    "7.9,2210,0.13,3,*,3.2,0.00397,b\n"
+    "5.6,1875,-0.08,1,*,3.2,0.00405,a\n"
+    "6.3,990,0.44,2,*,3.2,0.00421,c\n"
+    "8.8,3020,-0.31,5,*,*,0.00399,c\n"
+    "5.1,2460,0.02,4,*,*,0.00408,a\n"
+    "7.4,1730,0.27,2,*,*,0.00416,b\n"
+    "6.7,2105,-0.15,3,*,*,0.00402,a\n"
+    "9.5,1650,0.09,1,*,*,0.00410,c\n";
+
+const std::vector<String> kLabels = {"",    "n",   "Mean", "St Dev",   "St Error", "Median", "Q1",
+                                     "Q3",  "IQR", "Min",  "Max",      "Range",    "SSQ",    "Skewness",
+                                     "Kurtosis", "2.5%", "97.5%", "GM"};
+
+Table Cells(StatsWindow& w) { return TestDriver::ListCells(*w.StatsBox); }
+
+// Rows 1 to 17 of one column.
+std::vector<String> StatisticsColumn(const Table& t, std::size_t column) {
+  std::vector<String> out;
+  for (std::size_t r = 1; r < t.size(); ++r) out.push_back(column < t[r].size() ? t[r][column] : "?");
+  return out;
+}
+
+std::vector<String> LabelColumn(const Table& t) {
+  std::vector<String> out;
+  for (const auto& row : t) out.push_back(row.empty() ? "?" : row[0]);
+  return out;
+}
+
+bool Pick(StatsWindow& w, const String& menu, const String& row) { return TestDriver::PickPopUpRow(w, menu, row); }
+
+class StatsWindowTest : public GuiTest {};
+
+// ---- One continuous variable ---------------------------------------------------------
+
+struct ColumnCase {
+  const char* variable;
+  std::vector<String> cells;  // rows 1 to 17
+};
+
+class ContinuousColumn : public StatsWindowTest, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(ContinuousColumn, ShowsTheSeventeenStatisticsAtTheirDigits) {
+  auto data = OpenData(kContinuous);
+  StatsWindow& w = OpenStatistics(*data);
+  const ColumnCase& c = GetParam();
+  if (String(c.variable) != "x") {
+    ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
+  }
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 18u);
+  EXPECT_EQ(LabelColumn(t), kLabels);
+  EXPECT_EQ(t[0][1], "");
+  EXPECT_EQ(StatisticsColumn(t, 1), c.cells);
+  EXPECT_EQ(w.StatsBox->ColumnCount(), 2);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "50%,50%");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContinuousColumn,
+    ::testing::Values(
+        ColumnCase{"x", {"9", "6.83", "1.739", "0.580", "6.70", "5.35", "8.35", "3.00", "4.20", "9.50", "5.30",
+                         "24.200", "0.06216", "-1.057", "4.20", "9.50", "6.630"}},
+        // No decimals: the spread too is written without decimals.
+        ColumnCase{"big", {"9", "1951", "586", "195", "1875", "1585", "2335", "750", "990", "3020", "2030",
+                           "2747139", "0.2422", "-0.2858", "990", "3020", "1869"}},
+        // A negative value: no geometric mean.
+        ColumnCase{"neg", {"9", "-0.012", "0.2928", "0.0976", "0.020", "-0.230", "0.200", "0.430", "-0.520",
+                           "0.440", "0.960", "0.6860", "-0.2182", "-0.6395", "-0.520", "0.440", ""}},
+        // A zero and no negative value: the geometric mean is 0.
+        ColumnCase{"zero", {"9", "2.33", "1.581", "0.527", "2.00", "1.00", "3.50", "2.50", "0.00", "5.00", "5.00",
+                            "20.000", "0.2236", "-0.8700", "0.00", "5.00", "0"}},
+        // A tiny standard error: five decimals at most.
+        ColumnCase{"tiny", {"9", "0.00408", "0.000079", "0.000026", "0.00408", "0.00400", "0.00414", "0.00013",
+                            "0.00397", "0.00421", "0.00024", "0.000000", "0.2179", "-0.9775", "0.00397", "0.00421",
+                            "0.004077"}},
+        // One value, and equal values: four significant figures, no spread.
+        ColumnCase{"one", {"1", "2.750", "", "", "2.750", "2.750", "2.750", "0", "2.750", "2.750", "0", "", "", "",
+                           "2.750", "2.750", "2.750"}},
+        ColumnCase{"same", {"4", "3.200", "0", "0", "3.200", "3.200", "3.200", "0", "3.200", "3.200", "0", "0", "*",
+                            "*", "3.200", "3.200", "3.200"}}),
+    [](const auto& info) { return String(info.param.variable); });
+
+TEST_F(StatsWindowTest, OneToFourShowsTheTextbookColumn) {
+  auto data = OpenData("v\n1\n2\n3\n4\n");
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(StatisticsColumn(Cells(w), 1),
+            (std::vector<String>{"4", "2.50", "1.291", "0.645", "2.50", "1.25", "3.75", "2.50", "1.00", "4.00",
+                                 "3.00", "5.000", "0", "-1.360", "1.00", "4.00", "2.213"}));
+}
+
+TEST_F(StatsWindowTest, TwoAndThreeValuesLeaveTheHigherMomentsEmpty) {
+  auto data = OpenData("v,w\n1.5,2\n2.5,4\n*,9\n");
+  StatsWindow& w = OpenStatistics(*data);
+  Table t = Cells(w);
+  EXPECT_EQ(t[1][1], "2");
+  EXPECT_EQ(t[13][1], "");
+  EXPECT_EQ(t[14][1], "");
+  ASSERT_TRUE(Pick(w, "VariableMenu", "w"));
+  t = Cells(w);
+  EXPECT_EQ(t[1][1], "3");
+  EXPECT_NE(t[13][1], "");
+  EXPECT_EQ(t[14][1], "");
+}
+
+// ---- By a grouping variable -------------------------------------------------------------
+
+TEST_F(StatsWindowTest, GroupedColumnsRunByDecreasingLevelMean) {
+  auto data = OpenData(kContinuous);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 18u);
+  ASSERT_EQ(t[0].size(), 4u);
+  // Means: c 8.2, b 7.65, a 5.4, whatever the level numbers are.
+  EXPECT_EQ(t[0], (std::vector<String>{"", "c", "b", "a"}));
+  for (Integer c = 1; c <= 3; ++c) EXPECT_TRUE(w.StatsBox->CellBold(0, c));
+  EXPECT_EQ(StatisticsColumn(t, 1), (std::vector<String>{"3", "8.20", "1.682", "0.971", "8.80", "6.30", "9.50", "3.20",
+                                                          "6.30", "9.50", "3.20", "5.660", "-0.5719", "", "6.30",
+                                                          "9.50", "8.076"}));
+  EXPECT_EQ(StatisticsColumn(t, 2), (std::vector<String>{"2", "7.650", "0.3536", "0.2500", "7.650", "7.400", "7.900",
+                                                          "0.500", "7.400", "7.900", "0.500", "0.1250", "", "",
+                                                          "7.400", "7.900", "7.646"}));
+  EXPECT_EQ(StatisticsColumn(t, 3), (std::vector<String>{"4", "5.40", "1.042", "0.521", "5.35", "4.43", "6.43", "2.00",
+                                                          "4.20", "6.70", "2.50", "3.260", "0.1529", "-1.141", "4.20",
+                                                          "6.70", "5.324"}));
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "25%,25%,25%,25%");
+  EXPECT_FALSE(w.MethodMenu->Visible());
+}
+
+TEST_F(StatsWindowTest, ALevelWithoutValuesShowsOnlyItsCount) {
+  auto data = OpenData(kContinuous);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "VariableMenu", "one"));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
+  const Table t = Cells(w);
+  ASSERT_EQ(t[0].size(), 4u);
+  for (std::size_t c = 1; c <= 3; ++c) {
+    const std::vector<String> column = StatisticsColumn(t, c);
+    if (t[0][c] == "a") {
+      EXPECT_EQ(column[0], "1");
+      EXPECT_EQ(column[1], "2.750");
+      continue;
+    }
+    std::vector<String> expected(17, "");
+    expected[0] = "0";
+    EXPECT_EQ(column, expected) << t[0][c];
+  }
+}
+
+TEST_F(StatsWindowTest, NumericLevelsRunByTheirNumbers) {
+  // Fifteen observations of three numbers: a possible grouping variable.
+  String text = "y,k\n";
+  for (int i = 1; i <= 5; ++i)
+    text += std::to_string(i) + ",10\n" + std::to_string(10 + i) + ",2\n" + std::to_string(20 + i) + ",7\n";
+  auto data = OpenData(text);
+  // Edit > Types: the numeric column becomes a grouping variable.
+  const Integer kc = data->CategoricalID("k");
+  ASSERT_GT(kc, 0);
+  data->TreatAsCategorical[static_cast<std::size_t>(kc)] = true;
+  data->TreatAsContinuous[static_cast<std::size_t>(data->ContinuousID("k"))] = false;
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "k"));
+  const Table t = Cells(w);
+  // Means 10: 3, 2: 13, 7: 23; by number 10, 7, 2.
+  EXPECT_EQ(t[0], (std::vector<String>{"", "10", "7", "2"}));
+  EXPECT_EQ(t[1], (std::vector<String>{"n", "5", "5", "5"}));
+  EXPECT_EQ(t[2], (std::vector<String>{"Mean", "3.00", "23.00", "13.00"}));
+}
+
+TEST_F(StatsWindowTest, AThousandLevelsMakeAThousandColumns) {
+  String text = "y,id\n";
+  for (int i = 1; i <= 2000; ++i) text += std::to_string(i % 7) + ".5,L" + std::to_string(i % 1000) + "\n";
+  auto data = OpenData(text);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "id"));
+  EXPECT_EQ(w.StatsBox->ColumnCount(), 1001);
+  EXPECT_EQ(w.StatsBox->RowCount(), 18);
+  const Table t = Cells(w);
+  for (std::size_t c = 1; c <= 1000; ++c) ASSERT_EQ(t[1][c], "2") << c;
+  const String widths = w.StatsBox->ColumnWidths();
+  EXPECT_EQ(widths.substr(0, 8), "20%,20%,");
+  EXPECT_EQ(std::count(widths.begin(), widths.end(), ','), 1000);
+}
+
+TEST_F(StatsWindowTest, NoValueInTheSliceShowsOnlyTheCount) {
+  auto data = OpenData(kContinuous);
+  AnalysisTest::TickSlice slice("g", {"a"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(Cells(w)[1][1], "4");
+  // The slice changes: the data window's notice recomputes the table.
+  slice.SetTicked({});
+  data->UpdateSliced();
+  std::vector<String> expected(17, "");
+  expected[0] = "0";
+  EXPECT_EQ(StatisticsColumn(Cells(w), 1), expected);
+  // A grouping variable with no level in the slice leaves the label column.
+  ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
+  EXPECT_EQ(w.StatsBox->ColumnCount(), 1);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "100%");
+  data->RemoveSlice(slice.ChildID);
+}
+
+// ---- Two continuous variables ---------------------------------------------------------
+
+const char* const kPairs =
+    "u,v,t,k\n"
+    "3.1,2.8,1,5\n4.7,5.1,2,5\n2.2,2.0,2,5\n5.9,6.4,3,5\n4.1,3.9,3,5\n6.3,5.8,3,5\n"
+    "3.8,4.0,4,5\n5.0,5.5,5,5\n2.9,3.3,5,5\n4.4,4.1,6,5\n*,6.0,7,5\n7.0,*,8,5\n";
+
+struct PairCase {
+  const char* variable;
+  const char* by;
+  const char* method;
+  Table rows;
+};
+
+class PairTable : public StatsWindowTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(PairTable, SummarisesTheCompletePairs) {
+  const PairCase& c = GetParam();
+  auto data = OpenData(c.variable == String("a") ? "a,b\n10,12\n20,19\n30,33\n" : kPairs);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
+  ASSERT_TRUE(Pick(w, "GroupMenu", c.by));
+  EXPECT_TRUE(w.MethodMenu->Visible());
+  EXPECT_EQ(w.MethodMenu->Text(), "Pearson");
+  ASSERT_TRUE(Pick(w, "MethodMenu", c.method));
+  EXPECT_EQ(Cells(w), c.rows);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "10%,90%");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PairTable,
+    ::testing::Values(
+        PairCase{"a", "b", "Covariance", {{"", ""}, {"n", "3"}, {"s", "105.0"}}},
+        PairCase{"a", "b", "Pearson", {{"", ""}, {"n", "3"}, {"r", "+0.9820"}, {"SE", "0.1890"}, {"T", "5.20"}, {"P", "0.1210"}}},
+        PairCase{"a", "b", "Repeatability", {{"", ""}, {"n", "3"}, {"CR", "4.234"}}},
+        PairCase{"u", "v", "Covariance", {{"", ""}, {"n", "10"}, {"s", "1.750"}}},
+        PairCase{"u", "v", "Pearson", {{"", ""}, {"n", "10"}, {"r", "+0.9614"}, {"SE", "0.0973"}, {"T", "9.88"}, {"P", "<0.0001"}}},
+        PairCase{"u", "v", "Spearman", {{"", ""}, {"n", "10"}, {"r", "+0.9636"}, {"SD", "0.3333"}, {"Z", "2.89"}, {"P", "0.0038"}}},
+        PairCase{"u", "v", "Repeatability", {{"", ""}, {"n", "10"}, {"CR", "0.7255"}}},
+        PairCase{"u", "t", "Pearson", {{"", ""}, {"n", "11"}, {"r", "+0.4697"}, {"SE", "0.2943"}, {"T", "1.60"}, {"P", "0.1450"}}},
+        // Ties in t: the Pearson correlation of the average ranks.
+        PairCase{"u", "t", "Spearman", {{"", ""}, {"n", "11"}, {"r", "+0.3779"}, {"SD", "0.3162"}, {"Z", "1.20"}, {"P", "0.2321"}}},
+        PairCase{"t", "v", "Spearman", {{"", ""}, {"n", "11"}, {"r", "+0.4102"}, {"SD", "0.3162"}, {"Z", "1.30"}, {"P", "0.1946"}}},
+        // A constant variable: no coefficient and no test.
+        PairCase{"u", "k", "Pearson", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SE", ""}, {"T", ""}, {"P", ""}}},
+        PairCase{"u", "k", "Spearman", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SD", ""}, {"Z", ""}, {"P", ""}}}),
+    [](const auto& info) {
+      return String(info.param.variable) + info.param.by + info.param.method;
+    });
+
+TEST_F(StatsWindowTest, APerfectNegativeCorrelationHasNoTest) {
+  auto data = OpenData("a,b\n1,3\n2,2\n3,1\n");
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "3"}, {"r", " -1.0000"}, {"SE", ""}, {"T", ""}, {"P", ""}}));
+}
+
+TEST_F(StatsWindowTest, FewerThanTwoPairsShowOnlyTheCount) {
+  auto data = OpenData("a,b\n1,*\n2,5\n*,3\n");
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
+  for (const char* method : {"Covariance", "Pearson", "Spearman", "Repeatability"}) {
+    ASSERT_TRUE(Pick(w, "MethodMenu", method));
+    EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "1"}})) << method;
+  }
+}
+
+TEST_F(StatsWindowTest, TwoPairsGiveASpearmanTestButNoPearsonTest) {
+  auto data = OpenData("a,b\n1,3\n2,7\n");
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
+  ASSERT_TRUE(Pick(w, "MethodMenu", "Spearman"));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "2"}, {"r", "+1.0000"}, {"SD", "1.0000"}, {"Z", "1.00"}, {"P", "0.3173"}}));
+  ASSERT_TRUE(Pick(w, "MethodMenu", "Pearson"));
+  const Table t = Cells(w);
+  EXPECT_EQ(t[3][1], "");
+  EXPECT_EQ(t[4][1], "");
+  EXPECT_EQ(t[5][1], "");
+}
+
+// ---- A categorical variable ------------------------------------------------------------
+
+const char* const kCategorical =
+    "A,B,y\n"
+    "Yes,p,3.5\nYes,q,1.2\nNo,p,4.8\nYes,p,2.2\nNo,r,*\nYes,*,5.1\nMaybe,*,0.7\nNo,q,2.9\n"
+    "Yes,q,3.3\n*,p,9.9\nYes,p,1.8\nNo,q,4.1\nMaybe,*,2.6\nYes,r,3.9\nNo,p,*\n";
+
+TEST_F(StatsWindowTest, LevelsByDecreasingCountAsCountsProportionsAndOdds) {
+  auto data = OpenData(kCategorical);
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_TRUE(w.ShowMenu->Visible());
+  EXPECT_FALSE(w.ProportionsMenu->Visible());
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "7"}, {"No", "5"}, {"Maybe", "2"}}));
+  for (Integer r = 1; r <= 3; ++r) EXPECT_TRUE(w.StatsBox->CellBold(r, 0));
+  // The frequency table keeps the widths the table before it left: as the
+  // window's first table, the list's own.
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "");
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Proportion"));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "0.5000"}, {"No", "0.3571"}, {"Maybe", "0.1429"}}));
+  EXPECT_TRUE(w.ProportionsMenu->Visible());
+  EXPECT_EQ(w.ProportionsMenu->RowCount(), 1);
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "1.000"}, {"No", "0.5556"}, {"Maybe", "0.1667"}}));
+}
+
+TEST_F(StatsWindowTest, NoLevelInTheSliceLeavesTheEmptyFirstRow) {
+  auto data = OpenData(kCategorical);
+  AnalysisTest::TickSlice slice("A", {});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(Cells(w), (Table{{"", ""}}));
+  for (const char* by : {"B", "y"}) {
+    ASSERT_TRUE(Pick(w, "GroupMenu", by));
+    EXPECT_EQ(Cells(w), (Table{{""}})) << by;
+  }
+  data->RemoveSlice(slice.ChildID);
+}
+
+TEST_F(StatsWindowTest, LevelsOfEqualCountComeInReverseLevelOrder) {
+  auto data = OpenData("A,B\nq,u\np,v\nr,u\np,u\nq,v\nr,v\n");
+  const Integer a = data->CategoricalID("A");
+  const std::vector<String>& level = data->Group[static_cast<std::size_t>(a)].Name;
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {level[3], "2"}, {level[2], "2"}, {level[1], "2"}}));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
+  const Table t = Cells(w);
+  EXPECT_EQ(LabelColumn(t), (std::vector<String>{"", level[3], level[2], level[1]}));
+  const Integer b = data->CategoricalID("B");
+  EXPECT_EQ(t[0], (std::vector<String>{"", data->Group[static_cast<std::size_t>(b)].Name[2],
+                                       data->Group[static_cast<std::size_t>(b)].Name[1]}));
+}
+
+TEST_F(StatsWindowTest, OneLevelHasProportionOneAndNoOdds) {
+  auto data = OpenData("A\nz\nz\n*\n");
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"z", "2"}}));
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Proportion"));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"z", "1.0000"}}));
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"z", ""}}));
+}
+
+struct CrossCase {
+  const char* show;
+  const char* within;
+  Table rows;
+};
+
+class CrossTable : public StatsWindowTest, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(CrossTable, ByACategoricalVariable) {
+  const CrossCase& c = GetParam();
+  auto data = OpenData(kCategorical);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
+  EXPECT_EQ(w.ProportionsMenu->RowCount(), 3);
+  ASSERT_TRUE(Pick(w, "ShowMenu", c.show));
+  ASSERT_TRUE(Pick(w, "ProportionsMenu", c.within));
+  // Maybe never pairs with a B and gets no row.
+  EXPECT_EQ(Cells(w), c.rows);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80,80");
+  for (Integer k = 1; k <= 3; ++k) EXPECT_TRUE(w.StatsBox->CellBold(0, k));
+  EXPECT_FALSE(w.StatsBox->CellBold(0, 0));
+  EXPECT_TRUE(w.StatsBox->CellBold(1, 0));
+  EXPECT_FALSE(w.StatsBox->CellBold(1, 1));
+}
+
+const Table kHeading = {{"", "p", "q", "r"}};
+Table WithHeading(Table rows) {
+  rows.insert(rows.begin(), kHeading[0]);
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossTable,
+    ::testing::Values(
+        CrossCase{"Count", "Total", WithHeading({{"Yes", "3", "2", "1"}, {"No", "2", "2", "1"}})},
+        CrossCase{"Proportion", "Total", WithHeading({{"Yes", "0.2727", "0.1818", "0.0909"}, {"No", "0.1818", "0.1818", "0.0909"}})},
+        CrossCase{"Proportion", "A", WithHeading({{"Yes", "0.5000", "0.3333", "0.1667"}, {"No", "0.4000", "0.4000", "0.2000"}})},
+        CrossCase{"Proportion", "B", WithHeading({{"Yes", "0.6000", "0.5000", "0.5000"}, {"No", "0.4000", "0.5000", "0.5000"}})},
+        CrossCase{"Odds", "Total", WithHeading({{"Yes", "0.3750", "0.2222", "0.1000"}, {"No", "0.2222", "0.2222", "0.1000"}})},
+        CrossCase{"Odds", "A", WithHeading({{"Yes", "1.000", "0.5000", "0.2000"}, {"No", "0.6667", "0.6667", "0.2500"}})},
+        CrossCase{"Odds", "B", WithHeading({{"Yes", "1.500", "1.000", "1.000"}, {"No", "0.6667", "1.000", "1.000"}})}),
+    [](const auto& info) { return String(info.param.show) + info.param.within; });
+
+TEST_F(StatsWindowTest, ByTheQuartileGroupsOfAContinuousVariable) {
+  auto data = OpenData(kCategorical);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "y"));
+  // Cut points 2.00, 3.30, 4.45 from every y in the slice (9.9 has no A).
+  EXPECT_EQ(Cells(w), (Table{{"", "Qtr1", "Qtr2", "Qtr3", "Qtr4"},
+                             {"Yes", "2", "1", "3", "1"},
+                             {"No", "0", "1", "1", "1"},
+                             {"Maybe", "1", "1", "0", "0"}}));
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80,80,80");
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Proportion"));
+  ASSERT_TRUE(Pick(w, "ProportionsMenu", "A"));
+  EXPECT_EQ(Cells(w), (Table{{"", "Qtr1", "Qtr2", "Qtr3", "Qtr4"},
+                             {"Yes", "0.2857", "0.1429", "0.4286", "0.1429"},
+                             {"No", "0.0000", "0.3333", "0.3333", "0.3333"},
+                             {"Maybe", "0.5000", "0.5000", "0.0000", "0.0000"}}));
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
+  ASSERT_TRUE(Pick(w, "ProportionsMenu", "y"));
+  EXPECT_EQ(Cells(w), (Table{{"", "Qtr1", "Qtr2", "Qtr3", "Qtr4"},
+                             {"Yes", "2.000", "0.5000", "3.000", "1.000"},
+                             {"No", "0", "0.5000", "0.3333", "1.000"},
+                             {"Maybe", "0.5000", "0.5000", "0", "0"}}));
+}
+
+TEST_F(StatsWindowTest, QuartileGroupsWithTiesAndEmptyGroups) {
+  // By values 1, 1, 1, 2: Q1 = Q2 = 1 and Q3 = 1.75, so the 1s fall in Qtr3.
+  auto data = OpenData("A,y\nm,1\nm,1\nn,1\nn,2\n");
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "y"));
+  EXPECT_EQ(Cells(w), (Table{{"", "Qtr3", "Qtr4"}, {"n", "1", "1"}, {"m", "2", "0"}}));
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80");
+}
+
+TEST_F(StatsWindowTest, NoPairOfValuesLeavesOnlyTheHeadingRow) {
+  auto data = OpenData("A,B,y\nm,*,*\n*,p,2\n*,q,3\n");
+  StatsWindow& w = OpenStatistics(*data);
+  for (const char* by : {"B", "y"}) {
+    ASSERT_TRUE(Pick(w, "GroupMenu", by));
+    EXPECT_EQ(Cells(w), (Table{{""}})) << by;
+    EXPECT_EQ(w.StatsBox->ColumnWidths(), "120") << by;
+  }
+}
+
+TEST_F(StatsWindowTest, AVariableByItselfFillsTheDiagonal) {
+  auto data = OpenData(kCategorical);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "A"));
+  EXPECT_EQ(Cells(w), (Table{{"", "Yes", "No", "Maybe"}, {"Yes", "7", "0", "0"}, {"No", "0", "5", "0"}, {"Maybe", "0", "0", "2"}}));
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
+  w.ProportionsMenu->SetSelectedIndex(2);
+  EXPECT_EQ(Cells(w)[1], (std::vector<String>{"Yes", "", "0", "0"}));
+}
+
+// ---- The controls below the table ------------------------------------------------------
+
+TEST_F(StatsWindowTest, TheLowerMenusFollowTheKindOfTable) {
+  auto data = OpenData("A,x,y\nm,1,2\nn,2,3\nm,3,5\n");
+  StatsWindow& w = OpenStatistics(*data);
+  auto shown = [&] {
+    return std::vector<bool>{w.ShowText->Visible(), w.ShowMenu->Visible(), w.ProportionsText->Visible(),
+                             w.ProportionsMenu->Visible(), w.MethodMenu->Visible()};
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, false, false}));
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, false}));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "x"));
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, false}));
+  ASSERT_TRUE(Pick(w, "ProportionsMenu", "x"));
+  ASSERT_TRUE(Pick(w, "VariableMenu", "x"));
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, true}));
+  // Any change of Variable or By leaves "Calculate Within:" on "Total".
+  EXPECT_EQ(w.ProportionsMenu->Text(), "Total");
+  ASSERT_TRUE(Pick(w, "MethodMenu", "Spearman"));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "A"));
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, false}));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "y"));
+  EXPECT_EQ(w.MethodMenu->Text(), "Spearman");
+  ASSERT_TRUE(Pick(w, "VariableMenu", "A"));
+  EXPECT_EQ(w.ShowMenu->Text(), "Odds");  // hidden menus keep their choice
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true, false}));
+}
+
+TEST_F(StatsWindowTest, OpensOnTheSecondVariableAfterAnObservationColumn) {
+  auto data = OpenData("Observation,x\n1,5\n2,6\n");
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(w.VariableMenu->Text(), "x");
+  EXPECT_EQ(w.GroupMenu->Text(), "None");
+  std::vector<String> by;
+  for (Integer k = 0; k < w.GroupMenu->RowCount(); ++k) by.push_back(w.GroupMenu->RowText(k));
+  EXPECT_EQ(by, (std::vector<String>{"None", "Observation", "x"}));
+  auto single = OpenData("observation\n1\n2\n");
+  EXPECT_EQ(OpenStatistics(*single).VariableMenu->Text(), "observation");
+}
+
+TEST_F(StatsWindowTest, AVariableNamedNoneCountsAsNoByVariable) {
+  auto data = OpenData("x,NONE\n1,2\n2,3\n4,5\n");
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "NONE"));
+  EXPECT_EQ(w.GroupMenu->SelectedIndex(), 0);  // the first row reading "none" is "None"
+  w.GroupMenu->SetSelectedIndex(2);
+  EXPECT_EQ(w.GroupMenu->Text(), "NONE");
+  EXPECT_EQ(Cells(w).size(), 18u);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "50%,50%");
+  EXPECT_EQ(w.ProportionsMenu->RowCount(), 1);
+}
+
+TEST_F(StatsWindowTest, ANameWithAColonReachesItsOwnKindOfTable) {
+  // "A:B" is a numeric variable of its own, not a level of the variable A.
+  auto data = OpenData("A,A:B\nm,1.5\nn,2.5\nm,4.5\n");
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "VariableMenu", "A:B"));
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 18u);
+  EXPECT_EQ(t[1][1], "3");
+  EXPECT_EQ(t[2][1], "2.83");
+  EXPECT_FALSE(w.ShowMenu->Visible());
+  ASSERT_TRUE(Pick(w, "VariableMenu", "A"));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "A:B"));
+  // Cut points 1.5, 2.5, 4.5: each value on a cut point goes up.
+  EXPECT_EQ(Cells(w)[0], (std::vector<String>{"", "Qtr2", "Qtr3", "Qtr4"}));
+}
+
+// ---- Copy, notices, activation and the window's life ------------------------------------
+
+TEST_F(StatsWindowTest, EditCopyGivesTabsOrWithShiftLatexRows) {
+  auto data = OpenData(kCategorical);
+  StatsWindow& w = OpenStatistics(*data);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const String& end = Platform::LineEnd();
+  EXPECT_EQ(TestDriver::ClipboardText(), "\tp\tq\tr" + end + "Yes\t3\t2\t1" + end + "No\t2\t2\t1" + end);
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(),
+            " & p & q & r \\\\" + end + "Yes & 3 & 2 & 1 \\\\" + end + "No & 2 & 2 & 1 \\\\" + end);
+}
+
+TEST_F(StatsWindowTest, EditedCellsShowAtTheNextActivation) {
+  auto data = OpenData("v\n1\n2\n3\n4\n");
+  StatsWindow& first = OpenStatistics(*data);
+  StatsWindow& second = OpenStatistics(*data);
+  EXPECT_NE(first.ChildID, second.ChildID);
+  // The data window flags its children; the table changes at activation.
+  ASSERT_TRUE(data->EditCell(3, 0, "40"));
+  EXPECT_EQ(Cells(first)[10][1], "4.00");
+  first.BringToFront();
+  EXPECT_EQ(Cells(first)[10][1], "40.0");
+  EXPECT_FALSE(data->UpdateChild[static_cast<std::size_t>(first.ChildID)]);
+  EXPECT_TRUE(data->UpdateChild[static_cast<std::size_t>(second.ChildID)]);
+}
+
+TEST_F(StatsWindowTest, ATypeChangeShowsTheCategoricalTableAtActivation) {
+  auto data = OpenData("k,z\n1,0\n2,0\n1,0\n1,0\n1,0\n2,0\n1,0\n1,0\n1,0\n1,0\n");
+  StatsWindow& first = OpenStatistics(*data);
+  OpenStatistics(*data);
+  EXPECT_EQ(Cells(first).size(), 18u);
+  ASSERT_GT(data->CategoricalID("k"), 0);
+  data->TreatAsCategorical[static_cast<std::size_t>(data->CategoricalID("k"))] = true;
+  data->TreatAsContinuous[static_cast<std::size_t>(data->ContinuousID("k"))] = false;
+  data->FlagChildren();
+  first.BringToFront();
+  EXPECT_TRUE(first.ShowMenu->Visible());
+  EXPECT_EQ(Cells(first), (Table{{"", ""}, {"1", "8"}, {"2", "2"}}));
+}
+
+TEST_F(StatsWindowTest, ClosingLeavesTheDataWindowsRegistry) {
+  auto data = OpenData("v\n1\n2\n");
+  StatsWindow& w = OpenStatistics(*data);
+  const Integer id = w.ChildID;
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(data->Children[static_cast<std::size_t>(id)], &w);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  TestDriver::Settle();
+  EXPECT_EQ(data->Children[static_cast<std::size_t>(id)], nullptr);
+  EXPECT_EQ(data->UpdateChild.size(), static_cast<std::size_t>(id) + 1);
+  data->UpdateChildren();  // no notice reaches the closed window
+}
+
+TEST_F(StatsWindowTest, WithoutAFrontDataWindowNothingOpens) {
+  EXPECT_EQ(OpenStatsWindow(nullptr), nullptr);
+  EXPECT_EQ(TestDriver::AlertsShown(), std::vector<String>{"Could not get front data window."});
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+}
+
+TEST_F(StatsWindowTest, TheMenuItemNeedsADataSetWithObservations) {
+  auto empty = OpenData("v\n");
+  AnalysisTest::Shell().Front = empty.get();
+  EXPECT_FALSE(TestDriver::MenuItemEnabled("SummariseStatistics"));
+  AnalysisTest::Shell().Front = nullptr;
+}
+
+TEST_F(StatsWindowTest, TheWindowsFormAtOpening) {
+  auto data = OpenData("v\n1\n");
+  StatsWindow& w = OpenStatistics(*data);
+  EXPECT_EQ(w.Title(), "Summary Statistics");
+  EXPECT_EQ(w.Width(), 430);
+  EXPECT_EQ(w.Height(), 440);
+  EXPECT_EQ(TestDriver::LabelText(w, "StaticText1"), "Variable:");
+  EXPECT_EQ(TestDriver::LabelText(w, "StaticText2"), "By:");
+  EXPECT_EQ(TestDriver::LabelText(w, "ProportionsText"), "Calculate Within:");
+  EXPECT_EQ(TestDriver::LabelText(w, "ShowText"), "Show:");
+  EXPECT_FALSE(w.StatsBox->HasHeading());
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
+}
+
+}  // namespace
