@@ -4,11 +4,6 @@
 
 #include "platform/alerts.h"
 #include "platform/checked.h"
-#include "platform/clipboard.h"
-#include "platform/files.h"
-#include "platform/input.h"
-#include "platform/pictures.h"
-#include "platform/surface.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -36,14 +31,6 @@ PlotWindow::PlotWindow(DataWindow& data) : source_(std::make_unique<DataSource>(
 }
 
 PlotWindow::~PlotWindow() { LeaveDataSet(); }
-
-Integer PlotWindow::CanvasTarget::Width() const {
-  return canvas_ ? Platform::RoundToInteger(canvas_->Width()) : 0;
-}
-
-Integer PlotWindow::CanvasTarget::Height() const {
-  return canvas_ ? Platform::RoundToInteger(canvas_->Height()) : 0;
-}
 
 Platform::Rgb PlotWindow::DataSource::ObservationColour(Integer observation) {
   return data_.ObservationColour(observation);
@@ -78,20 +65,19 @@ bool PlotWindow::DragSettings::ReleaseIsClick(double x, double y) {
   return true;
 }
 
-bool PlotWindow::MakePlot(const Platform::DrawArea& canvas, const String& failureMessage) {
-  target_ = std::make_unique<CanvasTarget>(&canvas);
-  Plot = std::make_shared<PlotClass>(*target_);
-  if (!Plot->Vectors) {
-    Plot.reset();
+bool PlotWindow::MakePlot(PlotCanvas& canvas, const String& failureMessage) {
+  if (!canvas.Plot || !canvas.Plot->Vectors) {
     Platform::ShowAlert(failureMessage);
     return false;
   }
+  // The canvas owns the plot; the window's handle shares it without owning.
+  Plot = std::shared_ptr<PlotClass>(canvas.Plot.get(), [](PlotClass*) {});
   Plot->DataSet = source_.get();
   return true;
 }
 
 void PlotWindow::ShowPlot(Platform::Surface& g) const {
-  if (Plot && Plot->Vectors) g.DrawVector(*Plot->Vectors, 0, 0);
+  if (Plot) Plot->Display(g);
 }
 
 void PlotWindow::BindPlotMenus() {
@@ -100,30 +86,11 @@ void PlotWindow::BindPlotMenus() {
     return false;
   });
   BindMenuHandler("EditCopy", [this] {
-    if (!Plot || !Plot->Vectors) return false;
-    Platform::ClipboardSession clip;
-    if (Platform::CurrentModifiers().Shift) {
-      clip.PutText(Graphs::PlotTextForm(*Plot));
-    } else {
-      Platform::RasterImage image(Plot->Vectors->Width(), Plot->Vectors->Height());
-      {
-        Platform::Surface s = image.OpenSurface();
-        s.DrawVector(*Plot->Vectors, 0, 0);
-      }
-      clip.PutImage(image);
-    }
+    if (Plot) Graphs::CopyPicture(*Plot);
     return false;
   });
   BindMenuHandler("FileSave", [this] {
-    if (!Plot || !Plot->Vectors) return false;
-    auto file = Platform::AskSaveFile({{"PNG picture", {"png"}}, {"JPEG picture", {"jpg", "jpeg"}},
-                                       {"SVG picture", {"svg"}}, {"PDF document", {"pdf"}}},
-                                      "Plot.png");
-    if (!file) return false;
-    String message;
-    if (!Graphs::SavePlotPicture(*Plot, file->Path, Platform::PictureFormat::FromFileName, message)) {
-      Platform::ShowAlert(message);
-    }
+    if (Plot) Graphs::SavePicture(*Plot);
     return false;
   });
 }
@@ -137,38 +104,9 @@ void PlotWindow::EnablePlotMenus(Platform::MenuModel& menus) const {
 bool PlotWindow::PointSizeKey(const Platform::KeyPress& key) {
   if (!Plot || key.Text.empty()) return false;
   char c = key.Text[0];
-  if (c >= '0' && c <= '9') {
-    Plot->PointSize = c - '0';
-  } else if (c == '+') {
-    Plot->PointSize = std::min<Integer>(Plot->PointSize + 1, 12);
-  } else if (c == '-') {
-    Plot->PointSize = std::max<Integer>(Plot->PointSize - 1, 0);
-  } else {
-    return false;
-  }
+  if (!((c >= '0' && c <= '9') || c == '+' || c == '-')) return false;
+  Plot->PointSize = PlotCanvas::PointSizeAfterKey(Plot->PointSize, key.Text);
   return true;
-}
-
-void PlotWindow::PopUpColourMenu() {
-  Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
-  if (colour && colour->ChildCount() > 0) {
-    Platform::PopUpCopyAtPointer(*colour);
-    return;
-  }
-  // No data window has filled the menu bar's submenu (as when the window is
-  // used on its own): the same items, made here.
-  if (!DataSet) return;
-  Platform::MenuNode menu(Platform::MenuNode::Kind::Menu, "EditColour", "Colour");
-  std::vector<String> items = DataSet->ColourMenuItems();
-  DataWindow* data = DataSet;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    Platform::MenuNode& item = menu.AddItem(items[k], items[k]);
-    item.SetEnabled(true);
-    item.SetChecked(static_cast<Integer>(k) == data->ColourVariable);
-    Integer variable = static_cast<Integer>(k);
-    item.OwnAction = [data, variable](Platform::MenuNode&) { data->SetColourVariable(variable); };
-  }
-  Platform::PopUpCopyAtPointer(menu);
 }
 
 void PlotWindow::SelectNear(double x, double y, Integer tolerance) {

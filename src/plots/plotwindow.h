@@ -5,10 +5,13 @@
 // changes, the point-size keys, the contextual Colour menu, and File > Close,
 // Edit > Copy and File > Save of the plot painted last.
 //
-// A plot window derives from PlotWindow, makes its canvases in MakeControls,
-// calls MakePlot with the canvas the plot is sized from, draws in the
-// canvases' paint handlers ending with ShowPlot(g), and routes its canvases'
-// presses, drags and releases through Drag.
+// A plot window derives from PlotWindow, makes its canvases (PlotCanvas) in
+// MakeControls, calls MakePlot in its open event with the canvas whose plot
+// it draws through (every canvas of the window may draw through that one
+// plot), draws in the canvases' paint handlers ending with ShowPlot(g), and
+// routes its canvases' presses, drags and releases through Drag. A
+// contextual click on a canvas pops up the Edit > Colour menu (PlotCanvas);
+// a click selects the observations under the pointer (SelectNear).
 
 #include <functional>
 #include <memory>
@@ -18,23 +21,13 @@
 #include "platform/drawarea.h"
 #include "platform/menus.h"
 #include "platform/window.h"
+#include "plot/plotcanvas.h"
 #include "plot/plotclass.h"
 
 class PlotWindow : public Platform::TopWindow, public ChildWindow {
  public:
   explicit PlotWindow(DataWindow& data);
   ~PlotWindow() override;
-
-  // The plot's size is that of a canvas.
-  class CanvasTarget : public PlotTarget {
-   public:
-    explicit CanvasTarget(const Platform::DrawArea* canvas) : canvas_(canvas) {}
-    Integer Width() const override;
-    Integer Height() const override;
-
-   private:
-    const Platform::DrawArea* canvas_;
-  };
 
   // The data window as the plot sees it: observation colours, and the rows
   // that a click on the plot selects in the data table. The selection is
@@ -82,9 +75,9 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
   // The start of every activation: the hook above, then reads and clears the
   // window's UpdateChild flag; true when it was set.
   bool ActivateDataSet();
-  // Makes Plot on the canvas; false (with the message shown) when its picture
-  // cannot be made.
-  bool MakePlot(const Platform::DrawArea& canvas, const String& failureMessage);
+  // Plot becomes the canvas's plot, drawing the observations of the data
+  // set; false (with the message shown) when its picture could not be made.
+  bool MakePlot(PlotCanvas& canvas, const String& failureMessage);
   // Shows the plot's retained picture on the canvas being painted.
   void ShowPlot(Platform::Surface& g) const;
   // Binds File > Close, Edit > Copy and File > Save.
@@ -93,15 +86,11 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
   // Digits set the point size, "+" and "-" step it within 0 to 12; true when
   // the key was one of them.
   bool PointSizeKey(const Platform::KeyPress& key);
-  // The copy of Edit > "Colour" at the pointer; what is chosen there colours
-  // the data set as the menu item does.
-  void PopUpColourMenu();
   // Selects the rows of the observations drawn near (x, y) in the data table.
   void SelectNear(double x, double y, Integer tolerance = 4);
 
   void OnClosing() override;
 
  private:
-  std::unique_ptr<CanvasTarget> target_;
   std::unique_ptr<DataSource> source_;
 };

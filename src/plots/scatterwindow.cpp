@@ -109,7 +109,7 @@ void ScatterWindow::MakeControls() {
     small(c);
   };
   // Scatter tab
-  ScatterCanvas = &Add<Platform::DrawArea>("ScatterCanvas", Platform::PixelRect{20, 103, 560, 384});
+  ScatterCanvas = &Add<PlotCanvas>("ScatterCanvas", Platform::PixelRect{20, 103, 560, 384});
   ScatterCanvas->SetAnchors(all);
   ScatterCanvas->SetHelpTag(
       "Drag left/right to change bins/loess smoothing\rDrag up/down to change density "
@@ -135,7 +135,7 @@ void ScatterWindow::MakeControls() {
   IntervalsMenu->SetSelectedIndex(0);
   IntervalsMenu->SetVisible(false);
   // Density tab
-  DensityCanvas = &Add<Platform::DrawArea>("DensityCanvas", Platform::PixelRect{20, 103, 560, 384});
+  DensityCanvas = &Add<PlotCanvas>("DensityCanvas", Platform::PixelRect{20, 103, 560, 384});
   DensityCanvas->SetAnchors(all);
   DensityCanvas->SetHelpTag("Drag left/right to change bandwidth");
   DensityCanvas->PlaceOnPage(*PlotPanel, 1);
@@ -149,7 +149,7 @@ void ScatterWindow::MakeControls() {
   for (const char* s : {"Density", "Contours", "Both"}) DensityMenu->AddRow(s);
   DensityMenu->SetSelectedIndex(0);
   // Joint CI tab: the region is drawn by the scatter drawing on its own canvas.
-  JointCanvas = &Add<Platform::DrawArea>("JointCanvas", Platform::PixelRect{20, 103, 560, 384});
+  JointCanvas = &Add<PlotCanvas>("JointCanvas", Platform::PixelRect{20, 103, 560, 384});
   JointCanvas->SetAnchors(all);
   JointCanvas->PlaceOnPage(*PlotPanel, 2);
 
@@ -163,11 +163,8 @@ void ScatterWindow::MakeControls() {
   DensityCanvas->Paint = [this](Platform::Surface& g) {
     if (Plot) DrawDensityPlot(g);
   };
+  // A contextual click never reaches these: the canvas pops up the colour menu.
   auto press = [this](const Platform::PointerEvent& e) {
-    if (e.Contextual) {
-      PopUpColourMenu();
-      return false;
-    }
     Drag.Press(e.X, e.Y);
     return true;
   };
@@ -177,13 +174,14 @@ void ScatterWindow::MakeControls() {
     Drag.Follow(x, y, 100);
     ScatterCanvas->RepaintNow();
   };
+  // A release where the press was restores the settings; the click that
+  // follows it selects the observations under the pointer.
   ScatterCanvas->MouseUp = [this](double x, double y) {
-    if (Drag.ReleaseIsClick(x, y)) {
-      SelectNear(x, y, 4);
-    } else {
-      Drag.Follow(x, y, 100);
-    }
+    if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
   };
+  ScatterCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
+  DensityCanvas->Click = [](double, double) {};
+  JointCanvas->Click = [](double, double) {};
   DensityCanvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 150);
     DensityCanvas->Invalidate();

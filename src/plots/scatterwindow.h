@@ -59,18 +59,18 @@ class ScatterWindow : public PlotWindow, public ScatterFits {
   Platform::TextLabel* StaticText4 = nullptr;
   Platform::ChoiceMenu* XTransformMenu = nullptr;
   Platform::TabStrip* PlotPanel = nullptr;
-  Platform::DrawArea* ScatterCanvas = nullptr;
+  PlotCanvas* ScatterCanvas = nullptr;
   Platform::TextLabel* AlphaText = nullptr;
   Platform::TextLabel* StaticText5 = nullptr;
   Platform::ChoiceMenu* Curve = nullptr;
   Platform::TextLabel* BandwidthText = nullptr;
   Platform::TextLabel* IntervalsText = nullptr;
   Platform::ChoiceMenu* IntervalsMenu = nullptr;
-  Platform::DrawArea* DensityCanvas = nullptr;
+  PlotCanvas* DensityCanvas = nullptr;
   Platform::TextLabel* MsgText = nullptr;
   Platform::TextLabel* DensityText = nullptr;
   Platform::ChoiceMenu* DensityMenu = nullptr;
-  Platform::DrawArea* JointCanvas = nullptr;
+  PlotCanvas* JointCanvas = nullptr;
 
   // --- State read by the drawing
   bool UpdateDensity = false;

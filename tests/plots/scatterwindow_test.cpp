@@ -339,12 +339,33 @@ TEST_F(ScatterTest, SwapAxesAndColourGroups) {
   Pick("Curve", "LS Linear");
   PaintScatter();
   std::vector<Integer> xs(Plot().SX);
-  TestDriver::ChooseInNextPopUp("G");
+  // Edit > Colour as the data window fills it: "None", then every variable,
+  // enabled by the application.
+  struct ColourShell : Platform::AppShell {
+    ColourShell() : AppShell("test") {}
+    void OnUpdateMenus(Platform::MenuModel& m) override {
+      if (Platform::MenuNode* c = m.Find("EditColour")) {
+        for (Integer i = 0; i < c->ChildCount(); ++i) m.Enable(c->ChildAt(i).Name());
+      }
+    }
+  } shell;
+  Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
+  if (!colour) colour = &Platform::Menus().AddMenu("Edit", "Edit").AddMenu("EditColour", "Colour");
+  colour->RemoveAllChildren();
+  std::vector<String> items = data->ColourMenuItems();
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    DataWindow* d = data.get();
+    colour->AddItem("Colour" + items[k], items[k]).OwnAction = [d, k](Platform::MenuNode&) {
+      d->SetColourVariable(static_cast<Integer>(k));
+    };
+  }
+  TestDriver::ChooseInNextPopUp("ColourG");
   TestDriver::ClickCanvas(*window->ScatterCanvas, 50, 50, true);
   EXPECT_EQ(data->ColourVariable, 3);
   PaintScatter();
   EXPECT_EQ(Alpha(), "");
   EXPECT_EQ(Plot().SX, xs);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.5);  // the contextual click dragged nothing
   std::set<std::tuple<int, int, int>> colours;
   for (const SegmentShape* s : Shapes<SegmentShape>()) {
     if (s->BorderColour && s->X != s->X2) {
