@@ -193,6 +193,18 @@ TEST_F(ScatterTest, BootstrapBandOnlyForTheLinesOnBothScales) {
   }
 }
 
+TEST_F(ScatterTest, IterativeFitsThatFailSaySo) {
+  // No positive x for the power law, no positive y for the exponential.
+  Open(MakeData("Weight\tHeight\n-1\t-1\n-3\t-2\n-2\t-3\n-5\t-4\n"));
+  for (const char* curve : {"Power", "Exponential"}) {
+    Pick("Curve", curve);
+    PaintScatter();
+    EXPECT_EQ(Alpha(), "Failed to converge") << curve;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) EXPECT_NE(s->BorderOpacity, 80) << curve;
+    EXPECT_EQ(Plot().SObs.size(), 5u);  // the dots are drawn all the same
+  }
+}
+
 TEST_F(ScatterTest, JoinPointsFollowsTheRowOrder) {
   Open(MakeData("Weight\tHeight\n1\t1\n3\t3\n2\t2\n"));
   Pick("Curve", "Join Points");
