@@ -1,5 +1,7 @@
 #include "numerics/descriptive.h"
 
+#include "platform/coop.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -157,8 +159,10 @@ Double Minimum(const std::vector<Double>& values) {
   Integer n = UpperBound(values);
   if (n < 1) return kNaN;
   double m = At(values, 1);
-  for (Integer i = 2; i <= n; ++i)
+  for (Integer i = 2; i <= n; ++i) {
+    Platform::YieldNow();
     if (At(values, i) < m) m = At(values, i);
+  }
   return m;
 }
 
@@ -166,8 +170,10 @@ Double Maximum(const std::vector<Double>& values) {
   Integer n = UpperBound(values);
   if (n < 1) return kNaN;
   double m = At(values, 1);
-  for (Integer i = 2; i <= n; ++i)
+  for (Integer i = 2; i <= n; ++i) {
+    Platform::YieldNow();
     if (At(values, i) > m) m = At(values, i);
+  }
   return m;
 }
 

@@ -1,5 +1,7 @@
 #include "numerics/extraction.h"
 
+#include "platform/coop.h"
+
 #include <algorithm>
 
 #include "numerics/transforms.h"
@@ -58,6 +60,7 @@ void NumericalData(DataWindow& data, Integer variable, std::vector<double>& valu
   Empty(values);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(variable, i) || !r.Sliced(i) || !transformRule.Okay(r.Value(variable, i))) continue;
     values.push_back(transformRule.Apply(r.Value(variable, i)));
     data.Map.push_back(i);
@@ -75,6 +78,7 @@ void NumericalDataBi(DataWindow& data, Integer xVariable, Integer yVariable, std
   Empty(data.Map);
   if (category < 0) return;
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (category > 0 && r.Code(category, i) != level) continue;
     if (!r.Present(xVariable, i) || !r.Present(yVariable, i) || !r.Sliced(i)) continue;
     if (!xTransformRule.Okay(r.Value(xVariable, i)) || !yTransformRule.Okay(r.Value(yVariable, i))) continue;
@@ -96,6 +100,7 @@ void NumericalDataTri(DataWindow& data, Integer xVariable, Integer yVariable, In
   Empty(z);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(xVariable, i) || !r.Present(yVariable, i) || !r.Present(zVariable, i) || !r.Sliced(i)) continue;
     if (!xTransformRule.Okay(r.Value(xVariable, i)) || !yTransformRule.Okay(r.Value(yVariable, i)) ||
         !zTransformRule.Okay(r.Value(zVariable, i)))
@@ -114,6 +119,7 @@ void NumericalCut(DataWindow& data, Integer variable, Integer category, Integer 
   Empty(values);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(variable, i) || !r.Sliced(i) || r.Code(category, i) != level) continue;
     if (!transformRule.Okay(r.Value(variable, i))) continue;
     values.push_back(transformRule.Apply(r.Value(variable, i)));
@@ -127,6 +133,7 @@ void NumericalCutCut(DataWindow& data, Integer variable, Integer firstCategory, 
   Empty(values);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(variable, i) || !r.Sliced(i)) continue;
     if (r.Code(firstCategory, i) != firstLevel || r.Code(secondCategory, i) != secondLevel) continue;
     values.push_back(r.Value(variable, i));
@@ -143,6 +150,7 @@ void NumericalCutTwoGroups(DataWindow& data, Integer variable, Integer category,
   Empty(groups);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(variable, i) || !r.Sliced(i)) continue;
     Integer code = r.Code(category, i);
     if (code != firstLevel && code != secondLevel) continue;
@@ -176,6 +184,7 @@ void NumericalDataGroup(DataWindow& data, Integer variable, Integer grouping, st
   Integer levels = r.Groups(grouping);
   PrepareCounts(counts, levels);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(variable, i) || !r.HasText(grouping, i) || !r.Sliced(i)) continue;
     if (!transformRule.Okay(r.Value(variable, i))) continue;
     Integer code = r.Code(grouping, i);
@@ -195,6 +204,7 @@ void NumericalDataBiGroup(DataWindow& data, Integer xVariable, Integer yVariable
   Empty(groups);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(xVariable, i) || !r.Present(yVariable, i) || !r.HasText(grouping, i) || !r.Sliced(i)) continue;
     Integer code = r.Code(grouping, i);
     if (code < 1) continue;
@@ -214,6 +224,7 @@ void NumericalCutGroup(DataWindow& data, Integer variable, Integer category, Int
   Integer levels = r.Groups(grouping);
   PrepareCounts(counts, levels);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(variable, i) || !r.Sliced(i) || r.Code(category, i) != level || !r.HasText(grouping, i)) continue;
     Integer code = r.Code(grouping, i);
     if (code < 1 || code > levels) continue;
@@ -233,6 +244,7 @@ void Censored(DataWindow& data, Integer timeVariable, Integer censoringVariable,
   Empty(censored);
   Empty(data.Map);
   for (Integer i = 1; i <= r.Observations(); ++i) {
+    Platform::YieldNow();
     if (!r.Present(timeVariable, i) || !r.Sliced(i)) continue;
     if (withinLevel && r.Code(category, i) != level) continue;
     times.push_back(r.Value(timeVariable, i));

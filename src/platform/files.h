@@ -37,6 +37,9 @@ void AnswerNextFileDialog(std::optional<String> path);
 void SetFileDialogsAnsweredByTests(bool answered);
 // The filters the last dialog offered (for tests).
 std::vector<FileFilter> LastDialogFilters();
+// The position in its filters of the file type the user chose in the last
+// dialog; -1 when it is not known (a dialog answered by a test).
+Integer LastDialogChosenFilter();
 
 // The whole file as text: UTF-8 when it is valid UTF-8, else read as Latin-1.
 // Line ends are handed over unchanged. False when the file cannot be read.

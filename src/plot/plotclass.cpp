@@ -54,9 +54,28 @@ PlotClass::PlotClass(const PlotTarget& canvas) : TargetCanvas(&canvas) {
   Right = canvas.Width() - 10;
   Left = 10;
   Vectors = std::make_unique<Platform::VectorDrawing>(canvas.Width(), canvas.Height());
+  Buffer = Platform::RasterImage(Vectors->Width(), Vectors->Height());
+  PaintBufferWhite();
   AppendBackground();
   Text.clear();
 }
+
+void PlotClass::PaintBufferWhite() {
+  if (Buffer.IsEmpty()) return;
+  Platform::Surface g = Buffer.OpenSurface();
+  g.SetColour(kWhite);
+  g.Clear();
+}
+
+void PlotClass::Display(Platform::Surface& g) {
+  if (!Bitmap && Vectors && !Buffer.IsEmpty()) {
+    Platform::Surface b = Buffer.OpenSurface();
+    b.DrawVector(*Vectors, 0, 0);
+  }
+  g.DrawRaster(Buffer, 0, 0);
+}
+
+void PlotClass::DisplayOnCanvas(Platform::Surface& g, const PlotTarget&) { Display(g); }
 
 void PlotClass::AppendBackground() {
   auto background = std::make_unique<BoxShape>();
@@ -77,9 +96,11 @@ void PlotClass::Clear() {
     Bottom = h - 45;
     Right = w - 10;
     Vectors = std::make_unique<Platform::VectorDrawing>(w, h);
+    Buffer = Platform::RasterImage(Vectors->Width(), Vectors->Height());
   }
   Vectors->ReplaceShapes();
   AppendBackground();
+  PaintBufferWhite();
   SObs.assign(1, 0);
   SX.assign(1, 0);
   SY.assign(1, 0);
@@ -334,6 +355,14 @@ void PlotClass::Circle(double x, double y, double r) {
 }
 
 void PlotClass::FillCircle(double x, double y, double r) {
+  if (Bitmap) {
+    // Straight into the image, without the fill opacity.
+    if (Buffer.IsEmpty() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r)) return;
+    Platform::Surface g = Buffer.OpenSurface();
+    g.SetColour(CurrentColour);
+    g.FillEllipse(x - r, y - r, 2 * r, 2 * r);
+    return;
+  }
   auto oval = MakeOval(x + 1, y + 1, 2 * r, 2 * r);
   oval->FillOpacity = static_cast<double>(Opacity);
   oval->FillColour = CurrentColour;

@@ -24,6 +24,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pictures.h"
+#include "platform/surface.h"
 #include "platform/types.h"
 #include "platform/vectorpicture.h"
 
@@ -78,6 +80,13 @@ class PlotClass {
 
   // --- Drawing cycle and scales ---------------------------------------
   void Clear();
+  // Shows the current drawing on g at (0, 0): the recorded shapes are drawn
+  // into `Buffer` (in raster mode `Buffer` is shown as painted), and
+  // `Buffer` onto g. The drawing stays as it is, so Display may be called
+  // any number of times.
+  void Display(Platform::Surface& g);
+  // The same as Display(g); the canvas is not used.
+  void DisplayOnCanvas(Platform::Surface& g, const PlotTarget& canvas);
   Integer Width() const { return Right - Left; }
   Integer Height() const { return Bottom - Top; }
   Integer CenterH() const;
@@ -190,7 +199,11 @@ class PlotClass {
   bool Frame = true;
   bool Grid = false;
   Integer Opacity = 100;
-  // Raster mode is not used by any plot; the shapes are always recorded.
+  // The image Display shows, of the size of `Vectors`; white after Clear.
+  Platform::RasterImage Buffer;
+  // Raster mode: FillCircle paints into `Buffer` at once instead of
+  // recording a shape, and Display shows `Buffer` as it stands. No plot
+  // uses it; the shapes are recorded.
   bool Bitmap = false;
   String ShapeTextFont = "System";
   Integer PointSize = 3;
@@ -205,6 +218,7 @@ class PlotClass {
  private:
   void AppendShape(std::unique_ptr<Platform::ShapeBase> shape);
   void AppendBackground();
+  void PaintBufferWhite();
   void RecordMark(double x, double y);
   void RecordMarkIfObservation(double x, double y);
   void AddSegment(double x1, double y1, double x2, double y2, bool followOpacity);

@@ -7,6 +7,8 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/export.h"
@@ -195,6 +197,16 @@ TEST_F(ExportTest, FailuresAreReportedWithAMessage) {
     EXPECT_NE(message.find(c.path), std::string::npos) << message;
   }
   EXPECT_FALSE(std::filesystem::exists(Path("plot.unknown")));
+}
+
+TEST_F(ExportTest, SomethingThatIsNotAPlainFileIsNeverReplaced) {
+  // A named pipe stands for a device: saving over it must fail and leave it.
+  std::string pipe = Path("pipe.png");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  String message;
+  EXPECT_FALSE(SaveDrawing(Sample(100, 100), pipe, PictureFormat::FromFileName, message));
+  EXPECT_NE(message.find(pipe), std::string::npos) << message;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST_F(ExportTest, APictureWithoutAreaIsNotSaved) {

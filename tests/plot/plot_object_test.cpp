@@ -301,3 +301,65 @@ TEST_F(PlotTest, SwappedOperationsExchangeTheCoordinates) {
   EXPECT_EQ(plot.SY.back(), Platform::RoundToInteger(plot.YTransform(3)));
   EXPECT_EQ(plot.SObs.back(), 9);
 }
+
+namespace {
+// Shows the plot on a fresh image of the given size (as a canvas's paint
+// hands its surface) and returns the image.
+Platform::RasterImage Shown(PlotClass& plot, Integer w, Integer h) {
+  Platform::RasterImage screen(w, h);
+  {
+    Platform::Surface g = screen.OpenSurface();
+    g.SetColour(Rgb(0, 255, 0));
+    g.Clear();  // whatever the canvas held before
+    plot.Display(g);
+  }
+  return screen;
+}
+}  // namespace
+
+TEST_F(PlotTest, DisplayShowsTheRecordedShapesThroughTheBufferAndKeepsThem) {
+  plot.SetColour(Rgb(0, 0, 255));
+  plot.FillRect(100, 100, 20, 10);
+  std::size_t shapes = Count(plot);
+  Platform::RasterImage first = Shown(plot, 400, 300);
+  EXPECT_EQ(first.PixelAt(110, 105), Rgb(0, 0, 255));
+  EXPECT_EQ(first.PixelAt(5, 5), Rgb(255, 255, 255)) << "the white background covers the canvas";
+  EXPECT_EQ(Count(plot), shapes);
+  Platform::RasterImage second = Shown(plot, 400, 300);
+  EXPECT_EQ(second.CountPixels(Rgb(0, 0, 255)), first.CountPixels(Rgb(0, 0, 255)));
+  EXPECT_EQ(plot.Buffer.Width(), 400);
+
+  // Clear paints the buffer white again; after a resize it is remade.
+  plot.Clear();
+  EXPECT_EQ(plot.Buffer.CountPixels(Rgb(255, 255, 255)), 400 * 300);
+  canvas.Resize(200, 100);
+  plot.Clear();
+  EXPECT_EQ(plot.Buffer.Width(), 200);
+  EXPECT_EQ(plot.Buffer.Height(), 100);
+  // DisplayOnCanvas is Display.
+  Platform::RasterImage screen(200, 100);
+  {
+    Platform::Surface g = screen.OpenSurface();
+    plot.DisplayOnCanvas(g, canvas);
+  }
+  EXPECT_EQ(screen.CountPixels(Rgb(255, 255, 255)), 200 * 100);
+}
+
+TEST_F(PlotTest, RasterModeCirclesGoStraightIntoTheBufferWithoutOpacity) {
+  plot.Bitmap = true;
+  plot.Opacity = 10;
+  plot.SetColour(Rgb(255, 0, 0));
+  plot.FillCircle(50, 60, 5);
+  EXPECT_EQ(Count(plot), 1u) << "no shape is recorded";
+  EXPECT_EQ(plot.Buffer.PixelAt(50, 60), Rgb(255, 0, 0)) << "full strength, not 10 %";
+  EXPECT_EQ(plot.Buffer.PixelAt(50, 68), Rgb(255, 255, 255));
+  // Display shows the buffer as painted; shapes recorded meanwhile stay out.
+  plot.SetColour(Rgb(0, 0, 255));
+  plot.FillRect(100, 100, 20, 10);
+  Platform::RasterImage shown = Shown(plot, 400, 300);
+  EXPECT_EQ(shown.PixelAt(50, 60), Rgb(255, 0, 0));
+  EXPECT_EQ(shown.PixelAt(110, 105), Rgb(255, 255, 255));
+  // A circle at a position that is not a number paints nothing.
+  plot.FillCircle(std::numeric_limits<double>::quiet_NaN(), 5, 3);
+  EXPECT_EQ(plot.Buffer.CountPixels(Rgb(255, 0, 0)), shown.CountPixels(Rgb(255, 0, 0)));
+}

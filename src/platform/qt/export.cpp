@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -27,6 +28,14 @@ String Failure(const String& path, const String& reason) {
 }
 
 bool WriteBytes(const QByteArray& bytes, const String& path, String& message) {
+  // The file is written beside its target and renamed over it, so a failed
+  // save leaves no half-written picture. That must never replace something
+  // that is not a plain file (a device, a pipe, a folder).
+  QFileInfo target(QString::fromStdString(path));
+  if (target.exists() && !target.isFile()) {
+    message = Failure(path, "it is not a plain file");
+    return false;
+  }
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) {
     message = Failure(path, file.errorString().toStdString());

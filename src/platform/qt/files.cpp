@@ -17,16 +17,19 @@ namespace {
 bool answeredByTests = false;
 std::deque<std::optional<String>> answers;
 std::vector<FileFilter> lastFilters;
+Integer lastChosenFilter = -1;
 
-QString FilterText(const std::vector<FileFilter>& filters) {
+QStringList FilterParts(const std::vector<FileFilter>& filters) {
   QStringList parts;
   for (const FileFilter& f : filters) {
     QStringList patterns;
     for (const String& e : f.Extensions) patterns << "*." + Q(e);
     parts << Q(f.Description) + " (" + patterns.join(' ') + ")";
   }
-  return parts.join(";;");
+  return parts;
 }
+
+QString FilterText(const std::vector<FileFilter>& filters) { return FilterParts(filters).join(";;"); }
 
 std::optional<std::optional<String>> TestAnswer() {
   if (!answers.empty()) {
@@ -55,6 +58,7 @@ String FilePath::Extension() const {
 
 std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters) {
   lastFilters = filters;
+  lastChosenFilter = -1;
   if (auto a = TestAnswer()) {
     if (!*a) return std::nullopt;
     return FilePath{**a};
@@ -85,18 +89,22 @@ std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters) {
 
 std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters, const String& suggestedName) {
   lastFilters = filters;
+  lastChosenFilter = -1;
   if (auto a = TestAnswer()) {
     if (!*a) return std::nullopt;
     return FilePath{**a};
   }
-  QString path = QFileDialog::getSaveFileName(nullptr, "Save", Q(suggestedName), FilterText(filters));
+  QString chosen;
+  QString path = QFileDialog::getSaveFileName(nullptr, "Save", Q(suggestedName), FilterText(filters), &chosen);
   if (path.isEmpty()) return std::nullopt;
+  lastChosenFilter = FilterParts(filters).indexOf(chosen);
   return FilePath{S(path)};
 }
 
 void AnswerNextFileDialog(std::optional<String> path) { answers.push_back(std::move(path)); }
 void SetFileDialogsAnsweredByTests(bool answered) { answeredByTests = answered; }
 std::vector<FileFilter> LastDialogFilters() { return lastFilters; }
+Integer LastDialogChosenFilter() { return lastChosenFilter; }
 
 bool ReadWholeText(const String& path, String& text) {
   text.clear();

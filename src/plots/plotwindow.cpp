@@ -1,0 +1,118 @@
+#include "plots/plotwindow.h"
+
+#include <algorithm>
+
+#include "platform/alerts.h"
+#include "platform/checked.h"
+#include "plot/graphs.h"
+
+namespace {
+std::function<void(DataWindow&)>& FrontDataWindowHook() {
+  static std::function<void(DataWindow&)> hook;
+  return hook;
+}
+}  // namespace
+
+void PlotWindow::SetFrontDataWindowHook(std::function<void(DataWindow&)> hook) {
+  FrontDataWindowHook() = std::move(hook);
+}
+
+bool PlotWindow::ActivateDataSet() {
+  if (!DataSet) return false;
+  if (FrontDataWindowHook()) FrontDataWindowHook()(*DataSet);
+  const auto id = static_cast<std::size_t>(ChildID);
+  if (ChildID < 1 || id >= DataSet->UpdateChild.size() || !DataSet->UpdateChild[id]) return false;
+  DataSet->UpdateChild[id] = false;
+  return true;
+}
+
+PlotWindow::PlotWindow(DataWindow& data) : source_(std::make_unique<DataSource>(data)) {
+  DataSet = &data;
+}
+
+PlotWindow::~PlotWindow() { LeaveDataSet(); }
+
+Platform::Rgb PlotWindow::DataSource::ObservationColour(Integer observation) {
+  return data_.ObservationColour(observation);
+}
+
+void PlotWindow::DataSource::DeselectTableRow(Integer row) {
+  SelectedRows.erase(std::remove(SelectedRows.begin(), SelectedRows.end(), row), SelectedRows.end());
+}
+
+void PlotWindow::DataSource::SelectTableRow(Integer row) {
+  if (std::find(SelectedRows.begin(), SelectedRows.end(), row) == SelectedRows.end()) {
+    SelectedRows.push_back(row);
+  }
+}
+
+void PlotWindow::DragSettings::Press(double x, double y) {
+  SX = x;
+  SY = y;
+  OldXSlider = XSlider;
+  OldYSlider = YSlider;
+}
+
+void PlotWindow::DragSettings::Follow(double x, double y, double divisor) {
+  XSlider = std::clamp(OldXSlider + (x - SX) / divisor, 0.0, 1.0);
+  YSlider = std::clamp(OldYSlider + (y - SY) / divisor, 0.0, 1.0);
+}
+
+bool PlotWindow::DragSettings::ReleaseIsClick(double x, double y) {
+  if (x != SX || y != SY) return false;
+  XSlider = OldXSlider;
+  YSlider = OldYSlider;
+  return true;
+}
+
+bool PlotWindow::MakePlot(PlotCanvas& canvas, const String& failureMessage) {
+  if (!canvas.Plot || !canvas.Plot->Vectors) {
+    Platform::ShowAlert(failureMessage);
+    return false;
+  }
+  // The canvas owns the plot; the window's handle shares it without owning.
+  Plot = std::shared_ptr<PlotClass>(canvas.Plot.get(), [](PlotClass*) {});
+  Plot->DataSet = source_.get();
+  return true;
+}
+
+void PlotWindow::ShowPlot(Platform::Surface& g) const {
+  if (Plot) Plot->Display(g);
+}
+
+void PlotWindow::BindPlotMenus() {
+  BindMenuHandler("FileClose", [this] {
+    Close();
+    return false;
+  });
+  BindMenuHandler("EditCopy", [this] {
+    if (Plot) Graphs::CopyPicture(*Plot);
+    return false;
+  });
+  BindMenuHandler("FileSave", [this] {
+    if (Plot) Graphs::SavePicture(*Plot);
+    return false;
+  });
+}
+
+void PlotWindow::EnablePlotMenus(Platform::MenuModel& menus) const {
+  menus.Enable("FileClose");
+  menus.Enable("EditCopy");
+  menus.Enable("FileSave");
+}
+
+bool PlotWindow::PointSizeKey(const Platform::KeyPress& key) {
+  if (!Plot || key.Text.empty()) return false;
+  char c = key.Text[0];
+  if (!((c >= '0' && c <= '9') || c == '+' || c == '-')) return false;
+  Plot->PointSize = PlotCanvas::PointSizeAfterKey(Plot->PointSize, key.Text);
+  return true;
+}
+
+void PlotWindow::SelectNear(double x, double y, Integer tolerance) {
+  if (!Plot) return;
+  Plot->SelectObservations(source_.get(), Platform::RoundToInteger(x), Platform::RoundToInteger(y),
+                           tolerance);
+}
+
+void PlotWindow::OnClosing() { LeaveDataSet(); }

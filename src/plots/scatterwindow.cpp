@@ -1,0 +1,794 @@
+#include "plots/scatterwindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "analysis/analysiswindow.h"
+#include "numerics/axes.h"
+#include "numerics/descriptive.h"
+#include "numerics/distributions.h"
+#include "numerics/extraction.h"
+#include "numerics/kde.h"
+#include "numerics/kde2d.h"
+#include "numerics/regression.h"
+#include "numerics/sorting.h"
+#include "numerics/stringroutines.h"
+#include "platform/checked.h"
+#include "platform/coop.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const Platform::Rgb kBlack{0, 0, 0};
+
+Integer Upper(const std::vector<double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
+
+bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
+
+bool IsBlack(const Platform::Rgb& c) { return c == kBlack; }
+
+}  // namespace
+
+const std::vector<String>& ScatterWindow::CurveItems() {
+  static const std::vector<String> items = {
+      "None",  "Join Points", "LS Linear", "LS Quadratic", "LS Cubic", "LS Quartic",
+      "LS Linear (0,0)", "Loess", "Mean", "Median", "Density", "Identity", "Power", "LS Power",
+      "Exponential", "LS Exponential"};
+  return items;
+}
+
+const std::vector<String>& ScatterWindow::TransformItems() {
+  static const std::vector<String> items = {"None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
+                                            "Square Root", "Square", "Cube Root", "Cube"};
+  return items;
+}
+
+ScatterWindow::ScatterWindow(DataWindow& data) : PlotWindow(data) {}
+
+std::shared_ptr<ScatterWindow> OpenScatterWindow(DataWindow& data) {
+  auto window = Platform::Open<ScatterWindow>(data);
+  if (!window->IsClosed()) data.RegisterChild(window.get());
+  return window;
+}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void ScatterWindow::BuildForm() {
+  SetTitle("Bivariate Plots");
+  SetSize(600, 600);
+  SetMinimumSize(460, 460);
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.LiveResize = true;
+  SetStyle(style);
+}
+
+void ScatterWindow::MakeControls() {
+  using Platform::Anchors;
+  using Platform::TextAlign;
+  const Anchors topLeft{true, true, false, false}, topRight{false, true, true, false},
+      all{true, true, true, true}, bottomLeft{true, false, false, true},
+      bottomRight{false, false, true, true};
+  auto label = [&](const String& name, Platform::PixelRect r, const String& text, TextAlign align,
+                   const Anchors& a) {
+    auto& l = Add<Platform::TextLabel>(name, r, text);
+    l.SetAlignment(align);
+    l.SetAnchors(a);
+    return &l;
+  };
+  auto menu = [&](const String& name, Platform::PixelRect r, const Anchors& a) {
+    auto& m = Add<Platform::ChoiceMenu>(name, r);
+    m.SetAnchors(a);
+    return &m;
+  };
+  StaticText1 = label("StaticText1", {4, 7, 75, 20}, "Y Variable:", TextAlign::Right, topLeft);
+  YVariableMenu = menu("YVariableMenu", {85, 7, 140, 20}, topLeft);
+  StaticText2 = label("StaticText2", {4, 34, 75, 20}, "X Variable:", TextAlign::Right, topLeft);
+  XVariableMenu = menu("XVariableMenu", {85, 34, 140, 20}, topLeft);
+  StaticText3 = label("StaticText3", {364, 7, 94, 20}, "Y Transform:", TextAlign::Right, topRight);
+  YTransformMenu = menu("YTransformMenu", {464, 7, 108, 20}, topRight);
+  StaticText4 = label("StaticText4", {364, 34, 94, 20}, "X Transform:", TextAlign::Right, topRight);
+  XTransformMenu = menu("XTransformMenu", {464, 34, 108, 20}, topRight);
+  for (auto* m : {YTransformMenu, XTransformMenu}) {
+    for (const String& t : TransformItems()) m->AddRow(t);
+    m->SetSelectedIndex(0);
+  }
+  PlotPanel = &Add<Platform::TabStrip>("PlotPanel", Platform::PixelRect{12, 66, 576, 514},
+                                       std::vector<String>{"Scatter", "Density", "Joint CI"});
+  PlotPanel->SetAnchors(all);
+
+  auto small = [](Platform::ControlBase* c) { c->SetFont(Platform::FontRole::SmallSystem); };
+  auto onPage = [&](Platform::ControlBase* c, Integer page) {
+    c->PlaceOnPage(*PlotPanel, page);
+    small(c);
+  };
+  // Scatter tab
+  ScatterCanvas = &Add<PlotCanvas>("ScatterCanvas", Platform::PixelRect{20, 103, 560, 384});
+  ScatterCanvas->SetAnchors(all);
+  ScatterCanvas->SetHelpTag(
+      "Drag left/right to change bins/loess smoothing\rDrag up/down to change density "
+      "bandwidth\rNumber keys to change point size");
+  ScatterCanvas->PlaceOnPage(*PlotPanel, 0);
+  AlphaText = label("AlphaText", {20, 499, 215, 20}, "Untitled", TextAlign::Left, bottomLeft);
+  onPage(AlphaText, 0);
+  StaticText5 = label("StaticText5", {397, 499, 63, 20}, "Fit Curve:", TextAlign::Right, bottomRight);
+  onPage(StaticText5, 0);
+  Curve = menu("Curve", {472, 499, 108, 20}, bottomRight);
+  onPage(Curve, 0);
+  for (const String& c : CurveItems()) Curve->AddRow(c);
+  Curve->SetSelectedIndex(0);
+  BandwidthText = label("BandwidthText", {20, 531, 153, 20}, "Bandwidth:", TextAlign::Left, bottomLeft);
+  onPage(BandwidthText, 0);
+  BandwidthText->SetVisible(false);
+  IntervalsText = label("IntervalsText", {397, 531, 63, 20}, "Intervals:", TextAlign::Right, bottomRight);
+  onPage(IntervalsText, 0);
+  IntervalsText->SetVisible(false);
+  IntervalsMenu = menu("IntervalsMenu", {472, 531, 108, 20}, bottomRight);
+  onPage(IntervalsMenu, 0);
+  for (const char* s : {"None", "Confidence", "Prediction", "Bootstrap"}) IntervalsMenu->AddRow(s);
+  IntervalsMenu->SetSelectedIndex(0);
+  IntervalsMenu->SetVisible(false);
+  // Density tab
+  DensityCanvas = &Add<PlotCanvas>("DensityCanvas", Platform::PixelRect{20, 103, 560, 384});
+  DensityCanvas->SetAnchors(all);
+  DensityCanvas->SetHelpTag("Drag left/right to change bandwidth");
+  DensityCanvas->PlaceOnPage(*PlotPanel, 1);
+  MsgText = label("MsgText", {20, 499, 241, 20}, "Untitled", TextAlign::Left, bottomLeft);
+  onPage(MsgText, 1);
+  MsgText->SetFont(Platform::FontRole::SmallSystem, 0, true);
+  DensityText = label("DensityText", {413, 499, 45, 19}, "Show:", TextAlign::Right, bottomRight);
+  onPage(DensityText, 1);
+  DensityMenu = menu("DensityMenu", {472, 499, 108, 20}, bottomRight);
+  onPage(DensityMenu, 1);
+  for (const char* s : {"Density", "Contours", "Both"}) DensityMenu->AddRow(s);
+  DensityMenu->SetSelectedIndex(0);
+  // Joint CI tab: the region is drawn by the scatter drawing on its own canvas.
+  JointCanvas = &Add<PlotCanvas>("JointCanvas", Platform::PixelRect{20, 103, 560, 384});
+  JointCanvas->SetAnchors(all);
+  JointCanvas->PlaceOnPage(*PlotPanel, 2);
+
+  // Handlers
+  ScatterCanvas->Paint = [this](Platform::Surface& g) {
+    if (Plot) DrawScatterPlot(g);
+  };
+  JointCanvas->Paint = [this](Platform::Surface& g) {
+    if (Plot) DrawScatterPlot(g);
+  };
+  DensityCanvas->Paint = [this](Platform::Surface& g) {
+    if (Plot) DrawDensityPlot(g);
+  };
+  // A contextual click never reaches these: the canvas pops up the colour menu.
+  auto press = [this](const Platform::PointerEvent& e) {
+    Drag.Press(e.X, e.Y);
+    return true;
+  };
+  ScatterCanvas->MouseDown = press;
+  DensityCanvas->MouseDown = press;
+  ScatterCanvas->MouseDrag = [this](double x, double y) {
+    Drag.Follow(x, y, 100);
+    ScatterCanvas->RepaintNow();
+  };
+  // A release where the press was restores the settings; the click that
+  // follows it selects the observations under the pointer.
+  ScatterCanvas->MouseUp = [this](double x, double y) {
+    if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
+  };
+  ScatterCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
+  DensityCanvas->Click = [](double, double) {};
+  JointCanvas->Click = [](double, double) {};
+  DensityCanvas->MouseDrag = [this](double x, double y) {
+    Drag.Follow(x, y, 150);
+    DensityCanvas->Invalidate();
+  };
+  DensityCanvas->MouseUp = [this](double x, double y) { Drag.Follow(x, y, 150); };
+  Curve->OnChange = [this] { CurveChanged(); };
+  IntervalsMenu->OnChange = [this] { ScatterCanvas->Invalidate(); };
+  DensityMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
+  for (auto* m : {XVariableMenu, YVariableMenu, XTransformMenu, YTransformMenu}) {
+    m->OnChange = [this] { UpdateWindow(); };
+  }
+}
+
+void ScatterWindow::BindMenus() {
+  BindPlotMenus();
+  BindMenuHandler("EditSwapAxes", [this] {
+    Integer x = XVariableMenu->SelectedIndex();
+    XVariableMenu->SetSelectedIndex(YVariableMenu->SelectedIndex());
+    YVariableMenu->SetSelectedIndex(x);
+    return false;
+  });
+}
+
+void ScatterWindow::OnOpened() {
+  if (!MakePlot(*ScatterCanvas, "Insufficient memory for scatter plot.")) return;
+  Drag.XSlider = 0.5;
+  Drag.YSlider = 0.5;
+  AllowPlot = false;
+  FillVariableMenu(*XVariableMenu, false);
+  FillVariableMenu(*YVariableMenu, false);
+  Integer count = XVariableMenu->RowCount();
+  if (count > 0) {
+    Integer next = Graphs::NextItem(XVariableMenu->SelectedIndex(), count);
+    XVariableMenu->SetSelectedIndex(next);
+  }
+  AllowPlot = true;
+  UpdateDensity = true;
+}
+
+void ScatterWindow::FillVariableMenu(Platform::ChoiceMenu& menu, bool keep) {
+  if (!DataSet) return;
+  if (keep) {
+    AnalysisMenus::UpdateContinuousMenu(*DataSet, menu);
+  } else {
+    AnalysisMenus::AddContinuousMenu(*DataSet, menu);
+  }
+}
+
+void ScatterWindow::OnActivated() {
+  if (!ActivateDataSet() || !Plot) return;
+  AllowPlot = false;
+  FillVariableMenu(*XVariableMenu, true);
+  FillVariableMenu(*YVariableMenu, true);
+  AllowPlot = true;
+  UpdateWindow();
+}
+
+void ScatterWindow::OnUpdateMenus(Platform::MenuModel& menus) {
+  EnablePlotMenus(menus);
+  menus.Enable("EditSwapAxes");
+}
+
+bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
+  String tab = PlotPanel->ShownCaption();
+  if (Platform::SameText(tab, "Scatter")) {
+    if (!PointSizeKey(key)) return false;
+    ScatterCanvas->Invalidate();
+    return true;
+  }
+  if (key.Held.Command && (key.Code() == 29 || key.Code() == 28)) {
+    Integer tabs = PlotPanel->TabCount();
+    Integer step = key.Code() == 29 ? 1 : tabs - 1;
+    PlotPanel->SetValue((PlotPanel->Value() + step) % tabs);
+    return true;
+  }
+  return false;
+}
+
+void ScatterWindow::UpdateWindow() {
+  UpdateDensity = true;
+  if (ScatterCanvas) ScatterCanvas->Invalidate();
+  if (DensityCanvas) DensityCanvas->Invalidate();
+  if (JointCanvas) JointCanvas->Invalidate();
+}
+
+void ScatterWindow::CurveChanged() {
+  IntervalsMenu->SetVisible(false);
+  IntervalsText->SetVisible(false);
+  BandwidthText->SetVisible(false);
+  String item = Curve->Text();
+  if (StartsWithLS(item)) {
+    IntervalsMenu->SetVisible(true);
+    IntervalsText->SetVisible(true);
+  } else if (Platform::SameText(item, "Density")) {
+    BandwidthText->SetVisible(true);
+  }
+  ScatterCanvas->Invalidate();
+}
+
+String ScatterWindow::AxisLabel(const Platform::ChoiceMenu& variable,
+                                const Platform::ChoiceMenu& transform) const {
+  String t = transform.Text();
+  if (t.empty() || Platform::SameText(t, "None")) return variable.Text();
+  return t + "(" + variable.Text() + ")";
+}
+
+// ---------------------------------------------------------------------------
+// Scatter tab
+
+void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
+  AlphaText->SetText("");
+  if (!DataSet || !AllowPlot || !Plot) return;
+  String tab = PlotPanel->ShownCaption();
+  if (Platform::SameText(tab, "Density")) {
+    DensityCanvas->Invalidate();
+    return;
+  }
+  if (Platform::SameText(tab, "Joint CI")) {
+    DrawJointCI();
+    ShowPlot(g);
+    return;
+  }
+  Plot->Clear();
+  Plot->Bottom = Plot->Vectors->Height() - 45;
+  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
+  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  std::vector<double> x, y;
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, XTransformMenu->Text(), YTransformMenu->Text());
+  if (Upper(x) < 1) {
+    ShowPlot(g);
+    return;
+  }
+  Plot->Ymin = Numerics::Minimum(y);
+  Plot->Ymax = Numerics::Maximum(y);
+  Plot->VerticalAxis(AxisLabel(*YVariableMenu, *YTransformMenu));
+  Plot->Xmin = Numerics::Minimum(x);
+  Plot->Xmax = Numerics::Maximum(x);
+  ZeroXVariability = Plot->Xmin == Plot->Xmax;
+  Curve->SetEnabled(!ZeroXVariability);
+  IntervalsMenu->SetEnabled(!ZeroXVariability);
+  String xLabel = AxisLabel(*XVariableMenu, *XTransformMenu);
+  Plot->HorizontalAxis(xLabel);
+  String item = Curve->Text();
+  if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||
+      Platform::SameText(item, "Density")) {
+    DrawBinEdges();
+  }
+  DrawPoints(x, y, std::vector<Integer>(1, 0));
+  Integer a = 0;
+  if (DataSet->ColourVariable > 0 &&
+      DataSet->ColourVariable < static_cast<Integer>(DataSet->Variable.size())) {
+    String name = DataSet->Variable[static_cast<std::size_t>(DataSet->ColourVariable)];
+    if (DataSet->IsCategorical(name)) a = DataSet->CategoricalID(name);
+  }
+  if (!Platform::SameText(item, "None")) {
+    if (a > 0) {
+      for (Integer i = 1; i <= DataSet->Groups[static_cast<std::size_t>(a)]; ++i) {
+        std::vector<double> gx, gy;
+        Numerics::NumericalDataBi(*DataSet, xVar, yVar, gx, gy, a, i, XTransformMenu->Text(),
+                                  YTransformMenu->Text());
+        DrawFit(gx, gy, Numerics::GroupColour(i), xLabel);
+      }
+    } else {
+      DrawFit(x, y, kBlack, xLabel);
+    }
+  }
+  ShowPlot(g);
+}
+
+void ScatterWindow::DrawBinEdges() {
+  Plot->SetColour(Graphs::VeryLight(kBlack));
+  Integer k = BinCount(Drag.XSlider);
+  for (Integer i = 1; i <= k - 1; ++i) {
+    double c = Plot->XTransform(Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k));
+    Plot->ClipLine(c, static_cast<double>(Plot->Top), c, static_cast<double>(Plot->Bottom));
+  }
+}
+
+void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
+                               const std::vector<Integer>& observations) {
+  Plot->Opacity = 80;
+  Integer n = std::min(Upper(x), Upper(y));
+  bool own = observations.size() > 1;
+  for (Integer i = 1; i <= n; ++i) {
+    std::size_t k = own ? static_cast<std::size_t>(observations[static_cast<std::size_t>(i)])
+                        : static_cast<std::size_t>(i);
+    Plot->CurrentObservation = k < DataSet->Map.size() ? DataSet->Map[k] : 0;
+    Plot->DrawColourPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
+  }
+  Plot->Opacity = 100;
+}
+
+double ScatterWindow::LoessFit(const std::vector<double>& x, const std::vector<double>& y, double x0) {
+  double span = LoessSpan(Drag.XSlider);
+  AlphaText->SetText("α = " + Platform::FormatNumber(span, "0.00"));
+  return ScatterFits::LoessFit(x, y, x0, span);
+}
+
+bool ScatterWindow::BinMean(const std::vector<double>& x, const std::vector<double>& y, double lo,
+                            double hi, bool last, double& value) {
+  return BinSummary(x, y, lo, hi, last, Platform::SameText(Curve->Text(), "Mean"), value);
+}
+
+double ScatterWindow::BinEdge(Integer i, Integer k) const {
+  // Xmin + Xrange·k/k can fall an ulp short of Xmax, which would leave the
+  // largest x out of the last bin.
+  if (i >= k) return Plot->Xmax;
+  return Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k);
+}
+
+void ScatterWindow::DrawGridCurve(const std::function<double(double)>& f) {
+  double x0 = Plot->Xmin, y0 = f(x0);
+  for (Integer c = Plot->Left + 5; c <= Plot->Right; c += 5) {
+    double x1 = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
+    double y1 = f(x1);
+    Plot->DrawClipLine(x0, y0, x1, y1);
+    x0 = x1;
+    y0 = y1;
+    Platform::YieldNow();
+  }
+}
+
+void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, const Platform::Rgb& colour,
+                            const String& label) {
+  if (ZeroXVariability) return;
+  Plot->SetColour(colour);
+  Plot->Opacity = 80;
+  String item = Curve->Text();
+  Integer n = std::min(Upper(x), Upper(y));
+  Platform::Rgb binColour = IsBlack(colour) ? colour : Graphs::Lighten(colour);
+  if (StartsWithLS(item)) {
+    DrawLeastSquares(x, y, colour, label);
+  } else if (Platform::SameText(item, "Join Points")) {
+    for (Integer i = 1; i <= n - 1; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
+    }
+  } else if (Platform::SameText(item, "Loess")) {
+    if (!(static_cast<double>(n) * LoessSpan(Drag.XSlider) > 2)) return;
+    Numerics::SortXY(x, y);
+    DrawGridCurve([&](double at) { return LoessFit(x, y, at); });
+  } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
+    Integer k = BinCount(Drag.XSlider);
+    AlphaText->SetText("Bins = " + std::to_string(k));
+    std::vector<double> points(1, 0.0);
+    for (Integer i = 1; i <= k; ++i) {
+      double lo = Plot->Xmin + Plot->Xrange() * static_cast<double>(i - 1) / static_cast<double>(k);
+      double hi = BinEdge(i, k);
+      double m = 0;
+      if (BinMean(x, y, lo, hi, i == k, m)) {
+        points.push_back(Plot->XTransform((lo + hi) / 2));
+        points.push_back(Plot->YTransform(m));
+      }
+    }
+    Plot->SetColour(binColour);
+    for (std::size_t i = 1; i + 1 < points.size(); i += 2) Plot->FillCircle(points[i], points[i + 1], 3);
+    Plot->DrawCurve(points);
+  } else if (Platform::SameText(item, "Density")) {
+    Integer k = BinCount(Drag.XSlider);
+    AlphaText->SetText("Bins = " + std::to_string(k));
+    Plot->SetColour(binColour);
+    for (Integer i = 1; i <= k; ++i) {
+      double lo = Plot->Xmin + Plot->Xrange() * static_cast<double>(i - 1) / static_cast<double>(k);
+      double hi = BinEdge(i, k);
+      std::vector<double> values(1, 0.0);
+      for (Integer j = 1; j <= n; ++j) {
+        double xv = x[static_cast<std::size_t>(j)];
+        if (lo <= xv && (xv < hi || (i == k && xv <= hi))) values.push_back(y[static_cast<std::size_t>(j)]);
+      }
+      if (Upper(values) < 3) continue;
+      double a = Numerics::Minimum(values), b = Numerics::Maximum(values);
+      if (a == b) {
+        // A bin of equal values has no spread to scale a bandwidth from;
+        // at 0 or below the widened range would be empty or reversed.
+        if (!(a > 0)) continue;
+        a *= 0.9;
+        b *= 1.1;
+      }
+      double h = KernelDensityEstimation::KernelEquivalence("Gaussian") * (b - a) / (100 - 95 * Drag.YSlider);
+      if (!(h > 0) || !std::isfinite(h)) continue;
+      BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(h, 3));
+      double L = a - 3 * h, U = b + 3 * h, s = (U - L) / 256;
+      std::vector<double> density;
+      Numerics::DensityEstimates("Gaussian", values, h, L, U, density);
+      double dmax = Numerics::Maximum(density);
+      if (!(dmax > 0)) continue;
+      double w = hi - lo;
+      std::vector<double> points(1, 0.0);
+      for (Integer j = 1; j <= 256 && j < static_cast<Integer>(density.size()); ++j) {
+        double above = L + static_cast<double>(j) * s;
+        if (Plot->Ymin <= above && above <= Plot->Ymax) {
+          points.push_back(Plot->XTransform(lo + 0.05 * w + 0.9 * w * density[static_cast<std::size_t>(j)] / dmax));
+          points.push_back(Plot->YTransform(L + static_cast<double>(j - 1) * s));
+        }
+      }
+      Plot->DrawCurve(points);
+    }
+  } else if (Platform::SameText(item, "Identity")) {
+    Plot->DrawClipLine(Plot->Xmin, Plot->Xmin, Plot->Xmax, Plot->Xmax);
+  } else if (Platform::SameText(item, "Power") || Platform::SameText(item, "Exponential")) {
+    bool power = Platform::SameText(item, "Power");
+    std::vector<double> est(1, 0.0);
+    if (power) {
+      DirectVariation(x, y, est);
+    } else {
+      FitExponential(x, y, est);
+    }
+    if (est[0] == 0) {
+      AlphaText->SetText("Failed to converge");
+      return;
+    }
+    double a = est[0], b = est[1];
+    if (power) {
+      DrawGridCurve([a, b](double at) { return a * std::pow(at, b); });
+    } else {
+      DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
+    }
+    if (IsBlack(colour)) {
+      AlphaText->SetText(power ? StringRoutines::SigFigs(a, 3) + " " + label + "^(" + StringRoutines::SigFigs(b, 3) + ")"
+                               : StringRoutines::SigFigs(a, 3) + " e^(" + StringRoutines::SigFigs(b, 3) + " " + label + ")");
+    }
+  }
+}
+
+void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>& y,
+                                     const Platform::Rgb& colour, const String& label) {
+  String item = Curve->Text();
+  String kind = item.size() > 3 ? item.substr(3) : String();
+  enum class Scale { Linear, LogLog, LogY } scale = Scale::Linear;
+  std::vector<double> fx(1, 0.0), fy(1, 0.0);
+  std::shared_ptr<RegressionSolution> fit;
+  Integer n = std::min(Upper(x), Upper(y));
+  if (Platform::SameText(kind, "Power")) {
+    scale = Scale::LogLog;
+    for (Integer i = 1; i <= n; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      if (x[k] > 0 && y[k] > 0) {
+        fx.push_back(std::log(x[k]));
+        fy.push_back(std::log(y[k]));
+      }
+    }
+    fit = Numerics::PolynomialRegression(1, fx, fy);
+  } else if (Platform::SameText(kind, "Exponential")) {
+    scale = Scale::LogY;
+    for (Integer i = 1; i <= n; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      if (y[k] > 0) {
+        fx.push_back(x[k]);
+        fy.push_back(std::log(y[k]));
+      }
+    }
+    fit = Numerics::PolynomialRegression(1, fx, fy);
+  } else if (Platform::SameText(kind, "Linear")) {
+    fit = Numerics::PolynomialRegression(1, x, y);
+  } else if (Platform::SameText(kind, "Linear (0,0)")) {
+    fit = Numerics::OriginRegression(1, x, y);
+  } else if (Platform::SameText(kind, "Quadratic")) {
+    fit = Numerics::PolynomialRegression(2, x, y);
+  } else if (Platform::SameText(kind, "Cubic")) {
+    fit = Numerics::PolynomialRegression(3, x, y);
+  } else if (Platform::SameText(kind, "Quartic")) {
+    fit = Numerics::PolynomialRegression(4, x, y);
+  }
+  if (!fit || !fit->Estimate) return;
+  const RegressionSolution& r = *fit;
+  // A fit that could not be made (too few pairs or distinct x) holds NaN
+  // throughout: it draws nothing and shows no equation.
+  if (r.Singular) return;
+  double a = r.Estimate->Element.size() > 1 ? r.Estimate->Element[1] : kNaN;
+  double b = r.Estimate->Element.size() > 2 ? r.Estimate->Element[2] : kNaN;
+  if (IsBlack(colour)) {
+    if (Platform::SameText(kind, "Linear")) {
+      AlphaText->SetText(b == 0 ? StringRoutines::SigFigs(a, 3)
+                                : StringRoutines::SigFigs(a, 3) + StringRoutines::SigFigsPM(b, 3) + " " + label);
+    } else if (Platform::SameText(kind, "Linear (0,0)")) {
+      AlphaText->SetText(StringRoutines::SigFigs(a, 3) + " " + label);
+    } else if (scale == Scale::LogLog) {
+      AlphaText->SetText(StringRoutines::SigFigs(std::exp(a), 3) + " " + label + "^(" + StringRoutines::SigFigs(b, 3) + ")");
+    } else if (scale == Scale::LogY) {
+      AlphaText->SetText(StringRoutines::SigFigs(std::exp(a), 3) + " e^(" + StringRoutines::SigFigs(b, 3) + " " + label + ")");
+    }
+  }
+  auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
+  auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
+  DrawGridCurve([&](double at) { return back(Numerics::Predicted(u(at), r)); });
+
+  String band = IntervalsMenu->Text();
+  bool confidence = Platform::SameText(band, "Confidence");
+  bool prediction = Platform::SameText(band, "Prediction");
+  if (confidence || prediction) {
+    double alpha = DataSet->ConfidenceAlpha();
+    double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
+    double s = r.ResidualError;
+    if (prediction) Plot->SetColour(Graphs::VeryLight(colour));
+    auto limits = [&](double at, double& m, double& h) {
+      double v = u(at);
+      m = Numerics::Predicted(v, r);
+      h = s * t * std::sqrt((prediction ? 1 : 0) + Numerics::PredictedError(v, r));
+    };
+    double x0 = Plot->Xmin, m0 = 0, h0 = 0;
+    limits(x0, m0, h0);
+    for (Integer c = Plot->Left + 5; c <= Plot->Right; c += 5) {
+      double x1 = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
+      double m1 = 0, h1 = 0;
+      limits(x1, m1, h1);
+      Plot->DrawClipLine(x0, back(m0 + h0), x1, back(m1 + h1));
+      Plot->DrawClipLine(x0, back(m0 - h0), x1, back(m1 - h1));
+      x0 = x1;
+      m0 = m1;
+      h0 = h1;
+      Platform::YieldNow();
+    }
+  } else if (Platform::SameText(band, "Bootstrap")) {
+    if (Platform::SameText(item, "LS Linear")) {
+      Plot->SetColour(Graphs::VeryLight(colour));
+      DrawBootstrapIntervals(x, y, false);
+    } else if (Platform::SameText(item, "LS Power")) {
+      Plot->SetColour(Graphs::VeryLight(colour));
+      DrawBootstrapIntervals(fx, fy, true);
+    }
+  }
+}
+
+void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y,
+                                           bool power) {
+  double alpha = DataSet->ConfidenceAlpha();
+  BootstrapEstimates(x, y);
+  double px = Plot->Xmin, lower = 0, upper = 0;
+  BootstrapLimits(px, power, alpha, lower, upper);
+  for (Integer c = Plot->Left + 10; c <= Plot->Right; c += 10) {
+    double xc = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
+    double lo = 0, hi = 0;
+    BootstrapLimits(xc, power, alpha, lo, hi);
+    Plot->DrawClipLine(px, lower, xc, lo);
+    Plot->DrawClipLine(px, upper, xc, hi);
+    px = xc;
+    lower = lo;
+    upper = hi;
+    Platform::YieldNow();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Joint CI tab
+
+void ScatterWindow::DrawJointCI() {
+  Plot->Clear();
+  Plot->Bottom = Plot->Vectors->Height() - 45;
+  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
+  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  std::vector<double> x, y;
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
+  JointRegion region = JointConfidenceRegion(x, y);
+  String slopeTitle = XVariableMenu->Text();
+  if (region.Shape == JointRegion::Kind::NoRegion) return;
+  if (region.Shape == JointRegion::Kind::Point) {
+    Plot->Xmin = region.Intercept - 0.1;
+    Plot->Xmax = region.Intercept + 0.1;
+    Plot->Ymin = region.Slope - 0.1;
+    Plot->Ymax = region.Slope + 0.1;
+    Plot->VerticalAxis(slopeTitle);
+    Plot->HorizontalAxis("Constant");
+    Plot->SetColour(kBlack);
+    Plot->DrawPoint(region.Intercept, region.Slope, 0);
+    return;
+  }
+  const std::vector<double>& out = region.Outline;
+  double vmin = std::numeric_limits<double>::infinity(), vmax = -vmin;
+  for (std::size_t i = 2; i < out.size(); i += 2) {
+    vmin = std::min(vmin, out[i]);
+    vmax = std::max(vmax, out[i]);
+  }
+  double du = region.UMax - region.UMin, dv = vmax - vmin;
+  Plot->Xmin = region.UMin - 0.1 * du;
+  Plot->Xmax = region.UMax + 0.1 * du;
+  Plot->Ymin = vmin - 0.1 * dv;
+  Plot->Ymax = vmax + 0.1 * dv;
+  Plot->VerticalAxis(slopeTitle);
+  Plot->HorizontalAxis("Constant");
+  Plot->SetColour(Platform::Rgb{240, 240, 240});
+  Plot->FillCurveTransform(out);
+  Plot->SetColour(kBlack);
+  Plot->DrawCurveTransform(out);
+}
+
+// ---------------------------------------------------------------------------
+// Density tab
+
+void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  Plot->Clear();
+  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
+  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  std::vector<double> x, y;
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, XTransformMenu->Text(), YTransformMenu->Text());
+  if (Upper(x) < 1) {
+    ShowPlot(g);
+    return;
+  }
+  Plot->Bottom = Plot->Vectors->Height() - 45;
+  Plot->Ymin = Numerics::Minimum(y);
+  Plot->Ymax = Numerics::Maximum(y);
+  Plot->VerticalAxis(YVariableMenu->Text());
+  Plot->Xmin = Numerics::Minimum(x);
+  Plot->Xmax = Numerics::Maximum(x);
+  Plot->HorizontalAxis(XVariableMenu->Text());
+  const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
+  constexpr Integer kCells = 64;
+  const double t = Drag.XSlider / 100;
+  if (UpdateDensity || kTransformDensity.Rows() != kCells) {
+    KernelDensityEstimation::KDEHistogram(x, y, kCells, kTransformDensity);
+    KernelDensityEstimation::KDETransform(kTransformDensity);
+  }
+  Grid<double> d;
+  KernelDensityEstimation::KDE2D(d, kCells, t, kTransformDensity);
+  double m = 0;
+  for (Integer i = 12; i <= 53; ++i) {
+    for (Integer j = 12; j <= 53; ++j) m = std::max(m, d(i, j));
+  }
+  bool colourShading = false;
+  Grid<double> c;
+  if (DataSet->ColourVariable < 1) {
+    MsgText->SetText("");
+  } else {
+    String name = DataSet->Variable[static_cast<std::size_t>(DataSet->ColourVariable)];
+    if (DataSet->IsCategorical(name)) {
+      MsgText->SetText("Categorical shading is not available");
+    } else {
+      MsgText->SetText("");
+      colourShading = true;
+      if (UpdateDensity || kTransformColourDensity.Rows() != kCells) {
+        KernelDensityEstimation::KDEAverage(*DataSet, DataSet->ContinuousID(name), x, y, kCells,
+                                            kTransformColourDensity);
+        KernelDensityEstimation::KDETransform(kTransformColourDensity);
+      }
+      KernelDensityEstimation::KDE2D(c, kCells, t, kTransformColourDensity);
+    }
+  }
+  // A maximum of 0 (every point outside the inner cells, or a constant x or
+  // y, whose points fall in no cell) leaves nothing to shade or trace: the
+  // axes alone are shown.
+  String show = DensityMenu->Text();
+  const double cell = 42.6667;
+  if (m > 0) {
+    auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    if (!Platform::SameText(show, "Contours")) {
+      const double left = static_cast<double>(Plot->Left), top = static_cast<double>(Plot->Top);
+      for (Integer i = 11; i <= 54; ++i) {
+        for (Integer j = 11; j <= 54; ++j) {
+          double shade = unit(1 - d(i, j) / m);
+          Plot->SetColour(colourShading ? Graphs::Lighter(Graphs::ShadeColour(c(i, j)), shade)
+                                        : Graphs::GreyLevel(shade));
+          // The cell in the plot rectangle, one pixel wider and taller so
+          // that neighbours overlap, cut at the rectangle's edges.
+          double x0 = static_cast<double>(Platform::TruncToInteger(W) * (j - 1)) / cell - W / 4;
+          double lower = H - H * static_cast<double>(i - 1) / cell + H / 4;
+          double x1 = x0 + W / cell + 1, y0 = lower - (H / cell + 1);
+          double cx0 = std::max(x0, 0.0), cx1 = std::min(x1, W);
+          double cy0 = std::max(y0, 0.0), cy1 = std::min(lower, H);
+          if (cx1 > cx0 && cy1 > cy0) Plot->FillRect(left + cx0, top + cy0, cx1 - cx0, cy1 - cy0);
+        }
+      }
+    }
+    if (!Platform::SameText(show, "Density")) {
+      bool both = Platform::SameText(show, "Both");
+      auto px = [&](double gx) { return static_cast<double>(Plot->Left) + gx * W / cell - W / 4; };
+      auto py = [&](double gy) { return static_cast<double>(Plot->Bottom) - gy * H / cell + H / 4; };
+      std::vector<double> pts;
+      for (int l = 1; l <= 6; ++l) {
+        double L = l * m / 7;
+        Plot->SetColour(both ? Graphs::GreyLevel(0) : Graphs::GreyLevel(unit(1 - L / m)));
+        for (Integer i = 11; i <= 53; ++i) {
+          for (Integer j = 11; j <= 53; ++j) {
+            pts.clear();
+            auto edge = [&](double a, double b, double ex, double ey, bool alongX) {
+              if ((a - L) * (b - L) < 0) {
+                double f = (L - a) / (b - a);
+                pts.push_back(alongX ? ex + f : ex);
+                pts.push_back(alongX ? ey : ey + f);
+              }
+            };
+            double di = static_cast<double>(i), dj = static_cast<double>(j);
+            edge(d(i, j), d(i + 1, j), dj - 0.5, di - 0.5, false);
+            edge(d(i, j), d(i, j + 1), dj - 0.5, di - 0.5, true);
+            edge(d(i + 1, j), d(i + 1, j + 1), dj - 0.5, di + 0.5, true);
+            edge(d(i, j + 1), d(i + 1, j + 1), dj + 0.5, di - 0.5, false);
+            auto segment = [&](std::size_t p, std::size_t q) {
+              Plot->DrawLine(px(pts[2 * p]), py(pts[2 * p + 1]), px(pts[2 * q]), py(pts[2 * q + 1]));
+            };
+            if (pts.size() == 4) {
+              segment(0, 1);
+            } else if (pts.size() == 8) {
+              double p1 = (d(i, j) - L) * (d(i + 1, j + 1) - L);
+              double p2 = (d(i + 1, j) - L) * (d(i, j + 1) - L);
+              if (p2 > p1) {
+                segment(0, 2);
+                segment(1, 3);
+              } else {
+                segment(0, 1);
+                segment(2, 3);
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  UpdateDensity = false;
+  ShowPlot(g);
+}

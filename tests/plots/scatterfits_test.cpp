@@ -1,0 +1,270 @@
+// The fits behind the Bivariate Plots window's curves, against values
+// computed in R (loess, nls, lm, qf) and against exact laws.
+#include "plots/scatterfits.h"
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/random.h"
+
+namespace {
+
+std::vector<double> OneBased(std::initializer_list<double> v) {
+  std::vector<double> out(1, 0.0);
+  out.insert(out.end(), v);
+  return out;
+}
+
+const std::vector<double> kX = OneBased({1.2, 2.5, 3.1, 4.7, 5.0, 6.3, 7.7, 8.1, 9.4, 10.6, 11.2, 12.9});
+const std::vector<double> kY = OneBased({2.9, 4.1, 5.6, 6.0, 8.3, 8.1, 9.9, 11.6, 11.2, 13.8, 13.1, 15.9});
+
+// loess(y ~ x, span = , degree = 1, family = "gaussian", surface = "direct")
+TEST(LoessFit, MatchesLocalLinearFitOfR) {
+  struct Case {
+    double span;
+    double at[5];
+    double expected[5];
+  };
+  const Case cases[] = {
+      {0.55, {0.5, 3.1, 6.0, 12.9, 14}, {2.04820946513612, 5.11347619577767, 8.26580063114103, 15.7974619010463, 17.1368114849292}},
+      {0.82, {0.5, 3.1, 6.0, 12.9, 14}, {2.16606496910946, 5.08587304838656, 8.3365005265769, 15.6243615628506, 16.810348314775}},
+      {1.0, {0.5, 3.1, 6.0, 12.9, 14}, {2.21827965475889, 5.09538857864838, 8.28701690020361, 15.6330676504937, 16.8028675021449}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_NEAR(ScatterFits::LoessFit(kX, kY, c.at[i], c.span), c.expected[i], 1e-9)
+          << "span " << c.span << " at " << c.at[i];
+    }
+  }
+}
+
+TEST(LoessFit, TwoPairNeighbourhoodHasNoLine) {
+  auto x = OneBased({1, 2, 3, 4});
+  auto y = OneBased({1, 3, 2, 5});
+  // 4 · 0.55 = 2.2: two pairs, the farther of weight 0.
+  EXPECT_TRUE(std::isnan(ScatterFits::LoessFit(x, y, 2.2, 0.55)));
+  EXPECT_DOUBLE_EQ(ScatterFits::LoessSpan(0.5), 0.55);
+}
+
+struct PowerCase {
+  const char* name;
+  std::vector<double> x, y;
+  double a, b;
+};
+
+TEST(DirectVariation, RecoversExactPowerLaws) {
+  std::vector<PowerCase> cases;
+  PowerCase p{"2 x^1.5", {0}, {0}, 2, 1.5}, r{"3 / x", {0}, {0}, 3, -1}, c{"constant", {0}, {0}, 4.5, 0},
+      small{"3 x^2 on 0.1..1", {0}, {0}, 3, 2}, large{"2 x^1.5 on 10^4..10^5", {0}, {0}, 2, 1.5},
+      mixed{"x <= 0 ignored", {0, -2, 0}, {0, 7, 9}, 2, 1.5};
+  for (int k = 1; k <= 10; ++k) {
+    p.x.push_back(k), p.y.push_back(2 * std::pow(k, 1.5));
+    r.x.push_back(k), r.y.push_back(3.0 / k);
+    c.x.push_back(k), c.y.push_back(4.5);
+    small.x.push_back(0.1 * k), small.y.push_back(3 * 0.01 * k * k);
+    large.x.push_back(1e4 * k), large.y.push_back(2 * std::pow(1e4 * k, 1.5));
+    mixed.x.push_back(k), mixed.y.push_back(2 * std::pow(k, 1.5));
+  }
+  for (const PowerCase& pc : {p, r, c, small, large, mixed}) {
+    std::vector<double> est(1, 0.0);
+    ScatterFits::DirectVariation(pc.x, pc.y, est);
+    ASSERT_EQ(est.size(), 2u) << pc.name;
+    EXPECT_NEAR(est[0] / pc.a, 1, 1e-6) << pc.name;
+    EXPECT_NEAR(est[1], pc.b, 1e-5) << pc.name;
+  }
+}
+
+TEST(DirectVariation, DegenerateDataFail) {
+  const std::vector<std::vector<double>> xs = {OneBased({3, 3, 3, 3}), OneBased({1, 2, 3, 4}),
+                                               OneBased({-1, -2, 0}), {}};
+  const std::vector<std::vector<double>> ys = {OneBased({1, 2, 3, 4}), OneBased({0, 0, 0, 0}),
+                                               OneBased({1, 2, 3}), {}};
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    std::vector<double> est(1, 0.0);
+    ScatterFits::DirectVariation(xs[i], ys[i], est);
+    EXPECT_EQ(est[0], 0) << "case " << i;
+  }
+}
+
+TEST(FitExponential, MatchesNonlinearLeastSquares) {
+  std::vector<double> est(1, 0.0);
+  // nls(y ~ a * exp(b * x)) started from the log-line fit.
+  ScatterFits::FitExponential(kX, kY, est);
+  EXPECT_NEAR(est[0], 3.98293125327706, 1e-5);
+  EXPECT_NEAR(est[1], 0.111171760467984, 1e-6);
+
+  auto ex = OneBased({0, 1, 2, 3, 4});
+  std::vector<double> ey(1, 0.0);
+  for (int k = 0; k <= 4; ++k) ey.push_back(2 * std::exp(0.5 * k));
+  ScatterFits::FitExponential(ex, ey, est);
+  EXPECT_NEAR(est[0], 2, 1e-9);
+  EXPECT_NEAR(est[1], 0.5, 1e-9);
+}
+
+TEST(FitExponential, CalendarYearsDoNotOverflow) {
+  std::vector<double> x(1, 0.0);
+  for (int year = 2000; year <= 2010; ++year) x.push_back(year);
+  auto y = OneBased({5.1, 5.6, 6.0, 6.8, 7.1, 7.9, 8.4, 9.5, 10.0, 11.2, 12.1});
+  std::vector<double> est(1, 0.0);
+  ScatterFits::FitExponential(x, y, est);
+  // R: nls on x − 2005, a taken back to x.
+  EXPECT_NEAR(est[1], 0.0862371443173156, 1e-7);
+  EXPECT_NEAR(est[0] / 6.35996746464952e-75, 1, 1e-4);
+}
+
+TEST(FitExponential, NoPositiveYFails) {
+  std::vector<double> est(1, 0.0);
+  ScatterFits::FitExponential(OneBased({1, 2, 3}), OneBased({-1, 0, -2}), est);
+  EXPECT_EQ(est[0], 0);
+  ScatterFits::FitExponential({}, {}, est);
+  EXPECT_EQ(est[0], 0);
+}
+
+TEST(BinSummary, MeansAndMediansOfSixBins) {
+  // The bins of the plot's range 1.2 .. 12.9 at the opening drag setting;
+  // R: tapply(y, bin, mean) and tapply(y, bin, median).
+  const double means[] = {4.2, 7.15, 8.1, 10.75, 12.5, 14.5};
+  const double medians[] = {4.1, 7.15, 8.1, 10.75, 12.5, 14.5};
+  Integer k = ScatterFits::BinCount(0.5);
+  ASSERT_EQ(k, 6);
+  for (Integer i = 1; i <= k; ++i) {
+    const double range = 12.9 - 1.2;
+    double lo = 1.2 + range * static_cast<double>(i - 1) / 6;
+    double hi = i == k ? 12.9 : 1.2 + range * static_cast<double>(i) / 6;
+    double m = -1, md = -1;
+    ASSERT_TRUE(ScatterFits::BinSummary(kX, kY, lo, hi, i == k, true, m));
+    ASSERT_TRUE(ScatterFits::BinSummary(kX, kY, lo, hi, i == k, false, md));
+    EXPECT_NEAR(m, means[i - 1], 1e-12) << i;
+    EXPECT_NEAR(md, medians[i - 1], 1e-12) << i;
+  }
+}
+
+TEST(BinSummary, EdgesEmptyBinsAndMissingValues) {
+  auto x = OneBased({1, 2, 2, 3, std::nan("")});
+  auto y = OneBased({6, 1, 2, 4, 100});
+  double v = -7;
+  EXPECT_FALSE(ScatterFits::BinSummary(x, y, 1.2, 1.9, false, true, v));
+  EXPECT_EQ(v, -7);
+  // x = 2 is the upper edge of [1, 2): it belongs to the next bin.
+  ASSERT_TRUE(ScatterFits::BinSummary(x, y, 1, 2, false, true, v));
+  EXPECT_EQ(v, 6);
+  ASSERT_TRUE(ScatterFits::BinSummary(x, y, 2, 3, true, false, v));
+  EXPECT_EQ(v, 2);  // 1, 2, 4: the NaN x is in no bin
+  EXPECT_EQ(ScatterFits::BinCount(0), 1);
+  EXPECT_EQ(ScatterFits::BinCount(1), 10);
+}
+
+TEST(Bootstrap, DegenerateResamplesAreDropped) {
+  Platform::SeedUniformDraw(7);
+  ScatterFits fits;
+  // Two pairs: about half of all resamples repeat one pair and have no line.
+  fits.BootstrapEstimates(OneBased({1, 2}), OneBased({1, 3}));
+  Integer kept = static_cast<Integer>(fits.BootstrapCurves.size()) - 1;
+  EXPECT_GT(kept, 50);
+  EXPECT_LT(kept, 150);
+  for (std::size_t i = 1; i < fits.BootstrapCurves.size(); ++i) {
+    EXPECT_DOUBLE_EQ(fits.BootstrapCurves[i].Element[0], -1);
+    EXPECT_DOUBLE_EQ(fits.BootstrapCurves[i].Element[1], 2);
+  }
+  double lo = 0, hi = 0;
+  fits.BootstrapLimits(1.5, false, 0.05, lo, hi);
+  EXPECT_DOUBLE_EQ(lo, 2);
+  EXPECT_DOUBLE_EQ(hi, 2);
+
+  // All x equal: no line at all, so no band point.
+  fits.BootstrapEstimates(OneBased({4, 4, 4}), OneBased({1, 2, 3}));
+  EXPECT_EQ(fits.BootstrapCurves.size(), 1u);
+  fits.BootstrapLimits(4, false, 0.05, lo, hi);
+  EXPECT_TRUE(std::isnan(lo));
+  EXPECT_TRUE(std::isnan(hi));
+}
+
+TEST(Bootstrap, LimitsBracketTheFittedLine) {
+  Platform::SeedUniformDraw(11);
+  ScatterFits fits;
+  fits.BootstrapEstimates(kX, kY);
+  ASSERT_EQ(fits.BootstrapCurves.size(), 201u);
+  // lm: 1.75929061017639 + 1.08087681593571 x.
+  for (double x : {1.2, 6.0, 12.9}) {
+    double lo = 0, hi = 0, fit = 1.75929061017639 + 1.08087681593571 * x;
+    fits.BootstrapLimits(x, false, 0.05, lo, hi);
+    EXPECT_LT(lo, fit);
+    EXPECT_GT(hi, fit);
+    EXPECT_LT(hi - lo, 3);
+  }
+  // Positions 5.025 and 195.975 of the 200 sorted predictions.
+  std::vector<double> v;
+  fits.BootstrapPredict(6.0, false, v);
+  ASSERT_EQ(v.size(), 201u);
+  double lo = 0, hi = 0;
+  fits.BootstrapLimits(6.0, false, 0.05, lo, hi);
+  EXPECT_NEAR(lo, v[5] + 0.025 * (v[6] - v[5]), 1e-12);
+  EXPECT_NEAR(hi, v[195] + 0.975 * (v[196] - v[195]), 1e-12);
+}
+
+TEST(Counting, LargestShareOfOneCode) {
+  EXPECT_EQ(ScatterFits::MaximumInteger({0, 3, 9, 2}), 9);
+  EXPECT_EQ(ScatterFits::MaximumInteger({99}), 0);  // element 0 is no value
+  EXPECT_EQ(ScatterFits::MaxCategories({0, 2, 1, 2, 0, 2, 1}), 3);
+  EXPECT_EQ(ScatterFits::MaxCategories({0, 0, 0}), 0);
+  EXPECT_EQ(ScatterFits::MaxCategories({}), 0);
+}
+
+TEST(JointRegion, ExtremesMatchTheExactLimits) {
+  // R: coef(m) ± sqrt(2 qf(.95, 2, n − 2)) SE.
+  auto r = ScatterFits::JointConfidenceRegion(kX, kY);
+  ASSERT_EQ(r.Shape, ScatterFits::JointRegion::Kind::Ellipse);
+  ASSERT_EQ(r.Outline.size(), 259u);
+  double tol = 0.001 * r.InterceptError;
+  EXPECT_NEAR(r.UMin, 0.445342824145756, tol);
+  EXPECT_NEAR(r.UMax, 3.07323839620702, tol);
+  EXPECT_LE(r.UMin, r.UMax);
+  EXPECT_GE(r.UMin, 0.445342824145756);
+  EXPECT_LE(r.UMax, 3.07323839620702);
+  // First and 65th points are the left and right ends; the 129th is back at
+  // the left end on the lower arc.
+  EXPECT_EQ(r.Outline[1], r.UMin);
+  EXPECT_EQ(r.Outline[129], r.UMax);
+  EXPECT_EQ(r.Outline[257], r.UMin);
+  double vmin = 1e300, vmax = -1e300;
+  for (std::size_t i = 2; i < r.Outline.size(); i += 2) {
+    vmin = std::min(vmin, r.Outline[i]);
+    vmax = std::max(vmax, r.Outline[i]);
+  }
+  // The slope extremes lie within the 64-step grid of the exact ones.
+  EXPECT_NEAR(vmin, 0.911429179662618, 0.01);
+  EXPECT_NEAR(vmax, 1.25032445220881, 0.01);
+  EXPECT_GE(vmin, 0.911429179662618 - 1e-9);
+  EXPECT_LE(vmax, 1.25032445220881 + 1e-9);
+}
+
+TEST(JointRegion, ScaleOfTheDataDoesNotMatter) {
+  // The same data in a unit 10^6 times smaller: the bisection stops
+  // relative to the standard error, so the ends keep their precision.
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  for (std::size_t i = 1; i < kX.size(); ++i) {
+    x.push_back(kX[i]);
+    y.push_back(kY[i] * 1e-6);
+  }
+  auto r = ScatterFits::JointConfidenceRegion(x, y);
+  ASSERT_EQ(r.Shape, ScatterFits::JointRegion::Kind::Ellipse);
+  EXPECT_NEAR(r.UMin / 0.445342824145756e-6, 1, 0.002);
+  EXPECT_NEAR(r.UMax / 3.07323839620702e-6, 1, 0.002);
+}
+
+TEST(JointRegion, DegenerateData) {
+  auto line = ScatterFits::JointConfidenceRegion(OneBased({1, 2, 3, 4}), OneBased({3, 5, 7, 9}));
+  EXPECT_EQ(line.Shape, ScatterFits::JointRegion::Kind::Point);
+  EXPECT_NEAR(line.Intercept, 1, 1e-12);
+  EXPECT_NEAR(line.Slope, 2, 1e-12);
+  // One distinct x: unbounded in the intercept; two pairs: no residual df.
+  EXPECT_EQ(ScatterFits::JointConfidenceRegion(OneBased({2, 2, 2, 2}), OneBased({1, 5, 2, 7})).Shape,
+            ScatterFits::JointRegion::Kind::NoRegion);
+  EXPECT_EQ(ScatterFits::JointConfidenceRegion(OneBased({1, 2}), OneBased({1, 5})).Shape,
+            ScatterFits::JointRegion::Kind::NoRegion);
+  EXPECT_EQ(ScatterFits::JointConfidenceRegion({}, {}).Shape, ScatterFits::JointRegion::Kind::NoRegion);
+}
+
+}  // namespace

@@ -1,0 +1,576 @@
+// The Bivariate Plots window driven as a user drives it: menus, drags, keys,
+// clicks. What it draws is read back from the plot's recorded shapes; the
+// fitted numbers were computed in R.
+#include "plots/scatterwindow.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <tuple>
+#include <sstream>
+
+#include "data/datafile.h"
+#include "support/fixture.h"
+#include "platform/random.h"
+#include "numerics/axes.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/vectorpicture.h"
+#include "plot/graphs.h"
+
+namespace {
+
+using Platform::EllipseShape;
+using Platform::SegmentShape;
+using Platform::BoxShape;
+
+const double kHeight[] = {1.2, 2.5, 3.1, 4.7, 5.0, 6.3, 7.7, 8.1, 9.4, 10.6, 11.2, 12.9};
+const double kWeight[] = {2.9, 4.1, 5.6, 6.0, 8.3, 8.1, 9.9, 11.6, 11.2, 13.8, 13.1, 15.9};
+const char* kGroup[] = {"a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b"};
+
+std::unique_ptr<DataWindow> MakeData(const String& text) {
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  EXPECT_TRUE(r.Opened) << r.Message;
+  auto w = std::make_unique<DataWindow>();
+  w->SetTable(std::move(r.Table));
+  w->OriginalVariables = w->DataBox().ColumnCount();
+  w->SetObservations();
+  w->ClassifyVariables();
+  return w;
+}
+
+// Weight first, so that it is the Y variable and Height the X variable.
+std::unique_ptr<DataWindow> StandardData() {
+  std::ostringstream s;
+  s << "Weight\tHeight\tG\n";
+  for (int i = 0; i < 12; ++i) s << kWeight[i] << "\t" << kHeight[i] << "\t" << kGroup[i] << "\n";
+  return MakeData(s.str());
+}
+
+class ScatterTest : public GuiTest {
+ protected:
+  void Open(std::unique_ptr<DataWindow> d) {
+    data = std::move(d);
+    window = OpenScatterWindow(*data);
+  }
+  void TearDown() override {
+    window.reset();
+    GuiTest::TearDown();
+  }
+  void Pick(const String& menu, const String& row) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+  }
+  // Paints the tab on show as the canvas would.
+  void PaintScatter() { TestDriver::CanvasPicture(*window->ScatterCanvas); }
+  String Alpha() { return TestDriver::LabelText(*window, "AlphaText"); }
+  const PlotClass& Plot() { return *window->Plot; }
+  // The y value of a pixel row of the plot.
+  double ValueAt(double row) {
+    return Plot().Ymin + (static_cast<double>(Plot().Bottom) - row) / Plot().Yscale();
+  }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    std::vector<const T*> out;
+    for (const auto& s : *Plot().Vectors) {
+      if (const T* t = s->template As<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  std::shared_ptr<ScatterWindow> window;
+};
+
+TEST_F(ScatterTest, OpensWithItsMenusAndDefaults) {
+  Open(StandardData());
+  EXPECT_EQ(window->Title(), "Bivariate Plots");
+  EXPECT_EQ(window->YVariableMenu->Text(), "Weight");
+  EXPECT_EQ(window->XVariableMenu->Text(), "Height");
+  EXPECT_EQ(window->Curve->RowCount(), 16);
+  EXPECT_EQ(window->Curve->Text(), "None");
+  EXPECT_EQ(window->XTransformMenu->RowCount(), 10);
+  EXPECT_EQ(window->PlotPanel->TabCount(), 3);
+  EXPECT_EQ(window->PlotPanel->TabCaption(2), "Joint CI");
+  EXPECT_FALSE(window->IntervalsMenu->Visible());
+  EXPECT_TRUE(window->UpdateDensity);
+  EXPECT_EQ(window->ChildID, 1);
+  PaintScatter();
+  EXPECT_EQ(Alpha(), "");
+  // Twelve dots recorded for selection, with their observations.
+  ASSERT_EQ(Plot().SObs.size(), 13u);
+  EXPECT_EQ(Plot().SObs[12], 12);
+}
+
+// The equation under the plot for each fitted curve: lm, lm on logarithms,
+// nls, and the power law's own root (found with uniroot).
+TEST_F(ScatterTest, EquationTextOfEachCurve) {
+  Open(StandardData());
+  struct Case {
+    const char* curve;
+    const char* text;
+  };
+  for (const Case& c : {Case{"LS Linear", "1.76+1.08 Height"}, Case{"LS Linear (0,0)", "1.28 Height"},
+                        Case{"LS Power", "2.33 Height^(0.724)"}, Case{"LS Exponential", "3.27 e^(0.134 Height)"},
+                        Case{"Exponential", "3.98 e^(0.111 Height)"}, Case{"Power", "2.20 Height^(0.757)"},
+                        Case{"Loess", "α = 0.55"}, Case{"Mean", "Bins = 6"}, Case{"Median", "Bins = 6"},
+                        Case{"Density", "Bins = 6"}, Case{"LS Quartic", ""}, Case{"Identity", ""},
+                        Case{"Join Points", ""}}) {
+    Pick("Curve", c.curve);
+    PaintScatter();
+    EXPECT_EQ(Alpha(), c.text) << c.curve;
+  }
+  // A transformed X keeps the transform in the equation.
+  Pick("XTransformMenu", "Ln");
+  Pick("Curve", "LS Linear");
+  PaintScatter();
+  EXPECT_EQ(Alpha().substr(Alpha().size() - 10), "Ln(Height)");
+}
+
+// The upper limit of each band at its first vertex, the plot's left edge
+// (x = 1.2): predict(fit, interval = ) in R.
+TEST_F(ScatterTest, BandsAtTheirFirstVertex) {
+  Open(StandardData());
+  struct Case {
+    const char* curve;
+    const char* band;
+    const char* level;
+    double upper;
+  };
+  for (const Case& c : {Case{"LS Linear", "Confidence", "95%", 3.94078291539983},
+                        Case{"LS Linear", "Prediction", "95%", 4.9045709164084},
+                        Case{"LS Linear", "Confidence", "99%", 4.31435771045989},
+                        Case{"LS Cubic", "Confidence", "95%", 4.47159383037537},
+                        Case{"LS Linear (0,0)", "Prediction", "95%", 3.94414513077741},
+                        Case{"LS Power", "Confidence", "95%", 3.1047747401777},
+                        Case{"LS Exponential", "Prediction", "95%", 5.7500911935387}}) {
+    data->SetConfidenceLevel(c.level);
+    Pick("Curve", c.curve);
+    EXPECT_TRUE(window->IntervalsMenu->Visible());
+    Pick("IntervalsMenu", c.band);
+    PaintScatter();
+    ASSERT_DOUBLE_EQ(Plot().Xmin, 1.2);
+    bool found = false;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->X == static_cast<double>(Plot().Left) && std::fabs(ValueAt(s->Y) - c.upper) < 1e-9) found = true;
+    }
+    EXPECT_TRUE(found) << c.curve << " " << c.band << " " << c.level;
+  }
+}
+
+TEST_F(ScatterTest, BootstrapBandOnlyForTheLinesOnBothScales) {
+  Open(StandardData());
+  Platform::SeedUniformDraw(3);
+  Pick("Curve", "LS Linear");
+  Pick("IntervalsMenu", "None");
+  PaintScatter();
+  std::size_t plain = Shapes<SegmentShape>().size();
+  Pick("IntervalsMenu", "Bootstrap");
+  PaintScatter();
+  std::size_t withBand = Shapes<SegmentShape>().size();
+  EXPECT_GT(withBand, plain + 40);
+  // The band's vertices lie on both sides of the fitted line
+  // 1.75929061017639 + 1.08087681593571 x (lm), about as many above as below.
+  int above = 0, below = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (!s->BorderColour || *s->BorderColour != Graphs::VeryLight(Platform::Rgb(0, 0, 0))) continue;
+    if (s->X == s->X2) continue;  // bin edges, when drawn
+    double x = Plot().Xmin + (s->X2 - static_cast<double>(Plot().Left)) / Plot().Xscale();
+    double fit = 1.75929061017639 + 1.08087681593571 * x;
+    (ValueAt(s->Y2) > fit ? above : below) += 1;
+  }
+  EXPECT_GT(above, 20);
+  EXPECT_GT(below, 20);
+  EXPECT_LT(std::abs(above - below), 8);
+  // Quadratic and Exponential draw their curve only.
+  for (const char* curve : {"LS Quadratic", "LS Exponential"}) {
+    Pick("Curve", curve);
+    PaintScatter();
+    std::size_t bootstrap = Shapes<SegmentShape>().size();
+    Pick("IntervalsMenu", "None");
+    PaintScatter();
+    EXPECT_EQ(Shapes<SegmentShape>().size(), bootstrap) << curve;
+    Pick("IntervalsMenu", "Bootstrap");
+  }
+}
+
+TEST_F(ScatterTest, IterativeFitsThatFailSaySo) {
+  // No positive x for the power law, no positive y for the exponential.
+  Open(MakeData("Weight\tHeight\n-1\t-1\n-3\t-2\n-2\t-3\n-5\t-4\n"));
+  for (const char* curve : {"Power", "Exponential"}) {
+    Pick("Curve", curve);
+    PaintScatter();
+    EXPECT_EQ(Alpha(), "Failed to converge") << curve;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) EXPECT_NE(s->BorderOpacity, 80) << curve;
+    EXPECT_EQ(Plot().SObs.size(), 5u);  // the dots are drawn all the same
+  }
+}
+
+TEST_F(ScatterTest, JoinPointsFollowsTheRowOrder) {
+  Open(MakeData("Weight\tHeight\n1\t1\n3\t3\n2\t2\n"));
+  Pick("Curve", "Join Points");
+  PaintScatter();
+  std::vector<std::pair<double, double>> ends;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->BorderColour == Platform::Rgb(0, 0, 0) && s->BorderOpacity == 80) {
+      ends.push_back({Plot().Xmin + (s->X - static_cast<double>(Plot().Left)) / Plot().Xscale(),
+                      Plot().Xmin + (s->X2 - static_cast<double>(Plot().Left)) / Plot().Xscale()});
+    }
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_NEAR(ends[0].first, 1, 1e-9);
+  EXPECT_NEAR(ends[0].second, 3, 1e-9);
+  EXPECT_NEAR(ends[1].first, 3, 1e-9);
+  EXPECT_NEAR(ends[1].second, 2, 1e-9);
+}
+
+TEST_F(ScatterTest, DensityCurveBandwidthAndBinsWithoutSpread) {
+  Open(MakeData("Weight\tHeight\n1\t1\n2\t2\n4\t3\n"));
+  Pick("Curve", "Density");
+  // One bin over the whole range: its values 1, 2, 4 give h = 3 / 52.5.
+  TestDriver::DragInCanvas(*window->ScatterCanvas, 100, 100, 0, 100);
+  PaintScatter();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth = 0.0571");
+  std::size_t withCurve = Shapes<SegmentShape>().size();
+  EXPECT_GT(withCurve, 100u);
+
+  // A bin whose values are all 0 has no spread to scale a bandwidth from:
+  // no curve, and the label keeps its text.
+  Open(MakeData("Weight\tHeight\n0\t1\n0\t2\n0\t3\n"));
+  Pick("Curve", "Density");
+  TestDriver::DragInCanvas(*window->ScatterCanvas, 100, 100, 0, 100);
+  PaintScatter();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth:");
+  for (const SegmentShape* s : Shapes<SegmentShape>()) EXPECT_NE(s->BorderOpacity, 80);
+}
+
+TEST_F(ScatterTest, CurveChoiceShowsItsControls) {
+  Open(StandardData());
+  struct Case {
+    const char* curve;
+    bool intervals, bandwidth;
+  };
+  for (const Case& c : {Case{"LS Power", true, false}, Case{"LS Exponential", true, false},
+                        Case{"Power", false, false}, Case{"Exponential", false, false},
+                        Case{"Density", false, true}, Case{"Loess", false, false}, Case{"LS Linear", true, false}}) {
+    Pick("Curve", c.curve);
+    EXPECT_EQ(window->IntervalsMenu->Visible(), c.intervals) << c.curve;
+    EXPECT_EQ(window->IntervalsText->Visible(), c.intervals) << c.curve;
+    EXPECT_EQ(window->BandwidthText->Visible(), c.bandwidth) << c.curve;
+  }
+}
+
+TEST_F(ScatterTest, BinMeansAreDrawnAtBinCentres) {
+  Open(StandardData());
+  // Bigger dots, so the bin discs (radius 3) stand apart from them.
+  EXPECT_TRUE(TestDriver::PressKey(*window, "5"));
+  Pick("Curve", "Mean");
+  PaintScatter();
+  // R: tapply(Weight, bin, mean) over six bins of 1.2 .. 12.9.
+  const double means[] = {4.2, 7.15, 8.1, 10.75, 12.5, 14.5};
+  std::vector<const EllipseShape*> discs;
+  for (const EllipseShape* e : Shapes<EllipseShape>()) {
+    if (e->Width == 6) discs.push_back(e);
+  }
+  ASSERT_EQ(discs.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    double centre = 1.2 + (12.9 - 1.2) * (i + 0.5) / 6;
+    EXPECT_NEAR(discs[i]->X - 1, Plot().XTransform(centre), 1e-9);
+    EXPECT_NEAR(ValueAt(discs[i]->Y - 1), means[i], 1e-9);
+  }
+  // Five inner bin edges, very light, from top to bottom of the plot.
+  std::size_t edges = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->X == s->X2 && s->Y == static_cast<double>(Plot().Top)) ++edges;
+  }
+  EXPECT_EQ(edges, 5u);
+}
+
+TEST_F(ScatterTest, DragsChangeTheSettingsAndAClickSelectsRows) {
+  Open(StandardData());
+  Pick("Curve", "Mean");
+  auto& canvas = *window->ScatterCanvas;
+  TestDriver::DragInCanvas(canvas, 100, 100, 150, 130);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 1.0);
+  EXPECT_DOUBLE_EQ(window->Drag.YSlider, 0.8);
+  PaintScatter();
+  EXPECT_EQ(Alpha(), "Bins = 10");
+  // Far past the edge: clamped; back again from the press point.
+  TestDriver::DragInCanvas(canvas, 100, 100, -900, 100);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.0);
+  TestDriver::DragInCanvas(canvas, 100, 100, 120, 100);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.2);
+  // On the density canvas 150 pixels span the range.
+  TestDriver::DragInCanvas(*window->DensityCanvas, 100, 100, 175, 100);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.7);
+
+  // A click on observation 5's dot selects its row (row 4) and leaves the settings.
+  PaintScatter();
+  double px = Plot().XTransform(5.0), py = Plot().YTransform(8.3);
+  TestDriver::ClickCanvas(canvas, px, py);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.7);
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{4});
+  // A click on the density canvas selects nothing new.
+  window->Source().SelectedRows.clear();
+  TestDriver::ClickCanvas(*window->DensityCanvas, px, py);
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+}
+
+TEST_F(ScatterTest, KeysSetThePointSizeAndTurnTabs) {
+  Open(StandardData());
+  struct Case {
+    const char* key;
+    Integer size;
+  };
+  for (const Case& c : {Case{"9", 9}, Case{"+", 10}, Case{"+", 11}, Case{"+", 12}, Case{"+", 12},
+                        Case{"0", 0}, Case{"-", 0}, Case{"3", 3}}) {
+    EXPECT_TRUE(TestDriver::PressKey(*window, c.key));
+    EXPECT_EQ(window->Plot->PointSize, c.size) << c.key;
+  }
+  EXPECT_FALSE(TestDriver::PressKey(*window, "x"));
+  TestDriver::HoldModifiers(false, false, false, true);
+  Platform::KeyPress right{String(1, char(29)), Platform::CurrentModifiers()};
+  EXPECT_FALSE(window->DeliverKey(right));  // not on the Scatter tab
+  TestDriver::ClickTab(*window, "PlotPanel", "Density");
+  EXPECT_TRUE(window->DeliverKey(right));
+  EXPECT_EQ(window->PlotPanel->ShownCaption(), "Joint CI");
+  Platform::KeyPress left{String(1, char(28)), Platform::CurrentModifiers()};
+  EXPECT_TRUE(window->DeliverKey(left));
+  EXPECT_TRUE(window->DeliverKey(left));
+  EXPECT_EQ(window->PlotPanel->ShownCaption(), "Scatter");
+}
+
+TEST_F(ScatterTest, SwapAxesAndColourGroups) {
+  Open(StandardData());
+  ASSERT_TRUE(window->RunMenuHandler("EditSwapAxes").has_value());
+  EXPECT_EQ(window->XVariableMenu->Text(), "Weight");
+  EXPECT_EQ(window->YVariableMenu->Text(), "Height");
+  window->RunMenuHandler("EditSwapAxes");
+
+  // Colouring by G through the canvas's contextual menu: one line per level,
+  // no equation, and the dots keep their places.
+  Pick("Curve", "LS Linear");
+  PaintScatter();
+  std::vector<Integer> xs(Plot().SX);
+  // Edit > Colour as the data window fills it: "None", then every variable,
+  // enabled by the application.
+  struct ColourShell : Platform::AppShell {
+    ColourShell() : AppShell("test") {}
+    void OnUpdateMenus(Platform::MenuModel& m) override {
+      if (Platform::MenuNode* c = m.Find("EditColour")) {
+        for (Integer i = 0; i < c->ChildCount(); ++i) m.Enable(c->ChildAt(i).Name());
+      }
+    }
+  } shell;
+  Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
+  if (!colour) colour = &Platform::Menus().AddMenu("Edit", "Edit").AddMenu("EditColour", "Colour");
+  colour->RemoveAllChildren();
+  std::vector<String> items = data->ColourMenuItems();
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    DataWindow* d = data.get();
+    colour->AddItem("Colour" + items[k], items[k]).OwnAction = [d, k](Platform::MenuNode&) {
+      d->SetColourVariable(static_cast<Integer>(k));
+    };
+  }
+  TestDriver::ChooseInNextPopUp("ColourG");
+  TestDriver::ClickCanvas(*window->ScatterCanvas, 50, 50, true);
+  EXPECT_EQ(data->ColourVariable, 3);
+  PaintScatter();
+  EXPECT_EQ(Alpha(), "");
+  EXPECT_EQ(Plot().SX, xs);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.5);  // the contextual click dragged nothing
+  std::set<std::tuple<int, int, int>> colours;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->BorderColour && s->X != s->X2) {
+      colours.insert({s->BorderColour->Red, s->BorderColour->Green, s->BorderColour->Blue});
+    }
+  }
+  EXPECT_TRUE(colours.count({Numerics::GroupColour(1).Red, Numerics::GroupColour(1).Green, Numerics::GroupColour(1).Blue}));
+  EXPECT_TRUE(colours.count({Numerics::GroupColour(2).Red, Numerics::GroupColour(2).Green, Numerics::GroupColour(2).Blue}));
+}
+
+TEST_F(ScatterTest, ActivationAfterADataChangeRefillsTheMenus) {
+  Open(StandardData());
+  Pick("YVariableMenu", "Height");
+  window->UpdateDensity = false;
+  data->FlagChildren();
+  window->OnActivated();
+  EXPECT_FALSE(data->UpdateChild[1]);
+  EXPECT_EQ(window->YVariableMenu->Text(), "Height");
+  EXPECT_EQ(window->XVariableMenu->Text(), "Height");
+  EXPECT_TRUE(window->UpdateDensity);
+  // Without a new change, activation refills nothing.
+  window->UpdateDensity = false;
+  window->OnActivated();
+  EXPECT_FALSE(window->UpdateDensity);
+  window->Close();
+  EXPECT_EQ(data->Children[1], nullptr);
+}
+
+TEST_F(ScatterTest, CopyPutsThePlotOnTheClipboard) {
+  Open(StandardData());
+  PaintScatter();
+  window->RunMenuHandler("EditCopy");
+  EXPECT_TRUE(Platform::ClipboardImage().has_value());
+  TestDriver::HoldModifiers(true);
+  window->RunMenuHandler("EditCopy");
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
+  TestDriver::ReleaseModifiers();
+
+  // Save hands the same plot to the picture dialog; the file is written.
+  String path = ::testing::TempDir() + "scatter_save_test.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
+}
+
+// The joint region's extremes: coef ± sqrt(2 qf(.95, 2, n − 2)) SE in R.
+TEST_F(ScatterTest, JointRegionTab) {
+  Open(StandardData());
+  Pick("XTransformMenu", "Ln");  // not applied to the region
+  TestDriver::ClickTab(*window, "PlotPanel", "Joint CI");
+  TestDriver::CanvasPicture(*window->JointCanvas);
+  const Platform::PathShape* outline = nullptr;
+  for (const Platform::PathShape* p : Shapes<Platform::PathShape>()) {
+    if (p->FillColour == Platform::Rgb(240, 240, 240)) outline = p;
+  }
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->Pieces.size(), 128u);
+  double lo = 1e300, hi = -1e300, slo = 1e300, shi = -1e300;
+  for (const auto& piece : outline->Pieces) {
+    double u = Plot().Xmin + (piece.X1 - static_cast<double>(Plot().Left)) / Plot().Xscale();
+    double v = ValueAt(piece.Y1);
+    lo = std::min(lo, u), hi = std::max(hi, u), slo = std::min(slo, v), shi = std::max(shi, v);
+  }
+  EXPECT_NEAR(lo, 0.445342824145756, 1e-3);
+  EXPECT_NEAR(hi, 3.07323839620702, 1e-3);
+  EXPECT_NEAR(slo, 0.911429179662618, 1e-2);
+  EXPECT_NEAR(shi, 1.25032445220881, 1e-2);
+}
+
+// The density of the twelve pairs at the opening smoothing (t = 0.005),
+// written out as the sum of damped cosines over the binned points.
+TEST_F(ScatterTest, DensityShadingAndContours) {
+  Open(StandardData());
+  TestDriver::ClickTab(*window, "PlotPanel", "Density");
+  TestDriver::CanvasPicture(*window->DensityCanvas);
+  EXPECT_FALSE(window->UpdateDensity);
+  const Integer n = 64;
+  const double t = 0.005, pi = std::acos(-1.0);
+  auto cellOf = [n](double v, double lo, double hi) {
+    double r = hi - lo;
+    return static_cast<Integer>(std::ceil(n * (v - (lo - r / 4)) / (1.5 * r)));
+  };
+  auto kernel = [&](Integer from, Integer to) {
+    double sum = 0;
+    for (Integer k = 0; k < n; ++k) {
+      double wave = pi * static_cast<double>(k);
+      sum += (k == 0 ? 1 : 2) * std::exp(-wave * wave * t / 2) *
+             std::cos(wave * (2 * static_cast<double>(from - 1) + 1) / (2.0 * n)) *
+             std::cos(wave * (2 * static_cast<double>(to - 1) + 1) / (2.0 * n));
+    }
+    return sum / static_cast<double>(n);
+  };
+  auto density = [&](Integer row, Integer column) {
+    double d = 0;
+    for (int p = 0; p < 12; ++p) {
+      d += kernel(cellOf(kHeight[p], 1.2, 12.9), column) * kernel(cellOf(kWeight[p], 2.9, 15.9), row) / 12;
+    }
+    return d;
+  };
+  double m = 0;
+  Integer bi = 0, bj = 0;
+  for (Integer i = 12; i <= 53; ++i) {
+    for (Integer j = 12; j <= 53; ++j) {
+      double d = density(i, j);
+      if (d > m) m = d, bi = i, bj = j;
+    }
+  }
+  std::vector<const BoxShape*> cells;
+  for (const BoxShape* b : Shapes<BoxShape>()) {
+    if (b->FillColour == Platform::Rgb(0, 0, 0) && b->Width < 20) cells.push_back(b);
+  }
+  ASSERT_EQ(cells.size(), 1u);
+  const double W = static_cast<double>(Plot().Width()), H = static_cast<double>(Plot().Height());
+  EXPECT_NEAR(cells[0]->X - cells[0]->Width / 2,
+              static_cast<double>(Plot().Left) + W * static_cast<double>(bj - 1) / 42.6667 - W / 4, 1e-6);
+  EXPECT_NEAR(cells[0]->Y + cells[0]->Height / 2,
+              static_cast<double>(Plot().Top) + H - H * static_cast<double>(bi - 1) / 42.6667 + H / 4, 1e-6);
+  // Contours: six levels, light to dark greys; with "Both" all black.
+  Pick("DensityMenu", "Contours");
+  TestDriver::CanvasPicture(*window->DensityCanvas);
+  std::set<int> greys;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->BorderColour && s->BorderWidth == 1 && s->X != s->X2 && s->Y != s->Y2) greys.insert(s->BorderColour->Red);
+  }
+  std::set<int> expected;
+  for (int l = 1; l <= 6; ++l) expected.insert(Graphs::GreyLevel(1 - l / 7.0).Red);
+  for (int g : expected) EXPECT_TRUE(greys.count(g)) << g;
+  EXPECT_TRUE(Shapes<BoxShape>().size() < 5);  // no shading
+}
+
+String ColumnsText(const std::vector<std::pair<String, String>>& rows) {
+  String text = "Weight\tHeight\n";
+  for (const auto& r : rows) text += r.first + "\t" + r.second + "\n";
+  return text;
+}
+
+// Nothing crashes or hangs on degenerate data, on every curve and band.
+TEST_F(ScatterTest, DegenerateDataDrawsWithoutFailing) {
+  struct Case {
+    const char* name;
+    String text;
+  };
+  const Case cases[] = {
+      {"no pairs", ColumnsText({{"*", "1"}, {"2", "*"}, {"*", "*"}})},
+      {"one pair", ColumnsText({{"2", "3"}})},
+      {"all x equal", ColumnsText({{"1", "4"}, {"2", "4"}, {"5", "4"}, {"3", "4"}})},
+      {"all y equal", ColumnsText({{"4", "1"}, {"4", "2"}, {"4", "5"}, {"4", "3"}, {"4", "7"}})},
+      {"two pairs", ColumnsText({{"1", "1"}, {"2", "3"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(MakeData(c.text));
+    // Set in code: with all x equal the window disables both menus.
+    for (Integer k = 0; k < window->Curve->RowCount(); ++k) {
+      window->Curve->SetSelectedIndex(k);
+      String curve = window->Curve->Text();
+      for (Integer b = 0; b < window->IntervalsMenu->RowCount(); ++b) {
+        window->IntervalsMenu->SetSelectedIndex(b);
+        String band = window->IntervalsMenu->Text();
+        PaintScatter();
+        for (const auto& s : *Plot().Vectors) EXPECT_TRUE(s->IsFinite()) << curve << " " << band;
+      }
+    }
+    TestDriver::ClickTab(*window, "PlotPanel", "Density");
+    for (const char* show : {"Density", "Contours", "Both"}) {
+      Pick("DensityMenu", show);
+      TestDriver::CanvasPicture(*window->DensityCanvas);
+    }
+    TestDriver::ClickTab(*window, "PlotPanel", "Joint CI");
+    TestDriver::CanvasPicture(*window->JointCanvas);
+    window->Close();
+  }
+}
+
+TEST_F(ScatterTest, AMillionPoints) {
+  std::ostringstream s;
+  s << "Weight\tHeight\n";
+  for (int i = 0; i < 1000000; ++i) s << (i % 977) * 0.5 + (i % 13) << "\t" << (i % 977) << "\n";
+  Open(MakeData(s.str()));
+  Pick("Curve", "LS Cubic");
+  Pick("IntervalsMenu", "Confidence");
+  PaintScatter();
+  EXPECT_EQ(Plot().SObs.size(), 1000001u);
+  TestDriver::ClickTab(*window, "PlotPanel", "Density");
+  TestDriver::CanvasPicture(*window->DensityCanvas);
+  TestDriver::ClickTab(*window, "PlotPanel", "Joint CI");
+  TestDriver::CanvasPicture(*window->JointCanvas);
+  EXPECT_EQ(Shapes<Platform::PathShape>().size(), 1u);  // the filled region
+}
+
+}  // namespace
