@@ -9,6 +9,7 @@
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
 #include "numerics/axes.h"
+#include "plots/scatterwindow.h"
 #include "plot/plotclass.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
@@ -131,6 +132,10 @@ void Parvex::BindCommands() {
     });
   }
   Handle("SummariseStatistics", [this] { CreateWindow(OpenStatsWindow(FrontDataWindow)); });
+  // The Bivariate Plots window registers itself with the data window it opens on.
+  Handle("VisualiseScatterplot", [this] {
+    if (FrontDataWindow) OpenScatterWindow(*FrontDataWindow);
+  });
   Handle("HelpAbout", [this] { ShowAbout(); });
   Handle("HelpLicence", [this] { ShowLicence(); });
 }

@@ -8,6 +8,7 @@
 #include "app/menutable.h"
 #include "app_support.h"
 #include "numerics/axes.h"
+#include "plots/scatterwindow.h"
 #include "support/driver.h"
 
 using namespace TestDriver;
@@ -252,6 +253,34 @@ TEST_F(ShellTest, TheFrontDataWindowFollowsActivationOfDataWindowsAndChildren) {
   DataTableWindow::Of(two)->Close();
   EXPECT_EQ(App().FrontDataWindow, nullptr);
   EXPECT_EQ(Platform::Menus().Find("EditColour")->ChildCount(), 0);
+}
+
+TEST_F(ShellTest, BivariatePlotsOpenOnTheFrontDataSetWhenItHasTwoNumericVariables) {
+  DeliverFiles({WriteFile("one.csv", "x,g\n1,a\n2,b\n")});
+  EXPECT_FALSE(MenuItemEnabled("VisualiseScatterplot"));
+  DeliverFiles({WriteFile("two.csv", "x,y\n1,2\n2,5\n3,4\n")});
+  DataWindow* two = App().FrontDataWindow;
+  ASSERT_TRUE(ChooseMenuItem("VisualiseScatterplot"));
+  auto* plot = dynamic_cast<ScatterWindow*>(Platform::Windows::Front());
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->DataSet, two);
+  EXPECT_EQ(plot->ChildID, 1);
+  EXPECT_EQ(two->Children[1], plot);
+}
+
+TEST_F(ShellTest, FileCloseClosesTheFrontDataWindow) {
+  DeliverFiles({WriteFile("one.csv", "x\n1\n")});
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+  EXPECT_EQ(App().FrontDataWindow, nullptr);
+}
+
+TEST_F(ShellTest, APoppedUpCopyOfEditColourColoursAsTheMenuDoes) {
+  DeliverFiles({WriteFile("one.csv", "x,g\n1,a\n2,b\n")});
+  ChooseInNextPopUp("EditColour2");
+  Platform::PopUpCopyAtPointer(*Platform::Menus().Find("EditColour"));
+  EXPECT_EQ(Platform::LastPopUpItems(), (std::vector<String>{"EditColour0", "EditColour1", "EditColour2"}));
+  EXPECT_EQ(App().FrontDataWindow->ColourVariable, 2);
 }
 
 TEST_F(ShellTest, ClosingADataWindowThatIsNotFrontLeavesTheFrontOneAlone) {
