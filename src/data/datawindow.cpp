@@ -533,6 +533,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   if (!table_.ColumnEditable(column)) return false;
   table_.SetCell(row, column, text);
   if (row >= Observations || column >= static_cast<Integer>(columnContinuous_.size())) {
+    RepaintTable();
     FlagChildren();
     return true;
   }
@@ -555,6 +556,9 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   ComputeSliced();
   GetGroupsQuiet();
   ColourQuiet();
+  // The window shows the new colours and legend; the children hear of it
+  // when they next look.
+  RepaintTable();
   FlagChildren();
   return true;
 }
