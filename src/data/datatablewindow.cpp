@@ -92,6 +92,9 @@ void DataTableWindow::OnClosing() {
   for (std::size_t k = 1; k < data_.Children.size(); ++k)
     if (ChildWindow* child = data_.Children[k])
       if (auto* window = dynamic_cast<Platform::TopWindow*>(child)) window->Close();
+  // Slice windows (windows that are slice conditions) close with their data set.
+  for (std::size_t k = 1; k < data_.Slices.size(); ++k)
+    if (auto* window = dynamic_cast<Platform::TopWindow*>(data_.Slices[k])) window->Close();
   if (legend_) {
     std::shared_ptr<LabelWindow> legend = std::move(legend_);
     legend->CloseQuietly();
@@ -170,14 +173,23 @@ void DataTableWindow::SetWindowWidth(Integer width) {
   SetMinimumSize(100, 100);
 }
 
+void DataTableWindow::ShowSliceWindows(bool shown) {
+  for (std::size_t k = 1; k < data_.Slices.size(); ++k)
+    if (auto* window = dynamic_cast<Platform::TopWindow*>(data_.Slices[k]); window && !window->IsClosed())
+      shown ? window->Show() : window->Hide();
+}
+
 void DataTableWindow::HideMe() {
   hidden_ = true;
+  // Their conditions stay in force while they are hidden.
+  ShowSliceWindows(false);
   if (legend_ && !legend_->IsClosed()) legend_->Hide();
   App().ClearColourMenu();
 }
 
 void DataTableWindow::ShowMe() {
   hidden_ = false;
+  ShowSliceWindows(true);
   if (legend_ && !legend_->IsClosed() && data_.ColourVariable > 0) legend_->Show();
   menuVariables_ = data_.Variable;
   App().BuildColourMenu(&data_);

@@ -61,6 +61,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
 
  private:
   void ApplyColumnKinds();
+  void ShowSliceWindows(bool shown);
   void UpdateLegendWindow();
   bool IsFrontData() const;
 

@@ -240,3 +240,36 @@ TEST_F(ShellTest, ALargeTableOpensIntoAScrollableWindow) {
   Settle();
   EXPECT_EQ(w.DataList->CellText(299999, 0), "300000");
 }
+
+namespace {
+// A slice window as the data window sees one: a window that is a slice condition.
+class SliceStandIn : public Platform::TopWindow, public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "Pet"; }
+  bool IncludeCase(const String& value) const override { return value == "cat"; }
+  DataWindow* Data = nullptr;
+  void OnClosing() override {
+    if (Data) Data->RemoveSlice(ChildID);
+  }
+};
+}  // namespace
+
+TEST_F(ShellTest, SliceWindowsHideWithTheirDataSetAndCloseWithIt) {
+  DeliverFiles({WriteFile("pets.csv", kPets)});
+  DataTableWindow& pets = Front();
+  auto slice = Platform::Open<SliceStandIn>();
+  slice->Data = &pets.Data();
+  pets.Data().AddSlice(slice.get());
+  pets.Data().UpdateSliced();
+  EXPECT_EQ(pets.Data().Sliced, (std::vector<bool>{true, true, false, true, false, false}));
+  // Rows outside the slice are drawn very light.
+  EXPECT_EQ(pets.DataList->Source()->CellTextColour(1, 0), Graphs::VeryLight({0, 0, 0}));
+
+  DeliverFiles({WriteFile("other.csv", "a\n1\n")});
+  EXPECT_FALSE(slice->IsVisible());
+  EXPECT_FALSE(pets.Data().Sliced[2]);  // the condition stays in force
+  pets.BringToFront();
+  EXPECT_TRUE(slice->IsVisible());
+  pets.Close();
+  EXPECT_TRUE(slice->IsClosed());
+}
