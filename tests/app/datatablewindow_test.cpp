@@ -166,17 +166,17 @@ TEST_F(ShellTest, SaveAsWritesCommaSeparatedTextThatReopensCellForCell) {
 
 TEST_F(ShellTest, RandomTablesSurviveSaveAndReopen) {
   std::mt19937 rng(20261216);
-  const std::vector<String> pieces = {"a", "b c", ",", "\"", "\r\n", "\n", "*", "", "ü", "中", "1.5", " ", "\t"};
+  const std::vector<String> fragments = {"a", "b c", ",", "\"", "\r\n", "\n", "*", "", "ü", "中", "1.5", " ", "\t"};
   for (int round = 0; round < 8; ++round) {
     const Integer columns = 1 + rng() % 4, rows = rng() % 6;
     CellTable table;
     table.SetColumnCount(columns);
-    for (Integer c = 0; c < columns; ++c) table.SetHeading(c, "h" + std::to_string(c) + pieces[rng() % 3]);
+    for (Integer c = 0; c < columns; ++c) table.SetHeading(c, "h" + std::to_string(c) + fragments[rng() % 3]);
     for (Integer r = 0; r < rows; ++r) {
       table.AddRow("");
       for (Integer c = 0; c < columns; ++c) {
         String cell;
-        for (unsigned k = rng() % 4; k > 0; --k) cell += pieces[rng() % pieces.size()];
+        for (unsigned k = rng() % 4; k > 0; --k) cell += fragments[rng() % fragments.size()];
         table.SetCell(r, c, cell);
       }
     }
