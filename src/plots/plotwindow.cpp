@@ -38,12 +38,19 @@ Platform::Rgb PlotWindow::DataSource::ObservationColour(Integer observation) {
 
 void PlotWindow::DataSource::DeselectTableRow(Integer row) {
   SelectedRows.erase(std::remove(SelectedRows.begin(), SelectedRows.end(), row), SelectedRows.end());
+  data_.PlotSource().DeselectTableRow(row);
 }
 
 void PlotWindow::DataSource::SelectTableRow(Integer row) {
   if (std::find(SelectedRows.begin(), SelectedRows.end(), row) == SelectedRows.end()) {
     SelectedRows.push_back(row);
   }
+  data_.PlotSource().SelectTableRow(row);
+}
+
+void PlotWindow::DataSource::ScrollTableTo(Integer row) {
+  ScrolledTo = row;
+  data_.PlotSource().ScrollTableTo(row);
 }
 
 void PlotWindow::DragSettings::Press(double x, double y) {

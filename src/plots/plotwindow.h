@@ -30,8 +30,8 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
   ~PlotWindow() override;
 
   // The data window as the plot sees it: observation colours, and the rows
-  // that a click on the plot selects in the data table. The selection is
-  // kept here, in table rows from 0, for the table to show.
+  // that a click on the plot selects in the data table. The selection goes
+  // on to the data window's table and is also kept here, in table rows from 0.
   class DataSource : public PlotDataSource {
    public:
     explicit DataSource(DataWindow& data) : data_(data) {}
@@ -39,7 +39,7 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
     Integer Observations() const override { return data_.Observations; }
     void DeselectTableRow(Integer row) override;
     void SelectTableRow(Integer row) override;
-    void ScrollTableTo(Integer row) override { ScrolledTo = row; }
+    void ScrollTableTo(Integer row) override;
     std::vector<Integer> SelectedRows;
     Integer ScrolledTo = -1;
 

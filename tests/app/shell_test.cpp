@@ -7,6 +7,7 @@
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "app_support.h"
+#include "data/datatablewindow.h"
 #include "numerics/axes.h"
 #include "plots/scatterwindow.h"
 #include "support/driver.h"
@@ -266,6 +267,22 @@ TEST_F(ShellTest, BivariatePlotsOpenOnTheFrontDataSetWhenItHasTwoNumericVariable
   EXPECT_EQ(plot->DataSet, two);
   EXPECT_EQ(plot->ChildID, 1);
   EXPECT_EQ(two->Children[1], plot);
+}
+
+TEST_F(ShellTest, ClickingAPointOfTheBivariatePlotSelectsItsRowInTheDataTable) {
+  // Observation 3 lies at (3, 3), whichever variable is on which axis.
+  DeliverFiles({WriteFile("two.csv", "x,y\n1,2\n2,5\n3,3\n4,9\n")});
+  DataWindow* data = App().FrontDataWindow;
+  ASSERT_TRUE(ChooseMenuItem("VisualiseScatterplot"));
+  auto* plot = dynamic_cast<ScatterWindow*>(Platform::Windows::Front());
+  ASSERT_NE(plot, nullptr);
+  TestDriver::CanvasPicture(*plot->ScatterCanvas);
+  double px = plot->Plot->XTransform(3.0), py = plot->Plot->YTransform(3.0);
+  TestDriver::ClickCanvas(*plot->ScatterCanvas, px, py);
+  DataTableWindow* table = DataTableWindow::Of(data);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(plot->Source().SelectedRows, std::vector<Integer>{2});
+  EXPECT_EQ(table->DataList->SelectedRow(), 2);
 }
 
 TEST_F(ShellTest, FileCloseClosesTheFrontDataWindow) {
