@@ -10,11 +10,6 @@
 
 namespace {
 
-std::function<void(DataWindow&)>& FrontDataWindowHook() {
-  static std::function<void(DataWindow&)> hook;
-  return hook;
-}
-
 void AppendAndSelect(Platform::ChoiceMenu& menu, const std::vector<String>& rows, Integer variables) {
   for (const String& row : rows) menu.AddRow(row);
   const bool skipObservation =
@@ -29,19 +24,6 @@ Integer VariableCount(const DataWindow& data) {
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(DataWindow* data) { DataSet = data; }
-
-void AnalysisWindow::SetFrontDataWindowHook(std::function<void(DataWindow&)> hook) {
-  FrontDataWindowHook() = std::move(hook);
-}
-
-bool AnalysisWindow::ActivateDataSet() {
-  if (!DataSet) return false;
-  if (FrontDataWindowHook()) FrontDataWindowHook()(*DataSet);
-  const auto id = static_cast<std::size_t>(ChildID);
-  if (ChildID < 1 || id >= DataSet->UpdateChild.size() || !DataSet->UpdateChild[id]) return false;
-  DataSet->UpdateChild[id] = false;
-  return true;
-}
 
 void AnalysisWindow::BindMenus() {
   BindMenuHandler("FileClose", [this] {

@@ -27,19 +27,9 @@ class AnalysisWindow : public Platform::TopWindow, public ChildWindow {
  public:
   explicit AnalysisWindow(DataWindow* data);
 
-  // What the application does when a child of a data set becomes active:
-  // makes that data window the front one (CheckFrontDataWindow). The
-  // application sets it once; until then activation changes no front window.
-  static void SetFrontDataWindowHook(std::function<void(DataWindow&)> hook);
-
  protected:
   // Edit > Copy; the window copies its table (see CopyListBox).
   virtual void EditCopy() {}
-
-  // The start of every activation: the hook above for DataSet, then reads
-  // and clears the window's UpdateChild flag. True when it was set (the data
-  // changed since the window last looked). An unregistered window has no flag.
-  bool ActivateDataSet();
 
   // Binds File > Close and Edit > Copy; enables both while the window is in front.
   void BindMenus() override;

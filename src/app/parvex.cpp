@@ -74,12 +74,12 @@ Parvex::Parvex() : AppShell("5.0") {
   Numerics::SetHueOffset(kStartHueOffset);
   BuildMenuBar();
   BindCommands();
-  AnalysisWindow::SetFrontDataWindowHook([this](DataWindow& data) { CheckFrontDataWindow(&data); });
+  ChildWindow::SetFrontDataWindowHook([this](DataWindow& data) { CheckFrontDataWindow(&data); });
   PlotClass::SetLog([this](const String& message) { ShowLog(message); });
 }
 
 Parvex::~Parvex() {
-  AnalysisWindow::SetFrontDataWindowHook(nullptr);
+  ChildWindow::SetFrontDataWindowHook(nullptr);
   PlotClass::SetLog(nullptr);
 }
 

@@ -4,6 +4,7 @@
 // window's Children under its ChildID and gets UpdateWindow after every data
 // change announced there.
 
+#include <functional>
 #include <memory>
 
 #include "platform/types.h"
@@ -30,4 +31,14 @@ class ChildWindow {
   // What a closing child does: clears its slot in its data window's Children
   // (its UpdateChild element stays). Safe to call more than once.
   void LeaveDataSet();
+
+  // What the application does when a child of a data set becomes active:
+  // makes that data window the front one (CheckFrontDataWindow). The
+  // application sets it once; until then activation changes no front window.
+  static void SetFrontDataWindowHook(std::function<void(DataWindow&)> hook);
+
+  // The start of every activation: the hook above for DataSet, then reads
+  // and clears the window's UpdateChild flag. True when it was set (the data
+  // changed since the window last looked). An unregistered window has no flag.
+  bool ActivateDataSet();
 };

@@ -6,26 +6,6 @@
 #include "platform/checked.h"
 #include "plot/graphs.h"
 
-namespace {
-std::function<void(DataWindow&)>& FrontDataWindowHook() {
-  static std::function<void(DataWindow&)> hook;
-  return hook;
-}
-}  // namespace
-
-void PlotWindow::SetFrontDataWindowHook(std::function<void(DataWindow&)> hook) {
-  FrontDataWindowHook() = std::move(hook);
-}
-
-bool PlotWindow::ActivateDataSet() {
-  if (!DataSet) return false;
-  if (FrontDataWindowHook()) FrontDataWindowHook()(*DataSet);
-  const auto id = static_cast<std::size_t>(ChildID);
-  if (ChildID < 1 || id >= DataSet->UpdateChild.size() || !DataSet->UpdateChild[id]) return false;
-  DataSet->UpdateChild[id] = false;
-  return true;
-}
-
 PlotWindow::PlotWindow(DataWindow& data) : source_(std::make_unique<DataSource>(data)) {
   DataSet = &data;
 }

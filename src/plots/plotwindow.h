@@ -63,18 +63,10 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
     bool ReleaseIsClick(double x, double y);
   };
 
-  // What the application does when a plot window becomes active: makes its
-  // data window the front one. Until the application sets it, activation
-  // changes no front window.
-  static void SetFrontDataWindowHook(std::function<void(DataWindow&)> hook);
-
   DataSource& Source() { return *source_; }
   DragSettings Drag;
 
  protected:
-  // The start of every activation: the hook above, then reads and clears the
-  // window's UpdateChild flag; true when it was set.
-  bool ActivateDataSet();
   // Plot becomes the canvas's plot, drawing the observations of the data
   // set; false (with the message shown) when its picture could not be made.
   bool MakePlot(PlotCanvas& canvas, const String& failureMessage);

@@ -258,6 +258,7 @@ TEST_F(ShellTest, TheFrontDataWindowFollowsActivationOfDataWindowsAndChildren) {
 
 TEST_F(ShellTest, BivariatePlotsOpenOnTheFrontDataSetWhenItHasTwoNumericVariables) {
   DeliverFiles({WriteFile("one.csv", "x,g\n1,a\n2,b\n")});
+  DataWindow* one = App().FrontDataWindow;
   EXPECT_FALSE(MenuItemEnabled("VisualiseScatterplot"));
   DeliverFiles({WriteFile("two.csv", "x,y\n1,2\n2,5\n3,4\n")});
   DataWindow* two = App().FrontDataWindow;
@@ -267,6 +268,11 @@ TEST_F(ShellTest, BivariatePlotsOpenOnTheFrontDataSetWhenItHasTwoNumericVariable
   EXPECT_EQ(plot->DataSet, two);
   EXPECT_EQ(plot->ChildID, 1);
   EXPECT_EQ(two->Children[1], plot);
+  // Activating the plot brings its data set to the front again.
+  DataTableWindow::Of(one)->BringToFront();
+  ASSERT_EQ(App().FrontDataWindow, one);
+  plot->BringToFront();
+  EXPECT_EQ(App().FrontDataWindow, two);
 }
 
 TEST_F(ShellTest, ClickingAPointOfTheBivariatePlotSelectsItsRowInTheDataTable) {
