@@ -210,14 +210,19 @@ void PlotClass::DrawPolygon(const std::vector<double>& points) {
   DrawCurve(closed);
 }
 
-void PlotClass::DrawCurveTransform(const std::vector<double>& points) {
+// Data pairs (x1, y1, x2, y2, ...) taken to pixels.
+std::vector<double> PlotClass::TransformedPairs(const std::vector<double>& points) const {
   Integer u = UpperBound(points);
   std::vector<double> mapped(points.size(), 0.0);
   for (Integer i = 1; i <= u - 1; i += 2) {
     mapped[static_cast<std::size_t>(i)] = XTransform(At(points, i));
     mapped[static_cast<std::size_t>(i + 1)] = YTransform(At(points, i + 1));
   }
-  DrawCurve(mapped);
+  return mapped;
+}
+
+void PlotClass::DrawCurveTransform(const std::vector<double>& points) {
+  DrawCurve(TransformedPairs(points));
 }
 
 void PlotClass::DrawCurveShape(const std::vector<double>& points) {
@@ -408,13 +413,7 @@ void PlotClass::DrawHexagonBorder(double x, double y, double w, double h) {
 }
 
 void PlotClass::FillCurveTransform(const std::vector<double>& points) {
-  Integer u = UpperBound(points);
-  std::vector<double> mapped(points.size(), 0.0);
-  for (Integer i = 1; i <= u - 1; i += 2) {
-    mapped[static_cast<std::size_t>(i)] = XTransform(At(points, i));
-    mapped[static_cast<std::size_t>(i + 1)] = YTransform(At(points, i + 1));
-  }
-  FillPolygon(mapped);
+  FillPolygon(TransformedPairs(points));
 }
 
 void PlotClass::TestShapes() {

@@ -216,6 +216,7 @@ class PlotClass {
   double MeasureTextSize = 0;
 
  private:
+  std::vector<double> TransformedPairs(const std::vector<double>& points) const;
   void AppendShape(std::unique_ptr<Platform::ShapeBase> shape);
   void AppendBackground();
   void PaintBufferWhite();

@@ -1,4 +1,5 @@
 #include "numerics/matrix.h"
+#include "matrix_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@
 
 namespace {
 
-Matrix FromRows(std::initializer_list<std::initializer_list<double>> rows) {
-  const Integer r = static_cast<Integer>(rows.size());
-  const Integer c = r == 0 ? 0 : static_cast<Integer>(rows.begin()->size());
-  Matrix m(r, c);
-  Integer i = 0;
-  for (const auto& row : rows) {
-    ++i;
-    Integer j = 0;
-    for (double x : row) m.Cell(i, ++j) = x;
-  }
-  return m;
-}
 
 // A 1-based array from values.
 std::vector<double> OneBased(std::initializer_list<double> values) {

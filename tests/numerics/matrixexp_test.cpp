@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "numerics/matrix.h"
+#include "matrix_support.h"
 
 namespace {
-Matrix FromRows(std::initializer_list<std::initializer_list<double>> rows) {
-  const Integer r = static_cast<Integer>(rows.size());
-  const Integer c = r == 0 ? 0 : static_cast<Integer>(rows.begin()->size());
-  Matrix m(r, c);
-  Integer i = 0;
-  for (const auto& row : rows) {
-    ++i;
-    Integer j = 0;
-    for (double x : row) m.Cell(i, ++j) = x;
-  }
-  return m;
-}
 double RelativeError(double got, double want) {
   if (want == 0) return std::fabs(got);
   return std::fabs(got - want) / std::fabs(want);
