@@ -11,18 +11,12 @@
 #include "data/datafile.h"
 #include "data/datawindow.h"
 #include "platform/text.h"
+#include "support/datasets.h"
 
 namespace AnalysisTest {
 
 inline std::unique_ptr<DataWindow> OpenData(const String& text) {
-  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
-  EXPECT_TRUE(r.Opened) << r.Message;
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(r.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
+  return TestDriver::DataSetFromText(text);
 }
 
 class TickSlice : public SliceCondition {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "data/datafile.h"
+#include "support/datasets.h"
 
 namespace {
 
@@ -22,13 +23,7 @@ class KeepSlice : public SliceCondition {
 // A data window made from comma-separated text, as File > Open makes one.
 struct Fixture {
   explicit Fixture(const String& text, bool sliced = false) {
-    DataFiles::ReadResult r = DataFiles::ReadDataText(text);
-    EXPECT_TRUE(r.Opened) << r.Message;
-    w = std::make_unique<DataWindow>();
-    w->SetTable(std::move(r.Table));
-    w->OriginalVariables = w->DataBox().ColumnCount();
-    w->SetObservations();
-    w->ClassifyVariables();
+    w = TestDriver::DataSetFromText(text);
     if (sliced) {
       w->AddSlice(&slice);
       w->UpdateSliced();

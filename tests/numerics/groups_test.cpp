@@ -8,6 +8,7 @@
 
 #include "data/datafile.h"
 #include "numerics/extraction.h"
+#include "support/datasets.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ class KeepSlice : public SliceCondition {
 
 struct Fixture {
   explicit Fixture(const String& text) {
-    DataFiles::ReadResult r = DataFiles::ReadDataText(text);
-    EXPECT_TRUE(r.Opened) << r.Message;
-    w = std::make_unique<DataWindow>();
-    w->SetTable(std::move(r.Table));
-    w->OriginalVariables = w->DataBox().ColumnCount();
-    w->SetObservations();
-    w->ClassifyVariables();
+    w = TestDriver::DataSetFromText(text);
   }
   ~Fixture() {
     if (w) w->SlicesOff();

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
+#include "support/datasets.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ const double kWeight[] = {2.9, 4.1, 5.6, 6.0, 8.3, 8.1, 9.9, 11.6, 11.2, 13.8, 1
 const char* kGroup[] = {"a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b"};
 
 std::unique_ptr<DataWindow> MakeData(const String& text) {
-  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
-  EXPECT_TRUE(r.Opened) << r.Message;
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(r.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
+  return TestDriver::DataSetFromText(text);
 }
 
 // Weight first, so that it is the Y variable and Height the X variable.
