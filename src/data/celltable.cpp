@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include <atomic>
+#include <cstring>
+
+#include "data/leveldictionary.h"
 
 namespace {
 
@@ -11,6 +14,26 @@ namespace {
 std::atomic<std::uint64_t> versions{0};
 
 std::string_view Stored(std::string_view text) { return text == "*" ? std::string_view() : text; }
+
+// What a coded column files a text under: a text of up to 7 bytes is itself
+// (its bytes and, in the top byte, its length), so equal keys mean equal
+// texts; a longer text its hash with the top bit set, which no short text has.
+std::uint64_t TextKey(std::string_view text) {
+  if (text.size() <= 7) {
+    std::uint64_t k = 0;
+    std::memcpy(&k, text.data(), text.size());
+    return k | (static_cast<std::uint64_t>(text.size()) << 56);
+  }
+  return HashText(text) | (std::uint64_t{1} << 63);
+}
+
+std::size_t SlotOf(std::uint64_t key) {
+  std::uint64_t h = key ^ (key >> 31);
+  h *= 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 29;
+  h *= 0x94D049BB133111EBULL;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 }  // namespace
 
@@ -34,20 +57,49 @@ void CellTable::SetHeading(Integer column, const String& text) {
   headings_[static_cast<std::size_t>(column)] = text;
 }
 
+std::uint32_t CellTable::CodeAt(const Column& c, Integer cell) {
+  const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(c.bits);
+  const std::size_t word = static_cast<std::size_t>(bit >> 6);
+  const unsigned offset = static_cast<unsigned>(bit & 63);
+  // Cells before a column's first non-empty one were never written.
+  if (word >= c.packed.size()) return 0;
+  std::uint64_t v = c.packed[word] >> offset;
+  if (offset + static_cast<unsigned>(c.bits) > 64 && word + 1 < c.packed.size()) v |= c.packed[word + 1] << (64 - offset);
+  return static_cast<std::uint32_t>(v & ((std::uint64_t{1} << c.bits) - 1));
+}
+
+void CellTable::PutCode(std::vector<std::uint64_t>& packed, int bits, Integer cell, std::uint32_t code) {
+  const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(bits);
+  const std::size_t word = static_cast<std::size_t>(bit >> 6);
+  const unsigned offset = static_cast<unsigned>(bit & 63);
+  // One word beyond the last used, so that a code may spill into it.
+  while (packed.size() < word + 2) packed.push_back(0);
+  packed[word] |= static_cast<std::uint64_t>(code) << offset;
+  if (offset + static_cast<unsigned>(bits) > 64) packed[word + 1] |= static_cast<std::uint64_t>(code) >> (64 - offset);
+}
+
+std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
+  const std::uint32_t from = c.poolStart[code];
+  return std::string_view(c.pool.data() + from, c.poolStart[code + 1] - from);
+}
+
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
-  if (column >= baseWidth_) return {};
-  const std::uint64_t k = static_cast<std::uint64_t>(storedRow * baseWidth_ + column);
-  const std::uint8_t len = length_[k];
+  if (column >= baseWidth_ || !base_[static_cast<std::size_t>(column)]) return {};
+  const Column& c = *base_[static_cast<std::size_t>(column)];
+  if (storedRow >= c.cells) return {};
+  if (c.coded) return PoolText(c, CodeAt(c, storedRow));
+  const std::uint64_t k = static_cast<std::uint64_t>(storedRow);
+  const std::uint8_t len = c.length[k];
   if (len == kLong) {
     auto it = extra_.find(KeyOf(storedRow, column) | (Key{1} << 63));
     return it == extra_.end() ? std::string_view() : std::string_view(it->second);
   }
-  std::uint64_t offset = blockStart_[k / kBlock];
+  std::uint64_t offset = c.blockStart[k / kBlock];
   for (std::uint64_t j = k - k % kBlock; j < k; ++j) {
-    const std::uint8_t l = length_[j];
+    const std::uint8_t l = c.length[j];
     offset += l == kLong ? 0 : l;
   }
-  return std::string_view(text_.data() + offset, len);
+  return std::string_view(c.text.data() + offset, len);
 }
 
 std::string_view CellTable::CellView(Integer row, Integer column) const {
@@ -79,7 +131,7 @@ void CellTable::AddRow(const String& firstCell) {
   Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   const Integer stored = storedRows_++;
-  for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell({});
+  for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell(stored, c, {});
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(stored));
   ++rows_;
   if (!firstCell.empty()) PutExtra(stored, 0, Stored(firstCell));
@@ -114,32 +166,108 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
   rightAligned_[static_cast<std::size_t>(column)] = right ? 1 : 0;
 }
 
-void CellTable::AppendBaseCell(std::string_view text) {
-  const std::uint64_t k = length_.size();
-  if (k % kBlock == 0) blockStart_.push_back(textEnd_);
-  if (text.size() >= kLong) {
-    length_.push_back(kLong);
-    // Long cells are kept whole beside the buffer; the top bit tells them from
-    // edits of the same cell.
-    const Integer row = static_cast<Integer>(k / static_cast<std::uint64_t>(baseWidth_));
-    const Integer column = static_cast<Integer>(k % static_cast<std::uint64_t>(baseWidth_));
-    extra_[KeyOf(row, column) | (Key{1} << 63)] = String(text);
-    return;
+bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
+  if (text.empty()) {
+    code = 0;
+    return true;
   }
-  length_.push_back(static_cast<std::uint8_t>(text.size()));
-  text_.insert(text_.end(), text.begin(), text.end());
-  textEnd_ += text.size();
+  const std::uint64_t h = TextKey(text);
+  const bool exact = text.size() <= 7;
+  if (!c.slots.empty()) {
+    const std::size_t mask = c.slots.size() - 1;
+    for (std::size_t pos = SlotOf(h) & mask;; pos = (pos + 1) & mask) {
+      const std::uint32_t k = c.slots[pos];
+      if (k == 0) break;
+      if (c.hashes[k] == h && (exact || PoolText(c, k) == text)) {
+        code = k;
+        return true;
+      }
+    }
+  }
+  const std::uint32_t k = static_cast<std::uint32_t>(c.hashes.size());
+  // Too many texts, or a pool too large for its offsets: the column is
+  // better kept as plain text.
+  if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
+  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
+    std::vector<std::uint32_t> slots(c.slots.empty() ? 64 : c.slots.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t j = 1; j < k; ++j) {
+      std::size_t pos = SlotOf(c.hashes[j]) & mask;
+      while (slots[pos] != 0) pos = (pos + 1) & mask;
+      slots[pos] = j;
+    }
+    c.slots.swap(slots);
+  }
+  const std::size_t mask = c.slots.size() - 1;
+  std::size_t pos = SlotOf(h) & mask;
+  while (c.slots[pos] != 0) pos = (pos + 1) & mask;
+  c.slots[pos] = k;
+  c.hashes.push_back(h);
+  c.pool.insert(c.pool.end(), text.begin(), text.end());
+  c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
+  // Widen the numbers when the new one needs another bit.
+  if ((k >> c.bits) != 0) {
+    const int bits = c.bits + 1;
+    std::vector<std::uint64_t> packed;
+    packed.reserve(static_cast<std::size_t>(c.cells * bits / 64 + 2));
+    for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
+    c.packed.swap(packed);
+    c.bits = bits;
+  }
+  code = k;
+  return true;
 }
 
-void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
+void CellTable::AppendPlain(Integer column, std::string_view text) {
+  Column& c = *base_[static_cast<std::size_t>(column)];
+  const Integer k = c.cells++;
+  if (k % kBlock == 0) c.blockStart.push_back(c.text.size());
+  if (text.size() >= kLong) {
+    c.length.push_back(kLong);
+    // Long cells are kept whole beside the buffer; the top bit tells them from
+    // edits of the same cell.
+    extra_[KeyOf(k, column) | (Key{1} << 63)] = String(text);
+    return;
+  }
+  c.length.push_back(static_cast<std::uint8_t>(text.size()));
+  c.text.insert(c.text.end(), text.begin(), text.end());
+}
+
+void CellTable::MakePlain(Integer column) {
+  std::unique_ptr<Column> old = std::move(base_[static_cast<std::size_t>(column)]);
+  base_[static_cast<std::size_t>(column)] = std::make_unique<Column>();
+  Column& c = *base_[static_cast<std::size_t>(column)];
+  c.coded = false;
+  c.length.reserve(static_cast<std::size_t>(old->cells) * 2);
+  for (Integer i = 0; i < old->cells; ++i) AppendPlain(column, PoolText(*old, CodeAt(*old, i)));
+}
+
+void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
+  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
+  if (!slot) {
+    if (text.empty()) return;
+    slot = std::make_unique<Column>();
+    slot->cells = storedRow;  // all empty so far
+  }
+  Column& c = *slot;
+  if (c.coded) {
+    std::uint32_t code = 0;
+    if (CodeOf(c, text, code)) {
+      PutCode(c.packed, c.bits, c.cells++, code);
+      return;
+    }
+    MakePlain(column);
+  }
+  AppendPlain(column, text);
+}
+
+void CellTable::BeginBuild(const std::vector<String>& headings, Integer) {
   *this = CellTable();
   Touch();
   headings_ = headings;
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
-  // Reserving more than is used costs address space only: untouched pages are
-  // never made resident.
-  if (expectedTextBytes > 0) text_.reserve(static_cast<std::size_t>(expectedTextBytes));
+  base_.resize(static_cast<std::size_t>(baseWidth_));
 }
 
 void CellTable::BeginRow() { fieldInRow_ = 0; }
@@ -147,7 +275,7 @@ void CellTable::BeginRow() { fieldInRow_ = 0; }
 void CellTable::AddField(std::string_view text) {
   text = Stored(text);
   if (fieldInRow_ < baseWidth_) {
-    AppendBaseCell(text);
+    AppendBaseCell(storedRows_, fieldInRow_, text);
   } else {
     if (fieldInRow_ >= columns_) SetColumnCount(fieldInRow_ + 1);
     if (!text.empty()) PutExtra(storedRows_, fieldInRow_, text);
@@ -158,7 +286,7 @@ void CellTable::AddField(std::string_view text) {
 void CellTable::EndRow() {
   Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
-  for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell({});
+  for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell(storedRows_, fieldInRow_, {});
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
   ++storedRows_;
   ++rows_;
@@ -167,7 +295,13 @@ void CellTable::EndRow() {
 void CellTable::EndBuild() {}
 
 Integer CellTable::MemoryBytes() const {
-  Integer bytes = static_cast<Integer>(text_.size() + length_.size() + blockStart_.size() * 8 + order_.size() * 4);
+  Integer bytes = static_cast<Integer>(order_.size() * 4);
+  for (const auto& column : base_) {
+    if (!column) continue;
+    const Column& c = *column;
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.hashes.size() * 8 +
+                                  c.slots.size() * 4 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+  }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;
 }
