@@ -19,12 +19,24 @@ std::string_view Stored(std::string_view text) { return text == "*" ? std::strin
 // (its bytes and, in the top byte, its length), so equal keys mean equal
 // texts; a longer text its hash with the top bit set, which no short text has.
 std::uint64_t TextKey(std::string_view text) {
-  if (text.size() <= 7) {
-    std::uint64_t k = 0;
-    std::memcpy(&k, text.data(), text.size());
-    return k | (static_cast<std::uint64_t>(text.size()) << 56);
+  const std::size_t n = text.size();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint64_t k = 0;
+  if (n >= 4 && n <= 7) {
+    // Two overlapping loads of four bytes, the second moved so that its new
+    // bytes follow the first four.
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    k = lo | ((static_cast<std::uint64_t>(hi) >> (8 * (8 - n))) << 32);
+  } else if (n < 4) {
+    if (n > 0) k = p[0];
+    if (n > 1) k |= static_cast<std::uint64_t>(p[1]) << 8;
+    if (n > 2) k |= static_cast<std::uint64_t>(p[2]) << 16;
+  } else {
+    return HashText(text) | (std::uint64_t{1} << 63);
   }
-  return HashText(text) | (std::uint64_t{1} << 63);
+  return k | (static_cast<std::uint64_t>(n) << 56);
 }
 
 std::size_t SlotOf(std::uint64_t key) {
@@ -188,7 +200,8 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
   if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
-  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
+  // A sparse table keeps the probes short.
+  if ((static_cast<std::size_t>(k) + 1) * 4 > c.slots.size()) {
     std::vector<std::uint32_t> slots(c.slots.empty() ? 64 : c.slots.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t j = 1; j < k; ++j) {
@@ -238,8 +251,13 @@ void CellTable::MakePlain(Integer column) {
   base_[static_cast<std::size_t>(column)] = std::make_unique<Column>();
   Column& c = *base_[static_cast<std::size_t>(column)];
   c.coded = false;
-  c.length.reserve(static_cast<std::size_t>(old->cells) * 2);
+  const Integer rows = std::max(expectedRows_, old->cells * 2);
+  c.length.reserve(static_cast<std::size_t>(rows));
+  c.blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
   for (Integer i = 0; i < old->cells; ++i) AppendPlain(column, PoolText(*old, CodeAt(*old, i)));
+  if (old->cells > 0)
+    c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) / static_cast<double>(old->cells) *
+                                            static_cast<double>(rows) * 1.05) + 64);
 }
 
 void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
@@ -261,8 +279,28 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
   AppendPlain(column, text);
 }
 
-void CellTable::BeginBuild(const std::vector<String>& headings, Integer) {
+void CellTable::ReserveExpected() {
+  if (storedRows_ <= 0 || builtBytes_ <= 0 || expectedBytes_ <= builtBytes_) return;
+  const double scale = static_cast<double>(expectedBytes_) / static_cast<double>(builtBytes_) * 1.05;
+  if (!(scale < 1e6)) return;
+  expectedRows_ = static_cast<Integer>(static_cast<double>(storedRows_) * scale) + 16;
+  for (auto& column : base_) {
+    if (!column) continue;
+    Column& c = *column;
+    const std::size_t rows = static_cast<std::size_t>(expectedRows_);
+    if (c.coded) {
+      c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
+    } else {
+      c.length.reserve(rows);
+      c.blockStart.reserve(rows / kBlock + 1);
+      c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) * scale) + 64);
+    }
+  }
+}
+
+void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
   *this = CellTable();
+  expectedBytes_ = expectedTextBytes;
   Touch();
   headings_ = headings;
   baseWidth_ = static_cast<Integer>(headings.size());
@@ -273,6 +311,7 @@ void CellTable::BeginBuild(const std::vector<String>& headings, Integer) {
 void CellTable::BeginRow() { fieldInRow_ = 0; }
 
 void CellTable::AddField(std::string_view text) {
+  builtBytes_ += static_cast<Integer>(text.size()) + 1;
   text = Stored(text);
   if (fieldInRow_ < baseWidth_) {
     AppendBaseCell(storedRows_, fieldInRow_, text);
@@ -290,6 +329,7 @@ void CellTable::EndRow() {
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
   ++storedRows_;
   ++rows_;
+  if (storedRows_ == 4096 && expectedBytes_ > 0) ReserveExpected();
 }
 
 void CellTable::EndBuild() {}

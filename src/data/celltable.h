@@ -113,6 +113,9 @@ class CellTable {
   // column has too many texts to stay coded.
   static bool CodeOf(Column& c, std::string_view text, std::uint32_t& code);
   void MakePlain(Integer column);
+  // Reserves each column's room for the rows the build is expected to reach,
+  // so that the stores grow in one step and leave no freed copies behind.
+  void ReserveExpected();
 
   std::uint64_t version_ = 0;
   Integer columns_ = 1;
@@ -132,6 +135,9 @@ class CellTable {
   // Building
   Integer fieldInRow_ = 0;
   Integer storedRows_ = 0;
+  Integer expectedBytes_ = 0;  // of the text to come when the build began
+  Integer builtBytes_ = 0;     // of the fields so far, a separator each
+  Integer expectedRows_ = 0;
 
   static constexpr std::uint8_t kLong = 255;
   static constexpr Integer kBlock = 16;
