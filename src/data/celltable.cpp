@@ -114,6 +114,20 @@ std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
   return std::string_view(c.text.data() + offset, len);
 }
 
+Integer CellTable::ColumnCodeCount(Integer column) const {
+  if (column < 0 || column >= columns_ || column >= baseWidth_) return -1;
+  if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0) return -1;
+  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  if (!c) return 0;
+  if (!c->coded) return -1;
+  return static_cast<Integer>(c->hashes.size()) - 1;
+}
+
+std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
+  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  return c && code > 0 ? PoolText(*c, code) : std::string_view();
+}
+
 std::string_view CellTable::CellView(Integer row, Integer column) const {
   if (row < 0 || row >= RowCount() || column < 0 || column >= columns_) return {};
   const Integer stored = StoredRow(row);

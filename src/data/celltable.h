@@ -72,6 +72,19 @@ class CellTable {
   void EndRow();
   void EndBuild();
 
+  // A column kept as numbers standing for its few distinct texts, for
+  // readers that work per text rather than per cell: the count of its
+  // non-empty texts, or -1 when the column is kept as plain text or holds
+  // cells written since it was read. CellCode is a row's number (0 for the
+  // empty text) and CodeText the text of a number; both only for such a
+  // column, and until the table is next changed.
+  Integer ColumnCodeCount(Integer column) const;
+  std::uint32_t CellCode(Integer row, Integer column) const {
+    const Column* c = base_[static_cast<std::size_t>(column)].get();
+    return c ? CodeAt(*c, StoredRow(row)) : 0;
+  }
+  std::string_view CodeText(Integer column, std::uint32_t code) const;
+
   // Counts the changes of cells, headings, rows and the column count, so that
   // a reader of the table can tell whether it changed since it last looked.
   std::uint64_t Version() const { return version_; }
