@@ -85,7 +85,7 @@ void CellTable::PutCode(std::vector<std::uint64_t>& packed, int bits, Integer ce
   const std::size_t word = static_cast<std::size_t>(bit >> 6);
   const unsigned offset = static_cast<unsigned>(bit & 63);
   // One word beyond the last used, so that a code may spill into it.
-  while (packed.size() < word + 2) packed.push_back(0);
+  if (packed.size() < word + 2) packed.resize(word + 2, 0);
   packed[word] |= static_cast<std::uint64_t>(code) << offset;
   if (offset + static_cast<unsigned>(bits) > 64) packed[word + 1] |= static_cast<std::uint64_t>(code) >> (64 - offset);
 }
