@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include <atomic>
+#include <cstring>
+
+#include "data/leveldictionary.h"
 
 namespace {
 
@@ -11,6 +14,38 @@ namespace {
 std::atomic<std::uint64_t> versions{0};
 
 std::string_view Stored(std::string_view text) { return text == "*" ? std::string_view() : text; }
+
+// What a coded column files a text under: a text of up to 7 bytes is itself
+// (its bytes and, in the top byte, its length), so equal keys mean equal
+// texts; a longer text its hash with the top bit set, which no short text has.
+std::uint64_t TextKey(std::string_view text) {
+  const std::size_t n = text.size();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::uint64_t k = 0;
+  if (n >= 4 && n <= 7) {
+    // Two overlapping loads of four bytes, the second moved so that its new
+    // bytes follow the first four.
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    k = lo | ((static_cast<std::uint64_t>(hi) >> (8 * (8 - n))) << 32);
+  } else if (n < 4) {
+    if (n > 0) k = p[0];
+    if (n > 1) k |= static_cast<std::uint64_t>(p[1]) << 8;
+    if (n > 2) k |= static_cast<std::uint64_t>(p[2]) << 16;
+  } else {
+    return HashText(text) | (std::uint64_t{1} << 63);
+  }
+  return k | (static_cast<std::uint64_t>(n) << 56);
+}
+
+std::size_t SlotOf(std::uint64_t key) {
+  std::uint64_t h = key ^ (key >> 31);
+  h *= 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 29;
+  h *= 0x94D049BB133111EBULL;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 }  // namespace
 
@@ -34,20 +69,63 @@ void CellTable::SetHeading(Integer column, const String& text) {
   headings_[static_cast<std::size_t>(column)] = text;
 }
 
+std::uint32_t CellTable::CodeAt(const Column& c, Integer cell) {
+  const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(c.bits);
+  const std::size_t word = static_cast<std::size_t>(bit >> 6);
+  const unsigned offset = static_cast<unsigned>(bit & 63);
+  // Cells before a column's first non-empty one were never written.
+  if (word >= c.packed.size()) return 0;
+  std::uint64_t v = c.packed[word] >> offset;
+  if (offset + static_cast<unsigned>(c.bits) > 64 && word + 1 < c.packed.size()) v |= c.packed[word + 1] << (64 - offset);
+  return static_cast<std::uint32_t>(v & ((std::uint64_t{1} << c.bits) - 1));
+}
+
+void CellTable::PutCode(std::vector<std::uint64_t>& packed, int bits, Integer cell, std::uint32_t code) {
+  const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(bits);
+  const std::size_t word = static_cast<std::size_t>(bit >> 6);
+  const unsigned offset = static_cast<unsigned>(bit & 63);
+  // One word beyond the last used, so that a code may spill into it.
+  if (packed.size() < word + 2) packed.resize(word + 2, 0);
+  packed[word] |= static_cast<std::uint64_t>(code) << offset;
+  if (offset + static_cast<unsigned>(bits) > 64) packed[word + 1] |= static_cast<std::uint64_t>(code) >> (64 - offset);
+}
+
+std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
+  const std::uint32_t from = c.poolStart[code];
+  return std::string_view(c.pool.data() + from, c.poolStart[code + 1] - from);
+}
+
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
-  if (column >= baseWidth_) return {};
-  const std::uint64_t k = static_cast<std::uint64_t>(storedRow * baseWidth_ + column);
-  const std::uint8_t len = length_[k];
+  if (column >= baseWidth_ || !base_[static_cast<std::size_t>(column)]) return {};
+  const Column& c = *base_[static_cast<std::size_t>(column)];
+  if (storedRow >= c.cells) return {};
+  if (c.coded) return PoolText(c, CodeAt(c, storedRow));
+  const std::uint64_t k = static_cast<std::uint64_t>(storedRow);
+  const std::uint8_t len = c.length[k];
   if (len == kLong) {
     auto it = extra_.find(KeyOf(storedRow, column) | (Key{1} << 63));
     return it == extra_.end() ? std::string_view() : std::string_view(it->second);
   }
-  std::uint64_t offset = blockStart_[k / kBlock];
+  std::uint64_t offset = c.blockStart[k / kBlock];
   for (std::uint64_t j = k - k % kBlock; j < k; ++j) {
-    const std::uint8_t l = length_[j];
+    const std::uint8_t l = c.length[j];
     offset += l == kLong ? 0 : l;
   }
-  return std::string_view(text_.data() + offset, len);
+  return std::string_view(c.text.data() + offset, len);
+}
+
+Integer CellTable::ColumnCodeCount(Integer column) const {
+  if (column < 0 || column >= columns_ || column >= baseWidth_) return -1;
+  if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0) return -1;
+  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  if (!c) return 0;
+  if (!c->coded) return -1;
+  return static_cast<Integer>(c->hashes.size()) - 1;
+}
+
+std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
+  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  return c && code > 0 ? PoolText(*c, code) : std::string_view();
 }
 
 std::string_view CellTable::CellView(Integer row, Integer column) const {
@@ -79,7 +157,7 @@ void CellTable::AddRow(const String& firstCell) {
   Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   const Integer stored = storedRows_++;
-  for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell({});
+  for (Integer c = 0; c < baseWidth_; ++c) AppendBaseCell(stored, c, {});
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(stored));
   ++rows_;
   if (!firstCell.empty()) PutExtra(stored, 0, Stored(firstCell));
@@ -114,40 +192,143 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
   rightAligned_[static_cast<std::size_t>(column)] = right ? 1 : 0;
 }
 
-void CellTable::AppendBaseCell(std::string_view text) {
-  const std::uint64_t k = length_.size();
-  if (k % kBlock == 0) blockStart_.push_back(textEnd_);
+bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
+  if (text.empty()) {
+    code = 0;
+    return true;
+  }
+  const std::uint64_t h = TextKey(text);
+  const bool exact = text.size() <= 7;
+  if (!c.slots.empty()) {
+    const std::size_t mask = c.slots.size() - 1;
+    for (std::size_t pos = SlotOf(h) & mask;; pos = (pos + 1) & mask) {
+      const std::uint32_t k = c.slots[pos];
+      if (k == 0) break;
+      if (c.hashes[k] == h && (exact || PoolText(c, k) == text)) {
+        code = k;
+        return true;
+      }
+    }
+  }
+  const std::uint32_t k = static_cast<std::uint32_t>(c.hashes.size());
+  // Too many texts, or a pool too large for its offsets: the column is
+  // better kept as plain text.
+  if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
+  // A sparse table keeps the probes short.
+  if ((static_cast<std::size_t>(k) + 1) * 4 > c.slots.size()) {
+    std::vector<std::uint32_t> slots(c.slots.empty() ? 64 : c.slots.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint32_t j = 1; j < k; ++j) {
+      std::size_t pos = SlotOf(c.hashes[j]) & mask;
+      while (slots[pos] != 0) pos = (pos + 1) & mask;
+      slots[pos] = j;
+    }
+    c.slots.swap(slots);
+  }
+  const std::size_t mask = c.slots.size() - 1;
+  std::size_t pos = SlotOf(h) & mask;
+  while (c.slots[pos] != 0) pos = (pos + 1) & mask;
+  c.slots[pos] = k;
+  c.hashes.push_back(h);
+  c.pool.insert(c.pool.end(), text.begin(), text.end());
+  c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
+  // Widen the numbers when the new one needs another bit.
+  if ((k >> c.bits) != 0) {
+    const int bits = c.bits + 1;
+    std::vector<std::uint64_t> packed;
+    packed.reserve(static_cast<std::size_t>(c.cells * bits / 64 + 2));
+    for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
+    c.packed.swap(packed);
+    c.bits = bits;
+  }
+  code = k;
+  return true;
+}
+
+void CellTable::AppendPlain(Integer column, std::string_view text) {
+  Column& c = *base_[static_cast<std::size_t>(column)];
+  const Integer k = c.cells++;
+  if (k % kBlock == 0) c.blockStart.push_back(c.text.size());
   if (text.size() >= kLong) {
-    length_.push_back(kLong);
+    c.length.push_back(kLong);
     // Long cells are kept whole beside the buffer; the top bit tells them from
     // edits of the same cell.
-    const Integer row = static_cast<Integer>(k / static_cast<std::uint64_t>(baseWidth_));
-    const Integer column = static_cast<Integer>(k % static_cast<std::uint64_t>(baseWidth_));
-    extra_[KeyOf(row, column) | (Key{1} << 63)] = String(text);
+    extra_[KeyOf(k, column) | (Key{1} << 63)] = String(text);
     return;
   }
-  length_.push_back(static_cast<std::uint8_t>(text.size()));
-  text_.insert(text_.end(), text.begin(), text.end());
-  textEnd_ += text.size();
+  c.length.push_back(static_cast<std::uint8_t>(text.size()));
+  c.text.insert(c.text.end(), text.begin(), text.end());
+}
+
+void CellTable::MakePlain(Integer column) {
+  std::unique_ptr<Column> old = std::move(base_[static_cast<std::size_t>(column)]);
+  base_[static_cast<std::size_t>(column)] = std::make_unique<Column>();
+  Column& c = *base_[static_cast<std::size_t>(column)];
+  c.coded = false;
+  const Integer rows = std::max(expectedRows_, old->cells * 2);
+  c.length.reserve(static_cast<std::size_t>(rows));
+  c.blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
+  for (Integer i = 0; i < old->cells; ++i) AppendPlain(column, PoolText(*old, CodeAt(*old, i)));
+  if (old->cells > 0)
+    c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) / static_cast<double>(old->cells) *
+                                            static_cast<double>(rows) * 1.05) + 64);
+}
+
+void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
+  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
+  if (!slot) {
+    if (text.empty()) return;
+    slot = std::make_unique<Column>();
+    slot->cells = storedRow;  // all empty so far
+  }
+  Column& c = *slot;
+  if (c.coded) {
+    std::uint32_t code = 0;
+    if (CodeOf(c, text, code)) {
+      PutCode(c.packed, c.bits, c.cells++, code);
+      return;
+    }
+    MakePlain(column);
+  }
+  AppendPlain(column, text);
+}
+
+void CellTable::ReserveExpected() {
+  if (storedRows_ <= 0 || builtBytes_ <= 0 || expectedBytes_ <= builtBytes_) return;
+  const double scale = static_cast<double>(expectedBytes_) / static_cast<double>(builtBytes_) * 1.05;
+  if (!(scale < 1e6)) return;
+  expectedRows_ = static_cast<Integer>(static_cast<double>(storedRows_) * scale) + 16;
+  for (auto& column : base_) {
+    if (!column) continue;
+    Column& c = *column;
+    const std::size_t rows = static_cast<std::size_t>(expectedRows_);
+    if (c.coded) {
+      c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
+    } else {
+      c.length.reserve(rows);
+      c.blockStart.reserve(rows / kBlock + 1);
+      c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) * scale) + 64);
+    }
+  }
 }
 
 void CellTable::BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes) {
   *this = CellTable();
+  expectedBytes_ = expectedTextBytes;
   Touch();
   headings_ = headings;
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
-  // Reserving more than is used costs address space only: untouched pages are
-  // never made resident.
-  if (expectedTextBytes > 0) text_.reserve(static_cast<std::size_t>(expectedTextBytes));
+  base_.resize(static_cast<std::size_t>(baseWidth_));
 }
 
 void CellTable::BeginRow() { fieldInRow_ = 0; }
 
 void CellTable::AddField(std::string_view text) {
+  builtBytes_ += static_cast<Integer>(text.size()) + 1;
   text = Stored(text);
   if (fieldInRow_ < baseWidth_) {
-    AppendBaseCell(text);
+    AppendBaseCell(storedRows_, fieldInRow_, text);
   } else {
     if (fieldInRow_ >= columns_) SetColumnCount(fieldInRow_ + 1);
     if (!text.empty()) PutExtra(storedRows_, fieldInRow_, text);
@@ -158,16 +339,23 @@ void CellTable::AddField(std::string_view text) {
 void CellTable::EndRow() {
   Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
-  for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell({});
+  for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell(storedRows_, fieldInRow_, {});
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
   ++storedRows_;
   ++rows_;
+  if (storedRows_ == 4096 && expectedBytes_ > 0) ReserveExpected();
 }
 
 void CellTable::EndBuild() {}
 
 Integer CellTable::MemoryBytes() const {
-  Integer bytes = static_cast<Integer>(text_.size() + length_.size() + blockStart_.size() * 8 + order_.size() * 4);
+  Integer bytes = static_cast<Integer>(order_.size() * 4);
+  for (const auto& column : base_) {
+    if (!column) continue;
+    const Column& c = *column;
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.hashes.size() * 8 +
+                                  c.slots.size() * 4 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+  }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;
 }

@@ -3,15 +3,19 @@
 // text is a missing value, and so is "*": storing "*" stores the empty text.
 //
 // A table read from a file can hold millions of cells, so the cells are not
-// one heap string each. The text read in lives in one large buffer, cell after
-// cell in row order, with a one-byte length per cell and the buffer offset of
-// every 16th cell; cells written later (edits, added columns, the fields of a
-// row longer than the heading) are kept beside the buffer in a map. Rows are
-// shown through an order array, so sorting moves no text.
+// one heap string each. The text read in is stored column by column. A column
+// of few distinct texts (a category, a number with few values) keeps each
+// text once and a small number per cell, packed into as few bits as the
+// count of its texts needs; any other column keeps its text in one large
+// buffer, cell after cell, with a one-byte length per cell and the buffer
+// offset of every 16th cell. Cells written later (edits, added columns, the
+// fields of a row longer than the heading) are kept beside these in a map.
+// Rows are shown through an order array, so sorting moves no text.
 //
 // Rows and columns are counted from 0 here, as the table control counts them.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -59,13 +63,27 @@ class CellTable {
 
   // Building a table field by field, as the file reader does. Starting a
   // build empties the table; the heading fixes how many fields each row
-  // stores in the buffer (a shorter row gets empty cells, the fields of a
-  // longer one are stored beside it and the column count grows).
+  // stores in the column stores (a shorter row gets empty cells, the fields
+  // of a longer one are stored beside them and the column count grows).
+  // expectedTextBytes, the size of the text to come, is a hint only.
   void BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes = 0);
   void BeginRow();
   void AddField(std::string_view text);
   void EndRow();
   void EndBuild();
+
+  // A column kept as numbers standing for its few distinct texts, for
+  // readers that work per text rather than per cell: the count of its
+  // non-empty texts, or -1 when the column is kept as plain text or holds
+  // cells written since it was read. CellCode is a row's number (0 for the
+  // empty text) and CodeText the text of a number; both only for such a
+  // column, and until the table is next changed.
+  Integer ColumnCodeCount(Integer column) const;
+  std::uint32_t CellCode(Integer row, Integer column) const {
+    const Column* c = base_[static_cast<std::size_t>(column)].get();
+    return c ? CodeAt(*c, StoredRow(row)) : 0;
+  }
+  std::string_view CodeText(Integer column, std::uint32_t code) const;
 
   // Counts the changes of cells, headings, rows and the column count, so that
   // a reader of the table can tell whether it changed since it last looked.
@@ -79,19 +97,45 @@ class CellTable {
   static Key KeyOf(Integer storedRow, Integer column) {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
+  // The cells a column holds in its own store, one per stored row.
+  struct Column {
+    Integer cells = 0;
+    bool coded = true;
+    // Coded: text k is pool[poolStart[k]] to pool[poolStart[k + 1]]; text 0
+    // is the empty text. Each cell's number takes bits bits of packed.
+    int bits = 1;
+    std::vector<std::uint64_t> packed;
+    std::vector<char> pool;
+    std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
+    std::vector<std::uint64_t> hashes = std::vector<std::uint64_t>(1, 0);  // by text: its key
+    std::vector<std::uint32_t> slots;  // open addressing, 0 empty
+    // Plain: the text of cell after cell.
+    std::vector<char> text;
+    std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
+    std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
+  };
   std::string_view BaseCell(Integer storedRow, Integer column) const;
   void Touch();
   void PutExtra(Integer storedRow, Integer column, std::string_view text);
-  void AppendBaseCell(std::string_view text);
+  void AppendBaseCell(Integer storedRow, Integer column, std::string_view text);
+  void AppendPlain(Integer column, std::string_view text);
+  static std::uint32_t CodeAt(const Column& c, Integer cell);
+  static void PutCode(std::vector<std::uint64_t>& packed, int bits, Integer cell, std::uint32_t code);
+  static std::string_view PoolText(const Column& c, std::uint32_t code);
+  // The number of text in a coded column, adding it when new; false when the
+  // column has too many texts to stay coded.
+  static bool CodeOf(Column& c, std::string_view text, std::uint32_t& code);
+  void MakePlain(Integer column);
+  // Reserves each column's room for the rows the build is expected to reach,
+  // so that the stores grow in one step and leave no freed copies behind.
+  void ReserveExpected();
 
   std::uint64_t version_ = 0;
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
   std::vector<String> headings_;
-  std::vector<char> text_;
-  std::vector<std::uint8_t> length_;       // per buffer cell; kLong: the text is in extra_
-  std::vector<std::uint64_t> blockStart_;  // buffer offset of cells 0, 16, 32, ...
-  std::uint64_t textEnd_ = 0;
+  // By column; none for a column whose stored cells are all empty.
+  std::vector<std::unique_ptr<Column>> base_;
   Integer rows_ = 0;
   // Shown row -> stored row; empty while the rows are in their stored order.
   std::vector<std::uint32_t> order_;
@@ -104,7 +148,11 @@ class CellTable {
   // Building
   Integer fieldInRow_ = 0;
   Integer storedRows_ = 0;
+  Integer expectedBytes_ = 0;  // of the text to come when the build began
+  Integer builtBytes_ = 0;     // of the fields so far, a separator each
+  Integer expectedRows_ = 0;
 
   static constexpr std::uint8_t kLong = 255;
   static constexpr Integer kBlock = 16;
+  static constexpr std::uint32_t kMaxCodes = 65535;
 };

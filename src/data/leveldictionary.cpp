@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <malloc.h>
+
 std::uint64_t HashText(std::string_view text) {
   std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (text.size() * 0xC2B2AE3D27D4EB4FULL);
   const char* p = text.data();
@@ -37,6 +39,7 @@ void LevelDictionary::Reset(Integer observations) {
 }
 
 void LevelDictionary::Clear() {
+  const bool large = texts_.size() > 65536;
   observations_ = 0;
   texts_.assign(1, String());
   texts_.shrink_to_fit();
@@ -49,9 +52,14 @@ void LevelDictionary::Clear() {
   std::vector<std::uint8_t>().swap(narrow_);
   std::vector<std::uint16_t>().swap(mid_);
   std::vector<std::uint32_t>().swap(wide_);
+  // A large dictionary given up (a column with too many texts to group by)
+  // leaves megabytes of small freed blocks in the heap: hand their pages
+  // back, or the arrays built next cannot use them and the heap only grows.
+  if (large) malloc_trim(0);
 }
 
 void LevelDictionary::GrowSlots() {
+  // A sparse table keeps the probes short.
   std::vector<std::uint32_t> slots(slots_.empty() ? 64 : slots_.size() * 2, 0);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t k = 1; k < texts_.size(); ++k) {
@@ -64,7 +72,7 @@ void LevelDictionary::GrowSlots() {
 
 std::uint32_t LevelDictionary::Intern(std::string_view text) {
   if (text.empty()) return 0;
-  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  if ((texts_.size() + 1) * 4 > slots_.size()) GrowSlots();
   Head head;
   head.size = text.size();
   // Overlapping loads: given the size they still tell every text apart.
@@ -112,7 +120,7 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
 
 std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
   if (text.empty()) return 0;
-  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  if ((texts_.size() + 1) * 4 > slots_.size()) GrowSlots();
   Head head;
   head.a = key;
   head.size = ~std::uint64_t{0};  // never the size of a text

@@ -1,6 +1,7 @@
 #include "data/observationclass.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/random.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 // Reflects a coordinate into -1 to 1, reversing the velocity at each bounce.
 // A velocity may grow without bound, so one bounce is not always enough.
-void Reflect(Double& position, Double& velocity) {
+void ReflectInside(Double& position, Double& velocity) {
   if (!std::isfinite(position) || !std::isfinite(velocity)) {
     position = 0;
     velocity = 0;
@@ -28,13 +29,25 @@ void Reflect(Double& position, Double& velocity) {
   position = u <= 2 ? u - 1 : 3 - u;
 }
 
+// A velocity as stored: beyond the range of a float it is the largest one.
+float StoredVelocity(Double v) {
+  constexpr Double kLargest = std::numeric_limits<float>::max();
+  return static_cast<float>(v > kLargest ? kLargest : v < -kLargest ? -kLargest : v);
+}
+
+void Reflect(Double& position, float& stored) {
+  Double velocity = stored;
+  ReflectInside(position, velocity);
+  stored = StoredVelocity(velocity);
+}
+
 }  // namespace
 
 ObservationClass::ObservationClass() {
   PositionX = 2 * Platform::UniformDraw() - 1;
   PositionY = 2 * Platform::UniformDraw() - 1;
-  VelocityX = 2 * Platform::UniformDraw() - 1;
-  VelocityY = 2 * Platform::UniformDraw() - 1;
+  VelocityX = StoredVelocity(2 * Platform::UniformDraw() - 1);
+  VelocityY = StoredVelocity(2 * Platform::UniformDraw() - 1);
 }
 
 void ObservationClass::UpdateTrajectory(Double dt) {
@@ -42,6 +55,6 @@ void ObservationClass::UpdateTrajectory(Double dt) {
   Reflect(PositionX, VelocityX);
   PositionY += dt * VelocityY;
   Reflect(PositionY, VelocityY);
-  VelocityX += (Platform::UniformDraw() - 0.5) / 10;
-  VelocityY += (Platform::UniformDraw() - 0.5) / 10;
+  VelocityX = StoredVelocity(VelocityX + (Platform::UniformDraw() - 0.5) / 10);
+  VelocityY = StoredVelocity(VelocityY + (Platform::UniformDraw() - 0.5) / 10);
 }

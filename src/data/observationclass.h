@@ -15,8 +15,10 @@ class ObservationClass {
   Double Level = 0;
   Double PositionX = 0;
   Double PositionY = 0;
-  Double VelocityX = 0;
-  Double VelocityY = 0;
+  // The velocities only steer the jitter's drift, so single precision will
+  // do; it keeps the record small, and a data set has one per observation.
+  float VelocityX = 0;
+  float VelocityY = 0;
 
   // Moves the position by dt times the velocity, reflecting at -1 and 1 (as
   // often as it takes to come back inside, each time reversing the velocity),

@@ -1,0 +1,94 @@
+#include "data/celltable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cells = std::vector<std::vector<String>>;
+
+// Every cell of the table against the cells it should show.
+void ExpectCells(const CellTable& t, const Cells& want) {
+  ASSERT_EQ(t.RowCount(), static_cast<Integer>(want.size()));
+  for (Integer r = 0; r < t.RowCount(); ++r)
+    for (Integer c = 0; c < t.ColumnCount(); ++c) {
+      const std::vector<String>& row = want[static_cast<std::size_t>(r)];
+      const String expected = c < static_cast<Integer>(row.size()) ? row[static_cast<std::size_t>(c)] : String();
+      ASSERT_EQ(t.Cell(r, c), expected) << "row " << r << " column " << c;
+    }
+}
+
+// Columns of every kind a store can take: few texts (with a long one and
+// empties), a text per row (more than a coded column holds, so it turns
+// plain part-way), a column empty until late, and rows longer than the heading.
+Cells BuildMixed(CellTable& t, int rows) {
+  Cells want;
+  t.BeginBuild({"few", "many", "late"}, 0);
+  const String longText(300, 'x');
+  for (int r = 0; r < rows; ++r) {
+    std::vector<String> row{r % 7 == 0 ? String() : r % 5 == 0 ? longText : "g" + std::to_string(r % 3),
+                            std::to_string(r * 7919 % 100003), r > rows - 3 ? "v" + std::to_string(r) : String()};
+    if (r % 1000 == 1) row.push_back("extra" + std::to_string(r));
+    t.BeginRow();
+    for (const String& f : row) t.AddField(f);
+    t.EndRow();
+    want.push_back(row);
+  }
+  t.EndBuild();
+  return want;
+}
+
+TEST(CellStore, EveryKindOfColumnGivesBackItsCells) {
+  CellTable t;
+  const int rows = 70000;
+  Cells want = BuildMixed(t, rows);
+  EXPECT_EQ(t.ColumnCount(), 4);
+  ExpectCells(t, want);
+
+  // Edits, a new row, a sort: the cells follow.
+  t.SetCell(3, 0, "edited");
+  want[3][0] = "edited";
+  t.SetCell(4, 1, "*");
+  want[4][1] = "";
+  t.AddRow("new");
+  want.push_back({"new"});
+  std::vector<Integer> order;
+  for (Integer r = static_cast<Integer>(want.size()) - 1; r >= 0; --r) order.push_back(r);
+  t.ReorderRows(order);
+  Cells reversed(want.rbegin(), want.rend());
+  ExpectCells(t, reversed);
+}
+
+TEST(CellStore, CodesOfAFewTextColumnMatchItsCells) {
+  CellTable t;
+  const Cells want = BuildMixed(t, 2000);
+  // Few texts: coded. Below the limit, "many" is coded too; "late" is empty
+  // until its last rows.
+  for (Integer c = 0; c < 3; ++c) {
+    const Integer count = t.ColumnCodeCount(c);
+    ASSERT_GE(count, 0) << c;
+    std::vector<char> seen(static_cast<std::size_t>(count) + 1, 0);
+    for (Integer r = 0; r < t.RowCount(); ++r) {
+      const std::uint32_t code = t.CellCode(r, c);
+      ASSERT_LE(code, static_cast<std::uint32_t>(count));
+      EXPECT_EQ(t.CodeText(c, code), t.CellView(r, c)) << r << " " << c;
+      EXPECT_EQ(code == 0, t.CellView(r, c).empty());
+      seen[code] = 1;
+    }
+    for (Integer k = 1; k <= count; ++k) EXPECT_TRUE(seen[static_cast<std::size_t>(k)]) << "text " << k << " is used";
+  }
+  EXPECT_EQ(t.ColumnCodeCount(0), 4);  // g0, g1, g2 and the long text
+  EXPECT_EQ(t.ColumnCodeCount(3), -1);  // the extra fields are stored beside
+  // A column with an edit is no longer described by its codes alone.
+  t.SetCell(0, 0, "g1");
+  EXPECT_EQ(t.ColumnCodeCount(0), -1);
+
+  CellTable plain;
+  BuildMixed(plain, 70000);
+  EXPECT_EQ(plain.ColumnCodeCount(1), -1);  // too many texts: kept plain
+  EXPECT_EQ(plain.ColumnCodeCount(0), 4);
+}
+
+}  // namespace
