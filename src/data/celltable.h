@@ -135,7 +135,26 @@ class CellTable {
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
   std::vector<String> headings_;
   // By column; none for a column whose stored cells are all empty.
-  std::vector<std::unique_ptr<Column>> base_;
+  // The columns are held apart (a column is swapped whole when it changes
+  // from coded to plain); copying a table copies them.
+  struct ColumnSlots : std::vector<std::unique_ptr<Column>> {
+    ColumnSlots() = default;
+    ColumnSlots(const ColumnSlots& other) : std::vector<std::unique_ptr<Column>>() { CopyFrom(other); }
+    ColumnSlots& operator=(const ColumnSlots& other) {
+      if (this != &other) {
+        clear();
+        CopyFrom(other);
+      }
+      return *this;
+    }
+    ColumnSlots(ColumnSlots&&) noexcept = default;
+    ColumnSlots& operator=(ColumnSlots&&) noexcept = default;
+    void CopyFrom(const ColumnSlots& other) {
+      reserve(other.size());
+      for (const auto& c : other) push_back(c ? std::make_unique<Column>(*c) : nullptr);
+    }
+  };
+  ColumnSlots base_;
   Integer rows_ = 0;
   // Shown row -> stored row; empty while the rows are in their stored order.
   std::vector<std::uint32_t> order_;

@@ -162,6 +162,41 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
   bool few = levels != nullptr;
   if (levels) levels->Reset(Observations);
   Integer present = 0, junk = 0;
+  const Integer codes = table_.ColumnCodeCount(column);
+  if (codes >= 0) {
+    // A column of few distinct texts: test and number each text once.
+    struct Parsed {
+      bool done = false, number = false;
+      Double value = 0;
+      std::uint32_t level = 0;
+    };
+    std::vector<Parsed> parsed(At(codes) + 1);
+    for (Integer i = 1; i <= Observations; ++i) {
+      const std::uint32_t code = table_.CellCode(i - 1, column);
+      Parsed& p = parsed[code];
+      if (!p.done) {
+        const std::string_view cell = table_.CodeText(column, code);
+        std::uint64_t key = 0;
+        p.number = ParseNumberCell(cell, p.value, key);
+        p.done = true;
+      }
+      if (!p.number && code != 0) ++junk;
+      Present(c, i) = p.number ? 1 : 0;
+      Continuous(c, i) = p.number ? p.value : 0;
+      present += p.number ? 1 : 0;
+      if (few && p.number) {
+        if (p.level == 0) p.level = levels->Intern(table_.CodeText(column, code));
+        levels->Set(i, p.level);
+        if (levels->Count() > limit) {
+          few = false;
+          levels->Clear();
+        }
+      }
+    }
+    Values[At(column) + 1] = present;
+    NonNumberCells[At(c)] = junk;
+    return few;
+  }
   for (Integer i = 1; i <= Observations; ++i) {
     const std::string_view cell = table_.CellView(i - 1, column);
     Double value = 0;
@@ -189,6 +224,21 @@ void DataWindow::BuildTextDictionary(Integer v) {
   d.Reset(Observations);
   const Integer column = categoricalColumn_[At(v)];
   Integer filled = 0;
+  const Integer codes = table_.ColumnCodeCount(column);
+  if (codes >= 0) {
+    // A column of few distinct texts: number each text once.
+    std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
+    for (Integer i = 1; i <= Observations; ++i) {
+      const std::uint32_t code = table_.CellCode(i - 1, column);
+      if (code == 0) continue;
+      ++filled;
+      std::uint32_t& number = numberOf[code];
+      if (number == 0) number = d.Intern(table_.CodeText(column, code));
+      d.Set(i, number);
+    }
+    Values[At(column) + 1] = filled;
+    return;
+  }
   for (Integer i = 1; i <= Observations; ++i) {
     const std::string_view cell = table_.CellView(i - 1, column);
     if (cell.empty()) continue;
