@@ -500,16 +500,8 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
 
 // ---- Writing --------------------------------------------------------------------
 
-void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
-  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
-  for (char c : f) {
-    // Blanks and control characters too: reading skips blank lines and
-    // cuts blanks at line ends in space-separated text.
-    if (c == ',' || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
-      quote = true;
-      break;
-    }
-  }
+// The field as it stands, or between quotes with its quotes doubled.
+void AppendField(String& out, std::string_view f, bool quote) {
   if (!quote) {
     out.append(f);
     return;
@@ -522,6 +514,19 @@ void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
   out.push_back('"');
 }
 
+void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
+  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
+  for (char c : f) {
+    // Blanks and control characters too: reading skips blank lines and
+    // cuts blanks at line ends in space-separated text.
+    if (c == ',' || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
+      quote = true;
+      break;
+    }
+  }
+  AppendField(out, f, quote);
+}
+
 void AppendTabField(String& out, std::string_view f) {
   bool quote = !f.empty() && f[0] == '"';
   for (char c : f) {
@@ -530,16 +535,7 @@ void AppendTabField(String& out, std::string_view f) {
       break;
     }
   }
-  if (!quote) {
-    out.append(f);
-    return;
-  }
-  out.push_back('"');
-  for (char c : f) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
+  AppendField(out, f, quote);
 }
 
 String LatexEscaped(std::string_view f) {
