@@ -5,22 +5,12 @@
 
 #include <cmath>
 
+#include "bench_support.h"
 #include "platform/app.h"
 #include "platform/window.h"
 #include "plot/plotcanvas.h"
 
 namespace {
-
-class TwoColours : public PlotDataSource {
- public:
-  Platform::Rgb ObservationColour(Integer observation) override {
-    return observation % 2 ? Platform::Rgb(200, 0, 0) : Platform::Rgb(0, 0, 200);
-  }
-  Integer Observations() const override { return 0; }
-  void DeselectTableRow(Integer) override {}
-  void SelectTableRow(Integer) override {}
-  void ScrollTableTo(Integer) override {}
-};
 
 class CanvasWindow : public Platform::TopWindow {
  public:
@@ -53,7 +43,7 @@ class CanvasWindow : public Platform::TopWindow {
 
  private:
   Integer points_;
-  TwoColours data_;
+  TwoColourData data_;
 };
 
 void BM_RepaintPlotCanvas(benchmark::State& state) {

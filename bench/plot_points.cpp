@@ -3,23 +3,13 @@
 
 #include <cmath>
 
+#include "bench_support.h"
 #include "platform/export.h"
 #include "plot/plotclass.h"
 
 namespace {
 
-class OneColour : public PlotDataSource {
- public:
-  Platform::Rgb ObservationColour(Integer observation) override {
-    return observation % 2 ? Platform::Rgb(200, 0, 0) : Platform::Rgb(0, 0, 200);
-  }
-  Integer Observations() const override { return 0; }
-  void DeselectTableRow(Integer) override {}
-  void SelectTableRow(Integer) override {}
-  void ScrollTableTo(Integer) override {}
-};
-
-void DrawPoints(PlotClass& plot, OneColour& data, Integer n) {
+void DrawPoints(PlotClass& plot, TwoColourData& data, Integer n) {
   plot.Clear();
   plot.DataSet = &data;
   plot.Xmin = 0;
@@ -39,7 +29,7 @@ void DrawPoints(PlotClass& plot, OneColour& data, Integer n) {
 void BM_RecordPoints(benchmark::State& state) {
   FixedPlotTarget canvas(1000, 800);
   PlotClass plot(canvas);
-  OneColour data;
+  TwoColourData data;
   for (auto _ : state) {
     DrawPoints(plot, data, state.range(0));
     benchmark::DoNotOptimize(plot.Vectors->ShapeCount());
@@ -51,7 +41,7 @@ BENCHMARK(BM_RecordPoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
 void BM_RenderPoints(benchmark::State& state) {
   FixedPlotTarget canvas(1000, 800);
   PlotClass plot(canvas);
-  OneColour data;
+  TwoColourData data;
   DrawPoints(plot, data, state.range(0));
   for (auto _ : state) {
     Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors);
@@ -65,7 +55,7 @@ BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisec
 void BM_RedrawPlot(benchmark::State& state) {
   FixedPlotTarget canvas(1000, 800);
   PlotClass plot(canvas);
-  OneColour data;
+  TwoColourData data;
   for (auto _ : state) {
     DrawPoints(plot, data, state.range(0));
     Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors);

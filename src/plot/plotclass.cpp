@@ -259,6 +259,14 @@ std::unique_ptr<EllipseShape> PlotClass::MakeOval(double cx, double cy, double w
   return oval;
 }
 
+// An oval filled with the current colour at the current opacity.
+std::unique_ptr<EllipseShape> PlotClass::FilledOval(double cx, double cy, double w, double h) const {
+  auto oval = MakeOval(cx, cy, w, h);
+  oval->FillOpacity = static_cast<double>(Opacity);
+  oval->FillColour = CurrentColour;
+  return oval;
+}
+
 void PlotClass::RecordMark(double x, double y) {
   // A mark at a position that is not a number is not drawn either; it must
   // not be found by a click at the canvas's corner.
@@ -314,18 +322,14 @@ void PlotClass::DrawRectTransform(double x, double y, double w, double h) {
 }
 
 void PlotClass::DrawOval(double x, double y, double rx, double ry) {
-  auto oval = MakeOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
-  oval->FillOpacity = static_cast<double>(Opacity);
-  oval->FillColour = CurrentColour;
+  auto oval = FilledOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
   oval->BorderOpacity = 100;
   oval->BorderColour = CurrentColour;
   AppendShape(std::move(oval));
 }
 
 void PlotClass::FillOval(double x, double y, double rx, double ry) {
-  auto oval = MakeOval(x + 1, y + 1, 2 * rx, 2 * ry);
-  oval->FillOpacity = static_cast<double>(Opacity);
-  oval->FillColour = CurrentColour;
+  auto oval = FilledOval(x + 1, y + 1, 2 * rx, 2 * ry);
   oval->BorderOpacity = 0;
   oval->BorderColour = CurrentColour;
   AppendShape(std::move(oval));
@@ -333,9 +337,7 @@ void PlotClass::FillOval(double x, double y, double rx, double ry) {
 }
 
 void PlotClass::DrawOvalBorder(double x, double y, double rx, double ry) {
-  auto oval = MakeOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
-  oval->FillOpacity = static_cast<double>(Opacity);
-  oval->FillColour = CurrentColour;
+  auto oval = FilledOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
   oval->BorderOpacity = 100;
   oval->BorderColour = kBlack;
   AppendShape(std::move(oval));
@@ -368,9 +370,7 @@ void PlotClass::FillCircle(double x, double y, double r) {
     g.FillEllipse(x - r, y - r, 2 * r, 2 * r);
     return;
   }
-  auto oval = MakeOval(x + 1, y + 1, 2 * r, 2 * r);
-  oval->FillOpacity = static_cast<double>(Opacity);
-  oval->FillColour = CurrentColour;
+  auto oval = FilledOval(x + 1, y + 1, 2 * r, 2 * r);
   AppendShape(std::move(oval));
 }
 

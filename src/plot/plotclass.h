@@ -225,6 +225,7 @@ class PlotClass {
   void AddSegment(double x1, double y1, double x2, double y2, bool followOpacity);
   std::unique_ptr<Platform::BoxShape> MakeRect(double x, double y, double w, double h) const;
   std::unique_ptr<Platform::EllipseShape> MakeOval(double cx, double cy, double w, double h) const;
+  std::unique_ptr<Platform::EllipseShape> FilledOval(double cx, double cy, double w, double h) const;
   void AddLabel(const String& s, double x, double y, double size, const Platform::Rgb* colour,
                 double rotation = 0);
   Integer MeasuredLeft(const std::vector<String>& labels) const;
