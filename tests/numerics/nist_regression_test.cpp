@@ -20,11 +20,10 @@ namespace {
 using Numerics::OriginRegression;
 using Numerics::PolynomialRegression;
 
-// The fixtures sit beside this file.
-std::string DataFolder() {
-  std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/') + 1) + "data/";
-}
+// The fixtures sit in tests/numerics/data. The build names the test data
+// folder by its absolute path; __FILE__ may be relative (compiler caches
+// rewrite paths), so it is not used to find them.
+std::string DataFolder() { return std::string(PARVEX_TEST_DATA) + "/../numerics/data/"; }
 
 // Reads the columns of a fixture: one observation a line, '#' lines are notes.
 std::vector<std::vector<double>> ReadColumns(const std::string& name, std::size_t columns) {
