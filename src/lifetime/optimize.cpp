@@ -174,6 +174,7 @@ void Optimize::Rank() {
 void Optimize::Amoeba(Integer iterations) {
   Converged = false;
   if (iterations < 1) return;
+  SizeSimplex();
   if (D < 1) {  // nothing to move: the one vertex is the answer
     Rank();
     Converged = true;
@@ -274,6 +275,7 @@ void Optimize::Iterate(Integer generations) {
 
 void Optimize::CalculateFitness() {
   if (Size < 1) return;
+  SizePopulation();
   Value[1] = EvaluateFitness(1);
   TotalValue = Value[1];
   BestValue = Value[1];
@@ -296,6 +298,7 @@ void Optimize::CalculateFitness() {
 }
 
 void Optimize::SigmaScale() {
+  SizePopulation();
   // Weights from the mean and standard deviation of the members that could
   // be scored; a member whose value is infinite or not a number gets none.
   std::vector<Double> finite(1, 0.0);
@@ -325,6 +328,7 @@ void Optimize::SigmaScale() {
 }
 
 void Optimize::ChooseParents() {
+  SizePopulation();
   Double pointer = Draw();
   Double cumulative = 0;
   Integer k = 1;
@@ -341,10 +345,14 @@ void Optimize::ChooseParents() {
 }
 
 void Optimize::MakeChildren() {
+  SizePopulation();
   const Double f = Annealing();
   for (Integer i = 1; i + 1 <= Size; i += 2) {
-    const std::vector<Double>& first = Solution[At(Parents[At(i)])].Element;
-    const std::vector<Double>& second = Solution[At(Parents[At(i + 1)])].Element;
+    auto parent = [&](Integer slot) -> const std::vector<Double>& {
+      return Solution[At(std::clamp<Integer>(Parents[At(slot)], 0, Size))].Element;
+    };
+    const std::vector<Double>& first = parent(i);
+    const std::vector<Double>& second = parent(i + 1);
     std::vector<Double>& child1 = Children[At(i)].Element;
     std::vector<Double>& child2 = Children[At(i + 1)].Element;
     for (Integer j = 1; j <= Genes; ++j) {
@@ -390,6 +398,8 @@ void Optimize::MakeChildren() {
 }
 
 void Optimize::Mutate(Integer member, Integer gene) {
+  if (member < 1 || member > Size || gene < 0 || gene > Genes) return;
+  SizePopulation();
   Double& x = Solution[At(member)].Element[At(gene)];
   const Double d = Draw() < 0.5 ? Upper[At(gene)] - x : Lower[At(gene)] - x;
   x += (1 - std::pow(Draw(), Annealing())) * d;
