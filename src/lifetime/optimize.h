@@ -106,8 +106,16 @@ class Optimize {
   virtual void InitialGeneticAlgorithm();
   virtual void Iterate(Integer generations);
   virtual void CalculateFitness();
+  // Sigma-scaled weights 1 + (mean - value) / (2 sd), below 0 raised to 0.1,
+  // all 1 when the values hardly differ; a member that scored +Inf (or NaN)
+  // gets 0 and the others are scaled up to share every slot.
   virtual void SigmaScale();
+  // Stochastic universal sampling with unit spacing; a slot the weights do
+  // not reach (rounding) takes the last member.
   virtual void ChooseParents();
+  // Pairs of slots: an extrapolating crossover of one gene (probability
+  // 0.2), a 1:3 blend of every gene (0.2) or copies; then each gene mutates
+  // with probability 0.01, by a step that anneals to 0 at Generations.
   virtual void MakeChildren();
   virtual void Mutate(Integer member, Integer gene);
 
