@@ -44,15 +44,6 @@ Levels LevelsOf(const DataWindow& data, const String& variable) {
   return l;
 }
 
-Double NormalP(Double z, Alternative side) {
-  switch (side) {
-    case Alternative::NotEqual: return 2.0 * Numerics::NormalCumulative(std::fabs(z));
-    case Alternative::Greater: return Numerics::NormalCumulative(z);
-    case Alternative::Less: return Numerics::NormalCumulative(-z);
-  }
-  return kNaN;
-}
-
 }  // namespace
 
 Double ProbabilityOf(const std::vector<LevelProbability>& list, const String& level) {
@@ -215,7 +206,7 @@ ProportionTest OneProportion(Integer x, Integer n, Double p0, bool hypothesisErr
   if (hypothesisError && !(p0 > 0.0 && p0 < 1.0)) return t;
   const Double se = hypothesisError ? std::sqrt(p0 * (1.0 - p0) / nd) : t.StandardError;
   t.Z = (t.Proportion - p0) / se;
-  t.P = NormalP(t.Z, side);
+  t.P = OneVariable::NormalP(t.Z, side);
   t.HasTest = true;
   return t;
 }

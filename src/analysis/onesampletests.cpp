@@ -40,16 +40,6 @@ Double TailsP(Double upper, Double lower, Alternative alternative) {
   return lower;
 }
 
-// The normal P of z: NormalCumulative is the upper tail.
-Double NormalP(Double z, Alternative alternative) {
-  switch (alternative) {
-    case Alternative::NotEqual: return 2.0 * Numerics::NormalCumulative(std::fabs(z));
-    case Alternative::Greater: return Numerics::NormalCumulative(z);
-    case Alternative::Less: return Numerics::NormalCumulative(-z);
-  }
-  return kNaN;
-}
-
 // Euclid's algorithm on two non-negative values, a remainder within tol of 0
 // or of the divisor counting as none. The iteration bound only guards the
 // loop: remainders above tol shrink geometrically.
@@ -162,6 +152,7 @@ std::vector<Double> DoubledRankDistribution(const std::vector<Integer>& h) {
   // probabilities are multiples of 2^-n, exact while n stays below 53.
   Integer reach = 0;
   for (std::size_t i = 1; i < h.size(); ++i) {
+    Platform::YieldNow();
     const Integer step = std::max<Integer>(h[i], 0);
     reach += step;
     for (Integer t = reach; t >= 0; --t) {
@@ -186,7 +177,9 @@ SignedRankTest SignedRankTestOf(const std::vector<Double>& x, Double x0, Alterna
   }
   r.N = UpperBound(sizes);
   const Integer n = r.N;
-  r.E = static_cast<Double>(n * (n + 1)) / 4.0;
+  // In doubles: n(n + 1)(2n + 1) leaves the 64-bit range near n = 1.7e6.
+  const Double nd = static_cast<Double>(n);
+  r.E = nd * (nd + 1.0) / 4.0;
   if (n == 0) {
     r.Sd = r.Z = r.P = kNaN;
     return r;
@@ -206,9 +199,9 @@ SignedRankTest SignedRankTestOf(const std::vector<Double>& x, Double x0, Alterna
   r.S = static_cast<Double>(twiceS) / 2.0;
   // Each group of t tied sizes lowers the variance by (t^3 - t) / 48; the
   // rank routine returns the sum of (t^3 - t) / 12.
-  r.Sd = std::sqrt(static_cast<Double>(n * (n + 1) * (2 * n + 1)) / 24.0 - correction / 4.0);
+  r.Sd = std::sqrt(nd * (nd + 1.0) * (2.0 * nd + 1.0) / 24.0 - correction / 4.0);
   r.Z = (r.S - r.E) / r.Sd;
-  r.P = NormalP(r.Z, alternative);
+  r.P = OneVariable::NormalP(r.Z, alternative);
   if (n > exactLimit) return r;
   r.HasExact = true;
   const Integer top = n * (n + 1) / 2;  // the largest rank sum, also twice E
@@ -284,6 +277,16 @@ RandomisationTest RandomisationTestOf(const std::vector<Double>& x, Double x0, A
     for (int k = 0; k < 1100 && m <= 2.0 * total; ++k) m *= 2.0;
     return m;
   };
+  // Every size above the noise scores at least 1: more of them than the
+  // limit need no unit to be refused.
+  Integer sized = 0;
+  for (Integer i = 1; i <= n; ++i)
+    if (a[At(i)] > tol) ++sized;
+  if (sized > totalLimit) {
+    r.Result = RandomisationTest::Outcome::TooLarge;
+    r.Size = sizeFor(static_cast<Double>(sized));
+    return r;
+  }
   const Double minimum = sum / static_cast<Double>(totalLimit + n);
   Double g = CommonUnit(a, tol, minimum);
   if (!(g > 0.0)) {

@@ -1,8 +1,10 @@
 #include "analysis/onevariable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/coop.h"
 #include "platform/text.h"
@@ -30,6 +32,16 @@ Alternative AlternativeFromText(const String& text) {
   if (Platform::SameText(text, "Not equal")) return Alternative::NotEqual;
   if (Platform::SameText(text, "Greater than")) return Alternative::Greater;
   return Alternative::Less;
+}
+
+Double NormalP(Double z, Alternative alternative) {
+  // NormalCumulative is the upper tail; the lower one is read by symmetry.
+  switch (alternative) {
+    case Alternative::NotEqual: return 2.0 * Numerics::NormalCumulative(std::fabs(z));
+    case Alternative::Greater: return Numerics::NormalCumulative(z);
+    case Alternative::Less: return Numerics::NormalCumulative(-z);
+  }
+  return Numerics::NormalCumulative(-z);
 }
 
 String AlternativeSymbol(Alternative alternative) {

@@ -23,6 +23,10 @@ enum class Alternative { NotEqual, Greater, Less };
 // "Less than", as the pop-ups have always been read.
 Alternative AlternativeFromText(const String& text);
 
+// The P of a standard normal statistic z for the alternative (two-sided:
+// twice the tail beyond |z|).
+Double NormalP(Double z, Alternative alternative);
+
 // The symbol of the alternative in "Test X = 0 against X <> 0".
 String AlternativeSymbol(Alternative alternative);
 
