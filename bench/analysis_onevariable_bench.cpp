@@ -1,0 +1,96 @@
+// The Continuous Variable window recomputes all four tests at every
+// keystroke in "Hypothesis:". Typing response: the whole result for 30
+// values as the hypothesis text grows one character at a time, and the
+// exact randomisation test alone. Size: the sign test on 10^6 values, and
+// the whole result on 10^6 values (the randomisation test then refuses at
+// once; the signed-rank test sorts them).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/continuousanalysis.h"
+#include "analysis/onesampletests.h"
+#include "data/datafile.h"
+#include "data/datawindow.h"
+
+namespace {
+
+std::unique_ptr<DataWindow> DataSet(const String& text) {
+  DataFiles::ReadResult read = DataFiles::ReadDataText(text);
+  auto w = std::make_unique<DataWindow>();
+  w->SetTable(std::move(read.Table));
+  w->OriginalVariables = w->DataBox().ColumnCount();
+  w->SetObservations();
+  w->ClassifyVariables();
+  return w;
+}
+
+// Tenths between 2.0 and 8.0, the same draws as a data column and as values.
+unsigned Draw(unsigned& state) {
+  state = state * 1103515245u + 12345u;
+  return 20 + (state >> 8) % 61;
+}
+
+String Column(int n, unsigned seed) {
+  String text = "y\n";
+  for (int i = 0; i < n; ++i) {
+    const unsigned k = Draw(seed);
+    text += std::to_string(k / 10) + "." + std::to_string(k % 10) + "\n";
+  }
+  return text;
+}
+
+std::vector<double> Values(int n) {
+  std::vector<double> x(1, 0.0);
+  unsigned seed = 777;
+  for (int i = 0; i < n; ++i) x.push_back(static_cast<double>(Draw(seed)) / 10.0);
+  return x;
+}
+
+void BM_ContinuousTypingThirtyValues(benchmark::State& state) {
+  auto data = DataSet(Column(30, 4242));
+  const char* const typed[] = {"5", "5.", "5.2", "5.25", "5.2", "5."};
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const auto settings = ContinuousAnalysis::SettingsFrom(*data, "y", typed[k++ % 6], "Not equal");
+    const ContinuousAnalysis::Result r = ContinuousAnalysis::Compute(*data, settings);
+    benchmark::DoNotOptimize(r.Fisher.P);
+    if (r.Fisher.Result != OneSample::RandomisationTest::Outcome::Computed) state.SkipWithError("no exact test");
+  }
+}
+BENCHMARK(BM_ContinuousTypingThirtyValues)->Unit(benchmark::kMicrosecond);
+
+void BM_RandomisationTestThirtyValues(benchmark::State& state) {
+  const std::vector<double> x = Values(30);
+  double mu = 5.0;
+  for (auto _ : state) {
+    const auto t = OneSample::RandomisationTestOf(x, mu, OneVariable::Alternative::NotEqual);
+    benchmark::DoNotOptimize(t.P);
+    mu = mu == 5.0 ? 5.2 : 5.0;
+  }
+}
+BENCHMARK(BM_RandomisationTestThirtyValues)->Unit(benchmark::kMicrosecond);
+
+void BM_SignTestMillionValues(benchmark::State& state) {
+  const std::vector<double> x = Values(1000000);
+  for (auto _ : state) {
+    const auto t = OneSample::SignTestOf(x, 5.0, OneVariable::Alternative::NotEqual);
+    benchmark::DoNotOptimize(t.P);
+  }
+}
+BENCHMARK(BM_SignTestMillionValues)->Unit(benchmark::kMillisecond);
+
+void BM_ContinuousMillionValues(benchmark::State& state) {
+  static auto data = DataSet(Column(1000000, 99));
+  for (auto _ : state) {
+    const auto settings = ContinuousAnalysis::SettingsFrom(*data, "y", "5", "Not equal");
+    const ContinuousAnalysis::Result r = ContinuousAnalysis::Compute(*data, settings);
+    benchmark::DoNotOptimize(r.Sign.P);
+  }
+}
+BENCHMARK(BM_ContinuousMillionValues)->Unit(benchmark::kMillisecond);
+
+}  // namespace

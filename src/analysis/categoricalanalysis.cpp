@@ -1,0 +1,248 @@
+#include "analysis/categoricalanalysis.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "numerics/distributions.h"
+#include "numerics/stringroutines.h"
+#include "platform/checked.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace CategoricalAnalysis {
+
+namespace {
+
+constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
+constexpr Double kInf = std::numeric_limits<Double>::infinity();
+
+std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+
+String CountText(Integer n) { return Platform::NumberText(static_cast<Double>(n)); }
+
+TableRow Row(const String& first, const String& second = "") { return {{first, second, "", ""}, false, ""}; }
+
+// The data window's level names and counts over the slice, and the variable
+// number; the message for a variable without observations.
+struct Levels {
+  Integer Variable = 0;
+  std::vector<String> Names;
+  std::vector<Integer> Counts;
+  Integer N = 0;
+  String Message;
+};
+
+Levels LevelsOf(const DataWindow& data, const String& variable) {
+  Levels l;
+  l.Variable = data.CategoricalID(variable);
+  l.Names = OneVariable::LevelNames(data, l.Variable);
+  l.Counts = OneVariable::LevelCountsInSlice(data, l.Variable);
+  for (std::size_t i = 1; i < l.Counts.size(); ++i) l.N += l.Counts[i];
+  if (l.Variable == 0) l.Message = "No categorical variable is chosen.";
+  else if (l.N == 0) l.Message = variable + " has no observations in the current slice.";
+  return l;
+}
+
+}  // namespace
+
+Double ProbabilityOf(const std::vector<LevelProbability>& list, const String& level) {
+  for (const LevelProbability& p : list)
+    if (Platform::SameText(p.Level, level)) return p.Probability;
+  return kNaN;
+}
+
+void SetProbability(std::vector<LevelProbability>& list, const String& level, const String& typed) {
+  const Double value = Platform::TextToNumber(typed);
+  for (LevelProbability& p : list) {
+    if (Platform::SameText(p.Level, level)) {
+      p.Probability = value;
+      return;
+    }
+  }
+  list.push_back({level, value});
+}
+
+Settings SettingsFrom(const DataWindow& data, const String& variable, const String& success,
+                      const String& hypothesisText, const String& standardErrorText,
+                      const String& alternativeText, std::vector<LevelProbability> probabilities) {
+  Settings s;
+  s.Variable = variable;
+  s.Probabilities = std::move(probabilities);
+  s.Success = success;
+  s.Hypothesis = Platform::TextToNumber(hypothesisText);
+  s.HypothesisError = Platform::SameText(standardErrorText, "Hypothesis");
+  s.Side = OneVariable::AlternativeFromText(alternativeText);
+  s.Alpha = data.ConfidenceAlpha();
+  s.Percentage = data.ConfidencePercentage();
+  return s;
+}
+
+// ---- Goodness of fit ------------------------------------------------------------
+
+GoodnessOfFit ChiSquareGoodnessOfFit(const std::vector<Integer>& counts, const std::vector<Double>& p) {
+  GoodnessOfFit fit;
+  const std::size_t k = counts.empty() ? 0 : counts.size() - 1;
+  Double n = 0, total = 0;
+  for (std::size_t i = 1; i <= k; ++i) {
+    const Double pi = i < p.size() ? p[i] : kNaN;
+    if (!(pi >= 0.0) || std::isinf(pi)) {
+      fit.Message = "Each probability must be a number of 0 or more.";
+      return fit;
+    }
+    total += pi;
+    n += static_cast<Double>(counts[i]);
+  }
+  if (!(total > 0.0)) {
+    fit.Message = "At least one probability must be above 0.";
+    return fit;
+  }
+  fit.Expected.assign(k + 1, 0.0);
+  Integer used = 0;
+  bool impossible = false;
+  for (std::size_t i = 1; i <= k; ++i) {
+    const Double e = n * (p[i] / total);
+    fit.Expected[i] = e;
+    const Double o = static_cast<Double>(counts[i]);
+    if (e > 0.0) {
+      fit.Statistic += (o - e) * (o - e) / e;
+      ++used;
+    } else if (o > 0.0) {
+      impossible = true;  // observed where the hypothesis allows nothing
+    }
+  }
+  fit.Df = used - 1;
+  if (impossible) {
+    fit.Statistic = kInf;
+    fit.P = 0.0;
+    fit.HasTest = true;
+    return fit;
+  }
+  if (fit.Df < 1) {
+    fit.Message = "Only one level has a probability above 0: no test.";
+    return fit;
+  }
+  fit.P = Numerics::ChiSquareCumulative(fit.Statistic, fit.Df);
+  fit.HasTest = true;
+  return fit;
+}
+
+ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& settings) {
+  ChiSquareResult r;
+  r.Probabilities = settings.Probabilities;
+  Levels l = LevelsOf(data, settings.Variable);
+  r.N = l.N;
+  if (!l.Message.empty()) {
+    r.Message = l.Message;
+    r.Rows.push_back(Row(r.Message));
+    return r;
+  }
+  r.Levels = l.Names;
+  r.Counts = l.Counts;
+  const Integer k = static_cast<Integer>(r.Counts.size()) - 1;
+  if (k == 1) {
+    r.Message = "One level: no test.";
+    r.Rows = {Row("", "Observed"), Row(r.Levels[1], CountText(r.Counts[1])), Row(""), Row(r.Message)};
+    return r;
+  }
+  // Every level keeps the probability typed for its name; a level without
+  // one (another variable, a new level) starts all of them afresh.
+  bool complete = true;
+  for (Integer i = 1; i <= k; ++i)
+    if (std::isnan(ProbabilityOf(r.Probabilities, r.Levels[At(i)]))) complete = false;
+  if (!complete) {
+    r.Probabilities.clear();
+    for (Integer i = 1; i <= k; ++i) r.Probabilities.push_back({r.Levels[At(i)], 1.0 / static_cast<Double>(k)});
+  }
+  std::vector<Double> p(At(k) + 1, 0.0);
+  for (Integer i = 1; i <= k; ++i) p[At(i)] = ProbabilityOf(r.Probabilities, r.Levels[At(i)]);
+  r.Fit = ChiSquareGoodnessOfFit(r.Counts, p);
+
+  r.Rows.push_back({{"", "Observed", "Probability", "Expected"}, false, ""});
+  const bool expected = r.Fit.Expected.size() == At(k) + 1;
+  for (Integer i = 1; i <= k; ++i) {
+    const String& name = r.Levels[At(i)];
+    r.Rows.push_back({{name, CountText(r.Counts[At(i)]), StringRoutines::EasySigFigs(p[At(i)]),
+                       expected ? StringRoutines::EasySigFigs(r.Fit.Expected[At(i)]) : String()},
+                      true,
+                      name});
+  }
+  r.Rows.push_back(Row(""));
+  if (!r.Fit.HasTest) {
+    r.Message = r.Fit.Message;
+    r.Rows.push_back(Row(r.Message));
+    return r;
+  }
+  r.Rows.push_back(Row("Chi-square", StringRoutines::EasySigFigs(r.Fit.Statistic)));
+  r.Rows.push_back(Row("DF", CountText(r.Fit.Df)));
+  r.Rows.push_back(Row("P", Numerics::PValueTable(r.Fit.P)));
+  return r;
+}
+
+// ---- One proportion -------------------------------------------------------------
+
+Integer ProportionDecimals(Integer n) {
+  if (n < 1) return 0;
+  return Platform::CeilToInteger(std::log(static_cast<Double>(n)) / std::log(10.0)) + 1;
+}
+
+ProportionTest OneProportion(Integer x, Integer n, Double p0, bool hypothesisError, Alternative side,
+                             Double alpha) {
+  ProportionTest t;
+  t.X = x;
+  t.N = n;
+  if (n < 1) {
+    t.Proportion = t.StandardError = t.Lower = t.Upper = t.Z = t.P = kNaN;
+    return t;
+  }
+  const Double nd = static_cast<Double>(n);
+  t.Proportion = static_cast<Double>(x) / nd;
+  t.StandardError = std::sqrt(t.Proportion * (1.0 - t.Proportion) / nd);
+  const Double m = Numerics::InverseNormal(1.0 - alpha / 2.0) * t.StandardError;
+  t.Lower = t.Proportion - m;
+  t.Upper = t.Proportion + m;
+  t.Z = t.P = kNaN;
+  if (!(t.StandardError > 0.0)) return t;
+  if (hypothesisError && !(p0 > 0.0 && p0 < 1.0)) return t;
+  const Double se = hypothesisError ? std::sqrt(p0 * (1.0 - p0) / nd) : t.StandardError;
+  t.Z = (t.Proportion - p0) / se;
+  t.P = OneVariable::NormalP(t.Z, side);
+  t.HasTest = true;
+  return t;
+}
+
+ProportionResult ComputeProportion(const DataWindow& data, const Settings& settings) {
+  ProportionResult r;
+  Levels l = LevelsOf(data, settings.Variable);
+  if (l.Message.empty() && data.GroupID(l.Variable, settings.Success) == 0)
+    l.Message = "Choose a level of " + settings.Variable + " as success.";
+  if (!l.Message.empty()) {
+    r.Message = l.Message;
+    r.Lines = {{r.Message, ""}};
+    return r;
+  }
+  const Integer level = data.GroupID(l.Variable, settings.Success);
+  const Integer x = level < static_cast<Integer>(l.Counts.size()) ? l.Counts[At(level)] : 0;
+  r.Test = OneProportion(x, l.N, settings.Hypothesis, settings.HypothesisError, settings.Side, settings.Alpha);
+  const ProportionTest& t = r.Test;
+  r.HasCaption = true;
+  r.TestCaption = "Test P(" + settings.Success + "):";
+  r.Lines.push_back({"Proportion " + settings.Success,
+                     Platform::FormatNumber(t.Proportion, Numerics::FormatString(ProportionDecimals(l.N)))});
+  r.Lines.push_back({"SE", StringRoutines::EasySigFigs(t.StandardError)});
+  r.Lines.push_back(
+      {settings.Percentage + " CI", "(" + Numerics::PValue(t.Lower) + ", " + Numerics::PValue(t.Upper) + ")"});
+  if (t.HasTest) {
+    r.Lines.push_back({"Z", StringRoutines::EasySigFigs(t.Z)});
+    r.Lines.push_back(OneVariable::PLine("P", t.P));
+  } else {
+    if (x == 0) r.Message = "No observation is in level " + settings.Success + ": no test.";
+    else if (x == l.N) r.Message = "Every observation is in level " + settings.Success + ": no test.";
+    else r.Message = "The hypothesised proportion must lie between 0 and 1.";
+    r.Lines.push_back({r.Message, ""});
+  }
+  r.Lines.push_back({"", ""});
+  return r;
+}
+
+}  // namespace CategoricalAnalysis

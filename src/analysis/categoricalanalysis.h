@@ -1,0 +1,139 @@
+#pragma once
+// What the Categorical Variable window (Analyze > "Categorical") computes
+// and shows for one categorical variable: on "Chi-Square" the level counts
+// against probabilities typed into the table (goodness of fit), on
+// "Proportion" the proportion of the level chosen in "Success:" with its
+// interval and a z test. Each tab is computed when it is the current one.
+//
+// "Chi-Square" (a table of four columns; row 0 the heading):
+//   observations in the slice     rows
+//   none (or no variable)         one row: the message
+//   one level                     "Observed"; the level and its count; an empty
+//                                 row; the message
+//   two or more levels            "Observed", "Probability", "Expected"; per
+//                                 level its name (bold), count, probability as
+//                                 typed (the editable cell) and expected count;
+//                                 an empty row; "Chi-square", "DF", "P"
+//     a probability negative      the level rows without expected counts, an
+//     or all of them 0            empty row, the message
+//     only one level above 0      the level rows, an empty row, the message
+//   a level of probability 0 with observations makes the statistic Inf and P 0.
+// Probabilities belong to level names: a level's probability follows it when
+// the levels are renumbered; when some level of the variable has none, every
+// level is given 1/k. The result hands back the list the window keeps.
+//
+// "Proportion" (lines of text, and the caption "Test P(level):"):
+//   none in the slice / the success level is no level: the message alone
+//   0 < x < n   proportion, SE, interval, Z, P, an empty line
+//   x = 0 or n  proportion, SE 0, interval, the message, an empty line
+//   "Hypothesis" standard error with p0 outside (0, 1): the message in place
+//               of Z and P
+// The proportion has ceil(log10 n) + 1 decimals (at most five), the standard
+// error and Z four significant figures, the interval bounds four decimals
+// (not clipped to 0 and 1), P four decimals ("< 0.0001").
+
+#include <array>
+#include <vector>
+
+#include "analysis/onevariable.h"
+#include "data/datawindow.h"
+#include "platform/types.h"
+
+namespace CategoricalAnalysis {
+
+using OneVariable::Alternative;
+using OneVariable::ResultLine;
+
+struct LevelProbability {
+  String Level;
+  Double Probability = 0;
+};
+
+// The value of a level (letter case ignored); NaN when it has none.
+Double ProbabilityOf(const std::vector<LevelProbability>& list, const String& level);
+// Stores the number value of a typed text (0 when it does not begin with a
+// number) as the probability of a level, adding the level when it has none:
+// what an edit of a Probability cell does.
+void SetProbability(std::vector<LevelProbability>& list, const String& level, const String& typed);
+
+struct Settings {
+  String Variable;                              // "Variable:" (VariableMenu)
+  std::vector<LevelProbability> Probabilities;  // the window's, by level name; empty at first
+  String Success;                               // "Success:" (ShowMenu), a level name
+  Double Hypothesis = 0;                        // TestField, its number value
+  bool HypothesisError = false;                 // "Standard Error Calculation:" (SEMenu) reads "Hypothesis"
+  Alternative Side = Alternative::NotEqual;     // "Alternative Hypothesis:" (AlternativeMenu)
+  Double Alpha = 0.05;                          // DataWindow::ConfidenceAlpha()
+  String Percentage = "95%";                    // DataWindow::ConfidencePercentage()
+};
+
+Settings SettingsFrom(const DataWindow& data, const String& variable, const String& success,
+                      const String& hypothesisText, const String& standardErrorText,
+                      const String& alternativeText, std::vector<LevelProbability> probabilities);
+
+// ---- Goodness of fit ------------------------------------------------------------
+
+struct GoodnessOfFit {
+  bool HasTest = false;
+  String Message;                                  // why there is no test
+  std::vector<Double> Expected = std::vector<Double>(1);  // by level; empty when the probabilities are unusable
+  Double Statistic = 0;
+  Integer Df = 0;
+  Double P = 0;
+};
+
+// counts(1..k) against probabilities p(1..k), normalised to sum 1. A level of
+// probability 0 takes no part when it has no observations and makes the
+// statistic infinite (P 0) when it has some; df is the number of levels of
+// positive probability less one.
+GoodnessOfFit ChiSquareGoodnessOfFit(const std::vector<Integer>& counts, const std::vector<Double>& p);
+
+struct TableRow {
+  std::array<String, 4> Cells;
+  bool Bold = false;  // the level name in column 0
+  String Level;       // not empty: column 2 is this level's editable probability
+};
+
+struct ChiSquareResult {
+  std::vector<TableRow> Rows;
+  std::vector<LevelProbability> Probabilities;  // to keep for the next run
+  std::vector<String> Levels = std::vector<String>(1);
+  std::vector<Integer> Counts = std::vector<Integer>(1);
+  Integer N = 0;
+  GoodnessOfFit Fit;
+  String Message;  // empty when the test is shown
+};
+
+ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& settings);
+
+// ---- One proportion -------------------------------------------------------------
+
+struct ProportionTest {
+  Integer X = 0;
+  Integer N = 0;
+  Double Proportion = 0;
+  Double StandardError = 0;  // of the sample, for the interval
+  Double Lower = 0;
+  Double Upper = 0;
+  bool HasTest = false;  // 0 < x < n, and p0 inside (0, 1) for the hypothesis standard error
+  Double Z = 0;
+  Double P = 0;
+};
+
+ProportionTest OneProportion(Integer x, Integer n, Double p0, bool hypothesisError, Alternative side,
+                             Double alpha);
+
+struct ProportionResult {
+  std::vector<ResultLine> Lines;
+  bool HasCaption = false;  // the caption of TestField changes only when true
+  String TestCaption;       // "Test P(level):"
+  ProportionTest Test;
+  String Message;
+};
+
+ProportionResult ComputeProportion(const DataWindow& data, const Settings& settings);
+
+// Decimals of the proportion of n observations: ceil(ln n / ln 10) + 1.
+Integer ProportionDecimals(Integer n);
+
+}  // namespace CategoricalAnalysis

@@ -1,0 +1,107 @@
+#include "analysis/onevariable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "numerics/distributions.h"
+#include "numerics/stringroutines.h"
+#include "platform/coop.h"
+#include "platform/text.h"
+
+namespace OneVariable {
+
+namespace {
+
+std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+
+Integer LevelCount(const DataWindow& data, Integer category) {
+  if (category < 1 || category >= static_cast<Integer>(data.Groups.size()) || category > data.Code.Rows()) return 0;
+  return std::max<Integer>(data.Groups[At(category)], 0);
+}
+
+// The observations every read may visit: those the typed arrays and the
+// slice flags all cover.
+Integer ObservationsCovered(const DataWindow& data, Integer columns) {
+  return std::min({data.Observations, columns, static_cast<Integer>(data.Sliced.size()) - 1});
+}
+
+}  // namespace
+
+Alternative AlternativeFromText(const String& text) {
+  if (Platform::SameText(text, "Not equal")) return Alternative::NotEqual;
+  if (Platform::SameText(text, "Greater than")) return Alternative::Greater;
+  return Alternative::Less;
+}
+
+Double NormalP(Double z, Alternative alternative) {
+  // NormalCumulative is the upper tail; the lower one is read by symmetry.
+  switch (alternative) {
+    case Alternative::NotEqual: return 2.0 * Numerics::NormalCumulative(std::fabs(z));
+    case Alternative::Greater: return Numerics::NormalCumulative(z);
+    case Alternative::Less: return Numerics::NormalCumulative(-z);
+  }
+  return Numerics::NormalCumulative(-z);
+}
+
+String AlternativeSymbol(Alternative alternative) {
+  switch (alternative) {
+    case Alternative::NotEqual: return "<>";
+    case Alternative::Greater: return ">";
+    case Alternative::Less: return "<";
+  }
+  return "<";
+}
+
+String LineText(const ResultLine& line) {
+  if (line.Value.empty()) return line.Label;
+  if (line.Value[0] == '<') return line.Label + " < " + line.Value.substr(1);
+  return line.Label + " = " + line.Value;
+}
+
+String ResultText(const std::vector<ResultLine>& lines) {
+  String text;
+  for (const ResultLine& line : lines) text += LineText(line) + Platform::LineEnd();
+  return text;
+}
+
+ResultLine PLine(const String& label, Double p) { return {label, Numerics::PValueTable(p)}; }
+
+void ValuesInSlice(const DataWindow& data, Integer variable, std::vector<Double>& values,
+                   std::vector<Integer>& map) {
+  values.assign(1, 0.0);
+  map.assign(1, 0);
+  if (variable < 1 || variable > data.Present.Rows() || variable > data.Continuous.Rows()) return;
+  const Integer n = ObservationsCovered(data, std::min(data.Present.Columns(), data.Continuous.Columns()));
+  for (Integer i = 1; i <= n; ++i) {
+    Platform::YieldNow();
+    if (!data.Present(variable, i) || !data.Sliced[At(i)]) continue;
+    values.push_back(data.Continuous(variable, i));
+    map.push_back(i);
+  }
+}
+
+std::vector<Integer> LevelCountsInSlice(const DataWindow& data, Integer category) {
+  const Integer levels = LevelCount(data, category);
+  std::vector<Integer> counts(At(levels) + 1, 0);
+  if (levels == 0) return counts;
+  const Integer n = ObservationsCovered(data, data.Code.Columns());
+  for (Integer i = 1; i <= n; ++i) {
+    Platform::YieldNow();
+    if (!data.Sliced[At(i)]) continue;
+    const Integer level = data.Code(category, i);
+    if (level >= 1 && level <= levels) ++counts[At(level)];
+  }
+  return counts;
+}
+
+std::vector<String> LevelNames(const DataWindow& data, Integer category) {
+  std::vector<String> names(1);
+  const Integer levels = LevelCount(data, category);
+  if (levels == 0 || category >= static_cast<Integer>(data.Group.size())) return names;
+  const StringVector& group = data.Group[At(category)];
+  for (Integer k = 1; k <= levels; ++k) names.push_back(k <= group.Number() ? group.Name[At(k)] : String());
+  return names;
+}
+
+}  // namespace OneVariable

@@ -1,0 +1,235 @@
+// What the Categorical Variable window shows, computed from a data set and
+// its settings: the goodness-of-fit table (chisq.test(x, p = ) with p
+// normalised) and the proportion lines (the normal interval p +- z se and
+// the z test, which with the hypothesis standard error is
+// prop.test(x, n, p0, correct = FALSE)). Reference numbers were computed in
+// 30-digit arithmetic from the closed forms.
+
+#include "analysis/categoricalanalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis_support.h"
+
+namespace {
+
+using CategoricalAnalysis::LevelProbability;
+using CategoricalAnalysis::Settings;
+using Table = std::vector<std::vector<String>>;
+
+// Colour: Red 30, Green 20, Blue 10; Answer: Yes 21 of 50 (rows 1 to 50).
+String ColourData() {
+  String text = "Colour,Answer,Part\n";
+  for (int i = 1; i <= 60; ++i) {
+    const char* colour = i <= 30 ? "Red" : i <= 50 ? "Green" : "Blue";
+    const char* answer = i > 50 ? "" : i <= 21 ? "Yes" : "No";
+    text += String(colour) + "," + answer + "," + (i % 2 ? "odd" : "even") + "\n";
+  }
+  return text;
+}
+
+Table Cells(const CategoricalAnalysis::ChiSquareResult& r) {
+  Table t;
+  for (const auto& row : r.Rows) t.push_back({row.Cells[0], row.Cells[1], row.Cells[2], row.Cells[3]});
+  return t;
+}
+
+Settings ChiSettings(const DataWindow& data, const String& variable, std::vector<LevelProbability> p = {}) {
+  return CategoricalAnalysis::SettingsFrom(data, variable, "", "", "Sample", "Not equal", std::move(p));
+}
+
+TEST(ChiSquareGoodnessOfFit, EqualProbabilitiesAtFirst) {
+  auto data = AnalysisTest::OpenData(ColourData());
+  const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Colour"));
+  // chisq.test(c(30, 20, 10)): X-squared 10, df 2, P 0.006738.
+  EXPECT_EQ(Cells(r), (Table{{"", "Observed", "Probability", "Expected"},
+                             {"Red", "30", "0.3333", "20.00"},
+                             {"Green", "20", "0.3333", "20.00"},
+                             {"Blue", "10", "0.3333", "20.00"},
+                             {"", "", "", ""},
+                             {"Chi-square", "10.00", "", ""},
+                             {"DF", "2", "", ""},
+                             {"P", "0.0067", "", ""}}));
+  EXPECT_TRUE(r.Rows[1].Bold);
+  EXPECT_EQ(r.Rows[2].Level, "Green");
+  EXPECT_TRUE(r.Rows[5].Level.empty());
+  ASSERT_EQ(r.Probabilities.size(), 3u);
+}
+
+TEST(ChiSquareGoodnessOfFit, TypedProbabilitiesNormalisedBeforeTheExpectedCounts) {
+  auto data = AnalysisTest::OpenData(ColourData());
+  struct Case {
+    std::vector<LevelProbability> p;
+    std::vector<String> expected;
+    String statistic, df, pValue;
+  };
+  const Case cases[] = {
+      // chisq.test(c(30, 20, 10), p = c(0.5, 0.3, 0.2)): 0.5556, P 0.7575
+      {{{"Red", 0.5}, {"Green", 0.3}, {"Blue", 0.2}}, {"30.00", "18.00", "12.00"}, "0.5556", "2", "0.7575"},
+      // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889; the typed 2 stays shown
+      {{{"Red", 2}, {"Green", 1}, {"Blue", 1}}, {"30.00", "15.00", "15.00"}, "3.333", "2", "0.1889"},
+      // A level of probability 0 with observations: no hypothesis allows them.
+      {{{"Red", 1}, {"Green", 1}, {"Blue", 0}}, {"30.00", "30.00", "0"}, "Inf", "1", "<0.0001"},
+  };
+  for (const Case& c : cases) {
+    const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Colour", c.p));
+    const Table t = Cells(r);
+    ASSERT_EQ(t.size(), 8u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(t[i + 1][3], c.expected[i]);
+    EXPECT_EQ(t[5][1], c.statistic);
+    EXPECT_EQ(t[6][1], c.df);
+    EXPECT_EQ(t[7][1], c.pValue);
+  }
+  EXPECT_EQ(Cells(CategoricalAnalysis::ComputeChiSquare(
+                *data, ChiSettings(*data, "Colour", {{"Red", 2}, {"Green", 1}, {"Blue", 1}})))[1][2],
+            "2.000");
+}
+
+TEST(ChiSquareGoodnessOfFit, FourLevelsAndALevelOfProbabilityZeroWithoutObservations) {
+  // chisq.test(c(12, 9, 7, 2), p = c(0.4, 0.3, 0.2, 0.1)): 0.5, df 3, P 0.9189.
+  const auto fit = CategoricalAnalysis::ChiSquareGoodnessOfFit({0, 12, 9, 7, 2}, {0, 0.4, 0.3, 0.2, 0.1});
+  ASSERT_TRUE(fit.HasTest);
+  EXPECT_NEAR(fit.Statistic, 0.5, 1e-12);
+  EXPECT_EQ(fit.Df, 3);
+  EXPECT_NEAR(fit.P, 0.9188914117, 1e-9);
+  // A level that neither the hypothesis nor the data allow takes no part:
+  // chisq.test(c(30, 20), p = c(0.5, 0.5)).
+  const auto none = CategoricalAnalysis::ChiSquareGoodnessOfFit({0, 30, 20, 0}, {0, 0.5, 0.5, 0});
+  EXPECT_NEAR(none.Statistic, 2.0, 1e-12);
+  EXPECT_EQ(none.Df, 1);
+  EXPECT_NEAR(none.P, 0.1572992071, 1e-9);
+}
+
+TEST(ChiSquareGoodnessOfFit, ProbabilitiesFollowTheirLevelsWhenTheOrderChanges) {
+  auto data = AnalysisTest::OpenData(ColourData());
+  std::vector<LevelProbability> typed{{"Red", 0.5}, {"Green", 0.3}, {"Blue", 0.2}};
+  // Without Red, Green becomes level 1 and Blue level 2.
+  AnalysisTest::TickSlice greenFirst("Colour", {"Green", "Blue"});
+  data->AddSlice(&greenFirst);
+  data->UpdateSliced();
+  const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Colour", typed));
+  const Table t = Cells(r);
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_EQ(t[1][0], "Green");
+  EXPECT_EQ(t[1][2], "0.3000");
+  EXPECT_EQ(t[2][0], "Blue");
+  EXPECT_EQ(t[2][2], "0.2000");
+  // Normalised over the two levels: 30 * 0.6 and 30 * 0.4.
+  EXPECT_EQ(t[1][3], "18.00");
+  EXPECT_EQ(t[2][3], "12.00");
+  EXPECT_EQ(r.Probabilities.size(), 3u);  // Red keeps its value for later
+  data->RemoveSlice(greenFirst.ChildID);
+}
+
+TEST(ChiSquareGoodnessOfFit, EditsAndResets) {
+  std::vector<LevelProbability> list{{"Red", 0.2}};
+  CategoricalAnalysis::SetProbability(list, "red", "0.25x");
+  CategoricalAnalysis::SetProbability(list, "Green", "abc");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_DOUBLE_EQ(list[0].Probability, 0.25);
+  EXPECT_DOUBLE_EQ(list[1].Probability, 0.0);
+  // Another variable: its levels have no probabilities, all start at 1/k.
+  auto data = AnalysisTest::OpenData(ColourData());
+  const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Answer", list));
+  ASSERT_EQ(r.Probabilities.size(), 2u);
+  EXPECT_DOUBLE_EQ(r.Probabilities[0].Probability, 0.5);
+}
+
+TEST(ChiSquareGoodnessOfFit, UnusableProbabilitiesAndDegenerateData) {
+  auto data = AnalysisTest::OpenData(ColourData());
+  const auto negative = CategoricalAnalysis::ComputeChiSquare(
+      *data, ChiSettings(*data, "Colour", {{"Red", 0.5}, {"Green", -0.2}, {"Blue", 0.2}}));
+  EXPECT_EQ(Cells(negative), (Table{{"", "Observed", "Probability", "Expected"},
+                                    {"Red", "30", "0.5000", ""},
+                                    {"Green", "20", "-0.2000", ""},
+                                    {"Blue", "10", "0.2000", ""},
+                                    {"", "", "", ""},
+                                    {"Each probability must be a number of 0 or more.", "", "", ""}}));
+  const auto zero = CategoricalAnalysis::ComputeChiSquare(
+      *data, ChiSettings(*data, "Colour", {{"Red", 0}, {"Green", 0}, {"Blue", 0}}));
+  EXPECT_EQ(zero.Message, "At least one probability must be above 0.");
+  auto one = AnalysisTest::OpenData("L\nx\nx\nx\n");
+  EXPECT_EQ(Cells(CategoricalAnalysis::ComputeChiSquare(*one, ChiSettings(*one, "L"))),
+            (Table{{"", "Observed", "", ""}, {"x", "3", "", ""}, {"", "", "", ""}, {"One level: no test.", "", "", ""}}));
+  auto two = AnalysisTest::OpenData("L\nx\nx\ny\n");
+  EXPECT_EQ(CategoricalAnalysis::ComputeChiSquare(*two, ChiSettings(*two, "L", {{"x", 1}, {"y", 0}})).Rows.back().Cells[1],
+            "<0.0001");
+  auto onlyX = AnalysisTest::OpenData("L\nx\nx\ny\n");
+  AnalysisTest::TickSlice slice("L", {"x"});
+  onlyX->AddSlice(&slice);
+  onlyX->UpdateSliced();
+  EXPECT_EQ(CategoricalAnalysis::ComputeChiSquare(*onlyX, ChiSettings(*onlyX, "L")).Message, "One level: no test.");
+  slice.SetTicked({});
+  onlyX->UpdateSliced();
+  EXPECT_EQ(Cells(CategoricalAnalysis::ComputeChiSquare(*onlyX, ChiSettings(*onlyX, "L"))),
+            (Table{{"L has no observations in the current slice.", "", "", ""}}));
+  onlyX->RemoveSlice(slice.ChildID);
+}
+
+// ---- One proportion ---------------------------------------------------------------
+
+std::vector<String> Lines(const CategoricalAnalysis::ProportionResult& r) {
+  std::vector<String> out;
+  for (const auto& line : r.Lines) out.push_back(OneVariable::LineText(line));
+  return out;
+}
+
+CategoricalAnalysis::ProportionResult Proportion(const DataWindow& data, const String& success, const String& p0,
+                                                 const String& se, const String& side) {
+  return CategoricalAnalysis::ComputeProportion(
+      data, CategoricalAnalysis::SettingsFrom(data, "Answer", success, p0, se, side, {}));
+}
+
+TEST(OneProportion, TheWorkedExampleAndItsAlternatives) {
+  auto data = AnalysisTest::OpenData(ColourData());
+  const auto r = Proportion(*data, "Yes", "0.5", "Sample", "Not equal");
+  EXPECT_EQ(r.TestCaption, "Test P(Yes):");
+  // 21 / 50: se 0.069800, 0.42 -+ 1.959964 se, z -1.1461, 2 pnorm(-1.1461).
+  EXPECT_EQ(Lines(r), (std::vector<String>{"Proportion Yes = 0.420", "SE = 0.06980", "95% CI = (0.2832, 0.5568)",
+                                           "Z = -1.146", "P = 0.2517", ""}));
+  EXPECT_EQ(Lines(Proportion(*data, "Yes", "0.5", "Sample", "Greater than"))[4], "P = 0.8741");
+  EXPECT_EQ(Lines(Proportion(*data, "Yes", "0.5", "Sample", "Less than"))[4], "P = 0.1259");
+  // prop.test(21, 50, 0.5, correct = FALSE): sqrt(X-squared) 1.1314, P 0.2579.
+  const auto h = Lines(Proportion(*data, "Yes", "0.5", "Hypothesis", "Not equal"));
+  EXPECT_EQ(h[1], "SE = 0.06980");
+  EXPECT_EQ(h[3], "Z = -1.131");
+  EXPECT_EQ(h[4], "P = 0.2579");
+  data->ConfidenceLevel = "90%";
+  const auto ninety = Lines(Proportion(*data, "Yes", "0.3", "Sample", "Greater than"));
+  EXPECT_EQ(ninety[2], "90% CI = (0.3052, 0.5348)");
+  EXPECT_EQ(ninety[3], "Z = 1.719");
+  EXPECT_EQ(ninety[4], "P = 0.0428");
+  data->ConfidenceLevel = "99%";
+  const auto ninetyNine = Lines(Proportion(*data, "Yes", "0.3", "Hypothesis", "Not equal"));
+  EXPECT_EQ(ninetyNine[2], "99% CI = (0.2402, 0.5998)");
+  EXPECT_EQ(ninetyNine[3], "Z = 1.852");
+  EXPECT_EQ(ninetyNine[4], "P = 0.0641");
+}
+
+TEST(OneProportion, SmallAndDegenerateSamples) {
+  auto five = AnalysisTest::OpenData("Answer\nYes\nNo\nNo\nNo\nNo\n");
+  // 1 of 5: the interval (-0.1506, 0.5506) as computed, not clipped.
+  EXPECT_EQ(Lines(Proportion(*five, "Yes", "0.5", "Sample", "Not equal"))[2], "95% CI = (-0.1506, 0.5506)");
+  auto all = AnalysisTest::OpenData("Answer\nYes\nYes\n");
+  EXPECT_EQ(Lines(Proportion(*all, "Yes", "0.5", "Sample", "Not equal")),
+            (std::vector<String>{"Proportion Yes = 1.00", "SE = 0", "95% CI = (1.0000, 1.0000)",
+                                 "Every observation is in level Yes: no test.", ""}));
+  EXPECT_EQ(Lines(Proportion(*five, "Yes", "", "Hypothesis", "Not equal"))[3],
+            "The hypothesised proportion must lie between 0 and 1.");
+  // With the sample standard error an empty field tests against 0.
+  EXPECT_EQ(Lines(Proportion(*five, "Yes", "", "Sample", "Not equal"))[3], "Z = 1.118");
+  const auto stale = Proportion(*five, "Maybe", "0.5", "Sample", "Not equal");
+  EXPECT_FALSE(stale.HasCaption);
+  EXPECT_EQ(Lines(stale), (std::vector<String>{"Choose a level of Answer as success."}));
+}
+
+TEST(OneProportion, DecimalsFollowTheCount) {
+  const std::pair<Integer, Integer> cases[] = {{1, 1}, {2, 2}, {10, 2}, {11, 3}, {100, 3}, {101, 4}, {1000, 4}, {1001, 5}};
+  for (const auto& [n, d] : cases) EXPECT_EQ(CategoricalAnalysis::ProportionDecimals(n), d) << n;
+}
+
+}  // namespace
