@@ -12,20 +12,20 @@
 
 #include "platform/controls.h"
 #include "platform/grid.h"
-#include "plots/plotwindow.h"
+#include "plot/plotwindow.h"
 #include "plots/scatterfits.h"
 
-class ScatterWindow : public PlotWindow, public ScatterFits {
+class ScatterWindow : public PlotWindow {
  public:
   explicit ScatterWindow(DataWindow& data);
 
   // --- Window events
   void BuildForm() override;
   void MakeControls() override;
-  void BindMenus() override;
   void OnOpened() override;
-  void OnActivated() override;
-  void OnUpdateMenus(Platform::MenuModel& menus) override;
+  // After a data change: the variable menus, keeping their choices.
+  void RefillMenus() override;
+  void EditSwapAxes() override;
   bool OnKey(const Platform::KeyPress& key) override;
 
   // Marks the density grids stale and every canvas for repainting.
@@ -73,6 +73,7 @@ class ScatterWindow : public PlotWindow, public ScatterFits {
   PlotCanvas* JointCanvas = nullptr;
 
   // --- State read by the drawing
+  ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
   bool ZeroXVariability = false;
   Grid<double> kTransformDensity;
@@ -92,7 +93,3 @@ class ScatterWindow : public PlotWindow, public ScatterFits {
   double BinEdge(Integer i, Integer k) const;
   void DrawGridCurve(const std::function<double(double)>& f);
 };
-
-// What the application's Visualize > "Bivariate Plots" item runs: opens the
-// window on the data window and registers it there.
-std::shared_ptr<ScatterWindow> OpenScatterWindow(DataWindow& data);
