@@ -250,11 +250,21 @@ void ScatterWindow::CurveChanged() {
   ScatterCanvas->Invalidate();
 }
 
-String ScatterWindow::AxisLabel(const Platform::ChoiceMenu& variable,
-                                const Platform::ChoiceMenu& transform) const {
-  String t = transform.Text();
-  if (t.empty() || Platform::SameText(t, "None")) return variable.Text();
-  return t + "(" + variable.Text() + ")";
+ScatterSettings ScatterWindow::Settings() const {
+  ScatterSettings s;
+  s.XVariable = XVariableMenu->Text();
+  s.YVariable = YVariableMenu->Text();
+  s.XTransform = XTransformMenu->Text();
+  s.YTransform = YTransformMenu->Text();
+  s.Curve = Curve->Text();
+  s.Intervals = IntervalsMenu->Text();
+  s.DensityShow = DensityMenu->Text();
+  return s;
+}
+
+String ScatterWindow::AxisLabel(const String& variable, const String& transform) {
+  if (transform.empty() || Platform::SameText(transform, "None")) return variable;
+  return transform + "(" + variable + ")";
 }
 
 // ---------------------------------------------------------------------------
@@ -263,6 +273,7 @@ String ScatterWindow::AxisLabel(const Platform::ChoiceMenu& variable,
 void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   AlphaText->SetText("");
   if (!DataSet || !AllowPlot || !Plot) return;
+  Shown = Settings();
   String tab = PlotPanel->ShownCaption();
   if (Platform::SameText(tab, "Density")) {
     DensityCanvas->Invalidate();
@@ -275,25 +286,25 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
-  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, XTransformMenu->Text(), YTransformMenu->Text());
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
   if (Upper(x) < 1) {
     ShowPlot(g);
     return;
   }
   Plot->Ymin = Numerics::Minimum(y);
   Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(AxisLabel(*YVariableMenu, *YTransformMenu));
+  Plot->VerticalAxis(AxisLabel(Shown.YVariable, Shown.YTransform));
   Plot->Xmin = Numerics::Minimum(x);
   Plot->Xmax = Numerics::Maximum(x);
   ZeroXVariability = Plot->Xmin == Plot->Xmax;
   Curve->SetEnabled(!ZeroXVariability);
   IntervalsMenu->SetEnabled(!ZeroXVariability);
-  String xLabel = AxisLabel(*XVariableMenu, *XTransformMenu);
+  String xLabel = AxisLabel(Shown.XVariable, Shown.XTransform);
   Plot->HorizontalAxis(xLabel);
-  String item = Curve->Text();
+  String item = Shown.Curve;
   if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||
       Platform::SameText(item, "Density")) {
     DrawBinEdges();
@@ -309,8 +320,8 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     if (a > 0) {
       for (Integer i = 1; i <= DataSet->Groups[static_cast<std::size_t>(a)]; ++i) {
         std::vector<double> gx, gy;
-        Numerics::NumericalDataBi(*DataSet, xVar, yVar, gx, gy, a, i, XTransformMenu->Text(),
-                                  YTransformMenu->Text());
+        Numerics::NumericalDataBi(*DataSet, xVar, yVar, gx, gy, a, i, Shown.XTransform,
+                                  Shown.YTransform);
         DrawFit(gx, gy, Numerics::GroupColour(i), xLabel);
       }
     } else {
@@ -351,7 +362,7 @@ double ScatterWindow::LoessFit(const std::vector<double>& x, const std::vector<d
 
 bool ScatterWindow::BinMean(const std::vector<double>& x, const std::vector<double>& y, double lo,
                             double hi, bool last, double& value) {
-  return ScatterFits::BinSummary(x, y, lo, hi, last, Platform::SameText(Curve->Text(), "Mean"), value);
+  return ScatterFits::BinSummary(x, y, lo, hi, last, Platform::SameText(Shown.Curve, "Mean"), value);
 }
 
 double ScatterWindow::BinEdge(Integer i, Integer k) const {
@@ -378,7 +389,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
   if (ZeroXVariability) return;
   Plot->SetColour(colour);
   Plot->Opacity = 80;
-  String item = Curve->Text();
+  String item = Shown.Curve;
   Integer n = std::min(Upper(x), Upper(y));
   Platform::Rgb binColour = IsBlack(colour) ? colour : Graphs::Lighten(colour);
   if (StartsWithLS(item)) {
@@ -477,7 +488,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
 
 void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>& y,
                                      const Platform::Rgb& colour, const String& label) {
-  String item = Curve->Text();
+  String item = Shown.Curve;
   String kind = item.size() > 3 ? item.substr(3) : String();
   enum class Scale { Linear, LogLog, LogY } scale = Scale::Linear;
   std::vector<double> fx(1, 0.0), fy(1, 0.0);
@@ -537,7 +548,7 @@ void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
   DrawGridCurve([&](double at) { return back(Numerics::Predicted(u(at), r)); });
 
-  String band = IntervalsMenu->Text();
+  String band = Shown.Intervals;
   bool confidence = Platform::SameText(band, "Confidence");
   bool prediction = Platform::SameText(band, "Prediction");
   if (confidence || prediction) {
@@ -599,12 +610,12 @@ void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const s
 void ScatterWindow::DrawJointCI() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
-  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
   Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
   ScatterFits::JointRegion region = ScatterFits::JointConfidenceRegion(x, y);
-  String slopeTitle = XVariableMenu->Text();
+  String slopeTitle = Shown.XVariable;
   if (region.Shape == ScatterFits::JointRegion::Kind::NoRegion) return;
   if (region.Shape == ScatterFits::JointRegion::Kind::Point) {
     Plot->Xmin = region.Intercept - 0.1;
@@ -641,11 +652,12 @@ void ScatterWindow::DrawJointCI() {
 
 void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
+  Shown = Settings();
   Plot->Clear();
-  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
-  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, XTransformMenu->Text(), YTransformMenu->Text());
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
   if (Upper(x) < 1) {
     ShowPlot(g);
     return;
@@ -653,10 +665,10 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   Plot->Bottom = Plot->Vectors->Height() - 45;
   Plot->Ymin = Numerics::Minimum(y);
   Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(YVariableMenu->Text());
+  Plot->VerticalAxis(Shown.YVariable);
   Plot->Xmin = Numerics::Minimum(x);
   Plot->Xmax = Numerics::Maximum(x);
-  Plot->HorizontalAxis(XVariableMenu->Text());
+  Plot->HorizontalAxis(Shown.XVariable);
   const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
   constexpr Integer kCells = 64;
   const double t = Drag.XSlider / 100;
@@ -692,7 +704,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   // A maximum of 0 (every point outside the inner cells, or a constant x or
   // y, whose points fall in no cell) leaves nothing to shade or trace: the
   // axes alone are shown.
-  String show = DensityMenu->Text();
+  String show = Shown.DensityShow;
   const double cell = 42.6667;
   if (m > 0) {
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };

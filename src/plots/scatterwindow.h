@@ -15,6 +15,15 @@
 #include "plot/plotwindow.h"
 #include "plots/scatterfits.h"
 
+// What the window's menus ask the drawing for, read once per paint.
+struct ScatterSettings {
+  String XVariable, YVariable;    // "X Variable:", "Y Variable:"
+  String XTransform, YTransform;  // their transforms ("None" for none)
+  String Curve = "None";          // "Fit Curve:"
+  String Intervals = "None";      // the band of a least-squares curve
+  String DensityShow = "Density"; // the Density tab's "Show:"
+};
+
 class ScatterWindow : public PlotWindow {
  public:
   explicit ScatterWindow(DataWindow& data);
@@ -73,6 +82,8 @@ class ScatterWindow : public PlotWindow {
   PlotCanvas* JointCanvas = nullptr;
 
   // --- State read by the drawing
+  ScatterSettings Settings() const;
+  ScatterSettings Shown;  // the settings of the paint under way
   ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
   bool ZeroXVariability = false;
@@ -85,7 +96,8 @@ class ScatterWindow : public PlotWindow {
  private:
   void CurveChanged();
   void FillVariableMenu(Platform::ChoiceMenu& menu, bool keep);
-  String AxisLabel(const Platform::ChoiceMenu& variable, const Platform::ChoiceMenu& transform) const;
+  // The axis title: the variable, or the transform of the variable.
+  static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
   void DrawLeastSquares(std::vector<double>& x, std::vector<double>& y, const Platform::Rgb& colour,
                         const String& label);

@@ -274,6 +274,22 @@ INSTANTIATE_TEST_SUITE_P(
       return String(info.param.variable) + info.param.by + info.param.method;
     });
 
+// The computation needs no window: the data set and the settings alone give
+// the rows the window shows (the first case of the table above).
+TEST(StatsCompute, TheTableFromTheDataSetAndTheSettingsAlone) {
+  auto data = OpenData("a,b\n10,12\n20,19\n30,33\n");
+  StatsSettings settings;
+  settings.Variable = "a";
+  settings.By = "b";
+  settings.Method = "Pearson";
+  const StatsResult result = StatsWindow::Compute(*data, settings);
+  Table cells;
+  for (const StatsResult::Row& row : result.Rows) cells.push_back(row.Cells);
+  EXPECT_EQ(cells, (Table{{""}, {"n", "3"}, {"r", "+0.9820"}, {"SE", "0.1890"}, {"T", "5.20"}, {"P", "0.1210"}}));
+  EXPECT_EQ(result.Columns, 2);
+  EXPECT_EQ(result.Widths, "10%,90%");
+}
+
 TEST_F(StatsWindowTest, APerfectNegativeCorrelationHasNoTest) {
   auto data = OpenData("a,b\n1,3\n2,2\n3,1\n");
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
