@@ -42,7 +42,7 @@ DataWindow& MillionObservations() {
 
 void Tables(benchmark::State& state, const char* variable, const char* by) {
   DataWindow& data = MillionObservations();
-  auto window = Platform::Open<StatsWindow>(&data);
+  auto window = Platform::Open<StatsWindow>(data);
   window->VariableMenu->PickRowByText(variable);
   window->GroupMenu->PickRowByText(by);
   for (auto _ : state) {

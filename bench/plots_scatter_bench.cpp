@@ -34,7 +34,7 @@ std::unique_ptr<DataWindow> Pairs(Integer n) {
 
 void BM_ScatterPaintCubicWithBand(benchmark::State& state) {
   auto data = Pairs(state.range(0));
-  auto window = OpenScatterWindow(*data);
+  auto window = Platform::Open<ScatterWindow>(*data);
   window->Curve->PickRowByText("LS Cubic");
   window->IntervalsMenu->PickRowByText("Confidence");
   for (auto _ : state) {
@@ -48,7 +48,7 @@ BENCHMARK(BM_ScatterPaintCubicWithBand)->Arg(100000)->Unit(benchmark::kMilliseco
 
 void BM_DensityRedrawWhileDragging(benchmark::State& state) {
   auto data = Pairs(state.range(0));
-  auto window = OpenScatterWindow(*data);
+  auto window = Platform::Open<ScatterWindow>(*data);
   window->PlotPanel->ClickTab("Density");
   window->DensityMenu->PickRowByText("Both");
   window->DensityCanvas->Picture();  // the grids are binned once

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "data/variablemenus.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/extraction.h"
@@ -14,9 +15,11 @@
 #include "numerics/stringroutines.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
+#include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "plot/graphs.h"
 
 namespace {
 
@@ -52,21 +55,221 @@ std::vector<std::vector<Double>> ValuesByLevel(const DataWindow& data, Integer v
   return byLevel;
 }
 
-const char* const kStatisticLabels[] = {"",     "n",   "Mean", "St Dev", "St Error", "Median",
-                                        "Q1",   "Q3",  "IQR",  "Min",    "Max",      "Range",
-                                        "SSQ",  "Skewness", "Kurtosis", "2.5%", "97.5%", "GM"};
+// The continuous table's rows: a statistic's label and its value share its index.
+enum Statistic { kN = 1, kMean, kStDev, kStError, kMedian, kQ1, kQ3, kIQR, kMin, kMax, kRange, kSSQ,
+                 kSkewness, kKurtosis, kLower, kUpper, kGM, kStatistics = kGM };
+const char* const kStatisticLabels[kStatistics + 1] = {
+    "", "n", "Mean", "St Dev", "St Error", "Median", "Q1", "Q3", "IQR", "Min", "Max", "Range",
+    "SSQ", "Skewness", "Kurtosis", "2.5%", "97.5%", "GM"};
 
 const char* const kCorrelationPattern = "+0.0000; -0.0000; 0.0000";
 
+using Row = StatsResult::Row;
+
+Row LabelRow(const String& label, bool bold = false) { return Row{{label}, bold, false}; }
+
+// Cell `column` of a row, the row widened as far as it needs.
+void SetCell(Row& row, Integer column, const String& text) {
+  if (row.Cells.size() <= At(column)) row.Cells.resize(At(column) + 1);
+  row.Cells[At(column)] = text;
+}
+
+// The seventeen statistics of one column (values sorted ascending) into
+// rows 1 to 17 of the continuous table.
+void StatisticsColumn(StatsResult& result, const std::vector<Double>& values, Integer column) {
+  const std::array<String, 18> stats = StatsWindow::NumericalStats(values);
+  for (Integer s = 1; s <= kStatistics; ++s)
+    if (!stats[At(s)].empty()) SetCell(result.Rows[At(s)], column, stats[At(s)]);
+}
+
+// One continuous variable, alone or by the levels of a grouping variable.
+void ContinuousTable(DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+  const Integer v = data.ContinuousID(settings.Variable);
+  for (const char* label : kStatisticLabels) result.Rows.push_back(LabelRow(label));
+  std::vector<Double> values;
+  if (IsNone(settings.By)) {
+    Numerics::NumericalData(data, v, values, "");
+    Numerics::OneSort(values);
+    StatisticsColumn(result, values, 1);
+    result.Columns = 2;
+    result.Widths = "50%,50%";
+    return;
+  }
+
+  const Integer g = data.CategoricalID(settings.By);
+  const Integer levels = LevelCount(data, g);
+  std::vector<String> labels(1);
+  data.Names(g, labels);
+  labels.resize(At(levels) + 1);
+  std::vector<std::vector<Double>> byLevel = ValuesByLevel(data, v, g, levels);
+  // The columns run by decreasing key: the level's number when the grouping
+  // variable is a numeric column, else the level's mean.
+  std::vector<Double> keys(At(levels) + 1, 0.0);
+  const bool numericLevels = data.ContinuousID(settings.By) > 0;
+  for (Integer k = 1; k <= levels; ++k)
+    keys[At(k)] = numericLevels ? Platform::TextToNumber(labels[At(k)]) : Numerics::Mean(byLevel[At(k)]);
+  std::vector<Integer> order;
+  Numerics::PermutationAscending(keys, order);
+
+  result.Rows[0].BoldValues = true;
+  for (Integer i = 1; i <= levels; ++i) {
+    const Integer level = order[At(i)];
+    SetCell(result.Rows[0], i, labels[At(level)]);
+    std::vector<Double>& column = byLevel[At(level)];
+    Numerics::OneSort(column);
+    StatisticsColumn(result, column, i);
+    std::vector<Double>().swap(column);
+  }
+  const Double width = std::max(20.0, 100.0 / static_cast<Double>(levels + 1));
+  String widths;
+  for (Integer i = 0; i <= levels; ++i) widths += (i > 0 ? "," : "") + Platform::NumberText(width) + "%";
+  result.Columns = levels + 1;
+  result.Widths = widths;
+}
+
+// Two continuous variables over their complete pairs.
+void BivariateTable(DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+  const Integer v = data.ContinuousID(settings.Variable);
+  const Integer w = data.ContinuousID(settings.By);
+  std::vector<Double> x, y;
+  Numerics::NumericalDataBi(data, v, w, x, y, 0, 0, "", "");
+  const Integer n = UpperBound(x);
+  result.Columns = 2;
+  result.Widths = "10%,90%";
+  result.Rows.push_back(LabelRow(""));
+  result.Rows.push_back(Row{{"n", Platform::NumberText(static_cast<Double>(n))}});
+  if (n < 2) return;
+  const String& method = settings.Method;
+  if (Platform::SameText(method, "Covariance")) {
+    result.Rows.push_back(Row{{"s", StringRoutines::SigFigs(Numerics::Covariance(x, y), 4)}});
+  } else if (Platform::SameText(method, "Pearson")) {
+    const Double r = Numerics::Correlation(x, y);
+    result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
+    StatsWindow::AddTest(settings, n, r, result);
+  } else if (Platform::SameText(method, "Spearman")) {
+    // With ties, the Pearson correlation of the average ranks.
+    const Double r = Numerics::CorrelationSpearman(x, y);
+    result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
+    StatsWindow::AddTest(settings, n, r, result);
+  } else if (Platform::SameText(method, "Repeatability")) {
+    result.Rows.push_back(Row{{"CR", StringRoutines::SigFigs(Numerics::Repeatability(x, y), 4)}});
+  }
+}
+
+String CrossCellText(const StatsSettings& settings, const TwoWayTable& table, Integer r, Integer c) {
+  const Double x = table.Counts.Cell(r, c);
+  if (Platform::SameText(settings.Show, "Count")) return Platform::NumberText(x);
+  if (Platform::SameText(settings.Within, "Total"))
+    return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.Total));
+  switch (settings.WithinRow) {
+    case 1: return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.RowCount[At(r)]));
+    case 2: return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.ColumnCount[At(c)]));
+    default: return String();
+  }
+}
+
+void CrossTable(const StatsSettings& settings, const TwoWayTable& table, const std::vector<Integer>& rowOrder,
+                const std::vector<Integer>& columnOrder, StatsResult& result) {
+  const Integer rows = std::min(table.Counts.Rows, static_cast<Integer>(rowOrder.size()) - 1);
+  const Integer columns = std::min(table.Counts.Columns, static_cast<Integer>(columnOrder.size()) - 1);
+  // The shown columns: By levels (or quartile groups) with observations.
+  std::vector<Integer> shown;
+  for (Integer j = 1; j <= columns; ++j) {
+    const Integer c = columnOrder[At(j)];
+    if (table.ColumnCount[At(c)] > 0) shown.push_back(c);
+  }
+  Row heading = LabelRow("");
+  heading.BoldValues = true;
+  String widths = "120";
+  for (Integer c : shown) {
+    heading.Cells.push_back(table.Column[At(c)]);
+    widths += ",80";
+  }
+  result.Rows.push_back(std::move(heading));
+  result.Columns = static_cast<Integer>(shown.size()) + 1;
+  result.Widths = widths;
+  for (Integer i = 1; i <= rows; ++i) {
+    const Integer r = rowOrder[At(i)];
+    if (table.RowCount[At(r)] <= 0) continue;
+    Row row = LabelRow(table.Row[At(r)], true);
+    for (Integer c : shown) row.Cells.push_back(CrossCellText(settings, table, r, c));
+    result.Rows.push_back(std::move(row));
+  }
+}
+
+// A categorical variable: its levels by decreasing count, alone or crossed
+// with the By variable.
+void CategoricalTable(DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+  const Integer v = data.CategoricalID(settings.Variable);
+  const Integer levels = LevelCount(data, v);
+  std::vector<Double> counts;
+  std::vector<Integer> order;
+  Numerics::GroupCounts(data, v, 0, counts);
+  counts.resize(At(levels) + 1, 0.0);
+  Numerics::PermutationAscending(counts, order);
+  const String& by = settings.By;
+
+  if (IsNone(by)) {
+    const Double total = Numerics::Sum(counts);
+    const bool showCounts = Platform::SameText(settings.Show, "Count");
+    result.Rows.push_back(LabelRow(""));
+    for (Integer i = 1; i <= levels; ++i)
+      result.Rows.push_back(Row{{data.Group[At(v)].Name[At(order[At(i)])],
+                                 showCounts ? Platform::NumberText(counts[At(i)])
+                                            : StatsWindow::ShowProportion(settings, counts[At(i)] / total)},
+                                true});
+    result.Columns = 2;
+    return;
+  }
+
+  TwoWayTable table;
+  std::vector<Integer> columnOrder;
+  if (data.IsContinuous(by)) {
+    // Quartile groups of the By variable: the cut points come from all its
+    // values in the slice, the counts from the observations that also have
+    // the Variable. A value on a cut point goes to the upper group.
+    const Integer c = data.ContinuousID(by);
+    Numerics::IdentityPermutation(4, columnOrder);
+    table.Columns = 4;
+    table.Rows = levels;
+    table.Column.assign(5, String());
+    table.ColumnCount.assign(5, 0);
+    table.Row.assign(At(levels) + 1, String());
+    table.RowCount.assign(At(levels) + 1, 0);
+    table.Counts = Matrix(levels, 4);
+    std::vector<Double> values;
+    Numerics::NumericalData(data, c, values, "");
+    Numerics::OneSort(values);
+    const Double q1 = Numerics::Percentile(values, 25), q2 = Numerics::Percentile(values, 50),
+                 q3 = Numerics::Percentile(values, 75);
+    const Integer observations = std::min({data.Observations, data.Present.Columns(), data.Code.Columns()});
+    for (Integer i = 1; i <= observations && levels > 0; ++i) {
+      Platform::YieldNow();
+      const Integer r = data.Code(v, i);
+      if (r < 1 || r > levels || !data.Present(c, i)) continue;
+      const Double x = data.Continuous(c, i);
+      const Integer j = x < q1 ? 1 : x < q2 ? 2 : x < q3 ? 3 : 4;
+      table.Counts.Cell(r, j) += 1;
+      table.ColumnCount[At(j)] += 1;
+      table.RowCount[At(r)] += 1;
+      table.Total += 1;
+    }
+    for (Integer j = 1; j <= 4; ++j) table.Column[At(j)] = "Qtr" + std::to_string(j);
+    for (Integer r = 1; r <= levels; ++r) table.Row[At(r)] = data.Group[At(v)].Name[At(r)];
+  } else {
+    const Integer g = data.CategoricalID(by);
+    std::vector<Double> columnCounts;
+    Numerics::GroupCounts(data, g, 0, columnCounts);
+    columnCounts.resize(At(LevelCount(data, g)) + 1, 0.0);
+    Numerics::PermutationAscending(columnCounts, columnOrder);
+    table.TwoWayTableData(data, v, g, 0);
+  }
+  CrossTable(settings, table, order, columnOrder, result);
+}
+
 }  // namespace
 
-StatsWindow::StatsWindow(DataWindow* data) : AnalysisWindow(data) {}
-
-StatsWindow* OpenStatsWindow(DataWindow* front) {
-  auto window = Platform::Open<StatsWindow>(front);
-  // A window that closed in its open event is gone once this pointer goes.
-  return window->IsClosed() ? nullptr : window.get();
-}
+StatsWindow::StatsWindow(DataWindow& data) : DataSetWindow(data, Copy) { RecomputeAtActivation = true; }
 
 // ---- Form ----------------------------------------------------------------------
 
@@ -81,50 +284,37 @@ void StatsWindow::BuildForm() {
 }
 
 void StatsWindow::MakeControls() {
-  using Platform::Anchors;
-  const Anchors topLeft{true, true, false, false};
-  const Anchors topRight{false, true, true, false};
-  const Anchors bottomRight{false, false, true, true};
-  const Anchors all{true, true, true, true};
-
-  VariableMenu = &Add<Platform::ChoiceMenu>("VariableMenu", {83, 7, 140, 20});
-  VariableMenu->SetAnchors(topLeft);
-  StaticText1 = &Add<Platform::TextLabel>("StaticText1", {10, 7, 61, 20}, "Variable:");
-  StaticText1->SetAlignment(Platform::TextAlign::Right);
-  StaticText1->SetAnchors(topLeft);
-  StaticText2 = &Add<Platform::TextLabel>("StaticText2", {239, 7, 61, 20}, "By:");
-  StaticText2->SetAlignment(Platform::TextAlign::Right);
-  StaticText2->SetAnchors(topRight);
-  GroupMenu = &Add<Platform::ChoiceMenu>("GroupMenu", {312, 7, 108, 20});
-  GroupMenu->SetAnchors(topRight);
-  GroupMenu->AddRow("None");
-  GroupMenu->SetSelectedIndex(0);
-
-  StatsBox = &Add<Platform::GridList>("StatsBox", {10, 39, 410, 317});
-  StatsBox->SetAnchors(all);
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  AddControls(*this, {
+      {"VariableMenu", K::Menu, "", {83, 7, 140, 20}, kTopLeft},
+      {"StaticText1", K::Label, "Variable:", {10, 7, 61, 20}, kTopLeft, right},
+      {"StaticText2", K::Label, "By:", {239, 7, 61, 20}, kTopRight, right},
+      {"GroupMenu", K::Menu, "None", {312, 7, 108, 20}, kTopRight},
+      {"StatsBox", K::List, "", {10, 39, 410, 317}, kAllEdges},
+      {"ProportionsMenu", K::Menu, "Total|Variable|Group", {312, 400, 108, 20}, kBottomRight, {}, true},
+      {"ProportionsText", K::Label, "Calculate Within:", {207, 400, 93, 20}, kBottomRight, right, true},
+      {"ShowText", K::Label, "Show:", {207, 368, 93, 20}, kBottomRight, right, true},
+      {"ShowMenu", K::Menu, "Count|Proportion|Odds", {312, 368, 108, 20}, kBottomRight, {}, true},
+      {"MethodMenu", K::Menu, "Covariance|Pearson|Spearman|Repeatability", {20, 368, 108, 20}, kBottomRight, {},
+       true},
+  });
+  VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");
+  StatsBox = Built<GridList>(*this, "StatsBox");
+  ProportionsMenu = Built<ChoiceMenu>(*this, "ProportionsMenu");
+  ProportionsText = Built<TextLabel>(*this, "ProportionsText");
+  ShowText = Built<TextLabel>(*this, "ShowText");
+  ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
+  MethodMenu = Built<ChoiceMenu>(*this, "MethodMenu");
+  MethodMenu->SetSelectedIndex(1);
   StatsBox->SetHasHeading(false);
   StatsBox->SetColumnCount(2);
-  StatsBox->SetSelectionMode(Platform::GridSelection::Single);
+  StatsBox->SetSelectionMode(GridSelection::Single);
   StatsBox->SetHorizontalScrollBar(true);
-
-  ProportionsMenu = &Add<Platform::ChoiceMenu>("ProportionsMenu", {312, 400, 108, 20});
-  for (const char* row : {"Total", "Variable", "Group"}) ProportionsMenu->AddRow(row);
-  ProportionsMenu->SetSelectedIndex(0);
-  ProportionsText = &Add<Platform::TextLabel>("ProportionsText", {207, 400, 93, 20}, "Calculate Within:");
-  ShowText = &Add<Platform::TextLabel>("ShowText", {207, 368, 93, 20}, "Show:");
-  ShowMenu = &Add<Platform::ChoiceMenu>("ShowMenu", {312, 368, 108, 20});
-  for (const char* row : {"Count", "Proportion", "Odds"}) ShowMenu->AddRow(row);
-  ShowMenu->SetSelectedIndex(0);
-  MethodMenu = &Add<Platform::ChoiceMenu>("MethodMenu", {20, 368, 108, 20});
-  for (const char* row : {"Covariance", "Pearson", "Spearman", "Repeatability"}) MethodMenu->AddRow(row);
-  MethodMenu->SetSelectedIndex(1);
-  for (Platform::ControlBase* c : std::initializer_list<Platform::ControlBase*>{
-           ProportionsMenu, ProportionsText, ShowText, ShowMenu, MethodMenu}) {
-    c->SetAnchors(bottomRight);
-    c->SetFont(Platform::FontRole::SmallSystem);
-  }
-  ProportionsText->SetAlignment(Platform::TextAlign::Right);
-  ShowText->SetAlignment(Platform::TextAlign::Right);
 
   VariableMenu->OnChange = [this] { VariableMenu_Change(); };
   GroupMenu->OnChange = [this] { GroupMenu_Change(); };
@@ -136,30 +326,22 @@ void StatsWindow::MakeControls() {
 // ---- Events ----------------------------------------------------------------------
 
 void StatsWindow::OnOpened() {
-  if (!DataSet) {
-    Platform::ShowAlert("Could not get front data window.");
-    Close();
-    return;
-  }
+  if (!DataSet) return;
   Ready = false;
-  AnalysisMenus::AddVariableMenu(*DataSet, *VariableMenu);
-  AnalysisMenus::AddVariableMenu(*DataSet, *GroupMenu);
+  VariableMenus::AddVariableMenu(*DataSet, *VariableMenu);
+  VariableMenus::AddVariableMenu(*DataSet, *GroupMenu);
   UpdateMenus();
   Ready = true;
   ShowStatistics();
 }
 
-void StatsWindow::OnActivated() {
-  if (!DataSet) return;
-  // The Variable and By menus keep the variables they were given at opening;
-  // a flagged change (edited cells, Edit > Types) may change the kind of table.
-  if (ActivateDataSet()) UpdateMenus();
-  ShowStatistics();
-}
+// The Variable and By menus keep the variables they were given at opening;
+// a flagged change (edited cells, Edit > Types) may change the kind of table.
+void StatsWindow::RefillMenus() { UpdateMenus(); }
 
 void StatsWindow::UpdateWindow() { ShowStatistics(); }
 
-void StatsWindow::EditCopy() { AnalysisTables::CopyListBox(*StatsBox); }
+void StatsWindow::EditCopy() { Graphs::CopyListBox(*StatsBox); }
 
 void StatsWindow::VariableMenu_Change() {
   UpdateMenus();
@@ -216,73 +398,52 @@ void StatsWindow::UpdateMenus() {
 
 // ---- The table -------------------------------------------------------------------
 
-void StatsWindow::SetCell(Integer row, Integer column, const String& text) { StatsBox->SetCellText(row, column, text); }
+StatsSettings StatsWindow::Settings() const {
+  StatsSettings s;
+  s.Variable = VariableMenu->Text();
+  s.By = GroupMenu->Text();
+  s.Method = MethodMenu->Text();
+  s.Show = ShowMenu->Text();
+  s.Within = ProportionsMenu->Text();
+  s.WithinRow = ProportionsMenu->SelectedIndex();
+  return s;
+}
+
+StatsResult StatsWindow::Compute(DataWindow& data, const StatsSettings& settings) {
+  StatsResult result;
+  if (data.IsCategorical(settings.Variable))
+    CategoricalTable(data, settings, result);
+  else if (!IsNone(settings.By) && data.IsContinuous(settings.By))
+    BivariateTable(data, settings, result);
+  else
+    ContinuousTable(data, settings, result);
+  return result;
+}
 
 void StatsWindow::ShowStatistics() {
   if (!Ready || !DataSet) return;
+  Show(Compute(*DataSet, Settings()));
+}
+
+void StatsWindow::Show(const StatsResult& result) {
   StatsBox->RemoveAllRows();
-  if (DataSet->IsCategorical(VariableMenu->Text()))
-    ShowCategorical();
-  else
-    ShowContinuous();
+  StatsBox->SetColumnCount(result.Columns);
+  if (!result.Widths.empty()) StatsBox->SetColumnWidths(result.Widths);
+  for (const StatsResult::Row& row : result.Rows) {
+    const Integer line = StatsBox->RowCount();
+    StatsBox->AddRow(row.Cells);
+    if (row.BoldLabel) StatsBox->SetCellBold(line, 0, true);
+    if (row.BoldValues)
+      for (Integer c = 1; c < static_cast<Integer>(row.Cells.size()); ++c) StatsBox->SetCellBold(line, c, true);
+  }
 }
 
-// One continuous variable, alone or by the levels of a grouping variable.
-void StatsWindow::ShowContinuous() {
-  DataWindow& data = *DataSet;
-  const Integer v = data.ContinuousID(VariableMenu->Text());
-  const String by = GroupMenu->Text();
-  if (!IsNone(by) && data.IsContinuous(by)) {
-    ShowBivariate();
-    return;
-  }
-  for (const char* label : kStatisticLabels) StatsBox->AddTextRow(label);
-  std::vector<Double> values;
-  if (IsNone(by)) {
-    Numerics::NumericalData(data, v, values, "");
-    Numerics::OneSort(values);
-    NumericalStats(values, 1);
-    StatsBox->SetColumnCount(2);
-    StatsBox->SetColumnWidths("50%,50%");
-    return;
-  }
-
-  const Integer g = data.CategoricalID(by);
-  const Integer levels = LevelCount(data, g);
-  std::vector<String> labels(1);
-  data.Names(g, labels);
-  labels.resize(At(levels) + 1);
-  std::vector<std::vector<Double>> byLevel = ValuesByLevel(data, v, g, levels);
-  // The columns run by decreasing key: the level's number when the grouping
-  // variable is a numeric column, else the level's mean.
-  std::vector<Double> keys(At(levels) + 1, 0.0);
-  const bool numericLevels = data.ContinuousID(by) > 0;
-  for (Integer k = 1; k <= levels; ++k)
-    keys[At(k)] = numericLevels ? Platform::TextToNumber(labels[At(k)]) : Numerics::Mean(byLevel[At(k)]);
-  std::vector<Integer> order;
-  Numerics::PermutationAscending(keys, order);
-
-  for (Integer i = 1; i <= levels; ++i) {
-    const Integer level = order[At(i)];
-    SetCell(0, i, labels[At(level)]);
-    StatsBox->SetCellBold(0, i, true);
-    std::vector<Double>& column = byLevel[At(level)];
-    Numerics::OneSort(column);
-    NumericalStats(column, i);
-    std::vector<Double>().swap(column);
-  }
-  const Double width = std::max(20.0, 100.0 / static_cast<Double>(levels + 1));
-  String widths;
-  for (Integer i = 0; i <= levels; ++i) widths += (i > 0 ? "," : "") + Platform::NumberText(width) + "%";
-  StatsBox->SetColumnCount(levels + 1);
-  StatsBox->SetColumnWidths(widths);
-}
-
-void StatsWindow::NumericalStats(const std::vector<Double>& values, Integer column) {
+std::array<String, 18> StatsWindow::NumericalStats(const std::vector<Double>& values) {
+  std::array<String, 18> out;
   const Integer n = UpperBound(values);
   if (n == 0) {
-    SetCell(1, column, "0");
-    return;
+    out[kN] = "0";
+    return out;
   }
   const Double lo = Numerics::Minimum(values), hi = Numerics::Maximum(values);
   // Equal values have no spread, whatever rounding leaves in their mean.
@@ -304,201 +465,61 @@ void StatsWindow::NumericalStats(const std::vector<Double>& values, Integer colu
     return spread ? Platform::FormatNumber(x, spreadPattern) : StringRoutines::EasySigFigs(x);
   };
 
-  SetCell(1, column, Platform::NumberText(static_cast<Double>(n)));
-  SetCell(2, column, base(Numerics::Mean(values)));
+  out[kN] = Platform::NumberText(static_cast<Double>(n));
+  out[kMean] = base(Numerics::Mean(values));
   if (n > 1) {
-    SetCell(3, column, spreadText(s));
-    SetCell(4, column, spreadText(s / std::sqrt(static_cast<Double>(n))));
-    SetCell(12, column, spreadText(static_cast<Double>(n - 1) * s * s));
+    out[kStDev] = spreadText(s);
+    out[kStError] = spreadText(s / std::sqrt(static_cast<Double>(n)));
+    out[kSSQ] = spreadText(static_cast<Double>(n - 1) * s * s);
   }
   // Skewness and kurtosis of equal values are 0 / 0: not a number ("*").
   const Double nan = std::numeric_limits<Double>::quiet_NaN();
-  if (n > 2) SetCell(13, column, StringRoutines::EasySigFigs(constant ? nan : Numerics::Skewness(values)));
-  if (n > 3) SetCell(14, column, StringRoutines::EasySigFigs(constant ? nan : Numerics::Kurtosis(values)));
+  if (n > 2) out[kSkewness] = StringRoutines::EasySigFigs(constant ? nan : Numerics::Skewness(values));
+  if (n > 3) out[kKurtosis] = StringRoutines::EasySigFigs(constant ? nan : Numerics::Kurtosis(values));
   const Double q1 = Numerics::Percentile(values, 25), q3 = Numerics::Percentile(values, 75);
-  SetCell(5, column, base(Numerics::Percentile(values, 50)));
-  SetCell(6, column, base(q1));
-  SetCell(7, column, base(q3));
-  SetCell(8, column, base(q3 - q1));
-  SetCell(9, column, base(lo));
-  SetCell(10, column, base(hi));
-  SetCell(11, column, base(hi - lo));
-  SetCell(15, column, base(Numerics::Percentile(values, 2.5)));
-  SetCell(16, column, base(Numerics::Percentile(values, 97.5)));
+  out[kMedian] = base(Numerics::Percentile(values, 50));
+  out[kQ1] = base(q1);
+  out[kQ3] = base(q3);
+  out[kIQR] = base(q3 - q1);
+  out[kMin] = base(lo);
+  out[kMax] = base(hi);
+  out[kRange] = base(hi - lo);
+  out[kLower] = base(Numerics::Percentile(values, 2.5));
+  out[kUpper] = base(Numerics::Percentile(values, 97.5));
   const Double m = Numerics::GeometricMean(values);
-  if (m >= 0) SetCell(17, column, StringRoutines::SigFigs(m, 4));
+  if (m >= 0) out[kGM] = StringRoutines::SigFigs(m, 4);
+  return out;
 }
 
-// Two continuous variables over their complete pairs.
-void StatsWindow::ShowBivariate() {
-  DataWindow& data = *DataSet;
-  const Integer v = data.ContinuousID(VariableMenu->Text());
-  const Integer w = data.ContinuousID(GroupMenu->Text());
-  std::vector<Double> x, y;
-  Numerics::NumericalDataBi(data, v, w, x, y, 0, 0, "", "");
-  const Integer n = UpperBound(x);
-  StatsBox->SetColumnCount(2);
-  StatsBox->SetColumnWidths("10%,90%");
-  StatsBox->AddTextRow("");
-  StatsBox->AddRow({"n", Platform::NumberText(static_cast<Double>(n))});
-  if (n < 2) return;
-  const String method = MethodMenu->Text();
-  if (Platform::SameText(method, "Covariance")) {
-    StatsBox->AddRow({"s", StringRoutines::SigFigs(Numerics::Covariance(x, y), 4)});
-  } else if (Platform::SameText(method, "Pearson")) {
-    const Double r = Numerics::Correlation(x, y);
-    StatsBox->AddRow({"r", Platform::FormatNumber(r, kCorrelationPattern)});
-    for (const char* label : {"SE", "T", "P"}) StatsBox->AddTextRow(label);
-    AddTest(n, r);
-  } else if (Platform::SameText(method, "Spearman")) {
-    // With ties, the Pearson correlation of the average ranks.
-    const Double r = Numerics::CorrelationSpearman(x, y);
-    StatsBox->AddRow({"r", Platform::FormatNumber(r, kCorrelationPattern)});
-    for (const char* label : {"SD", "Z", "P"}) StatsBox->AddTextRow(label);
-    AddTest(n, r);
-  } else if (Platform::SameText(method, "Repeatability")) {
-    StatsBox->AddRow({"CR", StringRoutines::SigFigs(Numerics::Repeatability(x, y), 4)});
-  }
-}
-
-void StatsWindow::AddTest(Integer n, Double r) {
-  const String method = MethodMenu->Text();
-  // No test of a coefficient that is not a number (a constant variable).
-  if (!std::isfinite(r)) return;
-  if (Platform::SameText(method, "Pearson")) {
-    // |r| = 1 has no standard error; two pairs leave no degrees of freedom.
-    if (std::abs(r) >= 1 || n < 3) return;
+void StatsWindow::AddTest(const StatsSettings& settings, Integer n, Double r, StatsResult& result) {
+  const bool pearson = Platform::SameText(settings.Method, "Pearson");
+  const char* const labels[3] = {pearson ? "SE" : "SD", pearson ? "T" : "Z", "P"};
+  String values[3];
+  // No test of a coefficient that is not a number (a constant variable);
+  // for Pearson's, none at |r| = 1 (no standard error) or with two pairs
+  // (no degrees of freedom).
+  if (std::isfinite(r) && pearson && std::abs(r) < 1 && n >= 3) {
     const Double se = std::sqrt((1 - r * r) / static_cast<Double>(n - 2));
     const Double t = r / se;
-    SetCell(3, 1, Platform::FormatNumber(se, "0.0000"));
-    SetCell(4, 1, StringRoutines::TValue(t));
-    SetCell(5, 1, Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::abs(t), n - 2)));
-  } else if (Platform::SameText(method, "Spearman")) {
+    values[0] = Platform::FormatNumber(se, "0.0000");
+    values[1] = StringRoutines::TValue(t);
+    values[2] = Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::abs(t), n - 2));
+  } else if (std::isfinite(r) && Platform::SameText(settings.Method, "Spearman")) {
     const Double sd = std::sqrt(1 / static_cast<Double>(n - 1));
     const Double z = r / sd;
-    SetCell(3, 1, Platform::FormatNumber(sd, "0.0000"));
-    SetCell(4, 1, StringRoutines::TValue(z));
-    SetCell(5, 1, Numerics::PValueTable(2 * Numerics::NormalCumulative(std::abs(z))));
+    values[0] = Platform::FormatNumber(sd, "0.0000");
+    values[1] = StringRoutines::TValue(z);
+    values[2] = Numerics::PValueTable(2 * Numerics::NormalCumulative(std::abs(z)));
+  }
+  for (int k = 0; k < 3; ++k) {
+    Row row = LabelRow(labels[k]);
+    if (!values[k].empty()) row.Cells.push_back(values[k]);
+    result.Rows.push_back(std::move(row));
   }
 }
 
-String StatsWindow::ShowProportion(Double p) const {
-  const String show = ShowMenu->Text();
-  if (Platform::SameText(show, "Proportion")) return Numerics::PValue(p);
-  if (Platform::SameText(show, "Odds")) return p == 1 ? String() : StringRoutines::EasySigFigs(p / (1 - p));
+String StatsWindow::ShowProportion(const StatsSettings& settings, Double p) {
+  if (Platform::SameText(settings.Show, "Proportion")) return Numerics::PValue(p);
+  if (Platform::SameText(settings.Show, "Odds")) return p == 1 ? String() : StringRoutines::EasySigFigs(p / (1 - p));
   return String();
-}
-
-// A categorical variable: its levels by decreasing count, alone or crossed
-// with the By variable.
-void StatsWindow::ShowCategorical() {
-  DataWindow& data = *DataSet;
-  const Integer v = data.CategoricalID(VariableMenu->Text());
-  const Integer levels = LevelCount(data, v);
-  std::vector<Double> counts;
-  std::vector<Integer> order;
-  Numerics::GroupCounts(data, v, 0, counts);
-  counts.resize(At(levels) + 1, 0.0);
-  Numerics::PermutationAscending(counts, order);
-  const String by = GroupMenu->Text();
-
-  if (IsNone(by)) {
-    const Double total = Numerics::Sum(counts);
-    const bool showCounts = Platform::SameText(ShowMenu->Text(), "Count");
-    StatsBox->AddTextRow("");
-    for (Integer i = 1; i <= levels; ++i) {
-      StatsBox->AddTextRow(data.Group[At(v)].Name[At(order[At(i)])]);
-      SetCell(i, 1, showCounts ? Platform::NumberText(counts[At(i)]) : ShowProportion(counts[At(i)] / total));
-      StatsBox->SetCellBold(i, 0, true);
-    }
-    StatsBox->SetColumnCount(2);
-    return;
-  }
-
-  TwoWayTable table;
-  std::vector<Integer> columnOrder;
-  if (data.IsContinuous(by)) {
-    // Quartile groups of the By variable: the cut points come from all its
-    // values in the slice, the counts from the observations that also have
-    // the Variable. A value on a cut point goes to the upper group.
-    const Integer c = data.ContinuousID(by);
-    Numerics::IdentityPermutation(4, columnOrder);
-    table.Columns = 4;
-    table.Rows = levels;
-    table.Column.assign(5, String());
-    table.ColumnCount.assign(5, 0);
-    table.Row.assign(At(levels) + 1, String());
-    table.RowCount.assign(At(levels) + 1, 0);
-    table.Counts = Matrix(levels, 4);
-    std::vector<Double> values;
-    Numerics::NumericalData(data, c, values, "");
-    Numerics::OneSort(values);
-    const Double q1 = Numerics::Percentile(values, 25), q2 = Numerics::Percentile(values, 50),
-                 q3 = Numerics::Percentile(values, 75);
-    const Integer observations = std::min({data.Observations, data.Present.Columns(), data.Code.Columns()});
-    for (Integer i = 1; i <= observations && levels > 0; ++i) {
-      Platform::YieldNow();
-      const Integer r = data.Code(v, i);
-      if (r < 1 || r > levels || !data.Present(c, i)) continue;
-      const Double x = data.Continuous(c, i);
-      const Integer j = x < q1 ? 1 : x < q2 ? 2 : x < q3 ? 3 : 4;
-      table.Counts.Cell(r, j) += 1;
-      table.ColumnCount[At(j)] += 1;
-      table.RowCount[At(r)] += 1;
-      table.Total += 1;
-    }
-    for (Integer j = 1; j <= 4; ++j) table.Column[At(j)] = "Qtr" + std::to_string(j);
-    for (Integer r = 1; r <= levels; ++r) table.Row[At(r)] = data.Group[At(v)].Name[At(r)];
-  } else {
-    const Integer g = data.CategoricalID(by);
-    std::vector<Double> columnCounts;
-    Numerics::GroupCounts(data, g, 0, columnCounts);
-    columnCounts.resize(At(LevelCount(data, g)) + 1, 0.0);
-    Numerics::PermutationAscending(columnCounts, columnOrder);
-    table.TwoWayTableData(data, v, g, 0);
-  }
-  ShowCrossTable(table, order, columnOrder);
-}
-
-String StatsWindow::CrossCellText(const TwoWayTable& table, Integer r, Integer c) const {
-  const Double x = table.Counts.Cell(r, c);
-  if (Platform::SameText(ShowMenu->Text(), "Count")) return Platform::NumberText(x);
-  if (Platform::SameText(ProportionsMenu->Text(), "Total"))
-    return ShowProportion(x / static_cast<Double>(table.Total));
-  switch (ProportionsMenu->SelectedIndex()) {
-    case 1: return ShowProportion(x / static_cast<Double>(table.RowCount[At(r)]));
-    case 2: return ShowProportion(x / static_cast<Double>(table.ColumnCount[At(c)]));
-    default: return String();
-  }
-}
-
-void StatsWindow::ShowCrossTable(const TwoWayTable& table, const std::vector<Integer>& rowOrder,
-                                 const std::vector<Integer>& columnOrder) {
-  const Integer rows = std::min(table.Counts.Rows, static_cast<Integer>(rowOrder.size()) - 1);
-  const Integer columns = std::min(table.Counts.Columns, static_cast<Integer>(columnOrder.size()) - 1);
-  // The shown columns: By levels (or quartile groups) with observations.
-  std::vector<Integer> shown;
-  for (Integer j = 1; j <= columns; ++j) {
-    const Integer c = columnOrder[At(j)];
-    if (table.ColumnCount[At(c)] > 0) shown.push_back(c);
-  }
-  StatsBox->AddTextRow("");
-  String widths = "120";
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    SetCell(0, static_cast<Integer>(k) + 1, table.Column[At(shown[k])]);
-    StatsBox->SetCellBold(0, static_cast<Integer>(k) + 1, true);
-    widths += ",80";
-  }
-  StatsBox->SetColumnCount(static_cast<Integer>(shown.size()) + 1);
-  StatsBox->SetColumnWidths(widths);
-  Integer line = 1;
-  for (Integer i = 1; i <= rows; ++i) {
-    const Integer r = rowOrder[At(i)];
-    if (table.RowCount[At(r)] <= 0) continue;
-    StatsBox->AddTextRow(table.Row[At(r)]);
-    StatsBox->SetCellBold(line, 0, true);
-    for (std::size_t k = 0; k < shown.size(); ++k)
-      SetCell(line, static_cast<Integer>(k) + 1, CrossCellText(table, r, shown[k]));
-    ++line;
-  }
 }

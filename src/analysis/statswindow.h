@@ -15,17 +15,40 @@
 //
 // Every choice recomputes the whole table; the window keeps no results.
 
+#include <array>
 #include <vector>
 
-#include "analysis/analysiswindow.h"
 #include "analysis/twowaytable.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
 #include "platform/types.h"
 
-class StatsWindow : public AnalysisWindow {
+// What the window's menus ask for, read from them once per table.
+struct StatsSettings {
+  String Variable;             // "Variable:"
+  String By = "None";          // "By:"
+  String Method = "Pearson";   // two continuous variables: the coefficient
+  String Show = "Count";       // a categorical variable: Count, Proportion, Odds
+  String Within = "Total";     // "Calculate Within:" as shown
+  Integer WithinRow = 0;       // its row: 0 the total, 1 the Variable, 2 the By variable
+};
+
+// The table to show: each row its label (cell 0) and its values.
+struct StatsResult {
+  struct Row {
+    std::vector<String> Cells;
+    bool BoldLabel = false;
+    bool BoldValues = false;  // the heading row of level names
+  };
+  std::vector<Row> Rows;
+  Integer Columns = 2;
+  String Widths;  // empty: the list keeps the widths it has
+};
+
+class StatsWindow : public DataSetWindow {
  public:
-  // data is the front data window (null when there is none: the window then
-  // says so and closes in its open event).
-  explicit StatsWindow(DataWindow* data);
+  explicit StatsWindow(DataWindow& data);
 
   // ---- Controls (made in MakeControls, owned by the window)
   Platform::ChoiceMenu* VariableMenu = nullptr;
@@ -53,38 +76,32 @@ class StatsWindow : public AnalysisWindow {
   void ShowMenu_Change();
   void MethodMenu_Change();
 
-  // Empties StatsBox and fills it with the table the current choices ask for.
+  // Reads the settings, computes the table and shows it in StatsBox.
   void ShowStatistics();
-  // Fills rows 1 to 17 of a value column from values(1..n) sorted ascending.
-  void NumericalStats(const std::vector<Double>& values, Integer column);
   // Shows and hides the controls below the table for the current choices.
   void UpdateMenus();
+
+  // ---- The table, from the data set and the settings alone
+  StatsSettings Settings() const;
+  static StatsResult Compute(DataWindow& data, const StatsSettings& settings);
+  // The seventeen statistics of values(1..n) sorted ascending, indexed as
+  // the labels of the continuous table (element 0 unused).
+  static std::array<String, 18> NumericalStats(const std::vector<Double>& values);
   // The text of a proportion p as Show asks: four decimals, or the odds
   // p / (1 - p) to four significant figures (empty for p = 1).
-  String ShowProportion(Double p) const;
-  // The standard error, test statistic and two-sided p-value of the
-  // correlation r of n pairs, in rows 3 to 5.
-  void AddTest(Integer n, Double r);
+  static String ShowProportion(const StatsSettings& settings, Double p);
+  // The rows of the standard error (or SD), test statistic and two-sided
+  // p-value of the correlation r of n pairs, with the values that exist.
+  static void AddTest(const StatsSettings& settings, Integer n, Double r, StatsResult& result);
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
-  void OnActivated() override;
+  void RefillMenus() override;
   void EditCopy() override;
 
  private:
+  void Show(const StatsResult& result);
   void RebuildProportionsMenu();
-  void ShowContinuous();
-  void ShowBivariate();
-  void ShowCategorical();
-  void ShowCrossTable(const TwoWayTable& table, const std::vector<Integer>& rowOrder,
-                      const std::vector<Integer>& columnOrder);
-  String CrossCellText(const TwoWayTable& table, Integer r, Integer c) const;
-  void SetCell(Integer row, Integer column, const String& text);
 };
-
-// Opens a Summary Statistics window on the front data window (null: the
-// message "Could not get front data window." and no window). The caller
-// registers the window it returns with the data window.
-StatsWindow* OpenStatsWindow(DataWindow* front);

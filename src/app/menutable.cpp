@@ -1,6 +1,8 @@
 #include "app/menutable.h"
 
+#include "analysis/statswindow.h"
 #include "platform/text.h"
+#include "plots/scatterwindow.h"
 
 namespace MenuTable {
 
@@ -26,8 +28,8 @@ const std::vector<Item>& Items() {
       {"Edit", "Paste", "EditPaste", "Cmd+V", R::Always},
       {"Edit", "", "", "", R::Always},
       {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1},
-      {"Edit", "Colour", "EditColour", "", R::DataWindowOpen, "Colour"},
-      {"Edit", "Confidence", "EditConfidence", "", R::DataWindowOpen, "Confidence"},
+      {"Edit", "Colour", "EditColour", "", R::DataWindowOpen, nullptr, "Colour"},
+      {"Edit", "Confidence", "EditConfidence", "", R::DataWindowOpen, nullptr, "Confidence"},
       {"Edit", "", "", "", R::Always},
       {"Edit", "Sample...", "EditSample", "Cmd+R", R::Observations1},
       {"Edit", "Split...", "EditSplit", "", R::I1},
@@ -41,7 +43,7 @@ const std::vector<Item>& Items() {
       {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
 
       {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
-      {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2},
+      {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
       {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1},
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
@@ -51,7 +53,8 @@ const std::vector<Item>& Items() {
       {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
       {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
 
-      {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1},
+      {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
+       OpenDataSetWindow<StatsWindow>},
       {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
       {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
 

@@ -1,10 +1,15 @@
 #pragma once
 // The program's one menu bar, as data: every menu, item, internal name,
-// caption, shortcut and the rule that enables it. The application object
-// builds the platform's menu bar from this table.
+// caption, shortcut, the rule that enables it and, for the items that open
+// a window on the front data set, that window. The application object
+// builds the platform's menu bar from this table and opens the windows.
+//
+// Adding a window on a data set is one row here, naming the window class:
+//   {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
 
 #include <vector>
 
+#include "data/datasetwindow.h"
 #include "platform/types.h"
 
 namespace MenuTable {
@@ -40,6 +45,7 @@ struct Item {
   const char* Name;       // internal name, handlers are bound by it
   const char* Shortcut;   // "Cmd+W" style, "" for none
   EnableRule Rule;
+  DataSetWindowOpener Opens = nullptr;  // the window the item opens on the front data set
   const char* Submenu = "";  // "Colour" or "Confidence" for the two submenus
 };
 

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/analysiswindow.h"
-#include "analysis/statswindow.h"
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
 #include "numerics/axes.h"
-#include "plots/scatterwindow.h"
 #include "plot/plotclass.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
@@ -131,11 +128,8 @@ void Parvex::BindCommands() {
       if (FrontDataWindow) FrontDataWindow->SetConfidenceLevel(text);
     });
   }
-  Handle("SummariseStatistics", [this] { CreateWindow(OpenStatsWindow(FrontDataWindow)); });
-  // The Bivariate Plots window registers itself with the data window it opens on.
-  Handle("VisualiseScatterplot", [this] {
-    if (FrontDataWindow) OpenScatterWindow(*FrontDataWindow);
-  });
+  for (const MenuTable::Item& item : MenuTable::Items())
+    if (item.Opens) Handle(item.Name, [this, &item] { OpenDataSetWindowOf(item); });
   Handle("HelpAbout", [this] { ShowAbout(); });
   Handle("HelpLicence", [this] { ShowLicence(); });
 }
@@ -234,6 +228,14 @@ void Parvex::CreateWindow(ChildWindow* w) {
   // A window that closed itself while opening never gets a notice.
   if (auto* window = dynamic_cast<Platform::TopWindow*>(w); window && window->IsClosed()) return;
   FrontDataWindow->RegisterChild(w);
+}
+
+void Parvex::OpenDataSetWindowOf(const MenuTable::Item& item) {
+  if (!FrontDataWindow) {
+    Platform::ShowAlert("Could not get front data window.");
+    return;
+  }
+  CreateWindow(item.Opens(*FrontDataWindow).get());
 }
 
 Double Parvex::HueOffset() const { return Numerics::HueOffset(); }

@@ -42,6 +42,10 @@ class Parvex : public Platform::AppShell {
   // Children and UpdateChild, and the window's ChildID). Null: the message
   // "Could not create window.". A window that already closed is not registered.
   void CreateWindow(ChildWindow* w);
+  // What every menu item that names a window does (MenuTable::Item::Opens):
+  // opens it on the front data window ("Could not get front data window."
+  // when there is none) and registers it (CreateWindow).
+  void OpenDataSetWindowOf(const MenuTable::Item& item);
 
   // Hue of group colour 1 and offset of the others (the group colours read it).
   Double HueOffset() const;
@@ -52,8 +56,8 @@ class Parvex : public Platform::AppShell {
 
   // ---- Commands
   // Binds an application command to an item of the menu bar. Items with no
-  // command bound stay disabled; a later window plugs in with one line:
-  //   App().Handle("AnalyseContinuous", [] { App().CreateWindow(OpenContinuousWindow(App().FrontDataWindow)); });
+  // command bound stay disabled. The items that open a window on the data
+  // set are bound from the menu table (its Opens column), not here.
   void Handle(const String& itemName, std::function<void()> command);
   bool Handles(const String& itemName) const;
 

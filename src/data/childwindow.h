@@ -1,8 +1,8 @@
 #pragma once
-// The base of the windows that belong to one data set: the analysis and plot
-// windows and the Edit sheets. A registered child is listed in its data
-// window's Children under its ChildID and gets UpdateWindow after every data
-// change announced there.
+// What a data window knows of the windows that belong to it: a registered
+// child is listed in its data window's Children under its ChildID and gets
+// UpdateWindow after every data change announced there. The windows derive
+// from DataSetWindow (data/datasetwindow.h), which is also the top window.
 
 #include <functional>
 #include <memory>

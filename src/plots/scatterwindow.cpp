@@ -5,7 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include "analysis/analysiswindow.h"
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -15,7 +14,9 @@
 #include "numerics/regression.h"
 #include "numerics/sorting.h"
 #include "numerics/stringroutines.h"
+#include "data/variablemenus.h"
 #include "platform/checked.h"
+#include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
@@ -48,13 +49,7 @@ const std::vector<String>& ScatterWindow::TransformItems() {
   return items;
 }
 
-ScatterWindow::ScatterWindow(DataWindow& data) : PlotWindow(data) {}
-
-std::shared_ptr<ScatterWindow> OpenScatterWindow(DataWindow& data) {
-  auto window = Platform::Open<ScatterWindow>(data);
-  if (!window->IsClosed()) data.RegisterChild(window.get());
-  return window;
-}
+ScatterWindow::ScatterWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
 
 // ---------------------------------------------------------------------------
 // Frame
@@ -70,88 +65,72 @@ void ScatterWindow::BuildForm() {
 }
 
 void ScatterWindow::MakeControls() {
-  using Platform::Anchors;
-  using Platform::TextAlign;
-  const Anchors topLeft{true, true, false, false}, topRight{false, true, true, false},
-      all{true, true, true, true}, bottomLeft{true, false, false, true},
-      bottomRight{false, false, true, true};
-  auto label = [&](const String& name, Platform::PixelRect r, const String& text, TextAlign align,
-                   const Anchors& a) {
-    auto& l = Add<Platform::TextLabel>(name, r, text);
-    l.SetAlignment(align);
-    l.SetAnchors(a);
-    return &l;
-  };
-  auto menu = [&](const String& name, Platform::PixelRect r, const Anchors& a) {
-    auto& m = Add<Platform::ChoiceMenu>(name, r);
-    m.SetAnchors(a);
-    return &m;
-  };
-  StaticText1 = label("StaticText1", {4, 7, 75, 20}, "Y Variable:", TextAlign::Right, topLeft);
-  YVariableMenu = menu("YVariableMenu", {85, 7, 140, 20}, topLeft);
-  StaticText2 = label("StaticText2", {4, 34, 75, 20}, "X Variable:", TextAlign::Right, topLeft);
-  XVariableMenu = menu("XVariableMenu", {85, 34, 140, 20}, topLeft);
-  StaticText3 = label("StaticText3", {364, 7, 94, 20}, "Y Transform:", TextAlign::Right, topRight);
-  YTransformMenu = menu("YTransformMenu", {464, 7, 108, 20}, topRight);
-  StaticText4 = label("StaticText4", {364, 34, 94, 20}, "X Transform:", TextAlign::Right, topRight);
-  XTransformMenu = menu("XTransformMenu", {464, 34, 108, 20}, topRight);
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign left = TextAlign::Left, right = TextAlign::Right;
+  AddControls(*this, {
+      {"StaticText1", K::Label, "Y Variable:", {4, 7, 75, 20}, kTopLeft, right},
+      {"YVariableMenu", K::Menu, "", {85, 7, 140, 20}, kTopLeft},
+      {"StaticText2", K::Label, "X Variable:", {4, 34, 75, 20}, kTopLeft, right},
+      {"XVariableMenu", K::Menu, "", {85, 34, 140, 20}, kTopLeft},
+      {"StaticText3", K::Label, "Y Transform:", {364, 7, 94, 20}, kTopRight, right},
+      {"YTransformMenu", K::Menu, "", {464, 7, 108, 20}, kTopRight},
+      {"StaticText4", K::Label, "X Transform:", {364, 34, 94, 20}, kTopRight, right},
+      {"XTransformMenu", K::Menu, "", {464, 34, 108, 20}, kTopRight},
+      {"PlotPanel", K::Tabs, "Scatter|Density|Joint CI", {12, 66, 576, 514}, kAllEdges},
+      // Scatter tab
+      {"AlphaText", K::Label, "Untitled", {20, 499, 215, 20}, kBottomLeft, left, true, 0},
+      {"StaticText5", K::Label, "Fit Curve:", {397, 499, 63, 20}, kBottomRight, right, true, 0},
+      {"Curve", K::Menu, "", {472, 499, 108, 20}, kBottomRight, {}, true, 0},
+      {"BandwidthText", K::Label, "Bandwidth:", {20, 531, 153, 20}, kBottomLeft, left, true, 0, true},
+      {"IntervalsText", K::Label, "Intervals:", {397, 531, 63, 20}, kBottomRight, right, true, 0, true},
+      {"IntervalsMenu", K::Menu, "None|Confidence|Prediction|Bootstrap", {472, 531, 108, 20}, kBottomRight, {},
+       true, 0, true},
+      // Density tab
+      {"MsgText", K::Label, "Untitled", {20, 499, 241, 20}, kBottomLeft, left, true, 1},
+      {"DensityText", K::Label, "Show:", {413, 499, 45, 19}, kBottomRight, right, true, 1},
+      {"DensityMenu", K::Menu, "Density|Contours|Both", {472, 499, 108, 20}, kBottomRight, {}, true, 1},
+  });
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  YVariableMenu = Built<ChoiceMenu>(*this, "YVariableMenu");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  XVariableMenu = Built<ChoiceMenu>(*this, "XVariableMenu");
+  StaticText3 = Built<TextLabel>(*this, "StaticText3");
+  YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
+  StaticText4 = Built<TextLabel>(*this, "StaticText4");
+  XTransformMenu = Built<ChoiceMenu>(*this, "XTransformMenu");
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  AlphaText = Built<TextLabel>(*this, "AlphaText");
+  StaticText5 = Built<TextLabel>(*this, "StaticText5");
+  Curve = Built<ChoiceMenu>(*this, "Curve");
+  BandwidthText = Built<TextLabel>(*this, "BandwidthText");
+  IntervalsText = Built<TextLabel>(*this, "IntervalsText");
+  IntervalsMenu = Built<ChoiceMenu>(*this, "IntervalsMenu");
+  MsgText = Built<TextLabel>(*this, "MsgText");
+  DensityText = Built<TextLabel>(*this, "DensityText");
+  DensityMenu = Built<ChoiceMenu>(*this, "DensityMenu");
+  MsgText->SetFont(FontRole::SmallSystem, 0, true);
   for (auto* m : {YTransformMenu, XTransformMenu}) {
     for (const String& t : TransformItems()) m->AddRow(t);
     m->SetSelectedIndex(0);
   }
-  PlotPanel = &Add<Platform::TabStrip>("PlotPanel", Platform::PixelRect{12, 66, 576, 514},
-                                       std::vector<String>{"Scatter", "Density", "Joint CI"});
-  PlotPanel->SetAnchors(all);
-
-  auto small = [](Platform::ControlBase* c) { c->SetFont(Platform::FontRole::SmallSystem); };
-  auto onPage = [&](Platform::ControlBase* c, Integer page) {
-    c->PlaceOnPage(*PlotPanel, page);
-    small(c);
-  };
-  // Scatter tab
-  ScatterCanvas = &Add<PlotCanvas>("ScatterCanvas", Platform::PixelRect{20, 103, 560, 384});
-  ScatterCanvas->SetAnchors(all);
-  ScatterCanvas->SetHelpTag(
-      "Drag left/right to change bins/loess smoothing\rDrag up/down to change density "
-      "bandwidth\rNumber keys to change point size");
-  ScatterCanvas->PlaceOnPage(*PlotPanel, 0);
-  AlphaText = label("AlphaText", {20, 499, 215, 20}, "Untitled", TextAlign::Left, bottomLeft);
-  onPage(AlphaText, 0);
-  StaticText5 = label("StaticText5", {397, 499, 63, 20}, "Fit Curve:", TextAlign::Right, bottomRight);
-  onPage(StaticText5, 0);
-  Curve = menu("Curve", {472, 499, 108, 20}, bottomRight);
-  onPage(Curve, 0);
   for (const String& c : CurveItems()) Curve->AddRow(c);
   Curve->SetSelectedIndex(0);
-  BandwidthText = label("BandwidthText", {20, 531, 153, 20}, "Bandwidth:", TextAlign::Left, bottomLeft);
-  onPage(BandwidthText, 0);
-  BandwidthText->SetVisible(false);
-  IntervalsText = label("IntervalsText", {397, 531, 63, 20}, "Intervals:", TextAlign::Right, bottomRight);
-  onPage(IntervalsText, 0);
-  IntervalsText->SetVisible(false);
-  IntervalsMenu = menu("IntervalsMenu", {472, 531, 108, 20}, bottomRight);
-  onPage(IntervalsMenu, 0);
-  for (const char* s : {"None", "Confidence", "Prediction", "Bootstrap"}) IntervalsMenu->AddRow(s);
-  IntervalsMenu->SetSelectedIndex(0);
-  IntervalsMenu->SetVisible(false);
-  // Density tab
-  DensityCanvas = &Add<PlotCanvas>("DensityCanvas", Platform::PixelRect{20, 103, 560, 384});
-  DensityCanvas->SetAnchors(all);
-  DensityCanvas->SetHelpTag("Drag left/right to change bandwidth");
-  DensityCanvas->PlaceOnPage(*PlotPanel, 1);
-  MsgText = label("MsgText", {20, 499, 241, 20}, "Untitled", TextAlign::Left, bottomLeft);
-  onPage(MsgText, 1);
-  MsgText->SetFont(Platform::FontRole::SmallSystem, 0, true);
-  DensityText = label("DensityText", {413, 499, 45, 19}, "Show:", TextAlign::Right, bottomRight);
-  onPage(DensityText, 1);
-  DensityMenu = menu("DensityMenu", {472, 499, 108, 20}, bottomRight);
-  onPage(DensityMenu, 1);
-  for (const char* s : {"Density", "Contours", "Both"}) DensityMenu->AddRow(s);
-  DensityMenu->SetSelectedIndex(0);
-  // Joint CI tab: the region is drawn by the scatter drawing on its own canvas.
-  JointCanvas = &Add<PlotCanvas>("JointCanvas", Platform::PixelRect{20, 103, 560, 384});
-  JointCanvas->SetAnchors(all);
-  JointCanvas->PlaceOnPage(*PlotPanel, 2);
+
+  // The canvases, one on each tab; the Joint CI region is drawn by the
+  // scatter drawing on its own canvas.
+  auto canvas = [this](const char* name, Integer page, const char* help) {
+    auto& c = Add<PlotCanvas>(name, PixelRect{20, 103, 560, 384});
+    c.SetAnchors(kAllEdges);
+    if (*help) c.SetHelpTag(help);
+    c.PlaceOnPage(*PlotPanel, page);
+    return &c;
+  };
+  ScatterCanvas = canvas("ScatterCanvas", 0,
+                         "Drag left/right to change bins/loess smoothing\rDrag up/down to change density "
+                         "bandwidth\rNumber keys to change point size");
+  DensityCanvas = canvas("DensityCanvas", 1, "Drag left/right to change bandwidth");
+  JointCanvas = canvas("JointCanvas", 2, "");
 
   // Handlers
   ScatterCanvas->Paint = [this](Platform::Surface& g) {
@@ -195,14 +174,10 @@ void ScatterWindow::MakeControls() {
   }
 }
 
-void ScatterWindow::BindMenus() {
-  BindPlotMenus();
-  BindMenuHandler("EditSwapAxes", [this] {
-    Integer x = XVariableMenu->SelectedIndex();
-    XVariableMenu->SetSelectedIndex(YVariableMenu->SelectedIndex());
-    YVariableMenu->SetSelectedIndex(x);
-    return false;
-  });
+void ScatterWindow::EditSwapAxes() {
+  Integer x = XVariableMenu->SelectedIndex();
+  XVariableMenu->SetSelectedIndex(YVariableMenu->SelectedIndex());
+  YVariableMenu->SetSelectedIndex(x);
 }
 
 void ScatterWindow::OnOpened() {
@@ -224,24 +199,18 @@ void ScatterWindow::OnOpened() {
 void ScatterWindow::FillVariableMenu(Platform::ChoiceMenu& menu, bool keep) {
   if (!DataSet) return;
   if (keep) {
-    AnalysisMenus::UpdateContinuousMenu(*DataSet, menu);
+    VariableMenus::UpdateContinuousMenu(*DataSet, menu);
   } else {
-    AnalysisMenus::AddContinuousMenu(*DataSet, menu);
+    VariableMenus::AddContinuousMenu(*DataSet, menu);
   }
 }
 
-void ScatterWindow::OnActivated() {
-  if (!ActivateDataSet() || !Plot) return;
+void ScatterWindow::RefillMenus() {
+  if (!Plot) return;
   AllowPlot = false;
   FillVariableMenu(*XVariableMenu, true);
   FillVariableMenu(*YVariableMenu, true);
   AllowPlot = true;
-  UpdateWindow();
-}
-
-void ScatterWindow::OnUpdateMenus(Platform::MenuModel& menus) {
-  EnablePlotMenus(menus);
-  menus.Enable("EditSwapAxes");
 }
 
 bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
@@ -281,11 +250,21 @@ void ScatterWindow::CurveChanged() {
   ScatterCanvas->Invalidate();
 }
 
-String ScatterWindow::AxisLabel(const Platform::ChoiceMenu& variable,
-                                const Platform::ChoiceMenu& transform) const {
-  String t = transform.Text();
-  if (t.empty() || Platform::SameText(t, "None")) return variable.Text();
-  return t + "(" + variable.Text() + ")";
+ScatterSettings ScatterWindow::Settings() const {
+  ScatterSettings s;
+  s.XVariable = XVariableMenu->Text();
+  s.YVariable = YVariableMenu->Text();
+  s.XTransform = XTransformMenu->Text();
+  s.YTransform = YTransformMenu->Text();
+  s.Curve = Curve->Text();
+  s.Intervals = IntervalsMenu->Text();
+  s.DensityShow = DensityMenu->Text();
+  return s;
+}
+
+String ScatterWindow::AxisLabel(const String& variable, const String& transform) {
+  if (transform.empty() || Platform::SameText(transform, "None")) return variable;
+  return transform + "(" + variable + ")";
 }
 
 // ---------------------------------------------------------------------------
@@ -294,6 +273,7 @@ String ScatterWindow::AxisLabel(const Platform::ChoiceMenu& variable,
 void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   AlphaText->SetText("");
   if (!DataSet || !AllowPlot || !Plot) return;
+  Shown = Settings();
   String tab = PlotPanel->ShownCaption();
   if (Platform::SameText(tab, "Density")) {
     DensityCanvas->Invalidate();
@@ -306,25 +286,25 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
-  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, XTransformMenu->Text(), YTransformMenu->Text());
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
   if (Upper(x) < 1) {
     ShowPlot(g);
     return;
   }
   Plot->Ymin = Numerics::Minimum(y);
   Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(AxisLabel(*YVariableMenu, *YTransformMenu));
+  Plot->VerticalAxis(AxisLabel(Shown.YVariable, Shown.YTransform));
   Plot->Xmin = Numerics::Minimum(x);
   Plot->Xmax = Numerics::Maximum(x);
   ZeroXVariability = Plot->Xmin == Plot->Xmax;
   Curve->SetEnabled(!ZeroXVariability);
   IntervalsMenu->SetEnabled(!ZeroXVariability);
-  String xLabel = AxisLabel(*XVariableMenu, *XTransformMenu);
+  String xLabel = AxisLabel(Shown.XVariable, Shown.XTransform);
   Plot->HorizontalAxis(xLabel);
-  String item = Curve->Text();
+  String item = Shown.Curve;
   if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||
       Platform::SameText(item, "Density")) {
     DrawBinEdges();
@@ -340,8 +320,8 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     if (a > 0) {
       for (Integer i = 1; i <= DataSet->Groups[static_cast<std::size_t>(a)]; ++i) {
         std::vector<double> gx, gy;
-        Numerics::NumericalDataBi(*DataSet, xVar, yVar, gx, gy, a, i, XTransformMenu->Text(),
-                                  YTransformMenu->Text());
+        Numerics::NumericalDataBi(*DataSet, xVar, yVar, gx, gy, a, i, Shown.XTransform,
+                                  Shown.YTransform);
         DrawFit(gx, gy, Numerics::GroupColour(i), xLabel);
       }
     } else {
@@ -353,7 +333,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
 
 void ScatterWindow::DrawBinEdges() {
   Plot->SetColour(Graphs::VeryLight(kBlack));
-  Integer k = BinCount(Drag.XSlider);
+  Integer k = ScatterFits::BinCount(Drag.XSlider);
   for (Integer i = 1; i <= k - 1; ++i) {
     double c = Plot->XTransform(Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k));
     Plot->ClipLine(c, static_cast<double>(Plot->Top), c, static_cast<double>(Plot->Bottom));
@@ -375,14 +355,14 @@ void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<d
 }
 
 double ScatterWindow::LoessFit(const std::vector<double>& x, const std::vector<double>& y, double x0) {
-  double span = LoessSpan(Drag.XSlider);
+  double span = ScatterFits::LoessSpan(Drag.XSlider);
   AlphaText->SetText("α = " + Platform::FormatNumber(span, "0.00"));
   return ScatterFits::LoessFit(x, y, x0, span);
 }
 
 bool ScatterWindow::BinMean(const std::vector<double>& x, const std::vector<double>& y, double lo,
                             double hi, bool last, double& value) {
-  return BinSummary(x, y, lo, hi, last, Platform::SameText(Curve->Text(), "Mean"), value);
+  return ScatterFits::BinSummary(x, y, lo, hi, last, Platform::SameText(Shown.Curve, "Mean"), value);
 }
 
 double ScatterWindow::BinEdge(Integer i, Integer k) const {
@@ -409,7 +389,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
   if (ZeroXVariability) return;
   Plot->SetColour(colour);
   Plot->Opacity = 80;
-  String item = Curve->Text();
+  String item = Shown.Curve;
   Integer n = std::min(Upper(x), Upper(y));
   Platform::Rgb binColour = IsBlack(colour) ? colour : Graphs::Lighten(colour);
   if (StartsWithLS(item)) {
@@ -420,11 +400,11 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
       Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
     }
   } else if (Platform::SameText(item, "Loess")) {
-    if (!(static_cast<double>(n) * LoessSpan(Drag.XSlider) > 2)) return;
+    if (!(static_cast<double>(n) * ScatterFits::LoessSpan(Drag.XSlider) > 2)) return;
     Numerics::SortXY(x, y);
     DrawGridCurve([&](double at) { return LoessFit(x, y, at); });
   } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
-    Integer k = BinCount(Drag.XSlider);
+    Integer k = ScatterFits::BinCount(Drag.XSlider);
     AlphaText->SetText("Bins = " + std::to_string(k));
     std::vector<double> points(1, 0.0);
     for (Integer i = 1; i <= k; ++i) {
@@ -440,7 +420,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
     for (std::size_t i = 1; i + 1 < points.size(); i += 2) Plot->FillCircle(points[i], points[i + 1], 3);
     Plot->DrawCurve(points);
   } else if (Platform::SameText(item, "Density")) {
-    Integer k = BinCount(Drag.XSlider);
+    Integer k = ScatterFits::BinCount(Drag.XSlider);
     AlphaText->SetText("Bins = " + std::to_string(k));
     Plot->SetColour(binColour);
     for (Integer i = 1; i <= k; ++i) {
@@ -485,9 +465,9 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
     bool power = Platform::SameText(item, "Power");
     std::vector<double> est(1, 0.0);
     if (power) {
-      DirectVariation(x, y, est);
+      ScatterFits::DirectVariation(x, y, est);
     } else {
-      FitExponential(x, y, est);
+      ScatterFits::FitExponential(x, y, est);
     }
     if (est[0] == 0) {
       AlphaText->SetText("Failed to converge");
@@ -508,7 +488,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
 
 void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>& y,
                                      const Platform::Rgb& colour, const String& label) {
-  String item = Curve->Text();
+  String item = Shown.Curve;
   String kind = item.size() > 3 ? item.substr(3) : String();
   enum class Scale { Linear, LogLog, LogY } scale = Scale::Linear;
   std::vector<double> fx(1, 0.0), fy(1, 0.0);
@@ -568,7 +548,7 @@ void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
   DrawGridCurve([&](double at) { return back(Numerics::Predicted(u(at), r)); });
 
-  String band = IntervalsMenu->Text();
+  String band = Shown.Intervals;
   bool confidence = Platform::SameText(band, "Confidence");
   bool prediction = Platform::SameText(band, "Prediction");
   if (confidence || prediction) {
@@ -608,13 +588,13 @@ void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>
 void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y,
                                            bool power) {
   double alpha = DataSet->ConfidenceAlpha();
-  BootstrapEstimates(x, y);
+  Fits.BootstrapEstimates(x, y);
   double px = Plot->Xmin, lower = 0, upper = 0;
-  BootstrapLimits(px, power, alpha, lower, upper);
+  Fits.BootstrapLimits(px, power, alpha, lower, upper);
   for (Integer c = Plot->Left + 10; c <= Plot->Right; c += 10) {
     double xc = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
     double lo = 0, hi = 0;
-    BootstrapLimits(xc, power, alpha, lo, hi);
+    Fits.BootstrapLimits(xc, power, alpha, lo, hi);
     Plot->DrawClipLine(px, lower, xc, lo);
     Plot->DrawClipLine(px, upper, xc, hi);
     px = xc;
@@ -630,14 +610,14 @@ void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const s
 void ScatterWindow::DrawJointCI() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
-  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
   Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
-  JointRegion region = JointConfidenceRegion(x, y);
-  String slopeTitle = XVariableMenu->Text();
-  if (region.Shape == JointRegion::Kind::NoRegion) return;
-  if (region.Shape == JointRegion::Kind::Point) {
+  ScatterFits::JointRegion region = ScatterFits::JointConfidenceRegion(x, y);
+  String slopeTitle = Shown.XVariable;
+  if (region.Shape == ScatterFits::JointRegion::Kind::NoRegion) return;
+  if (region.Shape == ScatterFits::JointRegion::Kind::Point) {
     Plot->Xmin = region.Intercept - 0.1;
     Plot->Xmax = region.Intercept + 0.1;
     Plot->Ymin = region.Slope - 0.1;
@@ -672,11 +652,12 @@ void ScatterWindow::DrawJointCI() {
 
 void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
+  Shown = Settings();
   Plot->Clear();
-  Integer xVar = DataSet->ContinuousID(XVariableMenu->Text());
-  Integer yVar = DataSet->ContinuousID(YVariableMenu->Text());
+  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, XTransformMenu->Text(), YTransformMenu->Text());
+  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
   if (Upper(x) < 1) {
     ShowPlot(g);
     return;
@@ -684,10 +665,10 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   Plot->Bottom = Plot->Vectors->Height() - 45;
   Plot->Ymin = Numerics::Minimum(y);
   Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(YVariableMenu->Text());
+  Plot->VerticalAxis(Shown.YVariable);
   Plot->Xmin = Numerics::Minimum(x);
   Plot->Xmax = Numerics::Maximum(x);
-  Plot->HorizontalAxis(XVariableMenu->Text());
+  Plot->HorizontalAxis(Shown.XVariable);
   const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
   constexpr Integer kCells = 64;
   const double t = Drag.XSlider / 100;
@@ -723,7 +704,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   // A maximum of 0 (every point outside the inner cells, or a constant x or
   // y, whose points fall in no cell) leaves nothing to shade or trace: the
   // axes alone are shown.
-  String show = DensityMenu->Text();
+  String show = Shown.DensityShow;
   const double cell = 42.6667;
   if (m > 0) {
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };

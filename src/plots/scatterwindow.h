@@ -12,20 +12,29 @@
 
 #include "platform/controls.h"
 #include "platform/grid.h"
-#include "plots/plotwindow.h"
+#include "plot/plotwindow.h"
 #include "plots/scatterfits.h"
 
-class ScatterWindow : public PlotWindow, public ScatterFits {
+// What the window's menus ask the drawing for, read once per paint.
+struct ScatterSettings {
+  String XVariable, YVariable;    // "X Variable:", "Y Variable:"
+  String XTransform, YTransform;  // their transforms ("None" for none)
+  String Curve = "None";          // "Fit Curve:"
+  String Intervals = "None";      // the band of a least-squares curve
+  String DensityShow = "Density"; // the Density tab's "Show:"
+};
+
+class ScatterWindow : public PlotWindow {
  public:
   explicit ScatterWindow(DataWindow& data);
 
   // --- Window events
   void BuildForm() override;
   void MakeControls() override;
-  void BindMenus() override;
   void OnOpened() override;
-  void OnActivated() override;
-  void OnUpdateMenus(Platform::MenuModel& menus) override;
+  // After a data change: the variable menus, keeping their choices.
+  void RefillMenus() override;
+  void EditSwapAxes() override;
   bool OnKey(const Platform::KeyPress& key) override;
 
   // Marks the density grids stale and every canvas for repainting.
@@ -73,6 +82,9 @@ class ScatterWindow : public PlotWindow, public ScatterFits {
   PlotCanvas* JointCanvas = nullptr;
 
   // --- State read by the drawing
+  ScatterSettings Settings() const;
+  ScatterSettings Shown;  // the settings of the paint under way
+  ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
   bool ZeroXVariability = false;
   Grid<double> kTransformDensity;
@@ -84,7 +96,8 @@ class ScatterWindow : public PlotWindow, public ScatterFits {
  private:
   void CurveChanged();
   void FillVariableMenu(Platform::ChoiceMenu& menu, bool keep);
-  String AxisLabel(const Platform::ChoiceMenu& variable, const Platform::ChoiceMenu& transform) const;
+  // The axis title: the variable, or the transform of the variable.
+  static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
   void DrawLeastSquares(std::vector<double>& x, std::vector<double>& y, const Platform::Rgb& colour,
                         const String& label);
@@ -92,7 +105,3 @@ class ScatterWindow : public PlotWindow, public ScatterFits {
   double BinEdge(Integer i, Integer k) const;
   void DrawGridCurve(const std::function<double(double)>& f);
 };
-
-// What the application's Visualize > "Bivariate Plots" item runs: opens the
-// window on the data window and registers it there.
-std::shared_ptr<ScatterWindow> OpenScatterWindow(DataWindow& data);

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "analysis_support.h"
-#include "shell_standin.h"
+#include "app/parvex.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 
 namespace {
 
 using AnalysisTest::OpenData;
-using AnalysisTest::OpenStatistics;
+using TestDriver::OpenWindow;
 using Table = std::vector<std::vector<String>>;
 
 const char* const kContinuous =
@@ -63,7 +63,7 @@ class ContinuousColumn : public StatsWindowTest, public ::testing::WithParamInte
 
 TEST_P(ContinuousColumn, ShowsTheSeventeenStatisticsAtTheirDigits) {
   auto data = OpenData(kContinuous);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   const ColumnCase& c = GetParam();
   if (String(c.variable) != "x") {
     ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatsWindowTest, OneToFourShowsTheTextbookColumn) {
   auto data = OpenData("v\n1\n2\n3\n4\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(StatisticsColumn(Cells(w), 1),
             (std::vector<String>{"4", "2.50", "1.291", "0.645", "2.50", "1.25", "3.75", "2.50", "1.00", "4.00",
                                  "3.00", "5.000", "0", "-1.360", "1.00", "4.00", "2.213"}));
@@ -112,7 +112,7 @@ TEST_F(StatsWindowTest, OneToFourShowsTheTextbookColumn) {
 
 TEST_F(StatsWindowTest, TwoAndThreeValuesLeaveTheHigherMomentsEmpty) {
   auto data = OpenData("v,w\n1.5,2\n2.5,4\n*,9\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   Table t = Cells(w);
   EXPECT_EQ(t[1][1], "2");
   EXPECT_EQ(t[13][1], "");
@@ -128,7 +128,7 @@ TEST_F(StatsWindowTest, TwoAndThreeValuesLeaveTheHigherMomentsEmpty) {
 
 TEST_F(StatsWindowTest, GroupedColumnsRunByDecreasingLevelMean) {
   auto data = OpenData(kContinuous);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
   const Table t = Cells(w);
   ASSERT_EQ(t.size(), 18u);
@@ -151,7 +151,7 @@ TEST_F(StatsWindowTest, GroupedColumnsRunByDecreasingLevelMean) {
 
 TEST_F(StatsWindowTest, ALevelWithoutValuesShowsOnlyItsCount) {
   auto data = OpenData(kContinuous);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "VariableMenu", "one"));
   ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
   const Table t = Cells(w);
@@ -180,7 +180,7 @@ TEST_F(StatsWindowTest, NumericLevelsRunByTheirNumbers) {
   ASSERT_GT(kc, 0);
   data->TreatAsCategorical[static_cast<std::size_t>(kc)] = true;
   data->TreatAsContinuous[static_cast<std::size_t>(data->ContinuousID("k"))] = false;
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "k"));
   const Table t = Cells(w);
   // Means 10: 3, 2: 13, 7: 23; by number 10, 7, 2.
@@ -193,7 +193,7 @@ TEST_F(StatsWindowTest, AThousandLevelsMakeAThousandColumns) {
   String text = "y,id\n";
   for (int i = 1; i <= 2000; ++i) text += std::to_string(i % 7) + ".5,L" + std::to_string(i % 1000) + "\n";
   auto data = OpenData(text);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "id"));
   EXPECT_EQ(w.StatsBox->ColumnCount(), 1001);
   EXPECT_EQ(w.StatsBox->RowCount(), 18);
@@ -209,7 +209,7 @@ TEST_F(StatsWindowTest, NoValueInTheSliceShowsOnlyTheCount) {
   AnalysisTest::TickSlice slice("g", {"a"});
   data->AddSlice(&slice);
   data->UpdateSliced();
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(Cells(w)[1][1], "4");
   // The slice changes: the data window's notice recomputes the table.
   slice.SetTicked({});
@@ -243,7 +243,7 @@ class PairTable : public StatsWindowTest, public ::testing::WithParamInterface<P
 TEST_P(PairTable, SummarisesTheCompletePairs) {
   const PairCase& c = GetParam();
   auto data = OpenData(c.variable == String("a") ? "a,b\n10,12\n20,19\n30,33\n" : kPairs);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
   ASSERT_TRUE(Pick(w, "GroupMenu", c.by));
   EXPECT_TRUE(w.MethodMenu->Visible());
@@ -274,16 +274,32 @@ INSTANTIATE_TEST_SUITE_P(
       return String(info.param.variable) + info.param.by + info.param.method;
     });
 
+// The computation needs no window: the data set and the settings alone give
+// the rows the window shows (the first case of the table above).
+TEST(StatsCompute, TheTableFromTheDataSetAndTheSettingsAlone) {
+  auto data = OpenData("a,b\n10,12\n20,19\n30,33\n");
+  StatsSettings settings;
+  settings.Variable = "a";
+  settings.By = "b";
+  settings.Method = "Pearson";
+  const StatsResult result = StatsWindow::Compute(*data, settings);
+  Table cells;
+  for (const StatsResult::Row& row : result.Rows) cells.push_back(row.Cells);
+  EXPECT_EQ(cells, (Table{{""}, {"n", "3"}, {"r", "+0.9820"}, {"SE", "0.1890"}, {"T", "5.20"}, {"P", "0.1210"}}));
+  EXPECT_EQ(result.Columns, 2);
+  EXPECT_EQ(result.Widths, "10%,90%");
+}
+
 TEST_F(StatsWindowTest, APerfectNegativeCorrelationHasNoTest) {
   auto data = OpenData("a,b\n1,3\n2,2\n3,1\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "3"}, {"r", " -1.0000"}, {"SE", ""}, {"T", ""}, {"P", ""}}));
 }
 
 TEST_F(StatsWindowTest, FewerThanTwoPairsShowOnlyTheCount) {
   auto data = OpenData("a,b\n1,*\n2,5\n*,3\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
   for (const char* method : {"Covariance", "Pearson", "Spearman", "Repeatability"}) {
     ASSERT_TRUE(Pick(w, "MethodMenu", method));
@@ -293,7 +309,7 @@ TEST_F(StatsWindowTest, FewerThanTwoPairsShowOnlyTheCount) {
 
 TEST_F(StatsWindowTest, TwoPairsGiveASpearmanTestButNoPearsonTest) {
   auto data = OpenData("a,b\n1,3\n2,7\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
   ASSERT_TRUE(Pick(w, "MethodMenu", "Spearman"));
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "2"}, {"r", "+1.0000"}, {"SD", "1.0000"}, {"Z", "1.00"}, {"P", "0.3173"}}));
@@ -313,7 +329,7 @@ const char* const kCategorical =
 
 TEST_F(StatsWindowTest, LevelsByDecreasingCountAsCountsProportionsAndOdds) {
   auto data = OpenData(kCategorical);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_TRUE(w.ShowMenu->Visible());
   EXPECT_FALSE(w.ProportionsMenu->Visible());
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "7"}, {"No", "5"}, {"Maybe", "2"}}));
@@ -334,7 +350,7 @@ TEST_F(StatsWindowTest, NoLevelInTheSliceLeavesTheEmptyFirstRow) {
   AnalysisTest::TickSlice slice("A", {});
   data->AddSlice(&slice);
   data->UpdateSliced();
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(Cells(w), (Table{{"", ""}}));
   for (const char* by : {"B", "y"}) {
     ASSERT_TRUE(Pick(w, "GroupMenu", by));
@@ -347,7 +363,7 @@ TEST_F(StatsWindowTest, LevelsOfEqualCountComeInReverseLevelOrder) {
   auto data = OpenData("A,B\nq,u\np,v\nr,u\np,u\nq,v\nr,v\n");
   const Integer a = data->CategoricalID("A");
   const std::vector<String>& level = data->Group[static_cast<std::size_t>(a)].Name;
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {level[3], "2"}, {level[2], "2"}, {level[1], "2"}}));
   ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
   const Table t = Cells(w);
@@ -359,7 +375,7 @@ TEST_F(StatsWindowTest, LevelsOfEqualCountComeInReverseLevelOrder) {
 
 TEST_F(StatsWindowTest, OneLevelHasProportionOneAndNoOdds) {
   auto data = OpenData("A\nz\nz\n*\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"z", "2"}}));
   ASSERT_TRUE(Pick(w, "ShowMenu", "Proportion"));
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"z", "1.0000"}}));
@@ -378,7 +394,7 @@ class CrossTable : public StatsWindowTest, public ::testing::WithParamInterface<
 TEST_P(CrossTable, ByACategoricalVariable) {
   const CrossCase& c = GetParam();
   auto data = OpenData(kCategorical);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
   EXPECT_EQ(w.ProportionsMenu->RowCount(), 3);
   ASSERT_TRUE(Pick(w, "ShowMenu", c.show));
@@ -412,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatsWindowTest, ByTheQuartileGroupsOfAContinuousVariable) {
   auto data = OpenData(kCategorical);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "y"));
   // Cut points 2.00, 3.30, 4.45 from every y in the slice (9.9 has no A).
   EXPECT_EQ(Cells(w), (Table{{"", "Qtr1", "Qtr2", "Qtr3", "Qtr4"},
@@ -437,7 +453,7 @@ TEST_F(StatsWindowTest, ByTheQuartileGroupsOfAContinuousVariable) {
 TEST_F(StatsWindowTest, QuartileGroupsWithTiesAndEmptyGroups) {
   // By values 1, 1, 1, 2: Q1 = Q2 = 1 and Q3 = 1.75, so the 1s fall in Qtr3.
   auto data = OpenData("A,y\nm,1\nm,1\nn,1\nn,2\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "y"));
   EXPECT_EQ(Cells(w), (Table{{"", "Qtr3", "Qtr4"}, {"n", "1", "1"}, {"m", "2", "0"}}));
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80");
@@ -445,7 +461,7 @@ TEST_F(StatsWindowTest, QuartileGroupsWithTiesAndEmptyGroups) {
 
 TEST_F(StatsWindowTest, NoPairOfValuesLeavesOnlyTheHeadingRow) {
   auto data = OpenData("A,B,y\nm,*,*\n*,p,2\n*,q,3\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   for (const char* by : {"B", "y"}) {
     ASSERT_TRUE(Pick(w, "GroupMenu", by));
     EXPECT_EQ(Cells(w), (Table{{""}})) << by;
@@ -455,7 +471,7 @@ TEST_F(StatsWindowTest, NoPairOfValuesLeavesOnlyTheHeadingRow) {
 
 TEST_F(StatsWindowTest, AVariableByItselfFillsTheDiagonal) {
   auto data = OpenData(kCategorical);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "A"));
   EXPECT_EQ(Cells(w), (Table{{"", "Yes", "No", "Maybe"}, {"Yes", "7", "0", "0"}, {"No", "0", "5", "0"}, {"Maybe", "0", "0", "2"}}));
   ASSERT_TRUE(Pick(w, "ShowMenu", "Odds"));
@@ -467,7 +483,7 @@ TEST_F(StatsWindowTest, AVariableByItselfFillsTheDiagonal) {
 
 TEST_F(StatsWindowTest, TheLowerMenusFollowTheKindOfTable) {
   auto data = OpenData("A,x,y\nm,1,2\nn,2,3\nm,3,5\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   auto shown = [&] {
     return std::vector<bool>{w.ShowText->Visible(), w.ShowMenu->Visible(), w.ProportionsText->Visible(),
                              w.ProportionsMenu->Visible(), w.MethodMenu->Visible()};
@@ -494,19 +510,19 @@ TEST_F(StatsWindowTest, TheLowerMenusFollowTheKindOfTable) {
 
 TEST_F(StatsWindowTest, OpensOnTheSecondVariableAfterAnObservationColumn) {
   auto data = OpenData("Observation,x\n1,5\n2,6\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(w.VariableMenu->Text(), "x");
   EXPECT_EQ(w.GroupMenu->Text(), "None");
   std::vector<String> by;
   for (Integer k = 0; k < w.GroupMenu->RowCount(); ++k) by.push_back(w.GroupMenu->RowText(k));
   EXPECT_EQ(by, (std::vector<String>{"None", "Observation", "x"}));
   auto single = OpenData("observation\n1\n2\n");
-  EXPECT_EQ(OpenStatistics(*single).VariableMenu->Text(), "observation");
+  EXPECT_EQ(OpenWindow<StatsWindow>("SummariseStatistics", single.get()).VariableMenu->Text(), "observation");
 }
 
 TEST_F(StatsWindowTest, AVariableNamedNoneCountsAsNoByVariable) {
   auto data = OpenData("x,NONE\n1,2\n2,3\n4,5\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "NONE"));
   EXPECT_EQ(w.GroupMenu->SelectedIndex(), 0);  // the first row reading "none" is "None"
   w.GroupMenu->SetSelectedIndex(2);
@@ -519,7 +535,7 @@ TEST_F(StatsWindowTest, AVariableNamedNoneCountsAsNoByVariable) {
 TEST_F(StatsWindowTest, ANameWithAColonReachesItsOwnKindOfTable) {
   // "A:B" is a numeric variable of its own, not a level of the variable A.
   auto data = OpenData("A,A:B\nm,1.5\nn,2.5\nm,4.5\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "VariableMenu", "A:B"));
   const Table t = Cells(w);
   ASSERT_EQ(t.size(), 18u);
@@ -536,7 +552,7 @@ TEST_F(StatsWindowTest, ANameWithAColonReachesItsOwnKindOfTable) {
 
 TEST_F(StatsWindowTest, EditCopyGivesTabsOrWithShiftLatexRows) {
   auto data = OpenData(kCategorical);
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   const String& end = Platform::LineEnd();
@@ -549,8 +565,8 @@ TEST_F(StatsWindowTest, EditCopyGivesTabsOrWithShiftLatexRows) {
 
 TEST_F(StatsWindowTest, EditedCellsShowAtTheNextActivation) {
   auto data = OpenData("v\n1\n2\n3\n4\n");
-  StatsWindow& first = OpenStatistics(*data);
-  StatsWindow& second = OpenStatistics(*data);
+  StatsWindow& first = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  StatsWindow& second = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_NE(first.ChildID, second.ChildID);
   // The data window flags its children; the table changes at activation.
   ASSERT_TRUE(data->EditCell(3, 0, "40"));
@@ -563,8 +579,8 @@ TEST_F(StatsWindowTest, EditedCellsShowAtTheNextActivation) {
 
 TEST_F(StatsWindowTest, ATypeChangeShowsTheCategoricalTableAtActivation) {
   auto data = OpenData("k,z\n1,0\n2,0\n1,0\n1,0\n1,0\n2,0\n1,0\n1,0\n1,0\n1,0\n");
-  StatsWindow& first = OpenStatistics(*data);
-  OpenStatistics(*data);
+  StatsWindow& first = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(Cells(first).size(), 18u);
   ASSERT_GT(data->CategoricalID("k"), 0);
   data->TreatAsCategorical[static_cast<std::size_t>(data->CategoricalID("k"))] = true;
@@ -577,7 +593,7 @@ TEST_F(StatsWindowTest, ATypeChangeShowsTheCategoricalTableAtActivation) {
 
 TEST_F(StatsWindowTest, ClosingLeavesTheDataWindowsRegistry) {
   auto data = OpenData("v\n1\n2\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   const Integer id = w.ChildID;
   ASSERT_GT(id, 0);
   EXPECT_EQ(data->Children[static_cast<std::size_t>(id)], &w);
@@ -589,21 +605,21 @@ TEST_F(StatsWindowTest, ClosingLeavesTheDataWindowsRegistry) {
 }
 
 TEST_F(StatsWindowTest, WithoutAFrontDataWindowNothingOpens) {
-  EXPECT_EQ(OpenStatsWindow(nullptr), nullptr);
+  TestDriver::SetFrontDataSet(nullptr);
+  App().OpenDataSetWindowOf(*MenuTable::Find("SummariseStatistics"));
   EXPECT_EQ(TestDriver::AlertsShown(), std::vector<String>{"Could not get front data window."});
   EXPECT_EQ(Platform::Windows::Count(), 0);
 }
 
 TEST_F(StatsWindowTest, TheMenuItemNeedsADataSetWithObservations) {
   auto empty = OpenData("v\n");
-  AnalysisTest::Shell().Front = empty.get();
+  TestDriver::SetFrontDataSet(empty.get());
   EXPECT_FALSE(TestDriver::MenuItemEnabled("SummariseStatistics"));
-  AnalysisTest::Shell().Front = nullptr;
 }
 
 TEST_F(StatsWindowTest, TheWindowsFormAtOpening) {
   auto data = OpenData("v\n1\n");
-  StatsWindow& w = OpenStatistics(*data);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   EXPECT_EQ(w.Title(), "Summary Statistics");
   EXPECT_EQ(w.Width(), 430);
   EXPECT_EQ(w.Height(), 440);

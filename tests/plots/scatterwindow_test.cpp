@@ -18,6 +18,7 @@
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "support/datasets.h"
+#include "support/driver.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ class ScatterTest : public GuiTest {
  protected:
   void Open(std::unique_ptr<DataWindow> d) {
     data = std::move(d);
-    window = OpenScatterWindow(*data);
+    window = &TestDriver::OpenWindow<ScatterWindow>("VisualiseScatterplot", data.get());
   }
   void TearDown() override {
-    window.reset();
+    window = nullptr;
     GuiTest::TearDown();
   }
   void Pick(const String& menu, const String& row) {
@@ -72,7 +73,7 @@ class ScatterTest : public GuiTest {
   }
 
   std::unique_ptr<DataWindow> data;
-  std::shared_ptr<ScatterWindow> window;
+  ScatterWindow* window = nullptr;
 };
 
 TEST_F(ScatterTest, OpensWithItsMenusAndDefaults) {
@@ -346,17 +347,9 @@ TEST_F(ScatterTest, SwapAxesAndColourGroups) {
   PaintScatter();
   std::vector<Integer> xs(Plot().SX);
   // Edit > Colour as the data window fills it: "None", then every variable,
-  // enabled by the application.
-  struct ColourShell : Platform::AppShell {
-    ColourShell() : AppShell("test") {}
-    void OnUpdateMenus(Platform::MenuModel& m) override {
-      if (Platform::MenuNode* c = m.Find("EditColour")) {
-        for (Integer i = 0; i < c->ChildCount(); ++i) m.Enable(c->ChildAt(i).Name());
-      }
-    }
-  } shell;
+  // enabled by the application while there is a front data set.
   Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
-  if (!colour) colour = &Platform::Menus().AddMenu("Edit", "Edit").AddMenu("EditColour", "Colour");
+  ASSERT_NE(colour, nullptr);
   colour->RemoveAllChildren();
   std::vector<String> items = data->ColourMenuItems();
   for (std::size_t k = 0; k < items.size(); ++k) {

@@ -1,6 +1,28 @@
 #include "driver.h"
 
+#include "app/parvex.h"
+
 namespace TestDriver {
+
+namespace {
+
+// The data set a test made front, while it is the shell's front one.
+DataWindow* testFront = nullptr;
+
+}  // namespace
+
+void SetFrontDataSet(DataWindow* data) {
+  App().FrontDataWindow = data;
+  testFront = data;
+}
+
+Platform::TopWindow* OpenWindowFront(const String& itemName, DataWindow* data) {
+  if (data) SetFrontDataSet(data);
+  Platform::TopWindow* before = Platform::Windows::Front();
+  if (!Platform::ChooseMenuItem(itemName)) return nullptr;
+  Platform::TopWindow* front = Platform::Windows::Front();
+  return front != before ? front : nullptr;
+}
 
 bool ChooseMenuItem(const String& name) { return Platform::ChooseMenuItem(name); }
 
@@ -111,6 +133,10 @@ std::vector<String> AlertsShown() { return Platform::TakeRecordedAlerts(); }
 void Settle() { Platform::AppShell::ProcessPendingEvents(); }
 
 void CloseAllWindows() {
+  if (testFront) {
+    if (App().FrontDataWindow == testFront) App().FrontDataWindow = nullptr;
+    testFront = nullptr;
+  }
   while (Platform::Windows::Count() > 0) Platform::Windows::At(0)->Close();
   Settle();
 }

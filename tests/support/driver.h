@@ -18,6 +18,8 @@
 #include "platform/pictures.h"
 #include "platform/window.h"
 
+class DataWindow;
+
 namespace TestDriver {
 
 // --- finding controls by name
@@ -36,6 +38,21 @@ bool ChooseMenuItem(const String& name);
 bool MenuItemEnabled(const String& name);
 // The item the next contextual pop-up will choose ("" for none).
 void ChooseInNextPopUp(const String& itemName);
+
+// --- windows on a data set
+// Chooses the item of that internal name through the application's shell,
+// as the user does, and returns the window that came to the front. With a
+// data set (one a test made, with no table window) it becomes the shell's
+// front data set first. Throws when no window of kind T opened.
+Platform::TopWindow* OpenWindowFront(const String& itemName, DataWindow* data);
+template <typename T = Platform::TopWindow>
+T& OpenWindow(const String& itemName, DataWindow* data = nullptr) {
+  auto* window = dynamic_cast<T*>(OpenWindowFront(itemName, data));
+  if (!window) throw std::runtime_error("no window of that kind opened by " + itemName);
+  return *window;
+}
+// Makes a test's data set the shell's front data set (null: none).
+void SetFrontDataSet(DataWindow* data);
 
 // --- files and dialogs
 // Files arriving as if dropped on the application or named on the command line.
@@ -76,7 +93,9 @@ std::vector<String> AlertsShown();
 // --- housekeeping
 // Lets pending events (deferred view updates, timers due now) run.
 void Settle();
-// Closes every open window (for the end of a test).
+// Closes every open window (for the end of a test). A data set a test made
+// front stops being the front one first: the test owns it and may have
+// dropped it already.
 void CloseAllWindows();
 
 }  // namespace TestDriver

@@ -1,9 +1,9 @@
 #pragma once
-// What every plot window shares: a document window that belongs to one data
-// window, one PlotClass drawn on one of its canvases (and shown by whichever
-// canvas paints), the drag settings that a press-drag-release on a canvas
-// changes, the point-size keys, the contextual Colour menu, and File > Close,
-// Edit > Copy and File > Save of the plot painted last.
+// What every plot window adds to a data set's window (DataSetWindow): one
+// PlotClass drawn on one of its canvases (and shown by whichever canvas
+// paints), the drag settings that a press-drag-release on a canvas changes,
+// the point-size keys, the contextual Colour menu, and Edit > Copy and
+// File > Save of the plot painted last (served by every plot window).
 //
 // A plot window derives from PlotWindow, makes its canvases (PlotCanvas) in
 // MakeControls, calls MakePlot in its open event with the canvas whose plot
@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/childwindow.h"
+#include "data/datasetwindow.h"
 #include "data/datawindow.h"
 #include "platform/drawarea.h"
 #include "platform/menus.h"
@@ -24,9 +24,10 @@
 #include "plot/plotcanvas.h"
 #include "plot/plotclass.h"
 
-class PlotWindow : public Platform::TopWindow, public ChildWindow {
+class PlotWindow : public DataSetWindow {
  public:
-  explicit PlotWindow(DataWindow& data);
+  // serves: the commands besides Copy and Save (DataSetWindow::Command).
+  explicit PlotWindow(DataWindow& data, unsigned serves = 0);
   ~PlotWindow() override;
 
   // The data window as the plot sees it: observation colours, and the rows
@@ -72,16 +73,14 @@ class PlotWindow : public Platform::TopWindow, public ChildWindow {
   bool MakePlot(PlotCanvas& canvas, const String& failureMessage);
   // Shows the plot's retained picture on the canvas being painted.
   void ShowPlot(Platform::Surface& g) const;
-  // Binds File > Close, Edit > Copy and File > Save.
-  void BindPlotMenus();
-  void EnablePlotMenus(Platform::MenuModel& menus) const;
+  // The plot painted last, as a picture on the clipboard or in a file.
+  void EditCopy() override;
+  void FileSave() override;
   // Digits set the point size, "+" and "-" step it within 0 to 12; true when
   // the key was one of them.
   bool PointSizeKey(const Platform::KeyPress& key);
   // Selects the rows of the observations drawn near (x, y) in the data table.
   void SelectNear(double x, double y, Integer tolerance = 4);
-
-  void OnClosing() override;
 
  private:
   std::unique_ptr<DataSource> source_;

@@ -1,4 +1,4 @@
-#include "plots/plotwindow.h"
+#include "plot/plotwindow.h"
 
 #include <algorithm>
 
@@ -6,11 +6,10 @@
 #include "platform/checked.h"
 #include "plot/graphs.h"
 
-PlotWindow::PlotWindow(DataWindow& data) : source_(std::make_unique<DataSource>(data)) {
-  DataSet = &data;
-}
+PlotWindow::PlotWindow(DataWindow& data, unsigned serves)
+    : DataSetWindow(data, serves | Copy | Save), source_(std::make_unique<DataSource>(data)) {}
 
-PlotWindow::~PlotWindow() { LeaveDataSet(); }
+PlotWindow::~PlotWindow() = default;
 
 Platform::Rgb PlotWindow::DataSource::ObservationColour(Integer observation) {
   return data_.ObservationColour(observation);
@@ -67,25 +66,12 @@ void PlotWindow::ShowPlot(Platform::Surface& g) const {
   if (Plot) Plot->Display(g);
 }
 
-void PlotWindow::BindPlotMenus() {
-  BindMenuHandler("FileClose", [this] {
-    Close();
-    return false;
-  });
-  BindMenuHandler("EditCopy", [this] {
-    if (Plot) Graphs::CopyPicture(*Plot);
-    return false;
-  });
-  BindMenuHandler("FileSave", [this] {
-    if (Plot) Graphs::SavePicture(*Plot);
-    return false;
-  });
+void PlotWindow::EditCopy() {
+  if (Plot) Graphs::CopyPicture(*Plot);
 }
 
-void PlotWindow::EnablePlotMenus(Platform::MenuModel& menus) const {
-  menus.Enable("FileClose");
-  menus.Enable("EditCopy");
-  menus.Enable("FileSave");
+void PlotWindow::FileSave() {
+  if (Plot) Graphs::SavePicture(*Plot);
 }
 
 bool PlotWindow::PointSizeKey(const Platform::KeyPress& key) {
@@ -101,5 +87,3 @@ void PlotWindow::SelectNear(double x, double y, Integer tolerance) {
   Plot->SelectObservations(source_.get(), Platform::RoundToInteger(x), Platform::RoundToInteger(y),
                            tolerance);
 }
-
-void PlotWindow::OnClosing() { LeaveDataSet(); }

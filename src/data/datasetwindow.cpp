@@ -1,0 +1,35 @@
+#include "data/datasetwindow.h"
+
+DataSetWindow::DataSetWindow(DataWindow& data, unsigned serves) : serves_(serves) { DataSet = &data; }
+
+void DataSetWindow::BindMenus() {
+  auto bind = [this](const char* item, unsigned command, void (DataSetWindow::*handler)()) {
+    if (command != 0 && !(serves_ & command)) return;
+    BindMenuHandler(item, [this, handler] {
+      (this->*handler)();
+      return true;
+    });
+  };
+  bind("FileClose", 0, &DataSetWindow::Close);
+  bind("EditCopy", Copy, &DataSetWindow::EditCopy);
+  bind("FileSave", Save, &DataSetWindow::FileSave);
+  bind("EditSwapAxes", SwapAxes, &DataSetWindow::EditSwapAxes);
+  bind("EditResiduals", Residuals, &DataSetWindow::EditResiduals);
+}
+
+void DataSetWindow::OnUpdateMenus(Platform::MenuModel& menus) {
+  menus.Enable("FileClose");
+  if (serves_ & Copy) menus.Enable("EditCopy");
+  if (serves_ & Save) menus.Enable("FileSave");
+  if (serves_ & SwapAxes) menus.Enable("EditSwapAxes");
+  if (serves_ & Residuals) menus.Enable("EditResiduals");
+}
+
+void DataSetWindow::OnActivated() {
+  if (!DataSet) return;
+  const bool changed = ActivateDataSet();
+  if (changed) RefillMenus();
+  if (changed || RecomputeAtActivation) UpdateWindow();
+}
+
+void DataSetWindow::OnClosing() { LeaveDataSet(); }

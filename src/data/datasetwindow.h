@@ -1,0 +1,69 @@
+#pragma once
+// The base of every window that belongs to one data set: the analysis and
+// plot windows (and the Learn windows that work on a data set). It is both
+// the document window (Platform::TopWindow) and the data set's child
+// (ChildWindow); no other class derives both.
+//
+// What it does once for all of them:
+//  - Menus. File > Close closes the window. Edit > Copy, File > Save,
+//    Edit > Swap Axes and Edit > Residuals call the handler of that name
+//    when the window serves the command (the `serves` flags given to the
+//    constructor) and are enabled only then, while the window is in front.
+//    Every handler answers as the shell expects: handled.
+//  - Activation. The data set becomes the front one; when the data changed
+//    since the window last looked (its update flag), RefillMenus and then
+//    UpdateWindow (recompute or redraw). A window whose table follows its
+//    choices alone sets RecomputeAtActivation to recompute every time.
+//  - Closing leaves the data set's registry, once.
+//
+// The application opens a window from its menu table row (see
+// OpenDataSetWindow) on the front data window and registers it there.
+
+#include <memory>
+#include <new>
+
+#include "data/childwindow.h"
+#include "data/datawindow.h"
+#include "platform/menus.h"
+#include "platform/window.h"
+
+class DataSetWindow : public Platform::TopWindow, public ChildWindow {
+ public:
+  // The menu commands a window may serve besides File > Close (flags).
+  enum Command : unsigned { Copy = 1, Save = 2, SwapAxes = 4, Residuals = 8 };
+
+  DataSetWindow(DataWindow& data, unsigned serves);
+
+  void OnActivated() final;
+
+ protected:
+  // The handlers of the served commands.
+  virtual void EditCopy() {}
+  virtual void FileSave() {}
+  virtual void EditSwapAxes() {}
+  virtual void EditResiduals() {}
+  // After a data change: the variable menus, or what hangs on the variables' kinds.
+  virtual void RefillMenus() {}
+  bool RecomputeAtActivation = false;
+
+  void BindMenus() final;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnClosing() final;
+
+ private:
+  unsigned serves_;
+};
+
+// How a menu table row names the window it opens: OpenDataSetWindow<T>.
+// The window is made on the data set and opened; null when it could not be
+// made. A window that closed in its open event comes back closed.
+using DataSetWindowOpener = std::shared_ptr<DataSetWindow> (*)(DataWindow&);
+
+template <typename T>
+std::shared_ptr<DataSetWindow> OpenDataSetWindow(DataWindow& data) {
+  try {
+    return Platform::Open<T>(data);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
