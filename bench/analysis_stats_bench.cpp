@@ -30,12 +30,8 @@ DataWindow& MillionObservations() {
       text += std::to_string((state >> 8) % 100000 / 100.0) + ",L" + std::to_string(i % kLevels) + "\n";
     }
     DataFiles::ReadResult read = DataFiles::ReadDataText(std::move(text));
-    auto w = std::make_unique<DataWindow>();
-    w->SetTable(std::move(read.Table));
-    w->OriginalVariables = w->DataBox().ColumnCount();
-    w->SetObservations();
-    w->ClassifyVariables();
-    return w;
+    const Integer columns = read.Table.ColumnCount();
+    return DataWindow::Create(std::move(read.Table), columns);
   }();
   return *data;
 }

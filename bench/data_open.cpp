@@ -89,12 +89,8 @@ void ResetPeak() {
 std::unique_ptr<DataWindow> OpenWindow(const std::string& path) {
   DataFiles::ReadResult r = DataFiles::ReadDataFile(path);
   if (!r.Opened) return nullptr;
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(r.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
 }
 
 void BM_OpenLargeCsvClassified(benchmark::State& state) {

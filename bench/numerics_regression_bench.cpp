@@ -72,11 +72,9 @@ DataWindow& MillionObservations() {
       text += i % 10 == 0 ? String("*") : std::to_string(100 * r.Next());
       text += i % 3 == 0 ? ",a\n" : ",b\n";
     }
-    auto* window = new DataWindow();
-    window->SetTable(DataFiles::ReadDataText(text).Table);
-    window->SetObservations();
-    window->ClassifyVariables();
-    return window;
+    CellTable table = DataFiles::ReadDataText(text).Table;
+    const Integer columns = table.ColumnCount();
+    return DataWindow::Create(std::move(table), columns).release();
   }();
   return *w;
 }

@@ -24,12 +24,8 @@ std::unique_ptr<DataWindow> Pairs(Integer n) {
     s << 2 + 0.3 * x * x - 0.02 * x * x * x + Platform::UniformDraw() << "\t" << x << "\n";
   }
   DataFiles::ReadResult r = DataFiles::ReadDataText(s.str());
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(r.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
 }
 
 void BM_ScatterPaintCubicWithBand(benchmark::State& state) {

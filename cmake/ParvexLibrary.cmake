@@ -1,9 +1,49 @@
-# parvex_library(folder): the static library parvex_<folder> from every .cpp
-# below src/<folder>. A folder with no sources yet is an interface library, so
-# the whole set links before every folder has code.
-function(parvex_library folder)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
-  set(target parvex_${folder})
+# parvex_read_layers(file): reads the layer table (see src/layers.txt) into
+# PARVEX_LAYERS (bottom to top), PARVEX_REACH_<layer> (the layers it may
+# reach) and PARVEX_FILES_<layer> (for a layer made of named files, their
+# paths below src/ without extension).
+function(parvex_read_layers file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines)
+  set(layers)
+  set(special)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line MATCHES "^files ([a-z0-9_]+):(.*)$")
+      separate_arguments(stems UNIX_COMMAND "${CMAKE_MATCH_2}")
+      set(PARVEX_FILES_${CMAKE_MATCH_1} ${stems} PARENT_SCOPE)
+      list(APPEND special ${stems})
+    elseif(line MATCHES "^([a-z0-9_]+):(.*)$")
+      list(APPEND layers ${CMAKE_MATCH_1})
+      separate_arguments(reach UNIX_COMMAND "${CMAKE_MATCH_2}")
+      set(PARVEX_REACH_${CMAKE_MATCH_1} ${reach} PARENT_SCOPE)
+    endif()
+  endforeach()
+  set(PARVEX_LAYERS ${layers} PARENT_SCOPE)
+  set(PARVEX_SPECIAL_FILES ${special} PARENT_SCOPE)
+endfunction()
+
+# parvex_library(layer): the static library parvex_<layer> from the layer's
+# .cpp files: those named for it in the table, else every .cpp below
+# src/<layer> that the table gives to no other layer. A layer with no
+# sources yet is an interface library, so the whole set links before every
+# folder has code.
+function(parvex_library layer)
+  set(sources)
+  if(DEFINED PARVEX_FILES_${layer})
+    foreach(stem IN LISTS PARVEX_FILES_${layer})
+      if(EXISTS ${CMAKE_SOURCE_DIR}/src/${stem}.cpp)
+        list(APPEND sources ${CMAKE_SOURCE_DIR}/src/${stem}.cpp)
+      endif()
+    endforeach()
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)
+    foreach(stem IN LISTS PARVEX_SPECIAL_FILES)
+      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/${stem}.cpp)
+    endforeach()
+  endif()
+  set(target parvex_${layer})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_compile_options(${target} PRIVATE ${PARVEX_WARNINGS})
@@ -11,5 +51,23 @@ function(parvex_library folder)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+  endif()
+endfunction()
+
+# parvex_link_layer(layer): links parvex_<layer> to the libraries of the
+# layers it may reach.
+function(parvex_link_layer layer)
+  set(deps)
+  foreach(below IN LISTS PARVEX_REACH_${layer})
+    list(APPEND deps parvex_${below})
+  endforeach()
+  if(NOT deps)
+    return()
+  endif()
+  get_target_property(kind parvex_${layer} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(parvex_${layer} INTERFACE ${deps})
+  else()
+    target_link_libraries(parvex_${layer} PUBLIC ${deps})
   endif()
 endfunction()

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
@@ -20,11 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (back.Table.CellView(row, c) != t.CellView(row, c)) std::abort();
   }
   // The classification of whatever was read.
-  DataWindow w;
-  w.SetTable(std::move(r.Table));
-  w.OriginalVariables = w.DataBox().ColumnCount();
-  w.SetObservations();
-  w.ClassifyVariables();
+  const Integer columns = r.Table.ColumnCount();
+  std::unique_ptr<DataWindow> data = DataWindow::Create(std::move(r.Table), columns);
+  DataWindow& w = *data;
   if (w.DataBox().RowCount() > 0 && w.DataBox().ColumnCount() > 0) {
     w.SetColourVariable(1);
     (void)w.ObservationColour(1);

@@ -72,11 +72,13 @@ Parvex::Parvex() : AppShell("5.0") {
   BuildMenuBar();
   BindCommands();
   ChildWindow::SetFrontDataWindowHook([this](DataWindow& data) { CheckFrontDataWindow(&data); });
+  DataWindowShell::Install(this);
   PlotClass::SetLog([this](const String& message) { ShowLog(message); });
 }
 
 Parvex::~Parvex() {
   ChildWindow::SetFrontDataWindowHook(nullptr);
+  DataWindowShell::Install(nullptr);
   PlotClass::SetLog(nullptr);
 }
 
@@ -261,19 +263,13 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
     Platform::ShowAlert(result.Message.empty() ? "Could not read the data." : result.Message);
     return nullptr;
   }
-  DataWindow* data = NewDataWindow();
-  if (!result.Title.empty()) data->SetTitle(result.Title);
   if (result.Table.ColumnWidths().empty()) {
     String widths;
     for (Integer c = 0; c < result.Table.ColumnCount(); ++c) widths += c == 0 ? "80" : ",80";
     result.Table.SetColumnWidths(widths);
   }
-  data->SetTable(std::move(result.Table));
-  data->OriginalVariables = data->DataBox().ColumnCount();
-  data->SetObservations();
-  data->UpdateWidth();
-  data->ClassifyVariables();
-  ChangeFrontDataWindow(data);
+  const Integer columns = result.Table.ColumnCount();
+  DataWindow* data = OpenDataWindow(std::move(result.Table), columns, result.Title);
   if (!result.Message.empty()) Platform::ShowAlert(result.Message);
   const String nonNumbers = data->NonNumberMessage();
   if (!nonNumbers.empty()) Platform::ShowAlert(nonNumbers);

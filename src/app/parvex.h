@@ -15,6 +15,7 @@
 #include "data/childwindow.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "data/datawindowshell.h"
 #include "platform/app.h"
 #include "platform/menus.h"
 #include "platform/types.h"
@@ -22,7 +23,7 @@
 
 class LogWindow;
 
-class Parvex : public Platform::AppShell {
+class Parvex : public Platform::AppShell, public DataWindowShell {
  public:
   Parvex();
   ~Parvex() override;
@@ -32,11 +33,12 @@ class Parvex : public Platform::AppShell {
   DataWindow* FrontDataWindow = nullptr;
   // A child window's data set became active: makes it the front one when it
   // is not already.
-  void CheckFrontDataWindow(DataWindow* w);
+  void CheckFrontDataWindow(DataWindow* w) override;
   // The old front data window hides its legend and Edit > Colour empties;
   // the new one (w, or with null the first other open data window) shows
   // its own.
-  void ChangeFrontDataWindow(DataWindow* w);
+  void ChangeFrontDataWindow(DataWindow* w) override;
+  DataWindow* FrontData() const override { return FrontDataWindow; }
 
   // Registers a window just opened on the front data set with it (its
   // Children and UpdateChild, and the window's ChildID). Null: the message
@@ -70,10 +72,10 @@ class Parvex : public Platform::AppShell {
   DataWindow* OpenTable(DataFiles::ReadResult result);
 
   // ---- Edit > Colour, filled by the front data window.
-  void BuildColourMenu(DataWindow* data);
-  void ClearColourMenu();
+  void BuildColourMenu(DataWindow* data) override;
+  void ClearColourMenu() override;
   // Moves the tick to the data window's colour variable.
-  void TickColourMenu(DataWindow* data);
+  void TickColourMenu(DataWindow* data) override;
 
   // ---- The shell's own windows (for tests)
   Platform::TopWindow* AboutWindow() const { return about_.lock().get(); }

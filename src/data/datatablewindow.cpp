@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/parvex.h"
 #include "data/datafile.h"
+#include "data/datawindowshell.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -13,6 +13,8 @@
 namespace {
 constexpr Integer kInitialWidth = 300;
 constexpr Integer kHeight = 400;
+
+DataWindowShell& Shell() { return DataWindowShell::Current(); }
 }  // namespace
 
 DataTableWindow::DataTableWindow() { data_.View = this; }
@@ -79,11 +81,11 @@ void DataTableWindow::OnUpdateMenus(Platform::MenuModel& menus) {
 void DataTableWindow::OnOpened() {
   // A new data window takes over as the front one; the one before hides
   // its legend.
-  App().ChangeFrontDataWindow(&data_);
+  Shell().ChangeFrontDataWindow(&data_);
 }
 
 void DataTableWindow::OnActivated() {
-  if (!closing_) App().CheckFrontDataWindow(&data_);
+  if (!closing_) Shell().CheckFrontDataWindow(&data_);
 }
 
 void DataTableWindow::OnClosing() {
@@ -101,10 +103,10 @@ void DataTableWindow::OnClosing() {
   }
   // Only the front data window owns Edit > Colour; another one closing
   // leaves it alone.
-  if (App().FrontDataWindow == &data_) App().ChangeFrontDataWindow(nullptr);
+  if (Shell().FrontData() == &data_) Shell().ChangeFrontDataWindow(nullptr);
 }
 
-bool DataTableWindow::IsFrontData() const { return App().FrontDataWindow == &data_; }
+bool DataTableWindow::IsFrontData() const { return Shell().FrontData() == &data_; }
 
 // ---- What the data set tells its window
 
@@ -124,9 +126,9 @@ void DataTableWindow::DataChanged() {
     // A column added while the data set stays front can be chosen at once.
     if (menuVariables_ != data_.Variable) {
       menuVariables_ = data_.Variable;
-      App().BuildColourMenu(&data_);
+      Shell().BuildColourMenu(&data_);
     } else {
-      App().TickColourMenu(&data_);
+      Shell().TickColourMenu(&data_);
     }
   }
 }
@@ -184,7 +186,7 @@ void DataTableWindow::HideMe() {
   // Their conditions stay in force while they are hidden.
   ShowSliceWindows(false);
   if (legend_ && !legend_->IsClosed()) legend_->Hide();
-  App().ClearColourMenu();
+  Shell().ClearColourMenu();
 }
 
 void DataTableWindow::ShowMe() {
@@ -192,7 +194,7 @@ void DataTableWindow::ShowMe() {
   ShowSliceWindows(true);
   if (legend_ && !legend_->IsClosed() && data_.ColourVariable > 0) legend_->Show();
   menuVariables_ = data_.Variable;
-  App().BuildColourMenu(&data_);
+  Shell().BuildColourMenu(&data_);
 }
 
 void DataTableWindow::SetRowSelected(Integer row, bool selected) {
@@ -243,3 +245,11 @@ void DataTableWindow::CopyTable() {
 }
 
 DataWindow* NewDataWindow() { return &Platform::Open<DataTableWindow>()->Data(); }
+
+DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const String& title) {
+  DataWindow* data = NewDataWindow();
+  if (!title.empty()) data->SetTitle(title);
+  data->Fill(std::move(table), editableColumns);
+  Shell().ChangeFrontDataWindow(data);
+  return data;
+}

@@ -77,8 +77,11 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   bool hidden_ = false;
 };
 
-// Opens a new data window as every creator starts: "Untitled", a table of
-// one column and no rows, the front data window. The creator then fills
-// DataBox(), sets OriginalVariables, calls SetObservations, UpdateWidth and
-// ClassifyVariables, and App().ChangeFrontDataWindow.
+// Opens a new, empty data window: "Untitled", a table of one column and no
+// rows, the front data window. OpenDataWindow is what creators call.
 DataWindow* NewDataWindow();
+
+// The creator of every data window on screen (open, paste, the generators,
+// Sample, Slice): a new window titled title (kept "Untitled" when empty)
+// whose data set is Filled with the table, then made the front data window.
+DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const String& title);

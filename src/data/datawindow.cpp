@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/colours.h"
 #include "data/numbercell.h"
+#include "data/plotdatasource.h"
 #include "numerics/axes.h"
 #include "numerics/sorting.h"
-#include "plot/graphs.h"
-#include "plot/plotclass.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 
 namespace {
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+// The vector index of a 1-based position.
+constexpr auto* At = &Platform::Index;
 
 Integer FindName(const std::vector<String>& names, const String& name) {
   if (name.empty()) return 0;
@@ -69,6 +71,20 @@ void DataWindow::ShowMe() {
 }
 
 PlotDataSource& DataWindow::PlotSource() { return *plotSource_; }
+
+void DataWindow::Fill(CellTable table, Integer editableColumns) {
+  SetTable(std::move(table));
+  OriginalVariables = editableColumns;
+  SetObservations();
+  UpdateWidth();
+  ClassifyVariables();
+}
+
+std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editableColumns) {
+  auto data = std::make_unique<DataWindow>();
+  data->Fill(std::move(table), editableColumns);
+  return data;
+}
 
 DataWindow::~DataWindow() {
   // Children that outlive their data window must not reach back into it.

@@ -177,6 +177,13 @@ class DataWindow {
   void UpdateSliced();
 
   // ---- Building and classifying ----
+  // What every creator of a data set does, in this order: takes the table,
+  // keeps its first editableColumns columns editable (OriginalVariables),
+  // SetObservations, UpdateWidth, ClassifyVariables. Making the window the
+  // front one is left to the window's creator (OpenDataWindow).
+  void Fill(CellTable table, Integer editableColumns);
+  // A data set never shown (computations, tests, benchmarks), filled.
+  static std::unique_ptr<DataWindow> Create(CellTable table, Integer editableColumns);
   void SetObservations();
   void ClassifyVariables();
   void GetGroups();

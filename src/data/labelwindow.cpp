@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/colours.h"
 #include "data/datawindow.h"
 #include "numerics/axes.h"
-#include "plot/graphs.h"
 #include "platform/numtext.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/onebased.h"
 #include "platform/types.h"
 
 class StringVector {
@@ -13,7 +14,7 @@ class StringVector {
   std::vector<String> Name = std::vector<String>(1);
 
   // The number of texts: the upper bound of Name.
-  Integer Number() const { return Name.empty() ? 0 : static_cast<Integer>(Name.size()) - 1; }
+  Integer Number() const { return Platform::UpperBound(Name); }
   // Texts 1 to Number, each followed by the platform's line end.
   String ToString() const;
   // True when one of the texts equals text, letter case ignored.

@@ -7,17 +7,15 @@
 #include <limits>
 
 #include "platform/checked.h"
+#include "platform/onebased.h"
 
 namespace Numerics {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Integer UpperBound(const std::vector<Double>& v) {
-  return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1;
-}
-
-double At(const std::vector<Double>& v, Integer i) { return v[static_cast<std::size_t>(i)]; }
+using Platform::At;
+using Platform::UpperBound;
 
 // Neumaier's compensated sum: the rounding error of every addition is kept
 // and added back at the end, so the result is as if summed in twice the

@@ -14,6 +14,7 @@
 #include <numeric>
 
 #include "numerics/matrix.h"
+#include "platform/onebased.h"
 
 namespace {
 
@@ -234,7 +235,7 @@ void Matrix::Eigenvector(Double lambda, std::vector<Double>& v) {
 Matrix Matrix::Eigenmatrix(const std::vector<Double>& eigenvalues) {
   Decompose();
   std::fill(decomposition_.handedOut.begin(), decomposition_.handedOut.end(), 0);
-  const Integer m = eigenvalues.empty() ? 0 : static_cast<Integer>(eigenvalues.size()) - 1;
+  const Integer m = Platform::UpperBound(eigenvalues);
   Matrix result(Rows, m);
   std::vector<Double> v;
   for (Integer i = 1; i <= m; ++i) {

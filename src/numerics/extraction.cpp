@@ -3,8 +3,10 @@
 #include "platform/coop.h"
 
 #include <algorithm>
+#include <array>
 
 #include "numerics/transforms.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 
 namespace Numerics {
@@ -25,17 +27,14 @@ class Reader {
   }
   double Value(Integer variable, Integer i) const { return data_.Continuous(variable, i); }
   bool Sliced(Integer i) const {
-    return i < static_cast<Integer>(data_.Sliced.size()) && data_.Sliced[static_cast<std::size_t>(i)];
+    return i < static_cast<Integer>(data_.Sliced.size()) && data_.Sliced[Platform::Index(i)];
   }
   Integer Code(Integer category, Integer i) const {
     if (category < 0 || category > data_.Code.Rows() || i > data_.Code.Columns()) return 0;
     return data_.Code(category, i);
   }
   bool HasText(Integer category, Integer i) const { return !data_.CategoricalText(category, i).empty(); }
-  Integer Groups(Integer category) const {
-    if (category < 1 || category >= static_cast<Integer>(data_.Groups.size())) return 0;
-    return data_.Groups[static_cast<std::size_t>(category)];
-  }
+  Integer Groups(Integer category) const { return Platform::CheckedElement(data_.Groups, category); }
 
  private:
   const DataWindow& data_;
@@ -45,6 +44,112 @@ void Empty(std::vector<double>& v) { v.assign(1, 0.0); }
 void Empty(std::vector<Integer>& v) { v.assign(1, 0); }
 void Empty(std::vector<bool>& v) { v.assign(1, false); }
 
+// The one reader of the usable observations that every extractor below is
+// written on. Its filters stack, and an observation is kept only when it
+// passes every one:
+//   slice      the observation lies inside the current slice (always);
+//   presence   every variable read (Read) is present;
+//   transform  each value read with a transform is valid for it;
+//   cut        the code of each Cut category equals its level, as given (or
+//              one of its two levels);
+//   group      the Grouped variable's cell is not empty and its code lies
+//              within its level list (1 to Groups), so a level list out of
+//              date with the cells never yields a code beyond it;
+// Visit walks the observations in increasing order, empties the data
+// window's Map first and appends every kept observation to it, so Map(k) is
+// the observation behind element k of whatever the visitor appends.
+// Censoring flags are no filter: the visitor reads them (CensoringFlag).
+class UsableObservations {
+ public:
+  explicit UsableObservations(DataWindow& data) : data_(data), reader_(data) {}
+
+  // Reads the variable (at most three); with a transform, the value must be
+  // valid for it.
+  UsableObservations& Read(Integer variable, const String* transform = nullptr) {
+    reads_[readCount_++] = {variable, TransformRule(transform ? *transform : String()), transform != nullptr};
+    return *this;
+  }
+  // At most two cuts.
+  UsableObservations& Cut(Integer category, Integer level, Integer orLevel = kNoLevel) {
+    cuts_[cutCount_++] = {category, level, orLevel};
+    return *this;
+  }
+  UsableObservations& Grouped(Integer grouping) {
+    grouping_ = grouping;
+    levels_ = reader_.Groups(grouping);
+    return *this;
+  }
+
+  // The values of the variables read for one kept observation, in the order
+  // they were read, as they stand.
+  using Values = std::array<double, 3>;
+  // Value x of the k-th variable read (from 0), transformed by its transform.
+  double Transformed(std::size_t k, double x) const { return reads_[k].transformed ? reads_[k].rule.Apply(x) : x; }
+  Integer GroupCode(Integer i) const { return reader_.Code(grouping_, i); }
+  Integer Code(Integer category, Integer i) const { return reader_.Code(category, i); }
+  Integer Levels() const { return levels_; }
+
+  template <class Keep>
+  void Visit(Keep keep) {
+    Empty(data_.Map);
+    // A copy whose address never escapes, so that the filters stay in
+    // registers while the outputs grow.
+    const UsableObservations filters = *this;
+    Values values{};
+    for (Integer i = 1; i <= filters.reader_.Observations(); ++i) {
+      Platform::YieldNow();
+      if (!filters.Keeps(i, values)) continue;
+      data_.Map.push_back(i);
+      keep(i, values);
+    }
+  }
+
+ private:
+  [[gnu::always_inline]] bool Keeps(Integer i, Values& values) const {
+    for (std::size_t k = 0; k < readCount_; ++k)
+      if (!reader_.Present(reads_[k].variable, i)) return false;
+    if (grouping_ >= 0 && !reader_.HasText(grouping_, i)) return false;
+    if (!reader_.Sliced(i)) return false;
+    for (std::size_t k = 0; k < readCount_; ++k) {
+      values[k] = reader_.Value(reads_[k].variable, i);
+      if (reads_[k].transformed && !reads_[k].rule.Okay(values[k])) return false;
+    }
+    for (std::size_t k = 0; k < cutCount_; ++k) {
+      const Integer code = reader_.Code(cuts_[k].category, i);
+      if (code != cuts_[k].level && code != cuts_[k].orLevel) return false;
+    }
+    if (grouping_ >= 0) {
+      const Integer code = reader_.Code(grouping_, i);
+      if (code < 1 || code > levels_) return false;
+    }
+    return true;
+  }
+
+  // No level code is negative, so this level is never met.
+  static constexpr Integer kNoLevel = -1;
+  struct Variable {
+    Integer variable = 0;
+    TransformRule rule{String()};
+    bool transformed = false;
+  };
+  struct CutLevel {
+    Integer category = 0;
+    Integer level = 0;
+    Integer orLevel = kNoLevel;
+  };
+
+  DataWindow& data_;
+  Reader reader_;
+  std::array<Variable, 3> reads_;
+  std::size_t readCount_ = 0;
+  std::array<CutLevel, 2> cuts_;
+  std::size_t cutCount_ = 0;
+  Integer grouping_ = -1;  // none
+  Integer levels_ = 0;
+};
+
+using Values = UsableObservations::Values;
+
 // Counts of levels 1 to G, all 0; element 0 is kept as the caller had it.
 void PrepareCounts(std::vector<double>& counts, Integer levels) {
   double first = counts.empty() ? 0.0 : counts[0];
@@ -52,113 +157,88 @@ void PrepareCounts(std::vector<double>& counts, Integer levels) {
   counts[0] = first;
 }
 
+// The values of a grouped extraction: each kept observation's value, its
+// group code, and the count of its group.
+void VisitGrouped(UsableObservations& usable, std::vector<double>& values, std::vector<Integer>& groups,
+                  std::vector<double>& counts, bool transformed) {
+  PrepareCounts(counts, usable.Levels());
+  usable.Visit([&](Integer i, const Values& v) {
+    const Integer code = usable.GroupCode(i);
+    values.push_back(transformed ? usable.Transformed(0, v[0]) : v[0]);
+    groups.push_back(code);
+    counts[Platform::Index(code)] += 1;
+  });
+}
+
 }  // namespace
 
 void NumericalData(DataWindow& data, Integer variable, std::vector<double>& values, const String& transform) {
-  Reader r(data);
-  const TransformRule transformRule(transform);
   Empty(values);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(variable, i) || !r.Sliced(i) || !transformRule.Okay(r.Value(variable, i))) continue;
-    values.push_back(transformRule.Apply(r.Value(variable, i)));
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(variable, &transform);
+  usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
 }
 
 void NumericalDataBi(DataWindow& data, Integer xVariable, Integer yVariable, std::vector<double>& x,
                      std::vector<double>& y, Integer category, Integer level, const String& xTransform,
                      const String& yTransform) {
-  Reader r(data);
-  const TransformRule xTransformRule(xTransform);
-  const TransformRule yTransformRule(yTransform);
   Empty(x);
   Empty(y);
-  Empty(data.Map);
-  if (category < 0) return;
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (category > 0 && r.Code(category, i) != level) continue;
-    if (!r.Present(xVariable, i) || !r.Present(yVariable, i) || !r.Sliced(i)) continue;
-    if (!xTransformRule.Okay(r.Value(xVariable, i)) || !yTransformRule.Okay(r.Value(yVariable, i))) continue;
-    x.push_back(xTransformRule.Apply(r.Value(xVariable, i)));
-    y.push_back(yTransformRule.Apply(r.Value(yVariable, i)));
-    data.Map.push_back(i);
+  if (category < 0) {
+    Empty(data.Map);
+    return;
   }
+  UsableObservations usable(data);
+  usable.Read(xVariable, &xTransform).Read(yVariable, &yTransform);
+  if (category > 0) usable.Cut(category, level);
+  usable.Visit([&](Integer, const Values& v) {
+    x.push_back(usable.Transformed(0, v[0]));
+    y.push_back(usable.Transformed(1, v[1]));
+  });
 }
 
 void NumericalDataTri(DataWindow& data, Integer xVariable, Integer yVariable, Integer zVariable, std::vector<double>& x,
                       std::vector<double>& y, std::vector<double>& z, const String& xTransform,
                       const String& yTransform, const String& zTransform) {
-  Reader r(data);
-  const TransformRule xTransformRule(xTransform);
-  const TransformRule yTransformRule(yTransform);
-  const TransformRule zTransformRule(zTransform);
   Empty(x);
   Empty(y);
   Empty(z);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(xVariable, i) || !r.Present(yVariable, i) || !r.Present(zVariable, i) || !r.Sliced(i)) continue;
-    if (!xTransformRule.Okay(r.Value(xVariable, i)) || !yTransformRule.Okay(r.Value(yVariable, i)) ||
-        !zTransformRule.Okay(r.Value(zVariable, i)))
-      continue;
-    x.push_back(xTransformRule.Apply(r.Value(xVariable, i)));
-    y.push_back(yTransformRule.Apply(r.Value(yVariable, i)));
-    z.push_back(zTransformRule.Apply(r.Value(zVariable, i)));
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(xVariable, &xTransform).Read(yVariable, &yTransform).Read(zVariable, &zTransform);
+  usable.Visit([&](Integer, const Values& v) {
+    x.push_back(usable.Transformed(0, v[0]));
+    y.push_back(usable.Transformed(1, v[1]));
+    z.push_back(usable.Transformed(2, v[2]));
+  });
 }
 
 void NumericalCut(DataWindow& data, Integer variable, Integer category, Integer level, std::vector<double>& values,
                   const String& transform) {
-  Reader r(data);
-  const TransformRule transformRule(transform);
   Empty(values);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(variable, i) || !r.Sliced(i) || r.Code(category, i) != level) continue;
-    if (!transformRule.Okay(r.Value(variable, i))) continue;
-    values.push_back(transformRule.Apply(r.Value(variable, i)));
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(variable, &transform).Cut(category, level);
+  usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
 }
 
 void NumericalCutCut(DataWindow& data, Integer variable, Integer firstCategory, Integer firstLevel,
                      Integer secondCategory, Integer secondLevel, std::vector<double>& values) {
-  Reader r(data);
   Empty(values);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(variable, i) || !r.Sliced(i)) continue;
-    if (r.Code(firstCategory, i) != firstLevel || r.Code(secondCategory, i) != secondLevel) continue;
-    values.push_back(r.Value(variable, i));
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(variable).Cut(firstCategory, firstLevel).Cut(secondCategory, secondLevel);
+  usable.Visit([&](Integer, const Values& v) { values.push_back(v[0]); });
 }
 
 void NumericalCutTwoGroups(DataWindow& data, Integer variable, Integer category, Integer firstLevel,
                            Integer secondLevel, std::vector<double>& values, std::vector<Integer>& groups,
                            const String& transform) {
-  Reader r(data);
-  const TransformRule transformRule(transform);
   Empty(values);
   Empty(groups);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(variable, i) || !r.Sliced(i)) continue;
-    Integer code = r.Code(category, i);
-    if (code != firstLevel && code != secondLevel) continue;
-    if (!transformRule.Okay(r.Value(variable, i))) continue;
-    values.push_back(r.Value(variable, i));
-    data.Map.push_back(i);
-    groups.push_back(code == firstLevel ? 1 : 2);
-  }
+  UsableObservations usable(data);
+  usable.Read(variable, &transform).Cut(category, firstLevel, secondLevel);
+  usable.Visit([&](Integer i, const Values& v) {
+    values.push_back(v[0]);
+    groups.push_back(usable.Code(category, i) == firstLevel ? 1 : 2);
+  });
 }
 
 void NumericalCutBi(const std::vector<double>& x, const std::vector<double>& y, const std::vector<Integer>& codes,
@@ -176,81 +256,49 @@ void NumericalCutBi(const std::vector<double>& x, const std::vector<double>& y, 
 
 void NumericalDataGroup(DataWindow& data, Integer variable, Integer grouping, std::vector<double>& values,
                         std::vector<Integer>& groups, std::vector<double>& counts, const String& transform) {
-  Reader r(data);
-  const TransformRule transformRule(transform);
   Empty(values);
   Empty(groups);
-  Empty(data.Map);
-  Integer levels = r.Groups(grouping);
-  PrepareCounts(counts, levels);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(variable, i) || !r.HasText(grouping, i) || !r.Sliced(i)) continue;
-    if (!transformRule.Okay(r.Value(variable, i))) continue;
-    Integer code = r.Code(grouping, i);
-    if (code < 1 || code > levels) continue;  // a level list out of date with the cells
-    values.push_back(transformRule.Apply(r.Value(variable, i)));
-    groups.push_back(code);
-    counts[static_cast<std::size_t>(code)] += 1;
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(variable, &transform).Grouped(grouping);
+  VisitGrouped(usable, values, groups, counts, true);
 }
 
 void NumericalDataBiGroup(DataWindow& data, Integer xVariable, Integer yVariable, Integer grouping,
                           std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& groups) {
-  Reader r(data);
   Empty(x);
   Empty(y);
   Empty(groups);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(xVariable, i) || !r.Present(yVariable, i) || !r.HasText(grouping, i) || !r.Sliced(i)) continue;
-    Integer code = r.Code(grouping, i);
-    if (code < 1) continue;
-    x.push_back(r.Value(xVariable, i));
-    y.push_back(r.Value(yVariable, i));
-    groups.push_back(code);
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(xVariable).Read(yVariable).Grouped(grouping);
+  usable.Visit([&](Integer i, const Values& v) {
+    x.push_back(v[0]);
+    y.push_back(v[1]);
+    groups.push_back(usable.GroupCode(i));
+  });
 }
 
 void NumericalCutGroup(DataWindow& data, Integer variable, Integer category, Integer level, Integer grouping,
                        std::vector<double>& values, std::vector<Integer>& groups, std::vector<double>& counts) {
-  Reader r(data);
   Empty(values);
   Empty(groups);
-  Empty(data.Map);
-  Integer levels = r.Groups(grouping);
-  PrepareCounts(counts, levels);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(variable, i) || !r.Sliced(i) || r.Code(category, i) != level || !r.HasText(grouping, i)) continue;
-    Integer code = r.Code(grouping, i);
-    if (code < 1 || code > levels) continue;
-    values.push_back(r.Value(variable, i));
-    groups.push_back(code);
-    counts[static_cast<std::size_t>(code)] += 1;
-    data.Map.push_back(i);
-  }
+  UsableObservations usable(data);
+  usable.Read(variable).Cut(category, level).Grouped(grouping);
+  VisitGrouped(usable, values, groups, counts, false);
 }
 
 namespace {
 
 void Censored(DataWindow& data, Integer timeVariable, Integer censoringVariable, bool withinLevel, Integer category,
               Integer level, std::vector<double>& times, std::vector<bool>& censored) {
-  Reader r(data);
   Empty(times);
   Empty(censored);
-  Empty(data.Map);
-  for (Integer i = 1; i <= r.Observations(); ++i) {
-    Platform::YieldNow();
-    if (!r.Present(timeVariable, i) || !r.Sliced(i)) continue;
-    if (withinLevel && r.Code(category, i) != level) continue;
-    times.push_back(r.Value(timeVariable, i));
-    data.Map.push_back(i);
+  UsableObservations usable(data);
+  usable.Read(timeVariable);
+  if (withinLevel) usable.Cut(category, level);
+  usable.Visit([&](Integer i, const Values& v) {
+    times.push_back(v[0]);
     censored.push_back(censoringVariable != 0 && Platform::SameText(data.Categorical(censoringVariable, i), "Yes"));
-  }
+  });
 }
 
 }  // namespace

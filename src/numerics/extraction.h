@@ -7,7 +7,16 @@
 // it passes the member's category and transform tests, appends the kept
 // values (1-based arrays, element 0 unused) and appends the observation
 // number to Map. Afterwards Map(k) is the observation behind element k of
-// every output, and describes only this latest extraction.
+// every output, and describes only this latest extraction. Every extractor
+// is written on the same reader of the usable observations, whose filters
+// (presence, slice, transform, category level, group, and the censoring
+// flag it reads) stack, so that the extractors keep the same observations
+// for the same tests.
+//
+// A grouped extractor keeps only the observations whose grouping cell is not
+// empty and whose level code lies within the grouping variable's level list
+// (1 to Groups), so a level list out of date with the cells never yields a
+// code beyond it.
 //
 // Variables are continuous-variable numbers as DataWindow::ContinuousID gives
 // them, categories categorical-variable numbers as CategoricalID gives them,

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/onebased.h"
+
 namespace Numerics {
 
 namespace {
@@ -80,7 +82,7 @@ void Fourier1(std::vector<double>& data, Integer nn, Integer isign) {
 }
 
 void RealFFT(std::vector<double>& data, Integer isign) {
-  const Integer last = data.empty() ? 0 : static_cast<Integer>(data.size()) - 1;
+  const Integer last = Platform::UpperBound(data);
   // One value is its own transform in both directions (F(0) = x(1)); there is
   // no highest-frequency element to fill.
   if (last < 2) return;

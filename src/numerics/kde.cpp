@@ -5,6 +5,7 @@
 
 #include "numerics/fft.h"
 #include "platform/checked.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 
 namespace KernelDensityEstimation {
@@ -145,7 +146,7 @@ bool Locate(double x, double lo, double hi, Integer N, double delta, Integer& j,
 // lo is then added to element N.
 void BinDensity(const std::vector<double>& values, double lo, double hi, Integer N, std::vector<double>& cells) {
   cells.assign(static_cast<std::size_t>(N) + 1, 0.0);
-  const Integer last = values.empty() ? 0 : static_cast<Integer>(values.size()) - 1;
+  const Integer last = Platform::UpperBound(values);
   Integer n = 0;
   for (Integer i = 1; i <= last; ++i) {
     if (std::isfinite(values[static_cast<std::size_t>(i)])) ++n;
@@ -201,7 +202,7 @@ void KDE1Average(const std::vector<double>& levels, const std::vector<char>& cou
     std::vector<double> weight(static_cast<std::size_t>(N) + 1, 0.0);
     std::vector<double> sum(static_cast<std::size_t>(N) + 1, 0.0);
     const double delta = (hi - lo) / static_cast<double>(N);
-    const Integer last = values.empty() ? 0 : static_cast<Integer>(values.size()) - 1;
+    const Integer last = Platform::UpperBound(values);
     for (Integer i = 1; i <= last; ++i) {
       const std::size_t at = static_cast<std::size_t>(i);
       if (at >= counted.size() || at >= levels.size() || counted[at] == 0) continue;

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/onebased.h"
 #include "platform/types.h"
 
 namespace KernelDensityEstimation {
@@ -82,7 +83,7 @@ void KDE1Average(const DataSet& data, Integer variable, const std::vector<double
                  std::vector<double>& average, double lo, double hi) {
   std::vector<double> levels;
   std::vector<char> counted;
-  CountedLevels(data, variable, values.empty() ? 0 : static_cast<Integer>(values.size()) - 1, levels, counted);
+  CountedLevels(data, variable, Platform::UpperBound(values), levels, counted);
   KDE1Average(levels, counted, values, average, lo, hi);
 }
 

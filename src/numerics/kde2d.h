@@ -17,6 +17,7 @@
 
 #include "numerics/kde.h"
 #include "platform/grid.h"
+#include "platform/onebased.h"
 #include "platform/types.h"
 
 namespace KernelDensityEstimation {
@@ -40,7 +41,7 @@ void KDEAverage(const DataSet& data, Integer variable, std::vector<double>& x, s
                 Grid<double>& grid) {
   std::vector<double> levels;
   std::vector<char> counted;
-  CountedLevels(data, variable, x.empty() ? 0 : static_cast<Integer>(x.size()) - 1, levels, counted);
+  CountedLevels(data, variable, Platform::UpperBound(x), levels, counted);
   KDEAverage(levels, counted, x, y, n, grid);
 }
 

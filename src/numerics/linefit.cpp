@@ -5,12 +5,13 @@
 #include <limits>
 
 #include "numerics/descriptive.h"
+#include "platform/onebased.h"
 
 namespace Numerics {
 
 namespace {
 
-std::size_t UpperBound(const std::vector<double>& v) { return v.empty() ? 0 : v.size() - 1; }
+using Platform::UpperIndex;
 
 // Elements 0 to n of v: the mean of a longer companion array is taken over
 // the points that are fitted, never beyond them.
@@ -26,7 +27,7 @@ std::vector<double> Head(const std::vector<double>& v, std::size_t n) {
 // calendar year, a serial number) and can lose every digit of the slope.
 void LeastSquaresLine(const std::vector<double>& x, const std::vector<double>& y, std::vector<double>& coefficients) {
   // A shorter y is a caller's error; the fit then uses the pairs there are.
-  std::size_t n = std::min(UpperBound(x), UpperBound(y));
+  std::size_t n = std::min(UpperIndex(x), UpperIndex(y));
   double meanX = Mean(x.size() == n + 1 ? x : Head(x, n));
   double meanY = Mean(y.size() == n + 1 ? y : Head(y, n));
   double sxy = 0;
@@ -43,7 +44,7 @@ void LeastSquaresLine(const std::vector<double>& x, const std::vector<double>& y
 
 void WeightedLeastSquares(const std::vector<double>& x, const std::vector<double>& y,
                           const std::vector<double>& weights, std::vector<double>& coefficients) {
-  std::size_t n = std::min({UpperBound(x), UpperBound(y), UpperBound(weights)});
+  std::size_t n = std::min({UpperIndex(x), UpperIndex(y), UpperIndex(weights)});
   double total = Sum(weights.size() == n + 1 ? weights : Head(weights, n));
   double meanX = WeightedSum(x.size() == n + 1 ? x : Head(x, n), weights) / total;
   double meanY = 0;
@@ -63,7 +64,7 @@ void WeightedLeastSquares(const std::vector<double>& x, const std::vector<double
 
 double ResidualStandardDeviation(const std::vector<double>& x, const std::vector<double>& y,
                                  const std::vector<double>& coefficients) {
-  std::size_t n = std::min(UpperBound(x), UpperBound(y));
+  std::size_t n = std::min(UpperIndex(x), UpperIndex(y));
   if (coefficients.size() < 2) return std::numeric_limits<double>::quiet_NaN();
   double s = 0;
   for (std::size_t i = 1; i <= n; ++i) {
@@ -75,19 +76,19 @@ double ResidualStandardDeviation(const std::vector<double>& x, const std::vector
 
 double WeightedSum(const std::vector<double>& values, const std::vector<double>& weights) {
   double s = 0;
-  for (std::size_t i = 1; i <= std::min(UpperBound(values), UpperBound(weights)); ++i) s += values[i] * weights[i];
+  for (std::size_t i = 1; i <= std::min(UpperIndex(values), UpperIndex(weights)); ++i) s += values[i] * weights[i];
   return s;
 }
 
 double WeightedSumSquares(const std::vector<double>& values, const std::vector<double>& weights) {
   double s = 0;
-  for (std::size_t i = 1; i <= std::min(UpperBound(values), UpperBound(weights)); ++i) s += values[i] * values[i] * weights[i];
+  for (std::size_t i = 1; i <= std::min(UpperIndex(values), UpperIndex(weights)); ++i) s += values[i] * values[i] * weights[i];
   return s;
 }
 
 double WeightedSumCross(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& weights) {
   double s = 0;
-  for (std::size_t i = 1; i <= std::min({UpperBound(x), UpperBound(y), UpperBound(weights)}); ++i) s += x[i] * y[i] * weights[i];
+  for (std::size_t i = 1; i <= std::min({UpperIndex(x), UpperIndex(y), UpperIndex(weights)}); ++i) s += x[i] * y[i] * weights[i];
   return s;
 }
 

@@ -6,11 +6,12 @@
 
 #include "numerics/descriptive.h"
 #include "numerics/sorting.h"
+#include "platform/onebased.h"
 
 namespace Numerics {
 namespace {
 
-Integer UpperBound(std::size_t size) { return size == 0 ? 0 : static_cast<Integer>(size) - 1; }
+using Platform::UpperBound;
 
 // Ranks of observations 1 to n of v (element 0 unused) in their own order.
 // Sets untied to whether no two values were equal.
@@ -31,7 +32,7 @@ std::vector<Double> ObservationRanks(const std::vector<Double>& v, Integer n, bo
 
 Double RanksAverage(std::vector<Double>& values, std::vector<Double>& ranks,
                     std::vector<Integer>& index) {
-  Integer n = UpperBound(values.size());
+  Integer n = UpperBound(values);
   SortingRoutines::DoQuickSort(values, index);
   ranks.assign(static_cast<std::size_t>(n) + 1, 0.0);
   for (Integer i = 1; i <= n; ++i) ranks[static_cast<std::size_t>(i)] = static_cast<double>(i);
@@ -58,7 +59,7 @@ Double RanksAverage(std::vector<Double>& values, std::vector<Double>& ranks,
 }
 
 Double CorrelationSpearman(const std::vector<Double>& x, const std::vector<Double>& y) {
-  Integer n = std::min(UpperBound(x.size()), UpperBound(y.size()));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   if (n < 2) return std::numeric_limits<double>::quiet_NaN();
   bool untiedX = false, untiedY = false;
   std::vector<Double> rx = ObservationRanks(x, n, untiedX);

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/onebased.h"
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::size_t UpperBound(const std::vector<double>& v) { return v.empty() ? 0 : v.size() - 1; }
+using Platform::UpperIndex;
 
 // Marks a fit that cannot be made: every number of the record is NaN.
 void MarkSingular(RegressionSolution& s, std::size_t p) {
@@ -33,7 +35,7 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
   std::size_t p = terms < 0 ? 0 : static_cast<std::size_t>(terms);
   auto result = std::make_shared<RegressionSolution>(static_cast<Integer>(p));
   result->Origin = origin;
-  std::size_t n = std::min(UpperBound(x), UpperBound(y));
+  std::size_t n = std::min(UpperIndex(x), UpperIndex(y));
   result->DegreesOfFreedom = static_cast<Integer>(n) - static_cast<Integer>(p);
   const int first = origin ? 1 : 0;
 

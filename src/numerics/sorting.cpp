@@ -4,10 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/onebased.h"
+
 namespace {
 
-// The upper bound of a 1-based array: its last usable position.
-Integer UpperBound(std::size_t size) { return size == 0 ? 0 : static_cast<Integer>(size) - 1; }
+using Platform::UpperBound;
 
 // Above this many values the quick sort gives way to a stable sort: the
 // Lomuto scheme costs n^2/2 comparisons on long runs of equal keys (0/1 data,
@@ -22,10 +23,10 @@ bool NumberBefore(double a, double b) { return !std::isnan(a) && (std::isnan(b) 
 
 template <typename T>
 void PermuteAlike(const std::vector<Integer>& index, std::vector<T>& values) {
-  Integer n = UpperBound(values.size());
+  Integer n = UpperBound(values);
   if (n < 1) return;
   std::vector<T> copy(values.begin(), values.end());
-  Integer limit = std::min(n, UpperBound(index.size()));
+  Integer limit = std::min(n, UpperBound(index));
   for (Integer j = 1; j <= limit; ++j) {
     Integer from = index[static_cast<std::size_t>(j)];
     if (from >= 1 && from <= n) values[static_cast<std::size_t>(j)] = copy[static_cast<std::size_t>(from)];
@@ -55,7 +56,7 @@ Integer Split(std::vector<Double>& values, std::vector<Integer>& index, Integer 
 
 void QuickSort(std::vector<Double>& values, std::vector<Integer>& index, Integer first,
                Integer last) {
-  Integer n = std::min(UpperBound(values.size()), UpperBound(index.size()));
+  Integer n = std::min(UpperBound(values), UpperBound(index));
   if (first < 1) first = 1;
   if (last > n) last = n;
   // The two parts of a split are disjoint, so sorting the smaller one by a
@@ -74,7 +75,7 @@ void QuickSort(std::vector<Double>& values, std::vector<Integer>& index, Integer
 }
 
 void DoQuickSort(std::vector<Double>& values, std::vector<Integer>& index) {
-  Integer n = UpperBound(values.size());
+  Integer n = UpperBound(values);
   Numerics::IdentityPermutation(n, index);
   bool descent = false;
   for (Integer k = 1; k < n && !descent; ++k)
@@ -117,7 +118,7 @@ void OneSort(std::vector<Double>& values) {
 }
 
 void OneSortDescending(std::vector<Double>& values) {
-  Integer n = UpperBound(values.size());
+  Integer n = UpperBound(values);
   for (Integer i = 1; i < n; ++i) {
     double b = values[static_cast<std::size_t>(i)];
     Integer c = i;
@@ -170,7 +171,7 @@ void PermuteBoolean(const std::vector<Integer>& index, std::vector<bool>& values
 }
 
 void InvertPermutation(std::vector<Integer>& perm) {
-  Integer n = UpperBound(perm.size());
+  Integer n = UpperBound(perm);
   if (n < 1) return;
   std::vector<Integer> t(perm.size(), 0);
   for (Integer i = 1; i <= n; ++i) {

@@ -1,13 +1,14 @@
 #include "numerics/vectors.h"
 
 #include "numerics/sorting.h"
+#include "platform/onebased.h"
 
 Integer DoubleVector::Number() const {
-  return Element.empty() ? 0 : static_cast<Integer>(Element.size()) - 1;
+  return Platform::UpperBound(Element);
 }
 
 void DoubleVector::Sort() { Numerics::OneSort(Element); }
 
 Integer IntegerVector::Number() const {
-  return Element.empty() ? 0 : static_cast<Integer>(Element.size()) - 1;
+  return Platform::UpperBound(Element);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "data/colours.h"
 #include "platform/export.h"
 #include "platform/files.h"
 #include "platform/pictures.h"
@@ -20,17 +21,8 @@ class TopWindow;
 
 namespace Graphs {
 
-// --- Colours (every result is opaque) -----------------------------------
-// Each channel v becomes Truncate(v + f·(255 − v)): f = 0 keeps the colour,
-// f = 1 gives white.
-Platform::Rgb Lighter(const Platform::Rgb& c, double f);
-Platform::Rgb Lighten(const Platform::Rgb& c);
-Platform::Rgb VeryLight(const Platform::Rgb& c);
-// Grey with every channel Round(255·x).
-Platform::Rgb GreyLevel(double x);
-// Blue for a missing level (x < 0); green fading to black from 0 to 0.5;
-// black to red from 0.5 to 1.
-Platform::Rgb ShadeColour(double x);
+// The colour helpers (Lighter, VeryLight, ShadeColour, ...) are in data/colours.h:
+// the data table colours its cells and legend with them.
 
 // --- Plot pictures ----------------------------------------------------------
 // The complete text form of the plot as last drawn: its primitives in a

@@ -5,6 +5,7 @@
 
 #include "numerics/axes.h"
 #include "platform/checked.h"
+#include "platform/onebased.h"
 #include "platform/textmetrics.h"
 #include "plot/graphs.h"
 
@@ -24,19 +25,13 @@ std::function<void(const String&)>& LogSink() {
   return sink;
 }
 
-// The highest element of a 1-based array; an empty array has none.
-Integer UpperBound(const std::vector<double>& points) {
-  return points.empty() ? 0 : static_cast<Integer>(points.size()) - 1;
-}
+using Platform::At;
+using Platform::UpperBound;
 
 // The upper bound of the complete pairs: an unpaired last element is ignored.
 Integer PairedBound(const std::vector<double>& points) {
   Integer u = UpperBound(points);
   return u - u % 2;
-}
-
-double At(const std::vector<double>& points, Integer i) {
-  return points[static_cast<std::size_t>(i)];
 }
 
 const Rgb kBlack(0, 0, 0);

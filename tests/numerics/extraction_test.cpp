@@ -1,6 +1,7 @@
 #include "numerics/extraction.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -223,6 +224,42 @@ TEST(GroupedExtraction, CodesAndCountsEveryLevel) {
   EXPECT_EQ(groups.size(), 1u);
   EXPECT_EQ(counts.size(), 3u);
   EXPECT_EQ(counts[1] + counts[2], 0);
+}
+
+// A level list out of date with the cells names fewer levels than the codes
+// do: every grouped extractor leaves out the codes beyond it (and so never
+// counts past the end of its counts).
+TEST(GroupedExtraction, LeavesOutCodesBeyondTheLevelList) {
+  Fixture f(kSix, true);
+  const Integer g = f.C("g");
+  ASSERT_EQ(f.Level("g", "B"), 1);  // B is the larger level inside the slice
+  ASSERT_EQ(f.w->Groups[static_cast<std::size_t>(g)], 2);
+  f.w->Groups[static_cast<std::size_t>(g)] = 1;  // A (code 2) is beyond the list
+
+  struct Case {
+    const char* extractor;
+    std::function<void(std::vector<Integer>&)> extract;
+  };
+  std::vector<double> x, y, counts;
+  const std::vector<Case> cases = {
+      {"NumericalDataGroup", [&](std::vector<Integer>& groups) {
+         NumericalDataGroup(*f.w, f.V("x"), g, x, groups, counts, "");
+       }},
+      {"NumericalDataBiGroup", [&](std::vector<Integer>& groups) {
+         NumericalDataBiGroup(*f.w, f.V("x"), f.V("y"), g, x, y, groups);
+       }},
+      {"NumericalCutGroup", [&](std::vector<Integer>& groups) {
+         NumericalCutGroup(*f.w, f.V("x"), 0, 0, g, x, groups, counts);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extractor);
+    std::vector<Integer> groups;
+    c.extract(groups);
+    EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 6}));
+    EXPECT_EQ(Tail(groups), (std::vector<Integer>{1, 1}));
+    EXPECT_EQ(Tail(x), (std::vector<double>{2, 1}));
+  }
 }
 
 TEST(CensoredExtraction, FlagsYesInAnyLetterCase) {

@@ -14,11 +14,8 @@ std::unique_ptr<DataWindow> Window() {
   DataFiles::ReadResult r =
       DataFiles::ReadDataText("Age,Height,Sex\n31,1.62,F\n45,1.80,M\n27,1.71,F\n52,1.58,F\n38,1.77,M\n");
   EXPECT_TRUE(r.Opened);
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(r.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
+  const Integer columns = r.Table.ColumnCount();
+  std::unique_ptr<DataWindow> w = DataWindow::Create(std::move(r.Table), columns);
   EXPECT_EQ(w->ContinuousID("Age"), 1);
   EXPECT_EQ(w->ContinuousID("Height"), 2);
   EXPECT_EQ(w->CategoricalID("Sex"), 1);

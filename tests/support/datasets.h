@@ -15,12 +15,8 @@ namespace TestDriver {
 inline std::unique_ptr<DataWindow> DataSetFromText(const String& text) {
   DataFiles::ReadResult r = DataFiles::ReadDataText(text);
   EXPECT_TRUE(r.Opened) << r.Message;
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(r.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
 }
 
 }  // namespace TestDriver
