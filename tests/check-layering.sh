@@ -19,12 +19,6 @@ if [ "$mode" = qt ]; then
   exit 0
 fi
 
-# TEMPORARY ALLOWANCE, to be deleted when the variable-menu fillers leave
-# analysis/ (the windows work moves them below both window folders). Each
-# entry: a file of src/ and the header it may include against the table.
-temporary_allowance=(
-  "plots/scatterwindow.cpp analysis/analysiswindow.h"
-)
 
 declare -A allowed special
 while read -r line; do
@@ -66,11 +60,6 @@ while IFS= read -r hit; do
     continue
   fi
   [[ ${allowed[$from]} == *" $to "* ]] && continue
-  temporary=0
-  for entry in "${temporary_allowance[@]}"; do
-    [ "$entry" = "$file $target" ] && temporary=1
-  done
-  [ $temporary = 1 ] && continue
   echo "src/$file includes $target: $from may not reach $to"
   failures=$((failures + 1))
 done < <(grep -rnE '^\s*#\s*include\s*"[a-z0-9_]+/[^"]+"' "$top/src" --include='*.h' --include='*.cpp')
