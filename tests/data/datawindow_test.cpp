@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"text first", {"a", "1", "2", "3"}, false, false, 0},
         TypingCase{"all missing", {"", "", ""}, false, false, 0},
         TypingCase{"later junk counts as missing", {"1", "2", "n/a", "4", "0.25x", "6"}, true, false, 2},
-        TypingCase{"exponent is not a number", {"1e5", "2", "3"}, false, false, 0},
-        TypingCase{"lone minus is a number", {"-", "2", "3", "4", "5", "6"}, true, false, 0}),
+        TypingCase{"exponent forms are numbers", {"1e5", "2", "3"}, true, false, 0},
+        TypingCase{"lone sign or point is missing", {"1", "-", "3", "+", "5", ".", "7", "1.2.3"}, true, false, 4},
+        TypingCase{"lone minus first is text", {"-", "2", "3", "4", "5", "6"}, false, false, 0}),
     [](const ::testing::TestParamInfo<TypingCase>& info) {
       String n;
       for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
@@ -118,6 +119,28 @@ TEST(Classify, NonNumbersAreMissingNotZero) {
   EXPECT_EQ(w->NonNumberMessage(),
             "Some cells of numeric columns are not numbers and are treated as missing values: \"a\" 1 cell.");
   EXPECT_EQ(Open("a\n1\n2\n")->NonNumberMessage(), "");
+}
+
+TEST(Classify, ExponentFormsAreContinuousWithTheirValues) {
+  auto w = Open(Column({"1e12", "2.5E-3", "-4e+2", "7", "", "1E3", "-2.5e-1"}));
+  const Integer c = w->ContinuousID("x");
+  ASSERT_EQ(c, 1);
+  EXPECT_TRUE(w->IsContinuous("x"));
+  EXPECT_EQ(w->NonNumberCells[1], 0);
+  const double expected[] = {1e12, 2.5e-3, -400, 7, 0, 1000, -0.25};
+  for (Integer i = 1; i <= 7; ++i) {
+    EXPECT_EQ(w->Present(c, i) != 0, i != 5) << i;
+    if (i != 5) {
+      EXPECT_EQ(w->Continuous(c, i), expected[i - 1]) << i;
+    }
+  }
+  // Few values: a possible grouping variable whose levels are the texts.
+  auto g = Open(Column({"1e3", "2E3", "1e3", "2E3", "1e3", "2E3", "1e3", "2E3", "1e3", "2E3", "1e3"}));
+  const Integer v = g->CategoricalID("x");
+  ASSERT_GT(v, 0);
+  EXPECT_TRUE(g->PossiblyContinuous[static_cast<std::size_t>(v)]);
+  EXPECT_EQ(Levels(*g, v), (std::vector<String>{"1e3", "2E3"}));
+  EXPECT_EQ(g->Continuous(g->ContinuousID("x"), 2), 2000.0);
 }
 
 TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
