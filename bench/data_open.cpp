@@ -25,6 +25,7 @@
 #include "data/datatablewindow.h"
 #include "platform/window.h"
 #include "data/datawindow.h"
+#include "data/workers.h"
 #include "platform/text.h"
 
 namespace {
@@ -99,9 +100,12 @@ std::unique_ptr<DataWindow> OpenWindow(const std::string& path) {
   return w;
 }
 
+// The second argument is the threads the reading and classifying may use
+// (0: every core).
 void BM_OpenLargeCsvClassified(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   const std::string path = BenchFile(rows);
+  Workers::SetThreadCount(static_cast<int>(state.range(1)));
   const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
   double peakMb = 0;
   for (auto _ : state) {
@@ -116,11 +120,18 @@ void BM_OpenLargeCsvClassified(benchmark::State& state) {
     w.reset();
     state.ResumeTiming();
   }
+  Workers::SetThreadCount(0);
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file_size"] = peakMb / fileMb;
 }
-BENCHMARK(BM_OpenLargeCsvClassified)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000)->Arg(10000000);
+BENCHMARK(BM_OpenLargeCsvClassified)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000000, 0})
+    ->Args({1000000, 1});
 
 // The same file as the user opens it: read, classified and shown in a data
 // window whose list scrolls to its last row.

@@ -768,9 +768,16 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   try {
     std::ifstream in(fsPath, std::ios::binary);
     if (!in) return Refuse("Could not open \"" + name + "\" for reading.");
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // A megabyte at a time into room reserved whole: the text's pages are
+    // written once, not first cleared and then read into.
+    text.reserve(static_cast<std::size_t>(size));
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      const std::streamsize got = in.gcount();
+      if (got > 0) text.append(buffer.data(), static_cast<std::size_t>(got));
+      if (!in) break;
+    }
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open \"" + name + "\".");
   }
