@@ -26,6 +26,20 @@ struct Waiting {
 
 thread_local Waiting* waitingOn = nullptr;
 
+// The tasks one after the other on this thread, all of them even when one
+// throws, as on many threads.
+void RunHere(Integer tasks, const std::function<void(Integer)>& task) {
+  std::exception_ptr error;
+  for (Integer k = 0; k < tasks; ++k) {
+    try {
+      task(k);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
+
 }  // namespace
 
 void Nudge() {
@@ -49,7 +63,7 @@ bool ThreadCountSet() { return threadCount > 0; }
 void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting) {
   const Integer threads = std::min<Integer>(tasks, ThreadCount());
   if (threads <= 1) {
-    for (Integer k = 0; k < tasks; ++k) task(k);
+    RunHere(tasks, task);
     return;
   }
   std::atomic<Integer> next{0};
@@ -94,7 +108,7 @@ void Run(Integer tasks, const std::function<void(Integer)>& task, const std::fun
     }
   }
   if (pool.empty()) {
-    for (Integer k = 0; k < tasks; ++k) task(k);
+    RunHere(tasks, task);
     return;
   }
   {

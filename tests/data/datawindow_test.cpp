@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/datafile.h"
+#include "data/workers.h"
 #include "numerics/axes.h"
 #include "platform/text.h"
 
@@ -141,6 +142,44 @@ TEST(Classify, ExponentFormsAreContinuousWithTheirValues) {
   EXPECT_TRUE(g->PossiblyContinuous[static_cast<std::size_t>(v)]);
   EXPECT_EQ(Levels(*g, v), (std::vector<String>{"1e3", "2E3"}));
   EXPECT_EQ(g->Continuous(g->ContinuousID("x"), 2), 2000.0);
+}
+
+// Classified on one thread or many, a data set has the same arrays.
+TEST(Classify, TheSameOnAnyNumberOfThreads) {
+  String text = "id,few,text,junk,exp,blank\n";
+  for (int i = 0; i < 3000; ++i) {
+    text += std::to_string(i) + "," + std::to_string(i % 7) + ".5,t" + std::to_string(i % 11) + "," +
+            (i % 13 != 1 ? std::to_string(i % 5) : String("n/a")) + "," + std::to_string(i % 4) + "e" + std::to_string(i % 3) +
+            "," + (i % 2 ? "" : "-") + "\n";
+  }
+  Workers::SetThreadCount(1);
+  auto one = Open(text);
+  for (int threads : {2, 3, 8}) {
+    Workers::SetThreadCount(threads);
+    auto many = Open(text);
+    ASSERT_EQ(many->ContinuousVariable, one->ContinuousVariable) << threads;
+    ASSERT_EQ(many->CategoricalVariable, one->CategoricalVariable) << threads;
+    EXPECT_EQ(many->PossiblyContinuous, one->PossiblyContinuous) << threads;
+    EXPECT_EQ(many->Values, one->Values) << threads;
+    EXPECT_EQ(many->NonNumberCells, one->NonNumberCells) << threads;
+    EXPECT_EQ(many->Groups, one->Groups) << threads;
+    for (std::size_t v = 1; v < one->CategoricalVariable.size(); ++v) {
+      EXPECT_EQ(Levels(*many, static_cast<Integer>(v)), Levels(*one, static_cast<Integer>(v))) << threads;
+      for (Integer i = 1; i <= one->Observations; ++i)
+        ASSERT_EQ(many->Code(static_cast<Integer>(v), i), one->Code(static_cast<Integer>(v), i)) << threads << " " << v;
+    }
+    for (std::size_t c = 1; c < one->ContinuousVariable.size(); ++c)
+      for (Integer i = 1; i <= one->Observations; ++i) {
+        ASSERT_EQ(many->Present(static_cast<Integer>(c), i), one->Present(static_cast<Integer>(c), i)) << threads;
+        ASSERT_EQ(many->Continuous(static_cast<Integer>(c), i), one->Continuous(static_cast<Integer>(c), i)) << threads;
+      }
+  }
+  Workers::SetThreadCount(0);
+  // The few-valued columns group, the id does not.
+  EXPECT_GT(one->CategoricalID("few"), 0);
+  EXPECT_GT(one->CategoricalID("exp"), 0);
+  EXPECT_EQ(one->CategoricalID("id"), 0);
+  EXPECT_EQ(one->NonNumberCells[static_cast<std::size_t>(one->ContinuousID("junk"))], 231);
 }
 
 TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
