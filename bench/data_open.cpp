@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/parvex.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
@@ -35,7 +37,10 @@ std::string BenchFile(int rows) {
       (std::filesystem::temp_directory_path() / ("parvex_bench_" + std::to_string(rows) + "_rows.csv")).string();
   static std::map<int, bool> written;
   if (written[rows]) return path;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  // Written under a name of this process's own and then renamed, so that two
+  // benchmark runs at once never read a half-written file.
+  const std::string part = path + "." + std::to_string(::getpid());
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
   out << "id,group,smoker,region,a,b,c,d,e,f\n";
   static const char* groups[] = {"A", "B", "C"};
   static const char* smoker[] = {"Yes", "No"};
@@ -65,6 +70,7 @@ std::string BenchFile(int rows) {
     out << line;
   }
   out.close();
+  std::filesystem::rename(part, path);
   written[rows] = true;
   return path;
 }
