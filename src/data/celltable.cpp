@@ -462,7 +462,7 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
   SetColumnCount(columns);
   base_.resize(static_cast<std::size_t>(baseWidth_));
   std::vector<std::vector<std::pair<Integer, String>>> longCells(static_cast<std::size_t>(baseWidth_));
-  Workers::Run(baseWidth_, [&](Integer c) {
+  Workers::RunOver(total, baseWidth_, [&](Integer c) {
     const std::size_t k = static_cast<std::size_t>(c);
     base_[k] = JoinColumn(parts, k, longCells[k]);
   });

@@ -352,7 +352,7 @@ void DataWindow::BuildArrays() {
   }
   // The columns apart, on every core: each fills only its own arrays.
   std::vector<LevelDictionary> levels(At(columns));
-  Workers::Run(columns, [&](Integer col) {
+  Workers::RunOver(n, columns, [&](Integer col) {
     if (numericColumn[At(col)])
       groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &levels[At(col)]) ? 1 : 0;
     else
@@ -457,7 +457,7 @@ void DataWindow::GetGroupsQuiet() {
   BinaryVariables = 0;
   const std::vector<char> inside(Sliced.begin(), Sliced.end());
   // Each variable writes only its own row of Code and its own levels.
-  Workers::Run(categorical, [&](Integer k) { GetGroupInside(k + 1, inside); });
+  Workers::RunOver(Observations, categorical, [&](Integer k) { GetGroupInside(k + 1, inside); });
   UpdateVariableTally();
 }
 

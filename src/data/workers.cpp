@@ -132,4 +132,9 @@ void Run(Integer tasks, const std::function<void(Integer)>& task, const std::fun
   if (error) std::rethrow_exception(error);
 }
 
+void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task) {
+  if (items < 65536 && !ThreadCountSet()) RunHere(tasks, task);
+  else Run(tasks, task);
+}
+
 }  // namespace Workers

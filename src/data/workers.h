@@ -26,6 +26,11 @@ bool ThreadCountSet();
 // the calling thread, one after the other, and whileWaiting is not called.
 void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting = {});
 
+// Run for tasks over about items items each (rows, observations): on the
+// calling thread alone when they are too few to be worth the threads (below
+// 65,536), unless a thread count was set.
+void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task);
+
 // From a task of Run: asks the waiting thread to call whileWaiting soon.
 // Does nothing where the task runs on the calling thread.
 void Nudge();
