@@ -456,8 +456,7 @@ void DataWindow::GetGroupsQuiet() {
   NonIndexVariables = 0;
   BinaryVariables = 0;
   const std::vector<char> inside(Sliced.begin(), Sliced.end());
-  // Each variable writes only its own row of Code and its own levels.
-  Workers::RunOver(Observations, categorical, [&](Integer k) { GetGroupInside(k + 1, inside); });
+  for (Integer v = 1; v <= categorical; ++v) GetGroupInside(v, inside);
   UpdateVariableTally();
 }
 
