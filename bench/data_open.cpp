@@ -1,13 +1,14 @@
 // Opening a large comma-separated file into a classified data window, and the
 // two changes users make most on such a table: reclassifying (after a Types
 // change) and changing the slice. A full rebuild of the typed arrays, as
-// after a cell of the table changed, is measured too. Targets on the reference machine: opening
-// at most 1 s with peak memory at most 4 times the file size, reclassifying
-// at most 0.3 s, a slice change at most 0.1 s.
+// after a cell of the table changed, is measured too. Each runs at 10^5, 10^6
+// and 10^7 rows, so that growth shows: opening should grow linearly with the
+// rows (10^7 rows at most 11 times 10^6), with peak memory at most twice the
+// file. On the reference machine 10^6 rows should open in about 0.15 s,
+// reclassifying in at most 0.3 s, a slice change in at most 0.1 s.
 //
-// The file (1,000,000 rows: an integer id, three categorical columns, six
-// numeric columns with one decimal) is written on first use to the temporary
-// folder.
+// The files (rows of an integer id, three categorical columns, six numeric
+// columns with one decimal) are written on first use to the temporary folder.
 
 #include <benchmark/benchmark.h>
 
@@ -15,25 +16,31 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/parvex.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
 #include "platform/window.h"
 #include "data/datawindow.h"
+#include "data/workers.h"
 #include "platform/text.h"
 
 namespace {
 
-constexpr int kRows = 1000000;
-
-std::string BenchFile() {
-  static const std::string path = (std::filesystem::temp_directory_path() / "parvex_bench_1m_rows.csv").string();
-  static bool written = false;
-  if (written) return path;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+std::string BenchFile(int rows) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("parvex_bench_" + std::to_string(rows) + "_rows.csv")).string();
+  static std::map<int, bool> written;
+  if (written[rows]) return path;
+  // Written under a name of this process's own and then renamed, so that two
+  // benchmark runs at once never read a half-written file.
+  const std::string part = path + "." + std::to_string(::getpid());
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
   out << "id,group,smoker,region,a,b,c,d,e,f\n";
   static const char* groups[] = {"A", "B", "C"};
   static const char* smoker[] = {"Yes", "No"};
@@ -44,7 +51,7 @@ std::string BenchFile() {
     return static_cast<unsigned>(state >> 33);
   };
   std::string line;
-  for (int i = 1; i <= kRows; ++i) {
+  for (int i = 1; i <= rows; ++i) {
     line = std::to_string(i);
     line += ',';
     line += groups[next() % 3];
@@ -62,7 +69,9 @@ std::string BenchFile() {
     line += '\n';
     out << line;
   }
-  written = true;
+  out.close();
+  std::filesystem::rename(part, path);
+  written[rows] = true;
   return path;
 }
 
@@ -93,8 +102,12 @@ std::unique_ptr<DataWindow> OpenWindow(const std::string& path) {
   return DataWindow::Create(std::move(r.Table), columns);
 }
 
+// The second argument is the threads the reading and classifying may use
+// (0: every core).
 void BM_OpenLargeCsvClassified(benchmark::State& state) {
-  const std::string path = BenchFile();
+  const int rows = static_cast<int>(state.range(0));
+  const std::string path = BenchFile(rows);
+  Workers::SetThreadCount(static_cast<int>(state.range(1)));
   const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
   double peakMb = 0;
   for (auto _ : state) {
@@ -102,32 +115,40 @@ void BM_OpenLargeCsvClassified(benchmark::State& state) {
     ResetPeak();
     auto w = OpenWindow(path);
     const long peak = StatusKb("VmHWM:");
-    if (!w || w->Observations != kRows) state.SkipWithError("the file did not open");
+    if (!w || w->Observations != rows) state.SkipWithError("the file did not open");
     peakMb = std::max(peakMb, static_cast<double>(peak - before) / 1024.0);
     benchmark::DoNotOptimize(w);
     state.PauseTiming();
     w.reset();
     state.ResumeTiming();
   }
+  Workers::SetThreadCount(0);
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file_size"] = peakMb / fileMb;
 }
-BENCHMARK(BM_OpenLargeCsvClassified)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLargeCsvClassified)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000000, 0})
+    ->Args({1000000, 1});
 
 // The same file as the user opens it: read, classified and shown in a data
 // window whose list scrolls to its last row.
 void BM_OpenLargeCsvIntoADataWindow(benchmark::State& state) {
-  const std::string path = BenchFile();
+  const int rows = static_cast<int>(state.range(0));
+  const std::string path = BenchFile(rows);
   App();
   for (auto _ : state) {
     App().OpenDataFile(path);
     DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
-    if (!w || w->Data().Observations != kRows) {
+    if (!w || w->Data().Observations != rows) {
       state.SkipWithError("the file did not open");
       break;
     }
-    w->DataList->SetScrollPosition(kRows - 1);
+    w->DataList->SetScrollPosition(rows - 1);
     Platform::AppShell::ProcessPendingEvents();
     state.PauseTiming();
     w->Close();
@@ -135,15 +156,23 @@ void BM_OpenLargeCsvIntoADataWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenLargeCsvIntoADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLargeCsvIntoADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
-DataWindow& SharedWindow() {
-  static std::unique_ptr<DataWindow> w = OpenWindow(BenchFile());
+// One window of the given rows at a time: a window of 10^7 rows holds
+// gigabytes.
+DataWindow& SharedWindow(int rows) {
+  static int shared = 0;
+  static std::unique_ptr<DataWindow> w;
+  if (shared != rows) {
+    w.reset();
+    w = OpenWindow(BenchFile(rows));
+    shared = rows;
+  }
   return *w;
 }
 
 void BM_ReclassifyLargeTableAfterTypes(benchmark::State& state) {
-  DataWindow& w = SharedWindow();
+  DataWindow& w = SharedWindow(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     // Edit > Types makes a numeric grouping candidate a grouping variable.
     state.PauseTiming();
@@ -156,17 +185,17 @@ void BM_ReclassifyLargeTableAfterTypes(benchmark::State& state) {
     benchmark::DoNotOptimize(w.Groups.data());
   }
 }
-BENCHMARK(BM_ReclassifyLargeTableAfterTypes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReclassifyLargeTableAfterTypes)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 void BM_RebuildLargeTableAfterACellChange(benchmark::State& state) {
-  DataWindow& w = SharedWindow();
+  DataWindow& w = SharedWindow(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     w.DataBox().SetCell(0, 4, "1.5");  // as a dialog writing into the table does
     w.ClassifyVariables();
     benchmark::DoNotOptimize(w.Groups.data());
   }
 }
-BENCHMARK(BM_RebuildLargeTableAfterACellChange)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RebuildLargeTableAfterACellChange)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 class RegionSlice : public SliceCondition {
  public:
@@ -179,7 +208,7 @@ class RegionSlice : public SliceCondition {
 };
 
 void BM_SliceChangeLargeTable(benchmark::State& state) {
-  DataWindow& w = SharedWindow();
+  DataWindow& w = SharedWindow(static_cast<int>(state.range(0)));
   RegionSlice slice;
   w.AddSlice(&slice);
   w.UpdateSliced();
@@ -191,6 +220,6 @@ void BM_SliceChangeLargeTable(benchmark::State& state) {
   }
   w.RemoveSlice(slice.ChildID);
 }
-BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 }  // namespace

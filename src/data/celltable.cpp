@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/leveldictionary.h"
+#include "data/workers.h"
 
 namespace {
 
@@ -337,7 +338,8 @@ void CellTable::AddField(std::string_view text) {
 }
 
 void CellTable::EndRow() {
-  Touch();
+  // The version moved when the build began and moves again when it ends:
+  // readers building parts of one table on several threads share no counter.
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   for (; fieldInRow_ < baseWidth_; ++fieldInRow_) AppendBaseCell(storedRows_, fieldInRow_, {});
   if (!order_.empty()) order_.push_back(static_cast<std::uint32_t>(storedRows_));
@@ -346,7 +348,139 @@ void CellTable::EndRow() {
   if (storedRows_ == 4096 && expectedBytes_ > 0) ReserveExpected();
 }
 
-void CellTable::EndBuild() {}
+void CellTable::EndBuild() { Touch(); }
+
+std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
+                                                        std::vector<std::pair<Integer, String>>& longCells) {
+  Integer total = 0;
+  bool any = false, allCoded = true;
+  auto part = [&](std::size_t k) -> const Column* {
+    return column < parts[k].base_.size() ? parts[k].base_[column].get() : nullptr;
+  };
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    total += parts[k].storedRows_;
+    if (const Column* c = part(k)) {
+      any = true;
+      allCoded = allCoded && c->coded;
+    }
+  }
+  if (!any) return nullptr;
+  auto joined = std::make_unique<Column>();
+  if (allCoded) {
+    // The texts of the parts in turn, so that they keep the order they first
+    // appear in; each part's numbers are then renumbered into the joined ones.
+    std::vector<std::vector<std::uint32_t>> renumber(parts.size());
+    bool fits = true;
+    for (std::size_t k = 0; k < parts.size() && fits; ++k) {
+      const Column* c = part(k);
+      if (!c) continue;
+      renumber[k].assign(c->hashes.size(), 0);
+      for (std::uint32_t code = 1; code < c->hashes.size() && fits; ++code)
+        fits = CodeOf(*joined, PoolText(*c, code), renumber[k][code]);
+    }
+    if (fits) {
+      Column& m = *joined;
+      m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
+      Integer cell = 0;
+      for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (const Column* c = part(k)) {
+          for (Integer i = 0; i < c->cells; ++i) {
+            const std::uint32_t code = renumber[k][CodeAt(*c, i)];
+            if (code != 0) PutCode(m.packed, m.bits, cell + i, code);
+          }
+          parts[k].base_[column].reset();
+        }
+        cell += parts[k].storedRows_;
+      }
+      m.cells = total;
+      return joined;
+    }
+    joined = std::make_unique<Column>();
+  }
+  // Plain text: the parts' texts one after the other.
+  Column& m = *joined;
+  m.coded = false;
+  m.length.reserve(static_cast<std::size_t>(total));
+  m.blockStart.reserve(static_cast<std::size_t>(total / kBlock + 1));
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    if (const Column* c = part(k)) bytes += c->coded ? c->pool.size() * 2 : c->text.size();
+  m.text.reserve(bytes);
+  Integer cell = 0;
+  auto append = [&](std::string_view text) {
+    if (cell % kBlock == 0) m.blockStart.push_back(m.text.size());
+    if (text.size() >= kLong) {
+      m.length.push_back(kLong);
+      longCells.emplace_back(cell, String(text));
+    } else {
+      m.length.push_back(static_cast<std::uint8_t>(text.size()));
+      m.text.insert(m.text.end(), text.begin(), text.end());
+    }
+    ++cell;
+  };
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const CellTable& p = parts[k];
+    const Column* c = part(k);
+    Integer done = 0;
+    if (c && c->coded) {
+      for (; done < c->cells; ++done) append(PoolText(*c, CodeAt(*c, done)));
+    } else if (c) {
+      std::size_t offset = m.text.size();
+      m.text.insert(m.text.end(), c->text.begin(), c->text.end());
+      for (; done < c->cells; ++done) {
+        if (cell % kBlock == 0) m.blockStart.push_back(offset);
+        const std::uint8_t len = c->length[static_cast<std::size_t>(done)];
+        m.length.push_back(len);
+        if (len == kLong) {
+          auto it = p.extra_.find(KeyOf(done, static_cast<Integer>(column)) | (Key{1} << 63));
+          longCells.emplace_back(cell, it == p.extra_.end() ? String() : it->second);
+        } else {
+          offset += len;
+        }
+        ++cell;
+      }
+    }
+    for (; done < p.storedRows_; ++done) append({});
+    if (c) parts[k].base_[column].reset();
+  }
+  m.cells = total;
+  return joined;
+}
+
+void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
+  *this = CellTable();
+  Touch();
+  if (parts.empty()) return;
+  headings_ = parts[0].headings_;
+  baseWidth_ = parts[0].baseWidth_;
+  Integer total = 0, columns = baseWidth_;
+  for (const CellTable& p : parts) {
+    total += p.storedRows_;
+    columns = std::max(columns, p.columns_);
+  }
+  if (total >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
+  SetColumnCount(columns);
+  base_.resize(static_cast<std::size_t>(baseWidth_));
+  std::vector<std::vector<std::pair<Integer, String>>> longCells(static_cast<std::size_t>(baseWidth_));
+  Workers::RunOver(total, baseWidth_, [&](Integer c) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    base_[k] = JoinColumn(parts, k, longCells[k]);
+  });
+  for (Integer c = 0; c < baseWidth_; ++c)
+    for (auto& [row, text] : longCells[static_cast<std::size_t>(c)]) extra_[KeyOf(row, c) | (Key{1} << 63)] = std::move(text);
+  // The fields of rows longer than the heading, moved down by the rows before.
+  Integer before = 0;
+  for (CellTable& p : parts) {
+    for (const auto& [key, text] : p.extra_) {
+      if (key >> 63) continue;  // a long cell, joined with its column
+      PutExtra(static_cast<Integer>(key >> 24) + before, static_cast<Integer>(key & 0xFFFFFF), text);
+    }
+    before += p.storedRows_;
+    p = CellTable();
+  }
+  rows_ = storedRows_ = total;
+  Touch();
+}
 
 Integer CellTable::MemoryBytes() const {
   Integer bytes = static_cast<Integer>(order_.size() * 4);

@@ -14,6 +14,7 @@
 //
 // Rows and columns are counted from 0 here, as the table control counts them.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -65,12 +66,44 @@ class CellTable {
   // build empties the table; the heading fixes how many fields each row
   // stores in the column stores (a shorter row gets empty cells, the fields
   // of a longer one are stored beside them and the column count grows).
-  // expectedTextBytes, the size of the text to come, is a hint only.
+  // expectedTextBytes, the size of the text to come, is a hint only. The
+  // table counts as changed (Version) when the build begins and ends.
   void BeginBuild(const std::vector<String>& headings, Integer expectedTextBytes = 0);
   void BeginRow();
   void AddField(std::string_view text);
   void EndRow();
   void EndBuild();
+  // Makes the table of tables built apart, each of the rows that follow the
+  // previous one's (as a reader splitting its text does), all begun with the
+  // same headings; the parts are left empty. The columns are joined on up to
+  // Workers::ThreadCount() threads.
+  void JoinBuilt(std::vector<CellTable>& parts);
+
+  // Calls visit(row, text) for every row of a column in order, as CellView
+  // would give it: a plain column's cells are found by carrying their offset
+  // along rather than by adding the lengths before each.
+  template <typename Visit>
+  void VisitColumn(Integer column, Visit&& visit) const {
+    const Column* c = column >= 0 && column < columns_ && column < baseWidth_ ? base_[static_cast<std::size_t>(column)].get() : nullptr;
+    const bool edited = column >= 0 && column < static_cast<Integer>(extraInColumn_.size()) &&
+                        extraInColumn_[static_cast<std::size_t>(column)] > 0;
+    if (!c || c->coded || edited || !order_.empty()) {
+      for (Integer r = 0; r < rows_; ++r) visit(r, CellView(r, column));
+      return;
+    }
+    const Integer stored = std::min(rows_, c->cells);
+    std::size_t offset = 0;
+    for (Integer r = 0; r < stored; ++r) {
+      const std::uint8_t len = c->length[static_cast<std::size_t>(r)];
+      if (len == kLong) {
+        visit(r, BaseCell(r, column));
+        continue;
+      }
+      visit(r, std::string_view(c->text.data() + offset, len));
+      offset += len;
+    }
+    for (Integer r = stored; r < rows_; ++r) visit(r, std::string_view());
+  }
 
   // A column kept as numbers standing for its few distinct texts, for
   // readers that work per text rather than per cell: the count of its
@@ -126,6 +159,9 @@ class CellTable {
   // column has too many texts to stay coded.
   static bool CodeOf(Column& c, std::string_view text, std::uint32_t& code);
   void MakePlain(Integer column);
+  // One column of JoinBuilt; long cells go to longCells (stored row, text).
+  static std::unique_ptr<Column> JoinColumn(std::vector<CellTable>& parts, std::size_t column,
+                                            std::vector<std::pair<Integer, String>>& longCells);
   // Reserves each column's room for the rows the build is expected to reach,
   // so that the stores grow in one step and leave no freed copies behind.
   void ReserveExpected();

@@ -1,6 +1,7 @@
 #include "data/datafile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <unordered_set>
 
 #include "data/numbercell.h"
+#include "data/workers.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
@@ -142,14 +144,19 @@ class FieldSplitter {
  public:
   FieldSplitter(std::string_view text, char separator, char eol) : text_(text), sep_(separator), eol_(eol) {}
 
-  // Calls onField(view) for each field and onRowEnd() after each non-blank
-  // line; stops early when onRowEnd returns false.
+  // Calls onField(view) for each field and onRowEnd(end of the line) after
+  // each non-blank line, from offset from on; stops early when onRowEnd
+  // returns false, and before any line (blank or not) that starts at or
+  // after offset until. Returns the offset where it stopped. Where a line
+  // starts depends only on where the line before it started, so parts of the
+  // text read apart agree with a reading of the whole where their starts do.
   template <typename OnField, typename OnRowEnd>
-  void Run(OnField&& onField, OnRowEnd&& onRowEnd) {
-    const char* p = text_.data();
-    const char* const end = p + text_.size();
+  std::size_t Run(std::size_t from, std::size_t until, OnField&& onField, OnRowEnd&& onRowEnd) {
+    const char* p = text_.data() + from;
+    const char* const end = text_.data() + text_.size();
+    const char* const stop = text_.data() + std::min(until, text_.size());
     const bool spaces = sep_ == ' ';
-    while (p < end) {
+    while (p < stop) {
       if (spaces) p = SkipSpaces(p, end);
       if (p < end && *p == eol_) {
         p = AfterLineEnd(p, end);
@@ -180,8 +187,19 @@ class FieldSplitter {
         p = AfterLineEnd(p, end);
         break;
       }
-      if (!onRowEnd(static_cast<std::size_t>(p - text_.data()))) return;
+      if (!onRowEnd(static_cast<std::size_t>(p - text_.data()))) break;
     }
+    return static_cast<std::size_t>(p - text_.data());
+  }
+
+  // The offset after the first line end at or after offset at; the end of
+  // the text when there is none.
+  std::size_t NextLineStart(std::size_t at) const {
+    if (at >= text_.size()) return text_.size();
+    const void* hit = std::memchr(text_.data() + at, eol_, text_.size() - at);
+    if (!hit) return text_.size();
+    const char* p = static_cast<const char*>(hit);
+    return static_cast<std::size_t>(AfterLineEnd(p, text_.data() + text_.size()) - text_.data());
   }
 
  private:
@@ -395,6 +413,50 @@ void AddNote(ReadResult& r, const String& note) {
   r.Message += note;
 }
 
+// The rows of one part of the text, read into a table of their own.
+struct PartRead {
+  std::size_t start = 0;  // where the part's first line starts
+  std::size_t stop = 0;   // where its reading stopped
+  Integer rows = 0, shortRows = 0, longRows = 0;
+  bool tooWide = false;
+  CellTable table;
+};
+
+// Reads the lines that start from part.start up to until into part.table.
+// report(offset) is called after about every step bytes; it returns false to
+// stop the reading.
+template <typename Report>
+void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std::size_t until, PartRead& part,
+              std::size_t step, Report&& report) {
+  const Integer width = static_cast<Integer>(headings.size());
+  CellTable& table = part.table;
+  table.BeginBuild(headings, static_cast<Integer>(until - part.start));
+  table.BeginRow();
+  Integer fields = 0;
+  std::size_t nextReport = part.start + step;
+  part.stop = splitter.Run(
+      part.start, until,
+      [&](std::string_view f) {
+        if (fields < kMaxColumns) table.AddField(f);
+        else part.tooWide = true;
+        ++fields;
+      },
+      [&](std::size_t consumed) {
+        if (fields < width) ++part.shortRows;
+        if (fields > width) ++part.longRows;
+        table.EndRow();
+        ++part.rows;
+        table.BeginRow();
+        fields = 0;
+        if (consumed >= nextReport) {
+          nextReport = consumed + step;
+          if (!report(consumed)) return false;
+        }
+        return !part.tooWide;
+      });
+  table.EndBuild();
+}
+
 ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1) {
   ReadResult result;
   if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
@@ -403,48 +465,111 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   FieldSplitter splitter(text, sep, eol);
 
   std::vector<String> headings;
-  bool inHeading = true;
-  bool tooWide = false;
-  Integer rows = 0, shortRows = 0, longRows = 0, fields = 0;
-  Integer width = 0;
-  std::size_t nextProgress = 1 << 20;
-  CellTable& table = result.Table;
-  splitter.Run(
+  bool tooWide = false, headed = false;
+  const std::size_t body = splitter.Run(
+      0, text.size(),
       [&](std::string_view f) {
-        if (inHeading) {
-          if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.emplace_back(f);
-          else tooWide = true;
-          return;
-        }
-        if (fields < kMaxColumns) table.AddField(f);
+        if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.emplace_back(f);
         else tooWide = true;
-        ++fields;
       },
-      [&](std::size_t consumed) {
-        if (inHeading) {
-          inHeading = false;
-          width = static_cast<Integer>(headings.size());
-          table.BeginBuild(headings, static_cast<Integer>(text.size() - consumed));
-          table.BeginRow();
-          fields = 0;
-          return !tooWide;
-        }
-        if (fields < width) ++shortRows;
-        if (fields > width) ++longRows;
-        table.EndRow();
-        ++rows;
-        table.BeginRow();
-        fields = 0;
-        if (consumed >= nextProgress) {
-          nextProgress = consumed + (1 << 20);
-          if (options.Progress && !options.Progress(static_cast<double>(consumed) / static_cast<double>(text.size())))
-            throw Cancelled();
-        }
-        return !tooWide;
+      [&](std::size_t) {
+        headed = true;
+        return false;
       });
-  if (tooWide) return Refuse("The file has more columns than a data table can hold (" + std::to_string(kMaxColumns) + ").");
-  if (inHeading) return Refuse("The file holds no data: it is empty.");
-  table.EndBuild();
+  const String tooWideMessage =
+      "The file has more columns than a data table can hold (" + std::to_string(kMaxColumns) + ").";
+  if (tooWide) return Refuse(tooWideMessage);
+  if (!headed) return Refuse("The file holds no data: it is empty.");
+  const Integer width = static_cast<Integer>(headings.size());
+
+  // The body in parts of about equal size, each starting after a line end,
+  // read on as many threads. A part's start may fall inside a quoted field
+  // holding line ends: then the part before it reads past that start, and
+  // the part is read again from where that one stopped.
+  const std::size_t size = text.size();
+  const bool chosen = Workers::ThreadCountSet();
+  const std::size_t threads = static_cast<std::size_t>(Workers::ThreadCount());
+  const std::size_t wanted = chosen ? threads : std::min<std::size_t>(threads, (size - body) / (1 << 18) + 1);
+  std::vector<std::size_t> starts(1, body);
+  for (std::size_t k = 1; k < wanted; ++k) {
+    const std::size_t at = splitter.NextLineStart(body + (size - body) / wanted * k - 1);
+    if (at > starts.back() && at < size) starts.push_back(at);
+  }
+  std::vector<PartRead> parts(starts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) parts[k].start = starts[k];
+  auto untilOf = [&](std::size_t k) { return k + 1 < starts.size() ? starts[k + 1] : size; };
+  auto progress = [&](std::size_t done) {
+    if (options.Progress && !options.Progress(static_cast<double>(done) / static_cast<double>(size))) throw Cancelled();
+  };
+  constexpr std::size_t kMegabyte = 1 << 20;
+  if (parts.size() == 1) {
+    ReadPart(splitter, headings, size, parts[0], kMegabyte, [&](std::size_t consumed) {
+      progress(consumed);
+      return true;
+    });
+  } else {
+    // The threads count what they read and nudge this thread, which shows
+    // it, after every megabyte read in all.
+    std::atomic<std::size_t> read{body};
+    std::atomic<bool> stopped{false};
+    Workers::Run(
+        static_cast<Integer>(parts.size()),
+        [&](Integer k) {
+          FieldSplitter own(text, sep, eol);
+          PartRead& part = parts[static_cast<std::size_t>(k)];
+          std::size_t counted = part.start;
+          ReadPart(own, headings, untilOf(static_cast<std::size_t>(k)), part, kMegabyte / 16, [&](std::size_t consumed) {
+            const std::size_t before = read.fetch_add(consumed - counted);
+            if (before / kMegabyte != (before + consumed - counted) / kMegabyte) Workers::Nudge();
+            counted = consumed;
+            return !stopped;
+          });
+        },
+        [&] {
+          try {
+            progress(std::min<std::size_t>(read, size));
+          } catch (const Cancelled&) {
+            stopped = true;
+            throw;
+          }
+        });
+    // Each part must start where the one before it stopped.
+    std::size_t at = parts[0].stop;
+    for (std::size_t k = 1; k < parts.size() && !parts[k - 1].tooWide; ++k) {
+      PartRead& part = parts[k];
+      if (part.start != at) {
+        const std::size_t until = untilOf(k);
+        part = PartRead();
+        part.start = at;
+        if (at < until) {
+          ReadPart(splitter, headings, until, part, kMegabyte, [&](std::size_t consumed) {
+            progress(consumed);
+            return true;
+          });
+        } else {
+          part.stop = at;  // read whole by the parts before
+        }
+      }
+      at = part.stop;
+    }
+  }
+  Integer rows = 0, shortRows = 0, longRows = 0;
+  for (const PartRead& part : parts) {
+    if (part.tooWide) return Refuse(tooWideMessage);
+    rows += part.rows;
+    shortRows += part.shortRows;
+    longRows += part.longRows;
+  }
+  CellTable& table = result.Table;
+  if (parts.size() == 1) {
+    table = std::move(parts[0].table);
+  } else {
+    std::vector<CellTable> tables;
+    tables.reserve(parts.size());
+    for (PartRead& part : parts) tables.push_back(std::move(part.table));
+    parts.clear();
+    table.JoinBuilt(tables);
+  }
 
   // Headings of the columns that rows longer than the heading line added.
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
@@ -484,6 +609,7 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
     for (const String& f : rows[r]) table.AddField(f);
     table.EndRow();
   }
+  table.EndBuild();
   if (table.ColumnCount() == 0) return Refuse("The brace list holds no data.");
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
@@ -642,9 +768,16 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   try {
     std::ifstream in(fsPath, std::ios::binary);
     if (!in) return Refuse("Could not open \"" + name + "\" for reading.");
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    // A megabyte at a time into room reserved whole: the text's pages are
+    // written once, not first cleared and then read into.
+    text.reserve(static_cast<std::size_t>(size));
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      const std::streamsize got = in.gcount();
+      if (got > 0) text.append(buffer.data(), static_cast<std::size_t>(got));
+      if (!in) break;
+    }
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open \"" + name + "\".");
   }

@@ -6,6 +6,7 @@
 #include "data/colours.h"
 #include "data/numbercell.h"
 #include "data/plotdatasource.h"
+#include "data/workers.h"
 #include "numerics/axes.h"
 #include "numerics/sorting.h"
 #include "platform/checked.h"
@@ -18,11 +19,84 @@ namespace {
 // The vector index of a 1-based position.
 constexpr auto* At = &Platform::Index;
 
+// A set of nonzero 64-bit keys that gives up once it would hold more than
+// its limit.
+class DistinctKeys {
+ public:
+  explicit DistinctKeys(Integer limit) : limit_(limit) {}
+  // False once more than limit distinct keys were added.
+  bool Add(std::uint64_t key) {
+    if (count_ > limit_) return false;
+    if ((count_ + 1) * 2 > static_cast<Integer>(slots_.size())) Grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t pos = Spread(key) & mask;; pos = (pos + 1) & mask) {
+      if (slots_[pos] == key) return true;
+      if (slots_[pos] == 0) {
+        slots_[pos] = key;
+        ++count_;
+        break;
+      }
+    }
+    if (count_ <= limit_) return true;
+    std::vector<std::uint64_t>().swap(slots_);
+    return false;
+  }
+
+ private:
+  static std::size_t Spread(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+  }
+  void Grow() {
+    std::vector<std::uint64_t> slots(slots_.empty() ? 256 : slots_.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::uint64_t key : slots_) {
+      if (key == 0) continue;
+      std::size_t pos = Spread(key) & mask;
+      while (slots[pos] != 0) pos = (pos + 1) & mask;
+      slots[pos] = key;
+    }
+    slots_.swap(slots);
+  }
+  Integer limit_;
+  Integer count_ = 0;
+  std::vector<std::uint64_t> slots_;
+};
+
 Integer FindName(const std::vector<String>& names, const String& name) {
   if (name.empty()) return 0;
   for (std::size_t k = 1; k < names.size(); ++k)
     if (Platform::SameText(names[k], name)) return static_cast<Integer>(k);
   return 0;
+}
+
+// Numbers the texts of a column in d, for observations 1 to observations;
+// returns the count of non-empty cells.
+Integer NumberTexts(const CellTable& table, Integer column, Integer observations, LevelDictionary& d) {
+  d.Reset(observations);
+  Integer filled = 0;
+  const Integer codes = table.ColumnCodeCount(column);
+  if (codes >= 0) {
+    // A column of few distinct texts: number each text once.
+    std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
+    for (Integer i = 1; i <= observations; ++i) {
+      const std::uint32_t code = table.CellCode(i - 1, column);
+      if (code == 0) continue;
+      ++filled;
+      std::uint32_t& number = numberOf[code];
+      if (number == 0) number = d.Intern(table.CodeText(column, code));
+      d.Set(i, number);
+    }
+    return filled;
+  }
+  table.VisitColumn(column, [&](Integer r, std::string_view cell) {
+    if (r >= observations || cell.empty()) return;
+    ++filled;
+    d.Set(r + 1, d.Intern(cell));
+  });
+  return filled;
 }
 
 }  // namespace
@@ -213,8 +287,14 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
     NonNumberCells[At(c)] = junk;
     return few;
   }
-  for (Integer i = 1; i <= Observations; ++i) {
-    const std::string_view cell = table_.CellView(i - 1, column);
+  // Plain text: each cell is parsed once. Its text can only be a level when
+  // the column holds few distinct numbers, which the keys of the numbers
+  // tell without looking at a text again; only then are the texts numbered.
+  DistinctKeys keys(limit);
+  bool keyless = false;
+  table_.VisitColumn(column, [&](Integer r, std::string_view cell) {
+    if (r >= Observations) return;
+    const Integer i = r + 1;
     Double value = 0;
     std::uint64_t key = 0;
     const bool number = ParseNumberCell(cell, value, key);
@@ -223,45 +303,34 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
     Continuous(c, i) = number ? value : 0;
     present += number ? 1 : 0;
     if (few && number) {
-      levels->Set(i, key ? levels->InternKey(key, cell) : levels->Intern(cell));
-      if (levels->Count() > limit) {
-        few = false;
-        levels->Clear();
-      }
+      if (key == 0) keyless = true;
+      else if (!keys.Add(key)) few = false;
     }
-  }
+  });
   Values[At(column) + 1] = present;
   NonNumberCells[At(c)] = junk;
+  if (!few) {
+    if (levels) levels->Clear();
+    return false;
+  }
+  table_.VisitColumn(column, [&](Integer r, std::string_view cell) {
+    if (!few || r >= Observations || !Present(c, r + 1)) return;
+    Double value = 0;
+    std::uint64_t key = 0;
+    ParseNumberCell(cell, value, key);
+    levels->Set(r + 1, key ? levels->InternKey(key, cell) : levels->Intern(cell));
+    // Numbers without a key (an exponent, many digits) were not counted.
+    if (keyless && levels->Count() > limit) {
+      few = false;
+      levels->Clear();
+    }
+  });
   return few;
 }
 
 void DataWindow::BuildTextDictionary(Integer v) {
-  LevelDictionary& d = dictionary_[At(v)];
-  d.Reset(Observations);
   const Integer column = categoricalColumn_[At(v)];
-  Integer filled = 0;
-  const Integer codes = table_.ColumnCodeCount(column);
-  if (codes >= 0) {
-    // A column of few distinct texts: number each text once.
-    std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
-    for (Integer i = 1; i <= Observations; ++i) {
-      const std::uint32_t code = table_.CellCode(i - 1, column);
-      if (code == 0) continue;
-      ++filled;
-      std::uint32_t& number = numberOf[code];
-      if (number == 0) number = d.Intern(table_.CodeText(column, code));
-      d.Set(i, number);
-    }
-    Values[At(column) + 1] = filled;
-    return;
-  }
-  for (Integer i = 1; i <= Observations; ++i) {
-    const std::string_view cell = table_.CellView(i - 1, column);
-    if (cell.empty()) continue;
-    ++filled;
-    d.Set(i, d.Intern(cell));
-  }
-  Values[At(column) + 1] = filled;
+  Values[At(column) + 1] = NumberTexts(table_, column, Observations, dictionary_[At(v)]);
 }
 
 void DataWindow::BuildArrays() {
@@ -290,16 +359,21 @@ void DataWindow::BuildArrays() {
   dictionary_.assign(1, LevelDictionary());
   Continuous.Resize(numeric, n, 0.0);
   Present.Resize(numeric, n, 0);
-  std::vector<LevelDictionary> numericLevels(At(columns));
   for (Integer col = 0; col < columns; ++col) {
     if (!numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
     TreatAsContinuous.push_back(true);
     continuousColumn_.push_back(col);
-    const Integer c = static_cast<Integer>(ContinuousVariable.size()) - 1;
-    columnContinuous_[At(col)] = c;
-    groupingColumn[At(col)] = FillNumericColumn(c, &numericLevels[At(col)]) ? 1 : 0;
+    columnContinuous_[At(col)] = static_cast<Integer>(ContinuousVariable.size()) - 1;
   }
+  // The columns apart, on every core: each fills only its own arrays.
+  std::vector<LevelDictionary> levels(At(columns));
+  Workers::RunOver(n, columns, [&](Integer col) {
+    if (numericColumn[At(col)])
+      groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &levels[At(col)]) ? 1 : 0;
+    else
+      Values[At(col) + 1] = NumberTexts(table_, col, n, levels[At(col)]);
+  });
   CategoricalVariable.assign(1, String());
   TreatAsCategorical.assign(1, false);
   PossiblyContinuous.assign(1, false);
@@ -313,14 +387,8 @@ void DataWindow::BuildArrays() {
     PossiblyContinuous.push_back(isNumeric);
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
-    const Integer v = static_cast<Integer>(CategoricalVariable.size()) - 1;
-    columnCategorical_[At(col)] = v;
-    if (isNumeric) {
-      dictionary_.push_back(std::move(numericLevels[At(col)]));
-    } else {
-      dictionary_.emplace_back();
-      BuildTextDictionary(v);
-    }
+    columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    dictionary_.push_back(std::move(levels[At(col)]));
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
   Group.assign(At(categorical) + 1, StringVector());

@@ -5,25 +5,42 @@
 #include <cstdint>
 #include <system_error>
 
+#include "platform/numtext.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+bool IsExponent(char c) { return c == 'e' || c == 'E'; }
+
 }  // namespace
 
 bool IsNumberCell(std::string_view cell) {
-  if (cell.empty()) return false;
-  const char first = cell[0];
-  if (!(IsDigit(first) || first == '+' || first == '-' || first == '.')) return false;
-  for (std::size_t i = 1; i < cell.size(); ++i) {
-    if (!(IsDigit(cell[i]) || cell[i] == '.')) return false;
+  const std::size_t n = cell.size();
+  std::size_t i = 0;
+  if (i < n && (cell[i] == '+' || cell[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < n && IsDigit(cell[i])) ++i, ++digits;
+  if (i < n && cell[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(cell[i])) ++i, ++digits;
   }
-  return true;
+  if (digits == 0) return false;
+  if (i < n && IsExponent(cell[i])) {
+    ++i;
+    if (i < n && (cell[i] == '+' || cell[i] == '-')) ++i;
+    const std::size_t start = i;
+    while (i < n && IsDigit(cell[i])) ++i;
+    if (i == start) return false;
+  }
+  return i == n;
 }
 
 Double NumberCellValue(std::string_view cell) {
-  // Such a cell is a sign, digits, at most one point with digits, and then
-  // text the conversion ignores (a second point and what follows it).
+  // An exponent is rare in a data cell: the general conversion takes it.
+  for (char c : cell)
+    if (IsExponent(c)) return Platform::TextToNumber(String(cell));
+  // Otherwise the cell is a sign, digits and at most one point.
   std::size_t i = 0;
   const std::size_t n = cell.size();
   bool negative = false;
@@ -95,19 +112,22 @@ bool ParseNumberCell(std::string_view cell, Double& value, std::uint64_t& key) {
       if (digits > 15) break;
     } else if (c == '.') {
       if (++points == 1) pointAt = digits;
-      else break;
+      else return false;
+    } else if (IsExponent(c)) {
+      break;
     } else {
       return false;
     }
   }
   if (i < n) {
-    // More than 15 digits or a second point: the general way.
+    // More than 15 digits or an exponent: the general way.
     if (!IsNumberCell(cell)) return false;
     value = NumberCellValue(cell);
     return true;
   }
+  if (digits == 0) return false;
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const double magnitude = digits == 0 ? 0.0 : static_cast<double>(mantissa) / kPowers[decimals];
+  const double magnitude = static_cast<double>(mantissa) / kPowers[decimals];
   value = sign == 2 ? -magnitude : magnitude;
   key = 1 | (static_cast<std::uint64_t>(sign) << 1) | (static_cast<std::uint64_t>(points) << 3) |
         (static_cast<std::uint64_t>(pointAt) << 4) | (static_cast<std::uint64_t>(digits) << 9) | (mantissa << 13);

@@ -1,9 +1,12 @@
 #pragma once
-// The number test of a data cell and its value. A cell is a number when its
-// first character is a digit, "+", "-" or "." and every further character is
-// a digit or "." (no exponent, no blanks); its value is the text-to-number
-// conversion of the cell (Platform::TextToNumber), so "1.2.3" is 1.2 and a
-// lone "-" is 0.
+// The number test of a data cell and its value. A cell is a number when it is
+// an optional sign ("+" or "-"), digits with at most one point among or
+// around them (at least one digit in all), and optionally an exponent: "e" or
+// "E", an optional sign and at least one digit ("1e12", "2.5E-3", "-4e+2").
+// Nothing else is allowed, no blanks either; so a lone "-", "+" or "." is not
+// a number (a numeric column holds it as a missing value), nor is "1.2.3".
+// Its value is the text-to-number conversion of the cell
+// (Platform::TextToNumber).
 
 #include <cstdint>
 #include <string_view>
@@ -18,6 +21,6 @@ Double NumberCellValue(std::string_view cell);
 
 // IsNumberCell and NumberCellValue in one pass. key is a number that stands
 // for the text exactly (two cells have the same key only when their texts are
-// equal) when the cell is a sign, at most 15 digits and at most one point;
-// otherwise 0.
+// equal) when the cell is a sign, at most 15 digits and at most one point,
+// without an exponent; otherwise 0.
 bool ParseNumberCell(std::string_view cell, Double& value, std::uint64_t& key);

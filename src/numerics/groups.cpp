@@ -33,16 +33,30 @@ Integer CodeAt(const DataWindow& data, Integer category, Integer i) {
 
 // The values of each level, exactly as extracting the variable within each
 // level in turn gives them (present, inside the slice, in observation
-// order), gathered in one pass over the observations instead of one per
-// level. Map ends as the last level's extraction leaves it.
+// order), gathered in two passes over the observations instead of one per
+// level: the first counts each level's values, so that the second fills
+// arrays of their final size. Map ends as the last level's extraction leaves
+// it.
 std::vector<std::vector<double>> ValuesByLevel(DataWindow& data, Integer variable, Integer category, Integer levels) {
-  std::vector<std::vector<double>> byLevel(static_cast<std::size_t>(levels) + 1, std::vector<double>(1, 0.0));
-  if (levels < 1) return byLevel;  // no level, no extraction: Map stays as it was
+  if (levels < 1) return std::vector<std::vector<double>>(1, std::vector<double>(1, 0.0));  // Map stays as it was
+  auto levelAt = [&](Integer i) -> Integer {
+    if (!PresentAt(data, variable, i) || !SlicedAt(data, i)) return 0;
+    const Integer level = CodeAt(data, category, i);
+    return level >= 1 && level <= levels ? level : 0;
+  };
+  std::vector<Integer> counts(static_cast<std::size_t>(levels) + 1, 0);
+  for (Integer i = 1; i <= data.Observations; ++i) ++counts[static_cast<std::size_t>(levelAt(i))];
+  std::vector<std::vector<double>> byLevel(static_cast<std::size_t>(levels) + 1);
+  for (Integer level = 0; level <= levels; ++level) {
+    auto& values = byLevel[static_cast<std::size_t>(level)];
+    values.reserve(static_cast<std::size_t>(level == 0 ? 0 : counts[static_cast<std::size_t>(level)]) + 1);
+    values.push_back(0.0);
+  }
   data.Map.assign(1, 0);
+  data.Map.reserve(static_cast<std::size_t>(counts[static_cast<std::size_t>(levels)]) + 1);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!PresentAt(data, variable, i) || !SlicedAt(data, i)) continue;
-    Integer level = CodeAt(data, category, i);
-    if (level < 1 || level > levels) continue;
+    const Integer level = levelAt(i);
+    if (level == 0) continue;
     byLevel[static_cast<std::size_t>(level)].push_back(data.Continuous(variable, i));
     if (level == levels) data.Map.push_back(i);
   }
@@ -55,9 +69,9 @@ void GroupCounts(DataWindow& data, Integer category, Integer weight, std::vector
   Integer levels = LevelsOf(data, category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (data.CategoricalText(category, i).empty() || !SlicedAt(data, i)) continue;
     Integer level = CodeAt(data, category, i);
     if (level < 1 || level > levels) continue;
+    if (data.CategoricalText(category, i).empty() || !SlicedAt(data, i)) continue;
     if (weight >= 1) {
       if (PresentAt(data, weight, i)) counts[static_cast<std::size_t>(level)] += data.Continuous(weight, i);
     } else {

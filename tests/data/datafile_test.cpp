@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/workers.h"
+
 using DataFiles::ReadDataFile;
 using DataFiles::ReadDataText;
 using DataFiles::ReadResult;
@@ -27,6 +29,29 @@ std::vector<String> Row(const CellTable& t, Integer r) {
 }
 
 using Cells = std::vector<String>;
+
+// Reads on the given number of threads while it lives (and makes the reader
+// split even a short text into that many parts).
+class Threads {
+ public:
+  explicit Threads(int count) { Workers::SetThreadCount(count); }
+  ~Threads() { Workers::SetThreadCount(0); }
+  Threads(const Threads&) = delete;
+  Threads& operator=(const Threads&) = delete;
+};
+
+// Everything a reading gives, cell for cell.
+void ExpectSameReading(const ReadResult& a, const ReadResult& b, const String& what) {
+  ASSERT_EQ(a.Opened, b.Opened) << what;
+  EXPECT_EQ(a.Message, b.Message) << what;
+  ASSERT_EQ(a.Table.ColumnCount(), b.Table.ColumnCount()) << what;
+  ASSERT_EQ(a.Table.RowCount(), b.Table.RowCount()) << what;
+  for (Integer c = 0; c < a.Table.ColumnCount(); ++c) {
+    ASSERT_EQ(a.Table.Heading(c), b.Table.Heading(c)) << what;
+    for (Integer r = 0; r < a.Table.RowCount(); ++r)
+      ASSERT_EQ(a.Table.Cell(r, c), b.Table.Cell(r, c)) << what << " cell " << r << "," << c;
+  }
+}
 
 TEST(DataFileRead, CommaFileWithQuotedFieldsAndMissingMarkers) {
   ReadResult r = ReadDataFile(Fixture("survey.csv"));
@@ -222,6 +247,8 @@ TEST(DataFileRead, MissingFileSaysSo) {
 }
 
 TEST(DataFileRead, ProgressCanStopTheReading) {
+  // Read on one thread, the progress comes after every megabyte.
+  Threads one(1);
   String text = "a,b\n";
   for (int i = 0; i < 300000; ++i) text += "12345,67890\n";
   int calls = 0;
@@ -235,6 +262,26 @@ TEST(DataFileRead, ProgressCanStopTheReading) {
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(r.Opened);
   EXPECT_NE(r.Message.find("stopped"), String::npos);
+}
+
+TEST(DataFileRead, ProgressCanStopAReadingOnManyThreads) {
+  String text = "a,b\n";
+  for (int i = 0; i < 600000; ++i) text += "12345,67890\n";
+  for (int threads : {2, 5}) {
+    Threads use(threads);
+    int calls = 0;
+    DataFiles::ReadOptions options;
+    options.Progress = [&](double fraction) {
+      EXPECT_GT(fraction, 0);
+      EXPECT_LE(fraction, 1);
+      ++calls;
+      return false;
+    };
+    ReadResult r = ReadDataText(text, options);
+    EXPECT_GE(calls, 1) << threads;
+    EXPECT_FALSE(r.Opened) << threads;
+    EXPECT_NE(r.Message.find("stopped"), String::npos) << threads;
+  }
 }
 
 // ---- Writing and reading back -------------------------------------------------------
@@ -266,6 +313,7 @@ TEST(DataFileRoundTrip, RandomTablesSurviveSaveAndReopenCellForCell) {
     // Edits live beside the buffer and must be written too.
     if (nr > 0) t.SetCell(0, 0, RandomCell(gen));
     const String text = DataFiles::WriteDataText(t);
+    Threads use(1 + trial % 4);
     ReadResult back = ReadDataText(text);
     ASSERT_TRUE(back.Opened) << "trial " << trial << ": " << back.Message << "\n" << text;
     ASSERT_EQ(back.Table.ColumnCount(), nc) << "trial " << trial << "\n" << text;
@@ -274,6 +322,57 @@ TEST(DataFileRoundTrip, RandomTablesSurviveSaveAndReopenCellForCell) {
       ASSERT_EQ(back.Table.Heading(c), t.Heading(c)) << "trial " << trial;
       for (int r = 0; r < nr; ++r) ASSERT_EQ(back.Table.Cell(r, c), t.Cell(r, c)) << "trial " << trial << " cell " << r << "," << c << "\n" << text;
     }
+  }
+}
+
+// Random texts of quoted fields holding line ends, stray quotes, blank lines,
+// ragged rows and long cells: read in parts on several threads, they must give
+// what one thread reading the whole gives.
+TEST(DataFileRead, PartsReadOnThreadsGiveTheWholeReading) {
+  static const std::vector<String> pieces = {"a", "7", "1.5", ",", "\"", "\"\"", "\n", "\r", "\r\n", " ", "  ", "\t",
+                                             "*", "x y", "\n\n", "\"q\nr\"", String(300, 'L'), "\xc3\xa9"};
+  std::mt19937 gen(4242);
+  std::uniform_int_distribution<int> length(0, 400), pick(0, static_cast<int>(pieces.size()) - 1);
+  for (int trial = 0; trial < 400; ++trial) {
+    String text = trial % 3 == 0 ? "a b c\n" : trial % 3 == 1 ? "a,b,c\n" : "a\tb\tc\r\n";
+    const int n = length(gen);
+    for (int k = 0; k < n; ++k) text += pieces[static_cast<std::size_t>(pick(gen))];
+    ReadResult whole;
+    {
+      Threads one(1);
+      whole = ReadDataText(text);
+    }
+    for (int threads : {2, 3, 8}) {
+      Threads use(threads);
+      ExpectSameReading(whole, ReadDataText(text), "trial " + std::to_string(trial) + " on " + std::to_string(threads));
+    }
+  }
+}
+
+// Parts whose texts are few each but many together, a column of few texts in
+// one part and many in another, fields beyond the heading's columns in every
+// part.
+TEST(DataFileRead, PartsJoinTheirColumnsWhateverEachKeeps) {
+  String text = "many,mixed,few\n";
+  for (int i = 0; i < 70000; ++i) {
+    text += "t" + std::to_string(i) + "," + (i < 35000 ? std::to_string(i % 3) : std::to_string(i)) + "," +
+            (i % 2 ? "yes" : "");
+    if (i % 9999 == 0) text += ",extra" + std::to_string(i) + "," + String(260, 'w');
+    text += "\n";
+  }
+  ReadResult whole;
+  {
+    Threads one(1);
+    whole = ReadDataText(text);
+  }
+  ASSERT_TRUE(whole.Opened);
+  ASSERT_EQ(whole.Table.RowCount(), 70000);
+  ASSERT_EQ(whole.Table.ColumnCount(), 5);
+  for (int threads : {2, 3, 8}) {
+    Threads use(threads);
+    ReadResult parts = ReadDataText(text);
+    ExpectSameReading(whole, parts, std::to_string(threads) + " threads");
+    EXPECT_EQ(parts.Table.ColumnCodeCount(2), 1);  // "yes" alone stays a few-text column
   }
 }
 

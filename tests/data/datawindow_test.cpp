@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/datafile.h"
+#include "data/workers.h"
 #include "numerics/axes.h"
 #include "platform/text.h"
 
@@ -93,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"text first", {"a", "1", "2", "3"}, false, false, 0},
         TypingCase{"all missing", {"", "", ""}, false, false, 0},
         TypingCase{"later junk counts as missing", {"1", "2", "n/a", "4", "0.25x", "6"}, true, false, 2},
-        TypingCase{"exponent is not a number", {"1e5", "2", "3"}, false, false, 0},
-        TypingCase{"lone minus is a number", {"-", "2", "3", "4", "5", "6"}, true, false, 0}),
+        TypingCase{"exponent forms are numbers", {"1e5", "2", "3"}, true, false, 0},
+        TypingCase{"lone sign or point is missing", {"1", "-", "3", "+", "5", ".", "7", "1.2.3"}, true, false, 4},
+        TypingCase{"lone minus first is text", {"-", "2", "3", "4", "5", "6"}, false, false, 0}),
     [](const ::testing::TestParamInfo<TypingCase>& info) {
       String n;
       for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
@@ -114,6 +116,66 @@ TEST(Classify, NonNumbersAreMissingNotZero) {
   EXPECT_EQ(w->NonNumberMessage(),
             "Some cells of numeric columns are not numbers and are treated as missing values: \"a\" 1 cell.");
   EXPECT_EQ(Open("a\n1\n2\n")->NonNumberMessage(), "");
+}
+
+TEST(Classify, ExponentFormsAreContinuousWithTheirValues) {
+  auto w = Open(Column({"1e12", "2.5E-3", "-4e+2", "7", "", "1E3", "-2.5e-1"}));
+  const Integer c = w->ContinuousID("x");
+  ASSERT_EQ(c, 1);
+  EXPECT_TRUE(w->IsContinuous("x"));
+  EXPECT_EQ(w->NonNumberCells[1], 0);
+  const double expected[] = {1e12, 2.5e-3, -400, 7, 0, 1000, -0.25};
+  for (Integer i = 1; i <= 7; ++i) {
+    EXPECT_EQ(w->Present(c, i) != 0, i != 5) << i;
+    if (i != 5) {
+      EXPECT_EQ(w->Continuous(c, i), expected[i - 1]) << i;
+    }
+  }
+  // Few values: a possible grouping variable whose levels are the texts.
+  auto g = Open(Column({"1e3", "2E3", "1e3", "2E3", "1e3", "2E3", "1e3", "2E3", "1e3", "2E3", "1e3"}));
+  const Integer v = g->CategoricalID("x");
+  ASSERT_GT(v, 0);
+  EXPECT_TRUE(g->PossiblyContinuous[static_cast<std::size_t>(v)]);
+  EXPECT_EQ(Levels(*g, v), (std::vector<String>{"1e3", "2E3"}));
+  EXPECT_EQ(g->Continuous(g->ContinuousID("x"), 2), 2000.0);
+}
+
+// Classified on one thread or many, a data set has the same arrays.
+TEST(Classify, TheSameOnAnyNumberOfThreads) {
+  String text = "id,few,text,junk,exp,blank\n";
+  for (int i = 0; i < 3000; ++i) {
+    text += std::to_string(i) + "," + std::to_string(i % 7) + ".5,t" + std::to_string(i % 11) + "," +
+            (i % 13 != 1 ? std::to_string(i % 5) : String("n/a")) + "," + std::to_string(i % 4) + "e" + std::to_string(i % 3) +
+            "," + (i % 2 ? "" : "-") + "\n";
+  }
+  Workers::SetThreadCount(1);
+  auto one = Open(text);
+  for (int threads : {2, 3, 8}) {
+    Workers::SetThreadCount(threads);
+    auto many = Open(text);
+    ASSERT_EQ(many->ContinuousVariable, one->ContinuousVariable) << threads;
+    ASSERT_EQ(many->CategoricalVariable, one->CategoricalVariable) << threads;
+    EXPECT_EQ(many->PossiblyContinuous, one->PossiblyContinuous) << threads;
+    EXPECT_EQ(many->Values, one->Values) << threads;
+    EXPECT_EQ(many->NonNumberCells, one->NonNumberCells) << threads;
+    EXPECT_EQ(many->Groups, one->Groups) << threads;
+    for (std::size_t v = 1; v < one->CategoricalVariable.size(); ++v) {
+      EXPECT_EQ(Levels(*many, static_cast<Integer>(v)), Levels(*one, static_cast<Integer>(v))) << threads;
+      for (Integer i = 1; i <= one->Observations; ++i)
+        ASSERT_EQ(many->Code(static_cast<Integer>(v), i), one->Code(static_cast<Integer>(v), i)) << threads << " " << v;
+    }
+    for (std::size_t c = 1; c < one->ContinuousVariable.size(); ++c)
+      for (Integer i = 1; i <= one->Observations; ++i) {
+        ASSERT_EQ(many->Present(static_cast<Integer>(c), i), one->Present(static_cast<Integer>(c), i)) << threads;
+        ASSERT_EQ(many->Continuous(static_cast<Integer>(c), i), one->Continuous(static_cast<Integer>(c), i)) << threads;
+      }
+  }
+  Workers::SetThreadCount(0);
+  // The few-valued columns group, the id does not.
+  EXPECT_GT(one->CategoricalID("few"), 0);
+  EXPECT_GT(one->CategoricalID("exp"), 0);
+  EXPECT_EQ(one->CategoricalID("id"), 0);
+  EXPECT_EQ(one->NonNumberCells[static_cast<std::size_t>(one->ContinuousID("junk"))], 231);
 }
 
 TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {

@@ -31,10 +31,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, NumberTest,
     ::testing::Values(NumberCase{"0", true, 0}, NumberCase{"17", true, 17}, NumberCase{"-3", true, -3},
                       NumberCase{"+2.5", true, 2.5}, NumberCase{".5", true, 0.5}, NumberCase{"5.", true, 5},
-                      NumberCase{"007", true, 7}, NumberCase{"1.2.3", true, 1.2},  // passes; the value stops at the second point
-                      NumberCase{"-", true, 0}, NumberCase{"+", true, 0}, NumberCase{".", true, 0},
-                      NumberCase{"-.", true, 0}, NumberCase{"3.14159265358979", true, 3.14159265358979},
-                      NumberCase{"1e5", false, 0},     // no exponent
+                      NumberCase{"007", true, 7},
+                      // Exponent forms are numbers.
+                      NumberCase{"1e12", true, 1e12}, NumberCase{"2.5E-3", true, 2.5e-3}, NumberCase{"-4e+2", true, -400},
+                      NumberCase{".5e1", true, 5}, NumberCase{"5.e-1", true, 0.5}, NumberCase{"1e400", true, HUGE_VAL},
+                      NumberCase{"-1e-400", true, -0.0}, NumberCase{"12345678901234567e3", true, 12345678901234567e3},
+                      // A lone sign or point is no number, nor is a second point or a bare exponent.
+                      NumberCase{"-", false, 0}, NumberCase{"+", false, 0}, NumberCase{".", false, 0},
+                      NumberCase{"-.", false, 0}, NumberCase{"1.2.3", false, 0}, NumberCase{"1e", false, 0},
+                      NumberCase{"1e+", false, 0}, NumberCase{"e5", false, 0}, NumberCase{"-e5", false, 0},
+                      NumberCase{".e5", false, 0}, NumberCase{"1e5.5", false, 0}, NumberCase{"1e5e5", false, 0},
+                      NumberCase{"3.14159265358979", true, 3.14159265358979},
                       NumberCase{" 1", false, 0},      // no blanks
                       NumberCase{"1 ", false, 0}, NumberCase{"1,5", false, 0}, NumberCase{"abc", false, 0},
                       NumberCase{"0.25x", false, 0}, NumberCase{"*", false, 0}, NumberCase{"", false, 0},
@@ -43,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumberCell, AgreesWithTheTextToNumberConversionOnRandomCells) {
   std::mt19937 gen(7);
-  const char alphabet[] = "0123456789.+-";
-  std::uniform_int_distribution<int> len(1, 25), pick(0, 12);
+  const char alphabet[] = "0123456789.+-eE";
+  std::uniform_int_distribution<int> len(1, 25), pick(0, 14);
   for (int k = 0; k < 20000; ++k) {
     std::string cell;
     const int n = len(gen);
@@ -68,8 +75,8 @@ namespace {
 
 TEST(NumberCell, OnePassParseAgreesAndItsKeyTellsTextsApart) {
   std::mt19937 gen(11);
-  const char alphabet[] = "0123456789.+-x";
-  std::uniform_int_distribution<int> len(0, 20), pick(0, 13);
+  const char alphabet[] = "0123456789.+-xe";
+  std::uniform_int_distribution<int> len(0, 20), pick(0, 14);
   std::map<std::uint64_t, std::string> byKey;
   for (int k = 0; k < 50000; ++k) {
     std::string cell;

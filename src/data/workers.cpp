@@ -1,0 +1,140 @@
+#include "data/workers.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace Workers {
+
+namespace {
+
+std::atomic<int> threadCount{0};
+
+// What the threads of one Run share with the thread waiting for them.
+struct Waiting {
+  std::mutex mutex;
+  std::condition_variable wake;
+  Integer running = 0;
+  bool nudged = false;
+};
+
+thread_local Waiting* waitingOn = nullptr;
+
+// The tasks one after the other on this thread, all of them even when one
+// throws, as on many threads.
+void RunHere(Integer tasks, const std::function<void(Integer)>& task) {
+  std::exception_ptr error;
+  for (Integer k = 0; k < tasks; ++k) {
+    try {
+      task(k);
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void Nudge() {
+  Waiting* w = waitingOn;
+  if (!w) return;
+  std::lock_guard<std::mutex> lock(w->mutex);
+  w->nudged = true;
+  w->wake.notify_all();
+}
+
+void SetThreadCount(int threads) { threadCount = std::max(threads, 0); }
+
+int ThreadCount() {
+  const int set = threadCount;
+  if (set > 0) return set;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool ThreadCountSet() { return threadCount > 0; }
+
+void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting) {
+  const Integer threads = std::min<Integer>(tasks, ThreadCount());
+  if (threads <= 1) {
+    RunHere(tasks, task);
+    return;
+  }
+  std::atomic<Integer> next{0};
+  Waiting waiting;
+  std::mutex& mutex = waiting.mutex;
+  Integer& running = waiting.running;
+  std::exception_ptr error;
+  auto fail = [&] {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!error) error = std::current_exception();
+  };
+  auto work = [&] {
+    waitingOn = &waiting;
+    for (;;) {
+      const Integer k = next++;
+      if (k >= tasks) break;
+      try {
+        task(k);
+      } catch (...) {
+        fail();
+      }
+    }
+    waitingOn = nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    --running;
+    waiting.wake.notify_all();
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(threads));
+  for (Integer t = 0; t < threads; ++t) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++running;
+    }
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the ones running share the tasks.
+      std::lock_guard<std::mutex> lock(mutex);
+      --running;
+      break;
+    }
+  }
+  if (pool.empty()) {
+    RunHere(tasks, task);
+    return;
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (running > 0 || waiting.nudged) {
+      if (!waiting.nudged)
+        waiting.wake.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0 || waiting.nudged; });
+      const bool nudged = waiting.nudged;
+      waiting.nudged = false;
+      if ((running == 0 && !nudged) || !whileWaiting) continue;
+      lock.unlock();
+      try {
+        whileWaiting();
+      } catch (...) {
+        fail();
+      }
+      lock.lock();
+    }
+  }
+  for (std::thread& t : pool) t.join();
+  if (error) std::rethrow_exception(error);
+}
+
+void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task) {
+  if (items < 65536 && !ThreadCountSet()) RunHere(tasks, task);
+  else Run(tasks, task);
+}
+
+}  // namespace Workers

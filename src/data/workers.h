@@ -1,0 +1,38 @@
+#pragma once
+// Work spread over threads for the long steps of opening a table: splitting
+// the text into fields and classifying the columns. The calling thread waits
+// for the tasks (and may show progress meanwhile); a task touches no window
+// and writes only what is its own.
+
+#include <functional>
+
+#include "platform/types.h"
+
+namespace Workers {
+
+// The threads the work may use at most; 0, the default, is one per core.
+void SetThreadCount(int threads);
+int ThreadCount();
+// Whether a count was set (the tests set one to make the reader split even a
+// short text into that many parts).
+bool ThreadCountSet();
+
+// Runs task(0) to task(tasks - 1), on up to ThreadCount() threads, and
+// returns when all have finished. Meanwhile, while more than one thread
+// works, the calling thread calls whileWaiting about every 50 ms and soon
+// after a task calls Nudge (at least once after the last Nudge, even when the
+// tasks have finished by then). The first exception of a task (or of
+// whileWaiting) is thrown here afterwards. With one thread the tasks run on
+// the calling thread, one after the other, and whileWaiting is not called.
+void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting = {});
+
+// Run for tasks over about items items each (rows, observations): on the
+// calling thread alone when they are too few to be worth the threads (below
+// 65,536), unless a thread count was set.
+void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task);
+
+// From a task of Run: asks the waiting thread to call whileWaiting soon.
+// Does nothing where the task runs on the calling thread.
+void Nudge();
+
+}  // namespace Workers
