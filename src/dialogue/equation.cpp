@@ -26,20 +26,11 @@ String Equation::ToString() const {
 
 Terms Equation::Reduce(const Term& t) const {
   Terms result;
-  const Integer n = t.Length();
-  const Integer m = LHS->Length();
-  for (Integer i = 1; i <= n - m + 1; ++i) {
-    bool match = true;
-    for (Integer k = 1; k <= m && match; ++k) match = LHS->Word[k] == t.Word[i + k - 1];
-    if (!match) continue;
+  ForEachRewrite(t, [&](const std::vector<String>& words) {
     auto u = std::make_shared<Term>();
-    u->Word.reserve(static_cast<std::size_t>(n - m + RHS->Length() + 1));
-    u->Word.insert(u->Word.end(), t.Word.begin() + 1, t.Word.begin() + i);
-    u->Word.insert(u->Word.end(), RHS->Word.begin() + 1, RHS->Word.end());
-    u->Word.insert(u->Word.end(), t.Word.begin() + i + m, t.Word.end());
-    u->Identity();
+    u->Word = words;
     result.AddIfNew(u);
-  }
+  });
   return result;
 }
 

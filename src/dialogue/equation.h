@@ -29,12 +29,33 @@ class Equation {
   // identity words are removed from each. Empty when the left side does not
   // occur.
   Terms Reduce(const Term& t) const;
+  // Calls visit with the word list (laid out as Term::Word) of each term of
+  // Reduce(t), repeats included; the list is reused between calls.
+  template <class Visit>
+  void ForEachRewrite(const Term& t, Visit&& visit) const;
   // Swaps the sides unless lex.Ordered(LHS, RHS).
   void Orient(const Lexicon& lex);
   void Copy(const Equation& other);
   bool Equal(const Equation& other) const;
   bool HasSides() const { return LHS != nullptr && RHS != nullptr; }
 };
+
+template <class Visit>
+void Equation::ForEachRewrite(const Term& t, Visit&& visit) const {
+  const Integer n = t.Length();
+  const Integer m = LHS->Length();
+  std::vector<String> words;
+  for (Integer i = 1; i <= n - m + 1; ++i) {
+    bool match = true;
+    for (Integer k = 1; k <= m && match; ++k) match = LHS->Word[k] == t.Word[i + k - 1];
+    if (!match) continue;
+    words.assign(t.Word.begin(), t.Word.begin() + i);
+    words.insert(words.end(), RHS->Word.begin() + 1, RHS->Word.end());
+    words.insert(words.end(), t.Word.begin() + i + m, t.Word.end());
+    Term::RemoveIdentity(words);
+    visit(words);
+  }
+}
 
 using EquationRef = std::shared_ptr<Equation>;
 // A new equation read from s; nullptr when s holds neither sign.

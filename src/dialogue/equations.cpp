@@ -106,8 +106,13 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
     }
   }
   result.Append(std::make_shared<Term>(t));
+  // The keys of every term that has stood in the result, and of those in the
+  // step list. A term rewritten once is not taken up again: its rewrites are
+  // in the list already, so the normal forms found are the same.
+  std::unordered_set<String> seen{t.Key()};
+  std::unordered_set<String> inStep;
+  std::vector<TermRef> step;
   bool changed = false;
-  Terms step;
   bool passChanged = true;
   while (passChanged) {
     passChanged = false;
@@ -115,19 +120,29 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
     Integer k = 1;
     while (k <= j) {
       if (!Work->Step()) return Terms();
-      const Term& current = *result.T[k];
+      const TermRef current = result.T[k];
+      bool rewritten = false;
       for (Integer l = 1; l <= Number(); ++l) {
         const Equation& e = *Eqn[l];
         // A rule whose sides are equal would rewrite the term into itself.
-        if (!e.Equality || l == SkipEquation || e.LHS->Equal(*e.RHS)) continue;
-        if (e.LHS->Length() > current.Length()) continue;
-        step.Union(e.Reduce(current));
+        if (!e.Equality || l == SkipEquation || e.LHS->Length() > current->Length() || e.LHS->Equal(*e.RHS))
+          continue;
+        e.ForEachRewrite(*current, [&](const std::vector<String>& words) {
+          rewritten = true;
+          String key = Term::KeyOf(words);
+          if (seen.count(key) != 0 || !inStep.insert(key).second) return;
+          auto u = std::make_shared<Term>();
+          u->Word = words;
+          step.push_back(std::move(u));
+        });
       }
-      if (step.Number() > 0) {
+      if (rewritten) {
         result.Remove(k);
         --j;
-        result.Union(step);
-        step.Clear();
+        for (const TermRef& u : step)
+          if (seen.insert(u->Key()).second) result.Append(u);
+        step.clear();
+        inStep.clear();
         passChanged = changed = true;
       } else {
         ++k;

@@ -13,11 +13,11 @@ void Term::FromString(const String& s) {
   }
 }
 
-String Term::Key() const {
+String Term::KeyOf(const std::vector<String>& words) {
   String out;
-  for (Integer i = 1; i <= Length(); ++i) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
     if (i > 1) out += ' ';
-    out += Word[i];
+    out += words[i];
   }
   return out;
 }
@@ -45,11 +45,11 @@ void Term::Copy(const Term& other) {
   Conjecture = other.Conjecture;
 }
 
-void Term::Identity() {
-  Integer k = 1;
-  while (k <= Length() && Length() >= 2) {
-    if (Platform::SameText(Word[k], "i")) {
-      Word.erase(Word.begin() + k);
+void Term::RemoveIdentity(std::vector<String>& words) {
+  std::size_t k = 1;
+  while (k < words.size() && words.size() >= 3) {
+    if (words[k].size() == 1 && (words[k][0] == 'i' || words[k][0] == 'I')) {
+      words.erase(words.begin() + static_cast<std::ptrdiff_t>(k));
     } else {
       ++k;
     }

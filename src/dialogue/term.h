@@ -40,13 +40,16 @@ class Term {
   void Copy(const Term& other);
   // Removes the identity words ("i", letter case ignored) while the term has
   // two or more words.
-  void Identity();
+  void Identity() { RemoveIdentity(Word); }
+  // Identity on a word list laid out as Word is.
+  static void RemoveIdentity(std::vector<String>& words);
   // The last word; "" for a term without words.
   String Tail() const;
   void Append(const String& word) { Word.push_back(word); }
   // The words joined by single spaces, without the conjecture mark: the
   // exact key of the term.
-  String Key() const;
+  String Key() const { return KeyOf(Word); }
+  static String KeyOf(const std::vector<String>& words);
 };
 
 using TermRef = std::shared_ptr<Term>;
