@@ -125,6 +125,12 @@ bool DataRules::AddFromString(const String& s) {
   String function = functionLength > 0 ? Platform::LeftChars(left, functionLength) : String();
   Integer f = FunctionID(function);
   if (f == 0) {
+    // A copy holds functions without their per-function entries; keep the
+    // lists parallel before one more function is added.
+    const std::size_t n = Functions.size();
+    Categorical.resize(n, true);
+    Subsets.resize(n);
+    Clusters.resize(n);
     Functions.push_back(function);
     Categorical.push_back(true);
     StringVector names, values;

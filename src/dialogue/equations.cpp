@@ -105,6 +105,7 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
       }
     }
   }
+  if (Confluent()) return ReduceOnePath(t);
   result.Append(std::make_shared<Term>(t));
   // The keys of every term that has stood in the result, and of those in the
   // step list. A term rewritten once is not taken up again: its rewrites are
@@ -153,6 +154,35 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
     if (result.T[i]->Erase(Lex)) changed = true;
   result.RemoveDuplicates();
   if (!changed) result.Clear();
+  return result;
+}
+
+Terms Equations::ReduceOnePath(const Term& t) {
+  // On confluent rules every path ends in the same normal form: follow one.
+  auto u = std::make_shared<Term>(t);
+  bool changed = false;
+  bool rewrote = true;
+  while (rewrote) {
+    if (!Work->Step()) return Terms();
+    rewrote = false;
+    for (Integer l = 1; l <= Number() && !rewrote; ++l) {
+      const Equation& e = *Eqn[l];
+      if (!e.Equality || e.LHS->Length() > u->Length() || e.LHS->Equal(*e.RHS)) continue;
+      TermRef next;
+      e.ForEachRewrite(*u, [&](const std::vector<String>& words) {
+        if (next) return;
+        next = std::make_shared<Term>();
+        next->Word = words;
+      });
+      if (next) {
+        u = next;
+        rewrote = changed = true;
+      }
+    }
+  }
+  if (u->Erase(Lex)) changed = true;
+  Terms result;
+  if (changed) result.Append(u);
   return result;
 }
 
@@ -421,8 +451,38 @@ void Equations::CompleteData() {
 // ---------------------------------------------------------------------------
 // Completion
 
+std::size_t Equations::RulesPrint() const {
+  std::size_t print = 0;
+  for (Integer i = 1; i <= Number(); ++i) {
+    const Equation& e = *Eqn[i];
+    if (!e.Equality) continue;
+    for (const void* p : {static_cast<const void*>(&e), static_cast<const void*>(e.LHS.get()),
+                          static_cast<const void*>(e.RHS.get())})
+      print = print * 1000003u ^ std::hash<const void*>()(p);
+  }
+  return print;
+}
+
+void Equations::MarkAtRest() {
+  // Every overlap of the rules joins, so the rules are confluent, unless a
+  // rule takes no part in the overlaps (a left side that ends in an entity),
+  // or matches identity words that rewriting removes.
+  atRest_ = true;
+  for (Integer i = 1; i <= Number() && atRest_; ++i) {
+    const Equation& e = *Eqn[i];
+    if (!e.Equality) continue;
+    if (e.LHS->Length() == 0 || Lexicon::Ground(e.LHS->Tail())) atRest_ = false;
+    for (Integer k = 1; k <= e.LHS->Length(); ++k)
+      if (Platform::SameText(e.LHS->Word[k], "i")) atRest_ = false;
+  }
+  restPrint_ = RulesPrint();
+}
+
+bool Equations::Confluent() const { return atRest_ && SkipEquation == 0 && RulesPrint() == restPrint_; }
+
 Halt Equations::KnuthBendixAll(bool complete) {
   WorkScope scope(*Work);
+  atRest_ = false;
   Reductions = 0;
   const Integer start = Number();
   Orient();
@@ -444,6 +504,7 @@ Halt Equations::KnuthBendixAll(bool complete) {
     }
     if (!Work->Step()) break;
     if (!changed) {
+      MarkAtRest();
       if (complete) ReduceDeduceU();
       if (!Halted()) CompleteData();
       break;

@@ -59,6 +59,7 @@ class Equations {
   Integer Reductions = 0;
   DataRules Data;
   std::shared_ptr<DataRules> DeducedData;
+  // Never null: the constructor makes one; a caller may put its own here.
   std::shared_ptr<ReasonerWork> Work;
   // Why the last completion of this base halted; Halt::None when it came to
   // rest or found a contradiction.
@@ -71,7 +72,9 @@ class Equations {
   Integer Number() const { return static_cast<Integer>(Eqn.size()) - 1; }
   // The normal forms of t, or its value when the facts or conjectures know
   // it (a single one-word term). Empty when t is already in normal form, and
-  // when the work halted.
+  // when the work halted. Every path of rewriting is followed, except on the
+  // unchanged equations of a completion that came to rest, where all paths
+  // lead to one normal form and one path is followed.
   Terms Reduce(const Term& t);
   // Orients every belief by Lex, and drops every equation whose two sides
   // are equal (it says nothing and would rewrite a term into itself).
@@ -103,6 +106,14 @@ class Equations {
   };
 
   Terms ReduceWith(const Term& t, bool factsOnly);
+  Terms ReduceOnePath(const Term& t);
+  // A fingerprint of the equations (objects and sides), and whether the
+  // equations are those of a completion that came to rest.
+  std::size_t RulesPrint() const;
+  void MarkAtRest();
+  bool Confluent() const;
+  bool atRest_ = false;
+  std::size_t restPrint_ = 0;
   bool Clash(const Equation& e) const;
   bool Halted() const { return Work->Halted(); }
   std::vector<Overlap> FindOverlaps();

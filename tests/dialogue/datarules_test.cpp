@@ -127,6 +127,9 @@ TEST(DataFacts, ACopyAnswersAloneAndSharesNothing) {
   EXPECT_EQ(d.ConjectureReduce(*MakeTerm("hue Tom")), "Red");
   d.AddFromString("age Ann = Young");
   EXPECT_EQ(Look(copy, "age Ann"), "");
+  EXPECT_TRUE(copy.AddFromString("hue Tom = Red"));
+  EXPECT_EQ(copy.Categorical.size(), copy.Functions.size());
+  EXPECT_EQ(Look(copy, "hue Tom"), "Red");
   EXPECT_EQ(Look(d, "age Ann"), "Young");
 }
 

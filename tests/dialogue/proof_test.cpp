@@ -56,8 +56,9 @@ TEST(Proof, AddsNoConditionThatDoesNotFollow) {
   b->KnuthBendixAll(false);
   auto r = Ask(*b, "a = c");
   EXPECT_FALSE(r->Inconsistent);
+  ASSERT_GT(r->Number(), 0);
   for (Integer i = 1; i <= r->Number(); ++i)
-    EXPECT_EQ(r->Eqn[i]->LHS->Length() + r->Eqn[i]->RHS->Length(), 2) << r->Eqn[i]->ToString();
+    EXPECT_EQ(r->Eqn[i]->ToString().find('f'), String::npos) << r->Eqn[i]->ToString();
 }
 
 TEST(Proof, WithoutPruningGivesTheCompletedCopy) {

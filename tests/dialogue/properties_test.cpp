@@ -137,10 +137,23 @@ TEST(ReasonerProperties, CompletedSystemsAgreeWithTheReference) {
       const Equation& e = *b.Eqn[i];
       EXPECT_TRUE(b.Lex.Ordered(*e.LHS, *e.RHS) && !e.LHS->Equal(*e.RHS)) << s.text << e.ToString();
     }
-    Terms overlaps = b.Matches();
+    // A completed base follows one path of rewriting; the same rules in a
+    // base that was never completed follow every path.
+    Equations rules;
+    rules.FromString(b.ToString());
+    rules.Lex = b.Lex;
+    Terms overlaps = rules.Matches();
     for (Integer k = 1; k <= overlaps.Number(); ++k)
-      EXPECT_LE(b.Reduce(*overlaps.T[k]).Number(), 1) << s.text << overlaps.T[k]->ToString();
-    for (const std::string& w : words) ASSERT_LE(b.Reduce(*MakeTerm(Spaced(w))).Number(), 1) << s.text << w;
+      EXPECT_LE(rules.Reduce(*overlaps.T[k]).Number(), 1) << s.text << overlaps.T[k]->ToString();
+    for (const std::string& w : words) {
+      Terms all = rules.Reduce(*MakeTerm(Spaced(w)));
+      ASSERT_LE(all.Number(), 1) << s.text << w;
+      Terms one = b.Reduce(*MakeTerm(Spaced(w)));
+      ASSERT_EQ(one.Number(), all.Number()) << s.text << w;
+      if (one.Number() == 1) {
+        ASSERT_TRUE(one.T[1]->Equal(*all.T[1])) << s.text << w;
+      }
+    }
 
     Reference::Completer reference;
     if (!reference.Complete(s.equations)) continue;
