@@ -63,7 +63,8 @@ class Terms {
 
   Integer Number() const { return static_cast<Integer>(T.size()) - 1; }
   void Join(const Terms& other);
-  // Each term's text followed by the platform line end.
+  // Each term's text followed by the platform line end (Platform::LineEnd):
+  // the first term of such a text is what stands before its first line end.
   String ToString() const;
   // Appends each term of other that is not yet a member.
   void Union(const Terms& other);
