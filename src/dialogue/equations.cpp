@@ -451,16 +451,17 @@ void Equations::CompleteData() {
 // ---------------------------------------------------------------------------
 // Completion
 
-std::size_t Equations::RulesPrint() const {
-  std::size_t print = 0;
+bool Equations::SameRulesAsAtRest() const {
+  // By content, not by address: an equation made where a removed one stood
+  // must not pass for it.
+  std::size_t n = 0;
   for (Integer i = 1; i <= Number(); ++i) {
     const Equation& e = *Eqn[i];
     if (!e.Equality) continue;
-    for (const void* p : {static_cast<const void*>(&e), static_cast<const void*>(e.LHS.get()),
-                          static_cast<const void*>(e.RHS.get())})
-      print = print * 1000003u ^ std::hash<const void*>()(p);
+    if (n >= restRules_.size() || !e.LHS->Equal(*restRules_[n].LHS) || !e.RHS->Equal(*restRules_[n].RHS)) return false;
+    ++n;
   }
-  return print;
+  return n == restRules_.size();
 }
 
 void Equations::MarkAtRest() {
@@ -475,10 +476,12 @@ void Equations::MarkAtRest() {
     for (Integer k = 1; k <= e.LHS->Length(); ++k)
       if (Platform::SameText(e.LHS->Word[k], "i")) atRest_ = false;
   }
-  restPrint_ = RulesPrint();
+  restRules_.clear();
+  for (Integer i = 1; i <= Number(); ++i)
+    if (Eqn[i]->Equality) restRules_.push_back({std::make_shared<Term>(*Eqn[i]->LHS), std::make_shared<Term>(*Eqn[i]->RHS)});
 }
 
-bool Equations::Confluent() const { return atRest_ && SkipEquation == 0 && RulesPrint() == restPrint_; }
+bool Equations::Confluent() const { return atRest_ && SkipEquation == 0 && SameRulesAsAtRest(); }
 
 Halt Equations::KnuthBendixAll(bool complete) {
   WorkScope scope(*Work);

@@ -107,13 +107,17 @@ class Equations {
 
   Terms ReduceWith(const Term& t, bool factsOnly);
   Terms ReduceOnePath(const Term& t);
-  // A fingerprint of the equations (objects and sides), and whether the
-  // equations are those of a completion that came to rest.
-  std::size_t RulesPrint() const;
+  // Whether the equations are those of a completion that came to rest: a
+  // copy of their sides is kept to compare with.
+  struct Sides {
+    TermRef LHS;
+    TermRef RHS;
+  };
+  bool SameRulesAsAtRest() const;
   void MarkAtRest();
   bool Confluent() const;
   bool atRest_ = false;
-  std::size_t restPrint_ = 0;
+  std::vector<Sides> restRules_;
   bool Clash(const Equation& e) const;
   bool Halted() const { return Work->Halted(); }
   std::vector<Overlap> FindOverlaps();

@@ -412,3 +412,22 @@ TEST(DeducedFacts, ConjecturedValuesKeepTheirMark) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ReasonerTest;
+
+TEST(Rewriting, ACompletedBaseChangedAfterwardsFollowsEveryPathAgain) {
+  auto b = Base({"a b = c", "b d = e"});
+  ASSERT_EQ(b->KnuthBendixAll(false), Halt::None);
+  EXPECT_EQ(NormalForms(*b, "a b d"), "a e|");
+  // A rule added after the completion makes the rules no longer confluent.
+  b->AddFromString("a e = q");
+  b->AddFromString("c d = r");
+  EXPECT_EQ(NormalForms(*b, "a b d"), "r|q|");
+  b->Remove(b->Number());
+  b->AddFromString("c d = r");
+  EXPECT_EQ(NormalForms(*b, "a b d"), "r|q|");
+}
+
+}  // namespace
