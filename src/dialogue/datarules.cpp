@@ -1,0 +1,184 @@
+#include "dialogue/datarules.h"
+
+#include "dialogue/term.h"
+#include "numerics/stringroutines.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+void StringVectors::Constructor(Integer n) {
+  Name.resize(static_cast<std::size_t>(n) + 1);
+  Vector.resize(static_cast<std::size_t>(n) + 1);
+}
+
+bool DataRules::TextLess::operator()(const String& a, const String& b) const {
+  return Platform::CompareText(a, b) < 0;
+}
+
+void DataRules::Reindex() const {
+  functionIndex_.clear();
+  functionsIndexed_ = 0;
+  personIndex_.assign(1, TextIndex());
+  personsIndexed_.assign(1, 0);
+}
+
+void DataRules::SyncFunctions() const {
+  Integer n = NumberOfFunctions();
+  if (n < functionsIndexed_) Reindex();
+  for (Integer f = functionsIndexed_ + 1; f <= n; ++f) functionIndex_.emplace(Functions[f], f);
+  functionsIndexed_ = n;
+  personIndex_.resize(static_cast<std::size_t>(n) + 1);
+  personsIndexed_.resize(static_cast<std::size_t>(n) + 1, 0);
+}
+
+Integer DataRules::FunctionID(const String& name) const {
+  SyncFunctions();
+  auto it = functionIndex_.find(name);
+  return it == functionIndex_.end() ? 0 : it->second;
+}
+
+String DataRules::Lookup(Integer f, const String& person) const {
+  const auto fi = static_cast<std::size_t>(f);
+  if (fi >= Names.size() || fi >= Values.size()) return String();
+  const StringVector& names = Names[fi];
+  const StringVector& values = Values[fi];
+  Integer& done = personsIndexed_[fi];
+  if (names.Number() < done) {
+    personIndex_[fi].clear();
+    done = 0;
+  }
+  for (Integer j = done + 1; j <= names.Number(); ++j) personIndex_[fi].emplace(names.Name[j], j);
+  done = names.Number();
+  auto it = personIndex_[fi].find(person);
+  if (it == personIndex_[fi].end() || it->second > values.Number()) return String();
+  return values.Name[it->second];
+}
+
+String DataRules::Reduce(const Term& t) const {
+  Integer n = t.Length();
+  if (n == 0) return String();
+  String function = t.Word[1];
+  for (Integer i = 2; i <= n - 1; ++i) function += " " + t.Word[i];
+  return StringReduce(function, t.Word[n]);
+}
+
+String DataRules::StringReduce(const String& function, const String& person) const {
+  Integer f = FunctionID(function);
+  if (f == 0) return String();
+  return Lookup(f, person);
+}
+
+void DataRules::Copy(const DataRules& other) {
+  Integer n = other.NumberOfFunctions();
+  Functions.assign(other.Functions.begin(), other.Functions.begin() + n + 1);
+  Names.resize(static_cast<std::size_t>(n) + 1);
+  Values.resize(static_cast<std::size_t>(n) + 1);
+  for (Integer f = 1; f <= n; ++f) {
+    const auto fi = static_cast<std::size_t>(f);
+    Names[fi] = fi < other.Names.size() ? other.Names[fi] : StringVector();
+    Values[fi] = fi < other.Values.size() ? other.Values[fi] : StringVector();
+  }
+  Reindex();
+}
+
+String DataRules::ConjectureReduce(const Term& t) const {
+  Integer n = t.Length();
+  if (n == 0) return String();
+  const String person = t.Word[n];
+  String function = t.Word[1];
+  for (Integer i = 2; i <= n - 1; ++i) function += " " + t.Word[i];
+  const String prefix = function + " (";
+  const Integer prefixLength = Platform::CharCount(prefix);
+  if (SConjectures) {
+    for (Integer i = 1; i <= SConjectures->Number(); ++i) {
+      const String& line = SConjectures->Name[i];
+      if (!Platform::SameText(Platform::LeftChars(line, prefixLength), prefix)) continue;
+      Integer close = Platform::FindText(line, ")");
+      String bracket = Platform::MidChars(line, prefixLength + 1, std::max<Integer>(0, close - prefixLength - 1));
+      String value = StringRoutines::LastWord(bracket);
+      String premise =
+          Platform::LeftChars(bracket, Platform::CharCount(bracket) - Platform::CharCount(value) - 1);
+      if (Platform::SameText(StringReduce(premise, person), value)) {
+        Integer eq = Platform::FindText(line, "=");
+        return eq == 0 ? String() : Platform::MidChars(line, eq + 2);
+      }
+    }
+  }
+  if (Predictions) {
+    const String text = t.ToString();
+    for (Integer i = 1; i <= Predictions->Number(); ++i) {
+      const String& line = Predictions->Name[i];
+      Integer at = Platform::FindText(line, " = ");
+      if (at == 0) continue;
+      if (Platform::SameText(Platform::LeftChars(line, at - 1), text)) return Platform::MidChars(line, at + 3);
+    }
+  }
+  return String();
+}
+
+bool DataRules::AddFromString(const String& s) {
+  std::size_t at = s.find('=');
+  if (at == String::npos) return false;
+  String value = Platform::TrimBlanks(s.substr(at + 1));
+  String left = Platform::TrimBlanks(s.substr(0, at));
+  String person = StringRoutines::LastWord(left);
+  Integer functionLength = Platform::CharCount(left) - Platform::CharCount(person) - 1;
+  String function = functionLength > 0 ? Platform::LeftChars(left, functionLength) : String();
+  Integer f = FunctionID(function);
+  if (f == 0) {
+    // A copy holds functions without their per-function entries; keep the
+    // lists parallel before one more function is added.
+    const std::size_t n = Functions.size();
+    Categorical.resize(n, true);
+    Subsets.resize(n);
+    Clusters.resize(n);
+    Functions.push_back(function);
+    Categorical.push_back(true);
+    StringVector names, values;
+    names.Append(person);
+    values.Append(value);
+    Names.push_back(std::move(names));
+    Values.push_back(std::move(values));
+    Subsets.emplace_back(0);
+    Clusters.push_back(nullptr);
+    return true;
+  }
+  const auto fi = static_cast<std::size_t>(f);
+  Names[fi].Append(person);
+  bool clustered = fi < Categorical.size() && !Categorical[fi] && fi < Clusters.size() && Clusters[fi];
+  if (clustered && StringRoutines::NumberQ(value)) {
+    Integer k = Clusters[fi]->Category(Platform::TextToNumber(value));
+    value = Category(function, k);
+  }
+  Values[fi].Append(value);
+  return true;
+}
+
+String DataRules::Category(const String& name, Integer k) {
+  if (k < 1 || k > 5) return String();
+  const char* list = "VeryLow,Low,Moderate,High,VeryHigh";
+  if (Platform::SameText(Platform::LeftChars(name, 3), "age") && Platform::CharCount(name) >= 3) {
+    list = "VeryYoung,Young,Average,Old,VeryOld";
+  } else if (Platform::SameText(Platform::LeftChars(name, 6), "height") && Platform::CharCount(name) >= 6) {
+    list = "VeryShort,Short,Average,Tall,VeryTall";
+  } else if (Platform::SameText(Platform::LeftChars(name, 4), "rate") && Platform::CharCount(name) >= 4) {
+    list = "VerySlow,Slow,Average,Fast,VeryFast";
+  }
+  return Platform::FieldAt(list, ",", k);
+}
+
+String DataRules::ToString() const {
+  String out;
+  for (Integer f = 1; f <= NumberOfFunctions(); ++f) {
+    const auto fi = static_cast<std::size_t>(f);
+    for (Integer j = 1; j <= Names[fi].Number(); ++j)
+      out += Functions[fi] + " " + Names[fi].Name[j] + " = " + Values[fi].Name[j] + Platform::LineEnd();
+  }
+  return out;
+}
+
+Integer DataRules::NameID(const String& person) const {
+  if (!AllNames) return 0;
+  for (Integer i = 1; i <= AllNames->Number(); ++i)
+    if (Platform::SameText(AllNames->Name[i], person)) return i;
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "dialogue/reasonerwork.h"
+
+#include "platform/alerts.h"
+#include "platform/coop.h"
+
+namespace {
+
+HaltReporter& Reporter() {
+  static HaltReporter reporter;
+  return reporter;
+}
+
+}  // namespace
+
+bool ReasonerWork::Step() {
+  Platform::YieldNow();
+  if (reason_ != Halt::None) return false;
+  if (CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed)) {
+    Stop(Halt::Cancelled);
+    return false;
+  }
+  if (++used_ > Budget) {
+    Stop(Halt::OutOfWork);
+    return false;
+  }
+  return true;
+}
+
+void ReasonerWork::Stop(Halt why) {
+  if (reason_ == Halt::None) reason_ = why;
+}
+
+WorkScope::WorkScope(ReasonerWork& work) : work_(work) {
+  if (work_.depth_++ == 0) {
+    work_.used_ = 0;
+    work_.reason_ = Halt::None;
+  }
+}
+
+WorkScope::~WorkScope() {
+  if (--work_.depth_ == 0 && work_.reason_ != Halt::None) {
+    if (Reporter()) {
+      Reporter()(work_.reason_);
+    } else {
+      Platform::ShowAlert(UnboundedMessage());
+    }
+  }
+}
+
+HaltReporter SetHaltReporter(HaltReporter reporter) {
+  HaltReporter old = std::move(Reporter());
+  Reporter() = std::move(reporter);
+  return old;
+}
+
+const String& UnboundedMessage() {
+  static const String message = "Possibly unbounded";
+  return message;
+}

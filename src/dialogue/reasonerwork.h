@@ -1,0 +1,77 @@
+#pragma once
+// ReasonerWork: the allowance of work, and the way to stop, shared by one
+// command of the reasoner and every rewriting, completion and proof nested in
+// it.
+//
+// Ownership: a belief base holds its work object through a shared pointer
+// (Equations::Work); a proof hands the same object to the copy it completes,
+// so nested proofs draw on one budget and see one stop.
+//
+// Every loop of the reasoner calls Step() once per element or pass, where it
+// yields to the cooperative scheduler. Step() yields, counts one unit and
+// answers False once the work has halted: the budget of the outermost
+// operation is used up, the caller's cancel flag is set, or a completion has
+// grown past its bound (Stop(Halt::GrowthBound)). After a halt every loop
+// returns at once and leaves what it was changing unfinished; the halt
+// travels up as the result of KnuthBendixAll and as Equations::Stopped of a
+// proof's result, and no caller may answer or prune from such a base.
+//
+// An operation that begins while no other runs on the same work object (the
+// outermost one) starts with the full Budget and a clear halt; when it ends
+// halted, the halt reporter is called once with the reason. The default
+// reporter shows the message "Possibly unbounded"; tests replace it.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "platform/types.h"
+
+enum class Halt { None, GrowthBound, OutOfWork, Cancelled };
+
+class ReasonerWork {
+ public:
+  static constexpr Integer DefaultBudget = 20'000'000;
+
+  // Steps allowed to each outermost operation.
+  Integer Budget = DefaultBudget;
+  // Read at every step; the work halts with Halt::Cancelled once it is set.
+  // Owned by the caller, who keeps it alive while the work runs.
+  const std::atomic<bool>* CancelFlag = nullptr;
+
+  // One unit of work at a yield point. False once the work has halted.
+  bool Step();
+  bool Halted() const { return reason_ != Halt::None; }
+  Halt Reason() const { return reason_; }
+  // Halts the work; the first reason given stays.
+  void Stop(Halt why);
+  // Steps taken since the outermost operation began.
+  Integer Used() const { return used_; }
+
+ private:
+  friend class WorkScope;
+  Integer depth_ = 0;
+  Integer used_ = 0;
+  Halt reason_ = Halt::None;
+};
+
+// Brackets one operation on a work object: the outermost bracket resets the
+// budget and the halt when it opens and reports a halt when it closes.
+class WorkScope {
+ public:
+  explicit WorkScope(ReasonerWork& work);
+  ~WorkScope();
+  WorkScope(const WorkScope&) = delete;
+  WorkScope& operator=(const WorkScope&) = delete;
+
+ private:
+  ReasonerWork& work_;
+};
+
+// Called when an outermost operation ends halted. Returns the reporter it
+// replaces; an empty function restores the default.
+using HaltReporter = std::function<void(Halt)>;
+HaltReporter SetHaltReporter(HaltReporter reporter);
+
+// The message the default reporter shows.
+const String& UnboundedMessage();

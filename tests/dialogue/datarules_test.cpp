@@ -1,0 +1,154 @@
+#include "dialogue/datarules.h"
+
+#include <gtest/gtest.h>
+
+#include "dialogue/term.h"
+#include "support.h"
+
+namespace {
+
+String Look(const DataRules& d, const char* term) { return d.Reduce(*MakeTerm(term)); }
+
+DataRules Facts(std::initializer_list<const char*> lines) {
+  DataRules d;
+  for (const char* line : lines) EXPECT_TRUE(d.AddFromString(line)) << line;
+  return d;
+}
+
+TEST(DataFacts, TheFirstFactWinsAndAllAreListed) {
+  DataRules d = Facts({"age Tom = Young", "age Tom = Old"});
+  EXPECT_EQ(Look(d, "age Tom"), "Young");
+  EXPECT_EQ(Look(d, "Age TOM"), "Young");
+  EXPECT_EQ(ReasonerTest::Bars(d.ToString()), "age Tom = Young|age Tom = Old|");
+  EXPECT_EQ(DataRules().ToString(), "");
+}
+
+TEST(DataFacts, ReadsFactLines) {
+  struct Case {
+    const char* line;
+    const char* function;
+    const char* person;
+    const char* value;
+  } cases[] = {
+      {"blood pressure Tom = High", "blood pressure", "Tom", "High"},
+      {"age Zed=Tall", "age", "Zed", "Tall"},
+      {"tall = Yes", "", "tall", "Yes"},
+      {"  weight   Ann  =  Heavy  ", "weight  ", "Ann", "Heavy"},
+      {"colour Ann =", "colour", "Ann", ""},
+  };
+  for (const auto& c : cases) {
+    DataRules d;
+    ASSERT_TRUE(d.AddFromString(c.line)) << c.line;
+    ASSERT_EQ(d.NumberOfFunctions(), 1) << c.line;
+    EXPECT_EQ(d.Functions[1], c.function) << c.line;
+    EXPECT_EQ(d.Names[1].Name[1], c.person) << c.line;
+    EXPECT_EQ(d.Values[1].Name[1], c.value) << c.line;
+    EXPECT_TRUE(d.Categorical[1]);
+    EXPECT_EQ(d.Clusters[1], nullptr);
+    EXPECT_EQ(d.Subsets[1].Name.size(), 1u);
+  }
+  DataRules refused;
+  EXPECT_FALSE(refused.AddFromString("age Tom \xE2\x89\xA0 30"));
+  EXPECT_EQ(refused.NumberOfFunctions(), 0);
+}
+
+TEST(DataFacts, LooksUpFunctionsOfSeveralWordsAndWholePersons) {
+  DataRules d = Facts({"blood pressure Tom = High", "tall = Yes", "tall = No"});
+  EXPECT_EQ(Look(d, "blood pressure Tom"), "High");
+  d.Functions.push_back("height");
+  d.Categorical.push_back(true);
+  d.Names.emplace_back();
+  d.Values.emplace_back();
+  d.Subsets.emplace_back(0);
+  d.Clusters.push_back(nullptr);
+  d.Names[3].Append("Tom Smith");
+  d.Values[3].Append("Tall");
+  EXPECT_EQ(Look(d, "height Smith"), "");
+  EXPECT_EQ(d.StringReduce("height", "Tom Smith"), "Tall");
+  EXPECT_EQ(d.FunctionID(""), 2);
+  EXPECT_EQ(d.Values[2].Number(), 2);
+}
+
+TEST(DataFacts, OnlyTheFirstFunctionOfANameIsSearched) {
+  DataRules d = Facts({"age Tom = Old"});
+  d.Functions.push_back("age");
+  d.Names.emplace_back();
+  d.Values.emplace_back();
+  d.Names[2].Append("Ann");
+  d.Values[2].Append("Young");
+  EXPECT_EQ(Look(d, "age Ann"), "");
+  EXPECT_EQ(d.FunctionID("AGE"), 1);
+  EXPECT_EQ(d.FunctionID(""), 0);
+}
+
+TEST(DataFacts, NumbersOfAClusteredFunctionBecomeCategoryWords) {
+  DataRules d;
+  auto clusters = std::make_shared<Numerics::Clustering>();
+  clusters->CopyMeans({0, 10, 20, 30, 40, 50});
+  d.Functions.push_back("age");
+  d.Categorical.push_back(false);
+  d.Clusters.push_back(clusters);
+  d.Names.emplace_back();
+  d.Values.emplace_back();
+  d.Subsets.emplace_back(0);
+  EXPECT_TRUE(d.AddFromString("age Tom = 31"));
+  EXPECT_TRUE(d.AddFromString("age Ann = Old"));
+  EXPECT_EQ(Look(d, "age Tom"), "Average");
+  EXPECT_EQ(Look(d, "age Ann"), "Old");
+  DataRules shoe = Facts({"shoe Tom = 42", "shoe Ann = 40"});
+  EXPECT_EQ(Look(shoe, "shoe Ann"), "40");
+}
+
+TEST(DataFacts, CategoryWordsFollowTheFunctionName) {
+  struct Case {
+    const char* name;
+    Integer k;
+    const char* word;
+  } cases[] = {{"age of onset", 2, "Young"}, {"heart rate", 5, "VeryHigh"}, {"rates", 1, "VerySlow"},
+               {"Height", 4, "Tall"},        {"ag", 2, "Low"},              {"age", 0, ""},
+               {"age", 6, ""}};
+  for (const auto& c : cases) EXPECT_EQ(DataRules::Category(c.name, c.k), c.word) << c.name << c.k;
+}
+
+TEST(DataFacts, AnEmptyValueHidesLaterFacts) {
+  DataRules d = Facts({"colour Ann =", "colour Ann = Red"});
+  EXPECT_EQ(Look(d, "colour Ann"), "");
+}
+
+TEST(DataFacts, ACopyAnswersAloneAndSharesNothing) {
+  DataRules d = Facts({"age Tom = Old", "size Tom = Big"});
+  d.Predictions = StringVector();
+  d.Predictions->Append("hue Tom = Red");
+  DataRules copy;
+  copy.Copy(d);
+  EXPECT_EQ(Look(copy, "size Tom"), "Big");
+  EXPECT_FALSE(copy.Predictions.has_value());
+  EXPECT_EQ(copy.ConjectureReduce(*MakeTerm("hue Tom")), "");
+  EXPECT_EQ(d.ConjectureReduce(*MakeTerm("hue Tom")), "Red");
+  d.AddFromString("age Ann = Young");
+  EXPECT_EQ(Look(copy, "age Ann"), "");
+  EXPECT_TRUE(copy.AddFromString("hue Tom = Red"));
+  EXPECT_EQ(copy.Categorical.size(), copy.Functions.size());
+  EXPECT_EQ(Look(copy, "hue Tom"), "Red");
+  EXPECT_EQ(Look(d, "age Ann"), "Young");
+}
+
+TEST(DataFacts, SubsetConjecturesGiveValuesUnderTheirCondition) {
+  DataRules d = Facts({"sex Tom = Male"});
+  d.SConjectures = StringVector();
+  d.SConjectures->Append("voice (sex Female) = High");
+  d.SConjectures->Append("voice (sex Male) = Low");
+  EXPECT_EQ(d.ConjectureReduce(*MakeTerm("voice Tom")), "Low");
+  EXPECT_EQ(d.ConjectureReduce(*MakeTerm("voice Ann")), "");
+}
+
+TEST(DataFacts, NamesAreFoundInAllNames) {
+  DataRules d;
+  EXPECT_EQ(d.NameID("Tom"), 0);
+  d.AllNames = StringVector();
+  d.AllNames->Append("Ann");
+  d.AllNames->Append("Tom");
+  EXPECT_EQ(d.NameID("TOM"), 2);
+}
+
+}  // namespace
