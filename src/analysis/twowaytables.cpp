@@ -69,7 +69,9 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
   chi.Statistic = statistic.Value();
   chi.Df = (chi.ShownRows - 1) * (chi.ShownColumns - 1);
   if (chi.ShownRows == 0 || chi.ShownColumns == 0) chi.Df = 0;
-  chi.P = Numerics::ChiSquareCumulative(chi.Statistic, chi.Df);
+  // No spread of the counts from their expectations (always so on 0 df) is
+  // certain under independence; the tail routine gives no number for 0 df.
+  chi.P = chi.Df < 1 || !(chi.Statistic > 0) ? 1.0 : Numerics::ChiSquareCumulative(chi.Statistic, chi.Df);
   chi.Rows.push_back({""});
   chi.Rows.push_back({"Chi-Square", EasySigFigs(chi.Statistic)});
   chi.Rows.push_back({"df", std::to_string(chi.Df)});
