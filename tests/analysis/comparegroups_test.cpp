@@ -291,6 +291,29 @@ TEST(CompareGroups, EmptyLevelsAndTooLittleData) {
   EXPECT_TRUE(std::isnan(r.ResidualStandardDeviation));
 }
 
+TEST(CompareGroups, LevelsKeepTheirNamesWhenTheLevelOrderChanges) {
+  // A has four values and B three, so A is level 1; a slice on k that keeps
+  // two A's and every B makes B level 1. The level picked by its text is
+  // summed either way, and the difference is always level 1 minus level 2.
+  auto data = OpenData("y,g,k\n1,A,out\n2,A,out\n3,A,in\n4,A,in\n10,B,in\n20,B,in\n30,B,in\n");
+  CompareGroupsSettings s = Settings();
+  s.SumLevel = "A";
+  CompareGroupsResult r = Compute(*data, s);
+  EXPECT_EQ(r.WilcoxonLines[0].Label + r.WilcoxonLines[0].Value, "A W = 10");
+  EXPECT_EQ(r.TLines[0].Label, "Mean (A - B) = ");
+  AnalysisTest::TickSlice slice("k", {"in"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  ASSERT_EQ(data->Group[static_cast<std::size_t>(data->CategoricalID("g"))].Name[1], "B");
+  r = Compute(*data, s);
+  EXPECT_EQ(r.WilcoxonLines[0].Label + r.WilcoxonLines[0].Value, "A W = 3");
+  EXPECT_EQ(r.TLines[0].Label + r.TLines[0].Value, "Mean (B - A) = 16.50");
+  s.SumLevel = "B";
+  EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Value, "12");
+  data->RemoveSlice(slice.ChildID);
+  EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Value, "18");
+}
+
 TEST(CompareGroups, AVariableThatIsGoneClearsEveryTab) {
   auto data = OpenData(kTwoGroups);
   CompareGroupsSettings s = Settings();

@@ -164,6 +164,23 @@ TEST(TwoWayTables, OddsRatioAndRelativeRisk) {
   EXPECT_EQ(LineValue(r.RatioLines, "95% CI for RR = "), "(0.3685,0.7718)");
 }
 
+TEST(TwoWayTables, TheSuccessLevelIsFoundByItsTextAfterTheOrderChanges) {
+  // s is the more frequent response overall, f inside the slice on k.
+  auto data = OpenData("r,g,k\ns,A,out\ns,B,out\ns,A,in\nf,A,in\nf,B,in\nf,B,in\ns,B,in\nf,A,in\n");
+  const TwoWayTablesSettings settings = Settings("s");
+  TwoWayTablesResult r = Compute(*data, settings);
+  EXPECT_EQ(r.Counts.SuccessLevel, "s");
+  AnalysisTest::TickSlice slice("k", {"in"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  ASSERT_EQ(data->Group[static_cast<std::size_t>(data->CategoricalID("r"))].Name[1], "f");
+  r = Compute(*data, settings);
+  EXPECT_EQ(r.Counts.SuccessLevel, "s");
+  EXPECT_EQ(r.Counts.X1 + r.Counts.X2, 2);
+  EXPECT_EQ(r.ProportionLines[0].Label.rfind("Proportion s (", 0), 0u);
+  data->RemoveSlice(slice.ChildID);
+}
+
 TEST(TwoWayTables, ZeroCountsClaimNoSignificance) {
   // Three observations: an infinite odds ratio, but no interval and no P.
   auto data = OpenData("r,g\nYes,A\nYes,A\nNo,B\n");
