@@ -363,14 +363,15 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
                 Double alpha, CompareGroupsResult& r) {
   r.Anova = OneWay(g.Values, g.Codes, r.Levels);
   const OneWayAnova& a = r.Anova;
-  r.ResidualStandardDeviation = a.ResidualSd;
+  ObservationFits& f = r.Fitted;
+  f.ResidualStandardDeviation = a.ResidualSd;
   const std::size_t n = g.Values.size();
-  r.Map = g.Map;
-  r.Fits.assign(n, 0.0);
-  r.Residuals.assign(n, 0.0);
+  f.Map = g.Map;
+  f.Fits.assign(n, 0.0);
+  f.Residuals.assign(n, 0.0);
   for (std::size_t i = 1; i < n; ++i) {
-    r.Fits[i] = a.Mean[At(g.Codes[i])];
-    r.Residuals[i] = g.Values[i] - r.Fits[i];
+    f.Fits[i] = a.Mean[At(g.Codes[i])];
+    f.Residuals[i] = g.Values[i] - f.Fits[i];
   }
   if (!a.Analysed) return;
 

@@ -31,6 +31,7 @@
 
 #include <vector>
 
+#include "analysis/residualvalues.h"
 #include "analysis/resultrows.h"
 #include "data/datawindow.h"
 #include "platform/types.h"
@@ -191,13 +192,9 @@ struct CompareGroupsResult {
   std::vector<PairInterval> Intervals;
   KruskalWallisTest KW;
 
-  // For the residuals: the observation behind each value used (1-based), its
-  // fit (the mean of its group) and residual, and the residual standard
-  // deviation of this analysis (NaN when it has none).
-  std::vector<Integer> Map = std::vector<Integer>(1, 0);
-  std::vector<Double> Fits = std::vector<Double>(1, 0.0);
-  std::vector<Double> Residuals = std::vector<Double>(1, 0.0);
-  Double ResidualStandardDeviation = 0;
+  // For the residuals: each value's group mean and its residual, and the
+  // residual standard deviation of this analysis (NaN when it has none).
+  ObservationFits Fitted;
 };
 
 CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings& settings);

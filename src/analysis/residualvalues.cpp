@@ -26,15 +26,17 @@ ResidualType ResidualTypeFromText(const String& text) {
   return ResidualType::Studentized;
 }
 
-ResidualSeries SeriesFromMap(Integer observations, const std::vector<Integer>& map, const std::vector<Double>& fits,
-                             const std::vector<Double>& residuals, Double residualStandardDeviation) {
+ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fitted) {
+  const std::vector<Integer>& map = fitted.Map;
+  const std::vector<Double>& fits = fitted.Fits;
+  const std::vector<Double>& residuals = fitted.Residuals;
   ResidualSeries s;
   const std::size_t n = At(observations < 0 ? 0 : observations) + 1;
   s.Present.assign(n, false);
   s.Fits.assign(n, 0.0);
   s.Residuals.assign(n, 0.0);
   s.HasFits = true;
-  s.ResidualStandardDeviation = residualStandardDeviation;
+  s.ResidualStandardDeviation = fitted.ResidualStandardDeviation;
   for (std::size_t k = 1; k < map.size() && k < fits.size() && k < residuals.size(); ++k) {
     const Integer i = map[k];
     if (i < 1 || i > observations) continue;

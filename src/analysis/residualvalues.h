@@ -37,10 +37,19 @@ struct ResidualSeries {
   Double ResidualStandardDeviation = 0;
 };
 
-// The series of an analysis that used the observations map(1..n), with fit
-// and residual of each; every other observation of the data set is absent.
-ResidualSeries SeriesFromMap(Integer observations, const std::vector<Integer>& map, const std::vector<Double>& fits,
-                             const std::vector<Double>& residuals, Double residualStandardDeviation);
+// What an analysis hands to the dialog: the observation behind each value it
+// used (1-based), that value's fit and residual, and the residual standard
+// deviation of the analysis (NaN when it has none).
+struct ObservationFits {
+  std::vector<Integer> Map = std::vector<Integer>(1, 0);
+  std::vector<Double> Fits = std::vector<Double>(1, 0.0);
+  std::vector<Double> Residuals = std::vector<Double>(1, 0.0);
+  Double ResidualStandardDeviation = 0;
+};
+
+// The series by observation: every observation the analysis did not use is
+// absent.
+ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fits);
 
 // The value stored for each observation (1-based); NaN where the cell stays
 // empty.

@@ -73,22 +73,23 @@ TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& set
     if (a < 1 || b < 1 || !GroupSums::ValueOf(data, r.VariableID, i, x)) continue;
     values.push_back(x);
     cells.push_back((a - 1) * columnLevels + b);
-    r.Map.push_back(i);
+    r.Fitted.Map.push_back(i);
   }
   std::vector<Integer> cellCount;
   std::vector<Double> cellMean;
   Double within = 0;
   GroupSums::GroupMeans(values, cells, rowLevels * columnLevels, cellCount, cellMean, within);
-  r.Fits.assign(values.size(), 0.0);
-  r.Residuals.assign(values.size(), 0.0);
+  ObservationFits& f = r.Fitted;
+  f.Fits.assign(values.size(), 0.0);
+  f.Residuals.assign(values.size(), 0.0);
   Integer filled = 0;
   for (Integer k = 1; k <= rowLevels * columnLevels; ++k) filled += cellCount[At(k)] > 0 ? 1 : 0;
   for (std::size_t i = 1; i < values.size(); ++i) {
-    r.Fits[i] = cellMean[At(cells[i])];
-    r.Residuals[i] = values[i] - r.Fits[i];
+    f.Fits[i] = cellMean[At(cells[i])];
+    f.Residuals[i] = values[i] - f.Fits[i];
   }
   const Integer n = static_cast<Integer>(values.size()) - 1;
-  r.ResidualStandardDeviation = n > filled ? std::sqrt(within / static_cast<Double>(n - filled)) : kNaN;
+  f.ResidualStandardDeviation = n > filled ? std::sqrt(within / static_cast<Double>(n - filled)) : kNaN;
 
   if (r.R < 2 || r.C < 2) return r;
   // Balanced: every cell of the block of the first R row levels and C column
@@ -150,7 +151,7 @@ TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& set
   Test(r.RowLine, r.HasError && !settings.ColumnsRandom ? r.Error : r.Interaction);
   Test(r.ColumnLine, r.HasError && !settings.RowsRandom ? r.Error : r.Interaction);
   if (r.HasError) Test(r.Interaction, r.Error);
-  if (r.HasError) r.ResidualStandardDeviation = std::sqrt(r.Error.MS);
+  if (r.HasError) f.ResidualStandardDeviation = std::sqrt(r.Error.MS);
 
   r.Table.push_back({"Source", "df", "SS", "MS", "F", "P"});
   r.Table.push_back(Row(settings.Rows, r.RowLine, true));

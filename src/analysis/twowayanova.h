@@ -32,6 +32,7 @@
 
 #include <vector>
 
+#include "analysis/residualvalues.h"
 #include "analysis/resultrows.h"
 #include "data/datawindow.h"
 #include "platform/types.h"
@@ -73,12 +74,9 @@ struct TwoWayAnovaResult {
   // or no rows.
   ResultTable Table;
 
-  // For the residuals: the observation behind each counted value (1-based),
-  // its cell mean and residual, and the residual standard deviation.
-  std::vector<Integer> Map = std::vector<Integer>(1, 0);
-  std::vector<Double> Fits = std::vector<Double>(1, 0.0);
-  std::vector<Double> Residuals = std::vector<Double>(1, 0.0);
-  Double ResidualStandardDeviation = 0;
+  // For the residuals: each counted value's cell mean and residual, and the
+  // residual standard deviation of this computation.
+  ObservationFits Fitted;
 };
 
 TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& settings);

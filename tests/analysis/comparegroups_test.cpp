@@ -182,7 +182,7 @@ TEST(CompareGroups, WorkedOneWayExample) {
                              {"Total", "8", "60.00", "", "", ""}};
   EXPECT_EQ(r.AnovaRows, anova);
   EXPECT_EQ(r.RSquaredText, "R-Squared = 0.9000");
-  EXPECT_EQ(r.ResidualStandardDeviation, 1.0);
+  EXPECT_EQ(r.Fitted.ResidualStandardDeviation, 1.0);
   ASSERT_EQ(r.IntervalRows.size(), 4u);
   // Every pair differs by 3 or 6 with a half-width of 1.998 (two decimals).
   for (std::size_t k = 1; k < 4; ++k) {
@@ -214,7 +214,7 @@ TEST(CompareGroups, UnbalancedOneWayTableAgainstR) {
   // kruskal.test(y ~ g): H = 10.38462, p = 0.005559
   EXPECT_EQ(Text(r.KruskalWallisLines), "H = 10.38||P = 0.0056|");
   EXPECT_NEAR(r.KW.H, 10.3846153846, 1e-9);
-  EXPECT_NEAR(r.ResidualStandardDeviation, std::sqrt(0.80425), 1e-13);
+  EXPECT_NEAR(r.Fitted.ResidualStandardDeviation, std::sqrt(0.80425), 1e-13);
 }
 
 TEST(CompareGroups, PairwiseIntervalsByEachMethod) {
@@ -288,7 +288,7 @@ TEST(CompareGroups, EmptyLevelsAndTooLittleData) {
   r = Compute(*single, Settings());
   EXPECT_TRUE(r.Found);
   EXPECT_TRUE(r.AnovaRows.empty() && r.IntervalRows.empty() && r.KruskalWallisLines.empty());
-  EXPECT_TRUE(std::isnan(r.ResidualStandardDeviation));
+  EXPECT_TRUE(std::isnan(r.Fitted.ResidualStandardDeviation));
 }
 
 TEST(CompareGroups, LevelsKeepTheirNamesWhenTheLevelOrderChanges) {
@@ -329,14 +329,13 @@ TEST(CompareGroups, ResidualsAreGroupMeanFitsOfThisAnalysis) {
   // value and one without a group.
   auto data = OpenData("y,g\n1,p\n2,p\n4,q\n3,p\n,p\n6,q\n7,\n");
   const CompareGroupsResult r = Compute(*data, Settings());
-  const ResidualSeries series = SeriesFromMap(data->Observations, r.Map, r.Fits, r.Residuals,
-                                              r.ResidualStandardDeviation);
+  const ResidualSeries series = SeriesFromFits(data->Observations, r.Fitted);
   const std::vector<String> fits = {"", "2", "2", "5", "2", "", "5", ""};
   const std::vector<String> raw = {"", "-1", "0", "-1", "+1", "", "+1", ""};
   EXPECT_EQ(StoredTexts(series, ResidualType::Fits), fits);
   EXPECT_EQ(StoredTexts(series, ResidualType::Unstandardized), raw);
   // s = sqrt(4 / 3)
-  EXPECT_DOUBLE_EQ(r.ResidualStandardDeviation, std::sqrt(4.0 / 3));
+  EXPECT_DOUBLE_EQ(r.Fitted.ResidualStandardDeviation, std::sqrt(4.0 / 3));
   EXPECT_NEAR(StoredValues(series, ResidualType::Standardized)[1], -0.8660254037844386, 1e-15);
 }
 

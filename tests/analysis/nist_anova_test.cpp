@@ -53,7 +53,7 @@ void Grade(const char* name, const std::vector<std::vector<String>>& groups, con
   EXPECT_GE(Digits(a.SSB, c.ssb), digits) << "between SS " << a.SSB;
   EXPECT_GE(Digits(a.SSE, c.sse), digits) << "within SS " << a.SSE;
   EXPECT_GE(Digits(a.RSquared, c.r2), digits) << "R-squared " << a.RSquared;
-  EXPECT_GE(Digits(r.ResidualStandardDeviation, c.residualSd), digits) << "residual SD " << r.ResidualStandardDeviation;
+  EXPECT_GE(Digits(r.Fitted.ResidualStandardDeviation, c.residualSd), digits) << "residual SD " << r.Fitted.ResidualStandardDeviation;
 }
 
 std::vector<std::vector<String>> SmLs(const String& base, int perGroup) {

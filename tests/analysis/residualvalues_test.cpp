@@ -100,7 +100,7 @@ TEST(ResidualValues, StoredResidualsAreReadByAnotherAnalysis) {
   s.Group = "g";
   const CompareGroupsResult r = Compute(*data, s);
   const ResidualSeries series =
-      SeriesFromMap(data->Observations, r.Map, r.Fits, r.Residuals, r.ResidualStandardDeviation);
+      SeriesFromFits(data->Observations, r.Fitted);
   const String name = ProposeColumnName(*data, "Residuals");
   ASSERT_TRUE(StoreColumn(*data, name, StoredTexts(series, ResidualType::Unstandardized), false));
   EXPECT_EQ(data->DataBox().Heading(2), "Residuals");
@@ -109,7 +109,7 @@ TEST(ResidualValues, StoredResidualsAreReadByAnotherAnalysis) {
   const Integer v = data->ContinuousID("Residuals");
   ASSERT_GT(v, 0);
   for (Integer i = 1; i <= data->Observations; ++i)
-    EXPECT_EQ(data->Continuous(v, i), r.Residuals[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(data->Continuous(v, i), r.Fitted.Residuals[static_cast<std::size_t>(i)]) << i;
   s.Variable = "Residuals";
   const CompareGroupsResult again = Compute(*data, s);
   ASSERT_TRUE(again.Anova.Analysed);

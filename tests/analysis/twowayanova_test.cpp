@@ -63,7 +63,7 @@ TEST(TwoWayAnova, BalancedTableAgainstR) {
   EXPECT_NEAR(r.RowLine.F, 45.79582146248813, 1e-11);
   EXPECT_NEAR(r.RowLine.P, 2.416234889e-6, 1e-14);
   EXPECT_NEAR(r.Interaction.P, 0.1748420415, 1e-9);
-  EXPECT_NEAR(r.ResidualStandardDeviation, std::sqrt(0.585), 1e-14);
+  EXPECT_NEAR(r.Fitted.ResidualStandardDeviation, std::sqrt(0.585), 1e-14);
   EXPECT_EQ(r.RowsCaption, "A:");
 
   // A random: B is tested over the interaction (F on 1 and 2 df); A's line stays.
@@ -86,7 +86,7 @@ TEST(TwoWayAnova, WorkedExampleAndFactorTypes) {
   EXPECT_EQ(r.Table[3], (std::vector<String>{"Interaction", "1", "8.000", "8.000", "4.000", "0.1161"}));
   EXPECT_EQ(r.Table[4], (std::vector<String>{"Error", "4", "8.000", "2.000", "", ""}));
   EXPECT_EQ(r.Table[5], (std::vector<String>{"Total", "7", "106.0", "", "", ""}));
-  EXPECT_DOUBLE_EQ(r.ResidualStandardDeviation, std::sqrt(2.0));
+  EXPECT_DOUBLE_EQ(r.Fitted.ResidualStandardDeviation, std::sqrt(2.0));
   r = Compute(*data, Settings(true, false));
   EXPECT_EQ(r.Table[2][4], "9.000");
   EXPECT_EQ(r.Table[2][5], "0.2048");
@@ -116,7 +116,7 @@ TEST(TwoWayAnova, OneValuePerCell) {
   EXPECT_EQ(r.Table[4][0], "Total");
   EXPECT_FALSE(r.Table[1][4].empty());  // over the interaction
   // Every value is its own cell's mean: no residual spread to scale by.
-  EXPECT_TRUE(std::isnan(r.ResidualStandardDeviation));
+  EXPECT_TRUE(std::isnan(r.Fitted.ResidualStandardDeviation));
 }
 
 TEST(TwoWayAnova, UnbalancedAndEmptyLayouts) {
@@ -125,7 +125,7 @@ TEST(TwoWayAnova, UnbalancedAndEmptyLayouts) {
   TwoWayAnovaResult r = Compute(*data, Settings());
   EXPECT_EQ(r.Table, (ResultTable{{"Unbalanced"}}));
   // The residuals still come from the cell means.
-  EXPECT_EQ(r.Fits.size(), 10u);
+  EXPECT_EQ(r.Fitted.Fits.size(), 10u);
   // The same variable as both factors.
   TwoWayAnovaSettings same = Settings();
   same.Columns = "A";
@@ -143,7 +143,7 @@ TEST(TwoWayAnova, UnbalancedAndEmptyLayouts) {
 TEST(TwoWayAnova, ResidualsAreCellMeanFits) {
   auto data = OpenData("A,B,y\na,x,1\na,x,3\na,y,5\na,y,7\nb,x,2\nb,x,4\nb,y,8\nb,y,10\nb,,6\n");
   const TwoWayAnovaResult r = Compute(*data, Settings());
-  const ResidualSeries s = SeriesFromMap(data->Observations, r.Map, r.Fits, r.Residuals, r.ResidualStandardDeviation);
+  const ResidualSeries s = SeriesFromFits(data->Observations, r.Fitted);
   const std::vector<String> fits = {"", "2", "2", "6", "6", "3", "3", "9", "9", ""};
   EXPECT_EQ(StoredTexts(s, ResidualType::Fits), fits);
   const std::vector<String> raw = {"", "-1", "+1", "-1", "+1", "-1", "+1", "-1", "+1", ""};
