@@ -117,7 +117,7 @@ TEST(NistAnova, AtmWtAgAtomicWeightOfSilver) {
   Grade("AtmWtAg", groups,
         {3.63834187500000E-09, 1.04951729166667E-08, 1.59467335677930E+01, 2.57426544538321E-01,
          1.51048314446410E-05},
-        8);
+        10);
 }
 
 }  // namespace
