@@ -14,10 +14,12 @@
 
 #include "analysis/residualvalues.h"
 #include "analysis_support.h"
+#include "resultlines_support.h"
 
 namespace {
 
 using AnalysisTest::OpenData;
+using AnalysisTest::Text;
 
 // Two groups with ties within and across them: A has 8 values, B 7, so A is
 // level 1.
@@ -39,12 +41,6 @@ CompareGroupsSettings Settings(DfRule df = DfRule::Welch) {
   s.Group = "g";
   s.Df = df;
   return s;
-}
-
-String Text(const ResultLines& lines) {
-  String text;
-  for (const ResultLine& l : lines) text += l.Label + l.Value + "|";
-  return text;
 }
 
 TEST(CompareGroups, TwoSampleTUnderEachDegreesOfFreedomRule) {

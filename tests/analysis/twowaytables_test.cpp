@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "analysis_support.h"
+#include "resultlines_support.h"
 
 namespace {
 
 using AnalysisTest::OpenData;
+using AnalysisTest::Text;
 
 struct Cell {
   const char* response;
@@ -37,12 +39,6 @@ TwoWayTablesSettings Settings(const String& success = "", const String& numerato
   s.Success = success;
   s.Numerator = numerator;
   return s;
-}
-
-String Text(const ResultLines& lines) {
-  String text;
-  for (const ResultLine& l : lines) text += l.Label + l.Value + "|";
-  return text;
 }
 
 TEST(TwoWayTables, ChiSquareWorkedExample) {
