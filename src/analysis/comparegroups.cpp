@@ -32,11 +32,17 @@ Integer UpperBound(const std::vector<Double>& v) { return v.empty() ? 0 : static
 // The mean (refined by a second pass) and the sum of squared deviations of
 // values(1..n).
 void MeanAndSquares(const std::vector<Double>& values, Double& mean, Double& squares) {
-  const std::vector<Integer> codes(values.size(), 1);
-  std::vector<Integer> counts;
-  std::vector<Double> means;
-  GroupSums::GroupMeans(values, codes, 1, counts, means, squares);
-  mean = means[1];
+  const Double n = static_cast<Double>(UpperBound(values));
+  GroupSums::Accumulator sum, residual, square;
+  for (std::size_t i = 1; i < values.size(); ++i) sum.Add(values[i]);
+  mean = sum.Value() / n;
+  for (std::size_t i = 1; i < values.size(); ++i) residual.Add(values[i] - mean);
+  mean += residual.Value() / n;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    const Double d = values[i] - mean;
+    square.Add(d * d);
+  }
+  squares = square.Value();
 }
 
 // P of a statistic with a symmetric null distribution whose upper tail is
@@ -200,16 +206,18 @@ OneWayAnova OneWay(const std::vector<Double>& values, const std::vector<Integer>
     a.N += a.Count[At(k)];
   }
   // The grand mean over the values used, refined like the group means.
-  std::vector<Integer> used(values.size(), 0);
-  for (std::size_t i = 1; i < values.size(); ++i) used[i] = levels[i] >= 1 && levels[i] <= levelCount ? 1 : 0;
-  std::vector<Integer> grandCount;
-  std::vector<Double> grandMean;
-  Double total = 0;
-  GroupSums::GroupMeans(values, used, 1, grandCount, grandMean, total);
+  auto used = [&](std::size_t i) { return levels[i] >= 1 && levels[i] <= levelCount; };
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (used(i)) grandSum.Add(values[i]);
+  Double grand = grandSum.Value() / static_cast<Double>(a.N);
+  GroupSums::Accumulator grandResidual;
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (used(i)) grandResidual.Add(values[i] - grand);
+  grand += grandResidual.Value() / static_cast<Double>(a.N);
   GroupSums::Accumulator between;
   for (Integer k = 1; k <= levelCount; ++k) {
     if (a.Count[At(k)] == 0) continue;
-    const Double d = a.Mean[At(k)] - grandMean[1];
+    const Double d = a.Mean[At(k)] - grand;
     between.Add(static_cast<Double>(a.Count[At(k)]) * d * d);
   }
   a.SSB = between.Value();
@@ -310,6 +318,10 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
                    const std::vector<String>& names, Double alpha, CompareGroupsResult& r) {
   std::vector<Double> x1(1, 0.0), x2(1, 0.0), both(1, 0.0);
   std::vector<Integer> codes(1, 0);
+  x1.reserve(g.Values.size());
+  x2.reserve(g.Values.size());
+  both.reserve(g.Values.size());
+  codes.reserve(g.Values.size());
   for (std::size_t i = 1; i < g.Values.size(); ++i) {
     if (g.Codes[i] == 1) x1.push_back(g.Values[i]);
     if (g.Codes[i] == 2) x2.push_back(g.Values[i]);

@@ -44,6 +44,10 @@ bool ValueOf(const DataWindow& data, Integer v, Integer i, Double& x) {
 
 GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g) {
   GroupedValues out;
+  const std::size_t most = At(data.Observations < 0 ? 0 : data.Observations) + 1;
+  out.Values.reserve(most);
+  out.Codes.reserve(most);
+  out.Map.reserve(most);
   for (Integer i = 1; i <= data.Observations; ++i) {
     Double x = 0;
     const Integer code = CodeOf(data, g, i);
