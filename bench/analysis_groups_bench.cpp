@@ -1,0 +1,92 @@
+// The group comparisons over 10^6 observations: one continuous variable in
+// 1,000 groups (the one-way table, the pairwise intervals of every pair, the
+// Kruskal-Wallis ranks) and in two groups (the t and rank-sum tests too),
+// and the Two-Way Tables chi-square of a 200 x 200 table. Each must cost a
+// pass over the observations and a sort, never levels times observations;
+// the only cost in levels squared is the pairwise table itself.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "analysis/comparegroups.h"
+#include "analysis/twowaytables.h"
+#include "data/datafile.h"
+#include "data/datawindow.h"
+
+namespace {
+
+constexpr int kObservations = 1000000;
+
+std::unique_ptr<DataWindow> Open(String text) {
+  DataFiles::ReadResult read = DataFiles::ReadDataText(std::move(text));
+  auto w = std::make_unique<DataWindow>();
+  w->SetTable(std::move(read.Table));
+  w->OriginalVariables = w->DataBox().ColumnCount();
+  w->SetObservations();
+  w->ClassifyVariables();
+  return w;
+}
+
+// y, g (1,000 levels), h (2 levels), r and c (200 levels each).
+DataWindow& MillionObservations() {
+  static std::unique_ptr<DataWindow> data = [] {
+    String text = "y,g,h,r,c\n";
+    text.reserve(static_cast<std::size_t>(kObservations) * 32);
+    unsigned state = 12345;
+    auto next = [&state] {
+      state = state * 1103515245u + 12345u;
+      return state >> 8;
+    };
+    for (int i = 0; i < kObservations; ++i) {
+      const unsigned u = next();
+      text += std::to_string(u % 100000 / 100.0) + ",L" + std::to_string(i % 1000) + (u % 3 ? ",H1" : ",H2") +
+              ",R" + std::to_string(next() % 200) + ",C" + std::to_string(next() % 200) + "\n";
+    }
+    return Open(std::move(text));
+  }();
+  return *data;
+}
+
+void BM_CompareGroupsAThousandGroups(benchmark::State& state) {
+  DataWindow& data = MillionObservations();
+  CompareGroupsSettings s;
+  s.Variable = "y";
+  s.Group = "g";
+  s.Multiple = MultipleComparison::Tukey;
+  for (auto _ : state) {
+    const CompareGroupsResult r = Compute(data, s);
+    benchmark::DoNotOptimize(r.IntervalRows.size());
+    state.counters["pairs"] = static_cast<double>(r.Intervals.size());
+  }
+}
+BENCHMARK(BM_CompareGroupsAThousandGroups)->Unit(benchmark::kMillisecond);
+
+void BM_CompareGroupsTwoGroups(benchmark::State& state) {
+  DataWindow& data = MillionObservations();
+  CompareGroupsSettings s;
+  s.Variable = "y";
+  s.Group = "h";
+  s.SumLevel = "H2";
+  for (auto _ : state) {
+    const CompareGroupsResult r = Compute(data, s);
+    benchmark::DoNotOptimize(r.W.P);
+  }
+}
+BENCHMARK(BM_CompareGroupsTwoGroups)->Unit(benchmark::kMillisecond);
+
+void BM_TwoWayTableTwoHundredByTwoHundred(benchmark::State& state) {
+  DataWindow& data = MillionObservations();
+  TwoWayTablesSettings s;
+  s.Response = "r";
+  s.Group = "c";
+  for (auto _ : state) {
+    const TwoWayTablesResult r = Compute(data, s);
+    benchmark::DoNotOptimize(r.Chi.Statistic);
+    state.counters["cells"] = static_cast<double>(r.Chi.ShownRows * r.Chi.ShownColumns);
+  }
+}
+BENCHMARK(BM_TwoWayTableTwoHundredByTwoHundred)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "analysis/groupsums.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "platform/coop.h"
+
+namespace GroupSums {
+
+namespace {
+std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+}  // namespace
+
+void Accumulator::Add(Double x) {
+  const Double t = sum_ + x;
+  if (std::fabs(sum_) >= std::fabs(x))
+    carry_ += (sum_ - t) + x;
+  else
+    carry_ += (x - t) + sum_;
+  sum_ = t;
+}
+
+Integer LevelCount(const DataWindow& data, Integer v) {
+  if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
+  const Integer n = data.Groups[At(v)];
+  return n > 0 ? n : 0;
+}
+
+Integer CodeOf(const DataWindow& data, Integer v, Integer i) {
+  if (v < 1 || v > data.Code.Rows() || i < 1 || i > data.Code.Columns()) return 0;
+  if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[At(i)]) return 0;
+  const Integer code = data.Code(v, i);
+  return code >= 1 && code <= LevelCount(data, v) ? code : 0;
+}
+
+bool ValueOf(const DataWindow& data, Integer v, Integer i, Double& x) {
+  if (v < 1 || v > data.Present.Rows() || v > data.Continuous.Rows() || i < 1 || i > data.Present.Columns() ||
+      i > data.Continuous.Columns() || !data.Present(v, i))
+    return false;
+  x = data.Continuous(v, i);
+  return true;
+}
+
+GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g) {
+  GroupedValues out;
+  const std::size_t most = At(data.Observations < 0 ? 0 : data.Observations) + 1;
+  out.Values.reserve(most);
+  out.Codes.reserve(most);
+  out.Map.reserve(most);
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    Double x = 0;
+    const Integer code = CodeOf(data, g, i);
+    if (code < 1 || !ValueOf(data, v, i, x)) continue;
+    out.Values.push_back(x);
+    out.Codes.push_back(code);
+    out.Map.push_back(i);
+  }
+  return out;
+}
+
+void GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups,
+                std::vector<Integer>& counts, std::vector<Double>& means, Double& within) {
+  const std::size_t n = values.size();
+  counts.assign(At(groups) + 1, 0);
+  std::vector<Accumulator> sums(At(groups) + 1);
+  for (std::size_t i = 1; i < n; ++i) {
+    const Integer k = codes[i];
+    if (k < 1 || k > groups) continue;
+    ++counts[At(k)];
+    sums[At(k)].Add(values[i]);
+  }
+  means.assign(At(groups) + 1, std::numeric_limits<Double>::quiet_NaN());
+  for (Integer k = 1; k <= groups; ++k)
+    if (counts[At(k)] > 0) means[At(k)] = sums[At(k)].Value() / static_cast<Double>(counts[At(k)]);
+  // The mean residual about the first means corrects their rounding.
+  std::vector<Accumulator> residual(At(groups) + 1);
+  for (std::size_t i = 1; i < n; ++i) {
+    const Integer k = codes[i];
+    if (k >= 1 && k <= groups) residual[At(k)].Add(values[i] - means[At(k)]);
+  }
+  for (Integer k = 1; k <= groups; ++k)
+    if (counts[At(k)] > 0) means[At(k)] += residual[At(k)].Value() / static_cast<Double>(counts[At(k)]);
+  Accumulator squares;
+  for (std::size_t i = 1; i < n; ++i) {
+    Platform::YieldNow();
+    const Integer k = codes[i];
+    if (k < 1 || k > groups) continue;
+    const Double d = values[i] - means[At(k)];
+    squares.Add(d * d);
+  }
+  within = squares.Value();
+}
+
+}  // namespace GroupSums

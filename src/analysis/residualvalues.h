@@ -1,0 +1,81 @@
+#pragma once
+// What the Residuals dialog (Edit > "Residuals...") stores, without the
+// dialog: an analysis's series of fits and residuals by observation, the
+// values of each type, their cell texts, the name of the column and the
+// writing of the column into the data table.
+//
+//   type ("Type:")     value of a present observation       missing (empty cell)
+//   "Fits"             the fit                               no fits handed over
+//   "Unstandardized"   the residual                          -
+//   "Standardized"     residual / s                          s = 0 or not a number
+//   "Studentized"      residual / (s sqrt(1 - leverage))     also leverage >= 1
+//
+// Values are written at full precision: the shortest plain decimal text that
+// reads back to the same double, a residual with its sign always shown. An
+// existing column is never written over unless the caller says so (the
+// dialog asks first, offering ProposeColumnName's new name).
+
+#include <vector>
+
+#include "data/datawindow.h"
+#include "platform/types.h"
+
+enum class ResidualType { Fits, Unstandardized, Standardized, Studentized };
+
+// TypeMenu: "Fits", "Unstandardized", "Standardized", else studentized
+// (letter case ignored).
+ResidualType ResidualTypeFromText(const String& text);
+
+// One element per observation (1-based, element 0 unused).
+struct ResidualSeries {
+  std::vector<bool> Present = std::vector<bool>(1, false);
+  std::vector<Double> Fits = std::vector<Double>(1, 0.0);
+  std::vector<Double> Residuals = std::vector<Double>(1, 0.0);
+  std::vector<Double> Leverage = std::vector<Double>(1, 0.0);
+  bool HasFits = false;
+  bool HasLeverage = false;  // only then is "Studentized" offered
+  Double ResidualStandardDeviation = 0;
+};
+
+// What an analysis hands to the dialog: the observation behind each value it
+// used (1-based), that value's fit and residual, and the residual standard
+// deviation of the analysis (NaN when it has none).
+struct ObservationFits {
+  std::vector<Integer> Map = std::vector<Integer>(1, 0);
+  std::vector<Double> Fits = std::vector<Double>(1, 0.0);
+  std::vector<Double> Residuals = std::vector<Double>(1, 0.0);
+  Double ResidualStandardDeviation = 0;
+};
+
+// The series by observation: every observation the analysis did not use is
+// absent.
+ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fits);
+
+// The value stored for each observation (1-based); NaN where the cell stays
+// empty.
+std::vector<Double> StoredValues(const ResidualSeries& series, ResidualType type);
+
+// The shortest plain decimal text (no exponent: the data table reads none)
+// that reads back to exactly x; "+" before a positive value when plus is
+// set; "0" for zero; "" for a value that is not a finite number.
+String FullPrecisionText(Double x, bool plus);
+
+// The cell texts of rows 1..observations (1-based; "" for a missing value):
+// fits without a sign, residuals with theirs.
+std::vector<String> StoredTexts(const ResidualSeries& series, ResidualType type);
+
+// name when no variable of the data set has it (letters compared without
+// regard to case), else the first of name + " 2", name + " 3", ... that is
+// free. An empty name proposes from "Residuals".
+String ProposeColumnName(const DataWindow& data, const String& name);
+
+// Writes cells (rows 1..Observations) into the column named name: a new
+// column at the right end (heading name, 80 pixels wide, right-aligned), or
+// the existing column of that name only when replaceExisting is set. Then
+// the data window's width and variables are brought up to date, which makes
+// every registered window recompute. False, with nothing changed, when the
+// column exists and replaceExisting is not set.
+bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
+
+// The question the dialog asks before writing over an existing column.
+String ReplaceQuestion(const String& name);
