@@ -139,8 +139,9 @@ void AppShell::Start() {
 int AppShell::RunEventLoop(const std::vector<String>& files) {
   Start();
   for (const String& f : files) OnDocumentArrived(FilePath{f});
-  if (quitRequested_) return 0;
-  return QApplication::exec();
+  const int code = quitRequested_ ? 0 : QApplication::exec();
+  EndPlatform();
+  return code;
 }
 
 void AppShell::Quit() {
@@ -179,6 +180,15 @@ void AppShell::ProcessPendingEvents() {
 }
 
 void AppShell::ProcessPaintsOnly() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void AppShell::PostTask(std::function<void()> task) { QTimer::singleShot(0, application, std::move(task)); }
+
+void EndPlatform() {
+  if (!application) return;
+  ReleaseAllWindows();
+  if (currentShell) currentShell->shellWindow_.reset();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 AppShell& Shell() {
   if (currentShell) return *currentShell;

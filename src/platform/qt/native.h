@@ -93,6 +93,9 @@ void InstallMenuBar(QMenuBar* bar);
 // Every item action, for windows that have no menu bar but take the shortcuts.
 std::vector<QAction*> AllItemActions();
 
+// Closes every open window and destroys every closed one (the program's end).
+void ReleaseAllWindows();
+
 // Paints in progress (a message box asked for meanwhile is queued).
 extern int paintDepth;
 

@@ -26,10 +26,13 @@ namespace Platform {
 namespace {
 
 // Open windows, front first. Each entry keeps its window alive while open.
-std::vector<std::shared_ptr<TopWindow>> openWindows;
-// Closed windows wait here until control returns to the event loop, so that
-// a window closing itself inside its own handler is not destroyed under it.
-std::vector<std::shared_ptr<TopWindow>> closedWindows;
+// Closed windows wait in the second list until control returns to the event
+// loop, so that a window closing itself inside its own handler is not
+// destroyed under it. Neither list is ever destroyed: a window must go while
+// the GUI framework still stands (ReleaseAllWindows), never among the static
+// destructors after main.
+std::vector<std::shared_ptr<TopWindow>>& openWindows = *new std::vector<std::shared_ptr<TopWindow>>;
+std::vector<std::shared_ptr<TopWindow>>& closedWindows = *new std::vector<std::shared_ptr<TopWindow>>;
 
 void ReleaseClosed() {
   auto doomed = std::move(closedWindows);
@@ -368,6 +371,15 @@ void TopWindow::RunOpenSequence() {
   native_->reportedHeight = native_->content->height();
   // The first activation, raised by the layer itself.
   if (!closed_ && openWindows.front().get() == this) OnActivated();
+}
+
+void ReleaseAllWindows() {
+  while (!openWindows.empty()) openWindows.front()->Close();
+  // Releasing a window may close others (a legend, a sheet): until none is left.
+  while (!closedWindows.empty() || !openWindows.empty()) {
+    while (!openWindows.empty()) openWindows.front()->Close();
+    ReleaseClosed();
+  }
 }
 
 // --- the window list
