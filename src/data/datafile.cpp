@@ -14,6 +14,7 @@
 
 #include "data/numbercell.h"
 #include "numerics/stringroutines.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -763,16 +764,11 @@ String WriteDataText(const CellTable& table) {
 }
 
 bool WriteDataFile(const CellTable& table, const String& path, String& message) {
-  const String text = WriteDataText(table);
-  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-  if (!out) {
-    message = "Could not write \"" + std::filesystem::path(path).filename().string() + "\".";
-    return false;
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    message = "Could not write all of \"" + std::filesystem::path(path).filename().string() + "\".";
+  // Written beside the old file and renamed over it: a failed save leaves
+  // the old file as it was.
+  String reason;
+  if (!Platform::ReplaceFile(path, WriteDataText(table), reason)) {
+    message = "Could not write \"" + std::filesystem::path(path).filename().string() + "\": " + reason + ".";
     return false;
   }
   message.clear();

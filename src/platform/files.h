@@ -3,6 +3,7 @@
 // text reading and writing.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -44,7 +45,16 @@ Integer LastDialogChosenFilter();
 // The whole file as text: UTF-8 when it is valid UTF-8, else read as Latin-1.
 // Line ends are handed over unchanged. False when the file cannot be read.
 bool ReadWholeText(const String& path, String& text);
-// Writes text as it stands (UTF-8). False when the file cannot be written.
+// Writes text as it stands (UTF-8), as ReplaceFile does. False when the file
+// cannot be written.
 bool WriteWholeText(const String& path, const String& text);
+
+// Writes the bytes as the file's whole contents without ever losing the old
+// file: they go to a new file in the same folder, which is flushed, closed
+// and renamed over the old one (keeping its permissions). On any failure (no
+// permission, a full disk) the old file is left as it was, the new one is
+// removed, and `reason` says what went wrong. Something that is not a plain
+// file (a folder, a device, a pipe) is never replaced.
+bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
 
 }  // namespace Platform

@@ -1,6 +1,8 @@
 // Open and save dialogs with the seam tests answer, and whole-file text.
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -125,11 +127,38 @@ bool ReadWholeText(const String& path, String& text) {
 }
 
 bool WriteWholeText(const String& path, const String& text) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-  if (written != static_cast<qint64>(text.size())) return false;
-  return file.flush();
+  String reason;
+  return ReplaceFile(path, text, reason);
+}
+
+bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
+  reason.clear();
+  const QString target = Q(path);
+  const QFileInfo info(target);
+  if (info.exists() && !info.isFile()) {
+    reason = "it is not a plain file";
+    return false;
+  }
+  // QSaveFile writes a new file beside the target, gives it the target's
+  // permissions, and on commit flushes it to the disk and renames it over
+  // the target; cancelled, failed or never committed, it removes the new
+  // file.
+  QSaveFile file(target);
+  if (!file.open(QIODevice::WriteOnly)) {
+    reason = S(file.errorString());
+    return false;
+  }
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size) {
+    reason = S(file.errorString());
+    file.cancelWriting();  // the new file goes with the object
+    return false;
+  }
+  if (!file.commit()) {
+    reason = S(file.errorString());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Platform
