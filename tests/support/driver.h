@@ -44,6 +44,10 @@ void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths);
 void AnswerNextFileDialog(const String& path);
 void CancelNextFileDialog();
 
+// The next question whether to save changes is answered with this button:
+// "Save", "Don't Save" or "Cancel".
+void AnswerNextSaveQuestion(const String& button);
+
 // --- keyboard
 void HoldModifiers(bool shift, bool option = false, bool control = false, bool command = false);
 void ReleaseModifiers();

@@ -147,9 +147,15 @@ int AppShell::RunEventLoop(const std::vector<String>& files) {
 void AppShell::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
+  // Each window is asked as the user would close it; one that is kept open
+  // (Cancel on its unsaved changes) stops the quit.
   while (Windows::Count() > 0) {
     TopWindow* w = Windows::At(0);
-    w->Close();
+    if (!w->RequestClose()) {
+      quitRequested_ = false;
+      WindowsChanged();
+      return;
+    }
   }
   if (shellWindow_) shellWindow_->hide();
   QApplication::quit();

@@ -55,8 +55,11 @@ class FrameWidget : public QWidget {
     native_.LayoutFrame();
   }
   void closeEvent(QCloseEvent* e) override {
+    if (native_.owner && !native_.owner->IsClosed() && !native_.owner->RequestClose()) {
+      e->ignore();
+      return;
+    }
     e->accept();
-    if (native_.owner && !native_.owner->IsClosed()) native_.owner->Close();
   }
   void keyPressEvent(QKeyEvent* e) override {
     TopWindow* w = native_.owner;
@@ -294,6 +297,15 @@ void TopWindow::Close() {
     next->OnActivated();
   }
   Shell().WindowsChanged();
+}
+
+bool TopWindow::RequestClose() {
+  if (closed_) return true;
+  // Keep the window alive through a question whose answer may close it.
+  std::shared_ptr<TopWindow> self = weak_from_this().lock();
+  if (!OnCloseRequested()) return false;
+  Close();
+  return true;
 }
 
 void TopWindow::BindMenuHandler(const String& name, std::function<bool()> handler) {
