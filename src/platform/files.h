@@ -26,6 +26,8 @@ struct FileFilter {
 std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters);
 // The open dialog letting the user pick several files; empty for Cancel.
 std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters);
+// A name the user gave without an extension, with a file type chosen, gets
+// that type's first extension ("plot" saved as a PNG image is "plot.png").
 std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
                                     const String& suggestedName = "");
 
@@ -35,6 +37,9 @@ std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
 // are answered by tests (the headless start) a dialog with no queued answer
 // is cancelled, never shown.
 void AnswerNextFileDialog(std::optional<String> path);
+// The same, as if the user had also chosen the file type at that position in
+// the dialog's filters.
+void AnswerNextFileDialog(const String& path, Integer chosenFilter);
 void SetFileDialogsAnsweredByTests(bool answered);
 // The filters the last dialog offered (for tests).
 std::vector<FileFilter> LastDialogFilters();

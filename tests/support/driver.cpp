@@ -19,6 +19,7 @@ void DeliverFiles(const std::vector<String>& paths) {
 void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths) { window.OnFilesDropped(paths); }
 
 void AnswerNextFileDialog(const String& path) { Platform::AnswerNextFileDialog(path); }
+void AnswerNextFileDialog(const String& path, Integer chosenType) { Platform::AnswerNextFileDialog(path, chosenType); }
 void CancelNextFileDialog() { Platform::AnswerNextFileDialog(std::nullopt); }
 
 void AnswerNextSaveQuestion(const String& button) {

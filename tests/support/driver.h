@@ -42,6 +42,9 @@ void ChooseInNextPopUp(const String& itemName);
 void DeliverFiles(const std::vector<String>& paths);
 void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths);
 void AnswerNextFileDialog(const String& path);
+// Answers a save dialog with a name and the file type chosen in it (its
+// position among the dialog's types).
+void AnswerNextFileDialog(const String& path, Integer chosenType);
 void CancelNextFileDialog();
 
 // The next question whether to save changes is answered with this button:

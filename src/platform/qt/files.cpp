@@ -17,7 +17,11 @@ namespace Platform {
 
 namespace {
 bool answeredByTests = false;
-std::deque<std::optional<String>> answers;
+struct Answer {
+  std::optional<String> path;
+  Integer chosenFilter = -1;
+};
+std::deque<Answer> answers;
 std::vector<FileFilter> lastFilters;
 Integer lastChosenFilter = -1;
 
@@ -35,12 +39,21 @@ QString FilterText(const std::vector<FileFilter>& filters) { return FilterParts(
 
 std::optional<std::optional<String>> TestAnswer() {
   if (!answers.empty()) {
-    auto a = answers.front();
+    Answer a = answers.front();
     answers.pop_front();
-    return a;
+    lastChosenFilter = a.chosenFilter;
+    return a.path;
   }
   if (answeredByTests) return std::optional<String>();
   return std::nullopt;
+}
+
+// The chosen type's first extension added to a name that has none.
+String WithChosenExtension(String path, const std::vector<FileFilter>& filters, Integer chosen) {
+  if (chosen < 0 || chosen >= static_cast<Integer>(filters.size())) return path;
+  const std::vector<String>& extensions = filters[static_cast<std::size_t>(chosen)].Extensions;
+  if (extensions.empty() || !FilePath{path}.Extension().empty() || FilePath{path}.Name().empty()) return path;
+  return path + "." + extensions.front();
 }
 }  // namespace
 
@@ -94,16 +107,17 @@ std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters, cons
   lastChosenFilter = -1;
   if (auto a = TestAnswer()) {
     if (!*a) return std::nullopt;
-    return FilePath{**a};
+    return FilePath{WithChosenExtension(**a, filters, lastChosenFilter)};
   }
   QString chosen;
   QString path = QFileDialog::getSaveFileName(nullptr, "Save", Q(suggestedName), FilterText(filters), &chosen);
   if (path.isEmpty()) return std::nullopt;
   lastChosenFilter = FilterParts(filters).indexOf(chosen);
-  return FilePath{S(path)};
+  return FilePath{WithChosenExtension(S(path), filters, lastChosenFilter)};
 }
 
-void AnswerNextFileDialog(std::optional<String> path) { answers.push_back(std::move(path)); }
+void AnswerNextFileDialog(std::optional<String> path) { answers.push_back(Answer{std::move(path), -1}); }
+void AnswerNextFileDialog(const String& path, Integer chosenFilter) { answers.push_back(Answer{path, chosenFilter}); }
 void SetFileDialogsAnsweredByTests(bool answered) { answeredByTests = answered; }
 std::vector<FileFilter> LastDialogFilters() { return lastFilters; }
 Integer LastDialogChosenFilter() { return lastChosenFilter; }
