@@ -604,6 +604,7 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
         static_cast<unsigned char>(text[2]) == 0xBF)
       text.erase(0, 3);
+    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
     if (IsBlankText(text)) return Refuse("The file holds no data: it is empty.");
     if (LooksBinary(text)) return Refuse("The file holds binary data, not text, so it cannot be read as a data table.");
     bool latin1 = false;

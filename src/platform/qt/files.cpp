@@ -128,6 +128,11 @@ bool ReadWholeText(const String& path, String& text) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return false;
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    DecodeMarkedUtf16(text);
+    return true;
+  }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString decoded = utf8.decode(bytes);
   if (utf8.hasError()) {
