@@ -83,6 +83,9 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   void SetSize(Integer width, Integer height);
   void SetMinimumSize(Integer width, Integer height);
   void SetMaximumSize(Integer width, Integer height);
+  // The width a document window's menu bar needs to show every menu (0 for
+  // a window without one). A document window is never narrower.
+  Integer MenuBarWidth() const;
   Integer Left() const;
   Integer Top() const;
   void MoveTo(Integer left, Integer top);

@@ -54,6 +54,9 @@ struct WindowNative {
   double reportedWidth = -1;
   double reportedHeight = -1;
   int MenuBarHeight() const;
+  int MenuBarWidth() const;
+  // Widens the window (and its smallest width) to its menu bar's width.
+  void WidenToMenuBar();
   void LayoutFrame();
   void ContentResized();
   void Realize();  // applies the style: flags, parent, menu bar

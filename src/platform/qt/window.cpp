@@ -104,6 +104,21 @@ int WindowNative::MenuBarHeight() const {
   return menuBar ? menuBar->sizeHint().height() : 0;
 }
 
+int WindowNative::MenuBarWidth() const { return menuBar ? menuBar->sizeHint().width() : 0; }
+
+void WindowNative::WidenToMenuBar() {
+  const int need = MenuBarWidth();
+  if (!frame || need == 0 || owner->IsBuilding()) return;
+  if (!owner->Style().Resizable) {
+    if (frame->width() < need) frame->setFixedWidth(need);
+  } else {
+    if (frame->maximumWidth() < need) frame->setMaximumWidth(need);
+    if (frame->minimumWidth() < need) frame->setMinimumWidth(need);
+    if (frame->width() < need) frame->resize(need, frame->height());
+  }
+  LayoutFrame();
+}
+
 void WindowNative::LayoutFrame() {
   if (!frame || !content) return;
   int bar = MenuBarHeight();
@@ -226,15 +241,20 @@ void TopWindow::SetSize(Integer width, Integer height) {
     native_->designWidth = native_->content->width();
     native_->designHeight = native_->content->height();
   }
+  native_->WidenToMenuBar();
 }
 
 void TopWindow::SetMinimumSize(Integer width, Integer height) {
   native_->frame->setMinimumSize(ClampSize(width), ClampSize(height) + native_->MenuBarHeight());
+  native_->WidenToMenuBar();
 }
+
+Integer TopWindow::MenuBarWidth() const { return native_->MenuBarWidth(); }
 
 void TopWindow::SetMaximumSize(Integer width, Integer height) {
   int bar = native_->MenuBarHeight();
   native_->frame->setMaximumSize(ClampSize(width), std::min(ClampSize(height) + bar, QWIDGETSIZE_MAX));
+  native_->WidenToMenuBar();
 }
 
 Integer TopWindow::Left() const { return native_->frame->x(); }
@@ -367,6 +387,9 @@ void TopWindow::RunOpenSequence() {
   MakeControls();
   BindMenus();
   building_ = false;
+  // Laid out at their design size, the controls follow their anchors into
+  // the width the menu bar needs.
+  native_->WidenToMenuBar();
   for (auto& c : controls_) c->ApplyShowing();
   openWindows.insert(openWindows.begin(), self);
   opened_ = true;
