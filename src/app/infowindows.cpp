@@ -34,6 +34,7 @@ void TextWindow::BuildForm() {
 
 void TextWindow::MakeControls() {
   Body = &Add<Platform::TextLabel>("Body", Platform::PixelRect{15, 15, double(width_ - 30), double(height_ - 30)}, text_);
+  Body->SetWrapping(true);
 }
 
 void TextWindow::BindMenus() {

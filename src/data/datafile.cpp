@@ -16,6 +16,7 @@
 #include "data/numbercell.h"
 #include "data/workers.h"
 #include "numerics/stringroutines.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -729,6 +730,7 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
         static_cast<unsigned char>(text[2]) == 0xBF)
       text.erase(0, 3);
+    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
     if (IsBlankText(text)) return Refuse("The file holds no data: it is empty.");
     if (LooksBinary(text)) return Refuse("The file holds binary data, not text, so it cannot be read as a data table.");
     bool latin1 = false;
@@ -896,16 +898,11 @@ String WriteDataText(const CellTable& table) {
 }
 
 bool WriteDataFile(const CellTable& table, const String& path, String& message) {
-  const String text = WriteDataText(table);
-  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-  if (!out) {
-    message = "Could not write \"" + std::filesystem::path(path).filename().string() + "\".";
-    return false;
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    message = "Could not write all of \"" + std::filesystem::path(path).filename().string() + "\".";
+  // Written beside the old file and renamed over it: a failed save leaves
+  // the old file as it was.
+  String reason;
+  if (!Platform::ReplaceFile(path, WriteDataText(table), reason)) {
+    message = "Could not write \"" + std::filesystem::path(path).filename().string() + "\": " + reason + ".";
     return false;
   }
   message.clear();

@@ -46,15 +46,17 @@ void DataTableWindow::MakeControls() {
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
     sortColumn_ = column;
     data_.SortByColumn(column, sortAscending_);
+    cellsChanged_ = true;
     return true;
   };
+  source_.OnEdited = [this] { cellsChanged_ = true; };
   shownRows_ = DataList->RowCount();
   shownColumns_ = DataList->ColumnCount();
 }
 
 void DataTableWindow::BindMenus() {
   BindMenuHandler("FileClose", [this] {
-    Close();
+    RequestClose();
     return true;
   });
   BindMenuHandler("FileSave", [this] {
@@ -104,6 +106,16 @@ void DataTableWindow::OnClosing() {
   // Only the front data window owns Edit > Colour; another one closing
   // leaves it alone.
   if (Shell().FrontData() == &data_) Shell().ChangeFrontDataWindow(nullptr);
+}
+
+bool DataTableWindow::OnCloseRequested() {
+  if (!cellsChanged_) return true;
+  switch (Platform::AskSaveChanges("Do you want to save the changes to \"" + data_.Title + "\" before closing?")) {
+    case Platform::SaveChoice::Save: return Save();
+    case Platform::SaveChoice::Discard: return true;
+    case Platform::SaveChoice::Cancel: break;
+  }
+  return false;
 }
 
 bool DataTableWindow::IsFrontData() const { return Shell().FrontData() == &data_; }
@@ -214,6 +226,7 @@ bool DataTableWindow::Save() {
     Platform::ShowAlert(message);
     return false;
   }
+  cellsChanged_ = false;
   return true;
 }
 
@@ -232,6 +245,7 @@ bool DataTableWindow::SaveAs() {
   }
   FilePath = file->Path;
   data_.SetTitle(file->Name());
+  cellsChanged_ = false;
   return true;
 }
 

@@ -34,6 +34,10 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   // The file the table was read from or last saved to ("" for none).
   String FilePath;
 
+  // Whether the cells changed (an edit, a sort) since the table was opened
+  // or last saved; closing such a window asks first.
+  bool CellsChanged() const { return cellsChanged_; }
+
   // The commands of the window, as the menu runs them.
   bool Save();
   bool SaveAs();
@@ -46,6 +50,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   void OnOpened() override;
   void OnActivated() override;
   void OnClosing() override;
+  bool OnCloseRequested() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
  public:
@@ -74,6 +79,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   Integer sortColumn_ = -1;
   bool sortAscending_ = true;
   bool closing_ = false;
+  bool cellsChanged_ = false;
   bool hidden_ = false;
 };
 

@@ -91,8 +91,39 @@ Double Sum(const std::vector<Double>& values) {
   return s.Value();
 }
 
+namespace {
+
+// A power of two that brings the largest magnitude among finite values near
+// 1, so that a sum of them can no longer overflow; 0 when a value is not
+// finite (its sum says what happened) or all are 0.
+double OverflowScale(const std::vector<Double>& values) {
+  double largest = 0;
+  for (Integer i = 1; i <= UpperBound(values); ++i) {
+    const double a = std::fabs(At(values, i));
+    if (!std::isfinite(a)) return 0;
+    largest = std::max(largest, a);
+  }
+  if (largest == 0) return 0;
+  return std::ldexp(1.0, -std::ilogb(largest));
+}
+
+std::vector<Double> Scaled(const std::vector<Double>& values, double scale) {
+  std::vector<Double> out(values.size());
+  for (std::size_t i = 1; i < values.size(); ++i) out[i] = values[i] * scale;
+  return out;
+}
+
+}  // namespace
+
 Double Mean(const std::vector<Double>& values) {
-  return Sum(values) / static_cast<double>(UpperBound(values));
+  const double n = static_cast<double>(UpperBound(values));
+  const double sum = Sum(values);
+  if (std::isfinite(sum)) return sum / n;
+  // Finite values whose total overflows (1e308 + 1e308 - 1e308 - 1e308):
+  // their mean lies within their range, so sum them scaled down.
+  const double scale = OverflowScale(values);
+  if (scale == 0) return sum / n;
+  return (Sum(Scaled(values, scale)) / n) / scale;
 }
 
 Double SumSquares(const std::vector<Double>& values) {
@@ -126,7 +157,14 @@ Double SquaredDeviations(const std::vector<Double>& values) {
 
 Double StandardDeviation(const std::vector<Double>& values) {
   Integer n = UpperBound(values);
-  return std::sqrt(SquaredDeviations(values) / static_cast<double>(n - 1));
+  const double ss = SquaredDeviations(values);
+  if (!std::isfinite(ss)) {
+    // Finite values whose squares (or deviations' total) pass the largest
+    // double, of a spread that itself may fit.
+    const double scale = OverflowScale(values);
+    if (scale != 0) return std::sqrt(SquaredDeviations(Scaled(values, scale)) / static_cast<double>(n - 1)) / scale;
+  }
+  return std::sqrt(ss / static_cast<double>(n - 1));
 }
 
 Double SumCross(const std::vector<Double>& x, const std::vector<Double>& y) {
@@ -214,6 +252,9 @@ Double Percentile(const std::vector<Double>& sorted, Double p) {
   // array without values gives its element 0, as it always has.
   if (k >= n) return At(sorted, n);
   if (k <= 0) return At(sorted, 1);
+  // At a position exactly on a value, that value: the neighbour's weight of
+  // 0 must not turn an infinite neighbour into "not a number".
+  if (f == 0) return At(sorted, k);
   return At(sorted, k + 1) * f + At(sorted, k) * (1 - f);
 }
 
@@ -232,14 +273,29 @@ Double Kurtosis(const std::vector<Double>& values) {
 
 Double GeometricMean(const std::vector<Double>& values) {
   Integer n = UpperBound(values);
+  // The logs are taken of the ratios to the first value: the log of a large
+  // value (18.4 for 10^8) carries an absolute error that exp turns into a
+  // relative one 18 times the rounding, while a ratio near 1 keeps its log's
+  // digits. The first value multiplies back at the end.
   CompensatedSum logs;
+  double reference = 0, logReference = 0;
   for (Integer i = 1; i <= n; ++i) {
     double v = At(values, i);
     if (v == 0) return 0;
     if (v < 0) return -1;
-    logs.Add(std::log(v));
+    if (reference == 0 && std::isfinite(v)) {
+      reference = v;
+      logReference = std::log(v);
+    }
+    const double ratio = reference > 0 ? v / reference : 0;
+    logs.Add(std::isnormal(ratio) ? std::log(ratio) : std::log(v) - logReference);
   }
-  return std::exp(logs.Value() / static_cast<double>(n));
+  const double meanLog = logs.Value() / static_cast<double>(n);
+  if (reference == 0) return std::exp(meanLog);
+  const double factor = std::exp(meanLog);
+  // Values spread over more than the range of a double: the logs add.
+  if (!std::isnormal(factor)) return std::exp(logReference + meanLog);
+  return reference * factor;
 }
 
 Double Repeatability(const std::vector<Double>& a, const std::vector<Double>& b) {

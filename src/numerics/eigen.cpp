@@ -23,9 +23,14 @@ constexpr Double kEpsilon = std::numeric_limits<Double>::epsilon();
 // Jacobi converges quadratically; a well-behaved matrix needs well under 20
 // sweeps. The cap only guards against rounding that never settles.
 constexpr int kMaxSweeps = 100;
-// An eigenvalue this small, relative to the largest one (or absolutely, when
-// the largest is above 1), is rounding noise and is reported as 0.
-constexpr Double kZeroEigenvalue = 1e-6;
+// An eigenvalue within this many n·eps of the largest magnitude is what the
+// rotations' rounding leaves of a zero (their error is a few eps of the
+// largest eigenvalue), and is reported as 0. A small eigenvalue above that
+// is real: the Hilbert matrix of order 8 has 1.1e-10 next to 1.7.
+constexpr Double kZeroEigenvalue = 4;
+// Eigenvector takes the eigenvalues within this much of lambda, relative to
+// the largest, as copies of it.
+constexpr Double kSameEigenvalue = 1e-6;
 // A component below this in a unit vector does not decide its sign.
 constexpr Double kSignComponent = 1e-8;
 
@@ -167,7 +172,7 @@ void Matrix::Decompose() {
     values[i] = a(i, i);
     scale = std::max(scale, std::fabs(values[i]));
   }
-  const Double zero = kZeroEigenvalue * std::min<Double>(1, scale);
+  const Double zero = kZeroEigenvalue * static_cast<Double>(n) * kEpsilon * scale;
   for (Integer i = 1; i <= n; ++i)
     if (std::fabs(values[i]) < zero) values[i] = 0;
 
@@ -209,7 +214,7 @@ void Matrix::Eigenvector(Double lambda, std::vector<Double>& v) {
   // The eigenvalues within the tolerance of lambda; among them the nearest one
   // whose vector has not been handed out yet, so that the copies of a repeated
   // eigenvalue get their own orthonormal vectors in turn.
-  const Double tolerance = kZeroEigenvalue * d.scale;
+  const Double tolerance = kSameEigenvalue * d.scale;
   Integer best = 0;
   Integer bestUsed = 0;
   for (Integer k = 1; k <= n; ++k) {

@@ -57,6 +57,37 @@ String EasySigFigsPM(Double x) { return SigFigsPM(x, 4); }
 
 String TValue(Double x) { return Platform::FormatNumber(x, "-0.00"); }
 
+namespace {
+
+Integer SignificantFiguresShown(const String& text) {
+  Integer figures = 0;
+  bool started = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') continue;
+    started = started || c != '0';
+    if (started) ++figures;
+  }
+  return figures;
+}
+
+Integer PatternDecimals(const String& pattern) {
+  const std::size_t point = pattern.find('.');
+  if (point == String::npos) return 0;
+  Integer n = 0;
+  for (std::size_t i = point + 1; i < pattern.size() && (pattern[i] == '0' || pattern[i] == '#'); ++i) ++n;
+  return n;
+}
+
+}  // namespace
+
+String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals) {
+  String text = Platform::FormatNumber(x, pattern);
+  if (!std::isfinite(x) || x == 0 || decimals <= PatternDecimals(pattern) || SignificantFiguresShown(text) >= 3)
+    return text;
+  const Integer wanted = std::min(decimals, kMaxDecimals);
+  return Platform::FormatNumber(x, "-0." + String(static_cast<std::size_t>(wanted), '0'));
+}
+
 Integer Words(const String& s) { return Platform::FieldCount(s, " "); }
 
 String Word(const String& s, Integer i) { return Platform::FieldAt(s, " ", i); }

@@ -22,6 +22,14 @@ String EasySigFigs(Double x);
 String EasySigFigsPM(Double x);
 // x with two decimals: the text of a test statistic.
 String TValue(Double x);
+// x written with `pattern`, a pattern of fixed decimals chosen from the
+// data's spread whose decimals may stop short of the `decimals` the spread
+// asked for (Numerics::FormatString stops at five). A finite nonzero value
+// that the pattern would show with fewer than three significant figures
+// while more decimals were asked for is written with those decimals instead,
+// so a value far below the pattern's rounding keeps its figures (5e-12 asked
+// for with 14 decimals is "0.00000000000500", not "0.00000").
+String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals);
 
 // Fields are separated by every single space: two spaces in a row enclose an
 // empty field. The empty text has no fields.

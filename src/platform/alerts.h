@@ -1,5 +1,6 @@
 #pragma once
-// Message boxes: modal, one text and an OK button.
+// Message boxes: modal, one text and an OK button; and the question whether
+// to save changes.
 
 #include <vector>
 
@@ -12,9 +13,19 @@ namespace Platform {
 // modal loop inside a paint is not safe); the caller then continues at once.
 void ShowAlert(const String& text);
 
+// Asks whether to save changes before a document closes: "Save",
+// "Don't Save" or "Cancel" (Cancel also for Escape or the close box).
+enum class SaveChoice { Save, Discard, Cancel };
+SaveChoice AskSaveChanges(const String& text);
+
 // Test seam: while recording (the headless test start turns it on), boxes are
 // not shown; their texts are kept in order instead.
 void SetAlertsRecorded(bool recorded);
 std::vector<String> TakeRecordedAlerts();
+// The next AskSaveChanges is not shown but answered with this choice
+// (answers queue in order); its text is recorded as a box's. While boxes are
+// recorded, a question with no queued answer is answered Cancel, so nothing
+// is ever lost unasked.
+void AnswerNextSaveQuestion(SaveChoice choice);
 
 }  // namespace Platform

@@ -21,6 +21,10 @@ namespace Platform {
 // dialogs and pop-ups answered by tests, modifier keys fixed to none.
 void StartPlatform(int& argc, char** argv, bool headless);
 bool IsHeadless();
+// Closes and destroys every window, the application window among them, while
+// the GUI framework still stands. RunEventLoop does this before it returns;
+// a main that never runs it (tests, benchmarks) calls this before it returns.
+void EndPlatform();
 
 class AppShell {
  public:
@@ -62,6 +66,9 @@ class AppShell {
   // Lets windows repaint during a long computation without taking the
   // user's input (no menu command can start inside it).
   static void ProcessPaintsOnly();
+  // Runs the task once the event loop next has control (a test quits
+  // through the real loop with it).
+  static void PostTask(std::function<void()> task);
 
  private:
   String version_;
@@ -70,6 +77,7 @@ class AppShell {
   bool quitRequested_ = false;
   struct ShellWindow;
   std::unique_ptr<ShellWindow> shellWindow_;
+  friend void EndPlatform();
 };
 
 // The running application object. When the program has made none, a plain

@@ -27,6 +27,10 @@ class TextLabel : public ControlBase {
   String Text() const { return text_; }
   void SetText(const String& text);
   void SetAlignment(TextAlign align);
+  // Long lines break between words to fit the label's width.
+  void SetWrapping(bool wrap);
+  // Whether the whole text shows inside the label, nothing cut off.
+  bool TextFits() const;
 
  private:
   String text_;

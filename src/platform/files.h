@@ -3,6 +3,7 @@
 // text reading and writing.
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -25,6 +26,8 @@ struct FileFilter {
 std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters);
 // The open dialog letting the user pick several files; empty for Cancel.
 std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters);
+// A name the user gave without an extension, with a file type chosen, gets
+// that type's first extension ("plot" saved as a PNG image is "plot.png").
 std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
                                     const String& suggestedName = "");
 
@@ -34,6 +37,9 @@ std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
 // are answered by tests (the headless start) a dialog with no queued answer
 // is cancelled, never shown.
 void AnswerNextFileDialog(std::optional<String> path);
+// The same, as if the user had also chosen the file type at that position in
+// the dialog's filters.
+void AnswerNextFileDialog(const String& path, Integer chosenFilter);
 void SetFileDialogsAnsweredByTests(bool answered);
 // The filters the last dialog offered (for tests).
 std::vector<FileFilter> LastDialogFilters();
@@ -44,7 +50,16 @@ Integer LastDialogChosenFilter();
 // The whole file as text: UTF-8 when it is valid UTF-8, else read as Latin-1.
 // Line ends are handed over unchanged. False when the file cannot be read.
 bool ReadWholeText(const String& path, String& text);
-// Writes text as it stands (UTF-8). False when the file cannot be written.
+// Writes text as it stands (UTF-8), as ReplaceFile does. False when the file
+// cannot be written.
 bool WriteWholeText(const String& path, const String& text);
+
+// Writes the bytes as the file's whole contents without ever losing the old
+// file: they go to a new file in the same folder, which is flushed, closed
+// and renamed over the old one (keeping its permissions). On any failure (no
+// permission, a full disk) the old file is left as it was, the new one is
+// removed, and `reason` says what went wrong. Something that is not a plain
+// file (a folder, a device, a pipe) is never replaced.
+bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
 
 }  // namespace Platform

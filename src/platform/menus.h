@@ -63,6 +63,10 @@ class MenuNode {
   Integer ChildCount() const { return static_cast<Integer>(children_.size()); }
   MenuNode& ChildAt(Integer i) const { return *children_.at(static_cast<std::size_t>(i)); }
   MenuNode* Parent() const { return parent_; }
+  // Whether a menu can be opened: a menu with no entries cannot (an empty
+  // submenu popped up has no size, and on X11 the window made for it then
+  // never takes the entries added later).
+  bool Opens() const;
 
   // The item or menu of that name in this subtree (case ignored), or null.
   MenuNode* Find(const String& name);
@@ -74,6 +78,7 @@ class MenuNode {
   struct RootTag {};
   explicit MenuNode(RootTag);  // the bar itself: no menu of its own
   void Adopt(MenuNode& child);
+  void FollowEmptiness();  // a menu's own action is enabled while it has entries
   Kind kind_;
   String name_;
   String caption_;

@@ -52,6 +52,37 @@ Section ParseSection(std::string_view s, bool signsAreLiteral) {
   return sec;
 }
 
+// A double holds at most 17 significant decimal digits; the digits of its
+// exact binary value past those say nothing about the number (6e25 is stored
+// as 60000000000000001140850688). Fixed digits with more significant digits
+// than that become the shortest digits that read back as the same double,
+// padded with zeros to the same places.
+String CapToDoubleDigits(const String& fixed, double magnitude, int k) {
+  int significant = 0;
+  bool started = false;
+  for (char c : fixed) {
+    if (c == '.') continue;
+    started = started || c != '0';
+    if (started) ++significant;
+  }
+  if (significant <= 17) return fixed;
+  std::array<char, 64> buf{};
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific);
+  const String sci(buf.data(), res.ptr);
+  const std::size_t e = sci.find('e');
+  const int exponent = std::atoi(sci.c_str() + e + 1);
+  String mantissa;
+  for (std::size_t i = 0; i < e; ++i)
+    if (sci[i] != '.') mantissa += sci[i];
+  String out;
+  for (int place = exponent > 0 ? exponent : 0; place >= -k; --place) {
+    if (place == -1) out += '.';
+    const int j = exponent - place;
+    out += j >= 0 && j < static_cast<int>(mantissa.size()) ? mantissa[static_cast<std::size_t>(j)] : '0';
+  }
+  return out;
+}
+
 // The magnitude |x| (x finite) rounded to k decimals, as plain digits with a
 // point when k > 0. Exact halves go away from zero.
 String RoundedDigits(double magnitude, int k) {
@@ -73,7 +104,7 @@ String RoundedDigits(double magnitude, int k) {
   std::vector<char> buf(static_cast<std::size_t>(330 + k + 2));
   auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
                            std::chars_format::fixed, k);
-  return String(buf.data(), res.ptr);
+  return CapToDoubleDigits(String(buf.data(), res.ptr), magnitude, k);
 }
 
 bool AllZeroDigits(const String& digits) {

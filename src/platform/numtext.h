@@ -25,7 +25,10 @@ namespace Platform {
 //    written as it stands.
 // Rounding is of the exact decimal value of the double (2.675 is stored as
 // 2.67499... and gives 2.67), exact halves away from zero; a negative value
-// that rounds to zero is written without its minus.
+// that rounds to zero is written without its minus. No text shows more
+// significant digits than a double holds: past the 17th, the shortest digits
+// that read back as the value, then zeros (6e25 with "0" is
+// "60000000000000000000000000").
 String FormatNumber(Double x, const String& pattern);
 
 // The standard number text: whole numbers below 10^15 in magnitude as plain

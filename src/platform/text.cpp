@@ -222,4 +222,34 @@ int CompareText(const String& a, const String& b) {
   return CompareTextUnicode(a, b);
 }
 
+bool DecodeMarkedUtf16(String& bytes) {
+  if (bytes.size() < 2) return false;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  bool little;
+  if (byte(0) == 0xFF && byte(1) == 0xFE) little = true;
+  else if (byte(0) == 0xFE && byte(1) == 0xFF) little = false;
+  else return false;
+  const auto unit = [&](std::size_t i) -> char32_t {
+    return little ? char32_t(byte(i) | (byte(i + 1) << 8)) : char32_t((byte(i) << 8) | byte(i + 1));
+  };
+  std::u32string codes;
+  codes.reserve(bytes.size() / 2);
+  std::size_t i = 2;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        codes.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    codes.push_back(u >= 0xD800 && u <= 0xDFFF ? char32_t(0xFFFD) : u);
+  }
+  if (i < bytes.size()) codes.push_back(0xFFFD);
+  bytes = FromCodePoints(codes);
+  return true;
+}
+
 }  // namespace Platform

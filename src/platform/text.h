@@ -40,5 +40,9 @@ int CompareText(const String& a, const String& b);
 // Decodes UTF-8 into code points and back (invalid bytes become U+FFFD).
 std::u32string ToCodePoints(const String& s);
 String FromCodePoints(const std::u32string& s);
+// Bytes that begin with a UTF-16 byte-order mark (FF FE or FE FF) are
+// replaced by their text in UTF-8, without the mark; true when they were.
+// An unpaired surrogate or a lone last byte becomes U+FFFD.
+bool DecodeMarkedUtf16(String& bytes);
 
 }  // namespace Platform

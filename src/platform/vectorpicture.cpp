@@ -30,6 +30,11 @@ bool PathShape::IsFinite() const {
   return true;
 }
 
+bool ImageShape::IsFinite() const {
+  return ShapeBase::IsFinite() && Finite(Width) && Finite(Height) && Columns >= 0 && Rows >= 0 &&
+         Pixels.size() == static_cast<std::size_t>(Columns) * static_cast<std::size_t>(Rows);
+}
+
 VectorDrawing::VectorDrawing(Integer width, Integer height)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {}
 

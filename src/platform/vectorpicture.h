@@ -34,7 +34,7 @@
 
 namespace Platform {
 
-enum class ShapeKind { Box, Ellipse, Segment, Path, Label };
+enum class ShapeKind { Box, Ellipse, Segment, Path, Label, Image };
 
 class ShapeBase {
  public:
@@ -136,6 +136,23 @@ class LabelShape : public ShapeBase {
   String Text;
   String FontName = "System";
   double TextSize = 0;
+};
+
+// An image of Columns × Rows pixels (Pixels row by row from the top left,
+// each with its own alpha) stretched over the Width × Height rectangle
+// centred at (X, Y), each pixel a sharp cell (no smoothing between them).
+// FillOpacity applies to the whole image. SVG and PDF files keep it as an
+// image. An image whose pixels do not number Columns × Rows is not kept.
+class ImageShape : public ShapeBase {
+ public:
+  static constexpr ShapeKind kKind = ShapeKind::Image;
+  ImageShape() : ShapeBase(kKind) {}
+  bool IsFinite() const override;
+  Integer Columns = 0;
+  Integer Rows = 0;
+  std::vector<Rgb> Pixels;
+  double Width = 0;
+  double Height = 0;
 };
 
 class VectorDrawing {

@@ -57,6 +57,10 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   virtual void OnOpened() {}
   virtual void OnActivated() {}
   virtual void OnClosing() {}
+  // The user asked to close the window (close box, File > Close, Quit):
+  // false keeps it open (a document with unsaved changes whose user chose
+  // Cancel).
+  virtual bool OnCloseRequested() { return true; }
   virtual void OnUpdateMenus(MenuModel&) {}
   // Keys that no control used; true when the window used the key.
   virtual bool OnKey(const KeyPress&) { return false; }
@@ -79,6 +83,9 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   void SetSize(Integer width, Integer height);
   void SetMinimumSize(Integer width, Integer height);
   void SetMaximumSize(Integer width, Integer height);
+  // The width a document window's menu bar needs to show every menu (0 for
+  // a window without one). A document window is never narrower.
+  Integer MenuBarWidth() const;
   Integer Left() const;
   Integer Top() const;
   void MoveTo(Integer left, Integer top);
@@ -89,6 +96,9 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   // Closes the window however asked (close box, File > Close, code); runs
   // OnClosing once. Closing inside OnOpened keeps the window from showing.
   void Close();
+  // Closes the window as the user asks it to: OnCloseRequested first, and
+  // only when that agrees, Close. True when the window closed.
+  bool RequestClose();
   bool IsClosed() const { return closed_; }
   bool IsFront() const;
   // Makes the window the front one (raising OnActivated when it was not).

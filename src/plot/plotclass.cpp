@@ -1,5 +1,6 @@
 #include "plot/plotclass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -291,6 +292,48 @@ void PlotClass::FillRect(double x, double y, double w, double h) {
   rect->BorderColour = CurrentColour;
   AppendShape(std::move(rect));
   RecordMarkIfObservation(x + w / 2, y + h / 2);
+}
+
+void PlotClass::DrawCellImage(double left, double top, double width, double height,
+                              const ::Grid<Platform::Rgb>& cells) {
+  const Integer rows = cells.Rows(), columns = cells.Columns();
+  if (rows < 1 || columns < 1 || !std::isfinite(left) || !std::isfinite(top) || !(width > 0) ||
+      !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+    return;
+  // The visible part, in whole canvas pixels.
+  const Integer x0 = Platform::RoundToInteger(std::max(left, static_cast<double>(Left)));
+  const Integer x1 = Platform::RoundToInteger(std::min(left + width, static_cast<double>(Right)));
+  const Integer y0 = Platform::RoundToInteger(std::max(top, static_cast<double>(Top)));
+  const Integer y1 = Platform::RoundToInteger(std::min(top + height, static_cast<double>(Bottom)));
+  if (x1 <= x0 || y1 <= y0) return;
+  // Each image pixel takes the cell its centre falls in.
+  auto cellAt = [](double offset, double extent, Integer count) {
+    return std::clamp<Integer>(Platform::FloorToInteger(offset / extent * static_cast<double>(count)) + 1, 1, count);
+  };
+  std::vector<Integer> column(static_cast<std::size_t>(x1 - x0));
+  for (Integer x = x0; x < x1; ++x)
+    column[static_cast<std::size_t>(x - x0)] = cellAt(static_cast<double>(x) + 0.5 - left, width, columns);
+  auto image = std::make_unique<Platform::ImageShape>();
+  image->Columns = x1 - x0;
+  image->Rows = y1 - y0;
+  image->Pixels.reserve(static_cast<std::size_t>(image->Columns * image->Rows));
+  for (Integer y = y0; y < y1; ++y) {
+    const Integer row = cellAt(static_cast<double>(y) + 0.5 - top, height, rows);
+    for (Integer c : column) image->Pixels.push_back(cells(row, c));
+  }
+  image->Width = static_cast<double>(image->Columns);
+  image->Height = static_cast<double>(image->Rows);
+  image->X = static_cast<double>(x0) + image->Width / 2;
+  image->Y = static_cast<double>(y0) + image->Height / 2;
+  image->FillOpacity = static_cast<double>(Opacity);
+  AppendShape(std::move(image));
+}
+
+void PlotClass::DrawCellImageTransform(double x0, double y0, double x1, double y1,
+                                       const ::Grid<Platform::Rgb>& cells) {
+  const double left = XTransform(std::min(x0, x1)), right = XTransform(std::max(x0, x1));
+  const double top = YTransform(std::max(y0, y1)), bottom = YTransform(std::min(y0, y1));
+  DrawCellImage(left, top, right - left, bottom - top, cells);
 }
 
 void PlotClass::FillRectBorder(double x, double y, double w, double h) {

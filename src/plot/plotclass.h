@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "data/plotdatasource.h"
+#include "platform/grid.h"
 #include "platform/pictures.h"
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -114,6 +115,15 @@ class PlotClass {
   void FillRectBorder(double x, double y, double w, double h);
   void DrawRectBorder(double x, double y, double w, double h);
   void DrawRectTransform(double x, double y, double w, double h);
+  // A grid of coloured cells spread over the rectangle at (left, top) of
+  // width × height canvas pixels, cells(1, 1) at its top left (row r from
+  // the top, column c from the left), cut at the plot rectangle and drawn
+  // at the current opacity. It is recorded as one image of one image pixel
+  // per canvas pixel, so neighbouring cells abut exactly (no seams, no
+  // overlaps), and it stays an image in SVG and PDF files.
+  void DrawCellImage(double left, double top, double width, double height, const Grid<Platform::Rgb>& cells);
+  // The same over the data rectangle from (x0, y0) to (x1, y1).
+  void DrawCellImageTransform(double x0, double y0, double x1, double y1, const Grid<Platform::Rgb>& cells);
   void DrawOval(double x, double y, double rx, double ry);
   void FillOval(double x, double y, double rx, double ry);
   void DrawOvalBorder(double x, double y, double rx, double ry);

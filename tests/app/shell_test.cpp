@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/statswindow.h"
 #include "app/infowindows.h"
 #include "app/menutable.h"
@@ -142,7 +144,8 @@ TEST_F(ShellTest, FileOpenReadsTheChosenFileIntoAClassifiedDataWindow) {
   EXPECT_EQ(ListCells(*w.DataList)[1], (std::vector<String>{"Bob", "", "No", "1.80"}));
   EXPECT_EQ(w.DataList->Heading(3), "Height");
   EXPECT_EQ(w.DataList->ColumnKind(3), Platform::CellKind::Editable);
-  EXPECT_EQ(w.Width(), 4 * 80 + 15);
+  // The columns' width, or the menu bar's where that is wider.
+  EXPECT_EQ(w.Width(), std::max<Integer>(4 * 80 + 15, w.MenuBarWidth()));
   EXPECT_TRUE(AlertsShown().empty());
   EXPECT_TRUE(MenuItemEnabled("SummariseStatistics"));
   EXPECT_TRUE(MenuItemEnabled("FileSave"));

@@ -104,6 +104,46 @@ TEST(DescriptiveTest, Percentiles) {
   EXPECT_TRUE(std::isnan(Percentile(std::vector<double>{}, 50)));
 }
 
+TEST(DescriptiveTest, AnInfiniteValueOnlyMovesThePercentilesThatReachIt) {
+  // R: median(c(2, 4, Inf)) is 4; quantile(c(2, 4, Inf), 0.75, type = 6) is Inf.
+  const std::vector<double> v = D({2, 4, kInf});
+  EXPECT_EQ(Median(v), 4);
+  EXPECT_EQ(Percentile(v, 25), 2);
+  EXPECT_EQ(Percentile(v, 75), kInf);
+  EXPECT_EQ(Percentile(v, 60), kInf);
+  EXPECT_EQ(Median(D({-kInf, 1, 3})), 1);
+}
+
+TEST(DescriptiveTest, ValuesWhoseTotalOverflowsHaveAFiniteMeanAndSpread) {
+  // R (long-double sums): mean(c(-1e308, -1e308, 1e308, 1e308)) is 0 and
+  // sd(...) is 1.154701e+308 (sqrt(4/3) * 1e308).
+  const std::vector<double> v = D({-1e308, -1e308, 1e308, 1e308});
+  EXPECT_EQ(Sum(v), -kInf) << "the total itself is beyond the largest double";
+  EXPECT_EQ(Mean(v), 0);
+  EXPECT_NEAR(StandardDeviation(v) / 1.1547005383792515e308, 1, 1e-15);
+  EXPECT_EQ(Mean(D({1.7e308, 1.7e308, -1.7e308, -1.7e308})), 0);
+  EXPECT_NEAR(Mean(D({1.7e308, 1.7e308, 1.7e308})) / 1.7e308, 1, 1e-15);
+  // A sum that overflows because a value is infinite stays infinite.
+  EXPECT_EQ(Mean(D({1e308, 1e308, kInf})), kInf);
+  EXPECT_TRUE(std::isnan(Mean(D({kInf, -kInf}))));
+}
+
+TEST(DescriptiveTest, GeometricMeanKeepsTheDigitsOfLargeValues) {
+  // R: exp(mean(log(99999991:99999999))) is 99999994.99999997 (the exact
+  // value is 99999994.9999999667, below the largest value).
+  std::vector<double> big{0};
+  for (int i = 99999991; i <= 99999999; ++i) big.push_back(i);
+  EXPECT_NEAR(GeometricMean(big), 99999994.9999999667, 2e-8);
+  // R: exp(mean(log((1:9) * 1e-12))) is 4.147166e-12.
+  std::vector<double> tiny{0};
+  for (int i = 1; i <= 9; ++i) tiny.push_back(i * 1e-12);
+  EXPECT_NEAR(GeometricMean(tiny) / 4.1471662743969128e-12, 1, 4e-16);
+  // Values spread over more than a double's range: 10^-300 and 10^300 twice.
+  EXPECT_NEAR(GeometricMean(D({1e-300, 1e300, 1e300})) / 1e100, 1, 1e-13);
+  EXPECT_EQ(GeometricMean(D({2, kInf})), kInf);
+  EXPECT_TRUE(std::isnan(GeometricMean(D({kNaN, 2}))));
+}
+
 TEST(DescriptiveTest, GeometricMeanRepeatabilityAndSmallFunctions) {
   EXPECT_DOUBLE_EQ(GeometricMean(D({1, 4, 16})), 4);
   EXPECT_EQ(GeometricMean(D({4, 0, -1})), 0);

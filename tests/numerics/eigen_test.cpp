@@ -185,14 +185,39 @@ TEST(JacobiRepeated, EquicorrelationGivesAnOrthonormalPair) {
 }
 
 TEST(JacobiZero, EigenvaluesAtNoiseLevelAreZeroAndKeepTheirVectors) {
-  // Below 1e-6 next to an eigenvalue of 1 or more: reported as 0, and the
-  // vector of that 0 is still the eigenvector, not NaN.
-  Matrix m = FromRows({{1, 0, 0}, {0, 5e-7, 0}, {0, 0, 2}});
+  // A singular matrix: what rounding leaves of its zero eigenvalue is
+  // reported as 0, and the vector of that 0 is still the eigenvector.
+  Matrix m = FromRows({{1, 2}, {2, 4}});
   std::vector<double> values, v;
   m.Jacobi(values);
-  EXPECT_EQ(values, (std::vector<double>{0, 2, 1, 0}));
+  EXPECT_NEAR(values[1], 5, 1e-14);
+  EXPECT_EQ(values[2], 0);
   m.Eigenvector(0, v);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_NEAR(v[1], -2 / std::sqrt(5.0), 1e-15);
+  EXPECT_NEAR(v[2], 1 / std::sqrt(5.0), 1e-15);
+}
+
+TEST(JacobiZero, SmallEigenvaluesThatAreNotNoiseAreKept) {
+  // diag(1, 5e-7, 2): 5e-7 is exact, not rounding next to 2.
+  Matrix diagonal = FromRows({{1, 0, 0}, {0, 5e-7, 0}, {0, 0, 2}});
+  std::vector<double> values, v;
+  diagonal.Jacobi(values);
+  EXPECT_EQ(values, (std::vector<double>{0, 2, 1, 5e-7}));
+  diagonal.Eigenvector(5e-7, v);
   EXPECT_EQ(v, (std::vector<double>{0, 0, 1, 0}));
+  // The Hilbert matrix of order 8, R: eigen(outer(1:8, 1:8, function(i, j) 1 / (i + j - 1)))$values
+  const double hilbert[] = {1.6959389969219495,    0.29812521131693071,   0.026212843578119048,
+                            0.0014676881177418673, 5.4369433697499424e-5, 1.2943320918728115e-6,
+                            1.7988737458175767e-8, 1.1115389663724424e-10};
+  Matrix h(8, 8);
+  for (Integer i = 1; i <= 8; ++i)
+    for (Integer j = 1; j <= 8; ++j) h.Cell(i, j) = 1.0 / static_cast<double>(i + j - 1);
+  h.Jacobi(values);
+  ASSERT_EQ(values.size(), 9u);
+  // Jacobi finds each eigenvalue to a few eps of the largest, absolutely.
+  for (int k = 1; k <= 8; ++k) EXPECT_NEAR(values[k], hilbert[k - 1], 1e-15) << k;
+  EXPECT_NEAR(values[8] / hilbert[7], 1, 1e-5);
 }
 
 TEST(JacobiRepeated, IdentityAndZeroMatrix) {

@@ -51,6 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0, "+0.0000; -0.0000; 0.0000", " 0.0000"},
         FormatCase{1.2, "#.###", "1.2"}, FormatCase{0.0625, "#.###", ".063"},
         FormatCase{1e20, "-0", "100000000000000000000"},
+        // No more significant digits than a double holds: the rest are zeros,
+        // not the digits of the binary value (6e25 is stored as
+        // 60000000000000001140850688).
+        FormatCase{6e25, "-0", "60000000000000000000000000"},
+        FormatCase{-6e25, "-0.0", "-60000000000000000000000000.0"},
+        FormatCase{0.1, "0.00000000000000000000", "0.10000000000000000000"},
+        FormatCase{123456789012345678.0, "0", "123456789012345680"},
+        FormatCase{0.12345678901234568, "0.00000000000000000", "0.12345678901234568"},
         FormatCase{kNaN, "-0.00", "*"}, FormatCase{kInf, "-0.00", "Inf"},
         FormatCase{-kInf, "+0.00", "-Inf"}));
 

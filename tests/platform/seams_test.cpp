@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "platform/clock.h"
 #include "platform/coop.h"
+#include "support/disklimit.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 
@@ -94,6 +96,39 @@ TEST_F(Seams, FileFailuresAreReportedAndLeaveNoText) {
   EXPECT_EQ(back, "");
   EXPECT_FALSE(ReadWholeText(testing::TempDir(), back)) << "a folder is not a file";
   EXPECT_FALSE(WriteWholeText("/nonexistent-folder/none.txt", "x"));
+}
+
+TEST_F(Seams, AFailedReplaceLeavesTheOldFileAsItWasAndNoNewFile) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "parvex_replace";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const String path = (dir / "table.csv").string();
+  const String old(5000, 'a');
+  ASSERT_TRUE(WriteWholeText(path, old));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  String reason;
+  {
+    DiskFullAfter full(4096);
+    EXPECT_FALSE(ReplaceFile(path, String(20000, 'b'), reason));
+    EXPECT_FALSE(WriteWholeText(path, String(20000, 'b')));
+  }
+  EXPECT_FALSE(reason.empty());
+  String back;
+  ASSERT_TRUE(ReadWholeText(path, back));
+  EXPECT_EQ(back, old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+      << "the new file is removed";
+  // A replace that succeeds keeps the old file's permissions.
+  ASSERT_TRUE(ReplaceFile(path, "new", reason)) << reason;
+  ASSERT_TRUE(ReadWholeText(path, back));
+  EXPECT_EQ(back, "new");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+  // Something that is not a plain file is never replaced.
+  EXPECT_FALSE(ReplaceFile(dir.string(), "x", reason));
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Seams, TheYieldWithNothingWaitingReturnsAtOnceAndTheBusyCursorNeedsHalfASecond) {

@@ -197,6 +197,18 @@ TEST_F(PlotExportTest, ANameWithoutAPictureExtensionIsSavedAsPng) {
   EXPECT_EQ(ReadAll(dir_ / "plot").substr(1, 3), "PNG");
 }
 
+TEST_F(PlotExportTest, ANameWithoutExtensionGetsThatOfTheTypeChosenInTheDialog) {
+  TestDriver::AnswerNextFileDialog(Path("plot"), 2);
+  Graphs::SavePicture(plot);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "plot"));
+  EXPECT_NE(ReadAll(dir_ / "plot.svg").find("<svg"), String::npos);
+  // A name with an extension of its own keeps it.
+  TestDriver::AnswerNextFileDialog(Path("chart.png"), 3);
+  Graphs::SavePicture(plot);
+  EXPECT_EQ(ReadAll(dir_ / "chart.png").substr(1, 3), "PNG");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "chart.png.pdf"));
+}
+
 TEST_F(PlotExportTest, AFailedSaveSaysSoAndCancelDoesNothing) {
   TestDriver::AnswerNextFileDialog(Path("no/such/folder/plot.png"));
   Graphs::SavePicture(plot);

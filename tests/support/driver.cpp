@@ -41,7 +41,17 @@ void DeliverFiles(const std::vector<String>& paths) {
 void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths) { window.OnFilesDropped(paths); }
 
 void AnswerNextFileDialog(const String& path) { Platform::AnswerNextFileDialog(path); }
+void AnswerNextFileDialog(const String& path, Integer chosenType) { Platform::AnswerNextFileDialog(path, chosenType); }
 void CancelNextFileDialog() { Platform::AnswerNextFileDialog(std::nullopt); }
+
+void AnswerNextSaveQuestion(const String& button) {
+  using Platform::SaveChoice;
+  if (button != "Save" && button != "Don't Save" && button != "Cancel")
+    throw std::runtime_error("no such button: " + button);
+  Platform::AnswerNextSaveQuestion(button == "Save" ? SaveChoice::Save
+                                   : button == "Cancel" ? SaveChoice::Cancel
+                                                        : SaveChoice::Discard);
+}
 
 void HoldModifiers(bool shift, bool option, bool control, bool command) {
   Platform::Modifiers m;

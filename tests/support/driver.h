@@ -59,7 +59,14 @@ void SetFrontDataSet(DataWindow* data);
 void DeliverFiles(const std::vector<String>& paths);
 void DropFilesOn(Platform::TopWindow& window, const std::vector<String>& paths);
 void AnswerNextFileDialog(const String& path);
+// Answers a save dialog with a name and the file type chosen in it (its
+// position among the dialog's types).
+void AnswerNextFileDialog(const String& path, Integer chosenType);
 void CancelNextFileDialog();
+
+// The next question whether to save changes is answered with this button:
+// "Save", "Don't Save" or "Cancel".
+void AnswerNextSaveQuestion(const String& button);
 
 // --- keyboard
 void HoldModifiers(bool shift, bool option = false, bool control = false, bool command = false);

@@ -7,5 +7,7 @@
 int main(int argc, char** argv) {
   Platform::StartPlatform(argc, argv, true);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  Platform::EndPlatform();
+  return result;
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <deque>
 
@@ -16,6 +17,7 @@ namespace {
 bool recording = false;
 std::vector<String> recorded;
 std::deque<String> queued;
+std::deque<SaveChoice> saveAnswers;
 
 void ShowQueued() {
   while (!queued.empty() && paintDepth == 0) {
@@ -40,6 +42,29 @@ void ShowAlert(const String& text) {
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
+
+SaveChoice AskSaveChanges(const String& text) {
+  if (recording || !saveAnswers.empty()) {
+    recorded.push_back(text);
+    if (saveAnswers.empty()) return SaveChoice::Cancel;
+    const SaveChoice choice = saveAnswers.front();
+    saveAnswers.pop_front();
+    return choice;
+  }
+  QMessageBox box(QMessageBox::Warning, "Parvex", Q(text), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.button(QMessageBox::Discard)->setText("Don't Save");
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: return SaveChoice::Save;
+    case QMessageBox::Discard: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+  }
+}
+
+void AnswerNextSaveQuestion(SaveChoice choice) { saveAnswers.push_back(choice); }
 
 void SetAlertsRecorded(bool on) { recording = on; }
 

@@ -139,16 +139,23 @@ void AppShell::Start() {
 int AppShell::RunEventLoop(const std::vector<String>& files) {
   Start();
   for (const String& f : files) OnDocumentArrived(FilePath{f});
-  if (quitRequested_) return 0;
-  return QApplication::exec();
+  const int code = quitRequested_ ? 0 : QApplication::exec();
+  EndPlatform();
+  return code;
 }
 
 void AppShell::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
+  // Each window is asked as the user would close it; one that is kept open
+  // (Cancel on its unsaved changes) stops the quit.
   while (Windows::Count() > 0) {
     TopWindow* w = Windows::At(0);
-    w->Close();
+    if (!w->RequestClose()) {
+      quitRequested_ = false;
+      WindowsChanged();
+      return;
+    }
   }
   if (shellWindow_) shellWindow_->hide();
   QApplication::quit();
@@ -179,6 +186,15 @@ void AppShell::ProcessPendingEvents() {
 }
 
 void AppShell::ProcessPaintsOnly() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void AppShell::PostTask(std::function<void()> task) { QTimer::singleShot(0, application, std::move(task)); }
+
+void EndPlatform() {
+  if (!application) return;
+  ReleaseAllWindows();
+  if (currentShell) currentShell->shellWindow_.reset();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 AppShell& Shell() {
   if (currentShell) return *currentShell;

@@ -221,6 +221,19 @@ void TextLabel::SetAlignment(TextAlign align) {
   static_cast<QLabel*>(Native().widget.data())->setAlignment(QtAlign(align));
 }
 
+void TextLabel::SetWrapping(bool wrap) { static_cast<QLabel*>(Native().widget.data())->setWordWrap(wrap); }
+
+bool TextLabel::TextFits() const {
+  const auto* label = static_cast<const QLabel*>(Native().widget.data());
+  if (label->wordWrap()) {
+    // The longest word must fit the width, and the broken lines the height.
+    const QSize longest = label->minimumSizeHint();
+    return longest.width() <= label->width() && label->heightForWidth(label->width()) <= label->height();
+  }
+  const QSize needed = label->sizeHint();
+  return needed.width() <= label->width() && needed.height() <= label->height();
+}
+
 // --- CommandButton
 
 CommandButton::CommandButton(TopWindow& owner, const String& name, PixelRect rect, const String& caption,

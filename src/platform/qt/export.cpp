@@ -1,15 +1,14 @@
 #include <QBuffer>
 #include <QByteArray>
-#include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <functional>
 
 #include "platform/export.h"
+#include "platform/files.h"
 #include "platform/qt/render_vector.h"
 #include "platform/text.h"
 
@@ -28,29 +27,10 @@ String Failure(const String& path, const String& reason) {
 }
 
 bool WriteBytes(const QByteArray& bytes, const String& path, String& message) {
-  // The file is written beside its target and renamed over it, so a failed
-  // save leaves no half-written picture. That must never replace something
-  // that is not a plain file (a device, a pipe, a folder).
-  QFileInfo target(QString::fromStdString(path));
-  if (target.exists() && !target.isFile()) {
-    message = Failure(path, "it is not a plain file");
-    return false;
-  }
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    message = Failure(path, file.errorString().toStdString());
-    return false;
-  }
-  if (file.write(bytes) != bytes.size()) {
-    message = Failure(path, file.errorString().toStdString());
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    message = Failure(path, file.errorString().toStdString());
-    return false;
-  }
-  return true;
+  String reason;
+  if (ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason)) return true;
+  message = Failure(path, reason);
+  return false;
 }
 
 bool EncodeImage(const QImage& image, const char* format, QByteArray& bytes, String& message,

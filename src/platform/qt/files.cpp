@@ -1,6 +1,8 @@
 // Open and save dialogs with the seam tests answer, and whole-file text.
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -15,7 +17,11 @@ namespace Platform {
 
 namespace {
 bool answeredByTests = false;
-std::deque<std::optional<String>> answers;
+struct Answer {
+  std::optional<String> path;
+  Integer chosenFilter = -1;
+};
+std::deque<Answer> answers;
 std::vector<FileFilter> lastFilters;
 Integer lastChosenFilter = -1;
 
@@ -33,12 +39,21 @@ QString FilterText(const std::vector<FileFilter>& filters) { return FilterParts(
 
 std::optional<std::optional<String>> TestAnswer() {
   if (!answers.empty()) {
-    auto a = answers.front();
+    Answer a = answers.front();
     answers.pop_front();
-    return a;
+    lastChosenFilter = a.chosenFilter;
+    return a.path;
   }
   if (answeredByTests) return std::optional<String>();
   return std::nullopt;
+}
+
+// The chosen type's first extension added to a name that has none.
+String WithChosenExtension(String path, const std::vector<FileFilter>& filters, Integer chosen) {
+  if (chosen < 0 || chosen >= static_cast<Integer>(filters.size())) return path;
+  const std::vector<String>& extensions = filters[static_cast<std::size_t>(chosen)].Extensions;
+  if (extensions.empty() || !FilePath{path}.Extension().empty() || FilePath{path}.Name().empty()) return path;
+  return path + "." + extensions.front();
 }
 }  // namespace
 
@@ -92,16 +107,17 @@ std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters, cons
   lastChosenFilter = -1;
   if (auto a = TestAnswer()) {
     if (!*a) return std::nullopt;
-    return FilePath{**a};
+    return FilePath{WithChosenExtension(**a, filters, lastChosenFilter)};
   }
   QString chosen;
   QString path = QFileDialog::getSaveFileName(nullptr, "Save", Q(suggestedName), FilterText(filters), &chosen);
   if (path.isEmpty()) return std::nullopt;
   lastChosenFilter = FilterParts(filters).indexOf(chosen);
-  return FilePath{S(path)};
+  return FilePath{WithChosenExtension(S(path), filters, lastChosenFilter)};
 }
 
-void AnswerNextFileDialog(std::optional<String> path) { answers.push_back(std::move(path)); }
+void AnswerNextFileDialog(std::optional<String> path) { answers.push_back(Answer{std::move(path), -1}); }
+void AnswerNextFileDialog(const String& path, Integer chosenFilter) { answers.push_back(Answer{path, chosenFilter}); }
 void SetFileDialogsAnsweredByTests(bool answered) { answeredByTests = answered; }
 std::vector<FileFilter> LastDialogFilters() { return lastFilters; }
 Integer LastDialogChosenFilter() { return lastChosenFilter; }
@@ -112,6 +128,11 @@ bool ReadWholeText(const String& path, String& text) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return false;
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    DecodeMarkedUtf16(text);
+    return true;
+  }
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString decoded = utf8.decode(bytes);
   if (utf8.hasError()) {
@@ -125,11 +146,38 @@ bool ReadWholeText(const String& path, String& text) {
 }
 
 bool WriteWholeText(const String& path, const String& text) {
-  QFile file(Q(path));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-  if (written != static_cast<qint64>(text.size())) return false;
-  return file.flush();
+  String reason;
+  return ReplaceFile(path, text, reason);
+}
+
+bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
+  reason.clear();
+  const QString target = Q(path);
+  const QFileInfo info(target);
+  if (info.exists() && !info.isFile()) {
+    reason = "it is not a plain file";
+    return false;
+  }
+  // QSaveFile writes a new file beside the target, gives it the target's
+  // permissions, and on commit flushes it to the disk and renames it over
+  // the target; cancelled, failed or never committed, it removes the new
+  // file.
+  QSaveFile file(target);
+  if (!file.open(QIODevice::WriteOnly)) {
+    reason = S(file.errorString());
+    return false;
+  }
+  const auto size = static_cast<qint64>(bytes.size());
+  if (file.write(bytes.data(), size) != size) {
+    reason = S(file.errorString());
+    file.cancelWriting();  // the new file goes with the object
+    return false;
+  }
+  if (!file.commit()) {
+    reason = S(file.errorString());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace Platform

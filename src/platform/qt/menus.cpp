@@ -223,6 +223,8 @@ MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
   MenuNode& ref = *node;
   children_.push_back(std::move(node));
   Adopt(ref);
+  FollowEmptiness();
+  ref.FollowEmptiness();
   // Windows without a menu bar carry every item action for its shortcut.
   if (ref.kind_ == Kind::Item) {
     for (Integer i = 0; i < Windows::Count(); ++i) {
@@ -238,6 +240,13 @@ void MenuNode::AddSeparator() { AddNode(std::make_unique<MenuNode>(Kind::Separat
 void MenuNode::RemoveAllChildren() {
   if (native_->menu) native_->menu->clear();
   children_.clear();
+  FollowEmptiness();
+}
+
+bool MenuNode::Opens() const { return kind_ == Kind::Menu && native_->action && native_->action->isEnabled(); }
+
+void MenuNode::FollowEmptiness() {
+  if (kind_ == Kind::Menu && native_->menu && native_->action) native_->action->setEnabled(!children_.empty());
 }
 
 MenuNode* MenuNode::Find(const String& name) {

@@ -54,6 +54,9 @@ struct WindowNative {
   double reportedWidth = -1;
   double reportedHeight = -1;
   int MenuBarHeight() const;
+  int MenuBarWidth() const;
+  // Widens the window (and its smallest width) to its menu bar's width.
+  void WidenToMenuBar();
   void LayoutFrame();
   void ContentResized();
   void Realize();  // applies the style: flags, parent, menu bar
@@ -92,6 +95,9 @@ struct MenuNodeNative {
 void InstallMenuBar(QMenuBar* bar);
 // Every item action, for windows that have no menu bar but take the shortcuts.
 std::vector<QAction*> AllItemActions();
+
+// Closes every open window and destroys every closed one (the program's end).
+void ReleaseAllWindows();
 
 // Paints in progress (a message box asked for meanwhile is queued).
 extern int paintDepth;

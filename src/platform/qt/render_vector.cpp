@@ -135,6 +135,24 @@ void DrawLabel(QPainter& p, StyleCache& style, const LabelShape& s) {
   p.drawText(QPointF(s.X - width / 2, s.Y), text);
 }
 
+void DrawImageShape(QPainter& p, const ImageShape& s) {
+  if (s.Columns <= 0 || s.Rows <= 0 || !Fills(s) || s.Columns > 32767 || s.Rows > 32767) return;
+  QImage image(static_cast<int>(s.Columns), static_cast<int>(s.Rows), QImage::Format_ARGB32);
+  if (image.isNull()) return;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgb& c = s.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Columns) + static_cast<std::size_t>(x)];
+      line[x] = qRgba(c.Red, c.Green, c.Blue, c.Alpha);
+    }
+  }
+  p.save();
+  p.setOpacity(OpacityToAlpha(s.FillOpacity) / 255.0);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(QRectF(s.X - s.Width / 2, s.Y - s.Height / 2, s.Width, s.Height), image);
+  p.restore();
+}
+
 // Small ellipses (observation dots, by the hundred thousand) on a raster
 // device are drawn from images of one dot made once per style, size and
 // quarter-pixel offset, which is many times faster than rasterising each
@@ -235,6 +253,10 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
       case ShapeKind::Segment: DrawSegment(painter, style, *s.As<SegmentShape>()); break;
       case ShapeKind::Path: DrawPath(painter, style, *s.As<PathShape>()); break;
       case ShapeKind::Label: DrawLabel(painter, style, *s.As<LabelShape>()); break;
+      case ShapeKind::Image:
+        DrawImageShape(painter, *s.As<ImageShape>());
+        style.Forget();
+        break;
     }
     if (turned) {
       painter.restore();

@@ -26,10 +26,13 @@ namespace Platform {
 namespace {
 
 // Open windows, front first. Each entry keeps its window alive while open.
-std::vector<std::shared_ptr<TopWindow>> openWindows;
-// Closed windows wait here until control returns to the event loop, so that
-// a window closing itself inside its own handler is not destroyed under it.
-std::vector<std::shared_ptr<TopWindow>> closedWindows;
+// Closed windows wait in the second list until control returns to the event
+// loop, so that a window closing itself inside its own handler is not
+// destroyed under it. Neither list is ever destroyed: a window must go while
+// the GUI framework still stands (ReleaseAllWindows), never among the static
+// destructors after main.
+std::vector<std::shared_ptr<TopWindow>>& openWindows = *new std::vector<std::shared_ptr<TopWindow>>;
+std::vector<std::shared_ptr<TopWindow>>& closedWindows = *new std::vector<std::shared_ptr<TopWindow>>;
 
 void ReleaseClosed() {
   auto doomed = std::move(closedWindows);
@@ -52,8 +55,11 @@ class FrameWidget : public QWidget {
     native_.LayoutFrame();
   }
   void closeEvent(QCloseEvent* e) override {
+    if (native_.owner && !native_.owner->IsClosed() && !native_.owner->RequestClose()) {
+      e->ignore();
+      return;
+    }
     e->accept();
-    if (native_.owner && !native_.owner->IsClosed()) native_.owner->Close();
   }
   void keyPressEvent(QKeyEvent* e) override {
     TopWindow* w = native_.owner;
@@ -96,6 +102,21 @@ class ContentWidget : public QWidget {
 
 int WindowNative::MenuBarHeight() const {
   return menuBar ? menuBar->sizeHint().height() : 0;
+}
+
+int WindowNative::MenuBarWidth() const { return menuBar ? menuBar->sizeHint().width() : 0; }
+
+void WindowNative::WidenToMenuBar() {
+  const int need = MenuBarWidth();
+  if (!frame || need == 0 || owner->IsBuilding()) return;
+  if (!owner->Style().Resizable) {
+    if (frame->width() < need) frame->setFixedWidth(need);
+  } else {
+    if (frame->maximumWidth() < need) frame->setMaximumWidth(need);
+    if (frame->minimumWidth() < need) frame->setMinimumWidth(need);
+    if (frame->width() < need) frame->resize(need, frame->height());
+  }
+  LayoutFrame();
 }
 
 void WindowNative::LayoutFrame() {
@@ -220,15 +241,20 @@ void TopWindow::SetSize(Integer width, Integer height) {
     native_->designWidth = native_->content->width();
     native_->designHeight = native_->content->height();
   }
+  native_->WidenToMenuBar();
 }
 
 void TopWindow::SetMinimumSize(Integer width, Integer height) {
   native_->frame->setMinimumSize(ClampSize(width), ClampSize(height) + native_->MenuBarHeight());
+  native_->WidenToMenuBar();
 }
+
+Integer TopWindow::MenuBarWidth() const { return native_->MenuBarWidth(); }
 
 void TopWindow::SetMaximumSize(Integer width, Integer height) {
   int bar = native_->MenuBarHeight();
   native_->frame->setMaximumSize(ClampSize(width), std::min(ClampSize(height) + bar, QWIDGETSIZE_MAX));
+  native_->WidenToMenuBar();
 }
 
 Integer TopWindow::Left() const { return native_->frame->x(); }
@@ -293,6 +319,15 @@ void TopWindow::Close() {
   Shell().WindowsChanged();
 }
 
+bool TopWindow::RequestClose() {
+  if (closed_) return true;
+  // Keep the window alive through a question whose answer may close it.
+  std::shared_ptr<TopWindow> self = weak_from_this().lock();
+  if (!OnCloseRequested()) return false;
+  Close();
+  return true;
+}
+
 void TopWindow::BindMenuHandler(const String& name, std::function<bool()> handler) {
   menuHandlers_[ToLower(name)] = std::move(handler);
 }
@@ -352,6 +387,9 @@ void TopWindow::RunOpenSequence() {
   MakeControls();
   BindMenus();
   building_ = false;
+  // Laid out at their design size, the controls follow their anchors into
+  // the width the menu bar needs.
+  native_->WidenToMenuBar();
   for (auto& c : controls_) c->ApplyShowing();
   openWindows.insert(openWindows.begin(), self);
   opened_ = true;
@@ -368,6 +406,15 @@ void TopWindow::RunOpenSequence() {
   native_->reportedHeight = native_->content->height();
   // The first activation, raised by the layer itself.
   if (!closed_ && openWindows.front().get() == this) OnActivated();
+}
+
+void ReleaseAllWindows() {
+  while (!openWindows.empty()) openWindows.front()->Close();
+  // Releasing a window may close others (a legend, a sheet): until none is left.
+  while (!closedWindows.empty() || !openWindows.empty()) {
+    while (!openWindows.empty()) openWindows.front()->Close();
+    ReleaseClosed();
+  }
 }
 
 // --- the window list

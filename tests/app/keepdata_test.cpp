@@ -1,0 +1,123 @@
+// A data window never loses the user's data: a save that fails leaves the
+// old file as it was, and a window whose cells changed asks before closing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app_support.h"
+#include "support/disklimit.h"
+#include "support/driver.h"
+
+using namespace TestDriver;
+using AppTest::ShellTest;
+
+namespace {
+
+String ReadAll(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+String Rows(int n) {
+  String text = "Id,Value\n";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i) + "," + std::to_string(i * 7 % 101) + ".25\n";
+  return text;
+}
+
+TEST_F(ShellTest, ASaveThatFailsOnAFullDiskLeavesTheOldFileWhole) {
+  const String path = WriteFile("big.csv", Rows(4000));
+  DeliverFiles({path});
+  AnswerNextFileDialog(path);
+  ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
+  const String saved = ReadAll(path);
+  ASSERT_GT(saved.size(), 30000u);
+  ASSERT_TRUE(Front().DataList->EditCell(0, 1, "99"));
+  {
+    DiskFullAfter full(8192);
+    ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  }
+  const std::vector<String> alerts = AlertsShown();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].rfind("Could not write \"big.csv\"", 0), 0u) << alerts[0];
+  EXPECT_EQ(ReadAll(path), saved) << "the old file is untouched";
+  const auto dir = std::filesystem::path(path).parent_path();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+      << "no half-written file is left beside it";
+  EXPECT_TRUE(Front().CellsChanged()) << "the edit is still unsaved";
+}
+
+TEST_F(ShellTest, AnUnchangedDataWindowClosesWithoutAsking) {
+  DeliverFiles({WriteFile("one.csv", "x\n1\n2\n")});
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
+  const String path = WriteFile("one.csv", "x\n1\n2\n");
+  const String question = "Do you want to save the changes to \"one.csv\" before closing?";
+  DeliverFiles({path});
+  ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
+  // Cancel keeps the window and its edit.
+  AnswerNextSaveQuestion("Cancel");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(AlertsShown(), std::vector<String>{question});
+  ASSERT_EQ(Platform::Windows::Count(), 1);
+  EXPECT_EQ(Front().DataList->CellText(1, 0), "5");
+  // The close box asks as File > Close does; no answer given counts as Cancel.
+  Platform::Windows::At(0)->RequestClose();
+  EXPECT_EQ(AlertsShown(), std::vector<String>{question});
+  ASSERT_EQ(Platform::Windows::Count(), 1);
+  // Save with a name from the dialog, then the window closes.
+  const String saved = TempPath("saved.csv");
+  AnswerNextSaveQuestion("Save");
+  AnswerNextFileDialog(saved);
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+  EXPECT_EQ(ReadAll(saved), "x\r\n1\r\n5\r\n");
+  EXPECT_EQ(ReadAll(path), "x\n1\n2\n");
+  // Don't Save closes and leaves the file alone; a sort counts as a change.
+  DeliverFiles({path});
+  Front().DataList->OnHeadingClick(0);
+  ASSERT_TRUE(Front().CellsChanged());
+  AnswerNextSaveQuestion("Don't Save");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+  EXPECT_EQ(ReadAll(path), "x\n1\n2\n");
+}
+
+TEST_F(ShellTest, ASaveThatIsCancelledKeepsTheWindowOpen) {
+  DeliverFiles({WriteFile("one.csv", "x\n1\n2\n")});
+  ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
+  AnswerNextSaveQuestion("Save");
+  CancelNextFileDialog();
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(Platform::Windows::Count(), 1);
+  AnswerNextSaveQuestion("Don't Save");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(Platform::Windows::Count(), 0);
+}
+
+TEST_F(ShellTest, QuitAsksForEachEditedWindowAndCancelStopsTheQuit) {
+  DeliverFiles({WriteFile("a.csv", "x\n1\n"), WriteFile("b.csv", "y\n2\n"), WriteFile("c.csv", "z\n3\n")});
+  ASSERT_EQ(Platform::Windows::Count(), 3);
+  auto& c = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(0));
+  auto& a = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(2));
+  ASSERT_TRUE(c.DataList->EditCell(0, 0, "30"));
+  ASSERT_TRUE(a.DataList->EditCell(0, 0, "10"));
+  // c is discarded, b closes unasked, a's Cancel stops the quit.
+  AnswerNextSaveQuestion("Don't Save");
+  AnswerNextSaveQuestion("Cancel");
+  ASSERT_TRUE(ChooseMenuItem("FileQuit"));
+  EXPECT_EQ(AlertsShown(), (std::vector<String>{"Do you want to save the changes to \"c.csv\" before closing?",
+                                                "Do you want to save the changes to \"a.csv\" before closing?"}));
+  EXPECT_FALSE(App().QuitRequested());
+  ASSERT_EQ(Platform::Windows::Count(), 1);
+  EXPECT_EQ(Platform::Windows::At(0), &a);
+  EXPECT_EQ(App().FrontDataWindow, &a.Data());
+}
+
+}  // namespace

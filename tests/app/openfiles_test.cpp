@@ -1,0 +1,48 @@
+// Text files in the encodings a desktop writes open as data tables.
+
+#include <gtest/gtest.h>
+
+#include "app_support.h"
+#include "support/driver.h"
+
+using namespace TestDriver;
+using AppTest::ShellTest;
+
+namespace {
+
+// The text in UTF-16 with its byte-order mark, little or big end first.
+String Utf16(const std::u16string& text, bool little) {
+  String bytes = little ? String("\xFF\xFE") : String("\xFE\xFF");
+  for (char16_t u : text) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    bytes += little ? lo : hi;
+    bytes += little ? hi : lo;
+  }
+  return bytes;
+}
+
+TEST_F(ShellTest, AUtf16FileWithAByteOrderMarkOpensAsText) {
+  // "Zoë" and a character beyond the first plane (a surrogate pair).
+  const std::u16string text = u"Name,Age\r\nZo\u00EB,34\r\nM\U0001D400x,29\r\n";
+  for (bool little : {true, false}) {
+    DeliverFiles({WriteFile(little ? "le.csv" : "be.csv", Utf16(text, little))});
+    EXPECT_TRUE(AlertsShown().empty());
+    ASSERT_NE(App().FrontDataWindow, nullptr);
+    const auto cells = ListCells(*Front().DataList);
+    EXPECT_EQ(cells, (std::vector<std::vector<String>>{{"Zo\xC3\xAB", "34"}, {"M\xF0\x9D\x90\x80x", "29"}}));
+    EXPECT_EQ(Front().Data().Observations, 2);
+    CloseAllWindows();
+  }
+}
+
+TEST_F(ShellTest, BrokenUtf16StillOpensWithReplacementCharacters) {
+  // An unpaired high surrogate and a lone last byte.
+  String bytes = Utf16(u"x\n1\n", true);
+  bytes.insert(bytes.size() - 2, String("\x00\xD8", 2));
+  bytes += '7';
+  DeliverFiles({WriteFile("broken.csv", bytes)});
+  ASSERT_NE(App().FrontDataWindow, nullptr);
+  EXPECT_EQ(Front().DataList->RowCount(), 2);
+}
+
+}  // namespace
