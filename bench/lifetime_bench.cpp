@@ -1,5 +1,6 @@
 // The lifetime-model fits: each objective over 10^5 observations, a
-// three-component mixture fitted by the simplex on 10^4 points, and the
+// three-component mixture fitted by the simplex on 10^4 points, every model
+// of the univariate plots' model menu fitted to 10^4 times, and the
 // quartile markers of a mixture model computed 10^5 times.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "lifetime/optimize.h"
@@ -118,6 +120,39 @@ void BM_NelderMeadMixture222(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NelderMeadMixture222)->Unit(benchmark::kMillisecond);
+
+// One fit, as the univariate plots ask for it (least squares), of each model
+// of their menu on 10^4 censored times.
+const char* const kMenuModels[] = {
+    "Normal",
+    "Exponential",
+    "Weibull",
+    "Delayed Weibull",
+    "Weibull Mixture",
+    "Weibull Mixture Common",
+    "Weibull Multiplicative",
+    "Weibull Competing Risk",
+    "Weibull Competing Risk 3",
+    "Weibull Sectional",
+    "Inverse Weibull",
+    "Modified Weibull",
+    "Exponentiated Weibull",
+    "Weibull Mixture 2 3",
+    "Weibull Mixture 2 2 2",
+};
+
+void BM_FitMenuModel(benchmark::State& state) {
+  static const Sample sample = MixtureSample(10000);
+  const char* model = kMenuModels[state.range(0)];
+  std::vector<double> params;
+  bool fitted = false;
+  for (auto _ : state) {
+    fitted = Reliability::FitWeibull(model, false, sample.times, sample.censored, params).Fitted;
+    benchmark::DoNotOptimize(fitted);
+  }
+  state.SetLabel(std::string(model) + (fitted ? "" : " (no fit)"));
+}
+BENCHMARK(BM_FitMenuModel)->DenseRange(0, 14)->Unit(benchmark::kMillisecond);
 
 // 10^5 quantiles of a two-component mixture (no closed form: bracket and
 // bisection).

@@ -49,6 +49,19 @@ inline Double DelayedDensity(Double t, Double d, Double a, Double b) {
   return x < 0 ? 0.0 : Density(x, a, b);
 }
 
+// The change-over time t0 of the sectional model (shapes b1, b2, scales e1,
+// e2) and the delay of its second section: there the two sections have the
+// same cumulative hazard and the same hazard rate, so the Weibull plot has no
+// corner.
+struct SectionalChange {
+  Double t0;
+  Double delay;
+};
+inline SectionalChange SectionalChangeOf(Double b1, Double b2, Double e1, Double e2) {
+  const Double t0 = std::pow(std::pow(b2 / b1 / e2, b2) * std::pow(e1, b1), 1 / (b1 - b2));
+  return {t0, (1 - b2 / b1) * t0};
+}
+
 // The generator of a phase-type lifetime among its transient phases: a chain
 // that starts in phase 1 leaves phase i for failure at rate mu[i] and, but
 // for the last phase, moves on to phase i + 1 at rate lambda[i]. phases is 2

@@ -163,4 +163,39 @@ Double EvaluateSquaredError(const String& model, const DoubleVector& params, con
 Double EvaluateLogLikelihood(const String& model, const DoubleVector& params, const std::vector<Double>& times,
                              const std::vector<bool>& censored, Boolean logitMixing);
 
+// ---- Fitting ------------------------------------------------------------
+
+// What a fit says besides its parameters.
+struct FitReport {
+  // False when no fit exists for the sample (no failures, fewer than the
+  // model needs, a probability-plot line that is not a number) or the search
+  // stopped at its cap before it settled: every parameter is then NaN.
+  Boolean Fitted = false;
+  // Times of 0 or less (or not numbers) that are no lifetimes and were left
+  // out; "Normal" uses every time and leaves none out.
+  Integer LeftOut = 0;
+  // Why there is no fit, to show the user; empty for a fit.
+  String Message;
+};
+
+// Fits a model to lifetimes times(1..n) with right-censoring flags (True =
+// censored; a missing flag counts as False) into params: element k the k-th
+// entry of the model's list, element 0 its "Error", the objective's value at
+// the returned parameters. "Normal" (mean, standard deviation) and
+// "Exponential" (mean) are closed forms that count a censored time like a
+// failure and leave params(0) NaN; "Weibull" by least squares is the line of
+// the Weibull plot with its residual variance as the error; "Modified
+// Weibull" the linear fit of FitModifiedWeibull; "Cubic" and names outside
+// the catalogue give the plot line (params(0) intercept, params(1) slope).
+// Every other model is searched by the optimiser from the plot line: on the
+// squared error of the plot, or with maximumLikelihood on the censored
+// log-likelihood (the phase models always use the likelihood; a model
+// without a likelihood gives no fit then). "Weibull Sectional" returns six
+// values, its t0 and Delay derived from the four searched. "Delayed Weibull
+// GA" and "Weibull Mixture GA" search the "Delayed Weibull" and "Weibull
+// Mixture" models by the genetic algorithm, the latter's Mixing a
+// proportion in 0..1. Nothing throws; times and censored are not changed.
+FitReport FitWeibull(const String& model, Boolean maximumLikelihood, const std::vector<Double>& times,
+                     const std::vector<bool>& censored, std::vector<Double>& params);
+
 }  // namespace Reliability

@@ -216,3 +216,107 @@ c,rss=lm(x,y)
 print("y", [repr(v) for v in y])
 print("up", [repr(v) for v in c], "lambda", repr(math.exp(c[0])), "rss", repr(rss))
 b,a=np.polyfit(x,y,1); res=np.array(y)-(a+b*np.array(x)); print("line rss", float((res**2).sum()))
+
+# ---- Fits: the plot line and the searches of the fitting tests ----
+# R: lm(log(-log(1 - ppoints(n, a = 0.3))) ~ log(sort(t))) for the line;
+# optim(start, f, control = list(reltol = 1e-15)) restarted until it stays
+# put for the searches (here scipy Nelder-Mead, adaptive, restarted 6 times).
+import math, numpy as np
+from scipy import optimize
+def plot(T,C):
+    n=len(T); rank=0; rows=[]
+    for i in range(1,n+1):
+        if not C[i-1]:
+            rank += (n+1-rank)/(n+2-i); R=1-(rank-0.3)/(n+0.4)
+            rows.append((T[i-1], math.log(-math.log(R))))
+    return rows
+def line(rows):
+    x=[math.log(t) for t,_ in rows]; y=[v for _,v in rows]
+    b,a=np.polyfit(x,y,1); res=sum((yy-a-b*xx)**2 for xx,yy in zip(x,y))
+    return a,b,res/(len(x)-2)
+def nm(f,start,k=6):
+    x=np.array(start,float)
+    for _ in range(k):
+        o=optimize.minimize(f,x,method='Nelder-Mead',options=dict(xatol=1e-13,fatol=1e-15,maxiter=200000,maxfev=200000,adaptive=True))
+        x=o.x
+    return o.x,o.fun
+T=[12,25,31,44,58,70,90,115]; CT=[0]*8
+rT=plot(T,CT); a,b,s2=line(rT); print("T line", b, math.exp(-a/b), s2)
+T2=[10,20,30,40,50,60]; C2=[0,0,1,0,1,0]; a2,b2,s22=line(plot(T2,C2)); print("cens line", b2, math.exp(-a2/b2), s22)
+def sse(pred,rows):
+    s=0
+    for t,v in rows:
+        p=pred(t)
+        if p is None or not np.isfinite(p): return float('inf')
+        s+=(v-p)**2
+    return s
+def ordn(R):
+    if not (0<R<1): return None
+    return math.log(-math.log(R))
+W=lambda t,k,l: math.exp(-(t/l)**k)
+def expw(p,rows):
+    l,k,nu=p
+    def pr(t):
+        z=(t/l)**k
+        if nu<=0 or l<=0: return None
+        return ordn(1-(-math.expm1(-z))**nu)
+    return sse(pr,rows)
+x,f=nm(lambda p: expw(p,rT),[math.exp(-a/b),b,1]); print("ExpW T", list(x), f, "start", expw([math.exp(-a/b),b,1],rT))
+def extw(p,rows):
+    l,k,nu=p
+    def pr(t):
+        if l<=0 or nu<=0: return None
+        z=(t/l)**k; return ordn(nu*math.exp(-z)/(1-(1-nu)*math.exp(-z)))
+    return sse(pr,rows)
+x,f=nm(lambda p: extw(p,rT),[math.exp(-a/b),b,1]); print("ExtW T", list(x), f, "start", extw([math.exp(-a/b),b,1],rT))
+def invw(p,rows):
+    l,k=p
+    def pr(t):
+        return ordn(-math.expm1(-(l/t)**k)) if l>0 else None
+    return sse(pr,rows)
+x,f=nm(lambda p: invw(p,rT),[math.exp(-a/b),b]); print("InvW T", list(x), f, "start", invw([math.exp(-a/b),b],rT))
+# delayed
+TD=[112,125,131,144,158,170,190,215]
+for scale in (1,100):
+    Ts=[t/scale for t in TD]; rows=plot(Ts,[0]*8); aa,bb,_=line(rows)
+    def dw(p):
+        k,l,d=p; d=abs(d)
+        return sse(lambda t: k*math.log((t-d)/l) if t>d and (t-d)/l>0 else None, rows)
+    x,f=nm(dw,[bb,math.exp(-aa/bb),Ts[0]/2]); print("DelW /",scale, list(x), f, "start", dw([bb,math.exp(-aa/bb),Ts[0]/2]))
+# D16 weibull ML
+D=[12,19,27,33,41,46,58,64,77,95]; CD=[0,0,0,0,0,1,0,0,1,0]
+def nll(p,ts=D,cs=CD):
+    k,l=p
+    if k<=0 or l<=0: return float('inf')
+    s=0
+    for t,c in zip(ts,cs):
+        s+=-(t/l)**k
+        if not c: s+=math.log(k/l)+(k-1)*math.log(t/l)
+    return -s
+rD=plot(D,CD); aD,bD,_=line(rD)
+x,f=nm(nll,[bD,math.exp(-aD/bD)]); print("Weibull ML D16",list(x),f,"start",nll([bD,math.exp(-aD/bD)]))
+# competing risk D16 *100
+for scale in (1,100):
+    Ds=[t*scale for t in D]; rows=plot(Ds,CD); aa,bb,_=line(rows); c=math.exp(-aa/bb)
+    def cr(p):
+        k1,k2,l1,l2=p
+        return sse(lambda t: math.log((t/l1)**k1+(t/l2)**k2) if l1>0 and l2>0 else None, rows)
+    x,f=nm(cr,[1,15,c,c]); print("CR D16*",scale,list(x),f,"start",cr([1,15,c,c]), "from100", cr([1,15,100,100]))
+# phase 2 ML on T
+from scipy.linalg import expm
+def phnll(p,ts=T):
+    m1,l1,m2=[abs(v) for v in p]
+    A=np.array([[-(m1+l1),l1],[0,-m2]]); s=0
+    for t in ts:
+        E=expm(t*A); d=m1*E[0,0]+m2*E[0,1]
+        if not d>0: return float('inf')
+        s+=math.log(d)
+    return -s
+mu=np.mean(T); x,f=nm(phnll,[1/mu,0.5/mu,3/mu]); print("Phase2 T",list(x),f,"start",phnll([1/mu,0.5/mu,3/mu]))
+# multiplicative on T
+def mult(p,rows=rT):
+    k1,k2,l1,l2=p; k1=abs(k1); k2=abs(k2)
+    def pr(t):
+        r1=W(t,k1,l1); r2=W(t,k2,l2); return ordn(r1+r2-r1*r2)
+    return sse(pr,rows)
+s=0.5*T[-1]+0.5*T[0]; x,f=nm(mult,[2,2,s,s]); print("Mult T",list(x),f,"start",mult([2,2,s,s]))
