@@ -439,4 +439,8 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
   return c;
 }
 
+ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
+  return ResidualsFor(data, Compute(data, settings));
+}
+
 }  // namespace MultipleRegression

@@ -130,5 +130,9 @@ Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, cons
 // caller refits with the current settings first, so the values land in the
 // rows they belong to); a message and nothing without a fit.
 ResidualColumns ResidualsFor(const DataWindow& data, const Result& result);
+// The same from a fit of the data as they are now: what Edit > Residuals...
+// uses, so that an edit, a sort or a change of types since the last fit
+// cannot put residuals into the wrong rows.
+ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings);
 
 }  // namespace MultipleRegression

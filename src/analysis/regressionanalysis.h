@@ -107,6 +107,8 @@ Prediction Predict(const Result& result, const String& text);
 // variables are no longer the data window's continuous variables of those
 // names, gives a message and no columns.
 ResidualColumns ResidualsFor(const DataWindow& data, const Result& result);
+// The same from a fit of the data as they are now (Edit > Residuals...).
+ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings);
 
 // True when the whole trimmed text is a finite number.
 bool ParseNumber(const String& text, Double& value);
