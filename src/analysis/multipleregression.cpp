@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "numerics/distributions.h"
@@ -18,9 +19,12 @@ using StringRoutines::EasySigFigs;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kExactFit = 1e-10;  // as in the simple regression
-// Beyond this condition of the scaled design the extended-precision
-// estimates may have fewer than the digits the tables show.
-constexpr long double kConditionLimit = 1e10L;
+// Beyond this condition of the scaled design even extended precision
+// leaves too few digits; above kRefineAbove the estimates are refined from
+// their residuals, and refused unless the refinement settles.
+constexpr long double kConditionLimit = 1e13L;
+constexpr long double kRefineAbove = 1e6L;
+constexpr long double kSettled = 1e-9L;
 
 // Centre and scale of every column of the design; the constant column is
 // left as it is.
@@ -61,6 +65,12 @@ bool PrefixFullRank(const Design& d, const Columns& c, std::size_t terms) {
     a.Add(z.data(), d.Y[static_cast<std::size_t>(k)]);
   }
   return a.FullRank();
+}
+
+String ConditionText(long double condition) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e", static_cast<double>(condition));
+  return text;
 }
 
 String Pattern4(Double x) { return Platform::FormatNumber(x, "-0.0000"); }
@@ -232,6 +242,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   }
   std::vector<long double> g = fit.Coefficients();
   std::vector<long double> cz = fit.InverseNormal();
+  long double condition = 0;
   {
     std::vector<long double> normal = fit.Normal();
     long double a = 0, b = 0;
@@ -239,12 +250,40 @@ Result Compute(const DataWindow& data, const Settings& settings) {
       a += normal[i] * normal[i];
       b += cz[i] * cz[i];
     }
-    long double condition = std::sqrt(std::sqrt(a) * std::sqrt(b));
-    if (!(condition < kConditionLimit)) {
-      r.Message = "The terms are too nearly collinear for a reliable fit (the scaled design's condition number is about " +
-                  Platform::NumberText(static_cast<double>(condition)) + ").";
-      r.Record.Valid = false;
-      return r;
+    condition = std::sqrt(std::sqrt(a) * std::sqrt(b));
+  }
+  if (!(condition < kConditionLimit)) {
+    r.Message = "The terms are too nearly collinear for a reliable fit (the scaled design's condition number is about " +
+                ConditionText(condition) + ").";
+    r.Record.Valid = false;
+    return r;
+  }
+
+  if (condition > kRefineAbove) {
+    // Two rounds of refinement: solve for the correction from the residuals
+    // of the current estimates; the second correction must be negligible.
+    long double largest = 0;
+    for (long double v : g) largest = std::max(largest, std::fabs(v));
+    for (int round = 0; round < 2; ++round) {
+      Numerics::detail::LeastSquaresAccumulator correction(up);
+      for (Integer k = 1; k <= n; ++k) {
+        ZRow(d, c, k, up, z.data());
+        long double e = d.Y[static_cast<std::size_t>(k)];
+        for (std::size_t j = 0; j < up; ++j) e -= g[j] * z[j];
+        correction.Add(z.data(), e);
+      }
+      std::vector<long double> delta = correction.Coefficients();
+      long double change = 0;
+      for (std::size_t j = 0; j < up; ++j) {
+        change = std::max(change, std::fabs(delta[j]) / std::max(std::fabs(g[j]), 1e-6L * largest));
+        g[j] += delta[j];
+      }
+      if (round == 1 && !(change <= kSettled)) {
+        r.Message = "The terms are too nearly collinear for a reliable fit (the scaled design's condition number is about " +
+                    ConditionText(condition) + ").";
+        r.Record.Valid = false;
+        return r;
+      }
     }
   }
 

@@ -415,18 +415,15 @@ TEST(NistThroughTheWindows, WamplerInTheMultipleRegressionWindow) {
   }
 }
 
-TEST(NistThroughTheWindows, FilipIsRightOrRefused) {
+TEST(NistThroughTheWindows, FilipToSevenDigits) {
   auto data = FixtureData("filip.txt", 2, 10);
   auto r = Fit(*data, "y", Ticked(*data, "y", {"Constant", "x1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9", "p10"}));
   const std::vector<double> b = {-1467.48961422980, -2772.17959193342, -2316.37108160893, -1127.97394098372,
                                  -354.478233703349, -75.1242017393757, -10.8753180355343, -1.06221498588947,
                                  -0.670191154593408E-01, -0.246781078275479E-02, -0.402962525080404E-04};
-  if (r.Fitted) {
-    GradeTerms(r, b, {}, 7);
-  } else {
-    EXPECT_NE(r.Message.find("collinear"), String::npos) << r.Message;
-    EXPECT_TRUE(r.TRows.empty());
-  }
+  // The powers are the doubles nearest to x^k, so the data themselves move
+  // the certified solution in about the eighth digit.
+  GradeTerms(r, b, {}, 7);
 }
 
 TEST(MultipleRegression, ResidualsComeFromTheDataAsTheyAreNow) {
