@@ -446,4 +446,20 @@ TEST(MultipleRegression, ResidualsComeFromTheDataAsTheyAreNow) {
   EXPECT_FALSE(MultipleRegression::ResidualsNow(*data, empty).Message.empty());
 }
 
+TEST(MultipleRegression, AdjustedRSquaredKeepsItsSignAndNoErrorDfIsSaid) {
+  // summary(lm(y ~ x)) for x = 1:5, y = c(3, 1, 4, 1, 5): R^2 = 0.125,
+  // adjusted 1 - 0.875 * 4 / 3.
+  auto data = TestDriver::DataSetFromText("x,y\n1,3\n2,1\n3,4\n4,1\n5,5\n");
+  auto r = Fit(*data, "y", Ticked(*data, "y", {"Constant", "x"}));
+  ASSERT_TRUE(r.Fitted);
+  EXPECT_EQ(r.Summary[0], "S = 1.932, R-Squared = 0.1250, Adj R-Squared = -0.1667");
+  auto two = TestDriver::DataSetFromText("x,y\n1,3\n2,1\n");
+  auto e = Fit(*two, "y", Ticked(*two, "y", {"Constant", "x"}));
+  ASSERT_TRUE(e.Fitted);
+  EXPECT_FALSE(e.Note.empty());
+  EXPECT_EQ(e.TRows[1][2], "");
+  EXPECT_FALSE(MultipleRegression::ShowCI(e, Ticked(*two, "y", {"Constant", "x"}), 0.05, "95%").Message.empty());
+  EXPECT_FALSE(MultipleRegression::ResidualsFor(*two, e).Message.empty());
+}
+
 }  // namespace
