@@ -44,7 +44,7 @@ String Key(const ModelClass& m, Integer j) {
   const auto& c = m.Categorical[static_cast<std::size_t>(j)].Element;
   const auto& l = m.Code[static_cast<std::size_t>(j)].Element;
   std::vector<String> parts;
-  for (std::size_t f = 0; f < v.size(); ++f)
+  for (std::size_t f = 1; f < v.size(); ++f)
     if (v[f] != 0) parts.push_back((c[f] ? "c" : "v") + std::to_string(v[f]) + ":" + std::to_string(l[f]));
   std::sort(parts.begin(), parts.end());
   String key = "1";
@@ -95,17 +95,22 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   auto present = [&](Integer v, Integer i) {
     return v > 0 && v <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(v, i) != 0;
   };
+  // Each variable the terms name is tested once per observation, however
+  // many level terms name it.
+  std::vector<std::pair<Integer, bool>> named;
+  for (Integer j = 1; j <= p; ++j) {
+    const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
+    const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
+    for (std::size_t f = 1; f < ids.size(); ++f) {
+      std::pair<Integer, bool> v{ids[f], static_cast<bool>(flags[f])};
+      if (v.first != 0 && std::find(named.begin(), named.end(), v) == named.end()) named.push_back(v);
+    }
+  }
   for (Integer i = 1; i <= data.Observations; ++i) {
     if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[static_cast<std::size_t>(i)]) continue;
     bool complete = present(response, i);
-    for (Integer j = 1; j <= p && complete; ++j) {
-      const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
-      const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
-      for (std::size_t f = 0; f < ids.size() && complete; ++f) {
-        if (ids[f] == 0) continue;
-        complete = flags[f] ? !data.CategoricalText(ids[f], i).empty() : present(ids[f], i);
-      }
-    }
+    for (std::size_t f = 0; f < named.size() && complete; ++f)
+      complete = named[f].second ? !data.CategoricalText(named[f].first, i).empty() : present(named[f].first, i);
     if (complete) d.Map.push_back(i);
   }
   d.Cases = static_cast<Integer>(d.Map.size()) - 1;
@@ -122,7 +127,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
       const auto& codes = model.Code[static_cast<std::size_t>(j)].Element;
       double w = 1;
-      for (std::size_t f = 0; f < ids.size(); ++f) {
+      for (std::size_t f = 1; f < ids.size(); ++f) {
         if (ids[f] == 0) continue;
         if (flags[f]) {
           if (data.Code(ids[f], o) != codes[f]) w = 0;
