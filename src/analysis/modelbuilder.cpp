@@ -1,0 +1,233 @@
+#include "analysis/modelbuilder.h"
+
+#include <algorithm>
+
+#include "analysis/onevariable.h"
+#include "numerics/descriptive.h"
+#include "numerics/stringroutines.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace ModelBuilder {
+
+namespace {
+
+bool ReadsAsOperator(const String& text) {
+  return Platform::FindText(text, "*") > 0 || Platform::FindText(text, "^") > 0;
+}
+
+String RefusedName(const String& text) {
+  return "\"" + text + "\" is not offered as a term: a name holding \"*\" or \"^\" would read as a product or a square.";
+}
+
+// The text before the first colon, and the level after it (up to a second
+// colon); false for a text without a colon.
+bool SplitLevel(const String& text, String& name, String& level) {
+  Integer colon = Platform::FindText(text, ":");
+  if (colon <= 0) return false;
+  name = Platform::LeftChars(text, colon - 1);
+  level = Platform::FieldAt(Platform::MidChars(text, colon + 1), ":", 1);
+  return true;
+}
+
+}  // namespace
+
+VariableList MakeVariableList(const DataWindow& data, const String& response) {
+  VariableList list;
+  list.Rows.push_back({"Constant", false, false, "1", ""});
+  for (std::size_t v = 1; v < data.Variable.size(); ++v) {
+    const String& name = data.Variable[v];
+    if (Platform::SameText(name, response)) continue;
+    if (ReadsAsOperator(name)) {
+      list.Refused.push_back(RefusedName(name));
+      continue;
+    }
+    if (data.IsCategorical(name)) {
+      Integer id = data.CategoricalID(name);
+      std::vector<String> levels = OneVariable::LevelNames(data, id);
+      for (std::size_t j = 1; j + 1 < levels.size(); ++j) {
+        String text = name + ":" + levels[j];
+        if (ReadsAsOperator(levels[j])) {
+          list.Refused.push_back(RefusedName(text));
+          continue;
+        }
+        list.Rows.push_back({text, false, true, "0", ""});
+      }
+    } else {
+      std::vector<Double> values;
+      std::vector<Integer> map;
+      OneVariable::ValuesInSlice(data, data.ContinuousID(name), values, map);
+      list.Rows.push_back({name, false, false, StringRoutines::SigFigs(Numerics::Mean(values), 4), ""});
+    }
+  }
+  return list;
+}
+
+AddButton AddButtonFor(const ModelList& rows, const std::vector<Integer>& selected) {
+  Integer count = 0;
+  for (Integer r : selected)
+    if (r >= 1 && r < static_cast<Integer>(rows.size())) ++count;
+  if (count == 1) return {"Add Square", true};
+  if (count == 2) return {"Add Interaction", true};
+  return {};
+}
+
+AddOutcome AddTerm(ModelList& rows, const std::vector<Integer>& selected, const String& caption) {
+  AddOutcome out;
+  std::vector<Integer> chosen;
+  for (Integer r = 1; r < static_cast<Integer>(rows.size()); ++r)
+    if (std::find(selected.begin(), selected.end(), r) != selected.end()) chosen.push_back(r);
+  if (chosen.empty()) return out;
+  const bool square = Platform::SameText(caption, "Add Square");
+  String text;
+  for (Integer r : chosen) {
+    const String& row = rows[static_cast<std::size_t>(r)].Text;
+    if (text.empty()) {
+      if (square) {
+        std::vector<String> factors;
+        String message;
+        if (!FactorsOf(rows, r, factors, message) || factors.size() != 1) {
+          out.Message = "Only a variable or a level can be squared: the square of " + row +
+                        " would read as another term. Add it as a product instead.";
+          return out;
+        }
+        text = row + "^2";
+      } else {
+        text = row;
+      }
+    } else {
+      text += " * " + row;
+    }
+  }
+  if (VariableIndex(rows, text) >= 0) return out;
+  rows.push_back({text, false, false, "", ""});
+  out.Added = true;
+  return out;
+}
+
+bool SwapLevel(ModelList& rows, Integer row, const DataWindow& data) {
+  if (row < 1 || row >= static_cast<Integer>(rows.size())) return false;
+  const String text = rows[static_cast<std::size_t>(row)].Text;
+  String name, level;
+  if (ReadsAsOperator(text) || !SplitLevel(text, name, level)) return false;
+  Integer id = data.CategoricalID(name);
+  if (id <= 0) return false;
+  std::vector<String> candidates = OneVariable::LevelNames(data, id);
+  candidates.erase(candidates.begin());
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    String otherName, otherLevel;
+    if (ReadsAsOperator(rows[r].Text) || !SplitLevel(rows[r].Text, otherName, otherLevel)) continue;
+    if (!Platform::SameText(otherName, name)) continue;
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                    [&](const String& c) { return Platform::SameText(c, otherLevel); }),
+                     candidates.end());
+  }
+  if (candidates.empty()) return false;
+  rows[static_cast<std::size_t>(row)].Text = name + ":" + candidates.front();
+  return true;
+}
+
+bool FactorsOf(const ModelList& rows, Integer row, std::vector<String>& factors, String& message) {
+  factors.clear();
+  if (row == 0) {
+    factors.push_back("Constant");
+    return true;
+  }
+  const String& text = rows[static_cast<std::size_t>(row)].Text;
+  Integer fields = Platform::FieldCount(text, "*");
+  for (Integer f = 1; f <= fields; ++f) {
+    String field = Platform::TrimBlanks(Platform::FieldAt(text, "*", f));
+    Integer caret = Platform::FindText(field, "^");
+    if (caret > 0) {
+      String base = Platform::TrimBlanks(Platform::LeftChars(field, caret - 1));
+      String power = Platform::TrimBlanks(Platform::MidChars(field, caret + 1));
+      if (base.empty() || power != "2") {
+        message = "The term " + text + " cannot be read: only a square (^2) of a variable or a level is written with ^.";
+        return false;
+      }
+      factors.push_back(base);
+      factors.push_back(base);
+    } else if (field.empty()) {
+      message = "The term " + text + " cannot be read: it has an empty factor.";
+      return false;
+    } else {
+      factors.push_back(field);
+    }
+  }
+  return !factors.empty();
+}
+
+Integer VariableIndex(const ModelList& rows, const String& name) {
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    if (Platform::SameText(rows[r].Text, name)) return static_cast<Integer>(r);
+  return -1;
+}
+
+Terms GetVariables(const DataWindow& data, const ModelList& rows) {
+  Terms t;
+  // GetID only reads the data window.
+  t.Model.DataSet = const_cast<DataWindow*>(&data);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].Ticked) continue;
+    std::vector<String> factors;
+    String message;
+    if (!FactorsOf(rows, static_cast<Integer>(r), factors, message)) {
+      if (t.Message.empty()) t.Message = message;
+      continue;
+    }
+    ModelClass& m = t.Model;
+    m.AddIndex(static_cast<Integer>(r));
+    t.Texts.push_back(rows[r].Text);
+    if (factors.size() == 1) {
+      m.AddSingle(factors[0], r == 0 ? false : data.IsCategorical(factors[0]));
+    } else if (factors.size() == 2) {
+      m.AddInteraction(factors[0], factors[1], data.IsCategorical(factors[0]), data.IsCategorical(factors[1]));
+    } else {
+      IntegerVector ids, codes;
+      BooleanVector flags;
+      for (const String& f : factors) {
+        bool categorical = data.IsCategorical(f);
+        Integer id = 0, code = 0;
+        m.GetID(f, categorical, id, code);
+        ids.Element.push_back(id);
+        codes.Element.push_back(code);
+        flags.Element.push_back(categorical);
+      }
+      m.Variable.push_back(ids);
+      m.Categorical.push_back(flags);
+      m.Code.push_back(codes);
+      ++m.Interactions;
+    }
+  }
+  if (t.Message.empty() && t.Model.Unknown.size() > 1) {
+    const String& name = t.Model.Unknown[1];
+    String variable, level;
+    if (SplitLevel(name, variable, level) && data.CategoricalID(variable) > 0)
+      t.Message = level + " is no longer a level of " + variable + ": untick or remove the term " + name + ".";
+    else
+      t.Message = name + " is no longer a variable of the data set: untick the terms that use it.";
+  }
+  return t;
+}
+
+void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows) {
+  for (Integer r : termRows) {
+    if (r < 1 || r >= static_cast<Integer>(rows.size())) continue;
+    std::vector<String> factors;
+    String message;
+    if (!FactorsOf(rows, r, factors, message) || factors.size() < 2) continue;
+    double value = 1;
+    bool known = true;
+    for (const String& f : factors) {
+      Integer at = VariableIndex(rows, f);
+      if (at < 0) {
+        known = false;
+        break;
+      }
+      value *= Platform::TextToNumber(rows[static_cast<std::size_t>(at)].CurrentValue);
+    }
+    if (known) rows[static_cast<std::size_t>(r)].CurrentValue = StringRoutines::SigFigs(value, 4);
+  }
+}
+
+}  // namespace ModelBuilder

@@ -1,0 +1,96 @@
+#pragma once
+// The model list of the Multiple Regression window ("Model" tab, ModelBox)
+// and the term list read from it. A row's text says what its term is:
+//
+//   row text                    term                         X value at start
+//   "Constant" (always row 0)   the constant                 "1"
+//   a continuous variable A     A                            mean of A in the slice
+//   G:a                         1 where G is a, else 0       "0"
+//   A * B (any rows joined)     the product of the factors   "" until derived
+//   A^2                         A times A                    "" until derived
+//
+// A product is read as written, with every factor it names: A * A * B is A
+// squared times B, A * B^2 is A times B squared. Only a row of one factor
+// can be squared (the square of A * B would read as A * B^2); a variable or
+// level whose text holds "*" or "^" is not listed, since its row would read
+// as a product or a square; a row naming a variable or level that no longer
+// exists is reported by name and nothing is fitted.
+
+#include <vector>
+
+#include "data/datawindow.h"
+#include "numerics/modelterms.h"
+#include "platform/types.h"
+
+namespace ModelBuilder {
+
+struct ModelRow {
+  String Text;
+  bool Ticked = false;
+  bool Categorical = false;  // a level row made by MakeVariableList
+  String CurrentValue;       // the X value text of the intervals
+  String Estimate;           // column "Estimate", written by the fit
+};
+
+// Row 0 is always "Constant".
+using ModelList = std::vector<ModelRow>;
+
+struct VariableList {
+  ModelList Rows;
+  // Variables and levels left out because their text would not read as a
+  // term, one sentence each.
+  std::vector<String> Refused;
+};
+
+// The list for the response: "Constant", then in column order each
+// continuous variable and the levels 1 .. Groups - 1 of each categorical
+// variable; the response is never listed. Nothing is ticked.
+VariableList MakeVariableList(const DataWindow& data, const String& response);
+
+// The caption and state of AddTermButton for the selected rows (row 0 is
+// not counted): one row "Add Square", two "Add Interaction", else "Add Term"
+// disabled.
+struct AddButton {
+  String Caption = "Add Term";
+  bool Enabled = false;
+};
+AddButton AddButtonFor(const ModelList& rows, const std::vector<Integer>& selected);
+
+struct AddOutcome {
+  bool Added = false;  // a row was appended (the window then refits)
+  String Message;      // why nothing was added, when it was refused
+};
+// Adds the square or the product of the selected rows as a new, unticked
+// last row. A duplicate text (letter case ignored) adds nothing silently.
+AddOutcome AddTerm(ModelList& rows, const std::vector<Integer>& selected, const String& caption);
+
+// The Option-click on a level row: its level becomes the first level of its
+// variable that no level row of that variable lists. Only plain level rows
+// take part. True when the text changed (the window then refits).
+bool SwapLevel(ModelList& rows, Integer row, const DataWindow& data);
+
+// The factor texts of a row text: the fields between "*", trimmed, each
+// "base^2" given as base twice. Row 0 is "Constant" whatever its text. False
+// with a message for a text that reads as no term (an empty factor, a power
+// other than 2).
+bool FactorsOf(const ModelList& rows, Integer row, std::vector<String>& factors, String& message);
+
+// The first row whose text equals name (letter case ignored); -1 for none.
+Integer VariableIndex(const ModelList& rows, const String& name);
+
+struct Terms {
+  ModelClass Model;
+  std::vector<String> Texts = std::vector<String>(1);  // term k's row text
+  // Empty unless the ticked rows cannot be read (an unknown name or level,
+  // a malformed text); the model must not be fitted then.
+  String Message;
+};
+// The terms of the ticked rows, in row order.
+Terms GetVariables(const DataWindow& data, const ModelList& rows);
+
+// X values of the product and square rows among terms, derived from their
+// factors' rows (four significant figures); a factor that no row names
+// leaves the row's value as it was.
+void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows);
+
+}  // namespace ModelBuilder

@@ -1,0 +1,490 @@
+#include "analysis/multipleregression.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "numerics/distributions.h"
+#include "numerics/regression.h"
+#include "numerics/stringroutines.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace MultipleRegression {
+
+namespace {
+
+using StringRoutines::EasySigFigs;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kExactFit = 1e-10;  // as in the simple regression
+// Beyond this condition of the scaled design even extended precision
+// leaves too few digits; above kRefineAbove the estimates are refined from
+// their residuals, and refused unless the refinement settles.
+constexpr long double kConditionLimit = 1e13L;
+constexpr long double kRefineAbove = 1e6L;
+constexpr long double kSettled = 1e-9L;
+
+// Centre and scale of every column of the design; the constant column is
+// left as it is.
+struct Columns {
+  std::vector<long double> centre, scale;
+  Integer constant = 0;  // term of the constant (0: none)
+};
+
+bool IsConstantTerm(const ModelClass& m, Integer j) {
+  for (Integer id : m.Variable[static_cast<std::size_t>(j)].Element)
+    if (id != 0) return false;
+  return true;
+}
+
+String Key(const ModelClass& m, Integer j) {
+  const auto& v = m.Variable[static_cast<std::size_t>(j)].Element;
+  const auto& c = m.Categorical[static_cast<std::size_t>(j)].Element;
+  const auto& l = m.Code[static_cast<std::size_t>(j)].Element;
+  std::vector<String> parts;
+  for (std::size_t f = 1; f < v.size(); ++f)
+    if (v[f] != 0) parts.push_back((c[f] ? "c" : "v") + std::to_string(v[f]) + ":" + std::to_string(l[f]));
+  std::sort(parts.begin(), parts.end());
+  String key = "1";
+  for (const String& p : parts) key += "*" + p;
+  return key;
+}
+
+void ZRow(const Design& d, const Columns& c, Integer k, std::size_t terms, long double* z) {
+  const Double* x = &d.X[static_cast<std::size_t>((k - 1) * d.Terms)];
+  for (std::size_t j = 0; j < terms; ++j) z[j] = (x[j] - c.centre[j]) / c.scale[j];
+}
+
+bool PrefixFullRank(const Design& d, const Columns& c, std::size_t terms) {
+  Numerics::detail::LeastSquaresAccumulator a(terms);
+  std::vector<long double> z(terms);
+  for (Integer k = 1; k <= d.Cases; ++k) {
+    ZRow(d, c, k, terms, z.data());
+    a.Add(z.data(), d.Y[static_cast<std::size_t>(k)]);
+  }
+  return a.FullRank();
+}
+
+String ConditionText(long double condition) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1e", static_cast<double>(condition));
+  return text;
+}
+
+String Pattern4(Double x) { return Platform::FormatNumber(x, "-0.0000"); }
+
+}  // namespace
+
+Settings SettingsFrom(const DataWindow& data, const String& response, const ModelList& rows,
+                      const FitRecord& previous) {
+  Settings s;
+  s.Response = response;
+  s.Rows = rows;
+  s.Alpha = data.ConfidenceAlpha();
+  s.Percentage = data.ConfidencePercentage();
+  s.Previous = previous;
+  return s;
+}
+
+Design GetData(const DataWindow& data, const ModelClass& model, Integer response, bool haveRows) {
+  Design d;
+  if (!haveRows) return d;
+  const Integer p = model.Variables;
+  auto present = [&](Integer v, Integer i) {
+    return v > 0 && v <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(v, i) != 0;
+  };
+  // Each variable the terms name is tested once per observation, however
+  // many level terms name it.
+  std::vector<std::pair<Integer, bool>> named;
+  for (Integer j = 1; j <= p; ++j) {
+    const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
+    const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
+    for (std::size_t f = 1; f < ids.size(); ++f) {
+      std::pair<Integer, bool> v{ids[f], static_cast<bool>(flags[f])};
+      if (v.first != 0 && std::find(named.begin(), named.end(), v) == named.end()) named.push_back(v);
+    }
+  }
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[static_cast<std::size_t>(i)]) continue;
+    bool complete = present(response, i);
+    for (std::size_t f = 0; f < named.size() && complete; ++f)
+      complete = named[f].second ? !data.CategoricalText(named[f].first, i).empty() : present(named[f].first, i);
+    if (complete) d.Map.push_back(i);
+  }
+  d.Cases = static_cast<Integer>(d.Map.size()) - 1;
+  if (d.Cases == 0) return d;
+  d.HasMatrix = true;
+  d.Terms = p;
+  d.Y.resize(static_cast<std::size_t>(d.Cases) + 1);
+  d.X.assign(static_cast<std::size_t>(d.Cases) * static_cast<std::size_t>(p), 0.0);
+  for (Integer k = 1; k <= d.Cases; ++k) {
+    Integer o = d.Map[static_cast<std::size_t>(k)];
+    d.Y[static_cast<std::size_t>(k)] = data.Continuous(response, o);
+    for (Integer j = 1; j <= p; ++j) {
+      const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
+      const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
+      const auto& codes = model.Code[static_cast<std::size_t>(j)].Element;
+      double w = 1;
+      for (std::size_t f = 1; f < ids.size(); ++f) {
+        if (ids[f] == 0) continue;
+        if (flags[f]) {
+          if (data.Code(ids[f], o) != codes[f]) w = 0;
+        } else {
+          w = data.Continuous(ids[f], o) * w;
+        }
+      }
+      d.X[static_cast<std::size_t>((k - 1) * p + (j - 1))] = w;
+    }
+  }
+  return d;
+}
+
+Result Compute(const DataWindow& data, const Settings& settings) {
+  Result r;
+  r.Response = settings.Response;
+  r.ResponseId = data.ContinuousID(settings.Response);
+  r.ModelEstimates.assign(settings.Rows.size(), "");
+  r.AnovaRows.push_back({"Source", "df", "SS", "MS", "F", "P"});
+  r.Model = ModelBuilder::GetVariables(data, settings.Rows);
+  if (!r.Model.Message.empty()) {
+    r.Message = r.Model.Message;
+    return r;
+  }
+  const ModelClass& model = r.Model.Model;
+  for (Integer j = 1; j <= model.Variables; ++j) r.TermRows.push_back(model.Index[static_cast<std::size_t>(j)]);
+  r.Data = GetData(data, model, r.ResponseId, !settings.Rows.empty());
+  const Design& d = r.Data;
+  if (!d.HasMatrix) {
+    r.Message = r.ResponseId == 0 ? String("Choose a response.")
+                                  : "No observation in the slice has a value of " + settings.Response +
+                                        " and of every variable of the model.";
+    return r;
+  }
+  const Integer n = d.Cases;
+  const Integer p = d.Terms;
+  const auto up = static_cast<std::size_t>(p);
+
+  long double ss0 = 0, mean = 0;
+  for (Integer k = 1; k <= n; ++k) mean += d.Y[static_cast<std::size_t>(k)];
+  mean /= n;
+  long double ssm = 0;
+  for (Integer k = 1; k <= n; ++k) {
+    long double y = d.Y[static_cast<std::size_t>(k)];
+    ss0 += y * y;
+    ssm += (y - mean) * (y - mean);
+  }
+  r.Record.Valid = true;
+  r.Record.Response = r.ResponseId;
+  r.Record.Map = d.Map;
+  for (Integer j = 1; j <= p; ++j) r.Record.Keys.push_back(Key(model, j));
+  r.Record.Terms = p;
+
+  if (p == 0) {
+    r.AnovaRows.push_back({"Total", std::to_string(n), EasySigFigs(static_cast<double>(ss0)), "", "", ""});
+    r.Record.SSE = static_cast<double>(ss0);
+    return r;
+  }
+  if (p > n) {
+    r.Message = "The model has " + std::to_string(p) + " terms but only " + std::to_string(n) +
+                " complete cases: it cannot be fitted.";
+    r.Record.Valid = false;
+    return r;
+  }
+
+  // Centre (with the constant in the model) and scale each column.
+  Columns c;
+  c.centre.assign(up, 0.0L);
+  c.scale.assign(up, 1.0L);
+  for (Integer j = 1; j <= p; ++j)
+    if (c.constant == 0 && IsConstantTerm(model, j)) c.constant = j;
+  for (std::size_t j = 0; j < up; ++j) {
+    if (static_cast<Integer>(j) + 1 == c.constant) continue;
+    long double m = 0;
+    if (c.constant != 0) {
+      for (Integer k = 1; k <= n; ++k) m += d.At(static_cast<Integer>(j) + 1, k);
+      m /= n;
+      long double correction = 0;
+      for (Integer k = 1; k <= n; ++k) correction += d.At(static_cast<Integer>(j) + 1, k) - m;
+      m += correction / n;
+    }
+    long double ss = 0;
+    for (Integer k = 1; k <= n; ++k) {
+      long double v = d.At(static_cast<Integer>(j) + 1, k) - m;
+      ss += v * v;
+    }
+    c.centre[j] = m;
+    c.scale[j] = std::sqrt(ss);
+    if (!(c.scale[j] > 0) || !std::isfinite(c.scale[j])) {
+      const String& text = r.Model.Texts[j + 1];
+      r.Message = c.constant != 0 ? text + " is constant over the cases used, so it is collinear with the constant."
+                                  : text + " is 0 in every case used.";
+      if (!std::isfinite(c.scale[j])) r.Message = text + " is too large to be fitted.";
+      r.Record.Valid = false;
+      return r;
+    }
+  }
+
+  Numerics::detail::LeastSquaresAccumulator fit(up);
+  std::vector<long double> z(up);
+  for (Integer k = 1; k <= n; ++k) {
+    ZRow(d, c, k, up, z.data());
+    fit.Add(z.data(), d.Y[static_cast<std::size_t>(k)]);
+  }
+  if (!fit.FullRank()) {
+    // The leading block of the triangular factor is that of the leading
+    // terms, so the first term that loses rank is found by halving.
+    std::size_t good = 0, bad = up;  // prefix of `good` terms full rank; of `bad` not
+    while (bad - good > 1) {
+      std::size_t mid = (good + bad) / 2;
+      if (PrefixFullRank(d, c, mid)) good = mid;
+      else bad = mid;
+    }
+    r.Message = r.Model.Texts[bad] + " is collinear with the terms before it.";
+    r.Record.Valid = false;
+    return r;
+  }
+  std::vector<long double> g = fit.Coefficients();
+  std::vector<long double> cz = fit.InverseNormal();
+  long double condition = 0;
+  {
+    std::vector<long double> normal = fit.Normal();
+    long double a = 0, b = 0;
+    for (std::size_t i = 0; i < up * up; ++i) {
+      a += normal[i] * normal[i];
+      b += cz[i] * cz[i];
+    }
+    condition = std::sqrt(std::sqrt(a) * std::sqrt(b));
+  }
+  if (!(condition < kConditionLimit)) {
+    r.Message = "The terms are too nearly collinear for a reliable fit (the scaled design's condition number is about " +
+                ConditionText(condition) + ").";
+    r.Record.Valid = false;
+    return r;
+  }
+
+  if (condition > kRefineAbove) {
+    // Two rounds of refinement: solve for the correction from the residuals
+    // of the current estimates; the second correction must be negligible.
+    long double largest = 0;
+    for (long double v : g) largest = std::max(largest, std::fabs(v));
+    for (int round = 0; round < 2; ++round) {
+      Numerics::detail::LeastSquaresAccumulator correction(up);
+      for (Integer k = 1; k <= n; ++k) {
+        ZRow(d, c, k, up, z.data());
+        long double e = d.Y[static_cast<std::size_t>(k)];
+        for (std::size_t j = 0; j < up; ++j) e -= g[j] * z[j];
+        correction.Add(z.data(), e);
+      }
+      std::vector<long double> delta = correction.Coefficients();
+      long double change = 0;
+      for (std::size_t j = 0; j < up; ++j) {
+        change = std::max(change, std::fabs(delta[j]) / std::max(std::fabs(g[j]), 1e-6L * largest));
+        g[j] += delta[j];
+      }
+      if (round == 1 && !(change <= kSettled)) {
+        r.Message = "The terms are too nearly collinear for a reliable fit (the scaled design's condition number is about " +
+                    ConditionText(condition) + ").";
+        r.Record.Valid = false;
+        return r;
+      }
+    }
+  }
+
+  // Back to the columns as given: b_j = g_j / s_j, and the constant takes
+  // up the centres. T maps g to b; (X X')^-1 = T Cz T'.
+  std::vector<long double> t(up * up, 0.0L);
+  for (std::size_t j = 0; j < up; ++j) {
+    t[j * up + j] = 1 / c.scale[j];
+    if (c.constant != 0 && static_cast<Integer>(j) + 1 != c.constant)
+      t[static_cast<std::size_t>(c.constant - 1) * up + j] = -c.centre[j] / c.scale[j];
+  }
+  std::vector<long double> b(up, 0.0L), half(up * up, 0.0L);
+  for (std::size_t i = 0; i < up; ++i)
+    for (std::size_t k = 0; k < up; ++k) b[i] += t[i * up + k] * g[k];
+  for (std::size_t i = 0; i < up; ++i)
+    for (std::size_t j = 0; j < up; ++j)
+      for (std::size_t k = 0; k < up; ++k) half[i * up + j] += t[i * up + k] * cz[k * up + j];
+  r.Covariance.Resize(p, p);
+  for (std::size_t i = 0; i < up; ++i)
+    for (std::size_t j = 0; j < up; ++j) {
+      long double s = 0;
+      for (std::size_t k = 0; k < up; ++k) s += half[i * up + k] * t[j * up + k];
+      r.Covariance(static_cast<Integer>(i) + 1, static_cast<Integer>(j) + 1) = static_cast<double>(s);
+    }
+  r.Estimate.assign(up + 1, 0.0);
+  for (std::size_t j = 0; j < up; ++j) r.Estimate[j + 1] = static_cast<double>(b[j]);
+
+  // Fits, residuals and leverages, stored by observation.
+  const auto size = static_cast<std::size_t>(data.Observations) + 1;
+  r.Fits.assign(size, 0.0);
+  r.Residuals.assign(size, 0.0);
+  r.Leverages.assign(size, 0.0);
+  r.Present.assign(size, false);
+  std::vector<double> czd(cz.begin(), cz.end());
+  std::vector<double> zd(up);
+  long double sse = 0;
+  for (Integer k = 1; k <= n; ++k) {
+    ZRow(d, c, k, up, z.data());
+    long double f = 0;
+    for (std::size_t j = 0; j < up; ++j) {
+      f += g[j] * z[j];
+      zd[j] = static_cast<double>(z[j]);
+    }
+    double h = 0;
+    for (std::size_t i = 0; i < up; ++i) {
+      double s = 0;
+      const double* row = &czd[i * up];
+      for (std::size_t j = 0; j < up; ++j) s += row[j] * zd[j];
+      h += zd[i] * s;
+    }
+    long double e = d.Y[static_cast<std::size_t>(k)] - f;
+    sse += e * e;
+    auto o = static_cast<std::size_t>(d.Map[static_cast<std::size_t>(k)]);
+    r.Fits[o] = static_cast<double>(f);
+    r.Residuals[o] = static_cast<double>(e);
+    r.Leverages[o] = h;
+    r.Present[o] = true;
+  }
+  r.Fitted = true;
+  r.WithConstant = c.constant != 0;
+  r.Dfe = n - p;
+  r.SSE = static_cast<double>(sse);
+  r.Record.SSE = r.SSE;
+  r.SST = static_cast<double>(r.WithConstant ? ssm : ss0);
+  r.SSR = r.SST - r.SSE;
+  r.ModelDf = r.WithConstant ? p - 1 : p;
+  r.TotalDf = r.WithConstant ? n - 1 : n;
+  const bool errorDf = r.Dfe > 0;
+  r.ResidualVariance = errorDf ? r.SSE / r.Dfe : kNaN;
+  const double s = std::sqrt(r.ResidualVariance);
+  const double yScale = r.TotalDf > 0 ? std::sqrt(r.SST / r.TotalDf) : 0;
+  r.ExactFit = errorDf && !(s > kExactFit * yScale);
+  if (!errorDf)
+    r.Note = "No degrees of freedom are left for error: the " + std::to_string(p) + " terms fit the " +
+             std::to_string(n) + " cases exactly, so there are no standard errors, tests or intervals.";
+
+  r.StandardError.assign(up + 1, kNaN);
+  for (Integer j = 1; j <= p; ++j) {
+    const auto uj = static_cast<std::size_t>(j);
+    const Integer row = r.TermRows[uj - 1];
+    const String& label = settings.Rows[static_cast<std::size_t>(row)].Text;
+    const double bj = r.Estimate[uj];
+    r.ModelEstimates[static_cast<std::size_t>(row)] = EasySigFigs(bj);
+    TableRow trow{label, EasySigFigs(bj), "", "", ""};
+    if (errorDf) {
+      r.StandardError[uj] = std::sqrt(r.Covariance(j, j) * r.ResidualVariance);
+      trow[2] = EasySigFigs(r.StandardError[uj]);
+      if (!r.ExactFit) {
+        double tj = bj / r.StandardError[uj];
+        trow[3] = StringRoutines::TValue(tj);
+        trow[4] = Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::fabs(tj), r.Dfe));
+      }
+    }
+    r.TRows.push_back(trow);
+    r.XRows.push_back({label, StringRoutines::SigFigs(bj, 4), settings.Rows[static_cast<std::size_t>(row)].CurrentValue});
+    r.XEditable.push_back(!Platform::SameText(label, "Constant") && !settings.Rows[static_cast<std::size_t>(row)].Categorical);
+  }
+
+  if (r.ModelDf >= 1) {
+    const double msr = r.SSR / r.ModelDf;
+    r.AnovaRows.push_back({"Model", std::to_string(r.ModelDf), EasySigFigs(r.SSR), EasySigFigs(msr), "", ""});
+    r.AnovaRows.push_back(
+        {"Error", std::to_string(r.Dfe), EasySigFigs(r.SSE), errorDf ? EasySigFigs(r.ResidualVariance) : "", "", ""});
+    if (errorDf && !r.ExactFit) {
+      double f = msr / r.ResidualVariance;
+      r.AnovaRows[1][4] = StringRoutines::SigFigs(f, 4);
+      r.AnovaRows[1][5] = Numerics::PValueTable(Numerics::FCumulative(f, r.ModelDf, r.Dfe));
+    }
+  }
+  r.AnovaRows.push_back({"Total", std::to_string(r.TotalDf), EasySigFigs(r.SST), "", "", ""});
+
+  r.RSquared = r.SST > 0 ? (r.SST - r.SSE) / r.SST : kNaN;
+  String line;
+  if (errorDf) line = "S = " + EasySigFigs(s) + ", ";
+  line += "R-Squared = " + Pattern4(r.RSquared);
+  if (errorDf && r.TotalDf > 0) {
+    r.AdjustedRSquared = 1 - (1 - r.RSquared) * r.TotalDf / r.Dfe;
+    line += ", Adj R-Squared = " + Pattern4(r.AdjustedRSquared);
+  }
+  r.Summary.push_back(line);
+  if (!errorDf) r.Summary.push_back(r.Note);
+
+  // Partial F: only against a fit nested in this one, of the same response
+  // on the same cases; the numerator has as many degrees of freedom as
+  // terms were added.
+  const FitRecord& prev = settings.Previous;
+  bool nested = prev.Valid && prev.Response == r.ResponseId && prev.Map == d.Map && prev.Terms < p;
+  for (std::size_t k = 0; nested && k < prev.Keys.size(); ++k)
+    nested = std::find(r.Record.Keys.begin(), r.Record.Keys.end(), prev.Keys[k]) != r.Record.Keys.end();
+  if (nested && errorDf && !r.ExactFit) {
+    r.PartialF = true;
+    r.PartialDf = p - prev.Terms;
+    r.PartialSS = prev.SSE - r.SSE;
+    r.PartialFValue = r.PartialSS / r.PartialDf / r.ResidualVariance;
+    r.PartialP = Numerics::FCumulative(r.PartialFValue, r.PartialDf, r.Dfe);
+    r.Summary.push_back("Partial F Test (from previous model) SSQ = " + EasySigFigs(r.PartialSS) +
+                        ", F = " + EasySigFigs(r.PartialFValue) + ", P" + Numerics::PValueEquals(r.PartialP));
+  }
+  return r;
+}
+
+Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage) {
+  Intervals out;
+  out.Heading = percentage;
+  if (!result.Fitted) return out;
+  if (result.Dfe <= 0) {
+    out.Message = result.Note;
+    return out;
+  }
+  const Integer p = result.Data.Terms;
+  std::vector<double> x0(static_cast<std::size_t>(p) + 1, 0.0);
+  for (Integer k = 1; k <= p; ++k) {
+    Integer row = result.TermRows[static_cast<std::size_t>(k) - 1];
+    if (row < 0 || row >= static_cast<Integer>(rows.size())) {
+      out.Message = "The model list has changed since the fit.";
+      return out;
+    }
+    const ModelBuilder::ModelRow& r = rows[static_cast<std::size_t>(row)];
+    if (!RegressionAnalysis::ParseNumber(r.CurrentValue, x0[static_cast<std::size_t>(k)])) {
+      out.Message = "The X value of " + r.Text + " is not a number.";
+      return out;
+    }
+  }
+  double estimate = 0, q = 0;
+  for (Integer i = 1; i <= p; ++i) {
+    estimate += result.Estimate[static_cast<std::size_t>(i)] * x0[static_cast<std::size_t>(i)];
+    for (Integer j = 1; j <= p; ++j)
+      q += x0[static_cast<std::size_t>(i)] * x0[static_cast<std::size_t>(j)] * result.Covariance(i, j);
+  }
+  const double t = Numerics::StudentsInverse(alpha / 2, result.Dfe);
+  out.Estimate = estimate;
+  out.SEMean = std::sqrt(result.ResidualVariance * q);
+  out.SEPrediction = std::sqrt((1 + q) * result.ResidualVariance);
+  for (auto [label, se] : {std::pair<String, double>{"CI", out.SEMean}, {"PI", out.SEPrediction}})
+    out.Rows.push_back({label, EasySigFigs(estimate), EasySigFigs(se),
+                        "(" + EasySigFigs(estimate - t * se) + ", " + EasySigFigs(estimate + t * se) + ")"});
+  return out;
+}
+
+ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
+  ResidualColumns c;
+  if (!result.Fitted || result.Dfe <= 0 || static_cast<Integer>(result.Present.size()) != data.Observations + 1) {
+    c.Message = result.Fitted && result.Dfe <= 0 ? result.Note
+                                                 : String("There is no fit of the model to take residuals from.");
+    return c;
+  }
+  c.Fits = result.Fits;
+  c.Residuals = result.Residuals;
+  c.Leverage = result.Leverages;
+  c.Present = result.Present;
+  c.StandardDeviation = std::sqrt(result.ResidualVariance);
+  return c;
+}
+
+ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
+  return ResidualsFor(data, Compute(data, settings));
+}
+
+}  // namespace MultipleRegression

@@ -1,0 +1,267 @@
+#include "analysis/regressionanalysis.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "numerics/distributions.h"
+#include "numerics/stringroutines.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace RegressionAnalysis {
+
+namespace {
+
+using StringRoutines::EasySigFigs;
+using StringRoutines::EasySigFigsPM;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// A residual error at most this fraction of the response's own spread is an
+// exact fit: its T, P, intervals and F are rounding noise.
+constexpr double kExactFit = 1e-10;
+
+bool PresentAt(const DataWindow& data, Integer v, Integer i) {
+  return v > 0 && v <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(v, i) != 0;
+}
+
+bool InSlice(const DataWindow& data, Integer i) {
+  return i < static_cast<Integer>(data.Sliced.size()) && data.Sliced[static_cast<std::size_t>(i)];
+}
+
+Integer Degree(FitKind fit) {
+  switch (fit) {
+    case FitKind::Quadratic: return 2;
+    case FitKind::Cubic: return 3;
+    case FitKind::Quartic: return 4;
+    default: return 1;
+  }
+}
+
+String Interval(double low, double high, const String& separator) {
+  return "(" + EasySigFigs(low) + separator + EasySigFigs(high) + ")";
+}
+
+}  // namespace
+
+FitKind FitFromText(const String& text) {
+  for (FitKind f : {FitKind::Quadratic, FitKind::Cubic, FitKind::Quartic, FitKind::Origin})
+    if (Platform::SameText(text, FitText(f))) return f;
+  return FitKind::Linear;
+}
+
+String FitText(FitKind fit) {
+  switch (fit) {
+    case FitKind::Quadratic: return "Quadratic";
+    case FitKind::Cubic: return "Cubic";
+    case FitKind::Quartic: return "Quartic";
+    case FitKind::Origin: return "Linear (0,0)";
+    default: return "Linear";
+  }
+}
+
+Settings SettingsFrom(const DataWindow& data, const String& response, const String& predictor, const String& fit) {
+  Settings s;
+  s.Response = response;
+  s.Predictor = predictor;
+  s.Fit = FitFromText(fit);
+  s.Alpha = data.ConfidenceAlpha();
+  s.Percentage = data.ConfidencePercentage();
+  return s;
+}
+
+String TermName(const String& predictor, Integer k, bool origin) {
+  Integer power = origin ? k : k - 1;
+  if (power == 0) return "Constant";
+  if (power == 1) return predictor;
+  return predictor + "^" + std::to_string(power);
+}
+
+bool ParseNumber(const String& text, Double& value) {
+  String t = Platform::TrimBlanks(text);
+  if (t.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+  // strtod also reads hexadecimal and "inf"/"nan"; a typed value is decimal.
+  for (char c : t)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return false;
+  value = v;
+  return true;
+}
+
+Result Compute(const DataWindow& data, const Settings& settings) {
+  Result r;
+  r.Response = settings.Response;
+  r.Predictor = settings.Predictor;
+  r.Fit = settings.Fit;
+  r.Alpha = settings.Alpha;
+  r.Percentage = settings.Percentage;
+  if (settings.Response.empty() || settings.Predictor.empty()) {
+    r.Message = "Choose a response and a predictor.";
+    return r;
+  }
+  r.Caption = "Predict " + settings.Response + " for " + settings.Predictor + ":";
+  r.ResponseId = data.ContinuousID(settings.Response);
+  r.PredictorId = data.ContinuousID(settings.Predictor);
+
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (!InSlice(data, i) || !PresentAt(data, r.PredictorId, i) || !PresentAt(data, r.ResponseId, i)) continue;
+    x.push_back(data.Continuous(r.PredictorId, i));
+    y.push_back(data.Continuous(r.ResponseId, i));
+  }
+  const Integer n = static_cast<Integer>(x.size()) - 1;
+  r.N = n;
+  if (n == 0) {
+    r.Message = "No observation in the slice has values of both " + settings.Response + " and " + settings.Predictor + ".";
+    return r;
+  }
+  bool spread = false;
+  for (Integer j = 2; j <= n; ++j) spread = spread || x[static_cast<std::size_t>(j)] != x[1];
+  if (!spread) {
+    r.Message = settings.Predictor + " has a single value: no fit can be made.";
+    return r;
+  }
+
+  const bool origin = settings.Fit == FitKind::Origin;
+  const Integer degree = Degree(settings.Fit);
+  r.Solution = origin ? Numerics::OriginRegression(1, x, y) : Numerics::PolynomialRegression(degree, x, y);
+  const RegressionSolution& s = *r.Solution;
+  if (s.Singular || !s.Estimate) {
+    r.Message = "A " + Platform::ToLower(FitText(settings.Fit)) + " fit of " + settings.Response + " on " +
+                settings.Predictor + " cannot be made from these values (too few distinct values of " +
+                settings.Predictor + ", or too ill-conditioned).";
+    return r;
+  }
+  r.Fitted = true;
+  const Integer p = s.Estimate->Number();
+  r.ErrorDf = s.DegreesOfFreedom;
+  r.TotalDf = origin ? n : n - 1;
+  r.ModelDf = r.TotalDf - r.ErrorDf;
+  const bool errorDf = r.ErrorDf > 0;
+
+  // Sums of squares in extended precision; the fit's own residual error
+  // carries the residual sum.
+  long double mean = 0;
+  for (Integer j = 1; j <= n; ++j) mean += y[static_cast<std::size_t>(j)];
+  mean /= n;
+  long double sst = 0;
+  for (Integer j = 1; j <= n; ++j) {
+    long double d = y[static_cast<std::size_t>(j)] - (origin ? 0.0L : mean);
+    sst += d * d;
+  }
+  r.SST = static_cast<double>(sst);
+  r.MSE = errorDf ? s.ResidualError * s.ResidualError : kNaN;
+  r.SSE = errorDf ? r.MSE * r.ErrorDf : 0;
+  r.SSM = r.SST - r.SSE;
+  r.RSquared = r.SST > 0 ? r.SSM / r.SST : kNaN;
+  const double yScale = std::sqrt(r.SST / r.TotalDf);
+  r.ExactFit = errorDf && !(s.ResidualError > kExactFit * yScale);
+  if (!errorDf)
+    r.Note = "No degrees of freedom are left for error: " + std::to_string(n) + " pairs determine the " +
+             std::to_string(p) + " coefficients exactly, so there are no standard errors, tests or intervals.";
+
+  const double t = errorDf ? Numerics::StudentsInverse(settings.Alpha / 2, r.ErrorDf) : kNaN;
+  r.FitRows.push_back({"", "Estimate", "SE", "T", "P", "CI"});
+  for (Integer k = 1; k <= p; ++k) {
+    double b = s.Estimate->Element[static_cast<std::size_t>(k)];
+    double se = s.StandardError->Element[static_cast<std::size_t>(k)];
+    TableRow row{TermName(settings.Predictor, k, origin), EasySigFigs(b), errorDf ? EasySigFigs(se) : "", "", "", ""};
+    if (errorDf && !r.ExactFit && se > 0) {
+      double tk = b / se;
+      row[3] = StringRoutines::TValue(tk);
+      row[4] = Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::fabs(tk), r.ErrorDf));
+      row[5] = Interval(b - t * se, b + t * se, ",");
+    }
+    r.FitRows.push_back(row);
+  }
+
+  r.Equation = settings.Response + " = " + EasySigFigs(s.Estimate->Element[1]) + (origin ? settings.Predictor : "");
+  for (Integer k = 2; k <= p; ++k)
+    r.Equation += " " + EasySigFigsPM(s.Estimate->Element[static_cast<std::size_t>(k)]) + TermName(settings.Predictor, k, origin);
+  r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError) : String("*"));
+
+  const double msm = r.SSM / r.ModelDf;
+  r.AnovaRows.push_back({"Source", "df", "SS", "MS", "F", "P"});
+  r.AnovaRows.push_back({settings.Predictor, std::to_string(r.ModelDf), EasySigFigs(r.SSM), EasySigFigs(msm), "", ""});
+  r.AnovaRows.push_back(
+      {"Error", std::to_string(r.ErrorDf), EasySigFigs(r.SSE), errorDf ? EasySigFigs(r.MSE) : "", "", ""});
+  r.AnovaRows.push_back({"Total", std::to_string(r.TotalDf), EasySigFigs(r.SST), "", "", ""});
+  r.RSquaredLine = "R-squared = " + Platform::FormatNumber(r.RSquared, "0.0000");
+  if (errorDf && !r.ExactFit && r.MSE > 0) {
+    r.F = msm / r.MSE;
+    r.P = Numerics::FCumulative(r.F, r.ModelDf, r.ErrorDf);
+    r.AnovaRows[1][4] = EasySigFigs(r.F);
+    r.AnovaRows[1][5] = Numerics::PValueTable(r.P);
+  }
+  return r;
+}
+
+Prediction Predict(const Result& result, const String& text) {
+  Prediction out;
+  if (Platform::TrimBlanks(text).empty()) return out;
+  if (!result.Fitted || !result.Solution) {
+    out.Message = result.Message.empty() ? String("There is no fit to predict from.") : result.Message;
+    return out;
+  }
+  double x0 = 0;
+  if (!ParseNumber(text, x0)) {
+    out.Message = "\"" + text + "\" is not a number.";
+    return out;
+  }
+  const RegressionSolution& s = *result.Solution;
+  out.Mean = Numerics::Predicted(x0, s);
+  out.Lines.push_back(result.Response + " = " + EasySigFigs(out.Mean));
+  if (result.ErrorDf <= 0) {
+    out.Message = result.Note;
+    return out;
+  }
+  double h = Numerics::PredictedError(x0, s);
+  out.SEMean = s.ResidualError * std::sqrt(h);
+  out.SEPrediction = s.ResidualError * std::sqrt(1 + h);
+  out.T = Numerics::StudentsInverse(result.Alpha / 2, result.ErrorDf);
+  out.Lines.push_back("SE Mean: " + EasySigFigs(out.SEMean));
+  out.Lines.push_back("SE Prediction: " + EasySigFigs(out.SEPrediction));
+  out.Lines.push_back(result.Percentage + " CI: " +
+                      Interval(out.Mean - out.T * out.SEMean, out.Mean + out.T * out.SEMean, ","));
+  out.Lines.push_back(result.Percentage + " PI: " +
+                      Interval(out.Mean - out.T * out.SEPrediction, out.Mean + out.T * out.SEPrediction, ","));
+  return out;
+}
+
+ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
+  ResidualColumns c;
+  const bool same = result.Fitted && result.Solution && result.ResponseId > 0 && result.PredictorId > 0 &&
+                    data.ContinuousID(result.Response) == result.ResponseId &&
+                    data.ContinuousID(result.Predictor) == result.PredictorId;
+  if (!same) {
+    c.Message = "There is no fit of " + (result.Response.empty() ? String("the response") : result.Response) +
+                " on " + (result.Predictor.empty() ? String("the predictor") : result.Predictor) +
+                " to take residuals from.";
+    return c;
+  }
+  const auto size = static_cast<std::size_t>(data.Observations) + 1;
+  c.Fits.assign(size, 0.0);
+  c.Residuals.assign(size, 0.0);
+  c.Present.assign(size, false);
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (!PresentAt(data, result.ResponseId, i) || !PresentAt(data, result.PredictorId, i)) continue;
+    auto at = static_cast<std::size_t>(i);
+    c.Fits[at] = Numerics::Predicted(data.Continuous(result.PredictorId, i), *result.Solution);
+    c.Residuals[at] = data.Continuous(result.ResponseId, i) - c.Fits[at];
+    c.Present[at] = true;
+  }
+  c.StandardDeviation = result.Solution->ResidualError;
+  return c;
+}
+
+ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
+  return ResidualsFor(data, Compute(data, settings));
+}
+
+}  // namespace RegressionAnalysis
