@@ -79,7 +79,9 @@ TEST_F(TwoWayAnovaWindowTest, UnbalancedLayoutsShowOneRow) {
 TEST_F(TwoWayAnovaWindowTest, AnActivationRecomputesOnlyWhenTheDataChanged) {
   auto data = OpenData(kLayout);
   auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
-  // A table the window did not make stays through an activation without a change.
+  // The first activation after registering finds the flag set; after it, a
+  // table the window did not make stays through an activation without a change.
+  w.OnActivated();
   w.ANOVABox->RemoveAllRows();
   w.OnActivated();
   EXPECT_EQ(w.ANOVABox->RowCount(), 0);

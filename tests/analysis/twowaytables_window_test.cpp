@@ -119,7 +119,7 @@ TEST_F(TwoWayTablesWindowTest, TheRatioTabShowsTheOddsRatioAndRelativeRisk) {
 }
 
 TEST_F(TwoWayTablesWindowTest, ZeroCellsAndTablesLargerThanTwoByTwo) {
-  auto data = OpenData("r,g,h\nYes,A,p\nYes,A,q\nNo,B,s\n");
+  auto data = OpenData("r,g,h\nYes,A,p\nYes,A,q\nNo,B,s\nYes,A,p\nYes,A,q\nNo,B,s\n");
   auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Ratio"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
