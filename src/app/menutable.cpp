@@ -1,6 +1,8 @@
 #include "app/menutable.h"
 
 #include "analysis/statswindow.h"
+#include "analysis/twowayanovawindow.h"
+#include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
 
@@ -59,10 +61,12 @@ const std::vector<Item>& Items() {
       {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
 
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1},
-      {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2},
+      {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
+       OpenDataSetWindow<TwoWayTablesWindow>},
       {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},
       {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
-      {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2},
+      {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2,
+       OpenDataSetWindow<TwoWayAnovaWindow>},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
       {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
       {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},

@@ -18,7 +18,7 @@
 
 namespace Platform {
 
-enum class ControlKind { Label, Menu, List, Tabs };
+enum class ControlKind { Label, Menu, List, Tabs, Rule };  // Rule: a separator line
 
 // The edges controls usually keep: the top left corner, the top right, the
 // bottom left, the bottom right, or all four (the control stretches).

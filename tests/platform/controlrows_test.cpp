@@ -22,6 +22,7 @@ class TableWindow : public Platform::TopWindow {
         {"Panel", ControlKind::Tabs, "Scatter|Density", {10, 40, 300, 200}, Platform::kAllEdges},
         {"Table", ControlKind::List, "", {20, 70, 280, 100}, Platform::kAllEdges, {}, false, 1},
         {"Note", ControlKind::Label, "Bandwidth:", {20, 180, 100, 20}, Platform::kBottomLeft, {}, true, 0, true},
+        {"Line", ControlKind::Rule, "", {20, 175, 280, 2}, Platform::kBottomLeft, {}, false, 1},
     });
   }
   std::vector<Platform::ControlBase*> made;
@@ -31,7 +32,7 @@ class ControlRows : public GuiTest {};
 
 TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   auto w = Platform::Open<TableWindow>();
-  ASSERT_EQ(w->made.size(), 5u);
+  ASSERT_EQ(w->made.size(), 6u);
   EXPECT_EQ(w->made[0], w->FindControl("Title"));
   EXPECT_EQ(w->made[4], w->FindControl("Note"));
   EXPECT_EQ(TestDriver::LabelText(*w, "Title"), "Variable:");
@@ -52,6 +53,9 @@ TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
   EXPECT_TRUE(table->Showing());
   EXPECT_FALSE(w->FindControl("Note")->Visible());
+  auto* line = Platform::Built<Platform::RuleLine>(*w, "Line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->PageIndex(), 1);
 }
 
 }  // namespace

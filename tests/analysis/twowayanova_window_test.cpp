@@ -1,0 +1,94 @@
+// The Two-Way ANOVA window as a user drives it: opened from Analyze >
+// "Two-Way ANOVA", factors and their types chosen in its menus, every shown
+// number compared with anova(lm(y ~ A * B)) as twowayanova_test.cpp has it.
+
+#include "analysis/twowayanovawindow.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "platform/text.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using TestDriver::OpenWindow;
+using Table = std::vector<std::vector<String>>;
+
+// Three levels of A by two of B, three values per cell; C has one value
+// more in one cell.
+const char* const kLayout =
+    "A,B,y,C\n"
+    "a1,b1,10.2,c1\na1,b1,11.5,c1\na1,b1,9.8,c1\na1,b2,12.4,c2\na1,b2,13.1,c2\na1,b2,12.9,c2\n"
+    "a2,b1,14.0,c1\na2,b1,13.2,c1\na2,b1,15.1,c2\na2,b2,13.8,c2\na2,b2,14.9,c2\na2,b2,15.5,c2\n"
+    "a3,b1,9.1,c1\na3,b1,8.7,c1\na3,b1,10.0,c1\na3,b2,11.2,c2\na3,b2,12.0,c2\na3,b2,10.6,c2\n";
+
+class TwoWayAnovaWindowTest : public GuiTest {};
+
+TEST_F(TwoWayAnovaWindowTest, OpensOnTheFirstTwoFactorsWithRsTable) {
+  auto data = OpenData(kLayout);
+  auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  EXPECT_EQ(w.Title(), "Two-Way ANOVA");
+  EXPECT_EQ(w.VariableMenu->Text(), "y");
+  EXPECT_EQ(w.RowsMenu->Text(), "A");
+  EXPECT_EQ(w.ColumnsMenu->Text(), "B");
+  EXPECT_EQ(TestDriver::LabelText(w, "RowsText"), "A:");
+  EXPECT_EQ(TestDriver::LabelText(w, "ColumnsText"), "B:");
+  EXPECT_EQ(w.RowTypeMenu->Text(), "Fixed");
+  EXPECT_EQ(w.ColumnTypeMenu->Text(), "Fixed");
+  // anova(lm(y ~ A * B))
+  const Table fixed = {{"Source", "df", "SS", "MS", "F", "P"},
+                       {"A", "2", "53.58", "26.79", "45.80", "<0.0001"},
+                       {"B", "1", "12.17", "12.17", "20.80", "0.0007"},
+                       {"Interaction", "2", "2.368", "1.184", "2.024", "0.1748"},
+                       {"Error", "12", "7.020", "0.5850", "", ""},
+                       {"Total", "17", "75.14", "", "", ""}};
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), fixed);
+
+  // A random: B over the interaction, pf(10.28, 1, 2, lower = FALSE).
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowTypeMenu", "Random"));
+  Table t = TestDriver::ListCells(*w.ANOVABox);
+  EXPECT_EQ(t[2], (std::vector<String>{"B", "1", "12.17", "12.17", "10.28", "0.0851"}));
+  EXPECT_EQ(t[1], fixed[1]);
+  // B random as well: A over the interaction, pf(22.63, 2, 2, lower = FALSE).
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnTypeMenu", "Random"));
+  t = TestDriver::ListCells(*w.ANOVABox);
+  EXPECT_EQ(t[1], (std::vector<String>{"A", "2", "53.58", "26.79", "22.63", "0.0423"}));
+
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const String end = Platform::LineEnd();
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Source\tdf\tSS\tMS\tF\tP" + end + "A\t2\t53.58\t26.79\t22.63\t0.0423" + end, 0),
+            0u);
+}
+
+TEST_F(TwoWayAnovaWindowTest, UnbalancedLayoutsShowOneRow) {
+  auto data = OpenData(kLayout);
+  auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnsMenu", "C"));
+  EXPECT_EQ(TestDriver::LabelText(w, "ColumnsText"), "C:");
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Table{{kUnbalanced, "", "", "", "", ""}}));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText().rfind(kUnbalanced, 0), 0u);
+  // The same factor twice.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnsMenu", "A"));
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox).size(), 1u);
+}
+
+TEST_F(TwoWayAnovaWindowTest, AnActivationRecomputesOnlyWhenTheDataChanged) {
+  auto data = OpenData(kLayout);
+  auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  // The first activation after registering finds the flag set; after it, a
+  // table the window did not make stays through an activation without a change.
+  w.OnActivated();
+  w.ANOVABox->RemoveAllRows();
+  w.OnActivated();
+  EXPECT_EQ(w.ANOVABox->RowCount(), 0);
+  // Once the data set flags its windows, the next activation recomputes.
+  data->FlagChildren();
+  w.OnActivated();
+  EXPECT_EQ(w.ANOVABox->RowCount(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The Two-Way Tables window as a user drives it: opened from Analyze >
+// "Two-Way Tables", its tabs and menus chosen through the driver, every shown
+// number compared with the R values of twowaytables_test.cpp (chisq.test and
+// prop.test with correct = FALSE, the log-scale OR and RR intervals).
+
+#include "analysis/twowaytableswindow.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "platform/text.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using TestDriver::OpenWindow;
+using Table = std::vector<std::vector<String>>;
+
+struct Cell {
+  const char* response;
+  const char* group;
+  int count;
+};
+
+std::unique_ptr<DataWindow> Counts(const std::vector<Cell>& cells) {
+  String text = "r,g\n";
+  for (const Cell& c : cells)
+    for (int k = 0; k < c.count; ++k) text += String(c.response) + "," + c.group + "\n";
+  return OpenData(text);
+}
+
+// A label's text with every line end shown as "|".
+String Shown(TwoWayTablesWindow& w, const String& label) {
+  String text = TestDriver::LabelText(w, label);
+  const String end = Platform::LineEnd();
+  for (std::size_t at = text.find(end); at != String::npos; at = text.find(end, at + 1)) text.replace(at, end.size(), "|");
+  return text;
+}
+
+class TwoWayTablesWindowTest : public GuiTest {};
+
+TEST_F(TwoWayTablesWindowTest, OpensOnTheChiSquareTabWithRsExpectedCounts) {
+  auto data = Counts({{"a", "x", 40}, {"a", "y", 20}, {"b", "x", 15}, {"b", "y", 25}});
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  EXPECT_EQ(w.Title(), "Two-Way Tables");
+  EXPECT_EQ(w.RowMenu->Text(), "r");
+  EXPECT_EQ(w.ColumnMenu->Text(), "g");
+  EXPECT_FALSE(w.ShowText->Visible());
+  EXPECT_FALSE(w.ShowMenu->Visible());
+  // chisq.test(matrix(c(40, 15, 20, 25), 2), correct = FALSE): X^2 = 8.2492, p = 0.004077
+  const Table rows = {{"Expected", "x", "y"}, {"a", "33.00", "27.00"}, {"b", "22.00", "18.00"}, {"", "", ""},
+                      {"Chi-Square", "8.249", ""}, {"df", "1", ""}, {"P", "0.0041", ""}};
+  EXPECT_EQ(TestDriver::ListCells(*w.StatsBox), rows);
+  EXPECT_EQ(w.StatsBox->ColumnCount(), 3);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80");
+  EXPECT_TRUE(w.StatsBox->CellBold(0, 1));
+  EXPECT_TRUE(w.StatsBox->CellBold(2, 0));
+  EXPECT_FALSE(w.StatsBox->CellBold(0, 0));
+  EXPECT_FALSE(w.StatsBox->CellBold(1, 1));
+  EXPECT_FALSE(w.StatsBox->CellBold(4, 0));
+
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Expected\tx\ty" + Platform::LineEnd(), 0), 0u);
+
+  // A response crossed with itself is allowed; a single-level variable shows nothing.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "r"));
+  EXPECT_EQ(TestDriver::ListCells(*w.StatsBox)[0], (std::vector<String>{"Expected", "a", "b"}));
+}
+
+TEST_F(TwoWayTablesWindowTest, TheProportionTabShowsPropTest) {
+  // A: 30 Yes of 50, B: 20 Yes of 50. prop.test(c(30, 20), c(50, 50), correct = FALSE).
+  auto data = Counts({{"Yes", "A", 30}, {"No", "A", 20}, {"Yes", "B", 20}, {"No", "B", 30}});
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  EXPECT_TRUE(w.ShowText->Visible());
+  EXPECT_TRUE(w.ShowMenu->Visible());
+  ASSERT_EQ(w.ShowMenu->RowCount(), 2);
+  ASSERT_EQ(w.NumeratorMenu->RowCount(), 2);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  const bool aFirst = w.NumeratorMenu->RowText(0) == "A";
+  const String sign = aFirst ? "" : "-";
+  const String pair = aFirst ? "(A - B)" : "(B - A)";
+  const String interval = aFirst ? "(0.0080,0.3920)" : "(-0.3920,-0.0080)";
+  EXPECT_EQ(Shown(w, "ZText"), "Proportion Yes " + pair + " = " + sign + "0.2000|SE = 0.0980|95% CI = " + interval +
+                                   "||Z = " + sign + "2.04|P = 0.0412|");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Pooled"));
+  EXPECT_NE(Shown(w, "ZText").find("SE = 0.1000|"), String::npos);
+  EXPECT_NE(Shown(w, "ZText").find("P = 0.0455|"), String::npos);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ZText"));
+
+  // The ratio tab computes with its own options when it is selected.
+  EXPECT_EQ(TestDriver::LabelText(w, "ORText"), "");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Ratio"));
+  EXPECT_NE(TestDriver::LabelText(w, "ORText"), "");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Chi-Square"));
+  EXPECT_FALSE(w.ShowMenu->Visible());
+}
+
+TEST_F(TwoWayTablesWindowTest, TheRatioTabShowsTheOddsRatioAndRelativeRisk) {
+  auto data = Counts({{"Yes", "Treated", 30}, {"No", "Treated", 20}, {"Yes", "Control", 15}, {"No", "Control", 45}});
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Ratio"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "NumeratorMenu", "Treated"));
+  // OR = 30 * 45 / (20 * 15), SE of log sqrt(1/30 + 1/20 + 1/15 + 1/45),
+  // exp(log(OR) +- qnorm(0.975) SE), P = 2 * pnorm(-|log(OR)| / SE).
+  EXPECT_EQ(Shown(w, "ORText"),
+            "Success = Yes (Treated / Control)|OR = 4.500|Ln(OR) = 1.504|SE of Ln(OR) = 0.4150|"
+            "95% CI for Ln(OR) = (0.6907,2.317)|95% CI for OR = (1.995,10.15)||Wald = 3.62|P = 0.0003|");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RatioMenu", "Relative Risk"));
+  EXPECT_EQ(Shown(w, "ORText"),
+            "Success = Yes (Treated / Control)|RR = 2.400|Ln(RR) = 0.8755|SE of Ln(RR) = 0.2517|"
+            "95% CI for Ln(RR) = (0.3822,1.369)|95% CI for RR = (1.466,3.930)||");
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ORText"));
+}
+
+TEST_F(TwoWayTablesWindowTest, ZeroCellsAndTablesLargerThanTwoByTwo) {
+  auto data = OpenData("r,g,h\nYes,A,p\nYes,A,q\nNo,B,s\nYes,A,p\nYes,A,q\nNo,B,s\n");
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Ratio"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "NumeratorMenu", "A"));
+  EXPECT_EQ(Shown(w, "ORText"), String("Success = Yes (A / B)|OR = Inf|") + kZeroCount + "|");
+  // Three groups: no numerator levels and nothing to show.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
+  EXPECT_EQ(w.NumeratorMenu->RowCount(), 0);
+  EXPECT_EQ(TestDriver::LabelText(w, "ORText"), "");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), "");
+}
+
+TEST_F(TwoWayTablesWindowTest, TheSuccessLevelKeepsItsTextWhenTheLevelOrderChanges) {
+  // s is the more frequent response overall, f inside the slice on k.
+  auto data = OpenData("r,g,k\ns,A,out\ns,B,out\ns,A,in\nf,A,in\nf,B,in\nf,B,in\ns,B,in\nf,A,in\n");
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "s"));
+  AnalysisTest::TickSlice slice("k", {"in"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  data->UpdateChildren();
+  ASSERT_EQ(data->Group[static_cast<std::size_t>(data->CategoricalID("r"))].Name[1], "f");
+  EXPECT_EQ(w.ShowMenu->Text(), "s");
+  EXPECT_EQ(Shown(w, "ZText").rfind("Proportion s (", 0), 0u);
+  data->RemoveSlice(slice.ChildID);
+}
+
+}  // namespace
