@@ -7,6 +7,7 @@
 #include <QPaintEngine>
 
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <tuple>
 
@@ -143,6 +144,12 @@ class DotSprites {
  public:
   static constexpr double kLargest = 48;
   static constexpr int kSteps = 4;  // offsets in quarter pixels
+  // Each colour needs up to kSteps² images, so the bound must hold a
+  // thousand group colours (or the few hundred shades of a continuous
+  // colour variable, and their lightened forms) at every offset: a smaller
+  // one is cleared again and again and every dot is drawn afresh. A dot's
+  // image is well under a kilobyte, and the cache lives for one render.
+  static constexpr std::size_t kMostSprites = 32768;
 
   static bool Suits(const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
@@ -164,7 +171,7 @@ class DotSprites {
             border, e.Width, e.Height, qx, qy};
     auto found = sprites_.find(key);
     if (found == sprites_.end()) {
-      if (sprites_.size() > 4096) sprites_.clear();
+      if (sprites_.size() >= kMostSprites) sprites_.clear();
       found = sprites_.emplace(key, Make(e, margin, qx, qy)).first;
     }
     painter.drawImage(QPointF(ix, iy), found->second);
