@@ -1,11 +1,15 @@
 // The Bivariate Plots window: a scatter paint with a fitted cubic and its
-// band, a density redraw while its smoothing is dragged, and the bootstrap
-// band of a straight line.
+// band, paints coloured by a thousand levels or shaded by a continuous
+// variable against the same paint uncoloured, the local line, a density
+// redraw while its smoothing is dragged, and the bootstrap band of a
+// straight line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
@@ -15,6 +19,12 @@
 
 namespace {
 
+std::unique_ptr<DataWindow> DataSetFromText(const std::string& text) {
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns);
+}
+
 std::unique_ptr<DataWindow> Pairs(Integer n) {
   std::ostringstream s;
   s << "Weight\tHeight\n";
@@ -23,9 +33,7 @@ std::unique_ptr<DataWindow> Pairs(Integer n) {
     double x = 10 * Platform::UniformDraw();
     s << 2 + 0.3 * x * x - 0.02 * x * x * x + Platform::UniformDraw() << "\t" << x << "\n";
   }
-  DataFiles::ReadResult r = DataFiles::ReadDataText(s.str());
-  const Integer columns = r.Table.ColumnCount();
-  return DataWindow::Create(std::move(r.Table), columns);
+  return DataSetFromText(s.str());
 }
 
 void BM_ScatterPaintCubicWithBand(benchmark::State& state) {
@@ -41,6 +49,60 @@ void BM_ScatterPaintCubicWithBand(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ScatterPaintCubicWithBand)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Weight, Height, a categorical colour variable of `levels` levels and a
+// continuous one in 0..1.
+std::unique_ptr<DataWindow> ColouredPairs(Integer n, Integer levels) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tGroup\tShade\n";
+  Platform::SeedUniformDraw(5);
+  for (Integer i = 0; i < n; ++i) {
+    double x = 10 * Platform::UniformDraw();
+    s << 2 + 0.3 * x * x - 0.02 * x * x * x + Platform::UniformDraw() << "\t" << x << "\tg" << (i % levels) + 1
+      << "\t" << Platform::UniformDraw() << "\n";
+  }
+  return DataSetFromText(s.str());
+}
+
+// A scatter paint with LS Linear, the dots coloured by `colour` (0 none, 3
+// the thousand groups, 4 the continuous shade): recorded and rendered.
+void ScatterPaintColouredBy(benchmark::State& state, Integer colour) {
+  auto data = ColouredPairs(state.range(0), 1000);
+  data->SetColourVariable(colour);
+  auto window = Platform::Open<ScatterWindow>(*data);
+  window->Curve->PickRowByText("LS Linear");
+  for (auto _ : state) {
+    Platform::RasterImage picture = window->ScatterCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_ScatterPaintUncoloured(benchmark::State& state) { ScatterPaintColouredBy(state, 0); }
+void BM_ScatterPaintThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3); }
+void BM_ScatterPaintShaded(benchmark::State& state) { ScatterPaintColouredBy(state, 4); }
+BENCHMARK(BM_ScatterPaintUncoloured)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatterPaintThousandLevels)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatterPaintShaded)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// The local line at the default span (0.55) across a 520-pixel plot, one
+// grid point every 5 pixels as the window draws it, on sorted x.
+void BM_LoessCurve(benchmark::State& state) {
+  const Integer n = state.range(0);
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  Platform::SeedUniformDraw(7);
+  for (Integer i = 1; i <= n; ++i) x.push_back(10 * Platform::UniformDraw());
+  std::sort(x.begin() + 1, x.end());
+  for (Integer i = 1; i <= n; ++i) y.push_back(std::sin(x[static_cast<std::size_t>(i)]) + Platform::UniformDraw());
+  const double span = ScatterFits::LoessSpan(0.5);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int c = 0; c <= 104; ++c) sum += ScatterFits::LoessFit(x, y, 10.0 * c / 104, span);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LoessCurve)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 void BM_DensityRedrawWhileDragging(benchmark::State& state) {
   auto data = Pairs(state.range(0));

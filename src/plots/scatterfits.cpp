@@ -41,9 +41,9 @@ double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<dou
                              double span) {
   Integer n = Upper(x);
   if (n < 1 || Upper(y) < n) return kNaN;
-  // The pair nearest to x0; the larger x on a tie, the last of equal x.
-  Integer j = 1;
-  while (j <= n && !(x[j] > x0)) ++j;
+  // The pair nearest to x0; the larger x on a tie, the last of equal x. A
+  // binary search: each grid point costs its neighbourhood, not n.
+  Integer j = static_cast<Integer>(std::upper_bound(x.begin() + 1, x.begin() + 1 + n, x0) - x.begin());
   if (j > n) {
     j = n;
   } else if (j > 1 && x[j] - x0 > x0 - x[j - 1]) {
@@ -65,15 +65,32 @@ double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<dou
   }
   double d = x[hi - 1] - x0;
   if (!(d > x0 - x[lo + 1])) d = x0 - x[lo + 1];
-  std::vector<double> w(static_cast<std::size_t>(n) + 1, 0.0);
-  for (Integer i = lo + 1; i <= hi - 1; ++i) {
+  // The weighted line over the neighbourhood alone: the pairs outside it
+  // have weight 0 and add exactly nothing to any sum, so the sums taken in
+  // the same order over lo+1..hi-1 are the ones over all n pairs.
+  const Integer first = lo + 1, last = hi - 1;
+  std::vector<double> w(static_cast<std::size_t>(last - first + 2), 0.0);  // 1-based
+  double sx = 0, sy = 0;
+  for (Integer i = first; i <= last; ++i) {
     double u = std::fabs(x0 - x[i]) / d;
     double t = 1 - u * u * u;
-    w[i] = t * t * t;
+    double wi = t * t * t;
+    w[static_cast<std::size_t>(i - first + 1)] = wi;
+    sx += x[i] * wi;
+    sy += y[i] * wi;
   }
-  std::vector<double> coef;
-  Numerics::WeightedLeastSquares(x, y, w, coef);
-  return coef[0] + coef[1] * x0;
+  double total = Numerics::Sum(w);
+  double meanX = sx / total, meanY = sy / total;
+  double sxy = 0, sxx = 0;
+  for (Integer i = first; i <= last; ++i) {
+    double wi = w[static_cast<std::size_t>(i - first + 1)];
+    double dx = x[i] - meanX;
+    sxy += wi * dx * (y[i] - meanY);
+    sxx += wi * dx * dx;
+  }
+  double slope = sxy / sxx;
+  double intercept = meanY - slope * meanX;
+  return intercept + slope * x0;
 }
 
 void ScatterFits::DirectVariation(const std::vector<double>& x, const std::vector<double>& y,

@@ -318,11 +318,23 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   if (!Platform::SameText(item, "None")) {
     if (a > 0) {
-      for (Integer i = 1; i <= DataSet->Groups[static_cast<std::size_t>(a)]; ++i) {
-        std::vector<double> gx, gy;
-        Numerics::NumericalDataBi(*DataSet, xVar, yVar, gx, gy, a, i, Shown.XTransform,
-                                  Shown.YTransform);
-        DrawFit(gx, gy, Numerics::GroupColour(i), xLabel);
+      // One pass over the pairs already read sorts them into their levels:
+      // reading all observations afresh for each level costs levels × n.
+      const Integer levels = DataSet->Groups[static_cast<std::size_t>(a)];
+      std::vector<std::vector<double>> gx(static_cast<std::size_t>(levels) + 1, std::vector<double>(1, 0.0));
+      std::vector<std::vector<double>> gy = gx;
+      const Integer n = std::min(Upper(x), Upper(y));
+      for (Integer k = 1; k <= n && k < static_cast<Integer>(DataSet->Map.size()); ++k) {
+        const Integer i = DataSet->Map[static_cast<std::size_t>(k)];
+        if (a > DataSet->Code.Rows() || i < 1 || i > DataSet->Code.Columns()) continue;
+        const Integer code = DataSet->Code(a, i);
+        if (code < 1 || code > levels) continue;
+        gx[static_cast<std::size_t>(code)].push_back(x[static_cast<std::size_t>(k)]);
+        gy[static_cast<std::size_t>(code)].push_back(y[static_cast<std::size_t>(k)]);
+      }
+      for (Integer i = 1; i <= levels; ++i) {
+        DrawFit(gx[static_cast<std::size_t>(i)], gy[static_cast<std::size_t>(i)], Numerics::GroupColour(i), xLabel);
+        Platform::YieldNow();
       }
     } else {
       DrawFit(x, y, kBlack, xLabel);

@@ -319,3 +319,52 @@ TEST(VectorRendering, ExtremeSizesAndWidthsFinish) {
   PixelRaster r = RenderPixels(d);
   EXPECT_EQ(r.Width, 60);
 }
+
+namespace {
+
+std::unique_ptr<EllipseShape> Dot(double x, double y, double size, Rgb fill, double border) {
+  auto e = std::make_unique<EllipseShape>();
+  e->X = x;
+  e->Y = y;
+  e->Width = size;
+  e->Height = size;
+  e->FillColour = fill;
+  if (border > 0) {
+    e->BorderColour = Rgb(fill.Blue, fill.Red, fill.Green);
+    e->BorderWidth = border;
+  }
+  return e;
+}
+
+}  // namespace
+
+// Dot images are made one after another on a shared scratch image: a dot
+// made after hundreds of others, larger and smaller, in other colours and
+// at other quarter-pixel offsets, has the pixels it has when drawn alone.
+TEST(VectorRendering, ManyDotColoursDrawAsEachDotAlone) {
+  constexpr int kDots = 600;
+  auto spot = [](int i) {
+    struct Spot { double x, y, size, border; Rgb fill; };
+    return Spot{30.0 + (i % 20) * 50 + (i % 4) * 0.25, 30.0 + (i / 20) * 50 + (i % 3) * 0.25,
+                3.0 + (i % 7) * 6, static_cast<double>(i % 3),
+                Rgb((i * 37) % 256, (i * 91) % 256, (i * 53) % 256)};
+  };
+  VectorDrawing all(1060, 1560);
+  for (int i = 0; i < kDots; ++i) {
+    auto s = spot(i);
+    all.Append(Dot(s.x, s.y, s.size, s.fill, s.border));
+  }
+  PixelRaster together = RenderPixels(all);
+  for (int i = 0; i < kDots; i += 7) {
+    auto s = spot(i);
+    VectorDrawing one(1060, 1560);
+    one.Append(Dot(s.x, s.y, s.size, s.fill, s.border));
+    PixelRaster alone = RenderPixels(one);
+    for (int y = static_cast<int>(s.y) - 25; y <= static_cast<int>(s.y) + 25; ++y) {
+      for (int x = static_cast<int>(s.x) - 25; x <= static_cast<int>(s.x) + 25; ++x) {
+        Rgb a = together.At(x, y), b = alone.At(x, y);
+        ASSERT_TRUE(a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue) << "dot " << i << " at " << x << "," << y;
+      }
+    }
+  }
+}

@@ -375,6 +375,45 @@ TEST_F(ScatterTest, SwapAxesAndColourGroups) {
   EXPECT_TRUE(colours.count({Numerics::GroupColour(2).Red, Numerics::GroupColour(2).Green, Numerics::GroupColour(2).Blue}));
 }
 
+// Each level's line is fitted to that level's pairs alone, whatever the
+// order of the observations: level a lies on y = 1 + 2x, b on y = 10 − x,
+// c on y = 5, their observations interleaved.
+TEST_F(ScatterTest, ColouredPaintFitsEachLevelToItsOwnPairs) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tG\n";
+  const char* level[] = {"a", "b", "c", "b", "a", "a", "c", "b", "a", "b"};
+  const double height[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  for (int i = 0; i < 10; ++i) {
+    double h = height[i];
+    double w = level[i][0] == 'a' ? 1 + 2 * h : level[i][0] == 'b' ? 10 - h : 5;
+    s << w << "\t" << h << "\t" << level[i] << "\n";
+  }
+  Open(MakeData(s.str()));
+  Pick("Curve", "LS Linear");
+  data->SetColourVariable(3);
+  PaintScatter();
+  const double slope[] = {2, -1, 0};
+  const double pixels = Plot().Yscale() / Plot().Xscale();
+  for (Integer g = 1; g <= 3; ++g) {
+    Platform::Rgb colour = Numerics::GroupColour(g);
+    int seen = 0;
+    for (const SegmentShape* line : Shapes<SegmentShape>()) {
+      if (!line->BorderColour || *line->BorderColour != colour || line->X == line->X2) continue;
+      ++seen;
+      EXPECT_NEAR((line->Y2 - line->Y) / (line->X2 - line->X), -slope[g - 1] * pixels, 1e-6) << "level " << g;
+    }
+    EXPECT_GT(seen, 0) << "level " << g;
+  }
+  // The dots keep the observations' own colours.
+  std::size_t dots = 0;
+  for (const EllipseShape* dot : Shapes<EllipseShape>()) {
+    if (dot->FillColour == Numerics::GroupColour(1) || dot->FillColour == Numerics::GroupColour(2) ||
+        dot->FillColour == Numerics::GroupColour(3))
+      ++dots;
+  }
+  EXPECT_EQ(dots, 10u);
+}
+
 TEST_F(ScatterTest, ActivationAfterADataChangeRefillsTheMenus) {
   Open(StandardData());
   Pick("YVariableMenu", "Height");

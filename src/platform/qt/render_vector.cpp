@@ -7,7 +7,9 @@
 #include <QPaintEngine>
 
 #include <cmath>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include "platform/textmetrics.h"
@@ -161,6 +163,12 @@ class DotSprites {
  public:
   static constexpr double kLargest = 48;
   static constexpr int kSteps = 4;  // offsets in quarter pixels
+  // Each colour needs up to kSteps² images, so the bound must hold a
+  // thousand group colours (or the few hundred shades of a continuous
+  // colour variable, and their lightened forms) at every offset: a smaller
+  // one is cleared again and again and every dot is drawn afresh. A dot's
+  // image is well under a kilobyte, and the cache lives for one render.
+  static constexpr std::size_t kMostSprites = 32768;
 
   static bool Suits(const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
@@ -182,7 +190,7 @@ class DotSprites {
             border, e.Width, e.Height, qx, qy};
     auto found = sprites_.find(key);
     if (found == sprites_.end()) {
-      if (sprites_.size() > 4096) sprites_.clear();
+      if (sprites_.size() >= kMostSprites) sprites_.clear();
       found = sprites_.emplace(key, Make(e, margin, qx, qy)).first;
     }
     painter.drawImage(QPointF(ix, iy), found->second);
@@ -191,23 +199,38 @@ class DotSprites {
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
 
-  static QImage Make(const EllipseShape& e, double margin, int qx, int qy) {
+  // Each image is drawn on one scratch image by one painter kept open for
+  // the whole render: opening a painter costs more than drawing a dot, and
+  // a thousand colours at sixteen offsets need thousands of images. The
+  // dot lies within its margins, so what is copied out is what a painter
+  // on an image of just that size would draw.
+  QImage Make(const EllipseShape& e, double margin, int qx, int qy) {
     double border = Outlines(e) ? e.BorderWidth : 0;
     int w = static_cast<int>(std::ceil(e.Width + 2 * margin + 1 + border));
     int h = static_cast<int>(std::ceil(e.Height + 2 * margin + 1 + border));
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    StyleCache style(p);
+    if (!painter_) {
+      scratch_ = QImage(kScratch, kScratch, QImage::Format_ARGB32_Premultiplied);
+      scratch_.fill(Qt::transparent);
+      painter_ = std::make_unique<QPainter>(&scratch_);
+      painter_->setRenderHint(QPainter::Antialiasing, true);
+      style_ = std::make_unique<StyleCache>(*painter_);
+    }
+    QPainter& p = *painter_;
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(0, 0, w, h), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     EllipseShape local = e;
     local.X = margin + static_cast<double>(qx) / kSteps + e.Width / 2;
     local.Y = margin + static_cast<double>(qy) / kSteps + e.Height / 2;
-    DrawBoxOrEllipse(p, style, local, e.Width, e.Height, true);
-    p.end();
-    return image;
+    DrawBoxOrEllipse(p, *style_, local, e.Width, e.Height, true);
+    return scratch_.copy(0, 0, w, h);
   }
 
+  // Larger than the largest dot image: 48 + 2·(4 + 2) + 1 + 4 pixels.
+  static constexpr int kScratch = 72;
+  QImage scratch_;  // before the painter on it, which is destroyed first
+  std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<StyleCache> style_;
   std::map<Key, QImage> sprites_;
 };
 
