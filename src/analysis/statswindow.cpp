@@ -30,6 +30,18 @@ Integer UpperBound(const std::vector<Double>& v) { return v.empty() ? 0 : static
 bool IsNone(const String& text) { return Platform::SameText(text, "None"); }
 
 // The level count of a categorical variable, 0 for a number that names none.
+// The digits of a number text from its first nonzero digit on.
+Integer FiguresShown(const String& text) {
+  Integer figures = 0;
+  bool started = false;
+  for (char c : text) {
+    if (c < '0' || c > '9') continue;
+    started = started || c != '0';
+    if (started) ++figures;
+  }
+  return figures;
+}
+
 Integer LevelCount(const DataWindow& data, Integer v) {
   if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
   return std::max<Integer>(data.Groups[At(v)], 0);
@@ -453,16 +465,22 @@ std::array<String, 18> StatsWindow::NumericalStats(const std::vector<Double>& va
   // three significant figures of its own precision. Without a spread (one
   // value, all values equal) that says nothing: four significant figures.
   const bool spread = std::isfinite(s) && s > 0;
+  // A value far below that rounding (1e-12 beside a spread of the same
+  // size) keeps its own significant figures rather than showing 0.00000.
   String basePattern, spreadPattern;
+  Integer decimals = 0;
   if (spread) {
     const Double t = Numerics::Log10(2 * s / std::sqrt(static_cast<Double>(n)));
-    const Integer decimals = std::isfinite(t) ? 3 - Platform::CeilToInteger(t) : 0;
+    decimals = std::isfinite(t) ? 3 - Platform::CeilToInteger(t) : 0;
     basePattern = Numerics::FormatString(decimals);
     spreadPattern = basePattern + "0";
   }
-  auto base = [&](Double x) { return spread ? Platform::FormatNumber(x, basePattern) : StringRoutines::EasySigFigs(x); };
+  auto base = [&](Double x) {
+    return spread ? StringRoutines::DecimalsKeepingFigures(x, basePattern, decimals) : StringRoutines::EasySigFigs(x);
+  };
   auto spreadText = [&](Double x) {
-    return spread ? Platform::FormatNumber(x, spreadPattern) : StringRoutines::EasySigFigs(x);
+    return spread ? StringRoutines::DecimalsKeepingFigures(x, spreadPattern, decimals + 1)
+                  : StringRoutines::EasySigFigs(x);
   };
 
   out[kN] = Platform::NumberText(static_cast<Double>(n));
@@ -487,7 +505,13 @@ std::array<String, 18> StatsWindow::NumericalStats(const std::vector<Double>& va
   out[kLower] = base(Numerics::Percentile(values, 2.5));
   out[kUpper] = base(Numerics::Percentile(values, 97.5));
   const Double m = Numerics::GeometricMean(values);
-  if (m >= 0) out[kGM] = StringRoutines::SigFigs(m, 4);
+  // Four significant figures, or the mean's decimals where they show more:
+  // four figures would show the geometric mean of 99999991 .. 99999999 as
+  // 100000000, above every value.
+  if (m >= 0) {
+    const String fourFigures = StringRoutines::SigFigs(m, 4), asTheMean = base(m);
+    out[kGM] = FiguresShown(asTheMean) > FiguresShown(fourFigures) ? asTheMean : fourFigures;
+  }
   return out;
 }
 

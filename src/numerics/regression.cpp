@@ -104,8 +104,17 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
     }
   }
   std::vector<long double> beta(p, 0.0L);
+  std::vector<long double> betaTerms(p, 0.0L);  // sum of |terms|: the scale of beta's rounding
   for (std::size_t i = 0; i < p; ++i)
-    for (std::size_t k = i; k < p; ++k) beta[i] += t[k * p + i] * gamma[k];
+    for (std::size_t k = i; k < p; ++k) {
+      beta[i] += t[k * p + i] * gamma[k];
+      betaTerms[i] += std::fabs(t[k * p + i] * gamma[k]);
+    }
+  // A coefficient no larger than the rounding of the terms it came from is
+  // noise beside the data's scale (the intercept of y = x): it is 0.
+  const long double termEpsilon = 8.0L * static_cast<long double>(p) * std::numeric_limits<long double>::epsilon();
+  for (std::size_t i = 0; i < p; ++i)
+    if (std::fabs(beta[i]) <= termEpsilon * betaTerms[i]) beta[i] = 0;
   // (X X')^-1 = T' (Z Z')^-1 T.
   std::vector<long double> half(p * p, 0.0L);  // (Z Z')^-1 T
   for (std::size_t a = 0; a < p; ++a)
@@ -118,8 +127,13 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
 
   // The estimates in powers of x must reproduce the fit: where cancellation
   // between huge powers makes them unable to, they would be wrong numbers.
+  // Written as doubles, the estimates carry a rounding of their own that
+  // evaluating them at far-off x magnifies (a line through y near 1e12 at x
+  // near 1e8 has an intercept near 1e20); only a discrepancy beyond that
+  // rounding says the powers of x lost the fit.
   long double largest = 0;
   long double discrepancy = 0;
+  long double evaluationNoise = 0;
   bool finiteBack = true;
   for (std::size_t i = 0; i < p * p; ++i) finiteBack = finiteBack && std::isfinite(static_cast<double>(covariance[i]));
   for (std::size_t i = 0; i < p; ++i) finiteBack = finiteBack && std::isfinite(static_cast<double>(beta[i]));
@@ -127,16 +141,23 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
     long double u = (x[j] - centre) / scale;
     long double fitScaled = 0;
     long double fitRaw = 0;
+    long double magnitude = 0;  // sum of |beta_k x^k|
     for (std::size_t k = p; k-- > 0;) {
+      const long double b = static_cast<long double>(static_cast<double>(beta[k]));
       fitScaled = fitScaled * u + gamma[k];
-      fitRaw = fitRaw * static_cast<long double>(x[j]) + static_cast<long double>(static_cast<double>(beta[k]));
+      fitRaw = fitRaw * static_cast<long double>(x[j]) + b;
+      magnitude = magnitude * std::fabs(static_cast<long double>(x[j])) + std::fabs(b);
     }
     if (first == 1) {
       fitScaled *= u;
       fitRaw *= x[j];
+      magnitude *= std::fabs(static_cast<long double>(x[j]));
     }
     largest = std::max(largest, std::fabs(fitScaled));
-    discrepancy = std::max(discrepancy, std::fabs(fitScaled - fitRaw));
+    const long double gap = std::fabs(fitScaled - fitRaw);
+    const long double noise = 4.0L * static_cast<long double>(p) * std::numeric_limits<double>::epsilon() * magnitude;
+    if (gap - noise > discrepancy) discrepancy = gap - noise;
+    evaluationNoise = std::max(evaluationNoise, noise);
   }
   long double spread = std::sqrt(sse / static_cast<long double>(std::max<Integer>(result->DegreesOfFreedom, 1)));
   long double allowed = 1e-3L * std::max(spread, 1e-9L * largest);

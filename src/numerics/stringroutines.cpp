@@ -82,7 +82,7 @@ Integer PatternDecimals(const String& pattern) {
 
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals) {
   String text = Platform::FormatNumber(x, pattern);
-  if (!std::isfinite(x) || x == 0 || decimals <= PatternDecimals(pattern) || SignificantFiguresShown(text) >= 3)
+  if (!std::isfinite(x) || x == 0 || decimals <= PatternDecimals(pattern) || SignificantFiguresShown(text) >= 1)
     return text;
   const Integer wanted = std::min(decimals, kMaxDecimals);
   return Platform::FormatNumber(x, "-0." + String(static_cast<std::size_t>(wanted), '0'));

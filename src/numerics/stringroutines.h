@@ -25,10 +25,11 @@ String TValue(Double x);
 // x written with `pattern`, a pattern of fixed decimals chosen from the
 // data's spread whose decimals may stop short of the `decimals` the spread
 // asked for (Numerics::FormatString stops at five). A finite nonzero value
-// that the pattern would show with fewer than three significant figures
-// while more decimals were asked for is written with those decimals instead,
-// so a value far below the pattern's rounding keeps its figures (5e-12 asked
-// for with 14 decimals is "0.00000000000500", not "0.00000").
+// that the pattern would show as zero while more decimals were asked for is
+// written with those decimals instead, so a value far below the pattern's
+// rounding keeps its figures (5e-12 asked for with 14 decimals is
+// "0.00000000000500", not "0.00000"); a value the pattern shows with a
+// figure of its own keeps the pattern's five decimals at most.
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals);
 
 // Fields are separated by every single space: two spaces in a row enclose an

@@ -91,9 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A zero and no negative value: the geometric mean is 0.
         ColumnCase{"zero", {"9", "2.33", "1.581", "0.527", "2.00", "1.00", "3.50", "2.50", "0.00", "5.00", "5.00",
                             "20.000", "0.2236", "-0.8700", "0.00", "5.00", "0"}},
-        // A tiny standard error: five decimals at most.
+        // A tiny standard error: five decimals at most, where they show a
+        // figure (the SSQ, 4.995e-8, keeps one of its own).
         ColumnCase{"tiny", {"9", "0.00408", "0.000079", "0.000026", "0.00408", "0.00400", "0.00414", "0.00013",
-                            "0.00397", "0.00421", "0.00024", "0.000000", "0.2179", "-0.9775", "0.00397", "0.00421",
+                            "0.00397", "0.00421", "0.00024", "0.00000005", "0.2179", "-0.9775", "0.00397", "0.00421",
                             "0.004077"}},
         // One value, and equal values: four significant figures, no spread.
         ColumnCase{"one", {"1", "2.750", "", "", "2.750", "2.750", "2.750", "0", "2.750", "2.750", "0", "", "", "",
@@ -101,6 +102,47 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"same", {"4", "3.200", "0", "0", "3.200", "3.200", "3.200", "0", "3.200", "3.200", "0", "0", "*",
                             "*", "3.200", "3.200", "3.200"}}),
     [](const auto& info) { return String(info.param.variable); });
+
+// The quiz data sets that lie far from the origin or far below 1: each cell
+// keeps the figures a double holds (R: mean, quantile(type = 6), sd,
+// exp(mean(log(x)))).
+struct QuizCase {
+  const char* name;
+  std::vector<String> values;
+  std::size_t row;  // 1 n, 2 Mean, 5 Median, 6 Q1, 7 Q3, 12 SSQ, 17 GM
+  const char* cell;
+};
+
+class QuizColumn : public StatsWindowTest, public ::testing::WithParamInterface<QuizCase> {};
+
+TEST_P(QuizColumn, KeepsTheFiguresOfValuesFarFromTheOrigin) {
+  const QuizCase& c = GetParam();
+  String text = String("v\n");
+  for (const String& v : c.values) text += v + "\n";
+  auto data = OpenData(text);
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  const Table t = Cells(w);
+  ASSERT_GT(t.size(), c.row);
+  EXPECT_EQ(t[c.row][1], c.cell);
+}
+
+const std::vector<String> kBig = {"99999991", "99999992", "99999993", "99999994", "99999995",
+                                  "99999996", "99999997", "99999998", "99999999"};
+const std::vector<String> kTiny = {"1e-12", "2e-12", "3e-12", "4e-12", "5e-12", "6e-12", "7e-12", "8e-12", "9e-12"};
+const std::vector<String> kHuge = {"1e12", "2e12", "3e12", "4e12", "5e12", "6e12", "7e12", "8e12", "9e12"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuizColumn,
+    ::testing::Values(QuizCase{"BigGeometricMean", kBig, 17, "99999995.00"},
+                      QuizCase{"TinyMean", kTiny, 2, "0.00000000000500"},
+                      QuizCase{"TinyMedian", kTiny, 5, "0.00000000000500"},
+                      QuizCase{"TinyQ1", kTiny, 6, "0.00000000000250"},
+                      QuizCase{"TinyQ3", kTiny, 7, "0.00000000000750"},
+                      QuizCase{"HugeSsq", kHuge, 12, "60000000000000000000000000"},
+                      // A 400-digit number reads as infinite; the median is still 4
+                      // (no finite spread: four significant figures).
+                      QuizCase{"MedianBesideAnInfiniteValue", {"2", "4", String(400, '9')}, 5, "4.000"}),
+    [](const auto& info) { return String(info.param.name); });
 
 TEST_F(StatsWindowTest, OneToFourShowsTheTextbookColumn) {
   auto data = OpenData("v\n1\n2\n3\n4\n");

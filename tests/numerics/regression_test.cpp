@@ -329,3 +329,52 @@ TEST(Predicted, EvaluatesARecordFromItsFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pairs that lie exactly on a line far from the origin (the quiz data: BIG =
+// 99999991..99999999, HUGE = 1e12..9e12, TINY = 1e-12..9e-12, X = 1..9,
+// LITTLE = 0.99999991..0.99999999) are fitted, not refused: the intercept in
+// powers of x is huge beside the fitted values, but it is the line. lm gives
+// the exact line; the tolerances are those of a double's rounding.
+std::vector<double> Quiz(double first, double step) {
+  std::vector<double> v(1, 0.0);
+  for (int k = 0; k < 9; ++k) v.push_back(first + step * k);
+  return v;
+}
+
+TEST(PolynomialRegression, FitsExactLinesFarFromTheOrigin) {
+  struct Case {
+    const char* what;
+    std::vector<double> x, y;
+    double intercept, slope;
+  } cases[] = {
+      {"HUGE on BIG", Quiz(99999991, 1), Quiz(1e12, 1e12), -99999990e12, 1e12},
+      {"TINY on BIG", Quiz(99999991, 1), Quiz(1e-12, 1e-12), -99999990e-12, 1e-12},
+      {"X on LITTLE", Quiz(0.99999991, 1e-8), Quiz(1, 1), -99999990, 1e8},
+      {"HUGE on LITTLE", Quiz(0.99999991, 1e-8), Quiz(1e12, 1e12), -99999990e12, 1e20},
+      {"TINY on LITTLE", Quiz(0.99999991, 1e-8), Quiz(1e-12, 1e-12), -99999990e-12, 1e-4},
+      {"ROUND on LITTLE", Quiz(0.99999991, 1e-8), Quiz(0.5, 1), -99999990.5, 1e8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto s = PolynomialRegression(1, c.x, c.y);
+    ASSERT_FALSE(s->Singular);
+    ASSERT_TRUE(s->Estimate.has_value());
+    // LITTLE's steps are not exact in binary: the line is right to the
+    // rounding of the x values (a few 1e-16 of 1 beside steps of 1e-8).
+    const double tolerance = c.x[1] < 10 ? 1e-6 : 1e-12;
+    ExpectClose(s->Estimate->Element[2], c.slope, tolerance, "slope");
+    ExpectClose(s->Estimate->Element[1], c.intercept, tolerance, "intercept");
+    for (std::size_t j = 1; j < c.x.size(); ++j) ExpectClose(Predicted(c.x[j], *s), c.y[j], 1e-6, "fit");
+  }
+}
+
+TEST(PolynomialRegression, AnInterceptOfRoundingNoiseIsZero) {
+  auto s = PolynomialRegression(1, Quiz(1, 1), Quiz(1, 1));
+  ASSERT_FALSE(s->Singular);
+  EXPECT_EQ(s->Estimate->Element[1], 0.0);
+  EXPECT_EQ(s->Estimate->Element[2], 1.0);
+}
+
+}  // namespace

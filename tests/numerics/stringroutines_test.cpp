@@ -72,14 +72,16 @@ TEST(NumberTextsTest, DecimalsFromTheSpreadKeepTheFiguresOfSmallValues) {
     const char* text;
   };
   for (const Case& c : {
-           // Five decimals are enough wherever they show three figures.
+           // Five decimals are enough wherever they show a figure.
            Case{5.0, "-0.00", 2, "5.00"}, Case{0.99999995, "-0.00000", 10, "1.00000"},
            Case{0.0123, "-0.00000", 8, "0.01230"}, Case{1234.5, "-0", -1, "1235"},
            // Below that the decimals asked for (TINY = 1e-12 .. 9e-12: mean,
            // quartile, standard deviation with one decimal more).
            Case{5e-12, "-0.00000", 14, "0.00000000000500"}, Case{2.5e-12, "-0.00000", 14, "0.00000000000250"},
            Case{2.7386127875258306e-12, "-0.000000", 15, "0.000000000002739"},
-           Case{0.00012345, "-0.00000", 8, "0.00012345"}, Case{-5e-12, "-0.00000", 14, "-0.00000000000500"},
+           Case{-5e-12, "-0.00000", 14, "-0.00000000000500"},
+           // A value the five decimals show with a figure keeps them.
+           Case{0.00012345, "-0.00000", 8, "0.00012"},
            // Zero has no figures to keep; not a number and infinities as ever.
            Case{0, "-0.00000", 14, "0.00000"}, Case{kNaN, "-0.00000", 14, "*"}, Case{-kInf, "-0.00000", 14, "-Inf"},
            // Asked for no more decimals than the pattern has: the pattern.
