@@ -1,5 +1,6 @@
 #include "app/menutable.h"
 
+#include "analysis/categoricalwindow.h"
 #include "analysis/statswindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
@@ -58,7 +59,7 @@ const std::vector<Item>& Items() {
       {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
       {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
 
-      {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1},
+      {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2},
       {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},
       {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
