@@ -184,8 +184,9 @@ TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVar
   t = Cells(w);
   EXPECT_EQ(t[1], (std::vector<String>{"No", "29", "0.5000", "25.00"}));
   // chisq.test(c(29, 21)): X-squared 1.28, P 0.2579.
-  EXPECT_EQ(t[5][1], "1.280");
-  EXPECT_EQ(t[7][1], "0.2579");
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_EQ(t[4][1], "1.280");
+  EXPECT_EQ(t[6][1], "0.2579");
 }
 
 TEST_F(CategoricalWindowTest, TheProportionTabFollowsItsControls) {
