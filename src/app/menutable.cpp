@@ -1,5 +1,6 @@
 #include "app/menutable.h"
 
+#include "analysis/categoricalwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
@@ -60,7 +61,7 @@ const std::vector<Item>& Items() {
       {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
       {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
 
-      {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1},
+      {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
        OpenDataSetWindow<TwoWayTablesWindow>},
       {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},

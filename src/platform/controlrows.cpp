@@ -42,11 +42,12 @@ std::vector<ControlBase*> AddControls(TopWindow& window, const std::vector<Contr
         break;
       }
       case ControlKind::List: control = &window.Add<GridList>(row.Name, row.Place); break;
+      case ControlKind::Field: control = &window.Add<EntryField>(row.Name, row.Place, row.Caption); break;
+      case ControlKind::Rule: control = &window.Add<RuleLine>(row.Name, row.Place); break;
       case ControlKind::Tabs:
         tabs = &window.Add<TabStrip>(row.Name, row.Place, SplitRows(row.Caption));
         control = tabs;
         break;
-      case ControlKind::Rule: control = &window.Add<RuleLine>(row.Name, row.Place); break;
     }
     control->SetAnchors(row.Anchor);
     if (row.Page >= 0 && tabs) control->PlaceOnPage(*tabs, row.Page);

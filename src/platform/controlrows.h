@@ -18,7 +18,9 @@
 
 namespace Platform {
 
-enum class ControlKind { Label, Menu, List, Tabs, Rule };  // Rule: a separator line
+// Field: a one-line text field (its caption the first text); Rule: a
+// horizontal separator line.
+enum class ControlKind { Label, Menu, List, Tabs, Field, Rule };
 
 // The edges controls usually keep: the top left corner, the top right, the
 // bottom left, the bottom right, or all four (the control stretches).

@@ -22,7 +22,8 @@ class TableWindow : public Platform::TopWindow {
         {"Panel", ControlKind::Tabs, "Scatter|Density", {10, 40, 300, 200}, Platform::kAllEdges},
         {"Table", ControlKind::List, "", {20, 70, 280, 100}, Platform::kAllEdges, {}, false, 1},
         {"Note", ControlKind::Label, "Bandwidth:", {20, 180, 100, 20}, Platform::kBottomLeft, {}, true, 0, true},
-        {"Line", ControlKind::Rule, "", {20, 175, 280, 2}, Platform::kBottomLeft, {}, false, 1},
+        {"Entry", ControlKind::Field, "0.5", {20, 210, 100, 20}, Platform::kBottomRight, {}, false, 0},
+        {"Line", ControlKind::Rule, "", {20, 235, 280, 4}, Platform::kBottomLeft, {}, false, 0},
     });
   }
   std::vector<Platform::ControlBase*> made;
@@ -32,7 +33,7 @@ class ControlRows : public GuiTest {};
 
 TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   auto w = Platform::Open<TableWindow>();
-  ASSERT_EQ(w->made.size(), 6u);
+  ASSERT_EQ(w->made.size(), 7u);
   EXPECT_EQ(w->made[0], w->FindControl("Title"));
   EXPECT_EQ(w->made[4], w->FindControl("Note"));
   EXPECT_EQ(TestDriver::LabelText(*w, "Title"), "Variable:");
@@ -53,9 +54,21 @@ TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
   EXPECT_TRUE(table->Showing());
   EXPECT_FALSE(w->FindControl("Note")->Visible());
+}
+
+TEST_F(ControlRows, FieldsAndRulesAreBuiltOnTheirPage) {
+  auto w = Platform::Open<TableWindow>();
+  auto* entry = Platform::Built<Platform::EntryField>(*w, "Entry");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->Text(), "0.5");
+  EXPECT_EQ(entry->PageIndex(), 0);
+  EXPECT_TRUE(entry->GetAnchors().Bottom);
   auto* line = Platform::Built<Platform::RuleLine>(*w, "Line");
   ASSERT_NE(line, nullptr);
-  EXPECT_EQ(line->PageIndex(), 1);
+  EXPECT_TRUE(line->Showing());
+  ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
+  EXPECT_FALSE(line->Showing());
+  EXPECT_FALSE(entry->Showing());
 }
 
 }  // namespace

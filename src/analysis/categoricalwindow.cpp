@@ -1,0 +1,167 @@
+#include "analysis/categoricalwindow.h"
+
+#include <cstddef>
+
+#include "platform/controlrows.h"
+#include "platform/coop.h"
+#include "plot/graphs.h"
+
+namespace {
+
+constexpr Integer kChiSquareTab = 0;
+constexpr Integer kProportionTab = 1;
+constexpr Integer kProbabilityColumn = 2;
+
+}  // namespace
+
+CategoricalWindow::CategoricalWindow(DataWindow& data) : DataSetWindow(data, Copy) { RecomputeAtActivation = true; }
+
+// ---- Form ----------------------------------------------------------------------
+
+void CategoricalWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.MaximiseButton = true;
+  SetStyle(style);
+  SetTitle("Categorical Variable");
+  SetSize(600, 400);
+  SetMinimumSize(430, 330);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void CategoricalWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  const Anchors leftRightBottom{true, false, true, true};
+  const Anchors fixed{false, false, false, false};
+  AddControls(*this, {
+      {"MethodPanel", K::Tabs, "Chi-Square|Proportion", {13, 39, 574, 341}, kAllEdges},
+      {"StatsBox", K::List, "", {20, 81, 560, 270}, kAllEdges, {}, false, 0},
+      {"AlternativeMenu", K::Menu, "Not equal|Greater than|Less than", {472, 350, 108, 20}, kBottomRight, {}, true, 1},
+      {"AlternativeText", K::Label, "Alternative Hypothesis:", {279, 350, 182, 20}, kBottomRight, right, true, 1},
+      {"TestField", K::Field, "", {473, 290, 107, 20}, kBottomRight, {}, false, 1},
+      {"TestText", K::Label, "", {195, 290, 266, 20}, kBottomRight, right, true, 1},
+      {"SEMenu", K::Menu, "Sample|Hypothesis", {472, 320, 108, 20}, kBottomRight, {}, true, 1},
+      {"StaticText1", K::Label, "Standard Error Calculation:", {290, 320, 171, 20}, kBottomRight, right, true, 1},
+      {"ShowMenu", K::Menu, "", {472, 260, 108, 20}, kBottomRight, {}, true, 1},
+      {"StaticText4", K::Label, "Success:", {403, 260, 58, 20}, kBottomRight, right, true, 1},
+      {"ZText", K::Label, "", {20, 77, 560, 155}, fixed, TextAlign::Left, false, 1},
+      {"Separator1", K::Rule, "", {20, 244, 560, 4}, leftRightBottom, {}, false, 1},
+      {"VariableMenu", K::Menu, "", {78, 7, 140, 20}, kTopLeft},
+      {"StaticText2", K::Label, "Variable:", {4, 7, 67, 20}, kTopLeft, right},
+  });
+  MethodPanel = Built<TabStrip>(*this, "MethodPanel");
+  StatsBox = Built<GridList>(*this, "StatsBox");
+  AlternativeMenu = Built<ChoiceMenu>(*this, "AlternativeMenu");
+  AlternativeText = Built<TextLabel>(*this, "AlternativeText");
+  TestField = Built<EntryField>(*this, "TestField");
+  TestText = Built<TextLabel>(*this, "TestText");
+  SEMenu = Built<ChoiceMenu>(*this, "SEMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
+  StaticText4 = Built<TextLabel>(*this, "StaticText4");
+  ZText = Built<TextLabel>(*this, "ZText");
+  Separator1 = Built<RuleLine>(*this, "Separator1");
+  VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+
+  StatsBox->SetHasHeading(false);
+  StatsBox->SetColumnCount(4);
+  StatsBox->SetColumnWidths("122,95,95,95");
+  StatsBox->SetSelectionMode(GridSelection::Single);
+  StatsBox->SetHorizontalScrollBar(false);
+
+  MethodPanel->OnChange = [this](const String&) { MethodPanel_Change(); };
+  StatsBox->OnCellAction = [this](Integer row, Integer column) { StatsBox_CellAction(row, column); };
+  AlternativeMenu->OnChange = [this] { AlternativeMenu_Change(); };
+  TestField->OnTextChange = [this] { TestField_TextChange(); };
+  SEMenu->OnChange = [this] { SEMenu_Change(); };
+  ShowMenu->OnChange = [this] { ShowMenu_Change(); };
+  VariableMenu->OnChange = [this] { VariableMenu_Change(); };
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+// Filling the variable menu selects its first row, whose change handler
+// fills "Success:" and makes the first computation.
+void CategoricalWindow::OnOpened() {
+  if (!DataSet) return;
+  for (const String& name : DataSet->NonIndexMenuItems()) VariableMenu->AddRow(name);
+  VariableMenu->SetSelectedIndex(0);
+}
+
+void CategoricalWindow::UpdateWindow() { ShowAnalysis(); }
+
+void CategoricalWindow::EditCopy() {
+  if (MethodPanel->Value() == kChiSquareTab)
+    Graphs::CopyListBox(*StatsBox);
+  else
+    Graphs::CopyStaticText(*ZText);
+}
+
+void CategoricalWindow::MethodPanel_Change() { ShowAnalysis(); }
+void CategoricalWindow::AlternativeMenu_Change() { ShowAnalysis(); }
+void CategoricalWindow::TestField_TextChange() { ShowAnalysis(); }
+void CategoricalWindow::SEMenu_Change() { ShowAnalysis(); }
+void CategoricalWindow::ShowMenu_Change() { ShowAnalysis(); }
+
+void CategoricalWindow::VariableMenu_Change() {
+  ShowMenu->RemoveAllRows();
+  if (DataSet) {
+    const Integer v = DataSet->CategoricalID(VariableMenu->Text());
+    std::vector<String> levels(1);
+    if (v > 0) DataSet->Names(v, levels);
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+      ShowMenu->AddRow(levels[i]);
+      Platform::YieldNow();
+    }
+  }
+  // A variable without levels leaves "Success:" empty: the Proportion tab
+  // then asks for a level.
+  ShowMenu->SetSelectedIndex(0);
+  ShowAnalysis();
+}
+
+void CategoricalWindow::StatsBox_CellAction(Integer row, Integer column) {
+  if (column != kProbabilityColumn || row < 0 || row >= static_cast<Integer>(rowLevels_.size())) return;
+  const String level = rowLevels_[static_cast<std::size_t>(row)];
+  if (level.empty()) return;
+  CategoricalAnalysis::SetProbability(PR, level, StatsBox->CellText(row, column));
+  ShowChiSquare();
+}
+
+// ---- Computation -------------------------------------------------------------------
+
+CategoricalAnalysis::Settings CategoricalWindow::Settings() const {
+  return CategoricalAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), ShowMenu->Text(), TestField->Text(),
+                                           SEMenu->Text(), AlternativeMenu->Text(), PR);
+}
+
+void CategoricalWindow::ShowAnalysis() {
+  if (MethodPanel->Value() == kProportionTab)
+    ShowProportion();
+  else
+    ShowChiSquare();
+}
+
+void CategoricalWindow::ShowChiSquare() {
+  if (!DataSet) return;
+  const CategoricalAnalysis::ChiSquareResult result = CategoricalAnalysis::ComputeChiSquare(*DataSet, Settings());
+  PR = result.Probabilities;
+  StatsBox->RemoveAllRows();
+  rowLevels_.clear();
+  for (const CategoricalAnalysis::TableRow& row : result.Rows) {
+    const Integer line = StatsBox->RowCount();
+    StatsBox->AddRow({row.Cells.begin(), row.Cells.end()});
+    if (row.Bold) StatsBox->SetCellBold(line, 0, true);
+    if (!row.Level.empty()) StatsBox->SetCellKind(line, kProbabilityColumn, Platform::CellKind::Editable);
+    rowLevels_.push_back(row.Level);
+  }
+}
+
+void CategoricalWindow::ShowProportion() {
+  if (!DataSet) return;
+  const CategoricalAnalysis::ProportionResult result = CategoricalAnalysis::ComputeProportion(*DataSet, Settings());
+  if (result.HasCaption) TestText->SetText(result.TestCaption);
+  ZText->SetText(OneVariable::ResultText(result.Lines));
+}

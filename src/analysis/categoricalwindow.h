@@ -1,0 +1,74 @@
+#pragma once
+// The Categorical Variable window (Analyze > "Categorical"): one categorical
+// variable of the front data set on two tabs. "Chi-Square" tests its level
+// counts against the probabilities typed into the table's Probability cells;
+// "Proportion" estimates and tests the proportion of the level chosen in
+// "Success:". Only the current tab is computed: after every control change,
+// at activation and at the data window's update notice; the other tab is
+// computed when the user switches to it.
+
+#include <vector>
+
+#include "analysis/categoricalanalysis.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+#include "platform/types.h"
+
+class CategoricalWindow : public DataSetWindow {
+ public:
+  explicit CategoricalWindow(DataWindow& data);
+
+  // ---- Controls (made in MakeControls, owned by the window)
+  Platform::TabStrip* MethodPanel = nullptr;
+  Platform::GridList* StatsBox = nullptr;
+  Platform::ChoiceMenu* AlternativeMenu = nullptr;
+  Platform::TextLabel* AlternativeText = nullptr;
+  Platform::EntryField* TestField = nullptr;
+  Platform::TextLabel* TestText = nullptr;
+  Platform::ChoiceMenu* SEMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::ChoiceMenu* ShowMenu = nullptr;
+  Platform::TextLabel* StaticText4 = nullptr;
+  Platform::TextLabel* ZText = nullptr;
+  Platform::RuleLine* Separator1 = nullptr;
+  Platform::ChoiceMenu* VariableMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+
+  // The hypothesised probabilities, by level name: kept for the life of the
+  // window, so a level keeps its typed value when the levels are renumbered
+  // (a slice, a new level order) and when another variable is looked at.
+  std::vector<CategoricalAnalysis::LevelProbability> PR;
+
+  void MethodPanel_Change();
+  // The user finished editing a Probability cell: stores the typed value for
+  // that row's level and recomputes the table.
+  void StatsBox_CellAction(Integer row, Integer column);
+  void AlternativeMenu_Change();
+  void TestField_TextChange();
+  void SEMenu_Change();
+  void ShowMenu_Change();
+  // Refills "Success:" with the chosen variable's levels, selects the first.
+  void VariableMenu_Change();
+
+  // The data window's update notice: recomputes the current tab.
+  void UpdateWindow() override;
+
+  void ShowChiSquare();
+  void ShowProportion();
+  // Computes the current tab.
+  void ShowAnalysis();
+
+  CategoricalAnalysis::Settings Settings() const;
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void EditCopy() override;
+
+ private:
+  // The level of each table row whose Probability cell is editable ("" for
+  // the other rows), as the last chi-square run built them.
+  std::vector<String> rowLevels_;
+};

@@ -1,0 +1,305 @@
+// The Categorical Variable window as a user drives it: opened from
+// Analyze > "Categorical", a variable and a success level chosen, typed
+// probabilities in the table, tabs switched and results copied. The numbers
+// are those of chisq.test(x, p = ) and of the normal interval and z test of
+// one proportion (prop.test(x, n, p0, correct = FALSE) for the hypothesis
+// standard error), as in categorical_analysis_test.cpp.
+
+#include "analysis/categoricalwindow.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using Table = std::vector<std::vector<String>>;
+
+// Colour: Red 30, Green 20, Blue 10; Answer: Yes 21, No 29 (rows 1 to 50);
+// Part: odd and even, 30 each.
+String ColourData() {
+  String text = "Colour,Answer,Part\n";
+  for (int i = 1; i <= 60; ++i) {
+    const char* colour = i <= 30 ? "Red" : i <= 50 ? "Green" : "Blue";
+    const char* answer = i > 50 ? "" : i <= 21 ? "Yes" : "No";
+    text += String(colour) + "," + answer + "," + (i % 2 ? "odd" : "even") + "\n";
+  }
+  return text;
+}
+
+CategoricalWindow& Open(DataWindow* data) {
+  return TestDriver::OpenWindow<CategoricalWindow>("AnalyseCategorical", data);
+}
+
+Table Cells(CategoricalWindow& w) { return TestDriver::ListCells(*w.StatsBox); }
+
+std::vector<String> MenuRows(const Platform::ChoiceMenu& menu) {
+  std::vector<String> rows;
+  for (Integer i = 0; i < menu.RowCount(); ++i) rows.push_back(menu.RowText(i));
+  return rows;
+}
+
+// A text with every line end (CR LF, CR or LF) written as LF.
+String Normalised(const String& text) {
+  String out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\r' ? '\n' : text[i];
+  }
+  return out;
+}
+
+// The text of ZText as lines, each line ended by a line end.
+std::vector<String> ZLines(CategoricalWindow& w) {
+  std::vector<String> lines;
+  String line;
+  for (char c : Normalised(TestDriver::LabelText(w, "ZText"))) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+class CategoricalWindowTest : public GuiTest {};
+
+TEST_F(CategoricalWindowTest, OpensOnTheChiSquareTabWithEqualProbabilities) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  EXPECT_EQ(w.Title(), "Categorical Variable");
+  EXPECT_EQ(w.MethodPanel->ShownCaption(), "Chi-Square");
+  EXPECT_EQ(MenuRows(*w.VariableMenu), (std::vector<String>{"Colour", "Answer", "Part"}));
+  EXPECT_EQ(w.VariableMenu->Text(), "Colour");
+  EXPECT_EQ(MenuRows(*w.ShowMenu), (std::vector<String>{"Red", "Green", "Blue"}));
+  EXPECT_EQ(w.ShowMenu->Text(), "Red");
+  EXPECT_EQ(w.SEMenu->Text(), "Sample");
+  EXPECT_EQ(w.AlternativeMenu->Text(), "Not equal");
+  EXPECT_EQ(w.TestField->Text(), "");
+  EXPECT_EQ(TestDriver::LabelText(w, "StaticText2"), "Variable:");
+  EXPECT_EQ(TestDriver::LabelText(w, "StaticText4"), "Success:");
+  EXPECT_EQ(TestDriver::LabelText(w, "StaticText1"), "Standard Error Calculation:");
+  EXPECT_EQ(TestDriver::LabelText(w, "AlternativeText"), "Alternative Hypothesis:");
+  EXPECT_FALSE(w.StatsBox->HasHeading());
+  EXPECT_EQ(w.StatsBox->ColumnCount(), 4);
+  EXPECT_EQ(w.StatsBox->ColumnWidths(), "122,95,95,95");
+  // chisq.test(c(30, 20, 10)): X-squared 10, df 2, P 0.006738.
+  EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
+                             {"Red", "30", "0.3333", "20.00"},
+                             {"Green", "20", "0.3333", "20.00"},
+                             {"Blue", "10", "0.3333", "20.00"},
+                             {"", "", "", ""},
+                             {"Chi-square", "10.00", "", ""},
+                             {"DF", "2", "", ""},
+                             {"P", "0.0067", "", ""}}));
+  EXPECT_TRUE(w.StatsBox->CellBold(1, 0));
+  EXPECT_FALSE(w.StatsBox->CellBold(5, 0));
+  // Only the Probability cells of the level rows are editable.
+  EXPECT_EQ(w.StatsBox->KindOf(2, 2), Platform::CellKind::Editable);
+  EXPECT_NE(w.StatsBox->KindOf(2, 1), Platform::CellKind::Editable);
+  EXPECT_NE(w.StatsBox->KindOf(0, 2), Platform::CellKind::Editable);
+  EXPECT_NE(w.StatsBox->KindOf(5, 2), Platform::CellKind::Editable);
+  ASSERT_EQ(w.PR.size(), 3u);
+  // The Proportion tab is not computed until it is shown.
+  EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
+}
+
+TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  // chisq.test(c(30, 20, 10), p = c(0.5, 0.3, 0.2)): 0.5556, P 0.7575.
+  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
+  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.3"));
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.2"));
+  Table t = Cells(w);
+  EXPECT_EQ(t[1], (std::vector<String>{"Red", "30", "0.5000", "30.00"}));
+  EXPECT_EQ(t[2], (std::vector<String>{"Green", "20", "0.3000", "18.00"}));
+  EXPECT_EQ(t[3], (std::vector<String>{"Blue", "10", "0.2000", "12.00"}));
+  EXPECT_EQ(t[5][1], "0.5556");
+  EXPECT_EQ(t[7][1], "0.7575");
+
+  // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889; nothing rescales the typed values.
+  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "2"));
+  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "1"));
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "1"));
+  t = Cells(w);
+  EXPECT_EQ(t[1][2], "2.000");
+  EXPECT_EQ(t[2][3], "15.00");
+  EXPECT_EQ(t[5][1], "3.333");
+  EXPECT_EQ(t[7][1], "0.1889");
+
+  // Text that is no number counts as 0, a leading number is kept, a negative
+  // value is stored and shown with the message.
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "abc"));
+  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 0.0);
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.25x"));
+  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 0.25);
+  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 2.0);
+  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "-0.2"));
+  t = Cells(w);
+  EXPECT_EQ(t[2][2], "-0.2000");
+  EXPECT_EQ(t.back()[0], "Each probability must be a number of 0 or more.");
+  EXPECT_FALSE(w.StatsBox->EditCell(5, 1, "3")) << "the statistic is not editable";
+}
+
+TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVariables) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
+  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.3"));
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.2"));
+  // Without Red, Green is level 1 and Blue level 2; each keeps its value and
+  // the two are normalised over themselves: 30 * 0.6 and 30 * 0.4.
+  AnalysisTest::TickSlice slice("Colour", {"Green", "Blue"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Table t = Cells(w);
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_EQ(t[1], (std::vector<String>{"Green", "20", "0.3000", "18.00"}));
+  EXPECT_EQ(t[2], (std::vector<String>{"Blue", "10", "0.2000", "12.00"}));
+  // Editing the first row now sets Green, not Red.
+  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.2"));
+  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Green"), 0.2);
+  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 0.5);
+  EXPECT_EQ(Cells(w)[1][3], "15.00");
+  // An empty slice: the message alone.
+  slice.SetTicked({});
+  data->UpdateSliced();
+  EXPECT_EQ(Cells(w), (Table{{"Colour has no observations in the current slice.", "", "", ""}}));
+  data->RemoveSlice(slice.ChildID);
+  t = Cells(w);
+  EXPECT_EQ(t[1][2], "0.5000");
+  EXPECT_EQ(t[2][2], "0.2000");
+
+  // Another variable: its levels start at equal probabilities; its "Success:"
+  // levels in level order ("No" first: more observations).
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "Answer"));
+  EXPECT_EQ(MenuRows(*w.ShowMenu), (std::vector<String>{"No", "Yes"}));
+  t = Cells(w);
+  EXPECT_EQ(t[1], (std::vector<String>{"No", "29", "0.5000", "25.00"}));
+  // chisq.test(c(29, 21)): X-squared 1.28, P 0.2579.
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_EQ(t[4][1], "1.280");
+  EXPECT_EQ(t[6][1], "0.2579");
+}
+
+TEST_F(CategoricalWindowTest, TheProportionTabFollowsItsControls) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "Answer"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  TestDriver::TypeInto(w, "TestField", "0.5");
+  EXPECT_EQ(TestDriver::LabelText(w, "TestText"), "Test P(Yes):");
+  // 21 / 50: se 0.069800, 0.42 -+ 1.959964 se, z -1.1461, 2 pnorm(-1.1461).
+  EXPECT_EQ(ZLines(w), (std::vector<String>{"Proportion Yes = 0.420", "SE = 0.06980", "95% CI = (0.2832, 0.5568)",
+                                            "Z = -1.146", "P = 0.2517", ""}));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "AlternativeMenu", "Greater than"));
+  EXPECT_EQ(ZLines(w)[4], "P = 0.8741");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "AlternativeMenu", "Not equal"));
+  // prop.test(21, 50, 0.5, correct = FALSE): sqrt(X-squared) 1.1314, P 0.2579.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Hypothesis"));
+  EXPECT_EQ(ZLines(w)[3], "Z = -1.131");
+  EXPECT_EQ(ZLines(w)[4], "P = 0.2579");
+  // The data window's confidence level reaches the interval at its notice.
+  data->ConfidenceLevel = "99%";
+  w.TestField->SetText("0.3");
+  // 99%: 0.42 -+ 2.575829 se; prop.test(21, 50, 0.3, correct = FALSE): z 1.852, P 0.0641.
+  EXPECT_EQ(ZLines(w)[2], "99% CI = (0.2402, 0.5998)");
+  EXPECT_EQ(ZLines(w)[3], "Z = 1.852");
+  EXPECT_EQ(ZLines(w)[4], "P = 0.0641");
+  // The hypothesis standard error with no proportion between 0 and 1.
+  w.TestField->SetText("1.5");
+  EXPECT_EQ(ZLines(w)[3], "The hypothesised proportion must lie between 0 and 1.");
+
+  // Choosing a variable on this tab refills "Success:" and recomputes here.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "Colour"));
+  EXPECT_EQ(w.ShowMenu->Text(), "Red");
+  EXPECT_EQ(TestDriver::LabelText(w, "TestText"), "Test P(Red):");
+  EXPECT_EQ(ZLines(w)[0], "Proportion Red = 0.500");
+}
+
+TEST_F(CategoricalWindowTest, EachKeystrokeRecomputesOnlyTheCurrentTab) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
+  // On the Chi-Square tab the proportion controls recompute the table, and
+  // ZText stays as it was (never computed).
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Hypothesis"));
+  EXPECT_EQ(Cells(w)[1][2], "0.5000");
+  EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Sample"));
+  w.ZText->SetText("");
+  TestDriver::TypeInto(w, "TestField", "0.5");
+  EXPECT_EQ(w.TestField->Text(), "0.5");
+  // 30 of 60 red against 0.5: Z 0.
+  EXPECT_EQ(ZLines(w)[3], "Z = 0");
+}
+
+TEST_F(CategoricalWindowTest, DegenerateDataShowTheMessages) {
+  auto one = OpenData("L,M\nx,\nx,\nx,\n");
+  CategoricalWindow& w = Open(one.get());
+  EXPECT_EQ(Cells(w),
+            (Table{{"", "Observed", "", ""}, {"x", "3", "", ""}, {"", "", "", ""}, {"One level: no test.", "", "", ""}}));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  EXPECT_EQ(ZLines(w), (std::vector<String>{"Proportion x = 1.00", "SE = 0", "95% CI = (1.0000, 1.0000)",
+                                            "Every observation is in level x: no test.", ""}));
+  // A variable without a level (every cell empty), if offered, leaves "Success:" empty.
+  if (TestDriver::PickPopUpRow(w, "VariableMenu", "M")) {
+    EXPECT_EQ(w.ShowMenu->RowCount(), 0);
+    EXPECT_FALSE(ZLines(w).empty());
+  }
+}
+
+TEST_F(CategoricalWindowTest, CopyPutsTheShownTabsResultOnTheClipboard) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  const String tableText =
+      "\tObserved\tProbability\tExpected\n"
+      "Red\t30\t0.3333\t20.00\n"
+      "Green\t20\t0.3333\t20.00\n"
+      "Blue\t10\t0.3333\t20.00\n"
+      "\t\t\t\n"
+      "Chi-square\t10.00\t\t\n"
+      "DF\t2\t\t\n"
+      "P\t0.0067\t\t\n";
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(Normalised(TestDriver::ClipboardText()), tableText);
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  TestDriver::ReleaseModifiers();
+  const String latex = TestDriver::ClipboardText();
+  EXPECT_NE(latex.find("Red & 30 & 0.3333 & 20.00 \\\\"), String::npos) << latex;
+  EXPECT_NE(latex.find(" & Observed & Probability & Expected \\\\"), String::npos) << latex;
+
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  const String shown = TestDriver::LabelText(w, "ZText");
+  ASSERT_FALSE(shown.empty());
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(TestDriver::ClipboardText(), shown);
+}
+
+TEST_F(CategoricalWindowTest, AClosedWindowHearsNoMoreNotices) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  TestDriver::Settle();
+  data->ConfidenceLevel = "90%";
+  data->UpdateChildren();  // must not reach the closed window
+  SUCCEED();
+}
+
+}  // namespace
