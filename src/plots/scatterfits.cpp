@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Integer Upper(const std::vector<double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
+using Platform::UpperBound;
 
 // The least-squares slope of ln y on ln x over the pairs with both positive,
 // the log form of the power law; not a number without two distinct x.
@@ -29,7 +29,7 @@ double LogLogSlope(const std::vector<double>& x, const std::vector<double>& y, I
       ly.push_back(std::log(y[i]));
     }
   }
-  if (Upper(lx) < 2) return kNaN;
+  if (UpperBound(lx) < 2) return kNaN;
   std::vector<double> line;
   Numerics::LeastSquaresLine(lx, ly, line);
   return line[1];
@@ -39,8 +39,8 @@ double LogLogSlope(const std::vector<double>& x, const std::vector<double>& y, I
 
 double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<double>& y, double x0,
                              double span) {
-  Integer n = Upper(x);
-  if (n < 1 || Upper(y) < n) return kNaN;
+  Integer n = UpperBound(x);
+  if (n < 1 || UpperBound(y) < n) return kNaN;
   // The pair nearest to x0; the larger x on a tie, the last of equal x. A
   // binary search: each grid point costs its neighbourhood, not n.
   Integer j = static_cast<Integer>(std::upper_bound(x.begin() + 1, x.begin() + 1 + n, x0) - x.begin());
@@ -96,7 +96,7 @@ double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<dou
 void ScatterFits::DirectVariation(const std::vector<double>& x, const std::vector<double>& y,
                                   std::vector<double>& est) {
   est.resize(2, 0.0);
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   // The root of f does not depend on the unit of x: with x = c·x', every sum
   // picks up a power of c that f shares. So the sums are taken over x
   // divided by its geometric mean, which keeps x^(2b) within range for any
@@ -164,7 +164,7 @@ void ScatterFits::DirectVariation(const std::vector<double>& x, const std::vecto
 void ScatterFits::FitExponential(const std::vector<double>& x, const std::vector<double>& y,
                                  std::vector<double>& est) {
   est.resize(2, 0.0);
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   // The iteration runs on x measured from the middle of its range: a·e^(b·x)
   // = a'·e^(b·(x − c)) with a' = a·e^(b·c), so the same b is found while
   // e^(b·x) stays representable for x far from 0 (calendar years).
@@ -239,12 +239,12 @@ Integer ScatterFits::BinCount(double xSlider) {
 
 bool ScatterFits::BinSummary(const std::vector<double>& x, const std::vector<double>& y, double lo,
                              double hi, bool last, bool mean, double& value) {
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   std::vector<double> in(1);
   for (Integer k = 1; k <= n; ++k) {
     if (lo <= x[k] && (x[k] < hi || (last && x[k] <= hi)) && !std::isnan(y[k])) in.push_back(y[k]);
   }
-  if (Upper(in) < 1) return false;
+  if (UpperBound(in) < 1) return false;
   if (mean) {
     value = Numerics::Mean(in);
   } else {
@@ -255,7 +255,7 @@ bool ScatterFits::BinSummary(const std::vector<double>& x, const std::vector<dou
 }
 
 void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y) {
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   BootstrapCurves.assign(1, DoubleVector());
   if (n < 1) return;
   std::vector<double> xs(static_cast<std::size_t>(n) + 1), ys(static_cast<std::size_t>(n) + 1);
@@ -294,7 +294,7 @@ void ScatterFits::BootstrapLimits(double x, bool power, double alpha, double& lo
                                   double& upper) const {
   std::vector<double> values;
   BootstrapPredict(x, power, values);
-  if (Upper(values) < 1) {
+  if (UpperBound(values) < 1) {
     lower = upper = kNaN;
     return;
   }
@@ -321,7 +321,7 @@ Integer ScatterFits::MaxCategories(const std::vector<Integer>& codes) {
 ScatterFits::JointRegion ScatterFits::JointConfidenceRegion(const std::vector<double>& x,
                                                             const std::vector<double>& y) {
   JointRegion region;
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   if (n < 3) return region;
   auto fit = Numerics::PolynomialRegression(1, x, y);
   if (!fit || fit->Singular || !fit->Estimate || !fit->StandardError) return region;

@@ -19,6 +19,7 @@
 #include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -27,7 +28,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Platform::Rgb kBlack{0, 0, 0};
 
-Integer Upper(const std::vector<double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
+using Platform::UpperBound;
 
 bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
 
@@ -290,7 +291,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
   Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
-  if (Upper(x) < 1) {
+  if (UpperBound(x) < 1) {
     ShowPlot(g);
     return;
   }
@@ -323,7 +324,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
       const Integer levels = DataSet->Groups[static_cast<std::size_t>(a)];
       std::vector<std::vector<double>> gx(static_cast<std::size_t>(levels) + 1, std::vector<double>(1, 0.0));
       std::vector<std::vector<double>> gy = gx;
-      const Integer n = std::min(Upper(x), Upper(y));
+      const Integer n = std::min(UpperBound(x), UpperBound(y));
       for (Integer k = 1; k <= n && k < static_cast<Integer>(DataSet->Map.size()); ++k) {
         const Integer i = DataSet->Map[static_cast<std::size_t>(k)];
         if (a > DataSet->Code.Rows() || i < 1 || i > DataSet->Code.Columns()) continue;
@@ -355,7 +356,7 @@ void ScatterWindow::DrawBinEdges() {
 void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                                const std::vector<Integer>& observations) {
   Plot->Opacity = 80;
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   bool own = observations.size() > 1;
   for (Integer i = 1; i <= n; ++i) {
     std::size_t k = own ? static_cast<std::size_t>(observations[static_cast<std::size_t>(i)])
@@ -402,7 +403,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
   Plot->SetColour(colour);
   Plot->Opacity = 80;
   String item = Shown.Curve;
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   Platform::Rgb binColour = IsBlack(colour) ? colour : Graphs::Lighten(colour);
   if (StartsWithLS(item)) {
     DrawLeastSquares(x, y, colour, label);
@@ -443,7 +444,7 @@ void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, cons
         double xv = x[static_cast<std::size_t>(j)];
         if (lo <= xv && (xv < hi || (i == k && xv <= hi))) values.push_back(y[static_cast<std::size_t>(j)]);
       }
-      if (Upper(values) < 3) continue;
+      if (UpperBound(values) < 3) continue;
       double a = Numerics::Minimum(values), b = Numerics::Maximum(values);
       if (a == b) {
         // A bin of equal values has no spread to scale a bandwidth from;
@@ -505,7 +506,7 @@ void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>
   enum class Scale { Linear, LogLog, LogY } scale = Scale::Linear;
   std::vector<double> fx(1, 0.0), fy(1, 0.0);
   std::shared_ptr<RegressionSolution> fit;
-  Integer n = std::min(Upper(x), Upper(y));
+  Integer n = std::min(UpperBound(x), UpperBound(y));
   if (Platform::SameText(kind, "Power")) {
     scale = Scale::LogLog;
     for (Integer i = 1; i <= n; ++i) {
@@ -670,7 +671,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
   Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
-  if (Upper(x) < 1) {
+  if (UpperBound(x) < 1) {
     ShowPlot(g);
     return;
   }
@@ -721,22 +722,20 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   if (m > 0) {
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
     if (!Platform::SameText(show, "Contours")) {
+      // The 44 × 44 inner cells as one image over their place in the plot
+      // rectangle (cut at its edges), so neighbouring cells meet exactly.
       const double left = static_cast<double>(Plot->Left), top = static_cast<double>(Plot->Top);
+      Grid<Platform::Rgb> shades(44, 44);
       for (Integer i = 11; i <= 54; ++i) {
         for (Integer j = 11; j <= 54; ++j) {
-          double shade = unit(1 - d(i, j) / m);
-          Plot->SetColour(colourShading ? Graphs::Lighter(Graphs::ShadeColour(c(i, j)), shade)
-                                        : Graphs::GreyLevel(shade));
-          // The cell in the plot rectangle, one pixel wider and taller so
-          // that neighbours overlap, cut at the rectangle's edges.
-          double x0 = static_cast<double>(Platform::TruncToInteger(W) * (j - 1)) / cell - W / 4;
-          double lower = H - H * static_cast<double>(i - 1) / cell + H / 4;
-          double x1 = x0 + W / cell + 1, y0 = lower - (H / cell + 1);
-          double cx0 = std::max(x0, 0.0), cx1 = std::min(x1, W);
-          double cy0 = std::max(y0, 0.0), cy1 = std::min(lower, H);
-          if (cx1 > cx0 && cy1 > cy0) Plot->FillRect(left + cx0, top + cy0, cx1 - cx0, cy1 - cy0);
+          const double shade = unit(1 - d(i, j) / m);
+          shades(55 - i, j - 10) = colourShading ? Graphs::Lighter(Graphs::ShadeColour(c(i, j)), shade)
+                                                 : Graphs::GreyLevel(shade);
         }
       }
+      const double tw = static_cast<double>(Platform::TruncToInteger(W));
+      Plot->DrawCellImage(left + tw * 10 / cell - W / 4, top + H - H * 54 / cell + H / 4, 44 * W / cell,
+                          44 * H / cell, shades);
     }
     if (!Platform::SameText(show, "Density")) {
       bool both = Platform::SameText(show, "Both");
