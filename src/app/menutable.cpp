@@ -1,5 +1,6 @@
 #include "app/menutable.h"
 
+#include "analysis/continuouswindow.h"
 #include "analysis/statswindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
@@ -60,7 +61,7 @@ const std::vector<Item>& Items() {
 
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2},
-      {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},
+      {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
       {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
       {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},

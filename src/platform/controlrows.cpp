@@ -46,6 +46,7 @@ std::vector<ControlBase*> AddControls(TopWindow& window, const std::vector<Contr
         tabs = &window.Add<TabStrip>(row.Name, row.Place, SplitRows(row.Caption));
         control = tabs;
         break;
+      case ControlKind::Field: control = &window.Add<EntryField>(row.Name, row.Place, row.Caption); break;
     }
     control->SetAnchors(row.Anchor);
     if (row.Page >= 0 && tabs) control->PlaceOnPage(*tabs, row.Page);

@@ -22,6 +22,7 @@ class TableWindow : public Platform::TopWindow {
         {"Panel", ControlKind::Tabs, "Scatter|Density", {10, 40, 300, 200}, Platform::kAllEdges},
         {"Table", ControlKind::List, "", {20, 70, 280, 100}, Platform::kAllEdges, {}, false, 1},
         {"Note", ControlKind::Label, "Bandwidth:", {20, 180, 100, 20}, Platform::kBottomLeft, {}, true, 0, true},
+        {"Null", ControlKind::Field, "0.5", {200, 180, 80, 21}, Platform::kBottomRight, {}, true},
     });
   }
   std::vector<Platform::ControlBase*> made;
@@ -31,7 +32,7 @@ class ControlRows : public GuiTest {};
 
 TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   auto w = Platform::Open<TableWindow>();
-  ASSERT_EQ(w->made.size(), 5u);
+  ASSERT_EQ(w->made.size(), 6u);
   EXPECT_EQ(w->made[0], w->FindControl("Title"));
   EXPECT_EQ(w->made[4], w->FindControl("Note"));
   EXPECT_EQ(TestDriver::LabelText(*w, "Title"), "Variable:");
@@ -52,6 +53,12 @@ TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
   EXPECT_TRUE(table->Showing());
   EXPECT_FALSE(w->FindControl("Note")->Visible());
+
+  // A text field starts with its caption as its text.
+  auto* field = Platform::Built<Platform::EntryField>(*w, "Null");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Text(), "0.5");
+  EXPECT_TRUE(field->GetAnchors().Bottom);
 }
 
 }  // namespace
