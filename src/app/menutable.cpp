@@ -1,6 +1,7 @@
 #include "app/menutable.h"
 
 #include "analysis/categoricalwindow.h"
+#include "analysis/continuouswindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
@@ -64,7 +65,7 @@ const std::vector<Item>& Items() {
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
        OpenDataSetWindow<TwoWayTablesWindow>},
-      {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},
+      {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
       {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
       {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2,
        OpenDataSetWindow<TwoWayAnovaWindow>},

@@ -6,8 +6,9 @@
 // rows in order (the order is the order of tabbing and of drawing).
 //
 // A menu's caption holds its rows separated by '|' (the first is selected);
-// a tab strip's caption its tabs. A row with a Page sits on that page of the
-// last tab strip built before it.
+// a tab strip's caption its tabs; a one-line text field's caption is its
+// text. A row with a Page sits on that page of the last tab strip built
+// before it.
 
 #include <vector>
 

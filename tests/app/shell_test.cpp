@@ -150,8 +150,9 @@ TEST_F(ShellTest, FileOpenReadsTheChosenFileIntoAClassifiedDataWindow) {
   EXPECT_TRUE(MenuItemEnabled("SummariseStatistics"));
   EXPECT_TRUE(MenuItemEnabled("FileSave"));
   EXPECT_TRUE(MenuItemEnabled("EditCopy"));
+  EXPECT_TRUE(MenuItemEnabled("AnalyseContinuous"));
   // Windows not built yet stay disabled even when their rule holds.
-  EXPECT_FALSE(MenuItemEnabled("AnalyseContinuous"));
+  EXPECT_FALSE(MenuItemEnabled("VisualisePolygonPlot"));
 }
 
 TEST_F(ShellTest, FileOpenOpensEveryFilePickedInTheDialog) {

@@ -1,0 +1,130 @@
+#include "analysis/continuouswindow.h"
+
+#include "analysis/onevariable.h"
+#include "data/variablemenus.h"
+#include "platform/clipboard.h"
+#include "platform/controlrows.h"
+#include "platform/text.h"
+
+ContinuousWindow::ContinuousWindow(DataWindow& data) : DataSetWindow(data, Copy) { RecomputeAtActivation = true; }
+
+// ---- Form ----------------------------------------------------------------------
+
+void ContinuousWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.MaximiseButton = true;
+  SetStyle(style);
+  SetTitle("Continuous Variable");
+  SetSize(600, 400);
+  SetMinimumSize(430, 320);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void ContinuousWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  const PixelRect result{20, 75, 560, 241};
+  AddControls(*this, {
+      {"MethodPanel", K::Tabs, "t|Sign|Signed-Rank|Fisher", {13, 39, 574, 284}, kAllEdges},
+      {"SignText", K::Label, "Label:", result, kAllEdges, {}, false, 1},
+      {"ResultsText", K::Label, "Label:", result, kAllEdges, {}, false, 0},
+      {"SRText", K::Label, "Label:", result, kAllEdges, {}, false, 2},
+      {"FisherText", K::Label, "Label:", result, kAllEdges, {}, false, 3},
+      {"VariableMenu", K::Menu, "", {89, 14, 140, 20}, kTopLeft},
+      {"StaticText1", K::Label, "Variable:", {20, 14, 64, 20}, kTopLeft, right},
+      {"StaticText5", K::Label, "Alternative:", {377, 367, 90, 20}, kBottomRight, right, true},
+      {"AlternativeMenu", K::Menu, "Not equal|Greater than|Less than", {479, 367, 108, 20}, kBottomRight, {}, true},
+      {"StaticText6", K::Label, "Hypothesis:", {387, 335, 80, 20}, kBottomRight, right, true},
+      {"NullField", K::Field, "", {479, 335, 108, 21}, kBottomRight, {}, true},
+      {"TimeText", K::Label, "Untitled", {13, 225, 80, 20}, kTopLeft, {}, true, -1, true},
+  });
+  MethodPanel = Built<TabStrip>(*this, "MethodPanel");
+  SignText = Built<TextLabel>(*this, "SignText");
+  ResultsText = Built<TextLabel>(*this, "ResultsText");
+  SRText = Built<TextLabel>(*this, "SRText");
+  FisherText = Built<TextLabel>(*this, "FisherText");
+  VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  StaticText5 = Built<TextLabel>(*this, "StaticText5");
+  AlternativeMenu = Built<ChoiceMenu>(*this, "AlternativeMenu");
+  StaticText6 = Built<TextLabel>(*this, "StaticText6");
+  NullField = Built<EntryField>(*this, "NullField");
+  TimeText = Built<TextLabel>(*this, "TimeText");
+
+  VariableMenu->OnChange = [this] { VariableMenu_Change(); };
+  AlternativeMenu->OnChange = [this] { AlternativeMenu_Change(); };
+  NullField->OnTextChange = [this] { NullField_TextChange(); };
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+// The menu gets its variables here; the first run is the activation that
+// follows as the window is shown.
+void ContinuousWindow::OnOpened() {
+  if (!DataSet) return;
+  AllowPlot = false;
+  VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
+  AllowPlot = true;
+}
+
+// A flagged change (new columns, Edit > Types) may add or take away variables:
+// the shown one stays chosen while it is still continuous.
+void ContinuousWindow::RefillMenus() {
+  if (!DataSet) return;
+  AllowPlot = false;
+  VariableMenus::UpdateContinuousMenu(*DataSet, *VariableMenu);
+  AllowPlot = true;
+}
+
+void ContinuousWindow::UpdateWindow() { ShowAnalysis(); }
+
+void ContinuousWindow::VariableMenu_Change() { ShowAnalysis(); }
+
+void ContinuousWindow::AlternativeMenu_Change() { ShowAnalysis(); }
+
+void ContinuousWindow::NullField_TextChange() { ShowAnalysis(); }
+
+Platform::TextLabel* ContinuousWindow::ShownText() const {
+  const String tab = MethodPanel->ShownCaption();
+  if (Platform::SameText(tab, "t")) return ResultsText;
+  if (Platform::SameText(tab, "Sign")) return SignText;
+  if (Platform::SameText(tab, "Signed-Rank")) return SRText;
+  if (Platform::SameText(tab, "Fisher")) return FisherText;
+  return nullptr;
+}
+
+void ContinuousWindow::EditCopy() {
+  if (const Platform::TextLabel* label = ShownText()) Platform::ClipboardSession().PutText(label->Text());
+}
+
+// ---- The analysis ----------------------------------------------------------------
+
+ContinuousAnalysis::Settings ContinuousWindow::Settings() const {
+  return ContinuousAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), NullField->Text(), AlternativeMenu->Text());
+}
+
+ContinuousAnalysis::Result ContinuousWindow::Compute(const DataWindow& data,
+                                                     const ContinuousAnalysis::Settings& settings) {
+  return ContinuousAnalysis::Compute(data, settings);
+}
+
+void ContinuousWindow::ShowAnalysis() {
+  if (!AllowPlot || !DataSet) return;
+  const ContinuousAnalysis::Result result = Compute(*DataSet, Settings());
+  Show(result);
+  if (result.HasValues) {
+    SingleMean = result.Mean;
+    ResidualStandardDeviation = result.StandardDeviation;
+  }
+}
+
+void ContinuousWindow::Show(const ContinuousAnalysis::Result& result) {
+  using OneVariable::ResultText;
+  ResultsText->SetText(ResultText(result.TLines));
+  SignText->SetText(ResultText(result.SignLines));
+  SRText->SetText(ResultText(result.SignedRankLines));
+  FisherText->SetText(ResultText(result.FisherLines));
+  // The timing note keeps the last one when no exact test was sized.
+  if (!result.TimeNote.empty()) TimeText->SetText(result.TimeNote);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The Continuous Variable window (Analyze > "Continuous"): the centre of one
+// continuous variable against the value typed in "Hypothesis:", on four tabs
+// ("t", "Sign", "Signed-Rank", "Fisher"), all four computed on every run
+// (see analysis/continuousanalysis.h for what each tab shows).
+//
+// A run follows every change of the variable, of the alternative, of the
+// hypothesis text (each keystroke), every activation and every update notice
+// of the data set. Switching tabs computes nothing: it only decides what is
+// seen and what Edit > Copy takes, the shown tab's text unchanged.
+
+#include "analysis/continuousanalysis.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/types.h"
+
+class ContinuousWindow : public DataSetWindow {
+ public:
+  explicit ContinuousWindow(DataWindow& data);
+
+  // ---- Controls (made in MakeControls, owned by the window)
+  Platform::TabStrip* MethodPanel = nullptr;
+  Platform::TextLabel* SignText = nullptr;
+  Platform::TextLabel* ResultsText = nullptr;
+  Platform::TextLabel* SRText = nullptr;
+  Platform::TextLabel* FisherText = nullptr;
+  Platform::ChoiceMenu* VariableMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::TextLabel* StaticText5 = nullptr;
+  Platform::ChoiceMenu* AlternativeMenu = nullptr;
+  Platform::TextLabel* StaticText6 = nullptr;
+  Platform::EntryField* NullField = nullptr;
+  Platform::TextLabel* TimeText = nullptr;
+
+  // The mean and standard deviation of the values of the latest run that
+  // found any (0 until then): what residuals are measured with.
+  Double SingleMean = 0;
+  Double ResidualStandardDeviation = 0;
+
+  // The data window's update notice: runs the analysis (the variable menu
+  // keeps its rows until the next activation).
+  void UpdateWindow() override;
+
+  void VariableMenu_Change();
+  void AlternativeMenu_Change();
+  void NullField_TextChange();
+
+  // Reads the controls, computes all four tabs and shows them; nothing
+  // while AllowPlot is off (the variable menu being refilled).
+  void ShowAnalysis();
+
+  // ---- The analysis, from the data set and the settings alone
+  ContinuousAnalysis::Settings Settings() const;
+  static ContinuousAnalysis::Result Compute(const DataWindow& data, const ContinuousAnalysis::Settings& settings);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void RefillMenus() override;
+  void EditCopy() override;
+
+ private:
+  void Show(const ContinuousAnalysis::Result& result);
+  // The result label of the shown tab (null for a caption that names none).
+  Platform::TextLabel* ShownText() const;
+};
