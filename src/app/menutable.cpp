@@ -1,5 +1,6 @@
 #include "app/menutable.h"
 
+#include "analysis/comparegroupswindow.h"
 #include "analysis/statswindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
@@ -61,7 +62,8 @@ const std::vector<Item>& Items() {
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2},
       {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1},
-      {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
+      {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1,
+       OpenDataSetWindow<CompareGroupsWindow>},
       {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
       {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},

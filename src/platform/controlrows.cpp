@@ -42,6 +42,9 @@ std::vector<ControlBase*> AddControls(TopWindow& window, const std::vector<Contr
         break;
       }
       case ControlKind::List: control = &window.Add<GridList>(row.Name, row.Place); break;
+      case ControlKind::Field: control = &window.Add<EntryField>(row.Name, row.Place, row.Caption); break;
+      case ControlKind::Button: control = &window.Add<CommandButton>(row.Name, row.Place, row.Caption); break;
+      case ControlKind::Separator: control = &window.Add<RuleLine>(row.Name, row.Place); break;
       case ControlKind::Tabs:
         tabs = &window.Add<TabStrip>(row.Name, row.Place, SplitRows(row.Caption));
         control = tabs;

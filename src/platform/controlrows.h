@@ -18,7 +18,9 @@
 
 namespace Platform {
 
-enum class ControlKind { Label, Menu, List, Tabs };
+// Field: a one-line text field holding the caption. Button: a push button
+// with the caption. Separator: a horizontal rule line.
+enum class ControlKind { Label, Menu, List, Tabs, Field, Button, Separator };
 
 // The edges controls usually keep: the top left corner, the top right, the
 // bottom left, the bottom right, or all four (the control stretches).

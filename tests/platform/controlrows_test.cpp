@@ -22,6 +22,9 @@ class TableWindow : public Platform::TopWindow {
         {"Panel", ControlKind::Tabs, "Scatter|Density", {10, 40, 300, 200}, Platform::kAllEdges},
         {"Table", ControlKind::List, "", {20, 70, 280, 100}, Platform::kAllEdges, {}, false, 1},
         {"Note", ControlKind::Label, "Bandwidth:", {20, 180, 100, 20}, Platform::kBottomLeft, {}, true, 0, true},
+        {"Name", ControlKind::Field, "Fits", {10, 250, 100, 22}},
+        {"Go", ControlKind::Button, "Create", {120, 250, 80, 24}, Platform::kBottomRight},
+        {"Line", ControlKind::Separator, "", {10, 280, 200, 2}},
     });
   }
   std::vector<Platform::ControlBase*> made;
@@ -31,7 +34,7 @@ class ControlRows : public GuiTest {};
 
 TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   auto w = Platform::Open<TableWindow>();
-  ASSERT_EQ(w->made.size(), 5u);
+  ASSERT_EQ(w->made.size(), 8u);
   EXPECT_EQ(w->made[0], w->FindControl("Title"));
   EXPECT_EQ(w->made[4], w->FindControl("Note"));
   EXPECT_EQ(TestDriver::LabelText(*w, "Title"), "Variable:");
@@ -52,6 +55,18 @@ TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
   EXPECT_TRUE(table->Showing());
   EXPECT_FALSE(w->FindControl("Note")->Visible());
+}
+
+TEST_F(ControlRows, FieldsButtonsAndSeparatorsTakeTheirCaptions) {
+  auto w = Platform::Open<TableWindow>();
+  auto* field = Platform::Built<Platform::EntryField>(*w, "Name");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->Text(), "Fits");
+  auto* button = Platform::Built<Platform::CommandButton>(*w, "Go");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Caption(), "Create");
+  EXPECT_TRUE(button->GetAnchors().Bottom);
+  EXPECT_NE(Platform::Built<Platform::RuleLine>(*w, "Line"), nullptr);
 }
 
 }  // namespace
