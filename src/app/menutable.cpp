@@ -1,6 +1,7 @@
 #include "app/menutable.h"
 
 #include "analysis/categoricalwindow.h"
+#include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
@@ -66,7 +67,8 @@ const std::vector<Item>& Items() {
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
        OpenDataSetWindow<TwoWayTablesWindow>},
       {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
-      {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1},
+      {"Analyze", "Compare Groups", "AnalyseCompareGroups", "", R::Tac1NonIndex1,
+       OpenDataSetWindow<CompareGroupsWindow>},
       {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2,
        OpenDataSetWindow<TwoWayAnovaWindow>},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},

@@ -17,6 +17,9 @@ void ShowAlert(const String& text);
 // "Don't Save" or "Cancel" (Cancel also for Escape or the close box).
 enum class SaveChoice { Save, Discard, Cancel };
 SaveChoice AskSaveChanges(const String& text);
+// Asks a question with one button per answer (the last one cancels: Escape
+// and the close box choose it); returns the index of the answer chosen.
+Integer AskChoice(const String& text, const std::vector<String>& answers);
 
 // Test seam: while recording (the headless test start turns it on), boxes are
 // not shown; their texts are kept in order instead.
@@ -27,5 +30,9 @@ std::vector<String> TakeRecordedAlerts();
 // recorded, a question with no queued answer is answered Cancel, so nothing
 // is ever lost unasked.
 void AnswerNextSaveQuestion(SaveChoice choice);
+// While recording, a question is kept with the alerts and answered by the
+// next answer queued here (an index into its answers); with none queued, or
+// one out of range, by its last answer (the cancelling one).
+void QueueChoiceAnswer(Integer answer);
 
 }  // namespace Platform

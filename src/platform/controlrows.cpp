@@ -44,6 +44,7 @@ std::vector<ControlBase*> AddControls(TopWindow& window, const std::vector<Contr
       case ControlKind::List: control = &window.Add<GridList>(row.Name, row.Place); break;
       case ControlKind::Field: control = &window.Add<EntryField>(row.Name, row.Place, row.Caption); break;
       case ControlKind::Rule: control = &window.Add<RuleLine>(row.Name, row.Place); break;
+      case ControlKind::Button: control = &window.Add<CommandButton>(row.Name, row.Place, row.Caption); break;
       case ControlKind::Tabs:
         tabs = &window.Add<TabStrip>(row.Name, row.Place, SplitRows(row.Caption));
         control = tabs;

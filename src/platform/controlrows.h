@@ -19,9 +19,9 @@
 
 namespace Platform {
 
-// Field: a one-line text field (its caption the first text); Rule: a
-// horizontal separator line.
-enum class ControlKind { Label, Menu, List, Tabs, Field, Rule };
+// Field: a one-line text field (its caption the first text); Button: a push
+// button with the caption; Rule: a horizontal separator line.
+enum class ControlKind { Label, Menu, List, Tabs, Field, Button, Rule };
 
 // The edges controls usually keep: the top left corner, the top right, the
 // bottom left, the bottom right, or all four (the control stretches).

@@ -24,6 +24,7 @@ class TableWindow : public Platform::TopWindow {
         {"Note", ControlKind::Label, "Bandwidth:", {20, 180, 100, 20}, Platform::kBottomLeft, {}, true, 0, true},
         {"Entry", ControlKind::Field, "0.5", {20, 210, 100, 20}, Platform::kBottomRight, {}, false, 0},
         {"Line", ControlKind::Rule, "", {20, 235, 280, 4}, Platform::kBottomLeft, {}, false, 0},
+        {"Go", ControlKind::Button, "Create", {120, 250, 80, 24}, Platform::kBottomRight, {}, false, 0},
     });
   }
   std::vector<Platform::ControlBase*> made;
@@ -33,7 +34,7 @@ class ControlRows : public GuiTest {};
 
 TEST_F(ControlRows, TheTableBuildsEachRowInOrder) {
   auto w = Platform::Open<TableWindow>();
-  ASSERT_EQ(w->made.size(), 7u);
+  ASSERT_EQ(w->made.size(), 8u);
   EXPECT_EQ(w->made[0], w->FindControl("Title"));
   EXPECT_EQ(w->made[4], w->FindControl("Note"));
   EXPECT_EQ(TestDriver::LabelText(*w, "Title"), "Variable:");
@@ -69,6 +70,7 @@ TEST_F(ControlRows, FieldsAndRulesAreBuiltOnTheirPage) {
   ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
   EXPECT_FALSE(line->Showing());
   EXPECT_FALSE(entry->Showing());
+        {"Go", ControlKind::Button, "Create", {120, 250, 80, 24}, Platform::kBottomRight, {}, false, 0},
 }
 
 }  // namespace

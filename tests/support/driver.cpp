@@ -140,6 +140,8 @@ String ClipboardText() { return Platform::ClipboardText(); }
 
 std::vector<String> AlertsShown() { return Platform::TakeRecordedAlerts(); }
 
+void AnswerNextQuestion(Integer answer) { Platform::QueueChoiceAnswer(answer); }
+
 void Settle() { Platform::AppShell::ProcessPendingEvents(); }
 
 void CloseAllWindows() {

@@ -96,6 +96,8 @@ void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool o
 String ClipboardText();
 // The message boxes shown since the last call, in order.
 std::vector<String> AlertsShown();
+// The answer (index of its buttons) the next question is given.
+void AnswerNextQuestion(Integer answer);
 
 // --- housekeeping
 // Lets pending events (deferred view updates, timers due now) run.

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstddef>
 #include <deque>
 
 #include "platform/alerts.h"
@@ -18,6 +19,7 @@ bool recording = false;
 std::vector<String> recorded;
 std::deque<String> queued;
 std::deque<SaveChoice> saveAnswers;
+std::deque<Integer> answers;
 
 void ShowQueued() {
   while (!queued.empty() && paintDepth == 0) {
@@ -65,6 +67,35 @@ SaveChoice AskSaveChanges(const String& text) {
 }
 
 void AnswerNextSaveQuestion(SaveChoice choice) { saveAnswers.push_back(choice); }
+
+Integer AskChoice(const String& text, const std::vector<String>& choices) {
+  const Integer last = static_cast<Integer>(choices.size()) - 1;
+  if (recording) {
+    recorded.push_back(text);
+    Integer answer = last;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    return answer >= 0 && answer <= last ? answer : last;
+  }
+  if (last < 0) return -1;
+  QMessageBox box(QMessageBox::Question, "Parvex", Q(text), QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QAbstractButton*> buttons;
+  for (Integer k = 0; k <= last; ++k) {
+    const auto role = k == last ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    buttons.push_back(box.addButton(Q(choices[static_cast<std::size_t>(k)]), role));
+  }
+  box.setEscapeButton(buttons.back());
+  box.setDefaultButton(qobject_cast<QPushButton*>(buttons.back()));
+  box.exec();
+  for (Integer k = 0; k <= last; ++k)
+    if (box.clickedButton() == buttons[static_cast<std::size_t>(k)]) return k;
+  return last;
+}
+
+void QueueChoiceAnswer(Integer answer) { answers.push_back(answer); }
 
 void SetAlertsRecorded(bool on) { recording = on; }
 

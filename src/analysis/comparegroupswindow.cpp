@@ -1,0 +1,191 @@
+#include "analysis/comparegroupswindow.h"
+
+#include "analysis/residualswindow.h"
+#include "data/variablemenus.h"
+#include "platform/clipboard.h"
+#include "platform/controlrows.h"
+#include "platform/menus.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+
+namespace {
+
+const char* const kAlternatives = "Not equal|Greater than|Less than";
+
+void ShowTable(Platform::GridList& list, const ResultTable& rows) {
+  list.RemoveAllRows();
+  for (const std::vector<String>& row : rows) list.AddRow(row);
+}
+
+}  // namespace
+
+CompareGroupsWindow::CompareGroupsWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) {
+  RecomputeAtActivation = true;
+}
+
+void CompareGroupsWindow::BuildForm() {
+  SetTitle("Compare Groups");
+  SetSize(600, 400);
+  SetMinimumSize(430, 300);
+}
+
+void CompareGroupsWindow::MakeControls() {
+  using Platform::ControlKind;
+  using Platform::TextAlign;
+  constexpr auto R = TextAlign::Right;
+  constexpr auto L = TextAlign::Left;
+  const auto BR = Platform::kBottomRight;
+  // Tab pages: 0 "t", 1 "ANOVA", 2 "CI", 3 "Wilcoxon", 4 "Kruskal-Wallis".
+  Platform::AddControls(*this, {
+      {"VariableMenu", ControlKind::Menu, "", {80, 10, 180, 22}},
+      {"StaticText1", ControlKind::Label, "Variable:", {10, 12, 65, 20}, Platform::kTopLeft, R},
+      {"GroupMenu", ControlKind::Menu, "", {410, 10, 180, 22}, Platform::kTopRight},
+      {"StaticText2", ControlKind::Label, "Group:", {340, 12, 65, 20}, Platform::kTopRight, R},
+      {"MethodPanel", ControlKind::Tabs, "t|ANOVA|CI|Wilcoxon|Kruskal-Wallis", {10, 42, 580, 348},
+       Platform::kAllEdges},
+      {"ANOVABox", ControlKind::List, "", {20, 80, 560, 240}, Platform::kAllEdges, {}, false, 1},
+      {"StaticText4", ControlKind::Label, "Degrees of Freedom:", {250, 322, 170, 20}, BR, R, true, 0},
+      {"DFMenu", ControlKind::Menu, "Minimum|Welch|Pooled", {425, 320, 150, 22}, BR, {}, true, 0},
+      {"AlternativeMenu", ControlKind::Menu, kAlternatives, {425, 350, 150, 22}, BR, {}, true, 0},
+      {"AlternativeText", ControlKind::Label, "Alternative:", {250, 352, 170, 20}, BR, R, true, 0},
+      {"SumMenu", ControlKind::Menu, "", {425, 292, 150, 22}, BR, {}, true, 3},
+      {"StaticText5", ControlKind::Label, "Sum Ranks of:", {250, 294, 170, 20}, BR, R, true, 3},
+      {"TiesMenu", ControlKind::Menu, "Rank Averaging|Integer Scoring", {425, 321, 150, 22}, BR, {}, true, 3},
+      {"StaticText6", ControlKind::Label, "Handling Ties:", {250, 323, 170, 20}, BR, R, true, 3},
+      {"RSText", ControlKind::Label, "R-Square:", {20, 330, 300, 20}, Platform::kBottomLeft, L, false, 1},
+      {"CIBox", ControlKind::List, "", {20, 80, 560, 230}, Platform::kAllEdges, {}, false, 2},
+      {"MultipleMenu", ControlKind::Menu, "Individual|Bonferroni|Tukey", {425, 350, 150, 22}, BR, {}, true, 2},
+      {"WAlternativeMenu", ControlKind::Menu, kAlternatives, {425, 350, 150, 22}, BR, {}, true, 3},
+      {"StaticText8", ControlKind::Label, "Alternative Hypothesis:", {250, 352, 170, 20}, BR, R, true, 3},
+      {"ResultsText", ControlKind::Label, "", {20, 80, 560, 225}, Platform::kTopLeft, L, false, 0},
+      {"WilcoxonText", ControlKind::Label, "Label:", {20, 80, 560, 200}, Platform::kTopLeft, L, false, 3},
+      {"Separator1", ControlKind::Rule, "", {20, 285, 560, 2}, Platform::kBottomLeft, {}, false, 3},
+      {"KWText", ControlKind::Label, "Label:", {20, 80, 560, 290}, Platform::kAllEdges, L, false, 4},
+      {"Separator2", ControlKind::Rule, "", {20, 312, 560, 2}, Platform::kBottomLeft, {}, false, 0},
+      {"StaticText3", ControlKind::Label, "Comparisons:", {250, 352, 170, 20}, BR, R, true, 2},
+  });
+  using Platform::Built;
+  VariableMenu = Built<Platform::ChoiceMenu>(*this, "VariableMenu");
+  StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
+  GroupMenu = Built<Platform::ChoiceMenu>(*this, "GroupMenu");
+  StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
+  MethodPanel = Built<Platform::TabStrip>(*this, "MethodPanel");
+  ANOVABox = Built<Platform::GridList>(*this, "ANOVABox");
+  StaticText4 = Built<Platform::TextLabel>(*this, "StaticText4");
+  DFMenu = Built<Platform::ChoiceMenu>(*this, "DFMenu");
+  AlternativeMenu = Built<Platform::ChoiceMenu>(*this, "AlternativeMenu");
+  AlternativeText = Built<Platform::TextLabel>(*this, "AlternativeText");
+  SumMenu = Built<Platform::ChoiceMenu>(*this, "SumMenu");
+  StaticText5 = Built<Platform::TextLabel>(*this, "StaticText5");
+  TiesMenu = Built<Platform::ChoiceMenu>(*this, "TiesMenu");
+  StaticText6 = Built<Platform::TextLabel>(*this, "StaticText6");
+  RSText = Built<Platform::TextLabel>(*this, "RSText");
+  CIBox = Built<Platform::GridList>(*this, "CIBox");
+  MultipleMenu = Built<Platform::ChoiceMenu>(*this, "MultipleMenu");
+  WAlternativeMenu = Built<Platform::ChoiceMenu>(*this, "WAlternativeMenu");
+  StaticText8 = Built<Platform::TextLabel>(*this, "StaticText8");
+  ResultsText = Built<Platform::TextLabel>(*this, "ResultsText");
+  WilcoxonText = Built<Platform::TextLabel>(*this, "WilcoxonText");
+  Separator1 = Built<Platform::RuleLine>(*this, "Separator1");
+  KWText = Built<Platform::TextLabel>(*this, "KWText");
+  Separator2 = Built<Platform::RuleLine>(*this, "Separator2");
+  StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
+
+  ANOVABox->SetColumnCount(6);
+  CIBox->SetColumnCount(4);
+  CIBox->SetColumnWidths("2*,1*,2*,20");
+  DFMenu->SetSelectedIndex(1);  // "Welch"
+
+  for (Platform::ChoiceMenu* menu :
+       {VariableMenu, DFMenu, AlternativeMenu, SumMenu, TiesMenu, MultipleMenu, WAlternativeMenu})
+    menu->OnChange = [this] { CompareGroups(); };
+  GroupMenu->OnChange = [this] { GroupMenu_Change(); };
+}
+
+void CompareGroupsWindow::OnOpened() {
+  VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
+  for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
+  ready_ = true;
+  // Selecting the first group raises GroupMenu_Change, which computes.
+  if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);
+}
+
+void CompareGroupsWindow::RefillMenus() { VariableMenus::UpdateContinuousMenu(*DataSet, *VariableMenu); }
+
+// At activation after a data change the base refills the variable menu first.
+void CompareGroupsWindow::UpdateWindow() { CompareGroups(); }
+
+void CompareGroupsWindow::GroupMenu_Change() {
+  if (!ready_ || !DataSet) return;
+  const bool was = ready_;
+  ready_ = false;  // one computation, after SumMenu is rebuilt
+  SumMenu->RemoveAllRows();
+  const Integer g = DataSet->CategoricalID(GroupMenu->Text());
+  if (g > 0 && g < static_cast<Integer>(DataSet->Group.size()) && g < static_cast<Integer>(DataSet->Groups.size())) {
+    const auto& names = DataSet->Group[static_cast<std::size_t>(g)].Name;
+    const Integer levels = DataSet->Groups[static_cast<std::size_t>(g)];
+    for (Integer k = 1; k <= levels && k < static_cast<Integer>(names.size()); ++k)
+      SumMenu->AddRow(names[static_cast<std::size_t>(k)]);
+  }
+  if (SumMenu->RowCount() > 0) SumMenu->SetSelectedIndex(0);
+  ready_ = was;
+  CompareGroups();
+}
+
+CompareGroupsSettings CompareGroupsWindow::Settings() const {
+  CompareGroupsSettings s;
+  s.Variable = VariableMenu->Text();
+  s.Group = GroupMenu->Text();
+  s.Df = DfRuleFromText(DFMenu->Text());
+  s.TAlternative = AlternativeFromText(AlternativeMenu->Text());
+  s.SumLevel = SumMenu->Text();
+  s.Ties = TieHandlingFromText(TiesMenu->Text());
+  s.WAlternative = AlternativeFromText(WAlternativeMenu->Text());
+  s.Multiple = MultipleFromText(MultipleMenu->Text());
+  s.ConfidenceLevel = DataSet->ConfidencePercentage();
+  return s;
+}
+
+void CompareGroupsWindow::CompareGroups() {
+  if (!ready_ || !DataSet) return;
+  Show(Compute(*DataSet, Settings()));
+}
+
+void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
+  for (Platform::ChoiceMenu* menu : {SumMenu, DFMenu, AlternativeMenu, TiesMenu, WAlternativeMenu})
+    menu->SetEnabled(result.TwoGroups);
+  if (result.Found && !result.TwoGroups && MethodPanel->Value() == 0) MethodPanel->SetValue(1);
+  ResultsText->SetText(JoinLines(result.TLines));
+  WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
+  ShowTable(*ANOVABox, result.AnovaRows);
+  RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
+  ShowTable(*CIBox, result.IntervalRows);
+  KWText->SetText(JoinLines(result.KruskalWallisLines));
+}
+
+void CompareGroupsWindow::EditCopy() {
+  const String tab = MethodPanel->ShownCaption();
+  if (tab == "t") return Graphs::CopyStaticText(*ResultsText);
+  if (tab == "Wilcoxon") return Graphs::CopyStaticText(*WilcoxonText);
+  if (tab == "Kruskal-Wallis") return Graphs::CopyStaticText(*KWText);
+  String text;
+  if (tab == "ANOVA") {
+    text = Graphs::ListBoxString(*ANOVABox) + RSText->Text() + Platform::LineEnd();
+  } else {
+    text = "Confidence Level: " + DataSet->ConfidencePercentage() + " " + MultipleMenu->Text() +
+           Platform::LineEnd() + Graphs::ListBoxString(*CIBox);
+  }
+  Platform::ClipboardSession().PutText(text);
+}
+
+void CompareGroupsWindow::EditResiduals() {
+  if (!DataSet || MethodPanel->ShownCaption() == "Wilcoxon") return;
+  // The fits of the analysis as the controls stand now.
+  const CompareGroupsResult result = Compute(*DataSet, Settings());
+  OpenResidualsDialog(*DataSet, result.Fitted);
+}
+
+void CompareGroupsWindow::OnUpdateMenus(Platform::MenuModel& menus) {
+  DataSetWindow::OnUpdateMenus(menus);
+  menus.Enable("EditResiduals", MethodPanel->ShownCaption() != "Wilcoxon");
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The Compare Groups window (Analyze > "Compare Groups"): one continuous
+// variable across the levels of a grouping variable, on five tabs.
+//
+//   levels of the group    "t", "Wilcoxon"                 "ANOVA", "CI", "Kruskal-Wallis"
+//   exactly 2              filled, their options enabled   filled
+//   any other number       emptied, options disabled;      filled
+//                          a shown "t" gives way to "ANOVA"
+//
+// Every choice and every activation recomputes all tabs from the controls
+// (the computation is in analysis/comparegroups.h). Edit > Copy copies the
+// shown tab; Edit > Residuals... (not on "Wilcoxon") opens the Residuals
+// dialog with each value's group mean as its fit.
+
+#include "analysis/comparegroups.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+#include "platform/types.h"
+
+class CompareGroupsWindow : public DataSetWindow {
+ public:
+  explicit CompareGroupsWindow(DataWindow& data);
+
+  Platform::ChoiceMenu* VariableMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::ChoiceMenu* GroupMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::TabStrip* MethodPanel = nullptr;
+  Platform::GridList* ANOVABox = nullptr;
+  Platform::TextLabel* StaticText4 = nullptr;
+  Platform::ChoiceMenu* DFMenu = nullptr;
+  Platform::ChoiceMenu* AlternativeMenu = nullptr;
+  Platform::TextLabel* AlternativeText = nullptr;
+  Platform::ChoiceMenu* SumMenu = nullptr;
+  Platform::TextLabel* StaticText5 = nullptr;
+  Platform::ChoiceMenu* TiesMenu = nullptr;
+  Platform::TextLabel* StaticText6 = nullptr;
+  Platform::TextLabel* RSText = nullptr;
+  Platform::GridList* CIBox = nullptr;
+  Platform::ChoiceMenu* MultipleMenu = nullptr;
+  Platform::ChoiceMenu* WAlternativeMenu = nullptr;
+  Platform::TextLabel* StaticText8 = nullptr;
+  Platform::TextLabel* ResultsText = nullptr;
+  Platform::TextLabel* WilcoxonText = nullptr;
+  Platform::RuleLine* Separator1 = nullptr;
+  Platform::TextLabel* KWText = nullptr;
+  Platform::RuleLine* Separator2 = nullptr;
+  Platform::TextLabel* StaticText3 = nullptr;
+
+  void UpdateWindow() override;
+  void GroupMenu_Change();
+  // Reads the controls, computes every tab and shows them.
+  void CompareGroups();
+
+  CompareGroupsSettings Settings() const;
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void RefillMenus() override;
+  void EditCopy() override;
+  void EditResiduals() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+
+ private:
+  void Show(const CompareGroupsResult& result);
+  // No computing while the open event fills the menus.
+  bool ready_ = false;
+};

@@ -1,0 +1,131 @@
+// The Compare Groups window as a user drives it: opened from
+// Analyze > "Compare Groups", options picked in its pop-ups, every shown
+// number compared with R (the same references as comparegroups_test.cpp),
+// Edit > Copy per tab and Edit > Residuals... into the data table.
+
+#include "analysis/comparegroupswindow.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/residualswindow.h"
+#include "analysis/statswindow.h"
+#include "analysis_support.h"
+#include "app/parvex.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using TestDriver::OpenWindow;
+
+//   A <- c(12.1, 14.3, 14.3, 9.8, 11.0, 15.2, 13.7, 12.1)
+//   B <- c(10.4, 9.8, 11.9, 8.7, 12.1, 10.0, 9.1)
+const char* const kTwoGroups =
+    "y,g\n12.1,A\n10.4,B\n14.3,A\n9.8,B\n14.3,A\n11.9,B\n9.8,A\n8.7,B\n11.0,A\n12.1,B\n15.2,A\n10.0,B\n"
+    "13.7,A\n9.1,B\n12.1,A\n";
+const char* const kOneWay = "y,g\n1,Red\n4,Green\n7,Blue\n2,Red\n5,Green\n8,Blue\n3,Red\n6,Green\n9,Blue\n";
+
+// "a|b|" as the lines of a label: each ended by the platform's line end.
+String Lines(const String& bars) {
+  String out;
+  for (char c : bars) out += c == '|' ? Platform::LineEnd() : String(1, c);
+  return out;
+}
+
+class CompareGroupsWindowTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    App();
+    GuiTest::SetUp();
+  }
+};
+
+TEST_F(CompareGroupsWindowTest, TwoGroupsFillTheTAndWilcoxonTabs) {
+  auto data = OpenData(kTwoGroups);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  EXPECT_EQ(w.Title(), "Compare Groups");
+  EXPECT_EQ(w.Width(), 600);
+  EXPECT_EQ(w.Height(), 400);
+  EXPECT_EQ(w.MethodPanel->ShownCaption(), "t");
+  EXPECT_EQ(w.DFMenu->Text(), "Welch");
+  EXPECT_TRUE(w.DFMenu->Enabled());
+  // Welch: t.test(A, B) with df cut to 12
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"),
+            Lines("Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.0096|"));
+  // t.test(A, B, var.equal = TRUE)
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "DFMenu", "Pooled"));
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"),
+            Lines("Mean (A - B) = 2.527|Pooled St Dev = 1.628|St Error = 0.8424|df = 13|95% CI  = (0.7070, 4.347)||"
+                  "T = 3.00|P = 0.0102|"));
+  // wilcox.test(A, B, correct = TRUE, exact = FALSE): W of A 84.5, P 0.0200
+  EXPECT_EQ(w.SumMenu->RowCount(), 2);
+  EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"), Lines("A W = 84.5|E(W) = 64.00|sd(W) = 8.595||P = 0.0200|"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SumMenu", "B"));
+  EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"), Lines("B W = 35.5|E(W) = 56.00|sd(W) = 8.595||P = 0.0200|"));
+  // Copy of the shown tab.
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Wilcoxon"));
+  EXPECT_FALSE(TestDriver::MenuItemEnabled("EditResiduals"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "WilcoxonText"));
+}
+
+TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptions) {
+  auto data = OpenData(kOneWay);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  EXPECT_EQ(w.MethodPanel->ShownCaption(), "ANOVA");
+  for (const char* menu : {"SumMenu", "DFMenu", "AlternativeMenu", "TiesMenu", "WAlternativeMenu"})
+    EXPECT_FALSE(TestDriver::Control<Platform::ChoiceMenu>(w, menu).Enabled()) << menu;
+  EXPECT_TRUE(w.MultipleMenu->Enabled());
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), "");
+  // anova(lm(y ~ g))
+  const std::vector<std::vector<String>> anova = {{"Source", "df", "SS", "MS", "F", "P"},
+                                                  {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
+                                                  {"Error", "6", "6.000", "1.000", "", ""},
+                                                  {"Total", "8", "60.00", "", "", ""}};
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), anova);
+  EXPECT_EQ(TestDriver::LabelText(w, "RSText"), "R-Squared = 0.9000");
+  // kruskal.test(y ~ g): H = 7.2, p = 0.02732
+  EXPECT_EQ(TestDriver::LabelText(w, "KWText"), Lines("H = 7.200||P = 0.0273|"));
+  EXPECT_EQ(w.CIBox->ColumnWidths(), "2*,1*,2*,20");
+  EXPECT_EQ(TestDriver::ListCells(*w.CIBox).size(), 4u);
+
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), Graphs::ListBoxString(*w.ANOVABox) + "R-Squared = 0.9000" + Platform::LineEnd());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "CI"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "MultipleMenu", "Bonferroni"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(),
+            "Confidence Level: 95% Bonferroni" + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
+}
+
+TEST_F(CompareGroupsWindowTest, ResidualsGoIntoTheTableAndAreReadAgain) {
+  auto data = OpenData(kOneWay);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  TestDriver::TypeInto(*dialog, "NameField", "Res");
+  TestDriver::PressButton(*dialog, "CreateButton");
+  EXPECT_TRUE(dialog->IsClosed());
+  // Group means 2, 5, 8: residuals -1, 0, +1 in each group.
+  const Integer c = data->VariableID("Res") - 1;
+  ASSERT_GE(c, 0);
+  std::vector<String> cells;
+  for (Integer row = 0; row < 9; ++row) cells.push_back(data->DataBox().Cell(row, c));
+  EXPECT_EQ(cells, (std::vector<String>{"-1", "-1", "-1", "0", "0", "0", "+1", "+1", "+1"}));
+  StatsWindow& stats = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(stats, "VariableMenu", "Res"));
+  const auto t = TestDriver::ListCells(*stats.StatsBox);
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(t[1][1], "9");
+  EXPECT_EQ(t[2][1], "0.000");
+  // Back in the window the new variable is offered.
+  w.BringToFront();
+  EXPECT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "Res"));
+}
+
+}  // namespace
