@@ -11,6 +11,7 @@
 #include "numerics/sorting.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
+#include "platform/onebased.h"
 #include "platform/random.h"
 
 namespace {

@@ -70,7 +70,14 @@ TEST_F(ControlRows, FieldsAndRulesAreBuiltOnTheirPage) {
   ASSERT_TRUE(TestDriver::ClickTab(*w, "Panel", "Density"));
   EXPECT_FALSE(line->Showing());
   EXPECT_FALSE(entry->Showing());
-        {"Go", ControlKind::Button, "Create", {120, 250, 80, 24}, Platform::kBottomRight, {}, false, 0},
+}
+
+TEST_F(ControlRows, AButtonTakesItsCaption) {
+  auto w = Platform::Open<TableWindow>();
+  auto* button = Platform::Built<Platform::CommandButton>(*w, "Go");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Caption(), "Create");
+  EXPECT_TRUE(button->GetAnchors().Bottom);
 }
 
 }  // namespace

@@ -516,16 +516,28 @@ TEST_F(ScatterTest, DensityShadingAndContours) {
       if (d > m) m = d, bi = i, bj = j;
     }
   }
-  std::vector<const BoxShape*> cells;
-  for (const BoxShape* b : Shapes<BoxShape>()) {
-    if (b->FillColour == Platform::Rgb(0, 0, 0) && b->Width < 20) cells.push_back(b);
-  }
-  ASSERT_EQ(cells.size(), 1u);
+  // The shading is one image; its black pixels are those of the darkest
+  // cell, in that cell's place in the plot rectangle.
+  const auto images = Shapes<Platform::ImageShape>();
+  ASSERT_EQ(images.size(), 1u);
+  const Platform::ImageShape& image = *images[0];
   const double W = static_cast<double>(Plot().Width()), H = static_cast<double>(Plot().Height());
-  EXPECT_NEAR(cells[0]->X - cells[0]->Width / 2,
-              static_cast<double>(Plot().Left) + W * static_cast<double>(bj - 1) / 42.6667 - W / 4, 1e-6);
-  EXPECT_NEAR(cells[0]->Y + cells[0]->Height / 2,
-              static_cast<double>(Plot().Top) + H - H * static_cast<double>(bi - 1) / 42.6667 + H / 4, 1e-6);
+  const double cellLeft = static_cast<double>(Plot().Left) + W * static_cast<double>(bj - 1) / 42.6667 - W / 4;
+  const double cellBottom = static_cast<double>(Plot().Top) + H - H * static_cast<double>(bi - 1) / 42.6667 + H / 4;
+  double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+  for (Integer r = 0; r < image.Rows; ++r) {
+    for (Integer c = 0; c < image.Columns; ++c) {
+      if (image.Pixels[static_cast<std::size_t>(r * image.Columns + c)] != Platform::Rgb(0, 0, 0)) continue;
+      const double x = image.X - image.Width / 2 + static_cast<double>(c) + 0.5;
+      const double y = image.Y - image.Height / 2 + static_cast<double>(r) + 0.5;
+      xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+    }
+  }
+  ASSERT_LE(xmin, xmax) << "no black pixel";
+  EXPECT_NEAR(xmin, cellLeft, 1.0);
+  EXPECT_NEAR(xmax, cellLeft + W / 42.6667, 1.0);
+  EXPECT_NEAR(ymax, cellBottom, 1.0);
+  EXPECT_NEAR(ymin, cellBottom - H / 42.6667, 1.0);
   // Contours: six levels, light to dark greys; with "Both" all black.
   Pick("DensityMenu", "Contours");
   TestDriver::CanvasPicture(*window->DensityCanvas);
@@ -537,6 +549,7 @@ TEST_F(ScatterTest, DensityShadingAndContours) {
   for (int l = 1; l <= 6; ++l) expected.insert(Graphs::GreyLevel(1 - l / 7.0).Red);
   for (int g : expected) EXPECT_TRUE(greys.count(g)) << g;
   EXPECT_TRUE(Shapes<BoxShape>().size() < 5);  // no shading
+  EXPECT_TRUE(Shapes<Platform::ImageShape>().empty());
 }
 
 String ColumnsText(const std::vector<std::pair<String, String>>& rows) {
