@@ -9,6 +9,7 @@
 #include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 namespace CategoricalAnalysis {
 
@@ -17,7 +18,7 @@ namespace {
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 constexpr Double kInf = std::numeric_limits<Double>::infinity();
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 String CountText(Integer n) { return Platform::NumberText(static_cast<Double>(n)); }
 
@@ -149,21 +150,21 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   // one (another variable, a new level) starts all of them afresh.
   bool complete = true;
   for (Integer i = 1; i <= k; ++i)
-    if (std::isnan(ProbabilityOf(r.Probabilities, r.Levels[At(i)]))) complete = false;
+    if (std::isnan(ProbabilityOf(r.Probabilities, r.Levels[Index(i)]))) complete = false;
   if (!complete) {
     r.Probabilities.clear();
-    for (Integer i = 1; i <= k; ++i) r.Probabilities.push_back({r.Levels[At(i)], 1.0 / static_cast<Double>(k)});
+    for (Integer i = 1; i <= k; ++i) r.Probabilities.push_back({r.Levels[Index(i)], 1.0 / static_cast<Double>(k)});
   }
-  std::vector<Double> p(At(k) + 1, 0.0);
-  for (Integer i = 1; i <= k; ++i) p[At(i)] = ProbabilityOf(r.Probabilities, r.Levels[At(i)]);
+  std::vector<Double> p(Index(k) + 1, 0.0);
+  for (Integer i = 1; i <= k; ++i) p[Index(i)] = ProbabilityOf(r.Probabilities, r.Levels[Index(i)]);
   r.Fit = ChiSquareGoodnessOfFit(r.Counts, p);
 
   r.Rows.push_back({{"", "Observed", "Probability", "Expected"}, false, ""});
-  const bool expected = r.Fit.Expected.size() == At(k) + 1;
+  const bool expected = r.Fit.Expected.size() == Index(k) + 1;
   for (Integer i = 1; i <= k; ++i) {
-    const String& name = r.Levels[At(i)];
-    r.Rows.push_back({{name, CountText(r.Counts[At(i)]), StringRoutines::EasySigFigs(p[At(i)]),
-                       expected ? StringRoutines::EasySigFigs(r.Fit.Expected[At(i)]) : String()},
+    const String& name = r.Levels[Index(i)];
+    r.Rows.push_back({{name, CountText(r.Counts[Index(i)]), StringRoutines::EasySigFigs(p[Index(i)]),
+                       expected ? StringRoutines::EasySigFigs(r.Fit.Expected[Index(i)]) : String()},
                       true,
                       name});
   }
@@ -222,7 +223,7 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
     return r;
   }
   const Integer level = data.GroupID(l.Variable, settings.Success);
-  const Integer x = level < static_cast<Integer>(l.Counts.size()) ? l.Counts[At(level)] : 0;
+  const Integer x = level < static_cast<Integer>(l.Counts.size()) ? l.Counts[Index(level)] : 0;
   r.Test = OneProportion(x, l.N, settings.Hypothesis, settings.HypothesisError, settings.Side, settings.Alpha);
   const ProportionTest& t = r.Test;
   r.HasCaption = true;

@@ -16,6 +16,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 using Numerics::PValueEquals;
 using Numerics::PValueTable;
@@ -26,8 +27,8 @@ namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
-Integer UpperBound(const std::vector<Double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
+using Platform::Index;
+using Platform::UpperBound;
 
 // The mean (refined by a second pass) and the sum of squared deviations of
 // values(1..n).
@@ -156,13 +157,13 @@ RankSumTest RankSum(const std::vector<Double>& values, const std::vector<Integer
   Numerics::RanksAverage(sorted, scores, index);
   if (ties == TieHandling::IntegerScoring) {
     for (Integer i = 1; i <= w.N; ++i)
-      scores[At(i)] = i == 1 ? 1 : scores[At(i - 1)] + (sorted[At(i)] == sorted[At(i - 1)] ? 0 : 1);
+      scores[Index(i)] = i == 1 ? 1 : scores[Index(i - 1)] + (sorted[Index(i)] == sorted[Index(i - 1)] ? 0 : 1);
   }
   GroupSums::Accumulator sum;
   for (Integer i = 1; i <= w.N; ++i) {
     Platform::YieldNow();
-    if (codes[At(index[At(i)])] != summed) continue;
-    sum.Add(scores[At(i)]);
+    if (codes[Index(index[Index(i)])] != summed) continue;
+    sum.Add(scores[Index(i)]);
     ++w.M;
   }
   w.W = sum.Value();
@@ -201,9 +202,9 @@ OneWayAnova OneWay(const std::vector<Double>& values, const std::vector<Integer>
   GroupSums::GroupMeans(values, levels, levelCount, a.Count, a.Mean, a.SSE);
   GroupSums::Accumulator grandSum;
   for (Integer k = 1; k <= levelCount; ++k) {
-    if (a.Count[At(k)] == 0) continue;
+    if (a.Count[Index(k)] == 0) continue;
     ++a.Groups;
-    a.N += a.Count[At(k)];
+    a.N += a.Count[Index(k)];
   }
   // The grand mean over the values used, refined like the group means.
   auto used = [&](std::size_t i) { return levels[i] >= 1 && levels[i] <= levelCount; };
@@ -216,9 +217,9 @@ OneWayAnova OneWay(const std::vector<Double>& values, const std::vector<Integer>
   grand += grandResidual.Value() / static_cast<Double>(a.N);
   GroupSums::Accumulator between;
   for (Integer k = 1; k <= levelCount; ++k) {
-    if (a.Count[At(k)] == 0) continue;
-    const Double d = a.Mean[At(k)] - grand;
-    between.Add(static_cast<Double>(a.Count[At(k)]) * d * d);
+    if (a.Count[Index(k)] == 0) continue;
+    const Double d = a.Mean[Index(k)] - grand;
+    between.Add(static_cast<Double>(a.Count[Index(k)]) * d * d);
   }
   a.SSB = between.Value();
   a.SST = a.SSB + a.SSE;
@@ -251,16 +252,16 @@ std::vector<PairInterval> PairwiseIntervals(const OneWayAnova& anova, MultipleCo
   const Integer comparisons = anova.Groups * (anova.Groups - 1) / 2;
   const Double c = PairwiseCritical(method, alpha, anova.N - anova.Groups, anova.Groups, comparisons);
   for (Integer i = 1; i < anova.Levels; ++i) {
-    if (anova.Count[At(i)] == 0) continue;
+    if (anova.Count[Index(i)] == 0) continue;
     for (Integer j = i + 1; j <= anova.Levels; ++j) {
       Platform::YieldNow();
-      if (anova.Count[At(j)] == 0) continue;
+      if (anova.Count[Index(j)] == 0) continue;
       PairInterval p;
       p.First = i;
       p.Second = j;
-      p.Estimate = anova.Mean[At(i)] - anova.Mean[At(j)];
-      p.HalfWidth = c * std::sqrt(anova.MSE * (1 / static_cast<Double>(anova.Count[At(i)]) +
-                                              1 / static_cast<Double>(anova.Count[At(j)])));
+      p.Estimate = anova.Mean[Index(i)] - anova.Mean[Index(j)];
+      p.HalfWidth = c * std::sqrt(anova.MSE * (1 / static_cast<Double>(anova.Count[Index(i)]) +
+                                              1 / static_cast<Double>(anova.Count[Index(j)])));
       p.Lower = p.Estimate - p.HalfWidth;
       p.Upper = p.Estimate + p.HalfWidth;
       // A half-width of 0 (or one that is not a number) has no scale: whole
@@ -284,25 +285,25 @@ KruskalWallisTest KruskalWallis(const std::vector<Double>& values, const std::ve
   std::vector<Integer> index;
   Numerics::RanksAverage(sorted, ranks, index);
   const Integer n = UpperBound(sorted);
-  std::vector<GroupSums::Accumulator> rankSums(At(levelCount) + 1);
-  std::vector<Integer> counts(At(levelCount) + 1, 0);
+  std::vector<GroupSums::Accumulator> rankSums(Index(levelCount) + 1);
+  std::vector<Integer> counts(Index(levelCount) + 1, 0);
   const Double meanRank = (static_cast<Double>(n) + 1) / 2;
   GroupSums::Accumulator spread;
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
-    const Integer g = levels[At(index[At(i)])];
-    rankSums[At(g)].Add(ranks[At(i)]);
-    ++counts[At(g)];
-    const Double d = ranks[At(i)] - meanRank;
+    const Integer g = levels[Index(index[Index(i)])];
+    rankSums[Index(g)].Add(ranks[Index(i)]);
+    ++counts[Index(g)];
+    const Double d = ranks[Index(i)] - meanRank;
     spread.Add(d * d);
   }
   GroupSums::Accumulator between;
   Integer groups = 0;
   for (Integer g = 1; g <= levelCount; ++g) {
-    if (counts[At(g)] == 0) continue;
+    if (counts[Index(g)] == 0) continue;
     ++groups;
-    const Double d = rankSums[At(g)].Value() / static_cast<Double>(counts[At(g)]) - meanRank;
-    between.Add(static_cast<Double>(counts[At(g)]) * d * d);
+    const Double d = rankSums[Index(g)].Value() / static_cast<Double>(counts[Index(g)]) - meanRank;
+    between.Add(static_cast<Double>(counts[Index(g)]) * d * d);
   }
   kw.H = between.Value() / (spread.Value() / static_cast<Double>(n - 1));
   kw.Df = groups - 1;
@@ -338,7 +339,7 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
     if (UpperBound(k == 1 ? x1 : x2) >= 2) continue;
     // Too few values: both tabs say so, and neither keeps an earlier
     // analysis's numbers.
-    r.TLines = {{kOnlyOneObservation + names[At(k)], ""}};
+    r.TLines = {{kOnlyOneObservation + names[Index(k)], ""}};
     r.WilcoxonLines = r.TLines;
     return;
   }
@@ -361,7 +362,7 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
   }
 
   const Integer summed = Platform::SameText(s.SumLevel, l2) && !Platform::SameText(s.SumLevel, l1) ? 2 : 1;
-  r.SummedLevel = names[At(summed)];
+  r.SummedLevel = names[Index(summed)];
   r.W = RankSum(both, codes, summed, s.Ties, s.WAlternative);
   r.WilcoxonComputed = true;
   r.WilcoxonLines = {{r.SummedLevel + " W = ", Platform::NumberText(r.W.W)},
@@ -382,7 +383,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   f.Fits.assign(n, 0.0);
   f.Residuals.assign(n, 0.0);
   for (std::size_t i = 1; i < n; ++i) {
-    f.Fits[i] = a.Mean[At(g.Codes[i])];
+    f.Fits[i] = a.Mean[Index(g.Codes[i])];
     f.Residuals[i] = g.Values[i] - f.Fits[i];
   }
   if (!a.Analysed) return;
@@ -398,7 +399,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   r.IntervalRows = {{"Comparison", "Estimate", "CI", ""}};
   for (const PairInterval& p : r.Intervals) {
     const String pattern = Numerics::FormatString(p.Decimals);
-    r.IntervalRows.push_back({names[At(p.First)] + " - " + names[At(p.Second)],
+    r.IntervalRows.push_back({names[Index(p.First)] + " - " + names[Index(p.Second)],
                               Platform::FormatNumber(p.Estimate, pattern),
                               "(" + Platform::FormatNumber(p.Lower, pattern) + ", " +
                                   Platform::FormatNumber(p.Upper, pattern) + ")",
@@ -421,7 +422,7 @@ CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings&
   r.TwoGroups = r.Levels == 2;
   std::vector<String> names(1);
   if (r.Levels > 0) data.Names(r.GroupID, names);
-  names.resize(At(r.Levels) + 1);
+  names.resize(Index(r.Levels) + 1);
   const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
   const GroupSums::GroupedValues g = GroupSums::ReadGrouped(data, r.VariableID, r.GroupID);
   if (r.TwoGroups) FillTwoSample(settings, g, names, alpha, r);

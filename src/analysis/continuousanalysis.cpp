@@ -9,6 +9,7 @@
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
+#include "platform/onebased.h"
 
 namespace ContinuousAnalysis {
 
@@ -18,7 +19,7 @@ using OneSample::RandomisationTest;
 using Platform::FormatNumber;
 using Platform::NumberText;
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 const char* const kNoTest = "Every value equals the hypothesised value: no test.";
 
@@ -146,16 +147,16 @@ Residuals ResidualsFor(const DataWindow& data, const Result& result) {
       id > data.Continuous.Rows())
     return out;
   const Integer n = std::min({data.Observations, data.Present.Columns(), data.Continuous.Columns()});
-  out.Fits.assign(At(n) + 1, 0.0);
-  out.Values.assign(At(n) + 1, 0.0);
-  out.Present.assign(At(n) + 1, false);
+  out.Fits.assign(Index(n) + 1, 0.0);
+  out.Values.assign(Index(n) + 1, 0.0);
+  out.Present.assign(Index(n) + 1, false);
   out.StandardDeviation = result.StandardDeviation;
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
     if (!data.Present(id, i)) continue;
-    out.Present[At(i)] = true;
-    out.Fits[At(i)] = result.Mean;
-    out.Values[At(i)] = data.Continuous(id, i) - result.Mean;
+    out.Present[Index(i)] = true;
+    out.Fits[Index(i)] = result.Mean;
+    out.Values[Index(i)] = data.Continuous(id, i) - result.Mean;
   }
   return out;
 }

@@ -5,11 +5,12 @@
 #include <limits>
 
 #include "platform/coop.h"
+#include "platform/onebased.h"
 
 namespace GroupSums {
 
 namespace {
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 }  // namespace
 
 void Accumulator::Add(Double x) {
@@ -23,13 +24,13 @@ void Accumulator::Add(Double x) {
 
 Integer LevelCount(const DataWindow& data, Integer v) {
   if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
-  const Integer n = data.Groups[At(v)];
+  const Integer n = data.Groups[Index(v)];
   return n > 0 ? n : 0;
 }
 
 Integer CodeOf(const DataWindow& data, Integer v, Integer i) {
   if (v < 1 || v > data.Code.Rows() || i < 1 || i > data.Code.Columns()) return 0;
-  if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[At(i)]) return 0;
+  if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[Index(i)]) return 0;
   const Integer code = data.Code(v, i);
   return code >= 1 && code <= LevelCount(data, v) ? code : 0;
 }
@@ -44,7 +45,7 @@ bool ValueOf(const DataWindow& data, Integer v, Integer i, Double& x) {
 
 GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g) {
   GroupedValues out;
-  const std::size_t most = At(data.Observations < 0 ? 0 : data.Observations) + 1;
+  const std::size_t most = Index(data.Observations < 0 ? 0 : data.Observations) + 1;
   out.Values.reserve(most);
   out.Codes.reserve(most);
   out.Map.reserve(most);
@@ -62,31 +63,31 @@ GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g) {
 void GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups,
                 std::vector<Integer>& counts, std::vector<Double>& means, Double& within) {
   const std::size_t n = values.size();
-  counts.assign(At(groups) + 1, 0);
-  std::vector<Accumulator> sums(At(groups) + 1);
+  counts.assign(Index(groups) + 1, 0);
+  std::vector<Accumulator> sums(Index(groups) + 1);
   for (std::size_t i = 1; i < n; ++i) {
     const Integer k = codes[i];
     if (k < 1 || k > groups) continue;
-    ++counts[At(k)];
-    sums[At(k)].Add(values[i]);
+    ++counts[Index(k)];
+    sums[Index(k)].Add(values[i]);
   }
-  means.assign(At(groups) + 1, std::numeric_limits<Double>::quiet_NaN());
+  means.assign(Index(groups) + 1, std::numeric_limits<Double>::quiet_NaN());
   for (Integer k = 1; k <= groups; ++k)
-    if (counts[At(k)] > 0) means[At(k)] = sums[At(k)].Value() / static_cast<Double>(counts[At(k)]);
+    if (counts[Index(k)] > 0) means[Index(k)] = sums[Index(k)].Value() / static_cast<Double>(counts[Index(k)]);
   // The mean residual about the first means corrects their rounding.
-  std::vector<Accumulator> residual(At(groups) + 1);
+  std::vector<Accumulator> residual(Index(groups) + 1);
   for (std::size_t i = 1; i < n; ++i) {
     const Integer k = codes[i];
-    if (k >= 1 && k <= groups) residual[At(k)].Add(values[i] - means[At(k)]);
+    if (k >= 1 && k <= groups) residual[Index(k)].Add(values[i] - means[Index(k)]);
   }
   for (Integer k = 1; k <= groups; ++k)
-    if (counts[At(k)] > 0) means[At(k)] += residual[At(k)].Value() / static_cast<Double>(counts[At(k)]);
+    if (counts[Index(k)] > 0) means[Index(k)] += residual[Index(k)].Value() / static_cast<Double>(counts[Index(k)]);
   Accumulator squares;
   for (std::size_t i = 1; i < n; ++i) {
     Platform::YieldNow();
     const Integer k = codes[i];
     if (k < 1 || k > groups) continue;
-    const Double d = values[i] - means[At(k)];
+    const Double d = values[i] - means[Index(k)];
     squares.Add(d * d);
   }
   within = squares.Value();

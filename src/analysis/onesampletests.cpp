@@ -12,6 +12,7 @@
 #include "numerics/ranks.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
+#include "platform/onebased.h"
 
 namespace OneSample {
 
@@ -19,9 +20,9 @@ namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
-Integer UpperBound(const std::vector<Double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
+using Platform::UpperBound;
 
 // P(X >= k) for X binomial: the lower tail of the failures, so that a small
 // upper tail keeps its figures.
@@ -93,7 +94,7 @@ SignTest SignTestOf(const std::vector<Double>& x, Double x0, Alternative alterna
   r.N = count;
   for (Integer i = 1; i <= count; ++i) {
     Platform::YieldNow();
-    const Double v = x[At(i)];
+    const Double v = x[Index(i)];
     if (v > x0) ++r.X;
     else if (v == x0) --r.N;
   }
@@ -146,7 +147,7 @@ Double BinomialTestP(Integer x, Integer n, Double p, Alternative alternative) {
 std::vector<Double> DoubledRankDistribution(const std::vector<Integer>& h) {
   Integer total = 0;
   for (std::size_t i = 1; i < h.size(); ++i) total += std::max<Integer>(h[i], 0);
-  std::vector<Double> dist(At(total) + 1, 0.0);
+  std::vector<Double> dist(Index(total) + 1, 0.0);
   dist[0] = 1.0;
   // Each sign halves the mass between keeping and adding its rank; the
   // probabilities are multiples of 2^-n, exact while n stays below 53.
@@ -156,8 +157,8 @@ std::vector<Double> DoubledRankDistribution(const std::vector<Integer>& h) {
     const Integer step = std::max<Integer>(h[i], 0);
     reach += step;
     for (Integer t = reach; t >= 0; --t) {
-      const Double moved = t >= step ? dist[At(t - step)] : 0.0;
-      dist[At(t)] = 0.5 * (dist[At(t)] + moved);
+      const Double moved = t >= step ? dist[Index(t - step)] : 0.0;
+      dist[Index(t)] = 0.5 * (dist[Index(t)] + moved);
     }
   }
   return dist;
@@ -170,7 +171,7 @@ SignedRankTest SignedRankTestOf(const std::vector<Double>& x, Double x0, Alterna
   std::vector<bool> positive(1, false);
   for (Integer i = 1; i <= UpperBound(x); ++i) {
     Platform::YieldNow();
-    const Double d = x[At(i)] - x0;
+    const Double d = x[Index(i)] - x0;
     if (d == 0.0) continue;
     sizes.push_back(std::fabs(d));
     positive.push_back(d > 0.0);
@@ -192,9 +193,9 @@ SignedRankTest SignedRankTestOf(const std::vector<Double>& x, Double x0, Alterna
   Integer twiceS = 0;
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
-    const Integer h = Platform::RoundToInteger(2.0 * ranks[At(i)]);
+    const Integer h = Platform::RoundToInteger(2.0 * ranks[Index(i)]);
     doubled.push_back(h);
-    if (positive[At(index[At(i)])]) twiceS += h;
+    if (positive[Index(index[Index(i)])]) twiceS += h;
   }
   r.S = static_cast<Double>(twiceS) / 2.0;
   // Each group of t tied sizes lowers the variance by (t^3 - t) / 48; the
@@ -213,8 +214,8 @@ SignedRankTest SignedRankTestOf(const std::vector<Double>& x, Double x0, Alterna
   } else {
     const std::vector<Double> dist = DoubledRankDistribution(doubled);
     for (Integer t = 0; t < static_cast<Integer>(dist.size()); ++t) {
-      if (t >= twiceS) upper += dist[At(t)];
-      if (t <= twiceS) lower += dist[At(t)];
+      if (t >= twiceS) upper += dist[Index(t)];
+      if (t <= twiceS) lower += dist[Index(t)];
     }
   }
   if (alternative == Alternative::NotEqual) {
@@ -251,14 +252,14 @@ RandomisationTest RandomisationTestOf(const std::vector<Double>& x, Double x0, A
   const Integer n = UpperBound(x);
   r.N = n;
   if (n == 0) return r;
-  std::vector<Double> a(At(n) + 1, 0.0);
+  std::vector<Double> a(Index(n) + 1, 0.0);
   Double scale = std::fabs(x0), sum = 0, largest = 0;
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
-    a[At(i)] = std::fabs(x[At(i)] - x0);
-    scale = std::max(scale, std::fabs(x[At(i)]) + std::fabs(x0));
-    sum += a[At(i)];
-    largest = std::max(largest, a[At(i)]);
+    a[Index(i)] = std::fabs(x[Index(i)] - x0);
+    scale = std::max(scale, std::fabs(x[Index(i)]) + std::fabs(x0));
+    sum += a[Index(i)];
+    largest = std::max(largest, a[Index(i)]);
   }
   // Deviations of values typed to the same unit differ from whole multiples
   // of it by a few rounding errors of the larger of the value and x0 (more
@@ -271,7 +272,7 @@ RandomisationTest RandomisationTestOf(const std::vector<Double>& x, Double x0, A
     return r;
   }
   for (Integer i = 1; i <= n; ++i)
-    if (x[At(i)] > x0) r.S += x[At(i)] - x0;
+    if (x[Index(i)] > x0) r.S += x[Index(i)] - x0;
   auto sizeFor = [](Double total) {
     Double m = 1;
     for (int k = 0; k < 1100 && m <= 2.0 * total; ++k) m *= 2.0;
@@ -281,7 +282,7 @@ RandomisationTest RandomisationTestOf(const std::vector<Double>& x, Double x0, A
   // limit need no unit to be refused.
   Integer sized = 0;
   for (Integer i = 1; i <= n; ++i)
-    if (a[At(i)] > tol) ++sized;
+    if (a[Index(i)] > tol) ++sized;
   if (sized > totalLimit) {
     r.Result = RandomisationTest::Outcome::TooLarge;
     r.Size = sizeFor(static_cast<Double>(sized));
@@ -297,16 +298,16 @@ RandomisationTest RandomisationTestOf(const std::vector<Double>& x, Double x0, A
   }
   // The unit as the mean measure of the scored deviations, free of the noise
   // of the one remainder Euclid ended on.
-  std::vector<Integer> score(At(n) + 1, 0);
+  std::vector<Integer> score(Index(n) + 1, 0);
   Integer total = 0;
-  for (Integer i = 1; i <= n; ++i) total += score[At(i)] = Platform::RoundToInteger(a[At(i)] / g);
+  for (Integer i = 1; i <= n; ++i) total += score[Index(i)] = Platform::RoundToInteger(a[Index(i)] / g);
   g = sum / static_cast<Double>(total);
   total = 0;
   bool measured = true;
   for (Integer i = 1; i <= n; ++i) {
-    score[At(i)] = Platform::RoundToInteger(a[At(i)] / g);
-    total += score[At(i)];
-    if (std::fabs(a[At(i)] - static_cast<Double>(score[At(i)]) * g) > tol) measured = false;
+    score[Index(i)] = Platform::RoundToInteger(a[Index(i)] / g);
+    total += score[Index(i)];
+    if (std::fabs(a[Index(i)] - static_cast<Double>(score[Index(i)]) * g) > tol) measured = false;
   }
   r.Unit = g;
   r.Total = total;
@@ -316,18 +317,18 @@ RandomisationTest RandomisationTestOf(const std::vector<Double>& x, Double x0, A
     return r;
   }
   for (Integer i = 1; i <= n; ++i)
-    if (x[At(i)] > x0) r.Observed += score[At(i)];
+    if (x[Index(i)] > x0) r.Observed += score[Index(i)];
   std::vector<Integer> positiveScores(1, 0);
   for (Integer i = 1; i <= n; ++i)
-    if (score[At(i)] > 0) positiveScores.push_back(score[At(i)]);
+    if (score[Index(i)] > 0) positiveScores.push_back(score[Index(i)]);
   // The sum of positive scores has the distribution of the doubled-rank sum
   // with the scores in place of the doubled ranks; a zero score changes no
   // probability.
   const std::vector<Double> dist = DoubledRankDistribution(positiveScores);
   for (Integer t = 0; t <= total; ++t) {
     Platform::YieldNow();
-    if (t >= r.Observed) r.Upper += dist[At(t)];
-    if (t <= r.Observed) r.Lower += dist[At(t)];
+    if (t >= r.Observed) r.Upper += dist[Index(t)];
+    if (t <= r.Observed) r.Lower += dist[Index(t)];
   }
   r.Upper = std::min(r.Upper, 1.0);
   r.Lower = std::min(r.Lower, 1.0);

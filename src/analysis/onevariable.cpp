@@ -8,16 +8,17 @@
 #include "numerics/stringroutines.h"
 #include "platform/coop.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 namespace OneVariable {
 
 namespace {
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 Integer LevelCount(const DataWindow& data, Integer category) {
   if (category < 1 || category >= static_cast<Integer>(data.Groups.size()) || category > data.Code.Rows()) return 0;
-  return std::max<Integer>(data.Groups[At(category)], 0);
+  return std::max<Integer>(data.Groups[Index(category)], 0);
 }
 
 // The observations every read may visit: those the typed arrays and the
@@ -75,7 +76,7 @@ void ValuesInSlice(const DataWindow& data, Integer variable, std::vector<Double>
   const Integer n = ObservationsCovered(data, std::min(data.Present.Columns(), data.Continuous.Columns()));
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
-    if (!data.Present(variable, i) || !data.Sliced[At(i)]) continue;
+    if (!data.Present(variable, i) || !data.Sliced[Index(i)]) continue;
     values.push_back(data.Continuous(variable, i));
     map.push_back(i);
   }
@@ -83,14 +84,14 @@ void ValuesInSlice(const DataWindow& data, Integer variable, std::vector<Double>
 
 std::vector<Integer> LevelCountsInSlice(const DataWindow& data, Integer category) {
   const Integer levels = LevelCount(data, category);
-  std::vector<Integer> counts(At(levels) + 1, 0);
+  std::vector<Integer> counts(Index(levels) + 1, 0);
   if (levels == 0) return counts;
   const Integer n = ObservationsCovered(data, data.Code.Columns());
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
-    if (!data.Sliced[At(i)]) continue;
+    if (!data.Sliced[Index(i)]) continue;
     const Integer level = data.Code(category, i);
-    if (level >= 1 && level <= levels) ++counts[At(level)];
+    if (level >= 1 && level <= levels) ++counts[Index(level)];
   }
   return counts;
 }
@@ -99,8 +100,8 @@ std::vector<String> LevelNames(const DataWindow& data, Integer category) {
   std::vector<String> names(1);
   const Integer levels = LevelCount(data, category);
   if (levels == 0 || category >= static_cast<Integer>(data.Group.size())) return names;
-  const StringVector& group = data.Group[At(category)];
-  for (Integer k = 1; k <= levels; ++k) names.push_back(k <= group.Number() ? group.Name[At(k)] : String());
+  const StringVector& group = data.Group[Index(category)];
+  for (Integer k = 1; k <= levels; ++k) names.push_back(k <= group.Number() ? group.Name[Index(k)] : String());
   return names;
 }
 

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
-Double Element(const std::vector<Double>& v, Integer i) { return At(i) < v.size() ? v[At(i)] : kNaN; }
+Double Element(const std::vector<Double>& v, Integer i) { return Index(i) < v.size() ? v[Index(i)] : kNaN; }
 
 }  // namespace
 
@@ -31,7 +32,7 @@ ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fitte
   const std::vector<Double>& fits = fitted.Fits;
   const std::vector<Double>& residuals = fitted.Residuals;
   ResidualSeries s;
-  const std::size_t n = At(observations < 0 ? 0 : observations) + 1;
+  const std::size_t n = Index(observations < 0 ? 0 : observations) + 1;
   s.Present.assign(n, false);
   s.Fits.assign(n, 0.0);
   s.Residuals.assign(n, 0.0);
@@ -40,9 +41,9 @@ ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fitte
   for (std::size_t k = 1; k < map.size() && k < fits.size() && k < residuals.size(); ++k) {
     const Integer i = map[k];
     if (i < 1 || i > observations) continue;
-    s.Present[At(i)] = true;
-    s.Fits[At(i)] = fits[k];
-    s.Residuals[At(i)] = residuals[k];
+    s.Present[Index(i)] = true;
+    s.Fits[Index(i)] = fits[k];
+    s.Residuals[Index(i)] = residuals[k];
   }
   return s;
 }
@@ -92,11 +93,11 @@ String FullPrecisionText(Double x, bool plus) {
   const long count = static_cast<long>(digits.size());
   String text;
   if (exponent < 0) {
-    text = "0." + String(At(-exponent - 1), '0') + digits;
+    text = "0." + String(Index(-exponent - 1), '0') + digits;
   } else if (exponent + 1 >= count) {
-    text = digits + String(At(exponent + 1 - count), '0');
+    text = digits + String(Index(exponent + 1 - count), '0');
   } else {
-    text = digits.substr(0, At(exponent + 1)) + "." + digits.substr(At(exponent + 1));
+    text = digits.substr(0, Index(exponent + 1)) + "." + digits.substr(Index(exponent + 1));
   }
   if (x < 0) return "-" + text;
   return plus ? "+" + text : text;
@@ -134,7 +135,7 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
     table.SetColumnRightAligned(c, true);
   }
   for (Integer i = 1; i <= data.Observations; ++i)
-    table.SetCell(i - 1, c, At(i) < cells.size() ? cells[At(i)] : String());
+    table.SetCell(i - 1, c, Index(i) < cells.size() ? cells[Index(i)] : String());
   data.UpdateWidth();
   data.ClassifyVariables();
   return true;

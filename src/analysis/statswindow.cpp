@@ -19,13 +19,14 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 #include "plot/graphs.h"
 
 namespace {
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
-Integer UpperBound(const std::vector<Double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
+using Platform::UpperBound;
 
 bool IsNone(const String& text) { return Platform::SameText(text, "None"); }
 
@@ -44,7 +45,7 @@ Integer FiguresShown(const String& text) {
 
 Integer LevelCount(const DataWindow& data, Integer v) {
   if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
-  return std::max<Integer>(data.Groups[At(v)], 0);
+  return std::max<Integer>(data.Groups[Index(v)], 0);
 }
 
 // The present values of a continuous variable inside the slice at each level
@@ -52,17 +53,17 @@ Integer LevelCount(const DataWindow& data, Integer v) {
 // variable within that level gives them), gathered in one pass.
 std::vector<std::vector<Double>> ValuesByLevel(const DataWindow& data, Integer variable, Integer category,
                                                Integer levels) {
-  std::vector<std::vector<Double>> byLevel(At(levels) + 1, std::vector<Double>(1, 0.0));
+  std::vector<std::vector<Double>> byLevel(Index(levels) + 1, std::vector<Double>(1, 0.0));
   if (variable < 1 || variable > data.Present.Rows() || levels < 1) return byLevel;
   const Integer observations =
       std::min({data.Observations, data.Present.Columns(), data.Code.Columns(),
                 static_cast<Integer>(data.Sliced.size()) - 1});
   for (Integer i = 1; i <= observations; ++i) {
     Platform::YieldNow();
-    if (!data.Present(variable, i) || !data.Sliced[At(i)]) continue;
+    if (!data.Present(variable, i) || !data.Sliced[Index(i)]) continue;
     const Integer level = data.Code(category, i);
     if (level < 1 || level > levels) continue;
-    byLevel[At(level)].push_back(data.Continuous(variable, i));
+    byLevel[Index(level)].push_back(data.Continuous(variable, i));
   }
   return byLevel;
 }
@@ -82,8 +83,8 @@ Row LabelRow(const String& label, bool bold = false) { return Row{{label}, bold,
 
 // Cell `column` of a row, the row widened as far as it needs.
 void SetCell(Row& row, Integer column, const String& text) {
-  if (row.Cells.size() <= At(column)) row.Cells.resize(At(column) + 1);
-  row.Cells[At(column)] = text;
+  if (row.Cells.size() <= Index(column)) row.Cells.resize(Index(column) + 1);
+  row.Cells[Index(column)] = text;
 }
 
 // The seventeen statistics of one column (values sorted ascending) into
@@ -91,7 +92,7 @@ void SetCell(Row& row, Integer column, const String& text) {
 void StatisticsColumn(StatsResult& result, const std::vector<Double>& values, Integer column) {
   const std::array<String, 18> stats = StatsWindow::NumericalStats(values);
   for (Integer s = 1; s <= kStatistics; ++s)
-    if (!stats[At(s)].empty()) SetCell(result.Rows[At(s)], column, stats[At(s)]);
+    if (!stats[Index(s)].empty()) SetCell(result.Rows[Index(s)], column, stats[Index(s)]);
 }
 
 // One continuous variable, alone or by the levels of a grouping variable.
@@ -112,22 +113,22 @@ void ContinuousTable(DataWindow& data, const StatsSettings& settings, StatsResul
   const Integer levels = LevelCount(data, g);
   std::vector<String> labels(1);
   data.Names(g, labels);
-  labels.resize(At(levels) + 1);
+  labels.resize(Index(levels) + 1);
   std::vector<std::vector<Double>> byLevel = ValuesByLevel(data, v, g, levels);
   // The columns run by decreasing key: the level's number when the grouping
   // variable is a numeric column, else the level's mean.
-  std::vector<Double> keys(At(levels) + 1, 0.0);
+  std::vector<Double> keys(Index(levels) + 1, 0.0);
   const bool numericLevels = data.ContinuousID(settings.By) > 0;
   for (Integer k = 1; k <= levels; ++k)
-    keys[At(k)] = numericLevels ? Platform::TextToNumber(labels[At(k)]) : Numerics::Mean(byLevel[At(k)]);
+    keys[Index(k)] = numericLevels ? Platform::TextToNumber(labels[Index(k)]) : Numerics::Mean(byLevel[Index(k)]);
   std::vector<Integer> order;
   Numerics::PermutationAscending(keys, order);
 
   result.Rows[0].BoldValues = true;
   for (Integer i = 1; i <= levels; ++i) {
-    const Integer level = order[At(i)];
-    SetCell(result.Rows[0], i, labels[At(level)]);
-    std::vector<Double>& column = byLevel[At(level)];
+    const Integer level = order[Index(i)];
+    SetCell(result.Rows[0], i, labels[Index(level)]);
+    std::vector<Double>& column = byLevel[Index(level)];
     Numerics::OneSort(column);
     StatisticsColumn(result, column, i);
     std::vector<Double>().swap(column);
@@ -174,8 +175,8 @@ String CrossCellText(const StatsSettings& settings, const TwoWayTable& table, In
   if (Platform::SameText(settings.Within, "Total"))
     return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.Total));
   switch (settings.WithinRow) {
-    case 1: return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.RowCount[At(r)]));
-    case 2: return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.ColumnCount[At(c)]));
+    case 1: return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.RowCount[Index(r)]));
+    case 2: return StatsWindow::ShowProportion(settings, x / static_cast<Double>(table.ColumnCount[Index(c)]));
     default: return String();
   }
 }
@@ -187,23 +188,23 @@ void CrossTable(const StatsSettings& settings, const TwoWayTable& table, const s
   // The shown columns: By levels (or quartile groups) with observations.
   std::vector<Integer> shown;
   for (Integer j = 1; j <= columns; ++j) {
-    const Integer c = columnOrder[At(j)];
-    if (table.ColumnCount[At(c)] > 0) shown.push_back(c);
+    const Integer c = columnOrder[Index(j)];
+    if (table.ColumnCount[Index(c)] > 0) shown.push_back(c);
   }
   Row heading = LabelRow("");
   heading.BoldValues = true;
   String widths = "120";
   for (Integer c : shown) {
-    heading.Cells.push_back(table.Column[At(c)]);
+    heading.Cells.push_back(table.Column[Index(c)]);
     widths += ",80";
   }
   result.Rows.push_back(std::move(heading));
   result.Columns = static_cast<Integer>(shown.size()) + 1;
   result.Widths = widths;
   for (Integer i = 1; i <= rows; ++i) {
-    const Integer r = rowOrder[At(i)];
-    if (table.RowCount[At(r)] <= 0) continue;
-    Row row = LabelRow(table.Row[At(r)], true);
+    const Integer r = rowOrder[Index(i)];
+    if (table.RowCount[Index(r)] <= 0) continue;
+    Row row = LabelRow(table.Row[Index(r)], true);
     for (Integer c : shown) row.Cells.push_back(CrossCellText(settings, table, r, c));
     result.Rows.push_back(std::move(row));
   }
@@ -217,7 +218,7 @@ void CategoricalTable(DataWindow& data, const StatsSettings& settings, StatsResu
   std::vector<Double> counts;
   std::vector<Integer> order;
   Numerics::GroupCounts(data, v, 0, counts);
-  counts.resize(At(levels) + 1, 0.0);
+  counts.resize(Index(levels) + 1, 0.0);
   Numerics::PermutationAscending(counts, order);
   const String& by = settings.By;
 
@@ -226,9 +227,9 @@ void CategoricalTable(DataWindow& data, const StatsSettings& settings, StatsResu
     const bool showCounts = Platform::SameText(settings.Show, "Count");
     result.Rows.push_back(LabelRow(""));
     for (Integer i = 1; i <= levels; ++i)
-      result.Rows.push_back(Row{{data.Group[At(v)].Name[At(order[At(i)])],
-                                 showCounts ? Platform::NumberText(counts[At(i)])
-                                            : StatsWindow::ShowProportion(settings, counts[At(i)] / total)},
+      result.Rows.push_back(Row{{data.Group[Index(v)].Name[Index(order[Index(i)])],
+                                 showCounts ? Platform::NumberText(counts[Index(i)])
+                                            : StatsWindow::ShowProportion(settings, counts[Index(i)] / total)},
                                 true});
     result.Columns = 2;
     return;
@@ -246,8 +247,8 @@ void CategoricalTable(DataWindow& data, const StatsSettings& settings, StatsResu
     table.Rows = levels;
     table.Column.assign(5, String());
     table.ColumnCount.assign(5, 0);
-    table.Row.assign(At(levels) + 1, String());
-    table.RowCount.assign(At(levels) + 1, 0);
+    table.Row.assign(Index(levels) + 1, String());
+    table.RowCount.assign(Index(levels) + 1, 0);
     table.Counts = Matrix(levels, 4);
     std::vector<Double> values;
     Numerics::NumericalData(data, c, values, "");
@@ -262,17 +263,17 @@ void CategoricalTable(DataWindow& data, const StatsSettings& settings, StatsResu
       const Double x = data.Continuous(c, i);
       const Integer j = x < q1 ? 1 : x < q2 ? 2 : x < q3 ? 3 : 4;
       table.Counts.Cell(r, j) += 1;
-      table.ColumnCount[At(j)] += 1;
-      table.RowCount[At(r)] += 1;
+      table.ColumnCount[Index(j)] += 1;
+      table.RowCount[Index(r)] += 1;
       table.Total += 1;
     }
-    for (Integer j = 1; j <= 4; ++j) table.Column[At(j)] = "Qtr" + std::to_string(j);
-    for (Integer r = 1; r <= levels; ++r) table.Row[At(r)] = data.Group[At(v)].Name[At(r)];
+    for (Integer j = 1; j <= 4; ++j) table.Column[Index(j)] = "Qtr" + std::to_string(j);
+    for (Integer r = 1; r <= levels; ++r) table.Row[Index(r)] = data.Group[Index(v)].Name[Index(r)];
   } else {
     const Integer g = data.CategoricalID(by);
     std::vector<Double> columnCounts;
     Numerics::GroupCounts(data, g, 0, columnCounts);
-    columnCounts.resize(At(LevelCount(data, g)) + 1, 0.0);
+    columnCounts.resize(Index(LevelCount(data, g)) + 1, 0.0);
     Numerics::PermutationAscending(columnCounts, columnOrder);
     table.TwoWayTableData(data, v, g, 0);
   }

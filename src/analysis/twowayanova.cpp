@@ -10,6 +10,7 @@
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 using Numerics::PValueTable;
 using StringRoutines::EasySigFigs;
@@ -17,7 +18,7 @@ using StringRoutines::EasySigFigs;
 namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 // df, SS and MS of a line.
 AnovaLine Line(Integer df, Double ss) {
@@ -83,9 +84,9 @@ TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& set
   f.Fits.assign(values.size(), 0.0);
   f.Residuals.assign(values.size(), 0.0);
   Integer filled = 0;
-  for (Integer k = 1; k <= rowLevels * columnLevels; ++k) filled += cellCount[At(k)] > 0 ? 1 : 0;
+  for (Integer k = 1; k <= rowLevels * columnLevels; ++k) filled += cellCount[Index(k)] > 0 ? 1 : 0;
   for (std::size_t i = 1; i < values.size(); ++i) {
-    f.Fits[i] = cellMean[At(cells[i])];
+    f.Fits[i] = cellMean[Index(cells[i])];
     f.Residuals[i] = values[i] - f.Fits[i];
   }
   const Integer n = static_cast<Integer>(values.size()) - 1;
@@ -105,36 +106,36 @@ TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& set
   r.Analysed = true;
   r.PerCell = static_cast<Integer>(perCell);
   const Integer rr = r.R, cc = r.C, nn = r.PerCell;
-  auto mean = [&](Integer a, Integer b) { return cellMean[At((a - 1) * columnLevels + b)]; };
+  auto mean = [&](Integer a, Integer b) { return cellMean[Index((a - 1) * columnLevels + b)]; };
 
   // Row, column and grand means of the cell means (equal weights, as every
   // cell holds n values).
-  std::vector<Double> rowMean(At(rr) + 1, 0.0), columnMean(At(cc) + 1, 0.0);
+  std::vector<Double> rowMean(Index(rr) + 1, 0.0), columnMean(Index(cc) + 1, 0.0);
   GroupSums::Accumulator grandSum;
   for (Integer a = 1; a <= rr; ++a) {
     GroupSums::Accumulator s;
     for (Integer b = 1; b <= cc; ++b) s.Add(mean(a, b));
-    rowMean[At(a)] = s.Value() / static_cast<Double>(cc);
+    rowMean[Index(a)] = s.Value() / static_cast<Double>(cc);
     grandSum.Add(s.Value());
   }
   for (Integer b = 1; b <= cc; ++b) {
     GroupSums::Accumulator s;
     for (Integer a = 1; a <= rr; ++a) s.Add(mean(a, b));
-    columnMean[At(b)] = s.Value() / static_cast<Double>(rr);
+    columnMean[Index(b)] = s.Value() / static_cast<Double>(rr);
   }
   const Double grand = grandSum.Value() / static_cast<Double>(rr * cc);
   GroupSums::Accumulator ssRows, ssColumns, ssInteraction;
   for (Integer a = 1; a <= rr; ++a) {
-    const Double d = rowMean[At(a)] - grand;
+    const Double d = rowMean[Index(a)] - grand;
     ssRows.Add(d * d);
   }
   for (Integer b = 1; b <= cc; ++b) {
-    const Double d = columnMean[At(b)] - grand;
+    const Double d = columnMean[Index(b)] - grand;
     ssColumns.Add(d * d);
   }
   for (Integer a = 1; a <= rr; ++a)
     for (Integer b = 1; b <= cc; ++b) {
-      const Double d = mean(a, b) - rowMean[At(a)] - columnMean[At(b)] + grand;
+      const Double d = mean(a, b) - rowMean[Index(a)] - columnMean[Index(b)] + grand;
       ssInteraction.Add(d * d);
     }
   const Integer errorDf = rr * cc * (nn - 1);

@@ -4,14 +4,15 @@
 
 #include "platform/checked.h"
 #include "platform/coop.h"
+#include "platform/onebased.h"
 
 namespace {
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 Integer LevelCount(const DataWindow& data, Integer v) {
   if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
-  const Integer n = data.Groups[At(v)];
+  const Integer n = data.Groups[Index(v)];
   return n > 0 ? n : 0;
 }
 
@@ -58,7 +59,7 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
       Platform::YieldNow();
       // An observation inside the slice with a text in the variable has a
       // level code of at least 1; an empty cell or one outside has 0.
-      if (i > codedObservations || i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[At(i)]) continue;
+      if (i > codedObservations || i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[Index(i)]) continue;
       const Integer r = data.Code(rowVar, i);
       const Integer c = data.Code(columnVar, i);
       if (r < 1 || r > rows || c < 1 || c > columns) continue;
@@ -81,19 +82,19 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
     }
   }
 
-  ColumnTotal.assign(At(columns) + 1, 0.0);
-  ColumnCount.assign(At(columns) + 1, 0);
-  RowTotal.assign(At(rows) + 1, 0.0);
-  RowCount.assign(At(rows) + 1, 0);
+  ColumnTotal.assign(Index(columns) + 1, 0.0);
+  ColumnCount.assign(Index(columns) + 1, 0);
+  RowTotal.assign(Index(rows) + 1, 0.0);
+  RowCount.assign(Index(rows) + 1, 0);
   for (Integer c = 1; c <= columns; ++c) {
     Platform::YieldNow();
     for (Integer r = 1; r <= rows; ++r) {
       const Double count = Counts.Cell(r, c);
       const Integer whole = Platform::TruncToInteger(count);
-      ColumnTotal[At(c)] += Sums.Cell(r, c);
-      RowTotal[At(r)] += Sums.Cell(r, c);
-      ColumnCount[At(c)] += whole;
-      RowCount[At(r)] += whole;
+      ColumnTotal[Index(c)] += Sums.Cell(r, c);
+      RowTotal[Index(r)] += Sums.Cell(r, c);
+      ColumnCount[Index(c)] += whole;
+      RowCount[Index(r)] += whole;
       if (byGroup) continue;
       if (count > 0) {
         Means.Cell(r, c) = Sums.Cell(r, c) / count;
@@ -104,7 +105,7 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
     }
   }
   for (Integer r = 1; r <= rows; ++r)
-    if (RowCount[At(r)] > 0) ++Rows;
+    if (RowCount[Index(r)] > 0) ++Rows;
   for (Integer c = 1; c <= columns; ++c)
-    if (ColumnCount[At(c)] > 0) ++Columns;
+    if (ColumnCount[Index(c)] > 0) ++Columns;
 }

@@ -11,6 +11,7 @@
 #include "numerics/sorting.h"
 #include "numerics/stringroutines.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 using Numerics::PValue;
 using Numerics::PValueEquals;
@@ -19,7 +20,7 @@ using StringRoutines::TValue;
 
 namespace {
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 // Level codes of a variable in decreasing order of their counts over the
 // slice (observations with a non-empty cell of that variable alone).
@@ -33,11 +34,11 @@ std::vector<Integer> OrderByCount(const std::vector<Double>& counts) {
 ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer response, Integer group) {
   ChiSquareTable chi;
   const Integer rowLevels = t.Sums.Rows, columnLevels = t.Sums.Columns;
-  std::vector<Double> rowCounts(At(rowLevels) + 1, 0.0), columnCounts(At(columnLevels) + 1, 0.0);
+  std::vector<Double> rowCounts(Index(rowLevels) + 1, 0.0), columnCounts(Index(columnLevels) + 1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
     const Integer a = GroupSums::CodeOf(data, response, i), b = GroupSums::CodeOf(data, group, i);
-    if (a >= 1 && a <= rowLevels) rowCounts[At(a)] += 1;
-    if (b >= 1 && b <= columnLevels) columnCounts[At(b)] += 1;
+    if (a >= 1 && a <= rowLevels) rowCounts[Index(a)] += 1;
+    if (b >= 1 && b <= columnLevels) columnCounts[Index(b)] += 1;
   }
   chi.RowOrder = OrderByCount(rowCounts);
   chi.ColumnOrder = OrderByCount(columnCounts);
@@ -45,21 +46,21 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
   std::vector<String> header{"Expected"};
   std::vector<Integer> shownColumns;
   for (Integer k = 1; k <= columnLevels; ++k) {
-    const Integer j = chi.ColumnOrder[At(k)];
-    if (!(t.ColumnTotal[At(j)] > 0)) continue;
+    const Integer j = chi.ColumnOrder[Index(k)];
+    if (!(t.ColumnTotal[Index(j)] > 0)) continue;
     shownColumns.push_back(j);
-    header.push_back(t.Column[At(j)]);
+    header.push_back(t.Column[Index(j)]);
   }
   chi.ShownColumns = static_cast<Integer>(shownColumns.size());
   chi.Rows.push_back(header);
   GroupSums::Accumulator statistic;
   for (Integer k = 1; k <= rowLevels; ++k) {
-    const Integer i = chi.RowOrder[At(k)];
-    if (!(t.RowTotal[At(i)] > 0)) continue;
+    const Integer i = chi.RowOrder[Index(k)];
+    if (!(t.RowTotal[Index(i)] > 0)) continue;
     ++chi.ShownRows;
-    std::vector<String> row{t.Row[At(i)]};
+    std::vector<String> row{t.Row[Index(i)]};
     for (Integer j : shownColumns) {
-      const Double expected = t.ColumnTotal[At(j)] * t.RowTotal[At(i)] / t.TotalSum;
+      const Double expected = t.ColumnTotal[Index(j)] * t.RowTotal[Index(i)] / t.TotalSum;
       const Double d = expected - t.Sums.Cell(i, j);
       statistic.Add(d * d / expected);
       row.push_back(EasySigFigs(expected));
@@ -141,9 +142,9 @@ void Ratios(const TwoWayTablesSettings& s, const TwoWayTable& t, const std::vect
   }
   const Integer success = LevelByText(s.Success, levels);
   const Integer numerator = LevelByText(s.Numerator, groups);
-  r.Numerator = groups[At(numerator)];
-  r.Denominator = groups[At(3 - numerator)];
-  out.push_back({"Success = ", levels[At(success)] + " (" + r.Numerator + " / " + r.Denominator + ")"});
+  r.Numerator = groups[Index(numerator)];
+  r.Denominator = groups[Index(3 - numerator)];
+  out.push_back({"Success = ", levels[Index(success)] + " (" + r.Numerator + " / " + r.Denominator + ")"});
   const bool odds = s.Ratio == RatioMeasure::OddsRatio;
   const String name = odds ? "OR" : "RR";
   Double ratio = 0, se = 0;
@@ -208,7 +209,7 @@ TwoWayTablesResult Compute(const DataWindow& data, const TwoWayTablesSettings& s
   const Double zStar = Numerics::InverseNormal(1 - alpha / 2);
   const Integer success = LevelByText(settings.Success, t.Row);
   TwoByTwoCounts& c = r.Counts;
-  c.SuccessLevel = t.Row[At(success)];
+  c.SuccessLevel = t.Row[Index(success)];
   c.Group1 = t.Column[1];
   c.Group2 = t.Column[2];
   c.X1 = t.Sums.Cell(success, 1);

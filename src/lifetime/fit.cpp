@@ -17,13 +17,14 @@
 #include "numerics/transforms.h"
 #include "platform/coop.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 namespace Reliability {
 namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 Integer Count(const std::vector<Double>& v) { return v.empty() ? 0 : static_cast<Integer>(v.size()) - 1; }
 
 // The genetic-algorithm mixture searches the weight itself, bounded to 0..1,
@@ -32,9 +33,9 @@ class ProportionMixingOptimize : public Optimize {
  public:
   using Optimize::Optimize;
   Double EvaluateFitness(Integer i) override {
-    if (i < 0 || At(i) >= Solution.size()) return std::numeric_limits<Double>::infinity();
-    if (MaximumLikelihood) return EvaluateLogLikelihood(FunctionName, Solution[At(i)], EX, Censored, false);
-    return EvaluateSquaredError(FunctionName, Solution[At(i)], Data, false);
+    if (i < 0 || Index(i) >= Solution.size()) return std::numeric_limits<Double>::infinity();
+    if (MaximumLikelihood) return EvaluateLogLikelihood(FunctionName, Solution[Index(i)], EX, Censored, false);
+    return EvaluateSquaredError(FunctionName, Solution[Index(i)], Data, false);
   }
 };
 
@@ -42,7 +43,7 @@ Double Logistic(Double m) { return std::exp(m) / (1 + std::exp(m)); }
 
 // Every value of a failed fit is NaN, its length that of a fit.
 FitReport NoFit(std::vector<Double>& params, Integer upper, FitReport report, const String& message) {
-  params.assign(At(upper + 1), kNaN);
+  params.assign(Index(upper + 1), kNaN);
   report.Fitted = false;
   report.Message = message;
   return report;
@@ -100,7 +101,7 @@ void Prepare(Fit& fit, const std::vector<Double>& times, const std::vector<bool>
   Numerics::CensoredCut(ordinates, o.Censored, fit.failureOrdinates);
   fit.m = Count(fit.failureLogTimes);
   for (Integer i = 1; i <= fit.m; ++i)
-    if (i == 1 || fit.failureLogTimes[At(i)] != fit.failureLogTimes[At(i - 1)]) ++fit.distinct;
+    if (i == 1 || fit.failureLogTimes[Index(i)] != fit.failureLogTimes[Index(i - 1)]) ++fit.distinct;
 
   std::vector<Double> line;
   Numerics::LeastSquaresLine(fit.failureLogTimes, fit.failureOrdinates, line);
@@ -108,19 +109,19 @@ void Prepare(Fit& fit, const std::vector<Double>& times, const std::vector<bool>
   fit.b = line[1];
   if (fit.m > 0) {
     fit.tMin = std::exp(fit.failureLogTimes[1]);
-    fit.tMax = std::exp(fit.failureLogTimes[At(fit.m)]);
+    fit.tMax = std::exp(fit.failureLogTimes[Index(fit.m)]);
   }
   o.Data = Matrix(fit.m, 2);
   for (Integer i = 1; i <= fit.m; ++i) {
-    o.Data.Cell(i, 1) = std::exp(fit.failureLogTimes[At(i)]);
-    o.Data.Cell(i, 2) = fit.failureOrdinates[At(i)];
+    o.Data.Cell(i, 1) = std::exp(fit.failureLogTimes[Index(i)]);
+    o.Data.Cell(i, 2) = fit.failureOrdinates[Index(i)];
     Platform::YieldNow();
   }
 }
 
 // Writes the starting vertex of a simplex search and runs it.
 void Search(Optimize& o, const std::vector<Double>& start, Integer restarts, Integer iterations) {
-  for (Integer j = 1; j <= o.D; ++j) o.Solution[At(o.D + 1)].Element[At(j)] = start[At(j - 1)];
+  for (Integer j = 1; j <= o.D; ++j) o.Solution[Index(o.D + 1)].Element[Index(j)] = start[Index(j - 1)];
   o.NelderMead(restarts, iterations);
 }
 
@@ -129,18 +130,18 @@ void Search(Optimize& o, const std::vector<Double>& start, Integer restarts, Int
 // its absolute value.
 void CopyOut(const Optimize& o, Integer k, Integer upper, std::vector<Double>& params,
              const std::vector<bool>& absolute = {}) {
-  params.assign(At(upper + 1), kNaN);
+  params.assign(Index(upper + 1), kNaN);
   for (Integer j = 1; j <= o.D; ++j) {
-    const Double v = o.Solution[At(k)].Element[At(j)];
-    params[At(j)] = At(j - 1) < absolute.size() && absolute[At(j - 1)] ? std::fabs(v) : v;
+    const Double v = o.Solution[Index(k)].Element[Index(j)];
+    params[Index(j)] = Index(j - 1) < absolute.size() && absolute[Index(j - 1)] ? std::fabs(v) : v;
     Platform::YieldNow();
   }
-  params[0] = o.Value[At(k)];
+  params[0] = o.Value[Index(k)];
 }
 
 // A search's result stands when it settled at a finite value.
 FitReport Settled(const Optimize& o, std::vector<Double>& params, FitReport report) {
-  if (!o.Converged || !std::isfinite(o.Value[At(o.Lowest)]))
+  if (!o.Converged || !std::isfinite(o.Value[Index(o.Lowest)]))
     return NoFit(params, Count(params), report, kNotSettled);
   report.Fitted = true;
   return report;
@@ -198,8 +199,8 @@ FitReport RunGeneticAlgorithm(Fit& fit, const std::vector<Double>& lower, const 
   Optimize& o = *fit.opt;
   o.SetMethod("GeneticAlgorithm");
   for (Integer j = 1; j <= o.Genes; ++j) {
-    o.Lower[At(j)] = lower[At(j - 1)];
-    o.Upper[At(j)] = upper[At(j - 1)];
+    o.Lower[Index(j)] = lower[Index(j - 1)];
+    o.Upper[Index(j)] = upper[Index(j - 1)];
   }
   o.Generations = generations;
   o.InitialGeneticAlgorithm();
@@ -266,7 +267,7 @@ FitReport FitWeibull(const String& model, Boolean maximumLikelihood, const std::
         Search(o, {1 / mu, 0.5 / mu, 3 / mu}, 2, 100);
       else
         Search(o, {1 / mu, 0.5 / mu, 3 / mu, 0.7 / mu, 6 / mu}, 2, 100);
-      CopyOut(o, o.Lowest, upper, params, std::vector<bool>(At(d), true));
+      CopyOut(o, o.Lowest, upper, params, std::vector<bool>(Index(d), true));
       return Settled(o, params, report);
     }
     case Model::Weibull: {
@@ -299,7 +300,7 @@ FitReport FitWeibull(const String& model, Boolean maximumLikelihood, const std::
       o.FunctionName = "Weibull Mixture";
       o.SetMethod("NelderMead");
       Search(o, {0.1, b, b, c, c}, 3, 200);
-      const std::vector<Double>& first = o.Solution[At(o.Lowest)].Element;
+      const std::vector<Double>& first = o.Solution[Index(o.Lowest)].Element;
       const std::vector<Double> start = {first[1], (first[2] + first[3]) / 2, first[4], first[5]};
       o.FunctionName = model;
       o.SetMethod("NelderMead");

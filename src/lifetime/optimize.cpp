@@ -10,6 +10,7 @@
 #include "platform/coop.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "platform/onebased.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr Integer kPopulation = 10;
 
 Double Draw() { return Platform::UniformDraw(); }
 
-std::size_t At(Integer i) { return static_cast<std::size_t>(i); }
+using Platform::Index;
 
 }  // namespace
 
@@ -41,18 +42,18 @@ void Optimize::SetMethod(const String& method) {
   if (Platform::SameText(method, "GeneticAlgorithm")) {
     Genes = c;
     Size = kPopulation;
-    Solution.resize(At(Size + 1));
-    Children.resize(At(Size + 1));
+    Solution.resize(Index(Size + 1));
+    Children.resize(Index(Size + 1));
     for (Integer j = 1; j <= Size; ++j) {
-      Solution[At(j)].Element.resize(At(Genes + 1), 0.0);
-      Children[At(j)].Element.resize(At(Genes + 1), 0.0);
+      Solution[Index(j)].Element.resize(Index(Genes + 1), 0.0);
+      Children[Index(j)].Element.resize(Index(Genes + 1), 0.0);
       Platform::YieldNow();
     }
-    Upper.resize(At(Genes + 1), 0.0);
-    Lower.resize(At(Genes + 1), 0.0);
-    Value.resize(At(Size + 1), 0.0);
-    Scaled.resize(At(Size + 1), 0.0);
-    Parents.resize(At(Size + 1), 0);
+    Upper.resize(Index(Genes + 1), 0.0);
+    Lower.resize(Index(Genes + 1), 0.0);
+    Value.resize(Index(Size + 1), 0.0);
+    Scaled.resize(Index(Size + 1), 0.0);
+    Parents.resize(Index(Size + 1), 0);
     Generations = 100;
     Generation = 0;
     D = c;
@@ -60,20 +61,20 @@ void Optimize::SetMethod(const String& method) {
     return;
   }
   D = c;
-  Solution.resize(At(D + 2));
+  Solution.resize(Index(D + 2));
   for (Integer i = 0; i <= D + 1; ++i) {
-    Solution[At(i)].Element.resize(At(D + 1), 0.0);
+    Solution[Index(i)].Element.resize(Index(D + 1), 0.0);
     Platform::YieldNow();
   }
-  Value.resize(At(D + 2), 0.0);
-  Sum.resize(At(D + 1), 0.0);
+  Value.resize(Index(D + 2), 0.0);
+  Sum.resize(Index(D + 1), 0.0);
 }
 
 Double Optimize::EvaluateFitness(Integer i) {
-  if (i < 0 || At(i) >= Solution.size()) return kInf;
+  if (i < 0 || Index(i) >= Solution.size()) return kInf;
   if (MaximumLikelihood)
-    return Reliability::EvaluateLogLikelihood(FunctionName, Solution[At(i)], EX, Censored, true);
-  return Reliability::EvaluateSquaredError(FunctionName, Solution[At(i)], Data, true);
+    return Reliability::EvaluateLogLikelihood(FunctionName, Solution[Index(i)], EX, Censored, true);
+  return Reliability::EvaluateSquaredError(FunctionName, Solution[Index(i)], Data, true);
 }
 
 // Arrays that a caller resized, or a SetMethod for the other method, must not
@@ -81,14 +82,14 @@ Double Optimize::EvaluateFitness(Integer i) {
 namespace {
 template <typename T>
 void AtLeast(std::vector<T>& v, Integer n) {
-  if (static_cast<Integer>(v.size()) < n) v.resize(At(n));
+  if (static_cast<Integer>(v.size()) < n) v.resize(Index(n));
 }
 }  // namespace
 
 void Optimize::SizeSimplex() {
   D = std::max<Integer>(D, 0);
   AtLeast(Solution, D + 2);
-  for (Integer i = 0; i <= D + 1; ++i) AtLeast(Solution[At(i)].Element, D + 1);
+  for (Integer i = 0; i <= D + 1; ++i) AtLeast(Solution[Index(i)].Element, D + 1);
   AtLeast(Value, D + 2);
   AtLeast(Sum, D + 1);
 }
@@ -97,7 +98,7 @@ void Optimize::SizePopulation() {
   Genes = std::max<Integer>(Genes, 0);
   for (auto* members : {&Solution, &Children}) {
     AtLeast(*members, Size + 1);
-    for (Integer i = 0; i <= Size; ++i) AtLeast((*members)[At(i)].Element, Genes + 1);
+    for (Integer i = 0; i <= Size; ++i) AtLeast((*members)[Index(i)].Element, Genes + 1);
   }
   AtLeast(Lower, Genes + 1);
   AtLeast(Upper, Genes + 1);
@@ -120,21 +121,21 @@ void Optimize::NelderMead(Integer restarts, Integer iterations) {
 
 void Optimize::InitialNelderMead() {
   SizeSimplex();
-  const std::vector<Double> start = Solution[At(D + 1)].Element;
+  const std::vector<Double> start = Solution[Index(D + 1)].Element;
   for (Integer i = 1; i <= D; ++i) {
-    std::vector<Double>& vertex = Solution[At(i)].Element;
+    std::vector<Double>& vertex = Solution[Index(i)].Element;
     for (Integer j = 1; j <= D; ++j) {
-      const Double x = start[At(j)];
-      vertex[At(j)] = j != i ? x : (x == 0 ? kZeroStep : kScale * x);
+      const Double x = start[Index(j)];
+      vertex[Index(j)] = j != i ? x : (x == 0 ? kZeroStep : kScale * x);
     }
     Platform::YieldNow();
   }
   for (Integer j = 1; j <= D; ++j) {
-    Sum[At(j)] = 0;
-    for (Integer k = 1; k <= D + 1; ++k) Sum[At(j)] += Solution[At(k)].Element[At(j)];
+    Sum[Index(j)] = 0;
+    for (Integer k = 1; k <= D + 1; ++k) Sum[Index(j)] += Solution[Index(k)].Element[Index(j)];
   }
   for (Integer k = 1; k <= D + 1; ++k) {
-    Value[At(k)] = EvaluateFitness(k);
+    Value[Index(k)] = EvaluateFitness(k);
     Platform::YieldNow();
   }
   Evaluations = D + 1;
@@ -142,7 +143,7 @@ void Optimize::InitialNelderMead() {
 
 void Optimize::RestartNelderMead() {
   if (Lowest >= 1 && Lowest <= D + 1)
-    for (Integer j = 1; j <= D; ++j) Solution[At(D + 1)].Element[At(j)] = Solution[At(Lowest)].Element[At(j)];
+    for (Integer j = 1; j <= D; ++j) Solution[Index(D + 1)].Element[Index(j)] = Solution[Index(Lowest)].Element[Index(j)];
   InitialNelderMead();
 }
 
@@ -160,12 +161,12 @@ void Optimize::Rank() {
     NextHighest = 1;
   }
   for (Integer k = 1; k <= D + 1; ++k) {
-    const Double v = Value[At(k)];
-    if (v < Value[At(Lowest)]) Lowest = k;
-    if (v > Value[At(Highest)]) {
+    const Double v = Value[Index(k)];
+    if (v < Value[Index(Lowest)]) Lowest = k;
+    if (v > Value[Index(Highest)]) {
       NextHighest = Highest;
       Highest = k;
-    } else if (v > Value[At(NextHighest)] && k != Highest) {
+    } else if (v > Value[Index(NextHighest)] && k != Highest) {
       NextHighest = k;
     }
   }
@@ -182,7 +183,7 @@ void Optimize::Amoeba(Integer iterations) {
   }
   for (Integer pass = 1; pass <= iterations; ++pass) {
     Rank();
-    const Double fL = Value[At(Lowest)], fH = Value[At(Highest)];
+    const Double fL = Value[Index(Lowest)], fH = Value[Index(Highest)];
     if (std::isfinite(fL) && std::isfinite(fH) &&
         2 * std::fabs(fH - fL) <= kRelativeTolerance * (std::fabs(fL) + std::fabs(fH)) + kAbsoluteTolerance) {
       Converged = true;
@@ -191,22 +192,22 @@ void Optimize::Amoeba(Integer iterations) {
     Double y = AmoebaTry(-1);
     if (y < fL) {
       AmoebaTry(2);
-    } else if (y > Value[At(NextHighest)]) {
-      const Double s = Value[At(Highest)];
+    } else if (y > Value[Index(NextHighest)]) {
+      const Double s = Value[Index(Highest)];
       y = AmoebaTry(0.5);
       if (y >= s) {
         for (Integer k = 1; k <= D + 1; ++k) {
           if (k == Lowest) continue;
           for (Integer j = 1; j <= D; ++j)
-            Solution[At(k)].Element[At(j)] =
-                (Solution[At(Lowest)].Element[At(j)] + Solution[At(k)].Element[At(j)]) / 2;
-          Value[At(k)] = EvaluateFitness(k);
+            Solution[Index(k)].Element[Index(j)] =
+                (Solution[Index(Lowest)].Element[Index(j)] + Solution[Index(k)].Element[Index(j)]) / 2;
+          Value[Index(k)] = EvaluateFitness(k);
           Platform::YieldNow();
         }
         Evaluations += D;
         for (Integer j = 1; j <= D; ++j) {
-          Sum[At(j)] = 0;
-          for (Integer k = 1; k <= D + 1; ++k) Sum[At(j)] += Solution[At(k)].Element[At(j)];
+          Sum[Index(j)] = 0;
+          for (Integer k = 1; k <= D + 1; ++k) Sum[Index(j)] += Solution[Index(k)].Element[Index(j)];
         }
       }
     }
@@ -220,15 +221,15 @@ Double Optimize::AmoebaTry(Double factor) {
   const Double fac1 = (1 - factor) / static_cast<Double>(D);
   const Double fac2 = fac1 - factor;
   std::vector<Double>& trial = Solution[0].Element;
-  std::vector<Double>& worst = Solution[At(Highest)].Element;
-  for (Integer j = 1; j <= D; ++j) trial[At(j)] = Sum[At(j)] * fac1 - worst[At(j)] * fac2;
+  std::vector<Double>& worst = Solution[Index(Highest)].Element;
+  for (Integer j = 1; j <= D; ++j) trial[Index(j)] = Sum[Index(j)] * fac1 - worst[Index(j)] * fac2;
   const Double y = EvaluateFitness(0);
   ++Evaluations;
-  if (y < Value[At(Highest)]) {
-    Value[At(Highest)] = y;
+  if (y < Value[Index(Highest)]) {
+    Value[Index(Highest)] = y;
     for (Integer j = 1; j <= D; ++j) {
-      Sum[At(j)] += trial[At(j)] - worst[At(j)];
-      worst[At(j)] = trial[At(j)];
+      Sum[Index(j)] += trial[Index(j)] - worst[Index(j)];
+      worst[Index(j)] = trial[Index(j)];
     }
   }
   return y;
@@ -247,7 +248,7 @@ void Optimize::InitialGeneticAlgorithm() {
   SizePopulation();
   for (Integer i = 1; i <= Size; ++i) {
     for (Integer j = 1; j <= Genes; ++j)
-      Solution[At(i)].Element[At(j)] = Lower[At(j)] + (Upper[At(j)] - Lower[At(j)]) * Draw();
+      Solution[Index(i)].Element[Index(j)] = Lower[Index(j)] + (Upper[Index(j)] - Lower[Index(j)]) * Draw();
     Platform::YieldNow();
   }
   haveBestSeen_ = false;
@@ -268,8 +269,8 @@ void Optimize::Iterate(Integer generations) {
   // and Value(Best) belong together and nothing better was seen.
   CalculateFitness();
   if (haveBestSeen_ && bestSeenValue_ < BestValue) {
-    Solution[At(Best)] = bestSeen_;
-    Value[At(Best)] = BestValue = bestSeenValue_;
+    Solution[Index(Best)] = bestSeen_;
+    Value[Index(Best)] = BestValue = bestSeenValue_;
   }
 }
 
@@ -281,16 +282,16 @@ void Optimize::CalculateFitness() {
   BestValue = Value[1];
   Best = 1;
   for (Integer i = 2; i <= Size; ++i) {
-    Value[At(i)] = EvaluateFitness(i);
-    TotalValue += Value[At(i)];
-    if (Value[At(i)] < BestValue) {
-      BestValue = Value[At(i)];
+    Value[Index(i)] = EvaluateFitness(i);
+    TotalValue += Value[Index(i)];
+    if (Value[Index(i)] < BestValue) {
+      BestValue = Value[Index(i)];
       Best = i;
     }
     Platform::YieldNow();
   }
   if (!haveBestSeen_ || BestValue < bestSeenValue_) {
-    bestSeen_ = Solution[At(Best)];
+    bestSeen_ = Solution[Index(Best)];
     bestSeenValue_ = BestValue;
     haveBestSeen_ = true;
   }
@@ -303,28 +304,28 @@ void Optimize::SigmaScale() {
   // be scored; a member whose value is infinite or not a number gets none.
   std::vector<Double> finite(1, 0.0);
   for (Integer i = 1; i <= Size; ++i)
-    if (std::isfinite(Value[At(i)])) finite.push_back(Value[At(i)]);
+    if (std::isfinite(Value[Index(i)])) finite.push_back(Value[Index(i)]);
   const Integer k = static_cast<Integer>(finite.size()) - 1;
   if (k == 0) {
-    for (Integer i = 1; i <= Size; ++i) Scaled[At(i)] = 1;
+    for (Integer i = 1; i <= Size; ++i) Scaled[Index(i)] = 1;
     return;
   }
   const Double m = Numerics::Mean(finite);
   const Double s = k > 1 ? Numerics::StandardDeviation(finite) : 0.0;
   for (Integer i = 1; i <= Size; ++i) {
-    const Double v = Value[At(i)];
+    const Double v = Value[Index(i)];
     if (!std::isfinite(v)) {
-      Scaled[At(i)] = 0;
+      Scaled[Index(i)] = 0;
     } else if (2 * s < 1e-5) {
-      Scaled[At(i)] = 1;
+      Scaled[Index(i)] = 1;
     } else {
       const Double w = 1 + (m - v) / (2 * s);
-      Scaled[At(i)] = w < 0 ? 0.1 : w;
+      Scaled[Index(i)] = w < 0 ? 0.1 : w;
     }
   }
   // The sampling's unit spacing needs weights summing to at least Size.
   if (k < Size)
-    for (Integer i = 1; i <= Size; ++i) Scaled[At(i)] *= static_cast<Double>(Size) / static_cast<Double>(k);
+    for (Integer i = 1; i <= Size; ++i) Scaled[Index(i)] *= static_cast<Double>(Size) / static_cast<Double>(k);
 }
 
 void Optimize::ChooseParents() {
@@ -333,15 +334,15 @@ void Optimize::ChooseParents() {
   Double cumulative = 0;
   Integer k = 1;
   for (Integer j = 1; j <= Size; ++j) {
-    cumulative += Scaled[At(j)];
+    cumulative += Scaled[Index(j)];
     while (cumulative > pointer && k <= Size) {
-      Parents[At(k)] = j;
+      Parents[Index(k)] = j;
       ++k;
       pointer += 1;
     }
   }
   // Rounding can leave the weights a hair short of the last pointer.
-  for (; k <= Size; ++k) Parents[At(k)] = Size;
+  for (; k <= Size; ++k) Parents[Index(k)] = Size;
 }
 
 void Optimize::MakeChildren() {
@@ -349,23 +350,23 @@ void Optimize::MakeChildren() {
   const Double f = Annealing();
   for (Integer i = 1; i + 1 <= Size; i += 2) {
     auto parent = [&](Integer slot) -> const std::vector<Double>& {
-      return Solution[At(std::clamp<Integer>(Parents[At(slot)], 0, Size))].Element;
+      return Solution[Index(std::clamp<Integer>(Parents[Index(slot)], 0, Size))].Element;
     };
     const std::vector<Double>& first = parent(i);
     const std::vector<Double>& second = parent(i + 1);
-    std::vector<Double>& child1 = Children[At(i)].Element;
-    std::vector<Double>& child2 = Children[At(i + 1)].Element;
+    std::vector<Double>& child1 = Children[Index(i)].Element;
+    std::vector<Double>& child2 = Children[Index(i + 1)].Element;
     for (Integer j = 1; j <= Genes; ++j) {
-      child1[At(j)] = first[At(j)];
-      child2[At(j)] = second[At(j)];
+      child1[Index(j)] = first[Index(j)];
+      child2[Index(j)] = second[Index(j)];
     }
     const Double kind = Draw();
     if (kind < 0.2) {
       // Extrapolating crossover of one gene, the weight drawn from the
       // interval that keeps both children inside the gene's box.
       const Integer g = std::clamp<Integer>(Platform::CeilToInteger(static_cast<Double>(Genes) * Draw()), 0, Genes);
-      const Double lower = Lower[At(g)], upper = Upper[At(g)];
-      const Double p = first[At(g)], q = second[At(g)];
+      const Double lower = Lower[Index(g)], upper = Upper[Index(g)];
+      const Double p = first[Index(g)], q = second[Index(g)];
       Double lo = 0, hi = 0;
       if (p > q) {
         lo = std::max((lower - q) / (p - q), (upper - p) / (q - p));
@@ -379,18 +380,18 @@ void Optimize::MakeChildren() {
         a = 1 + (a - 1) * f;
       else if (a < 0)
         a *= f;
-      child1[At(g)] = a * q + (1 - a) * p;
-      child2[At(g)] = a * p + (1 - a) * q;
+      child1[Index(g)] = a * q + (1 - a) * p;
+      child2[Index(g)] = a * p + (1 - a) * q;
     } else if (kind < 0.4) {
       for (Integer j = 1; j <= Genes; ++j) {
-        child1[At(j)] = 0.25 * first[At(j)] + 0.75 * second[At(j)];
-        child2[At(j)] = 0.25 * second[At(j)] + 0.75 * first[At(j)];
+        child1[Index(j)] = 0.25 * first[Index(j)] + 0.75 * second[Index(j)];
+        child2[Index(j)] = 0.25 * second[Index(j)] + 0.75 * first[Index(j)];
       }
     }
   }
   for (Integer j = 1; j <= Size; ++j) {
     for (Integer k = 1; k <= Genes; ++k) {
-      Solution[At(j)].Element[At(k)] = Children[At(j)].Element[At(k)];
+      Solution[Index(j)].Element[Index(k)] = Children[Index(j)].Element[Index(k)];
       if (Draw() < 0.01) Mutate(j, k);
     }
     Platform::YieldNow();
@@ -400,7 +401,7 @@ void Optimize::MakeChildren() {
 void Optimize::Mutate(Integer member, Integer gene) {
   if (member < 1 || member > Size || gene < 0 || gene > Genes) return;
   SizePopulation();
-  Double& x = Solution[At(member)].Element[At(gene)];
-  const Double d = Draw() < 0.5 ? Upper[At(gene)] - x : Lower[At(gene)] - x;
+  Double& x = Solution[Index(member)].Element[Index(gene)];
+  const Double d = Draw() < 0.5 ? Upper[Index(gene)] - x : Lower[Index(gene)] - x;
   x += (1 - std::pow(Draw(), Annealing())) * d;
 }
