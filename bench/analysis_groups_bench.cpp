@@ -7,27 +7,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <memory>
 #include <string>
 
 #include "analysis/comparegroups.h"
 #include "analysis/twowaytables.h"
-#include "data/datafile.h"
 #include "data/datawindow.h"
 
 namespace {
 
 constexpr int kObservations = 1000000;
 
-std::unique_ptr<DataWindow> Open(String text) {
-  DataFiles::ReadResult read = DataFiles::ReadDataText(std::move(text));
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(read.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
-}
+std::unique_ptr<DataWindow> Open(const String& text) { return BenchSupport::DataSet(text); }
 
 // y, g (1,000 levels), h (2 levels), r and c (200 levels each).
 DataWindow& MillionObservations() {

@@ -7,26 +7,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/continuousanalysis.h"
 #include "analysis/onesampletests.h"
-#include "data/datafile.h"
 #include "data/datawindow.h"
 
 namespace {
 
-std::unique_ptr<DataWindow> DataSet(const String& text) {
-  DataFiles::ReadResult read = DataFiles::ReadDataText(text);
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(read.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
-}
+using BenchSupport::DataSet;
 
 // Tenths between 2.0 and 8.0, the same draws as a data column and as values.
 unsigned Draw(unsigned& state) {

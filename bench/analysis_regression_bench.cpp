@@ -6,26 +6,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "analysis/modelbuilder.h"
 #include "analysis/multipleregression.h"
-#include "data/datafile.h"
 #include "data/datawindow.h"
 
 namespace {
 
-std::unique_ptr<DataWindow> DataSet(const String& text) {
-  DataFiles::ReadResult read = DataFiles::ReadDataText(text);
-  auto w = std::make_unique<DataWindow>();
-  w->SetTable(std::move(read.Table));
-  w->OriginalVariables = w->DataBox().ColumnCount();
-  w->SetObservations();
-  w->ClassifyVariables();
-  return w;
-}
+using BenchSupport::DataSet;
 
 unsigned Draw(unsigned& state) {
   state = state * 1103515245u + 12345u;

@@ -1,7 +1,23 @@
 #pragma once
-// A data set as the plot benchmarks see it: observations in two colours.
+// What the benchmarks share: a data set made from text through the one
+// creator of data sets, and a data set as the plot benchmarks see it
+// (observations in two colours).
 
+#include <memory>
+
+#include "data/datafile.h"
+#include "data/datawindow.h"
 #include "plot/plotclass.h"
+
+namespace BenchSupport {
+
+inline std::unique_ptr<DataWindow> DataSet(const String& text) {
+  DataFiles::ReadResult read = DataFiles::ReadDataText(text);
+  const Integer columns = read.Table.ColumnCount();
+  return DataWindow::Create(std::move(read.Table), columns);
+}
+
+}  // namespace BenchSupport
 
 class TwoColourData : public PlotDataSource {
  public:
