@@ -7,6 +7,7 @@
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
+#include "plots/categoricalwindow.h"
 #include "plots/scatterwindow.h"
 
 namespace MenuTable {
@@ -53,7 +54,7 @@ const std::vector<Item>& Items() {
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
       {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
-      {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1},
+      {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
       {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1},
       {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
       {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
