@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
 #include "plots/scatterwindow.h"
+#include "plots/twosamplewindow.h"
 
 namespace MenuTable {
 
@@ -50,7 +51,7 @@ const std::vector<Item>& Items() {
 
       {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
       {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
-      {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1},
+      {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1, OpenDataSetWindow<QQWindow>},
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
       {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},

@@ -9,6 +9,7 @@
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
+#include "plots/categoricalcolours.h"
 #include "plots/categoricaltally.h"
 
 namespace {
@@ -21,43 +22,10 @@ const Platform::Rgb kBlack{0, 0, 0};
 
 double Trunc(double x) { return static_cast<double>(TruncToInteger(x)); }
 
-// How the data set colours its observations, classified once per drawing.
-struct Colouring {
-  enum Kind { None, Continuous, Categorical } Kind = None;
-  Integer Index = 0;   // categorical or continuous index of the colour variable
-  Integer Levels = 0;  // its levels, when categorical
-};
-
-Colouring ClassifyColouring(const DataWindow& d) {
-  Colouring c;
-  if (d.ColourVariable < 1 || d.ColourVariable > UpperBound(d.Variable)) return c;
-  const String& name = At(d.Variable, d.ColourVariable);
-  if (d.IsCategorical(name)) {
-    c.Kind = Colouring::Categorical;
-    c.Index = d.CategoricalID(name);
-    c.Levels = Platform::CheckedElement(d.Groups, c.Index, Integer{0});
-  } else {
-    c.Kind = Colouring::Continuous;
-    c.Index = d.ContinuousID(name);
-  }
-  return c;
-}
-
-// The level code of an observation, 0 for a variable or observation outside
-// the arrays (a menu text that no longer names a variable).
-Integer CodeOf(const DataWindow& d, Integer v, Integer o) {
-  if (v < 1 || v > d.Code.Rows() || o < 1 || o > d.Code.Columns()) return 0;
-  return d.Code(v, o);
-}
-
-bool PresentOf(const DataWindow& d, Integer c, Integer o) {
-  if (c < 1 || c > d.Present.Rows() || o < 1 || o > d.Present.Columns()) return false;
-  return d.Present(c, o) != 0;
-}
-
-double LevelOf(const DataWindow& d, Integer o) {
-  return o >= 1 && o <= UpperBound(d.Observation) ? At(d.Observation, o).Level : 0;
-}
+using CategoricalColours::CodeOf;
+using CategoricalColours::Colouring;
+using CategoricalColours::LevelOf;
+using CategoricalColours::PresentOf;
 
 // The variable's level texts from element 1, and their number.
 Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
@@ -622,7 +590,7 @@ std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const
       p.DrawStringRight(At(names, i), p.Left - 5, centre);
     }
   }
-  const Colouring colour = ClassifyColouring(d);
+  const Colouring colour = CategoricalColours::Classify(d);
   const bool stackShown = colour.Kind == Colouring::Categorical;
   if (stackShown) {
     if (!DrawColourBars(p, d, v, n, colour, horizontal, s.Proportions, s.Stack, slot)) return true;
@@ -650,7 +618,7 @@ void BarWindow::DrawArea(PlotClass& p, const DataWindow& d, const CategoricalSet
   p.Right = p.TargetCanvas->Width() - 5;
   p.Opacity = 0;
   p.Frame = false;
-  const Colouring colour = ClassifyColouring(d);
+  const Colouring colour = CategoricalColours::Classify(d);
   p.SetColour(kBlack);
   if (Platform::SameText(s.Split, "None")) {
     DrawAreaRow(p, d, s, colour);
