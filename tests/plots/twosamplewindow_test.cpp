@@ -12,6 +12,7 @@
 #include "platform/numtext.h"
 #include "platform/random.h"
 #include "platform/vectorpicture.h"
+#include "numerics/axes.h"
 #include "plot/graphs.h"
 #include "plots/twosampleplots.h"
 #include "support/datasets.h"
@@ -254,6 +255,37 @@ TEST_F(TwoSampleTest, HistogramCountsOnSharedBins) {
   }
   ASSERT_NE(bLabel, nullptr);
   EXPECT_GT(bLabel->X, centre);
+}
+
+// Bars coloured by the data set's colour variable. A bin of five X values
+// of which two have no Z: the shade of (0 + 1/3 + 2/3) / 5 with a blue
+// inner stretch two observations wide; by C, a stack from the centre line:
+// the one without a colour cell (black), then p (3) and q (1).
+TEST_F(TwoSampleTest, HistogramBarsTakeTheColours) {
+  Open("V\tG\tZ\tC\n1\ta\t10\tp\n1\ta\t20\tp\n1\ta\t30\tq\n1\ta\t\t\n1\ta\t\tp\n2\tb\t40\tq\n");
+  Show("Histogram");
+  data->SetColourVariable(data->VariableID("Z"));
+  Paint(window->HistogramCanvas);
+  const double W = Plot().Width(), x0 = Plot().Left + W / 2 + 2, unit = (W / 2 - 5) / 5;
+  auto left = [](const BoxShape* b) { return b->X - std::fabs(b->Width) / 2; };
+  auto bars = Bars();
+  ASSERT_EQ(bars.size(), 3u);  // X's fill and blue stretch, Y's fill
+  EXPECT_EQ(bars[0]->FillColour, Graphs::ShadeColour(0.2));
+  EXPECT_NEAR(bars[0]->Width, 5 * unit, 1e-9);
+  EXPECT_EQ(bars[1]->FillColour, Platform::Rgb(0, 0, 255));
+  EXPECT_NEAR(bars[1]->Width, 2 * unit, 1e-9);
+  EXPECT_NEAR(left(bars[1]), x0, 1e-9);
+  data->SetColourVariable(data->VariableID("C"));
+  Paint(window->HistogramCanvas);
+  bars = Bars();
+  ASSERT_EQ(bars.size(), 4u);
+  const Platform::Rgb colours[] = {Platform::Rgb(0, 0, 0), Numerics::GroupColour(1), Numerics::GroupColour(2)};
+  const double counts[] = {1, 3, 1}, starts[] = {0, 1, 4};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(bars[static_cast<std::size_t>(k)]->FillColour, colours[k]) << k;
+    EXPECT_NEAR(bars[static_cast<std::size_t>(k)]->Width, counts[k] * unit, 1e-9) << k;
+    EXPECT_NEAR(left(bars[static_cast<std::size_t>(k)]), x0 + starts[k] * unit, 1e-9) << k;
+  }
 }
 
 // The default bin count is ⌈log2 n⌉ and at least 1; dragging changes it.
