@@ -15,7 +15,7 @@ LevelTally::LevelTally(std::vector<Integer> levels, Integer expected) : levels_(
   if (dense_) {
     denseCells_.assign(static_cast<std::size_t>(cells), Entry{});
   } else {
-    sparseCells_.reserve(static_cast<std::size_t>(std::min<Integer>(std::max<Integer>(expected, 0), 1 << 20)));
+    sparseCells_.reserve(static_cast<std::size_t>(std::max<Integer>(expected, 0)));
   }
 }
 
@@ -28,32 +28,46 @@ std::uint64_t LevelTally::Key(Integer a, Integer b, Integer c) const {
 
 void LevelTally::Add(Integer a, Integer b, Integer c, double value) {
   if (a < 1 || b < 1 || c < 1 || a > levels_[0] || b > levels_[1] || c > levels_[2]) return;
-  Entry& e = dense_ ? denseCells_[Key(a, b, c)] : sparseCells_[Key(a, b, c)];
+  if (!dense_) {
+    sparseCells_.emplace_back(Key(a, b, c), value);
+    return;
+  }
+  Entry& e = denseCells_[Key(a, b, c)];
   ++e.Count;
   e.Sum += value;
 }
 
-std::vector<LevelTally::Cell> LevelTally::Cells() const {
-  std::vector<std::pair<std::uint64_t, Entry>> keyed;
+std::vector<LevelTally::Cell> LevelTally::Cells() {
+  std::vector<Cell> cells;
+  const auto nb = static_cast<std::uint64_t>(levels_[1]), nc = static_cast<std::uint64_t>(levels_[2]);
+  auto add = [&cells, nb, nc](std::uint64_t key, Integer count, double sum) {
+    Cell cell;
+    const std::uint64_t ab = key / nc;
+    cell.C = static_cast<Integer>(key - ab * nc) + 1;
+    cell.A = static_cast<Integer>(ab / nb) + 1;
+    cell.B = static_cast<Integer>(ab - (ab / nb) * nb) + 1;
+    cell.Count = count;
+    cell.Sum = sum;
+    cells.push_back(cell);
+  };
   if (dense_) {
     for (std::size_t k = 0; k < denseCells_.size(); ++k) {
-      if (denseCells_[k].Count > 0) keyed.emplace_back(k, denseCells_[k]);
+      if (denseCells_[k].Count > 0) add(k, denseCells_[k].Count, denseCells_[k].Sum);
     }
-  } else {
-    keyed.assign(sparseCells_.begin(), sparseCells_.end());
-    std::sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return cells;
   }
-  std::vector<Cell> cells;
-  cells.reserve(keyed.size());
-  const auto nb = static_cast<std::uint64_t>(levels_[1]), nc = static_cast<std::uint64_t>(levels_[2]);
-  for (const auto& [key, entry] : keyed) {
-    Cell cell;
-    cell.C = static_cast<Integer>(key % nc) + 1;
-    cell.B = static_cast<Integer>((key / nc) % nb) + 1;
-    cell.A = static_cast<Integer>(key / nc / nb) + 1;
-    cell.Count = entry.Count;
-    cell.Sum = entry.Sum;
-    cells.push_back(cell);
+  // Sorting the observations' keys brings each combination's together.
+  std::sort(sparseCells_.begin(), sparseCells_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  cells.reserve(sparseCells_.size());
+  for (std::size_t i = 0; i < sparseCells_.size();) {
+    const std::uint64_t key = sparseCells_[i].first;
+    Integer count = 0;
+    double sum = 0;
+    for (; i < sparseCells_.size() && sparseCells_[i].first == key; ++i) {
+      ++count;
+      sum += sparseCells_[i].second;
+    }
+    add(key, count, sum);
   }
   return cells;
 }

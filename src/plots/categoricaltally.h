@@ -2,12 +2,13 @@
 // Counts of level combinations (pairs or triples of level numbers) that
 // only hold the combinations that occur. A cross-tabulation of an identifier
 // column against another variable would need levels × levels cells as a
-// dense table; this one needs memory and time in proportion to the
-// observations tallied. The cells come back once, in the order of their
+// dense table; this one needs memory in proportion to the observations
+// tallied (a dense array while that is no larger, else one entry per
+// observation, sorted once). The cells come back once, in the order of their
 // keys: the first level number varies slowest.
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -30,7 +31,7 @@ class LevelTally {
     double Sum = 0;
   };
   // The occurring combinations, in increasing (A, B, C) order.
-  std::vector<Cell> Cells() const;
+  std::vector<Cell> Cells();
 
  private:
   std::uint64_t Key(Integer a, Integer b, Integer c) const;
@@ -41,5 +42,6 @@ class LevelTally {
     double Sum = 0;
   };
   std::vector<Entry> denseCells_;
-  std::unordered_map<std::uint64_t, Entry> sparseCells_;
+  // One entry per observation added, sorted and merged by Cells.
+  std::vector<std::pair<std::uint64_t, double>> sparseCells_;
 };
