@@ -382,6 +382,42 @@ TEST_F(CategoricalTest, SplitGridPacksTheLevelPairsMet) {
   EXPECT_NEAR(sq.Left + sq.Width / 2, left + 0.5 * w, 1e-9);
 }
 
+// The split grid coloured by C: a cell's segments fill its shape, sized by
+// its observations with a colour level against the fullest cell of all
+// (u, a: 4, of which 3 coloured: P 2, Q 1); a cell none of whose
+// observations has a colour level (u, b) stays blank.
+TEST_F(CategoricalTest, SplitGridColouredByCategories) {
+  std::ostringstream s;
+  s << "X\tG\tC\n";
+  auto rows = [&s](const char* x, const char* g, const char* c, int n) {
+    for (int i = 0; i < n; ++i) s << x << "\t" << g << "\t" << c << "\n";
+  };
+  rows("a", "u", "P", 2);
+  rows("a", "u", "Q", 1);
+  rows("a", "u", "", 1);
+  rows("b", "u", "", 2);
+  rows("a", "v", "P", 2);
+  rows("b", "v", "Q", 2);
+  Open(s.str());
+  data->SetColourVariable(data->VariableID("C"));
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
+  Pick("GroupMenu", "G");
+  PaintArea();
+  const double left = Plot().Left, w = std::floor((555 - left) / 2);
+  const auto fills = Boxes(true);
+  ASSERT_EQ(fills.size(), 4u);
+  EXPECT_EQ(fills[0]->FillColour, Numerics::GroupColour(1));
+  EXPECT_NEAR(RectOf(*fills[0]).Left, left + 0.1 * w, 1e-9);
+  EXPECT_NEAR(RectOf(*fills[0]).Width, 0.8 * 0.75 * w * 2 / 3, 1e-9);
+  EXPECT_EQ(fills[1]->FillColour, Numerics::GroupColour(2));
+  EXPECT_NEAR(RectOf(*fills[1]).Left, left + 0.1 * w + 0.4 * w, 1e-9);
+  // Row v: a's two P and b's two Q, each half the fullest cell.
+  EXPECT_NEAR(RectOf(*fills[2]).Width, 0.4 * w, 1e-9);
+  EXPECT_EQ(fills[3]->FillColour, Numerics::GroupColour(2));
+  EXPECT_NEAR(RectOf(*fills[3]).Left, left + 1.1 * w, 1e-9);
+  EXPECT_GT(RectOf(*fills[2]).Top, RectOf(*fills[0]).Top);
+}
+
 // Colour levels missing from a level: under "Proportions" and in the area
 // plot the level gets its outline only, never 0/0 segments.
 TEST_F(CategoricalTest, LevelWithoutColourValuesGetsItsOutlineOnly) {
