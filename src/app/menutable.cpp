@@ -3,10 +3,12 @@
 #include "analysis/categoricalwindow.h"
 #include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
+#include "analysis/logisticwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
+#include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 
 namespace MenuTable {
@@ -54,7 +56,8 @@ const std::vector<Item>& Items() {
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
       {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1},
-      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1},
+      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
+       OpenDataSetWindow<LogisticPlot>},
       {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
       {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
 
@@ -73,7 +76,8 @@ const std::vector<Item>& Items() {
        OpenDataSetWindow<TwoWayAnovaWindow>},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
       {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
-      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},
+      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1,
+       OpenDataSetWindow<LogisticWindow>},
 
       {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
       {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
