@@ -4,6 +4,7 @@
 #include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
 #include "analysis/logisticwindow.h"
+#include "analysis/principalwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
@@ -63,7 +64,7 @@ const std::vector<Item>& Items() {
 
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
        OpenDataSetWindow<StatsWindow>},
-      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
+      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1, OpenDataSetWindow<PCAWindow>},
       {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
 
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
