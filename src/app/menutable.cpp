@@ -3,6 +3,7 @@
 #include "analysis/categoricalwindow.h"
 #include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
+#include "analysis/correspondencewindow.h"
 #include "analysis/logisticwindow.h"
 #include "analysis/principalwindow.h"
 #include "analysis/statswindow.h"
@@ -65,7 +66,8 @@ const std::vector<Item>& Items() {
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
        OpenDataSetWindow<StatsWindow>},
       {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1, OpenDataSetWindow<PCAWindow>},
-      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
+      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2,
+       OpenDataSetWindow<CorrespondenceWindow>},
 
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
