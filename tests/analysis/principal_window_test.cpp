@@ -67,7 +67,7 @@ TEST_F(PCAWindowTest, ListsTheVariablesAndShowsTheComponentsOfThoseTicked) {
 }
 
 TEST_F(PCAWindowTest, TwoVariablesGiveTheClosedForm) {
-  // cor(x, y) = 0.6 and -0.6: eigenvalues 1.6 and 0.4.
+  // cor(x, y) = 0.6 and -0.6: eigenvalues 1.6 and 0.4; then 1.
   struct Case {
     const char* data;
     std::vector<String> first, second;
@@ -75,6 +75,8 @@ TEST_F(PCAWindowTest, TwoVariablesGiveTheClosedForm) {
   const std::vector<Case> cases = {
       {"x,y\n1,1\n2,3\n3,2\n4,5\n5,4\n6,6\n7,7\n", {"x", "0.707", "-0.707"}, {"y", "0.707", "0.707"}},
       {"x,y\n1,-1\n2,-3\n3,-2\n4,-5\n5,-4\n6,-6\n7,-7\n", {"x", "-0.707", "0.707"}, {"y", "0.707", "0.707"}},
+      // Collinear: eigenvalues 2 and 0, finite loadings all the same.
+      {"x,y\n1,2\n2,4\n3,6\n4,8\n", {"x", "0.707", "-0.707"}, {"y", "0.707", "0.707"}},
   };
   for (const Case& c : cases) {
     PCAWindow& w = Open(c.data);

@@ -112,12 +112,13 @@ TEST_F(LogisticPlotTest, OpensOnTheFirstResponseAndDrawsItsCurve) {
 }
 
 TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
-  // In group q every response is "a": no curve there. The empty response
-  // of the third row is missing, not a failure.
+  // In group q every response is "a": no curve there. Nor in s, whose one
+  // response that is not "a" is empty: missing, not a failure.
   LogisticPlot& w = Open(
       "y,x,g\na,1,p\nb,2,p\n,3,p\na,4,p\nb,5,p\na,6,p\nb,7,p\nb,8,p\n"
       "a,1,q\na,2,q\na,3,q\n"
-      "a,1,r\nb,2,r\nb,3,r\na,4,r\nb,5,r\na,6,r\n");
+      "a,1,r\nb,2,r\nb,3,r\na,4,r\nb,5,r\na,6,r\n"
+      "a,1,s\na,2,s\n,3,s\na,4,s\n");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
   data->SetColourVariable(data->VariableID("g"));
   Paint();
@@ -126,6 +127,7 @@ TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
   EXPECT_GT(Segments(Numerics::GroupColour(data->GroupID(g, "p"))), 10);
   EXPECT_GT(Segments(Numerics::GroupColour(data->GroupID(g, "r"))), 10);
   EXPECT_EQ(Segments(Numerics::GroupColour(data->GroupID(g, "q"))), 0);
+  EXPECT_EQ(Segments(Numerics::GroupColour(data->GroupID(g, "s"))), 0);
   // Colouring by a numeric variable: one black curve and its equation.
   data->SetColourVariable(data->VariableID("x"));
   Paint();
