@@ -220,6 +220,14 @@ TEST_F(LogisticWindowTest, ThePlotTabDrawsTheCurveAndItsBand) {
   EXPECT_TRUE(titled);
   EXPECT_EQ(w.Plot->Xmin, 23);
   EXPECT_EQ(w.Plot->Xmax, 69);
+  // A change of the confidence level redraws the plot alone: the tables
+  // keep the fit and the intervals they show until the next change here.
+  const Table wald = ListCells(*w.WaldBox);
+  data->SetConfidenceLevel("99%");
+  EXPECT_EQ(ListCells(*w.WaldBox), wald);
+  EXPECT_EQ(w.CIBox->Heading(3), "95% CI");
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  EXPECT_GT(greySegments(), 2 * (w.Plot->Width() / 4) - 4);
   // Only level terms: an empty plot.
   Tick("Age");
   Tick("Sex:Female");
