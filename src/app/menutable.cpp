@@ -3,11 +3,15 @@
 #include "analysis/categoricalwindow.h"
 #include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
+#include "analysis/correspondencewindow.h"
+#include "analysis/logisticwindow.h"
+#include "analysis/principalwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
+#include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 #include "plots/twosamplewindow.h"
 
@@ -56,14 +60,16 @@ const std::vector<Item>& Items() {
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
       {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
-      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1},
+      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
+       OpenDataSetWindow<LogisticPlot>},
       {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
       {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
 
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
        OpenDataSetWindow<StatsWindow>},
-      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
-      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
+      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1, OpenDataSetWindow<PCAWindow>},
+      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2,
+       OpenDataSetWindow<CorrespondenceWindow>},
 
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
@@ -75,7 +81,8 @@ const std::vector<Item>& Items() {
        OpenDataSetWindow<TwoWayAnovaWindow>},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
       {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
-      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},
+      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1,
+       OpenDataSetWindow<LogisticWindow>},
 
       {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
       {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
