@@ -8,6 +8,7 @@
 #include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
+#include "plots/univariatewindow.h"
 
 namespace MenuTable {
 
@@ -47,7 +48,7 @@ const std::vector<Item>& Items() {
       {"Edit", "Residuals...", "EditResiduals", "Cmd+D", R::WindowServed},
       {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
 
-      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
+      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1, OpenDataSetWindow<PolygonWindow>},
       {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
       {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1},
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
