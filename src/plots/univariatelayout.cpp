@@ -7,6 +7,7 @@
 
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -80,6 +81,14 @@ double ErrorHalfLength(const String& item, const std::vector<double>& values, do
   if (Platform::SameText(item, "Mean ± CI")) return t * sd / rn;
   if (Platform::SameText(item, "Mean ± PI")) return t * sd * std::sqrt(1 + 1 / static_cast<double>(n));
   return std::numeric_limits<double>::quiet_NaN();
+}
+
+Integer BinOf(double x, double lo, double w, Integer bins) {
+  const double fuzz = 1e-7 * w;
+  Integer j = std::clamp<Integer>(Platform::CeilToInteger((x - lo) / w, 1), 1, bins);
+  while (j > 1 && x <= lo + static_cast<double>(j - 1) * w + fuzz) --j;
+  while (j < bins && x > lo + static_cast<double>(j) * w + fuzz) ++j;
+  return j;
 }
 
 }  // namespace UnivariateLayout

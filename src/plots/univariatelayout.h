@@ -35,4 +35,10 @@ BoxSummary Summarise(const std::vector<double>& sorted);
 // for any other item or fewer than two values.
 double ErrorHalfLength(const String& item, const std::vector<double>& values, double alpha);
 
+// The bin (1..bins) of x among bins of width w from lo: bins closed on the
+// right (the lowest value in bin 1), x compared with the edges lo + j·w
+// raised by 1e-7 of the width, so that the rounding of (x − lo) / w never
+// moves a value lying on an edge.
+Integer BinOf(double x, double lo, double w, Integer bins);
+
 }  // namespace UnivariateLayout
