@@ -3,7 +3,7 @@
 // shapes; the reference numbers were computed as R computes them
 // (quantile(type = 6), boxplot.stats, qt, qweibull, qnorm and the Weibull
 // probability-plot line).
-#include "plots/univariatewindow.h"
+#include "univariatefixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,6 @@
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/vectorpicture.h"
-#include "support/datasets.h"
-#include "support/driver.h"
-#include "support/fixture.h"
 
 namespace {
 
@@ -39,26 +36,8 @@ const char* kStandard =
     "90\t\tc\tout\n"
     "115\t\ta\tout\n";
 
-class KeepSlice : public SliceCondition {
- public:
-  String SliceVariableName() const override { return "Keep"; }
-  bool IncludeCase(const String& value) const override { return value != "out"; }
-};
-
-class UnivariateTest : public GuiTest {
+class UnivariateTest : public UnivariateFixture {
  protected:
-  void Open(const String& text) {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<PolygonWindow>("VisualisePolygonPlot", data.get());
-  }
-  void TearDown() override {
-    if (data) data->SlicesOff();
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
-  }
   PlotCanvas& CanvasOf(const String& tab) {
     if (tab == "Dot") return *window->DotCanvas;
     if (tab == "Histogram") return *window->HistogramCanvas;
@@ -75,11 +54,7 @@ class UnivariateTest : public GuiTest {
   const PlotClass& Main() { return *window->Plot; }
   template <class T>
   static std::vector<const T*> Shapes(const PlotClass& plot) {
-    std::vector<const T*> out;
-    for (const auto& s : *plot.Vectors) {
-      if (const T* t = s->template As<T>()) out.push_back(t);
-    }
-    return out;
+    return ShapesOf<T>(plot);
   }
   // The value of a pixel column of the plot.
   static double ValueAt(const PlotClass& p, double column) { return p.Xmin + (column - p.Left) / p.Xscale(); }
@@ -100,10 +75,6 @@ class UnivariateTest : public GuiTest {
     EXPECT_TRUE(window->GetEstimates(group, params));
     return params;
   }
-
-  std::unique_ptr<DataWindow> data;
-  PolygonWindow* window = nullptr;
-  KeepSlice slice;
 };
 
 TEST_F(UnivariateTest, OpensWithItsControlsAndDefaults) {
