@@ -490,6 +490,7 @@ void PolygonWindow::DrawPlot(Platform::Surface& g) {
     } else if (weibullView) {
       DrawWeibullPP();
     }
+    if (UpperBound(X) > 0) ShowFitMessage(*Plot);
     ShowPlot(g);
   }
 }

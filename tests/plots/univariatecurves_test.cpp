@@ -8,6 +8,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "numerics/axes.h"
+
 #include "platform/vectorpicture.h"
 
 namespace {
@@ -84,6 +86,78 @@ TEST_F(CurvesTest, HistogramBins) {
   Paint("Histogram");
   EXPECT_EQ(window->BinsText->Text(), "Bins = 1");
   EXPECT_NEAR(P().Xmin, 4.5, 1e-12);
+}
+
+// Coloured by a categorical variable the bars are stacks of level segments
+// with one outline each; by a numeric one, one shaded bar each, with the
+// share of observations without a colouring value at the bottom in blue.
+TEST_F(CurvesTest, HistogramColouring) {
+  Open("V\tG\tS\n1\ta\t0\n2\tb\t1\n2\ta\t\n3\tb\t2\n9\t\t3\n");
+  Pick("DisplayMenu", "Count");
+  window->BinSlider = 2;  // bins 1..5 (1, 2, 2, 3) and 5..9 (9)
+  data->SetColourVariable(data->VariableID("G"));
+  Paint("Histogram");
+  std::vector<std::pair<double, long>> segments;
+  std::vector<long> outlines;
+  for (const BoxShape* b : Shapes<BoxShape>()) {
+    if (b->FillOpacity == 90) segments.push_back({XValue(b->X), std::lround(std::abs(b->Height) / P().Yscale())});
+    if (b->FillOpacity == 0 && b->Y < P().Bottom) outlines.push_back(std::lround(std::abs(b->Height) / P().Yscale()));
+  }
+  // Bin 1: a (1, 2) and b (2, 3); bin 2: 9 without a level, its own segment.
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].second + segments[1].second, 4);
+  EXPECT_EQ(segments[2].second, 1);
+  EXPECT_EQ(outlines, (std::vector<long>{4, 1}));
+  data->SetColourVariable(data->VariableID("S"));
+  Paint("Histogram");
+  int blue = 0;
+  for (const BoxShape* b : Shapes<BoxShape>()) {
+    if (b->FillOpacity == 90 && b->FillColour == Platform::Rgb(0, 0, 255)) {
+      ++blue;
+      EXPECT_EQ(std::lround(std::abs(b->Height) / P().Yscale()), 1);  // the one missing S in bin 1
+    }
+  }
+  EXPECT_EQ(blue, 1);
+}
+
+// Coloured by a categorical variable the Density tab draws one area per
+// level; stacked, the top area holds the levels' shares of the sample, so
+// it is the whole sample's density where every value has a level.
+TEST_F(CurvesTest, DensityByLevel) {
+  Open("V\tG\n0\ta\n2\tb\n4\ta\n6\tb\n8\ta\n10\tb\n");
+  data->SetColourVariable(data->VariableID("G"));
+  Paint("Density");
+  EXPECT_TRUE(window->StackBox->Visible());
+  EXPECT_EQ(Shapes<PathShape>().size(), 2u);
+  window->StackBox->Toggle();
+  Paint("Density");
+  const std::vector<const PathShape*> stacked = Shapes<PathShape>();
+  ASSERT_EQ(stacked.size(), 2u);
+  const PathShape* top = stacked.front();  // the last level is drawn first
+  // The whole sample's Gaussian estimate at 3.25 (see KernelDensities).
+  double best = 1e9, height = 0;
+  for (const auto& piece : top->Pieces) {
+    if (std::abs(XValue(piece.X1) - 3.25) < best) {
+      best = std::abs(XValue(piece.X1) - 3.25);
+      height = YValue(piece.Y1);
+    }
+  }
+  EXPECT_NEAR(height, 0.08248569294, 0.01 * 0.08248569294);
+  // With a model and the split equal to the colouring: one curve per level
+  // when overlaid.
+  window->StackBox->Toggle();
+  Pick("ModelMenu", "Normal");
+  Pick("GroupMenu", "G");
+  Paint("Density");
+  auto drawnIn = [&](const Platform::Rgb& colour) {
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->Y < P().Bottom && s->X >= P().Left && s->X != s->X2 && s->BorderColour == colour) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawnIn(Numerics::GroupColour(1)));
+  EXPECT_TRUE(drawnIn(Numerics::GroupColour(2)));
+  EXPECT_FALSE(drawnIn(Platform::Rgb(0, 0, 0)));  // no whole-sample curve
 }
 
 // The model over the bars: n × w × dweibull(x, 1.469852, 64.01999) counts,

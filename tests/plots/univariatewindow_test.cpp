@@ -508,6 +508,13 @@ TEST_F(UnivariateTest, MenusAndTabs) {
   TestDriver::HoldModifiers(true);
   window->RunMenuHandler("EditCopy");
   EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
+  // With Control the whole window, controls included.
+  TestDriver::HoldModifiers(false, false, true);
+  window->RunMenuHandler("EditCopy");
+  std::optional<Platform::RasterImage> whole = Platform::ClipboardImage();
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->Width(), window->Snapshot().Width());
+  EXPECT_GT(whole->Width(), window->DotCanvas->Width());
   TestDriver::ReleaseModifiers();
   struct Case {
     const char* tab;
@@ -526,6 +533,17 @@ TEST_F(UnivariateTest, MenusAndTabs) {
   Paint("Box");
   EXPECT_LT(Main().Ymin, Main().Ymax);
   EXPECT_NEAR(Main().Ymin, 12, 1e-12);
+  // Swapped, the dot plot's summary marks stand right of the strip: the
+  // bar runs along the vertical value axis.
+  Pick("ErrorMenu", "Mean ± SD");
+  Paint("Dot");
+  bool vertical = false;
+  for (const SegmentShape* s : Shapes<SegmentShape>(Dot())) {
+    if (s->BorderColour == kGrey && s->X == s->X2 && s->X > Dot().CenterH()) {
+      vertical = vertical || std::abs(std::abs(s->Y2 - s->Y) / 2 / Dot().Yscale() - 34.8504457852202) < 1e-9;
+    }
+  }
+  EXPECT_TRUE(vertical);
   Pick("QuantileMenu", "Weibull");
   EXPECT_TRUE(window->LambdaText->Visible());
   EXPECT_FALSE(window->TukeyRText->Visible());
