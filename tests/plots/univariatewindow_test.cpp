@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "lifetime/reliability.h"
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/vectorpicture.h"
@@ -381,19 +382,27 @@ TEST_F(UnivariateTest, ModelIsRefittedWhenItsSampleChanges) {
   Paint("Box");
   const Integer c = data->GroupID(data->CategoricalID("G"), "c");
   EXPECT_NEAR(Estimates(c)[1], (12 + 44 + 90) / 3.0, 1e-12);
-  // "b" has two values: a Normal still fits; "Weibull Sectional" keeps its
-  // derived t0 and Delay (rows 5 and 6) for the whole sample.
+  // An edit of a value refits at the next paint: T's 12 becomes 20.
   Pick("GroupMenu", "None");
+  ASSERT_TRUE(data->EditCell(0, 0, "20"));
+  Paint("Box");
+  EXPECT_NEAR(Estimates(0)[1], 56.625, 1e-12);
+  // "Weibull Sectional" keeps its derived t0 and Delay (rows 5 and 6) as
+  // the fit returns them.
   Pick("ModelMenu", "Weibull Sectional");
   Paint("Box");
+  std::vector<double> times = {0, 20, 25, 31, 44, 58, 70, 90, 115}, expected;
+  const Reliability::FitReport report =
+      Reliability::FitWeibull("Weibull Sectional", false, times, std::vector<bool>(times.size(), false), expected);
   std::vector<double> params;
-  if (window->GetEstimates(0, params)) {
+  ASSERT_EQ(window->GetEstimates(0, params), report.Fitted);
+  if (report.Fitted) {
     ASSERT_EQ(params.size(), 7u);
-    EXPECT_EQ(params[5], window->Estimates.Fits[0].Params[5]);
-    EXPECT_EQ(params[6], window->Estimates.Fits[0].Params[6]);
-    EXPECT_NE(params[5], 0);
+    EXPECT_EQ(params[5], expected[5]);
+    EXPECT_EQ(params[6], expected[6]);
+    EXPECT_NE(params[6], 0);
   } else {
-    EXPECT_FALSE(window->FitMessage.empty());
+    EXPECT_EQ(window->FitMessage, report.Message);
   }
 }
 
