@@ -81,7 +81,10 @@ void DragStep(benchmark::State& state, const char* tab) {
   window->PlotPanel->ClickTab(tab);
   PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas : window->DensityCanvas;
   canvas->Picture();
-  canvas->DeliverPress(Platform::PointerEvent{100, 100});
+  Platform::PointerEvent press;
+  press.X = 100;
+  press.Y = 100;
+  canvas->DeliverPress(press);
   int step = 0;
   for (auto _ : state) {
     canvas->DeliverDrag(110 + 10 * (step++ % 5), 100);
