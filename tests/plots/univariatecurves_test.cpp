@@ -299,6 +299,39 @@ TEST_F(CurvesTest, ModelPiecesWithoutAHeightAndValuesWithoutALogarithm) {
   for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite());
 }
 
+// The fitted Normal (mean 55.625, sd 34.85045) on the Normal plot is the
+// line (x − mean)/sd; on the Empirical plot the curve pnorm(x, mean, sd).
+TEST_F(CurvesTest, ModelCurvesOfTheProbabilityPlots) {
+  Open(kT);
+  Pick("ModelMenu", "Normal");
+  const double mean = 55.625, sd = 34.8504457852202;
+  struct Case {
+    const char* show;
+    bool normalScale;
+  };
+  for (const Case& c : {Case{"Normal", true}, Case{"Empirical", false}}) {
+    Pick("QuantileMenu", c.show);
+    Paint("Quantile");
+    int checked = 0;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->Y >= P().Bottom || s->X < P().Left || s->BorderColour != Platform::Rgb(0, 0, 0)) continue;
+      if (s->Y == s->Y2 || s->X == s->X2) continue;
+      const double z = (XValue(s->X2) - mean) / sd;
+      const double expected = c.normalScale ? z : 0.5 * std::erfc(-z / std::sqrt(2.0));
+      EXPECT_NEAR(YValue(s->Y2), expected, 1e-6) << c.show;
+      ++checked;
+    }
+    EXPECT_GT(checked, 10) << c.show;
+  }
+  // Point size 0: the empirical staircase in grey, nothing to select.
+  TestDriver::PressKey(*window, "0");
+  Paint("Quantile");
+  int grey = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) grey += s->BorderColour == Platform::Rgb(102, 102, 102);
+  EXPECT_EQ(grey, 2 * 7);
+  EXPECT_EQ(P().SObs.size(), 1u);
+}
+
 // Tukey's λ on T: cor(sort(T), (p^l - (1 - p)^l)/l), p = ppoints(8, 1/2).
 TEST_F(CurvesTest, TukeyLambda) {
   Open(kT);
