@@ -173,6 +173,21 @@ TEST_F(UnivariateTest, StripOrder) {
   Pick("GroupMenu", "G");
   Paint("Dot");
   EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), (std::vector<String>{"c", "b", "a"}));
+  // Swapped: the same order from the left, the texts under the strips.
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+  for (const char* tab : {"Dot", "Box"}) {
+    Paint(tab);
+    const PlotClass& p = String(tab) == "Dot" ? Dot() : Main();
+    std::vector<const LabelShape*> found;
+    for (const LabelShape* l : Shapes<LabelShape>(p)) {
+      if (l->Text == "a" || l->Text == "b" || l->Text == "c") found.push_back(l);
+    }
+    std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->X < y->X; });
+    ASSERT_EQ(found.size(), 3u) << tab;
+    EXPECT_EQ(found[0]->Text + found[1]->Text + found[2]->Text, "cba") << tab;
+    for (auto* l : found) EXPECT_GT(l->Y, p.Bottom) << tab;
+  }
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
   EXPECT_TRUE(TestDriver::PressKey(*window, "o"));
   Paint("Dot");
   EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), (std::vector<String>{"a", "b", "c"}));
