@@ -160,6 +160,32 @@ TEST_F(CurvesTest, DensityByLevel) {
   EXPECT_FALSE(drawnIn(Platform::Rgb(0, 0, 0)));  // no whole-sample curve
 }
 
+// Coloured by a numeric variable the area is cut into strips, one per grid
+// step: on 0, 2, ..., 10 with h = 1 the strips run over elements 49 to 209,
+// the first from 0 to 0.0625 and the last from 10 to 10.0625.
+TEST_F(CurvesTest, DensityShadedStrips) {
+  Open("V\tS\n0\t1\n2\t2\n4\t3\n6\t4\n8\t5\n10\t6\n");
+  window->StackBox->Toggle();
+  data->SetColourVariable(data->VariableID("S"));
+  Paint("Density");
+  EXPECT_FALSE(window->StackBox->Visible());
+  EXPECT_TRUE(window->StackBox->Value());
+  const std::vector<const PathShape*> strips = Shapes<PathShape>();
+  ASSERT_EQ(strips.size(), 161u);
+  auto span = [&](const PathShape* p) {
+    double lo = 1e9, hi = -1e9;
+    for (const auto& piece : p->Pieces) {
+      lo = std::min(lo, XValue(piece.X1));
+      hi = std::max(hi, XValue(piece.X1));
+    }
+    return std::pair{lo, hi};
+  };
+  EXPECT_NEAR(span(strips.front()).first, 0, 1e-4);
+  EXPECT_NEAR(span(strips.front()).second, 0.0625, 1e-4);
+  EXPECT_NEAR(span(strips.back()).first, 10, 1e-4);
+  EXPECT_NEAR(span(strips.back()).second, 10.0625, 1e-4);
+}
+
 // The model over the bars: n × w × dweibull(x, 1.469852, 64.01999) counts,
 // the first point at the left edge, x = 12.
 TEST_F(CurvesTest, ModelCurveOverTheHistogram) {

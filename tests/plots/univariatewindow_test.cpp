@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "lifetime/reliability.h"
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
+#include "platform/files.h"
 #include "platform/vectorpicture.h"
 
 namespace {
@@ -532,6 +534,16 @@ TEST_F(UnivariateTest, MenusAndTabs) {
   TestDriver::HoldModifiers(true);
   window->RunMenuHandler("EditCopy");
   EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
+  // Save writes the Dot tab's plot through the picture dialog.
+  const String path = ::testing::TempDir() + "univariate_save_test.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
   // With Control the whole window, controls included.
   TestDriver::HoldModifiers(false, false, true);
   window->RunMenuHandler("EditCopy");
