@@ -14,6 +14,7 @@
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 #include "plots/twosamplewindow.h"
+#include "plots/univariatewindow.h"
 
 namespace MenuTable {
 
@@ -53,7 +54,7 @@ const std::vector<Item>& Items() {
       {"Edit", "Residuals...", "EditResiduals", "Cmd+D", R::WindowServed},
       {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
 
-      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
+      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1, OpenDataSetWindow<PolygonWindow>},
       {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
       {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1, OpenDataSetWindow<QQWindow>},
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
