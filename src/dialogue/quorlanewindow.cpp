@@ -1,6 +1,7 @@
 #include "dialogue/quorlanewindow.h"
 
 #include <cmath>
+#include <optional>
 
 #include "data/datatablewindow.h"
 #include "dialogue/collect.h"
@@ -61,6 +62,37 @@ String FillSlots(const String& text, const std::vector<String>& slots) {
     if (i + 1 < chars.size()) ++i;
   }
   return out + Platform::FromCodePoints(plain);
+}
+
+// The rest of the first template line (command, argument, prefix) that the
+// sentence fits, its slots filled; none when no line fits.
+std::optional<String> MatchTemplate(const String& sentence, const String& table) {
+  const Integer words = StringRoutines::Words(sentence);
+  const Integer lines = Platform::FieldCount(table, kCR);
+  for (Integer i = 1; i <= lines; ++i) {
+    const String line = Platform::FieldAt(table, kCR, i);
+    const String pattern = Platform::FieldAt(line, ",", 1);
+    if (StringRoutines::Words(pattern) != words) continue;
+    std::vector<String> slots(10);
+    bool fits = true;
+    for (Integer j = 1; j <= words && fits; ++j) {
+      const String w = StringRoutines::Word(sentence, j);
+      const String p = StringRoutines::Word(pattern, j);
+      if (Platform::SameText(w, p)) continue;
+      if (p.empty() || p[0] != '#') {
+        fits = false;
+        break;
+      }
+      const std::u32string mark = Platform::ToCodePoints(p);
+      String& slot = slots[SlotOf(mark.size() > 1 ? mark[1] : U'\0')];
+      if (!slot.empty() && !Platform::SameText(slot, w)) fits = false;
+      else slot = w;
+    }
+    if (!fits) continue;
+    const Integer comma = Platform::FindText(line, ",");
+    return FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
+  }
+  return std::nullopt;
 }
 
 // The data windows open now, front to back; the dialogue windows are not among them.
@@ -170,7 +202,7 @@ String QuorlaneWindow::Inputs() const {
 void QuorlaneWindow::OnActivated() {
   // The box that reported a stop hands the activation back: rebuilding the
   // same inputs would stop again.
-  if (halted_ && BasicBeliefs && Inputs() == inputsAtBuild_) {
+  if (halted_ && BasicBeliefs && !job_ && Inputs() == inputsAtBuild_) {
     halted_ = false;
     return;
   }
@@ -178,39 +210,112 @@ void QuorlaneWindow::OnActivated() {
   SetBeliefs();
 }
 
-void QuorlaneWindow::NoteHalt(const ReasonerWork& work) { halted_ = work.Halted(); }
+void QuorlaneWindow::OnClosing() {
+  // The job's work returns at its next step; its end is never delivered.
+  if (job_) job_->Cancel();
+  job_.reset();
+}
 
 void QuorlaneWindow::SetBeliefs() {
-  auto beliefs = std::make_unique<Equations>();
-  ReasonerWork& work = *beliefs->Work;
-  {
-    WorkScope scope(work);
-    pageAtBuild_ = BasicBeliefsField->Text();
-    inputsAtBuild_ = Inputs();
-    for (const String& line : beliefs->FromString(pageAtBuild_)) AddLog("Skipped a belief without = or \xE2\x89\xA0: " + line);
-    const auto log = [this](const String& line) { AddLog(line); };
-    DataRules& data = beliefs->Data;
-    for (const Dialogue::TitledData& w : OpenDataWindows(this)) Dialogue::CollectData(data, *w.Data, w.Title, log);
-    // The facts asserted here follow the data windows' facts.
-    for (const String& fact : assertedFacts_) data.AddFromString(fact);
-    data.Support = ChosenSupport();
-    data.SubsetConjectures();
-    data.FunctionConjectures();
-    ConjectureField->SetText(Dialogue::ConjectureText(data, true));
-    beliefs->Lex.AddWordsFromEquations(*beliefs);
-    beliefs->Lex.SortWords();
-    beliefs->KnuthBendixAll(false);
-  }
+  StopJob();
+  PrepareBase();
+  StartJob(nullptr, String(), false);
+}
+
+void QuorlaneWindow::PrepareBase() {
+  auto beliefs = std::make_shared<Equations>();
+  pageAtBuild_ = BasicBeliefsField->Text();
+  inputsAtBuild_ = Inputs();
+  for (const String& line : beliefs->FromString(pageAtBuild_)) AddLog("Skipped a belief without = or \xE2\x89\xA0: " + line);
+  const auto log = [this](const String& line) { AddLog(line); };
+  DataRules& data = beliefs->Data;
+  for (const Dialogue::TitledData& w : OpenDataWindows(this)) Dialogue::CollectData(data, *w.Data, w.Title, log);
+  // The facts asserted here follow the data windows' facts.
+  for (const String& fact : assertedFacts_) data.AddFromString(fact);
+  data.Support = ChosenSupport();
+  data.SubsetConjectures();
+  data.FunctionConjectures();
+  ConjectureField->SetText(Dialogue::ConjectureText(data, true));
+  beliefs->Lex.AddWordsFromEquations(*beliefs);
+  beliefs->Lex.SortWords();
   BasicBeliefs = std::move(beliefs);
-  NoteHalt(work);
+  completionPending_ = true;
+}
+
+void QuorlaneWindow::StopJob() {
+  if (!job_) return;
+  job_->Cancel();
+  job_->Wait();
+  job_.reset();
+  // A completion cut off leaves its base half done: the next job starts
+  // from a new one.
+  if (completionPending_) PrepareBase();
+}
+
+void QuorlaneWindow::StartJob(std::function<String()> action, const String& sentence, bool shows) {
+  std::shared_ptr<Equations> base = BasicBeliefs;
+  const bool complete = completionPending_;
+  templates_ = TemplatesField->Text();
+  pageWritten_ = false;
+  auto self = std::static_pointer_cast<QuorlaneWindow>(shared_from_this());
+  auto answer = std::make_shared<String>();
+  auto halt = std::make_shared<Halt>(Halt::None);
+  job_ = Platform::BackgroundJob::Start(
+      [this, base, complete, action, answer, halt](const std::atomic<bool>& cancelled) {
+        ReasonerWork& work = *base->Work;
+        work.CancelFlag = &cancelled;
+        work.YieldToScheduler = false;
+        work.ReportHalts = false;
+        if (complete) {
+          WorkScope scope(work);
+          base->KnuthBendixAll(false);
+          *halt = work.Reason();
+        }
+        if (action && !cancelled.load()) {
+          WorkScope scope(work);
+          *answer = action();
+          if (*halt == Halt::None) *halt = work.Reason();
+        }
+        work.CancelFlag = nullptr;
+        work.YieldToScheduler = true;
+        work.ReportHalts = true;
+      },
+      [self, complete, shows, sentence, answer, halt] { self->JobEnded(complete, shows, sentence, *answer, *halt); });
+}
+
+void QuorlaneWindow::JobEnded(bool completed, bool shows, const String& sentence, const String& answer, Halt halt) {
+  job_.reset();
+  if (completed) completionPending_ = false;
+  if (pageWritten_) {
+    BasicBeliefsField->SetText(pageOut_);
+    pageAtBuild_ = BasicBeliefsField->Text();
+    pageWritten_ = false;
+  }
+  if (shows) OutputField->SetText(sentence + Platform::LineEnd() + answer);
+  if (lexiconWanted_) {
+    lexiconWanted_ = false;
+    TabChanged(TabPanel1->ShownCaption());
+  }
+  if (supportWanted_) {
+    supportWanted_ = false;
+    SupportChanged();
+  }
+  halted_ = halt != Halt::None;
+  if (halted_) ReportHalt(halt);
 }
 
 void QuorlaneWindow::TabChanged(const String& caption) {
-  if (caption == "Lexicon" && BasicBeliefs) LexiconField->SetText(BasicBeliefs->Lex.ToString());
+  if (caption != "Lexicon" || !BasicBeliefs) return;
+  if (job_) lexiconWanted_ = true;
+  else LexiconField->SetText(BasicBeliefs->Lex.ToString());
 }
 
 void QuorlaneWindow::SupportChanged() {
   if (!BasicBeliefs) return;
+  if (job_) {
+    supportWanted_ = true;
+    return;
+  }
   DataRules& data = BasicBeliefs->Data;
   data.Support = ChosenSupport();
   data.SubsetConjectures();
@@ -224,17 +329,33 @@ void QuorlaneWindow::SpeakText(const String& text) { Platform::Speech::Say(text)
 bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   if (key.Code() != 13) return false;
   const String sentence = Platform::TrimBlanks(InputField->Text());
-  String answer;
+  const bool question = !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
+  StopJob();
   halted_ = false;
-  if (!sentence.empty() && (sentence.back() == '?' || sentence.back() == '.')) {
-    SpeakText(sentence);
-    answer = AnswerQuestion(Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1)));
-  } else {
-    answer = Assert(sentence);
+  if (question) SpeakText(sentence);
+  // Lines typed on the Beliefs page since it was read are taken in before
+  // an assertion, so that the page it writes keeps them.
+  if (!BasicBeliefs || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_)) {
+    LogField->SetText("");
+    PrepareBase();
   }
-  OutputField->SetText(sentence + Platform::LineEnd() + answer);
+  OutputField->SetText(sentence);
+  if (question) {
+    const String asked = Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1));
+    StartJob([this, asked] { return AnswerQuestion(asked); }, sentence, true);
+  } else {
+    StartJob([this, sentence] { return Assert(sentence); }, sentence, true);
+  }
   InputField->SetText("");
   return false;
+}
+
+bool QuorlaneWindow::Asserts(const String& sentence, bool question) const {
+  if (!question) return true;
+  const String asked = Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1));
+  if (Holds(asked, "=") || Holds(asked, kNotEqualSign)) return false;
+  const std::optional<String> rest = MatchTemplate(asked, TemplatesField->Text());
+  return rest && Platform::SameText(Platform::FieldAt(*rest, ",", 1), "Assert");
 }
 
 String QuorlaneWindow::AnswerProof(const String& question) {
@@ -247,7 +368,6 @@ String QuorlaneWindow::AnswerProof(const String& question) {
     WorkScope scope(work);
     result = MetaRoutines::Prove(*BasicBeliefs, query, true, true);
   }
-  NoteHalt(work);
   if (result->Stopped != Halt::None) return "I don't know";
   if (result->Inconsistent) return "Yes";
   if (result->Number() == 0) return "No";
@@ -271,70 +391,43 @@ Terms QuorlaneWindow::NormalForms(const String& words) {
     WorkScope scope(work);
     forms = BasicBeliefs->Reduce(t);
   }
-  NoteHalt(work);
   return forms;
 }
 
 String QuorlaneWindow::AnswerQuestion(const String& question) {
-  if (!BasicBeliefs) SetBeliefs();
   if (Holds(question, "=") || Holds(question, kNotEqualSign)) return AnswerProof(question);
   String answer = Process(question);
   if (!Platform::SameText(answer, "I don't understand.")) return answer;
   const Terms forms = NormalForms(question);
-  if (halted_) return "I don't know";
+  if (BasicBeliefs->Work->Halted()) return "I don't know";
   if (forms.Number() == 0) return "Unknown.";
   return forms.ToString();
 }
 
 String QuorlaneWindow::Process(const String& sentence) {
-  const String table = TemplatesField->Text();
-  const Integer words = StringRoutines::Words(sentence);
-  const Integer lines = Platform::FieldCount(table, kCR);
-  for (Integer i = 1; i <= lines; ++i) {
-    const String line = Platform::FieldAt(table, kCR, i);
-    const String pattern = Platform::FieldAt(line, ",", 1);
-    if (StringRoutines::Words(pattern) != words) continue;
-    std::vector<String> slots(10);
-    bool fits = true;
-    for (Integer j = 1; j <= words && fits; ++j) {
-      const String w = StringRoutines::Word(sentence, j);
-      const String p = StringRoutines::Word(pattern, j);
-      if (Platform::SameText(w, p)) continue;
-      if (p.empty() || p[0] != '#') {
-        fits = false;
-        break;
-      }
-      const std::u32string mark = Platform::ToCodePoints(p);
-      String& slot = slots[SlotOf(mark.size() > 1 ? mark[1] : U'\0')];
-      if (!slot.empty() && !Platform::SameText(slot, w)) fits = false;
-      else slot = w;
-    }
-    if (!fits) continue;
-    const Integer comma = Platform::FindText(line, ",");
-    const String rest = FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
-    const String command = Platform::FieldAt(rest, ",", 1);
-    const String argument = Platform::FieldAt(rest, ",", 2);
-    const String prefix = Platform::FieldAt(rest, ",", 3);
-    if (Platform::SameText(command, "Reduce")) {
-      const Terms forms = NormalForms(argument);
-      if (forms.Number() == 0) return "I don't know.";
-      const String all = StringRoutines::PrettyWords(forms.ToString());
-      const Integer end = Platform::FindText(all, Platform::LineEnd());
-      const String f = end == 0 ? all : Platform::LeftChars(all, end - 1);
-      if (!f.empty() && f.back() == '?') return "I think that " + prefix + " " + f.substr(0, f.size() - 1) + ".";
-      return prefix + " " + f + ".";
-    }
-    if (Platform::SameText(command, "Assert")) return Assert(argument);
-    if (Platform::SameText(command, "TellMeAbout")) return TellMeAbout(argument);
-    return "???";
+  const std::optional<String> rest = MatchTemplate(sentence, templates_);
+  if (!rest) return "I don't understand.";
+  const String command = Platform::FieldAt(*rest, ",", 1);
+  const String argument = Platform::FieldAt(*rest, ",", 2);
+  const String prefix = Platform::FieldAt(*rest, ",", 3);
+  if (Platform::SameText(command, "Reduce")) {
+    const Terms forms = NormalForms(argument);
+    if (forms.Number() == 0) return "I don't know.";
+    const String all = StringRoutines::PrettyWords(forms.ToString());
+    const Integer end = Platform::FindText(all, Platform::LineEnd());
+    const String f = end == 0 ? all : Platform::LeftChars(all, end - 1);
+    if (!f.empty() && f.back() == '?') return "I think that " + prefix + " " + f.substr(0, f.size() - 1) + ".";
+    return prefix + " " + f + ".";
   }
-  return "I don't understand.";
+  if (Platform::SameText(command, "Assert")) return Assert(argument);
+  if (Platform::SameText(command, "TellMeAbout")) return TellMeAbout(argument);
+  return "???";
 }
 
 // ---- Assertions
 
-std::unique_ptr<Equations> QuorlaneWindow::Trial() const {
-  auto trial = std::make_unique<Equations>();
+std::shared_ptr<Equations> QuorlaneWindow::Trial() const {
+  auto trial = std::make_shared<Equations>();
   trial->Work = BasicBeliefs->Work;
   trial->Copy(*BasicBeliefs);
   trial->Data = BasicBeliefs->Data;
@@ -345,21 +438,18 @@ std::unique_ptr<Equations> QuorlaneWindow::Trial() const {
 void QuorlaneWindow::WriteBeliefsPage() {
   String page = BasicBeliefs->ToString();
   if (BasicBeliefs->DeducedData) page += BasicBeliefs->DeducedData->ToString();
-  BasicBeliefsField->SetText(page);
-  pageAtBuild_ = BasicBeliefsField->Text();
+  pageOut_ = page;
+  pageWritten_ = true;
 }
 
 String QuorlaneWindow::Assert(const String& statement) {
   if (!Holds(statement, "=") && !Holds(statement, kNotEqualSign)) return "Sentence has no verb";
-  // Lines typed on the Beliefs page since it was read are taken in first.
-  if (!BasicBeliefs || BasicBeliefsField->Text() != pageAtBuild_) SetBeliefs();
   ReasonerWork& work = *BasicBeliefs->Work;
   String answer;
   {
     WorkScope scope(work);
     answer = Judge(statement);
   }
-  NoteHalt(work);
   return answer;
 }
 
@@ -393,9 +483,11 @@ String QuorlaneWindow::Judge(const String& statement) {
     if (same) return "I cannot believe that.";
     if (entities) return "I already know that.";
   }
-  std::unique_ptr<Equations> trial = Trial();
+  std::shared_ptr<Equations> trial = Trial();
   const Equations::Added added = trial->AddFromString(statement);
-  trial->KnuthBendixAll(false);
+  // A cut-off completion changes nothing; one that reached its bound keeps
+  // what it reached.
+  if (trial->KnuthBendixAll(false) == Halt::Cancelled) return String();
   if (trial->Inconsistent) return "I cannot believe that.";
   if (added == Equations::Added::Fact) assertedFacts_.push_back(statement);
   BasicBeliefs = std::move(trial);
@@ -405,14 +497,12 @@ String QuorlaneWindow::Judge(const String& statement) {
 
 String QuorlaneWindow::AssertSentence(const String& statement) {
   if (!Holds(statement, "=") && !Holds(statement, kNotEqualSign)) return "Sentence has no verb";
-  if (!BasicBeliefs) SetBeliefs();
   ReasonerWork& work = *BasicBeliefs->Work;
   {
     WorkScope scope(work);
     if (BasicBeliefs->AddFromString(statement) == Equations::Added::Fact) assertedFacts_.push_back(statement);
     BasicBeliefs->KnuthBendixAll(false);
   }
-  NoteHalt(work);
   WriteBeliefsPage();
   return "Okay";
 }

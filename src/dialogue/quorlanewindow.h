@@ -11,15 +11,22 @@
 // registered with no data window and never told of data changes: it reads
 // them at its next activation.
 //
-// Work is bounded: every activation, answer and assertion is one operation
-// of the reasoner with its budget and growth bound; a stop shows "Possibly
-// unbounded" once, after the operation, and a stopped question answers
-// "I don't know".
+// Work is bounded and never freezes the window: the completion of every
+// rebuild, and every answer and assertion, runs as a background job within
+// the reasoner's budget and growth bound, on the belief base that the job
+// was given; the window reads no base while a job runs. A new sentence, a
+// new activation or closing the window cancels the job in progress. A stop
+// shows "Possibly unbounded" once, after the job, and a stopped question
+// answers "I don't know". The facts of the data windows are collected on
+// the main thread, before the job starts: data windows are read only there.
 
 #include <memory>
 #include <vector>
 
+#include <functional>
+
 #include "dialogue/equations.h"
+#include "platform/background.h"
 #include "platform/controls.h"
 #include "platform/window.h"
 
@@ -37,9 +44,10 @@ class QuorlaneWindow : public Platform::TopWindow {
   Platform::ChoiceMenu* SupportMenu = nullptr;
 
   // The belief base of the last activation; null before the first.
-  std::unique_ptr<Equations> BasicBeliefs;
+  std::shared_ptr<Equations> BasicBeliefs;
 
-  // Rebuilds the belief base (what an activation does after emptying the log).
+  // Rebuilds the belief base (what an activation does after emptying the
+  // log): the base is made and filled here, its completion runs as a job.
   void SetBeliefs();
   // The answer to a question given without its final mark.
   String AnswerQuestion(const String& question);
@@ -68,6 +76,7 @@ class QuorlaneWindow : public Platform::TopWindow {
   void BindMenus() override;
   void OnActivated() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnClosing() override;
 
  private:
   void TabChanged(const String& caption);
@@ -76,7 +85,7 @@ class QuorlaneWindow : public Platform::TopWindow {
   // The Beliefs page as written by the last rebuild or assertion.
   void WriteBeliefsPage();
   // A copy of the belief base that an assertion may change.
-  std::unique_ptr<Equations> Trial() const;
+  std::shared_ptr<Equations> Trial() const;
   // A fingerprint of what a rebuild reads (the page, the data windows, the
   // support, the asserted facts).
   String Inputs() const;
@@ -85,7 +94,19 @@ class QuorlaneWindow : public Platform::TopWindow {
   Terms NormalForms(const String& words);
   // The checks and the addition of Assert, inside its work.
   String Judge(const String& statement);
-  void NoteHalt(const ReasonerWork& work);
+  // A new belief base from the page, the data windows and the asserted
+  // facts, with its conjectures and lexicon; its completion is left to the
+  // next job.
+  void PrepareBase();
+  // Runs the pending completion, then the action, as one job; the end shows
+  // the sentence with the action's answer.
+  void StartJob(std::function<String()> action, const String& sentence, bool shows);
+  // Cancels the job in progress and waits for its work to return.
+  void StopJob();
+  void JobEnded(bool completed, bool shows, const String& sentence, const String& answer, Halt halt);
+  // Whether the sentence asserts something (a statement, or a question that
+  // an Assert template fits).
+  bool Asserts(const String& sentence, bool question) const;
 
   // Data facts asserted in this window, added again at every rebuild.
   std::vector<String> assertedFacts_;
@@ -94,4 +115,15 @@ class QuorlaneWindow : public Platform::TopWindow {
   // What the last rebuild read, and whether the last action stopped.
   String inputsAtBuild_;
   bool halted_ = false;
+  std::shared_ptr<Platform::BackgroundJob> job_;
+  // The base has not been completed yet (its job was not run to its end).
+  bool completionPending_ = false;
+  // What the job reads of the controls, taken before it starts, and the
+  // page it writes, shown when it ends.
+  String templates_;
+  String pageOut_;
+  bool pageWritten_ = false;
+  // Asked for while a job ran; done when it ends.
+  bool lexiconWanted_ = false;
+  bool supportWanted_ = false;
 };

@@ -64,7 +64,10 @@ SpeechEngine& Current() {
 
 namespace Speech {
 
-void Say(const String& text) { Current().Say(text); }
+void Say(const String& text) {
+  Current().Stop();
+  Current().Say(text);
+}
 
 void Stop() { Current().Stop(); }
 

@@ -7,6 +7,7 @@
 
 #include "app/app_support.h"
 #include "dialogue/quorlanewindow.h"
+#include "platform/background.h"
 #include "platform/speech.h"
 #include "support.h"
 #include "support/driver.h"
@@ -50,6 +51,7 @@ class DialogueTest : public AppTest::ShellTest {
     const bool chosen = ChooseMenuItem("HelpAbout");
     ReleaseModifiers();
     EXPECT_TRUE(chosen);
+    Platform::Background::WaitForAll();
     auto* w = dynamic_cast<QuorlaneWindow*>(Platform::Windows::Front());
     if (!w) throw std::runtime_error("no dialogue window in front");
     speech->window = w;
@@ -68,11 +70,13 @@ class DialogueTest : public AppTest::ShellTest {
     ASSERT_NE(other, nullptr);
     other->BringToFront();
     w.BringToFront();
+    Platform::Background::WaitForAll();
     ASSERT_EQ(Platform::Windows::Front(), &w);
   }
   // Types a sentence and Return; the answer is what follows the sentence's line.
   static String Say(QuorlaneWindow& w, const String& sentence) {
     TypeInto(w, "InputField", sentence + "\r");
+    Platform::Background::WaitForAll();
     const String shown = w.OutputField->Text();
     const std::size_t cr = shown.find('\r');
     return cr == String::npos ? String() : shown.substr(cr + 1);
@@ -212,12 +216,31 @@ TEST_F(DialogueTest, QuestionsAreSpokenBeforeTheirAnswersShow) {
   speech->said.clear();
   speech->shownWhenSaid.clear();
   Say(w, "  What height is Ann?  ");
-  EXPECT_EQ(speech->said, (std::vector<String>{"say What height is Ann?"}));
+  EXPECT_EQ(speech->said, (std::vector<String>{"stop", "say What height is Ann?"}));
   EXPECT_EQ(Bars(speech->shownWhenSaid[0]), "Earlier?|Unknown.") << "the answer was not shown yet";
   EXPECT_EQ(Bars(w.OutputField->Text()), "What height is Ann?|Ann is very short.");
   Say(w, "sex Zed = M");
   Say(w, "");
-  EXPECT_EQ(speech->said.size(), 1u) << "statements are not spoken";
+  EXPECT_EQ(speech->said.size(), 2u) << "statements are not spoken";
+  Say(w, "What age is Dee?");
+  EXPECT_EQ(speech->said, (std::vector<String>{"stop", "say What height is Ann?", "stop", "say What age is Dee?"}))
+      << "a second question cuts off the first";
+}
+
+TEST_F(DialogueTest, AStopIsReportedOnceAndItsBoxStartsNoRebuild) {
+  QuorlaneWindow& w = OpenDialogue();
+  TypeInto(w, "BasicBeliefsField",
+           "mother father = grandmother\rfather father = grandfather\rmother mother = grandmother\r");
+  AlertsShown();
+  Reactivate(w);
+  EXPECT_EQ(AlertsShown(), (std::vector<String>{"Possibly unbounded"}));
+  // The activation that follows the box finds nothing changed and builds nothing.
+  Reactivate(w);
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(Say(w, "father = mother?"), "I don't know");
+  EXPECT_EQ(AlertsShown(), (std::vector<String>{"Possibly unbounded"})) << "once for the whole question";
+  EXPECT_EQ(Say(w, "What is the age of Ann?"), "I don't know.");
+  EXPECT_TRUE(AlertsShown().empty());
 }
 
 TEST_F(DialogueTest, TheBeliefsPageAndTheLog) {
