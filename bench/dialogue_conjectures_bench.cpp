@@ -7,12 +7,14 @@
 #include "dialogue/collect.h"
 #include "dialogue/quorlanewindow.h"
 #include "platform/background.h"
+#include "platform/speech.h"
 #include "platform/window.h"
 
 namespace {
 
 // Named rows with categorical variables of 2 to 9 levels and continuous
-// ones spread over a range, from a fixed linear congruential sequence.
+// ones spread over a range, from a fixed linear congruential sequence; the
+// last categorical variable follows the first, so that conjectures arise.
 String NamedRows(int rows, int categorical, int continuous) {
   std::uint64_t state = 0x9E3779B97F4A7C15ULL;
   const auto next = [&] {
@@ -25,7 +27,12 @@ String NamedRows(int rows, int categorical, int continuous) {
   text += "\n";
   for (int r = 1; r <= rows; ++r) {
     text += "P" + std::to_string(r);
-    for (int c = 1; c <= categorical; ++c) text += ",L" + std::to_string(next() % (c + 1));
+    int first = 0;
+    for (int c = 1; c <= categorical; ++c) {
+      const int level = next() % (c + 1);
+      if (c == 1) first = level;
+      text += c > 1 && c == categorical ? ",G" + std::to_string(first) : ",L" + std::to_string(level);
+    }
     for (int c = 1; c <= continuous; ++c) text += "," + std::to_string(next() % 1000) + "." + std::to_string(next() % 10);
     text += "\n";
   }
@@ -83,8 +90,16 @@ void BM_DialogueActivation(benchmark::State& state) {
 }
 BENCHMARK(BM_DialogueActivation)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Speaks nothing: the benchmark times the answer, not a speech service.
+class Silence : public Platform::SpeechEngine {
+ public:
+  void Say(const String&) override {}
+  void Stop() override {}
+};
+
 void BM_DialogueProofQuestion(benchmark::State& state) {
   OpenWindows closing;
+  Platform::Speech::SetEngine(std::make_shared<Silence>());
   auto window = Platform::Open<QuorlaneWindow>();
   // Forty beliefs: a chain of functions over a few persons' relations.
   String page;
@@ -94,11 +109,12 @@ void BM_DialogueProofQuestion(benchmark::State& state) {
   window->SetBeliefs();
   Platform::Background::WaitForAll();
   for (auto _ : state) {
-    window->InputField->SetText("f1 g1 = h1?");
+    window->InputField->SetText("f2 g3 h4 = f3 g2 h4?");
     window->InputKeyDown(Platform::KeyPress{"\r", {}});
     Platform::Background::WaitForAll();
   }
-  state.SetLabel(window->OutputField->Text().substr(0, 40));
+  state.SetLabel(window->OutputField->Text().substr(0, 60));
+  Platform::Speech::SetEngine(nullptr);
 }
 BENCHMARK(BM_DialogueProofQuestion)->Unit(benchmark::kMillisecond);
 

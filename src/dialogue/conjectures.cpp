@@ -132,9 +132,15 @@ StringVector DataRules::Compose(const String& function, const StringVector& valu
   out.Name.resize(values.Name.size());
   const Integer f = FunctionID(function);
   if (f == 0) return out;
-  for (Integer i = 1; i <= values.Number(); ++i)
-    if (!values.Name[static_cast<std::size_t>(i)].empty())
-      out.Name[static_cast<std::size_t>(i)] = Lookup(f, values.Name[static_cast<std::size_t>(i)]);
+  // Inner values repeat (a level, a category word): each is looked up once.
+  std::unordered_map<String, String> found;
+  for (Integer i = 1; i <= values.Number(); ++i) {
+    const String& inner = values.Name[static_cast<std::size_t>(i)];
+    if (inner.empty()) continue;
+    auto it = found.find(inner);
+    if (it == found.end()) it = found.emplace(inner, Lookup(f, inner)).first;
+    out.Name[static_cast<std::size_t>(i)] = it->second;
+  }
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "data/datatablewindow.h"
 #include "dialogue/collect.h"
@@ -202,7 +203,7 @@ String QuorlaneWindow::Inputs() const {
 void QuorlaneWindow::OnActivated() {
   // The box that reported a stop hands the activation back: rebuilding the
   // same inputs would stop again.
-  if (halted_ && BasicBeliefs && !job_ && Inputs() == inputsAtBuild_) {
+  if (!job_ && halted_ && BasicBeliefs && Inputs() == inputsAtBuild_) {
     halted_ = false;
     return;
   }
@@ -223,6 +224,8 @@ void QuorlaneWindow::SetBeliefs() {
 }
 
 void QuorlaneWindow::PrepareBase() {
+  // The log shows the lines of the last build only.
+  LogField->SetText("");
   auto beliefs = std::make_shared<Equations>();
   pageAtBuild_ = BasicBeliefsField->Text();
   inputsAtBuild_ = Inputs();
@@ -305,17 +308,17 @@ void QuorlaneWindow::JobEnded(bool completed, bool shows, const String& sentence
 }
 
 void QuorlaneWindow::TabChanged(const String& caption) {
-  if (caption != "Lexicon" || !BasicBeliefs) return;
+  if (caption != "Lexicon") return;
   if (job_) lexiconWanted_ = true;
-  else LexiconField->SetText(BasicBeliefs->Lex.ToString());
+  else if (BasicBeliefs) LexiconField->SetText(BasicBeliefs->Lex.ToString());
 }
 
 void QuorlaneWindow::SupportChanged() {
-  if (!BasicBeliefs) return;
   if (job_) {
     supportWanted_ = true;
     return;
   }
+  if (!BasicBeliefs) return;
   DataRules& data = BasicBeliefs->Data;
   data.Support = ChosenSupport();
   data.SubsetConjectures();
@@ -335,10 +338,7 @@ bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   if (question) SpeakText(sentence);
   // Lines typed on the Beliefs page since it was read are taken in before
   // an assertion, so that the page it writes keeps them.
-  if (!BasicBeliefs || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_)) {
-    LogField->SetText("");
-    PrepareBase();
-  }
+  if (!BasicBeliefs || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_)) PrepareBase();
   OutputField->SetText(sentence);
   if (question) {
     const String asked = Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1));
@@ -438,8 +438,14 @@ std::shared_ptr<Equations> QuorlaneWindow::Trial() const {
 void QuorlaneWindow::WriteBeliefsPage() {
   String page = BasicBeliefs->ToString();
   if (BasicBeliefs->DeducedData) page += BasicBeliefs->DeducedData->ToString();
-  pageOut_ = page;
-  pageWritten_ = true;
+  if (std::this_thread::get_id() == mainThread_) {
+    BasicBeliefsField->SetText(page);
+    pageAtBuild_ = BasicBeliefsField->Text();
+  } else {
+    // A job's page is shown when the job ends.
+    pageOut_ = page;
+    pageWritten_ = true;
+  }
 }
 
 String QuorlaneWindow::Assert(const String& statement) {
@@ -559,6 +565,10 @@ String QuorlaneWindow::TellMeAbout(const String& word) {
 }
 
 void QuorlaneWindow::CopyData() {
+  if (job_) {
+    job_->Wait();
+    Platform::Background::DeliverEnds();
+  }
   if (!BasicBeliefs) return;
   const String text = BasicBeliefs->Data.IsabelleString();
   Platform::ClipboardSession().PutText(text);

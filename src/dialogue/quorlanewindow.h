@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <functional>
+#include <thread>
 
 #include "dialogue/equations.h"
 #include "platform/background.h"
@@ -126,4 +127,5 @@ class QuorlaneWindow : public Platform::TopWindow {
   // Asked for while a job ran; done when it ends.
   bool lexiconWanted_ = false;
   bool supportWanted_ = false;
+  const std::thread::id mainThread_ = std::this_thread::get_id();
 };

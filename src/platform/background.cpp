@@ -23,6 +23,10 @@ struct BackgroundJobs {
     for (auto& job : left) {
       job->Cancel();
       job->Wait();
+      // An end never delivered may hold a window, which must not be
+      // destroyed after the framework: the run is ending, so it is let go.
+      static auto* kept = new std::vector<BackgroundJob::End>();
+      kept->push_back(std::move(job->end_));
     }
   }
 

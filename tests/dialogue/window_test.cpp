@@ -123,6 +123,8 @@ TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
       {"?", "Unknown."},
       {"Tell me about Height?", ""},
       {"Tell me about shoes?", "I don't know anything about shoes."},
+      // A typed "#" is no slot mark.
+      {"Tell me about #9?", "I don't know anything about #9."},
       {"Tell me about height.",
        "I have 5 observations about height.|"
        "Values are split into very short, short, average, tall, and very tall.|"
@@ -270,6 +272,26 @@ TEST_F(DialogueTest, CopyDataPutsTheTheoryTextOnTheClipboard) {
   const String text = ClipboardText();
   EXPECT_EQ(text.find("sexMeyesBrown_rule \"(x,M) : sex ==> (x,Brown) : eyes\"\n"), 0u);
   EXPECT_NE(text.find("data person = Ann | Bob | Cal | Dee | Eve \n"), String::npos);
+}
+
+TEST_F(DialogueTest, ClosingTheWindowCancelsItsJob) {
+  QuorlaneWindow& w = OpenOnD();
+  TypeInto(w, "BasicBeliefsField", "mother father = grandmother\rfather father = grandfather\r");
+  TypeInto(w, "InputField", "father = mother?\r");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  Settle();
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  EXPECT_TRUE(AlertsShown().empty()) << "a cancelled job reports nothing";
+}
+
+TEST_F(DialogueTest, AnAssertionWithoutChecks) {
+  QuorlaneWindow& w = OpenOnD();
+  EXPECT_EQ(w.AssertSentence("hello"), "Sentence has no verb");
+  EXPECT_EQ(w.AssertSentence("age Ann = Old"), "Okay");
+  EXPECT_EQ(w.AssertSentence("p q = r"), "Okay");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|");
+  EXPECT_EQ(Say(w, "What age is Ann?"), "Ann is very young.") << "the first fact stays";
 }
 
 TEST(DialogueCategory, NearestValueWithTiesToTheLower) {
