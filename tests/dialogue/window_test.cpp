@@ -250,8 +250,11 @@ TEST_F(DialogueTest, TheBeliefsPageAndTheLog) {
   QuorlaneWindow& w = OpenDialogue();
   EXPECT_EQ(Bars(w.LogField->Text()), "Collected data from plain.csv|No names in plain.csv|");
   EXPECT_EQ(w.ConjectureField->Text(), "");
-  TypeInto(w, "BasicBeliefsField", "Inconsistent\rx = x\rp q = r\r");
+  TypeInto(w, "BasicBeliefsField", "Inconsistent\rx = x\rp q = r\rsize Tom = 30\r");
   Reactivate(w);
+  ASSERT_TRUE(ClickTab(w, "TabPanel1", "Lexicon"));
+  EXPECT_EQ(Bars(w.LexiconField->Text()), "30 (1)|Tom (2)|p (3)|q (4)|r (5)|size (6)|x (7)|") << "entities first";
+  ASSERT_TRUE(ClickTab(w, "TabPanel1", "Dialogue"));
   EXPECT_EQ(Bars(w.LogField->Text()),
             "Skipped a belief without = or \xE2\x89\xA0: Inconsistent|Collected data from plain.csv|"
             "No names in plain.csv|");
