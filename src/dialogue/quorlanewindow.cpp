@@ -245,14 +245,12 @@ void QuorlaneWindow::PrepareBase() {
   completionPending_ = true;
 }
 
-void QuorlaneWindow::StopJob() {
-  if (!job_) return;
+bool QuorlaneWindow::StopJob() {
+  if (!job_) return false;
   job_->Cancel();
   job_->Wait();
   job_.reset();
-  // A completion cut off leaves its base half done: the next job starts
-  // from a new one.
-  if (completionPending_) PrepareBase();
+  return completionPending_;
 }
 
 void QuorlaneWindow::StartJob(std::function<String()> action, const String& sentence, bool shows) {
@@ -333,12 +331,15 @@ bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   if (key.Code() != 13) return false;
   const String sentence = Platform::TrimBlanks(InputField->Text());
   const bool question = !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
-  StopJob();
+  // A completion cut off leaves its base half done: the sentence's job
+  // starts from a new one.
+  const bool cut = StopJob();
   halted_ = false;
   if (question) SpeakText(sentence);
   // Lines typed on the Beliefs page since it was read are taken in before
   // an assertion, so that the page it writes keeps them.
-  if (!BasicBeliefs || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_)) PrepareBase();
+  if (!BasicBeliefs || cut || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_))
+    PrepareBase();
   OutputField->SetText(sentence);
   if (question) {
     const String asked = Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1));

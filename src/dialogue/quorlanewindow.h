@@ -102,8 +102,9 @@ class QuorlaneWindow : public Platform::TopWindow {
   // Runs the pending completion, then the action, as one job; the end shows
   // the sentence with the action's answer.
   void StartJob(std::function<String()> action, const String& sentence, bool shows);
-  // Cancels the job in progress and waits for its work to return.
-  void StopJob();
+  // Cancels the job in progress and waits for its work to return. True when
+  // that cut off the completion of the base.
+  bool StopJob();
   void JobEnded(bool completed, bool shows, const String& sentence, const String& answer, Halt halt);
   // Whether the sentence asserts something (a statement, or a question that
   // an Assert template fits).
