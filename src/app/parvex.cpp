@@ -6,6 +6,7 @@
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
+#include "dialogue/quorlanewindow.h"
 #include "numerics/axes.h"
 #include "plot/plotclass.h"
 #include "platform/alerts.h"
@@ -325,8 +326,11 @@ void Parvex::CopyLegend() {
 }
 
 void Parvex::ShowAbout() {
-  // With Option held this will open the dialogue window; until that window
-  // exists both forms show About.
+  // With Option held About opens a new dialogue window, one more each time.
+  if (Platform::CurrentModifiers().Option) {
+    Platform::Open<QuorlaneWindow>();
+    return;
+  }
   if (auto about = about_.lock(); about && !about->IsClosed()) {
     about->BringToFront();
     return;
