@@ -6,6 +6,8 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "learn/distributionchartswindow.h"
+#include "learn/distributionwindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
 
@@ -75,8 +77,9 @@ const std::vector<Item>& Items() {
       {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
       {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},
 
-      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
-      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
+      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always, OpenWindow<DiscreteProbWindow>},
+      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
+       OpenWindow<ProbabilityWindow>},
       {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always},
       {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always},
       {"Learn", "Noise", "LearnNoise", "", R::Always},
