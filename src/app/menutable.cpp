@@ -6,6 +6,7 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "learn/calculatorwindow.h"
 #include "learn/distributionchartswindow.h"
 #include "learn/distributionwindow.h"
 #include "platform/text.h"
@@ -80,7 +81,7 @@ const std::vector<Item>& Items() {
       {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always, OpenWindow<DiscreteProbWindow>},
       {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
        OpenWindow<ProbabilityWindow>},
-      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always},
+      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always, OpenWindow<DiscreteWindow>},
       {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always},
       {"Learn", "Noise", "LearnNoise", "", R::Always},
       {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1},
