@@ -14,7 +14,8 @@
 // statistic's text, so both are testable without a window.
 //
 // The window belongs to no data set; every choice of its menu item opens a
-// new one.
+// new one. It also carries a generator of printed statistical tables
+// (distributiontables.cpp), which no menu item or control reaches.
 
 #include <memory>
 #include <vector>
@@ -64,6 +65,14 @@ class ProbabilityWindow : public Platform::TopWindow {
     std::vector<double> Area;
   };
   static Drawing DrawTab(const PlotTarget& canvas, const Settings& settings, const String& sText);
+
+  // One of seventeen printed statistical tables, selected by its key
+  // (ignoring case): the rows of a LaTeX tabular, every line ended by a
+  // carriage return; "" for a key that names none.
+  static String TableText(const String& key);
+  // Puts that table's text on the clipboard (the empty text for an unknown
+  // key). No control calls it.
+  static void MakeTable(const String& key = "18-1");
 
   ProbabilityWindow();
   ~ProbabilityWindow() override;

@@ -2,6 +2,8 @@
 # with mpmath as R's d/p/q functions define them. Run: python3 distribution_reference.py
 import mpmath as mp
 
+from reference_ranks import signrank_counts
+
 mp.mp.dps = 50
 
 
@@ -66,15 +68,6 @@ print('pois 10 0:20', mp.nstr(sum(mp.exp(-10) * mp.mpf(10) ** k / mp.factorial(k
 print('pois 5 bar 5 approx', mp.nstr(approx([5], 5, mp.sqrt(5)), 6))
 
 
-def signrank_counts(n):
-    c = [1]
-    for r in range(1, n + 1):
-        new = [0] * (len(c) + r)
-        for t, v in enumerate(c):
-            new[t] += v
-            new[t + r] += v
-        c = new
-    return c
 
 
 c10 = signrank_counts(10)
