@@ -1,9 +1,11 @@
 // The distribution windows: one keystroke in the probability field of the
 // Continuous Distributions window (conversion, then the repaint of the
 // shown tab) on each tab, and a paint of the two largest rank charts of the
-// Discrete Distributions window.
+// Discrete Distributions window; a keystroke of the Calculate Probabilities
+// window at n = 10^9; and each of the seventeen printed tables.
 #include <benchmark/benchmark.h>
 
+#include "learn/calculatorwindow.h"
 #include "learn/distributionchartswindow.h"
 #include "learn/distributionwindow.h"
 #include "platform/controls.h"
@@ -59,5 +61,32 @@ void BM_RankChartPaint(benchmark::State& state) {
   window->Close();
 }
 BENCHMARK(BM_RankChartPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The last keystroke of "1000000000" in the n field, x at n/2 and p 0.5.
+void BM_CalculatorKeystrokeAtABillion(benchmark::State& state) {
+  auto window = Platform::Open<DiscreteWindow>();
+  auto* n = dynamic_cast<Platform::EntryField*>(window->FindControl("NField"));
+  dynamic_cast<Platform::EntryField*>(window->FindControl("PField"))->SetText("0.5");
+  dynamic_cast<Platform::EntryField*>(window->FindControl("XField"))->SetText("500000000");
+  for (auto _ : state) {
+    state.PauseTiming();
+    n->SetText("100000000");
+    state.ResumeTiming();
+    n->Type("0");
+  }
+  window->Close();
+}
+BENCHMARK(BM_CalculatorKeystrokeAtABillion)->Unit(benchmark::kMillisecond);
+
+const char* const kTables[] = {"T",   "F1", "Z",        "17-1",     "17-2",        "18-1", "Tdf",        "Fdf", "F",
+                               "Q",   "Binomial",       "BinomialCumulative",      "Chidf", "Chi", "Rho", "SignedRank",
+                               "Wilcoxon"};
+
+void BM_Table(benchmark::State& state) {
+  const char* key = kTables[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(ProbabilityWindow::TableText(key).size());
+  state.SetLabel(key);
+}
+BENCHMARK(BM_Table)->DenseRange(0, 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -282,6 +282,16 @@ TEST_F(DiscreteWindowTest, EachChartKeepsItsOwnSelection) {
   EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
 }
 
+TEST_F(DiscreteWindowTest, WideningTheWindowWidensTheBars) {
+  DiscreteProbWindow& w = Open();
+  ClickBar(w, "BinomialCanvas", 5);
+  w.SetSize(650, 410);
+  EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.2461");
+  EXPECT_DOUBLE_EQ(w.BarWidth, 590.0 / 11);
+  ClickBar(w, "BinomialCanvas", 6);
+  EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.4512");  // (252 + 210) / 1024
+}
+
 TEST_F(DiscreteWindowTest, TheLastBarsOfTheLargestChartsAreClickable) {
   DiscreteProbWindow& w = Open();
   Slide(w, "NSlider", 50);
