@@ -282,9 +282,11 @@ TEST(Tables, RankStatistics) {
       {8, "8 & -0.3095 & -0.5238 & -0.6429 & -0.7381 & -0.8333 & -0.8810 & -0.9524 & -0.9762 & -1.000 \\\\"},
       {9, "9 & -0.2667 & -0.4833 & -0.6000 & -0.7000 & -0.7833 & -0.8333 & -0.9167 & -0.9333 & -0.9667 \\\\"},
   };
+  // Above nine ranks by the Edgeworth series, as cor.test(method = "spearman").
+  rho.push_back({10, "10 & -0.2485 & -0.4545 & -0.5636 & -0.6485 & -0.7455 & -0.7939 & -0.8788 & -0.9030 & -0.9273 \\\\"});
+  rho.push_back({30, "30 & -0.1279 & -0.2405 & -0.3063 & -0.3624 & -0.4251 & -0.4670 & -0.5488 & -0.5786 & -0.6396 \\\\"});
   ExpectRows("Rho", 38, rho);
   const std::vector<String> lines = Lines(ProbabilityWindow::TableText("Rho"));
-  EXPECT_EQ(lines[30].rfind("30 & -0.", 0), 0u) << lines[30];
   EXPECT_EQ(lines[37].rfind("100 & -0.", 0), 0u) << lines[37];
 }
 

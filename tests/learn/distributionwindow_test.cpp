@@ -254,8 +254,10 @@ TEST(DensityPlots, CurvesFollowTheScaledDensities) {
   EXPECT_NEAR(*CurveRow(*f417.Plot, 70), 316 - 306 * 0.486156112622, 1e-9);          // df(1, 4, 17)
   auto f22 = ProbabilityWindow::DrawTab(wide, Tab("F"), "");
   EXPECT_NEAR(*CurveRow(*f22.Plot, 610), 316 - 306 * 0.00826446280992, 1e-9);        // df(10, 2, 2)
-  // 660 wide: 100 pixels per unit of t, centre column 330.
+  // 660 wide: 100 pixels per unit of the normal and t, centre column 330.
   const FixedPlotTarget t(660, 341);
+  auto normal = ProbabilityWindow::DrawTab(t, Normal("Right"), "");
+  EXPECT_EQ(*CurveRow(*normal.Plot, 430), std::trunc(316 - 306 * std::sqrt(2 * M_PI) * 0.24197072451914337));  // dnorm(1)
   auto t4 = ProbabilityWindow::DrawTab(t, Tab("t", 4), "");
   EXPECT_EQ(*CurveRow(*t4.Plot, 380), std::trunc(316 - 306 * std::sqrt(2 * M_PI) * 0.32226186856));  // dt(0.5, 4)
 }

@@ -211,3 +211,27 @@ for n in range(2, 10):
             s += 2
         cells.append('' if s > M else sigfigs4(1 - Fraction(6 * s, n ** 3 - n)))
     line(grid_row(str(n), cells))
+
+# Rho above nine ranks: the Edgeworth series of AS 89 that R's
+# cor.test(method = "spearman") uses there (prho, lower.tail = FALSE),
+# P(S >= s) for even s.
+def prho_edgeworth(n, s):
+    c = [0.2274, 0.2531, 0.1745, 0.0758, 0.1033, 0.3932, 0.0879, 0.0151, 0.0072, 0.0831, 0.0131, 4.6e-4]
+    b = mp.mpf(1) / n
+    x = (6 * (mp.mpf(s) - 1) * b / (n * n - 1) - 1) * mp.sqrt(1 / b - 1)
+    y = x * x
+    u = x * b * (c[0] + b * (c[1] + c[2] * b) + y * (-c[3] + b * (c[4] + c[5] * b) - y * b * (
+        c[6] + c[7] * b - y * (c[8] - c[9] * b + y * b * (c[10] - c[11] * y)))))
+    return min(max(u / mp.exp(y / 2) + mp.ncdf(-x), 0), 1)
+
+
+print('// Rho rows 10 and 30, by the Edgeworth series')
+for n in (10, 30):
+    M = n * (n * n - 1) // 3
+    cells = []
+    for p in plist:
+        s = 2 * int(Decimal(M / 4).quantize(Decimal(1), rounding=ROUND_HALF_UP))
+        while s <= M and prho_edgeworth(n, s) >= mp.mpf(p):
+            s += 2
+        cells.append('' if s > M else sigfigs4(1 - Fraction(6 * s, n ** 3 - n)))
+    line(grid_row(str(n), cells))
