@@ -68,6 +68,7 @@ TEST(ProbabilityToStatistic, MatchesTheUpperQuantilesAtTheDecimalsShown) {
       {Tab("Chi-Square"), "0.05", "+5.99"},      // qchisq(0.05, 2, lower.tail = FALSE)
       {Tab("Chi-Square", 15), "0.01", "+30.58"}, // qchisq(0.01, 15, lower.tail = FALSE) = 30.57791
       {Tab("Chi-Square"), "1", "0.00"},
+      {Tab("Chi-Square"), "1e-300", "+1381.55"},   // qchisq(1e-300, 2, lower.tail = FALSE) = -2 log(1e-300)
       {Tab("F"), "0.05", "+19.00"},              // qf(0.05, 2, 2, lower.tail = FALSE)
       {Tab("F", 5, 30), "0.01", "+3.70"},        // qf(0.01, 5, 30, lower.tail = FALSE) = 3.699019
       {Tab("F"), "1", "0.00"},
@@ -95,6 +96,19 @@ TEST(ProbabilityToStatistic, TinyProbabilitiesOnTheTTabGiveTheFarQuantile) {
   const auto a = ProbabilityWindow::StatisticFor("1e-300", Tab("t", 1));
   const double t = ProbabilityWindow::StatisticValue(a.Text);
   EXPECT_NEAR(t / 3.183098861837907e299, 1.0, 1e-9) << a.Text;
+}
+
+// Closed forms for two degrees of freedom: qt(p, 2, lower.tail = FALSE) =
+// (1 - 2p) / sqrt(2 p (1 - p)) and qf(p, 2, 2, lower.tail = FALSE) = (1 - p) / p.
+TEST(ProbabilityToStatistic, TinyProbabilitiesOnEveryTab) {
+  const std::pair<Settings, double> cases[] = {
+      {Tab("t", 2), 7.0710678118654752e149},
+      {Tab("F", 2, 2), 1e300},
+  };
+  for (const auto& [settings, value] : cases) {
+    const auto a = ProbabilityWindow::StatisticFor("1e-300", settings);
+    EXPECT_NEAR(ProbabilityWindow::StatisticValue(a.Text) / value, 1.0, 1e-9) << settings.Tab << " " << a.Text;
+  }
 }
 
 TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
