@@ -9,6 +9,9 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "learn/calculatorwindow.h"
+#include "learn/distributionchartswindow.h"
+#include "learn/distributionwindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
 #include "plots/logisticplot.h"
@@ -85,9 +88,10 @@ const std::vector<Item>& Items() {
       {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1,
        OpenDataSetWindow<LogisticWindow>},
 
-      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
-      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
-      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always},
+      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always, OpenWindow<DiscreteProbWindow>},
+      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
+       OpenWindow<ProbabilityWindow>},
+      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always, OpenWindow<DiscreteWindow>},
       {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always},
       {"Learn", "Noise", "LearnNoise", "", R::Always},
       {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1},

@@ -6,13 +6,45 @@
 //
 // Adding a window on a data set is one row here, naming the window class:
 //   {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
+// and a window that needs no data set (a Learn window) names it the same way:
+//   {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
+//    OpenWindow<ProbabilityWindow>},
 
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "data/datasetwindow.h"
 #include "platform/types.h"
+#include "platform/window.h"
 
 namespace MenuTable {
+
+// How a row names a window that belongs to no data set: OpenWindow<T>. Each
+// call opens a new, independent window, registered nowhere; null when it
+// could not be made.
+using WindowOpener = std::shared_ptr<Platform::TopWindow> (*)();
+
+template <typename T>
+std::shared_ptr<Platform::TopWindow> OpenWindow() {
+  try {
+    return Platform::Open<T>();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// The window an item opens: on the front data set, or on none.
+struct Opener {
+  DataSetWindowOpener OnDataSet = nullptr;
+  WindowOpener Alone = nullptr;
+  Opener() = default;
+  Opener(std::nullptr_t) {}
+  Opener(DataSetWindowOpener onDataSet) : OnDataSet(onDataSet) {}
+  Opener(WindowOpener alone) : Alone(alone) {}
+  explicit operator bool() const { return OnDataSet != nullptr || Alone != nullptr; }
+};
 
 // When the application enables an item. The counts are those of the front
 // data set; with no front data window every data-dependent rule is false.
@@ -45,7 +77,7 @@ struct Item {
   const char* Name;       // internal name, handlers are bound by it
   const char* Shortcut;   // "Cmd+W" style, "" for none
   EnableRule Rule;
-  DataSetWindowOpener Opens = nullptr;  // the window the item opens on the front data set
+  Opener Opens = {};  // the window the item opens (on the front data set, or alone)
   const char* Submenu = "";  // "Colour" or "Confidence" for the two submenus
 };
 

@@ -234,11 +234,15 @@ void Parvex::CreateWindow(ChildWindow* w) {
 }
 
 void Parvex::OpenDataSetWindowOf(const MenuTable::Item& item) {
+  if (item.Opens.Alone) {
+    if (!item.Opens.Alone()) Platform::ShowAlert("Could not create window.");
+    return;
+  }
   if (!FrontDataWindow) {
     Platform::ShowAlert("Could not get front data window.");
     return;
   }
-  CreateWindow(item.Opens(*FrontDataWindow).get());
+  CreateWindow(item.Opens.OnDataSet(*FrontDataWindow).get());
 }
 
 Double Parvex::HueOffset() const { return Numerics::HueOffset(); }
