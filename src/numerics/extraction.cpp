@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "numerics/transforms.h"
 #include "platform/onebased.h"
@@ -112,7 +113,13 @@ class UsableObservations {
     if (!reader_.Sliced(i)) return false;
     for (std::size_t k = 0; k < readCount_; ++k) {
       values[k] = reader_.Value(reads_[k].variable, i);
-      if (reads_[k].transformed && !reads_[k].rule.Okay(values[k])) return false;
+      // A value outside the transform's domain, or a finite one the transform
+      // carries past the largest double (Exp10 of 400), is left out like a
+      // missing one.
+      if (reads_[k].transformed &&
+          (!reads_[k].rule.Okay(values[k]) ||
+           (std::isfinite(values[k]) && !std::isfinite(reads_[k].rule.Apply(values[k])))))
+        return false;
     }
     for (std::size_t k = 0; k < cutCount_; ++k) {
       const Integer code = reader_.Code(cuts_[k].category, i);
