@@ -15,6 +15,7 @@
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
+#include "platform/onebased.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "support/datasets.h"
@@ -594,6 +595,39 @@ TEST_F(ScatterTest, DegenerateDataDrawsWithoutFailing) {
     TestDriver::CanvasPicture(*window->JointCanvas);
     window->Close();
   }
+}
+
+// The numbers behind the Scatter tab come from the data set and the settings
+// alone: no window is open here.
+TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tG\n";
+  for (int i = 0; i < 12; ++i) s << kWeight[i] << "\t" << kHeight[i] << "\t" << kGroup[i] << "\n";
+  auto data = TestDriver::DataSetFromText(s.str());
+  ScatterSettings settings;
+  settings.XVariable = "Height";
+  settings.YVariable = "Weight";
+  settings.Curve = "LS Linear";
+  ScatterResult r = ScatterWindow::Compute(*data, settings);
+  ASSERT_EQ(r.Curves.size(), 1u);
+  EXPECT_EQ(r.Equation, "1.76+1.08 Height");
+  // coef(lm(Weight ~ Height))
+  ASSERT_TRUE(r.Curves[0].Fit);
+  EXPECT_NEAR(r.Curves[0].Fit->Estimate->Element[2], 1.0808768159357118, 1e-12);
+  EXPECT_DOUBLE_EQ(r.Xmin, 1.2);
+  EXPECT_DOUBLE_EQ(r.Xmax, 12.9);
+
+  settings.Curve = "Mean";
+  settings.XSlider = 0;  // the fewest bins
+  r = ScatterWindow::Compute(*data, settings);
+  EXPECT_EQ(r.Equation, "Bins = " + std::to_string(ScatterFits::BinCount(0)));
+
+  data->SetColourVariable(3);
+  settings.Curve = "LS Linear";
+  r = ScatterWindow::Compute(*data, settings);
+  ASSERT_EQ(r.Curves.size(), 2u);
+  EXPECT_EQ(Platform::UpperBound(r.Curves[0].X) + Platform::UpperBound(r.Curves[1].X), 12);
+  EXPECT_EQ(r.Equation, "");  // coloured lines show no equation
 }
 
 // Exp10 of 400 and 500 is past the largest double: those pairs are left out
