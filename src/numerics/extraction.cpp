@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "numerics/transforms.h"
 #include "platform/onebased.h"
@@ -116,9 +115,7 @@ class UsableObservations {
       // A value outside the transform's domain, or a finite one the transform
       // carries past the largest double (Exp10 of 400), is left out like a
       // missing one.
-      if (reads_[k].transformed &&
-          (!reads_[k].rule.Okay(values[k]) ||
-           (std::isfinite(values[k]) && !std::isfinite(reads_[k].rule.Apply(values[k])))))
+      if (reads_[k].transformed && (!reads_[k].rule.Okay(values[k]) || reads_[k].rule.Overflows(values[k])))
         return false;
     }
     for (std::size_t k = 0; k < cutCount_; ++k) {
