@@ -260,6 +260,18 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
   return c;
 }
 
+ResidualSeries SeriesOf(const ResidualColumns& columns) {
+  ResidualSeries s;
+  s.Present = columns.Present;
+  s.Fits = columns.Fits;
+  s.Residuals = columns.Residuals;
+  s.HasFits = true;
+  s.HasLeverage = columns.Leverage.size() == columns.Present.size() && columns.Present.size() > 1;
+  s.Leverage = s.HasLeverage ? columns.Leverage : std::vector<Double>(columns.Present.size(), 0.0);
+  s.ResidualStandardDeviation = columns.StandardDeviation;
+  return s;
+}
+
 ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
   return ResidualsFor(data, Compute(data, settings));
 }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/residualvalues.h"
 #include "data/datawindow.h"
 #include "numerics/regression.h"
 #include "platform/types.h"
@@ -97,6 +98,10 @@ struct Prediction {
   String Message;             // why there is nothing (or only the mean) to show
   Double Mean = 0, SEMean = 0, SEPrediction = 0, T = 0;
 };
+
+// The series the Residuals dialog stores ("Studentized" offered when the
+// columns carry leverages).
+ResidualSeries SeriesOf(const ResidualColumns& columns);
 
 // The prediction at the typed text: nothing for an empty text; a message and
 // nothing for a text that is not a number or a result without a fit.

@@ -3,6 +3,8 @@
 #include "analysis/categoricalwindow.h"
 #include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
+#include "analysis/multipleregressionwindow.h"
+#include "analysis/regressionwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
@@ -71,8 +73,9 @@ const std::vector<Item>& Items() {
        OpenDataSetWindow<CompareGroupsWindow>},
       {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2,
        OpenDataSetWindow<TwoWayAnovaWindow>},
-      {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
-      {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
+      {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1, OpenDataSetWindow<RegressionWindow>},
+      {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1,
+       OpenDataSetWindow<MultipleRegressionWindow>},
       {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},
 
       {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
