@@ -298,6 +298,38 @@ TEST_F(MultipleRegressionWindowTest, ResidualsAreStudentizedAndFollowAnEditMadeS
   EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox).back(), (Row{"Total", "8", "300.5", "", "", ""}));
 }
 
+TEST_F(MultipleRegressionWindowTest, ManyLevelsFitWithTheirZerosLeftOut) {
+  // A factor f of seven levels with 7, 6, ..., 1 observations, so g is the
+  // reference: summary(lm(y ~ x + relevel(factor(f), "g"))).
+  const char* rows =
+      "0,a,2.8;3,a,4.5;6,a,6.2;9,a,7.4;1,a,3.6;4,a,4.8;7,a,6.5;10,b,8.45;2,b,4.15;5,b,5.85;8,b,7.05;0,b,3.25;"
+      "3,b,4.95;6,c,6.4;9,c,8.1;1,c,3.8;4,c,5.5;7,c,7.2;10,d,8.65;2,d,4.85;5,d,6.05;8,d,7.75;0,e,4.2;3,e,5.4;"
+      "6,e,7.1;9,f,8.55;1,f,4.75;4,g,6.7";
+  String text = "x,f,y\n";
+  for (const char* c = rows; *c; ++c) text += *c == ';' ? '\n' : *c;
+  auto data = OpenData(text + "\n");
+  auto& w = OpenOnY(data.get());
+  ASSERT_EQ(w.ModelBox->RowCount(), 8);
+  for (Integer row = 0; row < 8; ++row) TestDriver::ClickListCell(*w.ModelBox, row, 0, true);
+  EXPECT_TRUE(w.Shown().Data.Packed);
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), (Rows{{"Constant", "4.690", "0.1601", "29.30", "<0.0001"},
+                                                   {"x", "0.5026", "0.009657", "52.05", "<0.0001"},
+                                                   {"f:a", "-1.729", "0.1661", "-10.41", "<0.0001"},
+                                                   {"f:b", "-1.418", "0.1679", "-8.45", "<0.0001"},
+                                                   {"f:c", "-1.204", "0.1707", "-7.05", "<0.0001"},
+                                                   {"f:d", "-1.006", "0.1750", "-5.75", "<0.0001"},
+                                                   {"f:e", "-0.6307", "0.1796", "-3.51", "0.0022"},
+                                                   {"f:f", "-0.5526", "0.1905", "-2.90", "0.0088"}}));
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Rows{{"Source", "df", "SS", "MS", "F", "P"},
+                                                      {"Model", "7", "76.11", "10.87", "450.7", "<0.0001"},
+                                                      {"Error", "20", "0.4825", "0.02413", "", ""},
+                                                      {"Total", "27", "76.59", "", "", ""}}));
+  EXPECT_EQ(SummaryLines(w)[0], "S = 0.1553, R-Squared = 0.9937, Adj R-Squared = 0.9915");
+  double trace = 0;
+  for (std::size_t i = 1; i < w.Shown().Leverages.size(); ++i) trace += w.Shown().Leverages[i];
+  EXPECT_NEAR(trace, 8, 1e-12);
+}
+
 // ---- NIST StRD through the window
 
 double Digits(double actual, double certified) {

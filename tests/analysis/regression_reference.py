@@ -113,3 +113,14 @@ c0 = lm([[1] for k in range(10)], y)
 c1 = lm([[1, x[k]] for k in range(10)], y)
 d = c0["sse"] - c1["sse"]; Fv = d / (c1["sse"] / 8); Fm = mpf(Fv.numerator) / Fv.denominator
 print("partial 1 -> x", sig(mpf(d.numerator) / d.denominator), sig(Fm), pval(pf_up(Fm, 1, 8)), "constant alone", c0["coef"], c0["s"])
+
+# A factor of seven levels with 7, 6, ..., 1 observations (levels a .. g,
+# so g is the reference): summary(lm(y ~ x + relevel(factor(f), "g")))
+levels = "abcdefg"
+f7 = [levels[i] for i in range(7) for _ in range(7 - i)]
+x7 = [Fr((3 * k) % 11) for k in range(28)]
+y7 = [Fr(3) + Fr(1, 2) * x7[k] + Fr(levels.index(f7[k]), 4) + Fr(((7 * k) % 5) - 2, 10) for k in range(28)]
+X7 = [[1, x7[k]] + [Fr(int(f7[k] == l)) for l in levels[:6]] for k in range(28)]
+r = lm(X7, y7)
+print("seven levels", r["coef"], r["anova"], "S", r["s"], r["R2"], r["adj"])
+print("data", ";".join(f"{float(x7[k]):g},{f7[k]},{float(y7[k])!r}" for k in range(28)))
