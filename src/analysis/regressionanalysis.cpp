@@ -184,7 +184,8 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.Equation = settings.Response + " = " + EasySigFigs(s.Estimate->Element[1]) + (origin ? settings.Predictor : "");
   for (Integer k = 2; k <= p; ++k)
     r.Equation += " " + EasySigFigsPM(s.Estimate->Element[static_cast<std::size_t>(k)]) + TermName(settings.Predictor, k, origin);
-  r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError) : String("*"));
+  r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError)
+                                                  : String("* (no degrees of freedom left for error)"));
 
   const double msm = r.SSM / r.ModelDf;
   r.AnovaRows.push_back({"Source", "df", "SS", "MS", "F", "P"});
