@@ -35,6 +35,7 @@ constexpr long double kSettled = 1e-9L;
 // rows of the triangle.
 struct Columns {
   std::vector<long double> centre, scale;
+  std::vector<long double> inverse;  // 1 / scale: z = (x - centre) * inverse
   Integer constant = 0;             // term of the constant (0: none)
   std::vector<std::size_t> order;   // position -> term (from 0)
   std::vector<long double> base;    // by position: z of a 0 value
@@ -66,7 +67,7 @@ void ZRow(const Design& d, const Columns& c, const std::vector<long double>& bas
   std::copy(base.begin(), base.end(), z);
   d.ForValues(k, [&](std::size_t j, Double x) {
     const std::int64_t at = position[j];
-    if (at >= 0) z[at] = (x - c.centre[j]) / c.scale[j];
+    if (at >= 0) z[at] = (x - c.centre[j]) * c.inverse[j];
   });
 }
 
@@ -80,7 +81,7 @@ Numerics::detail::LeastSquaresAccumulator Rotate(const Design& d, const Columns&
   std::vector<long double> base(m), z(m);
   for (std::size_t i = 0; i < m; ++i) {
     position[order[i]] = static_cast<std::int64_t>(i);
-    base[i] = -c.centre[order[i]] / c.scale[order[i]];
+    base[i] = -c.centre[order[i]] * c.inverse[order[i]];
   }
   Numerics::detail::LeastSquaresAccumulator a(m);
   for (Integer k = 1; k <= d.Cases; ++k) {
@@ -173,7 +174,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       d.Column.reserve(perCase * static_cast<std::size_t>(d.Cases));
       d.Value.reserve(perCase * static_cast<std::size_t>(d.Cases));
     } else {
-      d.Value.reserve(static_cast<std::size_t>(p) * static_cast<std::size_t>(d.Cases));
+      d.Value.resize(static_cast<std::size_t>(p) * static_cast<std::size_t>(d.Cases));
     }
   }
   for (Integer k = 1; k <= d.Cases; ++k) {
@@ -193,7 +194,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
         }
       }
       if (!d.Packed) {
-        d.Value.push_back(w);
+        d.Value[static_cast<std::size_t>((k - 1) * p + (j - 1))] = w;
       } else if (w != 0) {
         d.Column.push_back(static_cast<std::uint32_t>(j - 1));
         d.Value.push_back(w);
@@ -313,11 +314,13 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t j = 0; j < up; ++j)
       if (dense[j] == (pass == 1)) c.order.push_back(j);
+  c.inverse.resize(up);
+  for (std::size_t j = 0; j < up; ++j) c.inverse[j] = 1 / c.scale[j];
   c.base.resize(up);
   std::vector<std::int64_t> position(up);
   for (std::size_t i = 0; i < up; ++i) {
     position[c.order[i]] = static_cast<std::int64_t>(i);
-    c.base[i] = -c.centre[c.order[i]] / c.scale[c.order[i]];
+    c.base[i] = -c.centre[c.order[i]] * c.inverse[c.order[i]];
   }
 
   // From here on the terms are in the rotations' order (positions).
@@ -387,7 +390,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   const std::size_t k0 = c.constant != 0 ? static_cast<std::size_t>(c.constant - 1) : up;
   if (k0 < up)
     for (std::size_t j = 0; j < up; ++j)
-      if (j != k0) u[j] = -c.centre[j] / c.scale[j];
+      if (j != k0) u[j] = -c.centre[j] * c.inverse[j];
   long double uw = 0;
   for (std::size_t i = 0; i < up; ++i) {
     for (std::size_t j = 0; j < up; ++j) w[i] += czm[i * up + j] * u[j];
@@ -395,7 +398,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   }
   r.Estimate.assign(up + 1, 0.0);
   for (std::size_t j = 0; j < up; ++j) {
-    long double b = gm[j] / c.scale[j];
+    long double b = gm[j] * c.inverse[j];
     if (j == k0)
       for (std::size_t k = 0; k < up; ++k) b += u[k] * gm[k];
     r.Estimate[j + 1] = static_cast<double>(b);
@@ -403,9 +406,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.Covariance.Resize(p, p);
   for (std::size_t i = 0; i < up; ++i)
     for (std::size_t j = 0; j < up; ++j) {
-      long double v = czm[i * up + j] / (c.scale[i] * c.scale[j]);
-      if (i == k0) v += w[j] / c.scale[j];
-      if (j == k0) v += w[i] / c.scale[i];
+      long double v = czm[i * up + j] * c.inverse[i] * c.inverse[j];
+      if (i == k0) v += w[j] * c.inverse[j];
+      if (j == k0) v += w[i] * c.inverse[i];
       if (i == k0 && j == k0) v += uw;
       r.Covariance(static_cast<Integer>(i) + 1, static_cast<Integer>(j) + 1) = static_cast<double>(v);
     }
