@@ -588,7 +588,9 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
   ResidualColumns c;
   if (!result.Fitted || result.Dfe <= 0 || static_cast<Integer>(result.Present.size()) != data.Observations + 1) {
     c.Message = result.Fitted && result.Dfe <= 0 ? result.Note
-                                                 : String("There is no fit of the model to take residuals from.");
+                : !result.Fitted && !result.Message.empty()
+                    ? result.Message
+                    : String("There is no fit of the model to take residuals from.");
     return c;
   }
   c.Fits = result.Fits;

@@ -123,11 +123,9 @@ void MultipleRegressionWindow::MakeVariableList() {
   ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(*DataSet, YVariableMenu->Text());
   rows_ = std::move(list.Rows);
   ShowModelRows();
-  for (Integer c = 1; c <= 3; ++c) {
-    if (c < 2) ModelBox->SetColumnAlignment(c, kRight);
-    if (c < 3) XBox->SetColumnAlignment(c, kRight);
-    CIBox->SetColumnAlignment(c, kRight);
-  }
+  // Every column after the first is right-aligned.
+  for (Platform::GridList* list : {ModelBox, XBox, CIBox})
+    for (Integer c = 1; c < list->ColumnCount(); ++c) list->SetColumnAlignment(c, kRight);
   if (!list.Refused.empty()) {
     String text;
     for (const String& sentence : list.Refused) text += (text.empty() ? "" : " ") + sentence;

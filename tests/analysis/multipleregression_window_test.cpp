@@ -242,6 +242,22 @@ TEST_F(MultipleRegressionWindowTest, CollinearTermsAndNamesThatReadAsTerms) {
   EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
 }
 
+TEST_F(MultipleRegressionWindowTest, ALevelThatNoLongerExistsIsNamedNotFitted) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "x", "g:b"}) Tick(w, t);
+  ASSERT_TRUE(w.Shown().Fitted);
+  // Every b becomes a in the table (observations 2, 6 and 9); Residuals
+  // refits first and finds no level b.
+  for (Integer row : {1, 5, 8}) ASSERT_TRUE(data->EditCell(row, 3, "a"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  const String message = "b is no longer a level of g: untick or remove the term g:b.";
+  EXPECT_EQ(TestDriver::AlertsShown(), (std::vector<String>{message}));
+  EXPECT_EQ(SummaryLines(w), (std::vector<String>{message}));
+  EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+}
+
 std::vector<double> Column(DataWindow& data, const String& name) {
   std::vector<double> values;
   const Integer c = data.VariableID(name) - 1;
