@@ -404,6 +404,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     r.Estimate[j + 1] = static_cast<double>(b);
   }
   r.Covariance.Resize(p, p);
+  // The diagonal stays in extended precision for the standard errors: on
+  // columns of a large scale its cells are below the smallest double.
+  std::vector<long double> diagonal(up);
   for (std::size_t i = 0; i < up; ++i)
     for (std::size_t j = 0; j < up; ++j) {
       long double v = czm[i * up + j] * c.inverse[i] * c.inverse[j];
@@ -411,6 +414,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
       if (j == k0) v += w[i] * c.inverse[i];
       if (i == k0 && j == k0) v += uw;
       r.Covariance(static_cast<Integer>(i) + 1, static_cast<Integer>(j) + 1) = static_cast<double>(v);
+      if (i == j) diagonal[i] = v;
     }
 
   // Fits, residuals and leverages, stored by observation; a case's
@@ -490,7 +494,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     r.ModelEstimates[static_cast<std::size_t>(row)] = EasySigFigs(bj);
     TableRow trow{label, EasySigFigs(bj), "", "", ""};
     if (errorDf) {
-      r.StandardError[uj] = std::sqrt(r.Covariance(j, j) * r.ResidualVariance);
+      r.StandardError[uj] = static_cast<double>(std::sqrt(diagonal[uj - 1] * r.ResidualVariance));
       trow[2] = EasySigFigs(r.StandardError[uj]);
       if (!r.ExactFit) {
         double tj = bj / r.StandardError[uj];

@@ -74,7 +74,15 @@ struct Result {
   bool Fitted = false;
   String Message;  // why there is no fit
   String Note;     // about a fit without error degrees of freedom
+  // The fit of the response on the predictor divided by 2^PredictorScale
+  // (0 for a predictor of ordinary size, so the fit of the values as they
+  // are).
   std::shared_ptr<RegressionSolution> Solution;
+  Integer PredictorScale = 0;
+  // Coefficient k (from 1) of the predictor as given, and a value in the
+  // units of the fit's coefficient k brought back to them.
+  Double Coefficient(Integer k) const;
+  Double Unscaled(Double value, Integer k) const;
   Integer N = 0;
   Integer ModelDf = 0, ErrorDf = 0, TotalDf = 0;
   Double SSM = 0, SSE = 0, SST = 0, MSE = 0, F = 0, P = 0, RSquared = 0;

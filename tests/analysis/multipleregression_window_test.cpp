@@ -258,6 +258,35 @@ TEST_F(MultipleRegressionWindowTest, ALevelThatNoLongerExistsIsNamedNotFitted) {
   EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
 }
 
+TEST_F(MultipleRegressionWindowTest, DataThatCannotBeFittedGiveAReason) {
+  // Each data set with every row ticked: a message, never numbers.
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"y,x\n1,2\n", "The model has 2 terms but only 1 complete cases: it cannot be fitted."},
+      {"y,x\n1,\n,2\n", "No observation in the slice has a value of y and of every variable of the model."},
+      {"y,x\n1,5\n2,5\n3,5\n", "x is constant over the cases used, so it is collinear with the constant."},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    auto data = OpenData(text);
+    auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+    ASSERT_EQ(w.YVariableMenu->Text(), "y");
+    for (Integer row = 0; row < w.ModelBox->RowCount(); ++row) TestDriver::ClickListCell(*w.ModelBox, row, 0, true);
+    EXPECT_EQ(SummaryLines(w), (std::vector<String>{message}));
+    EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+    w.Close();
+  }
+  // Values near the largest double fit as their scaled-down copies do:
+  // summary(lm(y ~ x)) for x = 1:4, y = c(1, 3, 2, 4) gives t 0.43 and 1.89.
+  auto data = OpenData("y,x\n1,1e300\n3,2e300\n2,3e300\n4,4e300\n");
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  for (const char* t : {"Constant", "x"}) Tick(w, t);
+  const Rows t = TestDriver::ListCells(*w.TBox);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], (Row{"Constant", "0.5000", "1.162", "0.43", "0.7089"}));
+  EXPECT_EQ((Row{t[1][3], t[1][4]}), (Row{"1.89", "0.2000"}));
+  EXPECT_NEAR(w.Shown().StandardError[2], 0.42426406871192851e-300, 1e-312);
+}
+
 std::vector<double> Column(DataWindow& data, const String& name) {
   std::vector<double> values;
   const Integer c = data.VariableID(name) - 1;

@@ -220,6 +220,30 @@ TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
   EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
 }
 
+TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions) {
+  // summary(lm(y ~ x)) and predict(fit, data.frame(x = 2.5), interval = ...)
+  // for x = 1:4, y = c(1, 3, 2, 4); here x is 1:4 times 10^300 or 10^-300.
+  for (const char* power : {"e300", "e-300"}) {
+    SCOPED_TRACE(power);
+    String text = "y,x\n";
+    const char* ys[] = {"1", "3", "2", "4"};
+    for (int i = 0; i < 4; ++i) text += String(ys[i]) + "," + std::to_string(i + 1) + power + "\n";
+    auto data = OpenData(text);
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    ASSERT_EQ(w.PredictorMenu->Text(), "x");
+    const Rows fit = TestDriver::ListCells(*w.FitBox);
+    ASSERT_EQ(fit.size(), 3u);
+    EXPECT_EQ(fit[1], (std::vector<String>{"Constant", "0.5000", "1.162", "0.43", "0.7089", "(-4.499,5.499)"}));
+    EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
+    const double unit = std::strtod((String("1") + power).c_str(), nullptr);
+    EXPECT_NEAR(w.Shown().Coefficient(2) * unit, 0.8, 1e-12);
+    TestDriver::TypeInto(w, "PredictField", String("2.5") + power);
+    EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 2.500", "SE Mean: 0.4743", "SE Prediction: 1.061",
+                                                 "95% CI: (0.4591,4.541)", "95% PI: (-2.064,7.064)"}));
+    w.Close();
+  }
+}
+
 TEST_F(RegressionWindowTest, SwapAxesExchangesTheVariablesAndEmptiesTheTypedValue) {
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
