@@ -85,7 +85,7 @@ void BM_ModelBuilder500Levels(benchmark::State& state) {
     ModelBuilder::AddTerm(list.Rows, {1, 2}, "Add Interaction");
     auto terms = ModelBuilder::GetVariables(*data, list.Rows);
     auto design = MultipleRegression::GetData(*data, terms.Model, data->ContinuousID("y"), true);
-    benchmark::DoNotOptimize(design.X.data());
+    benchmark::DoNotOptimize(design.Value.data());
   }
 }
 BENCHMARK(BM_ModelBuilder500Levels)->Unit(benchmark::kMillisecond);

@@ -26,11 +26,19 @@ constexpr long double kConditionLimit = 1e13L;
 constexpr long double kRefineAbove = 1e6L;
 constexpr long double kSettled = 1e-9L;
 
-// Centre and scale of every column of the design; the constant column is
-// left as it is.
+// Centre and scale of every column of the design (the constant column is
+// left as it is), and the order in which the rotations take the columns.
+// With the constant in the model a column is centred unless most of its
+// values are 0: centring an indicator of a level would fill every row, and
+// the rotations cost the number of nonzero values of a row times the terms.
+// The mostly-zero columns come first, so that a row's rotations touch few
+// rows of the triangle.
 struct Columns {
   std::vector<long double> centre, scale;
-  Integer constant = 0;  // term of the constant (0: none)
+  std::vector<long double> inverse;  // 1 / scale: z = (x - centre) * inverse
+  Integer constant = 0;             // term of the constant (0: none)
+  std::vector<std::size_t> order;   // position -> term (from 0)
+  std::vector<long double> base;    // by position: z of a 0 value
 };
 
 bool IsConstantTerm(const ModelClass& m, Integer j) {
@@ -52,19 +60,46 @@ String Key(const ModelClass& m, Integer j) {
   return key;
 }
 
-void ZRow(const Design& d, const Columns& c, Integer k, std::size_t terms, long double* z) {
-  const Double* x = &d.X[static_cast<std::size_t>((k - 1) * d.Terms)];
-  for (std::size_t j = 0; j < terms; ++j) z[j] = (x[j] - c.centre[j]) / c.scale[j];
+// The scaled row of case k in the positions of `order` (of the terms that
+// `position` maps to a position; others are left out).
+void ZRow(const Design& d, const Columns& c, const std::vector<long double>& base,
+          const std::vector<std::int64_t>& position, Integer k, long double* z) {
+  std::copy(base.begin(), base.end(), z);
+  d.ForValues(k, [&](std::size_t j, Double x) {
+    const std::int64_t at = position[j];
+    if (at >= 0) z[at] = (x - c.centre[j]) * c.inverse[j];
+  });
 }
 
-bool PrefixFullRank(const Design& d, const Columns& c, std::size_t terms) {
-  Numerics::detail::LeastSquaresAccumulator a(terms);
-  std::vector<long double> z(terms);
-  for (Integer k = 1; k <= d.Cases; ++k) {
-    ZRow(d, c, k, terms, z.data());
-    a.Add(z.data(), d.Y[static_cast<std::size_t>(k)]);
+// Rotates every case into a triangle, the terms taken in `order`; with
+// `fitted` (by position) the residuals of that fit instead of y.
+Numerics::detail::LeastSquaresAccumulator Rotate(const Design& d, const Columns& c,
+                                                 const std::vector<std::size_t>& order,
+                                                 const std::vector<long double>* fitted = nullptr) {
+  const std::size_t m = order.size();
+  std::vector<std::int64_t> position(c.centre.size(), -1);
+  std::vector<long double> base(m), z(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    position[order[i]] = static_cast<std::int64_t>(i);
+    base[i] = -c.centre[order[i]] * c.inverse[order[i]];
   }
-  return a.FullRank();
+  Numerics::detail::LeastSquaresAccumulator a(m);
+  for (Integer k = 1; k <= d.Cases; ++k) {
+    ZRow(d, c, base, position, k, z.data());
+    long double y = d.Y[static_cast<std::size_t>(k)];
+    if (fitted)
+      for (std::size_t i = 0; i < m; ++i) y -= (*fitted)[i] * z[i];
+    a.Add(z.data(), y);
+  }
+  return a;
+}
+
+// Whether the first `terms` terms (in model order) are of full rank.
+bool PrefixFullRank(const Design& d, const Columns& c, std::size_t terms) {
+  std::vector<std::size_t> order;
+  for (std::size_t j : c.order)
+    if (j < terms) order.push_back(j);
+  return Rotate(d, c, order).FullRank();
 }
 
 String ConditionText(long double condition) {
@@ -118,7 +153,30 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   d.HasMatrix = true;
   d.Terms = p;
   d.Y.resize(static_cast<std::size_t>(d.Cases) + 1);
-  d.X.assign(static_cast<std::size_t>(d.Cases) * static_cast<std::size_t>(p), 0.0);
+  {
+    // At most this many values of a case are not 0: the level terms of one
+    // variable are 0 but for one of them.
+    std::size_t perCase = 0;
+    std::vector<Integer> levelsOf;
+    for (Integer j = 1; j <= p; ++j) {
+      const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
+      const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
+      if (ids.size() == 2 && flags[1] && ids[1] != 0) {
+        if (std::find(levelsOf.begin(), levelsOf.end(), ids[1]) != levelsOf.end()) continue;
+        levelsOf.push_back(ids[1]);
+      }
+      ++perCase;
+    }
+    // Zeros are left out only where they are most of the values.
+    d.Packed = 2 * perCase < static_cast<std::size_t>(p);
+    if (d.Packed) {
+      d.Start.reserve(static_cast<std::size_t>(d.Cases) + 1);
+      d.Column.reserve(perCase * static_cast<std::size_t>(d.Cases));
+      d.Value.reserve(perCase * static_cast<std::size_t>(d.Cases));
+    } else {
+      d.Value.resize(static_cast<std::size_t>(p) * static_cast<std::size_t>(d.Cases));
+    }
+  }
   for (Integer k = 1; k <= d.Cases; ++k) {
     Integer o = d.Map[static_cast<std::size_t>(k)];
     d.Y[static_cast<std::size_t>(k)] = data.Continuous(response, o);
@@ -135,10 +193,24 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
           w = data.Continuous(ids[f], o) * w;
         }
       }
-      d.X[static_cast<std::size_t>((k - 1) * p + (j - 1))] = w;
+      if (!d.Packed) {
+        d.Value[static_cast<std::size_t>((k - 1) * p + (j - 1))] = w;
+      } else if (w != 0) {
+        d.Column.push_back(static_cast<std::uint32_t>(j - 1));
+        d.Value.push_back(w);
+      }
     }
+    if (d.Packed) d.Start.push_back(d.Value.size());
   }
   return d;
+}
+
+Double Design::At(Integer term, Integer k) const {
+  Double value = 0;
+  ForValues(k, [&](std::size_t j, Double x) {
+    if (static_cast<Integer>(j) == term - 1) value = x;
+  });
+  return value;
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
@@ -193,29 +265,43 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     return r;
   }
 
-  // Centre (with the constant in the model) and scale each column.
+  // Centre (with the constant in the model, where most values are not 0)
+  // and scale each column; two passes over the cases, row by row.
   Columns c;
   c.centre.assign(up, 0.0L);
   c.scale.assign(up, 1.0L);
   for (Integer j = 1; j <= p; ++j)
     if (c.constant == 0 && IsConstantTerm(model, j)) c.constant = j;
+  std::vector<long double> sum(up, 0.0L), ss(up, 0.0L), correction(up, 0.0L);
+  std::vector<Integer> nonzero(up, 0);
+  for (Integer k = 1; k <= n; ++k)
+    d.ForValues(k, [&](std::size_t j, Double x) {
+      sum[j] += x;
+      ++nonzero[j];
+    });
+  std::vector<bool> dense(up), centred(up);
+  for (std::size_t j = 0; j < up; ++j) {
+    dense[j] = 2 * nonzero[j] > n;
+    centred[j] = c.constant != 0 && static_cast<Integer>(j) + 1 != c.constant && dense[j];
+    if (centred[j]) c.centre[j] = sum[j] / n;
+  }
+  for (Integer k = 1; k <= n; ++k)
+    d.ForValues(k, [&](std::size_t j, Double x) {
+      const long double v = x - c.centre[j];
+      ss[j] += v * v;
+      correction[j] += v;
+    });
   for (std::size_t j = 0; j < up; ++j) {
     if (static_cast<Integer>(j) + 1 == c.constant) continue;
-    long double m = 0;
-    if (c.constant != 0) {
-      for (Integer k = 1; k <= n; ++k) m += d.At(static_cast<Integer>(j) + 1, k);
-      m /= n;
-      long double correction = 0;
-      for (Integer k = 1; k <= n; ++k) correction += d.At(static_cast<Integer>(j) + 1, k) - m;
-      m += correction / n;
+    // The zeros, and the second pass's correction of the mean.
+    const long double zeros = static_cast<long double>(n - nonzero[j]);
+    ss[j] += zeros * c.centre[j] * c.centre[j];
+    correction[j] -= zeros * c.centre[j];
+    if (centred[j]) {
+      c.centre[j] += correction[j] / n;
+      ss[j] -= correction[j] * correction[j] / n;
     }
-    long double ss = 0;
-    for (Integer k = 1; k <= n; ++k) {
-      long double v = d.At(static_cast<Integer>(j) + 1, k) - m;
-      ss += v * v;
-    }
-    c.centre[j] = m;
-    c.scale[j] = std::sqrt(ss);
+    c.scale[j] = std::sqrt(ss[j]);
     if (!(c.scale[j] > 0) || !std::isfinite(c.scale[j])) {
       const String& text = r.Model.Texts[j + 1];
       r.Message = c.constant != 0 ? text + " is constant over the cases used, so it is collinear with the constant."
@@ -225,16 +311,23 @@ Result Compute(const DataWindow& data, const Settings& settings) {
       return r;
     }
   }
-
-  Numerics::detail::LeastSquaresAccumulator fit(up);
-  std::vector<long double> z(up);
-  for (Integer k = 1; k <= n; ++k) {
-    ZRow(d, c, k, up, z.data());
-    fit.Add(z.data(), d.Y[static_cast<std::size_t>(k)]);
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t j = 0; j < up; ++j)
+      if (dense[j] == (pass == 1)) c.order.push_back(j);
+  c.inverse.resize(up);
+  for (std::size_t j = 0; j < up; ++j) c.inverse[j] = 1 / c.scale[j];
+  c.base.resize(up);
+  std::vector<std::int64_t> position(up);
+  for (std::size_t i = 0; i < up; ++i) {
+    position[c.order[i]] = static_cast<std::int64_t>(i);
+    c.base[i] = -c.centre[c.order[i]] * c.inverse[c.order[i]];
   }
+
+  // From here on the terms are in the rotations' order (positions).
+  Numerics::detail::LeastSquaresAccumulator fit = Rotate(d, c, c.order);
   if (!fit.FullRank()) {
-    // The leading block of the triangular factor is that of the leading
-    // terms, so the first term that loses rank is found by halving.
+    // The first term (in model order) that loses rank is found by halving
+    // over the leading terms.
     std::size_t good = 0, bad = up;  // prefix of `good` terms full rank; of `bad` not
     while (bad - good > 1) {
       std::size_t mid = (good + bad) / 2;
@@ -270,14 +363,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     long double largest = 0;
     for (long double v : g) largest = std::max(largest, std::fabs(v));
     for (int round = 0; round < 2; ++round) {
-      Numerics::detail::LeastSquaresAccumulator correction(up);
-      for (Integer k = 1; k <= n; ++k) {
-        ZRow(d, c, k, up, z.data());
-        long double e = d.Y[static_cast<std::size_t>(k)];
-        for (std::size_t j = 0; j < up; ++j) e -= g[j] * z[j];
-        correction.Add(z.data(), e);
-      }
-      std::vector<long double> delta = correction.Coefficients();
+      std::vector<long double> delta = Rotate(d, c, c.order, &g).Coefficients();
       long double change = 0;
       for (std::size_t j = 0; j < up; ++j) {
         change = std::max(change, std::fabs(delta[j]) / std::max(std::fabs(g[j]), 1e-6L * largest));
@@ -292,52 +378,86 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     }
   }
 
-  // Back to the columns as given: b_j = g_j / s_j, and the constant takes
-  // up the centres. T maps g to b; (X X')^-1 = T Cz T'.
-  std::vector<long double> t(up * up, 0.0L);
-  for (std::size_t j = 0; j < up; ++j) {
-    t[j * up + j] = 1 / c.scale[j];
-    if (c.constant != 0 && static_cast<Integer>(j) + 1 != c.constant)
-      t[static_cast<std::size_t>(c.constant - 1) * up + j] = -c.centre[j] / c.scale[j];
+  // Back to the columns as given, in model order: b_j = g_j / s_j, and the
+  // constant takes up the centres (b_c = g_c - sum of u_j g_j with
+  // u_j = centre_j / s_j); (X X')^-1 = T Cz T' for that map T, which is the
+  // scaling plus one row, so each cell costs O(1) after w = Cz u.
+  std::vector<long double> gm(up), czm(up * up), u(up, 0.0L), w(up, 0.0L);
+  for (std::size_t i = 0; i < up; ++i) {
+    gm[c.order[i]] = g[i];
+    for (std::size_t j = 0; j < up; ++j) czm[c.order[i] * up + c.order[j]] = cz[i * up + j];
   }
-  std::vector<long double> b(up, 0.0L), half(up * up, 0.0L);
-  for (std::size_t i = 0; i < up; ++i)
-    for (std::size_t k = 0; k < up; ++k) b[i] += t[i * up + k] * g[k];
-  for (std::size_t i = 0; i < up; ++i)
+  const std::size_t k0 = c.constant != 0 ? static_cast<std::size_t>(c.constant - 1) : up;
+  if (k0 < up)
     for (std::size_t j = 0; j < up; ++j)
-      for (std::size_t k = 0; k < up; ++k) half[i * up + j] += t[i * up + k] * cz[k * up + j];
+      if (j != k0) u[j] = -c.centre[j] * c.inverse[j];
+  long double uw = 0;
+  for (std::size_t i = 0; i < up; ++i) {
+    for (std::size_t j = 0; j < up; ++j) w[i] += czm[i * up + j] * u[j];
+    uw += u[i] * w[i];
+  }
+  r.Estimate.assign(up + 1, 0.0);
+  for (std::size_t j = 0; j < up; ++j) {
+    long double b = gm[j] * c.inverse[j];
+    if (j == k0)
+      for (std::size_t k = 0; k < up; ++k) b += u[k] * gm[k];
+    r.Estimate[j + 1] = static_cast<double>(b);
+  }
   r.Covariance.Resize(p, p);
+  // The diagonal stays in extended precision for the standard errors: on
+  // columns of a large scale its cells are below the smallest double.
+  std::vector<long double> diagonal(up);
   for (std::size_t i = 0; i < up; ++i)
     for (std::size_t j = 0; j < up; ++j) {
-      long double s = 0;
-      for (std::size_t k = 0; k < up; ++k) s += half[i * up + k] * t[j * up + k];
-      r.Covariance(static_cast<Integer>(i) + 1, static_cast<Integer>(j) + 1) = static_cast<double>(s);
+      long double v = czm[i * up + j] * c.inverse[i] * c.inverse[j];
+      if (i == k0) v += w[j] * c.inverse[j];
+      if (j == k0) v += w[i] * c.inverse[i];
+      if (i == k0 && j == k0) v += uw;
+      r.Covariance(static_cast<Integer>(i) + 1, static_cast<Integer>(j) + 1) = static_cast<double>(v);
+      if (i == j) diagonal[i] = v;
     }
-  r.Estimate.assign(up + 1, 0.0);
-  for (std::size_t j = 0; j < up; ++j) r.Estimate[j + 1] = static_cast<double>(b[j]);
 
-  // Fits, residuals and leverages, stored by observation.
+  // Fits, residuals and leverages, stored by observation; a case's
+  // leverage takes only the products of its values that are not 0.
   const auto size = static_cast<std::size_t>(data.Observations) + 1;
   r.Fits.assign(size, 0.0);
   r.Residuals.assign(size, 0.0);
   r.Leverages.assign(size, 0.0);
   r.Present.assign(size, false);
   std::vector<double> czd(cz.begin(), cz.end());
-  std::vector<double> zd(up);
+  std::vector<long double> z(up);
+  std::vector<std::size_t> nz;
+  std::vector<double> zd, dz(up);
+  nz.reserve(up);
+  zd.reserve(up);
   long double sse = 0;
   for (Integer k = 1; k <= n; ++k) {
-    ZRow(d, c, k, up, z.data());
+    ZRow(d, c, c.base, position, k, z.data());
     long double f = 0;
+    nz.clear();
+    zd.clear();
     for (std::size_t j = 0; j < up; ++j) {
+      if (z[j] == 0) continue;
       f += g[j] * z[j];
-      zd[j] = static_cast<double>(z[j]);
+      nz.push_back(j);
+      zd.push_back(static_cast<double>(z[j]));
     }
     double h = 0;
-    for (std::size_t i = 0; i < up; ++i) {
-      double s = 0;
-      const double* row = &czd[i * up];
-      for (std::size_t j = 0; j < up; ++j) s += row[j] * zd[j];
-      h += zd[i] * s;
+    if (2 * nz.size() > up) {
+      for (std::size_t j = 0; j < up; ++j) dz[j] = static_cast<double>(z[j]);
+      for (std::size_t a = 0; a < up; ++a) {
+        double s = 0;
+        const double* row = &czd[a * up];
+        for (std::size_t b = 0; b < up; ++b) s += row[b] * dz[b];
+        h += dz[a] * s;
+      }
+    } else {
+      for (std::size_t a = 0; a < nz.size(); ++a) {
+        double s = 0;
+        const double* row = &czd[nz[a] * up];
+        for (std::size_t b = 0; b < nz.size(); ++b) s += row[nz[b]] * zd[b];
+        h += zd[a] * s;
+      }
     }
     long double e = d.Y[static_cast<std::size_t>(k)] - f;
     sse += e * e;
@@ -374,7 +494,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     r.ModelEstimates[static_cast<std::size_t>(row)] = EasySigFigs(bj);
     TableRow trow{label, EasySigFigs(bj), "", "", ""};
     if (errorDf) {
-      r.StandardError[uj] = std::sqrt(r.Covariance(j, j) * r.ResidualVariance);
+      r.StandardError[uj] = static_cast<double>(std::sqrt(diagonal[uj - 1] * r.ResidualVariance));
       trow[2] = EasySigFigs(r.StandardError[uj]);
       if (!r.ExactFit) {
         double tj = bj / r.StandardError[uj];
@@ -472,7 +592,9 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
   ResidualColumns c;
   if (!result.Fitted || result.Dfe <= 0 || static_cast<Integer>(result.Present.size()) != data.Observations + 1) {
     c.Message = result.Fitted && result.Dfe <= 0 ? result.Note
-                                                 : String("There is no fit of the model to take residuals from.");
+                : !result.Fitted && !result.Message.empty()
+                    ? result.Message
+                    : String("There is no fit of the model to take residuals from.");
     return c;
   }
   c.Fits = result.Fits;

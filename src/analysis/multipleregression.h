@@ -19,13 +19,15 @@
 //                                            the same response and cases
 //
 // The fit never forms the normal equations: the columns are centred (when
-// the constant is in the model) and scaled, then reduced by rotations in
-// extended precision; estimates and (X X')^-1 are carried back to the
-// columns as given. Estimates, SEs, sums and mean squares, F and interval
+// the constant is in the model and most of a column's values are not 0) and
+// scaled, then reduced by rotations in extended precision, which skip the
+// zeros of a row; estimates and (X X')^-1 are carried back to the columns
+// as given. Estimates, SEs, sums and mean squares, F and interval
 // ends have four significant figures, t two decimals, P four ("<0.0001"),
 // R-squared and adjusted R-squared the pattern "-0.0000" (a negative
 // adjusted R-squared keeps its sign).
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/modelbuilder.h"
@@ -69,9 +71,27 @@ struct Design {
   Integer Terms = 0, Cases = 0;
   std::vector<Double> Y = std::vector<Double>(1);      // 1 .. Cases
   std::vector<Integer> Map = std::vector<Integer>(1);  // observation of case k
-  std::vector<Double> X;                               // case-major, Terms per case
-  Double At(Integer term, Integer k) const {
-    return X[static_cast<std::size_t>((k - 1) * Terms + (term - 1))];
+  // The values of the terms, case by case. Packed (a design of indicators
+  // of many levels, mostly zeros): zeros left out, the entries of case k
+  // are Start[k - 1] .. Start[k] - 1, each a term (from 0) and its value.
+  // Otherwise Value holds every term of every case, Terms per case.
+  bool Packed = false;
+  std::vector<std::uint32_t> Column;
+  std::vector<Double> Value;
+  std::vector<std::size_t> Start = std::vector<std::size_t>(1, 0);
+  Double At(Integer term, Integer k) const;
+  // Calls f(term from 0, value) for the values of case k that are not 0.
+  template <typename F>
+  void ForValues(Integer k, F&& f) const {
+    const auto at = static_cast<std::size_t>(k);
+    if (Packed) {
+      for (std::size_t e = Start[at - 1]; e < Start[at]; ++e) f(static_cast<std::size_t>(Column[e]), Value[e]);
+      return;
+    }
+    const auto terms = static_cast<std::size_t>(Terms);
+    const Double* x = Value.data() + (at - 1) * terms;
+    for (std::size_t j = 0; j < terms; ++j)
+      if (x[j] != 0) f(j, x[j]);
   }
 };
 

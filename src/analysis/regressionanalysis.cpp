@@ -1,5 +1,6 @@
 #include "analysis/regressionanalysis.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -22,6 +23,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A residual error at most this fraction of the response's own spread is an
 // exact fit: its T, P, intervals and F are rounding noise.
 constexpr double kExactFit = 1e-10;
+// Predictors beyond 2^64 or below 2^-64 in size are fitted rescaled.
+constexpr int kScaleAbove = 64;
 
 bool PresentAt(const DataWindow& data, Integer v, Integer i) {
   return v > 0 && v <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(v, i) != 0;
@@ -130,6 +133,17 @@ Result Compute(const DataWindow& data, const Settings& settings) {
 
   const bool origin = settings.Fit == FitKind::Origin;
   const Integer degree = Degree(settings.Fit);
+  // A predictor far from 1 in size is fitted divided by a power of two (an
+  // exact division), so that its powers and their sums of squares neither
+  // overflow nor underflow.
+  double largest = 0;
+  for (Integer j = 1; j <= n; ++j) largest = std::max(largest, std::fabs(x[static_cast<std::size_t>(j)]));
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  r.PredictorScale = exponent > kScaleAbove || exponent < -kScaleAbove ? exponent : 0;
+  if (r.PredictorScale != 0)
+    for (Integer j = 1; j <= n; ++j)
+      x[static_cast<std::size_t>(j)] = std::ldexp(x[static_cast<std::size_t>(j)], -static_cast<int>(r.PredictorScale));
   r.Solution = origin ? Numerics::OriginRegression(1, x, y) : Numerics::PolynomialRegression(degree, x, y);
   const RegressionSolution& s = *r.Solution;
   if (s.Singular || !s.Estimate) {
@@ -171,20 +185,22 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   for (Integer k = 1; k <= p; ++k) {
     double b = s.Estimate->Element[static_cast<std::size_t>(k)];
     double se = s.StandardError->Element[static_cast<std::size_t>(k)];
-    TableRow row{TermName(settings.Predictor, k, origin), EasySigFigs(b), errorDf ? EasySigFigs(se) : "", "", "", ""};
+    TableRow row{TermName(settings.Predictor, k, origin), EasySigFigs(r.Coefficient(k)),
+                 errorDf ? EasySigFigs(r.Unscaled(se, k)) : "", "", "", ""};
     if (errorDf && !r.ExactFit && se > 0) {
       double tk = b / se;
       row[3] = StringRoutines::TValue(tk);
       row[4] = Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::fabs(tk), r.ErrorDf));
-      row[5] = Interval(b - t * se, b + t * se, ",");
+      row[5] = Interval(r.Unscaled(b - t * se, k), r.Unscaled(b + t * se, k), ",");
     }
     r.FitRows.push_back(row);
   }
 
-  r.Equation = settings.Response + " = " + EasySigFigs(s.Estimate->Element[1]) + (origin ? settings.Predictor : "");
+  r.Equation = settings.Response + " = " + EasySigFigs(r.Coefficient(1)) + (origin ? settings.Predictor : "");
   for (Integer k = 2; k <= p; ++k)
-    r.Equation += " " + EasySigFigsPM(s.Estimate->Element[static_cast<std::size_t>(k)]) + TermName(settings.Predictor, k, origin);
-  r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError) : String("*"));
+    r.Equation += " " + EasySigFigsPM(r.Coefficient(k)) + TermName(settings.Predictor, k, origin);
+  r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError)
+                                                  : String("* (no degrees of freedom left for error)"));
 
   const double msm = r.SSM / r.ModelDf;
   r.AnovaRows.push_back({"Source", "df", "SS", "MS", "F", "P"});
@@ -215,6 +231,7 @@ Prediction Predict(const Result& result, const String& text) {
     return out;
   }
   const RegressionSolution& s = *result.Solution;
+  x0 = std::ldexp(x0, -static_cast<int>(result.PredictorScale));
   out.Mean = Numerics::Predicted(x0, s);
   out.Lines.push_back(result.Response + " = " + EasySigFigs(out.Mean));
   if (result.ErrorDf <= 0) {
@@ -252,12 +269,34 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
   for (Integer i = 1; i <= data.Observations; ++i) {
     if (!PresentAt(data, result.ResponseId, i) || !PresentAt(data, result.PredictorId, i)) continue;
     auto at = static_cast<std::size_t>(i);
-    c.Fits[at] = Numerics::Predicted(data.Continuous(result.PredictorId, i), *result.Solution);
+    c.Fits[at] = Numerics::Predicted(
+        std::ldexp(data.Continuous(result.PredictorId, i), -static_cast<int>(result.PredictorScale)), *result.Solution);
     c.Residuals[at] = data.Continuous(result.ResponseId, i) - c.Fits[at];
     c.Present[at] = true;
   }
   c.StandardDeviation = result.Solution->ResidualError;
   return c;
+}
+
+Double Result::Unscaled(Double value, Integer k) const {
+  const Integer power = Solution && Solution->Origin ? k : k - 1;
+  return std::ldexp(value, -static_cast<int>(PredictorScale * power));
+}
+
+Double Result::Coefficient(Integer k) const {
+  return Solution && Solution->Estimate ? Unscaled(Solution->Estimate->Element[static_cast<std::size_t>(k)], k) : 0;
+}
+
+ResidualSeries SeriesOf(const ResidualColumns& columns) {
+  ResidualSeries s;
+  s.Present = columns.Present;
+  s.Fits = columns.Fits;
+  s.Residuals = columns.Residuals;
+  s.HasFits = true;
+  s.HasLeverage = columns.Leverage.size() == columns.Present.size() && columns.Present.size() > 1;
+  s.Leverage = s.HasLeverage ? columns.Leverage : std::vector<Double>(columns.Present.size(), 0.0);
+  s.ResidualStandardDeviation = columns.StandardDeviation;
+  return s;
 }
 
 ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/residualvalues.h"
 #include "data/datawindow.h"
 #include "numerics/regression.h"
 #include "platform/types.h"
@@ -73,7 +74,15 @@ struct Result {
   bool Fitted = false;
   String Message;  // why there is no fit
   String Note;     // about a fit without error degrees of freedom
+  // The fit of the response on the predictor divided by 2^PredictorScale
+  // (0 for a predictor of ordinary size, so the fit of the values as they
+  // are).
   std::shared_ptr<RegressionSolution> Solution;
+  Integer PredictorScale = 0;
+  // Coefficient k (from 1) of the predictor as given, and a value in the
+  // units of the fit's coefficient k brought back to them.
+  Double Coefficient(Integer k) const;
+  Double Unscaled(Double value, Integer k) const;
   Integer N = 0;
   Integer ModelDf = 0, ErrorDf = 0, TotalDf = 0;
   Double SSM = 0, SSE = 0, SST = 0, MSE = 0, F = 0, P = 0, RSquared = 0;
@@ -97,6 +106,10 @@ struct Prediction {
   String Message;             // why there is nothing (or only the mean) to show
   Double Mean = 0, SEMean = 0, SEPrediction = 0, T = 0;
 };
+
+// The series the Residuals dialog stores ("Studentized" offered when the
+// columns carry leverages).
+ResidualSeries SeriesOf(const ResidualColumns& columns);
 
 // The prediction at the typed text: nothing for an empty text; a message and
 // nothing for a text that is not a number or a result without a fit.

@@ -5,7 +5,9 @@
 #include "analysis/continuouswindow.h"
 #include "analysis/correspondencewindow.h"
 #include "analysis/logisticwindow.h"
+#include "analysis/multipleregressionwindow.h"
 #include "analysis/principalwindow.h"
+#include "analysis/regressionwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
@@ -83,8 +85,9 @@ const std::vector<Item>& Items() {
        OpenDataSetWindow<CompareGroupsWindow>},
       {"Analyze", "Two-Way ANOVA", "AnalyseTwoWayANOVA", "", R::Tac1NonIndex2,
        OpenDataSetWindow<TwoWayAnovaWindow>},
-      {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
-      {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
+      {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1, OpenDataSetWindow<RegressionWindow>},
+      {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1,
+       OpenDataSetWindow<MultipleRegressionWindow>},
       {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1,
        OpenDataSetWindow<LogisticWindow>},
 

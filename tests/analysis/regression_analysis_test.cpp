@@ -106,6 +106,7 @@ TEST(SimpleRegression, ExactAndDegenerateFits) {
   EXPECT_EQ(r.FitRows[2][1], "2.000");
   EXPECT_EQ(r.FitRows[2][2], "");
   EXPECT_EQ(r.AnovaRows[2][3], "");
+  EXPECT_EQ(r.ResidualLine, "Residual error = * (no degrees of freedom left for error)");
   auto p = RegressionAnalysis::Predict(r, "3");
   EXPECT_EQ(p.Lines.size(), 1u);
   EXPECT_FALSE(p.Message.empty());

@@ -1,0 +1,275 @@
+#include "analysis/multipleregressionwindow.h"
+
+#include <algorithm>
+
+#include "analysis/residualswindow.h"
+#include "data/variablemenus.h"
+#include "platform/alerts.h"
+#include "platform/controlrows.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+
+namespace {
+
+constexpr int kRight = 3;
+
+void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows, Integer aligned) {
+  list.RemoveAllRows();
+  for (const RegressionAnalysis::TableRow& row : rows) list.AddRow(row);
+  for (Integer c = 1; c <= aligned; ++c) list.SetColumnAlignment(c, kRight);
+}
+
+void SetHeadings(Platform::GridList& list, const std::vector<String>& headings) {
+  list.SetColumnCount(static_cast<Integer>(headings.size()));
+  list.SetHasHeading(true);
+  for (std::size_t c = 0; c < headings.size(); ++c) list.SetHeading(static_cast<Integer>(c), headings[c]);
+}
+
+bool Derived(const String& text) {
+  return Platform::FindText(text, "*") > 0 || Platform::FindText(text, "^") > 0;
+}
+
+}  // namespace
+
+MultipleRegressionWindow::MultipleRegressionWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) {}
+
+void MultipleRegressionWindow::BuildForm() {
+  SetTitle("Multiple Regression");
+  SetSize(600, 400);
+  SetMinimumSize(400, 380);
+}
+
+void MultipleRegressionWindow::MakeControls() {
+  using Platform::ControlKind;
+  const auto LRB = Platform::Anchors{true, false, true, true};
+  // Tab pages: 0 "Model", 1 "t", 2 "ANOVA", 3 "PI".
+  Platform::AddControls(*this, {
+      {"YVariableMenu", ControlKind::Menu, "", {91, 7, 140, 20}},
+      {"StaticText1", ControlKind::Label, "Response:", {14, 7, 65, 20}, Platform::kTopLeft, Platform::TextAlign::Right},
+      {"OutputPanel", ControlKind::Tabs, "Model|t|ANOVA|PI", {14, 39, 572, 336}, Platform::kAllEdges},
+      {"ANOVABox", ControlKind::List, "", {20, 76, 560, 265}, Platform::kAllEdges, {}, false, 2},
+      {"ModelBox", ControlKind::List, "", {20, 75, 560, 261}, Platform::kAllEdges, {}, false, 0},
+      {"AddTermButton", ControlKind::Button, "Add Term", {20, 342, 138, 20}, Platform::kBottomLeft, {}, false, 0},
+      {"XBox", ControlKind::List, "", {20, 75, 560, 202}, Platform::kAllEdges, {}, false, 3},
+      {"CIBox", ControlKind::List, "", {20, 289, 560, 68}, LRB, {}, false, 3},
+      {"RegressionText", ControlKind::Label, "Untitled", {20, 317, 560, 49}, LRB, Platform::TextAlign::Left, true, 1},
+      {"TBox", ControlKind::List, "", {20, 75, 560, 230}, Platform::kAllEdges, {}, false, 1},
+  });
+  using Platform::Built;
+  YVariableMenu = Built<Platform::ChoiceMenu>(*this, "YVariableMenu");
+  StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
+  OutputPanel = Built<Platform::TabStrip>(*this, "OutputPanel");
+  ANOVABox = Built<Platform::GridList>(*this, "ANOVABox");
+  ModelBox = Built<Platform::GridList>(*this, "ModelBox");
+  AddTermButton = Built<Platform::CommandButton>(*this, "AddTermButton");
+  XBox = Built<Platform::GridList>(*this, "XBox");
+  CIBox = Built<Platform::GridList>(*this, "CIBox");
+  RegressionText = Built<Platform::TextLabel>(*this, "RegressionText");
+  TBox = Built<Platform::GridList>(*this, "TBox");
+
+  SetHeadings(*ModelBox, {"Variable", "Estimate"});
+  ModelBox->SetColumnWidths("2*,1*");
+  ModelBox->SetSelectionMode(Platform::GridSelection::Multiple);
+  SetHeadings(*TBox, {"Variable", "Estimate", "SE", "t", "P"});
+  TBox->SetColumnWidths("2*,1*,1*,60,60");
+  TBox->SetSelectionMode(Platform::GridSelection::Multiple);
+  ANOVABox->SetColumnCount(6);
+  ANOVABox->SetHasHeading(false);
+  SetHeadings(*XBox, {"Variable", "Estimate", "X"});
+  XBox->SetColumnWidths("2*,1*,1*");
+  XBox->SetSelectionMode(Platform::GridSelection::Multiple);
+  SetHeadings(*CIBox, {"Interval", "Estimate", "SE", "95%"});
+  CIBox->SetColumnWidths("1*,1*,1*,2*");
+  CIBox->SetSelectionMode(Platform::GridSelection::Multiple);
+  CIBox->AddRow({"CI"});
+  CIBox->AddRow({"PI"});
+  AddTermButton->SetEnabled(false);
+
+  YVariableMenu->OnChange = [this] { YVariableMenu_Change(); };
+  ModelBox->OnCellAction = [this](Integer row, Integer column) { ModelBox_CellAction(row, column); };
+  ModelBox->OnCellClick = [this](Integer row, Integer column, double, double) {
+    return ModelBox_CellClick(row, column);
+  };
+  ModelBox->OnChange = [this] { ModelBox_Change(); };
+  AddTermButton->OnAction = [this] { AddTermButton_Action(); };
+  XBox->OnCellTextChange = [this](Integer row, Integer column, const String& text) {
+    XBox_CellTextChange(row, column, text);
+  };
+  XBox->OnCellClick = [this](Integer row, Integer column, double, double) { return XBox_CellClick(row, column); };
+}
+
+void MultipleRegressionWindow::OnOpened() {
+  VariableMenus::AddContinuousMenu(*DataSet, *YVariableMenu);
+  ready_ = true;
+  MakeVariableList();
+  ShowRegression();
+}
+
+void MultipleRegressionWindow::UpdateWindow() { ShowRegression(); }
+
+void MultipleRegressionWindow::YVariableMenu_Change() {
+  if (!ready_) return;
+  MakeVariableList();
+  ShowRegression();
+}
+
+MultipleRegression::Settings MultipleRegressionWindow::Settings() const {
+  return MultipleRegression::SettingsFrom(*DataSet, YVariableMenu->Text(), rows_, previous_);
+}
+
+void MultipleRegressionWindow::MakeVariableList() {
+  if (!DataSet) return;
+  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(*DataSet, YVariableMenu->Text());
+  rows_ = std::move(list.Rows);
+  ShowModelRows();
+  // Every column after the first is right-aligned.
+  for (Platform::GridList* list : {ModelBox, XBox, CIBox})
+    for (Integer c = 1; c < list->ColumnCount(); ++c) list->SetColumnAlignment(c, kRight);
+  if (!list.Refused.empty()) {
+    String text;
+    for (const String& sentence : list.Refused) text += (text.empty() ? "" : " ") + sentence;
+    Platform::ShowAlert(text);
+  }
+}
+
+void MultipleRegressionWindow::ShowModelRows() {
+  ModelBox->RemoveAllRows();
+  ModelBox->SetColumnKind(0, Platform::CellKind::CheckBox);
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    ModelBox->AddRow({rows_[r].Text, rows_[r].Estimate});
+    ModelBox->SetCellChecked(static_cast<Integer>(r), 0, rows_[r].Ticked);
+  }
+  ModelBox->ClearSelection();
+  ModelBox_Change();
+}
+
+std::vector<Integer> MultipleRegressionWindow::SelectedRows() const {
+  std::vector<Integer> selected;
+  for (Integer r = 0; r < ModelBox->RowCount(); ++r)
+    if (ModelBox->RowSelected(r)) selected.push_back(r);
+  return selected;
+}
+
+void MultipleRegressionWindow::ModelBox_CellAction(Integer row, Integer /*column*/) {
+  if (row < 0 || row >= static_cast<Integer>(rows_.size())) return;
+  rows_[static_cast<std::size_t>(row)].Ticked = ModelBox->CellChecked(row, 0);
+  ShowRegression();
+}
+
+bool MultipleRegressionWindow::ModelBox_CellClick(Integer row, Integer column) {
+  // Option-click on a level row: the level left out takes its place.
+  if (!DataSet || column != 0 || !Platform::CurrentModifiers().Option) return false;
+  if (ModelBuilder::SwapLevel(rows_, row, *DataSet)) {
+    ModelBox->SetCellText(row, 0, rows_[static_cast<std::size_t>(row)].Text);
+    ShowRegression();
+  }
+  return false;
+}
+
+void MultipleRegressionWindow::ModelBox_Change() {
+  const ModelBuilder::AddButton button = ModelBuilder::AddButtonFor(rows_, SelectedRows());
+  AddTermButton->SetCaption(button.Caption);
+  AddTermButton->SetEnabled(button.Enabled);
+}
+
+void MultipleRegressionWindow::AddTermButton_Action() {
+  const ModelBuilder::AddOutcome outcome = ModelBuilder::AddTerm(rows_, SelectedRows(), AddTermButton->Caption());
+  if (!outcome.Message.empty()) Platform::ShowAlert(outcome.Message);
+  if (!outcome.Added) return;
+  ModelBox->AddRow({rows_.back().Text, ""});
+  ShowRegression();
+}
+
+void MultipleRegressionWindow::ShowRegression() {
+  if (!ready_ || !DataSet) return;
+  result_ = MultipleRegression::Compute(*DataSet, Settings());
+  // A computation that found nothing to fit leaves the fit to compare with.
+  if (result_.Data.HasMatrix) previous_ = result_.Record;
+  for (std::size_t r = 0; r < rows_.size() && r < result_.ModelEstimates.size(); ++r) {
+    rows_[r].Estimate = result_.ModelEstimates[r];
+    ModelBox->SetCellText(static_cast<Integer>(r), 1, rows_[r].Estimate);
+  }
+  ShowTable(*TBox, result_.TRows, 4);
+  ShowTable(*ANOVABox, result_.AnovaRows, 5);
+  XBox->RemoveAllRows();
+  for (std::size_t k = 0; k < result_.XRows.size(); ++k) {
+    XBox->AddRow(result_.XRows[k]);
+    XBox->SetCellKind(static_cast<Integer>(k), 2,
+                      result_.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
+  }
+  ShowDerivedValues();
+  ShowCI();
+}
+
+void MultipleRegressionWindow::ShowDerivedValues() {
+  ModelBuilder::UpdateCurrentValues(rows_, result_.TermRows);
+  for (std::size_t k = 0; k < result_.TermRows.size() && static_cast<Integer>(k) < XBox->RowCount(); ++k) {
+    const ModelBuilder::ModelRow& row = rows_[static_cast<std::size_t>(result_.TermRows[k])];
+    if (Derived(row.Text)) XBox->SetCellText(static_cast<Integer>(k), 2, row.CurrentValue);
+  }
+}
+
+void MultipleRegressionWindow::ShowCI() {
+  if (!DataSet) return;
+  CIBox->RemoveAllRows();
+  std::vector<String> lines = result_.Fitted ? result_.Summary : std::vector<String>{};
+  if (!result_.Fitted && !result_.Message.empty()) lines.push_back(result_.Message);
+  if (result_.Fitted) {
+    const MultipleRegression::Intervals ci =
+        MultipleRegression::ShowCI(result_, rows_, DataSet->ConfidenceAlpha(), DataSet->ConfidencePercentage());
+    CIBox->SetHeading(3, ci.Heading);
+    if (ci.Rows.empty()) {
+      CIBox->AddRow({"CI"});
+      CIBox->AddRow({"PI"});
+    }
+    for (const RegressionAnalysis::TableRow& row : ci.Rows) CIBox->AddRow(row);
+    if (!ci.Message.empty() && std::find(lines.begin(), lines.end(), ci.Message) == lines.end())
+      lines.push_back(ci.Message);
+  }
+  String text;
+  for (std::size_t k = 0; k < lines.size(); ++k) text += (k ? Platform::LineEnd() : String()) + lines[k];
+  RegressionText->SetText(text);
+}
+
+void MultipleRegressionWindow::XBox_CellTextChange(Integer row, Integer /*column*/, const String& text) {
+  if (row < 0 || row >= static_cast<Integer>(result_.TermRows.size())) return;
+  rows_[static_cast<std::size_t>(result_.TermRows[static_cast<std::size_t>(row)])].CurrentValue = text;
+  ShowDerivedValues();
+  ShowCI();
+}
+
+bool MultipleRegressionWindow::XBox_CellClick(Integer row, Integer column) {
+  // A level's X value is 0 or 1: a click switches it.
+  if (column != 2 || row < 0 || row >= XBox->RowCount() || row >= static_cast<Integer>(result_.TermRows.size()))
+    return false;
+  if (Platform::FindText(XBox->CellText(row, 0), "*") > 0) return false;
+  ModelBuilder::ModelRow& term = rows_[static_cast<std::size_t>(result_.TermRows[static_cast<std::size_t>(row)])];
+  if (!term.Categorical) return false;
+  const String cell = XBox->CellText(row, 2);
+  if (cell != "0" && cell != "1") return false;
+  term.CurrentValue = cell == "0" ? "1" : "0";
+  XBox->SetCellText(row, 2, term.CurrentValue);
+  ShowDerivedValues();
+  ShowCI();
+  return true;
+}
+
+void MultipleRegressionWindow::EditCopy() {
+  const String tab = OutputPanel->ShownCaption();
+  for (auto [caption, list] : {std::pair<const char*, Platform::GridList*>{"Model", ModelBox},
+                               {"t", TBox},
+                               {"ANOVA", ANOVABox},
+                               {"PI", CIBox}})
+    if (Platform::SameText(tab, caption)) return Graphs::CopyListBox(*list);
+}
+
+void MultipleRegressionWindow::EditResiduals() {
+  if (!DataSet) return;
+  // Refit first: an edit, a sort or a change of types since the last fit
+  // would otherwise put the values into the wrong rows.
+  ShowRegression();
+  const RegressionAnalysis::ResidualColumns columns = MultipleRegression::ResidualsFor(*DataSet, result_);
+  if (!columns.Message.empty()) return Platform::ShowAlert(columns.Message);
+  OpenResidualsDialog(*DataSet, RegressionAnalysis::SeriesOf(columns));
+}

@@ -1,0 +1,171 @@
+#include "analysis/regressionwindow.h"
+
+#include "analysis/residualswindow.h"
+#include "data/variablemenus.h"
+#include "platform/alerts.h"
+#include "platform/clipboard.h"
+#include "platform/controlrows.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+
+namespace {
+
+void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
+  list.RemoveAllRows();
+  for (const RegressionAnalysis::TableRow& row : rows) list.AddRow(row);
+  for (Integer c = 1; c <= 5; ++c) list.SetColumnAlignment(c, 3);
+}
+
+String Lines(const std::vector<String>& lines) {
+  String text;
+  for (const String& line : lines) text += line + Platform::LineEnd();
+  return text;
+}
+
+}  // namespace
+
+RegressionWindow::RegressionWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals | SwapAxes) {
+  RecomputeAtActivation = true;
+}
+
+void RegressionWindow::BuildForm() {
+  SetTitle("Regression");
+  SetSize(600, 400);
+  SetMinimumSize(430, 340);
+}
+
+void RegressionWindow::MakeControls() {
+  using Platform::ControlKind;
+  using Platform::TextAlign;
+  constexpr auto R = TextAlign::Right;
+  const auto TLR = Platform::Anchors{true, true, true, false};
+  // Tab pages: 0 "Fit", 1 "Predict", 2 "ANOVA".
+  Platform::AddControls(*this, {
+      {"MethodPanel", ControlKind::Tabs, "Fit|Predict|ANOVA", {13, 63, 574, 325}, Platform::kAllEdges},
+      {"ANOVABox", ControlKind::List, "", {20, 101, 558, 240}, Platform::kAllEdges, {}, false, 2},
+      {"RSText", ControlKind::Label, "R-squared:", {20, 354, 212, 20}, Platform::kBottomLeft, {}, true, 2},
+      {"PredictText", ControlKind::Label, "", {33, 103, 446, 20}, TLR, R, false, 1},
+      {"PredictField", ControlKind::Field, "", {491, 102, 80, 22}, Platform::kTopRight, {}, false, 1},
+      {"FitBox", ControlKind::List, "", {20, 135, 559, 206}, Platform::kAllEdges, {}, false, 0},
+      {"SText", ControlKind::Label, "s:", {20, 353, 235, 20}, Platform::kBottomLeft, {}, true, 0},
+      {"FitText", ControlKind::Label, "Label:", {20, 103, 558, 20}, TLR, {}, false, 0},
+      {"ResponseMenu", ControlKind::Menu, "", {86, 7, 140, 20}},
+      {"StaticText1", ControlKind::Label, "Response:", {4, 7, 70, 20}, Platform::kTopLeft, R},
+      {"PredictorMenu", ControlKind::Menu, "", {86, 34, 140, 20}},
+      {"StaticText2", ControlKind::Label, "Predictor:", {4, 34, 70, 20}, Platform::kTopLeft, R},
+      {"StaticText3", ControlKind::Label, "Fit:", {381, 7, 79, 20}, Platform::kTopRight, R},
+      {"FitMenu", ControlKind::Menu, "Linear|Quadratic|Cubic|Quartic|Linear (0,0)", {470, 7, 108, 20},
+       Platform::kTopRight},
+  });
+  using Platform::Built;
+  MethodPanel = Built<Platform::TabStrip>(*this, "MethodPanel");
+  ANOVABox = Built<Platform::GridList>(*this, "ANOVABox");
+  RSText = Built<Platform::TextLabel>(*this, "RSText");
+  PredictText = Built<Platform::TextLabel>(*this, "PredictText");
+  PredictField = Built<Platform::EntryField>(*this, "PredictField");
+  FitBox = Built<Platform::GridList>(*this, "FitBox");
+  SText = Built<Platform::TextLabel>(*this, "SText");
+  FitText = Built<Platform::TextLabel>(*this, "FitText");
+  ResponseMenu = Built<Platform::ChoiceMenu>(*this, "ResponseMenu");
+  StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
+  PredictorMenu = Built<Platform::ChoiceMenu>(*this, "PredictorMenu");
+  StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
+  StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
+  FitMenu = Built<Platform::ChoiceMenu>(*this, "FitMenu");
+  // The multi-line prediction area has no row kind of its own.
+  PredictionField = &Add<Platform::TextPanel>("PredictionField", Platform::PixelRect{20, 135, 560, 193});
+  PredictionField->SetAnchors(Platform::kAllEdges);
+  PredictionField->PlaceOnPage(*MethodPanel, 1);
+
+  for (Platform::GridList* list : {FitBox, ANOVABox}) {
+    list->SetColumnCount(6);
+    list->SetHasHeading(false);
+  }
+  FitBox->SetColumnWidths("20%,12.5%,12.5%,12.5%,12.5%,30%");
+
+  PredictField->OnTextChange = [this] { PredictField_TextChange(); };
+  ResponseMenu->OnChange = [this] { ResponseMenu_Change(); };
+  PredictorMenu->OnChange = [this] { PredictorMenu_Change(); };
+  FitMenu->OnChange = [this] { FitMenu_Change(); };
+}
+
+void RegressionWindow::OnOpened() {
+  VariableMenus::AddContinuousMenu(*DataSet, *ResponseMenu);
+  VariableMenus::AddContinuousMenu(*DataSet, *PredictorMenu);
+  PredictorMenu->SetSelectedIndex(Graphs::NextItem(*ResponseMenu));
+  ready_ = true;
+  SingleRegression();
+}
+
+void RegressionWindow::UpdateWindow() { SingleRegression(); }
+
+void RegressionWindow::ResponseMenu_Change() { SingleRegression(); }
+
+void RegressionWindow::PredictorMenu_Change() {
+  // A typed value belongs to its predictor.
+  PredictField->SetText("");
+  SingleRegression();
+}
+
+void RegressionWindow::FitMenu_Change() { SingleRegression(); }
+
+void RegressionWindow::PredictField_TextChange() { ShowPrediction(); }
+
+RegressionAnalysis::Settings RegressionWindow::Settings() const {
+  return RegressionAnalysis::SettingsFrom(*DataSet, ResponseMenu->Text(), PredictorMenu->Text(), FitMenu->Text());
+}
+
+void RegressionWindow::SingleRegression() {
+  if (!ready_ || !DataSet) return;
+  result_ = RegressionAnalysis::Compute(*DataSet, Settings());
+  Show(result_);
+  ShowPrediction();
+}
+
+void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
+  ShowTable(*FitBox, result.FitRows);
+  ShowTable(*ANOVABox, result.AnovaRows);
+  FitText->SetText(result.Fitted ? result.Equation : result.Message);
+  SText->SetText(result.ResidualLine);
+  RSText->SetText(result.RSquaredLine);
+  PredictText->SetText(result.Caption);
+}
+
+void RegressionWindow::ShowPrediction() {
+  if (!ready_ || !DataSet) return;
+  const RegressionAnalysis::Prediction p = RegressionAnalysis::Predict(result_, PredictField->Text());
+  predictionLines_ = p.Lines;
+  if (!p.Message.empty()) predictionLines_.push_back(p.Message);
+  PredictionField->SetText(Lines(predictionLines_));
+}
+
+void RegressionWindow::EditCopy() {
+  String text;
+  switch (MethodPanel->Value()) {
+    case 0:
+      text = FitText->Text() + Platform::LineEnd() + Graphs::ListBoxString(*FitBox) + SText->Text() +
+             Platform::LineEnd();
+      break;
+    case 1:
+      text = PredictText->Text() + " " + PredictField->Text() + Platform::LineEnd() + Lines(predictionLines_);
+      break;
+    case 2: return Graphs::CopyListBox(*ANOVABox);
+    default: return;
+  }
+  Platform::ClipboardSession().PutText(text);
+}
+
+void RegressionWindow::EditResiduals() {
+  if (!DataSet) return;
+  // A fit of the pair as the data stand now, so that every value lands in
+  // its own row.
+  const RegressionAnalysis::ResidualColumns columns = RegressionAnalysis::ResidualsNow(*DataSet, Settings());
+  if (!columns.Message.empty()) return Platform::ShowAlert(columns.Message);
+  OpenResidualsDialog(*DataSet, RegressionAnalysis::SeriesOf(columns));
+}
+
+void RegressionWindow::EditSwapAxes() {
+  const Integer predictor = PredictorMenu->SelectedIndex();
+  PredictorMenu->SetSelectedIndex(ResponseMenu->SelectedIndex());
+  ResponseMenu->SetSelectedIndex(predictor);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The Regression window (Analyze > "Regression"): one continuous response on
+// one continuous predictor, by the fit chosen in "Fit:", on three tabs.
+//
+//   state of the pair                 "Fit" / "ANOVA"                   "Predict"
+//   a fit could be made               equation, coefficients, s;        caption; the prediction
+//                                     analysis of variance, R-squared   of the typed value
+//   no complete pair, one predictor   the reason in place of the        caption; a typed value
+//   value, too few distinct values    equation, tables empty            gets the same reason
+//   no error degrees of freedom       estimates only, said so           the fitted mean, said so
+//
+// The window refits at every activation, on every data change it is told of
+// and on every choice (the computation is in analysis/regressionanalysis.h).
+// Edit > Copy copies the shown tab; Edit > Residuals... refits the pair as
+// the data stand and hands each observation's fit and residual to the
+// Residuals dialog; Edit > Swap Axes exchanges response and predictor.
+
+#include <vector>
+
+#include "analysis/regressionanalysis.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+#include "platform/types.h"
+
+class RegressionWindow : public DataSetWindow {
+ public:
+  explicit RegressionWindow(DataWindow& data);
+
+  Platform::TabStrip* MethodPanel = nullptr;
+  Platform::GridList* ANOVABox = nullptr;
+  Platform::TextLabel* RSText = nullptr;
+  Platform::TextLabel* PredictText = nullptr;
+  Platform::EntryField* PredictField = nullptr;
+  Platform::GridList* FitBox = nullptr;
+  Platform::TextLabel* SText = nullptr;
+  Platform::TextPanel* PredictionField = nullptr;
+  Platform::TextLabel* FitText = nullptr;
+  Platform::ChoiceMenu* ResponseMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::ChoiceMenu* PredictorMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::TextLabel* StaticText3 = nullptr;
+  Platform::ChoiceMenu* FitMenu = nullptr;
+
+  void UpdateWindow() override;
+  void PredictField_TextChange();
+  void ResponseMenu_Change();
+  void PredictorMenu_Change();
+  void FitMenu_Change();
+  // Reads the menus, fits and shows every tab, then the prediction.
+  void SingleRegression();
+  // The prediction of the typed value from the last fit.
+  void ShowPrediction();
+
+  RegressionAnalysis::Settings Settings() const;
+  // What the last fit showed.
+  const RegressionAnalysis::Result& Shown() const { return result_; }
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void EditCopy() override;
+  void EditResiduals() override;
+  void EditSwapAxes() override;
+
+ private:
+  void Show(const RegressionAnalysis::Result& result);
+  RegressionAnalysis::Result result_;
+  // The lines PredictionField shows, each to be ended by a line end.
+  std::vector<String> predictionLines_;
+  // No fitting while the open event fills the menus.
+  bool ready_ = false;
+};

@@ -1,0 +1,484 @@
+// The Multiple Regression window as a user drives it: opened from Analyze >
+// "Multiple Regression", terms ticked, products and squares added with the
+// add button, a level swapped with an Option-click, X values typed and
+// clicked on the PI tab, every shown number compared with R (the values of
+// regression_reference.py), Edit > Copy per tab and Edit > Residuals...
+// after a data edit; NIST Longley, Wampler1-5 and Filip through the window.
+
+#include "analysis/multipleregressionwindow.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/residualswindow.h"
+#include "analysis_support.h"
+#include "app/parvex.h"
+#include "platform/text.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using Row = std::vector<String>;
+using Rows = std::vector<Row>;
+using TestDriver::OpenWindow;
+
+// y = c(2.3, 4.1, 6.2, 7.9, 10.4, 11.8, 14.5, 15.9, 18.2, 20.1), x = 1:10,
+// z = c(5, 3, 8, 1, 9, 2, 7, 4, 6, 10), g = c("a","b","a","c","a","b","a","c","b","a")
+const char* const kSmall =
+    "x,y,z,g\n1,2.3,5,a\n2,4.1,3,b\n3,6.2,8,a\n4,7.9,1,c\n5,10.4,9,a\n6,11.8,2,b\n7,14.5,7,a\n8,15.9,4,c\n"
+    "9,18.2,6,b\n10,20.1,10,a\n";
+
+class MultipleRegressionWindowTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    App();
+    GuiTest::SetUp();
+  }
+  MultipleRegressionWindow& OpenOnY(DataWindow* data) {
+    auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data);
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
+    return w;
+  }
+  static void Tick(MultipleRegressionWindow& w, const String& term) {
+    const Integer row = ModelBuilder::VariableIndex(w.Rows(), term);
+    ASSERT_GE(row, 0) << term;
+    TestDriver::ClickListCell(*w.ModelBox, row, 0, true);
+  }
+  // Selects the rows (the first by a plain click, the others with Command)
+  // and presses the add button.
+  static void AddTerm(MultipleRegressionWindow& w, const std::vector<String>& terms) {
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+      TestDriver::HoldModifiers(false, false, false, k > 0);
+      TestDriver::ClickListCell(*w.ModelBox, ModelBuilder::VariableIndex(w.Rows(), terms[k]), 1);
+    }
+    TestDriver::ReleaseModifiers();
+    TestDriver::PressButton(w, "AddTermButton");
+  }
+  static std::vector<String> SummaryLines(MultipleRegressionWindow& w) {
+    std::vector<String> lines;
+    const String text = TestDriver::LabelText(w, "RegressionText");
+    const String& e = Platform::LineEnd();
+    String::size_type start = 0;
+    while (start <= text.size()) {
+      const auto end = text.find(e, start);
+      lines.push_back(text.substr(start, end == String::npos ? String::npos : end - start));
+      if (end == String::npos) break;
+      start = end + e.size();
+    }
+    return lines;
+  }
+};
+
+TEST_F(MultipleRegressionWindowTest, ModelListAndAnEmptyModel) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  EXPECT_EQ(w.Title(), "Multiple Regression");
+  EXPECT_EQ(w.YVariableMenu->Text(), "x");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
+  // The response is not listed; g's last level c is the reference.
+  EXPECT_EQ(TestDriver::ListCells(*w.ModelBox),
+            (Rows{{"Constant", ""}, {"x", ""}, {"z", ""}, {"g:a", ""}, {"g:b", ""}}));
+  EXPECT_EQ(w.Rows()[1].CurrentValue, "5.500");
+  EXPECT_EQ(w.AddTermButton->Caption(), "Add Term");
+  EXPECT_FALSE(w.AddTermButton->Enabled());
+  // Nothing ticked: the total about zero.
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Rows{{"Source", "df", "SS", "MS", "F", "P"}, {"Total", "10", "1569", "", "", ""}}));
+  EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+  for (const char* item : {"FileClose", "EditCopy", "EditResiduals"})
+    EXPECT_TRUE(TestDriver::MenuItemEnabled(item)) << item;
+
+  // The constant alone: summary(lm(y ~ 1)).
+  Tick(w, "Constant");
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), (Rows{{"Constant", "11.14", "1.908", "5.84", "0.0002"}}));
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Rows{{"Source", "df", "SS", "MS", "F", "P"}, {"Total", "9", "327.7", "", "", ""}}));
+  EXPECT_EQ(SummaryLines(w)[0], "S = 6.034, R-Squared = 0.0000, Adj R-Squared = 0.0000");
+  // Then x: anova(lm(y ~ 1), lm(y ~ x)) in the partial F line.
+  Tick(w, "x");
+  EXPECT_EQ(SummaryLines(w), (std::vector<String>{"S = 0.2393, R-Squared = 0.9986, Adj R-Squared = 0.9984",
+                                                  "Partial F Test (from previous model) SSQ = 327.2, F = 5715, P < 0.0001"}));
+  // Unticking x: no partial line.
+  Tick(w, "x");
+  EXPECT_EQ(SummaryLines(w).size(), 1u);
+}
+
+TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "x", "z"}) Tick(w, t);
+  // anova(lm(y ~ x), lm(y ~ x + z))
+  EXPECT_EQ(SummaryLines(w).at(1), "Partial F Test (from previous model) SSQ = 0.2595, F = 9.146, P = 0.0193");
+  TestDriver::ClickListCell(*w.ModelBox, 1, 1);
+  EXPECT_EQ(w.AddTermButton->Caption(), "Add Square");
+  AddTerm(w, {"x", "z"});
+  ASSERT_EQ(w.ModelBox->RowCount(), 6);
+  EXPECT_EQ(w.ModelBox->CellText(5, 0), "x * z");
+  EXPECT_FALSE(w.ModelBox->CellChecked(5, 0));
+  Tick(w, "x * z");
+  // summary(lm(y ~ x * z)); anova(lm(y ~ x + z), lm(y ~ x * z))
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), (Rows{{"Constant", "-0.1022", "0.2988", "-0.34", "0.7441"},
+                                                   {"x", "1.985", "0.05459", "36.36", "<0.0001"},
+                                                   {"z", "0.07292", "0.05125", "1.42", "0.2046"},
+                                                   {"x * z", "-0.002320", "0.008222", "-0.28", "0.7873"}}));
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Rows{{"Source", "df", "SS", "MS", "F", "P"},
+                                                      {"Model", "3", "327.5", "109.2", "3342", "<0.0001"},
+                                                      {"Error", "6", "0.1960", "0.03267", "", ""},
+                                                      {"Total", "9", "327.7", "", "", ""}}));
+  EXPECT_EQ(SummaryLines(w), (std::vector<String>{"S = 0.1807, R-Squared = 0.9994, Adj R-Squared = 0.9991",
+                                                  "Partial F Test (from previous model) SSQ = 0.002601, F = 0.07963, P = 0.7873"}));
+  EXPECT_EQ(w.ModelBox->CellText(5, 1), "-0.002320");
+  EXPECT_EQ(w.ModelBox->CellText(4, 1), "");  // g:b is not in the model
+
+  // predict(fit, data.frame(x = 2, z = 5), interval = "confidence" / "prediction")
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
+  EXPECT_EQ(TestDriver::ListCells(*w.XBox), (Rows{{"Constant", "-0.1022", "1"},
+                                                   {"x", "1.985", "5.500"},
+                                                   {"z", "0.07292", "5.500"},
+                                                   {"x * z", "-0.002320", "30.25"}}));
+  EXPECT_FALSE(w.XBox->EditCell(0, 2, "3"));  // the constant's X stays 1
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2"));
+  ASSERT_TRUE(w.XBox->EditCell(2, 2, "5"));
+  EXPECT_EQ(w.XBox->CellText(3, 2), "10.00");
+  EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "4.209", "0.09183", "(3.985, 4.434)"},
+                                                    {"PI", "4.209", "0.2027", "(3.713, 4.705)"}}));
+  EXPECT_EQ(w.CIBox->Heading(3), "95%");
+  // X values outlast a refit; a text that is not a number is said so.
+  Tick(w, "g:a");
+  EXPECT_EQ(w.XBox->CellText(1, 2), "2");
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "two"));
+  EXPECT_EQ(SummaryLines(w).back(), "The X value of x is not a number.");
+  EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "", "", ""}, {"PI", "", "", ""}}));
+
+  // Copy of the shown tab, with its heading row where it shows one.
+  const String& e = Platform::LineEnd();
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2"));
+  Tick(w, "g:a");
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), "Interval\tEstimate\tSE\t95%" + e + "CI\t4.209\t0.09183\t(3.985, 4.434)" + e +
+                                             "PI\t4.209\t0.2027\t(3.713, 4.705)" + e);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "ANOVA"));
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(TestDriver::ClipboardText(), "Source & df & SS & MS & F & P \\\\" + e +
+                                             "Model & 3 & 327.5 & 109.2 & 3342 & <0.0001 \\\\" + e +
+                                             "Error & 6 & 0.1960 & 0.03267 &  &  \\\\" + e + "Total & 9 & 327.7 &  &  &  \\\\" + e);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "t"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const String heading = "Variable\tEstimate\tSE\tt\tP" + e;
+  EXPECT_EQ(TestDriver::ClipboardText().substr(0, heading.size()), heading);
+}
+
+TEST_F(MultipleRegressionWindowTest, FactorsSquaresAndLevelSwaps) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "x", "g:a"}) Tick(w, t);
+  AddTerm(w, {"x", "g:a"});
+  EXPECT_EQ(w.Rows().back().Text, "x * g:a");
+  Tick(w, "x * g:a");
+  // summary(lm(y ~ x + ga + x:ga)), ga = as.numeric(g == "a"): the
+  // model.matrix columns of y ~ x * relevel(g, "c") restricted to level a.
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), (Rows{{"Constant", "-0.05183", "0.2040", "-0.25", "0.8079"},
+                                                   {"x", "2.005", "0.03218", "62.33", "<0.0001"},
+                                                   {"g:a", "0.3945", "0.2593", "1.52", "0.1790"},
+                                                   {"x * g:a", "-0.01368", "0.04161", "-0.33", "0.7534"}}));
+  EXPECT_EQ(SummaryLines(w)[0], "S = 0.1843, R-Squared = 0.9994, Adj R-Squared = 0.9991");
+  // The level's X switches with a click; the product follows.
+  // predict(fit, data.frame(x = 4, ga = 1), interval = ...)
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "4"));
+  EXPECT_EQ(w.XBox->CellText(3, 2), "0");
+  TestDriver::ClickListCell(*w.XBox, 2, 2);
+  EXPECT_EQ(w.XBox->CellText(2, 2), "1");
+  EXPECT_FALSE(w.XBox->RowSelected(2));
+  EXPECT_EQ(w.XBox->CellText(3, 2), "4.000");
+  EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "8.310", "0.08828", "(8.094, 8.526)"},
+                                                    {"PI", "8.310", "0.2043", "(7.810, 8.810)"}}));
+  ASSERT_TRUE(data->SetConfidenceLevel("99%"));
+  EXPECT_EQ(w.CIBox->Heading(3), "99%");
+  EXPECT_EQ(w.XBox->CellText(2, 2), "1");
+  ASSERT_TRUE(data->SetConfidenceLevel("95%"));
+
+  // Option-click on g:b: the level left out, c, takes its place.
+  TestDriver::HoldModifiers(false, true);
+  TestDriver::ClickListCell(*w.ModelBox, 4, 0);
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(w.ModelBox->CellText(4, 0), "g:c");
+  TestDriver::ClickListCell(*w.ModelBox, 1, 0);  // without Option nothing changes
+  EXPECT_EQ(w.ModelBox->CellText(1, 0), "x");
+
+  // The square of x: summary(lm(y ~ x + I(x^2))).
+  for (const char* t : {"g:a", "x * g:a"}) Tick(w, t);
+  AddTerm(w, {"x"});
+  EXPECT_EQ(w.Rows().back().Text, "x^2");
+  Tick(w, "x^2");
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), (Rows{{"Constant", "0.2617", "0.2988", "0.88", "0.4103"},
+                                                   {"x", "1.954", "0.1248", "15.66", "<0.0001"},
+                                                   {"x^2", "0.003409", "0.01106", "0.31", "0.7668"}}));
+  // Squaring a product would read as another term: refused, said so.
+  AddTerm(w, {"x * g:a"});
+  EXPECT_EQ(w.Rows().back().Text, "x^2");
+  EXPECT_EQ(TestDriver::AlertsShown().size(), 1u);
+}
+
+TEST_F(MultipleRegressionWindowTest, CollinearTermsAndNamesThatReadAsTerms) {
+  auto data = OpenData("y,x1,x2,a*b\n1,1,2,4\n3,2,4,1\n2,3,6,5\n5,4,8,2\n4,5,10,3\n");
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  EXPECT_EQ(TestDriver::AlertsShown(),
+            (std::vector<String>{"\"a*b\" is not offered as a term: a name holding \"*\" or \"^\" would read as a "
+                                 "product or a square."}));
+  EXPECT_EQ(w.ModelBox->RowCount(), 3);
+  for (const char* t : {"Constant", "x1", "x2"}) Tick(w, t);
+  EXPECT_EQ(SummaryLines(w), (std::vector<String>{"x2 is collinear with the terms before it."}));
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox).size(), 1u);
+  EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  EXPECT_EQ(TestDriver::AlertsShown().size(), 1u);
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+}
+
+TEST_F(MultipleRegressionWindowTest, ALevelThatNoLongerExistsIsNamedNotFitted) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "x", "g:b"}) Tick(w, t);
+  ASSERT_TRUE(w.Shown().Fitted);
+  // Every b becomes a in the table (observations 2, 6 and 9); Residuals
+  // refits first and finds no level b.
+  for (Integer row : {1, 5, 8}) ASSERT_TRUE(data->EditCell(row, 3, "a"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  const String message = "b is no longer a level of g: untick or remove the term g:b.";
+  EXPECT_EQ(TestDriver::AlertsShown(), (std::vector<String>{message}));
+  EXPECT_EQ(SummaryLines(w), (std::vector<String>{message}));
+  EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+}
+
+TEST_F(MultipleRegressionWindowTest, DataThatCannotBeFittedGiveAReason) {
+  // Each data set with every row ticked: a message, never numbers.
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"y,x\n1,2\n", "The model has 2 terms but only 1 complete cases: it cannot be fitted."},
+      {"y,x\n1,\n,2\n", "No observation in the slice has a value of y and of every variable of the model."},
+      {"y,x\n1,5\n2,5\n3,5\n", "x is constant over the cases used, so it is collinear with the constant."},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    auto data = OpenData(text);
+    auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+    ASSERT_EQ(w.YVariableMenu->Text(), "y");
+    for (Integer row = 0; row < w.ModelBox->RowCount(); ++row) TestDriver::ClickListCell(*w.ModelBox, row, 0, true);
+    EXPECT_EQ(SummaryLines(w), (std::vector<String>{message}));
+    EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+    w.Close();
+  }
+  // Values near the largest double fit as their scaled-down copies do:
+  // summary(lm(y ~ x)) for x = 1:4, y = c(1, 3, 2, 4) gives t 0.43 and 1.89.
+  auto data = OpenData("y,x\n1,1e300\n3,2e300\n2,3e300\n4,4e300\n");
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  for (const char* t : {"Constant", "x"}) Tick(w, t);
+  const Rows t = TestDriver::ListCells(*w.TBox);
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0], (Row{"Constant", "0.5000", "1.162", "0.43", "0.7089"}));
+  EXPECT_EQ((Row{t[1][3], t[1][4]}), (Row{"1.89", "0.2000"}));
+  EXPECT_NEAR(w.Shown().StandardError[2], 0.42426406871192851e-300, 1e-312);
+}
+
+std::vector<double> Column(DataWindow& data, const String& name) {
+  std::vector<double> values;
+  const Integer c = data.VariableID(name) - 1;
+  EXPECT_GE(c, 0) << name;
+  for (Integer row = 0; c >= 0 && row < data.Observations; ++row) {
+    const String cell = data.DataBox().Cell(row, c);
+    values.push_back(cell.empty() ? std::nan("") : std::strtod(cell.c_str(), nullptr));
+  }
+  return values;
+}
+
+void ExpectColumn(DataWindow& data, const String& name, const std::vector<double>& expected) {
+  const std::vector<double> stored = Column(data, name);
+  ASSERT_EQ(stored.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (std::isnan(expected[i])) {
+      EXPECT_TRUE(std::isnan(stored[i])) << name << " " << i;
+    } else {
+      EXPECT_NEAR(stored[i], expected[i], 1e-12) << name << " " << i;
+    }
+  }
+}
+
+TEST_F(MultipleRegressionWindowTest, ResidualsAreStudentizedAndFollowAnEditMadeSinceTheFit) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "x"}) Tick(w, t);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->TypeMenu->RowCount(), 4);
+  EXPECT_EQ(dialog->TypeMenu->RowText(3), "Studentized");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*dialog, "TypeMenu", "Studentized"));
+  TestDriver::TypeInto(*dialog, "NameField", "St");
+  TestDriver::PressButton(*dialog, "CreateButton");
+  // rstandard(lm(y ~ x))
+  ExpectColumn(*data, "St",
+               {0.62925362974400062, -0.33599169870674325, 0.17854679939825944, -1.1305671403086594,
+                1.1285560751629787, -1.4815641365883654, 1.667383192541548, -1.0071155403558071,
+                0.43240670790085219, -0.0093918452200597108});
+
+  // The third response is emptied in the table, which only flags the
+  // window; the residuals are those of the refit without it.
+  ASSERT_TRUE(data->EditCell(2, 1, ""));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  TestDriver::TypeInto(*dialog, "NameField", "Res");
+  TestDriver::PressButton(*dialog, "CreateButton");
+  // residuals(lm(y ~ x, subset = -3))
+  ExpectColumn(*data, "Res",
+               {0.13294117647058823, -0.06, std::nan(""), -0.24588235294117647, 0.2611764705882353, -0.33176470588235296,
+                0.37529411764705883, -0.21764705882352942, 0.08941176470588236, -0.0035294117647058825});
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox).back(), (Row{"Total", "8", "300.5", "", "", ""}));
+}
+
+TEST_F(MultipleRegressionWindowTest, ManyLevelsFitWithTheirZerosLeftOut) {
+  // A factor f of seven levels with 7, 6, ..., 1 observations, so g is the
+  // reference: summary(lm(y ~ x + relevel(factor(f), "g"))).
+  const char* rows =
+      "0,a,2.8;3,a,4.5;6,a,6.2;9,a,7.4;1,a,3.6;4,a,4.8;7,a,6.5;10,b,8.45;2,b,4.15;5,b,5.85;8,b,7.05;0,b,3.25;"
+      "3,b,4.95;6,c,6.4;9,c,8.1;1,c,3.8;4,c,5.5;7,c,7.2;10,d,8.65;2,d,4.85;5,d,6.05;8,d,7.75;0,e,4.2;3,e,5.4;"
+      "6,e,7.1;9,f,8.55;1,f,4.75;4,g,6.7";
+  String text = "x,f,y\n";
+  for (const char* c = rows; *c; ++c) text += *c == ';' ? '\n' : *c;
+  auto data = OpenData(text + "\n");
+  auto& w = OpenOnY(data.get());
+  ASSERT_EQ(w.ModelBox->RowCount(), 8);
+  for (Integer row = 0; row < 8; ++row) TestDriver::ClickListCell(*w.ModelBox, row, 0, true);
+  EXPECT_TRUE(w.Shown().Data.Packed);
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), (Rows{{"Constant", "4.690", "0.1601", "29.30", "<0.0001"},
+                                                   {"x", "0.5026", "0.009657", "52.05", "<0.0001"},
+                                                   {"f:a", "-1.729", "0.1661", "-10.41", "<0.0001"},
+                                                   {"f:b", "-1.418", "0.1679", "-8.45", "<0.0001"},
+                                                   {"f:c", "-1.204", "0.1707", "-7.05", "<0.0001"},
+                                                   {"f:d", "-1.006", "0.1750", "-5.75", "<0.0001"},
+                                                   {"f:e", "-0.6307", "0.1796", "-3.51", "0.0022"},
+                                                   {"f:f", "-0.5526", "0.1905", "-2.90", "0.0088"}}));
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Rows{{"Source", "df", "SS", "MS", "F", "P"},
+                                                      {"Model", "7", "76.11", "10.87", "450.7", "<0.0001"},
+                                                      {"Error", "20", "0.4825", "0.02413", "", ""},
+                                                      {"Total", "27", "76.59", "", "", ""}}));
+  EXPECT_EQ(SummaryLines(w)[0], "S = 0.1553, R-Squared = 0.9937, Adj R-Squared = 0.9915");
+  double trace = 0;
+  for (std::size_t i = 1; i < w.Shown().Leverages.size(); ++i) trace += w.Shown().Leverages[i];
+  EXPECT_NEAR(trace, 8, 1e-12);
+}
+
+// ---- NIST StRD through the window
+
+double Digits(double actual, double certified) {
+  return actual == certified ? 16 : -std::log10(std::fabs(actual - certified) / std::fabs(certified));
+}
+
+void ExpectDigits(const MultipleRegression::Result& r, const std::vector<double>& b, const std::vector<double>& se,
+                  double digits) {
+  ASSERT_TRUE(r.Fitted) << r.Message;
+  ASSERT_EQ(r.Estimate.size(), b.size() + 1);
+  for (std::size_t k = 0; k < b.size(); ++k) {
+    EXPECT_GE(Digits(r.Estimate[k + 1], b[k]), digits) << "estimate " << k;
+    if (k < se.size()) {
+      EXPECT_GE(Digits(r.StandardError[k + 1], se[k]), digits - 2) << "SE " << k;
+    }
+  }
+}
+
+// The fixture's columns as y, x1, x2, ...
+std::unique_ptr<DataWindow> NistData(const std::string& file, std::size_t columns) {
+  std::ifstream in(std::string(PARVEX_TEST_DATA) + "/../numerics/data/" + file);
+  EXPECT_TRUE(in.good()) << file;
+  String text = "y";
+  for (std::size_t k = 1; k < columns; ++k) text += ",x" + std::to_string(k);
+  text += "\n";
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string v;
+    for (std::size_t k = 0; k < columns && fields >> v; ++k) text += (k ? "," : "") + v;
+    text += "\n";
+  }
+  return OpenData(text);
+}
+
+TEST_F(MultipleRegressionWindowTest, NistLongley) {
+  auto data = NistData("longley.txt", 7);
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  ASSERT_EQ(w.YVariableMenu->Text(), "y");
+  for (const char* t : {"Constant", "x1", "x2", "x3", "x4", "x5", "x6"}) Tick(w, t);
+  const MultipleRegression::Result& r = w.Shown();
+  ExpectDigits(r,
+               {-3482258.63459582, 15.0618722713733, -0.358191792925910E-01, -2.02022980381683, -1.03322686717359,
+                -0.511041056535807E-01, 1829.15146461355},
+               {890420.383607373, 84.9149257747669, 0.334910077722432E-01, 0.488399681651699, 0.214274163161675,
+                0.226073200069370, 455.478499142212},
+               12);
+  EXPECT_GE(Digits(std::sqrt(r.ResidualVariance), 304.854073561965), 12);
+  // certified R-squared 0.995479004577296, F 330.285339234588
+  EXPECT_EQ(SummaryLines(w)[0].substr(0, 38), "S = 304.9, R-Squared = 0.9955, Adj R-S");
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox)[1][4], "330.3");
+}
+
+TEST_F(MultipleRegressionWindowTest, NistWampler1To5) {
+  // y_i = the certified polynomial at x = 0 .. 20, plus for Wampler3-5 the
+  // certified deviations scaled by 1, 100 and 10000.
+  const int deviation[21] = {759,  -2048, 2048, -2048, 2523, -2048, 2048, -2048, 1838, -2048, 2048,
+                             -2048, 1838, -2048, 2048, -2048, 2523, -2048, 2048, -2048, 759};
+  const std::vector<double> se3 = {2152.32624678170, 2363.55173469681, 779.343524331583,
+                                   101.475507550350, 5.64566512170752, 0.112324854679312};
+  const double scales[] = {0, 1, 100, 10000};
+  for (int set = 1; set <= 5; ++set) {
+    SCOPED_TRACE(set);
+    String text = "y,x,p2,p3,p4,p5\n";
+    for (int i = 0; i <= 20; ++i) {
+      double sum = 0, tenths = 0;
+      for (int k = 0; k <= 5; ++k) {
+        sum += std::pow(i, k);
+        tenths += std::pow(i, k) * std::pow(10, 5 - k);
+      }
+      const double y = set == 1 ? sum : set == 2 ? tenths / 1e5 : sum + scales[set - 2] * deviation[i];
+      char b[160];
+      std::snprintf(b, sizeof b, "%.17g,%d,%d,%d,%d,%d\n", y, i, i * i, i * i * i, i * i * i * i, i * i * i * i * i);
+      text += b;
+    }
+    auto data = OpenData(text);
+    auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+    for (const char* t : {"Constant", "x", "p2", "p3", "p4", "p5"}) Tick(w, t);
+    std::vector<double> b(6, 1.0), se;
+    if (set == 2) b = {1, 0.1, 0.01, 0.001, 1e-4, 1e-5};
+    if (set >= 3)
+      for (double v : se3) se.push_back(v * scales[set - 2]);
+    ExpectDigits(w.Shown(), b, se, 9);
+    // An exact fit shows no t or P.
+    EXPECT_EQ(TestDriver::ListCells(*w.TBox)[1][3].empty(), set <= 2);
+    w.Close();
+  }
+}
+
+TEST_F(MultipleRegressionWindowTest, NistFilipFromPowersBuiltInTheModelList) {
+  auto data = NistData("filip.txt", 2);
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  // x^2, then x * x^2, x * x * x^2, ... up to the tenth power.
+  AddTerm(w, {"x1"});
+  for (int k = 3; k <= 10; ++k) AddTerm(w, {"x1", w.Rows().back().Text});
+  ASSERT_EQ(w.ModelBox->RowCount(), 11);
+  EXPECT_EQ(w.Rows()[10].Text, "x1 * x1 * x1 * x1 * x1 * x1 * x1 * x1 * x1^2");
+  for (const ModelBuilder::ModelRow& row : std::vector<ModelBuilder::ModelRow>(w.Rows())) Tick(w, row.Text);
+  ExpectDigits(w.Shown(),
+               {-1467.48961422980, -2772.17959193342, -2316.37108160893, -1127.97394098372, -354.478233703349,
+                -75.1242017393757, -10.8753180355343, -1.06221498588947, -0.670191154593408E-01,
+                -0.246781078275479E-02, -0.402962525080404E-04},
+               {}, 7);
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+// The Regression window as a user drives it: opened from Analyze >
+// "Regression", variables and fits picked in its pop-ups, a value typed into
+// the Predict tab, every shown number compared with R (the values of
+// regression_reference.py), Edit > Copy per tab, Edit > Swap Axes and
+// Edit > Residuals... into the data table; NIST Norris and Pontius through
+// the window.
+
+#include "analysis/regressionwindow.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/residualswindow.h"
+#include "analysis_support.h"
+#include "app/parvex.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using Rows = std::vector<std::vector<String>>;
+using TestDriver::OpenWindow;
+
+// y = c(2.3, 4.1, 6.2, 7.9, 10.4, 11.8, 14.5, 15.9, 18.2, 20.1), x = 1:10
+const char* const kSmall =
+    "x,y,z,g\n1,2.3,5,a\n2,4.1,3,b\n3,6.2,8,a\n4,7.9,1,c\n5,10.4,9,a\n6,11.8,2,b\n7,14.5,7,a\n8,15.9,4,c\n"
+    "9,18.2,6,b\n10,20.1,10,a\n";
+
+// The lines of the prediction area (it reads back with its own line breaks).
+std::vector<String> AreaLines(const RegressionWindow& w) {
+  std::vector<String> lines;
+  String line;
+  for (char c : w.PredictionField->Text()) {
+    if (c == '\r' || c == '\n') {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+String Joined(const std::vector<String>& lines) {
+  String text;
+  for (const String& l : lines) text += l + Platform::LineEnd();
+  return text;
+}
+
+class RegressionWindowTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    App();
+    GuiTest::SetUp();
+  }
+  // The window on kSmall with y on x.
+  RegressionWindow& OpenOnYX(DataWindow* data) {
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data);
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", "y"));
+    EXPECT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "x"));
+    return w;
+  }
+};
+
+TEST_F(RegressionWindowTest, OpensOnTheNextContinuousVariable) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  EXPECT_EQ(w.Title(), "Regression");
+  EXPECT_EQ(w.ResponseMenu->RowCount(), 3);  // x, y, z: g is a grouping variable
+  EXPECT_EQ(w.ResponseMenu->Text(), "x");
+  EXPECT_EQ(w.PredictorMenu->Text(), "y");
+  EXPECT_EQ(w.FitMenu->Text(), "Linear");
+  EXPECT_EQ(w.MethodPanel->ShownCaption(), "Fit");
+  EXPECT_EQ(TestDriver::LabelText(w, "PredictText"), "Predict x for y:");
+  for (const char* item : {"FileClose", "EditCopy", "EditResiduals", "EditSwapAxes"})
+    EXPECT_TRUE(TestDriver::MenuItemEnabled(item)) << item;
+
+  // A first column "Observation" is passed over; with two variables the
+  // predictor wraps round to it.
+  auto obs = OpenData("Observation,v\n1,3\n2,5\n3,4\n");
+  auto& o = OpenWindow<RegressionWindow>("AnalyseRegression", obs.get());
+  EXPECT_EQ(o.ResponseMenu->Text(), "v");
+  EXPECT_EQ(o.PredictorMenu->Text(), "Observation");
+}
+
+// Every fit of "Fit:" on y and x, with the prediction at x = 5.5.
+struct FitCase {
+  const char* Fit;
+  Rows Coefficients;  // FitBox rows after the titles
+  const char* Equation;
+  Rows Anova;         // the predictor, "Error" and "Total" rows
+  const char* S;
+  const char* RSquared;
+  std::vector<String> Prediction;
+};
+
+TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
+  // summary(lm(y ~ poly(x, d, raw = TRUE))), confint(fit), anova(fit),
+  // predict(fit, data.frame(x = 5.5), se.fit = TRUE, interval = "confidence"/"prediction");
+  // "Linear (0,0)" is lm(y ~ x + 0).
+  const std::vector<FitCase> cases = {
+      {"Linear",
+       {{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.1903,0.5636)"},
+        {"x", "1.992", "0.02634", "75.60", "<0.0001", "(1.931,2.052)"}},
+       "y = 0.1867 +1.992x",
+       {{"x", "1", "327.2", "327.2", "5715", "<0.0001"}, {"Error", "8", "0.4581", "0.05726", "", ""},
+        {"Total", "9", "327.7", "", "", ""}},
+       "0.2393",
+       "0.9986",
+       {"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510", "95% CI: (10.97,11.31)", "95% PI: (10.56,11.72)"}},
+      {"Quadratic",
+       {{"Constant", "0.2617", "0.2988", "0.88", "0.4103", "(-0.4450,0.9683)"},
+        {"x", "1.954", "0.1248", "15.66", "<0.0001", "(1.659,2.249)"},
+        {"x^2", "0.003409", "0.01106", "0.31", "0.7668", "(-0.02274,0.02956)"}},
+       "y = 0.2617 +1.954x +0.003409x^2",
+       {{"x", "2", "327.2", "163.6", "2534", "<0.0001"}, {"Error", "7", "0.4519", "0.06456", "", ""},
+        {"Total", "9", "327.7", "", "", ""}},
+       "0.2541",
+       "0.9986",
+       {"y = 11.11", "SE Mean: 0.1216", "SE Prediction: 0.2817", "95% CI: (10.82,11.40)", "95% PI: (10.45,11.78)"}},
+      {"Cubic",
+       {{"Constant", "0.4400", "0.5247", "0.84", "0.4339", "(-0.8439,1.724)"},
+        {"x", "1.796", "0.3933", "4.57", "0.0038", "(0.8335,2.758)"},
+        {"x^2", "0.03770", "0.08112", "0.46", "0.6585", "(-0.1608,0.2362)"},
+        {"x^3", "-0.002078", "0.004865", "-0.43", "0.6841", "(-0.01398,0.009825)"}},
+       "y = 0.4400 +1.796x +0.03770x^2 -0.002078x^3",
+       {{"x", "3", "327.2", "109.1", "1492", "<0.0001"}, {"Error", "6", "0.4386", "0.07310", "", ""},
+        {"Total", "9", "327.7", "", "", ""}},
+       "0.2704",
+       "0.9987",
+       {"y = 11.11", "SE Mean: 0.1294", "SE Prediction: 0.2997", "95% CI: (10.80,11.43)", "95% PI: (10.38,11.85)"}},
+      {"Quartic",
+       {{"Constant", "0.6250", "0.9732", "0.64", "0.5490", "(-1.877,3.127)"},
+        {"x", "1.559", "1.097", "1.42", "0.2146", "(-1.261,4.378)"},
+        {"x^2", "0.1245", "0.3799", "0.33", "0.7564", "(-0.8521,1.101)"},
+        {"x^3", "-0.01394", "0.05077", "-0.27", "0.7946", "(-0.1444,0.1166)"},
+        {"x^4", "0.0005390", "0.002295", "0.23", "0.8236", "(-0.005360,0.006438)"}},
+       "y = 0.6250 +1.559x +0.1245x^2 -0.01394x^3 +0.0005390x^4",
+       {{"x", "4", "327.2", "81.81", "942.9", "<0.0001"}, {"Error", "5", "0.4338", "0.08676", "", ""},
+        {"Total", "9", "327.7", "", "", ""}},
+       "0.2945",
+       "0.9987",
+       {"y = 11.14", "SE Mean: 0.1792", "SE Prediction: 0.3448", "95% CI: (10.68,11.60)", "95% PI: (10.25,12.02)"}},
+      {"Linear (0,0)",
+       {{"x", "2.018", "0.01240", "162.76", "<0.0001", "(1.990,2.046)"}},
+       "y = 2.018x",
+       {{"x", "1", "1568", "1568", "26490", "<0.0001"}, {"Error", "9", "0.5327", "0.05919", "", ""},
+        {"Total", "10", "1569", "", "", ""}},
+       "0.2433",
+       "0.9997",
+       {"y = 11.10", "SE Mean: 0.06820", "SE Prediction: 0.2527", "95% CI: (10.95,11.25)", "95% PI: (10.53,11.67)"}},
+  };
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnYX(data.get());
+  TestDriver::TypeInto(w, "PredictField", "5.5");
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.Fit);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "FitMenu", c.Fit));
+    Rows fit = {{"", "Estimate", "SE", "T", "P", "CI"}};
+    fit.insert(fit.end(), c.Coefficients.begin(), c.Coefficients.end());
+    EXPECT_EQ(TestDriver::ListCells(*w.FitBox), fit);
+    Rows anova = {{"Source", "df", "SS", "MS", "F", "P"}};
+    anova.insert(anova.end(), c.Anova.begin(), c.Anova.end());
+    EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), anova);
+    EXPECT_EQ(TestDriver::LabelText(w, "FitText"), c.Equation);
+    EXPECT_EQ(TestDriver::LabelText(w, "SText"), String("Residual error = ") + c.S);
+    EXPECT_EQ(TestDriver::LabelText(w, "RSText"), String("R-squared = ") + c.RSquared);
+    // The typed value stays across a change of fit.
+    EXPECT_EQ(AreaLines(w), c.Prediction);
+  }
+}
+
+TEST_F(RegressionWindowTest, ConfidenceLevelChangesOnlyIntervals) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnYX(data.get());
+  TestDriver::TypeInto(w, "PredictField", "5.5");
+  ASSERT_TRUE(data->SetConfidenceLevel("99%"));
+  // confint(fit, level = 0.99); predict(..., level = 0.99)
+  const Rows cells = TestDriver::ListCells(*w.FitBox);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[1], (std::vector<String>{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.3618,0.7351)"}));
+  EXPECT_EQ(cells[2][5], "(1.903,2.080)");
+  EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510",
+                                               "99% CI: (10.89,11.39)", "99% PI: (10.30,11.98)"}));
+}
+
+TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
+  auto data = OpenData("x,y,w\n1,3,2\n2,5,2\n3,4,2\n4,6,\n");
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", "y"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "x"));
+  TestDriver::TypeInto(w, "PredictField", "1,5");
+  const std::vector<String> lines = AreaLines(w);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "\"1,5\" is not a number.");
+
+  // w has a single value among the complete pairs: no fit, said so; the
+  // typed value is emptied with the change of predictor.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "w"));
+  EXPECT_EQ(w.PredictField->Text(), "");
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "w has a single value: no fit can be made.");
+  EXPECT_TRUE(TestDriver::ListCells(*w.FitBox).empty());
+  EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+  EXPECT_EQ(TestDriver::LabelText(w, "PredictText"), "Predict y for w:");
+  TestDriver::TypeInto(w, "PredictField", "2");
+  ASSERT_EQ(AreaLines(w).size(), 1u);
+  EXPECT_EQ(AreaLines(w)[0], "w has a single value: no fit can be made.");
+  // Residuals need a fit of the pair: a message, and no dialog.
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  EXPECT_EQ(TestDriver::AlertsShown(),
+            (std::vector<String>{"There is no fit of y on w to take residuals from."}));
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+}
+
+TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions) {
+  // summary(lm(y ~ x)) and predict(fit, data.frame(x = 2.5), interval = ...)
+  // for x = 1:4, y = c(1, 3, 2, 4); here x is 1:4 times 10^300 or 10^-300.
+  for (const char* power : {"e300", "e-300"}) {
+    SCOPED_TRACE(power);
+    String text = "y,x\n";
+    const char* ys[] = {"1", "3", "2", "4"};
+    for (int i = 0; i < 4; ++i) text += String(ys[i]) + "," + std::to_string(i + 1) + power + "\n";
+    auto data = OpenData(text);
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    ASSERT_EQ(w.PredictorMenu->Text(), "x");
+    const Rows fit = TestDriver::ListCells(*w.FitBox);
+    ASSERT_EQ(fit.size(), 3u);
+    EXPECT_EQ(fit[1], (std::vector<String>{"Constant", "0.5000", "1.162", "0.43", "0.7089", "(-4.499,5.499)"}));
+    EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
+    const double unit = std::strtod((String("1") + power).c_str(), nullptr);
+    EXPECT_NEAR(w.Shown().Coefficient(2) * unit, 0.8, 1e-12);
+    TestDriver::TypeInto(w, "PredictField", String("2.5") + power);
+    EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 2.500", "SE Mean: 0.4743", "SE Prediction: 1.061",
+                                                 "95% CI: (0.4591,4.541)", "95% PI: (-2.064,7.064)"}));
+    w.Close();
+  }
+}
+
+TEST_F(RegressionWindowTest, SwapAxesExchangesTheVariablesAndEmptiesTheTypedValue) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnYX(data.get());
+  TestDriver::TypeInto(w, "PredictField", "5.5");
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+  EXPECT_EQ(w.ResponseMenu->Text(), "x");
+  EXPECT_EQ(w.PredictorMenu->Text(), "y");
+  EXPECT_EQ(w.PredictField->Text(), "");
+  EXPECT_TRUE(AreaLines(w).empty());
+  // lm(x ~ y)
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "x = -0.08591 +0.5014y");
+}
+
+TEST_F(RegressionWindowTest, CopyTakesTheShownTab) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnYX(data.get());
+  TestDriver::TypeInto(w, "PredictField", "5.5");
+  const String& e = Platform::LineEnd();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(),
+            "y = 0.1867 +1.992x" + e + "\tEstimate\tSE\tT\tP\tCI" + e +
+                "Constant\t0.1867\t0.1635\t1.14\t0.2865\t(-0.1903,0.5636)" + e +
+                "x\t1.992\t0.02634\t75.60\t<0.0001\t(1.931,2.052)" + e + "Residual error = 0.2393" + e);
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(TestDriver::ClipboardText(),
+            "y = 0.1867 +1.992x" + e + " & Estimate & SE & T & P & CI \\\\" + e +
+                "Constant & 0.1867 & 0.1635 & 1.14 & 0.2865 & (-0.1903,0.5636) \\\\" + e +
+                "x & 1.992 & 0.02634 & 75.60 & <0.0001 & (1.931,2.052) \\\\" + e + "Residual error = 0.2393" + e);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Predict"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(),
+            "Predict y for x: 5.5" + e +
+                Joined({"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510", "95% CI: (10.97,11.31)",
+                        "95% PI: (10.56,11.72)"}));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "ANOVA"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), "Source\tdf\tSS\tMS\tF\tP" + e + "x\t1\t327.2\t327.2\t5715\t<0.0001" + e +
+                                             "Error\t8\t0.4581\t0.05726\t\t" + e + "Total\t9\t327.7\t\t\t" + e);
+}
+
+// The values in a stored column, NaN for an empty cell.
+std::vector<double> Column(DataWindow& data, const String& name) {
+  std::vector<double> values;
+  const Integer c = data.VariableID(name) - 1;
+  EXPECT_GE(c, 0) << name;
+  for (Integer row = 0; c >= 0 && row < data.Observations; ++row) {
+    const String cell = data.DataBox().Cell(row, c);
+    values.push_back(cell.empty() ? std::nan("") : std::strtod(cell.c_str(), nullptr));
+  }
+  return values;
+}
+
+TEST_F(RegressionWindowTest, ResidualsOfTheDataAsTheyStandGoIntoTheTable) {
+  // kSmall with the fourth predictor value missing and the last observation
+  // outside the slice: it still gets the fit of the slice's line.
+  auto data = OpenData(
+      "x,y,k\n1,2.3,in\n2,4.1,in\n3,6.2,in\n,7.9,in\n5,10.4,in\n6,11.8,in\n7,14.5,in\n8,15.9,in\n9,18.2,in\n"
+      "10,20.1,out\n");
+  AnalysisTest::TickSlice slice("k", {"in"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  auto& w = OpenOnYX(data.get());
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "y = 0.2425 +1.987x");
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->TypeMenu->RowCount(), 3);  // no studentized residuals here
+  TestDriver::TypeInto(*dialog, "NameField", "Res");
+  TestDriver::PressButton(*dialog, "CreateButton");
+  // residuals(lm(y ~ x, subset = k == "in")); the 10th: 20.1 - predict(fit, data.frame(x = 10))
+  const std::vector<double> expected = {0.07070063694267516,  -0.11613588110403397, -0.0029723991507431,
+                                        std::nan(""),         0.22335456475583865,  -0.36348195329087046,
+                                        0.34968152866242036,  -0.23715498938428875, 0.07600849256900212,
+                                        -0.010828025477707006};
+  const std::vector<double> stored = Column(*data, "Res");
+  ASSERT_EQ(stored.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (std::isnan(expected[i])) {
+      EXPECT_TRUE(std::isnan(stored[i])) << i;
+    } else {
+      EXPECT_NEAR(stored[i], expected[i], 1e-12) << i;
+    }
+  }
+  data->RemoveSlice(slice.ChildID);
+}
+
+// ---- NIST StRD through the window
+
+std::unique_ptr<DataWindow> NistData(const std::string& file) {
+  std::ifstream in(std::string(PARVEX_TEST_DATA) + "/../numerics/data/" + file);
+  EXPECT_TRUE(in.good()) << file;
+  String text = "y,x\n";
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') {
+      std::istringstream f(line);
+      std::string a, b;
+      f >> a >> b;
+      text += a + "," + b + "\n";
+    }
+  return OpenData(text);
+}
+
+double Digits(double actual, double certified) {
+  return actual == certified ? 16 : -std::log10(std::fabs(actual - certified) / std::fabs(certified));
+}
+
+TEST_F(RegressionWindowTest, NistNorrisAndPontius) {
+  auto norris = NistData("norris.txt");
+  auto& n = OpenWindow<RegressionWindow>("AnalyseRegression", norris.get());
+  ASSERT_EQ(n.ResponseMenu->Text(), "y");
+  ASSERT_TRUE(n.Shown().Fitted);
+  const RegressionSolution& s = *n.Shown().Solution;
+  EXPECT_GE(Digits(s.Estimate->Element[1], -0.262323073774029), 12);
+  EXPECT_GE(Digits(s.Estimate->Element[2], 1.00211681802045), 12);
+  EXPECT_GE(Digits(s.StandardError->Element[1], 0.232818234301152), 10);
+  EXPECT_GE(Digits(s.StandardError->Element[2], 0.429796848199937E-03), 10);
+  EXPECT_GE(Digits(s.ResidualError, 0.884796396144373), 12);
+  EXPECT_EQ(TestDriver::ListCells(*n.ANOVABox)[1],
+            (std::vector<String>{"x", "1", "4256000", "4256000", "5436000", "<0.0001"}));  // certified 4255954.13232369
+
+  auto pontius = NistData("pontius.txt");
+  auto& p = OpenWindow<RegressionWindow>("AnalyseRegression", pontius.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(p, "FitMenu", "Quadratic"));
+  ASSERT_TRUE(p.Shown().Fitted);
+  const RegressionSolution& q = *p.Shown().Solution;
+  const double b[] = {0.673565789473684E-03, 0.732059160401003E-06, -0.316081871345029E-14};
+  const double se[] = {0.107938612033077E-03, 0.157817399981659E-09, 0.486652849992036E-16};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_GE(Digits(q.Estimate->Element[static_cast<std::size_t>(k) + 1], b[k]), 12) << k;
+    EXPECT_GE(Digits(q.StandardError->Element[static_cast<std::size_t>(k) + 1], se[k]), 10) << k;
+  }
+  EXPECT_GE(Digits(q.ResidualError, 0.205177424076185E-03), 12);
+  EXPECT_EQ(TestDriver::ListCells(*p.FitBox)[3][1], "-0.000000000000003161");
+}
+
+}  // namespace
