@@ -6,6 +6,13 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "edit/combinewindow.h"
+#include "edit/editsheet.h"
+#include "edit/orderwindow.h"
+#include "edit/samplewindow.h"
+#include "edit/splitwindow.h"
+#include "edit/transformwindow.h"
+#include "edit/typewindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
 
@@ -36,14 +43,14 @@ const std::vector<Item>& Items() {
       {"Edit", "Colour", "EditColour", "", R::DataWindowOpen, nullptr, "Colour"},
       {"Edit", "Confidence", "EditConfidence", "", R::DataWindowOpen, nullptr, "Confidence"},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Sample...", "EditSample", "Cmd+R", R::Observations1},
-      {"Edit", "Split...", "EditSplit", "", R::I1},
+      {"Edit", "Sample...", "EditSample", "Cmd+R", R::Observations1, EditSheets::OpenOnWholeData<SampleWindow>},
+      {"Edit", "Split...", "EditSplit", "", R::I1, OpenDataSetWindow<SplitWindow>},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Types...", "EditTypes", "Cmd+T", R::L1},
-      {"Edit", "Order...", "EditOrder", "", R::K1},
+      {"Edit", "Types...", "EditTypes", "Cmd+T", R::L1, EditSheets::OpenOnWholeData<TypeWindow>},
+      {"Edit", "Order...", "EditOrder", "", R::K1, EditSheets::OpenOnWholeData<OrderWindow>},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Combine...", "EditDifference", "", R::I2},
-      {"Edit", "Transform...", "EditTransform", "", R::I1},
+      {"Edit", "Combine...", "EditDifference", "", R::I2, EditSheets::OpenOnWholeData<CalculateWindow>},
+      {"Edit", "Transform...", "EditTransform", "", R::I1, EditSheets::OpenOnWholeData<TransformWindow>},
       {"Edit", "Residuals...", "EditResiduals", "Cmd+D", R::WindowServed},
       {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
 

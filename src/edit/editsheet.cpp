@@ -1,0 +1,45 @@
+#include "edit/editsheet.h"
+
+#include "data/columnwriter.h"
+#include "platform/alerts.h"
+
+namespace EditSheets {
+
+void CloseSliceWindows(DataWindow& data) {
+  // A slice window leaves the data set's Slices as it closes.
+  for (std::size_t k = 1; k < data.Slices.size(); ++k)
+    if (auto* window = dynamic_cast<Platform::TopWindow*>(data.Slices[k]); window && !window->IsClosed())
+      window->Close();
+  data.SlicesOff();
+}
+
+void SetSheetStyle(Platform::TopWindow& window, const String& title, Integer width, Integer height,
+                   bool resizable) {
+  Platform::WindowStyle style;
+  style.Kind = Platform::WindowKind::Sheet;
+  style.Resizable = resizable;
+  style.MaximiseButton = resizable;
+  window.SetStyle(style);
+  window.SetTitle(title);
+  window.SetSize(width, height);
+  window.SetMinimumSize(64, 64);
+}
+
+bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& cells) {
+  String target = name;
+  const Integer existing = data.VariableID(name);
+  if (existing > 0 && existing <= data.OriginalVariables) {
+    const String proposed = ProposeColumnName(data, name);
+    const Integer answer =
+        Platform::AskChoice(ReplaceQuestion(data.Variable[static_cast<std::size_t>(existing)]),
+                            {"Replace", "Use \"" + proposed + "\"", "Cancel"});
+    if (answer == 1) {
+      target = proposed;
+    } else if (answer != 0) {
+      return false;
+    }
+  }
+  return StoreColumn(data, target, cells, true);
+}
+
+}  // namespace EditSheets
