@@ -11,6 +11,7 @@
 
 #include "app/parvex.h"
 #include "data/datawindow.h"
+#include "platform/text.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -42,6 +43,33 @@ class EditTestBase : public GuiTest {
     App();
     GuiTest::SetUp();
   }
+};
+
+}  // namespace EditTest
+
+namespace EditTest {
+
+// A slice that keeps the ticked texts of one variable (letter case ignored).
+class TickSlice : public SliceCondition {
+ public:
+  TickSlice(String variable, std::vector<String> ticked) : variable_(std::move(variable)), ticked_(std::move(ticked)) {}
+  String SliceVariableName() const override { return variable_; }
+  bool IncludeCase(const String& value) const override {
+    for (const String& t : ticked_)
+      if (Platform::SameText(t, value)) return true;
+    return false;
+  }
+
+ private:
+  String variable_;
+  std::vector<String> ticked_;
+};
+
+// A registered window of the data set that counts its update notices.
+class CountingChild : public ChildWindow {
+ public:
+  void UpdateWindow() override { ++Updates; }
+  Integer Updates = 0;
 };
 
 }  // namespace EditTest
