@@ -10,6 +10,7 @@
 #include "edit/editsheet.h"
 #include "edit/orderwindow.h"
 #include "edit/samplewindow.h"
+#include "edit/slicewindow.h"
 #include "edit/splitwindow.h"
 #include "edit/transformwindow.h"
 #include "edit/typewindow.h"
@@ -39,7 +40,7 @@ const std::vector<Item>& Items() {
       {"Edit", "Copy Legend", "EditCopyLegend", "", R::Legend},
       {"Edit", "Paste", "EditPaste", "Cmd+V", R::Always},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1},
+      {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1, OpenDataSetWindow<CutWindow>},
       {"Edit", "Colour", "EditColour", "", R::DataWindowOpen, nullptr, "Colour"},
       {"Edit", "Confidence", "EditConfidence", "", R::DataWindowOpen, nullptr, "Confidence"},
       {"Edit", "", "", "", R::Always},

@@ -42,4 +42,20 @@ bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& 
   return StoreColumn(data, target, cells, true);
 }
 
+CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows) {
+  const Integer columns = source.ColumnCount();
+  std::vector<String> headings;
+  for (Integer c = 0; c < columns; ++c) headings.push_back(source.Heading(c));
+  CellTable table;
+  table.BeginBuild(headings);
+  for (const Integer r : rows) {
+    table.BeginRow();
+    for (Integer c = 0; c < columns; ++c) table.AddField(source.CellView(r, c));
+    table.EndRow();
+  }
+  table.EndBuild();
+  table.SetColumnWidths(source.ColumnWidths());
+  return table;
+}
+
 }  // namespace EditSheets

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/celltable.h"
 #include "data/datasetwindow.h"
 #include "data/datawindow.h"
 #include "platform/types.h"
@@ -45,5 +46,10 @@ void SetSheetStyle(Platform::TopWindow& window, const String& title, Integer wid
 // replace it, take the free name offered, or cancel. False when nothing was
 // written (cancelled).
 bool AddColumn(DataWindow& data, const String& name, const std::vector<String>& cells);
+
+// A new table of those rows of the source (table rows from 0, in that
+// order, a row as often as it is named): every column as text, with the
+// source's headings and column widths.
+CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows);
 
 }  // namespace EditSheets

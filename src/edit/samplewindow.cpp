@@ -65,22 +65,6 @@ std::vector<Integer> SampleWindow::DrawRows(Integer rows, Integer n, bool replac
   return drawn;
 }
 
-CellTable SampleWindow::RowsOf(const CellTable& source, const std::vector<Integer>& rows) {
-  const Integer columns = source.ColumnCount();
-  std::vector<String> headings;
-  for (Integer c = 0; c < columns; ++c) headings.push_back(source.Heading(c));
-  CellTable table;
-  table.BeginBuild(headings);
-  for (const Integer r : rows) {
-    table.BeginRow();
-    for (Integer c = 0; c < columns; ++c) table.AddField(source.CellView(r, c));
-    table.EndRow();
-  }
-  table.EndBuild();
-  table.SetColumnWidths(source.ColumnWidths());
-  return table;
-}
-
 void SampleWindow::PushButton1_Action() {
   const Integer rows = DataSet->DataBox().RowCount();
   const Integer n = static_cast<Integer>(Platform::TextToNumber(SizeMenu->Text()));
@@ -90,7 +74,7 @@ void SampleWindow::PushButton1_Action() {
                         ".");
     return Close();
   }
-  CellTable table = RowsOf(DataSet->DataBox(), DrawRows(rows, n, replacement));
+  CellTable table = EditSheets::TableOfRows(DataSet->DataBox(), DrawRows(rows, n, replacement));
   const Integer columns = table.ColumnCount();
   const String title = "Sample from " + DataSet->Title;
   Close();

@@ -12,7 +12,6 @@
 
 #include <vector>
 
-#include "data/celltable.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 
@@ -33,9 +32,6 @@ class SampleWindow : public DataSetWindow {
   // The rows drawn (table rows from 0, in the order drawn) from the
   // platform's uniform generator; n must not exceed rows without replacement.
   static std::vector<Integer> DrawRows(Integer rows, Integer n, bool replacement);
-  // A table of those rows of the source, every column, with its headings
-  // and widths.
-  static CellTable RowsOf(const CellTable& source, const std::vector<Integer>& rows);
 
  protected:
   void BuildForm() override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/analysis_support.h"
 #include "app/parvex.h"
 #include "data/datawindow.h"
 #include "platform/text.h"
@@ -49,21 +50,8 @@ class EditTestBase : public GuiTest {
 
 namespace EditTest {
 
-// A slice that keeps the ticked texts of one variable (letter case ignored).
-class TickSlice : public SliceCondition {
- public:
-  TickSlice(String variable, std::vector<String> ticked) : variable_(std::move(variable)), ticked_(std::move(ticked)) {}
-  String SliceVariableName() const override { return variable_; }
-  bool IncludeCase(const String& value) const override {
-    for (const String& t : ticked_)
-      if (Platform::SameText(t, value)) return true;
-    return false;
-  }
-
- private:
-  String variable_;
-  std::vector<String> ticked_;
-};
+// A slice that keeps the ticked texts of one variable.
+using TickSlice = AnalysisTest::TickSlice;
 
 // A registered window of the data set that counts its update notices.
 class CountingChild : public ChildWindow {
