@@ -6,8 +6,10 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "data/datatablewindow.h"
 #include "edit/combinewindow.h"
 #include "edit/editsheet.h"
+#include "edit/namingwindow.h"
 #include "edit/orderwindow.h"
 #include "edit/samplewindow.h"
 #include "edit/slicewindow.h"
@@ -20,6 +22,10 @@
 namespace MenuTable {
 
 using R = EnableRule;
+
+// The data window's naming action, which no menu item names, opens the
+// Naming dialog.
+[[maybe_unused]] const bool kNamingBound = (DataTableWindow::SetNamingOpener(&OpenNamingWindow), true);
 
 const std::vector<const char*>& Menus() {
   static const std::vector<const char*> menus = {"File",    "Edit",  "Visualize", "Summarize",
