@@ -75,6 +75,7 @@ std::vector<String> CalculateWindow::Cells(const DataWindow& data, const String&
 }
 
 void CalculateWindow::CreateButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
   const String x = XMenu->Text();
   const String y = YMenu->Text();
   const String operation = CombineMenu->Text();

@@ -46,6 +46,7 @@ void OrderWindow::OnOpened() {
 }
 
 void OrderWindow::ShowValues() {
+  if (!DataSet) return Close();  // the data window has gone
   ValuesBox->RemoveAllRows();
   if (VariableMenu->SelectedIndex() < 0) return;
   const Integer v = DataSet->CategoricalID(VariableMenu->Text());
@@ -85,6 +86,7 @@ void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<Stri
 }
 
 void OrderWindow::ChangeButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
   std::vector<String> texts;
   for (Integer r = 0; r < ValuesBox->RowCount(); ++r) texts.push_back(ValuesBox->CellText(r, 0));
   ApplyOrder(*DataSet, DataSet->CategoricalID(VariableMenu->Text()), texts);

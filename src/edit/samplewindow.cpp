@@ -66,6 +66,7 @@ std::vector<Integer> SampleWindow::DrawRows(Integer rows, Integer n, bool replac
 }
 
 void SampleWindow::PushButton1_Action() {
+  if (!DataSet) return Close();  // the data window has gone
   const Integer rows = DataSet->DataBox().RowCount();
   const Integer n = static_cast<Integer>(Platform::TextToNumber(SizeMenu->Text()));
   const bool replacement = ReplacementBox->Value();

@@ -126,6 +126,7 @@ void SplitWindow::OnOpened() { VariableMenus::AddContinuousMenu(*DataSet, *Varia
 void SplitWindow::UpdateWindow() { VariableMenu_Change(); }
 
 void SplitWindow::VariableMenu_Change() {
+  if (!DataSet) return Close();  // the data window has gone
   GetData();
   SplitPoints();
   ShowSplit();
@@ -164,6 +165,7 @@ void SplitWindow::ShowSplit() {
 }
 
 void SplitWindow::CreateButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
   if (Grid.Empty) return;
   const String name = VariableMenu->Text() + " \u2265 " + SplitText->Text();
   const Double s = Grid.Point(SplitSlider->Value());

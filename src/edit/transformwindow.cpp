@@ -48,6 +48,7 @@ void TransformWindow::OnOpened() {
 }
 
 void TransformWindow::XMenu_Change() {
+  if (!DataSet) return Close();  // the data window has gone
   TMenu->RemoveAllRows();
   const bool categorical = DataSet->IsCategorical(XMenu->Text());
   for (const String& name : categorical ? Transforms::CategoricalNames() : Transforms::NumericNames())
@@ -62,6 +63,7 @@ void TransformWindow::TMenu_Change() {
 }
 
 void TransformWindow::CreateButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
   const String variable = XMenu->Text();
   const String transform = TMenu->Text();
   if (transform == "Reliability") {

@@ -37,6 +37,7 @@ void TypeWindow::OnOpened() {
 }
 
 void TypeWindow::ApplyButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
   DataWindow& data = *DataSet;
   // Names are looked up now: the variables may have changed since the
   // sheet opened, and a name that left is passed over.
