@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "analysis/statswindow.h"
+#include "data/datafile.h"
 #include "edit_support.h"
 #include "platform/numtext.h"
 
@@ -230,6 +232,24 @@ TEST_F(TransformWindowTest, SummaryStatisticsReadTheUnroundedColumn) {
   Double sum = 0;
   for (Integer i = 1; i <= 4; ++i) sum += data->Continuous(v, i);
   EXPECT_NEAR(sum / 4, 0.86938883304974527, 2e-16);
+}
+
+TEST_F(TransformWindowTest, SavedAndReopenedEveryCellReadsTheSame) {
+  auto data = OpenData(kValues);
+  for (const char* t : {"Ln", "Exp", "Cube Root", "Standard", "Rank"}) Transformed(*data, t);
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "parvex_edit_transform_test.csv";
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(data->DataBox(), path.string(), message)) << message;
+  DataFiles::ReadResult back = DataFiles::ReadDataFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(back.Opened) << back.Message;
+  const CellTable& table = data->DataBox();
+  ASSERT_EQ(back.Table.ColumnCount(), table.ColumnCount());
+  ASSERT_EQ(back.Table.RowCount(), table.RowCount());
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    EXPECT_EQ(back.Table.Heading(c), table.Heading(c));
+    for (Integer r = 0; r < table.RowCount(); ++r) EXPECT_EQ(back.Table.Cell(r, c), table.Cell(r, c)) << r << "," << c;
+  }
 }
 
 TEST_F(TransformWindowTest, CancelAndReliabilityWriteNothing) {
