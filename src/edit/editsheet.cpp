@@ -1,6 +1,7 @@
 #include "edit/editsheet.h"
 
 #include "data/columnwriter.h"
+#include "data/datatablewindow.h"
 #include "platform/alerts.h"
 
 namespace EditSheets {
@@ -13,13 +14,13 @@ void CloseSliceWindows(DataWindow& data) {
   data.SlicesOff();
 }
 
-void SetSheetStyle(Platform::TopWindow& window, const String& title, Integer width, Integer height,
-                   bool resizable) {
+void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, Integer height, bool resizable) {
   Platform::WindowStyle style;
   style.Kind = Platform::WindowKind::Sheet;
   style.Resizable = resizable;
   style.MaximiseButton = resizable;
   window.SetStyle(style);
+  if (window.DataSet) window.SetSheetParent(DataTableWindow::Of(window.DataSet));
   window.SetTitle(title);
   window.SetSize(width, height);
   window.SetMinimumSize(64, 64);

@@ -35,9 +35,9 @@ std::shared_ptr<DataSetWindow> OpenOnWholeData(DataWindow& data) {
   return OpenDataSetWindow<T>(data);
 }
 
-// The style every Edit sheet has: a sheet of the given size, no zoom.
-void SetSheetStyle(Platform::TopWindow& window, const String& title, Integer width, Integer height,
-                   bool resizable);
+// The style every Edit sheet has: a sheet of the given size, no zoom,
+// attached to its data set's window (when it has one on screen).
+void SetSheetStyle(DataSetWindow& window, const String& title, Integer width, Integer height, bool resizable);
 
 // Adds the column named name with cells(1..Observations) ("" a missing
 // value). A column of that name (letter case ignored) that a dialog derived

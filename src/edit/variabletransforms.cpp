@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/columnwriter.h"
 #include "numerics/descriptive.h"
