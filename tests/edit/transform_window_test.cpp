@@ -69,6 +69,20 @@ TEST_F(TransformWindowTest, TheMenusFollowTheVariablesKind) {
   EXPECT_FALSE(w.CensoringMenu->Visible());
 }
 
+TEST_F(TransformWindowTest, ANumberTickedAsCategoricalOffersCodes) {
+  // k takes two values over ten rows: a possible grouping variable.
+  auto data = OpenData("k,x\n1,1\n2,2\n1,3\n1,4\n2,5\n1,6\n1,7\n2,8\n1,9\n1,10\n");
+  const auto k = static_cast<std::size_t>(data->CategoricalID("k"));
+  ASSERT_GT(k, 0u);
+  TransformWindow& before = OpenTransform(*data);
+  EXPECT_EQ(before.TMenu->Text(), "Log10");
+  before.Close();
+  data->TreatAsCategorical[k] = true;
+  data->TreatAsContinuous[static_cast<std::size_t>(data->ContinuousID("k"))] = false;
+  // R: match(k, c(1, 2)) - 1, 1 being the more frequent.
+  EXPECT_EQ(Transformed(*data, "Code", "k"), (std::vector<String>{"0", "1", "0", "0", "1", "0", "0", "1", "0", "0"}));
+}
+
 TEST_F(TransformWindowTest, AnObservationColumnIsPassedOver) {
   auto data = OpenData("Observation,y\n1,5\n2,6\n");
   TransformWindow& w = OpenTransform(*data);
