@@ -115,3 +115,22 @@ void BM_EditOrderChangeOfAHundredThousandLevels(benchmark::State& state) {
 BENCHMARK(BM_EditOrderChangeOfAHundredThousandLevels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The parts of the costs above: the cells of a transformation alone, and
+// the draw of a sample without the copy.
+void BM_EditTransformLog10CellsOnly(benchmark::State& state) {
+  DataWindow& data = Data();
+  for (auto _ : state) benchmark::DoNotOptimize(Transforms::Compute(data, "x", "Log10").Cells.size());
+}
+BENCHMARK(BM_EditTransformLog10CellsOnly)->Unit(benchmark::kMillisecond);
+
+void BM_EditSampleDrawOnly(benchmark::State& state) {
+  DataWindow& data = Data();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(SampleWindow::DrawRows(data.Observations, data.Observations, false).size());
+}
+BENCHMARK(BM_EditSampleDrawOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "edit/editsheet.h"
 
+#include <algorithm>
+
 #include "data/columnwriter.h"
 #include "data/datatablewindow.h"
 #include "platform/alerts.h"
@@ -47,8 +49,16 @@ CellTable TableOfRows(const CellTable& source, const std::vector<Integer>& rows)
   const Integer columns = source.ColumnCount();
   std::vector<String> headings;
   for (Integer c = 0; c < columns; ++c) headings.push_back(source.Heading(c));
+  // The text to come, from the rows at the start, so that the new table
+  // reserves its room once.
+  const std::size_t prefix = std::min<std::size_t>(rows.size(), 4096);
+  Integer prefixBytes = 0;
+  for (std::size_t k = 0; k < prefix; ++k)
+    for (Integer c = 0; c < columns; ++c) prefixBytes += static_cast<Integer>(source.CellView(rows[k], c).size()) + 1;
+  const Integer expected =
+      prefix == 0 ? 0 : static_cast<Integer>(static_cast<double>(prefixBytes) * static_cast<double>(rows.size()) / static_cast<double>(prefix));
   CellTable table;
-  table.BeginBuild(headings);
+  table.BeginBuild(headings, expected);
   for (const Integer r : rows) {
     table.BeginRow();
     for (Integer c = 0; c < columns; ++c) table.AddField(source.CellView(r, c));
