@@ -2,7 +2,7 @@
 // The column the Transform dialog writes: one transformation of one variable
 // of a data set, as cell texts by observation.
 //
-//   numeric variable ("Observation" counts as one)
+//   numeric variable
 //   "Ln" log x (x > 0)          "Log10" log10 x (x > 0)   "Log10+1" log10(1 + x) (x > -1)
 //   "Exp" e^x                   "Exp10" 10^x              "Square Root" sqrt x (x >= 0)
 //   "Square" x^2   "Cube" x^3   "Cube Root" the real cube root (-8 gives -2)
@@ -45,7 +45,7 @@ struct Column {
 };
 
 // The column for the variable (a name of the data set) and transformation.
-// Reads the extraction's Map (for "Rank" and "Standard").
+// "Rank" and "Standard" rewrite the data window's Map (an extraction).
 Column Compute(DataWindow& data, const String& variable, const String& transform);
 
 }  // namespace Transforms
