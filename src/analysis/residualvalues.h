@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "data/columnwriter.h"
 #include "data/datawindow.h"
 #include "platform/types.h"
 
@@ -55,27 +56,6 @@ ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fits)
 // empty.
 std::vector<Double> StoredValues(const ResidualSeries& series, ResidualType type);
 
-// The shortest plain decimal text (no exponent: the data table reads none)
-// that reads back to exactly x; "+" before a positive value when plus is
-// set; "0" for zero; "" for a value that is not a finite number.
-String FullPrecisionText(Double x, bool plus);
-
 // The cell texts of rows 1..observations (1-based; "" for a missing value):
 // fits without a sign, residuals with theirs.
 std::vector<String> StoredTexts(const ResidualSeries& series, ResidualType type);
-
-// name when no variable of the data set has it (letters compared without
-// regard to case), else the first of name + " 2", name + " 3", ... that is
-// free. An empty name proposes from "Residuals".
-String ProposeColumnName(const DataWindow& data, const String& name);
-
-// Writes cells (rows 1..Observations) into the column named name: a new
-// column at the right end (heading name, 80 pixels wide, right-aligned), or
-// the existing column of that name only when replaceExisting is set. Then
-// the data window's width and variables are brought up to date, which makes
-// every registered window recompute. False, with nothing changed, when the
-// column exists and replaceExisting is not set.
-bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
-
-// The question the dialog asks before writing over an existing column.
-String ReplaceQuestion(const String& name);

@@ -11,6 +11,16 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "data/datatablewindow.h"
+#include "edit/combinewindow.h"
+#include "edit/editsheet.h"
+#include "edit/namingwindow.h"
+#include "edit/orderwindow.h"
+#include "edit/samplewindow.h"
+#include "edit/slicewindow.h"
+#include "edit/splitwindow.h"
+#include "edit/transformwindow.h"
+#include "edit/typewindow.h"
 #include "learn/calculatorwindow.h"
 #include "learn/distributionchartswindow.h"
 #include "learn/distributionwindow.h"
@@ -24,6 +34,10 @@
 namespace MenuTable {
 
 using R = EnableRule;
+
+// The data window's naming action, which no menu item names, opens the
+// Naming dialog.
+[[maybe_unused]] const bool kNamingBound = (DataTableWindow::SetNamingOpener(&OpenNamingWindow), true);
 
 const std::vector<const char*>& Menus() {
   static const std::vector<const char*> menus = {"File",    "Edit",  "Visualize", "Summarize",
@@ -44,18 +58,18 @@ const std::vector<Item>& Items() {
       {"Edit", "Copy Legend", "EditCopyLegend", "", R::Legend},
       {"Edit", "Paste", "EditPaste", "Cmd+V", R::Always},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1},
+      {"Edit", "Slice", "EditSlice", "Cmd+L", R::K1, OpenDataSetWindow<CutWindow>},
       {"Edit", "Colour", "EditColour", "", R::DataWindowOpen, nullptr, "Colour"},
       {"Edit", "Confidence", "EditConfidence", "", R::DataWindowOpen, nullptr, "Confidence"},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Sample...", "EditSample", "Cmd+R", R::Observations1},
-      {"Edit", "Split...", "EditSplit", "", R::I1},
+      {"Edit", "Sample...", "EditSample", "Cmd+R", R::Observations1, EditSheets::OpenOnWholeData<SampleWindow>},
+      {"Edit", "Split...", "EditSplit", "", R::I1, OpenDataSetWindow<SplitWindow>},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Types...", "EditTypes", "Cmd+T", R::L1},
-      {"Edit", "Order...", "EditOrder", "", R::K1},
+      {"Edit", "Types...", "EditTypes", "Cmd+T", R::L1, EditSheets::OpenOnWholeData<TypeWindow>},
+      {"Edit", "Order...", "EditOrder", "", R::K1, EditSheets::OpenOnWholeData<OrderWindow>},
       {"Edit", "", "", "", R::Always},
-      {"Edit", "Combine...", "EditDifference", "", R::I2},
-      {"Edit", "Transform...", "EditTransform", "", R::I1},
+      {"Edit", "Combine...", "EditDifference", "", R::I2, EditSheets::OpenOnWholeData<CalculateWindow>},
+      {"Edit", "Transform...", "EditTransform", "", R::I1, EditSheets::OpenOnWholeData<TransformWindow>},
       {"Edit", "Residuals...", "EditResiduals", "Cmd+D", R::WindowServed},
       {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
 

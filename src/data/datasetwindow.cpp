@@ -32,4 +32,7 @@ void DataSetWindow::OnActivated() {
   if (changed || RecomputeAtActivation) UpdateWindow();
 }
 
-void DataSetWindow::OnClosing() { LeaveDataSet(); }
+void DataSetWindow::OnClosing() {
+  if (DataSet) OnLeaving();
+  LeaveDataSet();
+}

@@ -45,6 +45,9 @@ class DataSetWindow : public Platform::TopWindow, public ChildWindow {
   // After a data change: the variable menus, or what hangs on the variables' kinds.
   virtual void RefillMenus() {}
   bool RecomputeAtActivation = false;
+  // Closing, while the window is still registered: what it must undo in its
+  // data set first (a slice window drops its condition).
+  virtual void OnLeaving() {}
 
   void BindMenus() final;
   void OnUpdateMenus(Platform::MenuModel& menus) override;

@@ -71,7 +71,20 @@ void DataTableWindow::BindMenus() {
     CopyTable();
     return true;
   });
+  BindMenuHandler("EditName", [] {
+    DataWindow* front = Shell().FrontData();
+    if (!front) Platform::ShowAlert("Could not get front data window.");
+    else if (NamingOpener()) NamingOpener()(*front);
+    return true;
+  });
 }
+
+std::function<void(DataWindow&)>& DataTableWindow::NamingOpener() {
+  static std::function<void(DataWindow&)> opener;
+  return opener;
+}
+
+void DataTableWindow::SetNamingOpener(std::function<void(DataWindow&)> opener) { NamingOpener() = std::move(opener); }
 
 void DataTableWindow::OnUpdateMenus(Platform::MenuModel& menus) {
   menus.Enable("FileClose");

@@ -10,6 +10,7 @@
 // DataWindow itself stays a plain object, so that data sets can be built and
 // computed on without a window.
 
+#include <functional>
 #include <memory>
 
 #include "data/datagridsource.h"
@@ -38,6 +39,10 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   // or last saved; closing such a window asks first.
   bool CellsChanged() const { return cellsChanged_; }
 
+  // The naming action (EditName, which no menu item names) opens what the
+  // application sets here, on the front data set.
+  static void SetNamingOpener(std::function<void(DataWindow&)> opener);
+
   // The commands of the window, as the menu runs them.
   bool Save();
   bool SaveAs();
@@ -65,6 +70,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   void ScrollTableTo(Integer row) override;
 
  private:
+  static std::function<void(DataWindow&)>& NamingOpener();
   void ApplyColumnKinds();
   void ShowSliceWindows(bool shown);
   void UpdateLegendWindow();

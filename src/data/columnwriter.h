@@ -1,0 +1,31 @@
+#pragma once
+// Writing a column of cells into a data set's table, as the dialogs that
+// store or derive a variable do: the cell text of a value at full precision,
+// a free name beside a taken one, and the write itself, after which the
+// data set is retyped and every registered window recomputes.
+
+#include <vector>
+
+#include "data/datawindow.h"
+#include "platform/types.h"
+
+// The shortest plain decimal text (no exponent: the data table reads none)
+// that reads back to exactly x; "+" before a positive value when plus is
+// set; "0" for zero; "" for a value that is not a finite number.
+String FullPrecisionText(Double x, bool plus = false);
+
+// name when no variable of the data set has it (letters compared without
+// regard to case), else the first of name + " 2", name + " 3", ... that is
+// free. An empty name proposes from "Residuals".
+String ProposeColumnName(const DataWindow& data, const String& name);
+
+// Writes cells (rows 1..Observations) into the column named name: a new
+// column at the right end (heading name, 80 pixels wide, right-aligned), or
+// the existing column of that name only when replaceExisting is set. Then
+// the data window's width and variables are brought up to date, which makes
+// every registered window recompute. False, with nothing changed, when the
+// column exists and replaceExisting is not set.
+bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
+
+// The question asked before writing over an existing column.
+String ReplaceQuestion(const String& name);

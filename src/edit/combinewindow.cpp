@@ -1,0 +1,84 @@
+#include "edit/combinewindow.h"
+
+#include "data/columnwriter.h"
+#include "data/variablemenus.h"
+#include "edit/editsheet.h"
+#include "platform/controlrows.h"
+#include "platform/onebased.h"
+
+void CalculateWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Combine", 260, 160, true); }
+
+void CalculateWindow::MakeControls() {
+  using Platform::ControlKind;
+  using Platform::TextAlign;
+  Platform::AddControls(*this, {
+      {"StaticText2", ControlKind::Label, "X:", {25, 13, 95, 20}, Platform::kTopLeft, TextAlign::Right},
+      {"XMenu", ControlKind::Menu, "", {132, 13, 108, 20}},
+      {"YMenu", ControlKind::Menu, "", {132, 45, 108, 20}},
+      {"StaticText1", ControlKind::Label, "Y:", {25, 45, 95, 20}, Platform::kTopLeft, TextAlign::Right},
+      {"CreateButton", ControlKind::Button, "Combine", {140, 120, 100, 20}},
+      {"StaticText3", ControlKind::Label, "Calculate:", {25, 77, 95, 20}, Platform::kTopLeft, TextAlign::Right},
+      {"CombineMenu", ControlKind::Menu, "X-Y|X/Y|X+Y|X*Y", {132, 77, 108, 20}},
+      {"PushButton1", ControlKind::Button, "Cancel", {20, 120, 100, 20}},
+  });
+  StaticText2 = Platform::Built<Platform::TextLabel>(*this, "StaticText2");
+  XMenu = Platform::Built<Platform::ChoiceMenu>(*this, "XMenu");
+  YMenu = Platform::Built<Platform::ChoiceMenu>(*this, "YMenu");
+  StaticText1 = Platform::Built<Platform::TextLabel>(*this, "StaticText1");
+  CreateButton = Platform::Built<Platform::CommandButton>(*this, "CreateButton");
+  StaticText3 = Platform::Built<Platform::TextLabel>(*this, "StaticText3");
+  CombineMenu = Platform::Built<Platform::ChoiceMenu>(*this, "CombineMenu");
+  PushButton1 = Platform::Built<Platform::CommandButton>(*this, "PushButton1");
+  CreateButton->SetRole(Platform::CommandButton::Role::Default);
+  PushButton1->SetRole(Platform::CommandButton::Role::Cancel);
+  CreateButton->OnAction = [this] { CreateButton_Action(); };
+  PushButton1->OnAction = [this] { Close(); };
+}
+
+void CalculateWindow::OnOpened() {
+  VariableMenus::AddContinuousMenu(*DataSet, *XMenu);
+  VariableMenus::AddContinuousMenu(*DataSet, *YMenu);
+  // Y starts on the variable after X (the first after the last).
+  const Integer next = XMenu->SelectedIndex() + 1;
+  YMenu->SetSelectedIndex(next < XMenu->RowCount() ? next : 0);
+}
+
+String CalculateWindow::ColumnName(const String& x, const String& operation, const String& y) {
+  return x + (operation.size() > 1 ? operation.substr(1, 1) : String()) + y;
+}
+
+std::vector<String> CalculateWindow::Cells(const DataWindow& data, const String& x, const String& operation,
+                                           const String& y) {
+  std::vector<String> cells(Platform::Index(data.Observations) + 1);
+  const Integer a = data.ContinuousID(x);
+  const Integer b = data.ContinuousID(y);
+  if (a == 0 || b == 0) return cells;
+  const char op = operation.size() > 1 ? operation[1] : '-';
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if (!data.Present(a, i) || !data.Present(b, i)) continue;
+    const Double u = data.Continuous(a, i);
+    const Double v = data.Continuous(b, i);
+    Double value = 0;
+    switch (op) {
+      case '+': value = u + v; break;
+      case '*': value = u * v; break;
+      case '/':
+        if (v == 0) continue;
+        value = u / v;
+        break;
+      default: value = u - v; break;
+    }
+    // FullPrecisionText leaves an overflow empty.
+    cells[Platform::Index(i)] = FullPrecisionText(value);
+  }
+  return cells;
+}
+
+void CalculateWindow::CreateButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
+  const String x = XMenu->Text();
+  const String y = YMenu->Text();
+  const String operation = CombineMenu->Text();
+  if (!EditSheets::AddColumn(*DataSet, ColumnName(x, operation, y), Cells(*DataSet, x, operation, y))) return;
+  Close();
+}

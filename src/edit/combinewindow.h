@@ -1,0 +1,42 @@
+#pragma once
+// The Combine dialog (Edit > "Combine..."): a sheet that adds a column
+// computed row by row from two numeric variables X and Y.
+//
+//   "X-Y"  x - y      "X+Y"  x + y      "X*Y"  x * y
+//   "X/Y"  x / y, missing where y is 0
+//
+// The column is named X, the operator and Y with no blanks ("Height/Weight").
+// A row where either value is missing, or whose result is not a finite
+// number, gets an empty cell.
+
+#include <vector>
+
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+
+class CalculateWindow : public DataSetWindow {
+ public:
+  explicit CalculateWindow(DataWindow& data) : DataSetWindow(data, 0) {}
+
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::ChoiceMenu* XMenu = nullptr;
+  Platform::ChoiceMenu* YMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::CommandButton* CreateButton = nullptr;
+  Platform::TextLabel* StaticText3 = nullptr;
+  Platform::ChoiceMenu* CombineMenu = nullptr;
+  Platform::CommandButton* PushButton1 = nullptr;
+
+  void CreateButton_Action();
+
+  // The column's name and cells (1-based by observation) for two variables
+  // (names of the data set) and an operation ("X-Y", "X/Y", "X+Y", "X*Y").
+  static String ColumnName(const String& x, const String& operation, const String& y);
+  static std::vector<String> Cells(const DataWindow& data, const String& x, const String& operation,
+                                   const String& y);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+};

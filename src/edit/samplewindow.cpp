@@ -1,0 +1,84 @@
+#include "edit/samplewindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/datatablewindow.h"
+#include "edit/editsheet.h"
+#include "platform/alerts.h"
+#include "platform/controlrows.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
+#include "platform/random.h"
+
+void SampleWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Sample", 240, 150, false); }
+
+void SampleWindow::MakeControls() {
+  using Platform::ControlKind;
+  using Platform::TextAlign;
+  Platform::AddControls(*this, {
+      {"SizeMenu", ControlKind::Menu, "", {112, 20, 108, 20}},
+      {"StaticText1", ControlKind::Label, "Sample size:", {2, 20, 98, 20}, Platform::kTopLeft, TextAlign::Right},
+      {"PushButton1", ControlKind::Button, "Sample", {140, 110, 80, 20}},
+  });
+  ReplacementBox = &Add<Platform::TickBox>("ReplacementBox", Platform::PixelRect{21, 52, 199, 20}, "With Replacement");
+  ReplacementBox->SetFont(Platform::FontRole::SmallSystem);
+  Platform::AddControls(*this, {{"PushButton2", ControlKind::Button, "Cancel", {21, 110, 80, 20}}});
+  SizeMenu = Platform::Built<Platform::ChoiceMenu>(*this, "SizeMenu");
+  StaticText1 = Platform::Built<Platform::TextLabel>(*this, "StaticText1");
+  PushButton1 = Platform::Built<Platform::CommandButton>(*this, "PushButton1");
+  PushButton2 = Platform::Built<Platform::CommandButton>(*this, "PushButton2");
+  PushButton1->SetRole(Platform::CommandButton::Role::Default);
+  PushButton2->SetRole(Platform::CommandButton::Role::Cancel);
+  PushButton1->OnAction = [this] { PushButton1_Action(); };
+  PushButton2->OnAction = [this] { Close(); };
+}
+
+std::vector<Integer> SampleWindow::Sizes(Integer observations) {
+  std::vector<Integer> sizes = {4, 9, 10, 16, 20, 25, 30, 50, 100, observations};
+  std::stable_sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+void SampleWindow::OnOpened() {
+  for (const Integer size : Sizes(DataSet->Observations)) SizeMenu->AddRow(std::to_string(size));
+  SizeMenu->SetSelectedIndex(0);
+}
+
+std::vector<Integer> SampleWindow::DrawRows(Integer rows, Integer n, bool replacement) {
+  std::vector<Integer> drawn;
+  if (rows <= 0 || n <= 0) return drawn;
+  drawn.reserve(Platform::Index(n));
+  std::vector<char> taken(Platform::Index(rows), 0);
+  auto draw = [rows] {
+    const auto r = static_cast<Integer>(std::floor(static_cast<Double>(rows) * Platform::UniformDraw()));
+    return std::min(r, rows - 1);
+  };
+  for (Integer j = 0; j < n; ++j) {
+    Integer r = draw();
+    // Without replacement a row already drawn is drawn again.
+    while (!replacement && taken[Platform::Index(r)]) r = draw();
+    taken[Platform::Index(r)] = 1;
+    drawn.push_back(r);
+  }
+  return drawn;
+}
+
+void SampleWindow::PushButton1_Action() {
+  if (!DataSet) return Close();  // the data window has gone
+  const Integer rows = DataSet->DataBox().RowCount();
+  const Integer n = static_cast<Integer>(Platform::TextToNumber(SizeMenu->Text()));
+  const bool replacement = ReplacementBox->Value();
+  if (!replacement && n > rows) {
+    Platform::ShowAlert("Cannot sample " + SizeMenu->Text() + " without replacement from " + std::to_string(rows) +
+                        ".");
+    return Close();
+  }
+  CellTable table = EditSheets::TableOfRows(DataSet->DataBox(), DrawRows(rows, n, replacement));
+  const Integer columns = table.ColumnCount();
+  const String title = "Sample from " + DataSet->Title;
+  Close();
+  // The new data window becomes the front data set.
+  OpenDataWindow(std::move(table), columns, title);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The Slice window (Edit > "Slice"): a small floating window that keeps, in
+// every analysis of its data set, only the observations whose level of one
+// categorical variable is ticked. It starts with the first variable and
+// nothing ticked, so the slice is empty until a level is ticked; a change of
+// variable unticks everything again. Several may be open on one data set:
+// an observation stays in the slice when every one of them keeps it, and a
+// missing value is kept by none. Closing the window drops its condition.
+//
+// The list shows every level found in the whole table, in table order, a
+// level written in other letters counting as the same. Levels are looked up
+// by their text in a table, so a tick costs time in proportion to the
+// observations, also on a variable with a level per observation.
+
+#include <unordered_map>
+#include <vector>
+
+#include "data/celltable.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+
+class CutWindow : public DataSetWindow, public SliceCondition {
+ public:
+  explicit CutWindow(DataWindow& data) : DataSetWindow(data, 0) {}
+
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::ChoiceMenu* GroupMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::CommandButton* PushButton1 = nullptr;  // "Create", never shown
+  Platform::GridList* ValuesBox = nullptr;
+
+  // Its place in the data set's slice windows.
+  Integer SliceID() const { return SliceCondition::ChildID; }
+
+  String SliceVariableName() const override;
+  bool IncludeCase(const String& value) const override;
+
+  void GroupMenu_Change();
+  void ShowValues();
+  // The hidden "Create": a new data set of the rows this window keeps.
+  void PushButton1_Action();
+  // The left edge that keeps this window clear of the others, side by side:
+  // from the right edge of the screen's area leftwards, one pixel at a time.
+  static Integer FindSpot(Integer areaRight, Integer width, const std::vector<std::pair<Integer, Integer>>& others);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void OnLeaving() override;
+  void OnUpdateMenus(Platform::MenuModel&) override {}
+
+ private:
+  // Row of each level, by its lower-case text.
+  std::unordered_map<String, Integer> rowOf_;
+};

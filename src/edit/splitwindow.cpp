@@ -1,0 +1,179 @@
+#include "edit/splitwindow.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/columnwriter.h"
+#include "data/variablemenus.h"
+#include "edit/editsheet.h"
+#include "numerics/extraction.h"
+#include "platform/controlrows.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
+
+namespace {
+
+// The count of grid points of a step over [low, high].
+Integer PointCount(Double low, Double high, Double step) {
+  return static_cast<Integer>(std::ceil(high / step) - std::floor(low / step));
+}
+
+// The fewest decimals that write the step exactly (0.25: 2, 0.2: 1, 5: 0).
+Integer DecimalsOf(Double step) {
+  for (Integer d = 0; d < 15; ++d) {
+    const Double scaled = step * std::pow(10.0, static_cast<Double>(d));
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) return d;
+  }
+  return 15;
+}
+
+}  // namespace
+
+SplitGrid SplitGrid::Of(const std::vector<Double>& x) {
+  SplitGrid g;
+  if (x.size() < 2) return g;
+  g.Empty = false;
+  Double low = x[1], high = x[1];
+  for (std::size_t i = 2; i < x.size(); ++i) {
+    if (x[i] < low) low = x[i];
+    else if (x[i] > high) high = x[i];
+  }
+  if (!(high > low)) {
+    // One value: one point, at it; no step to search for.
+    g.Constant = true;
+    g.Value = low;
+    return g;
+  }
+  Double step = std::pow(10.0, std::floor(std::log10(high - low)));
+  Integer count = PointCount(low, high, step);
+  for (const Double divisor : {10.0, 5.0, 2.0})
+    while (count * static_cast<Integer>(divisor) < 100) {
+      step /= divisor;
+      count = PointCount(low, high, step);
+    }
+  g.Left = static_cast<Integer>(std::floor(low / step));
+  g.Right = static_cast<Integer>(std::ceil(high / step));
+  g.Count = g.Right - g.Left;
+  g.Step = step;
+  g.Decimals = DecimalsOf(step);
+  return g;
+}
+
+String SplitGrid::PointText(Integer p) const {
+  if (Empty) return String();
+  if (Constant) return FullPrecisionText(Value);
+  const Double raw = static_cast<Double>(p + Left) * Step;
+  return Platform::FormatNumber(raw, Decimals == 0 ? String("-0") : "-0." + String(Platform::Index(Decimals), '0'));
+}
+
+Double SplitGrid::Point(Integer p) const {
+  if (Empty) return 0;
+  if (Constant) return Value;
+  // The point compared is the point shown: 3 * 0.2 is compared as 0.6.
+  return Platform::TextToNumber(PointText(p));
+}
+
+void SplitWindow::BuildForm() {
+  EditSheets::SetSheetStyle(*this, "Split Variable", 240, 260, false);
+}
+
+void SplitWindow::MakeControls() {
+  using Platform::ControlKind;
+  using Platform::TextAlign;
+  const Platform::Anchors tl = Platform::kTopLeft;
+  Platform::AddControls(*this, {
+      {"StaticText2", ControlKind::Label, "Variable:", {5, 13, 95, 20}, tl, TextAlign::Right},
+      {"VariableMenu", ControlKind::Menu, "", {112, 13, 108, 20}},
+      {"StaticText1", ControlKind::Label, "Split Point:", {5, 45, 95, 20}, tl, TextAlign::Right},
+  });
+  SplitSlider = &Add<Platform::SliderBar>("SplitSlider", Platform::PixelRect{112, 45, 108, 20}, 0, 100, 0);
+  SplitSlider->SetSteps(1, 20);
+  Platform::AddControls(*this, {
+      {"SplitText", ControlKind::Label, "", {112, 73, 108, 20}, tl, TextAlign::Centre},
+      {"StaticText4", ControlKind::Label, "High", {125, 113, 95, 20}, tl, TextAlign::Centre, true},
+      {"StaticText3", ControlKind::Label, "Low", {20, 113, 95, 20}, tl, TextAlign::Centre, true},
+      {"HighCountText", ControlKind::Label, "1", {125, 137, 95, 20}, tl, TextAlign::Centre, true},
+      {"LowCountText", ControlKind::Label, "0", {20, 137, 95, 20}, tl, TextAlign::Centre, true},
+      {"CreateButton", ControlKind::Button, "Create", {151, 220, 69, 20}},
+      {"LowText", ControlKind::Label, "0.0%", {20, 161, 95, 20}, tl, TextAlign::Centre, true},
+      {"HighText", ControlKind::Label, "100.0%", {125, 161, 95, 20}, tl, TextAlign::Centre, true},
+      {"Separator1", ControlKind::Rule, "", {20, 105, 200, 4}},
+      {"Separator2", ControlKind::Rule, "", {20, 194, 200, 4}},
+      {"PushButton1", ControlKind::Button, "Cancel", {20, 220, 69, 20}},
+  });
+  StaticText2 = Platform::Built<Platform::TextLabel>(*this, "StaticText2");
+  VariableMenu = Platform::Built<Platform::ChoiceMenu>(*this, "VariableMenu");
+  StaticText1 = Platform::Built<Platform::TextLabel>(*this, "StaticText1");
+  SplitText = Platform::Built<Platform::TextLabel>(*this, "SplitText");
+  StaticText4 = Platform::Built<Platform::TextLabel>(*this, "StaticText4");
+  StaticText3 = Platform::Built<Platform::TextLabel>(*this, "StaticText3");
+  HighCountText = Platform::Built<Platform::TextLabel>(*this, "HighCountText");
+  LowCountText = Platform::Built<Platform::TextLabel>(*this, "LowCountText");
+  CreateButton = Platform::Built<Platform::CommandButton>(*this, "CreateButton");
+  LowText = Platform::Built<Platform::TextLabel>(*this, "LowText");
+  HighText = Platform::Built<Platform::TextLabel>(*this, "HighText");
+  PushButton1 = Platform::Built<Platform::CommandButton>(*this, "PushButton1");
+  // Cancel is an ordinary button here: Escape does not press it.
+  CreateButton->SetRole(Platform::CommandButton::Role::Default);
+  VariableMenu->OnChange = [this] { VariableMenu_Change(); };
+  SplitSlider->OnValueChange = [this] { ShowSplit(); };
+  CreateButton->OnAction = [this] { CreateButton_Action(); };
+  PushButton1->OnAction = [this] { Close(); };
+}
+
+void SplitWindow::OnOpened() { VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu); }
+
+void SplitWindow::UpdateWindow() { VariableMenu_Change(); }
+
+void SplitWindow::VariableMenu_Change() {
+  if (!DataSet) return Close();  // the data window has gone
+  GetData();
+  SplitPoints();
+  ShowSplit();
+}
+
+void SplitWindow::GetData() {
+  const Integer v = DataSet->ContinuousID(VariableMenu->Text());
+  if (v > 0) Numerics::NumericalData(*DataSet, v, X, "");
+  else X.assign(1, 0.0);
+}
+
+void SplitWindow::SplitPoints() {
+  Grid = SplitGrid::Of(X);
+  SplitSlider->SetMaximum(Grid.Empty ? 0 : Grid.Count);
+}
+
+void SplitWindow::ShowSplit() {
+  const Integer n = Platform::UpperBound(X);
+  CreateButton->SetEnabled(!Grid.Empty && n > 0);
+  if (Grid.Empty || n == 0) {
+    SplitText->SetText("");
+    for (Platform::TextLabel* label : {LowCountText, LowText, HighCountText, HighText}) label->SetText("");
+    return;
+  }
+  const Integer p = SplitSlider->Value();
+  const Double s = Grid.Point(p);
+  SplitText->SetText(Grid.PointText(p));
+  Integer high = 0;
+  for (Integer i = 1; i <= n; ++i)
+    if (X[Platform::Index(i)] >= s) ++high;
+  HighCountText->SetText(std::to_string(high));
+  LowCountText->SetText(std::to_string(n - high));
+  const Double t = 100.0 * static_cast<Double>(high) / static_cast<Double>(n);
+  HighText->SetText(Platform::FormatNumber(std::round(t), "0.0") + "%");
+  LowText->SetText(Platform::FormatNumber(std::round(100 - t), "0.0") + "%");
+}
+
+void SplitWindow::CreateButton_Action() {
+  if (!DataSet) return Close();  // the data window has gone
+  if (Grid.Empty) return;
+  const String name = VariableMenu->Text() + " \u2265 " + SplitText->Text();
+  const Double s = Grid.Point(SplitSlider->Value());
+  const Integer v = DataSet->ContinuousID(VariableMenu->Text());
+  std::vector<String> cells(Platform::Index(DataSet->Observations) + 1);
+  if (v > 0)
+    for (Integer i = 1; i <= DataSet->Observations; ++i)
+      if (DataSet->Present(v, i)) cells[Platform::Index(i)] = DataSet->Continuous(v, i) >= s ? "Yes" : "No";
+  if (!EditSheets::AddColumn(*DataSet, name, cells)) return;
+  Close();
+}

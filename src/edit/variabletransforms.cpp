@@ -1,0 +1,138 @@
+#include "edit/variabletransforms.h"
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "data/columnwriter.h"
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "numerics/ranks.h"
+#include "platform/dates.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+
+namespace Transforms {
+
+using Platform::Index;
+
+const std::vector<String>& NumericNames() {
+  static const std::vector<String> names = {"Ln",        "Log10",  "Log10+1",   "Exp",  "Exp10",
+                                            "Square Root", "Square", "Cube Root", "Cube", "Reciprocal",
+                                            "Rank",      "Standard", "Reliability"};
+  return names;
+}
+
+const std::vector<String>& CategoricalNames() {
+  static const std::vector<String> names = {"Code", "Days"};
+  return names;
+}
+
+String Heading(const String& transform, const String& variable) { return transform + "(" + variable + ")"; }
+
+namespace {
+
+// The value of a pointwise transformation, nothing outside its domain.
+using Pointwise = std::function<std::optional<Double>(Double)>;
+
+std::optional<Pointwise> PointwiseOf(const String& t) {
+  using O = std::optional<Double>;
+  if (Platform::SameText(t, "Ln")) return Pointwise([](Double x) { return x > 0 ? O(std::log(x)) : O(); });
+  if (Platform::SameText(t, "Log10")) return Pointwise([](Double x) { return x > 0 ? O(std::log10(x)) : O(); });
+  if (Platform::SameText(t, "Log10+1"))
+    return Pointwise([](Double x) { return 1 + x > 0 ? O(std::log10(1 + x)) : O(); });
+  if (Platform::SameText(t, "Exp")) return Pointwise([](Double x) { return O(std::exp(x)); });
+  if (Platform::SameText(t, "Exp10")) return Pointwise([](Double x) { return O(std::pow(10.0, x)); });
+  if (Platform::SameText(t, "Square Root"))
+    return Pointwise([](Double x) { return x >= 0 ? O(std::sqrt(x)) : O(); });
+  if (Platform::SameText(t, "Square")) return Pointwise([](Double x) { return O(x * x); });
+  if (Platform::SameText(t, "Cube")) return Pointwise([](Double x) { return O(std::pow(x, 3.0)); });
+  // The real cube root, the sign put back after the root of the magnitude.
+  if (Platform::SameText(t, "Cube Root"))
+    return Pointwise([](Double x) { return O(std::copysign(std::pow(std::fabs(x), 1.0 / 3.0), x)); });
+  if (Platform::SameText(t, "Reciprocal")) return Pointwise([](Double x) { return x != 0 ? O(1 / x) : O(); });
+  return std::nullopt;
+}
+
+void Put(Column& c, Integer i, Double value) {
+  if (!std::isfinite(value)) {
+    ++c.NotFinite;
+    return;
+  }
+  c.Cells[Index(i)] = FullPrecisionText(value);
+}
+
+void Categorical(DataWindow& data, Integer v, const String& transform, Column& c) {
+  const Integer n = data.Observations;
+  if (Platform::SameText(transform, "Code")) {
+    c.Written = true;
+    for (Integer i = 1; i <= n; ++i)
+      if (data.Code(v, i) > 0) c.Cells[Index(i)] = std::to_string(data.Code(v, i) - 1);
+    return;
+  }
+  if (!Platform::SameText(transform, "Days")) return;
+  c.Written = true;
+  // Every date the parser reads counts, one at or before the origin too.
+  std::vector<std::optional<Double>> days(Index(n) + 1);
+  std::optional<Double> earliest;
+  for (Integer i = 1; i <= n; ++i) {
+    const String text = data.Categorical(v, i);
+    if (text.empty()) continue;
+    const std::optional<Double> seconds = Platform::DateSeconds(text);
+    if (!seconds) continue;
+    const Double d = *seconds / 86400.0;
+    days[Index(i)] = d;
+    const Double day = std::floor(d);
+    if (!earliest || day < *earliest) earliest = day;
+  }
+  for (Integer i = 1; i <= n; ++i)
+    if (days[Index(i)]) Put(c, i, *days[Index(i)] - *earliest);
+}
+
+}  // namespace
+
+Column Compute(DataWindow& data, const String& variable, const String& transform) {
+  Column c;
+  c.Cells.assign(Index(data.Observations) + 1, String());
+  if (data.IsCategorical(variable)) {
+    const Integer v = data.CategoricalID(variable);
+    if (v > 0) Categorical(data, v, transform, c);
+    return c;
+  }
+  const Integer v = data.ContinuousID(variable);
+  if (v == 0) return c;
+  if (std::optional<Pointwise> f = PointwiseOf(transform)) {
+    c.Written = true;
+    for (Integer i = 1; i <= data.Observations; ++i) {
+      if (!data.Present(v, i)) continue;
+      if (const std::optional<Double> y = (*f)(data.Continuous(v, i))) Put(c, i, *y);
+    }
+    return c;
+  }
+  const bool rank = Platform::SameText(transform, "Rank");
+  const bool standard = Platform::SameText(transform, "Standard");
+  if (!rank && !standard) return c;
+  c.Written = true;
+  std::vector<Double> x;
+  Numerics::NumericalData(data, v, x, "");
+  const std::vector<Integer> map = data.Map;
+  if (standard) {
+    const Double mean = Numerics::Mean(x);
+    const Double sd = Numerics::StandardDeviation(x);
+    for (std::size_t k = 1; k < x.size() && k < map.size(); ++k) Put(c, map[k], (x[k] - mean) / sd);
+    return c;
+  }
+  std::vector<Double> ranks;
+  std::vector<Integer> index;
+  Numerics::RanksAverage(x, ranks, index);
+  // Every row is written: a row without a value gets an empty cell, so a
+  // rank from an earlier run never stays behind.
+  for (std::size_t k = 1; k < ranks.size() && k < index.size(); ++k) {
+    const Integer position = index[k];
+    if (position >= 1 && Index(position) < map.size()) Put(c, map[Index(position)], ranks[k]);
+  }
+  return c;
+}
+
+}  // namespace Transforms

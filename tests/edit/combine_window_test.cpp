@@ -1,0 +1,105 @@
+// The Combine dialog driven as a user does: two variables and an operation
+// picked, "Combine" pressed, the new column read back cell by cell.
+
+#include "edit/combinewindow.h"
+
+#include <gtest/gtest.h>
+
+#include "edit_support.h"
+
+namespace {
+
+using EditTest::Column;
+using EditTest::OpenData;
+
+class CombineWindowTest : public EditTest::EditTestBase {};
+
+const char* const kPairs = "x,y\n1.5,0.5\n10,0\n-3,4\n,2\n7,\n0.1,0.2\n";
+
+CalculateWindow& OpenCombine(DataWindow& data) {
+  return TestDriver::OpenWindow<CalculateWindow>("EditDifference", &data);
+}
+
+TEST_F(CombineWindowTest, StartsOnNeighbouringVariablesWithDifference) {
+  auto data = OpenData("a,b,c\n1,2,3\n4,5,6\n");
+  CalculateWindow& w = OpenCombine(*data);
+  EXPECT_EQ(w.Title(), "Combine");
+  EXPECT_EQ(w.XMenu->Text(), "a");
+  EXPECT_EQ(w.YMenu->Text(), "b");
+  EXPECT_EQ(w.CombineMenu->Text(), "X-Y");
+  EXPECT_EQ(w.CombineMenu->RowCount(), 4);
+  w.Close();
+  // After an "Observation" column X starts on the second variable; with it
+  // the last, Y wraps to the first.
+  auto observed = OpenData("Observation,z\n1,5\n2,7\n");
+  CalculateWindow& o = OpenCombine(*observed);
+  EXPECT_EQ(o.XMenu->Text(), "z");
+  EXPECT_EQ(o.YMenu->Text(), "Observation");
+}
+
+// R: x - y, ifelse(y != 0, x / y, NA), x + y, x * y for
+// x = c(1.5, 10, -3, NA, 7, 0.1), y = c(0.5, 0, 4, 2, NA, 0.2).
+TEST_F(CombineWindowTest, EachOperationAgreesWithR) {
+  struct Case {
+    const char* operation;
+    const char* name;
+    std::vector<String> cells;
+  };
+  const std::vector<Case> cases = {
+      {"X-Y", "x-y", {"1", "10", "-7", "", "", "-0.1"}},
+      {"X/Y", "x/y", {"3", "", "-0.75", "", "", "0.5"}},
+      {"X+Y", "x+y", {"2", "10", "1", "", "", "0.30000000000000004"}},
+      {"X*Y", "x*y", {"0.75", "0", "-12", "", "", "0.020000000000000004"}},
+  };
+  for (const Case& c : cases) {
+    auto data = OpenData(kPairs);
+    CalculateWindow& w = OpenCombine(*data);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "CombineMenu", c.operation));
+    TestDriver::PressButton(w, "CreateButton");
+    EXPECT_TRUE(w.IsClosed());
+    EXPECT_EQ(Column(*data, c.name), c.cells) << c.operation;
+    // The column is a numeric variable of the data set.
+    EXPECT_GT(data->ContinuousID(c.name), 0);
+  }
+}
+
+TEST_F(CombineWindowTest, AVariableWithItselfAndAnOverflow) {
+  auto data = OpenData("x,y\n3,1e200\n0,1e200\n,1\n");
+  CalculateWindow& w = OpenCombine(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YMenu", "x"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "CombineMenu", "X/Y"));
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_EQ(Column(*data, "x/x"), (std::vector<String>{"1", "", ""}));
+  // 1e200 * 1e200 is no finite number: an empty cell, never "Inf".
+  CalculateWindow& p = OpenCombine(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(p, "XMenu", "y"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(p, "YMenu", "y"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(p, "CombineMenu", "X*Y"));
+  TestDriver::PressButton(p, "CreateButton");
+  EXPECT_EQ(Column(*data, "y*y"), (std::vector<String>{"", "", "1"}));
+}
+
+TEST_F(CombineWindowTest, TheSameCombinationTwiceRewritesItsColumn) {
+  auto data = OpenData(kPairs);
+  TestDriver::PressButton(OpenCombine(*data), "CreateButton");
+  const Integer columns = data->DataBox().ColumnCount();
+  ASSERT_TRUE(data->EditCell(0, 0, "2.5"));
+  TestDriver::PressButton(OpenCombine(*data), "CreateButton");
+  EXPECT_EQ(data->DataBox().ColumnCount(), columns);
+  EXPECT_EQ(Column(*data, "x-y")[0], "2");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
+TEST_F(CombineWindowTest, CancelAndFileCloseChangeNothing) {
+  auto data = OpenData(kPairs);
+  CalculateWindow& w = OpenCombine(*data);
+  TestDriver::PressButton(w, "PushButton1");
+  EXPECT_TRUE(w.IsClosed());
+  CalculateWindow& c = OpenCombine(*data);
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  EXPECT_TRUE(c.IsClosed());
+  EXPECT_EQ(data->DataBox().ColumnCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The Sample dialog: the sizes offered, the refusal of a sample larger than
+// the data without replacement, and the new data set it opens.
+
+#include "edit/samplewindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "data/datatablewindow.h"
+#include "edit/transformwindow.h"
+#include "edit_support.h"
+#include "platform/random.h"
+
+namespace {
+
+using EditTest::Column;
+using EditTest::OpenData;
+
+class SampleWindowTest : public EditTest::EditTestBase {};
+
+// Rows id 1..n, with a text column that keeps the row's own label.
+String Numbered(Integer n) {
+  String text = "id,label\n";
+  for (Integer i = 1; i <= n; ++i) text += std::to_string(i) + ",r" + std::to_string(i) + "\n";
+  return text;
+}
+
+SampleWindow& OpenSample(DataWindow& data) { return TestDriver::OpenWindow<SampleWindow>("EditSample", &data); }
+
+std::vector<String> MenuRows(const Platform::ChoiceMenu& menu) {
+  std::vector<String> rows;
+  for (Integer i = 0; i < menu.RowCount(); ++i) rows.push_back(menu.RowText(i));
+  return rows;
+}
+
+TEST_F(SampleWindowTest, TheSizesStandInAscendingOrder) {
+  auto twelve = OpenData(Numbered(12));
+  SampleWindow& w = OpenSample(*twelve);
+  EXPECT_EQ(w.Title(), "Sample");
+  EXPECT_EQ(MenuRows(*w.SizeMenu),
+            (std::vector<String>{"4", "9", "10", "12", "16", "20", "25", "30", "50", "100"}));
+  EXPECT_EQ(w.SizeMenu->Text(), "4");
+  EXPECT_FALSE(w.ReplacementBox->Value());
+  w.Close();
+  auto thirty = OpenData(Numbered(30));
+  EXPECT_EQ(MenuRows(*OpenSample(*thirty).SizeMenu),
+            (std::vector<String>{"4", "9", "10", "16", "20", "25", "30", "30", "50", "100"}));
+}
+
+TEST_F(SampleWindowTest, MoreRowsThanTheDataWithoutReplacementAreRefused) {
+  auto data = OpenData(Numbered(30));
+  SampleWindow& w = OpenSample(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "50"));
+  TestDriver::PressButton(w, "PushButton1");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(TestDriver::AlertsShown(), (std::vector<String>{"Cannot sample 50 without replacement from 30."}));
+  EXPECT_EQ(App().FrontDataWindow, data.get());
+}
+
+TEST_F(SampleWindowTest, AllRowsWithoutReplacementArePermuted) {
+  Platform::SeedUniformDraw(20261217);
+  auto data = OpenData(Numbered(30));
+  data->SetTitle("Class");
+  SampleWindow& w = OpenSample(*data);
+  w.SizeMenu->SetSelectedIndex(6);  // 30
+  ASSERT_EQ(w.SizeMenu->Text(), "30");
+  TestDriver::PressButton(w, "PushButton1");
+  DataWindow* sample = App().FrontDataWindow;
+  ASSERT_NE(sample, data.get());
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(sample->Title, "Sample from Class");
+  ASSERT_EQ(sample->Observations, 30);
+  std::vector<String> ids = Column(*sample, "id");
+  const std::vector<String> labels = Column(*sample, "label");
+  // Each row whole: its label goes with its id.
+  for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(labels[i], "r" + ids[i]);
+  EXPECT_NE(ids, Column(*data, "id"));
+  std::vector<String> sorted = ids;
+  std::vector<String> source = Column(*data, "id");
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(source.begin(), source.end());
+  EXPECT_EQ(sorted, source);
+  EXPECT_EQ(data->Observations, 30);
+}
+
+TEST_F(SampleWindowTest, WithReplacementRowsMayRepeatAndDerivedColumnsBecomeEditable) {
+  Platform::SeedUniformDraw(7);
+  auto data = OpenData(Numbered(4));
+  TransformWindow& t = TestDriver::OpenWindow<TransformWindow>("EditTransform", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(t, "TMenu", "Square"));
+  TestDriver::PressButton(t, "CreateButton");
+  ASSERT_EQ(data->OriginalVariables, 2);
+  SampleWindow& w = OpenSample(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "100"));
+  TestDriver::PressButton(w, "ReplacementBox");
+  TestDriver::PressButton(w, "PushButton1");
+  DataWindow* sample = App().FrontDataWindow;
+  ASSERT_NE(sample, data.get());
+  ASSERT_EQ(sample->Observations, 100);
+  EXPECT_EQ(sample->OriginalVariables, 3);
+  EXPECT_TRUE(sample->DataBox().ColumnEditable(2));
+  const std::vector<String> ids = Column(*sample, "id");
+  const std::vector<String> squares = Column(*sample, "Square(id)");
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const Integer id = std::stoll(ids[i]);
+    EXPECT_EQ(squares[i], std::to_string(id * id));
+  }
+}
+
+TEST(SampleDraws, WithReplacementEveryRowIsEquallyLikely) {
+  // The counts of 10000 draws from 10 rows pass chisq.test at the 0.1% level:
+  // the statistic stays below qchisq(0.999, 9) = 27.877.
+  Platform::SeedUniformDraw(12345);
+  const std::vector<Integer> rows = SampleWindow::DrawRows(10, 10000, true);
+  ASSERT_EQ(rows.size(), 10000u);
+  std::vector<Double> counts(10, 0);
+  for (const Integer r : rows) {
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 10);
+    ++counts[static_cast<std::size_t>(r)];
+  }
+  Double statistic = 0;
+  for (const Double c : counts) statistic += (c - 1000) * (c - 1000) / 1000;
+  EXPECT_LT(statistic, 27.877);
+  // Without replacement no row comes twice.
+  std::vector<Integer> all = SampleWindow::DrawRows(1000, 1000, false);
+  std::sort(all.begin(), all.end());
+  for (Integer i = 0; i < 1000; ++i) EXPECT_EQ(all[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(SampleWindowTest, CancelMakesNoDataSet) {
+  auto data = OpenData(Numbered(5));
+  SampleWindow& w = OpenSample(*data);
+  TestDriver::PressKey(w, "\x1b");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(App().FrontDataWindow, data.get());
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The Slice window driven as a user does: Edit > Slice, a variable picked,
+// levels ticked; the data set's slice read back observation by observation.
+
+#include "edit/slicewindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/statswindow.h"
+#include "data/datatablewindow.h"
+#include "edit/splitwindow.h"
+#include "edit/transformwindow.h"
+#include "edit_support.h"
+
+namespace {
+
+using EditTest::Column;
+using EditTest::OpenData;
+
+class SliceWindowTest : public EditTest::EditTestBase {};
+
+// sex holds "Male" above "male" and a missing value.
+const char* const kPeople = "sex,grp,x\nMale,a,1\nFemale,b,2\nmale,a,3\n,b,4\nFemale,a,5\nOther,b,6\n";
+
+CutWindow& OpenSlice(DataWindow& data) { return TestDriver::OpenWindow<CutWindow>("EditSlice", &data); }
+
+std::vector<bool> Inside(const DataWindow& data) { return {data.Sliced.begin() + 1, data.Sliced.end()}; }
+
+void Tick(CutWindow& w, const String& level) {
+  for (Integer r = 0; r < w.ValuesBox->RowCount(); ++r)
+    if (w.ValuesBox->CellText(r, 0) == level) return TestDriver::ClickListCell(*w.ValuesBox, r, 0, true);
+  ADD_FAILURE() << "no level " << level;
+}
+
+TEST_F(SliceWindowTest, OpeningEmptiesTheSliceAndATickKeepsItsLevelInAnyLetters) {
+  auto data = OpenData(kPeople);
+  CutWindow& w = OpenSlice(*data);
+  EXPECT_EQ(w.Title(), "Slice");
+  EXPECT_EQ(w.Style().Kind, Platform::WindowKind::Floating);
+  EXPECT_FALSE(w.PushButton1->Visible());
+  EXPECT_EQ(w.GroupMenu->Text(), "sex");
+  // Every level of the table, in table order; "male" is "Male".
+  EXPECT_EQ(TestDriver::ListCells(*w.ValuesBox),
+            (std::vector<std::vector<String>>{{"Male"}, {"Female"}, {"Other"}}));
+  EXPECT_EQ(Inside(*data), std::vector<bool>(6, false));
+  // R: tolower(sex) %in% tolower("Male"); a missing value is never kept.
+  Tick(w, "Male");
+  EXPECT_EQ(Inside(*data), (std::vector<bool>{true, false, true, false, false, false}));
+  Tick(w, "Other");
+  EXPECT_EQ(Inside(*data), (std::vector<bool>{true, false, true, false, false, true}));
+  // The level lists count the slice only ("Male", "male", "Other").
+  const auto v = static_cast<std::size_t>(data->CategoricalID("sex"));
+  EXPECT_EQ(data->Groups[v], 3);
+  // Another variable unticks everything.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "grp"));
+  EXPECT_EQ(Inside(*data), std::vector<bool>(6, false));
+  w.Close();
+  EXPECT_EQ(Inside(*data), std::vector<bool>(6, true));
+  EXPECT_EQ(data->Groups[v], 4);
+}
+
+TEST_F(SliceWindowTest, SeveralWindowsKeepWhatEveryOneKeeps) {
+  auto data = OpenData(kPeople);
+  CutWindow& bySex = OpenSlice(*data);
+  Tick(bySex, "Female");
+  Tick(bySex, "Male");
+  CutWindow& byGroup = OpenSlice(*data);
+  // The second list shows every level, those the first excludes too.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(byGroup, "GroupMenu", "grp"));
+  EXPECT_EQ(byGroup.ValuesBox->RowCount(), 2);
+  Tick(byGroup, "a");
+  // R: tolower(sex) %in% c("female", "male") & grp %in% "a"
+  EXPECT_EQ(Inside(*data), (std::vector<bool>{true, false, true, false, true, false}));
+  // Placed side by side: 215 pixels in from the area's right edge, then 211
+  // further left; both 15 below the data window's top.
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  const auto right = static_cast<Integer>(area.Left + area.Width);
+  EXPECT_EQ(bySex.Left(), right - 215);
+  EXPECT_EQ(byGroup.Left(), right - 215 - 211);
+  EXPECT_EQ(CutWindow::FindSpot(1000, 200, {{785, 200}, {574, 200}}), 363);
+  byGroup.Close();
+  EXPECT_EQ(Inside(*data), (std::vector<bool>{true, true, true, false, true, false}));
+}
+
+TEST_F(SliceWindowTest, WindowsOfTheDataSetSurviveAnEmptySlice) {
+  auto data = OpenData(kPeople);
+  StatsWindow& stats = TestDriver::OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  CutWindow& w = OpenSlice(*data);
+  EXPECT_FALSE(stats.IsClosed());
+  EXPECT_FALSE(TestDriver::ListCells(*stats.StatsBox).empty());
+  // Split opens on the data set as it is: the slice stays, and holds nothing.
+  SplitWindow& split = TestDriver::OpenWindow<SplitWindow>("EditSplit", data.get());
+  EXPECT_FALSE(split.CreateButton->Enabled());
+  EXPECT_FALSE(w.IsClosed());
+  split.Close();
+  // Transform opens on the whole data set: the slice window closes.
+  TransformWindow& t = TestDriver::OpenWindow<TransformWindow>("EditTransform", data.get());
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(Inside(*data), std::vector<bool>(6, true));
+  t.Close();
+}
+
+TEST_F(SliceWindowTest, AVariableWithALevelPerObservation) {
+  String text = "name,x\n";
+  for (Integer i = 1; i <= 2000; ++i) text += "S" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  auto data = OpenData(text);
+  CutWindow& w = OpenSlice(*data);
+  ASSERT_EQ(w.ValuesBox->RowCount(), 2000);
+  TestDriver::ClickListCell(*w.ValuesBox, 1999, 0, true);
+  TestDriver::ClickListCell(*w.ValuesBox, 6, 0, true);
+  Integer inside = 0;
+  for (Integer i = 1; i <= 2000; ++i) inside += data->Sliced[static_cast<std::size_t>(i)] ? 1 : 0;
+  EXPECT_EQ(inside, 2);
+  EXPECT_TRUE(data->Sliced[7]);
+  EXPECT_TRUE(data->Sliced[2000]);
+  w.Close();
+}
+
+TEST_F(SliceWindowTest, TheHiddenCreateCopiesTheKeptRows) {
+  auto data = OpenData(kPeople);
+  data->SetTitle("People");
+  CutWindow& w = OpenSlice(*data);
+  Tick(w, "Female");
+  w.PushButton1_Action();
+  DataWindow* copy = App().FrontDataWindow;
+  ASSERT_NE(copy, data.get());
+  EXPECT_EQ(copy->Title, "Slice from People");
+  EXPECT_EQ(Column(*copy, "x"), (std::vector<String>{"2", "5"}));
+  EXPECT_EQ(Column(*copy, "grp"), (std::vector<String>{"b", "a"}));
+  w.Close();
+}
+
+TEST_F(SliceWindowTest, SliceWindowsAndSheetsCloseWithTheirDataWindow) {
+  DataFiles::ReadResult r = DataFiles::ReadDataText(kPeople);
+  ASSERT_TRUE(r.Opened);
+  const Integer columns = r.Table.ColumnCount();
+  DataWindow* data = OpenDataWindow(std::move(r.Table), columns, "People");
+  CutWindow& slice = OpenSlice(*data);
+  SplitWindow& split = TestDriver::OpenWindow<SplitWindow>("EditSplit", data);
+  DataTableWindow::Of(data)->Close();
+  EXPECT_TRUE(slice.IsClosed());
+  EXPECT_TRUE(split.IsClosed());
+}
+
+}  // namespace

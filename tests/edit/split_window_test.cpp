@@ -1,0 +1,150 @@
+// The Split dialog: the grid of split points, the counts it shows as the
+// slider moves, and the "Yes"/"No" column it writes.
+
+#include "edit/splitwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "edit_support.h"
+
+namespace {
+
+using EditTest::Column;
+using EditTest::OpenData;
+
+class SplitWindowTest : public EditTest::EditTestBase {};
+
+std::vector<Double> Values(std::initializer_list<Double> v) {
+  std::vector<Double> x(1);
+  x.insert(x.end(), v);
+  return x;
+}
+
+TEST(SplitGrid, StepsOfOneTwoOrFiveGiveAtLeastFiftyPoints) {
+  struct Case {
+    std::vector<Double> x;
+    Double step;
+    Integer left, right, decimals;
+  };
+  const std::vector<Case> cases = {
+      {Values({0, 10, 3}), 0.2, 0, 50, 1},
+      {Values({3.1, 4.7}), 0.02, 155, 235, 2},
+      {Values({100, 0}), 2, 0, 50, 0},
+      {Values({0, 2.2}), 0.025, 0, 88, 3},
+      {Values({12, 35}), 0.25, 48, 140, 2},
+  };
+  for (const Case& c : cases) {
+    const SplitGrid g = SplitGrid::Of(c.x);
+    EXPECT_DOUBLE_EQ(g.Step, c.step) << c.x[2];
+    EXPECT_EQ(g.Left, c.left) << c.x[2];
+    EXPECT_EQ(g.Right, c.right) << c.x[2];
+    EXPECT_EQ(g.Count, c.right - c.left);
+    EXPECT_EQ(g.Decimals, c.decimals) << c.x[2];
+  }
+  // The point compared is the point shown: 3 steps of 0.2 is 0.6 itself.
+  const SplitGrid g = SplitGrid::Of(Values({0, 10}));
+  EXPECT_EQ(g.PointText(3), "0.6");
+  EXPECT_EQ(g.Point(3), 0.6);
+}
+
+TEST(SplitGrid, AConstantVariableHasOnePointAtItsValue) {
+  const SplitGrid g = SplitGrid::Of(Values({2.5, 2.5, 2.5}));
+  EXPECT_TRUE(g.Constant);
+  EXPECT_EQ(g.Count, 0);
+  EXPECT_EQ(g.PointText(0), "2.5");
+  EXPECT_EQ(g.Point(0), 2.5);
+  EXPECT_TRUE(SplitGrid::Of(Values({})).Empty);
+}
+
+const char* const kSpread = "x\n12\n12.2\n12.25\n20\n35\n,\n30\n14\n";
+
+SplitWindow& OpenSplit(DataWindow& data) { return TestDriver::OpenWindow<SplitWindow>("EditSplit", &data); }
+
+TEST_F(SplitWindowTest, TheSliderMovesThePointAndTheCounts) {
+  auto data = OpenData(kSpread);
+  SplitWindow& w = OpenSplit(*data);
+  EXPECT_EQ(w.Title(), "Split Variable");
+  // At the lowest point every value is High.
+  EXPECT_EQ(w.SplitSlider->Value(), 0);
+  EXPECT_EQ(w.SplitSlider->Maximum(), 92);
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "12.00");
+  EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "7");
+  EXPECT_EQ(TestDriver::LabelText(w, "LowCountText"), "0");
+  EXPECT_EQ(TestDriver::LabelText(w, "HighText"), "100.0%");
+  EXPECT_EQ(TestDriver::LabelText(w, "LowText"), "0.0%");
+  w.SplitSlider->DragTo(1);
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "12.25");
+  // A value equal to the point is High: 12.25, 14, 20, 30, 35.
+  EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "5");
+  EXPECT_EQ(TestDriver::LabelText(w, "LowCountText"), "2");
+  // 500 / 7 = 71.4 and 28.6, each rounded by itself.
+  EXPECT_EQ(TestDriver::LabelText(w, "HighText"), "71.0%");
+  EXPECT_EQ(TestDriver::LabelText(w, "LowText"), "29.0%");
+  // R: ifelse(x >= 12.25, "Yes", "No"), NA staying empty.
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(Column(*data, "x \u2265 12.25"), (std::vector<String>{"No", "No", "Yes", "Yes", "Yes", "", "Yes", "Yes"}));
+  const Integer v = data->CategoricalID("x \u2265 12.25");
+  ASSERT_GT(v, 0);
+  EXPECT_EQ(data->Groups[static_cast<std::size_t>(v)], 2);
+  EXPECT_EQ(data->Group[static_cast<std::size_t>(v)].Name[1], "No");
+}
+
+TEST_F(SplitWindowTest, PercentagesRoundEachByItself) {
+  auto data = OpenData("x\n1\n2\n3\n4\n5\n6\n7\n8\n");
+  SplitWindow& w = OpenSplit(*data);
+  // Step 0.1 from 1: position 70 is the point 8.
+  w.SplitSlider->DragTo(70);
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "8.0");
+  EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "1");
+  EXPECT_EQ(TestDriver::LabelText(w, "HighText"), "13.0%");
+  EXPECT_EQ(TestDriver::LabelText(w, "LowText"), "88.0%");
+}
+
+TEST_F(SplitWindowTest, AConstantVariableSplitsAtItsValue) {
+  auto data = OpenData("x,y\n4,1\n4,2\n4,3\n");
+  SplitWindow& w = OpenSplit(*data);
+  EXPECT_EQ(w.SplitSlider->Maximum(), 0);
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "4");
+  EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "3");
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_EQ(Column(*data, "x \u2265 4"), (std::vector<String>{"Yes", "Yes", "Yes"}));
+}
+
+TEST_F(SplitWindowTest, TheSliceDecidesTheCountsButEveryRowIsWritten) {
+  auto data = OpenData("x,g\n1,a\n2,a\n3,b\n4,b\n,b\n");
+  EditTest::TickSlice slice("g", {"b"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  SplitWindow& w = OpenSplit(*data);
+  // The slice holds 3 and 4: the grid runs from 3 to 4 in steps of 0.02.
+  w.SplitSlider->DragTo(25);
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "3.50");
+  EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "1");
+  EXPECT_EQ(TestDriver::LabelText(w, "LowCountText"), "1");
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_EQ(Column(*data, "x \u2265 3.50"), (std::vector<String>{"No", "No", "No", "Yes", ""}));
+  data->RemoveSlice(slice.ChildID);
+}
+
+TEST_F(SplitWindowTest, NoValueInTheSliceDisablesCreate) {
+  auto data = OpenData("x,g\n1,a\n,b\n");
+  EditTest::TickSlice slice("g", {"b"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  SplitWindow& w = OpenSplit(*data);
+  EXPECT_FALSE(w.CreateButton->Enabled());
+  EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "");
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "");
+  // Escape does not press the ordinary Cancel button of this sheet.
+  TestDriver::PressKey(w, "\x1b");
+  EXPECT_FALSE(w.IsClosed());
+  TestDriver::PressButton(w, "PushButton1");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(data->DataBox().ColumnCount(), 2);
+  data->RemoveSlice(slice.ChildID);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The Types and Order dialogs: which variables group and how their levels
+// are numbered, as the windows of the data set then see them.
+
+#include "edit/orderwindow.h"
+#include "edit/typewindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "edit/transformwindow.h"
+#include "edit_support.h"
+
+namespace {
+
+using EditTest::OpenData;
+
+class TypesOrderTest : public EditTest::EditTestBase {};
+
+// k: 1 to 5 over 100 rows (a possible grouping variable); u: 100 distinct
+// values (never listed).
+String FewValues() {
+  String text = "k,u\n";
+  for (Integer i = 1; i <= 100; ++i) text += std::to_string(i % 5 + 1) + "," + std::to_string(i) + "\n";
+  return text;
+}
+
+TypeWindow& OpenTypes(DataWindow& data) { return TestDriver::OpenWindow<TypeWindow>("EditTypes", &data); }
+OrderWindow& OpenOrder(DataWindow& data) { return TestDriver::OpenWindow<OrderWindow>("EditOrder", &data); }
+
+TEST_F(TypesOrderTest, TickingAPossibleGroupingVariableMakesItGroup) {
+  auto data = OpenData(FewValues());
+  const Integer k = data->CategoricalID("k");
+  const Integer c = data->ContinuousID("k");
+  ASSERT_GT(k, 0);
+  const Integer groupingBefore = data->NonIndexVariables;
+  EditTest::CountingChild child;
+  data->RegisterChild(&child);
+  data->UpdateChild[static_cast<std::size_t>(child.ChildID)] = false;
+
+  TypeWindow& w = OpenTypes(*data);
+  EXPECT_EQ(w.Title(), "Change Type");
+  const auto rows = TestDriver::ListCells(*w.VariablesBox);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "k");
+  EXPECT_FALSE(w.VariablesBox->CellChecked(0, 0));
+  TestDriver::ClickListCell(*w.VariablesBox, 0, 0, true);
+  const Integer notices = child.Updates;
+  TestDriver::PressButton(w, "ApplyButton");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_TRUE(data->TreatAsCategorical[static_cast<std::size_t>(k)]);
+  EXPECT_FALSE(data->TreatAsContinuous[static_cast<std::size_t>(c)]);
+  EXPECT_EQ(data->NonIndexVariables, groupingBefore + 1);
+  // The windows are flagged, not told at once.
+  EXPECT_TRUE(data->UpdateChild[static_cast<std::size_t>(child.ChildID)]);
+  EXPECT_EQ(child.Updates, notices);
+
+  // Unticked again, it is a number once more.
+  TypeWindow& again = OpenTypes(*data);
+  EXPECT_TRUE(again.VariablesBox->CellChecked(0, 0));
+  TestDriver::ClickListCell(*again.VariablesBox, 0, 0, true);
+  TestDriver::PressButton(again, "ApplyButton");
+  EXPECT_FALSE(data->TreatAsCategorical[static_cast<std::size_t>(k)]);
+  EXPECT_TRUE(data->TreatAsContinuous[static_cast<std::size_t>(c)]);
+  EXPECT_EQ(data->NonIndexVariables, groupingBefore);
+  child.LeaveDataSet();
+}
+
+TEST_F(TypesOrderTest, CancelKeepsTheTypesAndAddingAColumnRestoresThem) {
+  auto data = OpenData(FewValues());
+  const auto k = static_cast<std::size_t>(data->CategoricalID("k"));
+  TypeWindow& w = OpenTypes(*data);
+  TestDriver::ClickListCell(*w.VariablesBox, 0, 0, true);
+  TestDriver::PressKey(w, "\x1b");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_FALSE(data->TreatAsCategorical[k]);
+  TypeWindow& apply = OpenTypes(*data);
+  TestDriver::ClickListCell(*apply.VariablesBox, 0, 0, true);
+  TestDriver::PressButton(apply, "ApplyButton");
+  ASSERT_TRUE(data->TreatAsCategorical[k]);
+  TestDriver::PressButton(TestDriver::OpenWindow<TransformWindow>("EditTransform", data.get()), "CreateButton");
+  EXPECT_FALSE(data->TreatAsCategorical[static_cast<std::size_t>(data->CategoricalID("k"))]);
+}
+
+// f has a three times, b twice, c once: the default order a, b, c.
+const char* const kLevels = "f,x\nb,1\na,2\nc,3\na,4\n,5\nb,6\na,7\n";
+
+std::vector<String> Levels(const DataWindow& data, const String& name) {
+  const auto v = static_cast<std::size_t>(data.CategoricalID(name));
+  return {data.Group[v].Name.begin() + 1, data.Group[v].Name.end()};
+}
+
+std::vector<Integer> Codes(const DataWindow& data, const String& name) {
+  const Integer v = data.CategoricalID(name);
+  std::vector<Integer> codes;
+  for (Integer i = 1; i <= data.Observations; ++i) codes.push_back(data.Code(v, i));
+  return codes;
+}
+
+TEST_F(TypesOrderTest, DraggedLevelsRenumberTheObservations) {
+  auto data = OpenData(kLevels);
+  EditTest::CountingChild child;
+  data->RegisterChild(&child);
+  OrderWindow& w = OpenOrder(*data);
+  EXPECT_EQ(w.Title(), "Change Order");
+  EXPECT_EQ(w.VariableMenu->Text(), "f");
+  EXPECT_EQ(TestDriver::ListCells(*w.ValuesBox), (std::vector<std::vector<String>>{{"a"}, {"b"}, {"c"}}));
+  w.ValuesBox->MoveRow(2, 0);
+  ASSERT_EQ(w.ValuesBox->CellText(0, 0), "c");
+  const Integer notices = child.Updates;
+  TestDriver::PressButton(w, "ChangeButton");
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(child.Updates, notices + 1);
+  // R: as.integer(factor(f, levels = c("c", "a", "b"))), NA as code 0.
+  EXPECT_EQ(Levels(*data, "f"), (std::vector<String>{"c", "a", "b"}));
+  EXPECT_EQ(Codes(*data, "f"), (std::vector<Integer>{3, 2, 1, 2, 0, 3, 2}));
+  // Opening Order again restores the default order.
+  OrderWindow& again = OpenOrder(*data);
+  EXPECT_EQ(Levels(*data, "f"), (std::vector<String>{"a", "b", "c"}));
+  again.Close();
+  child.LeaveDataSet();
+}
+
+TEST_F(TypesOrderTest, NoBeforeYesCanBeTurnedRound) {
+  auto data = OpenData("s,x\nYes,1\nYes,2\nNo,3\n");
+  OrderWindow& w = OpenOrder(*data);
+  EXPECT_EQ(TestDriver::ListCells(*w.ValuesBox), (std::vector<std::vector<String>>{{"No"}, {"Yes"}}));
+  w.ValuesBox->MoveRow(1, 0);
+  TestDriver::PressButton(w, "ChangeButton");
+  EXPECT_EQ(Levels(*data, "s"), (std::vector<String>{"Yes", "No"}));
+  EXPECT_EQ(Codes(*data, "s"), (std::vector<Integer>{1, 1, 2}));
+}
+
+TEST_F(TypesOrderTest, LevelsAreFoundByTheirTextWhenChangeIsPressed) {
+  auto data = OpenData(kLevels);
+  const Integer v = data->CategoricalID("f");
+  // "zz" is no level (it left since the list was shown): passed over; "b"
+  // was not listed: it follows the listed ones. Letter case is ignored.
+  OrderWindow::ApplyOrder(*data, v, {"C", "zz", "a"});
+  EXPECT_EQ(Levels(*data, "f"), (std::vector<String>{"c", "a", "b"}));
+  EXPECT_EQ(Codes(*data, "f"), (std::vector<Integer>{3, 2, 1, 2, 0, 3, 2}));
+}
+
+TEST_F(TypesOrderTest, SwitchingTheVariableShowsItsLevelsAfresh) {
+  auto data = OpenData("f,g,x\nb,p,1\na,q,2\nb,q,3\n");
+  OrderWindow& w = OpenOrder(*data);
+  w.ValuesBox->MoveRow(1, 0);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "g"));
+  EXPECT_EQ(TestDriver::ListCells(*w.ValuesBox), (std::vector<std::vector<String>>{{"q"}, {"p"}}));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "f"));
+  EXPECT_EQ(TestDriver::ListCells(*w.ValuesBox), (std::vector<std::vector<String>>{{"b"}, {"a"}}));
+  TestDriver::PressButton(w, "CancelButton");
+  EXPECT_EQ(Levels(*data, "f"), (std::vector<String>{"b", "a"}));
+}
+
+}  // namespace
