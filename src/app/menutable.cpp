@@ -6,6 +6,10 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "learn/largenumbers.h"
+#include "learn/noisewindow.h"
+#include "learn/randomwindow.h"
+#include "learn/samplingwindow.h"
 #include "platform/text.h"
 #include "plots/scatterwindow.h"
 
@@ -78,10 +82,11 @@ const std::vector<Item>& Items() {
       {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
       {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
       {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always},
-      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always},
-      {"Learn", "Noise", "LearnNoise", "", R::Always},
-      {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1},
-      {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1},
+      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always, nullptr, "", OpenLearnWindow<RandomWindow>},
+      {"Learn", "Noise", "LearnNoise", "", R::Always, nullptr, "", OpenLearnWindow<NoiseWindow>},
+      {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1,
+       OpenDataSetWindow<SamplingVariability>},
+      {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1, OpenDataSetWindow<LargeWindow>},
       {"Learn", "Correlation", "LearnCorrelation", "", R::Always},
       {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always},
       {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always},

@@ -7,10 +7,27 @@
 // Adding a window on a data set is one row here, naming the window class:
 //   {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
 
+#include <new>
 #include <vector>
 
 #include "data/datasetwindow.h"
+#include "platform/alerts.h"
 #include "platform/types.h"
+#include "platform/window.h"
+
+// How a menu table row names a window that opens without a data set (the
+// Learn demonstrations): OpenLearnWindow<T>. Each choice of the item opens
+// another, independent window, registered with no data set.
+using LearnWindowOpener = void (*)();
+
+template <typename T>
+void OpenLearnWindow() {
+  try {
+    Platform::Open<T>();
+  } catch (const std::bad_alloc&) {
+    Platform::ShowAlert("Could not create window.");
+  }
+}
 
 namespace MenuTable {
 
@@ -47,6 +64,7 @@ struct Item {
   EnableRule Rule;
   DataSetWindowOpener Opens = nullptr;  // the window the item opens on the front data set
   const char* Submenu = "";  // "Colour" or "Confidence" for the two submenus
+  LearnWindowOpener OpensAlone = nullptr;  // the window the item opens without a data set
 };
 
 // Menus in their order on the bar.

@@ -132,6 +132,8 @@ void Parvex::BindCommands() {
   }
   for (const MenuTable::Item& item : MenuTable::Items())
     if (item.Opens) Handle(item.Name, [this, &item] { OpenDataSetWindowOf(item); });
+  for (const MenuTable::Item& item : MenuTable::Items())
+    if (item.OpensAlone) Handle(item.Name, [&item] { item.OpensAlone(); });
   Handle("HelpAbout", [this] { ShowAbout(); });
   Handle("HelpLicence", [this] { ShowLicence(); });
 }
