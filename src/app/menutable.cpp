@@ -6,8 +6,12 @@
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "learn/correlationwindow.h"
 #include "learn/largenumbers.h"
+#include "learn/leastsquareswindow.h"
 #include "learn/noisewindow.h"
+#include "learn/outlierswindow.h"
+#include "learn/powerwindow.h"
 #include "learn/randomwindow.h"
 #include "learn/samplingwindow.h"
 #include "platform/text.h"
@@ -87,10 +91,10 @@ const std::vector<Item>& Items() {
       {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1,
        OpenDataSetWindow<SamplingVariability>},
       {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1, OpenDataSetWindow<LargeWindow>},
-      {"Learn", "Correlation", "LearnCorrelation", "", R::Always},
-      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always},
-      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always},
-      {"Learn", "Power", "LearnPower", "", R::Always},
+      {"Learn", "Correlation", "LearnCorrelation", "", R::Always, nullptr, "", OpenLearnWindow<CorrelationWindow>},
+      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always, nullptr, "", OpenLearnWindow<LeastSquaresDemoWindow>},
+      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always, nullptr, "", OpenLearnWindow<OutlierWindow>},
+      {"Learn", "Power", "LearnPower", "", R::Always, nullptr, "", OpenLearnWindow<PowerWindow>},
 
       {"Help", "About Parvex", "HelpAbout", "", R::Always},
       {"Help", "Licence", "HelpLicence", "", R::Always},

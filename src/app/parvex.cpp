@@ -6,6 +6,7 @@
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
+#include "learn/snowflake.h"
 #include "numerics/axes.h"
 #include "plot/plotclass.h"
 #include "platform/alerts.h"
@@ -134,6 +135,8 @@ void Parvex::BindCommands() {
     if (item.Opens) Handle(item.Name, [this, &item] { OpenDataSetWindowOf(item); });
   for (const MenuTable::Item& item : MenuTable::Items())
     if (item.OpensAlone) Handle(item.Name, [&item] { item.OpensAlone(); });
+  // The snowflake has a command but no menu item.
+  Handle("LearnSnowflake", OpenLearnWindow<KochWindow>);
   Handle("HelpAbout", [this] { ShowAbout(); });
   Handle("HelpLicence", [this] { ShowLicence(); });
 }

@@ -1,5 +1,6 @@
 #include "learn/demowindow.h"
 
+#include "platform/controlrows.h"
 #include "plot/graphs.h"
 
 void DemoWindow::FixedForm(const String& title, Integer width, Integer height) {
@@ -23,6 +24,15 @@ void DemoWindow::ResizableForm(const String& title, Integer width, Integer heigh
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
 }
 
+PlotCanvas& DemoWindow::AddDemoCanvas(const String& name, Platform::PixelRect place) {
+  PlotCanvas& canvas = Add<PlotCanvas>(name, place);
+  canvas.SetAnchors(Platform::kAllEdges);
+  canvas.Click = [](double, double) {};
+  canvas.ContextMenuName = "";
+  canvas_ = &canvas;
+  return canvas;
+}
+
 void DemoWindow::BindMenus() {
   BindMenuHandler("FileClose", [this] {
     Close();
@@ -44,4 +54,12 @@ void DemoWindow::OnUpdateMenus(Platform::MenuModel& menus) {
     menus.Enable("EditCopy");
     menus.Enable("FileSave");
   }
+}
+
+void DemoWindow::OnResizeStep() {
+  if (canvas_) canvas_->Invalidate();
+}
+
+void DemoWindow::OnResizeDone() {
+  if (canvas_) canvas_->Invalidate();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/menus.h"
 #include "platform/window.h"
+#include "plot/plotcanvas.h"
 #include "plot/plotclass.h"
 
 class DemoWindow : public Platform::TopWindow {
@@ -18,6 +19,16 @@ class DemoWindow : public Platform::TopWindow {
   void ResizableForm(const String& title, Integer width, Integer height, Integer minWidth, Integer minHeight,
                      bool maximise = true);
 
+  // A canvas with its own plot, filling `place` and following all four
+  // window edges; a click on it selects nothing and offers no colour menu.
+  // It repaints at every step of a resize.
+  PlotCanvas& AddDemoCanvas(const String& name, Platform::PixelRect place);
+
   void BindMenus() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnResizeStep() override;
+  void OnResizeDone() override;
+
+ private:
+  PlotCanvas* canvas_ = nullptr;
 };
