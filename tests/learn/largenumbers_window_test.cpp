@@ -81,6 +81,21 @@ TEST_F(LargeNumbersTest, StopFreezesTheCurveAndRunStartsANewOne) {
   EXPECT_NE(w.X, first);
 }
 
+TEST_F(LargeNumbersTest, AnotherVariableRestartsTheRunAndAClosedWindowStopsTicking) {
+  auto data = TestDriver::DataSetFromText("x,y\n1,100\n2,200\n");
+  LargeWindow& w = Open(*data);
+  Steps(w, 30);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "y"));
+  EXPECT_EQ(w.CurrentK, 2);
+  EXPECT_GE(w.X[150], 100);
+  EXPECT_DOUBLE_EQ(w.MeanValue, 150);
+  const auto keep = w.shared_from_this();  // the window object outlives its closing
+  w.Close();
+  Steps(w, 5);
+  EXPECT_EQ(w.CurrentK, 2);
+  EXPECT_FALSE(w.LargeTimer->Running());
+}
+
 TEST_F(LargeNumbersTest, ShowMeanDrawsTheGreyLineAtTheNextPaint) {
   auto data = TestDriver::DataSetFromText("x\n1\n2\n3\n4\n5\n");
   LargeWindow& w = Open(*data);

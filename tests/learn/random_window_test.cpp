@@ -58,6 +58,11 @@ TEST_F(RandomTest, AFreshWindowMakesFiveZerosUnderAnEmptyHeading) {
   EXPECT_EQ(made.OriginalVariables, 1);
   EXPECT_EQ(Column(made, 0), std::vector<String>(5, "0"));
   EXPECT_FALSE(w.IsClosed());
+  // An empty exponential mean: every value 0 as well.
+  ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Exponential"));
+  DataWindow& exponential = Generate(w);
+  EXPECT_EQ(exponential.Title, "Exponential");
+  EXPECT_EQ(Column(exponential, 0), std::vector<String>(5, "0"));
 }
 
 // ks.test(x, "pnorm", 10, 2): the values written with two decimals (the sd is near 2).

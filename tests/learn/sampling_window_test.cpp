@@ -10,6 +10,7 @@
 #include <cmath>
 #include <regex>
 
+#include "analysis/analysis_support.h"
 #include "learn_support.h"
 
 namespace {
@@ -164,6 +165,25 @@ TEST_F(SamplingTest, ACategoricalPredictorIsRefusedWithAMessageAndMakesNoDataWin
   EXPECT_EQ(App().FrontDataWindow, data.get());
   EXPECT_EQ(Platform::Windows::Count(), windows);
   EXPECT_FALSE(sheet.IsClosed());
+}
+
+// Every value outside the slice: nothing to draw from, so the means and the
+// lines are rows of empty cells, never a read before the first value.
+TEST_F(SamplingTest, NoUsableValueGivesRowsOfEmptyCells) {
+  auto data = TestDriver::DataSetFromText("x,y,g\n1,2,a\n2,4,a\n");
+  AnalysisTest::TickSlice slice("g", {"b"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  DataWindow& means = Generate(Open(*data));
+  ASSERT_EQ(means.DataBox().RowCount(), 1000);
+  for (Integer c = 0; c < 4; ++c)
+    for (const String& cell : Column(means, c)) ASSERT_EQ(cell, "");
+  SamplingVariability& sheet = Open(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "PredictorMenu", "y"));
+  DataWindow& lines = Generate(sheet);
+  ASSERT_EQ(lines.DataBox().RowCount(), 100);
+  for (const String& cell : Column(lines, 1)) ASSERT_EQ(cell, "");
+  data->RemoveSlice(slice.ChildID);
 }
 
 TEST_F(SamplingTest, CancelMakesNothing) {
