@@ -86,8 +86,10 @@ void BM_OutliersDrag(benchmark::State& state) {
   auto window = Platform::Open<OutlierWindow>();
   benchmark::DoNotOptimize(window->ScatterPlot->Picture().Width());
   double y = 100;
+  // A drag event moves the point and repaints: the fit and the whole picture.
   for (auto _ : state) {
     window->ScatterPlot_MouseDrag(300, y);
+    benchmark::DoNotOptimize(window->ScatterPlot->Picture().Width());
     y = y > 400 ? 100 : y + 1;
   }
   window->Close();
