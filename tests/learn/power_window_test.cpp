@@ -56,6 +56,55 @@ TEST_F(PowerTest, OpensOnTenAndFivePercentWithTheCurveFromAlphaAndNoMark) {
   EXPECT_TRUE(startsAtAlpha);
 }
 
+// The curve as the window opens (n = 10, alpha = .05) at effect sizes 0,
+// 0.2, ..., 2: pt(qt(.95, 9), 9, ncp = phi * sqrt(10), lower.tail = FALSE).
+TEST_F(PowerTest, TheCurveIsTheNoncentralTPower) {
+  const double power[] = {0.05,
+                          0.14481806784552675,
+                          0.3174914438098589,
+                          0.5428976996220638,
+                          0.7544247592493482,
+                          0.8975169943396827,
+                          0.9674752485648208,
+                          0.9922543624112923,
+                          0.9986272353954789,
+                          0.9998198352996931,
+                          0.9999825409092655};
+  PowerWindow& w = Open();
+  Paint(w);
+  const PlotClass& plot = w.Plot();
+  const auto curve = SegmentsOf(*plot.Vectors, Platform::Rgb(0, 0, 0));
+  for (int k = 0; k <= 10; ++k) {
+    const double x = plot.XTransform(k / 5.0);
+    bool found = false;
+    for (const auto* s : curve) {
+      if (std::abs(s->X2 - s->X - 0.02 * plot.Xscale()) > 1e-6) continue;  // an axis line or tick
+      const bool start = std::abs(s->X - x) < 1e-9, end = std::abs(s->X2 - x) < 1e-9;
+      if (!start && !end) continue;
+      const double y = start ? s->Y : s->Y2;
+      EXPECT_NEAR((static_cast<double>(plot.Bottom) - y) / plot.Yscale(), power[k], 1e-9) << k;
+      found = true;
+    }
+    EXPECT_TRUE(found) << k;
+  }
+}
+
+TEST_F(PowerTest, CopyPutsThePictureOrWithShiftItsTextForm) {
+  PowerWindow& w = Open();
+  Paint(w);
+  ASSERT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+  ASSERT_TRUE(TestDriver::MenuItemEnabled("FileSave"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_TRUE(Platform::ClipboardImage().has_value());
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
+  const auto keep = w.shared_from_this();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  EXPECT_TRUE(keep->IsClosed());
+}
+
 struct PowerCase {
   Integer N;
   Integer Alpha;  // percent

@@ -25,8 +25,9 @@ class SamplingTest : public LearnTest {
   }
   // Generates and returns the data window that came to the front.
   DataWindow& Generate(SamplingVariability& sheet) {
+    const auto keep = sheet.shared_from_this();
     TestDriver::PressButton(sheet, "GenerateButton");
-    EXPECT_TRUE(sheet.IsClosed());
+    EXPECT_TRUE(keep->IsClosed());
     EXPECT_NE(App().FrontDataWindow, nullptr);
     return *App().FrontDataWindow;
   }
@@ -189,8 +190,9 @@ TEST_F(SamplingTest, NoUsableValueGivesRowsOfEmptyCells) {
 TEST_F(SamplingTest, CancelMakesNothing) {
   auto data = TestDriver::DataSetFromText(kPrimes);
   SamplingVariability& sheet = Open(*data);
+  const auto keep = sheet.shared_from_this();
   TestDriver::PressButton(sheet, "PushButton1");
-  EXPECT_TRUE(sheet.IsClosed());
+  EXPECT_TRUE(keep->IsClosed());
   EXPECT_EQ(App().FrontDataWindow, data.get());
 }
 
