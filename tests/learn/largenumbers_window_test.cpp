@@ -132,6 +132,29 @@ TEST_F(LargeNumbersTest, ACategoricalCurveCountsObservationOnesText) {
   EXPECT_TRUE(titled);
 }
 
+// Observation 1's empty cell is the text counted: the title ends after
+// "Proportion ", and the draws landing on empty cells count. A single
+// observation is drawn every time: the curve is flat at 1.
+TEST_F(LargeNumbersTest, AnEmptyFirstCellAndASingleRowAreCountedAsText) {
+  auto data = TestDriver::DataSetFromText("f,x\n,1\na,2\na,3\n");
+  LargeWindow& w = Open(*data);
+  ASSERT_EQ(w.VariableMenu->Text(), "f");
+  EXPECT_DOUBLE_EQ(w.MeanValue, 1.0 / 3);
+  EXPECT_GT(w.X[150], 0);
+  EXPECT_LT(w.X[150], 1);
+  TestDriver::CanvasPicture(*w.LawPlot);
+  bool titled = false;
+  for (const auto& shape : *w.Plot->Vectors)
+    if (const auto* label = shape->As<Platform::LabelShape>(); label && label->Text == "Proportion ") titled = true;
+  EXPECT_TRUE(titled);
+
+  auto single = TestDriver::DataSetFromText("g\nyes\n");
+  LargeWindow& one = Open(*single);
+  for (Integer k = 1; k <= 150; ++k) ASSERT_EQ(one.X[k], 1);
+  one.Close();
+  w.Close();
+}
+
 // A constant variable: a flat curve at its value inside a range about it.
 TEST_F(LargeNumbersTest, OneValueGivesAFlatCurveInsideTheRange) {
   for (const char* text : {"x\n5\n5\n5\n", "x\n0\n"}) {
