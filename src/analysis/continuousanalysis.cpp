@@ -140,23 +140,24 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   return r;
 }
 
-Residuals ResidualsFor(const DataWindow& data, const Result& result) {
-  Residuals out;
+ResidualSeries ResidualsFor(const DataWindow& data, const Result& result) {
+  ResidualSeries out;
   const Integer id = result.VariableId;
   if (!result.HasValues || id < 1 || data.ContinuousID(result.VariableName) != id || id > data.Present.Rows() ||
       id > data.Continuous.Rows())
     return out;
   const Integer n = std::min({data.Observations, data.Present.Columns(), data.Continuous.Columns()});
   out.Fits.assign(Index(n) + 1, 0.0);
-  out.Values.assign(Index(n) + 1, 0.0);
+  out.Residuals.assign(Index(n) + 1, 0.0);
   out.Present.assign(Index(n) + 1, false);
-  out.StandardDeviation = result.StandardDeviation;
+  out.HasFits = true;
+  out.ResidualStandardDeviation = result.StandardDeviation;
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
     if (!data.Present(id, i)) continue;
     out.Present[Index(i)] = true;
     out.Fits[Index(i)] = result.Mean;
-    out.Values[Index(i)] = data.Continuous(id, i) - result.Mean;
+    out.Residuals[Index(i)] = data.Continuous(id, i) - result.Mean;
   }
   return out;
 }

@@ -25,6 +25,7 @@
 
 #include "analysis/onesampletests.h"
 #include "analysis/onevariable.h"
+#include "analysis/residualvalues.h"
 #include "data/datawindow.h"
 #include "platform/types.h"
 
@@ -85,13 +86,6 @@ String DecimalsPattern(Double standardError);
 // measured from the same mean. Empty arrays when the result has no values
 // or its variable is no longer the one the data window has under its name,
 // so that no column is ever filled from another variable's mean.
-struct Residuals {
-  std::vector<Double> Fits = std::vector<Double>(1);
-  std::vector<Double> Values = std::vector<Double>(1);  // the residuals
-  std::vector<bool> Present = std::vector<bool>(1);
-  Double StandardDeviation = 0;
-};
-
-Residuals ResidualsFor(const DataWindow& data, const Result& result);
+ResidualSeries ResidualsFor(const DataWindow& data, const Result& result);
 
 }  // namespace ContinuousAnalysis

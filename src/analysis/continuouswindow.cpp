@@ -1,12 +1,14 @@
 #include "analysis/continuouswindow.h"
 
 #include "analysis/onevariable.h"
+#include "analysis/residualswindow.h"
 #include "data/variablemenus.h"
+#include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/text.h"
 
-ContinuousWindow::ContinuousWindow(DataWindow& data) : DataSetWindow(data, Copy) { RecomputeAtActivation = true; }
+ContinuousWindow::ContinuousWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) { RecomputeAtActivation = true; }
 
 // ---- Form ----------------------------------------------------------------------
 
@@ -96,6 +98,25 @@ Platform::TextLabel* ContinuousWindow::ShownText() const {
 
 void ContinuousWindow::EditCopy() {
   if (const Platform::TextLabel* label = ShownText()) Platform::ClipboardSession().PutText(label->Text());
+}
+
+// Residuals belong to the t analysis: the mean is the fit of every present
+// value of the variable the controls name now.
+void ContinuousWindow::EditResiduals() {
+  if (!DataSet || !Platform::SameText(MethodPanel->ShownCaption(), "t")) return;
+  const ContinuousAnalysis::Result result = Compute(*DataSet, Settings());
+  const ResidualSeries series = ContinuousAnalysis::ResidualsFor(*DataSet, result);
+  if (series.Present.size() <= 1) {
+    Platform::ShowAlert(result.TLines.empty() ? "There are no values to measure residuals from."
+                                              : OneVariable::LineText(result.TLines.front()));
+    return;
+  }
+  OpenResidualsDialog(*DataSet, series);
+}
+
+void ContinuousWindow::OnUpdateMenus(Platform::MenuModel& menus) {
+  DataSetWindow::OnUpdateMenus(menus);
+  menus.Enable("EditResiduals", Platform::SameText(MethodPanel->ShownCaption(), "t"));
 }
 
 // ---- The analysis ----------------------------------------------------------------

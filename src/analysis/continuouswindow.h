@@ -59,6 +59,8 @@ class ContinuousWindow : public DataSetWindow {
   void OnOpened() override;
   void RefillMenus() override;
   void EditCopy() override;
+  void EditResiduals() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
 
  private:
   void Show(const ContinuousAnalysis::Result& result);

@@ -1,10 +1,12 @@
 #include "analysis/twowayanovawindow.h"
 
+#include "analysis/residualswindow.h"
 #include "data/variablemenus.h"
+#include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "plot/graphs.h"
 
-TwoWayAnovaWindow::TwoWayAnovaWindow(DataWindow& data) : DataSetWindow(data, Copy) {}
+TwoWayAnovaWindow::TwoWayAnovaWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) {}
 
 // ---- Form ----------------------------------------------------------------------
 
@@ -90,6 +92,18 @@ void TwoWayAnovaWindow::RefillMenus() {
 void TwoWayAnovaWindow::UpdateWindow() { TwoWayAnova(); }
 
 void TwoWayAnovaWindow::EditCopy() { Graphs::CopyListBox(*ANOVABox); }
+
+// The cell-means model of the layout the menus name now, refitted so that a
+// change of the data since the last table can't shift the stored rows.
+void TwoWayAnovaWindow::EditResiduals() {
+  if (!DataSet) return;
+  TwoWayAnova();
+  if (Last.Fitted.Map.size() <= 1) {
+    Platform::ShowAlert("There are no values with a response and both factors to store.");
+    return;
+  }
+  OpenResidualsDialog(*DataSet, Last.Fitted);
+}
 
 void TwoWayAnovaWindow::RowTypeMenu_Change() { TwoWayAnova(); }
 void TwoWayAnovaWindow::ColumnTypeMenu_Change() { TwoWayAnova(); }

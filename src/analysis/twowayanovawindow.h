@@ -50,6 +50,7 @@ class TwoWayAnovaWindow : public DataSetWindow {
   void OnOpened() override;
   void RefillMenus() override;
   void EditCopy() override;
+  void EditResiduals() override;
 
  private:
   bool ready_ = false;

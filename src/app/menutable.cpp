@@ -3,10 +3,16 @@
 #include "analysis/categoricalwindow.h"
 #include "analysis/comparegroupswindow.h"
 #include "analysis/continuouswindow.h"
+#include "analysis/correspondencewindow.h"
+#include "analysis/logisticwindow.h"
+#include "analysis/principalwindow.h"
 #include "analysis/statswindow.h"
 #include "analysis/twowayanovawindow.h"
 #include "analysis/twowaytableswindow.h"
+#include "learn/calculatorwindow.h"
 #include "learn/correlationwindow.h"
+#include "learn/distributionchartswindow.h"
+#include "learn/distributionwindow.h"
 #include "learn/largenumbers.h"
 #include "learn/leastsquareswindow.h"
 #include "learn/noisewindow.h"
@@ -15,7 +21,11 @@
 #include "learn/randomwindow.h"
 #include "learn/samplingwindow.h"
 #include "platform/text.h"
+#include "plots/categoricalwindow.h"
+#include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
+#include "plots/twosamplewindow.h"
+#include "plots/univariatewindow.h"
 
 namespace MenuTable {
 
@@ -55,21 +65,23 @@ const std::vector<Item>& Items() {
       {"Edit", "Residuals...", "EditResiduals", "Cmd+D", R::WindowServed},
       {"Edit", "Swap Axes", "EditSwapAxes", "Cmd+A", R::WindowServed},
 
-      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
+      {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1, OpenDataSetWindow<PolygonWindow>},
       {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
-      {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1},
+      {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1, OpenDataSetWindow<QQWindow>},
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
       {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
-      {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1},
-      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1},
+      {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
+      {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
+       OpenDataSetWindow<LogisticPlot>},
       {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
       {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
 
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
        OpenDataSetWindow<StatsWindow>},
-      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1},
-      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2},
+      {"Summarize", "Principal Components", "SummarisePCA", "", R::Tac1, OpenDataSetWindow<PCAWindow>},
+      {"Summarize", "Correspondence", "SummariseCorrespondence", "", R::NonIndex2,
+       OpenDataSetWindow<CorrespondenceWindow>},
 
       {"Analyze", "Categorical", "AnalyseCategorical", "", R::NonIndex1, OpenDataSetWindow<CategoricalWindow>},
       {"Analyze", "Two-Way Tables", "AnalyseChiSquare", "", R::NonIndex2,
@@ -81,20 +93,22 @@ const std::vector<Item>& Items() {
        OpenDataSetWindow<TwoWayAnovaWindow>},
       {"Analyze", "Regression", "AnalyseRegression", "", R::Tac1},
       {"Analyze", "Multiple Regression", "AnalyseMultipleRegression", "", R::Tac1},
-      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1},
+      {"Analyze", "Logistic Regression", "AnalyseLogisticRegression", "", R::NonIndex1,
+       OpenDataSetWindow<LogisticWindow>},
 
-      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always},
-      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always},
-      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always},
-      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always, nullptr, "", OpenLearnWindow<RandomWindow>},
-      {"Learn", "Noise", "LearnNoise", "", R::Always, nullptr, "", OpenLearnWindow<NoiseWindow>},
+      {"Learn", "Discrete Distributions", "LearnDistributions", "", R::Always, OpenWindow<DiscreteProbWindow>},
+      {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
+       OpenWindow<ProbabilityWindow>},
+      {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always, OpenWindow<DiscreteWindow>},
+      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always, OpenWindow<RandomWindow>},
+      {"Learn", "Noise", "LearnNoise", "", R::Always, OpenWindow<NoiseWindow>},
       {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1,
        OpenDataSetWindow<SamplingVariability>},
       {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1, OpenDataSetWindow<LargeWindow>},
-      {"Learn", "Correlation", "LearnCorrelation", "", R::Always, nullptr, "", OpenLearnWindow<CorrelationWindow>},
-      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always, nullptr, "", OpenLearnWindow<LeastSquaresDemoWindow>},
-      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always, nullptr, "", OpenLearnWindow<OutlierWindow>},
-      {"Learn", "Power", "LearnPower", "", R::Always, nullptr, "", OpenLearnWindow<PowerWindow>},
+      {"Learn", "Correlation", "LearnCorrelation", "", R::Always, OpenWindow<CorrelationWindow>},
+      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always, OpenWindow<LeastSquaresDemoWindow>},
+      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always, OpenWindow<OutlierWindow>},
+      {"Learn", "Power", "LearnPower", "", R::Always, OpenWindow<PowerWindow>},
 
       {"Help", "About Parvex", "HelpAbout", "", R::Always},
       {"Help", "Licence", "HelpLicence", "", R::Always},

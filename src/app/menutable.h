@@ -6,30 +6,45 @@
 //
 // Adding a window on a data set is one row here, naming the window class:
 //   {"Analyze", "Continuous", "AnalyseContinuous", "", R::Tac1, OpenDataSetWindow<ContinuousWindow>},
+// and a window that needs no data set (a Learn window) names it the same way:
+//   {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
+//    OpenWindow<ProbabilityWindow>},
 
+#include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "data/datasetwindow.h"
-#include "platform/alerts.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
-// How a menu table row names a window that opens without a data set (the
-// Learn demonstrations): OpenLearnWindow<T>. Each choice of the item opens
-// another, independent window, registered with no data set.
-using LearnWindowOpener = void (*)();
+namespace MenuTable {
+
+// How a row names a window that belongs to no data set: OpenWindow<T>. Each
+// call opens a new, independent window, registered nowhere; null when it
+// could not be made.
+using WindowOpener = std::shared_ptr<Platform::TopWindow> (*)();
 
 template <typename T>
-void OpenLearnWindow() {
+std::shared_ptr<Platform::TopWindow> OpenWindow() {
   try {
-    Platform::Open<T>();
+    return Platform::Open<T>();
   } catch (const std::bad_alloc&) {
-    Platform::ShowAlert("Could not create window.");
+    return nullptr;
   }
 }
 
-namespace MenuTable {
+// The window an item opens: on the front data set, or on none.
+struct Opener {
+  DataSetWindowOpener OnDataSet = nullptr;
+  WindowOpener Alone = nullptr;
+  Opener() = default;
+  Opener(std::nullptr_t) {}
+  Opener(DataSetWindowOpener onDataSet) : OnDataSet(onDataSet) {}
+  Opener(WindowOpener alone) : Alone(alone) {}
+  explicit operator bool() const { return OnDataSet != nullptr || Alone != nullptr; }
+};
 
 // When the application enables an item. The counts are those of the front
 // data set; with no front data window every data-dependent rule is false.
@@ -62,9 +77,8 @@ struct Item {
   const char* Name;       // internal name, handlers are bound by it
   const char* Shortcut;   // "Cmd+W" style, "" for none
   EnableRule Rule;
-  DataSetWindowOpener Opens = nullptr;  // the window the item opens on the front data set
+  Opener Opens = {};  // the window the item opens (on the front data set, or alone)
   const char* Submenu = "";  // "Colour" or "Confidence" for the two submenus
-  LearnWindowOpener OpensAlone = nullptr;  // the window the item opens without a data set
 };
 
 // Menus in their order on the bar.

@@ -6,6 +6,7 @@
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
+#include "dialogue/quorlanewindow.h"
 #include "learn/snowflake.h"
 #include "numerics/axes.h"
 #include "plot/plotclass.h"
@@ -133,10 +134,10 @@ void Parvex::BindCommands() {
   }
   for (const MenuTable::Item& item : MenuTable::Items())
     if (item.Opens) Handle(item.Name, [this, &item] { OpenDataSetWindowOf(item); });
-  for (const MenuTable::Item& item : MenuTable::Items())
-    if (item.OpensAlone) Handle(item.Name, [&item] { item.OpensAlone(); });
   // The snowflake has a command but no menu item.
-  Handle("LearnSnowflake", OpenLearnWindow<KochWindow>);
+  Handle("LearnSnowflake", [] {
+    if (!MenuTable::OpenWindow<KochWindow>()) Platform::ShowAlert("Could not create window.");
+  });
   Handle("HelpAbout", [this] { ShowAbout(); });
   Handle("HelpLicence", [this] { ShowLicence(); });
 }
@@ -238,11 +239,15 @@ void Parvex::CreateWindow(ChildWindow* w) {
 }
 
 void Parvex::OpenDataSetWindowOf(const MenuTable::Item& item) {
+  if (item.Opens.Alone) {
+    if (!item.Opens.Alone()) Platform::ShowAlert("Could not create window.");
+    return;
+  }
   if (!FrontDataWindow) {
     Platform::ShowAlert("Could not get front data window.");
     return;
   }
-  CreateWindow(item.Opens(*FrontDataWindow).get());
+  CreateWindow(item.Opens.OnDataSet(*FrontDataWindow).get());
 }
 
 Double Parvex::HueOffset() const { return Numerics::HueOffset(); }
@@ -330,8 +335,11 @@ void Parvex::CopyLegend() {
 }
 
 void Parvex::ShowAbout() {
-  // With Option held this will open the dialogue window; until that window
-  // exists both forms show About.
+  // With Option held About opens a new dialogue window, one more each time.
+  if (Platform::CurrentModifiers().Option) {
+    Platform::Open<QuorlaneWindow>();
+    return;
+  }
   if (auto about = about_.lock(); about && !about->IsClosed()) {
     about->BringToFront();
     return;

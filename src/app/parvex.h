@@ -46,7 +46,8 @@ class Parvex : public Platform::AppShell, public DataWindowShell {
   void CreateWindow(ChildWindow* w);
   // What every menu item that names a window does (MenuTable::Item::Opens):
   // opens it on the front data window ("Could not get front data window."
-  // when there is none) and registers it (CreateWindow).
+  // when there is none) and registers it (CreateWindow); a window that needs
+  // no data set opens alone and is registered nowhere.
   void OpenDataSetWindowOf(const MenuTable::Item& item);
 
   // Hue of group colour 1 and offset of the others (the group colours read it).

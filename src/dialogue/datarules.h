@@ -29,6 +29,14 @@
 
 class Term;
 
+// One function, or a function applied to another's values, laid out by the
+// persons of AllNames: Values.Name(k) is its value for person k, "" for none.
+class FunctionValues {
+ public:
+  StringVector Values;
+  String Name;
+};
+
 // Per function, one entry per level: the level's text and its persons.
 class StringVectors {
  public:
@@ -53,11 +61,22 @@ class DataRules {
   std::optional<StringVector> FConjectures;
   std::optional<StringVector> AllNames;
   std::optional<StringVector> Predictions;
+  // The base functions, then the compositions, each laid out by AllNames
+  // (1-based; rebuilt by FunctionConjectures).
+  std::vector<FunctionValues> FValues = std::vector<FunctionValues>(1);
 
   // The value of the term read as function words and a person (its last
   // word); "" when none.
   String Reduce(const Term& t) const;
   void Copy(const DataRules& other);
+  // Renews SConjectures: a line "conclusion (premise value) = conclusion
+  // value" for every level of one function whose persons (at least Support
+  // of them) all hold one level of another function. Persons are compared
+  // through hashed sets, so the cost is that of reading every level list once
+  // per other function.
+  void SubsetConjectures();
+  // Every text of a is in b (letter case ignored); True for an empty a.
+  static bool SubsetQ(const StringVector& a, const StringVector& b);
   // A conjectured value of t from the subset-conjecture lines, then from the
   // prediction lines; "" when none applies.
   String ConjectureReduce(const Term& t) const;
@@ -71,11 +90,26 @@ class DataRules {
   Integer FunctionID(const String& name) const;
   // Every fact as a line, each followed by the platform line end.
   String ToString() const;
-  // Renews the function conjectures and predictions from the facts. They are
-  // drawn by the conjecture miner, which is not part of this store; until
-  // then the lists stay as they are.
-  void FunctionConjectures() {}
+  // The facts and subset conjectures as theory text: one rule per subset
+  // conjecture, the person type, a value type, a constant and a definition
+  // per function. Without functions the person line is "data person" alone.
+  String IsabelleString() const;
+  // Renews FValues, FConjectures ("entry = later entry" for every two
+  // entries that agree on at least one person and disagree on none) and
+  // Predictions ("entry person = value" for every person on whom only one
+  // entry of such a pair has a value). Nothing is drawn without AllNames.
+  void FunctionConjectures();
+  // Builds FValues: the base entries, and at depth 2 or more every function
+  // applied to every base entry (compositions giving no value are dropped).
+  void ComposeFunctions(Integer depth);
   Integer NameID(const String& person) const;
+  // The function's value for each person named by an element of values.
+  StringVector Compose(const String& function, const StringVector& values) const;
+  // -1 when a and b disagree (letter case ignored) where both have a value,
+  // else how many persons both have a value for.
+  static Integer ValueSupport(const StringVector& a, const StringVector& b);
+  // Appends the predictions of a conjectured pair of entries.
+  void FunctionPredictions(const FunctionValues& a, const FunctionValues& b);
 
   // Forgets the index, for a writer that changed entries in place.
   void Reindex() const;

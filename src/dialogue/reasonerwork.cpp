@@ -13,7 +13,7 @@ HaltReporter& Reporter() {
 }  // namespace
 
 bool ReasonerWork::Step() {
-  Platform::YieldNow();
+  if (YieldToScheduler) Platform::YieldNow();
   if (reason_ != Halt::None) return false;
   if (CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed)) {
     Stop(Halt::Cancelled);
@@ -38,12 +38,14 @@ WorkScope::WorkScope(ReasonerWork& work) : work_(work) {
 }
 
 WorkScope::~WorkScope() {
-  if (--work_.depth_ == 0 && work_.reason_ != Halt::None) {
-    if (Reporter()) {
-      Reporter()(work_.reason_);
-    } else {
-      Platform::ShowAlert(UnboundedMessage());
-    }
+  if (--work_.depth_ == 0 && work_.reason_ != Halt::None && work_.ReportHalts) ReportHalt(work_.reason_);
+}
+
+void ReportHalt(Halt why) {
+  if (Reporter()) {
+    Reporter()(why);
+  } else {
+    Platform::ShowAlert(UnboundedMessage());
   }
 }
 

@@ -38,6 +38,12 @@ class ReasonerWork {
   // Read at every step; the work halts with Halt::Cancelled once it is set.
   // Owned by the caller, who keeps it alive while the work runs.
   const std::atomic<bool>* CancelFlag = nullptr;
+  // Whether the steps yield to the main thread's cooperative scheduler; work
+  // on a worker thread only counts its budget and reads the cancel flag.
+  bool YieldToScheduler = true;
+  // Whether the outermost operation reports its halt; off for work whose
+  // owner reports it later, on the main thread (ReportHalt).
+  bool ReportHalts = true;
 
   // One unit of work at a yield point. False once the work has halted.
   bool Step();
@@ -72,6 +78,8 @@ class WorkScope {
 // replaces; an empty function restores the default.
 using HaltReporter = std::function<void(Halt)>;
 HaltReporter SetHaltReporter(HaltReporter reporter);
+// Reports a halt as an outermost operation does.
+void ReportHalt(Halt why);
 
 // The message the default reporter shows.
 const String& UnboundedMessage();

@@ -210,23 +210,45 @@ double ALNORM(double x, bool upper) {
 double NormalCumulative(double z) { return ALNORM(z, true); }
 
 double InverseNormal(double p) {
+  // Wichura's algorithm AS 241 (PPND16), good to about 1e-16 relative over
+  // the whole range of a Double. The tails are computed from the smaller of
+  // p and 1 - p, so a caller that wants an upper quantile of a tiny p should
+  // pass p and negate rather than form 1 - p.
   if (std::isnan(p)) return kNaN;
   if (p <= 0.0) return -kInf;
   if (p >= 1.0) return kInf;
   const double q = p - 0.5;
-  double z;
-  if (std::fabs(q) < 0.42) {
-    const double r = q * q;
-    z = q * (((-25.4410605 * r + 41.3911977) * r - 18.6150006) * r + 2.5066282) /
-        ((((3.1308291 * r - 21.062241) * r + 23.0833674) * r - 8.4735109) * r + 1.0);
-  } else {
-    double r = q > 0.0 ? 1.0 - p : p;
-    r = std::sqrt(-std::log(r));
-    z = (((2.3212128 * r + 4.8501413) * r - 2.2979648) * r - 2.7871893) /
-        ((1.6370678 * r + 3.5438892) * r + 1.0);
-    if (q < 0.0) z = -z;
+  if (std::fabs(q) <= 0.425) {
+    const double r = 0.180625 - q * q;
+    return q *
+           (((((((2509.0809287301226727 * r + 33430.575583588128105) * r + 67265.770927008700853) * r +
+                45921.953931549871457) * r + 13731.693765509461125) * r + 1971.5909503065514427) * r +
+             133.14166789178437745) * r + 3.387132872796366608) /
+           (((((((5226.495278852854561 * r + 28729.085735721942674) * r + 39307.89580009271061) * r +
+                21213.794301586595867) * r + 5394.1960214247511077) * r + 687.1870074920579083) * r +
+             42.313330701600911252) * r + 1.0);
   }
-  return z;
+  double r = q < 0.0 ? p : 1.0 - p;
+  r = std::sqrt(-std::log(r));
+  double z;
+  if (r <= 5.0) {
+    r -= 1.6;
+    z = (((((((7.7454501427834140764e-4 * r + 0.0227238449892691845833) * r + 0.24178072517745061177) * r +
+             1.27045825245236838258) * r + 3.64784832476320460504) * r + 5.7694972214606914055) * r +
+          4.6303378461565452959) * r + 1.42343711074968357734) /
+        (((((((1.05075007164441684324e-9 * r + 5.475938084995344946e-4) * r + 0.0151986665636164571966) * r +
+             0.14810397642748007459) * r + 0.68976733498510000455) * r + 1.6763848301838038494) * r +
+          2.05319162663775882187) * r + 1.0);
+  } else {
+    r -= 5.0;
+    z = (((((((2.01033439929228813265e-7 * r + 2.71155556874348757815e-5) * r + 0.0012426609473880784386) * r +
+             0.026532189526576123093) * r + 0.29656057182850489123) * r + 1.7848265399172913358) * r +
+          5.4637849111641143699) * r + 6.6579046435011037772) /
+        (((((((2.04426310338993978564e-15 * r + 1.4215117583164458887e-7) * r + 1.8463183175100546818e-5) * r +
+             7.868691311456132591e-4) * r + 0.0148753612908506148525) * r + 0.13692988092273580531) * r +
+          0.59983220655588793769) * r + 1.0);
+  }
+  return q < 0.0 ? -z : z;
 }
 
 double StudentsCumulative(double t, Integer df) {
@@ -234,11 +256,20 @@ double StudentsCumulative(double t, Integer df) {
   if (t == 0.0) return 0.5;
   const double d = static_cast<double>(df);
   if (d > kHugeBetaDf) return NormalUpper(t);
-  const double t2 = t * t;
+  const double at = std::fabs(t);
   double tail;
-  if (std::isinf(t2)) {
+  if (df == 1) {
+    // The Cauchy tail in closed form: it stays representable out to
+    // t = 1e308, where t squared has long left the range of a Double.
+    tail = std::atan(1.0 / at) / 3.14159265358979323846;
+  } else if (std::isinf(at)) {
     tail = 0.0;
+  } else if (at > 1e150) {
+    // d / t^2 without forming t^2.
+    const double r = d / at / at;
+    tail = 0.5 * detail::BetaIncompleteXY(0.5 * d, 0.5, r / (1.0 + r), 1.0 / (1.0 + r));
   } else {
+    const double t2 = t * t;
     const double x = d / (d + t2);
     const double y = t2 / (d + t2);
     tail = 0.5 * detail::BetaIncompleteXY(0.5 * d, 0.5, x, y);

@@ -112,7 +112,11 @@ class UsableObservations {
     if (!reader_.Sliced(i)) return false;
     for (std::size_t k = 0; k < readCount_; ++k) {
       values[k] = reader_.Value(reads_[k].variable, i);
-      if (reads_[k].transformed && !reads_[k].rule.Okay(values[k])) return false;
+      // A value outside the transform's domain, or a finite one the transform
+      // carries past the largest double (Exp10 of 400), is left out like a
+      // missing one.
+      if (reads_[k].transformed && (!reads_[k].rule.Okay(values[k]) || reads_[k].rule.Overflows(values[k])))
+        return false;
     }
     for (std::size_t k = 0; k < cutCount_; ++k) {
       const Integer code = reader_.Code(cuts_[k].category, i);

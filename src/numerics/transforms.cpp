@@ -103,7 +103,11 @@ void TransformOld(std::vector<double>& values, const String& transform) {
   }
 }
 
-TransformRule::TransformRule(const String& transform) : kind_(static_cast<int>(KindOf(transform))) {}
+TransformRule::TransformRule(const String& transform) : kind_(static_cast<int>(KindOf(transform))) {
+  const auto kind = static_cast<Kind>(kind_);
+  mayOverflow_ = kind == Kind::Exp || kind == Kind::Exp10 || kind == Kind::Reciprocal || kind == Kind::Square ||
+                 kind == Kind::Cube;
+}
 
 bool TransformRule::Okay(double x) const { return InDomain(static_cast<Kind>(kind_), x); }
 

@@ -5,6 +5,7 @@
 // Names are compared without regard to letter case; the empty text means no
 // transform.
 
+#include <cmath>
 #include <vector>
 
 #include "platform/types.h"
@@ -37,9 +38,13 @@ class TransformRule {
   explicit TransformRule(const String& transform);
   bool Okay(double x) const;
   double Apply(double x) const;
+  // True when the transform carries a finite x past the largest double
+  // (Exp10 of 400, the square of 1e200, the reciprocal of 1e-310).
+  bool Overflows(double x) const { return mayOverflow_ && std::isfinite(x) && !std::isfinite(Apply(x)); }
 
  private:
   int kind_;
+  bool mayOverflow_;
 };
 
 }  // namespace Numerics

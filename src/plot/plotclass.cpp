@@ -116,8 +116,7 @@ double PlotClass::YTransform(double y) const {
   return static_cast<double>(Bottom) - Yscale() * (y - Ymin);
 }
 
-namespace {
-void Widen(double& lo, double& hi) {
+void PlotClass::Widen(double& lo, double& hi) {
   if (lo != hi) return;
   double a = lo;
   if (a > 0) {
@@ -131,7 +130,6 @@ void Widen(double& lo, double& hi) {
     hi = 0.9 * a;
   }
 }
-}  // namespace
 
 void PlotClass::XCheck() { Widen(Xmin, Xmax); }
 void PlotClass::YCheck() { Widen(Ymin, Ymax); }

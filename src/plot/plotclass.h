@@ -84,6 +84,9 @@ class PlotClass {
   double YTransform(double y) const;
   void XCheck();
   void YCheck();
+  // An empty range [a, a] widened as the axes widen it: 10% each side of a,
+  // or -0.1 to 0.1 about 0. A range with width is left alone.
+  static void Widen(double& lo, double& hi);
 
   // Text measures on the plot's drawing surface (its font `MeasureFont`,
   // size `MeasureTextSize`, 0 for the font's default).

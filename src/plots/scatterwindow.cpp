@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Platform::Rgb kBlack{0, 0, 0};
 
 using Platform::UpperBound;
@@ -260,6 +259,8 @@ ScatterSettings ScatterWindow::Settings() const {
   s.Curve = Curve->Text();
   s.Intervals = IntervalsMenu->Text();
   s.DensityShow = DensityMenu->Text();
+  s.XSlider = Drag.XSlider;
+  s.YSlider = Drag.YSlider;
   return s;
 }
 
@@ -287,60 +288,32 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
-  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
-  std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
-  if (UpperBound(x) < 1) {
+  const ScatterResult result = Compute(*DataSet, Shown);
+  if (UpperBound(result.X) < 1) {
     ShowPlot(g);
     return;
   }
-  Plot->Ymin = Numerics::Minimum(y);
-  Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(AxisLabel(Shown.YVariable, Shown.YTransform));
-  Plot->Xmin = Numerics::Minimum(x);
-  Plot->Xmax = Numerics::Maximum(x);
-  ZeroXVariability = Plot->Xmin == Plot->Xmax;
+  Plot->Ymin = result.Ymin;
+  Plot->Ymax = result.Ymax;
+  Plot->VerticalAxis(result.YLabel);
+  Plot->Xmin = result.Xmin;
+  Plot->Xmax = result.Xmax;
+  ZeroXVariability = result.ZeroXVariability;
   Curve->SetEnabled(!ZeroXVariability);
   IntervalsMenu->SetEnabled(!ZeroXVariability);
-  String xLabel = AxisLabel(Shown.XVariable, Shown.XTransform);
-  Plot->HorizontalAxis(xLabel);
-  String item = Shown.Curve;
+  Plot->HorizontalAxis(result.XLabel);
+  const String& item = Shown.Curve;
   if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||
       Platform::SameText(item, "Density")) {
     DrawBinEdges();
   }
-  DrawPoints(x, y, std::vector<Integer>(1, 0));
-  Integer a = 0;
-  if (DataSet->ColourVariable > 0 &&
-      DataSet->ColourVariable < static_cast<Integer>(DataSet->Variable.size())) {
-    String name = DataSet->Variable[static_cast<std::size_t>(DataSet->ColourVariable)];
-    if (DataSet->IsCategorical(name)) a = DataSet->CategoricalID(name);
+  DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
+  for (const ScatterCurve& curve : result.Curves) {
+    DrawFit(curve);
+    Platform::YieldNow();
   }
-  if (!Platform::SameText(item, "None")) {
-    if (a > 0) {
-      // One pass over the pairs already read sorts them into their levels:
-      // reading all observations afresh for each level costs levels × n.
-      const Integer levels = DataSet->Groups[static_cast<std::size_t>(a)];
-      std::vector<std::vector<double>> gx(static_cast<std::size_t>(levels) + 1, std::vector<double>(1, 0.0));
-      std::vector<std::vector<double>> gy = gx;
-      const Integer n = std::min(UpperBound(x), UpperBound(y));
-      for (Integer k = 1; k <= n && k < static_cast<Integer>(DataSet->Map.size()); ++k) {
-        const Integer i = DataSet->Map[static_cast<std::size_t>(k)];
-        if (a > DataSet->Code.Rows() || i < 1 || i > DataSet->Code.Columns()) continue;
-        const Integer code = DataSet->Code(a, i);
-        if (code < 1 || code > levels) continue;
-        gx[static_cast<std::size_t>(code)].push_back(x[static_cast<std::size_t>(k)]);
-        gy[static_cast<std::size_t>(code)].push_back(y[static_cast<std::size_t>(k)]);
-      }
-      for (Integer i = 1; i <= levels; ++i) {
-        DrawFit(gx[static_cast<std::size_t>(i)], gy[static_cast<std::size_t>(i)], Numerics::GroupColour(i), xLabel);
-        Platform::YieldNow();
-      }
-    } else {
-      DrawFit(x, y, kBlack, xLabel);
-    }
-  }
+  AlphaText->SetText(result.Equation);
+  if (!result.Bandwidth.empty()) BandwidthText->SetText(result.Bandwidth);
   ShowPlot(g);
 }
 
@@ -367,24 +340,6 @@ void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<d
   Plot->Opacity = 100;
 }
 
-double ScatterWindow::LoessFit(const std::vector<double>& x, const std::vector<double>& y, double x0) {
-  double span = ScatterFits::LoessSpan(Drag.XSlider);
-  AlphaText->SetText("α = " + Platform::FormatNumber(span, "0.00"));
-  return ScatterFits::LoessFit(x, y, x0, span);
-}
-
-bool ScatterWindow::BinMean(const std::vector<double>& x, const std::vector<double>& y, double lo,
-                            double hi, bool last, double& value) {
-  return ScatterFits::BinSummary(x, y, lo, hi, last, Platform::SameText(Shown.Curve, "Mean"), value);
-}
-
-double ScatterWindow::BinEdge(Integer i, Integer k) const {
-  // Xmin + Xrange·k/k can fall an ulp short of Xmax, which would leave the
-  // largest x out of the last bin.
-  if (i >= k) return Plot->Xmax;
-  return Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k);
-}
-
 void ScatterWindow::DrawGridCurve(const std::function<double(double)>& f) {
   double x0 = Plot->Xmin, y0 = f(x0);
   for (Integer c = Plot->Left + 5; c <= Plot->Right; c += 5) {
@@ -397,178 +352,73 @@ void ScatterWindow::DrawGridCurve(const std::function<double(double)>& f) {
   }
 }
 
-void ScatterWindow::DrawFit(std::vector<double>& x, std::vector<double>& y, const Platform::Rgb& colour,
-                            const String& label) {
-  if (ZeroXVariability) return;
-  Plot->SetColour(colour);
+void ScatterWindow::DrawFit(const ScatterCurve& curve) {
+  if (ZeroXVariability || !curve.Drawn) return;
+  Plot->SetColour(curve.Colour);
   Plot->Opacity = 80;
-  String item = Shown.Curve;
-  Integer n = std::min(UpperBound(x), UpperBound(y));
-  Platform::Rgb binColour = IsBlack(colour) ? colour : Graphs::Lighten(colour);
+  const String& item = Shown.Curve;
+  const std::vector<double>& x = curve.X;
+  const std::vector<double>& y = curve.Y;
+  const Integer n = std::min(UpperBound(x), UpperBound(y));
+  const Platform::Rgb binColour = IsBlack(curve.Colour) ? curve.Colour : Graphs::Lighten(curve.Colour);
   if (StartsWithLS(item)) {
-    DrawLeastSquares(x, y, colour, label);
+    DrawLeastSquares(curve);
   } else if (Platform::SameText(item, "Join Points")) {
     for (Integer i = 1; i <= n - 1; ++i) {
       auto k = static_cast<std::size_t>(i);
       Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
     }
   } else if (Platform::SameText(item, "Loess")) {
-    if (!(static_cast<double>(n) * ScatterFits::LoessSpan(Drag.XSlider) > 2)) return;
-    Numerics::SortXY(x, y);
-    DrawGridCurve([&](double at) { return LoessFit(x, y, at); });
+    const double span = ScatterFits::LoessSpan(Shown.XSlider);
+    DrawGridCurve([&](double at) { return ScatterFits::LoessFit(x, y, at, span); });
   } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
-    Integer k = ScatterFits::BinCount(Drag.XSlider);
-    AlphaText->SetText("Bins = " + std::to_string(k));
     std::vector<double> points(1, 0.0);
-    for (Integer i = 1; i <= k; ++i) {
-      double lo = Plot->Xmin + Plot->Xrange() * static_cast<double>(i - 1) / static_cast<double>(k);
-      double hi = BinEdge(i, k);
-      double m = 0;
-      if (BinMean(x, y, lo, hi, i == k, m)) {
-        points.push_back(Plot->XTransform((lo + hi) / 2));
-        points.push_back(Plot->YTransform(m));
-      }
+    for (std::size_t i = 1; i < curve.BinX.size() && i < curve.BinY.size(); ++i) {
+      points.push_back(Plot->XTransform(curve.BinX[i]));
+      points.push_back(Plot->YTransform(curve.BinY[i]));
     }
     Plot->SetColour(binColour);
     for (std::size_t i = 1; i + 1 < points.size(); i += 2) Plot->FillCircle(points[i], points[i + 1], 3);
     Plot->DrawCurve(points);
   } else if (Platform::SameText(item, "Density")) {
-    Integer k = ScatterFits::BinCount(Drag.XSlider);
-    AlphaText->SetText("Bins = " + std::to_string(k));
     Plot->SetColour(binColour);
-    for (Integer i = 1; i <= k; ++i) {
-      double lo = Plot->Xmin + Plot->Xrange() * static_cast<double>(i - 1) / static_cast<double>(k);
-      double hi = BinEdge(i, k);
-      std::vector<double> values(1, 0.0);
-      for (Integer j = 1; j <= n; ++j) {
-        double xv = x[static_cast<std::size_t>(j)];
-        if (lo <= xv && (xv < hi || (i == k && xv <= hi))) values.push_back(y[static_cast<std::size_t>(j)]);
-      }
-      if (UpperBound(values) < 3) continue;
-      double a = Numerics::Minimum(values), b = Numerics::Maximum(values);
-      if (a == b) {
-        // A bin of equal values has no spread to scale a bandwidth from;
-        // at 0 or below the widened range would be empty or reversed.
-        if (!(a > 0)) continue;
-        a *= 0.9;
-        b *= 1.1;
-      }
-      double h = KernelDensityEstimation::KernelEquivalence("Gaussian") * (b - a) / (100 - 95 * Drag.YSlider);
-      if (!(h > 0) || !std::isfinite(h)) continue;
-      BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(h, 3));
-      double L = a - 3 * h, U = b + 3 * h, s = (U - L) / 256;
-      std::vector<double> density;
-      Numerics::DensityEstimates("Gaussian", values, h, L, U, density);
-      double dmax = Numerics::Maximum(density);
-      if (!(dmax > 0)) continue;
-      double w = hi - lo;
+    for (const std::vector<double>& density : curve.Densities) {
       std::vector<double> points(1, 0.0);
-      for (Integer j = 1; j <= 256 && j < static_cast<Integer>(density.size()); ++j) {
-        double above = L + static_cast<double>(j) * s;
-        if (Plot->Ymin <= above && above <= Plot->Ymax) {
-          points.push_back(Plot->XTransform(lo + 0.05 * w + 0.9 * w * density[static_cast<std::size_t>(j)] / dmax));
-          points.push_back(Plot->YTransform(L + static_cast<double>(j - 1) * s));
-        }
+      for (std::size_t i = 1; i + 1 < density.size(); i += 2) {
+        points.push_back(Plot->XTransform(density[i]));
+        points.push_back(Plot->YTransform(density[i + 1]));
       }
       Plot->DrawCurve(points);
     }
   } else if (Platform::SameText(item, "Identity")) {
     Plot->DrawClipLine(Plot->Xmin, Plot->Xmin, Plot->Xmax, Plot->Xmax);
-  } else if (Platform::SameText(item, "Power") || Platform::SameText(item, "Exponential")) {
-    bool power = Platform::SameText(item, "Power");
-    std::vector<double> est(1, 0.0);
-    if (power) {
-      ScatterFits::DirectVariation(x, y, est);
-    } else {
-      ScatterFits::FitExponential(x, y, est);
-    }
-    if (est[0] == 0) {
-      AlphaText->SetText("Failed to converge");
-      return;
-    }
-    double a = est[0], b = est[1];
-    if (power) {
-      DrawGridCurve([a, b](double at) { return a * std::pow(at, b); });
-    } else {
-      DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
-    }
-    if (IsBlack(colour)) {
-      AlphaText->SetText(power ? StringRoutines::SigFigs(a, 3) + " " + label + "^(" + StringRoutines::SigFigs(b, 3) + ")"
-                               : StringRoutines::SigFigs(a, 3) + " e^(" + StringRoutines::SigFigs(b, 3) + " " + label + ")");
-    }
+  } else if (Platform::SameText(item, "Power")) {
+    const double a = curve.A, b = curve.B;
+    DrawGridCurve([a, b](double at) { return a * std::pow(at, b); });
+  } else if (Platform::SameText(item, "Exponential")) {
+    const double a = curve.A, b = curve.B;
+    DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
   }
 }
 
-void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>& y,
-                                     const Platform::Rgb& colour, const String& label) {
-  String item = Shown.Curve;
-  String kind = item.size() > 3 ? item.substr(3) : String();
-  enum class Scale { Linear, LogLog, LogY } scale = Scale::Linear;
-  std::vector<double> fx(1, 0.0), fy(1, 0.0);
-  std::shared_ptr<RegressionSolution> fit;
-  Integer n = std::min(UpperBound(x), UpperBound(y));
-  if (Platform::SameText(kind, "Power")) {
-    scale = Scale::LogLog;
-    for (Integer i = 1; i <= n; ++i) {
-      auto k = static_cast<std::size_t>(i);
-      if (x[k] > 0 && y[k] > 0) {
-        fx.push_back(std::log(x[k]));
-        fy.push_back(std::log(y[k]));
-      }
-    }
-    fit = Numerics::PolynomialRegression(1, fx, fy);
-  } else if (Platform::SameText(kind, "Exponential")) {
-    scale = Scale::LogY;
-    for (Integer i = 1; i <= n; ++i) {
-      auto k = static_cast<std::size_t>(i);
-      if (y[k] > 0) {
-        fx.push_back(x[k]);
-        fy.push_back(std::log(y[k]));
-      }
-    }
-    fit = Numerics::PolynomialRegression(1, fx, fy);
-  } else if (Platform::SameText(kind, "Linear")) {
-    fit = Numerics::PolynomialRegression(1, x, y);
-  } else if (Platform::SameText(kind, "Linear (0,0)")) {
-    fit = Numerics::OriginRegression(1, x, y);
-  } else if (Platform::SameText(kind, "Quadratic")) {
-    fit = Numerics::PolynomialRegression(2, x, y);
-  } else if (Platform::SameText(kind, "Cubic")) {
-    fit = Numerics::PolynomialRegression(3, x, y);
-  } else if (Platform::SameText(kind, "Quartic")) {
-    fit = Numerics::PolynomialRegression(4, x, y);
-  }
-  if (!fit || !fit->Estimate) return;
-  const RegressionSolution& r = *fit;
-  // A fit that could not be made (too few pairs or distinct x) holds NaN
-  // throughout: it draws nothing and shows no equation.
-  if (r.Singular) return;
-  double a = r.Estimate->Element.size() > 1 ? r.Estimate->Element[1] : kNaN;
-  double b = r.Estimate->Element.size() > 2 ? r.Estimate->Element[2] : kNaN;
-  if (IsBlack(colour)) {
-    if (Platform::SameText(kind, "Linear")) {
-      AlphaText->SetText(b == 0 ? StringRoutines::SigFigs(a, 3)
-                                : StringRoutines::SigFigs(a, 3) + StringRoutines::SigFigsPM(b, 3) + " " + label);
-    } else if (Platform::SameText(kind, "Linear (0,0)")) {
-      AlphaText->SetText(StringRoutines::SigFigs(a, 3) + " " + label);
-    } else if (scale == Scale::LogLog) {
-      AlphaText->SetText(StringRoutines::SigFigs(std::exp(a), 3) + " " + label + "^(" + StringRoutines::SigFigs(b, 3) + ")");
-    } else if (scale == Scale::LogY) {
-      AlphaText->SetText(StringRoutines::SigFigs(std::exp(a), 3) + " e^(" + StringRoutines::SigFigs(b, 3) + " " + label + ")");
-    }
-  }
+void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
+  if (!curve.Fit) return;
+  using Scale = ScatterCurve::Scale;
+  const RegressionSolution& r = *curve.Fit;
+  const Scale scale = curve.FitScale;
+  const String& item = Shown.Curve;
   auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
   DrawGridCurve([&](double at) { return back(Numerics::Predicted(u(at), r)); });
 
-  String band = Shown.Intervals;
-  bool confidence = Platform::SameText(band, "Confidence");
-  bool prediction = Platform::SameText(band, "Prediction");
+  const String& band = Shown.Intervals;
+  const bool confidence = Platform::SameText(band, "Confidence");
+  const bool prediction = Platform::SameText(band, "Prediction");
   if (confidence || prediction) {
-    double alpha = DataSet->ConfidenceAlpha();
-    double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
-    double s = r.ResidualError;
-    if (prediction) Plot->SetColour(Graphs::VeryLight(colour));
+    const double alpha = DataSet->ConfidenceAlpha();
+    const double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
+    const double s = r.ResidualError;
+    if (prediction) Plot->SetColour(Graphs::VeryLight(curve.Colour));
     auto limits = [&](double at, double& m, double& h) {
       double v = u(at);
       m = Numerics::Predicted(v, r);
@@ -589,11 +439,11 @@ void ScatterWindow::DrawLeastSquares(std::vector<double>& x, std::vector<double>
     }
   } else if (Platform::SameText(band, "Bootstrap")) {
     if (Platform::SameText(item, "LS Linear")) {
-      Plot->SetColour(Graphs::VeryLight(colour));
-      DrawBootstrapIntervals(x, y, false);
+      Plot->SetColour(Graphs::VeryLight(curve.Colour));
+      DrawBootstrapIntervals(curve.X, curve.Y, false);
     } else if (Platform::SameText(item, "LS Power")) {
-      Plot->SetColour(Graphs::VeryLight(colour));
-      DrawBootstrapIntervals(fx, fy, true);
+      Plot->SetColour(Graphs::VeryLight(curve.Colour));
+      DrawBootstrapIntervals(curve.FX, curve.FY, true);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/grid.h"
 #include "plot/plotwindow.h"
+#include "numerics/regression.h"
 #include "plots/scatterfits.h"
 
 // What the window's menus ask the drawing for, read once per paint.
@@ -22,6 +23,41 @@ struct ScatterSettings {
   String Curve = "None";          // "Fit Curve:"
   String Intervals = "None";      // the band of a least-squares curve
   String DensityShow = "Density"; // the Density tab's "Show:"
+  // The drag settings, 0..1: the horizontal one sets the Loess span and the
+  // number of bins, the vertical one the bandwidth of the bins' densities.
+  double XSlider = 0.5, YSlider = 0.5;
+};
+
+// One set of pairs (all of them, or one colour level's) and the curve chosen
+// fitted through them. Arrays are 1-based.
+struct ScatterCurve {
+  Platform::Rgb Colour{0, 0, 0};
+  // The pairs; sorted by x for "Loess".
+  std::vector<double> X = std::vector<double>(1, 0.0), Y = std::vector<double>(1, 0.0);
+  bool Drawn = false;  // there is a curve to draw
+  // Least squares: the fit on its scale, and for "LS Power" and
+  // "LS Exponential" the pairs on that scale.
+  enum class Scale { Linear, LogLog, LogY } FitScale = Scale::Linear;
+  std::shared_ptr<RegressionSolution> Fit;
+  std::vector<double> FX = std::vector<double>(1, 0.0), FY = std::vector<double>(1, 0.0);
+  // "Power" (a·x^b) and "Exponential" (a·e^(b·x)).
+  double A = 0, B = 0;
+  // "Mean", "Median": each bin's centre and summary, bins without pairs left out.
+  std::vector<double> BinX = std::vector<double>(1, 0.0), BinY = std::vector<double>(1, 0.0);
+  // "Density": per bin its density curve, alternating x and y from element 1.
+  std::vector<std::vector<double>> Densities;
+  String Text;  // what this curve puts beside the plot (its equation, span or bins)
+};
+
+// What the Scatter tab shows, from the data set and the settings alone.
+struct ScatterResult {
+  std::vector<double> X = std::vector<double>(1, 0.0), Y = std::vector<double>(1, 0.0);  // every pair read
+  String XLabel, YLabel;
+  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;  // of the pairs read
+  bool ZeroXVariability = false;  // all x equal: no curve
+  std::vector<ScatterCurve> Curves;  // one, or one per level of a categorical colour variable
+  String Equation;   // the text beside the plot
+  String Bandwidth;  // "Bandwidth = ..." of the last bin density, or empty
 };
 
 class ScatterWindow : public PlotWindow {
@@ -43,20 +79,15 @@ class ScatterWindow : public PlotWindow {
   // --- Drawing (the canvases' paint handlers)
   void DrawScatterPlot(Platform::Surface& g);
   void DrawDensityPlot(Platform::Surface& g);
-  // The curve chosen in Curve through one set of pairs (all of them, or one
-  // level's) in the given colour; label is the x axis title.
-  void DrawFit(std::vector<double>& x, std::vector<double>& y, const Platform::Rgb& colour,
-               const String& label);
+  // The pairs and the curves fitted through them.
+  static ScatterResult Compute(DataWindow& data, const ScatterSettings& settings);
+  // One curve of the result in its colour.
+  void DrawFit(const ScatterCurve& curve);
   void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                   const std::vector<Integer>& observations);
   void DrawJointCI();
   // The band of "LS Linear" or (power) "LS Power" from resampled lines.
   void DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y, bool power);
-  // The local line at x0 for the current span, which AlphaText then shows.
-  double LoessFit(const std::vector<double>& x, const std::vector<double>& y, double x0);
-  // The bin summary for the curve chosen ("Mean", otherwise the median).
-  bool BinMean(const std::vector<double>& x, const std::vector<double>& y, double lo, double hi,
-               bool last, double& value);
 
   // --- Controls
   Platform::TextLabel* StaticText1 = nullptr;
@@ -86,7 +117,7 @@ class ScatterWindow : public PlotWindow {
   ScatterSettings Shown;  // the settings of the paint under way
   ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
-  bool ZeroXVariability = false;
+  bool ZeroXVariability = false;  // of the paint under way
   Grid<double> kTransformDensity;
   Grid<double> kTransformColourDensity;
 
@@ -99,9 +130,6 @@ class ScatterWindow : public PlotWindow {
   // The axis title: the variable, or the transform of the variable.
   static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
-  void DrawLeastSquares(std::vector<double>& x, std::vector<double>& y, const Platform::Rgb& colour,
-                        const String& label);
-  // The upper edge of bin i of k over the plot's x range.
-  double BinEdge(Integer i, Integer k) const;
+  void DrawLeastSquares(const ScatterCurve& curve);
   void DrawGridCurve(const std::function<double(double)>& f);
 };

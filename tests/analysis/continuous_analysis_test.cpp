@@ -128,13 +128,13 @@ TEST(ContinuousAnalysis, TheSliceDecidesTheValuesAndResidualsUseTheirMean) {
   const Result r = Compute(*data, For(*data, "X", ""));
   EXPECT_EQ(r.Map, (std::vector<Integer>{0, 3, 4, 5}));
   EXPECT_DOUBLE_EQ(r.Mean, 4.0);
-  const ContinuousAnalysis::Residuals res = ContinuousAnalysis::ResidualsFor(*data, r);
+  const ResidualSeries res = ContinuousAnalysis::ResidualsFor(*data, r);
   // Every present observation, inside the slice or not, from the slice's mean.
   EXPECT_EQ(res.Present, (std::vector<bool>{false, true, true, true, true, true, false}));
-  EXPECT_DOUBLE_EQ(res.Values[1], -3.0);
-  EXPECT_DOUBLE_EQ(res.Values[5], 1.0);
+  EXPECT_DOUBLE_EQ(res.Residuals[1], -3.0);
+  EXPECT_DOUBLE_EQ(res.Residuals[5], 1.0);
   EXPECT_DOUBLE_EQ(res.Fits[2], 4.0);
-  EXPECT_DOUBLE_EQ(res.StandardDeviation, 1.0);
+  EXPECT_DOUBLE_EQ(res.ResidualStandardDeviation, 1.0);
 
   slice.SetTicked({});
   data->UpdateSliced();

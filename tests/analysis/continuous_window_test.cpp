@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "analysis/residualswindow.h"
 #include "analysis_support.h"
 #include "platform/text.h"
 #include "support/driver.h"
@@ -220,7 +221,43 @@ TEST_F(ContinuousWindowTest, TheWindowsFormAndMenus) {
   EXPECT_EQ(w.SRText->PageIndex(), 2);
   EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
-  EXPECT_FALSE(TestDriver::MenuItemEnabled("EditResiduals"));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));  // the t tab is shown
+  for (const char* tab : {"Sign", "Signed-Rank", "Fisher"}) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", tab));
+    EXPECT_FALSE(TestDriver::MenuItemEnabled("EditResiduals")) << tab;
+  }
+}
+
+TEST_F(ContinuousWindowTest, ResidualsFromTheMeanGoIntoTheTable) {
+  auto data = OpenData(kData);
+  Open(*data);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  TestDriver::TypeInto(*dialog, "NameField", "R");
+  TestDriver::PressButton(*dialog, "CreateButton");
+  EXPECT_TRUE(dialog->IsClosed());
+  // X = 1..5 and a missing value: the mean 3 is every fit; the missing row stays empty.
+  const Integer c = data->VariableID("R") - 1;
+  ASSERT_GE(c, 0);
+  std::vector<String> cells;
+  for (Integer row = 0; row < 6; ++row) cells.push_back(data->DataBox().Cell(row, c));
+  EXPECT_EQ(cells, (std::vector<String>{"-2", "-1", "0", "+1", "+2", ""}));
+}
+
+TEST_F(ContinuousWindowTest, ResidualsWithoutValuesSaySoAndWriteNothing) {
+  auto data = OpenData(kData);
+  AnalysisTest::TickSlice slice("G", {});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Open(*data);
+  const std::size_t columns = data->Variable.size();
+  TestDriver::AlertsShown();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  EXPECT_EQ(TestDriver::AlertsShown(), (std::vector<String>{"X has no values in the current slice."}));
+  EXPECT_EQ(dynamic_cast<ResidualsWindow*>(Platform::Windows::Front()), nullptr);
+  EXPECT_EQ(data->Variable.size(), columns);
+  data->RemoveSlice(slice.ChildID);
 }
 
 TEST_F(ContinuousWindowTest, ClosingLeavesTheDataWindowsRegistry) {

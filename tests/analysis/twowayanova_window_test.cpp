@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/residualswindow.h"
 #include "analysis_support.h"
 #include "platform/text.h"
 #include "support/driver.h"
@@ -89,6 +90,50 @@ TEST_F(TwoWayAnovaWindowTest, AnActivationRecomputesOnlyWhenTheDataChanged) {
   data->FlagChildren();
   w.OnActivated();
   EXPECT_EQ(w.ANOVABox->RowCount(), 6);
+}
+
+// Two observations a cell, cell means 2, 6, 3, 9; the error mean square is
+// 8 / 4 = 2, so a standardized residual is -1 / sqrt(2) or +1 / sqrt(2).
+// The last row has no response and gets an empty cell.
+const char* const kCells = "A,B,y\na,p,1\na,p,3\na,q,5\na,q,7\nb,p,2\nb,p,4\nb,q,8\nb,q,10\nb,q,*\n";
+
+std::vector<String> StoreResiduals(DataWindow& data, const String& name, const String& type) {
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  EXPECT_NE(dialog, nullptr);
+  if (dialog == nullptr) return {};
+  EXPECT_TRUE(TestDriver::PickPopUpRow(*dialog, "TypeMenu", type));
+  dialog->NameField->SetText("");  // "Fits" proposes its own name: the user types over it
+  TestDriver::TypeInto(*dialog, "NameField", name);
+  TestDriver::PressButton(*dialog, "CreateButton");
+  const Integer c = data.VariableID(name) - 1;
+  std::vector<String> cells;
+  for (Integer row = 0; c >= 0 && row < data.Observations; ++row) cells.push_back(data.DataBox().Cell(row, c));
+  return cells;
+}
+
+TEST_F(TwoWayAnovaWindowTest, ResidualsAreThoseOfTheCellMeans) {
+  auto data = OpenData(kCells);
+  auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
+  EXPECT_EQ(StoreResiduals(*data, "F", "Fits"),
+            (std::vector<String>{"2", "2", "6", "6", "3", "3", "9", "9", ""}));
+  w.BringToFront();
+  EXPECT_EQ(StoreResiduals(*data, "U", "Unstandardized"),
+            (std::vector<String>{"-1", "+1", "-1", "+1", "-1", "+1", "-1", "+1", ""}));
+  w.BringToFront();
+  const std::vector<String> s = StoreResiduals(*data, "S", "Standardized");
+  ASSERT_EQ(s.size(), 9u);
+  EXPECT_NEAR(std::stod(s[0]), -0.70710678118654752, 1e-15);
+  EXPECT_NEAR(std::stod(s[7]), 0.70710678118654752, 1e-15);
+  EXPECT_EQ(s[8], "");
+}
+
+TEST_F(TwoWayAnovaWindowTest, AnUnbalancedLayoutStillHasCellMeans) {
+  auto data = OpenData("A,B,y\na,p,1\na,p,3\na,q,5\nb,p,2\nb,q,8\nb,q,10\n");
+  auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Table{{kUnbalanced, "", "", "", "", ""}}));
+  EXPECT_EQ(StoreResiduals(*data, "F", "Fits"), (std::vector<String>{"2", "2", "5", "2", "9", "9"}));
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(ShellTest, FileOpenReadsTheChosenFileIntoAClassifiedDataWindow) {
   EXPECT_TRUE(MenuItemEnabled("EditCopy"));
   EXPECT_TRUE(MenuItemEnabled("AnalyseContinuous"));
   // Windows not built yet stay disabled even when their rule holds.
-  EXPECT_FALSE(MenuItemEnabled("VisualisePolygonPlot"));
+  EXPECT_FALSE(MenuItemEnabled("VisualiseCircularPlot"));
 }
 
 TEST_F(ShellTest, FileOpenOpensEveryFilePickedInTheDialog) {

@@ -670,6 +670,17 @@ TEST(InverseNormal, FourFiguresFromTheMiddleTo1e12) {
   for (const auto& c : cases) EXPECT_TRUE(Near(InverseNormal(c[0]), c[1], 5e-5)) << "p = " << c[0];
 }
 
+// qnorm(p) at full precision, into the far tails (reference values by
+// root-finding on the normal integral at 50 digits).
+TEST(InverseNormal, FullPrecisionToTheEndOfTheRange) {
+  const double cases[][2] = {
+      {1e-300, -37.047096299361199}, {1e-20, -9.2623400897984076}, {1e-12, -7.0344838253011319},
+      {1e-08, -5.6120012441747887},  {0.05, -1.6448536269514727},   {0.3, -0.52440051270804082},
+      {0.975, 1.9599639845400539},   {0.999999, 4.7534243088170878},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(Near(InverseNormal(c[0]), c[1], 1e-14)) << "p = " << c[0];
+}
+
 TEST(InverseNormal, BoundsGiveTheInfinities) {
   EXPECT_EQ(InverseNormal(0.5), 0.0);
   EXPECT_EQ(InverseNormal(0.0), -kInf);
@@ -773,6 +784,17 @@ TEST(Tails, AstronomicalDegreesOfFreedom) {
   EXPECT_TRUE(Near(FCumulative(0.5, huge, 4), 0.9084218055563291, 1e-9));
   EXPECT_NEAR(ChiSquareCumulative(1e16, 10000000000000000LL), 0.5, 1e-8);
   EXPECT_TRUE(Near(StudentsInverse(0.025, huge), 1.959963984540054, 1e-9));
+}
+
+// One degree of freedom keeps its tail where t squared overflows:
+// pt(1e200, 1, lower.tail = FALSE) = 1 / (pi 1e200), and the quantile of a
+// tiny tail is found there: qt(1e-300, 1, lower.tail = FALSE) = 1 / (pi 1e-300).
+TEST(Tails, CauchyTailBeyondTheSquareOfTheRange) {
+  EXPECT_TRUE(Near(StudentsCumulative(1e200, 1), 3.183098861837907e-201, 1e-12));
+  EXPECT_TRUE(Near(StudentsCumulative(-1e200, 1), 1.0, 1e-15));
+  EXPECT_TRUE(Near(StudentsCumulative(1.5, 1), 0.1871670418109988, 1e-13));
+  EXPECT_TRUE(Near(StudentsInverse(1e-300, 1), 3.183098861837907e299, 1e-9));
+  EXPECT_LE(StudentsCumulative(1e160, 2), 1e-300);
 }
 
 TEST(Tails, BadArgumentsGiveNotANumber) {

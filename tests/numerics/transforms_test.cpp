@@ -50,6 +50,20 @@ TEST(TransformOkay, KeepsEachDomain) {
   for (const auto& c : cases) EXPECT_EQ(TransformOkay(c.name, c.x), c.okay) << c.name << " of " << c.x;
 }
 
+TEST(TransformRule, OverflowsOnlyWhereAFiniteValueBecomesInfinite) {
+  struct Case {
+    const char* name;
+    double x;
+    bool overflows;
+  } cases[] = {
+      {"Exp10", 308, false}, {"Exp10", 309, true},  {"Exp", 709, false},       {"Exp", 710, true},
+      {"Square", 1e154, false}, {"Square", 1e155, true}, {"Cube", -1e103, true}, {"Reciprocal", 1e-310, true},
+      {"Reciprocal", 1e-300, false}, {"Ln", 1e308, false}, {"None", 1e308, false},
+      {"Exp10", std::numeric_limits<double>::infinity(), false},  // not finite to begin with
+  };
+  for (const auto& c : cases) EXPECT_EQ(Numerics::TransformRule(c.name).Overflows(c.x), c.overflows) << c.name << " of " << c.x;
+}
+
 TEST(TransformRule, GivesWhatTheNamedRoutinesGive) {
   const char* names[] = {"", "None", "log10", "Log", "Ln", "Exp", "Exp10", "Reciprocal", "Sqrt",
                          "Square Root", "Square", "Cube Root", "Cube", "Rank"};

@@ -15,6 +15,7 @@
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
+#include "platform/onebased.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "support/datasets.h"
@@ -592,6 +593,82 @@ TEST_F(ScatterTest, DegenerateDataDrawsWithoutFailing) {
     }
     TestDriver::ClickTab(*window, "PlotPanel", "Joint CI");
     TestDriver::CanvasPicture(*window->JointCanvas);
+    window->Close();
+  }
+}
+
+// The numbers behind the Scatter tab come from the data set and the settings
+// alone: no window is open here.
+TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tG\n";
+  for (int i = 0; i < 12; ++i) s << kWeight[i] << "\t" << kHeight[i] << "\t" << kGroup[i] << "\n";
+  auto data = TestDriver::DataSetFromText(s.str());
+  ScatterSettings settings;
+  settings.XVariable = "Height";
+  settings.YVariable = "Weight";
+  settings.Curve = "LS Linear";
+  ScatterResult r = ScatterWindow::Compute(*data, settings);
+  ASSERT_EQ(r.Curves.size(), 1u);
+  EXPECT_EQ(r.Equation, "1.76+1.08 Height");
+  // coef(lm(Weight ~ Height))
+  ASSERT_TRUE(r.Curves[0].Fit);
+  EXPECT_NEAR(r.Curves[0].Fit->Estimate->Element[2], 1.0808768159357118, 1e-12);
+  EXPECT_DOUBLE_EQ(r.Xmin, 1.2);
+  EXPECT_DOUBLE_EQ(r.Xmax, 12.9);
+
+  settings.Curve = "Mean";
+  settings.XSlider = 0;  // the fewest bins
+  r = ScatterWindow::Compute(*data, settings);
+  EXPECT_EQ(r.Equation, "Bins = " + std::to_string(ScatterFits::BinCount(0)));
+
+  data->SetColourVariable(3);
+  settings.Curve = "LS Linear";
+  r = ScatterWindow::Compute(*data, settings);
+  ASSERT_EQ(r.Curves.size(), 2u);
+  EXPECT_EQ(Platform::UpperBound(r.Curves[0].X) + Platform::UpperBound(r.Curves[1].X), 12);
+  EXPECT_EQ(r.Equation, "");  // coloured lines show no equation
+}
+
+// Exp10 of 400 and 500 is past the largest double: those pairs are left out
+// and the plot and its line are drawn from the other four.
+TEST_F(ScatterTest, ValuesATransformOverflowsAreLeftOut) {
+  Open(MakeData("Y\tX\n1\t1\n2\t2\n3\t3\n4\t400\n5\t500\n6\t2.5\n"));
+  Pick("XTransformMenu", "Exp10");
+  Pick("Curve", "LS Linear");
+  PaintScatter();
+  EXPECT_TRUE(std::isfinite(Plot().Xmax));
+  EXPECT_LE(Plot().Xmax, 2000.0);
+  EXPECT_GE(Plot().Xmax, 1000.0);
+  EXPECT_EQ(Shapes<EllipseShape>().size(), 4u);
+  EXPECT_FALSE(Alpha().empty());
+  for (const auto& shape : *Plot().Vectors) EXPECT_TRUE(shape->IsFinite());
+}
+
+// Pairs exactly on a line far from the origin (the quiz's X = 1..9 against
+// LITTLE = 0.99999991..0.99999999, HUGE = 1e12..9e12 against BIG =
+// 99999991..99999999): the line and its equation are drawn.
+TEST_F(ScatterTest, ExactLinesFarFromTheOriginAreDrawn) {
+  struct Case {
+    const char* name;
+    double y0, dy, x0, dx;
+  } cases[] = {{"LITTLE on X", 0.99999991, 1e-8, 1, 1},
+               {"BIG on HUGE", 99999991, 1, 1e12, 1e12},
+               {"LITTLE on TINY", 0.99999991, 1e-8, 1e-12, 1e-12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream text;
+    text.precision(17);
+    text << "Y\tX\n";
+    for (int i = 0; i < 9; ++i) text << c.y0 + c.dy * i << "\t" << c.x0 + c.dx * i << "\n";
+    Open(MakeData(text.str()));
+    Pick("Curve", "LS Linear");
+    PaintScatter();
+    EXPECT_FALSE(Alpha().empty());
+    std::size_t lines = 0;
+    for (const SegmentShape* line : Shapes<SegmentShape>())
+      if (line->X != line->X2 && line->Y != line->Y2) ++lines;
+    EXPECT_GT(lines, 0u);
     window->Close();
   }
 }

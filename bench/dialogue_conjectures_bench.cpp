@@ -1,0 +1,121 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench_support.h"
+#include "data/datatablewindow.h"
+#include "dialogue/collect.h"
+#include "dialogue/quorlanewindow.h"
+#include "platform/background.h"
+#include "platform/speech.h"
+#include "platform/window.h"
+
+namespace {
+
+// Named rows with categorical variables of 2 to 9 levels and continuous
+// ones spread over a range, from a fixed linear congruential sequence; the
+// last categorical variable follows the first, so that conjectures arise.
+String NamedRows(int rows, int categorical, int continuous) {
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  const auto next = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>(state >> 33);
+  };
+  String text = "Name";
+  for (int c = 1; c <= categorical; ++c) text += ",c" + std::to_string(c);
+  for (int c = 1; c <= continuous; ++c) text += ",x" + std::to_string(c);
+  text += "\n";
+  for (int r = 1; r <= rows; ++r) {
+    text += "P" + std::to_string(r);
+    int first = 0;
+    for (int c = 1; c <= categorical; ++c) {
+      const int level = next() % (c + 1);
+      if (c == 1) first = level;
+      text += c > 1 && c == categorical ? ",G" + std::to_string(first) : ",L" + std::to_string(level);
+    }
+    for (int c = 1; c <= continuous; ++c) text += "," + std::to_string(next() % 1000) + "." + std::to_string(next() % 10);
+    text += "\n";
+  }
+  return text;
+}
+
+void Quiet(const String&) {}
+
+void BM_CollectAndDrawEveryConjecture(benchmark::State& state) {
+  auto data = BenchSupport::DataSet(NamedRows(static_cast<int>(state.range(0)), 8, 4));
+  Integer lines = 0;
+  for (auto _ : state) {
+    DataRules rules;
+    Dialogue::CollectAllData(rules, {{data.get(), "bench"}}, 1, Quiet);
+    lines = rules.SConjectures->Number() + rules.FConjectures->Number();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_CollectAndDrawEveryConjecture)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SupportMenuRedraw(benchmark::State& state) {
+  auto data = BenchSupport::DataSet(NamedRows(static_cast<int>(state.range(0)), 8, 4));
+  DataRules rules;
+  Dialogue::CollectAllData(rules, {{data.get(), "bench"}}, 1, Quiet);
+  Integer support = 1;
+  for (auto _ : state) {
+    rules.Support = support;
+    rules.SubsetConjectures();
+    benchmark::DoNotOptimize(Dialogue::ConjectureText(rules, false));
+    support = support % 5 + 1;
+  }
+}
+BENCHMARK(BM_SupportMenuRedraw)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Closes what a benchmark opened.
+struct OpenWindows {
+  ~OpenWindows() {
+    while (Platform::Windows::Count() > 0) Platform::Windows::At(0)->Close();
+  }
+};
+
+void BM_DialogueActivation(benchmark::State& state) {
+  OpenWindows closing;
+  DataFiles::ReadResult read = DataFiles::ReadDataText(NamedRows(static_cast<int>(state.range(0)), 5, 3));
+  const Integer columns = read.Table.ColumnCount();
+  OpenDataWindow(std::move(read.Table), columns, "bench");
+  auto window = Platform::Open<QuorlaneWindow>();
+  Platform::Background::WaitForAll();
+  for (auto _ : state) {
+    window->SetBeliefs();
+    Platform::Background::WaitForAll();
+  }
+  state.counters["functions"] = static_cast<double>(window->BasicBeliefs->Data.NumberOfFunctions());
+}
+BENCHMARK(BM_DialogueActivation)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// Speaks nothing: the benchmark times the answer, not a speech service.
+class Silence : public Platform::SpeechEngine {
+ public:
+  void Say(const String&) override {}
+  void Stop() override {}
+};
+
+void BM_DialogueProofQuestion(benchmark::State& state) {
+  OpenWindows closing;
+  Platform::Speech::SetEngine(std::make_shared<Silence>());
+  auto window = Platform::Open<QuorlaneWindow>();
+  // Forty beliefs: a chain of functions over a few persons' relations.
+  String page;
+  for (int i = 1; i <= 40; ++i)
+    page += "f" + std::to_string(i % 8) + " g" + std::to_string(i % 5) + " = h" + std::to_string(i % 11) + "\r";
+  window->BasicBeliefsField->SetText(page);
+  window->SetBeliefs();
+  Platform::Background::WaitForAll();
+  for (auto _ : state) {
+    window->InputField->SetText("f2 g3 h4 = f3 g2 h4?");
+    window->InputKeyDown(Platform::KeyPress{"\r", {}});
+    Platform::Background::WaitForAll();
+  }
+  state.SetLabel(window->OutputField->Text().substr(0, 60));
+  Platform::Speech::SetEngine(nullptr);
+}
+BENCHMARK(BM_DialogueProofQuestion)->Unit(benchmark::kMillisecond);
+
+}  // namespace

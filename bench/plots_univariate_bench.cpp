@@ -1,0 +1,102 @@
+// The Univariate Plots window: a Dot-tab paint of many values in a thousand
+// levels, the per-level fits of a Weibull mixture, Histogram and Density
+// paints of a million values, and one drag step of each on 10^5 values.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "bench_support.h"
+#include "platform/random.h"
+#include "plots/univariatewindow.h"
+
+namespace {
+
+// V from a two-component Weibull-like mixture (positive), G of `levels` levels.
+std::unique_ptr<DataWindow> Values(Integer n, Integer levels) {
+  std::ostringstream s;
+  s << "V\tG\n";
+  Platform::SeedUniformDraw(11);
+  for (Integer i = 0; i < n; ++i) {
+    const double u = Platform::UniformDraw();
+    const double v = Platform::UniformDraw() < 0.3 ? 5 * std::sqrt(-std::log(1 - u)) : 20 * -std::log(1 - u);
+    s << v + 0.01 << "\tg" << (i % levels) + 1 << "\n";
+  }
+  return BenchSupport::DataSet(s.str());
+}
+
+void BM_UnivariateDotPaintThousandLevels(benchmark::State& state) {
+  auto data = Values(state.range(0), 1000);
+  auto window = Platform::Open<PolygonWindow>(*data);
+  window->GroupMenu->PickRowByText("G");
+  window->ErrorMenu->PickRowByText("Mean ± CI");
+  for (auto _ : state) {
+    Platform::RasterImage picture = window->DotCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UnivariateDotPaintThousandLevels)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole sample and 100 levels of 10^3 values fitted afresh each time.
+void BM_UnivariateWeibullMixtureFits(benchmark::State& state) {
+  auto data = Values(100 * state.range(0), 100);
+  auto window = Platform::Open<PolygonWindow>(*data);
+  window->GroupMenu->PickRowByText("G");
+  window->PlotPanel->ClickTab("Box");
+  window->BoxCanvas->Picture();  // extracts the levels
+  window->ModelMenu->PickRowByText("Weibull Mixture");
+  for (auto _ : state) {
+    window->Estimates = UnivariateFits{};
+    window->FitModel(false);
+    benchmark::DoNotOptimize(window->Estimates.Runs);
+  }
+  window->Close();
+}
+BENCHMARK(BM_UnivariateWeibullMixtureFits)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void PaintTab(benchmark::State& state, const char* tab) {
+  auto data = Values(state.range(0), 10);
+  auto window = Platform::Open<PolygonWindow>(*data);
+  window->PlotPanel->ClickTab(tab);
+  PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas : window->DensityCanvas;
+  for (auto _ : state) {
+    Platform::RasterImage picture = canvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_UnivariateHistogramPaint(benchmark::State& state) { PaintTab(state, "Histogram"); }
+void BM_UnivariateDensityPaint(benchmark::State& state) { PaintTab(state, "Density"); }
+BENCHMARK(BM_UnivariateHistogramPaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnivariateDensityPaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One drag step: the setting follows the pointer and the canvas repaints.
+void DragStep(benchmark::State& state, const char* tab) {
+  auto data = Values(state.range(0), 10);
+  auto window = Platform::Open<PolygonWindow>(*data);
+  window->PlotPanel->ClickTab(tab);
+  PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas : window->DensityCanvas;
+  canvas->Picture();
+  Platform::PointerEvent press;
+  press.X = 100;
+  press.Y = 100;
+  canvas->DeliverPress(press);
+  int step = 0;
+  for (auto _ : state) {
+    canvas->DeliverDrag(110 + 10 * (step++ % 5), 100);
+    Platform::RasterImage picture = canvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  canvas->DeliverRelease(100, 100);
+  window->Close();
+}
+void BM_UnivariateHistogramDragStep(benchmark::State& state) { DragStep(state, "Histogram"); }
+void BM_UnivariateDensityDragStep(benchmark::State& state) { DragStep(state, "Density"); }
+BENCHMARK(BM_UnivariateHistogramDragStep)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnivariateDensityDragStep)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "analysis/correspondencewindow.h"
+
+#include <algorithm>
+
+#include "data/colours.h"
+#include "numerics/descriptive.h"
+#include "platform/checked.h"
+#include "platform/controlrows.h"
+#include "plot/graphs.h"
+
+namespace {
+
+// The palette groups of the row and of the column categories (a red and a
+// blue at the starting hue offset).
+constexpr Integer kRowGroup = 40;
+constexpr Integer kColumnGroup = 122;
+
+}  // namespace
+
+CorrespondenceWindow::CorrespondenceWindow(DataWindow& data) : DataSetWindow(data, Copy) {}
+
+void CorrespondenceWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.MaximiseButton = true;
+  SetStyle(style);
+  SetTitle("Correspondence");
+  SetSize(600, 600);
+  SetMinimumSize(430, 400);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void CorrespondenceWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  AddControls(*this, {
+      {"RowText", K::Label, "Row:", {20, 7, 52, 20}, kTopLeft, right},
+      {"RowMenu", K::Menu, "", {79, 7, 140, 20}, kTopLeft},
+      {"ColumnText", K::Label, "Column:", {367, 6, 64, 20}, kTopRight, right},
+      {"ColumnMenu", K::Menu, "", {440, 6, 140, 20}, kTopRight},
+      {"PlotPanel", K::Tabs, "Plot|Scree", {20, 39, 560, 541}, kAllEdges},
+  });
+  RowText = Built<TextLabel>(*this, "RowText");
+  RowMenu = Built<ChoiceMenu>(*this, "RowMenu");
+  ColumnText = Built<TextLabel>(*this, "ColumnText");
+  ColumnMenu = Built<ChoiceMenu>(*this, "ColumnMenu");
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  auto canvas = [this](const char* name, Integer page, const char* help) {
+    auto& c = Add<::PlotCanvas>(name, PixelRect{26, 75, 548, 499});
+    c.SetAnchors(kAllEdges);
+    c.SetHelpTag(help);
+    c.PlaceOnPage(*PlotPanel, page);
+    // The drawings take no clicks and pop up no menu.
+    c.Click = [](double, double) {};
+    c.ContextMenuName = "";
+    return &c;
+  };
+  PlotCanvas = canvas("PlotCanvas", 0, "Red are the row categories\rBlue are the column categories");
+  ScreeCanvas = canvas("ScreeCanvas", 1, "Eigenvalues of the decomposition");
+  RowMenu->OnChange = [this] { UpdateWindow(); };
+  ColumnMenu->OnChange = [this] { UpdateWindow(); };
+  PlotCanvas->Paint = [this](Platform::Surface& g) {
+    CorrespondenceAnalysis();
+    DrawCorrespondence(g);
+  };
+  ScreeCanvas->Paint = [this](Platform::Surface& g) {
+    CorrespondenceAnalysis();
+    DrawScreePlot(g);
+  };
+}
+
+void CorrespondenceWindow::OnOpened() {
+  if (!DataSet) return;
+  Plot = std::shared_ptr<PlotClass>(PlotCanvas->Plot.get(), [](PlotClass*) {});
+  ScreePlot = ScreeCanvas->Plot.get();
+  for (Platform::ChoiceMenu* menu : {RowMenu, ColumnMenu}) {
+    for (const String& name : DataSet->NonIndexMenuItems()) menu->AddRow(name);
+    menu->SetSelectedIndex(0);
+  }
+  ColumnMenu->SetSelectedIndex(Graphs::NextItem(*RowMenu));
+  CorrespondenceAnalysis();
+}
+
+void CorrespondenceWindow::UpdateWindow() {
+  if (PlotCanvas) PlotCanvas->Invalidate();
+  if (ScreeCanvas) ScreeCanvas->Invalidate();
+}
+
+void CorrespondenceWindow::EditCopy() {
+  const String shown = PlotPanel->ShownCaption();
+  if (shown == "Scree" && ScreePlot) {
+    Graphs::CopyPicture(*ScreePlot);
+  } else if (shown == "Plot" && Plot) {
+    Graphs::CopyPicture(*Plot);
+  }
+}
+
+void CorrespondenceWindow::CorrespondenceAnalysis() {
+  if (!DataSet) return;
+  Last = Correspondence::Compute(*DataSet, RowMenu->Text(), ColumnMenu->Text());
+  if (Last.Ok) eigen = Last.Eigen;
+}
+
+void CorrespondenceWindow::DrawCorrespondence(Platform::Surface& g) {
+  if (!Plot) return;
+  PlotClass& p = *Plot;
+  p.Clear();
+  if (!Last.Ok) {
+    p.Display(g);
+    return;
+  }
+  std::vector<Double> x1(1), y1(1), x2(1), y2(1);
+  for (Integer a = 1; a <= Last.CCTEigen.Rows; ++a) {
+    x1.push_back(Last.CCTEigen.Cell(a, 1));
+    y1.push_back(Last.CCTEigen.Cell(a, 2));
+  }
+  for (Integer b = 1; b <= Last.CTCEigen.Rows; ++b) {
+    x2.push_back(Last.CTCEigen.Cell(b, 1));
+    y2.push_back(Last.CTCEigen.Cell(b, 2));
+  }
+  p.Xmin = std::min(Numerics::Minimum(x1), Numerics::Minimum(x2));
+  p.Xmax = std::max(Numerics::Maximum(x1), Numerics::Maximum(x2));
+  const Double wx = 0.1 * p.Xrange();
+  p.Xmin -= wx;
+  p.Xmax += wx;
+  p.Ymin = std::min(Numerics::Minimum(y1), Numerics::Minimum(y2));
+  p.Ymax = std::max(Numerics::Maximum(y1), Numerics::Maximum(y2));
+  const Double wy = 0.1 * p.Yrange();
+  p.Ymin -= wy;
+  p.Ymax += wy;
+  p.VerticalAxis("Component 2");
+  p.HorizontalAxis("Component 1");
+  auto mark = [&p](Double x, Double y, Integer group, const String& label) {
+    p.DrawPoint(x, y, group);
+    p.DrawStringCenter(label, Platform::TruncToInteger(p.XTransform(x)), Platform::TruncToInteger(p.YTransform(y)));
+  };
+  for (std::size_t a = 1; a < x1.size(); ++a) mark(x1[a], y1[a], kRowGroup, Last.RowLabels[a]);
+  for (std::size_t b = 1; b < x2.size(); ++b) mark(x2[b], y2[b], kColumnGroup, Last.ColumnLabels[b]);
+  p.Display(g);
+}
+
+void CorrespondenceWindow::DrawScreePlot(Platform::Surface& g) {
+  if (!ScreePlot) return;
+  PlotClass& p = *ScreePlot;
+  p.Clear();
+  const Integer n = static_cast<Integer>(eigen.size()) - 1;
+  if (n < 1) {
+    p.Display(g);
+    return;
+  }
+  p.Xmin = 0;
+  p.Xmax = std::max<Double>(n + 1, 4);
+  p.Ymin = 0;
+  p.Ymax = eigen[1] > 0 ? 1.1 * eigen[1] : 1.1;
+  p.VerticalAxis("Eigenvalue");
+  p.HorizontalAxis("");
+  p.SetColour(Graphs::Lighten({0, 0, 0}));
+  for (Integer i = 1; i < n; ++i)
+    p.DrawClipLine(i, eigen[static_cast<std::size_t>(i)], i + 1, eigen[static_cast<std::size_t>(i + 1)]);
+  for (Integer i = 1; i <= n; ++i) p.DrawPoint(i, eigen[static_cast<std::size_t>(i)], 0);
+  p.Display(g);
+}

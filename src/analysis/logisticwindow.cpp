@@ -1,0 +1,334 @@
+#include "analysis/logisticwindow.h"
+
+#include "numerics/axes.h"
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "platform/alerts.h"
+#include "platform/controlrows.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "data/colours.h"
+#include "plot/graphs.h"
+
+namespace {
+
+constexpr const char* kNoPlot = "Insufficient memory for logistic plot.";
+
+void RightAlignNumbers(Platform::GridList& list) {
+  for (Integer c = 1; c < list.ColumnCount(); ++c) list.SetColumnAlignment(c, 3);
+}
+
+}  // namespace
+
+LogisticWindow::LogisticWindow(DataWindow& data) : DataSetWindow(data, Copy) {}
+
+// ---- Form ----------------------------------------------------------------------
+
+void LogisticWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.MaximiseButton = true;
+  SetStyle(style);
+  SetTitle("Logistic Regression");
+  SetSize(600, 400);
+  SetMinimumSize(400, 360);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void LogisticWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  AddControls(*this, {
+      {"TabPanel1", K::Tabs, "Model|Wald|Likelihood|CI|Plot", {14, 39, 572, 350}, kAllEdges},
+      {"ModelBox", K::List, "", {20, 70, 560, 265}, kAllEdges, {}, false, 0},
+      {"AddTermButton", K::Button, "Add Term", {20, 345, 138, 20}, kBottomLeft, {}, false, 0},
+      {"WaldBox", K::List, "", {20, 70, 560, 273}, kAllEdges, {}, false, 1},
+      {"XBox", K::List, "", {20, 70, 560, 216}, kAllEdges, {}, false, 3},
+      {"CIBox", K::List, "", {20, 292, 560, 68}, {true, false, true, true}, {}, false, 3},
+      {"XVariableText", K::Label, "Predictor:", {20, 352, 65, 20}, kBottomLeft, right, true, 4, true},
+      {"XVariableMenu", K::Menu, "", {91, 352, 140, 20}, kBottomLeft, {}, true, 4, true},
+      {"StaticText1", K::Label, "Response:", {14, 10, 65, 20}, kTopLeft, right},
+      {"YVariableMenu", K::Menu, "", {85, 10, 140, 20}, kTopLeft},
+      {"ShowText", K::Label, "Success:", {407, 10, 65, 20}, kTopRight, right},
+      {"ShowMenu", K::Menu, "", {478, 10, 108, 20}, kTopRight},
+  });
+  TabPanel1 = Built<TabStrip>(*this, "TabPanel1");
+  ModelBox = Built<GridList>(*this, "ModelBox");
+  AddTermButton = Built<CommandButton>(*this, "AddTermButton");
+  WaldBox = Built<GridList>(*this, "WaldBox");
+  XBox = Built<GridList>(*this, "XBox");
+  CIBox = Built<GridList>(*this, "CIBox");
+  XVariableText = Built<TextLabel>(*this, "XVariableText");
+  XVariableMenu = Built<ChoiceMenu>(*this, "XVariableMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  YVariableMenu = Built<ChoiceMenu>(*this, "YVariableMenu");
+  ShowText = Built<TextLabel>(*this, "ShowText");
+  ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
+
+  ResultsField = &Add<TextPanel>("ResultsField", PixelRect{20, 70, 560, 265});
+  ResultsField->SetAnchors(kAllEdges);
+  ResultsField->PlaceOnPage(*TabPanel1, 2);
+  LogisticCanvas = &Add<PlotCanvas>("LogisticCanvas", PixelRect{20, 70, 560, 275});
+  LogisticCanvas->SetAnchors(kAllEdges);
+  LogisticCanvas->PlaceOnPage(*TabPanel1, 4);
+  // The plot takes no clicks: no observation is drawn, and no menu pops up.
+  LogisticCanvas->Click = [](double, double) {};
+  LogisticCanvas->ContextMenuName = "";
+
+  ModelBox->SetColumnCount(2);
+  ModelBox->SetColumnWidths("2*,1*");
+  ModelBox->SetHeading(0, "Variable");
+  ModelBox->SetHeading(1, "Estimate");
+  ModelBox->SetSelectionMode(GridSelection::Multiple);
+  AddTermButton->SetEnabled(false);
+  WaldBox->SetColumnCount(5);
+  WaldBox->SetColumnWidths("2*,1*,1*,60,60");
+  const char* wald[] = {"Variable", "Estimate", "SE", "Wald", "P"};
+  for (Integer c = 0; c < 5; ++c) WaldBox->SetHeading(c, wald[c]);
+  XBox->SetColumnCount(3);
+  XBox->SetColumnWidths("2*,1*,1*");
+  XBox->SetHeading(0, "Variable");
+  XBox->SetHeading(1, "Estimate");
+  XBox->SetHeading(2, "X");
+  XBox->SetHelpTag("Click on the cells in the X column to change predictor values");
+  CIBox->SetColumnCount(4);
+  CIBox->SetColumnWidths("1*,1*,1*,2*");
+  const char* ci[] = {"Value", "Estimate", "SE", "95% CI"};
+  for (Integer c = 0; c < 4; ++c) CIBox->SetHeading(c, ci[c]);
+  for (const char* row : {"Log(Odds)", "Odds", "P"}) CIBox->AddRow({row, "", "", ""});
+  for (GridList* list : {ModelBox, WaldBox, XBox, CIBox}) RightAlignNumbers(*list);
+
+  YVariableMenu->OnChange = [this] { YVariableMenu_Change(); };
+  ShowMenu->OnChange = [this] { ShowMenu_Change(); };
+  XVariableMenu->OnChange = [this] { XVariableMenu_Change(); };
+  ModelBox->OnCellAction = [this](Integer row, Integer column) { ModelBox_CellAction(row, column); };
+  ModelBox->OnCellClick = [this](Integer row, Integer column, double, double) {
+    return ModelBox_CellClick(row, column);
+  };
+  ModelBox->OnChange = [this] { ModelBox_Change(); };
+  AddTermButton->OnAction = [this] { AddTermButton_Action(); };
+  XBox->OnCellAction = [this](Integer row, Integer column) { XBox_CellAction(row, column); };
+  XBox->OnCellClick = [this](Integer row, Integer column, double, double) { return XBox_CellClick(row, column); };
+  LogisticCanvas->Paint = [this](Platform::Surface& g) { ShowPlot(g); };
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+void LogisticWindow::OnOpened() {
+  if (!DataSet) return;
+  if (!LogisticCanvas->Plot || !LogisticCanvas->Plot->Vectors) {
+    Platform::ShowAlert(kNoPlot);
+    Close();
+    return;
+  }
+  // The canvas owns the plot; the window's handle shares it without owning.
+  Plot = std::shared_ptr<PlotClass>(LogisticCanvas->Plot.get(), [](PlotClass*) {});
+  ready_ = true;
+  for (const String& name : DataSet->NonIndexMenuItems()) YVariableMenu->AddRow(name);
+  YVariableMenu->SetSelectedIndex(0);
+  MakeVariableList();
+  LogisticCanvas->Invalidate();
+}
+
+void LogisticWindow::UpdateWindow() {
+  if (LogisticCanvas) LogisticCanvas->Invalidate();
+}
+
+void LogisticWindow::EditCopy() { Graphs::CopyListBox(*WaldBox); }
+
+void LogisticWindow::YVariableMenu_Change() {
+  if (!ready_) return;
+  LogisticPlotting::FillLevelMenu(*DataSet, YVariableMenu->Text(), *ShowMenu);
+  MakeVariableList();
+  ShowRegression();
+}
+
+void LogisticWindow::ShowMenu_Change() {
+  if (ready_) ShowRegression();
+}
+
+// ---- Model list ------------------------------------------------------------------
+
+void LogisticWindow::MakeVariableList() {
+  ResultsField->SetText("");
+  ModelBox->RemoveAllRows();
+  Rows = LogisticAnalysis::MakeVariableList(*DataSet, YVariableMenu->Text());
+  for (const auto& row : Rows) ModelBox->AddRow({row.Text, ""});
+  ModelBox->SetColumnKind(0, Platform::CellKind::CheckBox);
+  if (ModelBox->RowCount() > 0) ModelBox->SetCellKind(0, 0, Platform::CellKind::Plain);
+  for (Platform::GridList* list : {ModelBox, WaldBox, XBox, CIBox}) RightAlignNumbers(*list);
+  ModelBox_Change();
+}
+
+void LogisticWindow::ModelBox_CellAction(Integer row, Integer column) {
+  (void)row;
+  (void)column;
+  ShowRegression();
+}
+
+bool LogisticWindow::ModelBox_CellClick(Integer row, Integer column) {
+  if (!Platform::CurrentModifiers().Option || column != 0) return false;
+  if (row < 1 || row >= static_cast<Integer>(Rows.size())) return false;
+  if (Platform::FindText(Rows[static_cast<std::size_t>(row)].Text, ":") <= 0) return false;
+  if (ModelBuilder::SwapLevel(Rows, row, *DataSet)) {
+    ModelBox->SetCellText(row, 0, Rows[static_cast<std::size_t>(row)].Text);
+    ShowRegression();
+  }
+  return false;
+}
+
+namespace {
+
+std::vector<Integer> SelectedRows(const Platform::GridList& list) {
+  std::vector<Integer> out;
+  for (Integer r = 0; r < list.RowCount(); ++r)
+    if (list.RowSelected(r)) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+void LogisticWindow::ModelBox_Change() {
+  ModelBuilder::AddButton button = ModelBuilder::AddButtonFor(Rows, SelectedRows(*ModelBox));
+  AddTermButton->SetCaption(button.Caption);
+  AddTermButton->SetEnabled(button.Enabled);
+}
+
+void LogisticWindow::AddTermButton_Action() {
+  ModelBuilder::AddOutcome outcome = ModelBuilder::AddTerm(Rows, SelectedRows(*ModelBox), AddTermButton->Caption());
+  if (!outcome.Message.empty()) Platform::ShowAlert(outcome.Message);
+  if (!outcome.Added) return;
+  ModelBox->AddRow({Rows.back().Text, ""});
+  ShowRegression();
+}
+
+// ---- The fit ---------------------------------------------------------------------
+
+LogisticAnalysis::Settings LogisticWindow::Settings() const {
+  LogisticAnalysis::Settings s;
+  s.Response = YVariableMenu->Text();
+  s.SuccessRow = ShowMenu->SelectedIndex();
+  s.Rows = Rows;
+  for (Integer r = 1; r < ModelBox->RowCount() && r < static_cast<Integer>(s.Rows.size()); ++r)
+    s.Rows[static_cast<std::size_t>(r)].Ticked = ModelBox->CellChecked(r, 0);
+  s.Alpha = DataSet->ConfidenceAlpha();
+  s.Percentage = DataSet->ConfidencePercentage();
+  s.Previous = Previous;
+  return s;
+}
+
+void LogisticWindow::ShowRegression() {
+  WaldBox->RemoveAllRows();
+  XBox->RemoveAllRows();
+  XVariableMenu->RemoveAllRows();
+  CIBox->RemoveAllRows();
+  ResultsField->SetText("");
+  if (ModelBox->RowCount() == 0) return;
+  LogisticAnalysis::Settings settings = Settings();
+  for (std::size_t r = 1; r < Rows.size(); ++r) Rows[r].Ticked = settings.Rows[r].Ticked;
+  Last = LogisticAnalysis::Compute(*DataSet, settings);
+  for (Integer r = 0; r < ModelBox->RowCount(); ++r)
+    ModelBox->SetCellText(r, 1, static_cast<std::size_t>(r) < Last.ModelEstimates.size()
+                                    ? Last.ModelEstimates[static_cast<std::size_t>(r)]
+                                    : String());
+  if (!Last.Fitted) {
+    ResultsField->SetText(Last.Message);
+    return;
+  }
+  for (const auto& row : Last.WaldRows) WaldBox->AddRow(row);
+  for (std::size_t k = 0; k < Last.XRows.size(); ++k) {
+    XBox->AddRow(Last.XRows[k]);
+    if (k > 0)
+      XBox->SetCellKind(static_cast<Integer>(k), 2,
+                        Last.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
+  }
+  for (const String& item : Last.PlotItems) XVariableMenu->AddRow(item);
+  const bool plottable = XVariableMenu->RowCount() > 0;
+  XVariableMenu->SetVisible(plottable);
+  XVariableText->SetVisible(plottable);
+  if (plottable) XVariableMenu->SetSelectedIndex(0);
+
+  String text;
+  for (const String& line : Last.Likelihood) text += line + Platform::LineEnd();
+  ResultsField->SetText(text);
+  PreviousLikelihood = Last.LogLikelihood;
+  Previous = Last.Record;
+  XValuesChanged();
+}
+
+// ---- CI tab ----------------------------------------------------------------------
+
+void LogisticWindow::XValuesChanged() {
+  LogisticAnalysis::UpdateCurrentValues(Last, Rows);
+  for (std::size_t k = 0; k < Last.TermRows.size() && static_cast<Integer>(k) < XBox->RowCount(); ++k)
+    XBox->SetCellText(static_cast<Integer>(k), 2, Rows[static_cast<std::size_t>(Last.TermRows[k])].CurrentValue);
+  ShowCI();
+  LogisticCanvas->Invalidate();
+}
+
+void LogisticWindow::ShowCI() {
+  if (!Last.Fitted) return;
+  LogisticAnalysis::Intervals intervals =
+      LogisticAnalysis::ShowCI(Last, Rows, DataSet->ConfidenceAlpha(), DataSet->ConfidencePercentage());
+  CIBox->RemoveAllRows();
+  for (const auto& row : intervals.Rows) CIBox->AddRow(row);
+  CIBox->SetHeading(3, intervals.Heading);
+}
+
+void LogisticWindow::XBox_CellAction(Integer row, Integer column) {
+  if (column != 2 || row < 0 || row >= static_cast<Integer>(Last.TermRows.size())) return;
+  Rows[static_cast<std::size_t>(Last.TermRows[static_cast<std::size_t>(row)])].CurrentValue =
+      XBox->CellText(row, column);
+  XValuesChanged();
+}
+
+bool LogisticWindow::XBox_CellClick(Integer row, Integer column) {
+  if (column != 2 || row < 0 || row >= XBox->RowCount() || row >= static_cast<Integer>(Last.TermRows.size()))
+    return false;
+  if (Platform::FindText(XBox->CellText(row, 0), "*") > 0) return false;
+  auto& entry = Rows[static_cast<std::size_t>(Last.TermRows[static_cast<std::size_t>(row)])];
+  if (!entry.Categorical) return false;
+  const String now = XBox->CellText(row, 2);
+  if (now != "0" && now != "1") return false;
+  entry.CurrentValue = now == "0" ? "1" : "0";
+  XBox->SetCellText(row, 2, entry.CurrentValue);
+  XValuesChanged();
+  return true;
+}
+
+// ---- Plot tab --------------------------------------------------------------------
+
+void LogisticWindow::XVariableMenu_Change() { LogisticCanvas->Invalidate(); }
+
+void LogisticWindow::ShowPlot(Platform::Surface& g) {
+  if (!Plot) return;
+  Plot->Clear();
+  const Integer item = XVariableMenu->SelectedIndex();
+  if (!XVariableMenu->Visible() || item < 0 || !Last.Fitted ||
+      item + 1 >= static_cast<Integer>(Last.PlotVariable.size())) {
+    Plot->Display(g);
+    return;
+  }
+  const Integer v = DataSet->ContinuousID(XVariableMenu->Text());
+  const Integer term = Last.PlotVariable[static_cast<std::size_t>(item + 1)];
+  std::vector<Double> values;
+  if (v > 0) Numerics::NumericalData(*DataSet, v, values, "");
+  if (values.size() < 2) {
+    Plot->Display(g);
+    return;
+  }
+  Plot->Ymin = 0;
+  Plot->Ymax = 1;
+  Plot->VerticalAxis(LogisticPlotting::ProbabilityTitle(ShowMenu->Text(), YVariableMenu->Text()));
+  Plot->Xmin = Numerics::Minimum(values);
+  Plot->Xmax = Numerics::Maximum(values);
+  Plot->HorizontalAxis(XVariableMenu->Text());
+  LogisticAnalysis::Curves curves = LogisticAnalysis::ProbabilityCurves(
+      Last, Rows, term, Plot->Xmin, Plot->Xmax, Plot->Width(), DataSet->ConfidenceAlpha());
+  Plot->SetColour(Numerics::GroupColour(0));
+  Plot->DrawCurveTransform(curves.Curve);
+  Plot->SetColour(Graphs::Lighten(Numerics::GroupColour(0)));
+  Plot->DrawCurveTransform(curves.Lower);
+  Plot->DrawCurveTransform(curves.Upper);
+  Plot->Display(g);
+}

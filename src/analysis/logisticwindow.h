@@ -1,0 +1,96 @@
+#pragma once
+// The Logistic Regression window (Analyze > "Logistic Regression"): one
+// level of a categorical response (the "Success:" menu) against its other
+// levels, on the model ticked in the "Model" tab (see logisticanalysis.h
+// for what is fitted and shown).
+//
+//   tab          shows
+//   Model        the candidate terms with check boxes, and the estimates;
+//                "Add Square" / "Add Interaction" for one or two selected
+//                rows; Option-click on a level row swaps in the level left out
+//   Wald         term, estimate, SE, z = estimate / SE, two-sided P
+//   Likelihood   log-likelihood; likelihood-ratio tests from the constant
+//                model and from the previous (nested) model; the score test
+//                for one term besides the constant; or why nothing was fitted
+//   CI           the X value of each term (typed, or a level toggled 0/1 by
+//                a click; products and squares follow their factors) and the
+//                log-odds, odds and probability there with their interval
+//   Plot         the fitted probability and its band against one predictor,
+//                the other terms held at their X values
+//
+// The window refits only when the response, the success level or the model
+// changes; a data change notice redraws the Plot tab alone. Edit > Copy
+// copies the Wald table (LaTeX rows with Shift) whichever tab is shown.
+
+#include <vector>
+
+#include "analysis/logisticanalysis.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+#include "platform/types.h"
+#include "plot/plotcanvas.h"
+
+class LogisticWindow : public DataSetWindow {
+ public:
+  explicit LogisticWindow(DataWindow& data);
+
+  // ---- Controls
+  Platform::TabStrip* TabPanel1 = nullptr;
+  Platform::GridList* ModelBox = nullptr;
+  Platform::TextPanel* ResultsField = nullptr;
+  Platform::CommandButton* AddTermButton = nullptr;
+  Platform::GridList* WaldBox = nullptr;
+  Platform::GridList* XBox = nullptr;
+  Platform::GridList* CIBox = nullptr;
+  PlotCanvas* LogisticCanvas = nullptr;
+  Platform::ChoiceMenu* XVariableMenu = nullptr;
+  Platform::TextLabel* XVariableText = nullptr;
+  Platform::ChoiceMenu* YVariableMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::TextLabel* ShowText = nullptr;
+  Platform::ChoiceMenu* ShowMenu = nullptr;
+
+  // ---- State
+  // The log-likelihood of the fit shown last (0 before the first), and what
+  // the test from the previous model compares with.
+  Double PreviousLikelihood = 0;
+  LogisticAnalysis::FitRecord Previous;
+  // The model list row by row: texts, ticks, X values (CurrentValue) and
+  // whether a row is a level (Categorical).
+  LogisticAnalysis::ModelList Rows;
+  // The last fit (Solution, model, RegressionMatrix, PlotVariable).
+  LogisticAnalysis::Result Last;
+
+  void UpdateWindow() override;
+
+  // ---- Handlers
+  void YVariableMenu_Change();
+  void ShowMenu_Change();
+  void ModelBox_CellAction(Integer row, Integer column);
+  bool ModelBox_CellClick(Integer row, Integer column);
+  void ModelBox_Change();
+  void AddTermButton_Action();
+  void XBox_CellAction(Integer row, Integer column);
+  bool XBox_CellClick(Integer row, Integer column);
+  void XVariableMenu_Change();
+
+  // ---- Computing and showing
+  void MakeVariableList();
+  void ShowRegression();
+  void ShowCI();
+  void ShowPlot(Platform::Surface& g);
+  LogisticAnalysis::Settings Settings() const;
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void EditCopy() override;
+
+ private:
+  // Applies a new X value (or the derived ones) and recomputes the CI tab
+  // and the plot.
+  void XValuesChanged();
+  bool ready_ = false;
+};

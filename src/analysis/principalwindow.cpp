@@ -1,0 +1,119 @@
+#include "analysis/principalwindow.h"
+
+#include "analysis/residualvalues.h"
+#include "platform/alerts.h"
+#include "platform/controlrows.h"
+#include "plot/graphs.h"
+
+namespace {
+
+constexpr Integer kFirstVariableRow = 3;
+
+}  // namespace
+
+PCAWindow::PCAWindow(DataWindow& data) : DataSetWindow(data, Copy) {}
+
+void PCAWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.MaximiseButton = true;
+  SetStyle(style);
+  SetTitle("Principal Component Analysis");
+  SetSize(430, 260);
+  SetMinimumSize(430, 260);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void PCAWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  AddControls(*this, {
+      {"PCABox", K::List, "", {20, 14, 390, 190}, kAllEdges},
+      {"PushButton1", K::Button, "Store", {181, 220, 69, 20}, kBottomLeft},
+  });
+  PCABox = Built<GridList>(*this, "PCABox");
+  PushButton1 = Built<CommandButton>(*this, "PushButton1");
+  PCABox->SetHasHeading(false);
+  PCABox->SetColumnCount(2);
+  PCABox->SetSelectionMode(GridSelection::Single);
+  PCABox->OnCellAction = [this](Integer, Integer) { PCABox_CellAction(); };
+  PushButton1->OnAction = [this] { PushButton1_Action(); };
+}
+
+void PCAWindow::OnOpened() {
+  if (!DataSet) {
+    Platform::ShowAlert("Could not get front data window.");
+    Close();
+    return;
+  }
+  PCABox->AddRow({"Component"});
+  PCABox->AddRow({"Variability"});
+  PCABox->AddRow({""});
+  for (std::size_t v = 1; v < DataSet->ContinuousVariable.size(); ++v)
+    if (DataSet->TreatAsContinuous[v]) PCABox->AddRow({DataSet->ContinuousVariable[v]});
+  PCABox->SetColumnKind(0, Platform::CellKind::CheckBox);
+  for (Integer r = 0; r < kFirstVariableRow; ++r) PCABox->SetCellKind(r, 0, Platform::CellKind::Plain);
+}
+
+void PCAWindow::UpdateWindow() { ShowPCA(); }
+
+void PCAWindow::PCABox_CellAction() { ShowPCA(); }
+
+void PCAWindow::EditCopy() { Graphs::CopyListBox(*PCABox); }
+
+void PCAWindow::ShowPCA() {
+  if (!DataSet) return;
+  for (Integer r = 0; r < PCABox->RowCount(); ++r)
+    for (Integer c = 1; c < PCABox->ColumnCount(); ++c) PCABox->SetCellText(r, c, "");
+  std::vector<String> names;
+  std::vector<Integer> rows;
+  for (Integer r = kFirstVariableRow; r < PCABox->RowCount(); ++r)
+    if (PCABox->CellChecked(r, 0)) {
+      names.push_back(PCABox->CellText(r, 0));
+      rows.push_back(r);
+    }
+  PrincipalComponents::Analysis analysis = PrincipalComponents::Compute(*DataSet, names);
+  if (!analysis.Completed) {
+    // The earlier loadings stay for nothing: Store takes the ticks of now.
+    Last = analysis;
+    return;
+  }
+  const Integer d = analysis.Components;
+  PCABox->SetColumnCount(d + 1);
+  String widths = "80";
+  for (Integer i = 1; i <= d; ++i) {
+    PCABox->SetCellText(0, i, "PC" + std::to_string(i));
+    PCABox->SetColumnAlignment(i, 3);
+    PCABox->SetCellText(1, i, analysis.Variability[static_cast<std::size_t>(i - 1)]);
+    for (Integer j = 1; j <= d; ++j)
+      PCABox->SetCellText(rows[static_cast<std::size_t>(j - 1)], i,
+                          analysis.Loadings[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(i - 1)]);
+    widths += ",1*";
+  }
+  PCABox->SetColumnWidths(widths);
+  Last = std::move(analysis);
+}
+
+void PCAWindow::PushButton1_Action() {
+  if (!DataSet) return;
+  ShowPCA();
+  DataWindow& data = *DataSet;
+  const PrincipalComponents::Analysis analysis = Last;
+  const std::vector<std::vector<Double>> scores = PrincipalComponents::Scores(data, analysis);
+  std::vector<String> existing;
+  for (Integer i = 1; i <= analysis.Components; ++i)
+    if (data.VariableID("PC" + std::to_string(i)) > 0) existing.push_back("PC" + std::to_string(i));
+  if (!existing.empty()) {
+    String list;
+    for (std::size_t k = 0; k < existing.size(); ++k) list += (k ? ", " : "") + existing[k];
+    const String question = existing.size() == 1 ? ReplaceQuestion(existing[0])
+                                                 : "Columns named " + list + " already exist. Replace their values?";
+    if (Platform::AskChoice(question, {"Replace", "Cancel"}) != 0) return;
+  }
+  for (Integer i = 1; i <= analysis.Components; ++i) {
+    std::vector<String> cells(static_cast<std::size_t>(data.Observations) + 1);
+    const std::vector<Double>& column = scores[static_cast<std::size_t>(i - 1)];
+    for (std::size_t j = 1; j < cells.size(); ++j) cells[j] = FullPrecisionText(column[j], true);
+    StoreColumn(data, "PC" + std::to_string(i), cells, true);
+  }
+  Close();
+}

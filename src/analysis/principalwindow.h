@@ -1,0 +1,44 @@
+#pragma once
+// The Principal Components window (Summarize > "Principal Components"):
+// every continuous variable of the data set with a check box; each tick or
+// data change notice recomputes the components of the ticked variables (see
+// principalcomponents.h).
+//
+//   PCABox row   column 0            columns 1 .. d
+//   0            "Component"         PC1 .. PCd
+//   1            "Variability"       each component's share
+//   2            (empty)
+//   3 onwards    a variable, ticked  its loadings, when ticked
+//
+// Edit > Copy copies the whole table (LaTeX rows with Shift). "Store" writes
+// the scores of the components of the variables ticked now as columns PC1,
+// PC2, ... (asking before it replaces columns of those names) and closes
+// the window.
+
+#include "analysis/principalcomponents.h"
+#include "data/datasetwindow.h"
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+#include "platform/types.h"
+
+class PCAWindow : public DataSetWindow {
+ public:
+  explicit PCAWindow(DataWindow& data);
+
+  Platform::GridList* PCABox = nullptr;
+  Platform::CommandButton* PushButton1 = nullptr;
+
+  // The last analysis (VID, Components, Component).
+  PrincipalComponents::Analysis Last;
+
+  void UpdateWindow() override;
+  void PCABox_CellAction();
+  void PushButton1_Action();
+  void ShowPCA();
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void EditCopy() override;
+};

@@ -1,0 +1,118 @@
+#include "learn/calculatorwindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "numerics/discrete.h"
+#include "numerics/stringroutines.h"
+#include "platform/controlrows.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// 2^63: the first whole number beyond the Integer range.
+constexpr double kIntegerLimit = 9223372036854775808.0;
+
+// A count read from a field, truncated toward zero; false when it lies
+// beyond the Integer range.
+bool Count(const String& text, Integer& count) {
+  const double v = std::trunc(Platform::TextToNumber(text));
+  if (!(std::fabs(v) < kIntegerLimit)) return false;
+  count = static_cast<Integer>(v);
+  return true;
+}
+
+DiscreteWindow::Results Texts(double exact, double atLeast, double atMost) {
+  return {Numerics::PValue(exact), Numerics::PValue(atLeast), Numerics::PValue(atMost)};
+}
+
+}  // namespace
+
+DiscreteWindow::Results DiscreteWindow::Binomial(const String& nText, const String& pText, const String& xText) {
+  Integer n = 0, x = 0;
+  if (!Count(nText, n) || !Count(xText, x)) return Texts(kNaN, kNaN, kNaN);
+  const double p = std::max(std::min(Platform::TextToNumber(pText), 1.0), 0.0);
+  const double e = Numerics::Binomial(x, n, p);
+  const double c = p == 1.0 ? (x >= n ? 1.0 : 0.0) : Numerics::BinomialCumulative(x, n, p);
+  return Texts(e, 1.0 - c + e, c);
+}
+
+DiscreteWindow::Results DiscreteWindow::Poisson(const String& lambdaText, const String& xText) {
+  const double lambda = Platform::TextToNumber(lambdaText);
+  const double x = Platform::TextToNumber(xText);
+  if (!(lambda >= 0.0) || !std::isfinite(lambda) || !std::isfinite(x)) return Texts(kNaN, kNaN, kNaN);
+  const double e = Numerics::PoissonExact(lambda, x);
+  const double u = Numerics::PoissonCumulative(lambda, x);
+  return Texts(e, u, 1.0 - u + e);
+}
+
+void DiscreteWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.Resizable = false;
+  style.MaximiseButton = false;
+  SetStyle(style);
+  SetTitle("Discrete Distributions");
+  SetSize(245, 290);
+  SetMinimumSize(245, 260);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void DiscreteWindow::MakeControls() {
+  using namespace Platform;
+  const TextAlign R = TextAlign::Right;
+  AddControls(*this, {
+      {"DistributionPanel", ControlKind::Tabs, "Binomial|Poisson", {20, 14, 206, 170}},
+      {"NField", ControlKind::Field, "", {110, 61, 80, 22}, kTopLeft, TextAlign::Default, false, 0},
+      {"StaticText1", ControlKind::Label, "n:", {63, 61, 40, 20}, kTopLeft, R, false, 0},
+      {"StaticText2", ControlKind::Label, "p:", {63, 95, 40, 20}, kTopLeft, R, false, 0},
+      {"PField", ControlKind::Field, "", {110, 95, 80, 22}, kTopLeft, TextAlign::Default, false, 0},
+      {"XField", ControlKind::Field, "", {110, 127, 80, 22}, kTopLeft, TextAlign::Default, false, 0},
+      {"StaticText3", ControlKind::Label, "x:", {63, 127, 40, 20}, kTopLeft, R, false, 0},
+      {"λField", ControlKind::Field, "", {110, 61, 80, 22}, kTopLeft, TextAlign::Default, false, 1},
+      {"StaticText7", ControlKind::Label, "λ:", {63, 61, 40, 20}, kTopLeft, R, false, 1},
+      {"PoissonXField", ControlKind::Field, "", {110, 95, 80, 22}, kTopLeft, TextAlign::Default, false, 1},
+      {"StaticText8", ControlKind::Label, "x:", {63, 95, 40, 20}, kTopLeft, R, false, 1},
+      {"StaticText4", ControlKind::Label, "P(X = x):", {32, 196, 71, 20}, kTopLeft, R},
+      {"StaticText5", ControlKind::Label, "P(X ≥ x):", {32, 228, 71, 20}, kTopLeft, R},
+      {"StaticText6", ControlKind::Label, "P(X ≤ x):", {32, 260, 71, 20}, kTopLeft, R},
+      {"ExactText", ControlKind::Label, "", {110, 197, 71, 20}},
+      {"GText", ControlKind::Label, "", {110, 229, 71, 20}},
+      {"LText", ControlKind::Label, "", {110, 260, 71, 20}},
+  });
+  Built<TabStrip>(*this, "DistributionPanel")->OnChange = [this](const String& caption) {
+    if (SameText(caption, "Binomial")) ShowBinomial();
+    if (SameText(caption, "Poisson")) ShowPoisson();
+  };
+  for (const char* name : {"NField", "PField", "XField"}) field(name)->OnTextChange = [this] { ShowBinomial(); };
+  for (const char* name : {"λField", "PoissonXField"}) field(name)->OnTextChange = [this] { ShowPoisson(); };
+}
+
+void DiscreteWindow::BindMenus() {
+  BindMenuHandler("FileClose", [this] {
+    Close();
+    return true;
+  });
+  // Copy is bound but never enabled: the calculator puts nothing on the clipboard.
+  BindMenuHandler("EditCopy", [] { return true; });
+}
+
+void DiscreteWindow::OnUpdateMenus(Platform::MenuModel& menus) { menus.Enable("FileClose"); }
+
+Platform::EntryField* DiscreteWindow::field(const char* name) const {
+  return dynamic_cast<Platform::EntryField*>(FindControl(name));
+}
+
+void DiscreteWindow::ShowBinomial() {
+  Show(Binomial(field("NField")->Text(), field("PField")->Text(), field("XField")->Text()));
+}
+
+void DiscreteWindow::ShowPoisson() { Show(Poisson(field("λField")->Text(), field("PoissonXField")->Text())); }
+
+void DiscreteWindow::Show(const Results& r) {
+  Platform::Built<Platform::TextLabel>(*this, "ExactText")->SetText(r.Exact);
+  Platform::Built<Platform::TextLabel>(*this, "GText")->SetText(r.AtLeast);
+  Platform::Built<Platform::TextLabel>(*this, "LText")->SetText(r.AtMost);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The Calculate Probabilities window: the point and tail probabilities of a
+// binomial or a Poisson distribution. Every keystroke in a field recomputes
+// its page, and choosing a page recomputes from that page's fields; the
+// three lines below the pages show P(X = x), P(X >= x) and P(X <= x) of the
+// page computed last, with four decimals.
+//
+// Fields are read with the text-to-number conversion (an empty or
+// non-numeric text is 0): on the binomial page n and x are truncated toward
+// zero and p is brought into [0, 1]; the Poisson page takes λ and x as they
+// are. A whole number beyond the Integer range, or a negative λ, shows "*".
+//
+// The window belongs to no data set and keeps no state beyond its controls.
+
+#include "platform/controls.h"
+#include "platform/menus.h"
+#include "platform/types.h"
+#include "platform/window.h"
+
+class DiscreteWindow : public Platform::TopWindow {
+ public:
+  // The three texts, in the order P(X = x), P(X >= x), P(X <= x).
+  struct Results {
+    String Exact;
+    String AtLeast;
+    String AtMost;
+  };
+  static Results Binomial(const String& nText, const String& pText, const String& xText);
+  static Results Poisson(const String& lambdaText, const String& xText);
+
+  void BuildForm() override;
+  void MakeControls() override;
+  void BindMenus() override;
+  void OnOpened() override { ShowBinomial(); }
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+
+  void ShowBinomial();
+  void ShowPoisson();
+
+ private:
+  void Show(const Results& r);
+  Platform::EntryField* field(const char* name) const;
+};

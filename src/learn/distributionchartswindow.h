@@ -1,0 +1,102 @@
+#pragma once
+// The Discrete Distributions window: the binomial, Poisson, signed-rank and
+// rank-sum distributions as bar charts, one per tab, with sliders for their
+// parameters. A click on a bar selects it (a second click clears it), a
+// click beside the bars clears the chart's selection, and the label below
+// the tabs shows the total probability of the selected bars; ticking
+// "Normal Approximation" draws the approximating normal curve and takes the
+// total from it.
+//
+// Selections are kept by bar index, one array per chart, and survive slider
+// and tab changes: a bar beyond the bars drawn stays selected, unseen and not
+// counted, until the chart grows over it again.
+//
+// Every chart is recomputed from the sliders when its canvas paints
+// (DrawChart, a function of the canvas size, the parameters and the
+// selection, so it is testable without a window).
+
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/menus.h"
+#include "platform/surface.h"
+#include "platform/types.h"
+#include "platform/window.h"
+#include "plot/plotcanvas.h"
+#include "plot/plotclass.h"
+
+class DiscreteProbWindow : public Platform::TopWindow {
+ public:
+  enum class Chart { Binomial, Poisson, SignedRank, Wilcoxon };
+  struct ChartSettings {
+    Chart Kind = Chart::Binomial;
+    Integer N = 10;       // binomial trials, or the signed-rank sample size
+    double P = 0.5;       // binomial success probability
+    double Lambda = 5.0;  // Poisson mean
+    Integer NA = 2;       // rank-sum sample sizes
+    Integer NB = 2;
+    bool Approximation = false;
+  };
+  struct ChartResult {
+    std::unique_ptr<PlotClass> Plot;
+    double BarWidth = 0;
+    Integer Left = 0;         // left edge of bar 0
+    Integer Right = 0;        // right edge of the last bar, truncated
+    std::vector<double> Probabilities;  // bar j's probability, from 0
+    double Total = 0;         // of the selected bars drawn
+    bool Curve = false;       // the normal curve was drawn
+  };
+  // The chart for a canvas of that size; `selected` by bar index (flags
+  // beyond the bars are ignored, bars beyond the flags are unselected).
+  static ChartResult DrawChart(const PlotTarget& canvas, const ChartSettings& settings,
+                               const std::vector<bool>& selected);
+  // "Probability Selected = " and the total with four decimals.
+  static String TotalText(double total);
+
+  DiscreteProbWindow();
+  ~DiscreteProbWindow() override;
+
+  // Of the chart painted last: the bar geometry clicks are mapped with, and
+  // the plot Copy and Save take.
+  double BarWidth = 0;
+  Integer BinomialLeft = 0;
+  Integer BinomialRight = 0;
+  std::unique_ptr<PlotClass> Plot;
+  std::vector<bool> BinomialSelect = std::vector<bool>(51, false);
+  std::vector<bool> WilcoxonSelect = std::vector<bool>(501, false);
+  std::vector<bool> PoissonSelect = std::vector<bool>(21, false);
+  std::vector<bool> SignedRankSelect = std::vector<bool>(211, false);
+
+  ChartSettings SettingsFor(Chart kind) const;
+
+  void BuildForm() override;
+  void MakeControls() override;
+  void BindMenus() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnResizeStep() override { DrawDistribution(); }
+  void OnResizeDone() override { DrawDistribution(); }
+
+  // The current tab's canvas repaints.
+  void DrawDistribution();
+
+ private:
+  struct Tab {
+    Chart Kind;
+    PlotCanvas* Canvas;
+    std::vector<bool>* Select;
+  };
+  void Paint(const Tab& tab, Platform::Surface& g);
+  void Release(const Tab& tab, double x);
+
+  std::vector<Tab> tabs_;
+  Platform::TabStrip* panel_ = nullptr;
+  Platform::SliderBar* n_ = nullptr;
+  Platform::SliderBar* p_ = nullptr;
+  Platform::SliderBar* lambda_ = nullptr;
+  Platform::SliderBar* srn_ = nullptr;
+  Platform::SliderBar* na_ = nullptr;
+  Platform::SliderBar* nb_ = nullptr;
+  Platform::TickBox* approx_ = nullptr;
+  Platform::TextLabel* probText_ = nullptr;
+};

@@ -1,0 +1,446 @@
+#include "learn/distributionwindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "learn/distributionplotmenus.h"
+#include "numerics/distributions.h"
+#include "numerics/stringroutines.h"
+#include "platform/checked.h"
+#include "platform/controlrows.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr const char* kTabs[] = {"Normal", "t", "Chi-Square", "F"};
+const Platform::Rgb kAreaColour{255, 200, 200};
+const Platform::Rgb kBlack{0, 0, 0};
+
+bool Is(const String& text, const char* name) { return Platform::SameText(text, name); }
+
+// A pixel position as a whole column, truncated toward zero after the value
+// is brought into [low, high]: a statistic of any size (or an infinity) lands
+// just beyond the plot's edge, never outside the Integer range.
+Integer Column(double x, double low, double high) {
+  if (std::isnan(x)) return Platform::TruncToInteger(low);
+  return Platform::TruncToInteger(std::clamp(x, low, high));
+}
+
+// The closed outline of an area under a curve from column `start` to `end`:
+// the foot at start, the curve's row at every column, the foot at end.
+template <typename Row>
+std::vector<double> AreaPoints(const PlotClass& plot, Integer start, Integer end, Row row) {
+  std::vector<double> points{0.0};
+  points.reserve(static_cast<std::size_t>(2 * (end - start) + 7));
+  const double bottom = static_cast<double>(plot.Bottom);
+  points.push_back(static_cast<double>(start));
+  points.push_back(bottom);
+  for (Integer p = start; p <= end; ++p) {
+    points.push_back(static_cast<double>(p));
+    points.push_back(row(p));
+  }
+  points.push_back(static_cast<double>(end));
+  points.push_back(bottom);
+  return points;
+}
+
+void FillArea(PlotClass& plot, const std::vector<double>& points) {
+  plot.SetColour(kAreaColour);
+  plot.FillPolygon(points);
+}
+
+void Axis(PlotClass& plot, const std::vector<double>& ticks, const String& pattern,
+          double (*column)(const PlotClass&, double)) {
+  plot.SetColour(kBlack);
+  plot.DrawLine(plot.Left, plot.Bottom, plot.Right, plot.Bottom);
+  for (double v : ticks) {
+    const Integer p = Platform::TruncToInteger(column(plot, v));
+    plot.DrawLine(p, plot.Bottom, p, plot.Bottom + 5);
+    plot.DrawStringCenter(Platform::FormatNumber(v, pattern), p, plot.Bottom + 3);
+  }
+}
+
+// ---- Normal and t: symmetric about the centre column, rows truncated.
+
+double CentreColumn(const PlotClass& plot) { return static_cast<double>((plot.Left + plot.Right) / 2); }
+double SymmetricColumn(const PlotClass& plot, double v) { return CentreColumn(plot) + v * plot.Xscale(); }
+
+// The scaled densities: the normal density times sqrt(2 pi), and the t
+// density on the same scale.
+struct SymmetricDensity {
+  bool Student = false;
+  double Nu = 1;
+  double K = 1;
+  double operator()(double x) const {
+    if (!Student) return std::exp(-x * x / 2);
+    return K / std::pow(1 + x * x / Nu, (Nu + 1) / 2);
+  }
+};
+
+std::vector<double> SymmetricArea(const PlotClass& plot, const SymmetricDensity& d, double lower, double upper) {
+  const double c = CentreColumn(plot);
+  const double s = plot.Xscale();
+  const double left = static_cast<double>(plot.Left), right = static_cast<double>(plot.Right);
+  Integer start = Column(lower * s + c, left - 1, right + 1);
+  Integer end = Column(upper * s + c, left - 1, right + 1);
+  if (std::isnan(lower) || std::isnan(upper) || end < start) return {};
+  start = std::max(start, plot.Left);
+  end = std::min(end, plot.Right);
+  if (end < start) return {};
+  const double height = plot.Height();
+  return AreaPoints(plot, start, end, [&](Integer p) {
+    return plot.Bottom - height * d((static_cast<double>(p) - c) / s);
+  });
+}
+
+void SymmetricCurve(PlotClass& plot, const SymmetricDensity& d) {
+  const double c = CentreColumn(plot);
+  const double s = plot.Xscale();
+  auto row = [&](Integer p) {
+    return static_cast<double>(Platform::TruncToInteger(plot.Bottom - plot.Height() * d((p - c) / s)));
+  };
+  plot.SetColour(kBlack);
+  double previous = row(plot.Left);
+  for (Integer j = 1; j <= plot.Width(); ++j) {
+    const double next = row(plot.Left + j);
+    plot.DrawLine(plot.Left + j - 1, previous, plot.Left + j, next);
+    previous = next;
+  }
+}
+
+// ---- Chi-square and F: from 0 at Left, rows unrounded.
+
+double ZeroColumn(const PlotClass& plot, double v) { return plot.Left + v * plot.Xscale(); }
+
+// Start column of an upper-tail area from the statistic: at least `first`;
+// beyond Right means no area (returned as Right + 1).
+Integer UpperStart(const PlotClass& plot, double statistic, Integer first) {
+  if (std::isnan(statistic)) return plot.Right + 1;
+  const Integer start = Column(ZeroColumn(plot, statistic), plot.Left - 1.0, plot.Right + 1.0);
+  return std::max(start, first);
+}
+
+template <typename Density>
+std::vector<double> UpperArea(const PlotClass& plot, double statistic, Integer first, double fullHeight,
+                              Density f) {
+  const Integer start = UpperStart(plot, statistic, first);
+  if (start > plot.Right) return {};
+  const double s = plot.Xscale();
+  return AreaPoints(plot, start, plot.Right, [&](Integer p) {
+    return plot.Bottom - plot.Height() * f((static_cast<double>(p) - plot.Left) / s) / fullHeight;
+  });
+}
+
+// The curve from column Left, whose first row is given; the first segment
+// is left out when the density has no value at 0.
+template <typename Density>
+void UpperCurve(PlotClass& plot, double firstRow, bool skipFirst, double fullHeight, Density f) {
+  plot.SetColour(kBlack);
+  const double s = plot.Xscale();
+  double previous = firstRow;
+  for (Integer j = 1; j <= plot.Width(); ++j) {
+    const double next = plot.Bottom - plot.Height() * f(static_cast<double>(j) / s) / fullHeight;
+    if (j > 1 || !skipFirst) plot.DrawLine(plot.Left + j - 1, previous, plot.Left + j, next);
+    previous = next;
+  }
+}
+
+std::unique_ptr<PlotClass> NewPlot(const PlotTarget& canvas, double xmin, double xmax) {
+  auto plot = std::make_unique<PlotClass>(canvas);
+  plot->Xmin = xmin;
+  plot->Xmax = xmax;
+  plot->Bottom = canvas.Height() - 25;
+  return plot;
+}
+
+std::vector<double> Steps(double from, double to, double step) {
+  std::vector<double> v;
+  for (double x = from; x <= to + 1e-9; x += step) v.push_back(x);
+  return v;
+}
+
+}  // namespace
+
+// ---- Computations --------------------------------------------------------------
+
+double ProbabilityWindow::StatisticValue(const String& sText) {
+  const String t = Platform::TrimBlanks(sText);
+  if (Platform::SameText(t, "Inf") || Platform::SameText(t, "+Inf")) return INFINITY;
+  if (Platform::SameText(t, "-Inf")) return -INFINITY;
+  return Platform::TextToNumber(sText);
+}
+
+ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, const Settings& s) {
+  const double p = Platform::TextToNumber(pText);
+  if (!(p > 0.0 && p <= 1.0)) return {};
+  const String three = "+0.000;-0.000;0.000";
+  const String two = "+0.00;-0.00;0.00";
+  if (Is(s.Tab, "Normal")) {
+    // The upper quantiles negate the lower quantile of the small tail
+    // rather than form 1 - p, which loses every figure of a tiny p.
+    double z;
+    if (Is(s.Direction, "Left")) {
+      z = Numerics::InverseNormal(p);
+    } else if (Is(s.Direction, "Right")) {
+      z = -Numerics::InverseNormal(p);
+    } else {
+      z = -Numerics::InverseNormal((1.0 - p) / 2.0);
+    }
+    return {Platform::FormatNumber(z, three), true};
+  }
+  if (Is(s.Tab, "t")) return {Platform::FormatNumber(Numerics::StudentsInverse(p, s.Df), three), true};
+  if (Is(s.Tab, "Chi-square")) return {Platform::FormatNumber(Numerics::ChiSquareInverse(p, s.ChiDf), two), true};
+  if (Is(s.Tab, "F")) return {Platform::FormatNumber(Numerics::FInverse(p, s.NumDf, s.DenDf), two), true};
+  return {};
+}
+
+ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText, const Settings& s) {
+  if (sText.empty()) return {};
+  const double x = StatisticValue(sText);
+  double p;
+  if (Is(s.Tab, "Normal")) {
+    if (Is(s.Direction, "Left")) {
+      p = Numerics::ALNORM(x, false);
+    } else if (Is(s.Direction, "Right")) {
+      p = Numerics::NormalCumulative(x);
+    } else {
+      // The interval from -x to x is empty for a negative x.
+      p = x < 0 ? 0.0 : 1.0 - 2.0 * Numerics::NormalCumulative(x);
+    }
+  } else if (Is(s.Tab, "t")) {
+    p = Numerics::StudentsCumulative(x, s.Df);
+  } else if (Is(s.Tab, "Chi-Square")) {
+    p = Numerics::ChiSquareCumulative(x, s.ChiDf);
+  } else if (Is(s.Tab, "F")) {
+    p = Numerics::FCumulative(x, s.NumDf, s.DenDf);
+  } else {
+    return {};
+  }
+  return {Numerics::PValue(p), true};
+}
+
+// ---- Drawings ------------------------------------------------------------------
+
+ProbabilityWindow::Drawing ProbabilityWindow::DrawTab(const PlotTarget& canvas, const Settings& s,
+                                                      const String& sText) {
+  Drawing d;
+  const bool shaded = !sText.empty();
+  const double statistic = shaded ? StatisticValue(sText) : 0.0;
+  if (Is(s.Tab, "Normal") || Is(s.Tab, "t")) {
+    d.Plot = NewPlot(canvas, -3.2, 3.2);
+    PlotClass& plot = *d.Plot;
+    SymmetricDensity density;
+    if (Is(s.Tab, "t")) {
+      const Integer nu = std::max<Integer>(s.Df, 1);
+      density.Student = true;
+      density.Nu = static_cast<double>(nu);
+      density.K = std::sqrt(2.0) * Numerics::Gamma2(nu + 1) / (std::sqrt(density.Nu) * Numerics::Gamma2(nu));
+    }
+    if (shaded) {
+      double lower = statistic, upper = 3.2;
+      if (!density.Student && Is(s.Direction, "Left")) {
+        lower = -3.2;
+        upper = statistic;
+      } else if (!density.Student && !Is(s.Direction, "Right")) {
+        lower = -statistic;
+        upper = statistic;
+      }
+      d.Area = SymmetricArea(plot, density, lower, upper);
+      if (!d.Area.empty()) FillArea(plot, d.Area);
+    }
+    Axis(plot, Steps(-3, 3, 1), "+0;-0;0", SymmetricColumn);
+    SymmetricCurve(plot, density);
+    return d;
+  }
+  if (Is(s.Tab, "Chi-Square")) {
+    d.Plot = NewPlot(canvas, 0, 30);
+    PlotClass& plot = *d.Plot;
+    const Integer k = std::max<Integer>(s.ChiDf, 1);
+    const double half = static_cast<double>(k) / 2.0;
+    const double a = 1.0 / (std::pow(2.0, half) * Numerics::Gamma2(k));
+    auto f = [a, half](double x) { return a * std::pow(x, half - 1.0) * std::exp(-x / 2.0); };
+    // With one degree of freedom the density is infinite at 0: the area
+    // and the curve start one column right of Left.
+    const Integer first = k == 1 ? plot.Left + 1 : plot.Left;
+    if (shaded) {
+      d.Area = UpperArea(plot, statistic, first, 0.2, f);
+      if (!d.Area.empty()) FillArea(plot, d.Area);
+    }
+    Axis(plot, Steps(0, 30, 2), "0", ZeroColumn);
+    const double firstRow = k == 2 ? plot.Bottom - plot.Height() * 0.5 / 0.2 : plot.Bottom;
+    UpperCurve(plot, firstRow, k == 1, 0.2, f);
+    return d;
+  }
+  if (Is(s.Tab, "F")) {
+    d.Plot = NewPlot(canvas, 0, 10);
+    PlotClass& plot = *d.Plot;
+    const Integer m = std::max<Integer>(s.NumDf, 1), n = std::max<Integer>(s.DenDf, 1);
+    const double dm = static_cast<double>(m), dn = static_cast<double>(n);
+    const double k = Numerics::Gamma2(m + n) * std::pow(dm / dn, dm / 2) / (Numerics::Gamma2(m) * Numerics::Gamma2(n));
+    auto f = [k, dm, dn](double x) { return k * std::pow(x, dm / 2 - 1) / std::pow(1 + x * dm / dn, (dm + dn) / 2); };
+    if (shaded) {
+      d.Area = UpperArea(plot, statistic, plot.Left + 1, 1.0, f);
+      if (!d.Area.empty()) FillArea(plot, d.Area);
+    }
+    Axis(plot, Steps(0, 10, 1), "0", ZeroColumn);
+    UpperCurve(plot, plot.Bottom, m == 1, 1.0, f);
+    return d;
+  }
+  return d;
+}
+
+// ---- The window ----------------------------------------------------------------
+
+ProbabilityWindow::ProbabilityWindow() = default;
+ProbabilityWindow::~ProbabilityWindow() = default;
+
+void ProbabilityWindow::BuildForm() {
+  Platform::WindowStyle style;
+  SetStyle(style);
+  SetTitle("Continuous Distributions");
+  SetSize(640, 480);
+  SetMinimumSize(450, 340);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void ProbabilityWindow::MakeControls() {
+  using namespace Platform;
+  const TextAlign R = TextAlign::Right;
+  AddControls(*this, {
+      {"StaticText2", ControlKind::Label, "Probability:", {20, 10, 80, 20}, kTopLeft, R},
+      {"PField", ControlKind::Field, "", {104, 9, 60, 22}},
+      {"StaticText1", ControlKind::Label, "Statistic:", {199, 10, 86, 20}, kTopLeft, R},
+      {"StatField", ControlKind::Field, "", {289, 9, 60, 22}},
+      {"ProbabilityPanel", ControlKind::Tabs, "Normal|t|Chi-Square|F", {13, 46, 614, 414}, kAllEdges},
+      {"StaticText5", ControlKind::Label, "Direction:", {20, 84, 85, 20}, kTopLeft, R, false, 0},
+      {"DirectionMenu", ControlKind::Menu, "Left|Interval|Right", {109, 85, 98, 20}, kTopLeft,
+       TextAlign::Default, false, 0},
+      {"StaticText6", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, 1},
+      {"DFText", ControlKind::Label, "10", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, 1},
+      {"StaticText3", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, 2},
+      {"ChiDFText", ControlKind::Label, "2", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, 2},
+      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, 84, 20}, kTopLeft, R, false, 3},
+      {"NumDFText", ControlKind::Label, "2", {106, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
+      {"StaticText4", ControlKind::Label, "DF Denominator:", {208, 84, 102, 20}, kTopLeft, R, false, 3},
+      {"DenDFText", ControlKind::Label, "2", {313, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
+  });
+  pField_ = Built<EntryField>(*this, "PField");
+  statField_ = Built<EntryField>(*this, "StatField");
+  panel_ = Built<TabStrip>(*this, "ProbabilityPanel");
+  direction_ = Built<ChoiceMenu>(*this, "DirectionMenu");
+  dfText_ = Built<TextLabel>(*this, "DFText");
+  chiDfText_ = Built<TextLabel>(*this, "ChiDFText");
+  numDfText_ = Built<TextLabel>(*this, "NumDFText");
+  denDfText_ = Built<TextLabel>(*this, "DenDFText");
+  direction_->SetSelectedIndex(2);  // "Right"
+
+  auto slider = [this](const char* name, PixelRect rect, Integer lo, Integer hi, Integer value, Integer page) {
+    return &DistributionPlots::PageSlider(*this, *panel_, name, rect, lo, hi, value, page);
+  };
+  df_ = slider("DFSlider", {201, 85, 200, 20}, 1, 100, 10, 1);
+  chiDf_ = slider("ChiDFSlider", {201, 85, 100, 20}, 1, 20, 2, 2);
+  numDf_ = slider("NumDFSlider", {145, 84, 60, 20}, 1, 20, 2, 3);
+  denDf_ = slider("DenDFSlider", {355, 84, 75, 20}, 2, 50, 2, 3);
+
+  const char* canvasNames[] = {"NormalCanvas", "tCanvas", "ChiCanvas", "FCanvas"};
+  for (Integer i = 0; i < 4; ++i) {
+    auto& canvas = Add<PlotCanvas>(canvasNames[i], PixelRect{20, 114, 600, 341});
+    canvas.SetAnchors(kAllEdges);
+    canvas.PlaceOnPage(*panel_, i);
+    canvas.ContextMenuName = "";
+    canvas.Click = [](double, double) {};
+    canvas.Paint = [this, &canvas](Surface& g) { Paint(canvas, g); };
+    canvases_.push_back(&canvas);
+  }
+
+  panel_->OnChange = [this](const String&) { Recompute(); };
+  direction_->OnChange = [this] { Recompute(); };
+  df_->OnValueChange = [this] { Recompute(); };
+  chiDf_->OnValueChange = [this] {
+    chiDfText_->SetText(NumberText(static_cast<Double>(chiDf_->Value())));
+    Recompute();
+  };
+  numDf_->OnValueChange = [this] {
+    numDfText_->SetText(NumberText(static_cast<Double>(numDf_->Value())));
+    Recompute();
+  };
+  denDf_->OnValueChange = [this] {
+    denDfText_->SetText(NumberText(static_cast<Double>(denDf_->Value())));
+    Recompute();
+  };
+  pField_->OnTextChange = [this] {
+    if (IgnoreChange) {
+      IgnoreChange = false;
+      return;
+    }
+    StatChange = false;
+    CalculateStatistic();
+  };
+  statField_->OnTextChange = [this] {
+    if (IgnoreChange) {
+      IgnoreChange = false;
+      return;
+    }
+    StatChange = true;
+    CalculateProbability();
+  };
+}
+
+void ProbabilityWindow::BindMenus() { DistributionPlots::BindMenus(*this, Plot); }
+
+void ProbabilityWindow::OnUpdateMenus(Platform::MenuModel& menus) { DistributionPlots::EnableMenus(menus); }
+
+
+ProbabilityWindow::Settings ProbabilityWindow::CurrentSettings() const {
+  Settings s;
+  s.Tab = panel_->ShownCaption();
+  s.Direction = direction_->Text();
+  s.Df = df_->Value();
+  s.ChiDf = chiDf_->Value();
+  s.NumDf = numDf_->Value();
+  s.DenDf = denDf_->Value();
+  return s;
+}
+
+PlotCanvas* ProbabilityWindow::ShownCanvas() const {
+  const Integer shown = panel_->Value();
+  return shown >= 0 && shown < static_cast<Integer>(canvases_.size()) ? canvases_[static_cast<std::size_t>(shown)]
+                                                                       : nullptr;
+}
+
+void ProbabilityWindow::Recompute() {
+  if (StatChange) {
+    CalculateProbability();
+  } else {
+    CalculateStatistic();
+  }
+}
+
+void ProbabilityWindow::CalculateStatistic() {
+  IgnoreChange = true;
+  const Answer a = StatisticFor(pField_->Text(), CurrentSettings());
+  statField_->SetText(a.Text);
+  if (a.Repaint)
+    if (PlotCanvas* canvas = ShownCanvas()) canvas->Invalidate();
+}
+
+void ProbabilityWindow::CalculateProbability() {
+  IgnoreChange = true;
+  const Answer a = ProbabilityFor(statField_->Text(), CurrentSettings());
+  pField_->SetText(a.Text);
+  if (a.Repaint)
+    if (PlotCanvas* canvas = ShownCanvas()) canvas->Invalidate();
+}
+
+void ProbabilityWindow::Paint(PlotCanvas& canvas, Platform::Surface& g) {
+  Settings s = CurrentSettings();
+  for (Integer i = 0; i < static_cast<Integer>(canvases_.size()); ++i)
+    if (canvases_[static_cast<std::size_t>(i)] == &canvas) s.Tab = kTabs[i];
+  Drawing d = DrawTab(canvas.Target(), s, statField_->Text());
+  if (!d.Plot) return;
+  if (Is(s.Tab, "t")) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
+  Plot = std::move(d.Plot);
+  LastArea = std::move(d.Area);
+  Plot->Display(g);
+}

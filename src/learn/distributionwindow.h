@@ -1,0 +1,114 @@
+#pragma once
+// The Continuous Distributions window: a probability field and a statistic
+// field above four tabs (normal, t, chi-square, F), each with the density of
+// its distribution and the area whose probability the window shows.
+//
+// Typing a probability shows the statistic and typing a statistic the
+// probability. A change of tab, of the normal direction or of a slider
+// recomputes in the direction of the field the user edited last
+// (StatChange). The window writes the other field itself; IgnoreChange makes
+// the one text-change of that write do nothing.
+//
+// The computations are static functions of the texts and the settings, and
+// every drawing is a function of the canvas size, the settings and the
+// statistic's text, so both are testable without a window.
+//
+// The window belongs to no data set; every choice of its menu item opens a
+// new one. It also carries a generator of printed statistical tables
+// (distributiontables.cpp), which no menu item or control reaches.
+
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/menus.h"
+#include "platform/surface.h"
+#include "platform/types.h"
+#include "platform/window.h"
+#include "plot/plotcanvas.h"
+#include "plot/plotclass.h"
+
+class ProbabilityWindow : public Platform::TopWindow {
+ public:
+  // What the computations read of the controls.
+  struct Settings {
+    String Tab = "Normal";        // caption of the shown tab
+    String Direction = "Right";   // normal tab only: "Left", "Interval", "Right"
+    Integer Df = 10;              // t
+    Integer ChiDf = 2;            // chi-square
+    Integer NumDf = 2;            // F numerator
+    Integer DenDf = 2;            // F denominator
+  };
+  // A computation's answer: the text for the other field, and whether the
+  // shown tab's canvas repaints (false for an input that gives no answer).
+  struct Answer {
+    String Text;
+    bool Repaint = false;
+  };
+
+  // The statistic whose probability (in the direction of the tab) is the
+  // number in pText: "" for a probability outside 0 < p <= 1.
+  static Answer StatisticFor(const String& pText, const Settings& settings);
+  // The probability of the statistic in sText, four decimals: "" for an
+  // empty text.
+  static Answer ProbabilityFor(const String& sText, const Settings& settings);
+  // The number a statistic's text stands for: the window's own "Inf" and
+  // "-Inf" read back as the infinities, any other text by the text-to-number
+  // conversion.
+  static double StatisticValue(const String& sText);
+
+  // One tab's plot, drawn for a canvas of that size: the plot object, and
+  // the shaded area's point list (from element 1; empty when nothing is
+  // shaded).
+  struct Drawing {
+    std::unique_ptr<PlotClass> Plot;
+    std::vector<double> Area;
+  };
+  static Drawing DrawTab(const PlotTarget& canvas, const Settings& settings, const String& sText);
+
+  // One of seventeen printed statistical tables, selected by its key
+  // (ignoring case): the rows of a LaTeX tabular, every line ended by a
+  // carriage return; "" for a key that names none.
+  static String TableText(const String& key);
+  // Puts that table's text on the clipboard (the empty text for an unknown
+  // key). No control calls it.
+  static void MakeTable(const String& key = "18-1");
+
+  ProbabilityWindow();
+  ~ProbabilityWindow() override;
+
+  bool IgnoreChange = false;
+  bool StatChange = false;
+  // The plot painted last (Copy and Save use it) and its area's point list.
+  std::unique_ptr<PlotClass> Plot;
+  std::vector<double> LastArea;
+
+  // The current control values.
+  Settings CurrentSettings() const;
+  void CalculateStatistic();
+  void CalculateProbability();
+
+  void BuildForm() override;
+  void MakeControls() override;
+  void BindMenus() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+
+ private:
+  void Recompute();
+  void Paint(PlotCanvas& canvas, Platform::Surface& g);
+  PlotCanvas* ShownCanvas() const;
+
+  Platform::EntryField* pField_ = nullptr;
+  Platform::EntryField* statField_ = nullptr;
+  Platform::TabStrip* panel_ = nullptr;
+  Platform::ChoiceMenu* direction_ = nullptr;
+  Platform::SliderBar* df_ = nullptr;
+  Platform::SliderBar* chiDf_ = nullptr;
+  Platform::SliderBar* numDf_ = nullptr;
+  Platform::SliderBar* denDf_ = nullptr;
+  Platform::TextLabel* dfText_ = nullptr;
+  Platform::TextLabel* chiDfText_ = nullptr;
+  Platform::TextLabel* numDfText_ = nullptr;
+  Platform::TextLabel* denDfText_ = nullptr;
+  std::vector<PlotCanvas*> canvases_;  // in tab order
+};

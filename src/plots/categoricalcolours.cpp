@@ -1,0 +1,39 @@
+#include "plots/categoricalcolours.h"
+
+#include "platform/onebased.h"
+
+namespace CategoricalColours {
+
+using Platform::At;
+using Platform::UpperBound;
+
+Colouring Classify(const DataWindow& d) {
+  Colouring c;
+  if (d.ColourVariable < 1 || d.ColourVariable > UpperBound(d.Variable)) return c;
+  const String& name = At(d.Variable, d.ColourVariable);
+  if (d.IsCategorical(name)) {
+    c.Kind = Colouring::Categorical;
+    c.Index = d.CategoricalID(name);
+    c.Levels = Platform::CheckedElement(d.Groups, c.Index, Integer{0});
+  } else {
+    c.Kind = Colouring::Continuous;
+    c.Index = d.ContinuousID(name);
+  }
+  return c;
+}
+
+Integer CodeOf(const DataWindow& d, Integer v, Integer o) {
+  if (v < 1 || v > d.Code.Rows() || o < 1 || o > d.Code.Columns()) return 0;
+  return d.Code(v, o);
+}
+
+bool PresentOf(const DataWindow& d, Integer c, Integer o) {
+  if (c < 1 || c > d.Present.Rows() || o < 1 || o > d.Present.Columns()) return false;
+  return d.Present(c, o) != 0;
+}
+
+double LevelOf(const DataWindow& d, Integer o) {
+  return o >= 1 && o <= UpperBound(d.Observation) ? At(d.Observation, o).Level : 0;
+}
+
+}  // namespace CategoricalColours

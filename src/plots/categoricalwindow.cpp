@@ -1,0 +1,629 @@
+#include "plots/categoricalwindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/axes.h"
+#include "platform/checked.h"
+#include "platform/controlrows.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/categoricalcolours.h"
+#include "plots/categoricaltally.h"
+
+namespace {
+
+using Platform::At;
+using Platform::TruncToInteger;
+using Platform::UpperBound;
+
+const Platform::Rgb kBlack{0, 0, 0};
+
+double Trunc(double x) { return static_cast<double>(TruncToInteger(x)); }
+
+using CategoricalColours::CodeOf;
+using CategoricalColours::Colouring;
+using CategoricalColours::LevelOf;
+using CategoricalColours::PresentOf;
+
+// The variable's level texts from element 1, and their number.
+Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
+  names.assign(1, String());
+  if (v < 1 || v > UpperBound(d.Groups)) return 0;
+  d.Names(v, names);
+  return At(d.Groups, v);
+}
+
+// Counts by level of one variable, with the colour variable's share.
+struct LevelCounts {
+  std::vector<double> Count;     // observations at each level
+  std::vector<Integer> Coloured;  // of those, with a colour value (all without a numeric colouring)
+  std::vector<double> Shade;     // sum of the colour values (numeric colouring)
+  double Total = 0;
+  double Maximum = 0;
+};
+
+LevelCounts CountLevels(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
+  LevelCounts c;
+  c.Count.assign(Platform::Index(levels) + 1, 0.0);
+  c.Coloured.assign(Platform::Index(levels) + 1, 0);
+  c.Shade.assign(Platform::Index(levels) + 1, 0.0);
+  const bool shaded = colour.Kind == Colouring::Continuous;
+  for (Integer o = 1; o <= d.Observations; ++o) {
+    const Integer k = CodeOf(d, v, o);
+    if (k < 1 || k > levels) continue;
+    At(c.Count, k) += 1;
+    if (!shaded) {
+      ++At(c.Coloured, k);
+    } else if (PresentOf(d, colour.Index, o)) {
+      ++At(c.Coloured, k);
+      At(c.Shade, k) += LevelOf(d, o);
+    }
+  }
+  for (Integer k = 1; k <= levels; ++k) {
+    c.Total += At(c.Count, k);
+    c.Maximum = std::max(c.Maximum, At(c.Count, k));
+  }
+  return c;
+}
+
+// The cells of the charted variable (rows) against the colour levels
+// (columns) that occur, by row, in colour level order; with the row totals.
+struct ColourTable {
+  std::vector<std::vector<LevelTally::Cell>> Rows;
+  std::vector<double> RowTotal;
+  double Total = 0;
+};
+
+ColourTable TallyColours(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
+  ColourTable t;
+  t.Rows.assign(Platform::Index(levels) + 1, {});
+  t.RowTotal.assign(Platform::Index(levels) + 1, 0.0);
+  LevelTally tally({levels, colour.Levels}, d.Observations);
+  for (Integer o = 1; o <= d.Observations; ++o) {
+    const Integer a = CodeOf(d, v, o), b = CodeOf(d, colour.Index, o);
+    if (a > 0 && b > 0) tally.Add(a, b);
+  }
+  for (const LevelTally::Cell& cell : tally.Cells()) {
+    At(t.Rows, cell.A).push_back(cell);
+    At(t.RowTotal, cell.A) += static_cast<double>(cell.Count);
+    t.Total += static_cast<double>(cell.Count);
+  }
+  return t;
+}
+
+// Shapes narrower than this many pixels across are not drawn: they cannot
+// show, and an identifier-like colour variable would give millions of them.
+constexpr double kThinnest = 1.0;
+
+// The bars of the single-colour chart (no colouring, or a numeric one).
+void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Colouring& colour,
+                   bool horizontal, bool proportions, double& slot) {
+  const double scale = proportions ? 1.0 / Trunc(counts.Total) : 1.0;
+  const String title = proportions ? "Proportion" : "Count";
+  if (horizontal) {
+    p.Xmin = 0;
+    p.Xmax = counts.Maximum * scale;
+    p.HorizontalAxis(title);
+    p.Opacity = 90;
+  } else {
+    p.Ymin = 0;
+    p.Ymax = counts.Maximum * scale;
+    p.VerticalAxis(title);
+    slot = static_cast<double>(p.Width()) / static_cast<double>(n);
+  }
+  const bool shaded = colour.Kind == Colouring::Continuous;
+  // The bar of level i for `count` observations, filled or outlined.
+  auto bar = [&](Integer i, double count, void (PlotClass::*draw)(double, double, double, double)) {
+    const double k = static_cast<double>(i);
+    if (horizontal) {
+      const double centre = Trunc(static_cast<double>(p.Bottom) - k * slot + slot / 2);
+      (p.*draw)(p.Left, centre - 0.4 * slot, p.Width() * count / counts.Maximum, 0.8 * slot);
+    } else {
+      const double centre = Trunc(static_cast<double>(p.Left) + k * slot - slot / 2);
+      (p.*draw)(centre - 0.4 * slot, p.Bottom, 0.8 * slot, -p.Height() * count / counts.Maximum);
+    }
+  };
+  for (Integer i = 1; i <= n; ++i) {
+    const double count = At(counts.Count, i);
+    if (count <= 0) continue;
+    const Integer coloured = At(counts.Coloured, i);
+    if (coloured > 0) {
+      p.SetColour(shaded ? Graphs::ShadeColour(At(counts.Shade, i) / static_cast<double>(coloured)) : kBlack);
+      bar(i, count, &PlotClass::FillRect);
+    }
+    // The observations without a colour value, at the base.
+    if (static_cast<double>(coloured) < count) {
+      p.SetColour(Graphs::ShadeColour(-1));
+      bar(i, count - static_cast<double>(coloured), &PlotClass::FillRect);
+    }
+    p.SetColour(kBlack);
+    bar(i, count, &PlotClass::DrawRect);
+  }
+}
+
+// The bars broken down by a categorical colour variable. False when no
+// observation has both values (nothing more is drawn).
+bool DrawColourBars(PlotClass& p, const DataWindow& d, Integer v, Integer n, const Colouring& colour,
+                    bool horizontal, bool proportions, bool stacked, double& slot) {
+  const ColourTable t = TallyColours(d, v, n, colour);
+  if (t.Total <= 0) return false;
+  const Integer m = colour.Levels;
+  double countMax = 0, propMax = 0;
+  for (Integer i = 1; i <= n; ++i) {
+    if (stacked) {
+      countMax = std::max(countMax, At(t.RowTotal, i));
+      continue;
+    }
+    for (const LevelTally::Cell& cell : At(t.Rows, i)) {
+      const double c = static_cast<double>(cell.Count);
+      countMax = std::max(countMax, c);
+      if (c / At(t.RowTotal, i) > propMax) propMax = c / At(t.RowTotal, i);
+    }
+  }
+  if (stacked) propMax = 1;
+  const double end = proportions ? propMax : countMax;
+  const String title = proportions ? "Proportion" : "Count";
+  if (horizontal) {
+    slot = static_cast<double>(p.Height()) / static_cast<double>(n);
+    p.Xmin = 0;
+    p.Xmax = end;
+    p.HorizontalAxis(title);
+    p.Opacity = 90;
+  } else {
+    p.Ymin = 0;
+    p.Ymax = end;
+    p.VerticalAxis(title);
+    slot = static_cast<double>(p.Width()) / static_cast<double>(n);
+  }
+  const double extent = horizontal ? p.Width() : p.Height();
+  const double left = p.Left, bottom = p.Bottom;
+  for (Integer i = 1; i <= n; ++i) {
+    const double r = At(t.RowTotal, i);
+    const auto& cells = At(t.Rows, i);
+    if (stacked) {
+      const double centre = horizontal ? Trunc(bottom - static_cast<double>(i) * slot + slot / 2)
+                                       : Trunc(left + static_cast<double>(i) * slot - slot / 2);
+      double running = 0;
+      for (const LevelTally::Cell& cell : cells) {
+        const double c = static_cast<double>(cell.Count);
+        const double s = proportions ? extent * (c / r) : extent * (c / countMax);
+        if (s >= kThinnest) {
+          p.SetColour(Numerics::GroupColour(cell.B));
+          if (horizontal) {
+            p.FillRect(left + running, centre - 0.4 * slot, s, 0.8 * slot);
+          } else {
+            p.FillRect(centre - 0.4 * slot, bottom - running, 0.8 * slot, -s);
+          }
+        }
+        running += s;
+      }
+      const double length = proportions ? extent : extent * (r / countMax);
+      p.SetColour(kBlack);
+      if (horizontal) {
+        p.DrawRect(left, centre - 0.4 * slot, length, 0.8 * slot);
+      } else {
+        p.DrawRect(centre - 0.4 * slot, bottom, 0.8 * slot, -length);
+      }
+      continue;
+    }
+    // Side by side: m sub-bars of whole pixels; none when they would be
+    // thinner than a pixel.
+    const Integer thick = TruncToInteger(0.8 * slot / static_cast<double>(m));
+    if (static_cast<double>(thick) < kThinnest) continue;
+    const double t2 = static_cast<double>(thick) / 2;
+    const double edge = horizontal ? Trunc(bottom - static_cast<double>(i) * slot + slot / 2 + 0.4 * slot)
+                                   : Trunc(left + static_cast<double>(i) * slot - slot / 2 - 0.4 * slot);
+    std::size_t next = 0;
+    for (Integer j = 1; j <= m; ++j) {
+      double c = 0;
+      if (next < cells.size() && cells[next].B == j) c = static_cast<double>(cells[next++].Count);
+      double s = 0;
+      if (c > 0) s = proportions ? extent * (c / r) / propMax : extent * c / countMax;
+      const double tj = static_cast<double>(thick * j);
+      const double centre = horizontal ? Trunc(edge - tj + t2) : Trunc(edge + tj - t2);
+      auto rect = [&](void (PlotClass::*draw)(double, double, double, double)) {
+        if (horizontal) {
+          (p.*draw)(left, centre - t2, s, static_cast<double>(thick));
+        } else {
+          (p.*draw)(centre - t2, bottom, static_cast<double>(thick), -s);
+        }
+      };
+      if (s > 0) {
+        p.SetColour(Numerics::GroupColour(j));
+        rect(&PlotClass::FillRect);
+      }
+      // An empty cell keeps its black outline at the base.
+      p.SetColour(kBlack);
+      rect(&PlotClass::DrawRect);
+    }
+  }
+  return true;
+}
+
+// The variable's name under vertical bars, or turned at the left of
+// horizontal ones.
+void DrawBarTitle(PlotClass& p, const String& name, bool horizontal) {
+  if (horizontal) {
+    p.DrawVerticalText(name, 2, p.Top + p.Height() / 2.0);
+  } else {
+    p.DrawStringCenter(name, TruncToInteger(p.Left + p.Width() / 2.0),
+                       TruncToInteger(p.Bottom + 8 + p.TextHeight()));
+  }
+}
+
+// The fill of one area shape (x, y, full length, height), by the colouring.
+struct AreaCell {
+  double Count = 0;      // observations drawn in the shape
+  double Coloured = 0;   // of those, with a numeric colour value
+  double Shade = 0;      // sum of their colour values
+  const LevelTally::Cell* Segments = nullptr;  // categorical: the colour levels met, in order
+  std::size_t SegmentCount = 0;
+  double SegmentTotal = 0;  // their total count
+};
+
+void FillAreaShape(PlotClass& p, const AreaCell& cell, const Colouring& colour, double x, double y,
+                   double length, double height, double missingLength) {
+  if (colour.Kind == Colouring::Categorical) {
+    if (cell.SegmentTotal <= 0) return;
+    double sum = 0;
+    for (std::size_t k = 0; k < cell.SegmentCount; ++k) {
+      const double f = static_cast<double>(cell.Segments[k].Count) / cell.SegmentTotal;
+      if (f * length >= kThinnest) {
+        p.SetColour(Numerics::GroupColour(cell.Segments[k].C));
+        p.FillRect(x + sum * length, y, f * length, height);
+      }
+      sum += f;
+    }
+    return;
+  }
+  if (cell.Coloured > 0) {
+    p.SetColour(colour.Kind == Colouring::Continuous ? Graphs::ShadeColour(cell.Shade / cell.Coloured) : kBlack);
+    p.FillRect(x, y, length, height);
+  }
+  if (colour.Kind == Colouring::Continuous && cell.Coloured < cell.Count) {
+    p.SetColour(Graphs::ShadeColour(-1));
+    p.FillRect(x, y, missingLength, height);
+  }
+}
+
+// The unsplit area plot: one row of cells.
+void DrawAreaRow(PlotClass& p, const DataWindow& d, const CategoricalSettings& s, const Colouring& colour) {
+  p.Left = 5;
+  std::vector<String> names;
+  const Integer v = d.CategoricalID(s.Variable);
+  const Integer n = LevelNames(d, v, names);
+  const double W = p.Width(), H = p.Height();
+  if (n > 0) {
+    const double w = std::floor(W / static_cast<double>(n));
+    const double side = std::min(w, H);
+    const LevelCounts counts = CountLevels(d, v, n, colour);
+    ColourTable table;
+    if (colour.Kind == Colouring::Categorical) table = TallyColours(d, v, n, colour);
+    p.Opacity = 100;
+    Integer c = 1;
+    const bool bar = Platform::SameText(s.Shape, "Bar"), square = Platform::SameText(s.Shape, "Square");
+    for (Integer m = 1; m <= n && counts.Maximum > 0; ++m) {
+      const double count = At(counts.Count, m);
+      if (count <= 0) continue;
+      const double cd = static_cast<double>(c);
+      p.SetColour(kBlack);
+      p.DrawStringCenter(At(names, m), TruncToInteger(p.Left + (cd - 0.5) * w), p.Bottom + 3);
+      const double prop = count / counts.Maximum;
+      AreaCell cell;
+      cell.Count = count;
+      cell.Coloured = static_cast<double>(At(counts.Coloured, m));
+      cell.Shade = At(counts.Shade, m);
+      if (colour.Kind == Colouring::Categorical) {
+        cell.Segments = At(table.Rows, m).data();
+        cell.SegmentCount = At(table.Rows, m).size();
+        cell.SegmentTotal = At(table.RowTotal, m);
+      }
+      const double missing = count - cell.Coloured;
+      if (bar) {
+        const double x0 = p.Left + (cd - 0.9) * w, y0 = p.Top + 0.3 * H, length = 0.8 * prop * w;
+        FillAreaShape(p, cell, colour, x0, y0, length, 0.4 * H, 0.8 * (missing / counts.Maximum) * w);
+        p.SetColour(kBlack);
+        p.DrawRect(x0, y0, length, 0.4 * H);
+      } else if (square) {
+        const double q = std::sqrt(prop), full = 0.8 * q * side, half = 0.4 * q * side;
+        const double x1 = p.Left + (cd - 0.5) * w - half, y1 = p.Top + 0.5 * H - half;
+        FillAreaShape(p, cell, colour, x1, y1, full, full, (missing / count) * full);
+        p.SetColour(kBlack);
+        p.DrawRect(x1, y1, full, full);
+      }
+      ++c;
+    }
+  }
+  p.SetColour(kBlack);
+  p.DrawStringCenter(s.Variable, p.CenterH(), TruncToInteger(p.Bottom + 8 + p.TextHeight()));
+}
+
+// The area plot split by a second variable: a grid of the level pairs met.
+void DrawAreaGrid(PlotClass& p, const DataWindow& d, const CategoricalSettings& s, const Colouring& colour) {
+  std::vector<String> columns, rows;
+  const Integer v = d.CategoricalID(s.Variable), g = d.CategoricalID(s.Split);
+  const Integer nv = LevelNames(d, v, columns), ng = LevelNames(d, g, rows);
+  const double th = p.TextHeight();
+  p.Left = TruncToInteger(Graphs::MaximumWidth(rows, p.MeasureFont, p.MeasureTextSize) + 10 + th);
+  const double W = p.Width(), H = p.Height();
+  // Cells by (split level, plotted level): all observations, and those
+  // with a numeric colour value.
+  LevelTally all({ng, nv}, d.Observations), shaded({ng, nv}, d.Observations);
+  LevelTally triples({ng, nv, colour.Levels}, d.Observations);
+  std::vector<double> rowTotal(Platform::Index(std::max<Integer>(ng, 0)) + 1, 0.0);
+  std::vector<double> columnTotal(Platform::Index(std::max<Integer>(nv, 0)) + 1, 0.0);
+  double maxSum = 0;
+  std::vector<LevelTally::Cell> cells, colouredCells;
+  if (nv > 0 && ng > 0) {
+    for (Integer o = 1; o <= d.Observations; ++o) {
+      const Integer a = CodeOf(d, v, o), b = CodeOf(d, g, o);
+      if (a < 1 || b < 1) continue;
+      all.Add(b, a);
+      if (colour.Kind == Colouring::Continuous && PresentOf(d, colour.Index, o)) {
+        shaded.Add(b, a, 1, LevelOf(d, o));
+      } else if (colour.Kind == Colouring::Categorical) {
+        triples.Add(b, a, CodeOf(d, colour.Index, o));
+      }
+    }
+    cells = all.Cells();
+    if (colour.Kind == Colouring::Continuous) colouredCells = shaded.Cells();
+    if (colour.Kind == Colouring::Categorical) colouredCells = triples.Cells();
+    for (const LevelTally::Cell& cell : cells) {
+      At(rowTotal, cell.A) += static_cast<double>(cell.Count);
+      At(columnTotal, cell.B) += static_cast<double>(cell.Count);
+      maxSum = std::max(maxSum, static_cast<double>(cell.Count));
+    }
+  }
+  const double w = nv > 0 ? std::floor(W / static_cast<double>(nv)) : 0;
+  const double h = ng > 0 ? std::floor(H / static_cast<double>(ng)) : 0;
+  const double side = std::min(w, h);
+  // The slot of each shown row and column, packed in level order.
+  std::vector<Integer> rowSlot(rowTotal.size(), 0), columnSlot(columnTotal.size(), 0);
+  p.SetColour(kBlack);
+  Integer r = 0;
+  for (Integer i = 1; i <= ng; ++i) {
+    if (At(rowTotal, i) <= 0) continue;
+    At(rowSlot, i) = ++r;
+    p.DrawStringRight(At(rows, i), p.Left, p.Top + (static_cast<double>(r) - 0.5) * h);
+  }
+  Integer c = 0;
+  for (Integer j = 1; j <= nv; ++j) {
+    if (At(columnTotal, j) <= 0) continue;
+    At(columnSlot, j) = ++c;
+    p.DrawStringCenter(At(columns, j), TruncToInteger(p.Left + (static_cast<double>(c) - 0.5) * w), p.Bottom + 3);
+  }
+  p.DrawStringCenter(s.Variable, p.CenterH(), TruncToInteger(p.Bottom + 8 + th));
+  p.DrawVerticalText(s.Split, 2, p.Top + H / 2);
+  p.Opacity = 100;
+  const bool bar = Platform::SameText(s.Shape, "Bar"), square = Platform::SameText(s.Shape, "Square");
+  if (maxSum <= 0 || (!bar && !square)) return;
+  // The coloured cells come in the same (row, column) order as the cells.
+  std::size_t next = 0;
+  for (const LevelTally::Cell& cell : cells) {
+    AreaCell area;
+    area.Count = static_cast<double>(cell.Count);
+    while (next < colouredCells.size() &&
+           (colouredCells[next].A < cell.A || (colouredCells[next].A == cell.A && colouredCells[next].B < cell.B))) {
+      ++next;
+    }
+    const std::size_t first = next;
+    while (next < colouredCells.size() && colouredCells[next].A == cell.A && colouredCells[next].B == cell.B) {
+      area.Coloured += static_cast<double>(colouredCells[next].Count);
+      area.Shade += colouredCells[next].Sum;
+      ++next;
+    }
+    if (colour.Kind == Colouring::None) area.Coloured = area.Count;
+    if (colour.Kind == Colouring::Categorical) {
+      // Only the observations with a colour level size the shape.
+      area.Segments = colouredCells.data() + first;
+      area.SegmentCount = next - first;
+      area.SegmentTotal = area.Coloured;
+      area.Count = area.Coloured;
+    }
+    const double n = area.Count;
+    if (n <= 0) continue;
+    const double prop = n / maxSum;
+    const double rd = static_cast<double>(At(rowSlot, cell.A)), cd = static_cast<double>(At(columnSlot, cell.B));
+    const double missing = n - area.Coloured;
+    if (bar) {
+      FillAreaShape(p, area, colour, p.Left + (cd - 0.9) * w, p.Top + (rd - 0.7) * h, 0.8 * prop * w, 0.4 * h,
+                    0.8 * (missing / maxSum) * w);
+    } else {
+      const double q = std::sqrt(prop), full = 0.8 * q * side;
+      FillAreaShape(p, area, colour, p.Left + (cd - 0.5) * w - 0.4 * q * side,
+                    p.Top + (rd - 0.5) * h - 0.4 * q * side, full, full, (missing / n) * full);
+    }
+  }
+}
+
+}  // namespace
+
+BarWindow::BarWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
+
+void BarWindow::BuildForm() {
+  SetTitle("Categorical Plots");
+  SetSize(600, 600);
+  SetMinimumSize(440, 400);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.LiveResize = true;
+  SetStyle(style);
+}
+
+void BarWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  AddControls(*this, {{"PlotPanel", K::Tabs, "Bar|Area", {12, 39, 576, 541}, kAllEdges}});
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  auto canvas = [this](const char* name, Integer page) {
+    auto& c = Add<PlotCanvas>(name, PixelRect{21, 78, 560, 445});
+    c.SetAnchors(kAllEdges);
+    c.PlaceOnPage(*PlotPanel, page);
+    // A plain click selects nothing; a contextual one pops up Edit > Colour.
+    c.Click = [](double, double) {};
+    return &c;
+  };
+  auto tick = [this](const char* name, const char* caption, PixelRect place) {
+    auto& t = Add<TickBox>(name, place, caption);
+    t.SetAnchors(kBottomRight);
+    t.SetFont(FontRole::SmallSystem);
+    t.PlaceOnPage(*PlotPanel, 0);
+    t.OnAction = [this] { DrawPlot(); };
+    return &t;
+  };
+  BarChart = canvas("BarChart", 0);
+  ProportionBox = tick("ProportionBox", "Proportions", {473, 528, 108, 20});
+  AreaCanvas = canvas("AreaCanvas", 1);
+  AddControls(*this, {
+      {"AreaMenu", K::Menu, "Bar|Square", {473, 528, 108, 20}, kBottomRight, {}, true, 1},
+      {"StaticText2", K::Label, "Shape:", {385, 528, 76, 20}, kBottomRight, TextAlign::Right, true, 1},
+  });
+  StackBox = tick("StackBox", "Stack", {473, 553, 108, 20});
+  AddControls(*this, {
+      {"GroupMenu", K::Menu, "None", {473, 552, 108, 20}, kBottomRight, {}, true, 1},
+      {"StaticText5", K::Label, "Split:", {385, 552, 76, 20}, kBottomRight, TextAlign::Right, true, 1},
+      {"VariableMenu", K::Menu, "", {83, 14, 140, 20}, Anchors{false, false, false, false}},
+      {"StaticText1", K::Label, "Variable:", {12, 14, 61, 20}, Anchors{false, false, false, false},
+       TextAlign::Right},
+  });
+  AreaMenu = Built<ChoiceMenu>(*this, "AreaMenu");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");
+  StaticText5 = Built<TextLabel>(*this, "StaticText5");
+  VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+
+  BarChart->Paint = [this](Surface& g) { DrawBarChart(g); };
+  AreaCanvas->Paint = [this](Surface& g) { DrawAreaPlot(g); };
+  PlotPanel->OnChange = [this](const String&) { DrawPlot(); };
+  for (ChoiceMenu* m : {AreaMenu, GroupMenu, VariableMenu}) m->OnChange = [this] { DrawPlot(); };
+}
+
+void BarWindow::OnOpened() {
+  PlotHorizontal = false;
+  // Without a picture the window stays open and draws nothing.
+  if (!BarChart->Plot || !BarChart->Plot->Vectors) return;
+  if (!MakePlot(*BarChart, "")) return;
+  for (const String& name : DataSet->NonIndexMenuItems()) {
+    VariableMenu->AddRow(name);
+    GroupMenu->AddRow(name);
+  }
+  VariableMenu->SetSelectedIndex(0);
+  GroupMenu->SetSelectedIndex(0);
+}
+
+void BarWindow::DrawPlot() {
+  if (!Plot || !DataSet) return;
+  Plot->Clear();
+  VID = DataSet->CategoricalID(VariableMenu->Text());
+  KID = 0;
+  GID = DataSet->CategoricalID(GroupMenu->Text());
+  Groups = LevelNames(*DataSet, VID, Group);
+  if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) {
+    BarChart->Invalidate();
+  } else if (Platform::SameText(PlotPanel->ShownCaption(), "Area")) {
+    AreaCanvas->Invalidate();
+  }
+}
+
+void BarWindow::UpdateWindow() { DrawPlot(); }
+
+void BarWindow::EditSwapAxes() {
+  if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) PlotHorizontal = !PlotHorizontal;
+  DrawPlot();
+}
+
+CategoricalSettings BarWindow::Settings() const {
+  CategoricalSettings s;
+  s.Variable = VariableMenu->Text();
+  s.Split = GroupMenu->Text();
+  s.Shape = AreaMenu->Text();
+  s.Proportions = ProportionBox->Value();
+  s.Stack = StackBox->Value();
+  s.Horizontal = PlotHorizontal;
+  return s;
+}
+
+void BarWindow::DrawBarChart(Platform::Surface& g) {
+  if (!Plot || !DataSet) return;
+  if (std::optional<bool> stack = DrawBars(*Plot, *DataSet, Settings())) StackBox->SetVisible(*stack);
+  ShowPlot(g);
+}
+
+void BarWindow::DrawAreaPlot(Platform::Surface& g) {
+  if (!Plot || !DataSet) return;
+  DrawArea(*Plot, *DataSet, Settings());
+  ShowPlot(g);
+}
+
+std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const CategoricalSettings& s) {
+  // Every drawing starts from an empty picture, also a paint that the
+  // platform raised by itself.
+  p.Clear();
+  p.Top = 10;
+  p.Right = p.TargetCanvas->Width() - 10;
+  p.Bottom = p.TargetCanvas->Height() - 45;
+  p.Frame = false;
+  p.Opacity = 100;
+  p.SetColour(kBlack);
+  const Integer column = d.VariableID(s.Variable);
+  if (column > 0 && Platform::CheckedElement(d.Values, column, Integer{0}) == 0) return std::nullopt;
+  std::vector<String> names;
+  const Integer v = d.CategoricalID(s.Variable);
+  const Integer n = LevelNames(d, v, names);
+  const bool horizontal = s.Horizontal;
+  if (n < 1) {
+    DrawBarTitle(p, s.Variable, horizontal);
+    return std::nullopt;
+  }
+  double slot = 0;
+  if (horizontal) {
+    slot = static_cast<double>(p.Height()) / static_cast<double>(n);
+    p.Left = TruncToInteger(Graphs::MaximumWidth(names, p.MeasureFont, p.MeasureTextSize) + 15 + p.TextHeight());
+    p.DrawLine(p.Left, p.Bottom, p.Left, p.Top);
+    DrawBarTitle(p, s.Variable, true);
+    for (Integer i = 1; i <= n; ++i) {
+      const double centre = Trunc(p.Bottom - static_cast<double>(i) * slot + slot / 2);
+      p.DrawStringRight(At(names, i), p.Left - 5, centre);
+    }
+  }
+  const Colouring colour = CategoricalColours::Classify(d);
+  const bool stackShown = colour.Kind == Colouring::Categorical;
+  if (stackShown) {
+    if (!DrawColourBars(p, d, v, n, colour, horizontal, s.Proportions, s.Stack, slot)) return true;
+  } else {
+    const LevelCounts counts = CountLevels(d, v, n, colour);
+    if (Trunc(counts.Total) <= 0) return false;
+    DrawPlainBars(p, counts, n, colour, horizontal, s.Proportions, slot);
+  }
+  if (!horizontal) {
+    p.SetColour(kBlack);
+    p.DrawLine(p.Left - 5, p.Bottom + 5, p.Right, p.Bottom + 5);
+    DrawBarTitle(p, s.Variable, false);
+    for (Integer j = 1; j <= n; ++j) {
+      p.DrawStringCenter(At(names, j), TruncToInteger(p.Left + static_cast<double>(j) * slot - slot / 2),
+                         p.Bottom + 8);
+    }
+  }
+  return stackShown;
+}
+
+void BarWindow::DrawArea(PlotClass& p, const DataWindow& d, const CategoricalSettings& s) {
+  p.Clear();
+  p.Top = 5;
+  p.Bottom = p.TargetCanvas->Height() - 45;
+  p.Right = p.TargetCanvas->Width() - 5;
+  p.Opacity = 0;
+  p.Frame = false;
+  const Colouring colour = CategoricalColours::Classify(d);
+  p.SetColour(kBlack);
+  if (Platform::SameText(s.Split, "None")) {
+    DrawAreaRow(p, d, s, colour);
+  } else {
+    DrawAreaGrid(p, d, s, colour);
+  }
+  p.Opacity = 100;
+}

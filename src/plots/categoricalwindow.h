@@ -1,0 +1,93 @@
+#pragma once
+// The Categorical Plots window: one categorical variable of the data set on
+// two tabs, through one plot object.
+//
+//   "Bar"   one bar per level, its length the level's count (or, with
+//           "Proportions", its share of the total), vertical or, after
+//           Edit > Swap Axes, horizontal. No colouring: black bars. A
+//           numeric colour variable: each bar in the shade of its
+//           observations' mean colour value, those without a value as a
+//           blue stretch at the base. A categorical colour variable: each
+//           bar broken down by the colour levels, stacked ("Stack") or side
+//           by side; proportions are then shares within each level.
+//   "Area"  one cell per level with observations, packed from the left, in
+//           each a bar whose length or a square whose area ("Shape:") grows
+//           with the count; "Split:" makes it a grid with one row per level
+//           of a second variable, all cells on the scale of the fullest.
+//
+// Every redraw goes through DrawPlot, which looks the variables up by their
+// menu texts and marks the shown canvas; the canvas's paint reads the data
+// afresh and draws the whole plot from an empty picture. The settings are
+// read once per paint; the drawing itself (DrawBars, DrawArea) takes only
+// the plot, the data set and the settings.
+//
+// Combinations of levels are tallied as they occur (LevelTally), so an
+// identifier-like colour or split variable costs memory in proportion to the
+// observations, never levels × levels; segments of no length and sub-bars
+// thinner than a pixel are not drawn.
+
+#include <optional>
+#include <vector>
+
+#include "platform/controls.h"
+#include "plot/plotwindow.h"
+
+// What the controls ask of one drawing.
+struct CategoricalSettings {
+  String Variable;         // "Variable:"
+  String Split = "None";   // "Split:" (the Area tab)
+  String Shape = "Bar";    // "Shape:" (the Area tab), "Bar" or "Square"
+  bool Proportions = false;
+  bool Stack = false;
+  bool Horizontal = false;  // bar chart orientation
+};
+
+class BarWindow : public PlotWindow {
+ public:
+  explicit BarWindow(DataWindow& data);
+
+  // --- Fields set by DrawPlot
+  bool PlotHorizontal = false;
+  Integer VID = 0;  // the plotted variable among the categorical variables; 0 for none
+  Integer KID = 0;  // always 0: the area plot counts observations
+  Integer GID = 0;  // the split variable; 0 for "None" or a name no longer listed
+  std::vector<String> Group = std::vector<String>(1);  // level texts of VID from element 1
+  Integer Groups = 0;
+
+  // --- Controls
+  Platform::TabStrip* PlotPanel = nullptr;
+  PlotCanvas* BarChart = nullptr;
+  Platform::TickBox* ProportionBox = nullptr;
+  PlotCanvas* AreaCanvas = nullptr;
+  Platform::ChoiceMenu* AreaMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::TickBox* StackBox = nullptr;
+  Platform::ChoiceMenu* GroupMenu = nullptr;
+  Platform::TextLabel* StaticText5 = nullptr;
+  Platform::ChoiceMenu* VariableMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+
+  // Clears the plot, looks the variables up and marks the shown tab's canvas.
+  void DrawPlot() override;
+  void UpdateWindow() override;
+
+  // The canvases' paint handlers.
+  void DrawBarChart(Platform::Surface& g);
+  void DrawAreaPlot(Platform::Surface& g);
+
+  CategoricalSettings Settings() const;
+
+  // The drawings, on a plot whose target has the canvas's size. DrawBars
+  // says whether the "Stack" box is to show (nothing: leave it as it is).
+  static std::optional<bool> DrawBars(PlotClass& plot, const DataWindow& data,
+                                      const CategoricalSettings& settings);
+  static void DrawArea(PlotClass& plot, const DataWindow& data, const CategoricalSettings& settings);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void EditSwapAxes() override;
+  void OnResizeStep() override { DrawPlot(); }
+  void OnResizeDone() override { DrawPlot(); }
+};

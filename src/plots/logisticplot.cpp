@@ -1,0 +1,196 @@
+#include "plots/logisticplot.h"
+
+#include <cmath>
+
+#include "data/colours.h"
+#include "data/variablemenus.h"
+#include "numerics/axes.h"
+#include "numerics/descriptive.h"
+#include "numerics/distributions.h"
+#include "numerics/extraction.h"
+#include "numerics/logistic.h"
+#include "numerics/stringroutines.h"
+#include "platform/controlrows.h"
+#include "platform/text.h"
+#include "plot/logisticplotting.h"
+
+using LogisticPlotting::kNoEstimates;
+using LogisticPlotting::ProbabilityTitle;
+
+LogisticPlot::LogisticPlot(DataWindow& data) : PlotWindow(data) {}
+
+// ---- Form ----------------------------------------------------------------------
+
+void LogisticPlot::BuildForm() {
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.MaximiseButton = true;
+  SetStyle(style);
+  SetTitle("Logistic Plot");
+  SetSize(600, 600);
+  SetMinimumSize(430, 380);
+}
+
+void LogisticPlot::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign left = TextAlign::Left, right = TextAlign::Right;
+  AddControls(*this, {
+      {"StaticText1", K::Label, "Response:", {4, 7, 65, 20}, kTopLeft, right},
+      {"YVariableMenu", K::Menu, "", {75, 7, 140, 20}, kTopLeft},
+      {"StaticText2", K::Label, "Predictor:", {4, 36, 65, 20}, kTopLeft, right},
+      {"XVariableMenu", K::Menu, "", {75, 36, 140, 20}, kTopLeft},
+      {"StaticText4", K::Label, "Show:", {433, 7, 49, 20}, kTopRight, right},
+      {"ShowMenu", K::Menu, "", {488, 7, 108, 20}, kTopRight},
+      {"AlphaText", K::Label, "Untitled", {4, 566, 255, 20}, kBottomLeft, left, true},
+  });
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  YVariableMenu = Built<ChoiceMenu>(*this, "YVariableMenu");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  XVariableMenu = Built<ChoiceMenu>(*this, "XVariableMenu");
+  StaticText4 = Built<TextLabel>(*this, "StaticText4");
+  ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
+  AlphaText = Built<TextLabel>(*this, "AlphaText");
+  LogisticCanvas = &Add<PlotCanvas>("LogisticCanvas", PixelRect{4, 66, 592, 486});
+  LogisticCanvas->SetAnchors(kAllEdges);
+  // A click selects nothing: no observation is drawn.
+  LogisticCanvas->Click = [](double, double) {};
+  CIBox = &Add<TickBox>("CIBox", PixelRect{464, 566, 132, 20}, "Confidence Bands");
+  CIBox->SetAnchors(kBottomRight);
+  CIBox->SetFont(FontRole::SmallSystem);
+
+  YVariableMenu->OnChange = [this] { YVariableMenu_Change(); };
+  XVariableMenu->OnChange = [this] { LogisticCanvas->Invalidate(); };
+  ShowMenu->OnChange = [this] { LogisticCanvas->Invalidate(); };
+  CIBox->OnAction = [this] { LogisticCanvas->Invalidate(); };
+  LogisticCanvas->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
+}
+
+// ---- Events ----------------------------------------------------------------------
+
+void LogisticPlot::OnOpened() {
+  if (!DataSet || !MakePlot(*LogisticCanvas, "Insufficient memory for logistic plot.")) {
+    Close();
+    return;
+  }
+  ready_ = true;
+  VariableMenus::AddContinuousMenu(*DataSet, *XVariableMenu);
+  for (const String& name : DataSet->NonIndexMenuItems()) YVariableMenu->AddRow(name);
+  YVariableMenu->SetSelectedIndex(0);
+}
+
+void LogisticPlot::UpdateWindow() {
+  if (LogisticCanvas) LogisticCanvas->Invalidate();
+}
+
+void LogisticPlot::YVariableMenu_Change() {
+  if (!ready_) return;
+  LogisticPlotting::FillLevelMenu(*DataSet, YVariableMenu->Text(), *ShowMenu);
+  LogisticCanvas->Invalidate();
+}
+
+// ---- Drawing ---------------------------------------------------------------------
+
+LogisticPlot::Curve LogisticPlot::FitCurve(const std::vector<Double>& x, const std::vector<Integer>& codes,
+                                           Integer event, Double xmin, Double xmax, Integer width, Double z) {
+  Curve out;
+  const Integer n = static_cast<Integer>(x.size()) - 1;
+  if (n < 1) return out;
+  Matrix design(2, n);
+  std::vector<Double> y(static_cast<std::size_t>(n) + 1, 0.0);
+  for (Integer i = 1; i <= n; ++i) {
+    design.Cell(1, i) = 1;
+    design.Cell(2, i) = x[static_cast<std::size_t>(i)];
+    y[static_cast<std::size_t>(i)] = codes[static_cast<std::size_t>(i)] == event ? 1.0 : 0.0;
+  }
+  auto fit = Numerics::LogisticRegression(design, y);
+  if (fit->Diverged) return out;
+  out.B0 = fit->Estimate->Element[1];
+  out.B1 = fit->Estimate->Element[2];
+  out.Var0 = fit->Covariance.Cell(1, 1);
+  out.Var1 = fit->Covariance.Cell(2, 2);
+  out.Cov01 = fit->Covariance.Cell(1, 2);
+  if (!std::isfinite(out.B0) || !std::isfinite(out.B1) || !(out.Var0 > 0) || !(out.Var1 > 0)) return out;
+  out.Fitted = true;
+  auto at = [&out](Double x0, Double& eta, Double& se) {
+    eta = out.B0 + out.B1 * x0;
+    se = std::sqrt(std::max(0.0, out.Var0 + 2 * x0 * out.Cov01 + x0 * x0 * out.Var1));
+  };
+  LogisticPlotting::Curves curves = LogisticPlotting::Sample(at, xmin, xmax, width, z);
+  out.Points = std::move(curves.Curve);
+  out.Upper = std::move(curves.Upper);
+  out.Lower = std::move(curves.Lower);
+  return out;
+}
+
+String LogisticPlot::Equation(const Curve& curve, const String& predictor) {
+  return "Ln(odds) = " + StringRoutines::SigFigs(curve.B0, 3) + StringRoutines::SigFigsPM(curve.B1, 3) + " " +
+         predictor;
+}
+
+void LogisticPlot::DrawPlot(Platform::Surface& g) {
+  if (!Plot) return;
+  Plot->Clear();
+  const Integer predictor = DataSet->ContinuousID(XVariableMenu->Text());
+  const Integer response = DataSet->CategoricalID(YVariableMenu->Text());
+  std::vector<Double> x, counts;
+  std::vector<Integer> codes;
+  if (predictor > 0 && response > 0) Numerics::NumericalDataGroup(*DataSet, predictor, response, x, codes, counts, "");
+  if (x.size() < 2) {
+    AlphaText->SetText("");
+    Plot->Display(g);
+    return;
+  }
+  Plot->Ymin = 0;
+  Plot->Ymax = 1;
+  Plot->VerticalAxis(ProbabilityTitle(ShowMenu->Text(), YVariableMenu->Text()));
+  Plot->Xmin = Numerics::Minimum(x);
+  Plot->Xmax = Numerics::Maximum(x);
+  Plot->HorizontalAxis(XVariableMenu->Text());
+
+  AlphaText->SetText("");
+  const Integer colour = DataSet->ColourVariable;
+  const bool byLevel = colour > 0 && colour < static_cast<Integer>(DataSet->Variable.size()) &&
+                       DataSet->IsCategorical(DataSet->Variable[static_cast<std::size_t>(colour)]);
+  if (!byLevel) {
+    LogisticCurve(x, codes, 0);
+  } else {
+    const Integer c = DataSet->CategoricalID(DataSet->Variable[static_cast<std::size_t>(colour)]);
+    const Integer event = ShowMenu->SelectedIndex() + 1;
+    for (Integer level = 1; c > 0 && level <= DataSet->Groups[static_cast<std::size_t>(c)]; ++level) {
+      std::vector<Double> all, groupX(1, 0.0);
+      std::vector<Integer> allCodes, groupCodes(1, 0);
+      Numerics::NumericalCutGroup(*DataSet, predictor, c, level, response, all, allCodes, counts);
+      // An empty response is missing here as everywhere; the group gets a
+      // curve when the chosen level and some other level both occur in it.
+      Integer events = 0;
+      for (std::size_t i = 1; i < all.size(); ++i) {
+        if (allCodes[i] <= 0) continue;
+        groupX.push_back(all[i]);
+        groupCodes.push_back(allCodes[i]);
+        if (allCodes[i] == event) ++events;
+      }
+      const Integer cases = static_cast<Integer>(groupX.size()) - 1;
+      if (events > 0 && events < cases) LogisticCurve(groupX, groupCodes, level);
+    }
+  }
+  Plot->Display(g);
+}
+
+void LogisticPlot::LogisticCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer colour) {
+  const Double z = CIBox->Value() ? Numerics::InverseNormal(1 - DataSet->ConfidenceAlpha() / 2) : 0.0;
+  Curve curve = FitCurve(x, codes, ShowMenu->SelectedIndex() + 1, Plot->Xmin, Plot->Xmax, Plot->Width(), z);
+  if (!curve.Fitted) {
+    AlphaText->SetText(kNoEstimates);
+    return;
+  }
+  const Platform::Rgb shade = Numerics::GroupColour(colour);
+  Plot->SetColour(shade);
+  Plot->DrawCurveTransform(curve.Points);
+  if (colour == 0) AlphaText->SetText(Equation(curve, XVariableMenu->Text()));
+  if (CIBox->Value()) {
+    Plot->SetColour(Graphs::Lighten(shade));
+    Plot->DrawCurveTransform(curve.Upper);
+    Plot->DrawCurveTransform(curve.Lower);
+  }
+}

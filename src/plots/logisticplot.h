@@ -1,0 +1,77 @@
+#pragma once
+// The Logistic Plot window (Visualize > "Logistic Plot"): the fitted
+// probability of one level of a categorical response ("Show:") against one
+// continuous predictor, from a logistic regression with a constant and that
+// predictor, fitted again at every paint from the data as they are then.
+//
+//   colouring of the data set            curves                       AlphaText
+//   none, or by a numeric variable       one, black                   "Ln(odds) = b0±b1 name"
+//   by a categorical variable            one per colour level in      empty
+//                                        which the chosen level and
+//                                        another both occur, in the
+//                                        level's colour
+//   a fit without a maximum (separated,  that curve left out          "Could not determine
+//   constant outcome)                                                 maximum likelihood
+//                                                                     estimates."
+//
+// Observations need a predictor value and a response inside the slice (a
+// coloured group's observation with an empty response is missing too). With
+// "Confidence Bands" ticked each curve gets the two lines of its pointwise
+// band on the log-odds scale at the data set's confidence level, in a
+// lighter shade. The observations themselves are not drawn.
+
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/types.h"
+#include "plot/plotwindow.h"
+
+class LogisticPlot : public PlotWindow {
+ public:
+  explicit LogisticPlot(DataWindow& data);
+
+  // One fitted curve: a constant and a slope, and the curve and its band
+  // every fourth pixel over [xmin, xmax] (lists x1, y1, x2, y2, ... from
+  // element 1). Fitted is false when the fit has no maximum.
+  struct Curve {
+    bool Fitted = false;
+    Double B0 = 0, B1 = 0;
+    Double Var0 = 0, Var1 = 0, Cov01 = 0;
+    std::vector<Double> Points = std::vector<Double>(1);
+    std::vector<Double> Upper = std::vector<Double>(1);
+    std::vector<Double> Lower = std::vector<Double>(1);
+  };
+  // The fit of level `event` (a response code) against every other code
+  // among the observations (x(i), codes(i)), sampled for a plot `width`
+  // pixels wide; z is the band's normal quantile (0 for no band).
+  static Curve FitCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer event,
+                        Double xmin, Double xmax, Integer width, Double z);
+  // "Ln(odds) = " and the fit with three significant figures.
+  static String Equation(const Curve& curve, const String& predictor);
+
+  // ---- Controls
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::ChoiceMenu* YVariableMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::ChoiceMenu* XVariableMenu = nullptr;
+  Platform::TextLabel* StaticText4 = nullptr;
+  Platform::ChoiceMenu* ShowMenu = nullptr;
+  PlotCanvas* LogisticCanvas = nullptr;
+  Platform::TextLabel* AlphaText = nullptr;
+  Platform::TickBox* CIBox = nullptr;
+
+  void UpdateWindow() override;
+  void YVariableMenu_Change();
+  // The whole plot, into the paint event's surface.
+  void DrawPlot(Platform::Surface& g);
+  // Fits and draws one curve (colour level 0: the uncoloured one).
+  void LogisticCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer colour);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+
+ private:
+  bool ready_ = false;
+};

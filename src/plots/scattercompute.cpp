@@ -1,0 +1,247 @@
+// The Scatter tab's numbers: the pairs read through the chosen transforms and
+// the curve fitted through them (one per level of a categorical colour
+// variable). Nothing here reads a control or draws.
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "numerics/axes.h"
+#include "numerics/kde.h"
+#include "numerics/regression.h"
+#include "numerics/sorting.h"
+#include "numerics/stringroutines.h"
+#include "platform/coop.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/plotclass.h"
+#include "plots/scatterwindow.h"
+
+namespace {
+
+using Platform::UpperBound;
+
+const Platform::Rgb kBlack{0, 0, 0};
+
+bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
+
+// The upper edge of bin i of k over [lo, hi]: lo + (hi - lo)·k/k can fall an
+// ulp short of hi, which would leave the largest x out of the last bin.
+double BinEdge(double lo, double hi, Integer i, Integer k) {
+  if (i >= k) return hi;
+  return lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(k);
+}
+
+double BinStart(double lo, double hi, Integer i, Integer k) {
+  return lo + (hi - lo) * static_cast<double>(i - 1) / static_cast<double>(k);
+}
+
+void FitLeastSquares(const String& kind, ScatterCurve& c, const String& label) {
+  using Scale = ScatterCurve::Scale;
+  const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
+  if (Platform::SameText(kind, "Power")) {
+    c.FitScale = Scale::LogLog;
+    for (Integer i = 1; i <= n; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      if (c.X[k] > 0 && c.Y[k] > 0) {
+        c.FX.push_back(std::log(c.X[k]));
+        c.FY.push_back(std::log(c.Y[k]));
+      }
+    }
+    c.Fit = Numerics::PolynomialRegression(1, c.FX, c.FY);
+  } else if (Platform::SameText(kind, "Exponential")) {
+    c.FitScale = Scale::LogY;
+    for (Integer i = 1; i <= n; ++i) {
+      auto k = static_cast<std::size_t>(i);
+      if (c.Y[k] > 0) {
+        c.FX.push_back(c.X[k]);
+        c.FY.push_back(std::log(c.Y[k]));
+      }
+    }
+    c.Fit = Numerics::PolynomialRegression(1, c.FX, c.FY);
+  } else if (Platform::SameText(kind, "Linear")) {
+    c.Fit = Numerics::PolynomialRegression(1, c.X, c.Y);
+  } else if (Platform::SameText(kind, "Linear (0,0)")) {
+    c.Fit = Numerics::OriginRegression(1, c.X, c.Y);
+  } else if (Platform::SameText(kind, "Quadratic")) {
+    c.Fit = Numerics::PolynomialRegression(2, c.X, c.Y);
+  } else if (Platform::SameText(kind, "Cubic")) {
+    c.Fit = Numerics::PolynomialRegression(3, c.X, c.Y);
+  } else if (Platform::SameText(kind, "Quartic")) {
+    c.Fit = Numerics::PolynomialRegression(4, c.X, c.Y);
+  }
+  // A fit that could not be made (too few pairs or distinct x) holds NaN
+  // throughout: it draws nothing and shows no equation.
+  if (!c.Fit || !c.Fit->Estimate || c.Fit->Singular) {
+    c.Fit.reset();
+    return;
+  }
+  c.Drawn = true;
+  const std::vector<double>& e = c.Fit->Estimate->Element;
+  const double a = e.size() > 1 ? e[1] : std::nan("");
+  const double b = e.size() > 2 ? e[2] : std::nan("");
+  if (c.Colour != kBlack) return;  // the equation is shown for the uncoloured curve only
+  using StringRoutines::SigFigs;
+  if (Platform::SameText(kind, "Linear")) {
+    c.Text = b == 0 ? SigFigs(a, 3) : SigFigs(a, 3) + StringRoutines::SigFigsPM(b, 3) + " " + label;
+  } else if (Platform::SameText(kind, "Linear (0,0)")) {
+    c.Text = SigFigs(a, 3) + " " + label;
+  } else if (c.FitScale == Scale::LogLog) {
+    c.Text = SigFigs(std::exp(a), 3) + " " + label + "^(" + SigFigs(b, 3) + ")";
+  } else if (c.FitScale == Scale::LogY) {
+    c.Text = SigFigs(std::exp(a), 3) + " e^(" + SigFigs(b, 3) + " " + label + ")";
+  }
+}
+
+void FitBins(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c) {
+  const Integer k = ScatterFits::BinCount(s.XSlider);
+  c.Text = "Bins = " + std::to_string(k);
+  const bool mean = Platform::SameText(s.Curve, "Mean");
+  for (Integer i = 1; i <= k; ++i) {
+    const double lo = BinStart(r.Xmin, r.Xmax, i, k), hi = BinEdge(r.Xmin, r.Xmax, i, k);
+    double m = 0;
+    if (ScatterFits::BinSummary(c.X, c.Y, lo, hi, i == k, mean, m)) {
+      c.BinX.push_back((lo + hi) / 2);
+      c.BinY.push_back(m);
+    }
+  }
+  c.Drawn = true;
+}
+
+// A kernel density of the y in each bin, laid on its side across the bin.
+void FitBinDensities(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c, String& bandwidth) {
+  const Integer k = ScatterFits::BinCount(s.XSlider);
+  c.Text = "Bins = " + std::to_string(k);
+  // The band the plot shows: a y range without spread is widened as the axis is.
+  double ylo = r.Ymin, yhi = r.Ymax;
+  PlotClass::Widen(ylo, yhi);
+  const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
+  for (Integer i = 1; i <= k; ++i) {
+    const double lo = BinStart(r.Xmin, r.Xmax, i, k), hi = BinEdge(r.Xmin, r.Xmax, i, k);
+    std::vector<double> values(1, 0.0);
+    for (Integer j = 1; j <= n; ++j) {
+      const double xv = c.X[static_cast<std::size_t>(j)];
+      if (lo <= xv && (xv < hi || (i == k && xv <= hi))) values.push_back(c.Y[static_cast<std::size_t>(j)]);
+    }
+    if (UpperBound(values) < 3) continue;
+    double a = Numerics::Minimum(values), b = Numerics::Maximum(values);
+    if (a == b) {
+      // A bin of equal values has no spread to scale a bandwidth from;
+      // at 0 or below the widened range would be empty or reversed.
+      if (!(a > 0)) continue;
+      a *= 0.9;
+      b *= 1.1;
+    }
+    const double h = KernelDensityEstimation::KernelEquivalence("Gaussian") * (b - a) / (100 - 95 * s.YSlider);
+    if (!(h > 0) || !std::isfinite(h)) continue;
+    bandwidth = "Bandwidth = " + StringRoutines::SigFigs(h, 3);
+    const double L = a - 3 * h, U = b + 3 * h, step = (U - L) / 256;
+    std::vector<double> density;
+    Numerics::DensityEstimates("Gaussian", values, h, L, U, density);
+    const double dmax = Numerics::Maximum(density);
+    if (!(dmax > 0)) continue;
+    const double w = hi - lo;
+    std::vector<double> points(1, 0.0);
+    for (Integer j = 1; j <= 256 && j < static_cast<Integer>(density.size()); ++j) {
+      const double above = L + static_cast<double>(j) * step;
+      if (ylo <= above && above <= yhi) {
+        points.push_back(lo + 0.05 * w + 0.9 * w * density[static_cast<std::size_t>(j)] / dmax);
+        points.push_back(L + static_cast<double>(j - 1) * step);
+      }
+    }
+    c.Densities.push_back(std::move(points));
+  }
+  c.Drawn = true;
+}
+
+void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c, String& bandwidth) {
+  const String& item = s.Curve;
+  const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
+  if (StartsWithLS(item)) {
+    FitLeastSquares(item.size() > 3 ? item.substr(3) : String(), c, r.XLabel);
+  } else if (Platform::SameText(item, "Loess")) {
+    const double span = ScatterFits::LoessSpan(s.XSlider);
+    if (!(static_cast<double>(n) * span > 2)) return;
+    Numerics::SortXY(c.X, c.Y);
+    c.Text = "α = " + Platform::FormatNumber(span, "0.00");
+    c.Drawn = true;
+  } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
+    FitBins(s, r, c);
+  } else if (Platform::SameText(item, "Density")) {
+    FitBinDensities(s, r, c, bandwidth);
+  } else if (Platform::SameText(item, "Power") || Platform::SameText(item, "Exponential")) {
+    const bool power = Platform::SameText(item, "Power");
+    std::vector<double> est(1, 0.0);
+    if (power) {
+      ScatterFits::DirectVariation(c.X, c.Y, est);
+    } else {
+      ScatterFits::FitExponential(c.X, c.Y, est);
+    }
+    if (est[0] == 0) {
+      c.Text = "Failed to converge";
+      return;
+    }
+    c.A = est[0];
+    c.B = est[1];
+    c.Drawn = true;
+    if (c.Colour != kBlack) return;
+    using StringRoutines::SigFigs;
+    c.Text = power ? SigFigs(c.A, 3) + " " + r.XLabel + "^(" + SigFigs(c.B, 3) + ")"
+                   : SigFigs(c.A, 3) + " e^(" + SigFigs(c.B, 3) + " " + r.XLabel + ")";
+  } else {
+    c.Drawn = true;  // "Join Points", "Identity": drawn from the pairs as they are
+  }
+}
+
+}  // namespace
+
+ScatterResult ScatterWindow::Compute(DataWindow& data, const ScatterSettings& s) {
+  ScatterResult r;
+  const Integer xVar = data.ContinuousID(s.XVariable);
+  const Integer yVar = data.ContinuousID(s.YVariable);
+  Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, s.XTransform, s.YTransform);
+  if (UpperBound(r.X) < 1) return r;
+  r.XLabel = AxisLabel(s.XVariable, s.XTransform);
+  r.YLabel = AxisLabel(s.YVariable, s.YTransform);
+  r.Xmin = Numerics::Minimum(r.X);
+  r.Xmax = Numerics::Maximum(r.X);
+  r.Ymin = Numerics::Minimum(r.Y);
+  r.Ymax = Numerics::Maximum(r.Y);
+  r.ZeroXVariability = r.Xmin == r.Xmax;
+  if (Platform::SameText(s.Curve, "None") || r.ZeroXVariability) return r;
+
+  Integer a = 0;
+  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
+    const String& name = data.Variable[static_cast<std::size_t>(data.ColourVariable)];
+    if (data.IsCategorical(name)) a = data.CategoricalID(name);
+  }
+  if (a > 0) {
+    // One pass over the pairs already read sorts them into their levels:
+    // reading all observations afresh for each level costs levels × n.
+    const Integer levels = data.Groups[static_cast<std::size_t>(a)];
+    r.Curves.resize(static_cast<std::size_t>(std::max<Integer>(levels, 0)));
+    for (Integer g = 1; g <= levels; ++g) r.Curves[static_cast<std::size_t>(g - 1)].Colour = Numerics::GroupColour(g);
+    const Integer n = std::min(UpperBound(r.X), UpperBound(r.Y));
+    for (Integer k = 1; k <= n && k < static_cast<Integer>(data.Map.size()); ++k) {
+      const Integer i = data.Map[static_cast<std::size_t>(k)];
+      if (a > data.Code.Rows() || i < 1 || i > data.Code.Columns()) continue;
+      const Integer code = data.Code(a, i);
+      if (code < 1 || code > levels) continue;
+      ScatterCurve& c = r.Curves[static_cast<std::size_t>(code - 1)];
+      c.X.push_back(r.X[static_cast<std::size_t>(k)]);
+      c.Y.push_back(r.Y[static_cast<std::size_t>(k)]);
+    }
+  } else {
+    ScatterCurve all;
+    all.X = r.X;
+    all.Y = r.Y;
+    r.Curves.push_back(std::move(all));
+  }
+  for (ScatterCurve& c : r.Curves) {
+    FitCurve(s, r, c, r.Bandwidth);
+    if (!c.Text.empty()) r.Equation = c.Text;
+    Platform::YieldNow();
+  }
+  return r;
+}

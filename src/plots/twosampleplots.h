@@ -1,0 +1,89 @@
+#pragma once
+// The computations behind the Two-Sample Plots window's tabs, apart from
+// any window: equal-probability quantile pairs, the rank path of two sorted
+// samples, the Smirnov band's half-width, the bins of the back-to-back
+// histograms and the random packing of the Quennet bubbles.
+//
+// Samples are 1-based (element 0 unused) and sorted ascending where said.
+
+#include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace TwoSamplePlots {
+
+// (qx(j), qy(j)), j = 1 .. min(nx, ny): the type-6 percentiles at
+// 100 (j - 0.5) / n of each sorted sample, in order of probability.
+std::vector<std::pair<double, double>> QuantilePairs(const std::vector<double>& x, const std::vector<double>& y);
+
+// The corners of the rank path from (0, 0) to (nx, ny) through the merged
+// sorted samples: right for an X value, up for a Y value, diagonal for an X
+// value tied with the next Y value.
+std::vector<std::pair<Integer, Integer>> RankPath(const std::vector<double>& x, const std::vector<double>& y);
+
+// The half-width d of the Smirnov band at level alpha (0.10, 0.05 or 0.01):
+// the exact critical value while nx·ny is at most kExactCells, else the
+// asymptotic c·√((nx + ny)/(nx·ny)) with c = 1.22385, 1.35810 or 1.62762.
+inline constexpr double kExactCells = 1e6;
+double SmirnovHalfWidth(Integer nx, Integer ny, double alpha);
+
+// The half-widths already found, so that a repaint costs no recomputation.
+class SmirnovCache {
+ public:
+  double HalfWidth(Integer nx, Integer ny, double alpha);
+  std::size_t Size() const { return found_.size(); }
+
+ private:
+  std::map<std::tuple<Integer, Integer, double>, double> found_;
+};
+
+// The default number of bins for n values: ⌈log2 n⌉, at least 1.
+Integer DefaultBins(Integer n);
+// The bin (1 .. bins) of x among bins of width w from lo, closed on the
+// right: a value within 1e-7 of a width above an inner edge still belongs
+// below it (the edges are computed, so a value on an edge may land a
+// rounding error past it). A width of 0 or not a number puts every value in
+// bin 1.
+Integer HistogramBin(double x, double lo, double w, Integer bins);
+
+// One Quennet layout: the bubbles of values(1..n) in groups(1..n) (1: the
+// left half, 2: the right half) inside the rectangle, radii from the
+// multiplier, centres drawn at random, none closer than 2 pixels to
+// another, to the frame or to the divider.
+struct QuennetFrame {
+  double Left = 0, Top = 0, Right = 0, Bottom = 0, Centre = 0;
+};
+struct QuennetBubble {
+  double X = 0, Y = 0;
+  Integer Radius = 0;
+};
+// The radius of a value: Round(3 + (v - low) m / (high - low)), or
+// Round(3 + m / 2) when the range is empty.
+Integer BubbleRadius(double value, double low, double high, double multiplier);
+// Places the bubbles in order, each with up to 101 tries, testing only the
+// bubbles in the neighbouring cells of a grid; returns how many could not be
+// placed (they keep their last candidate). `uniform` gives numbers in [0, 1).
+Integer PlaceBubbles(const std::vector<double>& values, const std::vector<Integer>& groups, double multiplier,
+                     double low, double high, bool squares, const QuennetFrame& frame,
+                     const std::function<double()>& uniform, std::vector<QuennetBubble>& bubbles);
+
+// The search for the largest multiplier whose layout places every bubble:
+// doubling from 2, bisection to within 0.5, then at most kRetries further
+// layouts at the multiplier found. Found is false when no layout could be
+// made, not even at multiplier 1.
+struct QuennetResult {
+  bool Found = false;
+  double Multiplier = 0;
+  Integer Attempts = 0;
+  std::vector<QuennetBubble> Bubbles;  // from element 1
+};
+inline constexpr Integer kQuennetRetries = 20;
+QuennetResult SearchQuennet(const std::vector<double>& values, const std::vector<Integer>& groups, double low,
+                            double high, bool squares, const QuennetFrame& frame,
+                            const std::function<double()>& uniform);
+
+}  // namespace TwoSamplePlots

@@ -1,0 +1,323 @@
+// The Dot and Box tabs of the Univariate Plots window.
+#include <algorithm>
+#include <cmath>
+
+#include "lifetime/reliability.h"
+#include "numerics/axes.h"
+#include "numerics/descriptive.h"
+#include "numerics/groups.h"
+#include "numerics/kmeans.h"
+#include "numerics/sorting.h"
+#include "platform/checked.h"
+#include "platform/coop.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/univariatelayout.h"
+#include "plots/univariatewindow.h"
+
+namespace {
+
+using Platform::At;
+using Platform::Index;
+using Platform::UpperBound;
+
+const Platform::Rgb kBlack{0, 0, 0};
+
+Integer WidestText(const PlotClass& plot, const std::vector<String>& texts) {
+  Integer widest = 0;
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    widest = std::max(widest, Platform::TruncToInteger(plot.StringWidth(texts[i])));
+  }
+  return widest;
+}
+
+}  // namespace
+
+std::vector<Integer> PolygonWindow::LevelOrder(bool byMean) {
+  if (byMean) {
+    std::vector<double> means;
+    Numerics::GroupMeans(*DataSet, VID, GID, means);
+    means.resize(Index(Groups) + 1, std::nan(""));
+    return UnivariateLayout::OrderByKey(means, ReverseOrder);
+  }
+  std::vector<double> keys(Index(Groups) + 1, 0.0);
+  for (Integer i = 1; i <= Groups; ++i) keys[Index(i)] = UnivariateLayout::LevelNumber(LevelNames[Index(i)]);
+  return UnivariateLayout::OrderByKey(keys, ReverseOrder);
+}
+
+// ---------------------------------------------------------------------------
+// Dot tab
+
+void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
+  PlotClass& P = DotPlot();
+  if (UpperBound(X) < 1) return;
+  const bool h = PlotHorizontal;
+  double lo = 0, hi = 0;
+  UnivariateLayout::ValueRange(X, lo, hi);
+  P.Left = 10;
+  if (h) {
+    P.Xmin = lo;
+    P.Xmax = hi;
+  } else {
+    P.Ymin = lo;
+    P.Ymax = hi;
+    P.VerticalAxis(Label);
+  }
+  const double s = static_cast<double>(P.WidthSwap(h));
+  auto jitterOf = [this](Integer w) {
+    return Platform::RoundToInteger(static_cast<double>(w) * (static_cast<double>(JitterSlider) / 50));
+  };
+  if (!Split()) {
+    Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s), 50);
+    DrawDots(X, XObs, P.CenterHSwap(h), jitterOf(w), 0);
+  } else if (Groups > 0) {
+    const Integer k = Groups;
+    std::vector<Integer> perm;
+    if (OrderBox->Value()) {
+      perm = LevelOrder(true);
+    } else if (DataSet->ContinuousID(GroupMenu->Text()) > 0) {
+      perm = LevelOrder(false);
+    } else {
+      Numerics::IdentityPermutation(k, perm);
+    }
+    const String title = GroupMenu->Text();
+    P.SetColour(kBlack);
+    const double L = static_cast<double>(P.LeftSwap(h));
+    std::vector<Integer> centre(Index(k) + 1, 0);
+    for (Integer i = 1; i <= k; ++i) {
+      centre[Index(i)] = Platform::TruncToInteger(L + s * static_cast<double>(i) / static_cast<double>(k) -
+                                                  s / (2 * static_cast<double>(k)));
+    }
+    if (h) {
+      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, LevelNames) + 15));
+      P.DrawVerticalText(title, 2, static_cast<double>(P.Top) + static_cast<double>(P.Height()) / 2);
+      for (Integer i = 1; i <= k; ++i) {
+        P.DrawStringRight(LevelNames[Index(At(perm, i))], static_cast<double>(P.Left - 10),
+                          static_cast<double>(centre[Index(i)]));
+      }
+    }
+    Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s / static_cast<double>(k)), 50);
+    const Integer jitter = jitterOf(w);
+    for (Integer i = 1; i <= k; ++i) {
+      const Integer j = At(perm, i);
+      std::vector<double> values = LevelValues[Index(j)];
+      DrawDots(values, LevelObs[Index(j)], centre[Index(i)], jitter, 0);
+      P.SetColour(kBlack);
+      if (!h) P.DrawStringCenter(LevelNames[Index(j)], centre[Index(i)], P.Bottom + 2);
+      Platform::YieldNow();
+    }
+    if (!h) {
+      P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(P.TextHeight() + static_cast<double>(P.Bottom + 2) + 2));
+    }
+  }
+  if (h) P.HorizontalAxis(Label);
+  P.Display(g);
+}
+
+void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
+                             Integer jitter, Integer group) {
+  PlotClass& P = DotPlot();
+  const Integer n = UpperBound(values);
+  if (n < 1) return;
+  const bool H = PlotHorizontal;
+  const double c = static_cast<double>(centre);
+  const double half = static_cast<double>(jitter) / 2;
+  const String clusters = ClusterMenu->Text();
+  if (clusters.find("means") != String::npos) {
+    const Integer k = clusters.empty() ? 0 : clusters[0] - '0';
+    std::shared_ptr<Numerics::Clustering> clustering = Numerics::KMeans(values, k);
+    const std::vector<double>& m = clustering->Means;
+    std::vector<double> b(Index(k) + 1, std::nan(""));
+    for (Integer i = 1; i < k && i + 1 <= UpperBound(m); ++i) {
+      b[Index(i)] = P.YTransformSwap((At(m, i) + At(m, i + 1)) / 2, H);
+    }
+    P.SetColour(Graphs::Lighter(kBlack, 0.9));
+    // The bands mark clusters; they are not observations to select.
+    P.CurrentObservation = 0;
+    const double a = c - half - 2, B = static_cast<double>(jitter) + 4;
+    auto band = [&](double from, double to) {
+      if (!std::isfinite(from) || !std::isfinite(to)) return;
+      if (H) {
+        P.FillRect(from, a, to - from, B);
+      } else {
+        P.FillRect(a, from, B, to - from);
+      }
+    };
+    if (k >= 2) {
+      if (H) {
+        band(static_cast<double>(P.Left), b[1] - 3);
+      } else {
+        band(static_cast<double>(P.Bottom), b[1]);
+      }
+    }
+    if (k >= 4) band(b[2], b[3]);
+    if (k == 3 || k == 5) band(b[Index(k - 1)], static_cast<double>(H ? P.Right : P.Top));
+  }
+  P.Opacity = 80;
+  for (Integer j = 1; j <= n; ++j) {
+    const Integer row = Platform::CheckedElement(observations, j, Integer{0});
+    P.CurrentObservation = row;
+    double position = 0;
+    if (row >= 1 && row < static_cast<Integer>(DataSet->Observation.size())) {
+      ObservationClass& o = DataSet->Observation[Index(row)];
+      o.UpdateTrajectory(0.08);
+      position = o.PositionY;
+    }
+    const double across = c + position * half;
+    const double along = P.YTransformSwap(At(values, j), H);
+    if (H) {
+      P.ColourPoint(along, across);
+    } else {
+      P.ColourPoint(across, along);
+    }
+  }
+  P.Opacity = 100;
+  if (n < 2) return;
+  P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
+  const double M = P.YTransformSwap(Numerics::Mean(values), H);
+  const double e = c + half;
+  const String item = ErrorMenu->Text();
+  if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
+    const double d = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha()) * P.YScaleSwap(H);
+    P.FillCircleSwap(e + 9, M, 3, H);
+    P.DrawLineSwap(e + 6, M - d, e + 12, M - d, H);
+    P.DrawLineSwap(e + 6, M + d, e + 12, M + d, H);
+    P.DrawLineSwap(e + 9, M - d, e + 9, M + d, H);
+  } else if (Platform::SameText(item, "Box Plot")) {
+    std::vector<double> sorted = values;
+    Numerics::OneSort(sorted);
+    const UnivariateLayout::BoxSummary box = UnivariateLayout::Summarise(sorted);
+    const double q1 = P.YTransformSwap(box.Q1, H), q2 = P.YTransformSwap(box.Median, H);
+    const double q3 = P.YTransformSwap(box.Q3, H), u = P.YTransformSwap(box.Upper, H);
+    const double l = P.YTransformSwap(box.Lower, H);
+    P.DrawRectSwap(e + 6, q1, 10, q3 - q1, H);
+    P.DrawLineSwap(e + 6, l, e + 16, l, H);
+    P.DrawLineSwap(e + 6, q2, e + 16, q2, H);
+    P.FillCircleSwap(e + 11, M, 3, H);
+    P.DrawLineSwap(e + 6, u, e + 16, u, H);
+    P.DrawLineSwap(e + 11, u, e + 11, q3, H);
+    P.DrawLineSwap(e + 11, l, e + 11, q1, H);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Box tab
+
+void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
+  PlotClass& P = *Plot;
+  const Integer n = UpperBound(X);
+  if (n < 1) {
+    P.Display(g);
+    return;
+  }
+  const bool h = PlotHorizontal;
+  double lo = 0, hi = 0;
+  UnivariateLayout::ValueRange(X, lo, hi);
+  if (h) {
+    P.Xmin = lo;
+    P.Xmax = hi;
+    P.Left = 10;
+  } else {
+    P.Ymin = lo;
+    P.Ymax = hi;
+    P.VerticalAxis(Label);
+  }
+  ShowFitMessage(P);
+  if (!Split()) {
+    std::vector<double> sorted = X;
+    Numerics::OneSort(sorted);
+    const double slot = std::min(0.5 * static_cast<double>(P.WidthSwap(h)), 50.0);
+    DrawBox(sorted, P.CenterHSwap(h), Platform::TruncToInteger(slot), 0, n, 0.8);
+  } else if (Groups > 0) {
+    const Integer k = Groups;
+    const std::vector<Integer> order = LevelOrder(DataSet->ContinuousID(GroupMenu->Text()) < 1);
+    const double W = static_cast<double>(P.WidthSwap(h));
+    std::vector<double> pos(Index(k) + 1, 0.0);
+    for (Integer j = 1; j <= k; ++j) {
+      pos[Index(j)] = static_cast<double>(P.LeftSwap(h)) + (W * static_cast<double>(j)) / static_cast<double>(k) -
+                      W / (2 * static_cast<double>(k));
+    }
+    const String title = GroupMenu->Text();
+    if (h) {
+      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, LevelNames)) + 15);
+      P.SetColour(kBlack);
+      P.DrawVerticalText(title, 2, static_cast<double>(P.Top) + static_cast<double>(P.Height()) / 2);
+      for (Integer j = 1; j <= k; ++j) {
+        P.DrawStringRight(LevelNames[Index(At(order, j))], static_cast<double>(P.Left - 10), pos[Index(j)]);
+      }
+    }
+    double slot = 0.9 * W / static_cast<double>(k);
+    if (k == 1) slot = std::min(slot, 60.0);
+    std::vector<double> factor(Index(k) + 1, 0.8);
+    if (WidthBox->Value()) {
+      double widest = 0;
+      for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(GCounts[Index(i)]));
+      for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(GCounts[Index(i)]) / widest : 0.8;
+    }
+    for (Integer j = 1; j <= k; ++j) {
+      const Integer level = At(order, j);
+      std::vector<double> values = LevelValues[Index(level)];
+      Numerics::OneSort(values);
+      DrawBox(values, Platform::TruncToInteger(pos[Index(j)]), Platform::TruncToInteger(slot), level,
+              Platform::TruncToInteger(GCounts[Index(level)]), factor[Index(level)]);
+      P.SetColour(kBlack);
+      if (!h) P.DrawStringCenter(LevelNames[Index(level)], Platform::TruncToInteger(pos[Index(j)]), P.Bottom + 2);
+      Platform::YieldNow();
+    }
+    if (!h) P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(static_cast<double>(P.Bottom + 4) + P.TextHeight()));
+  }
+  if (h) P.HorizontalAxis(Label);
+  P.Display(g);
+}
+
+void PolygonWindow::DrawBox(std::vector<double>& values, Integer centre, Integer width, Integer group,
+                            Integer count, double factor) {
+  PlotClass& P = *Plot;
+  const Integer n = UpperBound(values);
+  if (n < 1) return;
+  const bool H = PlotHorizontal;
+  const UnivariateLayout::BoxSummary box = UnivariateLayout::Summarise(values);
+  auto p = [&](double v) { return P.YTransformSwap(v, H); };
+  const double c = static_cast<double>(centre);
+  const double h = std::max(static_cast<double>(width) * factor / 4, 2.0);
+  const Platform::Rgb colour = Numerics::GroupColour(ColouredBySplit() ? group : 0);
+  P.CurrentObservation = 0;
+  if (!NoModel()) {
+    std::vector<double> params;
+    if (GetEstimates(group, params)) {
+      const String model = ModelName();
+      const double mq1 = Reliability::FailureQuantile(model, 0.25, params);
+      const double mm = Reliability::FailureQuantile(model, 0.5, params);
+      const double mq3 = Reliability::FailureQuantile(model, 0.75, params);
+      if (std::isfinite(mq1) && std::isfinite(mm) && std::isfinite(mq3)) {
+        P.SetColour(Graphs::Lighten(colour));
+        P.FillRectSwap(c - h, p(mq1), 2 * h, p(mq3) - p(mq1), H);
+        P.SetColour(colour);
+        P.DrawLineSwap(c - h, p(mm), c + h, p(mm), H);
+      }
+    }
+  }
+  if (NotchBox->Value()) {
+    const double s = 1.58 * (box.Q3 - box.Q1) / std::sqrt(static_cast<double>(count));
+    P.Opacity = 50;
+    P.SetColour(Graphs::VeryLight(colour));
+    P.FillRectSwap(c - 2 * h, p(box.Median - s), 4 * h, p(box.Median + s) - p(box.Median - s), H);
+    P.Opacity = 90;
+  }
+  P.SetColour(colour);
+  for (double v : box.Outside) {
+    if (v > box.Q3) P.CircleSwap(c, p(v), 2, H);
+  }
+  const double top = std::max(box.Upper, box.Q3);
+  P.DrawLineSwap(c, p(box.Q3), c, p(top), H);
+  P.DrawLineSwap(c - h, p(top), c + h, p(top), H);
+  for (double v : box.Outside) {
+    if (v < box.Q1) P.CircleSwap(c, p(v), 2, H);
+  }
+  const double bottom = std::min(box.Lower, box.Q1);
+  P.DrawLineSwap(c, p(box.Q1), c, p(bottom), H);
+  P.DrawLineSwap(c - h, p(bottom), c + h, p(bottom), H);
+  P.DrawRectSwap(c - 2 * h, p(box.Q1), 4 * h, p(box.Q3) - p(box.Q1), H);
+  P.DrawLineSwap(c - 2 * h, p(box.Median), c + 2 * h, p(box.Median), H);
+}

@@ -1,0 +1,94 @@
+#include "plots/univariatelayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "numerics/descriptive.h"
+#include "numerics/distributions.h"
+#include "platform/checked.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+
+namespace UnivariateLayout {
+
+using Platform::At;
+using Platform::Index;
+using Platform::UpperBound;
+
+void ValueRange(const std::vector<double>& values, double& lo, double& hi) {
+  lo = Numerics::Minimum(values);
+  hi = Numerics::Maximum(values);
+  if (lo != hi) return;
+  const double a = lo;
+  if (a > 0) {
+    lo = 0.9 * a;
+    hi = 1.1 * a;
+  } else if (a < 0) {
+    lo = 1.1 * a;
+    hi = 0.9 * a;
+  } else {
+    lo = -0.1;
+    hi = 0.1;
+  }
+}
+
+std::vector<Integer> OrderByKey(const std::vector<double>& keys, bool reverse) {
+  const Integer k = UpperBound(keys);
+  std::vector<Integer> order(Index(k));
+  std::iota(order.begin(), order.end(), Integer{1});
+  std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) {
+    const double ka = At(keys, a), kb = At(keys, b);
+    if (std::isnan(ka) || std::isnan(kb)) return !std::isnan(ka) && std::isnan(kb);
+    return reverse ? ka > kb : ka < kb;
+  });
+  order.insert(order.begin(), 0);
+  return order;
+}
+
+double LevelNumber(const String& text) {
+  const double v = Platform::TextToNumber(text);
+  return std::isnan(v) ? 0 : v;
+}
+
+BoxSummary Summarise(const std::vector<double>& sorted) {
+  BoxSummary b;
+  const Integer n = UpperBound(sorted);
+  if (n < 1) return b;
+  b.Q1 = Numerics::Percentile(sorted, 25);
+  b.Median = Numerics::Percentile(sorted, 50);
+  b.Q3 = Numerics::Percentile(sorted, 75);
+  const double reach = 1.5 * (b.Q3 - b.Q1);
+  Integer i = n;
+  while (i > 1 && At(sorted, i) > b.Q3 + reach) b.Outside.push_back(At(sorted, i--));
+  b.Upper = At(sorted, i);
+  Integer j = 1;
+  while (j < n && At(sorted, j) < b.Q1 - reach) b.Outside.push_back(At(sorted, j++));
+  b.Lower = At(sorted, j);
+  return b;
+}
+
+double ErrorHalfLength(const String& item, const std::vector<double>& values, double alpha) {
+  const Integer n = UpperBound(values);
+  if (n < 2) return std::numeric_limits<double>::quiet_NaN();
+  const double sd = Numerics::StandardDeviation(values);
+  const double rn = std::sqrt(static_cast<double>(n));
+  if (Platform::SameText(item, "Mean ± SD")) return sd;
+  if (Platform::SameText(item, "Mean ± SE")) return sd / rn;
+  const double t = Numerics::StudentsInverse(alpha / 2, n - 1);
+  if (Platform::SameText(item, "Mean ± CI")) return t * sd / rn;
+  if (Platform::SameText(item, "Mean ± PI")) return t * sd * std::sqrt(1 + 1 / static_cast<double>(n));
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+Integer BinOf(double x, double lo, double w, Integer bins) {
+  const double fuzz = 1e-7 * w;
+  Integer j = std::clamp<Integer>(Platform::CeilToInteger((x - lo) / w, 1), 1, bins);
+  while (j > 1 && x <= lo + static_cast<double>(j - 1) * w + fuzz) --j;
+  while (j < bins && x > lo + static_cast<double>(j) * w + fuzz) ++j;
+  return j;
+}
+
+}  // namespace UnivariateLayout

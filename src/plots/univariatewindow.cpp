@@ -1,0 +1,581 @@
+#include "plots/univariatewindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "data/variablemenus.h"
+#include "lifetime/reliability.h"
+#include "numerics/axes.h"
+#include "numerics/extraction.h"
+#include "numerics/groups.h"
+#include "platform/checked.h"
+#include "platform/controlrows.h"
+#include "platform/coop.h"
+#include "platform/input.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/scatterwindow.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+using Platform::At;
+using Platform::Index;
+using Platform::UpperBound;
+
+// The values of one extraction kept only where finite, with their
+// observations and (when split) their levels.
+void KeepFinite(std::vector<double>& values, std::vector<Integer>& observations, std::vector<Integer>* groups) {
+  std::size_t out = 1;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (!std::isfinite(values[i])) continue;
+    values[out] = values[i];
+    observations[out] = observations[i];
+    if (groups) (*groups)[out] = (*groups)[i];
+    ++out;
+  }
+  values.resize(out);
+  observations.resize(out);
+  if (groups) groups->resize(out);
+}
+
+}  // namespace
+
+const std::vector<String>& PolygonWindow::ModelItems() {
+  static const std::vector<String> items = {
+      "None", "Normal", "Exponential", "Weibull", "Delayed Weibull", "Weibull Mixture", "Weibull Mixture Common",
+      "Weibull Multiplicative", "Weibull Competing Risk", "Weibull Competing Risk 3", "Weibull Sectional",
+      "Inverse Weibull", "Modified Weibull", "Exponentiated Weibull", "Weibull Mixture 2 3",
+      "Weibull Mixture 2 2 2"};
+  return items;
+}
+
+PolygonWindow::PolygonWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void PolygonWindow::BuildForm() {
+  SetTitle("Univariate Plots");
+  SetSize(600, 600);
+  SetMinimumSize(460, 480);
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.LiveResize = true;
+  SetStyle(style);
+}
+
+void PolygonWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign left = TextAlign::Left, right = TextAlign::Right;
+  // Controls above the tabs first; those on the tabs follow their strip.
+  AddControls(*this, {
+      {"PlotPanel", K::Tabs, "Dot|Histogram|Density|Box|Quantile", {12, 66, 576, 514}, kAllEdges},
+      {"KernelText", K::Label, "Kernel:", {404, 481, 55, 20}, kBottomRight, right, true, 2},
+      {"KernelMenu", K::Menu, "Uniform|Triangle|Epanechnikov|Biweight|Triweight|Gaussian|Cosine",
+       {472, 481, 108, 20}, kBottomRight, {}, true, 2},
+      {"DisplayMenu", K::Menu, "Count|Proportion|Density", {472, 481, 108, 20}, kBottomRight, {}, true, 1},
+      {"DisplayText", K::Label, "Display:", {405, 483, 55, 20}, kBottomRight, right, true, 1},
+      {"BinsText", K::Label, "Untitled", {20, 481, 61, 20}, kBottomLeft, left, true, 1},
+      {"StaticText14", K::Label, "Display:", {374, 481, 84, 20}, kBottomRight, right, true, 0},
+      {"ErrorMenu", K::Menu, "None|Mean ± SD|Mean ± SE|Mean ± CI|Mean ± PI|Box Plot", {472, 481, 108, 20},
+       kBottomRight, {}, true, 0},
+      {"ClusterMenu", K::Menu, "None|2-means|3-means|4-means|5-means", {472, 511, 108, 20}, kBottomRight, {}, true,
+       0},
+      {"StaticText9", K::Label, "Cluster:", {374, 511, 84, 20}, kBottomRight, right, true, 0},
+      {"BandwidthText", K::Label, "Untitled", {20, 481, 174, 20}, kBottomLeft, left, true, 2},
+      {"QuantileMenu", K::Menu, "Empirical|Normal|Weibull|Tukey's λ", {472, 481, 108, 20}, kBottomRight, {}, true,
+       4},
+      {"StaticText13", K::Label, "Show:", {403, 481, 55, 20}, kBottomRight, right, true, 4},
+      {"LambdaText", K::Label, "0.15", {20, 481, 108, 15}, kBottomLeft, left, true, 4, true},
+      {"TukeyRText", K::Label, "r = 0", {20, 511, 108, 15}, kBottomLeft, left, true, 4, true},
+      {"VariableMenu", K::Menu, "", {91, 7, 140, 20}, kTopLeft},
+      {"StaticText1", K::Label, "Variable:", {20, 7, 61, 20}, kTopLeft, right},
+      {"StaticText2", K::Label, "Transform:", {392, 7, 78, 20}, kTopRight, right},
+      {"TransformMenu", K::Menu, "", {480, 7, 108, 20}, kTopRight},
+      {"GroupMenu", K::Menu, "None", {91, 34, 140, 20}, kTopLeft},
+      {"SplitText", K::Label, "Split:", {20, 34, 61, 20}, kTopLeft, right},
+      {"StaticText3", K::Label, "Model:", {392, 34, 78, 20}, kTopRight, right},
+      {"ModelMenu", K::Menu, "", {480, 34, 108, 20}, kTopRight},
+  });
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  KernelText = Built<TextLabel>(*this, "KernelText");
+  KernelMenu = Built<ChoiceMenu>(*this, "KernelMenu");
+  DisplayMenu = Built<ChoiceMenu>(*this, "DisplayMenu");
+  DisplayText = Built<TextLabel>(*this, "DisplayText");
+  BinsText = Built<TextLabel>(*this, "BinsText");
+  StaticText14 = Built<TextLabel>(*this, "StaticText14");
+  ErrorMenu = Built<ChoiceMenu>(*this, "ErrorMenu");
+  ClusterMenu = Built<ChoiceMenu>(*this, "ClusterMenu");
+  StaticText9 = Built<TextLabel>(*this, "StaticText9");
+  BandwidthText = Built<TextLabel>(*this, "BandwidthText");
+  QuantileMenu = Built<ChoiceMenu>(*this, "QuantileMenu");
+  StaticText13 = Built<TextLabel>(*this, "StaticText13");
+  LambdaText = Built<TextLabel>(*this, "LambdaText");
+  TukeyRText = Built<TextLabel>(*this, "TukeyRText");
+  VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  TransformMenu = Built<ChoiceMenu>(*this, "TransformMenu");
+  GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");
+  SplitText = Built<TextLabel>(*this, "SplitText");
+  StaticText3 = Built<TextLabel>(*this, "StaticText3");
+  ModelMenu = Built<ChoiceMenu>(*this, "ModelMenu");
+  KernelMenu->SetSelectedIndex(5);   // Gaussian
+  DisplayMenu->SetSelectedIndex(1);  // Proportion
+  for (const String& t : ScatterWindow::TransformItems()) TransformMenu->AddRow(t);
+  TransformMenu->SetSelectedIndex(0);
+  for (const String& m : ModelItems()) ModelMenu->AddRow(m);
+  ModelMenu->SetSelectedIndex(0);
+
+  auto box = [this](const char* name, const char* caption, PixelRect rect, Anchors anchors, Integer page,
+                    const char* help) {
+    auto& b = Add<TickBox>(name, rect, caption);
+    b.SetAnchors(anchors);
+    b.SetFont(FontRole::SmallSystem);
+    if (*help) b.SetHelpTag(help);
+    b.PlaceOnPage(*PlotPanel, page);
+    return &b;
+  };
+  OrderBox = box("OrderBox", "Order by mean", {28, 481, 138, 20}, kBottomLeft, 0,
+                 "Order groups by mean variable value in group");
+  OrderBox->SetValue(true);
+  OrderBox->SetVisible(false);
+  StackBox = box("StackBox", "Stack", {472, 511, 100, 20}, kBottomRight, 2,
+                 "Segment density estimate by category rather than showing separate estimates for each category");
+  IntegerBox = box("IntegerBox", "Integer Bins", {20, 511, 100, 20}, kBottomLeft, 1, "Make bins have unit width ");
+  WidthBox = box("WidthBox", "Variable width", {472, 511, 108, 20}, kBottomRight, 3,
+                 "Make width of boxes proportional to the square root of sample size");
+  CumulativeBox = box("CumulativeBox", "Cumulative", {332, 541, 100, 20}, kBottomLeft, 1, "Show cumulative frequency");
+  CumulativeBox->SetVisible(false);
+  NotchBox = box("NotchBox", "Notched", {472, 481, 108, 20}, kBottomRight, 3,
+                 "Show notches for two-sample comparisons between groups");
+  WidthBox->SetVisible(false);
+  NotchBox->SetVisible(false);
+
+  auto canvas = [this](const char* name, Integer page, const char* help) {
+    auto& c = Add<PlotCanvas>(name, PixelRect{20, 103, 560, 370});
+    c.SetAnchors(kAllEdges);
+    if (*help) c.SetHelpTag(help);
+    c.PlaceOnPage(*PlotPanel, page);
+    // Each canvas shows the tab it lies on, and only while that tab is shown.
+    c.Paint = [this, page](Platform::Surface& g) {
+      if (PlotPanel->Value() == page) DrawPlot(g);
+    };
+    c.Click = [](double, double) {};
+    return &c;
+  };
+  DotCanvas = canvas("DotCanvas", 0, "Drag up/down to change jitter\rNumber keys to change point size");
+  HistogramCanvas = canvas("HistogramCanvas", 1, "Drag left/right to change bins");
+  DensityCanvas = canvas("DensityCanvas", 2, "Drag left/right to change bandwidth");
+  BoxCanvas = canvas("BoxCanvas", 3, "");
+  NormalCanvas = canvas("NormalCanvas", 4, "Drag left/right to change lambda\rNumber keys to change point size");
+
+  // --- Control events: handlers only set fields and ask for repaints.
+  PlotPanel->OnChange = [this](const String& caption) {
+    bool split = Platform::SameText(caption, "Dot") || Platform::SameText(caption, "Box") ||
+                 Platform::SameText(caption, "Quantile");
+    GroupMenu->SetVisible(split);
+    SplitText->SetVisible(split);
+  };
+  VariableMenu->OnChange = [this] { UpdateWindow(); };
+  TransformMenu->OnChange = [this] { UpdateWindow(); };
+  GroupMenu->OnChange = [this] {
+    UpdateModel = true;
+    UpdateWindow();
+  };
+  ModelMenu->OnChange = [this] {
+    UpdateModel = true;
+    UpdateWindow();
+  };
+  KernelMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
+  DisplayMenu->OnChange = [this] { HistogramCanvas->Invalidate(); };
+  ErrorMenu->OnChange = [this] { DotCanvas->Invalidate(); };
+  ClusterMenu->OnChange = [this] { DotCanvas->Invalidate(); };
+  QuantileMenu->OnChange = [this] {
+    String show = QuantileMenu->Text();
+    bool tukey = Platform::SameText(show, "Tukey's λ");
+    LambdaText->SetVisible(tukey || Platform::SameText(show, "Weibull"));
+    TukeyRText->SetVisible(tukey);
+    NormalCanvas->Invalidate();
+  };
+  OrderBox->OnAction = [this] {
+    DotCanvas->Invalidate();
+    BoxCanvas->Invalidate();
+  };
+  StackBox->OnAction = [this] { DensityCanvas->Invalidate(); };
+  IntegerBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
+  CumulativeBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
+  WidthBox->OnAction = [this] { BoxCanvas->Invalidate(); };
+  NotchBox->OnAction = [this] { BoxCanvas->Invalidate(); };
+
+  // --- Drags. Every step is worked out from the press point and the value
+  // at the press, so steps never accumulate; bounds apply lower then upper.
+  auto moved = [this](double x, double y) {
+    return Platform::RoundToInteger(x) != SX || Platform::RoundToInteger(y) != SY;
+  };
+  auto jitter = [this](double y) {
+    double v = static_cast<double>(OldJitterSlider) + (y - static_cast<double>(SY)) / 5;
+    JitterSlider = Platform::TruncToInteger(std::min(std::max(v, 0.0), 50.0));
+  };
+  auto bins = [this](double x) {
+    double upper = static_cast<double>(Platform::RoundToInteger(static_cast<double>(Plot->Width()) / 3));
+    BinSlider = std::min(std::max(OldBinSlider + (x - static_cast<double>(SX)) / 10, 1.0), upper);
+  };
+  auto bandwidth = [this](double x) {
+    Bandwidth = std::min(std::max(OldBandwidth + (x - static_cast<double>(SX)) / 5, 4.0), 150.0);
+  };
+  auto lambda = [this](double x) {
+    LambdaSlider = std::min(std::max(OldLambdaSlider + (x - static_cast<double>(SX)) / 5, 1.0), 80.0);
+  };
+  DotCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
+    SX = Platform::RoundToInteger(e.X);
+    SY = Platform::RoundToInteger(e.Y);
+    OldJitterSlider = JitterSlider;
+    return true;
+  };
+  DotCanvas->MouseDrag = [this, moved, jitter](double x, double y) {
+    if (!moved(x, y)) return;
+    jitter(y);
+    DotCanvas->Invalidate();
+  };
+  DotCanvas->MouseUp = [this, moved, jitter](double x, double y) {
+    if (moved(x, y)) {
+      jitter(y);
+    } else {
+      JitterSlider = OldJitterSlider;
+    }
+  };
+  // A click on the dots selects through the Dot tab's own plot.
+  DotCanvas->Click = [this](double x, double y) {
+    DotPlot().SelectObservations(&Source(), Platform::RoundToInteger(x), Platform::RoundToInteger(y), 4);
+  };
+  HistogramCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
+    Press(e, OldBinSlider, BinSlider);
+    return true;
+  };
+  HistogramCanvas->MouseDrag = [this, moved, bins](double x, double y) {
+    if (!moved(x, y)) return;
+    bins(x);
+    HistogramCanvas->RepaintNow();
+  };
+  HistogramCanvas->MouseUp = [bins](double x, double) { bins(x); };
+  DensityCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
+    Press(e, OldBandwidth, Bandwidth);
+    return true;
+  };
+  DensityCanvas->MouseDrag = [this, moved, bandwidth](double x, double y) {
+    if (!moved(x, y)) return;
+    bandwidth(x);
+    DensityCanvas->Invalidate();
+  };
+  DensityCanvas->MouseUp = [bandwidth](double x, double) { bandwidth(x); };
+  NormalCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
+    Press(e, OldLambdaSlider, LambdaSlider);
+    return true;
+  };
+  NormalCanvas->MouseDrag = [this, moved, lambda](double x, double y) {
+    if (!moved(x, y)) return;
+    lambda(x);
+    NormalCanvas->Invalidate();
+  };
+  NormalCanvas->MouseUp = [this, moved, lambda](double x, double y) {
+    if (moved(x, y)) {
+      lambda(x);
+    } else {
+      LambdaSlider = OldLambdaSlider;
+    }
+  };
+  NormalCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
+  BoxCanvas->MouseDown = [](const Platform::PointerEvent&) { return false; };
+}
+
+void PolygonWindow::Press(const Platform::PointerEvent& e, double& old, double value) {
+  SX = Platform::RoundToInteger(e.X);
+  SY = Platform::RoundToInteger(e.Y);
+  old = value;
+}
+
+void PolygonWindow::OnOpened() {
+  if (!MakePlot(*DensityCanvas, "Insufficient memory for univariate plots.")) return;
+  if (DotCanvas->Plot) DotPlot().DataSet = &Source();
+  JitterSlider = 25;
+  AllowPlot = false;
+  if (DataSet) {
+    for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
+    GroupMenu->SetSelectedIndex(0);
+    VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
+  }
+  BinSlider = -1;
+  Bandwidth = 10;
+  LambdaSlider = 43;
+  PlotHorizontal = true;
+  Framed = false;
+  Gridded = false;
+  AllowPlot = true;
+  ReverseOrder = false;
+}
+
+void PolygonWindow::RefillMenus() {
+  if (!Plot || !DataSet) return;
+  VariableMenus::UpdateContinuousMenu(*DataSet, *VariableMenu);
+}
+
+void PolygonWindow::UpdateWindow() {
+  for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
+    if (c) c->Invalidate();
+  }
+}
+
+void PolygonWindow::EditSwapAxes() {
+  PlotHorizontal = !PlotHorizontal;
+  UpdateWindow();
+}
+
+void PolygonWindow::OnUpdateMenus(Platform::MenuModel& menus) {
+  PlotWindow::OnUpdateMenus(menus);
+  String tab = PlotPanel ? PlotPanel->ShownCaption() : String();
+  menus.Enable("EditSwapAxes", !Platform::SameText(tab, "Histogram") && !Platform::SameText(tab, "Density"));
+}
+
+void PolygonWindow::EditCopy() {
+  if (Platform::CurrentModifiers().Control) {
+    Graphs::CopyWindow(*this);
+    return;
+  }
+  if (PlotPanel->Value() == 0 && DotCanvas->Plot) {
+    Graphs::CopyPicture(DotPlot());
+  } else if (Plot) {
+    Graphs::CopyPicture(*Plot);
+  }
+}
+
+void PolygonWindow::FileSave() {
+  if (PlotPanel->Value() == 0 && DotCanvas->Plot) {
+    Graphs::SavePicture(DotPlot());
+  } else if (Plot) {
+    Graphs::SavePicture(*Plot);
+  }
+}
+
+bool PolygonWindow::OnKey(const Platform::KeyPress& key) {
+  if (key.Code() == 96) {
+    double hue = Numerics::HueOffset() + 0.05;
+    if (hue > 1) hue -= 1;
+    Numerics::SetHueOffset(hue);
+    if (DataSet) {
+      if (DataSet->View) DataSet->View->DataChanged();
+      DataSet->UpdateChildren();
+    }
+    return true;
+  }
+  if (PointSizeKey(key)) {
+    if (DotCanvas->Plot) DotPlot().PointSize = Plot->PointSize;
+    DotCanvas->Invalidate();
+    return true;
+  }
+  if (key.Text == "o" || key.Text == "O") {
+    ReverseOrder = !ReverseOrder;
+    UpdateWindow();
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Extraction and dispatch
+
+bool PolygonWindow::NoModel() const { return Platform::SameText(ModelMenu->Text(), "None"); }
+
+String PolygonWindow::ModelName() const { return ModelMenu->Text(); }
+
+bool PolygonWindow::ColouredBySplit() const {
+  if (!DataSet || DataSet->ColourVariable < 1 ||
+      DataSet->ColourVariable >= static_cast<Integer>(DataSet->Variable.size())) {
+    return false;
+  }
+  return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), GroupMenu->Text());
+}
+
+void PolygonWindow::Extract() {
+  DataWindow& data = *DataSet;
+  VID = data.ContinuousID(VariableMenu->Text());
+  String split = GroupMenu->Text();
+  GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
+  if (GID > static_cast<Integer>(data.Groups.size()) - 1) GID = 0;
+  String transform = TransformMenu->Text();
+  if (Split()) {
+    std::vector<double> counts;
+    Numerics::NumericalDataGroup(data, VID, GID, X, Group, counts, transform);
+    XObs = data.Map;
+    XObs.resize(X.size(), 0);
+    Group.resize(X.size(), 0);
+    KeepFinite(X, XObs, &Group);
+    Groups = At(data.Groups, GID);
+    data.Names(GID, LevelNames);
+    LevelNames.resize(Index(Groups) + 1);
+  } else {
+    Numerics::NumericalData(data, VID, X, transform);
+    XObs = data.Map;
+    XObs.resize(X.size(), 0);
+    KeepFinite(X, XObs, nullptr);
+    Groups = 1;
+    LevelNames.assign(2, String());
+  }
+  if (X.empty()) {
+    X.assign(1, 0.0);
+    XObs.assign(1, 0);
+  }
+  // One pass sorts the values into their levels.
+  LevelValues.assign(Index(Groups) + 1, std::vector<double>(1, 0.0));
+  LevelObs.assign(Index(Groups) + 1, std::vector<Integer>(1, 0));
+  GCounts.assign(Index(Groups) + 1, 0.0);
+  for (Integer i = 1; i <= UpperBound(X); ++i) {
+    Integer level = Split() ? At(Group, i) : 1;
+    if (level < 1 || level > Groups) continue;
+    LevelValues[Index(level)].push_back(At(X, i));
+    LevelObs[Index(level)].push_back(At(XObs, i));
+    GCounts[Index(level)] += 1;
+  }
+  Label = VariableMenu->Text();
+  if (!Platform::SameText(transform, "None")) Label = transform + "(" + Label + ")";
+}
+
+void PolygonWindow::DrawPlot(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  Extract();
+  bool split = Split();
+  OrderBox->SetVisible(split);
+  WidthBox->SetVisible(split);
+  NotchBox->SetVisible(split);
+  String tab = PlotPanel->ShownCaption();
+  String show = QuantileMenu->Text();
+  bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
+  FitMessage.clear();
+  if (!NoModel()) FitModel(weibullView);
+  Plot->Clear();
+  if (Platform::SameText(tab, "Dot")) {
+    if (!DotCanvas->Plot) return;
+    DotPlot().DataSet = &Source();
+    DotPlot().Clear();
+    DotPlot().Frame = false;
+    DotPlot().Grid = false;
+    DrawDotPlot(g);
+  } else if (Platform::SameText(tab, "Histogram")) {
+    Plot->Frame = Framed;
+    Plot->Grid = false;
+    DrawPolygonPlot(g);
+  } else if (Platform::SameText(tab, "Density")) {
+    Plot->Frame = Framed;
+    Plot->Grid = false;
+    DrawKernelPlot(g);
+  } else if (Platform::SameText(tab, "Box")) {
+    Plot->Frame = false;
+    Plot->Grid = false;
+    DrawBoxPlot(g);
+  } else if (Platform::SameText(tab, "Quantile")) {
+    Plot->Frame = Framed;
+    Plot->Grid = Gridded;
+    if (Platform::SameText(show, "Normal")) {
+      DrawNormalPlot();
+    } else if (Platform::SameText(show, "Empirical")) {
+      DrawQuantilePlot();
+    } else if (Platform::SameText(show, "Tukey's λ")) {
+      DrawTukeysLambda();
+    } else if (weibullView) {
+      DrawWeibullPP();
+    }
+    if (UpperBound(X) > 0) ShowFitMessage(*Plot);
+    ShowPlot(g);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Model fits
+
+void PolygonWindow::FitModel(bool untransformed) {
+  // The samples the model describes: the values the tab plots (the Weibull
+  // view plots the untransformed values), the whole sample then each level.
+  std::vector<std::vector<double>> samples;
+  if (untransformed) {
+    std::vector<double> raw;
+    std::vector<Integer> groups;
+    std::vector<double> counts;
+    if (Split()) {
+      Numerics::NumericalDataGroup(*DataSet, VID, GID, raw, groups, counts, "None");
+    } else {
+      Numerics::NumericalData(*DataSet, VID, raw, "None");
+    }
+    samples.assign(Index(Groups) + 1, std::vector<double>(1, 0.0));
+    samples[0] = raw.empty() ? std::vector<double>(1, 0.0) : raw;
+    if (Split()) {
+      for (Integer i = 1; i <= UpperBound(raw) && i <= UpperBound(groups); ++i) {
+        Integer level = At(groups, i);
+        if (level >= 1 && level <= Groups) samples[Index(level)].push_back(At(raw, i));
+      }
+    }
+  } else {
+    samples = LevelValues;
+    samples[0] = X;
+  }
+  if (!Split()) samples.resize(1);
+  String model = ModelName();
+  UpdateModel = false;
+  bool same = Platform::SameText(Estimates.Model, model) && Estimates.Samples == samples;
+  if (same) {
+    // The levels may have been renamed: a fit belongs to its level's text.
+    for (std::size_t k = 1; k < Estimates.Fits.size() && k < LevelNames.size(); ++k) {
+      Estimates.Fits[k].Level = LevelNames[k];
+    }
+  } else {
+    Estimates.Model = model;
+    Estimates.Samples = samples;
+    Estimates.Fits.assign(samples.size(), UnivariateFit{});
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      UnivariateFit& fit = Estimates.Fits[k];
+      fit.Level = k < LevelNames.size() && k > 0 ? LevelNames[k] : String();
+      std::vector<bool> censored(samples[k].size(), false);
+      Reliability::FitReport report = Reliability::FitWeibull(model, false, samples[k], censored, fit.Params);
+      fit.Fitted = report.Fitted;
+      fit.Message = report.Message;
+      ++Estimates.Runs;
+      Platform::YieldNow();
+    }
+  }
+  const UnivariateFit& whole = Estimates.Fits.front();
+  if (!whole.Fitted && UpperBound(X) > 0) {
+    FitMessage = whole.Message.empty() ? String("The model could not be fitted.") : whole.Message;
+  }
+}
+
+bool PolygonWindow::GetEstimates(Integer group, std::vector<double>& params) const {
+  Integer count = Reliability::WeibullParameterCount(ModelName());
+  if (Platform::SameText(ModelName(), "Weibull Sectional")) count = 6;
+  params.assign(Index(std::max<Integer>(count, 0)) + 1, kNaN);
+  const UnivariateFit* fit = nullptr;
+  if (group == 0) {
+    if (!Estimates.Fits.empty()) fit = &Estimates.Fits.front();
+  } else if (group >= 1 && group < static_cast<Integer>(LevelNames.size())) {
+    const String& name = LevelNames[Index(group)];
+    for (std::size_t k = 1; k < Estimates.Fits.size(); ++k) {
+      if (Estimates.Fits[k].Level == name) {
+        fit = &Estimates.Fits[k];
+        break;
+      }
+    }
+  }
+  if (!fit || !fit->Fitted || !Platform::SameText(Estimates.Model, ModelName())) return false;
+  for (std::size_t i = 1; i < params.size() && i < fit->Params.size(); ++i) params[i] = fit->Params[i];
+  return true;
+}
+
+void PolygonWindow::ShowFitMessage(PlotClass& plot) {
+  if (FitMessage.empty() || NoModel()) return;
+  plot.SetColour(Platform::Rgb{0, 0, 0});
+  plot.DrawStringLeft(FitMessage, static_cast<double>(plot.Left), static_cast<double>(plot.Top));
+}

@@ -1,0 +1,176 @@
+#pragma once
+// The Univariate Plots window: one continuous variable of a data set,
+// optionally transformed and split by a categorical variable, drawn on five
+// tabs, with a fitted lifetime model over the plots that can carry one.
+//
+// What each tab shows, for each kind of input:
+//
+// | tab       | no values        | one value / all equal          | split (GID > 0)                  |
+// |-----------|------------------|--------------------------------|----------------------------------|
+// | Dot       | nothing drawn    | range widened around the value | one strip per level, labelled    |
+// | Histogram | nothing drawn    | one bar over the widened range | bars of all values (not divided) |
+// | Density   | nothing drawn    | one bump over the widened range| as unsplit; levels by colouring  |
+// | Box       | empty plot       | a box collapsed onto the value | one box per level, labelled      |
+// | Quantile  | empty plot       | points at one position         | every level with its own scores  |
+//
+// Every paint extracts afresh (DrawPlot): the values X in the transform
+// chosen, inside the slice, finite only, with the observation of each in
+// XObs, the level of each in Group, and, in one pass, the values of each
+// level (LevelValues) and their observations (LevelObs). The chosen model is
+// fitted to the values each tab plots (FitModel): it is refitted whenever
+// these change (variable, transform, split, model, slice, level order, an
+// edit) and never on a paint that changed none. A sample that cannot be
+// fitted draws no model; the whole sample's failure is written in the plot.
+
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "plot/plotwindow.h"
+
+// One fitted model: the parameters in the order of the model's list
+// (element 0 the fit's "Error"), and whether there is a fit at all.
+struct UnivariateFit {
+  String Level;  // the level's text ("" for the whole sample)
+  std::vector<double> Params = std::vector<double>(1, 0.0);
+  bool Fitted = false;
+  String Message;
+};
+
+// The samples a model is fitted to, and what came of it: the fit is kept
+// while the model and the samples stay the same.
+struct UnivariateFits {
+  String Model;
+  std::vector<std::vector<double>> Samples;  // 0: whole sample, then by level
+  std::vector<UnivariateFit> Fits;           // parallel to Samples
+  Integer Runs = 0;                          // fits made so far (one per sample)
+};
+
+class PolygonWindow : public PlotWindow {
+ public:
+  explicit PolygonWindow(DataWindow& data);
+
+  // --- Window events
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void RefillMenus() override;
+  void EditSwapAxes() override;
+  void EditCopy() override;
+  void FileSave() override;
+  bool OnKey(const Platform::KeyPress& key) override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+
+  // Marks the five canvases for repainting; nothing else.
+  void UpdateWindow() override;
+
+  // --- Drawing: the paint entry of the five canvases
+  void DrawPlot(Platform::Surface& g);
+  void FitModel(bool untransformed);
+  // The parameters of the whole sample (group 0) or of level `group`; false
+  // (and NaN parameters) when that sample has no fit.
+  bool GetEstimates(Integer group, std::vector<double>& params) const;
+  void DrawDotPlot(Platform::Surface& g);
+  void DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
+                Integer jitter, Integer group);
+  void DrawBoxPlot(Platform::Surface& g);
+  void DrawBox(std::vector<double>& values, Integer centre, Integer width, Integer group, Integer count,
+               double factor);
+  void DrawPolygonPlot(Platform::Surface& g);
+  void ShowDensity(const std::vector<double>& values, Integer group, double scale);
+  void DrawKernelPlot(Platform::Surface& g);
+  void DrawNormalPlot();
+  void DrawNormal(const std::vector<double>& values, const std::vector<Integer>& observations, Integer group);
+  void DrawQuantilePlot();
+  void DrawTukeysLambda();
+  static double TukeysLambda(double lambda, double p);
+  void DrawWeibullPP();
+
+  // --- Controls
+  Platform::TabStrip* PlotPanel = nullptr;
+  Platform::TextLabel* KernelText = nullptr;
+  Platform::ChoiceMenu* KernelMenu = nullptr;
+  PlotCanvas* DotCanvas = nullptr;
+  Platform::ChoiceMenu* DisplayMenu = nullptr;
+  PlotCanvas* HistogramCanvas = nullptr;
+  Platform::TextLabel* DisplayText = nullptr;
+  Platform::TextLabel* BinsText = nullptr;
+  Platform::TextLabel* StaticText14 = nullptr;
+  Platform::ChoiceMenu* ErrorMenu = nullptr;
+  Platform::ChoiceMenu* ClusterMenu = nullptr;
+  Platform::TextLabel* StaticText9 = nullptr;
+  PlotCanvas* NormalCanvas = nullptr;
+  PlotCanvas* BoxCanvas = nullptr;
+  PlotCanvas* DensityCanvas = nullptr;
+  Platform::TextLabel* BandwidthText = nullptr;
+  Platform::ChoiceMenu* QuantileMenu = nullptr;
+  Platform::TextLabel* StaticText13 = nullptr;
+  Platform::TextLabel* LambdaText = nullptr;
+  Platform::TextLabel* TukeyRText = nullptr;
+  Platform::TickBox* OrderBox = nullptr;
+  Platform::TickBox* StackBox = nullptr;
+  Platform::TickBox* IntegerBox = nullptr;
+  Platform::TickBox* WidthBox = nullptr;
+  Platform::TickBox* CumulativeBox = nullptr;
+  Platform::TickBox* NotchBox = nullptr;
+  Platform::ChoiceMenu* VariableMenu = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::ChoiceMenu* TransformMenu = nullptr;
+  Platform::ChoiceMenu* GroupMenu = nullptr;
+  Platform::TextLabel* SplitText = nullptr;
+  Platform::TextLabel* StaticText3 = nullptr;
+  Platform::ChoiceMenu* ModelMenu = nullptr;
+
+  // --- Fields filled by DrawPlot
+  Integer VID = 0;
+  Integer GID = 0;
+  std::vector<double> X = std::vector<double>(1, 0.0);
+  std::vector<Integer> XObs = std::vector<Integer>(1, 0);
+  std::vector<Integer> Group = std::vector<Integer>(1, 0);
+  std::vector<double> GCounts = std::vector<double>(1, 0.0);
+  Integer Groups = 0;
+  std::vector<std::vector<double>> LevelValues;
+  std::vector<std::vector<Integer>> LevelObs;
+  std::vector<String> LevelNames = std::vector<String>(1);
+  String Label;
+
+  // --- Settings
+  double Bins = 0;
+  double CentralRange = 0;
+  bool PlotHorizontal = true;
+  bool Framed = false;
+  bool Gridded = false;
+  bool ReverseOrder = false;
+  Integer JitterSlider = 25;
+  Integer OldJitterSlider = 0;
+  Integer SX = 0;
+  Integer SY = 0;
+  double BinSlider = -1;
+  double OldBinSlider = 0;
+  double Bandwidth = 10;
+  double OldBandwidth = 0;
+  double LambdaSlider = 43;
+  double OldLambdaSlider = 0;
+  bool UpdateModel = false;
+  UnivariateFits Estimates;
+  // Why the whole sample has no fit ("" when it has one or no model is chosen).
+  String FitMessage;
+
+  static const std::vector<String>& ModelItems();
+
+ private:
+  bool Split() const { return GID > 0; }
+  bool NoModel() const;
+  String ModelName() const;
+  // The model's failure, written at the top of the plot.
+  void ShowFitMessage(PlotClass& plot);
+  // The levels in the order the dot and box plots draw them.
+  std::vector<Integer> LevelOrder(bool byMean);
+  // A level's marks take its group colour only when the rows are coloured by
+  // the split variable itself.
+  bool ColouredBySplit() const;
+  void Extract();
+  void Press(const Platform::PointerEvent& e, double& old, double value);
+  PlotClass& DotPlot() { return *DotCanvas->Plot; }
+};

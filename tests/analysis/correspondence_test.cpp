@@ -1,0 +1,174 @@
+// Correspondence analysis, without and with its window: the eigenvalues and
+// coordinates against the SVD of the Pearson residuals
+// (correspondence_reference.py), and the map and scree plot of Summarize >
+// "Correspondence".
+
+#include "analysis/correspondence.h"
+#include "analysis/correspondencewindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "numerics/axes.h"
+#include "platform/vectorpicture.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+
+// A data set of two variables A and B from a table of counts, one line per
+// observation (rows named by `rows`, columns by `columns`).
+String TableData(const std::vector<String>& rows, const std::vector<String>& columns,
+                 const std::vector<std::vector<int>>& counts) {
+  String text = "A,B\n";
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t j = 0; j < columns.size(); ++j)
+      for (int c = 0; c < counts[i][j]; ++c) text += rows[i] + "," + columns[j] + "\n";
+  return text;
+}
+
+// Rows R1 (28), R3 (27), R2 (22) and columns C2 (21), C3 (20), C1 (19), C4
+// (17) in level order.
+String ThreeByFour() {
+  return TableData({"R1", "R2", "R3"}, {"C1", "C2", "C3", "C4"},
+                   {{12, 5, 3, 8}, {4, 10, 6, 2}, {3, 6, 11, 7}});
+}
+
+void ExpectColumn(const Matrix& m, Integer column, const std::vector<double>& values) {
+  ASSERT_EQ(m.Rows, static_cast<Integer>(values.size()));
+  for (Integer a = 1; a <= m.Rows; ++a)
+    EXPECT_NEAR(m.Cell(a, column), values[static_cast<std::size_t>(a - 1)], 1e-9) << a << ", " << column;
+}
+
+TEST(CorrespondenceAnalysis, ThreeByFourMatchesTheSvdOfTheResiduals) {
+  auto data = OpenData(ThreeByFour());
+  Correspondence::Analysis a = Correspondence::Compute(*data, "A", "B");
+  ASSERT_TRUE(a.Ok);
+  EXPECT_EQ(a.RowLabels, (std::vector<String>{"", "R1", "R3", "R2"}));
+  EXPECT_EQ(a.ColumnLabels, (std::vector<String>{"", "C2", "C3", "C1", "C4"}));
+  // svd((n - e) / sqrt(e))$d^2; the last is 0; they sum to chisq.test(t)$statistic.
+  ASSERT_EQ(a.Eigen.size(), 4u);
+  EXPECT_NEAR(a.Eigen[1], 12.1101585331, 1e-9);
+  EXPECT_NEAR(a.Eigen[2], 5.04727528838, 1e-9);
+  EXPECT_EQ(a.Eigen[3], 0);
+  EXPECT_EQ(a.CCTEigen.Columns, 3);
+  EXPECT_EQ(a.CTCEigen.Columns, 2);
+  ExpectColumn(a.CCTEigen, 1, {-0.797714401403, 0.450915913407, 0.40040800795});
+  ExpectColumn(a.CCTEigen, 2, {-0.00392047927479, -0.667851396934, 0.744284314933});
+  ExpectColumn(a.CTCEigen, 1, {0.341472715594, 0.572020173148, -0.698373121479, -0.26165681572});
+  ExpectColumn(a.CTCEigen, 2, {0.692045575728, -0.405194357457, 0.21528239985, -0.557264696635});
+}
+
+TEST(CorrespondenceAnalysis, SquareTablesSolveTheColumnSide) {
+  auto data = OpenData(TableData({"r", "s"}, {"c", "d"}, {{10, 20}, {30, 40}}));
+  // Levels by count: rows s (70), r (30); columns d (60), c (40).
+  Correspondence::Analysis a = Correspondence::Compute(*data, "A", "B");
+  ASSERT_TRUE(a.Ok);
+  EXPECT_NEAR(a.Eigen[1], 50.0 / 63.0, 1e-12);  // the Pearson chi-square
+  EXPECT_EQ(a.Eigen[2], 0);
+  EXPECT_EQ(a.CTCEigen.Columns, 2);
+  // Dimension 1 of the rows s and r, derived from the columns' vector.
+  EXPECT_NEAR(std::fabs(a.CCTEigen.Cell(1, 1)), 0.547722557505, 1e-9);
+  EXPECT_NEAR(std::fabs(a.CCTEigen.Cell(2, 1)), 0.836660026534, 1e-9);
+  EXPECT_NEAR(a.CCTEigen.Cell(1, 2), 0, 1e-12);
+  EXPECT_NEAR(a.CCTEigen.Cell(2, 2), 0, 1e-12);
+}
+
+TEST(CorrespondenceAnalysis, ADiagonalTableHasOrthonormalTiedDimensions) {
+  // Both variables the same, with counts 5, 3, 2: eigenvalues n, n, 0.
+  auto data = OpenData(TableData({"p", "q", "r"}, {"x"}, {{5}, {3}, {2}}));
+  Correspondence::Analysis a = Correspondence::Compute(*data, "A", "A");
+  ASSERT_TRUE(a.Ok);
+  EXPECT_NEAR(a.Eigen[1], 10, 1e-9);
+  EXPECT_NEAR(a.Eigen[2], 10, 1e-9);
+  EXPECT_NEAR(a.Eigen[3], 0, 1e-9);
+  double dot = 0, n1 = 0, n2 = 0;
+  for (Integer b = 1; b <= 3; ++b) {
+    dot += a.CTCEigen.Cell(b, 1) * a.CTCEigen.Cell(b, 2);
+    n1 += a.CTCEigen.Cell(b, 1) * a.CTCEigen.Cell(b, 1);
+    n2 += a.CTCEigen.Cell(b, 2) * a.CTCEigen.Cell(b, 2);
+  }
+  EXPECT_NEAR(dot, 0, 1e-9);
+  EXPECT_NEAR(n1, 1, 1e-9);
+  EXPECT_NEAR(n2, 1, 1e-9);
+}
+
+TEST(CorrespondenceAnalysis, TablesWithoutTwoRowsAndColumnsFail) {
+  struct Case {
+    const char* what;
+    String data;
+    const char* row;
+  };
+  const std::vector<Case> cases = {
+      {"unknown variable", ThreeByFour(), "Z"},
+      {"one row level", TableData({"r"}, {"c", "d"}, {{3, 4}}), "A"},
+  };
+  for (const Case& c : cases) {
+    auto data = OpenData(c.data);
+    EXPECT_FALSE(Correspondence::Compute(*data, c.row, "B").Ok) << c.what;
+  }
+}
+
+class CorrespondenceWindowTest : public GuiTest {
+ protected:
+  CorrespondenceWindow& Open(const String& text) {
+    data = OpenData(text);
+    window = &TestDriver::OpenWindow<CorrespondenceWindow>("SummariseCorrespondence", data.get());
+    return *window;
+  }
+  std::vector<String> Labels(const PlotClass& plot) {
+    std::vector<String> out;
+    for (const auto& s : *plot.Vectors)
+      if (const auto* l = s->As<Platform::LabelShape>()) out.push_back(l->Text);
+    return out;
+  }
+  int Discs(const PlotClass& plot, const Platform::Rgb& colour) {
+    int n = 0;
+    for (const auto& s : *plot.Vectors)
+      if (const auto* e = s->As<Platform::EllipseShape>(); e && e->FillColour == colour) ++n;
+    return n;
+  }
+  std::unique_ptr<DataWindow> data;
+  CorrespondenceWindow* window = nullptr;
+};
+
+TEST_F(CorrespondenceWindowTest, DrawsTheMapAndTheScreePlot) {
+  // The last observation has no column level: it is not counted.
+  CorrespondenceWindow& w = Open(ThreeByFour() + "R1,\n");
+  EXPECT_EQ(w.Title(), "Correspondence");
+  EXPECT_EQ(w.RowMenu->Text(), "A");
+  EXPECT_EQ(w.ColumnMenu->Text(), "B");
+  TestDriver::CanvasPicture(*w.PlotCanvas);
+  std::vector<String> labels = Labels(*w.Plot);
+  for (const char* l : {"R1", "R2", "R3", "C1", "C2", "C3", "C4", "Component 1", "Component 2"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), l), labels.end()) << l;
+  EXPECT_EQ(Discs(*w.Plot, Numerics::GroupColour(40)), 3);
+  EXPECT_EQ(Discs(*w.Plot, Numerics::GroupColour(122)), 4);
+  // The map's ranges are the coordinates widened by a tenth each side.
+  const double lo = -0.797714401403, hi = 0.572020173148;
+  EXPECT_NEAR(w.Plot->Xmin, lo - 0.1 * (hi - lo), 1e-9);
+
+  ASSERT_TRUE(TestDriver::ClickTab(w, "PlotPanel", "Scree"));
+  TestDriver::CanvasPicture(*w.ScreeCanvas);
+  EXPECT_EQ(w.ScreePlot->Xmax, 4);
+  EXPECT_NEAR(w.ScreePlot->Ymax, 1.1 * 12.1101585331, 1e-8);
+  EXPECT_EQ(Discs(*w.ScreePlot, Platform::Rgb{0, 0, 0}), 3);
+
+  // A slice that leaves one row level: the analysis fails, the map is
+  // empty and the scree plot keeps the eigenvalues it had.
+  auto slice = std::make_unique<AnalysisTest::TickSlice>("A", std::vector<String>{"R1"});
+  data->AddSlice(slice.get());
+  data->UpdateSliced();
+  TestDriver::CanvasPicture(*w.ScreeCanvas);
+  EXPECT_NEAR(w.ScreePlot->Ymax, 1.1 * 12.1101585331, 1e-8);
+  TestDriver::CanvasPicture(*w.PlotCanvas);
+  EXPECT_TRUE(Labels(*w.Plot).empty());
+  data->RemoveSlice(1);
+}
+
+}  // namespace

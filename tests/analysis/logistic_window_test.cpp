@@ -1,0 +1,239 @@
+// The Logistic Regression window as a user drives it: opened from Analyze >
+// "Logistic Regression", terms ticked, added and swapped in the "Model" tab,
+// X values typed and toggled on the "CI" tab; every shown number compared
+// with glm(family = binomial) as logistic_test.cpp has it.
+
+#include "analysis/logisticwindow.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "logistic_data.h"
+#include "platform/input.h"
+#include "platform/text.h"
+#include "platform/vectorpicture.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using TestDriver::ListCells;
+using TestDriver::OpenWindow;
+using Table = std::vector<std::vector<String>>;
+
+class LogisticWindowTest : public GuiTest {
+ protected:
+  LogisticWindow& Open(const char* text = LogisticTest::kPeople) {
+    data = OpenData(text);
+    window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
+    return *window;
+  }
+  // Ticks or clears the row with that text, as a click on its check box.
+  void Tick(const String& text) {
+    for (Integer r = 0; r < window->ModelBox->RowCount(); ++r)
+      if (window->ModelBox->CellText(r, 0) == text) {
+        TestDriver::ClickListCell(*window->ModelBox, r, 0, true);
+        return;
+      }
+    FAIL() << "no row " << text;
+  }
+  std::vector<String> LikelihoodLines() {
+    std::vector<String> lines;
+    String text = window->ResultsField->Text();
+    // Every line ends with a line end (the text area keeps it as "\r").
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t next = text.find_first_of("\r\n", at);
+      if (next == String::npos) next = text.size();
+      lines.push_back(text.substr(at, next - at));
+      at = next + 1;
+    }
+    return lines;
+  }
+  std::vector<String> Column(const Platform::GridList& list, Integer c) {
+    std::vector<String> out;
+    for (Integer r = 0; r < list.RowCount(); ++r) out.push_back(list.CellText(r, c));
+    return out;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  LogisticWindow* window = nullptr;
+};
+
+TEST_F(LogisticWindowTest, OpensWithTheConstantModelOfTheFirstResponse) {
+  LogisticWindow& w = Open();
+  EXPECT_EQ(w.Title(), "Logistic Regression");
+  EXPECT_EQ(w.YVariableMenu->Text(), "Y");
+  EXPECT_EQ(w.ShowMenu->RowCount(), 2);
+  EXPECT_EQ(w.ShowMenu->Text(), "No");
+  EXPECT_EQ(Column(*w.ModelBox, 0), (std::vector<String>{"Constant", "Age", "Sex:Female", "Smoker:No"}));
+  EXPECT_EQ(w.ModelBox->KindOf(0, 0), Platform::CellKind::Default);
+  EXPECT_EQ(w.ModelBox->KindOf(1, 0), Platform::CellKind::CheckBox);
+  EXPECT_EQ(w.Rows[1].CurrentValue, "41.25");
+  // glm(Y == "No" ~ 1, family = binomial)
+  EXPECT_EQ(ListCells(*w.WaldBox), (Table{{"Constant", "0.1001", "0.3166", "0.3161", "0.7519"}}));
+  EXPECT_EQ(w.ResultsField->Text(), "");
+  EXPECT_FALSE(w.XVariableMenu->Visible());
+  EXPECT_NEAR(w.PreviousLikelihood, -27.67586637, 1e-8);
+}
+
+TEST_F(LogisticWindowTest, TickingTermsFitsAndTestsEachModel) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  EXPECT_EQ(LikelihoodLines(), (std::vector<String>{"Likelihood = -25.77",
+                                                    "Likelihood ratio (from constant model) = 3.818, P = 0.0507",
+                                                    "Likelihood ratio (from previous model) = 3.818, P = 0.0507",
+                                                    "Score = -1.924, P = 0.0543"}));
+  EXPECT_EQ(Column(*w.ModelBox, 1), (std::vector<String>{"2.213", "-0.05107", "", ""}));
+  Tick("Sex:Female");
+  Tick("Smoker:No");
+  EXPECT_EQ(ListCells(*w.WaldBox), (Table{{"Constant", "2.179", "1.230", "1.771", "0.0766"},
+                                          {"Age", "-0.05230", "0.02934", "-1.782", "0.0747"},
+                                          {"Sex:Female", "0.2899", "0.7845", "0.3695", "0.7118"},
+                                          {"Smoker:No", "-0.2005", "0.7104", "-0.2822", "0.7778"}}));
+  EXPECT_EQ(LikelihoodLines(), (std::vector<String>{"Likelihood = -25.65",
+                                                    "Likelihood ratio (from constant model) = 4.056, P = 0.2555",
+                                                    "Likelihood ratio (from previous model) = 0.07948, P = 0.7780"}));
+  // Dropping a term lowers the likelihood: no test from the previous model.
+  Tick("Smoker:No");
+  EXPECT_EQ(LikelihoodLines().size(), 2u);
+  EXPECT_EQ(w.XVariableMenu->Visible(), true);
+  EXPECT_EQ(w.XVariableMenu->Text(), "Age");
+  EXPECT_EQ(w.XBox->KindOf(1, 2), Platform::CellKind::Editable);
+  EXPECT_EQ(w.XBox->KindOf(2, 2), Platform::CellKind::Default);
+
+  // The other level as success refits the same model with every sign turned.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  EXPECT_EQ(ListCells(*w.WaldBox)[1], (std::vector<String>{"Age", "0.05417", "0.02870", "1.888", "0.0591"}));
+
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const String end = Platform::LineEnd();
+  EXPECT_EQ(TestDriver::ClipboardText(), "Variable\tEstimate\tSE\tWald\tP" + end +
+                                             "Constant\t-2.113\t1.203\t-1.757\t0.0789" + end +
+                                             "Age\t0.05417\t0.02870\t1.888\t0.0591" + end +
+                                             "Sex:Female\t-0.3114\t0.7853\t-0.3965\t0.6918" + end);
+}
+
+TEST_F(LogisticWindowTest, OptionClickSwapsTheBaselineLevel) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  Tick("Sex:Female");
+  TestDriver::HoldModifiers(false, true);
+  TestDriver::ClickListCell(*w.ModelBox, 2, 0);
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(w.ModelBox->CellText(2, 0), "Sex:Male");
+  // glm(Y == "No" ~ Age + I(Sex == "Male"), family = binomial)
+  EXPECT_EQ(ListCells(*w.WaldBox)[2], (std::vector<String>{"Sex:Male", "-0.3114", "0.7853", "-0.3965", "0.6918"}));
+  // Not nested in the model before: no test from it.
+  EXPECT_EQ(LikelihoodLines().size(), 2u);
+  // Without Option nothing changes.
+  TestDriver::ClickListCell(*w.ModelBox, 2, 0);
+  EXPECT_EQ(w.ModelBox->CellText(2, 0), "Sex:Male");
+}
+
+TEST_F(LogisticWindowTest, ChosenValuesGiveTheIntervalsOfPredict) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  Tick("Sex:Female");
+  Tick("Smoker:No");
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "50"));
+  TestDriver::ClickListCell(*w.XBox, 2, 2);  // Sex:Female 0 -> 1
+  EXPECT_EQ(w.XBox->CellText(2, 2), "1");
+  EXPECT_EQ(ListCells(*w.CIBox), (Table{{"Ln(Odds)", "-0.1463", "0.6524", "(-1.425, 1.132)"},
+                                        {"Odds", "0.8639", "", "(0.2405, 3.103)"},
+                                        {"P", "0.4635", "", "(0.1939, 0.7563)"}}));
+  // The constant's X cannot be toggled; a second click restores the level.
+  TestDriver::ClickListCell(*w.XBox, 0, 2);
+  EXPECT_EQ(w.XBox->CellText(0, 2), "1");
+  TestDriver::ClickListCell(*w.XBox, 2, 2);
+  EXPECT_EQ(w.XBox->CellText(2, 2), "0");
+  data->SetConfidenceLevel("90%");
+  TestDriver::ClickListCell(*w.XBox, 2, 2);
+  EXPECT_EQ(w.CIBox->Heading(3), "90% CI");
+  EXPECT_EQ(w.CIBox->RowCount(), 3);
+}
+
+TEST_F(LogisticWindowTest, AddedSquaresFollowTheirVariable) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  w.ModelBox->SetRowSelected(1, true);
+  EXPECT_EQ(w.AddTermButton->Caption(), "Add Square");
+  TestDriver::PressButton(w, "AddTermButton");
+  EXPECT_EQ(w.ModelBox->CellText(4, 0), "Age^2");
+  TestDriver::PressButton(w, "AddTermButton");  // the same term again: nothing added
+  EXPECT_EQ(w.ModelBox->RowCount(), 5);
+  Tick("Age^2");
+  EXPECT_EQ(ListCells(*w.WaldBox)[2], (std::vector<String>{"Age^2", "0.0005687", "0.002144", "0.2653", "0.7908"}));
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2"));
+  EXPECT_EQ(w.XBox->CellText(2, 2), "4.000");
+  // Typing into the square's cell gives its derived value back.
+  ASSERT_TRUE(w.XBox->EditCell(2, 2, "7"));
+  EXPECT_EQ(w.XBox->CellText(2, 2), "4.000");
+  // predict(fit, data.frame(Age = 43.21), type = "link", se.fit = TRUE):
+  // the square enters at full precision, not as 1867.
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "43.21"));
+  EXPECT_EQ(w.XBox->CellText(2, 2), "1867");
+  EXPECT_EQ(ListCells(*w.CIBox)[0], (std::vector<String>{"Ln(Odds)", "-0.07817", "0.4631", "(-0.9858, 0.8294)"}));
+
+  // Two rows selected make a product.
+  w.ModelBox->ClearSelection();
+  w.ModelBox->SetRowSelected(1, true);
+  w.ModelBox->SetRowSelected(2, true);
+  EXPECT_EQ(w.AddTermButton->Caption(), "Add Interaction");
+  TestDriver::PressButton(w, "AddTermButton");
+  EXPECT_EQ(w.ModelBox->CellText(5, 0), "Age * Sex:Female");
+}
+
+TEST_F(LogisticWindowTest, SeparatedDataGiveTheMessageAndNoNumbers) {
+  LogisticWindow& w = Open("y,x,g\na,1,p\na,2,p\na,3,p\nb,4,q\nb,5,q\nb,6,q\n");
+  Tick("x");
+  EXPECT_EQ(w.ResultsField->Text(), "Could not determine maximum likelihood estimates.");
+  EXPECT_TRUE(ListCells(*w.WaldBox).empty());
+  EXPECT_EQ(Column(*w.ModelBox, 1), (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(w.XVariableMenu->RowCount(), 0);
+  // A response with one level among the cases in the slice.
+  auto slice = std::make_unique<AnalysisTest::TickSlice>("g", std::vector<String>{"p"});
+  data->AddSlice(slice.get());
+  data->UpdateSliced();
+  Tick("x");
+  EXPECT_EQ(w.ResultsField->Text(), "Response is constant.");
+  data->RemoveSlice(1);
+}
+
+TEST_F(LogisticWindowTest, ThePlotTabDrawsTheCurveAndItsBand) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "Plot"));
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  // The band lines are grey segments, about one per four pixels each.
+  const Platform::Rgb grey{102, 102, 102};
+  auto greySegments = [&] {
+    int n = 0;
+    for (const auto& s : *w.Plot->Vectors)
+      if (const auto* line = s->As<Platform::SegmentShape>(); line && line->BorderColour == grey) ++n;
+    return n;
+  };
+  bool titled = false;
+  for (const auto& s : *w.Plot->Vectors)
+    if (const auto* label = s->As<Platform::LabelShape>()) titled = titled || label->Text == "Probability of not Y";
+  EXPECT_GT(greySegments(), 2 * (w.Plot->Width() / 4) - 4);
+  EXPECT_TRUE(titled);
+  EXPECT_EQ(w.Plot->Xmin, 23);
+  EXPECT_EQ(w.Plot->Xmax, 69);
+  // A change of the confidence level redraws the plot alone: the tables
+  // keep the fit and the intervals they show until the next change here.
+  const Table wald = ListCells(*w.WaldBox);
+  data->SetConfidenceLevel("99%");
+  EXPECT_EQ(ListCells(*w.WaldBox), wald);
+  EXPECT_EQ(w.CIBox->Heading(3), "95% CI");
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  EXPECT_GT(greySegments(), 2 * (w.Plot->Width() / 4) - 4);
+  // Only level terms: an empty plot.
+  Tick("Age");
+  Tick("Sex:Female");
+  EXPECT_FALSE(w.XVariableMenu->Visible());
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  EXPECT_EQ(greySegments(), 0);
+}
+
+}  // namespace

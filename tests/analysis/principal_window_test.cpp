@@ -1,0 +1,154 @@
+// The Principal Components window as a user drives it: opened from
+// Summarize > "Principal Components", variables ticked in its table, the
+// scores stored with "Store". Reference values: eigen(cor(x)) (the variances
+// and rotation of prcomp(x, scale. = TRUE), each vector's last entry made
+// positive) and the scores of prcomp, computed in 40-digit arithmetic.
+
+#include "analysis/principalwindow.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "analysis_support.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using AnalysisTest::OpenData;
+using TestDriver::ListCells;
+using TestDriver::OpenWindow;
+using Table = std::vector<std::vector<String>>;
+
+const char* const kThree =
+    "a,b,c,g\n4.2,12.1,3.3,u\n5.1,11.4,2.9,v\n3.8,13.0,3.8,u\n6.0,10.2,2.1,v\n5.5,10.9,2.6,u\n"
+    "4.9,12.2,3.0,v\n3.5,13.5,4.1,u\n6.3,9.8,2.4,v\n4.4,11.9,3.6,u\n5.8,10.5,2.2,v\n";
+
+class PCAWindowTest : public GuiTest {
+ protected:
+  PCAWindow& Open(const char* text) {
+    data = OpenData(text);
+    window = &OpenWindow<PCAWindow>("SummarisePCA", data.get());
+    return *window;
+  }
+  void Tick(Integer row) { TestDriver::ClickListCell(*window->PCABox, row, 0, true); }
+  std::unique_ptr<DataWindow> data;
+  PCAWindow* window = nullptr;
+};
+
+TEST_F(PCAWindowTest, ListsTheVariablesAndShowsTheComponentsOfThoseTicked) {
+  PCAWindow& w = Open(kThree);
+  EXPECT_EQ(w.Title(), "Principal Component Analysis");
+  EXPECT_EQ(ListCells(*w.PCABox), (Table{{"Component", ""}, {"Variability", ""}, {"", ""},
+                                         {"a", ""}, {"b", ""}, {"c", ""}}));
+  Tick(3);
+  EXPECT_EQ(w.PCABox->ColumnCount(), 2);  // one variable: nothing yet
+  Tick(4);
+  Tick(5);
+  // eigen(cor(cbind(a, b, c)))
+  EXPECT_EQ(ListCells(*w.PCABox), (Table{{"Component", "PC1", "PC2", "PC3"},
+                                         {"Variability", "97.3%", "2.0%", "0.6%"},
+                                         {"", "", "", ""},
+                                         {"a", "-0.581", "0.117", "0.805"},
+                                         {"b", "0.576", "-0.640", "0.509"},
+                                         {"c", "0.574", "0.760", "0.305"}}));
+  EXPECT_EQ(w.PCABox->ColumnWidths(), "80,1*,1*,1*");
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const String end = Platform::LineEnd();
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Component\tPC1\tPC2\tPC3" + end + "Variability\t97.3%", 0), 0u);
+  // Down to one tick: the table is blank and keeps the columns of the last
+  // analysis (a and c).
+  Tick(4);
+  Tick(5);
+  EXPECT_EQ(ListCells(*w.PCABox)[0], (std::vector<String>{"Component", "", ""}));
+}
+
+TEST_F(PCAWindowTest, TwoVariablesGiveTheClosedForm) {
+  // cor(x, y) = 0.6 and -0.6: eigenvalues 1.6 and 0.4; then 1.
+  struct Case {
+    const char* data;
+    std::vector<String> first, second;
+  };
+  const std::vector<Case> cases = {
+      {"x,y\n1,1\n2,3\n3,2\n4,5\n5,4\n6,6\n7,7\n", {"x", "0.707", "-0.707"}, {"y", "0.707", "0.707"}},
+      {"x,y\n1,-1\n2,-3\n3,-2\n4,-5\n5,-4\n6,-6\n7,-7\n", {"x", "-0.707", "0.707"}, {"y", "0.707", "0.707"}},
+      // Collinear: eigenvalues 2 and 0, finite loadings all the same.
+      {"x,y\n1,2\n2,4\n3,6\n4,8\n", {"x", "0.707", "-0.707"}, {"y", "0.707", "0.707"}},
+  };
+  for (const Case& c : cases) {
+    PCAWindow& w = Open(c.data);
+    Tick(3);
+    Tick(4);
+    Table t = ListCells(*w.PCABox);
+    EXPECT_EQ(t[3], c.first) << c.data;
+    EXPECT_EQ(t[4], c.second) << c.data;
+    TestDriver::CloseAllWindows();
+  }
+}
+
+TEST_F(PCAWindowTest, TiedEigenvaluesGiveOrthonormalLoadings) {
+  // Uncorrelated x and y: the identity, both eigenvalues 1.
+  PCAWindow& w = Open("x,y\n1,1\n2,-1\n-1,1\n-2,-1\n1,-1\n2,1\n-1,-1\n-2,1\n");
+  Tick(3);
+  Tick(4);
+  EXPECT_EQ(ListCells(*w.PCABox)[1], (std::vector<String>{"Variability", "50.0%", "50.0%"}));
+  const auto& v = w.Last.Component;
+  EXPECT_NEAR(v[1][1] * v[2][1] + v[1][2] * v[2][2], 0, 1e-12);
+  EXPECT_NEAR(v[1][1] * v[1][1] + v[1][2] * v[1][2], 1, 1e-12);
+  EXPECT_NEAR(v[2][1] * v[2][1] + v[2][2] * v[2][2], 1, 1e-12);
+}
+
+TEST_F(PCAWindowTest, StoreWritesFullPrecisionScoresAndAsksBeforeReplacing) {
+  PCAWindow& w = Open(kThree);
+  Tick(3);
+  Tick(4);
+  Tick(5);
+  TestDriver::PressButton(w, "PushButton1");
+  // The scores of prcomp(cbind(a, b, c), scale. = TRUE) (signs as above).
+  ASSERT_EQ(data->VariableID("PC3"), 7);
+  auto cell = [&](const char* name, Integer row) {
+    return data->DataBox().Cell(row, data->VariableID(name) - 1);
+  };
+  EXPECT_NEAR(Platform::TextToNumber(cell("PC1", 0)), 0.966752084971861, 1e-12);
+  EXPECT_EQ(cell("PC1", 0).substr(0, 1), "+");
+  EXPECT_NEAR(Platform::TextToNumber(cell("PC2", 9)), -0.223397415077494, 1e-12);
+  EXPECT_NEAR(Platform::TextToNumber(cell("PC3", 0)), -0.266506770170088, 1e-12);
+  EXPECT_TRUE(data->IsContinuous("PC1"));
+
+  // A new window storing two components: the question, and Cancel keeps
+  // every column and the window.
+  PCAWindow& again = OpenWindow<PCAWindow>("SummarisePCA", data.get());
+  TestDriver::ClickListCell(*again.PCABox, 3, 0, true);
+  TestDriver::ClickListCell(*again.PCABox, 4, 0, true);
+  const String before = cell("PC1", 0);
+  TestDriver::AlertsShown();
+  TestDriver::AnswerNextQuestion(1);
+  TestDriver::PressButton(again, "PushButton1");
+  EXPECT_EQ(TestDriver::AlertsShown(),
+            std::vector<String>{"Columns named PC1, PC2 already exist. Replace their values?"});
+  EXPECT_EQ(cell("PC1", 0), before);
+  // Replace rewrites PC1 and PC2 in place from the two variables ticked now.
+  TestDriver::AnswerNextQuestion(0);
+  TestDriver::PressButton(again, "PushButton1");
+  EXPECT_NE(cell("PC1", 0), before);
+  EXPECT_EQ(data->VariableID("PC1"), 5);
+  EXPECT_EQ(data->Variable.size(), 8u);
+}
+
+TEST_F(PCAWindowTest, MissingValuesArePairwiseAndLeaveScoresEmpty) {
+  // z is missing wherever w is present: that pair counts as uncorrelated.
+  PCAWindow& w = Open("x,y,w,z\n1,2,1,\n2,1,2,\n3,4,,1\n4,3,,2\n5,6,3,\n6,5,,3\n");
+  Tick(3);
+  Tick(4);
+  Tick(5);
+  Tick(6);
+  EXPECT_EQ(w.PCABox->ColumnCount(), 5);
+  TestDriver::PressButton(w, "PushButton1");
+  for (Integer row = 0; row < 6; ++row)
+    EXPECT_EQ(data->DataBox().Cell(row, data->VariableID("PC1") - 1), "") << row;
+}
+
+}  // namespace

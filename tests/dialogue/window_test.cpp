@@ -1,0 +1,306 @@
+// The dialogue window as the user meets it: opened by About with Option
+// held, on data windows opened from files, sentences typed into it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/app_support.h"
+#include "dialogue/quorlanewindow.h"
+#include "platform/background.h"
+#include "platform/speech.h"
+#include "support.h"
+#include "support/driver.h"
+
+using namespace TestDriver;
+using ReasonerTest::Bars;
+
+namespace {
+
+const char* const kD =
+    "Name,sex,eyes,height,age\n"
+    "Ann,F,Blue,150,23\nBob,M,Brown,180,35\nCal,M,Brown,175,41\nDee,F,Blue,160,29\nEve,F,Green,165,62\n";
+
+// Speaks nothing; keeps what it was asked to say, with what the output
+// field showed at that moment.
+class RecordingSpeech : public Platform::SpeechEngine {
+ public:
+  void Say(const String& text) override {
+    said.push_back("say " + text);
+    shownWhenSaid.push_back(window && window->OutputField ? window->OutputField->Text() : String());
+  }
+  void Stop() override { said.push_back("stop"); }
+  std::vector<String> said;
+  std::vector<String> shownWhenSaid;
+  QuorlaneWindow* window = nullptr;
+};
+
+class DialogueTest : public AppTest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    speech = std::make_shared<RecordingSpeech>();
+    Platform::Speech::SetEngine(speech);
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    Platform::Speech::SetEngine(nullptr);
+  }
+  QuorlaneWindow& OpenDialogue() {
+    HoldModifiers(false, true);
+    const bool chosen = ChooseMenuItem("HelpAbout");
+    ReleaseModifiers();
+    EXPECT_TRUE(chosen);
+    Platform::Background::WaitForAll();
+    auto* w = dynamic_cast<QuorlaneWindow*>(Platform::Windows::Front());
+    if (!w) throw std::runtime_error("no dialogue window in front");
+    speech->window = w;
+    return *w;
+  }
+  QuorlaneWindow& OpenOnD() {
+    DeliverFiles({WriteFile("d.csv", kD)});
+    return OpenDialogue();
+  }
+  // Another window comes to the front, then the dialogue again.
+  static void Reactivate(QuorlaneWindow& w) {
+    if (Platform::Windows::Count() < 2) {
+      ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
+    }
+    Platform::TopWindow* other = Platform::Windows::Front() == &w ? Platform::Windows::At(1) : Platform::Windows::Front();
+    ASSERT_NE(other, nullptr);
+    other->BringToFront();
+    w.BringToFront();
+    Platform::Background::WaitForAll();
+    ASSERT_EQ(Platform::Windows::Front(), &w);
+  }
+  // Types a sentence and Return; the answer is what follows the sentence's line.
+  static String Say(QuorlaneWindow& w, const String& sentence) {
+    TypeInto(w, "InputField", sentence + "\r");
+    Platform::Background::WaitForAll();
+    const String shown = w.OutputField->Text();
+    const std::size_t cr = shown.find('\r');
+    return cr == String::npos ? String() : shown.substr(cr + 1);
+  }
+  // Each sentence typed in turn, its answer shown with "|" for the line ends.
+  struct Exchange {
+    const char* sentence;
+    const char* answer;
+  };
+  template <std::size_t N>
+  static void ExpectAnswers(QuorlaneWindow& w, const Exchange (&cases)[N]) {
+    for (const Exchange& c : cases) EXPECT_EQ(Bars(Say(w, c.sentence)), c.answer) << c.sentence;
+  }
+  std::shared_ptr<RecordingSpeech> speech;
+};
+
+TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
+  ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
+  EXPECT_EQ(Platform::Windows::Front()->Title(), "About Parvex");
+  QuorlaneWindow& first = OpenDialogue();
+  QuorlaneWindow& second = OpenDialogue();
+  EXPECT_NE(&first, &second);
+  EXPECT_EQ(second.Title(), "Quorlane");
+  EXPECT_EQ(second.TabPanel1->ShownCaption(), "Dialogue");
+  EXPECT_EQ(second.SupportMenu->Text(), "1");
+  EXPECT_FALSE(second.TemplatesField->Visible());
+  EXPECT_EQ(Platform::FieldCount(second.TemplatesField->Text(), "\r"), 16);
+  EXPECT_TRUE(MenuItemEnabled("FileClose"));
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_TRUE(second.IsClosed());
+  EXPECT_FALSE(first.IsClosed());
+}
+
+TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
+  QuorlaneWindow& w = OpenOnD();
+  EXPECT_EQ(Bars(w.LogField->Text()), "Collected data from d.csv|");
+  const Exchange cases[] = {
+      {"What height is Ann?", "Ann is very short."},
+      {"What age is Dee?", "Dee is very young."},
+      {"What eyes is Bob?", "Bob is brown."},
+      {"what SEX is Cal?", "Cal is m."},
+      {"What age is Zed?", "I don't know."},
+      {"How tall is Ann?", "???"},
+      {"?", "Unknown."},
+      {"Tell me about Height?", ""},
+      {"Tell me about shoes?", "I don't know anything about shoes."},
+      // A typed "#" is no slot mark.
+      {"Tell me about #9?", "I don't know anything about #9."},
+      {"Tell me about height.",
+       "I have 5 observations about height.|"
+       "Values are split into very short, short, average, tall, and very tall.|"
+       "I think that height is very tall when sex is M.|"
+       "I think that height is very tall when eyes is brown.|"
+       "I think that height is average when eyes is green.|"
+       "I think that height is very tall when age is young.|"
+       "I think that height is very tall when age is average.|"
+       "I think that height is average when age is very old.|"},
+      {"Tell me about sex?",
+       "I have 5 observations about sex.|"
+       "I think that sex is F when eyes is blue.|I think that sex is M when eyes is brown.|"
+       "I think that sex is F when eyes is green.|I think that sex is F when height is very short.|"
+       "I think that sex is F when height is short.|I think that sex is F when height is average.|"
+       "I think that sex is M when height is very tall.|I think that sex is F when age is very young.|"
+       "I think that sex is M when age is young.|I think that sex is M when age is average.|"
+       "I think that sex is F when age is very old.|"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_EQ(w.InputField->Text(), "");
+}
+
+TEST_F(DialogueTest, ProofQuestions) {
+  QuorlaneWindow& w = OpenDialogue();
+  EXPECT_EQ(Say(w, "a = c?"), "I don't know");
+  EXPECT_EQ(Say(w, "c = a?"), "I don't know");
+  TypeInto(w, "BasicBeliefsField", "a = b\rf b = d\r");
+  Reactivate(w);
+  const Exchange cases[] = {
+      {"f a = d?", "Yes"},
+      {"a \xE2\x89\xA0 b?", "No"},
+      {"a = e.", "Yes, if |e = b|"},
+  };
+  ExpectAnswers(w, cases);
+  // The words of the last question now rank highest.
+  ASSERT_TRUE(ClickTab(w, "TabPanel1", "Lexicon"));
+  EXPECT_EQ(Bars(w.LexiconField->Text()), "d (1)|f (2)|b (3)|a (4)|e (5)|");
+}
+
+TEST_F(DialogueTest, Assertions) {
+  QuorlaneWindow& w = OpenOnD();
+  const Exchange cases[] = {
+      {"hello", "Sentence has no verb"},
+      {"", "Sentence has no verb"},
+      {"age Ann = VeryYoung", "I already know that."},
+      {"age Ann = Old", "I cannot believe that."},
+      {"The age of Ann is 23.", "I already know that."},
+      {"The age of Ann is 62.", "I cannot believe that."},
+      {"Tom = Tom", "I already know that."},
+      {"Tom = Bob", "I cannot believe that."},
+      {"Tom \xE2\x89\xA0 Tom", "I cannot believe that."},
+      {"Ann \xE2\x89\xA0 Bob", "I already know that."},
+      {"sex Zed = M", "Okay"},
+      {"mother father = grandmother", "Okay"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "mother father = grandmother|");
+  Reactivate(w);
+  EXPECT_EQ(Say(w, "What eyes is Zed?"), "I think that Zed is brown.");
+  EXPECT_EQ(Say(w, "What sex is Zed?"), "Zed is m.") << "a value is lowered with the line end after it";
+}
+
+TEST_F(DialogueTest, AnAssertionThatContradictsChangesNothing) {
+  QuorlaneWindow& w = OpenDialogue();
+  TypeInto(w, "BasicBeliefsField", "f a = Tom\rg a = Bob\r");
+  EXPECT_EQ(Say(w, "f = g"), "I cannot believe that.");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "f a = Tom|g a = Bob|") << "typed lines were taken in first";
+  EXPECT_EQ(Say(w, "h = g"), "Okay");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()).find("f a = Tom|"), 0u);
+  EXPECT_EQ(Say(w, "f a = Tom?"), "Yes");
+}
+
+TEST_F(DialogueTest, TheSupportMenuRedrawsTheSubsetConjectures) {
+  QuorlaneWindow& w = OpenOnD();
+  const String all = w.ConjectureField->Text();
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\r'), 31) << "31 subset lines, no function conjecture";
+  ASSERT_TRUE(PickPopUpRow(w, "SupportMenu", "2"));
+  EXPECT_EQ(Bars(w.ConjectureField->Text()),
+            "eyes (sex M) = Brown|height (sex M) = VeryTall|sex (eyes Blue) = F|sex (eyes Brown) = M|"
+            "height (eyes Brown) = VeryTall|age (eyes Blue) = VeryYoung|sex (height VeryTall) = M|"
+            "eyes (height VeryTall) = Brown|sex (age VeryYoung) = F|eyes (age VeryYoung) = Blue|");
+  Reactivate(w);
+  EXPECT_EQ(w.BasicBeliefs->Data.Support, 2);
+  const String again = w.ConjectureField->Text();
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\r'), 10);
+}
+
+TEST_F(DialogueTest, QuestionsAreSpokenBeforeTheirAnswersShow) {
+  QuorlaneWindow& w = OpenOnD();
+  Say(w, "Earlier?");
+  speech->said.clear();
+  speech->shownWhenSaid.clear();
+  Say(w, "  What height is Ann?  ");
+  EXPECT_EQ(speech->said, (std::vector<String>{"stop", "say What height is Ann?"}));
+  EXPECT_EQ(Bars(speech->shownWhenSaid[0]), "Earlier?|Unknown.") << "the answer was not shown yet";
+  EXPECT_EQ(Bars(w.OutputField->Text()), "What height is Ann?|Ann is very short.");
+  Say(w, "sex Zed = M");
+  Say(w, "");
+  EXPECT_EQ(speech->said.size(), 2u) << "statements are not spoken";
+  Say(w, "What age is Dee?");
+  EXPECT_EQ(speech->said, (std::vector<String>{"stop", "say What height is Ann?", "stop", "say What age is Dee?"}))
+      << "a second question cuts off the first";
+}
+
+TEST_F(DialogueTest, AStopIsReportedOnceAndItsBoxStartsNoRebuild) {
+  QuorlaneWindow& w = OpenDialogue();
+  TypeInto(w, "BasicBeliefsField",
+           "mother father = grandmother\rfather father = grandfather\rmother mother = grandmother\r");
+  AlertsShown();
+  Reactivate(w);
+  EXPECT_EQ(AlertsShown(), (std::vector<String>{"Possibly unbounded"}));
+  // The activation that follows the box finds nothing changed and builds nothing.
+  Reactivate(w);
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(Say(w, "father = mother?"), "I don't know");
+  EXPECT_EQ(AlertsShown(), (std::vector<String>{"Possibly unbounded"})) << "once for the whole question";
+  EXPECT_EQ(Say(w, "What is the age of Ann?"), "I don't know.");
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+TEST_F(DialogueTest, TheBeliefsPageAndTheLog) {
+  DeliverFiles({WriteFile("plain.csv", "sex,height\nF,150\nM,180\n")});
+  QuorlaneWindow& w = OpenDialogue();
+  EXPECT_EQ(Bars(w.LogField->Text()), "Collected data from plain.csv|No names in plain.csv|");
+  EXPECT_EQ(w.ConjectureField->Text(), "");
+  TypeInto(w, "BasicBeliefsField", "Inconsistent\rx = x\rp q = r\rsize Tom = 30\r");
+  Reactivate(w);
+  ASSERT_TRUE(ClickTab(w, "TabPanel1", "Lexicon"));
+  EXPECT_EQ(Bars(w.LexiconField->Text()), "30 (1)|Tom (2)|p (3)|q (4)|r (5)|size (6)|x (7)|") << "entities first";
+  ASSERT_TRUE(ClickTab(w, "TabPanel1", "Dialogue"));
+  EXPECT_EQ(Bars(w.LogField->Text()),
+            "Skipped a belief without = or \xE2\x89\xA0: Inconsistent|Collected data from plain.csv|"
+            "No names in plain.csv|");
+  EXPECT_EQ(Say(w, "x = x?"), "Yes");
+  EXPECT_EQ(Say(w, "p q?"), "r\r");
+}
+
+TEST_F(DialogueTest, NoDataWindowLeavesTheLogEmpty) {
+  QuorlaneWindow& w = OpenDialogue();
+  EXPECT_EQ(w.LogField->Text(), "");
+  EXPECT_EQ(Say(w, "What age is Ann?"), "I don't know.");
+  EXPECT_EQ(Say(w, "Tell me about age?"), "I don't know anything about age.");
+}
+
+TEST_F(DialogueTest, CopyDataPutsTheTheoryTextOnTheClipboard) {
+  QuorlaneWindow& w = OpenOnD();
+  w.CopyData();
+  const String text = ClipboardText();
+  EXPECT_EQ(text.find("sexMeyesBrown_rule \"(x,M) : sex ==> (x,Brown) : eyes\"\n"), 0u);
+  EXPECT_NE(text.find("data person = Ann | Bob | Cal | Dee | Eve \n"), String::npos);
+}
+
+TEST_F(DialogueTest, ClosingTheWindowCancelsItsJob) {
+  QuorlaneWindow& w = OpenOnD();
+  TypeInto(w, "BasicBeliefsField", "mother father = grandmother\rfather father = grandfather\r");
+  TypeInto(w, "InputField", "father = mother?\r");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  Settle();
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  EXPECT_TRUE(AlertsShown().empty()) << "a cancelled job reports nothing";
+}
+
+TEST_F(DialogueTest, AnAssertionWithoutChecks) {
+  QuorlaneWindow& w = OpenOnD();
+  EXPECT_EQ(w.AssertSentence("hello"), "Sentence has no verb");
+  EXPECT_EQ(w.AssertSentence("age Ann = Old"), "Okay");
+  EXPECT_EQ(w.AssertSentence("p q = r"), "Okay");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|");
+  EXPECT_EQ(Say(w, "What age is Ann?"), "Ann is very young.") << "the first fact stays";
+}
+
+TEST(DialogueCategory, NearestValueWithTiesToTheLower) {
+  EXPECT_EQ(QuorlaneWindow::Category({0, 0, 10}, 5), 1);
+  EXPECT_EQ(QuorlaneWindow::Category({0, 7}, 100), 1);
+  EXPECT_EQ(QuorlaneWindow::Category({0, 0, 10, 4}, 6), 3);
+}
+
+}  // namespace

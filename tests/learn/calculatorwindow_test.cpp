@@ -1,0 +1,114 @@
+// The Calculate Probabilities window: every result against R's dbinom,
+// pbinom(x - 1, n, p, lower.tail = FALSE), pbinom, dpois,
+// ppois(x - 1, l, lower.tail = FALSE) and ppois at four decimals
+// (calculator_reference.py), typed key by key as the user does.
+
+#include "learn/calculatorwindow.h"
+
+#include <gtest/gtest.h>
+
+#include "app/parvex.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Results = DiscreteWindow::Results;
+
+std::vector<String> Row(const Results& r) { return {r.Exact, r.AtLeast, r.AtMost}; }
+
+TEST(Calculator, BinomialResults) {
+  struct Case {
+    const char *n, *p, *x;
+    std::vector<String> shown;
+  };
+  const Case cases[] = {
+      {"10", "0.5", "3", {"0.1172", "0.9453", "0.1719"}},
+      {"10", "0.5", "2.7", {"0.0439", "0.9893", "0.0547"}},  // x truncated to 2
+      {"10.9", "0.5", "2", {"0.0439", "0.9893", "0.0547"}},  // n truncated to 10
+      {"10", "0.5", "-1", {"0.0000", "1.0000", "0.0000"}},
+      {"10", "0.5", "-0.5", {"0.0010", "1.0000", "0.0010"}}, // x truncated to 0
+      {"10", "0.5", "11", {"0.0000", "0.0000", "1.0000"}},
+      {"10", "-0.2", "0", {"1.0000", "1.0000", "1.0000"}},   // p clamped to 0
+      {"10", "1.7", "3", {"0.0000", "1.0000", "0.0000"}},    // p clamped to 1
+      {"10", "1", "3", {"0.0000", "1.0000", "0.0000"}},
+      {"10", "1", "10", {"1.0000", "1.0000", "1.0000"}},
+      {"10", "1", "12", {"0.0000", "0.0000", "1.0000"}},
+      {"", "", "", {"1.0000", "1.0000", "1.0000"}},
+      {"0", "0.3", "0", {"1.0000", "1.0000", "1.0000"}},
+      {"-5", "0.3", "0", {"0.0000", "0.0000", "1.0000"}},
+      {"abc", "0.5", "0", {"1.0000", "1.0000", "1.0000"}},
+      {"200", "0.99", "198", {"0.2720", "0.6767", "0.5954"}},
+      {"1000000000", "0.5", "500000000", {"0.0000", "0.5000", "0.5000"}},
+      {"1e30", "0.5", "3", {"*", "*", "*"}},
+      {"10", "0.5", "-1e19", {"*", "*", "*"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Row(DiscreteWindow::Binomial(c.n, c.p, c.x)), c.shown) << c.n << " " << c.p << " " << c.x;
+}
+
+TEST(Calculator, PoissonResults) {
+  struct Case {
+    const char *lambda, *x;
+    std::vector<String> shown;
+  };
+  const Case cases[] = {
+      {"2", "3", {"0.1804", "0.3233", "0.8571"}},
+      {"5", "0", {"0.0067", "1.0000", "0.0067"}},
+      {"0.5", "0", {"0.6065", "1.0000", "0.6065"}},
+      {"150", "160", {"0.0227", "0.2174", "0.8054"}},
+      {"1000000000", "1000000000", {"0.0000", "0.5000", "0.5000"}},
+      {"", "", {"1.0000", "1.0000", "1.0000"}},
+      {"", "3", {"0.0000", "0.0000", "1.0000"}},
+      {"2", "-1", {"0.0000", "0.0000", "1.0000"}},
+      {"2", "2.5", {"0.0000", "0.0000", "1.0000"}},
+      {"-1", "3", {"*", "*", "*"}},
+      {"1e400", "3", {"*", "*", "*"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Row(DiscreteWindow::Poisson(c.lambda, c.x)), c.shown) << c.lambda << " " << c.x;
+}
+
+class CalculatorWindowTest : public GuiTest {
+ protected:
+  DiscreteWindow& Open() {
+    App();
+    return TestDriver::OpenWindow<DiscreteWindow>("LearnDiscreteProbability");
+  }
+  static std::vector<String> Shown(DiscreteWindow& w) {
+    return {TestDriver::LabelText(w, "ExactText"), TestDriver::LabelText(w, "GText"), TestDriver::LabelText(w, "LText")};
+  }
+};
+
+TEST_F(CalculatorWindowTest, EveryKeystrokeRecomputesItsPage) {
+  DiscreteWindow& w = Open();
+  EXPECT_EQ(w.Title(), "Discrete Distributions");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"1.0000", "1.0000", "1.0000"}));
+  TestDriver::TypeInto(w, "NField", "1");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"1.0000", "1.0000", "1.0000"}));  // n 1, p 0, x 0
+  TestDriver::TypeInto(w, "NField", "0");
+  TestDriver::TypeInto(w, "PField", ".");
+  TestDriver::TypeInto(w, "PField", "5");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.0010", "1.0000", "0.0010"}));  // dbinom(0, 10, 0.5)
+  TestDriver::TypeInto(w, "XField", "3");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.1172", "0.9453", "0.1719"}));
+  // The Poisson page starts from its own empty fields, and the binomial
+  // page's fields are kept.
+  ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Poisson"));
+  EXPECT_EQ(Shown(w), (std::vector<String>{"1.0000", "1.0000", "1.0000"}));
+  TestDriver::TypeInto(w, "λField", "2");
+  TestDriver::TypeInto(w, "PoissonXField", "3");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.1804", "0.3233", "0.8571"}));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Binomial"));
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.1172", "0.9453", "0.1719"}));
+}
+
+TEST_F(CalculatorWindowTest, CopyIsDisabledAndCloseCloses) {
+  DiscreteWindow& w = Open();
+  EXPECT_FALSE(TestDriver::MenuItemEnabled("EditCopy"));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  EXPECT_TRUE(w.IsClosed());
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Background jobs run their work off the main thread and deliver their end
+// on it; a cancelled job's end never arrives. Speech with the system engine.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/background.h"
+#include "platform/speech.h"
+#include "support/driver.h"
+
+using namespace Platform;
+
+namespace {
+
+TEST(Background, TheEndArrivesOnTheMainThreadAfterTheWork) {
+  const std::thread::id main = std::this_thread::get_id();
+  std::thread::id worker;
+  std::vector<String> order;
+  auto job = BackgroundJob::Start([&](const std::atomic<bool>&) { worker = std::this_thread::get_id(); },
+                                  [&] {
+                                    order.push_back("end");
+                                    EXPECT_EQ(std::this_thread::get_id(), main);
+                                  });
+  Background::WaitForAll();
+  EXPECT_NE(worker, main);
+  EXPECT_EQ(order, std::vector<String>{"end"});
+  EXPECT_FALSE(job->Running());
+  EXPECT_EQ(Background::Running(), 0);
+}
+
+TEST(Background, ACancelledJobStopsAndItsEndNeverArrives) {
+  std::atomic<bool> started{false};
+  bool ended = false;
+  auto job = BackgroundJob::Start(
+      [&](const std::atomic<bool>& cancelled) {
+        started = true;
+        while (!cancelled.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      [&] { ended = true; });
+  while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(job->Running());
+  job->Cancel();
+  job->Wait();
+  Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(ended);
+}
+
+TEST(Background, AnEndMayStartAnotherJob) {
+  std::vector<int> ends;
+  BackgroundJob::Start([](const std::atomic<bool>&) {},
+                       [&] {
+                         ends.push_back(1);
+                         BackgroundJob::Start([](const std::atomic<bool>&) {}, [&] { ends.push_back(2); });
+                       });
+  Background::WaitForAll();
+  EXPECT_EQ(ends, (std::vector<int>{1, 2}));
+}
+
+TEST(Speech, TheSystemEngineSpeaksWithoutDelayWhereOneLoads) {
+  if (!Speech::SystemEngineLoads()) GTEST_SKIP() << "no speech engine loads here";
+  const auto start = std::chrono::steady_clock::now();
+  Speech::Say("Is the system engine there?");
+  Speech::Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "speaking returns at once";
+}
+
+}  // namespace

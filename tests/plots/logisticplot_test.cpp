@@ -1,0 +1,145 @@
+// The Logistic Plot window as a user drives it: opened from Visualize >
+// "Logistic Plot", its response, predictor and level menus, the band check
+// box and the data set's colouring; the curve compared with glm(family =
+// binomial) of the same data (reference values in
+// tests/analysis/logistic_reference.py).
+
+#include "plots/logisticplot.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "../analysis/logistic_data.h"
+#include "numerics/axes.h"
+#include "platform/vectorpicture.h"
+#include "plot/logisticplotting.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using TestDriver::OpenWindow;
+
+class LogisticPlotTest : public GuiTest {
+ protected:
+  LogisticPlot& Open(const char* text = LogisticTest::kPeople) {
+    data = TestDriver::DataSetFromText(text);
+    window = &OpenWindow<LogisticPlot>("VisualiseLogisticPlot", data.get());
+    return *window;
+  }
+  void Paint() { TestDriver::CanvasPicture(*window->LogisticCanvas); }
+  String Alpha() { return TestDriver::LabelText(*window, "AlphaText"); }
+  // The line segments drawn in a colour (curves, bands; black takes in the axes).
+  int Segments(const Platform::Rgb& colour) {
+    int n = 0;
+    for (const auto& s : *window->Plot->Vectors)
+      if (const auto* line = s->As<Platform::SegmentShape>(); line && line->BorderColour == colour) ++n;
+    return n;
+  }
+  const Platform::Rgb grey{102, 102, 102};
+  bool HasLabel(const String& text) {
+    for (const auto& s : *window->Plot->Vectors)
+      if (const auto* l = s->As<Platform::LabelShape>(); l && l->Text == text) return true;
+    return false;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  LogisticPlot* window = nullptr;
+};
+
+TEST(LogisticPlotting, AxisTitlesNameTheLevel) {
+  EXPECT_EQ(LogisticPlotting::ProbabilityTitle("yes", "Survived"), "Probability of Survived");
+  EXPECT_EQ(LogisticPlotting::ProbabilityTitle("No", "Survived"), "Probability of not Survived");
+  EXPECT_EQ(LogisticPlotting::ProbabilityTitle("Dead", "Survived"), "Probability of Dead");
+}
+
+TEST(LogisticPlotCurve, MatchesGlm) {
+  // glm(Y == "No" ~ Age, family = binomial): 2.2126594 - 0.051066892 Age,
+  // SEs 1.1839016 and 0.027434976.
+  auto data = TestDriver::DataSetFromText(LogisticTest::kPeople);
+  std::vector<Double> x(1, 0.0);
+  std::vector<Integer> codes(1, 0);
+  for (Integer i = 1; i <= data->Observations; ++i) {
+    x.push_back(data->Continuous(1, i));
+    codes.push_back(data->Code(1, i));
+  }
+  LogisticPlot::Curve c = LogisticPlot::FitCurve(x, codes, 1, 20, 60, 160, 1.959963984540054);
+  ASSERT_TRUE(c.Fitted);
+  EXPECT_NEAR(c.B0, 2.2126594, 1e-6);
+  EXPECT_NEAR(c.B1, -0.051066892, 1e-8);
+  EXPECT_NEAR(std::sqrt(c.Var0), 1.1839016, 1e-6);
+  EXPECT_NEAR(std::sqrt(c.Var1), 0.027434976, 1e-8);
+  EXPECT_EQ(LogisticPlot::Equation(c, "Age"), "Ln(odds) = 2.21-0.0511 Age");
+  ASSERT_EQ(c.Points.size(), 1u + 2 * 41);
+  EXPECT_EQ(c.Points[81], 60);
+  // plogis(predict(fit, data.frame(Age = 20)))
+  EXPECT_NEAR(c.Points[2], 1 / (1 + std::exp(-(2.2126594 - 0.051066892 * 20))), 1e-6);
+  for (std::size_t i = 2; i < c.Points.size(); i += 2) {
+    EXPECT_LT(c.Lower[i], c.Points[i]);
+    EXPECT_GT(c.Upper[i], c.Points[i]);
+  }
+  // Separated: no curve.
+  LogisticPlot::Curve none = LogisticPlot::FitCurve({0, 1, 2, 3, 4}, {0, 1, 1, 2, 2}, 1, 1, 4, 100, 0);
+  EXPECT_FALSE(none.Fitted);
+}
+
+TEST_F(LogisticPlotTest, OpensOnTheFirstResponseAndDrawsItsCurve) {
+  LogisticPlot& w = Open();
+  EXPECT_EQ(w.Title(), "Logistic Plot");
+  EXPECT_EQ(w.YVariableMenu->Text(), "Y");
+  EXPECT_EQ(w.XVariableMenu->Text(), "Age");
+  EXPECT_EQ(w.ShowMenu->Text(), "No");
+  EXPECT_FALSE(w.CIBox->Value());
+  Paint();
+  EXPECT_EQ(Alpha(), "Ln(odds) = 2.21-0.0511 Age");
+  EXPECT_TRUE(HasLabel("Probability of not Y"));
+  const int black = Segments({0, 0, 0});
+  EXPECT_GT(black, w.Plot->Width() / 4 - 2);
+  EXPECT_EQ(Segments(grey), 0);
+  // The band adds two grey lines; the other level turns the curve over.
+  w.CIBox->Toggle();
+  Paint();
+  EXPECT_EQ(Segments({0, 0, 0}), black);
+  EXPECT_GT(Segments(grey), 2 * (w.Plot->Width() / 4) - 4);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  Paint();
+  EXPECT_EQ(Alpha(), "Ln(odds) = -2.21+0.0511 Age");
+  EXPECT_TRUE(HasLabel("Probability of Y"));
+  ASSERT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+  ASSERT_TRUE(TestDriver::MenuItemEnabled("FileSave"));
+}
+
+TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
+  // In group q every response is "a": no curve there. Nor in s, whose one
+  // response that is not "a" is empty: missing, not a failure.
+  LogisticPlot& w = Open(
+      "y,x,g\na,1,p\nb,2,p\n,3,p\na,4,p\nb,5,p\na,6,p\nb,7,p\nb,8,p\n"
+      "a,1,q\na,2,q\na,3,q\n"
+      "a,1,r\nb,2,r\nb,3,r\na,4,r\nb,5,r\na,6,r\n"
+      "a,1,s\na,2,s\n,3,s\na,4,s\n");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
+  data->SetColourVariable(data->VariableID("g"));
+  Paint();
+  EXPECT_EQ(Alpha(), "");
+  const Integer g = data->CategoricalID("g");
+  EXPECT_GT(Segments(Numerics::GroupColour(data->GroupID(g, "p"))), 10);
+  EXPECT_GT(Segments(Numerics::GroupColour(data->GroupID(g, "r"))), 10);
+  EXPECT_EQ(Segments(Numerics::GroupColour(data->GroupID(g, "q"))), 0);
+  EXPECT_EQ(Segments(Numerics::GroupColour(data->GroupID(g, "s"))), 0);
+  // Colouring by a numeric variable: one black curve and its equation.
+  data->SetColourVariable(data->VariableID("x"));
+  Paint();
+  EXPECT_EQ(Alpha().rfind("Ln(odds) = ", 0), 0u);
+}
+
+TEST_F(LogisticPlotTest, SeparatedDataGiveTheMessageAndNoCurve) {
+  Open("y,x\na,1\na,2\na,3\nb,4\nb,5\nb,6\n");
+  window->CIBox->Toggle();
+  Paint();
+  EXPECT_EQ(Alpha(), "Could not determine maximum likelihood estimates.");
+  EXPECT_EQ(Segments(grey), 0);
+}
+
+}  // namespace

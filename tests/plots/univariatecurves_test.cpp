@@ -1,0 +1,406 @@
+// The Histogram, Density and Quantile tabs of the Univariate Plots window,
+// read back from the plot's recorded shapes. Reference numbers as R
+// computes them: hist(x, breaks = seq(min, max, length.out = k + 1)),
+// density(x, bw =, kernel =) (the sums of the kernels, exact), qnorm,
+// ppoints, cor and the Weibull probability-plot line.
+#include "univariatefixture.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "numerics/axes.h"
+
+#include "platform/vectorpicture.h"
+
+namespace {
+
+using Platform::BoxShape;
+using Platform::EllipseShape;
+using Platform::PathShape;
+using Platform::SegmentShape;
+
+const char* kT = "T\n12\n25\n31\n44\n58\n70\n90\n115\n";
+
+class CurvesTest : public UnivariateFixture {
+ protected:
+  void Paint(const String& tab) {
+    TestDriver::ClickTab(*window, "PlotPanel", tab);
+    PlotCanvas* c = tab == "Histogram" ? window->HistogramCanvas
+                    : tab == "Density" ? window->DensityCanvas
+                                       : window->NormalCanvas;
+    TestDriver::CanvasPicture(*c);
+  }
+  const PlotClass& P() { return *window->Plot; }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    return ShapesOf<T>(P());
+  }
+  double XValue(double column) { return P().Xmin + (column - P().Left) / P().Xscale(); }
+  double YValue(double row) { return P().Ymin + (P().Bottom - row) / P().Yscale(); }
+  // The bar counts of the histogram, read on the "Count" axis.
+  std::vector<long> Counts() {
+    std::vector<long> out;
+    for (const BoxShape* b : Shapes<BoxShape>()) {
+      if (b->FillOpacity == 50) out.push_back(std::lround(std::abs(b->Height) / P().Yscale()));
+    }
+    return out;
+  }
+  // The points of the probability plot, in data units, in drawing order.
+  std::vector<double> PointHeights() {
+    std::vector<double> out;
+    for (const EllipseShape* e : Shapes<EllipseShape>()) out.push_back(YValue(e->Y - 1));
+    return out;
+  }
+};
+
+TEST_F(CurvesTest, HistogramBins) {
+  Open(kT);
+  Pick("DisplayMenu", "Density");
+  Paint("Histogram");
+  EXPECT_EQ(window->BinsText->Text(), "Bins = 4");  // Sturges: 1 + ceil(log2 8)
+  EXPECT_NEAR(P().Ymax, 0.0145631067961165, 1e-15);  // 3 / (8 × 25.75)
+  Pick("DisplayMenu", "Count");
+  Paint("Histogram");
+  EXPECT_EQ(Counts(), (std::vector<long>{3, 2, 1, 2}));
+
+  struct Case {
+    const char* text;
+    double bins;
+    bool integer;
+    std::vector<long> counts;
+  };
+  for (const Case& c : {Case{"V\n0\n0.1\n0.2\n0.3\n", 3, false, {2, 1, 1}},
+                        Case{"V\n0.1\n0.2\n0.3\n0.4\n0.5\n", 4, false, {2, 1, 1, 1}},
+                        Case{"V\n0\n2\n2.5\n10\n", 5, false, {2, 1, 0, 0, 1}},
+                        Case{"V\n0.2\n0.6\n1.4\n2.7\n", 0, true, {1, 2, 0, 1}},
+                        Case{"V\n1\n2\n3\n4\n5\n", 0, true, {1, 1, 1, 1, 1}}}) {
+    Open(c.text);
+    Pick("DisplayMenu", "Count");
+    if (c.integer) window->IntegerBox->Toggle();
+    if (c.bins > 0) window->BinSlider = c.bins;
+    Paint("Histogram");
+    EXPECT_EQ(Counts(), c.counts) << c.text;
+  }
+  // One value: one bin over 0.9v .. 1.1v.
+  Open("V\n5\n");
+  Paint("Histogram");
+  EXPECT_EQ(window->BinsText->Text(), "Bins = 1");
+  EXPECT_NEAR(P().Xmin, 4.5, 1e-12);
+}
+
+// Coloured by a categorical variable the bars are stacks of level segments
+// with one outline each; by a numeric one, one shaded bar each, with the
+// share of observations without a colouring value at the bottom in blue.
+TEST_F(CurvesTest, HistogramColouring) {
+  Open("V\tG\tS\n1\ta\t0\n2\tb\t1\n2\ta\t\n3\tb\t2\n9\t\t3\n");
+  Pick("DisplayMenu", "Count");
+  window->BinSlider = 2;  // bins 1..5 (1, 2, 2, 3) and 5..9 (9)
+  data->SetColourVariable(data->VariableID("G"));
+  Paint("Histogram");
+  std::vector<std::pair<double, long>> segments;
+  std::vector<long> outlines;
+  for (const BoxShape* b : Shapes<BoxShape>()) {
+    if (b->FillOpacity == 90) segments.push_back({XValue(b->X), std::lround(std::abs(b->Height) / P().Yscale())});
+    if (b->FillOpacity == 0 && b->Y < P().Bottom) outlines.push_back(std::lround(std::abs(b->Height) / P().Yscale()));
+  }
+  // Bin 1: a (1, 2) and b (2, 3); bin 2: 9 without a level, its own segment.
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].second + segments[1].second, 4);
+  EXPECT_EQ(segments[2].second, 1);
+  EXPECT_EQ(outlines, (std::vector<long>{4, 1}));
+  data->SetColourVariable(data->VariableID("S"));
+  Paint("Histogram");
+  int blue = 0;
+  for (const BoxShape* b : Shapes<BoxShape>()) {
+    if (b->FillOpacity == 90 && b->FillColour == Platform::Rgb(0, 0, 255)) {
+      ++blue;
+      EXPECT_EQ(std::lround(std::abs(b->Height) / P().Yscale()), 1);  // the one missing S in bin 1
+    }
+  }
+  EXPECT_EQ(blue, 1);
+}
+
+// Coloured by a categorical variable the Density tab draws one area per
+// level; stacked, the top area holds the levels' shares of the sample, so
+// it is the whole sample's density where every value has a level.
+TEST_F(CurvesTest, DensityByLevel) {
+  Open("V\tG\n0\ta\n2\tb\n4\ta\n6\tb\n8\ta\n10\tb\n");
+  data->SetColourVariable(data->VariableID("G"));
+  Paint("Density");
+  EXPECT_TRUE(window->StackBox->Visible());
+  EXPECT_EQ(Shapes<PathShape>().size(), 2u);
+  window->StackBox->Toggle();
+  Paint("Density");
+  const std::vector<const PathShape*> stacked = Shapes<PathShape>();
+  ASSERT_EQ(stacked.size(), 2u);
+  const PathShape* top = stacked.front();  // the last level is drawn first
+  // The whole sample's Gaussian estimate at 3.25 (see KernelDensities).
+  double best = 1e9, height = 0;
+  for (const auto& piece : top->Pieces) {
+    if (std::abs(XValue(piece.X1) - 3.25) < best) {
+      best = std::abs(XValue(piece.X1) - 3.25);
+      height = YValue(piece.Y1);
+    }
+  }
+  EXPECT_NEAR(height, 0.08248569294, 0.01 * 0.08248569294);
+  // With a model and the split equal to the colouring: one curve per level
+  // when overlaid.
+  window->StackBox->Toggle();
+  Pick("ModelMenu", "Normal");
+  Pick("GroupMenu", "G");
+  Paint("Density");
+  auto drawnIn = [&](const Platform::Rgb& colour) {
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->Y < P().Bottom && s->X >= P().Left && s->X != s->X2 && s->BorderColour == colour) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(drawnIn(Numerics::GroupColour(1)));
+  EXPECT_TRUE(drawnIn(Numerics::GroupColour(2)));
+  EXPECT_FALSE(drawnIn(Platform::Rgb(0, 0, 0)));  // no whole-sample curve
+}
+
+// Coloured by a numeric variable the area is cut into strips, one per grid
+// step: on 0, 2, ..., 10 with h = 1 the strips run over elements 49 to 209,
+// the first from 0 to 0.0625 and the last from 10 to 10.0625.
+TEST_F(CurvesTest, DensityShadedStrips) {
+  Open("V\tS\n0\t1\n2\t2\n4\t3\n6\t4\n8\t5\n10\t6\n");
+  window->StackBox->Toggle();
+  data->SetColourVariable(data->VariableID("S"));
+  Paint("Density");
+  EXPECT_FALSE(window->StackBox->Visible());
+  EXPECT_TRUE(window->StackBox->Value());
+  const std::vector<const PathShape*> strips = Shapes<PathShape>();
+  ASSERT_EQ(strips.size(), 161u);
+  auto span = [&](const PathShape* p) {
+    double lo = 1e9, hi = -1e9;
+    for (const auto& piece : p->Pieces) {
+      lo = std::min(lo, XValue(piece.X1));
+      hi = std::max(hi, XValue(piece.X1));
+    }
+    return std::pair{lo, hi};
+  };
+  EXPECT_NEAR(span(strips.front()).first, 0, 1e-4);
+  EXPECT_NEAR(span(strips.front()).second, 0.0625, 1e-4);
+  EXPECT_NEAR(span(strips.back()).first, 10, 1e-4);
+  EXPECT_NEAR(span(strips.back()).second, 10.0625, 1e-4);
+}
+
+// The model over the bars: n × w × dweibull(x, 1.469852, 64.01999) counts,
+// the first point at the left edge, x = 12.
+TEST_F(CurvesTest, ModelCurveOverTheHistogram) {
+  Open(kT);
+  Pick("ModelMenu", "Weibull");
+  Pick("DisplayMenu", "Count");
+  Paint("Histogram");
+  const SegmentShape* first = nullptr;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->X == P().Left && s->Y < P().Bottom) first = s;
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(YValue(first->Y), 1.97747520752385, 1e-9);
+  // The same height in pixels on every display.
+  const double row = first->Y;
+  Pick("DisplayMenu", "Proportion");
+  Paint("Histogram");
+  bool same = false;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) same = same || (s->X == P().Left && s->Y == row);
+  EXPECT_TRUE(same);
+}
+
+// density() of 0, 2, ..., 10 at two grid points for each kernel with the
+// bandwidth the window shows (R's bw: h for "gaussian" and "epanechnikov",
+// h/sqrt(3) "rectangular", h/sqrt(6) "triangular", h/sqrt(7) "biweight",
+// h*sqrt(1 - 8/pi^2) "optcosine"; the triweight by its formula), each grid
+// element drawn at the point it estimates.
+TEST_F(CurvesTest, KernelDensities) {
+  Open("V\n0\n2\n4\n6\n8\n10\n");
+  struct Case {
+    const char* kernel;
+    const char* text;
+    double x1, d1, x2, d2;
+  };
+  for (const Case& c : {Case{"Gaussian", "Bandwidth = 1.00", 3.25, 0.08248569294, 6.375, 0.0837920265},
+                        Case{"Epanechnikov", "Bandwidth = 2.21", 2.4533125, 0.07916114416, 7.00096875, 0.08039271408},
+                        Case{"Uniform", "Bandwidth = 1.74", 2.764375, 0.09578544061, 6.7565625, 0.09578544061},
+                        Case{"Triangle", "Bandwidth = 2.43", 2.31025, 0.08413468041, 7.113375, 0.08070391851},
+                        Case{"Biweight", "Bandwidth = 2.62", 2.18490625, 0.08074040094, 7.211859375, 0.08615105711},
+                        Case{"Triweight", "Bandwidth = 2.98", 1.9519375, 0.08148458771, 7.39490625, 0.08384740379},
+                        Case{"Cosine", "Bandwidth = 2.28", 2.41328125, 0.08153788231, 7.032421875, 0.08869648271}}) {
+    Pick("KernelMenu", c.kernel);
+    Paint("Density");
+    EXPECT_EQ(window->BandwidthText->Text(), c.text);
+    const PathShape* area = nullptr;
+    for (const PathShape* p : Shapes<PathShape>()) area = p;
+    ASSERT_NE(area, nullptr) << c.kernel;
+    for (auto [x, d] : {std::pair{c.x1, c.d1}, std::pair{c.x2, c.d2}}) {
+      double best = 1e9, height = 0;
+      for (const auto& piece : area->Pieces) {
+        const double at = XValue(piece.X1);
+        if (std::abs(at - x) < best) {
+          best = std::abs(at - x);
+          height = YValue(piece.Y1);
+        }
+      }
+      EXPECT_LT(best, 1e-4) << c.kernel << " " << x;
+      EXPECT_NEAR(height, d, 0.01 * d) << c.kernel << " " << x;
+    }
+  }
+  // The area spans the values' range: its first and last points at 0 and 10.
+  Pick("KernelMenu", "Gaussian");
+  Paint("Density");
+  const PathShape* area = Shapes<PathShape>().back();
+  EXPECT_NEAR(XValue(area->Pieces.front().X1), 0, 1e-4);
+  EXPECT_NEAR(XValue(area->Pieces.back().X2), 10, 1e-4);
+  double right = 0;
+  for (const auto& piece : area->Pieces) right = std::max(right, XValue(piece.X2));
+  EXPECT_NEAR(right, 10, 1e-4);
+}
+
+// Normal scores qnorm(((1:n) - .5)/n) and the Weibull plot's ordinates
+// log(-log(1 - ppoints(n, a = .3))) of four values.
+TEST_F(CurvesTest, ProbabilityPlotPositions) {
+  Open("V\n3\n1\n4\n2\n");
+  Pick("QuantileMenu", "Normal");
+  Paint("Quantile");
+  std::vector<double> z = PointHeights();
+  std::sort(z.begin(), z.end());
+  const double scores[] = {-1.15034938037601, -0.318639363964375, 0.318639363964375, 1.15034938037601};
+  // The normal quantile is an approximation good to 1e-7, far below a pixel.
+  ASSERT_EQ(z.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(z[static_cast<std::size_t>(i)], scores[i], 1e-6);
+  EXPECT_NEAR(P().Ymax, 1.15034938037601, 1e-6);
+  Pick("QuantileMenu", "Weibull");
+  Paint("Quantile");
+  std::vector<double> w = PointHeights();
+  std::sort(w.begin(), w.end());
+  const double ordinates[] = {-1.75289427345184, -0.716717249215019, -0.0502661485435059, 0.608830071602688};
+  ASSERT_EQ(w.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(w[static_cast<std::size_t>(i)], ordinates[i], 1e-9);
+  EXPECT_EQ(window->LambdaText->Text(), "");
+  Pick("QuantileMenu", "Empirical");
+  Paint("Quantile");
+  std::vector<double> q = PointHeights();
+  std::sort(q.begin(), q.end());
+  ASSERT_EQ(q.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(q[static_cast<std::size_t>(i)], (i + 0.5) / 4, 1e-9);
+}
+
+// The "Weibull" line on the Weibull plot of T: shape·(ln t − ln scale)
+// with the plot line's 1.469852 and ln 64.01999 = 4.159195.
+TEST_F(CurvesTest, WeibullModelLine) {
+  Open(kT);
+  Pick("ModelMenu", "Weibull");
+  Pick("TransformMenu", "Ln");  // the view plots the untransformed values
+  Pick("QuantileMenu", "Weibull");
+  Paint("Quantile");
+  int checked = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->Y >= P().Bottom || s->X < P().Left || s->BorderColour != Platform::Rgb(0, 0, 0)) continue;
+    if (s->Y == s->Y2 || s->X == s->X2) continue;  // axis marks
+    EXPECT_NEAR(YValue(s->Y2), 1.46985249631133 * (XValue(s->X2) - 4.15919540262878), 1e-9);
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
+// Where the model gives F = 0 (below 0 for a Weibull) no piece is drawn;
+// the Weibull plot leaves out values of 0 or less and the rows outside
+// the slice.
+TEST_F(CurvesTest, ModelPiecesWithoutAHeightAndValuesWithoutALogarithm) {
+  Open("V\tKeep\n-2\tin\n-1\tin\n0\tin\n1\tin\n2\tin\n3\tin\n4\tin\n50\tout\n");
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Pick("ModelMenu", "Weibull");
+  Pick("QuantileMenu", "Normal");
+  Paint("Quantile");
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (s->Y >= P().Bottom || s->BorderColour != Platform::Rgb(0, 0, 0) || s->Y == s->Y2 || s->X == s->X2) continue;
+    EXPECT_GT(XValue(s->X), -1e-9);
+  }
+  Pick("QuantileMenu", "Weibull");
+  Paint("Quantile");
+  EXPECT_EQ(PointHeights().size(), 4u);
+  EXPECT_NEAR(P().Xmax, std::log(4.0), 1e-12);
+  for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite());
+}
+
+// The fitted Normal (mean 55.625, sd 34.85045) on the Normal plot is the
+// line (x − mean)/sd; on the Empirical plot the curve pnorm(x, mean, sd).
+TEST_F(CurvesTest, ModelCurvesOfTheProbabilityPlots) {
+  Open(kT);
+  Pick("ModelMenu", "Normal");
+  const double mean = 55.625, sd = 34.8504457852202;
+  struct Case {
+    const char* show;
+    bool normalScale;
+  };
+  for (const Case& c : {Case{"Normal", true}, Case{"Empirical", false}}) {
+    Pick("QuantileMenu", c.show);
+    Paint("Quantile");
+    int checked = 0;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->Y >= P().Bottom || s->X < P().Left || s->BorderColour != Platform::Rgb(0, 0, 0)) continue;
+      if (s->Y == s->Y2 || s->X == s->X2) continue;
+      const double z = (XValue(s->X2) - mean) / sd;
+      const double expected = c.normalScale ? z : 0.5 * std::erfc(-z / std::sqrt(2.0));
+      EXPECT_NEAR(YValue(s->Y2), expected, 1e-6) << c.show;
+      ++checked;
+    }
+    EXPECT_GT(checked, 10) << c.show;
+  }
+  // Point size 0: the empirical staircase in grey, nothing to select.
+  TestDriver::PressKey(*window, "0");
+  Paint("Quantile");
+  int grey = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) grey += s->BorderColour == Platform::Rgb(102, 102, 102);
+  EXPECT_EQ(grey, 2 * 7);
+  EXPECT_EQ(P().SObs.size(), 1u);
+}
+
+// Tukey's λ on T: cor(sort(T), (p^l - (1 - p)^l)/l), p = ppoints(8, 1/2).
+TEST_F(CurvesTest, TukeyLambda) {
+  Open(kT);
+  Pick("QuantileMenu", "Tukey's λ");
+  struct Case {
+    double slider;
+    const char* lambda;
+    const char* r;
+  };
+  for (const Case& c : {Case{43, "λ = 0.15", "r = 0.9849"}, Case{60, "λ = 1.00", "r = 0.9848"},
+                        Case{31, "λ = -0.50", "r = 0.9623"}}) {
+    window->LambdaSlider = c.slider;
+    Paint("Quantile");
+    EXPECT_EQ(window->LambdaText->Text(), c.lambda);
+    EXPECT_EQ(window->TukeyRText->Text(), c.r);
+  }
+  // λ = 1 puts the quantiles at 2p − 1: -0.875 to 0.875 for eight values.
+  window->LambdaSlider = 60;
+  Paint("Quantile");
+  EXPECT_NEAR(P().Ymin, -0.875, 1e-12);
+  EXPECT_NEAR(P().Ymax, 0.875, 1e-12);
+}
+
+// Degenerate samples draw nothing at NaN on any display.
+TEST_F(CurvesTest, DegenerateSamples) {
+  for (const char* text : {"V\n-1\n-2\n", "V\n5\n", "V\n0\n0\n0\n", "V\n7\n7\n7\n"}) {
+    Open(text);
+    Pick("ModelMenu", "Normal");
+    if (String(text) == "V\n-1\n-2\n") Pick("TransformMenu", "Ln");
+    for (const char* show : {"Empirical", "Normal", "Weibull", "Tukey's λ"}) {
+      Pick("QuantileMenu", show);
+      Paint("Quantile");
+      for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite()) << text << show;
+    }
+    for (const char* tab : {"Histogram", "Density"}) {
+      Paint(tab);
+      for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite()) << text << tab;
+    }
+    window->PlotHorizontal = false;
+    Pick("QuantileMenu", "Empirical");
+    Paint("Quantile");
+    for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite()) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// What the Univariate Plots tests share: a window opened on a data set made
+// from text, menu picks by row text, the shapes a plot recorded, and a
+// slice that keeps the rows whose "Keep" cell is not "out".
+
+#include <memory>
+#include <vector>
+
+#include "plots/univariatewindow.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+class KeepSlice : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "Keep"; }
+  bool IncludeCase(const String& value) const override { return value != "out"; }
+};
+
+class UnivariateFixture : public GuiTest {
+ protected:
+  void Open(const String& text) {
+    if (data) data->SlicesOff();
+    data = TestDriver::DataSetFromText(text);
+    window = &TestDriver::OpenWindow<PolygonWindow>("VisualisePolygonPlot", data.get());
+  }
+  void TearDown() override {
+    if (data) data->SlicesOff();
+    window = nullptr;
+    GuiTest::TearDown();
+  }
+  void Pick(const String& menu, const String& row) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+  }
+  template <class T>
+  static std::vector<const T*> ShapesOf(const PlotClass& plot) {
+    std::vector<const T*> out;
+    for (const auto& s : *plot.Vectors) {
+      if (const T* t = s->template As<T>()) out.push_back(t);
+    }
+    return out;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  PolygonWindow* window = nullptr;
+  KeepSlice slice;
+};

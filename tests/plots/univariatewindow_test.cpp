@@ -1,0 +1,592 @@
+// The Univariate Plots window driven as a user drives it: menus, tabs,
+// drags, keys, clicks. What it draws is read back from the plots' recorded
+// shapes; the reference numbers were computed as R computes them
+// (quantile(type = 6), boxplot.stats, qt, qweibull, qnorm and the Weibull
+// probability-plot line).
+#include "univariatefixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "lifetime/reliability.h"
+#include "numerics/axes.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/vectorpicture.h"
+
+namespace {
+
+using Platform::BoxShape;
+using Platform::EllipseShape;
+using Platform::LabelShape;
+using Platform::SegmentShape;
+
+const Platform::Rgb kGrey{102, 102, 102};
+
+// T, the values the tests mostly draw; A a second variable (-3, -2, 0, 1);
+// G three levels (c: 12, 44, 90; a: 25, 58, 115; b: 31, 70; b has no A);
+// Keep the slice's column.
+const char* kStandard =
+    "T\tA\tG\tKeep\n"
+    "12\t-3\tc\tin\n"
+    "25\t-2\ta\tin\n"
+    "31\t\tb\tin\n"
+    "44\t0\tc\tin\n"
+    "58\t1\ta\tin\n"
+    "70\t\tb\tout\n"
+    "90\t\tc\tout\n"
+    "115\t\ta\tout\n";
+
+class UnivariateTest : public UnivariateFixture {
+ protected:
+  PlotCanvas& CanvasOf(const String& tab) {
+    if (tab == "Dot") return *window->DotCanvas;
+    if (tab == "Histogram") return *window->HistogramCanvas;
+    if (tab == "Density") return *window->DensityCanvas;
+    if (tab == "Box") return *window->BoxCanvas;
+    return *window->NormalCanvas;
+  }
+  // Shows the tab and paints its canvas as the framework would.
+  void Paint(const String& tab) {
+    TestDriver::ClickTab(*window, "PlotPanel", tab);
+    TestDriver::CanvasPicture(CanvasOf(tab));
+  }
+  const PlotClass& Dot() { return *window->DotCanvas->Plot; }
+  const PlotClass& Main() { return *window->Plot; }
+  template <class T>
+  static std::vector<const T*> Shapes(const PlotClass& plot) {
+    return ShapesOf<T>(plot);
+  }
+  // The value of a pixel column of the plot.
+  static double ValueAt(const PlotClass& p, double column) { return p.Xmin + (column - p.Left) / p.Xscale(); }
+  // The texts of the labels among `texts`, from the top of the plot down.
+  static std::vector<String> LabelsTopDown(const PlotClass& p, const std::vector<String>& texts) {
+    std::vector<const LabelShape*> found;
+    for (const LabelShape* l : Shapes<LabelShape>(p)) {
+      if (std::find(texts.begin(), texts.end(), l->Text) != texts.end()) found.push_back(l);
+    }
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->Y < b->Y; });
+    std::vector<String> out;
+    for (auto* l : found) out.push_back(l->Text);
+    return out;
+  }
+  // The parameters of a fit as the drawing gets them.
+  std::vector<double> Estimates(Integer group) {
+    std::vector<double> params;
+    EXPECT_TRUE(window->GetEstimates(group, params));
+    return params;
+  }
+};
+
+TEST_F(UnivariateTest, OpensWithItsControlsAndDefaults) {
+  Open("Observation\tT\tG\n1\t12\ta\n2\t25\tb\n");
+  EXPECT_EQ(window->Title(), "Univariate Plots");
+  EXPECT_EQ(window->VariableMenu->Text(), "T");  // the row after "Observation"
+  EXPECT_EQ(window->GroupMenu->RowText(0), "None");
+  EXPECT_EQ(window->GroupMenu->Text(), "None");
+  EXPECT_EQ(window->ModelMenu->RowCount(), 16);
+  EXPECT_EQ(window->ModelMenu->RowText(15), "Weibull Mixture 2 2 2");
+  EXPECT_EQ(window->TransformMenu->RowCount(), 10);
+  EXPECT_EQ(window->PlotPanel->TabCount(), 5);
+  EXPECT_EQ(window->PlotPanel->ShownCaption(), "Dot");
+  EXPECT_EQ(window->ErrorMenu->Text(), "None");
+  EXPECT_EQ(window->ClusterMenu->Text(), "None");
+  EXPECT_EQ(window->DisplayMenu->Text(), "Proportion");
+  EXPECT_EQ(window->KernelMenu->Text(), "Gaussian");
+  EXPECT_EQ(window->QuantileMenu->Text(), "Empirical");
+  EXPECT_TRUE(window->OrderBox->Value());
+  EXPECT_FALSE(window->OrderBox->Visible());
+  EXPECT_FALSE(window->LambdaText->Visible());
+  EXPECT_EQ(window->JitterSlider, 25);
+  EXPECT_EQ(window->BinSlider, -1);
+  EXPECT_EQ(window->Bandwidth, 10);
+  EXPECT_EQ(window->LambdaSlider, 43);
+  EXPECT_TRUE(window->PlotHorizontal);
+  EXPECT_EQ(window->DotCanvas->HelpTag(), "Drag up/down to change jitter\rNumber keys to change point size");
+  Paint("Dot");
+  EXPECT_EQ(Dot().SObs.size(), 3u);  // two dots recorded for selection
+  // A split shows the split-only boxes at the next paint.
+  Pick("GroupMenu", "G");
+  Paint("Dot");
+  EXPECT_TRUE(window->OrderBox->Visible());
+  EXPECT_EQ(window->Groups, 2);
+}
+
+// Half-lengths of the dot plot's error bars on T, in data units: sd(T),
+// sd/sqrt(8) and qt(1 - alpha/2, 7) times them, at each confidence level.
+TEST_F(UnivariateTest, ErrorBarsOfTheDotPlot) {
+  Open(kStandard);
+  struct Case {
+    const char* item;
+    const char* level;
+    double half;
+  };
+  for (const Case& c : {Case{"Mean ± SD", "95%", 34.8504457852202}, Case{"Mean ± SE", "95%", 12.3214932710517},
+                        Case{"Mean ± CI", "95%", 29.1357018045661}, Case{"Mean ± PI", "95%", 87.4071054136982},
+                        Case{"Mean ± CI", "90%", 23.3440375340950}, Case{"Mean ± PI", "90%", 70.0321126022849},
+                        Case{"Mean ± CI", "99%", 43.1188599004618}, Case{"Mean ± PI", "99%", 129.356579701385}}) {
+    ASSERT_TRUE(data->SetConfidenceLevel(c.level));
+    Pick("ErrorMenu", c.item);
+    Paint("Dot");
+    double longest = 0;
+    const SegmentShape* bar = nullptr;
+    for (const SegmentShape* s : Shapes<SegmentShape>(Dot())) {
+      if (s->BorderColour == kGrey && s->Y == s->Y2 && std::abs(s->X2 - s->X) >= longest) {
+        longest = std::abs(s->X2 - s->X);
+        bar = s;
+      }
+    }
+    ASSERT_NE(bar, nullptr) << c.item;
+    EXPECT_NEAR(longest / 2 / Dot().Xscale(), c.half, 1e-9) << c.item << " " << c.level;
+    // The bar is centred on the mean, 55.625.
+    EXPECT_NEAR(ValueAt(Dot(), (bar->X + bar->X2) / 2), 55.625, 1e-9) << c.item;
+  }
+}
+
+// The dot plot's small box plot of 1..9, 100: quantile(type = 6) quartiles
+// 2.75, 5.5, 8.25 and whisker ends 1 and 9 (boxplot.stats).
+TEST_F(UnivariateTest, BoxPlotBesideTheDots) {
+  Open("V\n1\n2\n3\n4\n5\n6\n7\n8\n9\n100\n");
+  Pick("ErrorMenu", "Box Plot");
+  Paint("Dot");
+  std::vector<double> ticks;
+  const BoxShape* box = nullptr;
+  for (const BoxShape* b : Shapes<BoxShape>(Dot())) {
+    if (b->BorderColour == kGrey && b->FillOpacity == 0) box = b;
+  }
+  ASSERT_NE(box, nullptr);
+  EXPECT_NEAR(ValueAt(Dot(), box->X - std::abs(box->Width) / 2), 2.75, 1e-9);
+  EXPECT_NEAR(ValueAt(Dot(), box->X + std::abs(box->Width) / 2), 8.25, 1e-9);
+  for (const SegmentShape* s : Shapes<SegmentShape>(Dot())) {
+    if (s->BorderColour == kGrey && s->X == s->X2) ticks.push_back(ValueAt(Dot(), s->X));
+  }
+  ASSERT_EQ(ticks.size(), 3u);  // lower end, median, upper end
+  EXPECT_NEAR(ticks[0], 1, 1e-9);
+  EXPECT_NEAR(ticks[1], 5.5, 1e-9);
+  EXPECT_NEAR(ticks[2], 9, 1e-9);
+}
+
+// Strips of a split: in order of the level means (c 48.67, b 50.5, a 66),
+// reversed by "O"; in level order without "Order by mean".
+TEST_F(UnivariateTest, StripOrder) {
+  Open(kStandard);
+  Pick("GroupMenu", "G");
+  Paint("Dot");
+  EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), (std::vector<String>{"c", "b", "a"}));
+  // Swapped: the same order from the left, the texts under the strips.
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+  for (const char* tab : {"Dot", "Box"}) {
+    Paint(tab);
+    const PlotClass& p = String(tab) == "Dot" ? Dot() : Main();
+    std::vector<const LabelShape*> found;
+    for (const LabelShape* l : Shapes<LabelShape>(p)) {
+      if (l->Text == "a" || l->Text == "b" || l->Text == "c") found.push_back(l);
+    }
+    std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->X < y->X; });
+    ASSERT_EQ(found.size(), 3u) << tab;
+    EXPECT_EQ(found[0]->Text + found[1]->Text + found[2]->Text, "cba") << tab;
+    for (auto* l : found) EXPECT_GT(l->Y, p.Bottom) << tab;
+  }
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+  EXPECT_TRUE(TestDriver::PressKey(*window, "o"));
+  Paint("Dot");
+  EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), (std::vector<String>{"a", "b", "c"}));
+  window->OrderBox->Toggle();
+  Paint("Dot");
+  std::vector<String> names;
+  data->Names(data->CategoricalID("G"), names);
+  EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), std::vector<String>(names.begin() + 1, names.end()));
+  // The box plot orders by mean whatever the box says; "O" still reverses it.
+  Paint("Box");
+  EXPECT_EQ(LabelsTopDown(Main(), {"a", "b", "c"}), (std::vector<String>{"a", "b", "c"}));
+
+}
+
+// A level without values keeps its strip and comes last by mean; a split
+// name that is no categorical variable any more draws the unsplit plot.
+TEST_F(UnivariateTest, EmptyLevelsAndVanishedSplits) {
+  Open(kStandard);
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Pick("GroupMenu", "G");
+  Pick("VariableMenu", "A");
+  Paint("Dot");
+  // A: c -3, 0 (mean -1.5); a -2, 1 (-0.5); b none.
+  EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), (std::vector<String>{"c", "a", "b"}));
+  data->SlicesOff();
+  Open("V\tG\n1\tx\n2\ty\n4\tx\n");
+  window->GroupMenu->AddRow("Gone");
+  Pick("GroupMenu", "Gone");
+  for (const char* tab : {"Dot", "Box", "Histogram", "Density", "Quantile"}) {
+    Paint(tab);
+    EXPECT_EQ(window->GID, 0) << tab;
+    EXPECT_EQ(window->Groups, 1) << tab;
+  }
+  EXPECT_FALSE(window->OrderBox->Visible());
+}
+
+// Degenerate samples draw without failing: nothing, one value, all equal.
+TEST_F(UnivariateTest, DegenerateSamples) {
+  struct Case {
+    const char* text;
+    double lo, hi;  // the widened value range; lo = hi = 0 for none
+  };
+  for (const Case& c : {Case{"V\n-1\n-2\n", 0, 0}, Case{"V\n5\n", 4.5, 5.5}, Case{"V\n-2\n-2\n", -2.2, -1.8},
+                        Case{"V\n0\n0\n0\n", -0.1, 0.1}}) {
+    Open(c.text);
+    Pick("ErrorMenu", "Box Plot");
+    Pick("ClusterMenu", "2-means");
+    Pick("ModelMenu", "Weibull");
+    if (c.lo == c.hi) Pick("TransformMenu", "Ln");  // no value has a logarithm
+    for (const char* tab : {"Dot", "Histogram", "Density", "Box", "Quantile"}) Paint(tab);
+    Paint("Dot");
+    if (c.lo == c.hi) {
+      EXPECT_EQ(Dot().SObs.size(), 1u) << c.text;
+      continue;
+    }
+    EXPECT_NEAR(Dot().Xmin, c.lo, 1e-12) << c.text;
+    EXPECT_NEAR(Dot().Xmax, c.hi, 1e-12) << c.text;
+    Paint("Box");
+    EXPECT_NEAR(Main().Xmin, c.lo, 1e-12) << c.text;
+    for (const auto& s : *Main().Vectors) EXPECT_TRUE(s->IsFinite()) << c.text;
+  }
+  // Exp of 1000 is not finite: it is left out, so no axis runs to infinity.
+  Open("V\n1\n2\n1000\n");
+  Pick("TransformMenu", "Exp");
+  Paint("Dot");
+  EXPECT_EQ(window->X.size(), 3u);
+  EXPECT_NEAR(Dot().Xmax, std::exp(2.0), 1e-9);
+}
+
+// k-means bands: "2-means" of 1, 2, 3, 10, 11, 12 (kmeans, Lloyd) has the
+// means 2 and 11, so one band from the plot's edge to 3 pixels short of
+// 6.5; "3-means" leaves its middle cluster empty and still draws.
+TEST_F(UnivariateTest, ClusterBands) {
+  Open("V\n1\n2\n3\n10\n11\n12\n");
+  Pick("ClusterMenu", "2-means");
+  Paint("Dot");
+  auto bands = [&] {
+    std::vector<const BoxShape*> out;
+    for (const BoxShape* b : Shapes<BoxShape>(Dot())) {
+      if (b->FillColour == Platform::Rgb(229, 229, 229) && b->FillOpacity > 0) out.push_back(b);
+    }
+    return out;
+  };
+  ASSERT_EQ(bands().size(), 1u);
+  const BoxShape* b = bands()[0];
+  EXPECT_NEAR(b->X - std::abs(b->Width) / 2, Dot().Left, 1e-9);
+  EXPECT_NEAR(b->X + std::abs(b->Width) / 2, Dot().XTransform(6.5) - 3, 1e-9);
+  Pick("ClusterMenu", "3-means");
+  Paint("Dot");
+  ASSERT_EQ(bands().size(), 2u);
+  for (const BoxShape* s : bands()) EXPECT_TRUE(s->IsFinite());
+  EXPECT_EQ(Dot().SObs.size(), 7u);  // every dot drawn and selectable, no band
+}
+
+// The Box tab on 1..9, 100: box 2.75 to 8.25, whisker ends 1 and 9, one
+// outside value at 100, notch 5.5 ± 1.58 × 5.5 / sqrt(10).
+TEST_F(UnivariateTest, BoxTab) {
+  Open("V\n1\n2\n3\n4\n5\n6\n7\n8\n9\n100\n");
+  window->NotchBox->Toggle();
+  Paint("Box");
+  const PlotClass& p = Main();
+  const BoxShape* outline = nullptr;
+  const BoxShape* notch = nullptr;
+  for (const BoxShape* b : Shapes<BoxShape>(p)) {
+    if (b->FillOpacity == 0 && b->Y < p.Bottom) outline = b;
+    if (b->FillOpacity == 50) notch = b;
+  }
+  ASSERT_NE(outline, nullptr);
+  ASSERT_NE(notch, nullptr);
+  EXPECT_NEAR(ValueAt(p, outline->X - std::abs(outline->Width) / 2), 2.75, 1e-9);
+  EXPECT_NEAR(ValueAt(p, outline->X + std::abs(outline->Width) / 2), 8.25, 1e-9);
+  EXPECT_NEAR(std::abs(outline->Height), 40, 1e-9);  // 4h with h = 50 × 0.8 / 4
+  EXPECT_NEAR(ValueAt(p, notch->X - std::abs(notch->Width) / 2), 2.75198071331368, 1e-9);
+  EXPECT_NEAR(ValueAt(p, notch->X + std::abs(notch->Width) / 2), 8.24801928668632, 1e-9);
+  std::vector<double> caps;
+  for (const SegmentShape* s : Shapes<SegmentShape>(p)) {
+    if (s->X == s->X2 && s->Y < p.Bottom && std::abs(s->Y2 - s->Y) == 20) caps.push_back(ValueAt(p, s->X));
+  }
+  ASSERT_EQ(caps.size(), 2u);
+  EXPECT_NEAR(caps[0], 9, 1e-9);
+  EXPECT_NEAR(caps[1], 1, 1e-9);
+  std::vector<const EllipseShape*> circles = Shapes<EllipseShape>(p);
+  ASSERT_EQ(circles.size(), 1u);
+  EXPECT_NEAR(ValueAt(p, circles[0]->X - 0.85), 100, 1e-9);
+  EXPECT_EQ(p.Opacity, 90);
+}
+
+// The model box: the fitted model's quartiles under the data box.
+// qweibull(c(.25, .5, .75), 1.469852, 64.01999) for T (the probability-plot
+// line), the same over T/10000, qnorm for -3..1 (mean -1, sd 1.581139).
+TEST_F(UnivariateTest, ModelQuartileBox) {
+  struct Case {
+    const char* text;
+    const char* model;
+    double q1, median, q3;
+  };
+  std::ostringstream t, small;
+  t << "V\n";
+  small << "V\n";
+  for (double v : {12, 25, 31, 44, 58, 70, 90, 115}) {
+    t << v << "\n";
+    small << v / 10000 << "\n";
+  }
+  const String tText = t.str(), smallText = small.str();
+  for (const Case& c : {Case{tText.c_str(), "Weibull", 27.4278738002708, 49.8910617982019, 79.9513142765379},
+                        Case{smallText.c_str(), "Weibull", 0.00274278738002708, 0.00498910617982019,
+                             0.00799513142765379},
+                        Case{"V\n-3\n-2\n-1\n0\n1\n", "Normal", -2.06646193452881, -1, 0.0664619345288100},
+                        Case{tText.c_str(), "Normal", 32.1187315281047, 55.625, 79.1312684718953}}) {
+    Open(c.text);
+    Pick("ModelMenu", c.model);
+    Paint("Box");
+    const PlotClass& p = Main();
+    const BoxShape* model = nullptr;
+    for (const BoxShape* b : Shapes<BoxShape>(p)) {
+      if (b->FillColour == kGrey && b->FillOpacity > 0) model = b;
+    }
+    ASSERT_NE(model, nullptr) << c.model;
+    const double tol = 1e-9 * std::max(1.0, std::abs(c.q3));
+    EXPECT_NEAR(ValueAt(p, model->X - std::abs(model->Width) / 2), c.q1, tol) << c.model;
+    EXPECT_NEAR(ValueAt(p, model->X + std::abs(model->Width) / 2), c.q3, tol) << c.model;
+    bool median = false;
+    for (const SegmentShape* s : Shapes<SegmentShape>(p)) {
+      if (s->X == s->X2 && std::abs(ValueAt(p, s->X) - c.median) < tol) median = true;
+    }
+    EXPECT_TRUE(median) << c.model;
+  }
+}
+
+// The fit follows what it is fitted to: the variable, the slice, the
+// transform, the split; a repaint that changed none fits nothing.
+TEST_F(UnivariateTest, ModelIsRefittedWhenItsSampleChanges) {
+  Open(kStandard);
+  Pick("VariableMenu", "A");
+  Pick("ModelMenu", "Normal");
+  Paint("Dot");
+  // A: -3, -2, 0, 1.
+  EXPECT_NEAR(Estimates(0)[1], -1, 1e-12);
+  Pick("VariableMenu", "T");
+  Paint("Box");
+  EXPECT_NEAR(Estimates(0)[1], 55.625, 1e-12);
+  EXPECT_NEAR(Estimates(0)[2], 34.8504457852202, 1e-9);
+  const Integer runs = window->Estimates.Runs;
+  Paint("Box");
+  Paint("Dot");
+  EXPECT_EQ(window->Estimates.Runs, runs);
+  // T's five smallest: mean 34, sd 17.678.
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Paint("Box");
+  EXPECT_NEAR(Estimates(0)[1], 34, 1e-12);
+  EXPECT_NEAR(Estimates(0)[2], 17.6776695296637, 1e-9);
+  data->SlicesOff();
+  // Under Ln the Weibull is fitted to ln T: the plot line of ln T.
+  Pick("ModelMenu", "Weibull");
+  Pick("TransformMenu", "Ln");
+  Paint("Box");
+  EXPECT_NEAR(Estimates(0)[1], 5.14225986558280, 1e-9);
+  EXPECT_NEAR(Estimates(0)[2], 4.13326580850216, 1e-9);
+  Pick("TransformMenu", "None");
+  Paint("Box");
+  EXPECT_NEAR(Estimates(0)[1], 1.46985249631133, 1e-9);
+  // A split fits each level; a level is found by its text.
+  Pick("ModelMenu", "Normal");
+  Pick("GroupMenu", "G");
+  Paint("Box");
+  const Integer c = data->GroupID(data->CategoricalID("G"), "c");
+  EXPECT_NEAR(Estimates(c)[1], (12 + 44 + 90) / 3.0, 1e-12);
+  // An edit of a value refits at the next paint: T's 12 becomes 20.
+  Pick("GroupMenu", "None");
+  ASSERT_TRUE(data->EditCell(0, 0, "20"));
+  Paint("Box");
+  EXPECT_NEAR(Estimates(0)[1], 56.625, 1e-12);
+  // "Weibull Sectional" keeps its derived t0 and Delay (rows 5 and 6) as
+  // the fit returns them.
+  Pick("ModelMenu", "Weibull Sectional");
+  Paint("Box");
+  std::vector<double> times = {0, 20, 25, 31, 44, 58, 70, 90, 115}, expected;
+  const Reliability::FitReport report =
+      Reliability::FitWeibull("Weibull Sectional", false, times, std::vector<bool>(times.size(), false), expected);
+  std::vector<double> params;
+  ASSERT_EQ(window->GetEstimates(0, params), report.Fitted);
+  if (report.Fitted) {
+    ASSERT_EQ(params.size(), 7u);
+    EXPECT_EQ(params[5], expected[5]);
+    EXPECT_EQ(params[6], expected[6]);
+    EXPECT_NE(params[6], 0);
+  } else {
+    EXPECT_EQ(window->FitMessage, report.Message);
+  }
+}
+
+// A sample that cannot be fitted draws no model box and says why.
+TEST_F(UnivariateTest, AFailedFitDrawsNoModel) {
+  Open("V\tG\n5\tx\n-1\tx\n-2\ty\n");
+  Pick("ModelMenu", "Weibull");
+  Pick("GroupMenu", "G");
+  Paint("Box");
+  std::vector<double> params;
+  EXPECT_FALSE(window->GetEstimates(data->GroupID(data->CategoricalID("G"), "y"), params));
+  for (const BoxShape* b : Shapes<BoxShape>(Main())) EXPECT_FALSE(b->FillColour == kGrey && b->FillOpacity > 0);
+  EXPECT_FALSE(window->FitMessage.empty());
+  bool shown = false;
+  for (const LabelShape* l : Shapes<LabelShape>(Main())) shown = shown || l->Text == window->FitMessage;
+  EXPECT_TRUE(shown);
+}
+
+// Drags from the press point: jitter (5 pixels a step, whole numbers,
+// 0..50), bins (10, 1..width/3), bandwidth (5, 4..150), lambda (5, 1..80).
+TEST_F(UnivariateTest, DragsSetTheirSettings) {
+  Open(kStandard);
+  Paint("Dot");
+  struct Case {
+    double dy;
+    Integer jitter;
+  };
+  for (const Case& c : {Case{-7, 23}, Case{7, 26}, Case{130, 50}, Case{-130, 0}}) {
+    window->JitterSlider = 25;
+    TestDriver::DragInCanvas(*window->DotCanvas, 200, 200, 200, 200 + c.dy);
+    EXPECT_EQ(window->JitterSlider, c.jitter) << c.dy;
+  }
+  Paint("Density");
+  TestDriver::DragInCanvas(*window->DensityCanvas, 300, 100, 100, 100);
+  EXPECT_EQ(window->Bandwidth, 4);
+  TestDriver::DragInCanvas(*window->DensityCanvas, 0, 100, 1000, 100);
+  EXPECT_EQ(window->Bandwidth, 150);
+  Paint("Quantile");
+  TestDriver::DragInCanvas(*window->NormalCanvas, 0, 100, 400, 100);
+  EXPECT_EQ(window->LambdaSlider, 80);
+  window->LambdaSlider = 43;
+  TestDriver::DragInCanvas(*window->NormalCanvas, 300, 100, 50, 100);
+  EXPECT_EQ(window->LambdaSlider, 1);
+  Paint("Histogram");
+  window->BinSlider = 8;
+  TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 100, 135, 100);
+  EXPECT_DOUBLE_EQ(window->BinSlider, 11.5);
+  TestDriver::DragInCanvas(*window->HistogramCanvas, 0, 100, 9000, 100);
+  EXPECT_DOUBLE_EQ(window->BinSlider, std::round(window->Plot->Width() / 3.0));
+  // A vertical drag still recomputes (to the value at the press).
+  TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 100, 100, 300);
+  EXPECT_DOUBLE_EQ(window->BinSlider, std::round(window->Plot->Width() / 3.0));
+}
+
+// A click on a dot selects its row and keeps the jitter; away from the dots
+// it selects nothing; a contextual click starts no drag; a click on the Box
+// tab does nothing.
+TEST_F(UnivariateTest, ClicksSelectObservations) {
+  Open(kStandard);
+  Paint("Dot");
+  const PlotClass& p = Dot();
+  ASSERT_EQ(p.SObs.size(), 9u);
+  Integer k = 0;
+  for (Integer i = 1; i < 9; ++i) {
+    if (p.SObs[static_cast<std::size_t>(i)] == 4) k = i;
+  }
+  ASSERT_GT(k, 0);
+  const double x = p.SX[static_cast<std::size_t>(k)], y = p.SY[static_cast<std::size_t>(k)];
+  TestDriver::ClickCanvas(*window->DotCanvas, x, y);
+  EXPECT_EQ(window->JitterSlider, 25);
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{3});
+  window->Source().SelectedRows.clear();
+  TestDriver::ChooseInNextPopUp("");
+  TestDriver::ClickCanvas(*window->DotCanvas, x, y + 40, true);
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+  Paint("Box");
+  TestDriver::ClickCanvas(*window->BoxCanvas, x, y);
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+}
+
+// Keys: point size of both plots, the order, the hue of the group colours.
+TEST_F(UnivariateTest, Keys) {
+  Open(kStandard);
+  struct Case {
+    const char* key;
+    Integer size;
+  };
+  for (const Case& c : {Case{"+", 4}, Case{"+", 5}, Case{"7", 7}, Case{"-", 6}, Case{"0", 0}, Case{"-", 0}}) {
+    EXPECT_TRUE(TestDriver::PressKey(*window, c.key));
+    EXPECT_EQ(window->Plot->PointSize, c.size) << c.key;
+    EXPECT_EQ(Dot().PointSize, c.size) << c.key;
+  }
+  EXPECT_TRUE(TestDriver::PressKey(*window, "O"));
+  EXPECT_TRUE(window->ReverseOrder);
+  EXPECT_TRUE(TestDriver::PressKey(*window, "o"));
+  EXPECT_FALSE(window->ReverseOrder);
+  const double hue = Numerics::HueOffset();
+  Numerics::SetHueOffset(0.77);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(TestDriver::PressKey(*window, "`"));
+  EXPECT_NEAR(Numerics::HueOffset(), 0.02, 1e-12);
+  Numerics::SetHueOffset(hue);
+  EXPECT_FALSE(TestDriver::PressKey(*window, "x"));
+}
+
+// Copy: the plot of the tab shown, its text form with Shift; Swap Axes by
+// tab; the Split menu hidden on the Histogram and Density tabs.
+TEST_F(UnivariateTest, MenusAndTabs) {
+  Open(kStandard);
+  Paint("Dot");
+  window->RunMenuHandler("EditCopy");
+  EXPECT_TRUE(Platform::ClipboardImage().has_value());
+  TestDriver::HoldModifiers(true);
+  window->RunMenuHandler("EditCopy");
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
+  // Save writes the Dot tab's plot through the picture dialog.
+  const String path = ::testing::TempDir() + "univariate_save_test.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
+  // With Control the whole window, controls included.
+  TestDriver::HoldModifiers(false, false, true);
+  window->RunMenuHandler("EditCopy");
+  std::optional<Platform::RasterImage> whole = Platform::ClipboardImage();
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->Width(), window->Snapshot().Width());
+  EXPECT_GT(whole->Width(), window->DotCanvas->Width());
+  TestDriver::ReleaseModifiers();
+  struct Case {
+    const char* tab;
+    bool swap;
+  };
+  for (const Case& c : {Case{"Dot", true}, Case{"Histogram", false}, Case{"Density", false}, Case{"Box", true},
+                        Case{"Quantile", true}}) {
+    TestDriver::ClickTab(*window, "PlotPanel", c.tab);
+    EXPECT_EQ(TestDriver::MenuItemEnabled("EditSwapAxes"), c.swap) << c.tab;
+    EXPECT_EQ(window->GroupMenu->Visible(), c.swap) << c.tab;
+    EXPECT_EQ(window->SplitText->Visible(), c.swap) << c.tab;
+  }
+  TestDriver::ClickTab(*window, "PlotPanel", "Box");
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+  EXPECT_FALSE(window->PlotHorizontal);
+  Paint("Box");
+  EXPECT_LT(Main().Ymin, Main().Ymax);
+  EXPECT_NEAR(Main().Ymin, 12, 1e-12);
+  // Swapped, the dot plot's summary marks stand right of the strip: the
+  // bar runs along the vertical value axis.
+  Pick("ErrorMenu", "Mean ± SD");
+  Paint("Dot");
+  bool vertical = false;
+  for (const SegmentShape* s : Shapes<SegmentShape>(Dot())) {
+    if (s->BorderColour == kGrey && s->X == s->X2 && s->X > Dot().CenterH()) {
+      vertical = vertical || std::abs(std::abs(s->Y2 - s->Y) / 2 / Dot().Yscale() - 34.8504457852202) < 1e-9;
+    }
+  }
+  EXPECT_TRUE(vertical);
+  Pick("QuantileMenu", "Weibull");
+  EXPECT_TRUE(window->LambdaText->Visible());
+  EXPECT_FALSE(window->TukeyRText->Visible());
+  Pick("QuantileMenu", "Tukey's λ");
+  EXPECT_TRUE(window->TukeyRText->Visible());
+  Pick("QuantileMenu", "Normal");
+  EXPECT_FALSE(window->LambdaText->Visible());
+}
+
+}  // namespace
