@@ -22,8 +22,16 @@
 #include "edit/transformwindow.h"
 #include "edit/typewindow.h"
 #include "learn/calculatorwindow.h"
+#include "learn/correlationwindow.h"
 #include "learn/distributionchartswindow.h"
 #include "learn/distributionwindow.h"
+#include "learn/largenumbers.h"
+#include "learn/leastsquareswindow.h"
+#include "learn/noisewindow.h"
+#include "learn/outlierswindow.h"
+#include "learn/powerwindow.h"
+#include "learn/randomwindow.h"
+#include "learn/samplingwindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
 #include "plots/logisticplot.h"
@@ -109,14 +117,15 @@ const std::vector<Item>& Items() {
       {"Learn", "Continuous Distributions", "LearnContinuousDistributions", "", R::Always,
        OpenWindow<ProbabilityWindow>},
       {"Learn", "Calculate Probabilities", "LearnDiscreteProbability", "", R::Always, OpenWindow<DiscreteWindow>},
-      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always},
-      {"Learn", "Noise", "LearnNoise", "", R::Always},
-      {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1},
-      {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1},
-      {"Learn", "Correlation", "LearnCorrelation", "", R::Always},
-      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always},
-      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always},
-      {"Learn", "Power", "LearnPower", "", R::Always},
+      {"Learn", "Random Numbers", "LearnRandomNumbers", "", R::Always, OpenWindow<RandomWindow>},
+      {"Learn", "Noise", "LearnNoise", "", R::Always, OpenWindow<NoiseWindow>},
+      {"Learn", "Sampling Variability", "LearnSamplingVariability", "", R::Observations1,
+       OpenDataSetWindow<SamplingVariability>},
+      {"Learn", "Large Numbers", "LearnLargeNumbers", "", R::Observations1, OpenDataSetWindow<LargeWindow>},
+      {"Learn", "Correlation", "LearnCorrelation", "", R::Always, OpenWindow<CorrelationWindow>},
+      {"Learn", "Least-Squares", "LearnLeastSquares", "", R::Always, OpenWindow<LeastSquaresDemoWindow>},
+      {"Learn", "Least-Squares Outliers", "LearnLSOutliers", "", R::Always, OpenWindow<OutlierWindow>},
+      {"Learn", "Power", "LearnPower", "", R::Always, OpenWindow<PowerWindow>},
 
       {"Help", "About Parvex", "HelpAbout", "", R::Always},
       {"Help", "Licence", "HelpLicence", "", R::Always},

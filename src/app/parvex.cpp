@@ -7,6 +7,7 @@
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
 #include "dialogue/quorlanewindow.h"
+#include "learn/snowflake.h"
 #include "numerics/axes.h"
 #include "plot/plotclass.h"
 #include "platform/alerts.h"
@@ -133,6 +134,10 @@ void Parvex::BindCommands() {
   }
   for (const MenuTable::Item& item : MenuTable::Items())
     if (item.Opens) Handle(item.Name, [this, &item] { OpenDataSetWindowOf(item); });
+  // The snowflake has a command but no menu item.
+  Handle("LearnSnowflake", [] {
+    if (!MenuTable::OpenWindow<KochWindow>()) Platform::ShowAlert("Could not create window.");
+  });
   Handle("HelpAbout", [this] { ShowAbout(); });
   Handle("HelpLicence", [this] { ShowLicence(); });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/noncentralt.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
 
@@ -439,9 +440,10 @@ double GammaContinuedFraction(double a, double x) {
 }
 
 double PowerOneSample(Integer n, double alpha, double effect) {
+  // Under the effect the statistic is noncentral t, centred near effect·√n.
   const Integer df = n - 1;
-  return StudentsCumulative(
-      StudentsInverse(alpha, df) - std::fabs(effect * std::sqrt(static_cast<double>(n))), df);
+  return NoncentralTUpper(StudentsInverse(alpha, df), static_cast<double>(df),
+                          std::fabs(effect) * std::sqrt(static_cast<double>(n)));
 }
 
 double Factorial(Integer n) {

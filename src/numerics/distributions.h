@@ -66,8 +66,9 @@ double GammaSeries(double a, double x);
 double GammaContinuedFraction(double a, double x);
 
 // Power of the one-sided one-sample t test with n observations at upper-tail
-// level alpha for an effect in standard deviations: the central t
-// distribution shifted by the effect times the square root of n.
+// level alpha for an effect in standard deviations: the chance that the
+// statistic, noncentral t on n - 1 degrees of freedom with noncentrality
+// |effect|·√n, exceeds the test's upper-alpha point. alpha at effect 0.
 double PowerOneSample(Integer n, double alpha, double effect);
 
 // n! as a Double: 1 for n <= 0, +Inf above 170.

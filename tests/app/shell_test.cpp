@@ -65,10 +65,10 @@ TEST_F(ShellTest, TheMenuBarCarriesEveryMenuAndItemOfTheTable) {
 
 TEST_F(ShellTest, WithNoDataWindowOnlyTheDataFreeCommandsAreEnabled) {
   ASSERT_EQ(App().FrontDataWindow, nullptr);
-  for (const char* name : {"FileOpen", "FileQuit", "EditPaste", "HelpAbout", "HelpLicence"})
+  for (const char* name : {"FileOpen", "FileQuit", "EditPaste", "HelpAbout", "HelpLicence", "LearnCorrelation"})
     EXPECT_TRUE(MenuItemEnabled(name)) << name;
   for (const char* name : {"SummariseStatistics", "EditCopyLegend", "FileSave", "EditCopy", "FileClose",
-                           "EditConfidence95", "LearnCorrelation", "AnalyseContinuous"})
+                           "EditConfidence95", "LearnSamplingVariability", "AnalyseContinuous"})
     EXPECT_FALSE(MenuItemEnabled(name)) << name;
 }
 

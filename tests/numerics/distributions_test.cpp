@@ -854,11 +854,13 @@ TEST(SpecialFunctions, LogGammaToNineFigures) {
   EXPECT_NEAR(GammaLog(1), 0.0, 1e-9);
 }
 
-TEST(PowerOneSample, IsTheShiftedCentralT) {
+// power.t.test(n = n, delta = |effect|, sd = 1, sig.level = alpha,
+// type = "one.sample", alternative = "one.sided")$power.
+TEST(PowerOneSample, IsTheNoncentralTUpperTail) {
   const double cases[][4] = {
-      {2, 0.05, 1, 0.06408710700773179},    {10, 0.05, 0.5, 0.4033604187861948},
-      {20, 0.01, -0.5, 0.3824354161744722}, {50, 0.1, 0.2, 0.5455995319151741},
-      {1000, 0.001, 0.1, 0.5254556660292818},
+      {2, 0.05, 1, 0.17956248755732757},    {10, 0.05, 0.5, 0.42728982677117845},
+      {20, 0.01, -0.5, 0.40180346387015091}, {50, 0.1, 0.2, 0.54806036840770136},
+      {1000, 0.001, 0.1, 0.52570960842129055}, {10, 0.05, 0, 0.05},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(Near(PowerOneSample(static_cast<Integer>(c[0]), c[1], c[2]), c[3], 1e-8)) << c[0];

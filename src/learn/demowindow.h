@@ -1,0 +1,34 @@
+#pragma once
+// What the Learn demonstrations that need no data set share: a plain
+// document window, registered nowhere, that serves File > Close and, when it
+// shows a plot, Edit > Copy and File > Save of the plot painted last.
+
+#include "platform/menus.h"
+#include "platform/window.h"
+#include "plot/plotcanvas.h"
+#include "plot/plotclass.h"
+
+class DemoWindow : public Platform::TopWindow {
+ protected:
+  // The plot Copy and Save take; while it is null only Close is served.
+  PlotClass* ServedPlot = nullptr;
+
+  // A window of a fixed size without a maximise button.
+  void FixedForm(const String& title, Integer width, Integer height);
+  // A resizable window from its opening size down to its minimum.
+  void ResizableForm(const String& title, Integer width, Integer height, Integer minWidth, Integer minHeight,
+                     bool maximise = true);
+
+  // A canvas with its own plot, filling `place` and following all four
+  // window edges; a click on it selects nothing and offers no colour menu.
+  // It repaints at every step of a resize.
+  PlotCanvas& AddDemoCanvas(const String& name, Platform::PixelRect place);
+
+  void BindMenus() override;
+  void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnResizeStep() override;
+  void OnResizeDone() override;
+
+ private:
+  PlotCanvas* canvas_ = nullptr;
+};

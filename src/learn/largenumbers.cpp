@@ -1,0 +1,162 @@
+#include "learn/largenumbers.h"
+
+#include <cmath>
+
+#include "data/colours.h"
+#include "data/variablemenus.h"
+#include "learn/draws.h"
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "numerics/groups.h"
+#include "platform/controlrows.h"
+#include "platform/coop.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+
+LargeWindow::LargeWindow(DataWindow& data) : PlotWindow(data) {}
+
+LargeWindow::~LargeWindow() = default;
+
+void LargeWindow::BuildForm() {
+  SetTitle("Law of Large Numbers");
+  SetSize(600, 400);
+  SetMinimumSize(400, 340);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void LargeWindow::MakeControls() {
+  using Platform::Built;
+  using Platform::ControlKind;
+  LawPlot = &Add<PlotCanvas>("LawPlot", Platform::PixelRect{10, 54, 580, 294});
+  LawPlot->SetAnchors(Platform::kAllEdges);
+  // The curve selects no observations and offers no colour menu.
+  LawPlot->Click = [](double, double) {};
+  LawPlot->ContextMenuName = "";
+  Platform::AddControls(*this, {
+      {"VariableMenu", ControlKind::Menu, "", {89, 14, 108, 20}},
+      {"StaticText2", ControlKind::Label, "Variable:", {2, 14, 75, 20}, Platform::kTopLeft,
+       Platform::TextAlign::Right},
+      {"PlayButton", ControlKind::Button, "Run", {10, 360, 60, 20}, Platform::kBottomLeft},
+  });
+  MeanBox = &Add<Platform::TickBox>("MeanBox", Platform::PixelRect{500, 360, 90, 20}, "Show Mean");
+  MeanBox->SetAnchors(Platform::kBottomRight);
+  MeanBox->SetFont(Platform::FontRole::SmallSystem);
+  VariableMenu = Built<Platform::ChoiceMenu>(*this, "VariableMenu");
+  StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
+  PlayButton = Built<Platform::CommandButton>(*this, "PlayButton");
+  LargeTimer = std::make_unique<Platform::Ticker>(*this, kPeriod, [this] { LargeTimer_Action(); });
+  LawPlot->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
+  VariableMenu->OnChange = [this] { ResetPlot(); };
+  PlayButton->OnAction = [this] { PlayButton_Action(); };
+}
+
+void LargeWindow::OnOpened() {
+  if (!MakePlot(*LawPlot, "Insufficient memory for plot.")) return Close();
+  if (!DataSet) return;
+  VariableMenus::AddVariableMenu(*DataSet, *VariableMenu);
+  // A first selection already started a run through the menu's handler.
+  if (CurrentK == 0) ResetPlot();
+}
+
+void LargeWindow::OnResizeStep() { LawPlot->Invalidate(); }
+void LargeWindow::OnResizeDone() { LawPlot->Invalidate(); }
+
+void LargeWindow::ResetPlot() {
+  X.clear();
+  CurrentK = 0;
+  Animate = false;
+  PlayButton->SetCaption("Run");
+  if (!DataSet || !Plot || VariableMenu->SelectedIndex() < 0) return;
+  DataWindow& data = *DataSet;
+  const String name = VariableMenu->Text();
+  std::vector<double> run(kDraws + 1);
+  if (data.IsCategorical(name)) {
+    const Integer rows = data.DataBox().RowCount();
+    if (rows == 0) return;
+    const String ref = Numerics::Observation(data, 1, name);
+    // The level the shares settle at: the share of all rows whose text is
+    // observation 1's, counted as the draws count.
+    Integer matches = 0;
+    for (Integer r = 1; r <= rows; ++r)
+      if (Platform::SameText(Numerics::Observation(data, r, name), ref)) ++matches;
+    MeanValue = static_cast<double>(matches) / static_cast<double>(rows);
+    Plot->Ymin = 0;
+    Plot->Ymax = 1;
+    Integer count = 0;
+    for (Integer k = 1; k <= kDraws; ++k) {
+      if (Platform::SameText(Numerics::Observation(data, Learn::RandomPosition(rows), name), ref)) ++count;
+      Platform::At(run, k) = static_cast<double>(count) / static_cast<double>(k);
+      Platform::YieldNow();
+    }
+  } else {
+    std::vector<double> values;
+    Numerics::NumericalData(data, data.ContinuousID(name), values, "");
+    const Integer m = Platform::UpperBound(values);
+    if (m == 0) return;  // nothing to draw from: the plot stays empty
+    double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
+    if (!(high > low)) {
+      // One value: a flat line in the middle of a range about it.
+      const double half = low != 0 ? std::fabs(low) / 10 : 1;
+      low -= half;
+      high += half;
+    }
+    Plot->Ymin = low;
+    Plot->Ymax = high;
+    MeanValue = Numerics::Mean(values);
+    double sum = 0;
+    for (Integer i = 1; i <= kDraws; ++i) {
+      sum += Platform::At(values, Learn::RandomPosition(m));
+      Platform::At(run, i) = sum / static_cast<double>(i);
+      Platform::YieldNow();
+    }
+  }
+  X = std::move(run);
+  Animate = true;
+  PlayButton->SetCaption("Stop");
+  CurrentK = 2;
+}
+
+void LargeWindow::PlayButton_Action() {
+  if (Platform::SameText(PlayButton->Caption(), "Stop")) {
+    Animate = false;
+    PlayButton->SetCaption("Run");
+  } else {
+    ResetPlot();
+  }
+}
+
+void LargeWindow::LargeTimer_Action() {
+  if (!Animate) return;
+  if (CurrentK >= kDraws) {
+    Animate = false;
+    PlayButton->SetCaption("Run");
+  } else {
+    ++CurrentK;
+  }
+  LawPlot->Invalidate();
+}
+
+void LargeWindow::DrawPlot(Platform::Surface& g) {
+  if (!Plot) return;
+  Plot->Clear();
+  if (!DataSet || VariableMenu->SelectedIndex() < 0 || X.empty()) return Plot->Display(g);
+  const String name = VariableMenu->Text();
+  if (DataSet->IsCategorical(name)) {
+    Plot->VerticalAxis("Proportion " + Numerics::Observation(*DataSet, 1, name));
+  } else {
+    Plot->VerticalAxis("Average " + name);
+  }
+  Plot->Xmin = 0;
+  Plot->Xmax = static_cast<double>(kDraws);
+  Plot->HorizontalAxis("n");
+  if (MeanBox->Value()) {
+    Plot->SetColour(Graphs::Lighten(Platform::Rgb(0, 0, 0)));
+    Plot->DrawClipLine(1, MeanValue, static_cast<double>(kDraws), MeanValue);
+  }
+  Plot->SetColour(Platform::Rgb(0, 0, 0));
+  for (Integer i = 1; i < CurrentK; ++i) {
+    Plot->DrawClipLine(static_cast<double>(i), Platform::At(X, i), static_cast<double>(i + 1), Platform::At(X, i + 1));
+    Platform::YieldNow();
+  }
+  Plot->Display(g);
+}

@@ -1,0 +1,103 @@
+#include "learn/leastsquareswindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "learn/draws.h"
+#include "numerics/descriptive.h"
+#include "numerics/linefit.h"
+#include "platform/controlrows.h"
+#include "platform/onebased.h"
+
+void LeastSquaresDemoWindow::BuildForm() { ResizableForm("Least-Squares Demo", 640, 480, 400, 375); }
+
+void LeastSquaresDemoWindow::MakeControls() {
+  using Platform::Built;
+  using Platform::ControlKind;
+  ResidualBar = &Add<Platform::ProgressGauge>("ResidualBar", Platform::PixelRect{153, 14, 391, 12});
+  ResidualBar->SetAnchors({true, true, true, false});
+  ScatterPlot = &AddDemoCanvas("ScatterPlot", {6, 42, 628, 401});
+  SlopeSlider = &Add<Platform::SliderBar>("SlopeSlider", Platform::PixelRect{276, 455, 100, 20}, 0, 100, 50);
+  SlopeSlider->SetAnchors(Platform::kBottomLeft);
+  InterceptSlider = &Add<Platform::SliderBar>("InterceptSlider", Platform::PixelRect{86, 455, 100, 20}, 0, 100, 50);
+  InterceptSlider->SetAnchors(Platform::kBottomLeft);
+  Platform::AddControls(*this, {
+      {"StaticText2", ControlKind::Label, "Intercept:", {6, 451, 68, 20}, Platform::kBottomLeft,
+       Platform::TextAlign::Right, true},
+      {"StaticText3", ControlKind::Label, "Slope:", {196, 451, 68, 20}, Platform::kBottomLeft,
+       Platform::TextAlign::Right, true},
+  });
+  LSCheck = &Add<Platform::TickBox>("LSCheck", Platform::PixelRect{556, 10, 71, 20}, "LS Line");
+  LSCheck->SetAnchors(Platform::kTopRight);
+  Platform::AddControls(*this, {{"ObjectiveMenu", ControlKind::Menu, "Residual Error|R-Squared", {6, 10, 135, 20},
+                                 {false, false, false, false}}});
+  StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
+  StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
+  ObjectiveMenu = Built<Platform::ChoiceMenu>(*this, "ObjectiveMenu");
+  ScatterPlot->Paint = [this](Platform::Surface& g) { DrawDemo(g); };
+  SlopeSlider->OnValueChange = [this] { ScatterPlot->Invalidate(); };
+  InterceptSlider->OnValueChange = [this] { ScatterPlot->Invalidate(); };
+  LSCheck->OnAction = [this] { ScatterPlot->Invalidate(); };
+  ObjectiveMenu->OnChange = [this] { ScatterPlot->Invalidate(); };
+}
+
+void LeastSquaresDemoWindow::OnOpened() {
+  if (!ScatterPlot->Plot) return Close();
+  ServedPlot = ScatterPlot->Plot.get();
+  std::vector<double> x, y;
+  Learn::PointsAboutLine(kPoints, 0, 1, x, y);
+  SetPoints(std::move(x), std::move(y));
+}
+
+void LeastSquaresDemoWindow::SetPoints(std::vector<double> x, std::vector<double> y) {
+  X = std::move(x);
+  Y = std::move(y);
+  XMean = Numerics::Mean(X);
+  YMean = Numerics::Mean(Y);
+  SSQ = Numerics::SquaredDeviations(Y);
+  PlotClass& plot = *ScatterPlot->Plot;
+  plot.Ymin = Numerics::Minimum(Y);
+  plot.Ymax = Numerics::Maximum(Y);
+  plot.Xmin = 0;
+  plot.Xmax = 1;
+  ScatterPlot->Invalidate();
+}
+
+void LeastSquaresDemoWindow::DrawDemo(Platform::Surface& g) {
+  PlotClass& plot = *ScatterPlot->Plot;
+  const double m = static_cast<double>(SlopeSlider->Value() - 50) / 40;
+  const double c = (1 + static_cast<double>(InterceptSlider->Value() - 50) / 50) * YMean;
+  auto line = [&](double x) { return m * (x - XMean) + c; };
+  plot.Clear();
+  plot.SetColour(Platform::Rgb(200, 200, 200));
+  double ssr = 0;
+  double bar = 0;
+  if (ObjectiveMenu->Text() == "Residual Error") {
+    for (Integer i = 1; i <= kPoints; ++i) {
+      const double x = Platform::At(X, i), y = Platform::At(Y, i), f = line(x);
+      plot.DrawClipLine(x, y, x, f);
+      ssr += (y - f) * (y - f);
+    }
+    bar = 100 * ssr / 4;
+  } else {
+    plot.DrawClipLine(plot.Xmin, YMean, plot.Xmax, YMean);
+    for (Integer i = 1; i <= kPoints; ++i) {
+      const double x = Platform::At(X, i), y = Platform::At(Y, i), f = line(x);
+      plot.DrawClipLine(x, YMean, x, f);
+      ssr += (y - f) * (y - f);
+    }
+    // A line that fits worse than the mean line explains nothing: 0, not below.
+    bar = SSQ > 0 ? 100 * (SSQ - ssr) / SSQ : 0;
+  }
+  ResidualBar->SetValue(static_cast<Integer>(std::clamp(std::floor(bar), 0.0, 100.0)));
+  for (Integer i = 1; i <= kPoints; ++i) plot.DrawPoint(Platform::At(X, i), Platform::At(Y, i), 0);
+  plot.SetColour(Platform::Rgb(0, 0, 255));
+  plot.DrawClipLine(plot.Xmin, line(0), plot.Xmax, line(1));
+  if (LSCheck->Value()) {
+    std::vector<double> coef;
+    Numerics::LeastSquaresLine(X, Y, coef);
+    plot.SetColour(Platform::Rgb(255, 0, 0));
+    plot.DrawClipLine(plot.Xmin, coef[0], plot.Xmax, coef[0] + coef[1]);
+  }
+  plot.Display(g);
+}

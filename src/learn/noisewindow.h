@@ -1,0 +1,36 @@
+#pragma once
+// The Noise window (Learn > "Noise"): each press of Generate runs the chosen
+// noise generator (learn/noise.h) twice, the first series the durations and
+// the second the pitches, and opens them as a new data set of the columns
+// Note, Pitch and Duration, titled with the colour and " Noise", which
+// becomes the front data window.
+
+#include <vector>
+
+#include "platform/controls.h"
+#include "learn/demowindow.h"
+
+class NoiseWindow : public DemoWindow {
+ public:
+  Platform::EntryField* VariableField = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::TextLabel* StaticText3 = nullptr;
+  Platform::ChoiceMenu* SampleMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::ChoiceMenu* ColourMenu = nullptr;
+  Platform::CommandButton* GenerateButton = nullptr;
+  Platform::TickBox* DiceCheck = nullptr;
+  Platform::ChoiceMenu* MethodMenu = nullptr;
+  Platform::TextLabel* StaticText4 = nullptr;
+
+  void GenerateButton_Action();
+  void CreateDataWindow(const std::vector<double>& pitches, const std::vector<double>& durations);
+  // The methods of the chosen colour, the first selected; "Brown" throws
+  // dice whatever the box says, so the box is then unticked and disabled.
+  void ShowMethods();
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+};

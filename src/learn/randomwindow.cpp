@@ -1,0 +1,93 @@
+#include "learn/randomwindow.h"
+
+#include "data/celltable.h"
+#include "data/datatablewindow.h"
+#include "numerics/descriptive.h"
+#include "platform/clipboard.h"
+#include "platform/controlrows.h"
+#include "platform/numtext.h"
+
+void RandomWindow::BuildForm() { FixedForm("Random Numbers", 450, 250); }
+
+void RandomWindow::MakeControls() {
+  using Platform::Built;
+  using Platform::ControlKind;
+  const auto right = Platform::TextAlign::Right;
+  const auto topLeft = Platform::kTopLeft;
+  Platform::AddControls(*this, {
+      {"StaticText1", ControlKind::Label, "Variable Name:", {26, 15, 100, 20}, topLeft, right},
+      {"VariableField", ControlKind::Field, "", {138, 14, 174, 22}},
+      {"DistributionPanel", ControlKind::Tabs, "Normal|Uniform|Exponential", {20, 48, 410, 140}},
+      {"StaticText4", ControlKind::Label, "Mean:", {38, 95, 135, 20}, topLeft, right, false, 0},
+      {"NormalMean", ControlKind::Field, "", {185, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, 0},
+      {"StaticText5", ControlKind::Label, "Standard Devaiation:", {29, 127, 144, 20}, topLeft, right, false, 0},
+      {"NormalStandardDeviation", ControlKind::Field, "", {185, 126, 80, 22}, topLeft, Platform::TextAlign::Default,
+       false, 0},
+      {"StaticText6", ControlKind::Label, "Lower:", {38, 95, 80, 20}, topLeft, right, false, 1},
+      {"LowerField", ControlKind::Field, "", {131, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, 1},
+      {"StaticText7", ControlKind::Label, "Upper:", {38, 127, 80, 20}, topLeft, right, false, 1},
+      {"UpperField", ControlKind::Field, "", {131, 126, 80, 22}, topLeft, Platform::TextAlign::Default, false, 1},
+      {"StaticText8", ControlKind::Label, "Sum:", {242, 94, 70, 20}, topLeft, right, false, 1},
+      {"SumMenu", ControlKind::Menu, "1|2|3|4|5|6|7|8|9|10", {324, 94, 80, 20}, topLeft,
+       Platform::TextAlign::Default, false, 1},
+      {"StaticText2", ControlKind::Label, "Mean:", {38, 95, 88, 20}, topLeft, right, false, 2},
+      {"ExponentialMeanField", ControlKind::Field, "", {138, 94, 80, 22}, topLeft, Platform::TextAlign::Default,
+       false, 2},
+      {"StaticText3", ControlKind::Label, "Observations:", {26, 210, 100, 20}, topLeft,
+       Platform::TextAlign::Centre},
+      {"SampleMenu", ControlKind::Menu, "5|10|15|20|25|30|40|50|100|200|500|1000", {138, 210, 73, 20}},
+      {"GenerateButton", ControlKind::Button, "Generate", {335, 210, 95, 20}},
+  });
+  // The check box has no row kind of its own.
+  IntegerBox = &Add<Platform::TickBox>("IntegerBox", Platform::PixelRect{131, 159, 80, 20}, "Integer");
+  DistributionPanel = Built<Platform::TabStrip>(*this, "DistributionPanel");
+  IntegerBox->PlaceOnPage(*DistributionPanel, 1);
+  VariableField = Built<Platform::EntryField>(*this, "VariableField");
+  StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
+  GenerateButton = Built<Platform::CommandButton>(*this, "GenerateButton");
+  ExponentialMeanField = Built<Platform::EntryField>(*this, "ExponentialMeanField");
+  StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
+  NormalMean = Built<Platform::EntryField>(*this, "NormalMean");
+  StaticText4 = Built<Platform::TextLabel>(*this, "StaticText4");
+  StaticText5 = Built<Platform::TextLabel>(*this, "StaticText5");
+  NormalStandardDeviation = Built<Platform::EntryField>(*this, "NormalStandardDeviation");
+  LowerField = Built<Platform::EntryField>(*this, "LowerField");
+  UpperField = Built<Platform::EntryField>(*this, "UpperField");
+  StaticText6 = Built<Platform::TextLabel>(*this, "StaticText6");
+  StaticText7 = Built<Platform::TextLabel>(*this, "StaticText7");
+  StaticText8 = Built<Platform::TextLabel>(*this, "StaticText8");
+  SumMenu = Built<Platform::ChoiceMenu>(*this, "SumMenu");
+  StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
+  SampleMenu = Built<Platform::ChoiceMenu>(*this, "SampleMenu");
+  GenerateButton->OnAction = [this] { GenerateButton_Action(); };
+}
+
+Learn::RandomSettings RandomWindow::Settings() const {
+  using Platform::TextToNumber;
+  Learn::RandomSettings s;
+  s.Distribution = DistributionPanel->ShownCaption();
+  s.Count = static_cast<Integer>(TextToNumber(SampleMenu->Text()));
+  s.Mean = TextToNumber(NormalMean->Text());
+  s.StandardDeviation = TextToNumber(NormalStandardDeviation->Text());
+  s.Lower = TextToNumber(LowerField->Text());
+  s.Upper = TextToNumber(UpperField->Text());
+  s.WholeNumbers = IntegerBox->Value();
+  s.Sum = static_cast<Integer>(TextToNumber(SumMenu->Text()));
+  s.ExponentialMean = TextToNumber(ExponentialMeanField->Text());
+  return s;
+}
+
+void RandomWindow::GenerateButton_Action() { CreateDataWindow(Learn::DrawSample(Settings())); }
+
+void RandomWindow::CreateDataWindow(const std::vector<double>& values) {
+  // Whole numbers whenever the box is ticked, whatever tab drew them.
+  const String pattern = IntegerBox->Value() ? "-0" : Learn::SamplePattern(Numerics::StandardDeviation(values));
+  CellTable table;
+  table.SetColumnCount(1);
+  table.SetHeading(0, VariableField->Text());
+  table.SetColumnWidths("100");
+  for (std::size_t i = 1; i < values.size(); ++i) table.AddRow(Platform::FormatNumber(values[i], pattern));
+  OpenDataWindow(std::move(table), 1, DistributionPanel->ShownCaption());
+}
+
+void RandomWindow::MakeTable() { Platform::ClipboardSession().PutText(Learn::RandomDigitTable()); }

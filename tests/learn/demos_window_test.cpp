@@ -1,0 +1,173 @@
+// The Correlation, Least-Squares and Least-Squares Outliers demonstrations:
+// the printed r of the cloud drawn, the fit bar and the lines for points
+// fixed by the test, and the line after a drag, against R.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "demo_support.h"
+#include "learn/correlationwindow.h"
+#include "learn/leastsquareswindow.h"
+#include "learn/outlierswindow.h"
+#include "learn_support.h"
+
+namespace {
+
+using LearnSupport::SegmentsOf;
+
+class DemosTest : public LearnTest {};
+
+// cor(a, b) of the centres of the discs drawn.
+double CorrelationOfDiscs(const PlotClass& plot) {
+  std::vector<double> a, b;
+  for (const auto& shape : *plot.Vectors)
+    if (const auto* e = shape->As<Platform::EllipseShape>()) {
+      a.push_back(e->X);
+      b.push_back(-e->Y);
+    }
+  EXPECT_EQ(a.size(), 80u);
+  const double n = static_cast<double>(a.size());
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ma += a[i] / n;
+    mb += b[i] / n;
+  }
+  double sab = 0, saa = 0, sbb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    sab += (a[i] - ma) * (b[i] - mb);
+    saa += (a[i] - ma) * (a[i] - ma);
+    sbb += (b[i] - mb) * (b[i] - mb);
+  }
+  return sab / std::sqrt(saa * sbb);
+}
+
+TEST_F(DemosTest, CorrelationPrintsTheCoefficientOfTheCloudDrawn) {
+  auto& w = TestDriver::OpenWindow<CorrelationWindow>("LearnCorrelation");
+  EXPECT_EQ(w.Title(), "Correlation Demo");
+  for (Integer value : {0, 20, 50, -70}) {
+    w.CorrelationSlider->DragTo(value);
+    TestDriver::CanvasPicture(*w.CorrelationCanvas);
+    const double r = CorrelationOfDiscs(*w.CorrelationCanvas->Plot);
+    const String text = w.CorrelationText->Text();
+    ASSERT_EQ(text.substr(0, 4), "r = ");
+    EXPECT_NEAR(Platform::TextToNumber(text.substr(4)), r, 0.005) << value << " " << text;
+    EXPECT_EQ(text[4] == '-', r < 0) << text;
+  }
+  w.CorrelationSlider->DragTo(100);
+  TestDriver::CanvasPicture(*w.CorrelationCanvas);
+  EXPECT_EQ(w.CorrelationText->Text(), "r = +1.00");
+  w.CorrelationSlider->DragTo(-100);
+  TestDriver::CanvasPicture(*w.CorrelationCanvas);
+  EXPECT_EQ(w.CorrelationText->Text(), "r = -1.00");
+}
+
+// Twenty points x = i/21, y = 0.8 x + ((7 i) mod 11 - 5)/50: mean(y) = 0.406,
+// sum((y - mean(y))^2) = 1.011483, coef(lm(y ~ x)) = (0.012315789, 0.787368421).
+void FixLeastSquaresPoints(LeastSquaresDemoWindow& w) {
+  std::vector<double> x(21), y(21);
+  for (int i = 1; i <= 20; ++i) {
+    x[static_cast<std::size_t>(i)] = i / 21.0;
+    y[static_cast<std::size_t>(i)] = 0.8 * (i / 21.0) + ((i * 7) % 11 - 5) / 50.0;
+  }
+  w.SetPoints(x, y);
+}
+
+struct BarCase {
+  Integer Slope, Intercept;
+  Integer Residual;  // min(100, floor(25 * SSR))
+  Integer RSquared;  // max(0, floor(100 * (1 - SSR / SSQ)))
+};
+
+TEST_F(DemosTest, LeastSquaresBarShowsTheResidualErrorOrRSquared) {
+  auto& w = TestDriver::OpenWindow<LeastSquaresDemoWindow>("LearnLeastSquares");
+  EXPECT_EQ(w.Title(), "Least-Squares Demo");
+  FixLeastSquaresPoints(w);
+  EXPECT_NEAR(w.YMean, 0.406, 1e-12);
+  EXPECT_NEAR(w.SSQ, 1.0114831746031747, 1e-12);
+  // SSR = sum((y - (m (x - mean(x)) + c))^2), m = (slope - 50)/40, c = (1 + (intercept - 50)/50) mean(y).
+  const BarCase cases[] = {{50, 50, 25, 0}, {82, 50, 1, 92}, {0, 0, 100, 0}, {100, 100, 92, 0}, {60, 40, 16, 36}};
+  for (const BarCase& c : cases) {
+    w.SlopeSlider->DragTo(c.Slope);
+    w.InterceptSlider->DragTo(c.Intercept);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ObjectiveMenu", "Residual Error"));
+    TestDriver::CanvasPicture(*w.ScatterPlot);
+    EXPECT_EQ(w.ResidualBar->Value(), c.Residual) << c.Slope << " " << c.Intercept;
+    EXPECT_EQ(SegmentsOf(*w.ScatterPlot->Plot->Vectors, Platform::Rgb(200, 200, 200)).size() <= 20, true);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ObjectiveMenu", "R-Squared"));
+    TestDriver::CanvasPicture(*w.ScatterPlot);
+    EXPECT_EQ(w.ResidualBar->Value(), c.RSquared) << c.Slope << " " << c.Intercept;
+  }
+}
+
+TEST_F(DemosTest, LeastSquaresRedLineIsTheFittedLine) {
+  auto& w = TestDriver::OpenWindow<LeastSquaresDemoWindow>("LearnLeastSquares");
+  FixLeastSquaresPoints(w);
+  const Platform::Rgb red(255, 0, 0);
+  TestDriver::CanvasPicture(*w.ScatterPlot);
+  EXPECT_TRUE(SegmentsOf(*w.ScatterPlot->Plot->Vectors, red).empty());
+  w.LSCheck->Toggle();
+  TestDriver::CanvasPicture(*w.ScatterPlot);
+  const PlotClass& plot = *w.ScatterPlot->Plot;
+  const auto lines = SegmentsOf(*plot.Vectors, red);
+  ASSERT_EQ(lines.size(), 1u);
+  // coef(lm(y ~ x)), drawn from x = 0 to x = 1 and cut at the bottom of the
+  // plot (the intercept lies below the lowest point): both ends on the line.
+  auto onLine = [&](double px, double py) {
+    const double x = plot.Xmin + (px - static_cast<double>(plot.Left)) / plot.Xscale();
+    EXPECT_NEAR(py, plot.YTransform(0.012315789473684002 + 0.7873684210526317 * x), 1e-6);
+  };
+  onLine(lines[0]->X, lines[0]->Y);
+  onLine(lines[0]->X2, lines[0]->Y2);
+  EXPECT_EQ(lines[0]->Y, static_cast<double>(plot.Bottom));
+  EXPECT_NEAR(lines[0]->X2, plot.XTransform(1), 1e-9);
+}
+
+// Points x = 0.2 + 0.03 i, y = 0.8 x + ((7 i) mod 11 - 5)/50, y from 0.168 to 0.7.
+void FixOutlierPoints(OutlierWindow& w) {
+  std::vector<double> x(21), y(21);
+  for (int i = 1; i <= 20; ++i) {
+    x[static_cast<std::size_t>(i)] = 0.2 + 0.03 * i;
+    y[static_cast<std::size_t>(i)] = 0.8 * x[static_cast<std::size_t>(i)] + ((i * 7) % 11 - 5) / 50.0;
+  }
+  w.SetPoints(x, y);
+}
+
+// The blue line's pixel ends for intercept c0 and slope c1.
+void ExpectBlueLine(const OutlierWindow& w, double c0, double c1) {
+  const PlotClass& plot = *w.ScatterPlot->Plot;
+  const auto lines = SegmentsOf(*plot.Vectors, Platform::Rgb(0, 0, 255));
+  ASSERT_EQ(lines.size(), 1u);
+  const double ys = static_cast<double>(plot.Height()) / (w.Ymax - w.YMin);
+  EXPECT_EQ(lines[0]->X, static_cast<double>(plot.Left));
+  EXPECT_EQ(lines[0]->X2, static_cast<double>(plot.Right));
+  EXPECT_NEAR(lines[0]->Y, static_cast<double>(plot.Bottom) - (c0 - w.YMin) * ys, 1e-6);
+  EXPECT_NEAR(lines[0]->Y2, static_cast<double>(plot.Bottom) - (c0 + c1 - w.YMin) * ys, 1e-6);
+}
+
+TEST_F(DemosTest, OutliersLineFollowsTheDraggedPoint) {
+  auto& w = TestDriver::OpenWindow<OutlierWindow>("LearnLSOutliers");
+  EXPECT_EQ(w.Title(), "Least-Squares Outliers");
+  FixOutlierPoints(w);
+  // Before any paint a drag has no plot rectangle to go through: nothing moves.
+  w.ScatterPlot_MouseDrag(313, 100);
+  EXPECT_DOUBLE_EQ(w.PX[20], 0.8);
+  ASSERT_EQ(w.ScatterPlot->Width(), 626);
+  ASSERT_EQ(w.ScatterPlot->Height(), 466);
+  TestDriver::CanvasPicture(*w.ScatterPlot);
+  ExpectBlueLine(w, 0.01632581453634091, 0.7799498746867168);  // coef(lm(PY ~ PX)) as made
+
+  // Pressed anywhere, the red point goes to the pointer: PX(20) = 0.5 and
+  // PY(20) = 0.592646 at (313, 100); coef(lm(PY ~ PX)) = (0.0401177, 0.7450292).
+  TestDriver::DragInCanvas(*w.ScatterPlot, 50, 50, 313, 100);
+  EXPECT_DOUBLE_EQ(w.PX[20], 0.5);
+  EXPECT_NEAR(w.PY[20], 0.592645739910314, 1e-12);
+  TestDriver::CanvasPicture(*w.ScatterPlot);
+  ExpectBlueLine(w, 0.040117667112475, 0.7450292397660815);
+  TestDriver::DragInCanvas(*w.ScatterPlot, 313, 100, 600, 400);
+  TestDriver::CanvasPicture(*w.ScatterPlot);
+  ExpectBlueLine(w, 0.17371355291311344, 0.42206388084095636);
+  EXPECT_EQ(w.YMin, 0.168);  // the scale stays as made
+}
+
+}  // namespace

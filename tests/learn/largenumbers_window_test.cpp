@@ -1,0 +1,189 @@
+// The Law of Large Numbers window on a data set: the run drawn when it
+// opens, revealed by timer steps driven by hand, Stop and Run, the reference
+// line, and data sets with one value or none.
+
+#include "learn/largenumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/analysis_support.h"
+#include "learn_support.h"
+#include "platform/vectorpicture.h"
+
+namespace {
+
+class LargeNumbersTest : public LearnTest {
+ protected:
+  LargeWindow& Open(DataWindow& data) { return TestDriver::OpenWindow<LargeWindow>("LearnLargeNumbers", &data); }
+  // Segments of that colour in the picture of the next paint.
+  static Integer Segments(LargeWindow& w, Platform::Rgb colour) {
+    TestDriver::CanvasPicture(*w.LawPlot);
+    Integer count = 0;
+    for (const auto& shape : *w.Plot->Vectors)
+      if (const auto* s = shape->As<Platform::SegmentShape>(); s && s->BorderColour == colour) ++count;
+    return count;
+  }
+  static void Steps(LargeWindow& w, Integer n) {
+    for (Integer i = 0; i < n; ++i) w.LargeTimer->Step();
+  }
+};
+
+const Platform::Rgb kBlack(0, 0, 0);
+const Platform::Rgb kGrey(102, 102, 102);
+
+// Each k·X(k) - (k - 1)·X(k - 1) is the k-th draw, one of the values: the
+// curve is cumsum(draws)/(1:150) of the draws made.
+TEST_F(LargeNumbersTest, TheCurveIsTheRunningAverageOfTheDrawsRevealedOneStepATick) {
+  auto data = TestDriver::DataSetFromText("x\n1\n10\n100\n1000\n");
+  LargeWindow& w = Open(*data);
+  EXPECT_EQ(w.Title(), "Law of Large Numbers");
+  ASSERT_EQ(w.X.size(), 151u);
+  double sum = 0;
+  std::vector<int> drawn(4);
+  for (Integer k = 1; k <= 150; ++k) {
+    const double value = std::round(static_cast<double>(k) * w.X[k] - sum);
+    ASSERT_TRUE(value == 1 || value == 10 || value == 100 || value == 1000) << k << " " << value;
+    drawn[static_cast<std::size_t>(std::log10(value))] += 1;
+    sum += value;
+    EXPECT_DOUBLE_EQ(w.X[k], sum / static_cast<double>(k));
+  }
+  for (int d : drawn) EXPECT_GT(d, 15);  // every value is drawn
+  EXPECT_DOUBLE_EQ(w.MeanValue, 277.75);
+
+  EXPECT_EQ(w.CurrentK, 2);
+  EXPECT_TRUE(w.Animate);
+  EXPECT_EQ(w.PlayButton->Caption(), "Stop");
+  const Integer start = Segments(w, kBlack);
+  Steps(w, 148);
+  EXPECT_EQ(w.CurrentK, 150);
+  EXPECT_EQ(w.PlayButton->Caption(), "Stop");
+  EXPECT_EQ(Segments(w, kBlack), start + 148);
+  Steps(w, 1);
+  EXPECT_FALSE(w.Animate);
+  EXPECT_EQ(w.PlayButton->Caption(), "Run");
+  EXPECT_EQ(w.CurrentK, 150);
+}
+
+TEST_F(LargeNumbersTest, StopFreezesTheCurveAndRunStartsANewOne) {
+  auto data = TestDriver::DataSetFromText("x\n1\n2\n3\n4\n5\n");
+  LargeWindow& w = Open(*data);
+  Steps(w, 10);
+  TestDriver::PressButton(w, "PlayButton");
+  EXPECT_EQ(w.PlayButton->Caption(), "Run");
+  Steps(w, 20);
+  EXPECT_EQ(w.CurrentK, 12);
+  const std::vector<double> first = w.X;
+  TestDriver::PressButton(w, "PlayButton");
+  EXPECT_EQ(w.PlayButton->Caption(), "Stop");
+  EXPECT_EQ(w.CurrentK, 2);
+  EXPECT_NE(w.X, first);
+}
+
+TEST_F(LargeNumbersTest, AnotherVariableRestartsTheRunAndAClosedWindowStopsTicking) {
+  auto data = TestDriver::DataSetFromText("x,y\n1,100\n2,200\n");
+  LargeWindow& w = Open(*data);
+  Steps(w, 30);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "y"));
+  EXPECT_EQ(w.CurrentK, 2);
+  EXPECT_GE(w.X[150], 100);
+  EXPECT_DOUBLE_EQ(w.MeanValue, 150);
+  const auto keep = w.shared_from_this();  // the window object outlives its closing
+  w.Close();
+  Steps(w, 5);
+  EXPECT_EQ(w.CurrentK, 2);
+  EXPECT_FALSE(w.LargeTimer->Running());
+}
+
+TEST_F(LargeNumbersTest, ShowMeanDrawsTheGreyLineAtTheNextPaint) {
+  auto data = TestDriver::DataSetFromText("x\n1\n2\n3\n4\n5\n");
+  LargeWindow& w = Open(*data);
+  EXPECT_EQ(Segments(w, kGrey), 0);
+  w.MeanBox->Toggle();
+  const Integer before = w.CurrentK;
+  Steps(w, 1);
+  EXPECT_EQ(w.CurrentK, before + 1);
+  ASSERT_EQ(Segments(w, kGrey), 1);
+  for (const auto& shape : *w.Plot->Vectors)
+    if (const auto* s = shape->As<Platform::SegmentShape>(); s && s->BorderColour == kGrey) {
+      EXPECT_NEAR(s->Y, w.Plot->YTransform(3), 1e-9);
+      EXPECT_EQ(s->Y2, s->Y);
+    }
+}
+
+// b, a, a, a, a, a, a, a: the curve is the share of draws reading "b" and
+// settles at 1/8, where the line is drawn, not at the share of level 1 ("a").
+TEST_F(LargeNumbersTest, ACategoricalCurveCountsObservationOnesText) {
+  auto data = TestDriver::DataSetFromText("f\nb\na\na\na\na\na\na\na\n");
+  LargeWindow& w = Open(*data);
+  EXPECT_DOUBLE_EQ(w.MeanValue, 0.125);
+  EXPECT_EQ(w.Plot->Ymin, 0);
+  EXPECT_EQ(w.Plot->Ymax, 1);
+  for (Integer k = 1; k <= 150; ++k) {
+    const double count = w.X[k] * static_cast<double>(k);
+    ASSERT_NEAR(count, std::round(count), 1e-9);
+  }
+  EXPECT_NEAR(w.X[150], 0.125, 0.1);
+  TestDriver::CanvasPicture(*w.LawPlot);
+  bool titled = false;
+  for (const auto& shape : *w.Plot->Vectors)
+    if (const auto* label = shape->As<Platform::LabelShape>(); label && label->Text == "Proportion b") titled = true;
+  EXPECT_TRUE(titled);
+}
+
+// Observation 1's empty cell is the text counted: the title ends after
+// "Proportion ", and the draws landing on empty cells count. A single
+// observation is drawn every time: the curve is flat at 1.
+TEST_F(LargeNumbersTest, AnEmptyFirstCellAndASingleRowAreCountedAsText) {
+  auto data = TestDriver::DataSetFromText("f,x\n,1\na,2\na,3\n");
+  LargeWindow& w = Open(*data);
+  ASSERT_EQ(w.VariableMenu->Text(), "f");
+  EXPECT_DOUBLE_EQ(w.MeanValue, 1.0 / 3);
+  EXPECT_GT(w.X[150], 0);
+  EXPECT_LT(w.X[150], 1);
+  TestDriver::CanvasPicture(*w.LawPlot);
+  bool titled = false;
+  for (const auto& shape : *w.Plot->Vectors)
+    if (const auto* label = shape->As<Platform::LabelShape>(); label && label->Text == "Proportion ") titled = true;
+  EXPECT_TRUE(titled);
+
+  auto single = TestDriver::DataSetFromText("g\nyes\n");
+  LargeWindow& one = Open(*single);
+  for (Integer k = 1; k <= 150; ++k) ASSERT_EQ(one.X[k], 1);
+  one.Close();
+  w.Close();
+}
+
+// A constant variable: a flat curve at its value inside a range about it.
+TEST_F(LargeNumbersTest, OneValueGivesAFlatCurveInsideTheRange) {
+  for (const char* text : {"x\n5\n5\n5\n", "x\n0\n"}) {
+    auto data = TestDriver::DataSetFromText(text);
+    LargeWindow& w = Open(*data);
+    const double v = w.X[1];
+    EXPECT_LT(w.Plot->Ymin, v);
+    EXPECT_GT(w.Plot->Ymax, v);
+    for (Integer k = 1; k <= 150; ++k) ASSERT_EQ(w.X[k], v);
+    Steps(w, 5);
+    EXPECT_GT(Segments(w, kBlack), 5);
+    for (const auto& shape : *w.Plot->Vectors) ASSERT_TRUE(shape->IsFinite());
+    w.Close();
+  }
+}
+
+// Every value outside the slice: nothing to draw from, no run, an empty plot.
+TEST_F(LargeNumbersTest, NoUsableValueStartsNoRun) {
+  auto data = TestDriver::DataSetFromText("x,g\n1,a\n2,a\n");
+  AnalysisTest::TickSlice slice("g", {"b"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  LargeWindow& w = Open(*data);
+  EXPECT_TRUE(w.X.empty());
+  EXPECT_FALSE(w.Animate);
+  EXPECT_EQ(w.PlayButton->Caption(), "Run");
+  Steps(w, 3);
+  EXPECT_EQ(Segments(w, kBlack), 0);
+  data->RemoveSlice(slice.ChildID);
+}
+
+}  // namespace
