@@ -51,6 +51,13 @@ FitReport NoFit(std::vector<Double>& params, Integer upper, FitReport report, co
 
 const char* const kNoFailures = "There are no failure times to fit.";
 const char* const kTooFew = "There are too few distinct failure times to fit this model.";
+// At most this many restarts beyond those a model asks for; a search that
+// has not settled after them has failed.
+constexpr Integer kExtraRestarts = 30;
+// A restart that lowers the best value by no more than this (relative) has
+// found no better point.
+constexpr Double kSettledImprovement = 1e-9;
+
 const char* const kNotSettled = "The search for the fit did not settle.";
 const char* const kNoLikelihood = "This model has no likelihood fit.";
 
@@ -123,6 +130,19 @@ void Prepare(Fit& fit, const std::vector<Double>& times, const std::vector<bool>
 void Search(Optimize& o, const std::vector<Double>& start, Integer restarts, Integer iterations) {
   for (Integer j = 1; j <= o.D; ++j) o.Solution[Index(o.D + 1)].Element[Index(j)] = start[Index(j - 1)];
   o.NelderMead(restarts, iterations);
+  // A simplex that has not collapsed when its passes run out goes on from its
+  // best vertex. It has settled when its vertex values agree, or when a whole
+  // restart from the best vertex lowers the value by no more than a part in
+  // 10^9: a fresh simplex around that point finds nothing lower to speak of.
+  for (Integer extra = 1; extra <= kExtraRestarts && !o.Converged; ++extra) {
+    const Double before = o.Value[Index(o.Lowest)];
+    o.RestartNelderMead();
+    o.Amoeba(std::max<Integer>(iterations, 100 * o.D));
+    const Double after = o.Value[Index(o.Lowest)];
+    if (std::isfinite(before) && std::isfinite(after) &&
+        before - after <= kSettledImprovement * (std::fabs(before) + std::fabs(after)))
+      o.Converged = true;
+  }
 }
 
 // The values of member or vertex k into params(1..upper), its objective

@@ -24,6 +24,15 @@ Double MixingWeight(Double mixing, Boolean logit) {
 // ln(-ln R), the Weibull plot ordinate of a survival probability.
 Double Ordinate(Double r) { return std::log(-std::log(r)); }
 
+// The same ordinate from both R and F = 1 - R, each computed on its own:
+// near t = 0 a survival rounds to 1 and ln R to 0 (an ordinate of -Inf) long
+// before F loses a digit, and at late times F rounds to 1 while R keeps its
+// digits. Whichever of the two is the smaller is the one that is exact.
+Double Ordinate(Double r, Double f) { return f < 0.5 ? std::log(-std::log1p(-f)) : std::log(-std::log(r)); }
+
+// 1 - W(x; a, b), to full relative precision however small.
+Double Failure(Double x, Double a, Double b) { return -std::expm1(-Hazard(x, a, b)); }
+
 // A phase-type chain with every rate by its absolute value.
 struct Phases {
   int count;
@@ -73,13 +82,15 @@ Double SquaredError(Model model, const Parameters& p, const Matrix& data, Boolea
     case Model::WeibullMixture: {
       const Double w = MixingWeight(p[1], logit);
       return SumSquares(data, [&](Double t) {
-        return Ordinate(w * Survival(t, p[2], p[4]) + (1 - w) * Survival(t, p[3], p[5]));
+        return Ordinate(w * Survival(t, p[2], p[4]) + (1 - w) * Survival(t, p[3], p[5]),
+                        w * Failure(t, p[2], p[4]) + (1 - w) * Failure(t, p[3], p[5]));
       });
     }
     case Model::WeibullMixtureCommon: {
       const Double w = MixingWeight(p[1], logit);
       return SumSquares(data, [&](Double t) {
-        return Ordinate(w * Survival(t, p[2], p[3]) + (1 - w) * Survival(t, p[2], p[4]));
+        return Ordinate(w * Survival(t, p[2], p[3]) + (1 - w) * Survival(t, p[2], p[4]),
+                        w * Failure(t, p[2], p[3]) + (1 - w) * Failure(t, p[2], p[4]));
       });
     }
     case Model::WeibullCompetingRisk:
@@ -92,8 +103,9 @@ Double SquaredError(Model model, const Parameters& p, const Matrix& data, Boolea
     case Model::WeibullMultiplicative: {
       const Double a1 = std::fabs(p[1]), a2 = std::fabs(p[2]);
       return SumSquares(data, [&](Double t) {
+        // R = r1 + r2 - r1 r2, so F is the product of the two failure probabilities.
         const Double r1 = Survival(t, a1, p[3]), r2 = Survival(t, a2, p[4]);
-        return Ordinate((r1 + r2) - r1 * r2);
+        return Ordinate((r1 + r2) - r1 * r2, Failure(t, a1, p[3]) * Failure(t, a2, p[4]));
       });
     }
     case Model::WeibullSectional: {
@@ -107,26 +119,39 @@ Double SquaredError(Model model, const Parameters& p, const Matrix& data, Boolea
     }
     case Model::WeibullMixture23:
       return SumSquares(data, [&](Double t) {
-        return Ordinate(p[1] * Survival(t, p[2], p[4]) + (1 - p[1]) * Survival(t - p[6], p[3], p[5]));
+        return Ordinate(p[1] * Survival(t, p[2], p[4]) + (1 - p[1]) * Survival(t - p[6], p[3], p[5]),
+                        p[1] * Failure(t, p[2], p[4]) + (1 - p[1]) * Failure(t - p[6], p[3], p[5]));
       });
     case Model::WeibullMixture33:
       return SumSquares(data, [&](Double t) {
-        return Ordinate(p[1] * Survival(t - p[6], p[2], p[4]) + (1 - p[1]) * Survival(t - p[7], p[3], p[5]));
+        return Ordinate(p[1] * Survival(t - p[6], p[2], p[4]) + (1 - p[1]) * Survival(t - p[7], p[3], p[5]),
+                        p[1] * Failure(t - p[6], p[2], p[4]) + (1 - p[1]) * Failure(t - p[7], p[3], p[5]));
       });
     case Model::WeibullMixture222:
       return SumSquares(data, [&](Double t) {
         return Ordinate((p[1] * Survival(t, p[2], p[4]) + p[6] * Survival(t, p[3], p[5])) +
-                        ((1 - p[1]) - p[6]) * Survival(t, p[7], p[8]));
+                            ((1 - p[1]) - p[6]) * Survival(t, p[7], p[8]),
+                        (p[1] * Failure(t, p[2], p[4]) + p[6] * Failure(t, p[3], p[5])) +
+                            ((1 - p[1]) - p[6]) * Failure(t, p[7], p[8]));
       });
     case Model::WeibullMixture223:
       return SumSquares(data, [&](Double t) {
         return Ordinate((p[1] * Survival(t, p[2], p[4]) + p[6] * Survival(t, p[3], p[5])) +
-                        ((1 - p[1]) - p[6]) * Survival(t - p[9], p[7], p[8]));
+                            ((1 - p[1]) - p[6]) * Survival(t - p[9], p[7], p[8]),
+                        (p[1] * Failure(t, p[2], p[4]) + p[6] * Failure(t, p[3], p[5])) +
+                            ((1 - p[1]) - p[6]) * Failure(t - p[9], p[7], p[8]));
       });
     case Model::ModifiedWeibull:
       return SumSquares(data, [&](Double t) { return p[3] * t + (p[2] * std::log(t) + std::log(p[1])); });
     case Model::InverseWeibull:
-      return SumSquares(data, [&](Double t) { return Ordinate(-std::expm1(-Hazard(p[1], p[2], t))); });
+      return SumSquares(data, [&](Double t) {
+        // F = e^-z. Past z = 40, ln(-ln(1 - e^-z)) is -z to within e^-z / 2,
+        // and e^-z itself underflows past 745.
+        const Double z = Hazard(p[1], p[2], t);
+        const Double f = std::exp(-z);
+        if (f >= 0.5) return Ordinate(-std::expm1(-z), f);
+        return z > 40 ? -z : Ordinate(-std::expm1(-z), f);
+      });
     case Model::ExtendedWeibull:
       return SumSquares(data, [&](Double t) {
         const Double u = Hazard(t, p[2], p[1]);
@@ -134,7 +159,10 @@ Double SquaredError(Model model, const Parameters& p, const Matrix& data, Boolea
       });
     case Model::ExponentiatedWeibull:
       return SumSquares(data, [&](Double t) {
-        return Ordinate(1 - std::pow(-std::expm1(-Hazard(t, p[2], p[1])), p[3]));
+        const Double h = Hazard(t, p[2], p[1]);
+        // ln F1 = ln(1 - e^-h), exact at both ends.
+        const Double logF1 = h > 1 ? std::log1p(-std::exp(-h)) : std::log(-std::expm1(-h));
+        return Ordinate(-std::expm1(p[3] * logF1), std::exp(p[3] * logF1));
       });
     default:
       return 0;

@@ -91,6 +91,28 @@ class UsableObservations {
 
   template <class Keep>
   void Visit(Keep keep) {
+    // The filters' counts are fixed for the walk: each combination gets its
+    // own loop, with the per-read and per-cut loops unrolled.
+    const bool grouped = grouping_ >= 0;
+    switch (readCount_ * 6 + cutCount_ * 2 + (grouped ? 1 : 0)) {
+#define PARVEX_VISIT(R, C, G) \
+  case (R) * 6 + (C) * 2 + (G): \
+    return VisitFixed<R, C, G>(keep);
+      PARVEX_VISIT(0, 0, 0) PARVEX_VISIT(0, 0, 1) PARVEX_VISIT(0, 1, 0) PARVEX_VISIT(0, 1, 1)
+      PARVEX_VISIT(0, 2, 0) PARVEX_VISIT(0, 2, 1) PARVEX_VISIT(1, 0, 0) PARVEX_VISIT(1, 0, 1) PARVEX_VISIT(1, 1, 0) PARVEX_VISIT(1, 1, 1)
+      PARVEX_VISIT(1, 2, 0) PARVEX_VISIT(1, 2, 1) PARVEX_VISIT(2, 0, 0) PARVEX_VISIT(2, 0, 1)
+      PARVEX_VISIT(2, 1, 0) PARVEX_VISIT(2, 1, 1) PARVEX_VISIT(2, 2, 0) PARVEX_VISIT(2, 2, 1)
+      PARVEX_VISIT(3, 0, 0) PARVEX_VISIT(3, 0, 1) PARVEX_VISIT(3, 1, 0) PARVEX_VISIT(3, 1, 1)
+      PARVEX_VISIT(3, 2, 0) PARVEX_VISIT(3, 2, 1)
+#undef PARVEX_VISIT
+      default:  // never: at most three reads and two cuts
+        return;
+    }
+  }
+
+ private:
+  template <std::size_t R, std::size_t C, bool G, class Keep>
+  void VisitFixed(Keep& keep) {
     Empty(data_.Map);
     // A copy whose address never escapes, so that the filters stay in
     // registers while the outputs grow.
@@ -98,19 +120,19 @@ class UsableObservations {
     Values values{};
     for (Integer i = 1; i <= filters.reader_.Observations(); ++i) {
       Platform::YieldNow();
-      if (!filters.Keeps(i, values)) continue;
+      if (!filters.Keeps<R, C, G>(i, values)) continue;
       data_.Map.push_back(i);
       keep(i, values);
     }
   }
 
- private:
+  template <std::size_t R, std::size_t C, bool G>
   [[gnu::always_inline]] bool Keeps(Integer i, Values& values) const {
-    for (std::size_t k = 0; k < readCount_; ++k)
+    for (std::size_t k = 0; k < R; ++k)
       if (!reader_.Present(reads_[k].variable, i)) return false;
-    if (grouping_ >= 0 && !reader_.HasText(grouping_, i)) return false;
+    if (G && !reader_.HasText(grouping_, i)) return false;
     if (!reader_.Sliced(i)) return false;
-    for (std::size_t k = 0; k < readCount_; ++k) {
+    for (std::size_t k = 0; k < R; ++k) {
       values[k] = reader_.Value(reads_[k].variable, i);
       // A value outside the transform's domain, or a finite one the transform
       // carries past the largest double (Exp10 of 400), is left out like a
@@ -118,11 +140,11 @@ class UsableObservations {
       if (reads_[k].transformed && (!reads_[k].rule.Okay(values[k]) || reads_[k].rule.Overflows(values[k])))
         return false;
     }
-    for (std::size_t k = 0; k < cutCount_; ++k) {
+    for (std::size_t k = 0; k < C; ++k) {
       const Integer code = reader_.Code(cuts_[k].category, i);
       if (code != cuts_[k].level && code != cuts_[k].orLevel) return false;
     }
-    if (grouping_ >= 0) {
+    if (G) {
       const Integer code = reader_.Code(grouping_, i);
       if (code < 1 || code > levels_) return false;
     }

@@ -236,6 +236,28 @@ TEST(FitSearch, ErrorIsTheObjectiveAtTheResult) {
   EXPECT_GE(fitted, 8);
 }
 
+// Every model the plots offer settles on the two small samples: a search
+// whose passes run out goes on from its best vertex until a restart finds
+// nothing lower.
+TEST(FitSearch, EveryModelSettlesOnSmallSamples) {
+  const char* const models[] = {"Delayed Weibull", "Weibull Mixture", "Weibull Mixture Common",
+                                "Weibull Multiplicative", "Weibull Competing Risk", "Weibull Competing Risk 3",
+                                "Weibull Sectional", "Inverse Weibull", "Exponentiated Weibull",
+                                "Extended Weibull", "Weibull Mixture 2 3", "Weibull Mixture 3 3",
+                                "Weibull Mixture 2 2 2"};
+  for (const char* model : models) {
+    std::vector<double> p;
+    EXPECT_TRUE(Fit(model, kT, NoneCensored(kT), p).Fitted) << model << " on T";
+    EXPECT_TRUE(Fit(model, lifetime_test::kD16Times, lifetime_test::kD16Censored, p).Fitted) << model << " on D16";
+  }
+  for (const char* model : {"Delayed Weibull", "Weibull Mixture", "Weibull Multiplicative", "Weibull Competing Risk",
+                            "Inverse Weibull"}) {
+    std::vector<double> p;
+    EXPECT_TRUE(Fit(model, lifetime_test::kD16Times, lifetime_test::kD16Censored, p, true).Fitted)
+        << model << " by likelihood";
+  }
+}
+
 TEST(FitSearch, StartsNoBetterThanTheResult) {
   // From the plot line (Shape b, Scale e^(-a/b), Nu 1) the squared error of
   // the exponentiated model is the line's residual sum of squares.

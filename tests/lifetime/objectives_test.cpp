@@ -177,6 +177,20 @@ TEST(SquaredError, MixturesAreNotCapped) {
             kInf);
 }
 
+// At a time so early that every survival rounds to 1 the ordinate still
+// comes from the failure probability, which keeps its digits.
+TEST(SquaredError, EarlyTimesKeepTheirOrdinates) {
+  // ln(-ln(1 - F)) with F = 1 - exp(-1e-17), from mpmath: -39.143946580898776628
+  EXPECT_NEAR(EvaluateSquaredError("Weibull Mixture", Vector({0, 1, 1, 1, 1}), Rows({{1e-17, -39}}), true),
+              0.020720618152448044, 1e-15);
+  EXPECT_NEAR(EvaluateSquaredError("Weibull Multiplicative", Vector({1, 1, 1, 1}), Rows({{1e-9, -41.446531674892822}}), true),
+              0, 1e-24);  // F = (1 - exp(-1e-9))^2, from mpmath
+  // The inverse Weibull's F = exp(-(100 / t)) is 1e-43429449 at t = 1e-6,
+  // far below the smallest double: its ordinate is -(100 / t).
+  EXPECT_DOUBLE_EQ(EvaluateSquaredError("Inverse Weibull", Vector({100, 1}), Rows({{1e-6, -5}}), true),
+                   9999999000000025.0);
+}
+
 TEST(SquaredError, NoRowsAndUnknownNamesGiveZero) {
   const char* names[] = {"Phase 2", "Phase 3", "Normal", "Weibull", "Delayed Weibull", "Weibull Mixture",
                          "Weibull Mixture Common", "Weibull Competing Risk", "Weibull Competing Risk 3",
