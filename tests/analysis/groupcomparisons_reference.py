@@ -107,7 +107,7 @@ def two_way():
     for nm,ss,df in (('rows',ssr,dfr),('cols',ssc,dfc)):
         F=(ss/df)/msi; print(nm,'F/int',float(F), mp.nstr(pf_up(mpf(F.numerator)/F.denominator,df,dfi),10))
     print('total', float(ssr+ssc+ssi+sse))
-    # spec example
+    # a worked example
     print(mp.nstr(pf_up(9,1,4),10), mp.nstr(pf_up(36,1,4),10), mp.nstr(pf_up(4,1,4),10), mp.nstr(pf_up(9,1,1),10), mp.nstr(pf_up(2.25,1,1),10))
 
 def nist():
