@@ -191,7 +191,7 @@ void StarWindow::MakeControls() {
   CurveCanvas = canvas("CurveCanvas", 4, full, "");
   AddControls(*this, {
       {"StaticText4", K::Label, "Curve:", {409, 502, 61, 20}, kBottomRight, right, true, 4},
-      {"CurveMenu", K::Menu, "Parallel|Andrews", {482, 502, 108, 20}, kBottomRight, {}, true, 4},
+      {"CurveMenu", K::Menu, "Parallel|Andrews|Repeated", {482, 502, 108, 20}, kBottomRight, {}, true, 4},
   });
   StaticText6 = Built<TextLabel>(*this, "StaticText6");
   CorrelationMenu = Built<ChoiceMenu>(*this, "CorrelationMenu");
@@ -216,6 +216,40 @@ void StarWindow::MakeControls() {
   };
   StarCanvas->Click = [](double, double) {};
   CurveCanvas->Click = [](double, double) {};
+  // Dragging turns (30 pixels a radian) and zooms (50 pixels a unit, never
+  // below 0) the anchor plot; a release at the press point is a click.
+  VectorCanvas->MouseDown = [this](const PointerEvent& e) {
+    SX = Platform::TruncToInteger(e.X);
+    SY = Platform::TruncToInteger(e.Y);
+    OldZoom = Zoom;
+    OldRotate = Rotate;
+    return true;
+  };
+  auto follow = [this](double x, double y) {
+    Rotate = OldRotate + (x - static_cast<double>(SX)) / 30;
+    Zoom = std::max(OldZoom + (y - static_cast<double>(SY)) / 50, 0.0);
+  };
+  VectorCanvas->MouseDrag = [this, follow](double x, double y) {
+    if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) return;
+    follow(x, y);
+    VectorCanvas->Invalidate();
+  };
+  VectorCanvas->MouseUp = [this, follow](double x, double y) {
+    if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) {
+      Zoom = OldZoom;
+      Rotate = OldRotate;
+      SelectNear(x, y, 4);
+    } else {
+      follow(x, y);
+    }
+  };
+  VectorCanvas->Click = [](double, double) {};
+  // The inset selects on every press.
+  ScatterCanvas->MouseDown = [this](const PointerEvent& e) {
+    SelectNear(e.X, e.Y, 4);
+    return false;
+  };
+  ScatterCanvas->Click = [](double, double) {};
   CorrelationMenu->OnChange = [this] {
     PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
     MatrixCanvas->Invalidate();
@@ -381,8 +415,11 @@ void StarWindow::DrawPlot(Platform::Surface& g) {
 }
 
 void StarWindow::CurveCanvas_Paint(Platform::Surface& g) {
-  if (Platform::SameText(CurveMenu->Text(), "Andrews"))
+  const String curve = CurveMenu->Text();
+  if (Platform::SameText(curve, "Andrews"))
     DrawCurvePlot(g);
+  else if (Platform::SameText(curve, "Repeated"))
+    DrawRepeatedPlot(g);
   else
     DrawParallelPlot(g);
 }

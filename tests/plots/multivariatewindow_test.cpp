@@ -15,6 +15,7 @@
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "plots/multivariatefixture.h"
 
 namespace {
 
@@ -36,57 +37,6 @@ class KeepSlice : public SliceCondition {
 
  private:
   String out_;
-};
-
-class MultivariateTest : public GuiTest {
- protected:
-  void Open(const String& text) {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<StarWindow>("VisualiseStarPlot", data.get());
-  }
-  void TearDown() override {
-    if (data) data->SlicesOff();
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  Integer RowOf(const String& name) {
-    for (Integer r = 0; r < window->SelectBox->RowCount(); ++r)
-      if (window->SelectBox->CellText(r, 0) == name) return r;
-    ADD_FAILURE() << "no row " << name;
-    return 0;
-  }
-  void Tick(const String& name) {
-    const Integer r = RowOf(name);
-    window->SelectBox->SetCellChecked(r, 0, !window->SelectBox->CellChecked(r, 0));
-    window->SelectBox->OnCellAction(r, 0);
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
-  }
-  void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption)); }
-  void Paint(PlotCanvas* canvas) { TestDriver::CanvasPicture(*canvas); }
-  const PlotClass& Plot() { return *window->Plot; }
-  template <class T>
-  std::vector<const T*> Shapes() {
-    std::vector<const T*> out;
-    for (const auto& s : *Plot().Vectors)
-      if (const T* t = s->template As<T>()) out.push_back(t);
-    return out;
-  }
-  std::vector<String> Texts() {
-    std::vector<String> out;
-    for (const LabelShape* l : Shapes<LabelShape>()) out.push_back(l->Text);
-    return out;
-  }
-  // Filled boxes other than the white background.
-  std::vector<const BoxShape*> Shades() {
-    std::vector<const BoxShape*> out;
-    for (const BoxShape* b : Shapes<BoxShape>())
-      if (b->FillOpacity > 0 && b->Width < Plot().SurfaceWidth()) out.push_back(b);
-    return out;
-  }
-  std::unique_ptr<DataWindow> data;
-  StarWindow* window = nullptr;
 };
 
 TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
