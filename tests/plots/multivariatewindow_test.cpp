@@ -181,6 +181,21 @@ TEST_F(MultivariateTest, AReclassificationKeepsTheTickedNames) {
   EXPECT_EQ(window->R.Cts, 1);
 }
 
+// An edit that empties a cell: activation recomputes, so the Star grid no
+// longer draws that observation.
+TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  ASSERT_EQ(UpperBound(window->R.P), 6);
+  ASSERT_TRUE(data->EditCell(0, 1, ""));
+  TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
+  window->BringToFront();
+  EXPECT_EQ(window->R.P, (std::vector<Integer>{0, 2, 3, 4, 5, 6}));
+  Tab("Star");
+  Paint(window->StarCanvas);
+  EXPECT_EQ(window->N[2], 5);
+}
+
 // The coefficients and shades of the Matrix tab: texts of
 // sprintf("%+.2f", cor(...)) and shades trunc(255 * (1 - abs(r))), cells
 // column by column.
@@ -555,6 +570,13 @@ TEST_F(MultivariateTest, FacesAndTheFeaturesWindow) {
   EXPECT_NEAR(earDistance(), 0.5 * 1.7 * 0.8 * 70, 1e-9);
   Pick("ShapeMenu", "Star");
   EXPECT_FALSE(features.IsVisible());
+  // It closes with its star window.
+  std::shared_ptr<ChernoffControlWindow> kept = window->ChernoffMapWindow;
+  window->Close();
+  window = nullptr;
+  TestDriver::Settle();
+  EXPECT_TRUE(kept->IsClosed());
+  EXPECT_EQ(kept->StarPlot, nullptr);
 }
 
 // Keys set the point size and recompute.
