@@ -619,7 +619,7 @@ TEST_F(MultivariateTest, DegenerateDataDrawEmptyPlots) {
 }
 
 // A million observations: the ranges, the grid (cells too small for any
-// glyph) and the raster matrix, without a crash.
+// glyph), the raster matrix and the chi-square plot, without a crash.
 TEST_F(MultivariateTest, AMillionObservations) {
   std::ostringstream s;
   s << "A\tB\tC\n";
@@ -633,6 +633,10 @@ TEST_F(MultivariateTest, AMillionObservations) {
   Paint(window->StarCanvas);
   EXPECT_EQ(window->N[2], 1000000);
   EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  // The chi-square plot records a point for each.
+  Tab("Chi");
+  Paint(window->ChiSquareCanvas);
+  EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
 }
 
 }  // namespace
