@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
+#include "platform/files.h"
 #include "platform/onebased.h"
 #include "platform/vectorpicture.h"
 #include "plots/faces.h"
@@ -299,6 +301,17 @@ TEST_F(MultivariateTest, MatrixLayoutAndRecordedPoints) {
   std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
   ASSERT_TRUE(copied);
   EXPECT_EQ(copied->Width(), 440);
+  EXPECT_EQ(copied->PixelAt(15, 123), window->MatrixPicture.PixelAt(15, 123));
+  // Save writes the same picture.
+  const String path = ::testing::TempDir() + "multivariate_matrix_save.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
 }
 
 // After the Star tab drew, a matrix click still selects only the observation
