@@ -1,0 +1,96 @@
+// The Multivariate Plots window: the scatterplot matrix of ten variables
+// painted through the plot object and into the raster picture ("Faster"),
+// the ranges and correlation chain of thirty variables, Andrews curves of
+// ten variables and the chi-square plot of twenty.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "bench_support.h"
+#include "platform/random.h"
+#include "plots/multivariateranges.h"
+#include "plots/multivariatewindow.h"
+
+namespace {
+
+std::unique_ptr<DataWindow> Columns(Integer variables, Integer n) {
+  std::ostringstream s;
+  for (Integer v = 1; v <= variables; ++v) s << (v > 1 ? "\t" : "") << "X" << v;
+  s << "\n";
+  Platform::SeedUniformDraw(11);
+  for (Integer i = 0; i < n; ++i) {
+    const double common = Platform::UniformDraw();
+    for (Integer v = 1; v <= variables; ++v)
+      s << (v > 1 ? "\t" : "") << common * static_cast<double>(v) + Platform::UniformDraw();
+    s << "\n";
+  }
+  return BenchSupport::DataSet(s.str());
+}
+
+std::shared_ptr<StarWindow> EveryVariableTicked(DataWindow& data) {
+  auto window = Platform::Open<StarWindow>(data);
+  for (Integer r = 0; r < window->SelectBox->RowCount(); ++r) {
+    window->SelectBox->SetCellChecked(r, 0, true);
+    window->SelectBox->OnCellAction(r, 0);
+  }
+  return window;
+}
+
+void MatrixPaint(benchmark::State& state, bool faster) {
+  auto data = Columns(10, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  window->FastBox->SetValue(faster);
+  window->CorrelationMenu->PickRowByText("Pearson");
+  for (auto _ : state) {
+    Platform::RasterImage picture = window->MatrixCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 90);
+}
+void BM_MultivariateMatrixVector(benchmark::State& state) { MatrixPaint(state, false); }
+void BM_MultivariateMatrixRaster(benchmark::State& state) { MatrixPaint(state, true); }
+BENCHMARK(BM_MultivariateMatrixVector)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultivariateMatrixRaster)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_MultivariateGetRanges(benchmark::State& state) {
+  auto data = Columns(30, state.range(0));
+  std::vector<Integer> order{0};
+  for (Integer v = 1; v <= 30; ++v) order.push_back(v);
+  Multivariate::Ranges r;
+  for (auto _ : state) {
+    Multivariate::GetRanges(*data, order, r);
+    benchmark::DoNotOptimize(r.Perm.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * 30);
+}
+BENCHMARK(BM_MultivariateGetRanges)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MultivariateAndrewsCurves(benchmark::State& state) {
+  auto data = Columns(10, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  window->PlotPanel->SetValue(4);
+  window->CurveMenu->PickRowByText("Andrews");
+  for (auto _ : state) {
+    Platform::RasterImage picture = window->CurveCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MultivariateAndrewsCurves)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_MultivariateChiSquare(benchmark::State& state) {
+  auto data = Columns(20, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  window->PlotPanel->SetValue(3);
+  for (auto _ : state) {
+    Platform::RasterImage picture = window->ChiSquareCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MultivariateChiSquare)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

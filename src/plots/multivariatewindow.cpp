@@ -1,0 +1,510 @@
+#include "plots/multivariatewindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/alerts.h"
+#include "platform/checked.h"
+#include "platform/clipboard.h"
+#include "platform/controlrows.h"
+#include "platform/export.h"
+#include "platform/files.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/faces.h"
+#include "plots/glyphs.h"
+
+namespace {
+
+using Platform::At;
+using Platform::UpperBound;
+
+const Platform::Rgb kBlack{0, 0, 0};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The features window
+
+void ChernoffControlWindow::BuildForm() {
+  Platform::WindowStyle style;
+  style.Kind = Platform::WindowKind::Floating;
+  style.Resizable = true;
+  style.LiveResize = false;
+  style.VisibleWhenCreated = false;
+  SetStyle(style);
+  SetTitle("Chernoff Features");
+  SetSize(250, 380);
+  SetMinimumSize(64, 64);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+}
+
+void ChernoffControlWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  AddControls(*this, {
+      {"MapBox", K::List, "", {0, 0, 250, 322}, kAllEdges},
+      {"VariableMenu", K::Menu, "", {20, 334, 121, 20}, kBottomLeft},
+      {"UpdateButton", K::Button, "Update", {161, 334, 75, 20}, kBottomLeft},
+  });
+  MapBox = Built<GridList>(*this, "MapBox");
+  VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
+  UpdateButton = Built<CommandButton>(*this, "UpdateButton");
+  MapBox->SetHasHeading(true);
+  MapBox->SetColumnCount(2);
+  MapBox->SetHeading(0, "Feature");
+  MapBox->SetHeading(1, "Variable");
+  MapBox->SetSelectionMode(GridSelection::Single);
+  for (const Faces::Feature& f : Faces::FeatureTable()) MapBox->AddRow({f.Name, ""});
+  MapBox->OnChange = [this] { MapBox_Change(); };
+  VariableMenu->OnChange = [this] { VariableMenu_Change(); };
+  // The faces are redrawn with the edited map; the ranges are not
+  // recomputed, which would set the map back to its default.
+  UpdateButton->OnAction = [this] {
+    if (StarPlot && StarPlot->StarCanvas) StarPlot->StarCanvas->Invalidate();
+  };
+}
+
+void ChernoffControlWindow::ShowMap() {
+  if (!StarPlot) return;
+  const Multivariate::Ranges& r = StarPlot->R;
+  filling_ = true;
+  VariableMenu->RemoveAllRows();
+  for (Integer k = 1; k <= r.Cts; ++k) VariableMenu->AddRow(At(r.VariableName, k));
+  if (r.Cts > 0) VariableMenu->SetSelectedIndex(0);
+  for (Integer i = 1; i <= Faces::kFeatures; ++i) {
+    const Integer v = Platform::CheckedElement(r.ChernoffMap, i, Integer{0});
+    MapBox->SetCellText(i - 1, 1, v >= 1 && v <= r.Cts ? At(r.VariableName, v) : "");
+  }
+  filling_ = false;
+}
+
+void ChernoffControlWindow::MapBox_Change() {
+  const Integer row = MapBox->SelectedRow();
+  if (row < 0) return;
+  const String t = MapBox->CellText(row, 1);
+  for (Integer i = 0; i < VariableMenu->RowCount(); ++i) {
+    if (!Platform::SameText(VariableMenu->RowText(i), t)) continue;
+    if (VariableMenu->SelectedIndex() == i)
+      VariableMenu_Change();
+    else
+      VariableMenu->SetSelectedIndex(i);
+    return;
+  }
+}
+
+void ChernoffControlWindow::VariableMenu_Change() {
+  if (filling_ || !StarPlot) return;
+  const Integer row = MapBox->SelectedRow();
+  const Integer chosen = VariableMenu->SelectedIndex();
+  if (row < 0 || row >= Faces::kFeatures || chosen < 0) return;
+  MapBox->SetCellText(row, 1, VariableMenu->Text());
+  // Places among the star window's usable variables, as the faces read them.
+  At(StarPlot->R.ChernoffMap, row + 1) = chosen + 1;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+StarWindow::StarWindow(DataWindow& data) : PlotWindow(data) {}
+
+StarWindow::~StarWindow() {
+  if (ChernoffMapWindow) {
+    ChernoffMapWindow->StarPlot = nullptr;
+    ChernoffMapWindow->Close();
+  }
+}
+
+bool StarWindow::OnCloseRequested() {
+  if (ChernoffMapWindow) ChernoffMapWindow->Close();
+  return true;
+}
+
+void StarWindow::BuildForm() {
+  SetTitle("Multivariate Plots");
+  SetSize(620, 580);
+  SetMinimumSize(480, 410);
+  SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.LiveResize = true;
+  SetStyle(style);
+}
+
+void StarWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  AddControls(*this, {
+      {"StaticText2", K::Label, "Variables:", {14, 20, 61, 20}, kTopLeft, TextAlign::Left},
+      {"SelectBox", K::List, "", {14, 44, 108, 516}, Anchors{true, true, false, true}, {}, true},
+      {"PlotPanel", K::Tabs, "Matrix|Scatter|Star|Chi|Curve", {140, 14, 460, 546}, kAllEdges},
+  });
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  SelectBox = Built<GridList>(*this, "SelectBox");
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  SelectBox->SetHasHeading(false);
+  SelectBox->SetColumnCount(1);
+  SelectBox->SetSelectionMode(GridSelection::Single);
+  SelectBox->SetHorizontalScrollBar(false);
+
+  auto canvas = [this](const char* name, Integer page, PixelRect place, const char* help) {
+    auto& c = Add<PlotCanvas>(name, place);
+    c.SetAnchors(kAllEdges);
+    if (*help) c.SetHelpTag(help);
+    c.PlaceOnPage(*PlotPanel, page);
+    // Clicks select against the window's one plot, not the canvas's own.
+    c.Click = [this](double x, double y) { SelectNear(x, y, 4); };
+    return &c;
+  };
+  auto tick = [this](const char* name, const char* caption, PixelRect place, Anchors anchors, const char* help) {
+    auto& t = Add<TickBox>(name, place, caption);
+    t.SetAnchors(anchors);
+    t.SetFont(FontRole::SmallSystem);
+    t.SetHelpTag(help);
+    t.PlaceOnPage(*PlotPanel, 0);
+    t.OnAction = [this] { MatrixCanvas->Invalidate(); };
+    return &t;
+  };
+  const PixelRect full{150, 50, 440, 440};
+  MatrixCanvas = canvas("MatrixCanvas", 0, full, "Number keys to change point size");
+  AddControls(*this, {
+      {"StaticText6", K::Label, "Correlation:", {390, 502, 80, 20}, kBottomRight, right, true, 0},
+      {"CorrelationMenu", K::Menu, "None|Pearson|Spearman", {482, 502, 108, 20}, kBottomRight, {}, true, 0},
+  });
+  FastBox = tick("FastBox", "Faster", {150, 502, 80, 20}, kBottomLeft,
+                 "Remove point blending to make plot faster for large data sets");
+  PlotlessBox = tick("PlotlessBox", "Correlations", {482, 530, 108, 20}, kBottomRight,
+                     "Replace plots by correlation values");
+  PlotlessBox->SetVisible(false);
+  VectorCanvas = canvas("VectorCanvas", 1, full,
+                        "Drag left/right to rotate plot\nDrag up/down to zoom points\nNumber keys to change point size");
+  ScatterCanvas = canvas("ScatterCanvas", 1, {150, 432, 190, 121}, "");
+  ScatterCanvas->SetVisible(false);
+  StarCanvas = canvas("StarCanvas", 2, full, "");
+  AddControls(*this, {
+      {"StaticText1", K::Label, "Shape:", {409, 502, 61, 20}, kBottomRight, right, true, 2},
+      {"ShapeMenu", K::Menu, "Star|Profile|Face", {482, 502, 108, 20}, kBottomRight, {}, true, 2},
+  });
+  ChiSquareCanvas = canvas("ChiSquareCanvas", 3, full, "Number keys to change point size");
+  CurveCanvas = canvas("CurveCanvas", 4, full, "");
+  AddControls(*this, {
+      {"StaticText4", K::Label, "Curve:", {409, 502, 61, 20}, kBottomRight, right, true, 4},
+      {"CurveMenu", K::Menu, "Parallel|Andrews|Repeated", {482, 502, 108, 20}, kBottomRight, {}, true, 4},
+  });
+  StaticText6 = Built<TextLabel>(*this, "StaticText6");
+  CorrelationMenu = Built<ChoiceMenu>(*this, "CorrelationMenu");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  ShapeMenu = Built<ChoiceMenu>(*this, "ShapeMenu");
+  StaticText4 = Built<TextLabel>(*this, "StaticText4");
+  CurveMenu = Built<ChoiceMenu>(*this, "CurveMenu");
+  CorrelationMenu->SetHelpTag("Shade plots by correlation\nDark for high, light for low");
+  CorrelationMenu->SetSelectedIndex(0);
+  ShapeMenu->SetSelectedIndex(0);
+  CurveMenu->SetSelectedIndex(0);
+
+  MatrixCanvas->Paint = [this](Surface& g) { DrawMatrixPlot(g); };
+  VectorCanvas->Paint = [this](Surface& g) { DrawVectorPlot(g); };
+  ScatterCanvas->Paint = [this](Surface& g) { DrawScatterPlot(g); };
+  StarCanvas->Paint = [this](Surface& g) { DrawPlot(g); };
+  ChiSquareCanvas->Paint = [this](Surface& g) { DrawChiSquarePlot(g); };
+  CurveCanvas->Paint = [this](Surface& g) { CurveCanvas_Paint(g); };
+  StarCanvas->MouseDown = [this](const PointerEvent& e) {
+    StarCanvas_MouseDown(e.X, e.Y);
+    return false;
+  };
+  StarCanvas->Click = [](double, double) {};
+  CurveCanvas->Click = [](double, double) {};
+  // Dragging turns (30 pixels a radian) and zooms (50 pixels a unit, never
+  // below 0) the anchor plot; a release at the press point is a click.
+  VectorCanvas->MouseDown = [this](const PointerEvent& e) {
+    SX = Platform::TruncToInteger(e.X);
+    SY = Platform::TruncToInteger(e.Y);
+    OldZoom = Zoom;
+    OldRotate = Rotate;
+    return true;
+  };
+  auto follow = [this](double x, double y) {
+    Rotate = OldRotate + (x - static_cast<double>(SX)) / 30;
+    Zoom = std::max(OldZoom + (y - static_cast<double>(SY)) / 50, 0.0);
+  };
+  VectorCanvas->MouseDrag = [this, follow](double x, double y) {
+    if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) return;
+    follow(x, y);
+    VectorCanvas->Invalidate();
+  };
+  VectorCanvas->MouseUp = [this, follow](double x, double y) {
+    if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) {
+      Zoom = OldZoom;
+      Rotate = OldRotate;
+      SelectNear(x, y, 4);
+    } else {
+      follow(x, y);
+    }
+  };
+  VectorCanvas->Click = [](double, double) {};
+  // The inset selects on every press.
+  ScatterCanvas->MouseDown = [this](const PointerEvent& e) {
+    SelectNear(e.X, e.Y, 4);
+    return false;
+  };
+  ScatterCanvas->Click = [](double, double) {};
+  CorrelationMenu->OnChange = [this] {
+    PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
+    MatrixCanvas->Invalidate();
+  };
+  ShapeMenu->OnChange = [this] { ShapeMenu_Change(); };
+  CurveMenu->OnChange = [this] { CurveCanvas->Invalidate(); };
+  SelectBox->OnCellAction = [this](Integer row, Integer) { SelectBox_CellAction(row); };
+  SelectBox->OnChange = [this] { SelectBox_Change(); };
+}
+
+void StarWindow::OnOpened() {
+  if (!MakePlot(*StarCanvas, "Insufficient memory for star plot.")) {
+    Close();
+    return;
+  }
+  Rotation.assign(DataSet->ContinuousVariable.size(), 0.625);
+  if (!Rotation.empty()) Rotation[0] = 0;
+  Zoom = 1;
+  Rotate = 0;
+  FillSelectBox();
+}
+
+
+std::vector<String> StarWindow::ListedNames() const {
+  std::vector<String> names;
+  for (Integer v = 1; v <= UpperBound(DataSet->ContinuousVariable); ++v)
+    if (v <= UpperBound(DataSet->TreatAsContinuous) && At(DataSet->TreatAsContinuous, v))
+      names.push_back(At(DataSet->ContinuousVariable, v));
+  return names;
+}
+
+void StarWindow::FillSelectBox() {
+  const std::vector<String> names = ListedNames();
+  bool same = static_cast<Integer>(names.size()) == SelectBox->RowCount();
+  for (Integer r = 0; same && r < SelectBox->RowCount(); ++r)
+    same = SelectBox->CellText(r, 0) == names[static_cast<std::size_t>(r)];
+  // A ticked variable that is no longer listed is no longer ticked.
+  std::erase_if(OrderNames, [&names](const String& n) {
+    return std::none_of(names.begin(), names.end(), [&n](const String& m) { return Platform::SameText(m, n); });
+  });
+  if (same) return;
+  SelectBox->RemoveAllRows();
+  for (const String& n : names) SelectBox->AddRow({n});
+  SelectBox->SetColumnKind(0, Platform::CellKind::CheckBox);
+  for (Integer r = 0; r < SelectBox->RowCount(); ++r) {
+    const String n = SelectBox->CellText(r, 0);
+    const bool ticked =
+        std::any_of(OrderNames.begin(), OrderNames.end(), [&n](const String& m) { return Platform::SameText(m, n); });
+    SelectBox->SetCellChecked(r, 0, ticked);
+  }
+}
+
+void StarWindow::RefillMenus() { FillSelectBox(); }
+
+void StarWindow::SelectBox_CellAction(Integer row) {
+  if (row < 0 || row >= SelectBox->RowCount()) return;
+  const String name = SelectBox->CellText(row, 0);
+  if (SelectBox->CellChecked(row, 0)) {
+    OrderNames.push_back(name);
+  } else {
+    std::erase_if(OrderNames, [&name](const String& n) { return Platform::SameText(n, name); });
+  }
+  UpdateWindow();
+}
+
+void StarWindow::SelectBox_Change() {
+  if (Platform::SameText(PlotPanel->ShownCaption(), "Star")) StarCanvas->Invalidate();
+}
+
+void StarWindow::ShapeMenu_Change() {
+  if (Platform::SameText(ShapeMenu->Text(), "Face")) {
+    // Made when faces are first asked for: a floating window stands in
+    // front of every document window, even hidden.
+    if (!ChernoffMapWindow) ChernoffMapWindow = Platform::Open<ChernoffControlWindow>(*this);
+    ChernoffMapWindow->ShowMap();
+    ChernoffMapWindow->Show();
+  } else if (ChernoffMapWindow) {
+    ChernoffMapWindow->Hide();
+  }
+  StarCanvas->Invalidate();
+}
+
+void StarWindow::GetRanges() {
+  // The ticks are resolved by name every time, so a column that moved or
+  // changed kind never makes a number point at another variable.
+  Order.assign(1, 0);
+  for (const String& n : OrderNames) {
+    const Integer v = DataSet->ContinuousID(n);
+    if (v > 0 && v <= UpperBound(DataSet->TreatAsContinuous) && At(DataSet->TreatAsContinuous, v))
+      Order.push_back(v);
+  }
+  Multivariate::GetRanges(*DataSet, Order, R);
+  if (R.Cts > 0 && ChernoffMapWindow) ChernoffMapWindow->ShowMap();
+}
+
+void StarWindow::UpdateWindow() {
+  FillSelectBox();
+  GetRanges();
+  for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, ScatterCanvas, StarCanvas, VectorCanvas})
+    c->Invalidate();
+}
+
+bool StarWindow::OnKey(const Platform::KeyPress& key) {
+  if (!PointSizeKey(key)) return false;
+  UpdateWindow();
+  return true;
+}
+
+bool StarWindow::MatrixShown() const {
+  return Platform::SameText(PlotPanel->ShownCaption(), "Matrix") && FastBox->Value();
+}
+
+void StarWindow::EditCopy() {
+  if (MatrixShown()) {
+    if (!MatrixPicture.IsEmpty()) Platform::ClipboardSession().PutImage(MatrixPicture);
+    return;
+  }
+  PlotWindow::EditCopy();
+}
+
+void StarWindow::FileSave() {
+  if (!MatrixShown()) {
+    PlotWindow::FileSave();
+    return;
+  }
+  if (MatrixPicture.IsEmpty()) return;
+  std::optional<Platform::FilePath> file = Platform::AskSaveFile(Graphs::PictureFileFilters());
+  if (!file) return;
+  Platform::PictureFormat format = Platform::FormatOfFileName(file->Path);
+  if (format == Platform::PictureFormat::FromFileName) format = Platform::PictureFormat::Png;
+  Platform::PixelRaster raster;
+  raster.Width = MatrixPicture.Width();
+  raster.Height = MatrixPicture.Height();
+  raster.Pixels.reserve(static_cast<std::size_t>(raster.Width * raster.Height));
+  for (Integer y = 0; y < raster.Height; ++y)
+    for (Integer x = 0; x < raster.Width; ++x) raster.Pixels.push_back(MatrixPicture.PixelAt(x, y));
+  String message;
+  if (!Platform::SaveRaster(raster, file->Path, format, message)) Platform::ShowAlert(message);
+}
+
+void StarWindow::StartDrawing() {
+  Plot->Clear();
+  Plot->CurrentObservation = 0;
+  Plot->CurrentThickness = 1;
+}
+
+// ---------------------------------------------------------------------------
+// The Star canvas: dispatch, and the glyph grid
+
+void StarWindow::DrawPlot(Platform::Surface& g) {
+  const String tab = PlotPanel->ShownCaption();
+  if (Platform::SameText(tab, "Matrix")) return DrawMatrixPlot(g);
+  if (Platform::SameText(tab, "Scatter")) return DrawVectorPlot(g);
+  if (Platform::SameText(tab, "Chi")) return DrawChiSquarePlot(g);
+  if (Platform::SameText(tab, "Curve")) {
+    const String curve = CurveMenu->Text();
+    if (Platform::SameText(curve, "Andrews")) return DrawCurvePlot(g);
+    if (Platform::SameText(curve, "Parallel")) return DrawParallelPlot(g);
+    if (Platform::SameText(curve, "Repeated")) return DrawRepeatedPlot(g);
+    return;
+  }
+  DrawGlyphs(g);
+}
+
+void StarWindow::CurveCanvas_Paint(Platform::Surface& g) {
+  const String curve = CurveMenu->Text();
+  if (Platform::SameText(curve, "Andrews"))
+    DrawCurvePlot(g);
+  else if (Platform::SameText(curve, "Repeated"))
+    DrawRepeatedPlot(g);
+  else
+    DrawParallelPlot(g);
+}
+
+void StarWindow::DrawGlyphs(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  const Integer cts = R.Cts;
+  if (cts < 3) {
+    // No grid: no glyph a click could reach.
+    N = {1, 0, 0};
+    plot.Display(g);
+    return;
+  }
+  plot.Left = 10;
+  plot.Top = 10;
+  plot.Right = StarCanvas->Target().Width() - 10;
+  plot.Bottom = StarCanvas->Target().Height() - 10;
+  const String shape = ShapeMenu->Text();
+  const bool profile = shape == "Profile", face = shape == "Face";
+  const Integer n = UpperBound(R.P);
+  const Glyphs::Grid grid = Glyphs::LayOut(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()), n,
+                                           profile ? 0.4 : 0.5);
+  N = {grid.Columns, grid.Rows, grid.Count};
+  const Integer e = grid.E;
+  // A glyph of half-size 0 covers no pixel, so so many observations that the
+  // cells shrink below two pixels draw nothing (rather than a million
+  // invisible shapes).
+  if (e < 1) {
+    plot.Display(g);
+    return;
+  }
+  Integer emphasised = 0;
+  const Integer row = SelectBox->SelectedRow();
+  const Integer selectedVariable = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
+  const std::vector<Integer>& selected = Source().SelectedRows;
+  std::vector<double> values(static_cast<std::size_t>(cts) + 1, 0.0);
+  for (Integer k = 1; k <= n; ++k) {
+    Integer cx = 0, cy = 0;
+    Glyphs::CellCentre(plot, grid, k, cx, cy);
+    const Integer obs = At(R.P, k);
+    if (std::find(selected.begin(), selected.end(), obs - 1) != selected.end()) {
+      plot.SetColour(Graphs::VeryLight(kBlack));
+      plot.CurrentThickness = 1;
+      plot.DrawRect(static_cast<double>(cx - e + 1), static_cast<double>(cy - e + 1),
+                    static_cast<double>(2 * e - 2), static_cast<double>(2 * e - 2));
+    }
+    const Platform::Rgb c = DataSet->ObservationColour(obs);
+    for (Integer v = 1; v <= cts; ++v) {
+      // Faces take the variables in ticking order, stars and profiles in
+      // the correlation chain's.
+      const Integer p = face ? v : At(R.Perm, v);
+      const Double x = DataSet->Continuous(At(R.Include, p), obs);
+      At(values, v) = (x - At(R.Mins, p)) / (At(R.Maxs, p) - At(R.Mins, p));
+      if (!face && At(R.Include, p) == selectedVariable) emphasised = v;
+    }
+    if (face) {
+      plot.SetColour(c);
+      plot.CurrentThickness = 1;
+      Faces::DrawFace(plot, R.ChernoffMap, cx, cy, e, values);
+    } else if (profile) {
+      Glyphs::DrawProfile(plot, cx, cy, e, values, emphasised, c);
+    } else {
+      Glyphs::DrawStar(plot, cx, cy, e, values, emphasised, c);
+    }
+  }
+  plot.CurrentThickness = 1;
+  plot.Display(g);
+}
+
+bool StarWindow::StarCanvas_MouseDown(double x, double y) {
+  if (!Plot) return false;
+  Glyphs::Grid grid;
+  grid.Columns = std::max<Integer>(N[0], 1);
+  grid.Rows = N[1];
+  // The grid can only reach the observations drawn now.
+  grid.Count = std::min<Integer>(N[2], UpperBound(R.P));
+  const Integer k = Glyphs::GlyphAt(*Plot, grid, x, y);
+  if (k < 0) return false;
+  if (k == 0) return true;
+  const Integer obs = At(R.P, k);
+  PlotDataSource& source = Source();
+  for (Integer row = 0; row < DataSet->Observations; ++row) source.DeselectTableRow(row);
+  source.SelectTableRow(obs - 1);
+  source.ScrollTableTo(obs - 1);
+  StarCanvas->Invalidate();
+  return true;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The Multivariate Plots window: several continuous variables of one data
+// set at once, picked in the "Variables:" check list in an order of the
+// user's own, on five tabs drawn through one plot object (made on the Star
+// tab's canvas):
+//
+//   "Matrix"   a scatterplot matrix, optionally shaded by correlation or
+//              showing the coefficients instead of the points;
+//   "Scatter"  a radial anchor projection (turned and zoomed by dragging);
+//   "Star"     one star, profile or face glyph per observation in a grid;
+//   "Chi"      squared Mahalanobis distances against chi-square quantiles;
+//   "Curve"    parallel coordinates or Andrews curves.
+//
+// The ticks are kept by variable name, so a reclassification or a new
+// column keeps the ticked variables ticked. Every update notice, tick and
+// point-size key recomputes the ranges (Multivariate::GetRanges) and
+// repaints; the drawings read the result. "Face" in the Shape menu shows the
+// floating "Chernoff Features" window, which maps variables to features.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/gridlist.h"
+#include "platform/pictures.h"
+#include "plot/plotwindow.h"
+#include "plots/multivariateranges.h"
+
+class StarWindow;
+
+// The floating "Chernoff Features" window of one Multivariate Plots window:
+// the twenty face features, each with the variable that drives it; a feature
+// row and a variable of the menu reassign it, and Update redraws the faces.
+class ChernoffControlWindow : public Platform::TopWindow {
+ public:
+  explicit ChernoffControlWindow(StarWindow& star) : StarPlot(&star) {}
+  StarWindow* StarPlot;
+
+  Platform::GridList* MapBox = nullptr;
+  Platform::ChoiceMenu* VariableMenu = nullptr;
+  Platform::CommandButton* UpdateButton = nullptr;
+
+  // The menu lists the star window's usable variables; the Variable cells
+  // name each feature's variable.
+  void ShowMap();
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+
+ private:
+  void MapBox_Change();
+  void VariableMenu_Change();
+  bool filling_ = false;
+};
+
+class StarWindow : public PlotWindow {
+ public:
+  explicit StarWindow(DataWindow& data);
+  ~StarWindow() override;
+
+  // --- Fields filled by GetRanges (see plots/multivariateranges.h)
+  Multivariate::Ranges R;
+  // The Star tab's grid as last drawn.
+  std::array<Integer, 3> N{1, 0, 0};
+  // The ticked variables' names, in ticking order.
+  std::vector<String> OrderNames;
+  // Their continuous-variable numbers as the last GetRanges found them.
+  std::vector<Integer> Order = std::vector<Integer>(1);
+  std::vector<double> Rotation = std::vector<double>(1);
+  Integer SX = 0, SY = 0;
+  double Zoom = 1, Rotate = 0, OldRotate = 0, OldZoom = 1;
+  Platform::RasterImage MatrixPicture;
+  std::shared_ptr<ChernoffControlWindow> ChernoffMapWindow;
+
+  // --- Controls
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::GridList* SelectBox = nullptr;
+  Platform::TabStrip* PlotPanel = nullptr;
+  PlotCanvas* MatrixCanvas = nullptr;
+  Platform::TextLabel* StaticText6 = nullptr;
+  Platform::ChoiceMenu* CorrelationMenu = nullptr;
+  Platform::TickBox* FastBox = nullptr;
+  Platform::TickBox* PlotlessBox = nullptr;
+  PlotCanvas* VectorCanvas = nullptr;
+  PlotCanvas* ScatterCanvas = nullptr;
+  PlotCanvas* StarCanvas = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::ChoiceMenu* ShapeMenu = nullptr;
+  PlotCanvas* ChiSquareCanvas = nullptr;
+  PlotCanvas* CurveCanvas = nullptr;
+  Platform::TextLabel* StaticText4 = nullptr;
+  Platform::ChoiceMenu* CurveMenu = nullptr;
+
+  // Recomputes the ranges and marks every canvas for repainting.
+  void UpdateWindow() override;
+  void GetRanges();
+
+  // --- Drawing: the Star canvas dispatches on the shown tab.
+  void DrawPlot(Platform::Surface& g);
+  void DrawGlyphs(Platform::Surface& g);
+  void DrawMatrixPlot(Platform::Surface& g);
+  // The Scatter, Chi and Curve drawings.
+  void DrawVectorPlot(Platform::Surface& g);
+  void DrawScatterPlot(Platform::Surface& g);
+  void DrawChiSquarePlot(Platform::Surface& g);
+  void DrawCurvePlot(Platform::Surface& g);
+  void DrawParallelPlot(Platform::Surface& g);
+  void DrawRepeatedPlot(Platform::Surface& g);
+  void CurveCanvas_Paint(Platform::Surface& g);
+
+  // A click on the Star grid: selects the observation of the cell; false
+  // outside the plot rectangle.
+  bool StarCanvas_MouseDown(double x, double y);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  void RefillMenus() override;
+  void EditCopy() override;
+  void FileSave() override;
+  bool OnKey(const Platform::KeyPress& key) override;
+  bool OnCloseRequested() override;
+
+ private:
+  // The check list shows the variables treated as continuous; rebuilt,
+  // with the ticked names still ticked, when that list changed.
+  void FillSelectBox();
+  std::vector<String> ListedNames() const;
+  void SelectBox_CellAction(Integer row);
+  void SelectBox_Change();
+  void ShapeMenu_Change();
+  // Starts a drawing: an empty picture that records no observation.
+  void StartDrawing();
+  bool MatrixShown() const;
+};

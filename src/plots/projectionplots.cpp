@@ -1,0 +1,285 @@
+// The Scatter, Chi and Curve drawings of the Multivariate Plots window: the
+// radial anchor plot and its rotation inset, the chi-square plot of squared
+// Mahalanobis distances, Andrews curves, parallel coordinates and profiles
+// over the times that end the variables' names.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "numerics/descriptive.h"
+#include "numerics/distributions.h"
+#include "numerics/matrix.h"
+#include "numerics/sorting.h"
+#include "platform/checked.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/multivariatewindow.h"
+#include "plots/projections.h"
+
+namespace {
+
+using Platform::At;
+using Platform::UpperBound;
+
+constexpr double kPi = std::numbers::pi;
+const Platform::Rgb kBlack{0, 0, 0};
+const Platform::Rgb kGrey{102, 102, 102};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Radial anchor plot
+
+void StarWindow::DrawVectorPlot(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  plot.Left = 10;
+  plot.Top = 10;
+  plot.Right = VectorCanvas->Target().Width() - 10;
+  plot.Bottom = VectorCanvas->Target().Height() - 10;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  if (cts <= 1 || n < 1) return plot.Display(g);
+  const double r = 0.45 * static_cast<double>(std::min(plot.Width(), plot.Height()));
+  const double cx = static_cast<double>(plot.CenterH()), cy = static_cast<double>(plot.CenterV());
+  const Projections::Anchors anchors = Projections::AnchorDirections(cts, Rotate);
+  plot.Opacity = 100;
+  plot.SetColour(kGrey);
+  plot.ShapeTextFont = "System";
+  for (Integer j = 1; j <= cts; ++j) {
+    const double tx = cx + r * At(anchors.Cos, j), ty = cy + r * At(anchors.Sin, j);
+    plot.SetColour(kGrey);
+    plot.DrawLine(cx, cy, tx, ty);
+    if (At(anchors.Cos, j) > 0)
+      plot.DrawStringLeft(At(R.VariableName, j), tx + 2, ty);
+    else
+      plot.DrawStringRight(At(R.VariableName, j), tx - 2, ty);
+  }
+  plot.Opacity = 80;
+  std::vector<double> v(static_cast<std::size_t>(cts) + 1, 0.0);
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = At(R.P, i);
+    for (Integer k = 1; k <= cts; ++k)
+      At(v, k) = (DataSet->Continuous(At(R.VariableID, k), obs) - At(R.Mins, k)) / (At(R.Maxs, k) - At(R.Mins, k));
+    double px = 0, py = 0;
+    Projections::AnchorPoint(anchors, v, Zoom, px, py);
+    plot.CurrentObservation = obs;
+    plot.ColourPoint(cx + r * px, cy + r * py);
+  }
+  plot.CurrentObservation = 0;
+  plot.Opacity = 100;
+  plot.Display(g);
+}
+
+// ---------------------------------------------------------------------------
+// Rotation projection inset
+
+void StarWindow::DrawScatterPlot(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  plot.MeasureTextSize = 10;
+  const double W = static_cast<double>(ScatterCanvas->Target().Width());
+  const double H = static_cast<double>(ScatterCanvas->Target().Height());
+  const double cx = W / 2, cy = H / 2, s = std::min(W, H) / 3;
+  const Integer cts = R.Cts;
+  if (cts < 2) return plot.Display(g);
+  std::vector<double> settings(1, 0.0);
+  for (Integer i = 1; i <= cts; ++i) settings.push_back(Platform::CheckedElement(Rotation, At(R.VariableID, i), 0.625));
+  const Matrix rotation = Projections::InsetRotation(settings);
+  std::vector<double> origin(static_cast<std::size_t>(cts) + 1, 0.0), p;
+  for (Integer i = 1; i <= cts; ++i) {
+    std::vector<double> e(origin);
+    At(e, i) = 1;
+    Projections::ProjectPoint(e, rotation, p);
+    const double ex = At(p, 1) * s + cx, ey = At(p, 2) * s + cy;
+    plot.DrawLine(cx, cy, ex, ey);
+    if (std::fabs(At(p, 1)) > 0.01 || std::fabs(At(p, 2)) > 0.01) {
+      if (At(p, 1) > 0)
+        plot.DrawStringLeft(At(R.VariableName, i), ex + 4, ey);
+      else
+        plot.DrawStringRight(At(R.VariableName, i), ex - 4, ey);
+    }
+  }
+  plot.Opacity = 80;
+  std::vector<double> x(origin);
+  for (Integer k = 1; k <= UpperBound(R.P); ++k) {
+    const Integer obs = At(R.P, k);
+    for (Integer j = 1; j <= cts; ++j)
+      At(x, j) = (DataSet->Continuous(At(R.Include, j), obs) - At(R.Mins, j)) / (At(R.Maxs, j) - At(R.Mins, j));
+    Projections::ProjectPoint(x, rotation, p);
+    plot.CurrentObservation = obs;
+    plot.ColourPoint(At(p, 1) * s + cx, At(p, 2) * s + cy);
+  }
+  plot.CurrentObservation = 0;
+  plot.Display(g);
+}
+
+// ---------------------------------------------------------------------------
+// Chi-square plot
+
+void StarWindow::DrawChiSquarePlot(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  plot.Bottom = ChiSquareCanvas->Target().Height() - 45;
+  const Integer p = R.Cts, n = UpperBound(R.P);
+  if (p < 1 || n < 1) return plot.Display(g);
+  std::vector<std::vector<double>> columns(static_cast<std::size_t>(p) + 1);
+  for (Integer k = 1; k <= p; ++k) {
+    std::vector<double>& c = At(columns, k);
+    c.assign(1, 0.0);
+    for (Integer j = 1; j <= n; ++j) c.push_back(DataSet->Continuous(At(R.VariableID, k), At(R.P, j)));
+  }
+  Projections::Distances d = Projections::MahalanobisDistances(columns, n);
+  if (!d.Solved) {
+    // A singular covariance (n <= p, a constant or collinear variable, one
+    // observation) has no inverse; no distances are made up from a partial one.
+    plot.SetColour(kBlack);
+    plot.DrawStringCenter(Matrix::CouldNotSolveMessage, plot.CenterH(), plot.CenterV());
+    return plot.Display(g);
+  }
+  std::vector<double> q(1, 0.0);
+  for (Integer j = 1; j <= n; ++j)
+    q.push_back(Numerics::ChiSquareInverse(1 - (static_cast<double>(j) - 0.5) / static_cast<double>(n), p));
+  std::vector<Integer> order;
+  Numerics::Permutation(d.Values, order);
+  plot.Xmin = At(d.Values, 1);
+  plot.Xmax = At(d.Values, n);
+  plot.Ymin = 0;
+  plot.Ymax = Numerics::Maximum(q);
+  plot.VerticalAxis("Chi-Square");
+  plot.HorizontalAxis("Distance Squared");
+  plot.Opacity = 80;
+  for (Integer i = 1; i <= n; ++i) {
+    plot.CurrentObservation = At(R.P, At(order, i));
+    plot.DrawColourPoint(At(d.Values, i), At(q, i));
+  }
+  plot.CurrentObservation = 0;
+  plot.Opacity = 100;
+  plot.Display(g);
+}
+
+// ---------------------------------------------------------------------------
+// Andrews curves
+
+void StarWindow::DrawCurvePlot(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  plot.Bottom = CurveCanvas->Target().Height() - 45;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  if (cts < 1 || n < 1) return plot.Display(g);
+  const Projections::AndrewsWeights weights(cts);
+  std::vector<double> x(static_cast<std::size_t>(cts) + 1, 0.0);
+  auto values = [&](Integer obs) {
+    for (Integer a = 1; a <= cts; ++a) At(x, a) = DataSet->Continuous(At(R.VariableID, a), obs);
+  };
+  double upper = Numerics::Minimum(R.Mins), lower = Numerics::Maximum(R.Maxs);
+  for (Integer i = 1; i <= n; ++i) {
+    values(At(R.P, i));
+    for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) {
+      const double s = weights.Value(x, m);
+      if (s > upper) upper = s;
+      if (s < lower) lower = s;
+    }
+  }
+  plot.Xmin = -kPi;
+  plot.Xmax = kPi;
+  plot.Ymin = lower;
+  plot.Ymax = upper;
+  plot.VerticalAxis("Function");
+  plot.HorizontalAxis("t");
+  plot.SetColour(Graphs::VeryLight(kBlack));
+  plot.DrawClipLine(-kPi, 0, kPi, 0);
+  std::vector<double> points(2 * (Projections::kAndrewsSteps + 1) + 1, 0.0);
+  for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) At(points, 2 * m + 1) = Projections::AndrewsT(m);
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = At(R.P, i);
+    values(obs);
+    for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) At(points, 2 * m + 2) = weights.Value(x, m);
+    plot.CurrentObservation = obs;
+    plot.SetObservationColour();
+    plot.DrawCurveTransform(points);
+  }
+  // The curves are not recorded for selection.
+  plot.CurrentObservation = 0;
+  plot.Display(g);
+}
+
+// ---------------------------------------------------------------------------
+// Parallel coordinates
+
+void StarWindow::DrawParallelPlot(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  Integer widest = 0;
+  for (Integer k = 1; k <= R.Cts; ++k)
+    widest = std::max(widest, Platform::TruncToInteger(plot.StringWidth(At(R.VariableName, k))));
+  plot.Left = widest + 10;
+  plot.Top = 10;
+  plot.Right = CurveCanvas->Target().Width() - 10;
+  plot.Bottom = CurveCanvas->Target().Height() - 10;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  if (cts <= 1 || n < 1) return plot.Display(g);
+  plot.ShapeTextFont = "SmallSystem";
+  std::vector<double> points(static_cast<std::size_t>(2 * cts) + 1, 0.0);
+  const double left = static_cast<double>(plot.Left), right = static_cast<double>(plot.Right);
+  for (Integer j = 1; j <= cts; ++j) {
+    const double y = static_cast<double>(plot.Top) +
+                     static_cast<double>(plot.Height() * (j - 1)) / static_cast<double>(cts - 1);
+    plot.SetColour(kGrey);
+    plot.DrawLine(left, y, right, y);
+    plot.SetColour(kBlack);
+    plot.DrawStringRight(At(R.VariableName, j), left - 5, y);
+    At(points, 2 * j) = y;
+  }
+  plot.ShapeTextFont = "System";
+  plot.Opacity = 70;
+  const double width = static_cast<double>(plot.Width());
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = At(R.P, i);
+    for (Integer k = 1; k <= cts; ++k)
+      At(points, 2 * k - 1) =
+          (DataSet->Continuous(At(R.VariableID, k), obs) - At(R.Mins, k)) / (At(R.Maxs, k) - At(R.Mins, k)) * width +
+          left;
+    plot.SetColour(DataSet->ObservationColour(obs));
+    plot.DrawCurve(points);
+  }
+  plot.Opacity = 50;
+  plot.Display(g);
+}
+
+// ---------------------------------------------------------------------------
+// Repeated profiles
+
+void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
+  StartDrawing();
+  PlotClass& plot = *Plot;
+  plot.Bottom = CurveCanvas->Target().Height() - 45;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  // Without an observation there is no value to start the range from.
+  if (cts < 2 || n < 1) return plot.Display(g);
+  plot.Ymin = plot.Ymax = DataSet->Continuous(At(R.VariableID, 1), At(R.P, 1));
+  for (Integer i = 1; i <= n; ++i)
+    for (Integer k = 1; k <= cts; ++k) {
+      const double v = DataSet->Continuous(At(R.VariableID, k), At(R.P, i));
+      if (v < plot.Ymin) plot.Ymin = v;
+      else if (v > plot.Ymax) plot.Ymax = v;
+    }
+  plot.VerticalAxis(Projections::RepeatedTitle(At(R.VariableName, 1)));
+  std::vector<double> points(static_cast<std::size_t>(2 * cts) + 1, 0.0);
+  for (Integer k = 1; k <= cts; ++k) At(points, 2 * k - 1) = Projections::RepeatedTime(At(R.VariableName, k));
+  plot.Xmin = plot.Xmax = At(points, 1);
+  for (Integer k = 2; k <= cts; ++k) {
+    const double t = At(points, 2 * k - 1);
+    if (t < plot.Xmin) plot.Xmin = t;
+    else if (t > plot.Xmax) plot.Xmax = t;
+  }
+  plot.HorizontalAxis("Time");
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = At(R.P, i);
+    for (Integer k = 1; k <= cts; ++k) At(points, 2 * k) = DataSet->Continuous(At(R.VariableID, k), obs);
+    plot.SetColour(DataSet->ObservationColour(obs));
+    plot.DrawCurveTransform(points);
+  }
+  plot.Display(g);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The Multivariate Plots window opened on a data set made from text, with
+// helpers that tick variables, pick menu rows and tabs, paint canvases and
+// read back the shapes the window's plot recorded.
+#include <vector>
+
+#include "platform/onebased.h"
+#include "platform/vectorpicture.h"
+#include "plots/multivariatewindow.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+class MultivariateTest : public GuiTest {
+ protected:
+  void Open(const String& text) {
+    data = TestDriver::DataSetFromText(text);
+    window = &TestDriver::OpenWindow<StarWindow>("VisualiseStarPlot", data.get());
+  }
+  void TearDown() override {
+    if (data) data->SlicesOff();
+    window = nullptr;
+    GuiTest::TearDown();
+  }
+  Integer RowOf(const String& name) {
+    for (Integer r = 0; r < window->SelectBox->RowCount(); ++r)
+      if (window->SelectBox->CellText(r, 0) == name) return r;
+    ADD_FAILURE() << "no row " << name;
+    return 0;
+  }
+  void Tick(const String& name) {
+    const Integer r = RowOf(name);
+    window->SelectBox->SetCellChecked(r, 0, !window->SelectBox->CellChecked(r, 0));
+    window->SelectBox->OnCellAction(r, 0);
+  }
+  void Pick(const String& menu, const String& row) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+  }
+  void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption)); }
+  void Paint(PlotCanvas* canvas) { TestDriver::CanvasPicture(*canvas); }
+  const PlotClass& Plot() { return *window->Plot; }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    std::vector<const T*> out;
+    for (const auto& s : *Plot().Vectors)
+      if (const T* t = s->template As<T>()) out.push_back(t);
+    return out;
+  }
+  std::vector<String> Texts() {
+    std::vector<String> out;
+    for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) out.push_back(l->Text);
+    return out;
+  }
+  // Filled boxes other than the white background.
+  std::vector<const Platform::BoxShape*> Shades() {
+    std::vector<const Platform::BoxShape*> out;
+    for (const Platform::BoxShape* b : Shapes<Platform::BoxShape>())
+      if (b->FillOpacity > 0 && b->Width < Plot().SurfaceWidth()) out.push_back(b);
+    return out;
+  }
+  std::unique_ptr<DataWindow> data;
+  StarWindow* window = nullptr;
+};
+

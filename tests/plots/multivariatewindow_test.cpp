@@ -1,0 +1,655 @@
+// The Multivariate Plots window driven as a user drives it: variables ticked
+// in the check list, tabs and menus chosen, canvases painted and clicked.
+// What it draws is read back from the plot's recorded shapes and points;
+// correlations are R's (cor, cor(method = "spearman")) committed as numbers.
+#include "plots/multivariatewindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/onebased.h"
+#include "platform/vectorpicture.h"
+#include "plots/faces.h"
+#include "plots/glyphs.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+#include "plots/multivariatefixture.h"
+
+namespace {
+
+using Platform::BoxShape;
+using Platform::UpperBound;
+using Platform::LabelShape;
+using Platform::SegmentShape;
+
+// U, V, W of six observations: cor(U, V) = 0.8445, cor(U, W) = -0.7418,
+// cor(V, W) = -0.9494; Spearman 0.8286, -0.7143, -0.9429.
+const char* kUVW =
+    "U\tV\tW\n4.1\t1.2\t9.0\n5.0\t1.9\t7.5\n6.2\t2.2\t8.1\n5.5\t2.8\t6.0\n7.3\t3.1\t5.2\n6.8\t2.5\t6.6\n";
+
+class KeepSlice : public SliceCondition {
+ public:
+  explicit KeepSlice(String out) : out_(std::move(out)) {}
+  String SliceVariableName() const override { return "O"; }
+  bool IncludeCase(const String& value) const override { return value != out_; }
+
+ private:
+  String out_;
+};
+
+TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
+  Open(kUVW);
+  EXPECT_EQ(window->Title(), "Multivariate Plots");
+  ASSERT_EQ(window->SelectBox->RowCount(), 3);
+  for (Integer r = 0; r < 3; ++r) EXPECT_FALSE(window->SelectBox->CellChecked(r, 0));
+  EXPECT_EQ(window->SelectBox->CellText(2, 0), "W");
+  EXPECT_EQ(window->PlotPanel->ShownCaption(), "Matrix");
+  EXPECT_EQ(window->CorrelationMenu->Text(), "None");
+  EXPECT_FALSE(window->FastBox->Value());
+  EXPECT_FALSE(window->PlotlessBox->Visible());
+  EXPECT_EQ(window->ShapeMenu->Text(), "Star");
+  EXPECT_EQ(window->CurveMenu->Text(), "Parallel");
+  EXPECT_EQ(window->Zoom, 1);
+  EXPECT_EQ(window->Rotate, 0);
+  EXPECT_EQ(window->Rotation, (std::vector<double>{0, 0.625, 0.625, 0.625}));
+  EXPECT_FALSE(window->ChernoffMapWindow);
+}
+
+// The ranges as GetRanges gathers them, against complete.cases for P and
+// range() over the values each variable was read in.
+struct RangeCase {
+  const char* Text;
+  std::vector<Integer> Order;
+  std::vector<Integer> P;
+  std::vector<Integer> VariableID;
+  std::vector<double> Mins, Maxs;
+};
+
+TEST(MultivariateRanges, GatheredInTheCompletenessPass) {
+  const std::vector<RangeCase> cases = {
+      // U ticked first reads U of observation 1, which lacks V.
+      {"U\tV\n1\t\n5\t2\n3\t4\n", {1, 2}, {0, 2, 3}, {0, 1, 2}, {0, 1, 2}, {0, 5, 4}},
+      // V first: observation 1 stops at V, so U ranges over 3 to 5 only.
+      {"U\tV\n1\t\n5\t2\n3\t4\n", {2, 1}, {0, 2, 3}, {0, 2, 1}, {0, 2, 3}, {0, 4, 5}},
+      // A constant K is dropped; V moves to position 2 of every array.
+      {"U\tK\tV\n1\t7\t3\n2\t7\t1\n4\t7\t2\n", {1, 2, 3}, {0, 1, 2, 3}, {0, 1, 3}, {0, 1, 1}, {0, 4, 3}},
+      // E, ticked last, is never read: P is empty and E is not usable.
+      {"U\tV\tE\n1\t3\t\n2\t1\t\n\t4\t5\n", {1, 2, 3}, {0}, {0, 1, 2}, {0, 1, 1}, {0, 2, 3}},
+  };
+  for (const RangeCase& c : cases) {
+    auto d = TestDriver::DataSetFromText(c.Text);
+    Multivariate::Ranges r;
+    std::vector<Integer> order{0};
+    order.insert(order.end(), c.Order.begin(), c.Order.end());
+    Multivariate::GetRanges(*d, order, r);
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(r.P, c.P);
+    EXPECT_EQ(r.VariableID, c.VariableID);
+    EXPECT_EQ(r.Include, c.VariableID);
+    EXPECT_EQ(r.Cts, static_cast<Integer>(c.VariableID.size()) - 1);
+    EXPECT_EQ(r.Mins, c.Mins);
+    EXPECT_EQ(r.Maxs, c.Maxs);
+  }
+}
+
+TEST(MultivariateRanges, AnObservationOutsideTheSliceCountsNowhere) {
+  auto d = TestDriver::DataSetFromText("O\tU\tV\na\t1\t5\nb\t9\t6\nc\t2\t4\nd\t3\t3\n");
+  KeepSlice slice("b");
+  d->AddSlice(&slice);
+  d->UpdateSliced();
+  Multivariate::Ranges r;
+  Multivariate::GetRanges(*d, {0, 1, 2}, r);
+  EXPECT_EQ(r.P, (std::vector<Integer>{0, 1, 3, 4}));
+  EXPECT_EQ(r.Maxs, (std::vector<double>{0, 3, 5}));
+  d->SlicesOff();
+}
+
+// The chain over tables of |r|: the case of the description, a tie at both
+// ends going to the front, and no correlation at all (each step puts the
+// lowest unplaced position at the front).
+TEST(MultivariateRanges, CorrelationChain) {
+  Grid<double> a(3, 3, 0.0);
+  a(1, 2) = a(2, 1) = 0.2;
+  a(1, 3) = a(3, 1) = 0.9;
+  a(2, 3) = a(3, 2) = 0.5;
+  EXPECT_EQ(Multivariate::CorrelationChain(a, 3), (std::vector<Integer>{0, 1, 3, 2}));
+  Grid<double> zero(5, 5, 0.0);
+  EXPECT_EQ(Multivariate::CorrelationChain(zero, 5), (std::vector<Integer>{0, 5, 4, 3, 1, 2}));
+  EXPECT_EQ(Multivariate::CorrelationChain(zero, 2), (std::vector<Integer>{0, 1, 2}));
+}
+
+// abs(cor(X, use = "pairwise.complete.obs")) decides the chain: for U, V, W
+// the pair (V, W) leads (0.949), and U is nearer V (0.845) than W (0.742).
+TEST(MultivariateRanges, ChainAndFeatureMapFromTheData) {
+  auto d = TestDriver::DataSetFromText(kUVW);
+  Multivariate::Ranges r;
+  Multivariate::GetRanges(*d, {0, 1, 2, 3}, r);
+  EXPECT_EQ(r.Perm, (std::vector<Integer>{0, 1, 2, 3}));
+  std::vector<Integer> map{0};
+  for (Integer i = 1; i <= 20; ++i) map.push_back((i - 1) % 3 + 1);
+  EXPECT_EQ(r.ChernoffMap, map);
+  EXPECT_EQ(r.ChernoffMap[20], 2);
+
+  std::ostringstream s;
+  for (int v = 1; v <= 25; ++v) s << (v > 1 ? "\t" : "") << "X" << v;
+  s << "\n";
+  for (int o = 1; o <= 4; ++o) {
+    for (int v = 1; v <= 25; ++v) s << (v > 1 ? "\t" : "") << (o * o + v);
+    s << "\n";
+  }
+  auto wide = TestDriver::DataSetFromText(s.str());
+  std::vector<Integer> order{0};
+  for (Integer v = 1; v <= 25; ++v) order.push_back(v);
+  Multivariate::GetRanges(*wide, order, r);
+  ASSERT_EQ(r.Cts, 25);
+  for (Integer i = 1; i <= 20; ++i) EXPECT_EQ(r.ChernoffMap[static_cast<std::size_t>(i)], i);
+}
+
+// Ticking order is kept by name; clearing and re-ticking moves a variable
+// to the end, and nothing ticked keeps Cts at 0.
+TEST_F(MultivariateTest, TicksKeepTheirOrder) {
+  Open("Height\tAge\tWeight\n1\t5\t2\n2\t3\t9\n4\t4\t1\n");
+  Tick("Height");
+  Tick("Age");
+  Tick("Weight");
+  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Height", "Age", "Weight"}));
+  Tick("Age");
+  Tick("Age");
+  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Height", "Weight", "Age"}));
+  EXPECT_EQ(window->R.VariableID, (std::vector<Integer>{0, 1, 3, 2}));
+  for (const char* n : {"Height", "Weight", "Age"}) Tick(n);
+  EXPECT_EQ(window->R.Cts, 0);
+}
+
+// Height made text: the list is rebuilt without it, Weight stays ticked and
+// is found under its new continuous-variable number.
+TEST_F(MultivariateTest, AReclassificationKeepsTheTickedNames) {
+  Open("Height\tWeight\n1\t2\n2\t9\n4\t1\n");
+  Tick("Height");
+  Tick("Weight");
+  ASSERT_EQ(window->R.Cts, 2);
+  ASSERT_TRUE(data->EditCell(0, 0, "tall"));
+  TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
+  window->BringToFront();
+  ASSERT_EQ(window->SelectBox->RowCount(), 1);
+  EXPECT_EQ(window->SelectBox->CellText(0, 0), "Weight");
+  EXPECT_TRUE(window->SelectBox->CellChecked(0, 0));
+  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Weight"}));
+  EXPECT_EQ(window->R.VariableID, (std::vector<Integer>{0, data->ContinuousID("Weight")}));
+  EXPECT_EQ(window->R.Cts, 1);
+}
+
+// An edit that empties a cell: activation recomputes, so the Star grid no
+// longer draws that observation.
+TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  ASSERT_EQ(UpperBound(window->R.P), 6);
+  ASSERT_TRUE(data->EditCell(0, 1, ""));
+  TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
+  window->BringToFront();
+  EXPECT_EQ(window->R.P, (std::vector<Integer>{0, 2, 3, 4, 5, 6}));
+  Tab("Star");
+  Paint(window->StarCanvas);
+  EXPECT_EQ(window->N[2], 5);
+}
+
+// The coefficients and shades of the Matrix tab: texts of
+// sprintf("%+.2f", cor(...)) and shades trunc(255 * (1 - abs(r))), cells
+// column by column.
+TEST_F(MultivariateTest, MatrixCoefficientsAndShades) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  Pick("CorrelationMenu", "Pearson");
+  EXPECT_TRUE(window->PlotlessBox->Visible());
+  window->PlotlessBox->SetValue(true);
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(Texts(), (std::vector<String>{"U", "V", "W", "+0.84", "-0.74", "+0.84", "-0.95", "-0.74", "-0.95"}));
+  std::vector<int> shades;
+  for (const BoxShape* b : Shades()) {
+    shades.push_back(b->FillColour.Red);
+    EXPECT_EQ(b->FillOpacity, 100);
+  }
+  EXPECT_EQ(shades, (std::vector<int>{39, 65, 39, 12, 65, 12}));
+  EXPECT_EQ(UpperBound(Plot().SX), 0);
+
+  Pick("CorrelationMenu", "Spearman");
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(Texts(), (std::vector<String>{"U", "V", "W", "+0.83", "-0.71", "+0.83", "-0.94", "-0.71", "-0.94"}));
+  shades.clear();
+  for (const BoxShape* b : Shades()) shades.push_back(b->FillColour.Red);
+  EXPECT_EQ(shades, (std::vector<int>{43, 72, 43, 14, 72, 14}));
+
+  // Hidden, the box stays ticked: only the names remain.
+  Pick("CorrelationMenu", "None");
+  EXPECT_FALSE(window->PlotlessBox->Visible());
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(Texts(), (std::vector<String>{"U", "V", "W"}));
+  EXPECT_TRUE(Shades().empty());
+}
+
+// Spearman on tied values uses average ranks: cor(rank(x), 1:5) = 0.7071.
+// A cell whose row variable is constant over its pairs has no coefficient:
+// "*", no shade, and its points stand mid-cell.
+TEST_F(MultivariateTest, MatrixTiesAndUndefinedCoefficients) {
+  Open("X\tY\n1\t1\n1\t2\n1\t3\n1\t4\n2\t5\n");
+  Tick("X");
+  Tick("Y");
+  Pick("CorrelationMenu", "Spearman");
+  window->PlotlessBox->SetValue(true);
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(Texts(), (std::vector<String>{"X", "Y", "+0.71", "+0.71"}));
+  ASSERT_EQ(Shades().size(), 2u);
+  EXPECT_EQ(Shades()[0]->FillColour.Red, 74);
+
+  // V is constant (5) over the pairs it has with U, though not over its range.
+  Open("V\tW\tU\n5\t1\t1\n5\t2\t2\n5\t3\t3\n7\t4\t\n");
+  Tick("V");
+  Tick("W");
+  Tick("U");
+  ASSERT_EQ(window->R.Cts, 3);
+  Pick("CorrelationMenu", "Pearson");
+  window->PlotlessBox->SetValue(true);
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(Texts(), (std::vector<String>{"V", "W", "U", "+0.77", "*", "+0.77", "+1.00", "*", "+1.00"}));
+  EXPECT_EQ(Shades().size(), 4u);
+  window->PlotlessBox->SetValue(false);
+  Paint(window->MatrixCanvas);
+  // Column 3 (U), row 1 (V): every point at the row's centre, y = 4 + 0.5 * 144.
+  std::vector<Integer> ys;
+  for (Integer k = 1; k <= UpperBound(Plot().SObs); ++k) ys.push_back(Plot().SY[static_cast<std::size_t>(k)]);
+  ASSERT_EQ(ys.size(), 20u);
+  EXPECT_EQ(std::vector<Integer>(ys.begin() + 14, ys.begin() + 17), (std::vector<Integer>{76, 76, 76}));
+}
+
+// Four variables on 440 x 440: cells of 108 from x0 = 4; the frame of cell
+// (1, 2) is at (9.4, 117.4), 97.2 across, and its points span 14.8 to 101.2
+// and 122.8 to 209.2. Both modes record one point per pair drawn.
+TEST_F(MultivariateTest, MatrixLayoutAndRecordedPoints) {
+  Open("A\tB\tC\tD\n1\t4\t2\t9\n2\t3\t5\t1\n3\t1\t4\t7\n");
+  for (const char* n : {"A", "B", "C", "D"}) Tick(n);
+  Paint(window->MatrixCanvas);
+  std::vector<const BoxShape*> frames;
+  for (const BoxShape* b : Shapes<BoxShape>())
+    if (b->FillOpacity == 0) frames.push_back(b);
+  ASSERT_EQ(frames.size(), 12u);
+  EXPECT_NEAR(frames[0]->X - frames[0]->Width / 2, 9.4, 1e-9);
+  EXPECT_NEAR(frames[0]->Y - frames[0]->Height / 2, 117.4, 1e-9);
+  EXPECT_NEAR(frames[0]->Width, 97.2, 1e-9);
+  EXPECT_EQ(frames[0]->BorderColour, Platform::Rgb(200, 200, 200));
+  ASSERT_EQ(UpperBound(Plot().SX), 36);
+  // Cell (1, 2): A = 1, 2, 3 across and B = 4, 3, 1 up.
+  EXPECT_EQ(Plot().SX[1], 15);
+  EXPECT_EQ(Plot().SY[1], 123);
+  EXPECT_EQ(Plot().SX[3], 101);
+  EXPECT_EQ(Plot().SY[3], 209);
+
+  window->FastBox->SetValue(true);
+  Paint(window->MatrixCanvas);
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(UpperBound(Plot().SX), 36);
+  EXPECT_EQ(window->MatrixPicture.Width(), 440);
+  EXPECT_EQ(Plot().SX[1], 15);
+  // Copy takes the raster picture even with Shift held.
+  TestDriver::HoldModifiers(true);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  TestDriver::ReleaseModifiers();
+  std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->Width(), 440);
+  EXPECT_EQ(copied->PixelAt(15, 123), window->MatrixPicture.PixelAt(15, 123));
+  // Save writes the same picture.
+  const String path = ::testing::TempDir() + "multivariate_matrix_save.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
+}
+
+// After the Star tab drew, a matrix click still selects only the observation
+// under the pointer.
+TEST_F(MultivariateTest, MatrixClickSelectsTheObservationClicked) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  Tab("Star");
+  Paint(window->StarCanvas);
+  Tab("Matrix");
+  Paint(window->MatrixCanvas);
+  const Integer x = Plot().SX[2], y = Plot().SY[2], obs = Plot().SObs[2];
+  TestDriver::ClickCanvas(*window->MatrixCanvas, static_cast<double>(x + 2), static_cast<double>(y - 2));
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{obs - 1});
+  TestDriver::ClickCanvas(*window->MatrixCanvas, static_cast<double>(x + 3), static_cast<double>(y + 3));
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+}
+
+// The grid layouts of the description: ties keep fewer columns.
+TEST(Glyphs, GridLayouts) {
+  struct Case {
+    double W, H;
+    Integer n;
+    Integer Columns, Rows, Star, Profile;
+  };
+  for (const Case& c : std::vector<Case>{{420, 420, 1, 1, 1, 210, 168},
+                                         {420, 420, 2, 1, 2, 105, 84},
+                                         {420, 420, 10, 3, 4, 52, 42},
+                                         {600, 300, 12, 5, 3, 50, 40},
+                                         {420, 420, 0, 1, 0, 0, 0}}) {
+    const Glyphs::Grid star = Glyphs::LayOut(c.W, c.H, c.n, 0.5), profile = Glyphs::LayOut(c.W, c.H, c.n, 0.4);
+    EXPECT_EQ(star.Columns, c.Columns) << c.n;
+    EXPECT_EQ(star.Rows, c.Rows) << c.n;
+    EXPECT_EQ(star.E, c.Star) << c.n;
+    EXPECT_EQ(profile.E, c.Profile) << c.n;
+  }
+}
+
+// Clicks on a 3 x 3 grid of the 420-pixel rectangle at (10, 10): edges belong
+// to the first and last columns and rows; outside is not handled; the
+// blank part of the last row hits nothing.
+TEST(Glyphs, ClickMapping) {
+  FixedPlotTarget target(440, 440);
+  PlotClass plot(target);
+  plot.Clear();
+  plot.Left = 10;
+  plot.Top = 10;
+  plot.Right = 430;
+  plot.Bottom = 430;
+  Glyphs::Grid grid{3, 3, 8, 70};
+  struct Case {
+    double X, Y;
+    Integer K;
+  };
+  for (const Case& c : std::vector<Case>{{10, 10, 1},
+                                         {430, 10, 3},
+                                         {149.9, 150, 4},
+                                         {150, 150, 5},
+                                         {10, 430, 7},
+                                         {430, 430, 0},
+                                         {9, 100, -1},
+                                         {100, 431, -1}})
+    EXPECT_EQ(Glyphs::GlyphAt(plot, grid, c.X, c.Y), c.K) << c.X << ", " << c.Y;
+}
+
+// Observation 1 of U, V, W (U and V at their minimum, W at its maximum) in a
+// 2 x 3 grid: centre (115, 80), e = 70; rays to (122, 80), (111, 86) and
+// (79, 19) in the chain order U, V, W. As profiles (e = 56) the bars stand at
+// 59, 115 and 171 with tops 124, 124 and 24.
+TEST_F(MultivariateTest, StarAndProfileGlyphs) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  Tab("Star");
+  Paint(window->StarCanvas);
+  EXPECT_EQ(window->N, (std::array<Integer, 3>{2, 3, 6}));
+  std::vector<const SegmentShape*> s = Shapes<SegmentShape>();
+  ASSERT_GE(s.size(), 6u);
+  const double ends[3][2] = {{122, 80}, {111, 86}, {79, 19}};
+  for (int v = 0; v < 3; ++v) {
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->X, 115);
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->Y, 80);
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->X2, ends[v][0]);
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->Y2, ends[v][1]);
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->BorderColour, Platform::Rgb(153, 153, 153));
+  }
+  // The outline closes through the three ends, in black.
+  EXPECT_EQ(s[3]->X, 122);
+  EXPECT_EQ(s[5]->X2, 122);
+  EXPECT_EQ(s[5]->BorderColour, Platform::Rgb(0, 0, 0));
+
+  // With W selected in the list its ray is drawn in the observation colour, 2 wide.
+  window->SelectBox->SetRowSelected(2, true);
+  Paint(window->StarCanvas);
+  s = Shapes<SegmentShape>();
+  EXPECT_EQ(s[2]->BorderColour, Platform::Rgb(0, 0, 0));
+  EXPECT_EQ(s[2]->BorderWidth, 2);
+  EXPECT_EQ(s[0]->BorderWidth, 1);
+
+  Pick("ShapeMenu", "Profile");
+  Paint(window->StarCanvas);
+  s = Shapes<SegmentShape>();
+  const double bars[3][2] = {{59, 124}, {115, 124}, {171, 24}};
+  for (int v = 0; v < 3; ++v) {
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->X, bars[v][0]);
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->Y, 135);
+    EXPECT_EQ(s[static_cast<std::size_t>(v)]->Y2, bars[v][1]);
+  }
+  // Outline: bottom-left corner, the tops, bottom-right corner.
+  EXPECT_EQ(s[3]->X, 59);
+  EXPECT_EQ(s[3]->Y, 136);
+  EXPECT_EQ(s[6]->X2, 171);
+  EXPECT_EQ(s[6]->Y2, 136);
+}
+
+// A click selects the observation of its cell and the redrawn grid frames
+// it one pixel inside its square; the empty last cell does nothing.
+TEST_F(MultivariateTest, StarClickSelectsAndFrames) {
+  Open("A\tB\tC\n1\t2\t3\n2\t1\t5\n3\t3\t4\n4\t5\t1\n5\t4\t2\n");
+  for (const char* n : {"A", "B", "C"}) Tick(n);
+  Tab("Star");
+  Paint(window->StarCanvas);
+  ASSERT_EQ(window->N, (std::array<Integer, 3>{2, 3, 5}));
+  TestDriver::ClickCanvas(*window->StarCanvas, 430, 150);
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{3});
+  Paint(window->StarCanvas);
+  std::vector<const BoxShape*> frames;
+  for (const BoxShape* b : Shapes<BoxShape>())
+    if (b->FillOpacity == 0) frames.push_back(b);
+  ASSERT_EQ(frames.size(), 1u);
+  // Glyph 4: centre (325, 220), e = 70.
+  EXPECT_EQ(frames[0]->X - frames[0]->Width / 2, 256);
+  EXPECT_EQ(frames[0]->Y - frames[0]->Height / 2, 151);
+  EXPECT_EQ(frames[0]->Width, 138);
+  EXPECT_EQ(frames[0]->BorderColour, Platform::Rgb(153, 153, 153));
+  TestDriver::ClickCanvas(*window->StarCanvas, 400, 400);
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{3});
+}
+
+// Fewer than three usable variables draw no grid and record none: a click
+// then reaches no element of the shorter P.
+TEST_F(MultivariateTest, NoGridNoGlyphs) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  Tab("Star");
+  Paint(window->StarCanvas);
+  Tick("W");
+  Paint(window->StarCanvas);
+  EXPECT_EQ(window->N[2], 0);
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  TestDriver::ClickCanvas(*window->StarCanvas, 430, 430);
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+}
+
+TEST(Faces, ShiftPoly) {
+  std::vector<double> p{7, 1, 2, -3, 4};
+  Faces::ShiftPoly(10, 20, p);
+  EXPECT_EQ(p, (std::vector<double>{7, 11, 18, 7, 16}));
+  std::vector<double> empty{5};
+  Faces::ShiftPoly(10, 20, empty);
+  EXPECT_EQ(empty, std::vector<double>{5});
+}
+
+class FaceDrawing : public ::testing::Test {
+ protected:
+  FaceDrawing() : target(440, 440), plot(target) {}
+  void Draw(double v) {
+    plot.Clear();
+    plot.Top = 10;
+    plot.Bottom = 430;
+    std::vector<Integer> map{0};
+    for (Integer i = 1; i <= 20; ++i) map.push_back((i - 1) % 3 + 1);
+    Faces::DrawFace(plot, map, 220, 220, 100, {0, v, v, v});
+  }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    std::vector<const T*> out;
+    for (const auto& s : *plot.Vectors)
+      if (const T* t = s->template As<T>()) out.push_back(t);
+    return out;
+  }
+  // The mouth's one-pixel arc segments.
+  std::vector<const SegmentShape*> Arc() {
+    std::vector<const SegmentShape*> out;
+    for (const SegmentShape* s : Shapes<SegmentShape>())
+      if (s->X2 - s->X == 1 && s->Y > 220) out.push_back(s);
+    return out;
+  }
+  FixedPlotTarget target;
+  PlotClass plot;
+};
+
+// Every value 0.5 at size 100: W = 58, H = 70, ears of radius 10.85 at
+// 68.85, 284 outline points, a straight mouth of half-length 31 at -34.475.
+TEST_F(FaceDrawing, MiddleValues) {
+  Draw(0.5);
+  std::vector<const Platform::EllipseShape*> ovals = Shapes<Platform::EllipseShape>();
+  ASSERT_EQ(ovals.size(), 4u);  // two ears, two pupils
+  EXPECT_NEAR(ovals[0]->Width / 2, 10.85, 1e-12);
+  EXPECT_NEAR(ovals[0]->X - 0.85 - 220, 68.85, 1e-12);
+  EXPECT_NEAR(ovals[0]->Y - 0.85, 220, 1e-12);
+  EXPECT_NEAR(ovals[1]->X - 0.85 - 220, -68.85, 1e-12);
+  std::vector<const Platform::PathShape*> fill = Shapes<Platform::PathShape>();
+  ASSERT_EQ(fill.size(), 1u);
+  EXPECT_EQ(fill[0]->Pieces.size(), 283u);
+  EXPECT_EQ(fill[0]->FillColour, Platform::Rgb(255, 255, 255));
+  EXPECT_FLOAT_EQ(fill[0]->Pieces[0].Y1, 150);  // the top, H = 70 above the centre
+  EXPECT_FLOAT_EQ(fill[0]->Pieces[0].X1, 220);
+  std::vector<const SegmentShape*> mouth;
+  for (const SegmentShape* s : Shapes<SegmentShape>())
+    if (s->Y == 220 + 34.475 && s->Y2 == s->Y) mouth.push_back(s);
+  ASSERT_EQ(mouth.size(), 1u);
+  EXPECT_EQ(mouth[0]->X, 189);
+  EXPECT_EQ(mouth[0]->X2, 251);
+  // The pupils (p = 0) sit on the eye centres, mirrored.
+  EXPECT_NEAR((ovals[2]->X - 1 - 220) + (ovals[3]->X - 1 - 220), 0, 1e-9);
+  EXPECT_EQ(plot.CurrentColour, Platform::Rgb(0, 0, 0));
+}
+
+// All 0: H = 60 and a frown (F8 = -4, L = 4: 8 segments, ends lower than
+// the middle); all 1: H = 80 and a smile of L = 20.
+TEST_F(FaceDrawing, FrownAndSmile) {
+  Draw(0);
+  EXPECT_FLOAT_EQ(Shapes<Platform::PathShape>()[0]->Pieces[0].Y1, 160);
+  std::vector<const SegmentShape*> arc = Arc();
+  ASSERT_EQ(arc.size(), 8u);
+  EXPECT_EQ(arc.front()->X, 216);
+  EXPECT_GT(arc.front()->Y, arc[3]->Y2);
+  Draw(1);
+  EXPECT_FLOAT_EQ(Shapes<Platform::PathShape>()[0]->Pieces[0].Y1, 140);
+  arc = Arc();
+  ASSERT_EQ(arc.size(), 40u);
+  EXPECT_EQ(arc.front()->X, 200);
+  EXPECT_LT(arc.front()->Y, arc[19]->Y2);
+}
+
+// "Face" shows the features window; a feature given another variable there
+// shows after Update; another shape hides the window.
+TEST_F(MultivariateTest, FacesAndTheFeaturesWindow) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  Tab("Star");
+  Pick("ShapeMenu", "Face");
+  ASSERT_TRUE(window->ChernoffMapWindow);
+  ChernoffControlWindow& features = *window->ChernoffMapWindow;
+  EXPECT_TRUE(features.IsVisible());
+  EXPECT_EQ(features.Title(), "Chernoff Features");
+  ASSERT_EQ(features.MapBox->RowCount(), 20);
+  EXPECT_EQ(features.MapBox->CellText(0, 0), "Face width");
+  EXPECT_EQ(features.MapBox->CellText(19, 0), "Nose width");
+  EXPECT_EQ(features.MapBox->CellText(0, 1), "U");
+  EXPECT_EQ(features.MapBox->CellText(11, 1), "W");
+  ASSERT_EQ(features.VariableMenu->RowCount(), 3);
+  Paint(window->StarCanvas);
+  // Observation 1 has U = V = 0: face width F1 = 0.2 puts the ear points
+  // W = 0.5 * 1.2 * 0.8 * 70 from the centre, at the ear angle of F2 = 0.35.
+  const double theta = (2 * 0.35 - 1) * 3.14159265358979 * 0.25;
+  auto earDistance = [this, theta] {
+    const Platform::EllipseShape* ear = Shapes<Platform::EllipseShape>()[0];
+    return (ear->X - 0.85 - 115) / std::cos(theta) - ear->Width / 2;
+  };
+  EXPECT_NEAR(earDistance(), 0.5 * 1.2 * 0.8 * 70, 1e-9);
+  features.MapBox->SetRowSelected(0, true);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(features, "VariableMenu", "W"));
+  EXPECT_EQ(features.MapBox->CellText(0, 1), "W");
+  EXPECT_EQ(window->R.ChernoffMap[1], 3);
+  TestDriver::PressButton(features, "UpdateButton");
+  Paint(window->StarCanvas);
+  // W = 1 there: F1 = 0.7.
+  EXPECT_NEAR(earDistance(), 0.5 * 1.7 * 0.8 * 70, 1e-9);
+  Pick("ShapeMenu", "Star");
+  EXPECT_FALSE(features.IsVisible());
+  // It closes with its star window.
+  std::shared_ptr<ChernoffControlWindow> kept = window->ChernoffMapWindow;
+  window->Close();
+  window = nullptr;
+  TestDriver::Settle();
+  EXPECT_TRUE(kept->IsClosed());
+  EXPECT_EQ(kept->StarPlot, nullptr);
+}
+
+// Keys set the point size and recompute.
+TEST_F(MultivariateTest, PointSizeKeys) {
+  Open(kUVW);
+  EXPECT_TRUE(TestDriver::PressKey(*window, "7"));
+  EXPECT_EQ(Plot().PointSize, 7);
+  window->Plot->PointSize = 12;
+  EXPECT_TRUE(TestDriver::PressKey(*window, "+"));
+  EXPECT_EQ(Plot().PointSize, 12);
+  window->Plot->PointSize = 0;
+  EXPECT_TRUE(TestDriver::PressKey(*window, "-"));
+  EXPECT_EQ(Plot().PointSize, 0);
+  EXPECT_FALSE(TestDriver::PressKey(*window, "q"));
+}
+
+// Nothing ticked, one variable, no complete observation: every tab paints
+// an empty plot.
+TEST_F(MultivariateTest, DegenerateDataDrawEmptyPlots) {
+  Open("U\tV\tE\n1\t2\t\n2\t1\t\n\t\t5\n");
+  auto paintAll = [this] {
+    for (const char* tab : {"Matrix", "Scatter", "Star", "Chi", "Curve"}) {
+      Tab(tab);
+      for (PlotCanvas* c : {window->MatrixCanvas, window->VectorCanvas, window->StarCanvas, window->ChiSquareCanvas,
+                            window->CurveCanvas})
+        Paint(c);
+      EXPECT_TRUE(Shades().empty());
+      EXPECT_TRUE(Shapes<SegmentShape>().empty());
+      EXPECT_EQ(UpperBound(Plot().SX), 0);
+    }
+  };
+  paintAll();
+  Tick("U");
+  paintAll();
+  Tick("E");
+  Tick("V");
+  EXPECT_EQ(UpperBound(window->R.P), 0);
+  paintAll();
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+}
+
+// A million observations: the ranges, the grid (cells too small for any
+// glyph), the raster matrix and the chi-square plot, without a crash.
+TEST_F(MultivariateTest, AMillionObservations) {
+  std::ostringstream s;
+  s << "A\tB\tC\n";
+  for (int i = 0; i < 1000000; ++i) s << (i % 97) << "\t" << (i % 89) << "\t" << (i % 83) << "\n";
+  Open(s.str());
+  window->FastBox->SetValue(true);
+  for (const char* n : {"A", "B", "C"}) Tick(n);
+  EXPECT_EQ(UpperBound(window->R.P), 1000000);
+  EXPECT_EQ(window->R.Maxs, (std::vector<double>{0, 96, 88, 82}));
+  Tab("Star");
+  Paint(window->StarCanvas);
+  EXPECT_EQ(window->N[2], 1000000);
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  // The chi-square plot records a point for each.
+  Tab("Chi");
+  Paint(window->ChiSquareCanvas);
+  EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// The Scatter, Chi and Curve tabs of the Multivariate Plots window: the
+// recorded shapes and points against R (mahalanobis, qchisq) and the
+// geometry of each drawing, and the arithmetic behind them.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/checked.h"
+
+#include "plots/multivariatefixture.h"
+
+namespace {
+const char* kUVW =
+    "U\tV\tW\n4.1\t1.2\t9.0\n5.0\t1.9\t7.5\n6.2\t2.2\t8.1\n5.5\t2.8\t6.0\n7.3\t3.1\t5.2\n6.8\t2.5\t6.6\n";
+}  // namespace
+#include "plots/projections.h"
+
+namespace {
+
+using Platform::SegmentShape;
+using Platform::UpperBound;
+
+// Squared distances of A and B from their mean in the inverse covariance:
+// mahalanobis(X, colMeans(X), cov(X)) for X = cbind(A, B), observations 1 to 6.
+const double kDistances[] = {1.07566765578635, 0.9829376854599406, 0.03338278931750742,
+                             3.271513353115727, 2.644658753709199,  1.991839762611276};
+
+TEST(Projections, MahalanobisDistancesAreScaleFree) {
+  for (double scale : {1.0, 1e-4}) {
+    std::vector<std::vector<double>> columns = {{0}, {0, 2, 4, 4, 5, 7, 1}, {0, 3, 8, 6, 2, 9, 5}};
+    for (Integer k = 1; k <= 2; ++k)
+      for (double& v : columns[static_cast<std::size_t>(k)]) v *= scale;
+    const Projections::Distances d = Projections::MahalanobisDistances(columns, 6);
+    ASSERT_TRUE(d.Solved) << scale;
+    double sum = 0;
+    for (Integer j = 1; j <= 6; ++j) {
+      EXPECT_NEAR(d.Values[static_cast<std::size_t>(j)], kDistances[j - 1], 1e-9) << scale;
+      sum += d.Values[static_cast<std::size_t>(j)];
+    }
+    // (n - 1) p
+    EXPECT_NEAR(sum, 10, 1e-9);
+  }
+}
+
+// Singular covariances give no distances.
+TEST(Projections, SingularCovariances) {
+  struct Case {
+    const char* Why;
+    std::vector<std::vector<double>> Columns;
+    Integer N;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"n <= p", {{0}, {0, 1, 2}, {0, 5, 3}}, 2},
+           {"constant", {{0}, {0, 1, 2, 4}, {0, 3, 3, 3}}, 3},
+           {"collinear", {{0}, {0, 1, 2, 4, 7}, {0, 2, 4, 8, 14}}, 4},
+           {"one observation", {{0}, {0, 1}}, 1},
+       })
+    EXPECT_FALSE(Projections::MahalanobisDistances(c.Columns, c.N).Solved) << c.Why;
+}
+
+// The row 1, 2, 3, 4, 5 against 1/sqrt(2) + 2 sin t + 3 cos t + 4 sin 2t +
+// 5 cos 2t at t = -pi, -pi/2, 0, pi/2, pi.
+TEST(Projections, AndrewsCurveValues) {
+  const Projections::AndrewsWeights w(5);
+  const std::vector<double> x{0, 1, 2, 3, 4, 5};
+  const std::pair<Integer, double> cases[] = {
+      {0, 2.7071067811865475}, {10, -6.2928932188134525}, {20, 8.7071067811865475},
+      {30, -2.2928932188134525}, {40, 2.7071067811865475}};
+  for (auto [m, value] : cases) EXPECT_NEAR(w.Value(x, m), value, 1e-12) << m;
+  EXPECT_DOUBLE_EQ(Projections::AndrewsT(20), 0);
+  EXPECT_DOUBLE_EQ(Projections::AndrewsT(40), 3.141592653589793);
+}
+
+// The projected axis ends under the fixed settings 0.625 (every angle
+// pi/4), the products of plane rotations computed independently.
+TEST(Projections, InsetAxisEnds) {
+  struct Case {
+    Integer N;
+    std::vector<std::pair<double, double>> Ends;
+  };
+  for (const Case& c : std::vector<Case>{
+           {2, {{0, 1}, {-1, 0}}},
+           {3, {{0.5, 0.1464466}, {-0.5, 0.8535534}, {-0.7071068, -0.5}}},
+           {4, {{0.7071068, -0.5}, {-0.5, 0}, {-0.5, -0.7071068}, {0, -0.5}}}}) {
+    const Matrix r = Projections::InsetRotation(std::vector<double>(static_cast<std::size_t>(c.N) + 1, 0.625));
+    for (Integer i = 1; i <= c.N; ++i) {
+      std::vector<double> e(static_cast<std::size_t>(c.N) + 1, 0.0), p;
+      e[static_cast<std::size_t>(i)] = 1;
+      Projections::ProjectPoint(e, r, p);
+      EXPECT_NEAR(p[1], c.Ends[static_cast<std::size_t>(i - 1)].first, 5e-8) << c.N << ": " << i;
+      EXPECT_NEAR(p[2], c.Ends[static_cast<std::size_t>(i - 1)].second, 5e-8) << c.N << ": " << i;
+    }
+  }
+}
+
+TEST(Projections, RepeatedTitlesAndTimes) {
+  struct Case {
+    const char* Name;
+    const char* Title;
+    double Time;
+  };
+  for (const Case& c : std::vector<Case>{{"Weight 4", "Weight", 4},
+                                         {"Weight at week 3", "Weight at week", 3},
+                                         {"Weight", "Weight", 0},
+                                         {"Weight  3", "Weight ", 3},
+                                         {"Score 3 ", "Score 3", 0},
+                                         {"A 1.5", "A", 1.5}}) {
+    EXPECT_EQ(Projections::RepeatedTitle(c.Name), c.Title) << c.Name;
+    EXPECT_EQ(Projections::RepeatedTime(c.Name), c.Time) << c.Name;
+  }
+}
+
+// The chi-square plot of A and B: sort(mahalanobis(...)) against
+// qchisq((1:6 - 0.5) / 6, 2); observation 3 nearest, observation 4 farthest.
+TEST_F(MultivariateTest, ChiSquarePlot) {
+  Open("A\tB\n2\t3\n4\t8\n4\t6\n5\t2\n7\t9\n1\t5\n");
+  Tick("A");
+  Tick("B");
+  Tab("Chi");
+  Paint(window->ChiSquareCanvas);
+  ASSERT_EQ(UpperBound(Plot().SObs), 6);
+  EXPECT_EQ(Plot().SObs, (std::vector<Integer>{0, 3, 2, 1, 6, 5, 4}));
+  const double q[] = {0.17402275397925962, 0.5753641449035618, 1.0779930014653742,
+                      1.7509374747078001,  2.772588722239781,  4.969813299576};
+  const double d[] = {0.03338278931750742, 0.9829376854599406, 1.07566765578635,
+                      1.991839762611276,   2.644658753709199,  3.271513353115727};
+  for (Integer i = 1; i <= 6; ++i) {
+    EXPECT_EQ(Plot().SX[static_cast<std::size_t>(i)], Platform::RoundToInteger(Plot().XTransform(d[i - 1])));
+    EXPECT_EQ(Plot().SY[static_cast<std::size_t>(i)], Platform::RoundToInteger(Plot().YTransform(q[i - 1])));
+  }
+  EXPECT_NEAR(Plot().Ymax, 4.969813299576, 1e-6);
+  const std::vector<String> texts = Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Distance Squared"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Chi-Square"), texts.end());
+  const Integer x = Plot().SX[6], y = Plot().SY[6];
+  TestDriver::ClickCanvas(*window->ChiSquareCanvas, static_cast<double>(x), static_cast<double>(y + 4));
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{3});
+}
+
+// A singular covariance writes the message and draws no point.
+TEST_F(MultivariateTest, ChiSquareOfASingularCovariance) {
+  for (const char* text : {"A\tB\n1\t5\n2\t3\n", "A\tB\tC\n1\t3\t\n2\t3\t1\n4\t3\t2\n5\t7\t\n",
+                           "A\tB\n1\t2\n2\t4\n4\t8\n7\t14\n"}) {
+    Open(text);
+    for (Integer r = 0; r < window->SelectBox->RowCount(); ++r) Tick(window->SelectBox->CellText(r, 0));
+    Tab("Chi");
+    Paint(window->ChiSquareCanvas);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(UpperBound(Plot().SObs), 0);
+    EXPECT_EQ(Texts(), std::vector<String>{"Could not solve matrix equation."});
+  }
+}
+
+// Three anchors on 440 x 440: tips at (314.5, 383.68), (31, 220),
+// (314.5, 56.32); the rows' dots at the value-weighted means of the tips,
+// the row at every minimum at the centre.
+TEST_F(MultivariateTest, RadialAnchorPlot) {
+  Open("A\tB\tC\n10\t0\t0\n5\t5\t5\n10\t10\t0\n2\t6\t10\n0\t10\t10\n0\t0\t0\n");
+  for (const char* n : {"A", "B", "C"}) Tick(n);
+  Tab("Scatter");
+  Paint(window->VectorCanvas);
+  std::vector<const SegmentShape*> spokes = Shapes<SegmentShape>();
+  ASSERT_EQ(spokes.size(), 3u);
+  const double tips[3][2] = {{314.5, 383.6788}, {31, 220}, {314.5, 56.3212}};
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(spokes[static_cast<std::size_t>(j)]->X, 220);
+    EXPECT_NEAR(spokes[static_cast<std::size_t>(j)]->X2, tips[j][0], 1e-4);
+    EXPECT_NEAR(spokes[static_cast<std::size_t>(j)]->Y2, tips[j][1], 1e-4);
+  }
+  EXPECT_EQ(Plot().SX, (std::vector<Integer>{0, 315, 220, 173, 220, 173, 220}));
+  EXPECT_EQ(Plot().SY, (std::vector<Integer>{0, 384, 220, 302, 147, 138, 220}));
+  EXPECT_EQ(Texts(), (std::vector<String>{"A", "B", "C"}));
+
+  // A click at city-block distance 4 selects, at 5 it does not.
+  TestDriver::ClickCanvas(*window->VectorCanvas, 173 + 2, 302 + 2);
+  EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{2});
+  TestDriver::ClickCanvas(*window->VectorCanvas, 173 + 3, 302 + 2);
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+  EXPECT_EQ(window->Rotate, 0);
+  EXPECT_EQ(window->Zoom, 1);
+}
+
+// Drags: 1 radian per 30 pixels right, 1 unit of zoom per 50 down, zoom
+// never below 0; the release applies the rule once more.
+TEST_F(MultivariateTest, RadialAnchorDrags) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  Tab("Scatter");
+  struct Case {
+    double Rotate, Zoom, X1, Y1, WantRotate, WantZoom;
+  };
+  for (const Case& c : std::vector<Case>{{0.5, 1, 160, 75, 2.5, 0.5},
+                                         {0, 1, 100, 20, 0, 0},
+                                         {0, 1, 40, 200, -2, 3},
+                                         {0.25, 2, 100, 100, 0.25, 2}}) {
+    window->Rotate = c.Rotate;
+    window->Zoom = c.Zoom;
+    TestDriver::DragInCanvas(*window->VectorCanvas, 100, 100, c.X1, c.Y1);
+    EXPECT_NEAR(window->Rotate, c.WantRotate, 1e-12) << c.X1 << ", " << c.Y1;
+    EXPECT_NEAR(window->Zoom, c.WantZoom, 1e-12) << c.X1 << ", " << c.Y1;
+  }
+}
+
+// Parallel coordinates: lines on rows 10, 220 and 430 from Left to 430;
+// each observation a polyline through Left + v Width.
+TEST_F(MultivariateTest, ParallelCoordinates) {
+  Open("A\tB\tC\n0\t4\t1\n10\t0\t3\n5\t2\t2\n");
+  for (const char* n : {"C", "A", "B"}) Tick(n);
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  const double left = static_cast<double>(Plot().Left), width = 430 - left;
+  std::vector<const SegmentShape*> s = Shapes<SegmentShape>();
+  ASSERT_EQ(s.size(), 3u + 3 * 2);
+  const double rows[] = {10, 220, 430};
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(s[static_cast<std::size_t>(j)]->Y, rows[j]);
+    EXPECT_EQ(s[static_cast<std::size_t>(j)]->X, left);
+    EXPECT_EQ(s[static_cast<std::size_t>(j)]->X2, 430);
+  }
+  // Observation 3: C = 2 (0.5), A = 5 (0.5), B = 2 (0.5): straight down the middle.
+  EXPECT_EQ(s[7]->X, left + 0.5 * width);
+  EXPECT_EQ(s[8]->X2, left + 0.5 * width);
+  // Observation 1: C at its minimum, A at its minimum, B at its maximum.
+  EXPECT_EQ(s[3]->X, left);
+  EXPECT_EQ(s[4]->X2, 430);
+  EXPECT_EQ(s[3]->BorderOpacity, 70);
+  EXPECT_EQ(Plot().Opacity, 50);
+  EXPECT_EQ(Texts(), (std::vector<String>{"C", "A", "B"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 0);
+}
+
+// Andrews curves of one variable of 10 to 12: the curves lie between 7.0711
+// and 8.4853, the y range runs from 7.0711 up to the smallest minimum, 10.
+TEST_F(MultivariateTest, AndrewsCurvesRange) {
+  Open("X\tY\n10\t1\n11\t2\n12\t3\n");
+  Tick("X");
+  Tab("Curve");
+  Pick("CurveMenu", "Andrews");
+  Paint(window->CurveCanvas);
+  EXPECT_NEAR(Plot().Ymin, 10 / std::sqrt(2.0), 1e-12);
+  EXPECT_EQ(Plot().Ymax, 10);
+  EXPECT_EQ(UpperBound(Plot().SObs), 0);
+  // The curves: 40 segments each, at heights x / sqrt(2).
+  std::vector<const SegmentShape*> flat;
+  for (const SegmentShape* s : Shapes<SegmentShape>())
+    if (s->Y == s->Y2 && std::fabs(s->Y - Plot().YTransform(11 / std::sqrt(2.0))) < 1e-9) flat.push_back(s);
+  EXPECT_EQ(flat.size(), 40u);
+}
+
+// Repeated profiles, chosen as "Repeated": times from the names, the first
+// name less its last word as the vertical title; no observation, no plot.
+TEST_F(MultivariateTest, RepeatedProfiles) {
+  Open("Weight 1\tWeight 2\tWeight 4\n3\t4\t6\n2\t5\t7\n");
+  for (const char* n : {"Weight 1", "Weight 2", "Weight 4"}) Tick(n);
+  Tab("Curve");
+  Pick("CurveMenu", "Repeated");
+  Paint(window->CurveCanvas);
+  const std::vector<String> texts = Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Weight"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Time"), texts.end());
+  EXPECT_EQ(Plot().Xmin, 1);
+  EXPECT_EQ(Plot().Xmax, 4);
+  std::vector<const SegmentShape*> lines;
+  for (const SegmentShape* s : Shapes<SegmentShape>())
+    if (std::fabs(s->X - Plot().XTransform(2)) < 1e-9 && std::fabs(s->X2 - Plot().XTransform(4)) < 1e-9)
+      lines.push_back(s);
+  EXPECT_EQ(lines.size(), 2u);
+
+  Open("A 1\tA 2\tE\n1\t2\t\n2\t1\t\n\t\t5\n");
+  for (const char* n : {"A 1", "A 2", "E"}) Tick(n);
+  ASSERT_EQ(window->R.Cts, 2);
+  ASSERT_EQ(UpperBound(window->R.P), 0);
+  Tab("Curve");
+  Pick("CurveMenu", "Repeated");
+  Paint(window->CurveCanvas);
+  EXPECT_TRUE(Texts().empty());
+}
+
+// The hidden inset, painted directly: three axes from the centre of the
+// 190 x 121 canvas to the projected ends, each named.
+TEST_F(MultivariateTest, RotationInset) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  EXPECT_FALSE(window->ScatterCanvas->Visible());
+  Paint(window->ScatterCanvas);
+  std::vector<const SegmentShape*> axes = Shapes<SegmentShape>();
+  ASSERT_EQ(axes.size(), 3u);
+  const double s = 121.0 / 3;
+  EXPECT_NEAR(axes[2]->X2, 95 - 0.7071068 * s, 1e-5);
+  EXPECT_NEAR(axes[2]->Y2, 60.5 - 0.5 * s, 1e-5);
+  EXPECT_EQ(Texts(), (std::vector<String>{"U", "V", "W"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 6);
+}
+
+// Nothing ticked, one variable, no complete observation: no crash, and no
+// points but the chi-square plot's of one variable.
+TEST_F(MultivariateTest, ProjectionsOfDegenerateData) {
+  Open("U\tV\tE\n1\t2\t\n2\t1\t\n\t\t5\n");
+  for (const char* ticks : {"", "U", "E"}) {
+    if (*ticks) Tick(ticks);
+    for (const char* curve : {"Parallel", "Andrews", "Repeated"}) {
+      Pick("CurveMenu", curve);
+      for (PlotCanvas* c : {window->VectorCanvas, window->ScatterCanvas, window->ChiSquareCanvas, window->CurveCanvas}) {
+        Paint(c);
+        const bool chiOfU = c == window->ChiSquareCanvas && String(ticks) == "U";
+        EXPECT_EQ(UpperBound(Plot().SObs), chiOfU ? 2 : 0) << ticks;
+      }
+    }
+  }
+}
+
+}  // namespace
