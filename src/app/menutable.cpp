@@ -13,6 +13,7 @@
 #include "plots/categoricalwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
+#include "plots/trivariatewindow.h"
 #include "plots/twosamplewindow.h"
 
 namespace MenuTable {
@@ -56,7 +57,7 @@ const std::vector<Item>& Items() {
       {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1},
       {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
       {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1, OpenDataSetWindow<QQWindow>},
-      {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
+      {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3, OpenDataSetWindow<Plot3DWindow>},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
       {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
