@@ -11,6 +11,7 @@
 #include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
+#include "plots/factorwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 #include "plots/trivariatewindow.h"
@@ -59,7 +60,7 @@ const std::vector<Item>& Items() {
       {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1, OpenDataSetWindow<QQWindow>},
       {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3, OpenDataSetWindow<Plot3DWindow>},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2},
-      {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
+      {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1, OpenDataSetWindow<EffectsWindow>},
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
       {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
        OpenDataSetWindow<LogisticPlot>},
