@@ -245,6 +245,37 @@ TEST_F(TrivariateTest, LinearSurfaceOnTransformedZ) {
   EXPECT_NEAR(window->ScatterDensity(0, 10), -0.1 + 0.76666666666666667 * 3 + 0.43333333333333333, 1e-12);
 }
 
+// The points and the fit are kept while only the view turns, but an edited
+// cell is read at the next paint, announced or not.
+TEST_F(TrivariateTest, AnEditedCellRefitsTheSurface) {
+  Open(Triples({10, 100, 1000, 100}, {1, 2, 3, 1}, {1, 1, 2, 3}));
+  Pick("ScatterFitMenu", "LS Linear");
+  PaintScatter();
+  // After the edit z = 10, 100, 1000, 1000: lm(z ~ x + y) gives -827, 237, 537.
+  ASSERT_TRUE(data->EditCell(3, 0, "1000"));
+  PaintScatter();
+  ASSERT_EQ(window->Response.size(), 4u);
+  EXPECT_NEAR(window->Response[1], -827, 1e-9);
+  EXPECT_NEAR(window->Response[2], 237, 1e-9);
+  EXPECT_NEAR(window->Response[3], 537, 1e-9);
+}
+
+// The box and the tick marks, which the window never turns on, are drawn
+// when asked; a constant variable gets no ticks.
+TEST_F(TrivariateTest, BoxAndTickMarksWhenAsked) {
+  Open(Triples({1, 5, 3}, {10, 20, 40}, {7, 7, 7}));
+  window->BoxBox = true;
+  window->TicksBox = true;
+  PaintScatter();
+  Integer grey = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) grey += s->BorderColour == Platform::Rgb{200, 200, 200};
+  EXPECT_EQ(grey, 9);
+  // Age 1..5 and Height 10..40 are ticked with their labels; Weight is constant.
+  EXPECT_TRUE(HasLabel("40"));
+  EXPECT_TRUE(HasLabel("5"));
+  EXPECT_FALSE(HasLabel("7"));
+}
+
 // The plane z = 1 + 2x - 3y is recovered whatever the units of x and y.
 TEST_F(TrivariateTest, PlaneInAnyUnits) {
   const std::vector<double> x = {0, 1, 0, 1, 2}, y = {0, 0, 1, 1, 1};
