@@ -503,7 +503,10 @@ void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
     Plot->SetObservationColour();
     if (bubble) {
       Plot->Opacity = 20;
-      const double radius = 2 + r * std::sqrt(sz);
+      // The radius to an eighth of a pixel, finer than a screen shows: the
+      // canvas draws each size of disc once and copies it, and a hundred
+      // thousand distinct sizes would each be drawn afresh.
+      const double radius = 2 + std::round(8 * r * std::sqrt(sz)) / 8;
       Plot->DrawOval(px, py, radius, radius);
     } else {
       Plot->FillCircle(px, py, 2);

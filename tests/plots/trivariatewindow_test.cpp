@@ -361,7 +361,8 @@ TEST_F(TrivariateTest, BubblesAndNeedles) {
   ASSERT_EQ(bubbles.size(), 4u);
   const double radius[] = {2, 8, 10.485281374238571, 14};
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(bubbles[i]->Width / 2, radius[i], 1e-12) << i;
+    // Radii are drawn to an eighth of a pixel.
+    EXPECT_NEAR(bubbles[i]->Width / 2, radius[i], 1.0 / 16) << i;
     EXPECT_DOUBLE_EQ(bubbles[i]->FillOpacity, 20);
     EXPECT_DOUBLE_EQ(bubbles[i]->BorderOpacity, 100);
     // Centred 0.85 pixel past the recorded whole-pixel position.
@@ -403,7 +404,7 @@ TEST_F(TrivariateTest, BubblesAndNeedles) {
 TEST_F(TrivariateTest, ConstantZGivesMiddleMarks) {
   Open(Triples({4, 4, 4}, {1, 2, 3}, {3, 1, 2}));
   PaintBubbles();
-  for (const EllipseShape* e : Shapes<EllipseShape>()) EXPECT_NEAR(e->Width / 2, 2 + 12 * std::sqrt(0.5), 1e-12);
+  for (const EllipseShape* e : Shapes<EllipseShape>()) EXPECT_NEAR(e->Width / 2, 2 + 12 * std::sqrt(0.5), 1.0 / 16);
   Pick("BubbleMenu", "Direction");
   TestDriver::CanvasPicture(*window->BubbleCanvas);
   Integer upright = 0;
