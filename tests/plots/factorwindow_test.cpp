@@ -222,6 +222,35 @@ TEST_F(FactorTest, ColourLevelsDrawChainsOfCellMeans) {
   EXPECT_EQ(Labels(), (std::vector<String>{"C (4)", "A (4)", "B (4)"}));
 }
 
+// A cell without values breaks its colour level's chain on both sides.
+TEST_F(FactorTest, AnEmptyCellBreaksItsChain) {
+  String text = Standard();
+  // C's q rows (y = 6 and 8) lose their values.
+  for (const char* row : {"\n6\tq\tC\n", "\n8\tq\tC\n"}) {
+    const auto at = text.find(row);
+    ASSERT_NE(at, String::npos);
+    text.replace(at + 1, 1, "");
+  }
+  Open(text);
+  data->SetColourVariable(data->VariableID("h"));
+  ShowEffects();
+  EXPECT_EQ(Labels(), (std::vector<String>{"C (2)", "A (4)", "B (4)"}));
+  struct Chain {
+    Integer level;
+    std::size_t marks;
+    Integer links;
+  };
+  for (const Chain& c : {Chain{1, 3, 2}, Chain{2, 2, 1}}) {
+    EXPECT_EQ(Marks(Numerics::GroupColour(c.level)).size(), c.marks) << c.level;
+    Integer links = 0;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->BorderColour == Numerics::GroupColour(c.level) && s->X != s->X2) ++links;
+    }
+    EXPECT_EQ(links, c.links) << c.level;
+  }
+  EXPECT_TRUE(AllFinite());
+}
+
 // sort(tapply(y, g, mean)) and sort(tapply(y, h, mean)) against mean(y), in
 // columns: h (2 levels) then g (3 levels), each factor half the width.
 TEST_F(FactorTest, FactorsPlotSortedMeansInColumns) {
