@@ -25,6 +25,13 @@ using Platform::SegmentShape;
 
 const Platform::Rgb kBlack{0, 0, 0};
 
+// A slice that keeps no observation.
+class NothingSlice : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "g"; }
+  bool IncludeCase(const String&) const override { return false; }
+};
+
 // y by g (A, B, C) with h alternating p, q; h comes first among the factors.
 String Standard() {
   const double y[] = {10, 12, 14, 16, 20, 23, 26, 29, 5, 6, 7, 8};
@@ -46,7 +53,10 @@ class FactorTest : public GuiTest {
     window->JitterSlider = 0;
   }
   void TearDown() override {
-    if (data) data->SetColourVariable(0);
+    if (data) {
+      data->SetColourVariable(0);
+      data->SlicesOff();
+    }
     window = nullptr;
     GuiTest::TearDown();
   }
@@ -386,6 +396,21 @@ TEST_F(FactorTest, DegenerateData) {
   EXPECT_EQ(Marks().size(), 2u);
   PaintFactors();
   EXPECT_EQ(Marks().size(), 2u);  // the means of a and c, nothing for b
+}
+
+// A response without values inside the slice: both plots blank.
+TEST_F(FactorTest, NoResponseValuesDrawBlankPlots) {
+  Open(Standard());
+  NothingSlice slice;
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  PaintFactors();
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_TRUE(Shapes<LabelShape>().empty());
+  ShowEffects();
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_EQ(Plot().SObs.size(), 1u);
+  data->SlicesOff();
 }
 
 // A response or main effect whose name no longer names a variable draws the
