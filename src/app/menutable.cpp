@@ -34,9 +34,11 @@
 #include "learn/samplingwindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
+#include "plots/factorwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/multivariatewindow.h"
 #include "plots/scatterwindow.h"
+#include "plots/trivariatewindow.h"
 #include "plots/twosamplewindow.h"
 #include "plots/univariatewindow.h"
 
@@ -85,9 +87,9 @@ const std::vector<Item>& Items() {
       {"Visualize", "Univariate Plots", "VisualisePolygonPlot", "", R::Tac1, OpenDataSetWindow<PolygonWindow>},
       {"Visualize", "Bivariate Plots", "VisualiseScatterplot", "Cmd+2", R::Tac2, OpenDataSetWindow<ScatterWindow>},
       {"Visualize", "Two-Sample Plots", "VisualiseQuantilePlot", "", R::Tac1NonIndex1, OpenDataSetWindow<QQWindow>},
-      {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3},
+      {"Visualize", "Trivariate Plots", "VisualiseScatterPlot3D", "Cmd+3", R::Tac3, OpenDataSetWindow<Plot3DWindow>},
       {"Visualize", "Multivariate Plots", "VisualiseStarPlot", "Cmd+4", R::Tac2, OpenDataSetWindow<StarWindow>},
-      {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1},
+      {"Visualize", "Factor Plots", "VisualiseEffectsPlot", "Cmd+5", R::Tac1NonIndex1, OpenDataSetWindow<EffectsWindow>},
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
       {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
        OpenDataSetWindow<LogisticPlot>},

@@ -1,0 +1,521 @@
+#include "plots/trivariatewindow.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "data/variablemenus.h"
+#include "numerics/axes.h"
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "numerics/matrix.h"
+#include "numerics/transforms.h"
+#include "platform/controlrows.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/scatterwindow.h"
+
+namespace {
+
+const Platform::Rgb kBlack{0, 0, 0};
+constexpr double kPi = 3.14159265358979323846;
+
+bool SameSettingsForData(const TrivariateSettings& a, const TrivariateSettings& b) {
+  return a.XVariable == b.XVariable && a.YVariable == b.YVariable && a.ZVariable == b.ZVariable &&
+         a.XTransform == b.XTransform && a.YTransform == b.YTransform && a.ZTransform == b.ZTransform;
+}
+
+double MinOf(const std::vector<double>& v) { return Numerics::Minimum(v); }
+double MaxOf(const std::vector<double>& v) { return Numerics::Maximum(v); }
+
+// The terms of the surface at (x, y), from element 1.
+void Terms(double x, double y, Integer k, double* t) {
+  t[1] = 1;
+  t[2] = x;
+  t[3] = y;
+  if (k == 6) {
+    t[4] = x * x;
+    t[5] = y * y;
+    t[6] = y * x;
+  }
+}
+
+// Whether at least `k` distinct (x, y) points exist: fewer cannot determine
+// a surface of k terms.
+bool HasDistinctPoints(const TrivariatePoints& p, Integer k) {
+  std::vector<std::pair<double, double>> xy;
+  xy.reserve(static_cast<std::size_t>(p.Count()));
+  for (Integer j = 1; j <= p.Count(); ++j) xy.emplace_back(p.X[static_cast<std::size_t>(j)], p.Y[static_cast<std::size_t>(j)]);
+  std::sort(xy.begin(), xy.end());
+  const auto distinct = std::unique(xy.begin(), xy.end()) - xy.begin();
+  return distinct >= k;
+}
+
+}  // namespace
+
+const std::vector<String>& Plot3DWindow::TransformItems() { return ScatterWindow::TransformItems(); }
+
+Plot3DWindow::Plot3DWindow(DataWindow& data) : PlotWindow(data) {}
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void Plot3DWindow::BuildForm() {
+  SetTitle("Trivariate Plots");
+  SetSize(600, 600);
+  SetMinimumSize(460, 480);
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.LiveResize = true;
+  SetStyle(style);
+}
+
+void Plot3DWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign right = TextAlign::Right;
+  AddControls(*this, {
+      {"PlotPanel", K::Tabs, "Scatter|Bubble", {12, 97, 576, 482}, kAllEdges},
+      {"StaticText10", K::Label, "Fit:", {405, 547, 55, 20}, kBottomRight, right, true, 0},
+      {"ScatterFitMenu", K::Menu, "None|LS Linear|LS Quadratic", {472, 547, 108, 20}, kBottomRight, {}, true, 0},
+      {"StaticText13", K::Label, "Shape:", {391, 547, 75, 20}, kBottomRight, right, true, 1},
+      {"BubbleMenu", K::Menu, "Bubble|Direction", {472, 547, 108, 20}, kBottomRight, {}, true, 1},
+      {"YVariableMenu", K::Menu, "", {85, 65, 140, 20}, kTopLeft},
+      {"StaticText2", K::Label, "Y Variable:", {4, 65, 75, 20}, kTopLeft, right},
+      {"StaticText1", K::Label, "X Variable:", {4, 35, 75, 20}, kTopLeft, right},
+      {"XVariableMenu", K::Menu, "", {85, 35, 140, 20}, kTopLeft},
+      {"ZVariableMenu", K::Menu, "", {85, 7, 140, 20}, kTopLeft},
+      {"StaticText3", K::Label, "Z Variable:", {4, 7, 75, 20}, kTopLeft, right},
+      {"YTransformMenu", K::Menu, "", {480, 65, 108, 20}, kTopRight},
+      {"StaticText4", K::Label, "Y Transform:", {377, 65, 97, 20}, kTopRight, right},
+      {"XTransformMenu", K::Menu, "", {480, 35, 108, 20}, kTopRight},
+      {"StaticText5", K::Label, "X Transform:", {382, 35, 92, 20}, kTopRight, right},
+      {"StaticText8", K::Label, "Z Transform:", {369, 7, 105, 20}, kTopRight, right},
+      {"ZTransformMenu", K::Menu, "", {480, 7, 108, 20}, kTopRight},
+  });
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  ScatterFitMenu = Built<ChoiceMenu>(*this, "ScatterFitMenu");
+  BubbleMenu = Built<ChoiceMenu>(*this, "BubbleMenu");
+  YVariableMenu = Built<ChoiceMenu>(*this, "YVariableMenu");
+  XVariableMenu = Built<ChoiceMenu>(*this, "XVariableMenu");
+  ZVariableMenu = Built<ChoiceMenu>(*this, "ZVariableMenu");
+  YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
+  XTransformMenu = Built<ChoiceMenu>(*this, "XTransformMenu");
+  ZTransformMenu = Built<ChoiceMenu>(*this, "ZTransformMenu");
+  for (auto* m : {YTransformMenu, XTransformMenu, ZTransformMenu}) {
+    for (const String& t : TransformItems()) m->AddRow(t);
+    m->SetSelectedIndex(0);
+  }
+
+  auto canvas = [this](const char* name, Integer page, const char* help) {
+    auto& c = Add<PlotCanvas>(name, PixelRect{20, 133, 560, 402});
+    c.SetAnchors(kAllEdges);
+    c.SetHelpTag(help);
+    c.PlaceOnPage(*PlotPanel, page);
+    return &c;
+  };
+  Plot3DCanvas = canvas("Plot3DCanvas", 0, "Drag to rotate view");
+  BubbleCanvas = canvas("BubbleCanvas", 1, "Drag left/right to change bubble size/direction length");
+
+  Plot3DCanvas->Paint = [this](Platform::Surface& g) {
+    if (Plot) DrawCube(g);
+  };
+  BubbleCanvas->Paint = [this](Platform::Surface& g) {
+    if (Plot) DrawBubbles(g);
+  };
+  // A contextual click never reaches these: the canvas pops up the colour menu.
+  auto press = [this](const Platform::PointerEvent& e) {
+    Drag.Press(e.X, e.Y);
+    return true;
+  };
+  Plot3DCanvas->MouseDown = press;
+  BubbleCanvas->MouseDown = press;
+  // The picture shows the angles of the press plus the whole movement since
+  // it, so that errors do not add up from one drag event to the next; the
+  // angles are committed at the release.
+  Plot3DCanvas->MouseDrag = [this](double x, double y) {
+    if (x == Drag.SX && y == Drag.SY) return;
+    View.ShowAngles(View.Theta + (x - Drag.SX) / kPixelsPerRadian, View.Phi + (y - Drag.SY) / kPixelsPerRadian);
+    Plot3DCanvas->Invalidate();
+  };
+  Plot3DCanvas->MouseUp = [this](double x, double y) {
+    if (x == Drag.SX && y == Drag.SY) return;  // a click: the canvas selects
+    View.Theta += (x - Drag.SX) / kPixelsPerRadian;
+    View.Phi += (y - Drag.SY) / kPixelsPerRadian;
+  };
+  BubbleCanvas->MouseDrag = [this](double x, double y) {
+    Drag.Follow(x, y, 100);
+    BubbleCanvas->Invalidate();
+  };
+  BubbleCanvas->MouseUp = [this](double x, double y) {
+    if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
+  };
+  // Both canvases draw through the one plot, made on the scatter canvas.
+  Plot3DCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
+  BubbleCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
+
+  PlotPanel->OnChange = [this](const String&) { DrawPlot(); };
+  ScatterFitMenu->OnChange = [this] { DrawPlot(); };
+  BubbleMenu->OnChange = [this] { DrawPlot(); };
+  for (auto* m : {XVariableMenu, YVariableMenu, ZVariableMenu, XTransformMenu, YTransformMenu, ZTransformMenu}) {
+    m->OnChange = [this] { DrawPlot(); };
+  }
+}
+
+void Plot3DWindow::OnOpened() {
+  if (!MakePlot(*Plot3DCanvas, "Insufficient memory for 3D plot.")) {
+    Close();
+    return;
+  }
+  Plot->Frame = false;
+  Drag.XSlider = 0.5;
+  Drag.YSlider = 0.5;
+  View = ViewThreeD();
+  View.SetAngles(kPi + 0.7, -0.425 * kPi);
+  VariableMenus::AddContinuousMenu(*DataSet, *XVariableMenu);
+  VariableMenus::AddContinuousMenu(*DataSet, *YVariableMenu);
+  VariableMenus::AddContinuousMenu(*DataSet, *ZVariableMenu);
+  if (ZVariableMenu->RowCount() > 0) {
+    XVariableMenu->SetSelectedIndex(Graphs::NextItem(*ZVariableMenu));
+    YVariableMenu->SetSelectedIndex(Graphs::NextItem(*XVariableMenu));
+  }
+  AllowPlot = true;
+}
+
+bool Plot3DWindow::OnKey(const Platform::KeyPress& key) {
+  if (!Platform::SameText(PlotPanel->ShownCaption(), "Scatter")) return false;
+  if (PointSizeKey(key)) DrawPlot();
+  return true;  // on the scatter every key counts as handled
+}
+
+void Plot3DWindow::UpdateWindow() {
+  Invalidated();
+  DrawPlot();
+}
+
+void Plot3DWindow::Invalidated() {
+  pointsValid_ = false;
+  surfaceValid_ = false;
+}
+
+void Plot3DWindow::DrawPlot() {
+  if (!PlotPanel) return;
+  String tab = PlotPanel->ShownCaption();
+  if (Platform::SameText(tab, "Scatter")) {
+    Plot3DCanvas->Invalidate();
+  } else if (Platform::SameText(tab, "Bubble")) {
+    BubbleCanvas->Invalidate();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Computation
+
+TrivariateSettings Plot3DWindow::SettingsOf(const Plot3DWindow& w) {
+  TrivariateSettings s;
+  s.XVariable = w.XVariableMenu->Text();
+  s.YVariable = w.YVariableMenu->Text();
+  s.ZVariable = w.ZVariableMenu->Text();
+  s.XTransform = w.XTransformMenu->Text();
+  s.YTransform = w.YTransformMenu->Text();
+  s.ZTransform = w.ZTransformMenu->Text();
+  s.Fit = w.ScatterFitMenu->Text();
+  s.Shape = w.BubbleMenu->Text();
+  s.Ticks = w.TicksBox;
+  s.Box = w.BoxBox;
+  return s;
+}
+
+TrivariatePoints Plot3DWindow::Extract(DataWindow& data, const TrivariateSettings& s) {
+  TrivariatePoints p;
+  Integer xVar = data.ContinuousID(s.XVariable);
+  Integer yVar = data.ContinuousID(s.YVariable);
+  Integer zVar = data.ContinuousID(s.ZVariable);
+  Numerics::NumericalDataTri(data, xVar, yVar, zVar, p.X, p.Y, p.Z, s.XTransform, s.YTransform, s.ZTransform);
+  const Integer n = std::min({Platform::UpperBound(p.X), Platform::UpperBound(p.Y), Platform::UpperBound(p.Z)});
+  p.X.resize(static_cast<std::size_t>(std::max<Integer>(n, 0) + 1));
+  p.Y.resize(p.X.size());
+  p.Z.resize(p.X.size());
+  p.Map.assign(p.X.size(), 0);
+  for (Integer k = 1; k <= n && k < static_cast<Integer>(data.Map.size()); ++k) {
+    p.Map[static_cast<std::size_t>(k)] = data.Map[static_cast<std::size_t>(k)];
+  }
+  return p;
+}
+
+double Plot3DWindow::CubeCoordinate(double v, double min, double max) {
+  if (!(max > min)) return 0;
+  return 2 * (v - min) / (max - min) - 1;
+}
+
+SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& p, const String& fit, Integer xSteps,
+                                        Integer ySteps) {
+  SurfaceGrid grid;
+  Integer k = 0;
+  if (Platform::SameText(fit, "LS Linear")) k = 3;
+  if (Platform::SameText(fit, "LS Quadratic")) k = 6;
+  const Integer n = p.Count();
+  if (k == 0 || n < 1 || xSteps < 1 || ySteps < 1) return grid;
+  grid.Xmin = MinOf(p.X);
+  grid.Xmax = MaxOf(p.X);
+  grid.Ymin = MinOf(p.Y);
+  grid.Ymax = MaxOf(p.Y);
+  // Fewer observations than terms, or too few distinct points, cannot
+  // determine the surface; Solve refuses the other singular designs (points
+  // on one line, a constant x or y) at a pivot relative to the scale.
+  if (n < k || !HasDistinctPoints(p, k)) return grid;
+  // The normal equations X Xᵀ b = X z, summed in one pass.
+  Matrix a(k, k);
+  DoubleVector c;
+  c.Element.assign(static_cast<std::size_t>(k + 1), 0.0);
+  double t[7] = {0, 0, 0, 0, 0, 0, 0};
+  for (Integer j = 1; j <= n; ++j) {
+    const auto jj = static_cast<std::size_t>(j);
+    Terms(p.X[jj], p.Y[jj], k, t);
+    for (Integer r = 1; r <= k; ++r) {
+      for (Integer s = 1; s <= k; ++s) a.Cell(r, s) += t[r] * t[s];
+      c.Element[static_cast<std::size_t>(r)] += t[r] * p.Z[jj];
+    }
+  }
+  std::optional<DoubleVector> b = a.Solve(c);
+  if (!b || a.Singular) return grid;
+  for (Integer r = 1; r <= k; ++r) {
+    if (!std::isfinite(b->Element[static_cast<std::size_t>(r)])) return grid;
+  }
+  grid.Solved = true;
+  grid.Response = b->Element;
+  grid.Cells = Grid<double>(ySteps, xSteps);
+  const double xRange = grid.Xmax - grid.Xmin, yRange = grid.Ymax - grid.Ymin;
+  for (Integer i = 0; i <= ySteps; ++i) {
+    const double y = grid.Ymin + yRange * static_cast<double>(i) / static_cast<double>(ySteps);
+    for (Integer j = 0; j <= xSteps; ++j) {
+      const double x = grid.Xmin + xRange * static_cast<double>(j) / static_cast<double>(xSteps);
+      Terms(x, y, k, t);
+      double v = 0;
+      for (Integer r = 1; r <= k; ++r) v += grid.Response[static_cast<std::size_t>(r)] * t[r];
+      grid.Cells(i, j) = v;
+    }
+  }
+  return grid;
+}
+
+const TrivariatePoints& Plot3DWindow::Points(const TrivariateSettings& s) {
+  // A data change not yet announced (the window's update flag) reads afresh too.
+  const bool flagged = ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
+                       DataSet->UpdateChild[static_cast<std::size_t>(ChildID)];
+  if (!pointsValid_ || flagged || !SameSettingsForData(s, cachedFor_)) {
+    points_ = Extract(*DataSet, s);
+    cachedFor_ = s;
+    pointsValid_ = true;
+    surfaceValid_ = false;
+  }
+  return points_;
+}
+
+const SurfaceGrid& Plot3DWindow::Surface(const TrivariateSettings& s) {
+  const TrivariatePoints& p = Points(s);
+  if (!surfaceValid_ || !Platform::SameText(surfaceFit_, s.Fit)) {
+    surface_ = DensityMatrix(p, s.Fit, 10, 10);
+    surfaceFit_ = s.Fit;
+    surfaceValid_ = true;
+  }
+  return surface_;
+}
+
+// ---------------------------------------------------------------------------
+// Scatter tab
+
+void Plot3DWindow::Line3D(double x1, double y1, double z1, double x2, double y2, double z2) {
+  ScreenPoint a = View.ScreenCoords(x1, y1, z1), b = View.ScreenCoords(x2, y2, z2);
+  Plot->DrawLine(a.Column, a.Row, b.Column, b.Row);
+}
+
+void Plot3DWindow::DrawPoint(double x, double y, double z) {
+  ScreenPoint c = View.ScreenCoords(x, y, z);
+  Plot->ColourPoint(std::trunc(c.Column), std::trunc(c.Row));
+}
+
+void Plot3DWindow::DrawCube(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  const TrivariateSettings s = SettingsOf(*this);
+  Plot->Clear();
+  const double w = Plot->SurfaceWidth(), hgt = Plot->SurfaceHeight();
+  View.CX = w / 2;
+  View.CY = hgt / 2;
+  View.Magnification = 20 * std::min(w, hgt);
+  Plot->SetColour(kBlack);
+  const TrivariatePoints& p = Points(s);
+  const Integer n = p.Count();
+  if (n < 1) {
+    ShowPlot(g);
+    return;
+  }
+  if (s.Box) {
+    Plot->SetColour({200, 200, 200});
+    static const double edges[9][6] = {{1, 1, 1, -1, 1, 1},   {-1, 1, 1, -1, 1, -1}, {-1, 1, 1, -1, -1, 1},
+                                       {1, 1, 1, 1, -1, 1},   {1, -1, 1, -1, -1, 1}, {1, -1, 1, 1, -1, -1},
+                                       {1, 1, 1, 1, 1, -1},   {1, 1, -1, -1, 1, -1}, {1, 1, -1, 1, -1, -1}};
+    for (const auto& e : edges) Line3D(e[0], e[1], e[2], e[3], e[4], e[5]);
+    Plot->SetColour(kBlack);
+  }
+  DrawAxes(s, p, Plot->TextHeight());
+
+  const double xmin = MinOf(p.X), xmax = MaxOf(p.X), ymin = MinOf(p.Y), ymax = MaxOf(p.Y);
+  const double zmin = MinOf(p.Z), zmax = MaxOf(p.Z);
+  auto at = [&](Integer i) {
+    const auto k = static_cast<std::size_t>(i);
+    return std::array<double, 3>{CubeCoordinate(p.X[k], xmin, xmax), CubeCoordinate(p.Y[k], ymin, ymax),
+                                 CubeCoordinate(p.Z[k], zmin, zmax)};
+  };
+  if (Platform::SameText(s.XVariable, "Observation")) {
+    Plot->SetColour(Graphs::Lighten(kBlack));
+    for (Integer i = 1; i <= n - 1; ++i) {
+      auto a = at(i), b = at(i + 1);
+      Line3D(a[0], a[1], a[2], b[0], b[1], b[2]);
+    }
+  }
+  Plot->Opacity = 80;
+  for (Integer i = 1; i <= n; ++i) {
+    Plot->CurrentObservation = p.Map[static_cast<std::size_t>(i)];
+    auto a = at(i);
+    DrawPoint(a[0], a[1], a[2]);
+  }
+  Plot->Opacity = 100;
+  if (!Platform::SameText(s.Fit, "None")) {
+    const SurfaceGrid& grid = Surface(s);
+    Plot->SetColour(Graphs::Lighten(kBlack));
+    if (grid.Solved) {
+      Response = grid.Response;
+      ScatterDensity = grid.Cells;
+      DrawMesh(grid, zmin, zmax);
+    } else {
+      Plot->DrawStringCenter(Matrix::CouldNotSolveMessage, static_cast<Integer>(w / 2), 0);
+    }
+  }
+  ShowPlot(g);
+}
+
+void Plot3DWindow::DrawMesh(const SurfaceGrid& grid, double zmin, double zmax) {
+  const Integer rows = grid.Cells.Rows(), columns = grid.Cells.Columns();
+  auto c = [&](Integer i, Integer j) { return CubeCoordinate(grid.Cells(i, j), zmin, zmax); };
+  auto inside = [](double v) { return std::fabs(v) <= 1; };  // false for NaN
+  auto place = [](Integer step, Integer steps) { return 2 * static_cast<double>(step) / static_cast<double>(steps) - 1; };
+  for (Integer i = 0; i <= rows; ++i) {
+    const double y = place(i, rows);
+    for (Integer j = 0; j < columns; ++j) {
+      if (inside(c(i, j)) && inside(c(i, j + 1))) Line3D(place(j, columns), y, c(i, j), place(j + 1, columns), y, c(i, j + 1));
+    }
+  }
+  for (Integer j = 0; j <= columns; ++j) {
+    const double x = place(j, columns);
+    for (Integer i = 0; i < rows; ++i) {
+      if (inside(c(i, j)) && inside(c(i + 1, j))) Line3D(x, place(i, rows), c(i, j), x, place(i + 1, rows), c(i + 1, j));
+    }
+  }
+}
+
+void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h) {
+  struct Axis {
+    const std::vector<double>* values;
+    String title;
+    double end[3];
+  };
+  const Axis axes[3] = {{&p.X, Numerics::TransformLabel(s.XVariable, s.XTransform), {1, -1, -1}},
+                        {&p.Y, Numerics::TransformLabel(s.YVariable, s.YTransform), {-1, 1, -1}},
+                        {&p.Z, Numerics::TransformLabel(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
+  for (int a = 0; a < 3; ++a) {
+    const Axis& axis = axes[a];
+    Plot->SetColour(kBlack);
+    ScreenPoint o = View.ScreenCoords(-1, -1, -1), e = View.ScreenCoords(axis.end[0], axis.end[1], axis.end[2]);
+    Plot->DrawLine(o.Column, o.Row, e.Column, e.Row);
+    if (a == 0) {
+      Plot->DrawStringCenter(axis.title, static_cast<Integer>(std::trunc(e.Column)), static_cast<Integer>(std::trunc(e.Row)));
+    } else if (a == 1) {
+      ScreenPoint t = View.ScreenCoords(-1, 1.1, -1.1);
+      Plot->DrawStringRight(axis.title, t.Column, t.Row);
+    } else {
+      ScreenPoint t = View.ScreenCoords(-1, -1, 1.1);
+      Plot->DrawStringCenter(axis.title, static_cast<Integer>(std::trunc(t.Column)),
+                             static_cast<Integer>(std::trunc(t.Row - h)));
+    }
+    const double min = MinOf(*axis.values), max = MaxOf(*axis.values);
+    // No tick marks over an empty range: the variable stands at the middle.
+    if (!s.Ticks || !(max > min)) continue;
+    std::vector<double> ticks;
+    std::vector<String> labels;
+    Numerics::Axes(min, max, ticks, labels, 100);
+    for (std::size_t i = 0; i < ticks.size() && i < labels.size(); ++i) {
+      const double u = CubeCoordinate(ticks[i], min, max);
+      ScreenPoint foot, tip;
+      if (a == 0) {
+        foot = View.ScreenCoords(u, -1, -1);
+        tip = View.ScreenCoords(u, -1.05, -1);
+      } else if (a == 1) {
+        foot = View.ScreenCoords(-1, u, -1);
+        tip = View.ScreenCoords(-1.05, u, -1);
+      } else {
+        foot = View.ScreenCoords(-1, -1, u);
+        tip = View.ScreenCoords(-1.05, -1.05, u);
+      }
+      Plot->DrawLine(foot.Column, foot.Row, tip.Column, tip.Row);
+      if (a == 1) {
+        Plot->DrawStringRightBottom(labels[i], tip.Column - 2, tip.Row + h / 2);
+      } else {
+        Plot->DrawStringLeftBottom(labels[i], tip.Column + 2, tip.Row + h / 2);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bubble tab
+
+void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  const TrivariateSettings s = SettingsOf(*this);
+  const TrivariatePoints& p = Points(s);
+  Plot->Clear();
+  const Integer n = p.Count();
+  if (n < 1) {
+    Plot->Opacity = 100;
+    ShowPlot(g);
+    return;
+  }
+  Plot->Xmin = MinOf(p.X);
+  Plot->Xmax = MaxOf(p.X);
+  Plot->Ymin = MinOf(p.Y);
+  Plot->Ymax = MaxOf(p.Y);
+  Plot->VerticalAxis(Numerics::TransformLabel(s.YVariable, s.YTransform));
+  Plot->HorizontalAxis(Numerics::TransformLabel(s.XVariable, s.XTransform));
+  const double zmin = MinOf(p.Z), zmax = MaxOf(p.Z);
+  const double r = 2 + 20 * Drag.XSlider;
+  const bool bubble = Platform::SameText(s.Shape, "Bubble");
+  for (Integer i = 1; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double px = std::trunc(Plot->XTransform(p.X[k]));
+    const double py = std::trunc(Plot->YTransform(p.Y[k]));
+    // A constant z gives every mark the middle of the scale.
+    const double sz = zmax > zmin ? (p.Z[k] - zmin) / (zmax - zmin) : 0.5;
+    Plot->CurrentObservation = p.Map[k];
+    Plot->SetObservationColour();
+    if (bubble) {
+      Plot->Opacity = 20;
+      // The radius to an eighth of a pixel, finer than a screen shows: the
+      // canvas draws each size of disc once and copies it, and a hundred
+      // thousand distinct sizes would each be drawn afresh.
+      const double radius = 2 + std::round(8 * r * std::sqrt(sz)) / 8;
+      Plot->DrawOval(px, py, radius, radius);
+    } else {
+      Plot->FillCircle(px, py, 2);
+      Plot->DrawLine(px, py, px + 1.5 * r * std::cos(kPi * (1 - sz)), py - 1.5 * r * std::sin(kPi * sz));
+    }
+    Plot->SX.push_back(static_cast<Integer>(px));
+    Plot->SY.push_back(static_cast<Integer>(py));
+    Plot->SObs.push_back(p.Map[k]);
+  }
+  Plot->Opacity = 100;
+  ShowPlot(g);
+}

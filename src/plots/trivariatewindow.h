@@ -1,0 +1,124 @@
+#pragma once
+// The Trivariate Plots window: three continuous variables of a data set, each
+// under its own transform. The "Scatter" tab draws them in perspective inside
+// a cube that a drag turns, with an optional least-squares surface of Z on X
+// and Y drawn as a mesh; the "Bubble" tab draws Y against X with Z as the
+// size of a translucent bubble or the direction of a needle.
+
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/grid.h"
+#include "plot/plotwindow.h"
+#include "plots/viewthreed.h"
+
+// What the window's menus ask the drawings for, read once per paint.
+struct TrivariateSettings {
+  String XVariable, YVariable, ZVariable;
+  String XTransform = "None", YTransform = "None", ZTransform = "None";
+  String Fit = "None";      // "Fit:"
+  String Shape = "Bubble";  // "Shape:"
+  bool Ticks = false;       // "Tick Marks"
+  bool Box = false;         // "Box"
+};
+
+// The complete observations of the three variables, transformed, in data
+// order (elements from 1), and the observation number of each.
+struct TrivariatePoints {
+  std::vector<double> X = std::vector<double>(1, 0.0);
+  std::vector<double> Y = std::vector<double>(1, 0.0);
+  std::vector<double> Z = std::vector<double>(1, 0.0);
+  std::vector<Integer> Map = std::vector<Integer>(1, 0);
+  Integer Count() const { return static_cast<Integer>(X.size()) - 1; }
+};
+
+// A least-squares surface of z on x and y sampled over the observed x-y
+// range: Cells(i, j) (from 0) is the fitted z at x = Xmin + j·(Xmax − Xmin)/xSteps
+// and y = Ymin + i·(Ymax − Ymin)/ySteps, so the first index is the y step.
+// Response holds the coefficients (from 1): constant, x, y, then for the
+// quadratic x², y², x·y. A design that cannot separate the terms is not
+// Solved: then there are no cells and no coefficients.
+struct SurfaceGrid {
+  bool Solved = false;
+  std::vector<double> Response = std::vector<double>(1, 0.0);
+  Grid<double> Cells;
+  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+};
+
+class Plot3DWindow : public PlotWindow {
+ public:
+  explicit Plot3DWindow(DataWindow& data);
+
+  // --- Window events
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  bool OnKey(const Platform::KeyPress& key) override;
+  void OnResizeStep() override { DrawPlot(); }
+  void OnResizeDone() override { DrawPlot(); }
+
+  // The data may have changed: the points are read again at the next paint.
+  void UpdateWindow() override;
+  // Asks the canvas of the tab shown to repaint.
+  void DrawPlot() override;
+
+  // --- Computation, testable without a window
+  static TrivariateSettings SettingsOf(const Plot3DWindow& w);
+  static TrivariatePoints Extract(DataWindow& data, const TrivariateSettings& s);
+  // fit: "LS Linear" or "LS Quadratic" (any letter case); anything else
+  // gives an unsolved grid.
+  static SurfaceGrid DensityMatrix(const TrivariatePoints& points, const String& fit, Integer xSteps,
+                                   Integer ySteps);
+  // A value's place on its cube axis: −1 at min, 1 at max, 0 when the range
+  // is empty (a constant variable stands at the middle of its axis).
+  static double CubeCoordinate(double v, double min, double max);
+
+  // --- Drawing (the canvases' paint handlers)
+  void DrawCube(Platform::Surface& g);
+  void DrawPoint(double x, double y, double z);
+  void DrawBubbles(Platform::Surface& g);
+
+  // --- Controls
+  Platform::TabStrip* PlotPanel = nullptr;
+  PlotCanvas* Plot3DCanvas = nullptr;
+  Platform::ChoiceMenu* ScatterFitMenu = nullptr;
+  PlotCanvas* BubbleCanvas = nullptr;
+  Platform::ChoiceMenu* BubbleMenu = nullptr;
+  Platform::ChoiceMenu* YVariableMenu = nullptr;
+  Platform::ChoiceMenu* XVariableMenu = nullptr;
+  Platform::ChoiceMenu* ZVariableMenu = nullptr;
+  Platform::ChoiceMenu* YTransformMenu = nullptr;
+  Platform::ChoiceMenu* XTransformMenu = nullptr;
+  Platform::ChoiceMenu* ZTransformMenu = nullptr;
+  // Never shown and never changed by the window; the scatter honours them.
+  bool TicksBox = false;
+  bool BoxBox = false;
+
+  // --- State
+  ViewThreeD View;
+  // The coefficients and the grid of the last surface fitted.
+  std::vector<double> Response = std::vector<double>(1, 0.0);
+  Grid<double> ScatterDensity;
+  // Pixels of movement per radian of a turning drag.
+  static constexpr double kPixelsPerRadian = 30;
+
+  static const std::vector<String>& TransformItems();
+
+ private:
+  // The points of the current menus, read again only when the menus or the
+  // data changed since the last paint; the surface likewise.
+  const TrivariatePoints& Points(const TrivariateSettings& s);
+  const SurfaceGrid& Surface(const TrivariateSettings& s);
+  void Invalidated();
+  // A line between the projections of two model points.
+  void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
+  void DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h);
+  void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
+
+  TrivariateSettings cachedFor_;
+  bool pointsValid_ = false;
+  TrivariatePoints points_;
+  bool surfaceValid_ = false;
+  String surfaceFit_;
+  SurfaceGrid surface_;
+};

@@ -1,0 +1,430 @@
+// The Trivariate Plots window driven as a user drives it: menus, drags,
+// clicks and keys. The picture is read back from the plot's recorded shapes
+// and dots; the projections were worked out by hand from the view's
+// formulas, the fitted surfaces are R's lm and predict.
+#include "plots/trivariatewindow.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/vectorpicture.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Platform::EllipseShape;
+using Platform::LabelShape;
+using Platform::SegmentShape;
+
+const Platform::Rgb kMeshGrey{102, 102, 102};
+
+// Columns Z, X, Y in that order, so that the window opens on them as Z, X, Y.
+String Triples(const std::vector<double>& z, const std::vector<double>& x, const std::vector<double>& y) {
+  std::ostringstream s;
+  s << "Age\tHeight\tWeight\n";
+  for (std::size_t i = 0; i < z.size(); ++i) s << z[i] << "\t" << x[i] << "\t" << y[i] << "\n";
+  return s.str();
+}
+
+class TrivariateTest : public GuiTest {
+ protected:
+  void Open(const String& text) {
+    data = TestDriver::DataSetFromText(text);
+    window = &TestDriver::OpenWindow<Plot3DWindow>("VisualiseScatterPlot3D", data.get());
+  }
+  void TearDown() override {
+    window = nullptr;
+    GuiTest::TearDown();
+  }
+  void Pick(const String& menu, const String& row) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+  }
+  void PaintScatter() { TestDriver::CanvasPicture(*window->Plot3DCanvas); }
+  void PaintBubbles() {
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Bubble"));
+    TestDriver::CanvasPicture(*window->BubbleCanvas);
+  }
+  const PlotClass& Plot() { return *window->Plot; }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    std::vector<const T*> out;
+    for (const auto& s : *Plot().Vectors) {
+      if (const T* t = s->template As<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  std::vector<const SegmentShape*> MeshSegments() {
+    std::vector<const SegmentShape*> out;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (s->BorderColour == kMeshGrey) out.push_back(s);
+    }
+    return out;
+  }
+  bool HasLabel(const String& text) {
+    for (const LabelShape* l : Shapes<LabelShape>()) {
+      if (l->Text == text) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  Plot3DWindow* window = nullptr;
+};
+
+// The quadratic fixture: x, y, z of the surface fits below.
+const std::vector<double> kQx = {1, 2, 3, 4, 5, 1, 3, 5};
+const std::vector<double> kQy = {2, 1, 4, 3, 5, 5, 2, 1};
+const std::vector<double> kQz = {3.1, 2.9, 8.2, 7.9, 14.8, 9.1, 4.2, 5.0};
+
+TEST_F(TrivariateTest, OpensOnZThenXThenY) {
+  struct Case {
+    const char* header;
+    const char* z;
+    const char* x;
+    const char* y;
+  };
+  for (const Case& c : {Case{"Age\tHeight\tWeight", "Age", "Height", "Weight"},
+                        Case{"Observation\tAge\tHeight", "Age", "Height", "Observation"}}) {
+    Open(String(c.header) + "\n1\t2\t3\n4\t5\t7\n");
+    EXPECT_EQ(window->Title(), "Trivariate Plots");
+    EXPECT_EQ(window->ZVariableMenu->Text(), c.z);
+    EXPECT_EQ(window->XVariableMenu->Text(), c.x);
+    EXPECT_EQ(window->YVariableMenu->Text(), c.y);
+    EXPECT_EQ(window->ScatterFitMenu->Text(), "None");
+    EXPECT_EQ(window->ZTransformMenu->RowCount(), 10);
+    EXPECT_EQ(window->PlotPanel->ShownCaption(), "Scatter");
+    window->Close();
+  }
+}
+
+// With "Observation" as X a grey path joins the complete observations in
+// order, bridging the incomplete one.
+TEST_F(TrivariateTest, ObservationPathBridgesGaps) {
+  Open("Observation\tAge\tHeight\n1\t3\t5\n2\t\t4\n3\t1\t6\n4\t2\t2\n");
+  Pick("XVariableMenu", "Observation");
+  PaintScatter();
+  EXPECT_EQ(Plot().SObs.size(), 4u);
+  EXPECT_EQ(MeshSegments().size(), 2u);
+  Pick("XVariableMenu", "Height");
+  PaintScatter();
+  EXPECT_EQ(MeshSegments().size(), 0u);
+}
+
+// The view at the opening angles on the 560 × 402 canvas.
+TEST_F(TrivariateTest, ProjectionAtTheOpeningAngles) {
+  // Observation 1 at the minimum of every variable, so at the corner (-1, -1, -1).
+  Open(Triples({1, 5, 3}, {10, 20, 40}, {0, 7, 2}));
+  PaintScatter();
+  EXPECT_DOUBLE_EQ(window->View.Magnification, 8040);
+  EXPECT_DOUBLE_EQ(window->View.CX, 280);
+  EXPECT_DOUBLE_EQ(window->View.CY, 201);
+  struct Case {
+    double x, y, z, column, row;
+  };
+  for (const Case& c : {Case{0, 0, 0, 280, 201}, Case{0, 0, 1, 280, 102.99082571},
+                        Case{1, 0, 0, 345.35140839, 219.11254161}, Case{0, 1, 0, 202.52672709, 216.23343934},
+                        Case{-1, -1, -1, 291.88454068, 264.39414421}}) {
+    ScreenPoint p = window->View.ScreenCoords(c.x, c.y, c.z);
+    EXPECT_NEAR(p.Column, c.column, 1e-7) << c.x << c.y << c.z;
+    EXPECT_NEAR(p.Row, c.row, 1e-7) << c.x << c.y << c.z;
+  }
+  // The dot records hold the truncated pixel of the projection.
+  ASSERT_EQ(Plot().SX.size(), 4u);
+  EXPECT_EQ(Plot().SX[1], 291);
+  EXPECT_EQ(Plot().SY[1], 264);
+  EXPECT_EQ(Plot().SObs[1], 1);
+  // Axis lines and titles; transforms show in the titles.
+  EXPECT_TRUE(HasLabel("Height"));
+  EXPECT_TRUE(HasLabel("Weight"));
+  Pick("ZTransformMenu", "Log10");
+  Pick("YTransformMenu", "Square");
+  PaintScatter();
+  EXPECT_TRUE(HasLabel("Log10(Age)"));
+  EXPECT_TRUE(HasLabel("Square(Weight)"));
+  EXPECT_EQ(MeshSegments().size(), 0u);
+}
+
+// 30 pixels of drag turn by a radian; the view shows the dragged angles while
+// the drag lasts and commits them at the release.
+TEST_F(TrivariateTest, DraggingTurnsTheView) {
+  Open(Triples({1, 5, 3}, {10, 20, 40}, {0, 7, 2}));
+  PaintScatter();
+  const double theta = window->View.Theta, phi = window->View.Phi;
+  EXPECT_DOUBLE_EQ(theta, 3.8415926535897933);
+  EXPECT_DOUBLE_EQ(phi, -1.335176877775662);
+  TestDriver::DragInCanvas(*window->Plot3DCanvas, 100, 100, 130, 100);
+  EXPECT_DOUBLE_EQ(window->View.Theta, theta + 1);
+  EXPECT_DOUBLE_EQ(window->View.Phi, phi);
+  EXPECT_DOUBLE_EQ(window->View.SinTheta, std::sin(theta + 1));
+  PaintScatter();
+  // (1, 0, 0) at the turned view, worked out by hand.
+  ScreenPoint p = window->View.ScreenCoords(1, 0, 0);
+  EXPECT_NEAR(p.Column, 379.50648070, 1e-7);
+  EXPECT_NEAR(p.Row, 197.98187250, 1e-7);
+  TestDriver::DragInCanvas(*window->Plot3DCanvas, 100, 100, 100, 40);
+  EXPECT_DOUBLE_EQ(window->View.Theta, theta + 1);
+  EXPECT_DOUBLE_EQ(window->View.Phi, phi - 2);
+  EXPECT_DOUBLE_EQ(window->View.CosPhi, std::cos(phi - 2));
+}
+
+TEST_F(TrivariateTest, AClickSelectsWithinFourPixels) {
+  Open(Triples({1, 5, 3}, {10, 20, 40}, {0, 7, 2}));
+  PaintScatter();
+  struct Case {
+    double x, y;
+    bool selects;
+  };
+  for (const Case& c : {Case{291, 264, true}, Case{293, 262, true}, Case{295, 264, true}, Case{296, 264, false},
+                        Case{293, 261, false}}) {
+    TestDriver::ClickCanvas(*window->Plot3DCanvas, c.x, c.y);
+    const auto& rows = window->Source().SelectedRows;
+    EXPECT_EQ(rows.size(), c.selects ? 1u : 0u) << c.x << ", " << c.y;
+    if (c.selects && !rows.empty()) {
+      EXPECT_EQ(rows[0], 0);
+    }
+  }
+  // A click changes no angle.
+  EXPECT_DOUBLE_EQ(window->View.Theta, 3.8415926535897933);
+}
+
+TEST_F(TrivariateTest, PointSizeKeysOnTheScatterOnly) {
+  Open(Triples({1, 5, 3}, {10, 20, 40}, {0, 7, 2}));
+  EXPECT_TRUE(TestDriver::PressKey(*window, "7"));
+  EXPECT_EQ(Plot().PointSize, 7);
+  for (int i = 0; i < 8; ++i) TestDriver::PressKey(*window, "+");
+  EXPECT_EQ(Plot().PointSize, 12);
+  EXPECT_TRUE(TestDriver::PressKey(*window, "x"));  // swallowed
+  EXPECT_EQ(Plot().PointSize, 12);
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Bubble"));
+  EXPECT_FALSE(TestDriver::PressKey(*window, "3"));
+  EXPECT_EQ(Plot().PointSize, 12);
+}
+
+// lm(z ~ x + y + I(x^2) + I(y^2) + I(x*y)) and predict over
+// expand.grid(x = seq(1, 5, len = 11), y = seq(1, 5, len = 11)).
+TEST_F(TrivariateTest, QuadraticSurfaceAgainstLm) {
+  Open(Triples(kQz, kQx, kQy));
+  Pick("ScatterFitMenu", "LS Quadratic");
+  PaintScatter();
+  const double coef[] = {2.3607807, -0.33883164, -0.21319049, 0.13598129, 0.27626727, 0.19750813};
+  ASSERT_EQ(window->Response.size(), 7u);
+  for (int t = 0; t < 6; ++t) EXPECT_NEAR(window->Response[static_cast<std::size_t>(t + 1)], coef[t], 5e-8) << t;
+  struct Cell {
+    Integer i, j;
+    double fitted;
+  };
+  ASSERT_EQ(window->ScatterDensity.Rows(), 10);
+  ASSERT_EQ(window->ScatterDensity.Columns(), 10);
+  for (const Cell& c : {Cell{0, 0, 2.4185152}, Cell{0, 10, 5.1167722}, Cell{10, 10, 14.844587},
+                        Cell{5, 5, 6.1925245}, Cell{10, 0, 8.9862003}}) {
+    EXPECT_NEAR(window->ScatterDensity(c.i, c.j), c.fitted, 5e-7) << c.i << ", " << c.j;
+  }
+  // Nodes (0, 0) to (0, 3), (1, 0), (1, 1) lie below the smallest z and
+  // (10, 10) above the largest: of the 220 segments 206 have both ends inside.
+  EXPECT_EQ(MeshSegments().size(), 206u);
+  // The mesh follows the view; the fit is kept while only the view changes.
+  TestDriver::DragInCanvas(*window->Plot3DCanvas, 100, 100, 140, 90);
+  PaintScatter();
+  EXPECT_EQ(MeshSegments().size(), 206u);
+  EXPECT_NEAR(window->Response[1], coef[0], 5e-8);
+}
+
+// The fit is on the transformed scales: lm(log10(z) ~ x + y).
+TEST_F(TrivariateTest, LinearSurfaceOnTransformedZ) {
+  Open(Triples({10, 100, 1000, 100}, {1, 2, 3, 1}, {1, 1, 2, 3}));
+  Pick("ZTransformMenu", "Log10");
+  Pick("ScatterFitMenu", "LS Linear");
+  PaintScatter();
+  ASSERT_EQ(window->Response.size(), 4u);
+  EXPECT_NEAR(window->Response[1], -0.1, 1e-12);
+  EXPECT_NEAR(window->Response[2], 0.76666666666666667, 1e-12);
+  EXPECT_NEAR(window->Response[3], 0.43333333333333333, 1e-12);
+  // Cell(0, 10) is the corner (Xmax, Ymin) = (3, 1).
+  EXPECT_NEAR(window->ScatterDensity(0, 10), -0.1 + 0.76666666666666667 * 3 + 0.43333333333333333, 1e-12);
+}
+
+// The points and the fit are kept while only the view turns, but an edited
+// cell is read at the next paint, announced or not.
+TEST_F(TrivariateTest, AnEditedCellRefitsTheSurface) {
+  Open(Triples({10, 100, 1000, 100}, {1, 2, 3, 1}, {1, 1, 2, 3}));
+  Pick("ScatterFitMenu", "LS Linear");
+  PaintScatter();
+  // After the edit z = 10, 100, 1000, 1000: lm(z ~ x + y) gives -827, 237, 537.
+  ASSERT_TRUE(data->EditCell(3, 0, "1000"));
+  PaintScatter();
+  ASSERT_EQ(window->Response.size(), 4u);
+  EXPECT_NEAR(window->Response[1], -827, 1e-9);
+  EXPECT_NEAR(window->Response[2], 237, 1e-9);
+  EXPECT_NEAR(window->Response[3], 537, 1e-9);
+}
+
+// The box and the tick marks, which the window never turns on, are drawn
+// when asked; a constant variable gets no ticks.
+TEST_F(TrivariateTest, BoxAndTickMarksWhenAsked) {
+  Open(Triples({1, 5, 3}, {10, 20, 40}, {7, 7, 7}));
+  window->BoxBox = true;
+  window->TicksBox = true;
+  PaintScatter();
+  Integer grey = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) grey += s->BorderColour == Platform::Rgb{200, 200, 200};
+  EXPECT_EQ(grey, 9);
+  // Age 1..5 and Height 10..40 are ticked with their labels; Weight is constant.
+  EXPECT_TRUE(HasLabel("40"));
+  EXPECT_TRUE(HasLabel("5"));
+  EXPECT_FALSE(HasLabel("7"));
+}
+
+// The plane z = 1 + 2x - 3y is recovered whatever the units of x and y.
+TEST_F(TrivariateTest, PlaneInAnyUnits) {
+  const std::vector<double> x = {0, 1, 0, 1, 2}, y = {0, 0, 1, 1, 1};
+  for (double unit : {1.0, 1e-4}) {
+    TrivariatePoints p;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      p.X.push_back(x[i] * unit);
+      p.Y.push_back(y[i] * unit);
+      p.Z.push_back(1 + 2 * x[i] - 3 * y[i]);
+      p.Map.push_back(static_cast<Integer>(i + 1));
+    }
+    SurfaceGrid g = Plot3DWindow::DensityMatrix(p, "ls linear", 10, 10);
+    ASSERT_TRUE(g.Solved) << unit;
+    EXPECT_NEAR(g.Response[1], 1, 1e-9) << unit;
+    EXPECT_NEAR(g.Response[2] * unit, 2, 1e-9) << unit;
+    EXPECT_NEAR(g.Response[3] * unit, -3, 1e-9) << unit;
+    EXPECT_NEAR(g.Cells(10, 10), 1 + 2 * 2 - 3 * 1, 1e-9) << unit;
+  }
+}
+
+// Designs that cannot separate the terms draw no mesh and say so.
+TEST_F(TrivariateTest, SingularDesignsDrawNoMesh) {
+  struct Case {
+    const char* fit;
+    std::vector<double> z, x, y;
+  };
+  const std::vector<Case> cases = {
+      {"LS Linear", {1, 2}, {1, 2}, {3, 5}},                              // fewer observations than terms
+      {"LS Linear", {1, 2, 4, 3}, {2, 2, 2, 2}, {1, 2, 3, 4}},            // all x equal
+      {"LS Linear", {1, 2, 4, 3}, {1, 2, 3, 4}, {7, 7, 7, 7}},            // all y equal
+      {"LS Linear", {1, 5, 4, 3}, {1, 2, 3, 4}, {3, 5, 7, 9}},            // on one line
+      {"LS Quadratic", {1, 5, 4, 3, 2, 6, 7}, {1, 2, 3, 4, 5, 1, 2}, {1, 2, 3, 1, 2, 1, 2}},  // five points
+      {"LS Quadratic", {1, 5, 4, 3, 2, 6}, {1, -1, 0, 0, 0.6, 0.8}, {0, 0, 1, -1, 0.8, -0.6}},  // on a circle
+  };
+  for (const Case& c : cases) {
+    Open(Triples(c.z, c.x, c.y));
+    Pick("ScatterFitMenu", c.fit);
+    PaintScatter();
+    EXPECT_EQ(MeshSegments().size(), 0u) << c.fit << " " << c.x[1];
+    EXPECT_TRUE(HasLabel("Could not solve matrix equation.")) << c.fit << " " << c.x[1];
+    // The dots are drawn all the same.
+    EXPECT_EQ(Plot().SObs.size(), c.z.size() + 1);
+    window->Close();
+  }
+}
+
+// A constant variable, or a single observation, stands at the middle of its
+// axis; nothing is drawn for no complete triple.
+TEST_F(TrivariateTest, DegenerateScatters) {
+  Open(Triples({1, 5, 3}, {4, 4, 4}, {0, 7, 2}));
+  Pick("ScatterFitMenu", "LS Linear");
+  PaintScatter();
+  ScreenPoint middle = window->View.ScreenCoords(0, -1, -1);  // observation 1: x constant, y and z minimal
+  EXPECT_EQ(Plot().SX[1], static_cast<Integer>(std::trunc(middle.Column)));
+  EXPECT_EQ(Plot().SY[1], static_cast<Integer>(std::trunc(middle.Row)));
+  window->Close();
+
+  Open(Triples({2}, {3}, {4}));
+  PaintScatter();
+  ScreenPoint origin = window->View.ScreenCoords(0, 0, 0);
+  ASSERT_EQ(Plot().SX.size(), 2u);
+  EXPECT_EQ(Plot().SX[1], 280);
+  EXPECT_EQ(Plot().SY[1], static_cast<Integer>(origin.Row));
+  PaintBubbles();
+  ASSERT_EQ(Plot().SX.size(), 2u);
+  window->Close();
+
+  Open("Age\tHeight\tWeight\n1\t\t3\n\t2\t4\n5\t6\t\n");
+  Pick("ScatterFitMenu", "LS Quadratic");
+  PaintScatter();
+  EXPECT_EQ(Plot().SX.size(), 1u);
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  PaintBubbles();
+  EXPECT_EQ(Plot().SX.size(), 1u);
+  EXPECT_TRUE(Shapes<EllipseShape>().empty());
+}
+
+// z = 1, 2, 3, 5 scale to 0, 1/4, 1/2, 1.
+TEST_F(TrivariateTest, BubblesAndNeedles) {
+  Open(Triples({1, 2, 3, 5}, {1, 2, 3, 4}, {4, 1, 3, 2}));
+  PaintBubbles();
+  std::vector<const EllipseShape*> bubbles = Shapes<EllipseShape>();
+  ASSERT_EQ(bubbles.size(), 4u);
+  const double radius[] = {2, 8, 10.485281374238571, 14};
+  for (std::size_t i = 0; i < 4; ++i) {
+    // Radii are drawn to an eighth of a pixel.
+    EXPECT_NEAR(bubbles[i]->Width / 2, radius[i], 1.0 / 16) << i;
+    EXPECT_DOUBLE_EQ(bubbles[i]->FillOpacity, 20);
+    EXPECT_DOUBLE_EQ(bubbles[i]->BorderOpacity, 100);
+    // Centred 0.85 pixel past the recorded whole-pixel position.
+    EXPECT_DOUBLE_EQ(bubbles[i]->X, Plot().SX[i + 1] + 0.85);
+    EXPECT_EQ(Plot().SObs[i + 1], static_cast<Integer>(i + 1));
+  }
+  Pick("BubbleMenu", "Direction");
+  TestDriver::CanvasPicture(*window->BubbleCanvas);
+  std::vector<const SegmentShape*> needles;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    for (std::size_t i = 1; i <= 4; ++i) {
+      if (s->X == Plot().SX[i] && s->Y == Plot().SY[i]) needles.push_back(s);
+    }
+  }
+  ASSERT_EQ(needles.size(), 4u);
+  const double degrees[] = {180, 135, 90, 0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const double dx = needles[i]->X2 - needles[i]->X, dy = needles[i]->Y - needles[i]->Y2;
+    EXPECT_NEAR(std::hypot(dx, dy), 18, 1e-12) << i;
+    EXPECT_NEAR(std::atan2(dy, dx) * 180 / 3.14159265358979323846, degrees[i], 1e-9) << i;
+  }
+  // 50 pixels right reach the largest scale, and no further.
+  TestDriver::DragInCanvas(*window->BubbleCanvas, 100, 100, 150, 100);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 1.0);
+  TestDriver::DragInCanvas(*window->BubbleCanvas, 100, 100, 180, 100);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 1.0);
+  TestDriver::DragInCanvas(*window->BubbleCanvas, 100, 100, 0, 100);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.0);
+  // A click selects and keeps the scale.
+  TestDriver::CanvasPicture(*window->BubbleCanvas);
+  TestDriver::ClickCanvas(*window->BubbleCanvas, static_cast<double>(Plot().SX[3]) + 2,
+                          static_cast<double>(Plot().SY[3]) - 2);
+  ASSERT_EQ(window->Source().SelectedRows.size(), 1u);
+  EXPECT_EQ(window->Source().SelectedRows[0], 2);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.0);
+}
+
+// A Z whose values are all equal gives every mark the middle of the scale.
+TEST_F(TrivariateTest, ConstantZGivesMiddleMarks) {
+  Open(Triples({4, 4, 4}, {1, 2, 3}, {3, 1, 2}));
+  PaintBubbles();
+  for (const EllipseShape* e : Shapes<EllipseShape>()) EXPECT_NEAR(e->Width / 2, 2 + 12 * std::sqrt(0.5), 1.0 / 16);
+  Pick("BubbleMenu", "Direction");
+  TestDriver::CanvasPicture(*window->BubbleCanvas);
+  Integer upright = 0;
+  for (const SegmentShape* s : Shapes<SegmentShape>()) {
+    if (std::fabs(s->X2 - s->X) < 1e-9 && std::fabs(s->Y - s->Y2 - 18) < 1e-9) ++upright;
+  }
+  EXPECT_EQ(upright, 3);
+}
+
+TEST_F(TrivariateTest, AMillionObservations) {
+  std::ostringstream s;
+  s << "Age\tHeight\tWeight\n";
+  for (int i = 0; i < 1000000; ++i) s << (i % 89) * 0.5 + (i % 7) << "\t" << (i % 97) << "\t" << (i % 101) << "\n";
+  Open(s.str());
+  Pick("ScatterFitMenu", "LS Quadratic");
+  PaintScatter();
+  EXPECT_EQ(Plot().SObs.size(), 1000001u);
+  EXPECT_GT(MeshSegments().size(), 0u);
+  PaintBubbles();
+  EXPECT_EQ(Plot().SObs.size(), 1000001u);
+}
+
+}  // namespace
