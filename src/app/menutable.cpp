@@ -11,6 +11,7 @@
 #include "analysis/twowaytableswindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
+#include "plots/circularwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 #include "plots/twosamplewindow.h"
@@ -64,7 +65,7 @@ const std::vector<Item>& Items() {
       {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
        OpenDataSetWindow<LogisticPlot>},
       {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
-      {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
+      {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1, OpenDataSetWindow<CircularWindow>},
 
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
        OpenDataSetWindow<StatsWindow>},
