@@ -14,6 +14,7 @@
 #include "plots/circularwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
+#include "plots/timewindow.h"
 #include "plots/twosamplewindow.h"
 #include "plots/univariatewindow.h"
 
@@ -64,7 +65,7 @@ const std::vector<Item>& Items() {
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
       {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
        OpenDataSetWindow<LogisticPlot>},
-      {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
+      {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2, OpenDataSetWindow<TimeWindow>},
       {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1, OpenDataSetWindow<CircularWindow>},
 
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,

@@ -13,6 +13,7 @@
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "plots/circularplot.h"
+#include "plots/plotshapes.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -56,11 +57,7 @@ class CircularTest : public GuiTest {
   double R() { return 0.45 * static_cast<double>(std::min(Plot().Width(), Plot().Height())); }
   template <class T>
   std::vector<const T*> Shapes() {
-    std::vector<const T*> out;
-    for (const auto& s : *Plot().Vectors) {
-      if (const T* t = s->template As<T>()) out.push_back(t);
-    }
-    return out;
+    return ShapesOfKind<T>(Plot());
   }
   std::vector<const PathShape*> Filled() {
     std::vector<const PathShape*> out;
