@@ -6,6 +6,9 @@
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "numerics/sorting.h"
+#include "platform/alerts.h"
 #include "numerics/linefit.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
@@ -206,6 +209,11 @@ void DrawSpectrum(PlotClass& p, const Series& s) {
 
 TimeWindow::TimeWindow(DataWindow& data) : PlotWindow(data) {}
 
+TimeWindow::~TimeWindow() {
+  if (Music && ScatterPlayer) Music->Stop(*ScatterPlayer);
+  Music.reset();
+}
+
 void TimeWindow::BuildForm() {
   SetTitle("Time Plot");
   SetSize(600, 600);
@@ -234,8 +242,11 @@ void TimeWindow::MakeControls() {
     return &c;
   };
   TimePlot = canvas("TimePlot", 0, "Number keys to change point size");
+  PlayButton = &Add<CommandButton>("PlayButton", PixelRect{20, 500, 60, 20}, "Play", true);
+  PlayButton->SetAnchors(kBottomLeft);
+  PlayButton->SetFont(FontRole::SmallSystem);
+  PlayButton->PlaceOnPage(*ShowPanel, 0);
   AddControls(*this, {
-      {"PlayButton", K::Button, "Play", {20, 500, 60, 20}, kBottomLeft, {}, true, 0},
       {"TempoMenu", K::Menu, "Very Slow|Slow|Moderate|Fast|Very Fast", {472, 497, 108, 20}, kBottomRight, {},
        true, 0},
       {"VarianceSlopeText", K::Label, "", {20, 500, 81, 20}, kBottomLeft, left, true, 3},
@@ -277,7 +288,6 @@ void TimeWindow::MakeControls() {
       {"StaticText2", K::Label, "Time:", {4, 34, 75, 20}, kTopLeft, right},
       {"YTransformMenu", K::Menu, "", {480, 7, 108, 20}, kTopRight},
   });
-  PlayButton = Built<CommandButton>(*this, "PlayButton");
   TempoMenu = Built<ChoiceMenu>(*this, "TempoMenu");
   VarianceSlopeText = Built<TextLabel>(*this, "VarianceSlopeText");
   HurstText = Built<TextLabel>(*this, "HurstText");
@@ -317,6 +327,74 @@ void TimeWindow::MakeControls() {
     LagCanvas->Invalidate();
   };
   for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { UpdateWindow(); };
+  PlayButton->OnAction = [this] { PlayPressed(); };
+  TempoMenu->OnChange = [this] {
+    if (Music) Music->Tempo = TempoMenu->SelectedIndex();
+  };
+  ScaleBox->OnAction = [this] {
+    if (Music) Music->StandardNotes = ScaleBox->Value();
+  };
+  DurationMenu->OnChange = [this] { StopMusic(); };
+  Timer1 = std::make_unique<Ticker>(1000, [this] {
+    PlayButton->SetCaption(Music && Music->Thread.IsRunning() && !Music->Finished ? "Stop" : "Play");
+  });
+}
+
+void TimeWindow::StopMusic() {
+  if (!Music) return;
+  if (ScatterPlayer) Music->Stop(*ScatterPlayer);
+  PlayButton->SetValue(false);
+  PlayButton->SetCaption("Play");
+}
+
+void TimeWindow::PlayPressed() {
+  if (!DataSet) return;
+  if (!Music) {
+    Music = std::make_unique<MusicThread>();
+    Music->Tempo = TempoMenu->SelectedIndex();
+    Music->StandardNotes = ScaleBox->Value();
+  }
+  if (!Music->Finished) {
+    StopMusic();
+    return;
+  }
+  if (!ScatterPlayer) ScatterPlayer = Platform::MakeNotePlayer();
+  String why;
+  if (!ScatterPlayer->Ready(why)) {
+    Platform::ShowAlert("The series cannot be played: " + why);
+    PlayButton->SetValue(false);
+    return;
+  }
+  // The unsplit series of the time plot, in time order.
+  const Integer time = DataSet->ContinuousID(TimeMenu->Text());
+  const Integer response = DataSet->ContinuousID(ResponseMenu->Text());
+  std::vector<double> x, notes, durations(1);
+  if (Platform::SameText(DurationMenu->Text(), "Constant")) {
+    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", YTransformMenu->Text());
+    Numerics::SortXY(x, notes);
+  } else {
+    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(DurationMenu->Text()), x, notes,
+                               durations, "None", YTransformMenu->Text(), "None");
+    Numerics::SortXYZ(x, notes, durations);
+  }
+  std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
+  // Nothing to play keeps "Play".
+  if (tones.empty()) {
+    PlayButton->SetValue(false);
+    PlayButton->SetCaption("Play");
+    return;
+  }
+  PlayButton->SetValue(true);
+  PlayButton->SetCaption("Stop");
+  // A stopped run leaves its wait at once; it is gone before the flag clears.
+  Music->Thread.RequestStop();
+  Music->Thread.Join();
+  Music->Finished = false;
+  MusicThread* music = Music.get();
+  std::shared_ptr<Platform::NotePlayer> player = ScatterPlayer;
+  Music->Thread.Launch([music, player, tones = std::move(tones)](Platform::CoopThread& thread) {
+    music->Run(thread, *player, tones);
+  });
 }
 
 void TimeWindow::OnOpened() {
@@ -341,7 +419,6 @@ void TimeWindow::OnOpened() {
       break;
     }
   }
-  RecomputeAtActivation = true;
   AllowDraw = true;
 }
 
@@ -351,7 +428,10 @@ void TimeWindow::InvalidateCanvases() {
   }
 }
 
-void TimeWindow::UpdateWindow() { InvalidateCanvases(); }
+void TimeWindow::UpdateWindow() {
+  StopMusic();
+  InvalidateCanvases();
+}
 
 bool TimeWindow::OnKey(const Platform::KeyPress& key) {
   if (PointSizeKey(key)) InvalidateCanvases();

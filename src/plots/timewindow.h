@@ -15,8 +15,13 @@
 // own series in its colour (the spectrum takes all pairs together). Every
 // paint reads the controls and the data afresh and draws the shown view.
 
+#include <memory>
+
 #include "platform/controls.h"
+#include "platform/playback.h"
+#include "platform/ticker.h"
 #include "plot/plotwindow.h"
+#include "plots/noteplayback.h"
 #include "plots/timeseries.h"
 
 // What the controls ask of one drawing.
@@ -40,6 +45,8 @@ struct TimeLines {
 class TimeWindow : public PlotWindow {
  public:
   explicit TimeWindow(DataWindow& data);
+  // Stops a playback and releases its note; the run is joined.
+  ~TimeWindow() override;
 
   // --- Controls
   Platform::TabStrip* ShowPanel = nullptr;
@@ -70,6 +77,16 @@ class TimeWindow : public PlotWindow {
   Platform::ChoiceMenu* YTransformMenu = nullptr;
 
   bool AllowDraw = false;
+  // The playback: made at the first press of Play and kept. Window and run
+  // share the player.
+  std::unique_ptr<MusicThread> Music;
+  std::shared_ptr<Platform::NotePlayer> ScatterPlayer;
+  std::unique_ptr<Platform::Ticker> Timer1;
+
+  // The Play button: starts a playback, or stops the one playing.
+  void PlayPressed();
+  // Ends a playback at once, releasing its note, and shows "Play".
+  void StopMusic();
 
   TimeSettings Settings() const;
   // A canvas's paint: the shown tab's view.
