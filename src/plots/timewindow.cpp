@@ -305,7 +305,7 @@ void TimeWindow::MakeControls() {
   TimeMenu = Built<ChoiceMenu>(*this, "TimeMenu");
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
-  PlayButton->SetHelpTag("Play the time series as piano notes\r(QuickTime required)");
+  PlayButton->SetHelpTag("Play the time series as piano notes");
   TempoMenu->SetSelectedIndex(2);
   for (const String& t : ScatterWindow::TransformItems()) YTransformMenu->AddRow(t);
   YTransformMenu->SetSelectedIndex(0);
