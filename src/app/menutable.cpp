@@ -34,10 +34,12 @@
 #include "learn/samplingwindow.h"
 #include "platform/text.h"
 #include "plots/categoricalwindow.h"
+#include "plots/circularwindow.h"
 #include "plots/factorwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/multivariatewindow.h"
 #include "plots/scatterwindow.h"
+#include "plots/timewindow.h"
 #include "plots/trivariatewindow.h"
 #include "plots/twosamplewindow.h"
 #include "plots/univariatewindow.h"
@@ -93,8 +95,8 @@ const std::vector<Item>& Items() {
       {"Visualize", "Categorical Plots", "VisualiseBarChart", "Cmd+6", R::NonIndex1, OpenDataSetWindow<BarWindow>},
       {"Visualize", "Logistic Plot", "VisualiseLogisticPlot", "Cmd+7", R::Tac1NonIndex1,
        OpenDataSetWindow<LogisticPlot>},
-      {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2},
-      {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1},
+      {"Visualize", "Time Plot", "VisualiseTimePlot", "Cmd+8", R::Tac2, OpenDataSetWindow<TimeWindow>},
+      {"Visualize", "Circular Plot", "VisualiseCircularPlot", "", R::Tac1, OpenDataSetWindow<CircularWindow>},
 
       {"Summarize", "Statistics", "SummariseStatistics", "Cmd+0", R::Observations1,
        OpenDataSetWindow<StatsWindow>},

@@ -151,8 +151,15 @@ TEST_F(ShellTest, FileOpenReadsTheChosenFileIntoAClassifiedDataWindow) {
   EXPECT_TRUE(MenuItemEnabled("FileSave"));
   EXPECT_TRUE(MenuItemEnabled("EditCopy"));
   EXPECT_TRUE(MenuItemEnabled("AnalyseContinuous"));
-  // Windows not built yet stay disabled even when their rule holds.
-  EXPECT_FALSE(MenuItemEnabled("VisualiseCircularPlot"));
+  // Windows not built yet stay disabled even when their rule holds: any
+  // row of the window menus that names no window to open.
+  for (const MenuTable::Item& item : MenuTable::Items()) {
+    const String menu = item.Menu;
+    if (item.Opens || *item.Name == '\0' || (menu != "Visualize" && menu != "Summarize" && menu != "Analyze"))
+      continue;
+    EXPECT_FALSE(MenuItemEnabled(item.Name)) << item.Name;
+    break;
+  }
 }
 
 TEST_F(ShellTest, FileOpenOpensEveryFilePickedInTheDialog) {

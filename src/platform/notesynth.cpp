@@ -1,0 +1,201 @@
+// The note players on the process's one software synthesizer (FluidSynth
+// with a General MIDI sound font). Without the library, a sound font or an
+// audio device, players are made but not Ready and send nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <vector>
+
+#include "platform/notesynth.h"
+#include "platform/playback.h"
+
+#ifdef PARVEX_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
+namespace Platform {
+
+namespace {
+
+bool FileExists(const String& path) { return !path.empty() && std::ifstream(path).good(); }
+
+}  // namespace
+
+String SoundFontPath() {
+  if (const char* setting = std::getenv("PARVEX_SOUNDFONT")) return FileExists(setting) ? String(setting) : String();
+  for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                           "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+    if (FileExists(path)) return path;
+  }
+  return "";
+}
+
+#ifdef PARVEX_HAVE_FLUIDSYNTH
+
+namespace {
+
+// A synthesizer with its sound font loaded and every melodic channel on GM
+// program 0; null (with the reason) when it cannot be made.
+struct Synth {
+  fluid_settings_t* Settings = nullptr;
+  fluid_synth_t* Engine = nullptr;
+  fluid_audio_driver_t* Driver = nullptr;
+  String Why;
+
+  explicit Synth(bool withAudio) {
+    const String font = SoundFontPath();
+    if (font.empty()) {
+      Why = "No General MIDI sound font is installed.";
+      return;
+    }
+    Settings = new_fluid_settings();
+    if (!Settings) {
+      Why = "The synthesizer could not be set up.";
+      return;
+    }
+    fluid_settings_setnum(Settings, "synth.sample-rate", 44100.0);
+    Engine = new_fluid_synth(Settings);
+    if (!Engine || fluid_synth_sfload(Engine, font.c_str(), 1) == FLUID_FAILED) {
+      Why = "The sound font could not be loaded.";
+      return;
+    }
+    for (int c = 0; c < 16; ++c) {
+      if (c != 9) fluid_synth_program_change(Engine, c, 0);
+    }
+    if (withAudio) {
+      Driver = new_fluid_audio_driver(Settings, Engine);
+      if (!Driver) Why = "No audio device is available.";
+    }
+  }
+  ~Synth() {
+    if (Driver) delete_fluid_audio_driver(Driver);
+    if (Engine) delete_fluid_synth(Engine);
+    if (Settings) delete_fluid_settings(Settings);
+  }
+  bool Ok() const { return Why.empty() && Engine; }
+};
+
+std::mutex synthMutex;
+Synth* processSynth = nullptr;  // made at the first note, kept to the end
+Integer nextChannel = 0;
+
+Synth& TheSynth() {
+  std::lock_guard<std::mutex> lock(synthMutex);
+  if (!processSynth) processSynth = new Synth(true);
+  return *processSynth;
+}
+
+class SynthPlayer : public NotePlayer {
+ public:
+  explicit SynthPlayer(Integer channel) : NotePlayer(channel) {}
+  bool Ready(String& why) override {
+    Synth& s = TheSynth();
+    why = s.Why;
+    return s.Ok();
+  }
+
+ protected:
+  void Send(Integer note, Integer velocity) override {
+    Synth& s = TheSynth();
+    if (!s.Ok()) return;
+    if (velocity == 0) {
+      fluid_synth_noteoff(s.Engine, static_cast<int>(Channel()), static_cast<int>(note));
+    } else {
+      fluid_synth_noteon(s.Engine, static_cast<int>(Channel()), static_cast<int>(note), static_cast<int>(velocity));
+    }
+  }
+};
+
+void PutLE(std::ofstream& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+std::shared_ptr<NotePlayer> MakeSynthPlayer() {
+  std::lock_guard<std::mutex> lock(synthMutex);
+  Integer c = nextChannel++ % 15;
+  if (c >= 9) ++c;  // never the drum channel
+  return std::make_shared<SynthPlayer>(c);
+}
+
+bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const String& wavPath, String& why) {
+  Synth s(false);
+  if (!s.Ok()) {
+    why = s.Why;
+    return false;
+  }
+  const int rate = 44100;
+  const auto total = static_cast<std::size_t>(lengthMs) * rate / 1000;
+  std::vector<float> left(total, 0.0f), right(total, 0.0f);
+  std::size_t done = 0;
+  auto renderTo = [&](std::size_t end) {
+    while (done < end) {
+      const int n = static_cast<int>(std::min<std::size_t>(end - done, 64));
+      fluid_synth_write_float(s.Engine, n, left.data() + done, 0, 1, right.data() + done, 0, 1);
+      done += static_cast<std::size_t>(n);
+    }
+  };
+  for (const NoteEvent& e : events) {
+    renderTo(std::min(total, static_cast<std::size_t>(e.Ms) * rate / 1000));
+    if (e.Note < 0 || e.Note > 127) continue;
+    if (e.Velocity == 0) {
+      fluid_synth_noteoff(s.Engine, static_cast<int>(e.Channel), static_cast<int>(e.Note));
+    } else {
+      fluid_synth_noteon(s.Engine, static_cast<int>(e.Channel), static_cast<int>(e.Note), static_cast<int>(e.Velocity));
+    }
+  }
+  renderTo(total);
+  std::ofstream out(wavPath, std::ios::binary);
+  if (!out) {
+    why = "The file could not be written.";
+    return false;
+  }
+  const auto bytes = static_cast<std::uint32_t>(total * 2);
+  out.write("RIFF", 4);
+  PutLE(out, 36 + bytes, 4);
+  out.write("WAVEfmt ", 8);
+  PutLE(out, 16, 4);
+  PutLE(out, 1, 2);
+  PutLE(out, 1, 2);
+  PutLE(out, rate, 4);
+  PutLE(out, rate * 2, 4);
+  PutLE(out, 2, 2);
+  PutLE(out, 16, 2);
+  out.write("data", 4);
+  PutLE(out, bytes, 4);
+  for (std::size_t i = 0; i < total; ++i) {
+    float v = (left[i] + right[i]) / 2;
+    v = v > 1 ? 1 : (v < -1 ? -1 : v);
+    PutLE(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767))), 2);
+  }
+  return static_cast<bool>(out);
+}
+
+#else
+
+namespace {
+class SilentPlayer : public NotePlayer {
+ public:
+  SilentPlayer() : NotePlayer(0) {}
+  bool Ready(String& why) override {
+    why = "This build has no synthesizer.";
+    return false;
+  }
+
+ protected:
+  void Send(Integer, Integer) override {}
+};
+}  // namespace
+
+std::shared_ptr<NotePlayer> MakeSynthPlayer() { return std::make_shared<SilentPlayer>(); }
+
+bool RenderNotes(const std::vector<NoteEvent>&, Integer, const String&, String& why) {
+  why = "This build has no synthesizer.";
+  return false;
+}
+
+#endif
+
+}  // namespace Platform

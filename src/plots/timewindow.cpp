@@ -1,0 +1,498 @@
+#include "plots/timewindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/variablemenus.h"
+#include "numerics/axes.h"
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
+#include "numerics/sorting.h"
+#include "platform/alerts.h"
+#include "numerics/linefit.h"
+#include "numerics/stringroutines.h"
+#include "platform/checked.h"
+#include "platform/controlrows.h"
+#include "platform/coop.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plot/graphs.h"
+#include "plots/scatterwindow.h"
+
+namespace {
+
+using Platform::At;
+using Platform::Index;
+using Platform::UpperBound;
+using TimeSeries::Series;
+
+const Platform::Rgb kBlack{0, 0, 0};
+
+String WholeNumber(Integer v) { return Platform::NumberText(static_cast<double>(v)); }
+
+// One series as points joined in time order, lines under the discs.
+void DrawPoints(PlotClass& p, const std::vector<double>& x, const std::vector<double>& y, Integer group) {
+  const Integer m = UpperBound(x);
+  p.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
+  for (Integer i = 1; i < m; ++i) {
+    p.DrawClipLine(At(x, i), At(y, i), At(x, i + 1), At(y, i + 1));
+    Platform::YieldNow();
+  }
+  for (Integer i = 1; i <= m; ++i) {
+    p.DrawPoint(At(x, i), At(y, i), group);
+    Platform::YieldNow();
+  }
+}
+
+void DrawTimePlot(PlotClass& p, const Series& s, const String& time) {
+  p.Ymin = Numerics::Minimum(s.Y);
+  p.Ymax = Numerics::Maximum(s.Y);
+  p.VerticalAxis(s.Title);
+  p.Xmin = Numerics::Minimum(s.X);
+  p.Xmax = Numerics::Maximum(s.X);
+  p.HorizontalAxis(time);
+  p.Opacity = 80;
+  if (!s.Split) {
+    DrawPoints(p, s.X, s.Y, 0);
+    return;
+  }
+  for (Integer k = 1; k <= s.K; ++k) DrawPoints(p, At(s.GroupX, k), At(s.GroupY, k), k);
+}
+
+void DrawLag(PlotClass& p, const Series& s, Integer lag, TimeLines& lines) {
+  const String lagText = WholeNumber(lag);
+  p.Ymin = Numerics::Minimum(s.Y);
+  p.Ymax = Numerics::Maximum(s.Y);
+  p.VerticalAxis(s.Title + " (n + " + lagText + ")");
+  p.Xmin = p.Ymin;
+  p.Xmax = p.Ymax;
+  p.HorizontalAxis(s.Title + " (n)");
+  lines.Lag = "Lag = " + lagText;
+  auto pairs = [&](const std::vector<double>& v, Integer group, std::vector<double>* a, std::vector<double>* b) {
+    for (Integer j = 1; j <= UpperBound(v) - lag; ++j) {
+      p.DrawPoint(At(v, j), At(v, j + lag), group);
+      if (a) a->push_back(At(v, j));
+      if (b) b->push_back(At(v, j + lag));
+      Platform::YieldNow();
+    }
+  };
+  if (s.Split) {
+    lines.CorrelationShown = false;
+    for (Integer k = 1; k <= s.K; ++k) pairs(At(s.GroupY, k), k, nullptr, nullptr);
+    return;
+  }
+  std::vector<double> first(1), second(1);
+  pairs(s.Y, 0, &first, &second);
+  lines.Correlation = "r = " + Platform::FormatNumber(Numerics::Correlation(first, second), "+0.0000;-0.0000;0.0000");
+  lines.CorrelationShown = true;
+}
+
+void DrawCorrelogram(PlotClass& p, const Series& s) {
+  p.Ymin = -1;
+  p.Ymax = 1;
+  p.VerticalAxis("Correlation");
+  const Integer maxLag = Platform::TruncToInteger(
+      std::floor((s.Split ? Numerics::Maximum(s.Counts) : static_cast<double>(s.N)) / 2));
+  p.Xmin = 0;
+  p.Xmax = static_cast<double>(maxLag + 1);
+  p.HorizontalAxis("Lag");
+  p.SetColour(Graphs::Lighten(kBlack));
+  p.DrawClipLine(1, 0, static_cast<double>(maxLag), 0);
+  // The line of one series; past its own length it runs along zero.
+  auto line = [&](const std::vector<double>& v) {
+    const std::vector<double> r = TimeSeries::Autocorrelations(v, maxLag);
+    if (r.empty()) return;
+    const Integer last = std::min(maxLag, std::max<Integer>(UpperBound(v), 1));
+    for (Integer j = 1; j < last; ++j) {
+      p.DrawClipLine(static_cast<double>(j), At(r, j), static_cast<double>(j + 1), At(r, j + 1));
+      Platform::YieldNow();
+    }
+    if (last < maxLag) p.DrawClipLine(static_cast<double>(last), 0, static_cast<double>(maxLag), 0);
+  };
+  if (!s.Split) {
+    p.SetColour(kBlack);
+    line(s.Y);
+    return;
+  }
+  for (Integer k = 1; k <= s.K; ++k) {
+    p.SetColour(Numerics::GroupColour(k));
+    line(At(s.GroupY, k));
+  }
+}
+
+// Ymin and Ymax spanning the points and at least the width of the x range.
+void VarianceRange(PlotClass& p, double vmin, double vmax) {
+  const double mid = (vmax + vmin) / 2, half = (p.Xmax - p.Xmin) / 2;
+  p.Ymin = std::min(vmin, mid - half);
+  p.Ymax = std::max(vmax, mid + half);
+}
+
+void DrawVariance(PlotClass& p, const Series& s, TimeLines& lines) {
+  Integer blocks = 0;
+  std::vector<std::vector<double>> px, py;  // each series' points, from element 1
+  if (!s.Split) {
+    blocks = std::clamp<Integer>(s.N / 10, 2, 10);
+    px.resize(2);
+    py.resize(2);
+    TimeSeries::VariancePoints(s.Y, blocks, px[1], py[1]);
+  } else {
+    blocks = std::clamp<Integer>(Platform::RoundToInteger(Numerics::Maximum(s.Counts) / 10), 2, 10);
+    px.resize(Index(s.K) + 1);
+    py.resize(Index(s.K) + 1);
+    for (Integer k = 1; k <= s.K; ++k) {
+      const Integer m = std::min<Integer>(blocks, Platform::TruncToInteger(At(s.Counts, k)));
+      TimeSeries::VariancePoints(At(s.GroupY, k), m, At(px, k), At(py, k));
+    }
+  }
+  // The ranges over the points that have a defined variance.
+  double xmin = 0, xmax = std::log(static_cast<double>(blocks)) / std::log(10.0), vmin = 0, vmax = 0;
+  bool any = false;
+  for (std::size_t k = 1; k < px.size(); ++k) {
+    for (Integer j = 1; j <= UpperBound(px[k]); ++j) {
+      const double x = At(px[k], j), y = At(py[k], j);
+      if (!any) {
+        xmin = xmax = x;
+        vmin = vmax = y;
+        any = true;
+      }
+      xmin = std::min(xmin, x);
+      xmax = std::max(xmax, x);
+      vmin = std::min(vmin, y);
+      vmax = std::max(vmax, y);
+    }
+  }
+  p.Xmin = xmin;
+  p.Xmax = xmax;
+  VarianceRange(p, vmin, vmax);
+  p.VerticalAxis("Log(Variance)");
+  p.HorizontalAxis("Log(n)");
+  lines.Slope.clear();
+  lines.Hurst.clear();
+  for (std::size_t k = 1; k < px.size(); ++k) {
+    const std::vector<double>& x = px[k];
+    const std::vector<double>& y = py[k];
+    const Integer m = UpperBound(x);
+    const Integer group = s.Split ? static_cast<Integer>(k) : 0;
+    if (m >= 2) {
+      std::vector<double> coef;
+      Numerics::LeastSquaresLine(x, y, coef);
+      const double a = coef[0], b = coef[1];
+      p.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
+      p.DrawClipLine(At(x, 1), a + b * At(x, 1), At(x, m), a + b * At(x, m));
+      if (!s.Split) {
+        lines.Slope = "Slope = " + Platform::FormatNumber(b, "+0.00;-0.00;0.00");
+        lines.Hurst = "Hurst parameter = " + Platform::FormatNumber(1 + b / 2, "0.00");
+      }
+    }
+    for (Integer j = 1; j <= m; ++j) p.DrawPoint(At(x, j), At(y, j), group);
+  }
+}
+
+void DrawSpectrum(PlotClass& p, const Series& s) {
+  Integer m = 0;
+  const std::vector<double> list = TimeSeries::Spectrum(s.Y, m);
+  p.Xmin = 0;
+  p.Xmax = 0.5;
+  p.Ymin = 0;
+  p.Ymax = list.empty() ? 0 : Numerics::Maximum(list);
+  p.VerticalAxis("Power");
+  p.HorizontalAxis("Frequency");
+  const double md = static_cast<double>(m);
+  for (Integer i = 2; i < UpperBound(list); ++i) {
+    p.DrawClipLine(static_cast<double>(i - 1) / md, At(list, i), static_cast<double>(i) / md, At(list, i + 1));
+    Platform::YieldNow();
+  }
+}
+
+}  // namespace
+
+TimeWindow::TimeWindow(DataWindow& data) : PlotWindow(data) {}
+
+TimeWindow::~TimeWindow() {
+  if (Music && ScatterPlayer) Music->Stop(*ScatterPlayer);
+  Music.reset();
+}
+
+void TimeWindow::BuildForm() {
+  SetTitle("Time Plot");
+  SetSize(600, 600);
+  SetMinimumSize(460, 480);
+  Platform::WindowStyle style;
+  style.Resizable = true;
+  style.LiveResize = true;
+  SetStyle(style);
+}
+
+void TimeWindow::MakeControls() {
+  using namespace Platform;
+  using K = ControlKind;
+  const TextAlign left = TextAlign::Left, right = TextAlign::Right;
+  AddControls(*this, {{"ShowPanel", K::Tabs, "Time Plot|Lag|Correlogram|Variance Plot|Spectrum",
+                       {12, 66, 576, 514}, kAllEdges}});
+  ShowPanel = Built<TabStrip>(*this, "ShowPanel");
+  auto canvas = [this](const char* name, Integer page, const char* help) {
+    auto& c = Add<PlotCanvas>(name, PixelRect{20, 102, 562, 386});
+    c.SetAnchors(kAllEdges);
+    if (*help) c.SetHelpTag(help);
+    c.PlaceOnPage(*ShowPanel, page);
+    // No canvas of this window selects by clicking.
+    c.Click = [](double, double) {};
+    c.Paint = [this](Platform::Surface& g) { DrawPlot(g); };
+    return &c;
+  };
+  TimePlot = canvas("TimePlot", 0, "Number keys to change point size");
+  PlayButton = &Add<CommandButton>("PlayButton", PixelRect{20, 500, 60, 20}, "Play", true);
+  PlayButton->SetAnchors(kBottomLeft);
+  PlayButton->SetFont(FontRole::SmallSystem);
+  PlayButton->PlaceOnPage(*ShowPanel, 0);
+  AddControls(*this, {
+      {"TempoMenu", K::Menu, "Very Slow|Slow|Moderate|Fast|Very Fast", {472, 497, 108, 20}, kBottomRight, {},
+       true, 0},
+      {"VarianceSlopeText", K::Label, "", {20, 500, 81, 20}, kBottomLeft, left, true, 3},
+  });
+  Correlogram = canvas("Correlogram", 2, "");
+  VariancePlot = canvas("VariancePlot", 3, "Number keys to change point size");
+  AddControls(*this, {
+      {"HurstText", K::Label, "", {20, 532, 199, 20}, kBottomLeft, left, true, 3},
+      {"DurationMenu", K::Menu, "Constant", {472, 525, 108, 20}, kBottomRight, {}, true, 0},
+  });
+  SpectrumCanvas = canvas("SpectrumCanvas", 4, "Move cursor to get frequency and period estimates");
+  LagCanvas = canvas("LagCanvas", 1, "Number keys to change point size");
+  AddControls(*this, {
+      {"StaticText7", K::Label, "Lag:", {393, 500, 75, 20}, kBottomRight, right, true, 1},
+  });
+  LagSlider = &Add<SliderBar>("LagSlider", PixelRect{480, 504, 100, 20}, 1, 30, 1);
+  LagSlider->SetAnchors(kBottomRight);
+  LagSlider->SetSteps(1, 20);
+  LagSlider->PlaceOnPage(*ShowPanel, 1);
+  AddControls(*this, {
+      {"LagText", K::Label, "", {20, 500, 90, 20}, kBottomLeft, left, true, 1},
+      {"StaticText8", K::Label, "Tempo:", {385, 497, 75, 20}, kBottomRight, right, true, 0},
+      {"StaticText9", K::Label, "Duration:", {385, 525, 75, 20}, kBottomRight, right, true, 0},
+      {"CorrelationText", K::Label, "", {20, 532, 90, 20}, kBottomLeft, left, true, 1, true},
+      {"FrequencyText", K::Label, "", {20, 500, 134, 20}, kBottomLeft, left, true, 4},
+      {"PeriodText", K::Label, "", {20, 530, 134, 20}, kBottomLeft, left, true, 4},
+  });
+  ScaleBox = &Add<TickBox>("ScaleBox", PixelRect{472, 551, 110, 20}, "Standard Notes");
+  ScaleBox->SetAnchors(kBottomRight);
+  ScaleBox->SetFont(FontRole::SmallSystem);
+  ScaleBox->SetValue(true);
+  ScaleBox->SetHelpTag("Scale response values into a standard note range");
+  ScaleBox->PlaceOnPage(*ShowPanel, 0);
+  AddControls(*this, {
+      {"ResponseMenu", K::Menu, "", {85, 7, 140, 20}, kTopLeft},
+      {"StaticText3", K::Label, "Transform:", {399, 7, 75, 20}, kTopRight, right},
+      {"StaticText1", K::Label, "Response:", {4, 7, 75, 20}, kTopLeft, right},
+      {"TimeMenu", K::Menu, "", {85, 34, 140, 20}, kTopLeft},
+      {"StaticText2", K::Label, "Time:", {4, 34, 75, 20}, kTopLeft, right},
+      {"YTransformMenu", K::Menu, "", {480, 7, 108, 20}, kTopRight},
+  });
+  TempoMenu = Built<ChoiceMenu>(*this, "TempoMenu");
+  VarianceSlopeText = Built<TextLabel>(*this, "VarianceSlopeText");
+  HurstText = Built<TextLabel>(*this, "HurstText");
+  DurationMenu = Built<ChoiceMenu>(*this, "DurationMenu");
+  StaticText7 = Built<TextLabel>(*this, "StaticText7");
+  LagText = Built<TextLabel>(*this, "LagText");
+  StaticText8 = Built<TextLabel>(*this, "StaticText8");
+  StaticText9 = Built<TextLabel>(*this, "StaticText9");
+  CorrelationText = Built<TextLabel>(*this, "CorrelationText");
+  FrequencyText = Built<TextLabel>(*this, "FrequencyText");
+  PeriodText = Built<TextLabel>(*this, "PeriodText");
+  ResponseMenu = Built<ChoiceMenu>(*this, "ResponseMenu");
+  StaticText3 = Built<TextLabel>(*this, "StaticText3");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  TimeMenu = Built<ChoiceMenu>(*this, "TimeMenu");
+  StaticText2 = Built<TextLabel>(*this, "StaticText2");
+  YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
+  PlayButton->SetHelpTag("Play the time series as piano notes");
+  TempoMenu->SetSelectedIndex(2);
+  for (const String& t : ScatterWindow::TransformItems()) YTransformMenu->AddRow(t);
+  YTransformMenu->SetSelectedIndex(0);
+
+  // A contextual click on the time plot pops up the colour menu; the other
+  // canvases have none.
+  for (PlotCanvas* c : {LagCanvas, Correlogram, VariancePlot, SpectrumCanvas}) c->ContextMenuName = "";
+  for (PlotCanvas* c : {TimePlot, LagCanvas, Correlogram, VariancePlot, SpectrumCanvas}) {
+    c->MouseDown = [](const Platform::PointerEvent&) { return false; };
+  }
+  SpectrumCanvas->SetTracksHover(true);
+  SpectrumCanvas->MouseMove = [this](double x, double) { SpectrumPointer(x); };
+  SpectrumCanvas->MouseExit = [this] {
+    FrequencyText->SetText("");
+    PeriodText->SetText("");
+  };
+  LagSlider->OnValueChange = [this] {
+    LagText->SetText(WholeNumber(LagSlider->Value()));
+    LagCanvas->Invalidate();
+  };
+  for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { UpdateWindow(); };
+  PlayButton->OnAction = [this] { PlayPressed(); };
+  TempoMenu->OnChange = [this] {
+    if (Music) Music->Tempo = TempoMenu->SelectedIndex();
+  };
+  ScaleBox->OnAction = [this] {
+    if (Music) Music->StandardNotes = ScaleBox->Value();
+  };
+  DurationMenu->OnChange = [this] { StopMusic(); };
+  Timer1 = std::make_unique<Ticker>(*this, 1000, [this] {
+    PlayButton->SetCaption(Music && Music->Thread.IsRunning() && !Music->Finished ? "Stop" : "Play");
+  });
+}
+
+void TimeWindow::StopMusic() {
+  if (!Music) return;
+  if (ScatterPlayer) Music->Stop(*ScatterPlayer);
+  PlayButton->SetValue(false);
+  PlayButton->SetCaption("Play");
+}
+
+void TimeWindow::PlayPressed() {
+  if (!DataSet) return;
+  if (!Music) {
+    Music = std::make_unique<MusicThread>();
+    Music->Tempo = TempoMenu->SelectedIndex();
+    Music->StandardNotes = ScaleBox->Value();
+  }
+  if (!Music->Finished) {
+    StopMusic();
+    return;
+  }
+  if (!ScatterPlayer) ScatterPlayer = Platform::MakeNotePlayer();
+  String why;
+  if (!ScatterPlayer->Ready(why)) {
+    Platform::ShowAlert("The series cannot be played: " + why);
+    PlayButton->SetValue(false);
+    return;
+  }
+  // The unsplit series of the time plot, in time order.
+  const Integer time = DataSet->ContinuousID(TimeMenu->Text());
+  const Integer response = DataSet->ContinuousID(ResponseMenu->Text());
+  std::vector<double> x, notes, durations(1);
+  if (Platform::SameText(DurationMenu->Text(), "Constant")) {
+    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", YTransformMenu->Text());
+    Numerics::SortXY(x, notes);
+  } else {
+    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(DurationMenu->Text()), x, notes,
+                               durations, "None", YTransformMenu->Text(), "None");
+    Numerics::SortXYZ(x, notes, durations);
+  }
+  std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
+  // Nothing to play keeps "Play".
+  if (tones.empty()) {
+    PlayButton->SetValue(false);
+    PlayButton->SetCaption("Play");
+    return;
+  }
+  PlayButton->SetValue(true);
+  PlayButton->SetCaption("Stop");
+  // A stopped run leaves its wait at once; it is gone before the flag clears.
+  Music->Thread.RequestStop();
+  Music->Thread.Join();
+  Music->Finished = false;
+  MusicThread* music = Music.get();
+  std::shared_ptr<Platform::NotePlayer> player = ScatterPlayer;
+  Music->Thread.Launch([music, player, tones = std::move(tones)](Platform::CoopThread& thread) {
+    music->Run(thread, *player, tones);
+  });
+}
+
+void TimeWindow::OnOpened() {
+  if (!DataSet || !MakePlot(*TimePlot, "Insufficient memory for time plot.")) {
+    Close();
+    return;
+  }
+  // Every canvas draws through the one plot made on the time plot's canvas.
+  for (PlotCanvas* c : {LagCanvas, Correlogram, VariancePlot, SpectrumCanvas}) {
+    if (c->Plot) c->Plot->DataSet = &Source();
+  }
+  VariableMenus::AddContinuousMenu(*DataSet, *ResponseMenu);
+  VariableMenus::AddContinuousMenu(*DataSet, *TimeMenu);
+  VariableMenus::AddContinuousMenu(*DataSet, *DurationMenu);
+  DurationMenu->SetSelectedIndex(0);
+  if (TimeMenu->RowCount() > 0) TimeMenu->SetSelectedIndex(Graphs::NextItem(*ResponseMenu));
+  const String response = ResponseMenu->Text();
+  for (const char* name : {"Observation", "Day", "Year", "Game", "Note"}) {
+    if (Platform::SameText(response, name) && ResponseMenu->RowCount() > 1) {
+      TimeMenu->SetSelectedIndex(0);
+      ResponseMenu->SetSelectedIndex(1);
+      break;
+    }
+  }
+  AllowDraw = true;
+}
+
+void TimeWindow::InvalidateCanvases() {
+  for (PlotCanvas* c : {TimePlot, Correlogram, LagCanvas, VariancePlot, SpectrumCanvas}) {
+    if (c) c->Invalidate();
+  }
+}
+
+void TimeWindow::UpdateWindow() {
+  StopMusic();
+  InvalidateCanvases();
+}
+
+bool TimeWindow::OnKey(const Platform::KeyPress& key) {
+  if (PointSizeKey(key)) InvalidateCanvases();
+  return false;
+}
+
+TimeSettings TimeWindow::Settings() const {
+  TimeSettings s;
+  s.Time = TimeMenu->Text();
+  s.Response = ResponseMenu->Text();
+  s.Transform = YTransformMenu->Text();
+  s.Tab = ShowPanel->ShownCaption();
+  s.Lag = LagSlider->Value();
+  return s;
+}
+
+void TimeWindow::DrawPlot(Platform::Surface& g) {
+  if (!AllowDraw || !Plot || !DataSet) return;
+  const TimeLines lines = Draw(*Plot, *DataSet, Settings());
+  if (lines.LagView) {
+    LagText->SetText(lines.Lag);
+    if (lines.CorrelationShown) CorrelationText->SetText(lines.Correlation);
+    CorrelationText->SetVisible(lines.CorrelationShown);
+  }
+  if (lines.VarianceView) {
+    VarianceSlopeText->SetText(lines.Slope);
+    HurstText->SetText(lines.Hurst);
+  }
+  ShowPlot(g);
+}
+
+TimeLines TimeWindow::Draw(PlotClass& p, DataWindow& d, const TimeSettings& s) {
+  TimeLines lines;
+  p.Clear();
+  const Series series = TimeSeries::Extract(d, s.Time, s.Response, s.Transform);
+  if (series.N < 1) return lines;
+  if (Platform::SameText(s.Tab, "Time Plot")) {
+    DrawTimePlot(p, series, s.Time);
+  } else if (Platform::SameText(s.Tab, "Lag")) {
+    lines.LagView = true;
+    DrawLag(p, series, s.Lag, lines);
+  } else if (Platform::SameText(s.Tab, "Correlogram")) {
+    DrawCorrelogram(p, series);
+  } else if (Platform::SameText(s.Tab, "Variance Plot")) {
+    lines.VarianceView = true;
+    DrawVariance(p, series, lines);
+  } else if (Platform::SameText(s.Tab, "Spectrum")) {
+    DrawSpectrum(p, series);
+  }
+  return lines;
+}
+
+void TimeWindow::SpectrumPointer(double x) {
+  if (!Plot) return;
+  const PlotClass& p = *Plot;
+  if (x < static_cast<double>(p.Left) || x > static_cast<double>(p.Right)) {
+    FrequencyText->SetText("");
+    PeriodText->SetText("");
+    return;
+  }
+  const double f = (x - static_cast<double>(p.Left)) * p.Xrange() / static_cast<double>(p.Width());
+  FrequencyText->SetText("Frequency = " + StringRoutines::EasySigFigs(f));
+  PeriodText->SetText("Period = " + StringRoutines::EasySigFigs(1 / f));
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The Time Plot window: a continuous response ordered by a time variable,
+// shown as a series on five tabs through one plot object:
+//
+//   "Time Plot"      the pairs joined in time order
+//   "Lag"            each value against the value L positions later, with
+//                    the correlation of those pairs
+//   "Correlogram"    the autocorrelations up to half the series' length
+//   "Variance Plot"  log variance of block means against log block size,
+//                    with the fitted slope and the Hurst parameter
+//   "Spectrum"       the moduli of the Fourier coefficients against
+//                    frequency, read off under the pointer
+//
+// Under a categorical colour variable the series is split: every level its
+// own series in its colour (the spectrum takes all pairs together). Every
+// paint reads the controls and the data afresh and draws the shown view.
+
+#include <memory>
+
+#include "platform/controls.h"
+#include "platform/playback.h"
+#include "platform/ticker.h"
+#include "plot/plotwindow.h"
+#include "plots/noteplayback.h"
+#include "plots/timeseries.h"
+
+// What the controls ask of one drawing.
+struct TimeSettings {
+  String Time, Response;
+  String Transform = "None";
+  String Tab = "Time Plot";
+  Integer Lag = 1;
+};
+
+// The result lines a drawing writes under the plot; a line left unset
+// keeps what its label shows.
+struct TimeLines {
+  String Lag;
+  String Correlation;
+  bool CorrelationShown = false;
+  String Slope, Hurst;
+  bool LagView = false, VarianceView = false;
+};
+
+class TimeWindow : public PlotWindow {
+ public:
+  explicit TimeWindow(DataWindow& data);
+  // Stops a playback and releases its note; the run is joined.
+  ~TimeWindow() override;
+
+  // --- Controls
+  Platform::TabStrip* ShowPanel = nullptr;
+  PlotCanvas* TimePlot = nullptr;
+  PlotCanvas* LagCanvas = nullptr;
+  PlotCanvas* Correlogram = nullptr;
+  PlotCanvas* VariancePlot = nullptr;
+  PlotCanvas* SpectrumCanvas = nullptr;
+  Platform::CommandButton* PlayButton = nullptr;
+  Platform::ChoiceMenu* TempoMenu = nullptr;
+  Platform::TextLabel* VarianceSlopeText = nullptr;
+  Platform::TextLabel* HurstText = nullptr;
+  Platform::ChoiceMenu* DurationMenu = nullptr;
+  Platform::TextLabel* StaticText7 = nullptr;
+  Platform::SliderBar* LagSlider = nullptr;
+  Platform::TextLabel* LagText = nullptr;
+  Platform::TextLabel* StaticText8 = nullptr;
+  Platform::TextLabel* StaticText9 = nullptr;
+  Platform::TextLabel* CorrelationText = nullptr;
+  Platform::TextLabel* FrequencyText = nullptr;
+  Platform::TextLabel* PeriodText = nullptr;
+  Platform::TickBox* ScaleBox = nullptr;
+  Platform::ChoiceMenu* ResponseMenu = nullptr;
+  Platform::TextLabel* StaticText3 = nullptr;
+  Platform::TextLabel* StaticText1 = nullptr;
+  Platform::ChoiceMenu* TimeMenu = nullptr;
+  Platform::TextLabel* StaticText2 = nullptr;
+  Platform::ChoiceMenu* YTransformMenu = nullptr;
+
+  bool AllowDraw = false;
+  // The playback: made at the first press of Play and kept. Window and run
+  // share the player.
+  std::unique_ptr<MusicThread> Music;
+  std::shared_ptr<Platform::NotePlayer> ScatterPlayer;
+  std::unique_ptr<Platform::Ticker> Timer1;
+
+  // The Play button: starts a playback, or stops the one playing.
+  void PlayPressed();
+  // Ends a playback at once, releasing its note, and shows "Play".
+  void StopMusic();
+
+  TimeSettings Settings() const;
+  // A canvas's paint: the shown tab's view.
+  void DrawPlot(Platform::Surface& g);
+  void UpdateWindow() override;
+  // The spectrum read-out for the pointer at canvas column x.
+  void SpectrumPointer(double x);
+
+  // The drawing of one view on a plot whose target has the canvas's size.
+  static TimeLines Draw(PlotClass& plot, DataWindow& data, const TimeSettings& settings);
+
+ protected:
+  void BuildForm() override;
+  void MakeControls() override;
+  void OnOpened() override;
+  bool OnKey(const Platform::KeyPress& key) override;
+
+ private:
+  void InvalidateCanvases();
+};

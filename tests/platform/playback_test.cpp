@@ -1,0 +1,145 @@
+// The playback facilities: the thread's wait that a stop ends at once, the
+// timer, the player's key range, and the real synthesizer rendered off
+// line, whose WAV file is checked for its onsets and pitches.
+#include "platform/playback.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "platform/fakeplayback.h"
+#include "platform/notesynth.h"
+#include "platform/ticker.h"
+#include "support/driver.h"
+
+namespace {
+
+using Platform::NoteEvent;
+
+TEST(PlaybackThread, AStopEndsAWaitAtOnceAndTheRunIsJoined) {
+  Platform::CoopThread thread;
+  std::promise<bool> result;
+  std::future<bool> waited = result.get_future();
+  thread.Launch([&result](Platform::CoopThread& t) {
+    // Ten minutes ahead on the steady clock.
+    result.set_value(t.WaitUntil(Platform::CurrentPlaybackClock().NowMs() + 600000));
+  });
+  EXPECT_TRUE(thread.IsRunning());
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  thread.RequestStop();
+  ASSERT_EQ(waited.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_FALSE(waited.get());
+  thread.Join();
+  EXPECT_FALSE(thread.IsRunning());
+  // A new run starts afresh, without the old stop request.
+  bool reached = false;
+  thread.Launch([&reached](Platform::CoopThread& t) { reached = t.WaitUntil(Platform::CurrentPlaybackClock().NowMs() + 5); });
+  thread.Join();
+  EXPECT_TRUE(reached);
+}
+
+TEST(PlaybackThread, TheFakeClockJumpsToEachDeadline) {
+  Platform::FakeClock clock;
+  Platform::SetPlaybackClock(&clock);
+  Platform::CoopThread thread;
+  thread.Launch([](Platform::CoopThread& t) {
+    t.WaitUntil(125);
+    t.WaitUntil(300);
+  });
+  thread.Join();
+  EXPECT_EQ(clock.NowMs(), 300);
+  Platform::SetPlaybackClock(nullptr);
+}
+
+TEST(NotePlayers, KeysOutsideTheRangeAreDropped) {
+  Platform::FakeClock clock;
+  Platform::SetPlaybackClock(&clock);
+  Platform::FakeNotePlayer player(3);
+  for (Integer key : {-1, 0, 60, 127, 128}) player.PlayNote(key, 127);
+  Platform::SetPlaybackClock(nullptr);
+  const std::vector<NoteEvent> expected = {{0, 3, 0, 127}, {0, 3, 60, 127}, {0, 3, 127, 127}};
+  EXPECT_EQ(player.Events(), expected);
+}
+
+// The WAV file's samples (mono, 16-bit), and its sample rate.
+std::vector<double> ReadWav(const String& path, int& rate) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&bytes](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  rate = static_cast<int>(u32(24));
+  std::vector<double> samples;
+  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8);
+    samples.push_back(v / 32768.0);
+  }
+  return samples;
+}
+
+// The fundamental frequency in samples[from, to): the first autocorrelation
+// peak within 90% of the highest for periods of 150 to 1000 Hz, refined by
+// a parabola through its neighbours.
+double Pitch(const std::vector<double>& x, std::size_t from, std::size_t to, int rate) {
+  const int lo = rate / 1000, hi = rate / 150;
+  std::vector<double> r(static_cast<std::size_t>(hi) + 2, 0.0);
+  for (int lag = lo - 1; lag <= hi + 1; ++lag) {
+    double s = 0;
+    for (std::size_t i = from; i + static_cast<std::size_t>(lag) < to; ++i) s += x[i] * x[i + static_cast<std::size_t>(lag)];
+    r[static_cast<std::size_t>(lag)] = s;
+  }
+  double best = 0;
+  for (int lag = lo; lag <= hi; ++lag) best = std::max(best, r[static_cast<std::size_t>(lag)]);
+  for (int lag = lo; lag <= hi; ++lag) {
+    const double a = r[static_cast<std::size_t>(lag - 1)], b = r[static_cast<std::size_t>(lag)],
+                 c = r[static_cast<std::size_t>(lag + 1)];
+    if (b >= 0.9 * best && b >= a && b >= c) {
+      const double shift = 0.5 * (a - c) / (a - 2 * b + c);
+      return rate / (lag + shift);
+    }
+  }
+  return 0;
+}
+
+TEST(NoteSynth, TheRenderedNotesStartOnTimeAtTheirPitches) {
+  if (Platform::SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  const std::vector<Integer> keys = {60, 64, 67, 72};
+  std::vector<NoteEvent> events;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto start = static_cast<Integer>(1000 * i);
+    events.push_back({start + 100, 0, keys[i], 127});
+    events.push_back({start + 500, 0, keys[i], 0});
+  }
+  const String path = ::testing::TempDir() + "parvex_notes.wav";
+  String why;
+  ASSERT_TRUE(Platform::RenderNotes(events, 4200, path, why)) << why;
+  int rate = 0;
+  const std::vector<double> x = ReadWav(path, rate);
+  std::remove(path.c_str());
+  ASSERT_EQ(rate, 44100);
+  ASSERT_EQ(x.size(), 4200u * 441 / 10);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::size_t begin = (1000 * i + 50) * 441 / 10, end = (1000 * i + 600) * 441 / 10;
+    double peak = 0;
+    for (std::size_t s = begin; s < end; ++s) peak = std::max(peak, std::fabs(x[s]));
+    ASSERT_GT(peak, 0.01) << keys[i];
+    std::size_t onset = begin;
+    while (onset < end && std::fabs(x[onset]) < 0.1 * peak) ++onset;
+    const double onsetMs = static_cast<double>(onset) * 1000.0 / rate;
+    EXPECT_NEAR(onsetMs, 1000.0 * static_cast<double>(i) + 100, 10) << keys[i];
+    const double f = Pitch(x, onset + 2205, onset + 2205 + 8820, rate);
+    const double semitones = 69 + 12 * std::log2(f / 440);
+    EXPECT_NEAR(semitones, static_cast<double>(keys[i]), 0.1) << keys[i] << " at " << f << " Hz";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,484 @@
+// The Circular Plot window driven as a user drives it, its drawing read back
+// from the plot's recorded shapes and marks. The jitter setting stays 0, so
+// the points lie exactly on the circle. Reference values are R's:
+// angles 2*pi*(x %% M)/M, directions atan2(sum(sin(th)), sum(cos(th))), bin
+// counts tabulate(floor(th*B/(2*pi)) + 1, B), committed as numbers.
+#include "plots/circularwindow.h"
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "numerics/axes.h"
+#include "platform/vectorpicture.h"
+#include "plot/graphs.h"
+#include "plots/circularplot.h"
+#include "plots/plotshapes.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Platform::LabelShape;
+using Platform::PathShape;
+using Platform::SegmentShape;
+
+constexpr double kPi = std::numbers::pi;
+
+String Column(const char* name, const std::vector<double>& values) {
+  std::ostringstream s;
+  s << name << "\n";
+  for (double v : values) s << v << "\n";
+  return s.str();
+}
+
+class CircularTest : public GuiTest {
+ protected:
+  void Open(const String& text, const String& modulus = "24") {
+    data = TestDriver::DataSetFromText(text);
+    window = &TestDriver::OpenWindow<CircularWindow>("VisualiseCircularPlot", data.get());
+    if (!modulus.empty()) TestDriver::TypeInto(*window, "ModulusField", modulus);
+  }
+  void TearDown() override {
+    window = nullptr;
+    GuiTest::TearDown();
+  }
+  // The field emptied, then the modulus typed.
+  void SetModulus(const String& text) {
+    window->ModulusField->SetText("");
+    TestDriver::TypeInto(*window, "ModulusField", text);
+  }
+  void Show(const String& row) { ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "ShowMenu", row)) << row; }
+  void Paint() { TestDriver::CanvasPicture(*window->Canvas); }
+  const PlotClass& Plot() { return *window->Plot; }
+  double Cx() { return Plot().CenterH(); }
+  double Cy() { return Plot().CenterV(); }
+  double R() { return 0.45 * static_cast<double>(std::min(Plot().Width(), Plot().Height())); }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    return ShapesOfKind<T>(Plot());
+  }
+  std::vector<const PathShape*> Filled() {
+    std::vector<const PathShape*> out;
+    for (const PathShape* p : Shapes<PathShape>()) {
+      if (p->FillOpacity > 0) out.push_back(p);
+    }
+    return out;
+  }
+  // The least and greatest distance of a figure's corners from the centre.
+  std::pair<double, double> Radii(const PathShape& p) {
+    double lo = 1e300, hi = 0;
+    for (const PathShape::Piece& q : p.Pieces) {
+      const double d = std::hypot(q.X1 - Cx(), q.Y1 - Cy());
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+    return {lo, hi};
+  }
+  std::vector<String> LabelTexts() {
+    std::vector<String> out;
+    for (const LabelShape* l : Shapes<LabelShape>()) out.push_back(l->Text);
+    return out;
+  }
+  // Marks drawn (observation, x, y), from the plot's recorded points.
+  struct Mark {
+    Integer Obs;
+    Integer X, Y;
+  };
+  std::vector<Mark> Marks() {
+    std::vector<Mark> out;
+    for (std::size_t i = 1; i < Plot().SObs.size(); ++i) out.push_back({Plot().SObs[i], Plot().SX[i], Plot().SY[i]});
+    return out;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  CircularWindow* window = nullptr;
+};
+
+TEST_F(CircularTest, OpensWithItsDefaultsAndShowsTheKernelOnlyForTheDensity) {
+  Open("X\n1\n2\n", "");
+  EXPECT_EQ(window->Title(), "Circular Plot");
+  EXPECT_EQ(window->ShowMenu->Text(), "None");
+  EXPECT_EQ(window->KernelMenu->Text(), "Gaussian");
+  EXPECT_FALSE(window->KernelMenu->Visible());
+  EXPECT_FALSE(window->KernelText->Visible());
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.2);
+  EXPECT_DOUBLE_EQ(window->Drag.YSlider, 0);
+  EXPECT_EQ(window->VariableMenu->Text(), "X");
+  for (const char* row : {"Density", "Histogram", "Density", "None", "Density", "Direction"}) {
+    Show(row);
+    const bool density = String(row) == "Density";
+    EXPECT_EQ(window->KernelMenu->Visible(), density) << row;
+    EXPECT_EQ(window->KernelText->Visible(), density) << row;
+  }
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("FileSave"));
+}
+
+TEST_F(CircularTest, ValuesLieAtTheirAnglesClockwiseFromTheTop) {
+  // 2*pi*(x %% 24)/24 for 6, 12, 18, 0, 24, -6, 30: right, bottom, left,
+  // top, top, left, right; with the modulus -24 the sides swap.
+  struct Case {
+    const char* Modulus;
+    std::vector<double> Sin, Cos;
+  };
+  const std::vector<Case> cases = {
+      {"24", {1, 0, -1, 0, 0, -1, 1}, {0, -1, 0, 1, 1, 0, 0}},
+      {"-24", {-1, 0, 1, 0, 0, 1, -1}, {0, -1, 0, 1, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Open("X\n6\n12\n18\n0\n24\n-6\n30\n", c.Modulus);
+    Paint();
+    const std::vector<Mark> marks = Marks();
+    ASSERT_EQ(marks.size(), 7u) << c.Modulus;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      EXPECT_EQ(marks[i].Obs, static_cast<Integer>(i + 1));
+      EXPECT_EQ(marks[i].X, std::lround(Cx() + R() * c.Sin[i])) << c.Modulus << " value " << i + 1;
+      EXPECT_EQ(marks[i].Y, std::lround(Cy() - R() * c.Cos[i])) << c.Modulus << " value " << i + 1;
+    }
+  }
+}
+
+TEST_F(CircularTest, TheScaleReadsAQuarterHalfAndThreeQuartersOfTheModulus) {
+  // signif(c(.25, .5, .75) * M, 3)
+  const std::vector<std::pair<const char*, std::vector<String>>> cases = {
+      {"24", {"0", "6.00", "12.0", "18.0"}},
+      {"360", {"0", "90.0", "180", "270"}},
+      {"7", {"0", "1.75", "3.50", "5.25"}},
+      {"1", {"0", "0.250", "0.500", "0.750"}},
+      {"-24", {"0", "-6.00", "-12.0", "-18.0"}},
+  };
+  Open("X\n1\n");
+  for (const auto& [modulus, labels] : cases) {
+    SetModulus(modulus);
+    Paint();
+    EXPECT_EQ(LabelTexts(), labels) << modulus;
+  }
+  // Right of centre ends at 0.9 R, left starts there.
+  Paint();
+  const std::vector<const LabelShape*> l = Shapes<LabelShape>();
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_LT(l[1]->X, Cx() + 0.9 * R());
+  EXPECT_GT(l[3]->X, Cx() - 0.9 * R());
+  EXPECT_LT(l[0]->Y, Cy());
+  EXPECT_GT(l[2]->Y, Cy());
+}
+
+TEST_F(CircularTest, NothingToReduceDrawsABlankPlot) {
+  Open("X\tY\n1\t*\n2\t*\n", "");
+  for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
+    Show(show);
+    for (const char* modulus : {"", "0", "abc", "1e999"}) {
+      SetModulus(modulus);
+      Paint();
+      EXPECT_EQ(Marks().size(), 0u) << show << " " << modulus;
+      EXPECT_TRUE(Shapes<LabelShape>().empty()) << show << " " << modulus;
+      EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "");
+    }
+  }
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
+TEST_F(CircularTest, OneValueOrAMillionDrawEveryDisplay) {
+  Open("X\n5\n");
+  for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
+    Show(show);
+    Paint();
+    EXPECT_EQ(Marks().size(), 1u) << show;
+    for (const auto& s : *Plot().Vectors) EXPECT_TRUE(s->IsFinite()) << show;
+  }
+  std::vector<double> many(1000000);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<double>(i % 977) * 0.37 - 100;
+  Open(Column("X", many), "24");
+  Show("Histogram");
+  window->Drag.XSlider = 1;
+  Paint();
+  EXPECT_EQ(Marks().size(), many.size());
+  EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "Bins = 30");
+}
+
+TEST_F(CircularTest, TheRoseCountsTheValuesOfEachSector) {
+  // th = 2*pi*c(0, 1, 4, 4.5, 13)/24; tabulate(floor(th*6/(2*pi)) + 1, 6)
+  // is 2 2 0 1 0 0: bars 1 and 2 reach 0.95 R, bar 4 0.05 R + 0.45 R.
+  Open("X\n0\n1\n4\n4.5\n13\n");
+  Show("Histogram");
+  Paint();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "Bins = 6");
+  const std::vector<const PathShape*> bars = Filled();
+  ASSERT_EQ(bars.size(), 6u);
+  const std::vector<double> outer = {0.95, 0.95, 0.05, 0.5, 0.05, 0.05};
+  for (std::size_t j = 0; j < bars.size(); ++j) {
+    // 10 segments per arc: 2m + 4 corners, so 23 pieces.
+    EXPECT_EQ(bars[j]->Pieces.size(), 23u) << j + 1;
+    EXPECT_NEAR(Radii(*bars[j]).second, outer[j] * R(), 1e-3) << "bin " << j + 1;
+    EXPECT_NEAR(Radii(*bars[j]).first, 0.05 * R(), 1e-3) << "bin " << j + 1;
+    EXPECT_EQ(bars[j]->FillColour, Platform::Rgb(0, 0, 0));
+    EXPECT_DOUBLE_EQ(bars[j]->FillOpacity, 90);
+  }
+  // Bin 1 spans 0 to 60 degrees clockwise from the top: its start corner
+  // is straight above the centre, its far edge to the upper right.
+  const PathShape::Piece first = bars[0]->Pieces.front();
+  EXPECT_NEAR(first.X1, Cx(), 1e-3);
+  EXPECT_LT(first.Y1, Cy());
+  // One bin: a full ring with 40 segments per arc.
+  window->Drag.XSlider = 0;
+  Paint();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "Bins = 1");
+  ASSERT_EQ(Filled().size(), 1u);
+  EXPECT_EQ(Filled()[0]->Pieces.size(), 83u);
+}
+
+TEST_F(CircularTest, AValueAHairBelowAMultipleOfTheModulusCountsInTheFirstBin) {
+  // 2*pi*(x - 24*floor(x/24))/24 == 2*pi for x = -1e-16: the top, bin 1.
+  EXPECT_EQ(CircularPlot::Angle(-1e-16, 24), 0);
+  EXPECT_EQ(CircularPlot::BinOf(CircularPlot::Angle(-1e-16, 24), 6), 1);
+  Open("X\n-1e-16\n13\n");
+  Show("Histogram");
+  Paint();
+  const std::vector<const PathShape*> bars = Filled();
+  ASSERT_EQ(bars.size(), 6u);
+  EXPECT_NEAR(Radii(*bars[0]).second, 0.95 * R(), 1e-3);
+  Show("Density");
+  Paint();
+  for (const auto& s : *Plot().Vectors) EXPECT_TRUE(s->IsFinite());
+}
+
+TEST_F(CircularTest, GroupBandsSplitABarByTheSquareRootOfTheirShares) {
+  // One value of one group and three of the other in bin 1: the boundary
+  // at 0.05 R + 0.9 R * sqrt(n1/4), n1 the count of level 1, the second
+  // band on to 0.95 R, then a black outline.
+  Open("X\tG\n1\ta\n2\tb\n3\tb\n3.5\tb\n");
+  data->SetColourVariable(data->VariableID("G"));
+  Show("Histogram");
+  Paint();
+  const Integer g = data->CategoricalID("G");
+  double n1 = 0;
+  for (Integer o = 1; o <= 4; ++o) n1 += data->Code(g, o) == 1;
+  const double boundary = 0.05 + 0.9 * std::sqrt(n1 / 4);
+  const std::vector<const PathShape*> bands = Filled();
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_EQ(bands[0]->FillColour, Numerics::GroupColour(1));
+  EXPECT_EQ(bands[1]->FillColour, Numerics::GroupColour(2));
+  EXPECT_NEAR(Radii(*bands[0]).first, 0.05 * R(), 1e-3);
+  EXPECT_NEAR(Radii(*bands[0]).second, boundary * R(), 1e-3);
+  EXPECT_NEAR(Radii(*bands[1]).first, boundary * R(), 1e-3);
+  EXPECT_NEAR(Radii(*bands[1]).second, 0.95 * R(), 1e-3);
+  // Empty bins draw nothing under a colouring; the one outline is black.
+  std::size_t outlines = 0;
+  for (const auto* s : Shapes<SegmentShape>()) outlines += s->BorderColour == Platform::Rgb(0, 0, 0);
+  EXPECT_EQ(outlines, 23u);
+}
+
+TEST_F(CircularTest, ShadedBarsTakeTheMeanColourLevelOfTheirValues) {
+  // Levels (Z - 0) / 10: bin 1 holds levels 1 and 1 (red), bin 2 level 0
+  // (green), bin 3 only a value without Z (the missing level's blue), bin 4
+  // levels 0 and 1 (mean 0.5, black).
+  Open("X\tZ\n1\t10\n2\t10\n5\t0\n9\t*\n13\t0\n14\t10\n");
+  data->SetColourVariable(data->VariableID("Z"));
+  Show("Histogram");
+  Paint();
+  const std::vector<const PathShape*> bars = Filled();
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_EQ(bars[0]->FillColour, Platform::Rgb(255, 0, 0));
+  EXPECT_EQ(bars[1]->FillColour, Platform::Rgb(0, 255, 0));
+  EXPECT_EQ(bars[2]->FillColour, Platform::Rgb(0, 0, 255));
+  EXPECT_EQ(bars[3]->FillColour, Platform::Rgb(0, 0, 0));
+  EXPECT_NEAR(Radii(*bars[2]).second, 0.5 * R(), 1e-3);
+}
+
+TEST_F(CircularTest, TheDirectionLineIsTheMeanResultantVector) {
+  struct Case {
+    String Values;
+    double Angle, Length;  // atan2(mean(sin(th)), mean(cos(th))), its resultant length
+  };
+  const std::vector<Case> cases = {
+      {"X\n6\n12\n", 3 * kPi / 4, std::sqrt(0.5)},
+      {"X\n1\n2\n3\n22\n", 0.276410220375486, 0.884858949398974},
+      {"X\n25\n1\n", 2 * kPi / 24, 1},
+  };
+  for (const Case& c : cases) {
+    Open(c.Values);
+    Show("Direction");
+    Paint();
+    const std::vector<const SegmentShape*> lines = Shapes<SegmentShape>();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->X, Cx());
+    EXPECT_DOUBLE_EQ(lines[0]->Y, Cy());
+    EXPECT_NEAR(lines[0]->X2, Cx() + R() * c.Length * std::sin(c.Angle), 1e-9) << c.Values;
+    EXPECT_NEAR(lines[0]->Y2, Cy() - R() * c.Length * std::cos(c.Angle), 1e-9) << c.Values;
+    EXPECT_EQ(lines[0]->BorderColour, Platform::Rgb(0, 0, 0));
+  }
+  // 6 and 12 end at (cx + R/2, cy + R/2).
+  Open("X\n6\n12\n");
+  Show("Direction");
+  Paint();
+  EXPECT_NEAR(Shapes<SegmentShape>()[0]->X2, Cx() + R() / 2, 1e-9);
+  EXPECT_NEAR(Shapes<SegmentShape>()[0]->Y2, Cy() + R() / 2, 1e-9);
+}
+
+TEST_F(CircularTest, EachGroupsDirectionIsDividedByAllTheValues) {
+  // Group a: 6, 6 (right); b: 12 (bottom); c: 5; one value without a group
+  // at 0, which counts in n = 5 but has no line.
+  Open("X\tG\n6\ta\n6\ta\n12\tb\n0\t\n5\tc\n");
+  data->SetColourVariable(data->VariableID("G"));
+  Show("Direction");
+  Paint();
+  const std::vector<const SegmentShape*> lines = Shapes<SegmentShape>();
+  ASSERT_EQ(lines.size(), 3u);
+  const double n = 5;
+  EXPECT_NEAR(lines[0]->X2, Cx() + R() * 2 / n, 1e-9);
+  EXPECT_NEAR(lines[0]->Y2, Cy(), 1e-9);
+  EXPECT_NEAR(lines[1]->X2, Cx(), 1e-9);
+  EXPECT_NEAR(lines[1]->Y2, Cy() + R() / n, 1e-9);
+  EXPECT_NEAR(lines[2]->X2, Cx() + R() * std::sin(2 * kPi * 5 / 24) / n, 1e-9);
+  EXPECT_NEAR(lines[2]->Y2, Cy() - R() * std::cos(2 * kPi * 5 / 24) / n, 1e-9);
+  for (Integer k = 1; k <= 3; ++k) EXPECT_EQ(lines[k - 1]->BorderColour, Numerics::GroupColour(k));
+}
+
+TEST_F(CircularTest, TheBandwidthFollowsTheKernelAndTheDrag) {
+  // 2*pi*e/(5 + 95*s) with the kernel's factor e.
+  struct Case {
+    const char* Kernel;
+    double XSlider;
+    const char* Text;
+  };
+  const std::vector<Case> cases = {
+      {"Gaussian", 0.2, "Bandwidth = 0.262"}, {"Gaussian", 0, "Bandwidth = 1.26"},
+      {"Gaussian", 1, "Bandwidth = 0.0628"},  {"Uniform", 0.2, "Bandwidth = 0.456"},
+      {"Cosine", 0.2, "Bandwidth = 0.596"},   {"Epanechnikov", 0.2, "Bandwidth = 0.580"},
+  };
+  Open("X\n1\n5\n");
+  Show("Density");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "KernelMenu", c.Kernel));
+    window->Drag.XSlider = c.XSlider;
+    Paint();
+    EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), c.Text) << c.Kernel << " " << c.XSlider;
+  }
+  // The kernel chosen stays while another display hides it.
+  Show("None");
+  Paint();
+  EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "");
+  Show("Density");
+  EXPECT_EQ(window->KernelMenu->Text(), "Epanechnikov");
+}
+
+TEST_F(CircularTest, TheGaussianDensityWrapsAroundTheTop) {
+  // density(c(th - 2*pi, th, th + 2*pi), bw = 2*pi/24, from = 0, to = 2*pi,
+  // n = 129)$y / max, th = 2*pi*c(23.5, 0.5, 1, 6, 6.5)/24, at points 128
+  // (the top), 8, 32, 64 and 120 of our grid (R's 129, 9, 33, 65, 121).
+  Open("X\n23.5\n0.5\n1\n6\n6.5\n");
+  Show("Density");
+  Paint();
+  const std::vector<const PathShape*> shapes = Filled();
+  ASSERT_EQ(shapes.size(), 1u);
+  const PathShape& s = *shapes[0];
+  ASSERT_EQ(s.Pieces.size(), 128u);
+  EXPECT_EQ(s.FillColour, Platform::Rgb(0, 0, 0));
+  EXPECT_DOUBLE_EQ(s.FillOpacity, 90);
+  auto level = [&](std::size_t j) {  // corner j from 1
+    const PathShape::Piece& q = s.Pieces[j - 1];
+    return (std::hypot(q.X1 - Cx(), q.Y1 - Cy()) / R() - 0.05) / 0.95;
+  };
+  const std::vector<std::pair<std::size_t, double>> expected = {
+      {128, 0.949850}, {8, 0.650612}, {32, 0.753985}, {64, 0.0}, {120, 0.314732}};
+  for (const auto& [j, value] : expected) EXPECT_NEAR(level(j), value, 0.01) << j;
+  // One peak across the top: the estimate rises from 120 up to 128 and
+  // falls from 1 on to 8 only after its maximum near 0.5 / 24 of a turn.
+  EXPECT_LT(level(120), level(127));
+  EXPECT_GT(level(128), level(16));
+}
+
+TEST_F(CircularTest, DensityPerGroupAndUnderANumericColouring) {
+  // Groups of 2 and 6 values at the same spread: every estimate has the
+  // same total, so both peaks touch the circle.
+  Open("X\tG\tZ\n1\ta\t1\n2\ta\t2\n13\tb\t3\n14\tb\t4\n13\tb\t5\n14\tb\t6\n13\tb\t7\n14\tb\t8\n");
+  data->SetColourVariable(data->VariableID("G"));
+  Show("Density");
+  Paint();
+  std::vector<const PathShape*> shapes = Filled();
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0]->FillColour, Numerics::GroupColour(1));
+  EXPECT_EQ(shapes[1]->FillColour, Numerics::GroupColour(2));
+  EXPECT_NEAR(Radii(*shapes[0]).second, R(), 0.02 * R());
+  EXPECT_NEAR(Radii(*shapes[1]).second, R(), 0.02 * R());
+  EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "");
+  data->SetColourVariable(data->VariableID("Z"));
+  Paint();
+  shapes = Filled();
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0]->FillColour, Platform::Rgb(0, 0, 0));
+  EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "Density shading is not available");
+  EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "Bandwidth = 0.262");
+}
+
+class DropLevel : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "G"; }
+  bool IncludeCase(const String& value) const override { return value != "a"; }
+};
+
+TEST_F(CircularTest, NoGroupedValueDrawsNoDensityShape) {
+  // The slice leaves only the values without a group: no estimate to scale by.
+  Open("X\tG\n1\t\n2\t\n3\ta\n");
+  data->SetColourVariable(data->VariableID("G"));
+  DropLevel slice;
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Show("Density");
+  Paint();
+  ASSERT_EQ(Marks().size(), 2u);
+  EXPECT_TRUE(Filled().empty());
+  for (const auto& s : *Plot().Vectors) EXPECT_TRUE(s->IsFinite());
+  data->SlicesOff();
+}
+
+TEST_F(CircularTest, DragsFollowTheWholeDisplacementAndAClickSelects) {
+  Open("X\n6\n12\n");
+  Paint();
+  const double x0 = 100, y0 = 100;
+  struct Case {
+    double Dx, Dy, XSlider, YSlider;
+  };
+  // From 0.2 and 0: 50 right gives 0.7, 80 or more 1; up stays 0, 30 down 0.3.
+  const std::vector<Case> cases = {{50, 0, 0.7, 0}, {80, -10, 1, 0}, {200, 30, 1, 0.3}, {-30, 0, 0, 0}};
+  for (const Case& c : cases) {
+    window->Drag.XSlider = 0.2;
+    window->Drag.YSlider = 0;
+    TestDriver::DragInCanvas(*window->Canvas, x0, y0, x0 + c.Dx, y0 + c.Dy);
+    EXPECT_NEAR(window->Drag.XSlider, c.XSlider, 1e-12) << c.Dx;
+    EXPECT_NEAR(window->Drag.YSlider, c.YSlider, 1e-12) << c.Dy;
+  }
+  // A click near the value 6 (at the right) selects its row, and keeps the settings.
+  window->Drag.XSlider = 0.2;
+  window->Drag.YSlider = 0;
+  Paint();
+  const Mark six = Marks()[0];
+  TestDriver::ClickCanvas(*window->Canvas, six.X + 2, six.Y - 2);
+  EXPECT_EQ(window->Source().SelectedRows, (std::vector<Integer>{0}));
+  TestDriver::ClickCanvas(*window->Canvas, six.X + 3, six.Y - 2);
+  EXPECT_TRUE(window->Source().SelectedRows.empty());
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.2);
+  // A contextual click neither drags nor selects.
+  TestDriver::ClickCanvas(*window->Canvas, six.X, six.Y, true);
+  EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.2);
+}
+
+TEST_F(CircularTest, DigitsAndPlusMinusSetThePointSize) {
+  Open("X\n1\n");
+  struct Case {
+    const char* Key;
+    Integer Size;
+    bool Handled;
+  };
+  const std::vector<Case> cases = {{"7", 7, true}, {"0", 0, true}, {"-", 0, true}, {"9", 9, true},
+                                   {"+", 10, true}, {"+", 11, true}, {"+", 12, true}, {"+", 12, true},
+                                   {"a", 12, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TestDriver::PressKey(*window, c.Key), c.Handled) << c.Key;
+    EXPECT_EQ(window->Plot->PointSize, c.Size) << c.Key;
+  }
+}
+
+}  // namespace

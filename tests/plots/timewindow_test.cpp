@@ -1,0 +1,369 @@
+// The Time Plot window driven as a user drives it, its views read back from
+// the plot's recorded shapes and the labels under them. Reference values
+// are R's: cor(y[1:(n-L)], y[(1+L):n]), acf(y, lag.max = floor(n/2)),
+// lm(log10(v) ~ log10(1:J)) on block-mean variances, and the spectrum
+// Mod(fft(c(y, 0, ...)))/m^2 doubled inside, committed as numbers.
+#include "plots/timewindow.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "numerics/axes.h"
+#include "platform/numtext.h"
+#include "platform/vectorpicture.h"
+#include "plot/graphs.h"
+#include "plots/timeseries.h"
+#include "plots/plotshapes.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+using Platform::EllipseShape;
+using Platform::LabelShape;
+using Platform::SegmentShape;
+
+// Response y, then time t, in rows: the window opens with Y against T.
+String Series(const std::vector<double>& t, const std::vector<double>& y, const char* extra = nullptr,
+              const std::vector<String>& extraValues = {}) {
+  std::ostringstream s;
+  s << "Y\tT" << (extra ? String("\t") + extra : String()) << "\n";
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    s << y[i] << "\t" << t[i];
+    if (extra) s << "\t" << extraValues[i];
+    s << "\n";
+  }
+  return s.str();
+}
+
+std::vector<double> OneTo(Integer n) {
+  std::vector<double> v;
+  for (Integer i = 1; i <= n; ++i) v.push_back(static_cast<double>(i));
+  return v;
+}
+
+const std::vector<double> kPi8 = {3, 1, 4, 1, 5, 9, 2, 6};
+
+class TimeTest : public GuiTest {
+ protected:
+  void Open(const String& text) {
+    data = TestDriver::DataSetFromText(text);
+    window = &TestDriver::OpenWindow<TimeWindow>("VisualiseTimePlot", data.get());
+  }
+  void TearDown() override {
+    window = nullptr;
+    GuiTest::TearDown();
+  }
+  void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "ShowPanel", caption)) << caption; }
+  PlotCanvas& Shown() {
+    const String tab = window->ShowPanel->ShownCaption();
+    if (tab == "Lag") return *window->LagCanvas;
+    if (tab == "Correlogram") return *window->Correlogram;
+    if (tab == "Variance Plot") return *window->VariancePlot;
+    if (tab == "Spectrum") return *window->SpectrumCanvas;
+    return *window->TimePlot;
+  }
+  void Paint() { TestDriver::CanvasPicture(Shown()); }
+  const PlotClass& Plot() { return *window->Plot; }
+  String Label(const char* name) { return TestDriver::LabelText(*window, name); }
+  template <class T>
+  std::vector<const T*> Shapes() {
+    return ShapesOfKind<T>(Plot());
+  }
+  // Lines in the given colour drawn after the axes (whose titles are the
+  // last texts), as data coordinates.
+  struct Line {
+    double X1, Y1, X2, Y2;
+  };
+  std::vector<Line> Lines(const Platform::Rgb& colour) {
+    std::vector<Line> out;
+    const PlotClass& p = Plot();
+    auto dx = [&](double px) { return p.Xmin + (px - p.Left) / p.Xscale(); };
+    auto dy = [&](double py) { return p.Ymin + (p.Bottom - py) / p.Yscale(); };
+    for (const auto& shape : *p.Vectors) {
+      if (shape->As<LabelShape>()) out.clear();
+      const SegmentShape* s = shape->As<SegmentShape>();
+      if (s && s->BorderColour == colour) out.push_back({dx(s->X), dy(s->Y), dx(s->X2), dy(s->Y2)});
+    }
+    return out;
+  }
+  // The discs drawn, as data coordinates, in the given colour.
+  std::vector<std::pair<double, double>> Discs(const Platform::Rgb& colour) {
+    std::vector<std::pair<double, double>> out;
+    const PlotClass& p = Plot();
+    for (const EllipseShape* e : Shapes<EllipseShape>()) {
+      if (e->FillColour != colour) continue;
+      // DrawPoint's disc is centred one pixel right of and below the point.
+      out.push_back({p.Xmin + (e->X - 1 - p.Left) / p.Xscale(), p.Ymin + (p.Bottom - (e->Y - 1)) / p.Yscale()});
+    }
+    return out;
+  }
+  bool AllFinite() {
+    for (const auto& s : *Plot().Vectors) {
+      if (!s->IsFinite()) return false;
+    }
+    return true;
+  }
+
+  std::unique_ptr<DataWindow> data;
+  TimeWindow* window = nullptr;
+};
+
+const Platform::Rgb kBlack{0, 0, 0};
+const Platform::Rgb kGrey{102, 102, 102};
+
+TEST_F(TimeTest, OpensWithItsTabsAndDefaultVariables) {
+  struct Case {
+    String Columns;
+    String Response, Time;
+  };
+  const std::vector<Case> cases = {
+      {"Sales\tPrice\tMonth\n1\t2\t3\n4\t5\t6\n", "Sales", "Price"},
+      {"Day\tSales\tPrice\n1\t2\t3\n4\t5\t6\n", "Sales", "Day"},
+      {"DAY\tsales\n1\t2\n4\t5\n", "sales", "DAY"},
+  };
+  for (const Case& c : cases) {
+    Open(c.Columns);
+    EXPECT_EQ(window->ResponseMenu->Text(), c.Response) << c.Columns;
+    EXPECT_EQ(window->TimeMenu->Text(), c.Time) << c.Columns;
+  }
+  EXPECT_EQ(window->Title(), "Time Plot");
+  EXPECT_EQ(window->ShowPanel->ShownCaption(), "Time Plot");
+  EXPECT_EQ(window->TempoMenu->Text(), "Moderate");
+  EXPECT_EQ(window->DurationMenu->Text(), "Constant");
+  EXPECT_EQ(window->DurationMenu->RowCount(), 3);
+  EXPECT_TRUE(window->ScaleBox->Value());
+  EXPECT_EQ(window->LagSlider->Value(), 1);
+  EXPECT_FALSE(window->CorrelationText->Visible());
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
+}
+
+TEST_F(TimeTest, TheTimePlotJoinsThePairsInTimeOrder) {
+  Open(Series({3, 1, 2}, {30, 10, 20}));
+  Paint();
+  const std::vector<Line> lines = Lines(kGrey);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(lines[0].X1, 1, 1e-9);
+  EXPECT_NEAR(lines[0].Y1, 10, 1e-9);
+  EXPECT_NEAR(lines[0].X2, 2, 1e-9);
+  EXPECT_NEAR(lines[1].X2, 3, 1e-9);
+  EXPECT_NEAR(lines[1].Y2, 30, 1e-9);
+  EXPECT_EQ(Discs(kBlack).size(), 3u);
+  EXPECT_EQ(Plot().Opacity, 80);
+  // The transform's name and the response in the title.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "YTransformMenu", "Log10"));
+  Paint();
+  bool titled = false;
+  for (const LabelShape* l : Shapes<LabelShape>()) titled |= l->Text == "Log10(Y)";
+  EXPECT_TRUE(titled);
+  EXPECT_NEAR(Lines(kGrey)[1].Y2, 1.477121254719662, 1e-9);  // log10(30)
+}
+
+TEST_F(TimeTest, ASplitSeriesHonoursTheTransformAndJoinsEachLevelAlone) {
+  // Levels a (times 1, 3) and b (times 2, 4, 5); a Ln of a value <= 0 is dropped.
+  Open(Series({1, 2, 3, 4, 5}, {1, 10, 100, -1, 1000}, "G", {"a", "b", "a", "b", "b"}));
+  data->SetColourVariable(data->VariableID("G"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "YTransformMenu", "Ln"));
+  Paint();
+  const Integer g = data->CategoricalID("G");
+  const Integer levelOfA = data->Code(g, 1);
+  const std::vector<Line> a = Lines(Graphs::Lighten(Numerics::GroupColour(levelOfA)));
+  const std::vector<Line> b = Lines(Graphs::Lighten(Numerics::GroupColour(3 - levelOfA)));
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NEAR(a[0].Y2, std::log(100.0), 1e-9);
+  EXPECT_NEAR(b[0].X1, 2, 1e-9);
+  EXPECT_NEAR(b[0].X2, 5, 1e-9);
+  EXPECT_NEAR(b[0].Y2, std::log(1000.0), 1e-9);
+}
+
+TEST_F(TimeTest, TheLagPlotShowsThePairsAndTheirCorrelation) {
+  // cor(y[1:(n-L)], y[(1+L):n]) for y = 3, 1, 4, 1, 5, 9, 2, 6.
+  Open(Series(OneTo(8), kPi8));
+  Tab("Lag");
+  const std::vector<std::pair<Integer, const char*>> cases = {
+      {1, "r = -0.1807"}, {2, "r = +0.0580"}, {3, "r = +0.5051"}};
+  for (const auto& [lag, text] : cases) {
+    window->LagSlider->DragTo(lag);
+    // Until the repaint, the bare number.
+    if (lag > 1) {
+      EXPECT_EQ(Label("LagText"), Platform::NumberText(static_cast<double>(lag)));
+    }
+    Paint();
+    EXPECT_EQ(Label("LagText"), "Lag = " + Platform::NumberText(static_cast<double>(lag)));
+    EXPECT_EQ(Label("CorrelationText"), text);
+    EXPECT_TRUE(window->CorrelationText->Visible());
+    const auto discs = Discs(kBlack);
+    ASSERT_EQ(discs.size(), static_cast<std::size_t>(8 - lag));
+    EXPECT_NEAR(discs[0].first, 3, 1e-9);
+    EXPECT_NEAR(discs[0].second, kPi8[static_cast<std::size_t>(lag)], 1e-9);
+  }
+  // A lag past the series draws the axes only.
+  window->LagSlider->DragTo(8);
+  Paint();
+  EXPECT_TRUE(Discs(kBlack).empty());
+  EXPECT_TRUE(AllFinite());
+  // Split: no correlation.
+  Open(Series(OneTo(4), {1, 2, 3, 4}, "G", {"a", "a", "b", "b"}));
+  data->SetColourVariable(data->VariableID("G"));
+  Tab("Lag");
+  Paint();
+  EXPECT_FALSE(window->CorrelationText->Visible());
+  EXPECT_EQ(Discs(Numerics::GroupColour(1)).size() + Discs(Numerics::GroupColour(2)).size(), 2u);
+}
+
+TEST_F(TimeTest, TheCorrelogramDrawsTheAutocorrelations) {
+  // acf(c(3, 1, 4, 1, 5, 9, 2, 6), lag.max = 4)$acf[2:5]
+  const std::vector<double> acf = {-0.175236406619385, 0.0443262411347518, 0.145685579196217, -0.41725768321513};
+  Open(Series(OneTo(8), kPi8));
+  Tab("Correlogram");
+  Paint();
+  const std::vector<Line> lines = Lines(kBlack);
+  ASSERT_EQ(lines.size(), 3u);
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    EXPECT_NEAR(lines[j].X1, static_cast<double>(j + 1), 1e-9);
+    EXPECT_NEAR(lines[j].Y1, acf[j], 1e-9) << j + 1;
+    EXPECT_NEAR(lines[j].Y2, acf[j + 1], 1e-9) << j + 2;
+  }
+  EXPECT_DOUBLE_EQ(Plot().Xmax, 5);
+  // The sums by transform agree with the direct sums for a longer series.
+  std::vector<double> v(1);
+  for (int i = 1; i <= 50; ++i) v.push_back(std::sin(i * 0.7) + 0.01 * i * i);
+  const std::vector<double> r = TimeSeries::Autocorrelations(v, 25);
+  double mean = 0, d = 0;
+  for (int i = 1; i <= 50; ++i) mean += v[static_cast<std::size_t>(i)] / 50;
+  for (int i = 1; i <= 50; ++i) d += std::pow(v[static_cast<std::size_t>(i)] - mean, 2);
+  for (int j = 1; j <= 25; ++j) {
+    double s = 0;
+    for (int i = 1; i <= 50 - j; ++i)
+      s += (v[static_cast<std::size_t>(i)] - mean) * (v[static_cast<std::size_t>(i + j)] - mean);
+    EXPECT_NEAR(r[static_cast<std::size_t>(j)], s / d, 1e-12) << j;
+  }
+}
+
+TEST_F(TimeTest, AConstantSeriesOrASingleValueDrawsNoNumbersThatAreNot) {
+  for (const String& text : {Series(OneTo(6), {5, 5, 5, 5, 5, 5}), String("Y\tT\n7\t1\n*\t2\n")}) {
+    Open(text);
+    for (const char* tab : {"Time Plot", "Lag", "Correlogram", "Variance Plot", "Spectrum"}) {
+      Tab(tab);
+      Paint();
+      EXPECT_TRUE(AllFinite()) << tab << " " << text;
+    }
+    Tab("Correlogram");
+    Paint();
+    EXPECT_TRUE(Lines(kBlack).empty());
+    Tab("Variance Plot");
+    Paint();
+    EXPECT_EQ(Label("VarianceSlopeText"), "");
+    EXPECT_EQ(Label("HurstText"), "");
+  }
+  // No series at all (a Ln of values <= 0): an empty plot.
+  Open(Series(OneTo(2), {-1, 0}));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "YTransformMenu", "Ln"));
+  Paint();
+  EXPECT_TRUE(Shapes<LabelShape>().empty());
+}
+
+TEST_F(TimeTest, TheVariancePlotFitsTheSlopeAndHurstParameter) {
+  // y = 1..20, J = 2: var(1:20) = 35, var of the pair means = 36.667;
+  // lm slope log10(36.667/35)/log10(2) = 0.0671, Hurst 1 + b/2 = 1.0336.
+  Open(Series(OneTo(20), OneTo(20)));
+  Tab("Variance Plot");
+  Paint();
+  EXPECT_EQ(Label("VarianceSlopeText"), "Slope = +0.07");
+  EXPECT_EQ(Label("HurstText"), "Hurst parameter = 1.03");
+  const auto points = Discs(kBlack);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_NEAR(points[0].second, std::log10(35.0), 1e-9);
+  EXPECT_NEAR(points[1].first, std::log10(2.0), 1e-9);
+  EXPECT_NEAR(points[1].second, std::log10(110.0 / 3), 1e-9);
+  // The vertical range spans at least log10 J about the points' midpoint.
+  EXPECT_NEAR(Plot().Ymax - Plot().Ymin, std::log10(2.0), 1e-9);
+  // 31 values: J = 3.
+  Open(Series(OneTo(31), OneTo(31)));
+  Tab("Variance Plot");
+  Paint();
+  EXPECT_EQ(Discs(kBlack).size(), 3u);
+}
+
+TEST_F(TimeTest, TheSpectrumPeaksAtThePeriodAndTheReadOutNamesIt) {
+  // Mod(fft(c(1, 0, -1, 0, 1, 0, -1, 0)))/64, doubled inside: 0, 0, 0.125, 0, 0.
+  Open(Series(OneTo(8), {1, 0, -1, 0, 1, 0, -1, 0}));
+  Tab("Spectrum");
+  Paint();
+  const std::vector<Line> lines = Lines(kBlack);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NEAR(lines[0].X1, 0.125, 1e-9);
+  EXPECT_NEAR(lines[0].Y1, 0, 1e-9);
+  EXPECT_NEAR(lines[1].X1, 0.25, 1e-9);
+  EXPECT_NEAR(lines[1].Y1, 0.125, 1e-9);
+  EXPECT_NEAR(lines[2].X2, 0.5, 1e-9);
+  EXPECT_DOUBLE_EQ(Plot().Ymax, 0.125);
+  // Halfway across the plot: frequency 0.25, period 4.
+  const double half = (Plot().Left + Plot().Right) / 2.0;
+  window->SpectrumCanvas->OnHover(half, 50);
+  EXPECT_EQ(Label("FrequencyText"), "Frequency = 0.2500");
+  EXPECT_EQ(Label("PeriodText"), "Period = 4.000");
+  window->SpectrumCanvas->OnHover(Plot().Left - 1, 50);
+  EXPECT_EQ(Label("FrequencyText"), "");
+  EXPECT_EQ(Label("PeriodText"), "");
+  // 5 values pad to 8: the spectrum of c(1, 2, 3, 4, 5, 0, 0, 0).
+  Integer m = 0;
+  const std::vector<double> s = TimeSeries::Spectrum({0, 1, 2, 3, 4, 5}, m);
+  EXPECT_EQ(m, 8);
+  ASSERT_EQ(s.size(), 6u);
+  EXPECT_NEAR(s[1], 15.0 / 64, 1e-12);
+  // Mod(fft(c(1:5, 0, 0, 0)))[2] = 9.0427..., doubled over 64.
+  EXPECT_NEAR(s[2], 2 * 9.04265185781807 / 64, 1e-12);
+  EXPECT_NEAR(s[5], 3.0 / 64, 1e-12);
+}
+
+TEST_F(TimeTest, PointSizeKeysRedrawEveryView) {
+  Open(Series(OneTo(3), {1, 2, 3}));
+  const std::vector<std::pair<const char*, Integer>> cases = {{"7", 7}, {"0", 0}, {"-", 0}, {"9", 9},
+                                                              {"+", 10}, {"+", 11}, {"+", 12}, {"+", 12},
+                                                              {"a", 12}};
+  for (const auto& [key, size] : cases) {
+    EXPECT_FALSE(TestDriver::PressKey(*window, key));
+    EXPECT_EQ(Plot().PointSize, size) << key;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TimeTest, SplitSeriesGetALineEachAlongZeroPastTheirLength) {
+  // Level a: 1..6 (acf 0.5, 0.0571, -0.2714); level b: 10, 20 (acf -0.5,
+  // then nothing: one segment along zero to M = floor(6/2) = 3).
+  Open(Series(OneTo(8), {1, 10, 2, 3, 20, 4, 5, 6}, "G", {"a", "b", "a", "a", "b", "a", "a", "a"}));
+  data->SetColourVariable(data->VariableID("G"));
+  const Integer g = data->CategoricalID("G");
+  const Integer a = data->Code(g, 1), b = data->Code(g, 2);
+  Tab("Correlogram");
+  Paint();
+  const std::vector<Line> la = Lines(Numerics::GroupColour(a)), lb = Lines(Numerics::GroupColour(b));
+  ASSERT_EQ(la.size(), 2u);
+  EXPECT_NEAR(la[0].Y1, 0.5, 1e-9);
+  EXPECT_NEAR(la[1].Y1, 1.0 / 17.5, 1e-9);
+  EXPECT_NEAR(la[1].Y2, -4.75 / 17.5, 1e-9);
+  ASSERT_EQ(lb.size(), 2u);
+  EXPECT_NEAR(lb[0].Y1, -0.5, 1e-9);
+  EXPECT_NEAR(lb[0].Y2, 0, 1e-9);
+  EXPECT_NEAR(lb[1].X1, 2, 1e-9);
+  EXPECT_NEAR(lb[1].X2, 3, 1e-9);
+  EXPECT_NEAR(lb[1].Y2, 0, 1e-9);
+  // The variance plot shows no slope for a split series; b has too few
+  // values for two blocks of two, so one point and no line.
+  Tab("Variance Plot");
+  Paint();
+  EXPECT_EQ(Label("VarianceSlopeText"), "");
+  EXPECT_EQ(Label("HurstText"), "");
+  EXPECT_EQ(Discs(Numerics::GroupColour(b)).size(), 1u);
+  EXPECT_EQ(Discs(Numerics::GroupColour(a)).size(), 2u);
+  EXPECT_EQ(Lines(Graphs::Lighten(Numerics::GroupColour(b))).size(), 0u);
+  EXPECT_TRUE(AllFinite());
+}
+
+}  // namespace
