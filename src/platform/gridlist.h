@@ -36,6 +36,11 @@ enum class CellKind { Default, Plain, Editable, CheckBox };
 enum class GridSelection { None, Single, Multiple };
 enum class RowDragging { None, Reorder };
 
+// The item of a row dragged out of a list: the text it carries.
+struct RowDrag {
+  String Text;
+};
+
 // One entry of a column-width text: fixed pixels, a percentage of the list's
 // width, or a share ("2*") of what the others leave.
 struct ColumnWidthEntry {
@@ -147,6 +152,10 @@ class GridList : public ControlBase {
   std::function<std::optional<int>(Integer row1, Integer row2, Integer column)> OnCompareRows;
   // A row was dragged to a new place.
   std::function<void(Integer from, Integer to)> OnRowMoved;
+  // A row is being dragged out of a list that does not reorder its rows:
+  // the handler fills the drag item and returns true to let it go; false,
+  // or no handler, refuses the drag. Dragging out never changes the rows.
+  std::function<bool(RowDrag& drag, Integer row)> OnDragRow;
 
   // --- the user's actions (the view and the test driver enter here)
   // A click on a cell; onCheckBox when it falls on the cell's check box;
@@ -157,6 +166,10 @@ class GridList : public ControlBase {
   bool EditCell(Integer row, Integer column, const String& text);
   // The user's commit of an edited cell.
   void CommitEdit(Integer row, Integer column, const String& text);
+  // The user starts dragging a row out of the list: the text the drag
+  // carries, or nothing when it is refused. The view hands the text to the
+  // system's drag and drop.
+  std::optional<String> DragRowOut(Integer row);
 
   GridListNative& GridNative() const { return *grid_; }
 

@@ -258,6 +258,7 @@ void StarWindow::MakeControls() {
   CurveMenu->OnChange = [this] { CurveCanvas->Invalidate(); };
   SelectBox->OnCellAction = [this](Integer row, Integer) { SelectBox_CellAction(row); };
   SelectBox->OnChange = [this] { SelectBox_Change(); };
+  SelectBox->OnDragRow = [this](Platform::RowDrag& drag, Integer row) { return SelectBox_DragRow(drag, row); };
 }
 
 void StarWindow::OnOpened() {
@@ -317,6 +318,13 @@ void StarWindow::SelectBox_CellAction(Integer row) {
 
 void StarWindow::SelectBox_Change() {
   if (Platform::SameText(PlotPanel->ShownCaption(), "Star")) StarCanvas->Invalidate();
+}
+
+// A variable's name dragged out of the list as text, to wherever names are
+// typed; the rows are not reordered, so the ticks and their order stay.
+bool StarWindow::SelectBox_DragRow(Platform::RowDrag& drag, Integer row) {
+  drag.Text = SelectBox->CellText(row, 0);
+  return true;
 }
 
 void StarWindow::ShapeMenu_Change() {

@@ -131,6 +131,7 @@ class StarWindow : public PlotWindow {
   std::vector<String> ListedNames() const;
   void SelectBox_CellAction(Integer row);
   void SelectBox_Change();
+  bool SelectBox_DragRow(Platform::RowDrag& drag, Integer row);
   void ShapeMenu_Change();
   // Starts a drawing: an empty picture that records no observation.
   void StartDrawing();

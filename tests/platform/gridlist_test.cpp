@@ -300,6 +300,34 @@ TEST_F(Grid, MovingARowCarriesItsCellsAndAttributes) {
   EXPECT_EQ(box.CellText(0, 0), "r3");
 }
 
+// A row dragged out carries what the program's handler put in the drag
+// item; a refusal, a list without a handler, a list that reorders its rows
+// and a row past the end carry nothing, and no drag changes the rows.
+TEST_F(Grid, ARowDraggedOutCarriesTheTextTheHandlerGives) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(1);
+  for (const char* t : {"r0", "r1", "r2"}) box.AddTextRow(t);
+  EXPECT_EQ(TestDriver::DragListRowOut(box, 0), std::nullopt) << "no handler";
+  std::vector<Integer> asked;
+  box.OnDragRow = [&](RowDrag& drag, Integer row) {
+    asked.push_back(row);
+    drag.Text = "name of " + box.CellText(row, 0);
+    return row != 1;
+  };
+  EXPECT_EQ(TestDriver::DragListRowOut(box, 2), std::optional<String>("name of r2"));
+  EXPECT_EQ(TestDriver::DragListRowOut(box, 1), std::nullopt) << "refused";
+  EXPECT_EQ(TestDriver::DragListRowOut(box, 3), std::nullopt) << "past the last row";
+  EXPECT_EQ(TestDriver::DragListRowOut(box, -1), std::nullopt);
+  EXPECT_EQ(asked, (std::vector<Integer>{2, 1})) << "the handler hears only of real rows";
+  box.SetRowDragging(RowDragging::Reorder);
+  EXPECT_EQ(TestDriver::DragListRowOut(box, 0), std::nullopt) << "a reordering drag stays in the list";
+  box.SetRowDragging(RowDragging::None);
+  box.SetEnabled(false);
+  EXPECT_EQ(TestDriver::DragListRowOut(box, 0), std::nullopt) << "disabled";
+  EXPECT_EQ(TestDriver::ListCells(box), (std::vector<std::vector<String>>{{"r0"}, {"r1"}, {"r2"}}));
+}
+
 TEST_F(Grid, MultipleSelectionAddsWithCommandAndEmptyingClearsIt) {
   auto w = Open<ListWindow>();
   GridList& box = w->Box();

@@ -183,6 +183,31 @@ TEST_F(MultivariateTest, AReclassificationKeepsTheTickedNames) {
   EXPECT_EQ(window->R.Cts, 1);
 }
 
+// A row dragged out of the list carries the variable's name as the row now
+// shows it; the drag neither reorders the rows nor changes the ticks.
+TEST_F(MultivariateTest, ARowDraggedOutCarriesTheVariableName) {
+  Open("Height\tAge\tWeight\n1\t5\t2\n2\t3\t9\n4\t4\t1\n");
+  Tick("Weight");
+  Tick("Height");
+  TestDriver::ClickListCell(*window->SelectBox, 1, 0);  // the press that starts the drag
+  EXPECT_EQ(TestDriver::DragListRowOut(*window->SelectBox, 1), std::optional<String>("Age"));
+  EXPECT_EQ(TestDriver::DragListRowOut(*window->SelectBox, 2), std::optional<String>("Weight"));
+  EXPECT_EQ(TestDriver::ListCells(*window->SelectBox),
+            (std::vector<std::vector<String>>{{"Height"}, {"Age"}, {"Weight"}}));
+  EXPECT_EQ((std::vector<bool>{window->SelectBox->CellChecked(0, 0), window->SelectBox->CellChecked(1, 0),
+                               window->SelectBox->CellChecked(2, 0)}),
+            (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(window->OrderNames, (std::vector<String>{"Weight", "Height"}));
+  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Weight", "Height"}));
+  // Height made text: the rows move up, and so do the names they carry.
+  ASSERT_TRUE(data->EditCell(0, 0, "tall"));
+  TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
+  window->BringToFront();
+  EXPECT_EQ(TestDriver::DragListRowOut(*window->SelectBox, 0), std::optional<String>("Age"));
+  EXPECT_EQ(TestDriver::DragListRowOut(*window->SelectBox, 1), std::optional<String>("Weight"));
+  EXPECT_EQ(TestDriver::DragListRowOut(*window->SelectBox, 2), std::nullopt);
+}
+
 // An edit that empties a cell: activation recomputes, so the Star grid no
 // longer draws that observation.
 TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {

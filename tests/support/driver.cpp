@@ -136,6 +136,8 @@ void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool o
   list.ClickCell(row, column, onCheckBox);
 }
 
+std::optional<String> DragListRowOut(Platform::GridList& list, Integer row) { return list.DragRowOut(row); }
+
 String ClipboardText() { return Platform::ClipboardText(); }
 
 std::vector<String> AlertsShown() { return Platform::TakeRecordedAlerts(); }

@@ -7,10 +7,12 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDrag>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -231,11 +233,29 @@ class GridView : public QTableView {
       onCheck = box.contains(e->position().toPoint());
     }
     pressRow_ = index.row();
+    pressPoint_ = e->position().toPoint();
     grid_.ClickCell(index.row(), index.column(), onCheck, e->position().x() - cell.x(), e->position().y() - cell.y());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (pressRow_ >= 0 && (e->buttons() & Qt::LeftButton) && grid_.GetRowDragging() == RowDragging::Reorder)
+    if (pressRow_ < 0 || !(e->buttons() & Qt::LeftButton)) return;
+    if (grid_.GetRowDragging() == RowDragging::Reorder) {
       dragging_ = true;
+      return;
+    }
+    if (!grid_.OnDragRow ||
+        (e->position().toPoint() - pressPoint_).manhattanLength() < QApplication::startDragDistance())
+      return;
+    const int row = pressRow_;
+    pressRow_ = -1;
+    std::optional<String> text = grid_.DragRowOut(row);
+    if (!text) return;
+    auto* mime = new QMimeData;
+    mime->setText(Q(*text));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // Runs until the drop; nothing of this view is touched afterwards, as
+    // the drop may have closed its window.
+    drag->exec(Qt::CopyAction);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (dragging_ && pressRow_ >= 0) {
@@ -256,6 +276,7 @@ class GridView : public QTableView {
  private:
   GridList& grid_;
   int pressRow_ = -1;
+  QPoint pressPoint_;
   bool dragging_ = false;
 };
 
@@ -668,6 +689,14 @@ void GridList::MoveRow(Integer from, Integer to) {
     ScheduleSelectionFlush();
   }
   if (OnRowMoved) OnRowMoved(from, to);
+}
+
+std::optional<String> GridList::DragRowOut(Integer row) {
+  if (!Enabled() || dragging_ == RowDragging::Reorder || !OnDragRow || row < 0 || row >= RowCount())
+    return std::nullopt;
+  RowDrag drag;
+  if (!OnDragRow(drag, row)) return std::nullopt;
+  return drag.Text;
 }
 
 // --- the user's actions

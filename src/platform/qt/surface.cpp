@@ -56,11 +56,15 @@ void Surface::OutlineBox(double x, double y, double width, double height) {
 void Surface::FillEllipse(double x, double y, double width, double height) {
   if (width <= 0 || height <= 0) return;
   QPainter& p = *native_->painter;
-  p.save();
+  // Only the pen and the brush are put back, not the whole state by save
+  // and restore: observation dots are filled by the hundred thousand.
+  const QPen pen = p.pen();
+  const QBrush brush = p.brush();
   p.setPen(Qt::NoPen);
   p.setBrush(ToQColor(native_->colour));
   p.drawEllipse(QRectF(x, y, width, height));
-  p.restore();
+  p.setPen(pen);
+  p.setBrush(brush);
 }
 
 void Surface::OutlineEllipse(double x, double y, double width, double height) {
