@@ -86,42 +86,67 @@ TEST(DotsAndRuns, AWhollyCoveredPixelIsTheColourOverWhite) {
   EXPECT_NEAR(half.Blue, 227, 1);
 }
 
-std::unique_ptr<SegmentShape> Piece(double x1, double y1, double x2, double y2, double width, double opacity) {
+std::unique_ptr<SegmentShape> Piece(double x1, double y1, double x2, double y2, double width, double opacity,
+                                    Rgb colour = Rgb(30, 60, 200)) {
   auto s = std::make_unique<SegmentShape>();
   s->X = x1;
   s->Y = y1;
   s->X2 = x2;
   s->Y2 = y2;
-  s->BorderColour = Rgb(30, 60, 200);
+  s->BorderColour = colour;
   s->BorderOpacity = opacity;
   s->BorderWidth = width;
   return s;
 }
 
-// A translucent curve of short pieces that overlap at their ends (and one
-// that crosses itself) is the same drawn as one run and drawn piece by piece
-// (an invisible shape between pieces ends each run): overlaps darken in both.
+std::unique_ptr<Platform::BoxShape> Box(double x, double y, double w, double h, Rgb colour, double opacity) {
+  auto b = std::make_unique<Platform::BoxShape>();
+  b->X = x;
+  b->Y = y;
+  b->Width = w;
+  b->Height = h;
+  b->FillColour = colour;
+  b->FillOpacity = opacity;
+  return b;
+}
+
+// A translucent zigzag of short pieces that overlap at their ends, changing
+// colour and width every few pieces, is the same drawn as runs and drawn
+// piece by piece (an invisible shape between pieces ends each run): overlaps
+// darken in both, and each piece keeps its own colour and width.
 TEST(DotsAndRuns, PiecesOfACurveDrawTheSameInARunAsOneByOne) {
   for (double width : {1.0, 0.5, 2.0}) {
     VectorDrawing run(120, 80), apart(120, 80);
     for (int i = 0; i < 40; ++i) {
       const double x = 5 + 2.5 * i, y = 40 + 20 * ((i % 8) - 4) / 4.0;
       const double x2 = x + 5, y2 = 40 + 20 * (((i + 1) % 8) - 4) / 4.0;
-      run.Append(Piece(x, y, x2, y2, width, 80));
-      apart.Append(Piece(x, y, x2, y2, width, 80));
-      auto nothing = std::make_unique<Platform::BoxShape>();
-      nothing->X = 1;
-      nothing->Y = 1;
-      nothing->FillOpacity = 0;
-      apart.Append(std::move(nothing));
+      const Rgb colour = (i / 5) % 2 ? Rgb(200, 40, 0) : Rgb(30, 60, 200);
+      const double w = (i / 7) % 2 ? width : 1.0;
+      run.Append(Piece(x, y, x2, y2, w, 80, colour));
+      apart.Append(Piece(x, y, x2, y2, w, 80, colour));
+      apart.Append(Box(1, 1, 0, 0, Rgb(0, 0, 0), 0));
     }
     const PixelRaster a = Platform::RenderPixels(run), b = Platform::RenderPixels(apart);
     EXPECT_EQ(a.Pixels, b.Pixels) << "width " << width;
-    // The curve was drawn at all.
     Integer inked = 0;
-    for (const Rgb& p : a.Pixels) inked += p.Red < 250 ? 1 : 0;
+    for (const Rgb& p : a.Pixels) inked += p.Green < 250 ? 1 : 0;
     EXPECT_GT(inked, 100) << "width " << width;
   }
+}
+
+// A shape drawn between the pieces of a run lies over the pieces before it
+// and under those after it.
+TEST(DotsAndRuns, AShapeAmongPiecesKeepsItsPlaceInTheOrder) {
+  VectorDrawing d(100, 60);
+  d.Append(Piece(10, 20, 90, 20, 1, 100));  // under the box
+  d.Append(Piece(10, 22, 90, 22, 1, 100));
+  d.Append(Box(50, 30, 40, 30, Rgb(255, 0, 0), 100));  // x 30..69, y 15..44
+  d.Append(Piece(10, 40, 90, 40, 1, 100));  // over the box
+  const PixelRaster r = Platform::RenderPixels(d);
+  EXPECT_EQ(r.At(50, 20), Rgb(255, 0, 0)) << "covered by the box";
+  EXPECT_EQ(r.At(50, 22), Rgb(255, 0, 0)) << "covered by the box";
+  EXPECT_EQ(r.At(50, 40), Rgb(30, 60, 200)) << "drawn over the box";
+  EXPECT_EQ(r.At(20, 20), Rgb(30, 60, 200)) << "beside the box";
 }
 
 }  // namespace
