@@ -8,6 +8,7 @@
 
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -220,6 +221,11 @@ class DotSprites {
            border <= 4;
   }
 
+  // Cropped: the painter puts an image's pixels on whole device pixels, so
+  // that the clear rows and columns around a dot may be left out of its
+  // image (drawing a clear pixel changes nothing).
+  explicit DotSprites(bool cropped) : cropped_(cropped) {}
+
   void Draw(QPainter& painter, const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
     double margin = std::ceil(border) + 2;
@@ -235,13 +241,43 @@ class DotSprites {
     auto found = sprites_.find(key);
     if (found == sprites_.end()) {
       if (sprites_.size() >= kMostSprites) sprites_.clear();
-      found = sprites_.emplace(key, border > 0 ? Make(e, margin, qx, qy) : Tint(e, margin, qx, qy)).first;
+      found = sprites_.emplace(key, Sprite(border > 0 ? Make(e, margin, qx, qy) : Tint(e, margin, qx, qy), cropped_)).first;
     }
-    painter.drawImage(QPointF(ix, iy), found->second);
+    const Sprite& sprite = found->second;
+    if (!sprite.Image.isNull()) painter.drawImage(QPointF(ix + sprite.Left, iy + sprite.Top), sprite.Image);
   }
 
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
+
+  // A dot's image and where it starts within the margins it was drawn in.
+  // With so many images (a thousand colours at sixteen offsets) and the dots
+  // coming in any order, each pixel kept costs memory traffic at every dot.
+  struct Sprite {
+    Sprite(QImage image, bool crop) {
+      if (!crop) {
+        Image = std::move(image);
+        return;
+      }
+      int top = image.height(), bottom = -1, left = image.width(), right = -1;
+      for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+          if (line[x] == 0) continue;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      if (bottom < 0) return;  // nothing to draw
+      Left = left;
+      Top = top;
+      Image = image.copy(left, top, right - left + 1, bottom - top + 1);
+    }
+    QImage Image;
+    int Left = 0, Top = 0;
+  };
   using ShapeKey = std::tuple<double, double, int, int>;
   // Every dot looks its image up: hashing beats a tree of thousands.
   struct KeyHash {
@@ -334,7 +370,8 @@ class DotSprites {
   QImage scratch_;  // before the painter on it, which is destroyed first
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<StyleCache> style_;
-  std::unordered_map<Key, QImage, KeyHash> sprites_;
+  bool cropped_;
+  std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
 };
 
@@ -349,7 +386,8 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   const bool raster = painter.paintEngine() != nullptr &&
                       painter.paintEngine()->type() == QPaintEngine::Raster &&
                       painter.worldTransform().type() <= QTransform::TxTranslate;
-  DotSprites sprites;
+  const QTransform& placed = painter.worldTransform();
+  DotSprites sprites(raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()));
   SegmentRun segments(painter, style);
   for (const auto& owned : drawing) {
     const ShapeBase& s = *owned;
