@@ -109,14 +109,16 @@ void BM_OpenLargeCsvClassified(benchmark::State& state) {
   const std::string path = BenchFile(rows);
   Workers::SetThreadCount(static_cast<int>(state.range(1)));
   const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
-  double peakMb = 0;
+  double peakMb = 0, heldMb = 0;
   for (auto _ : state) {
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     auto w = OpenWindow(path);
     const long peak = StatusKb("VmHWM:");
+    const long held = StatusKb("VmRSS:");
     if (!w || w->Observations != rows) state.SkipWithError("the file did not open");
     peakMb = std::max(peakMb, static_cast<double>(peak - before) / 1024.0);
+    heldMb = std::max(heldMb, static_cast<double>(held - before) / 1024.0);
     benchmark::DoNotOptimize(w);
     state.PauseTiming();
     w.reset();
@@ -126,6 +128,9 @@ void BM_OpenLargeCsvClassified(benchmark::State& state) {
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file_size"] = peakMb / fileMb;
+  // What the open window keeps (its table and arrays): the peak can come no
+  // lower than this.
+  state.counters["held_per_file_size"] = heldMb / fileMb;
 }
 BENCHMARK(BM_OpenLargeCsvClassified)
     ->Unit(benchmark::kMillisecond)

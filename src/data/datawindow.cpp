@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "data/colours.h"
 #include "data/numbercell.h"
@@ -125,6 +127,33 @@ class DataWindowPlotSource : public PlotDataSource {
 
 }  // namespace
 
+namespace {
+// Below this many observations the records are made on the calling thread.
+constexpr Integer kObservationsWorthAThread = 65536;
+
+// The colour of a level, remembered: a plot asks for one per observation it
+// draws, and working it out takes powers and a conversion from a hue.
+Platform::Rgb LevelColour(Integer level) {
+  constexpr Integer kRemembered = 4096;
+  if (level < 0 || level >= kRemembered) return Numerics::GroupColour(level);
+  thread_local std::vector<Platform::Rgb> colours;
+  thread_local std::vector<char> known;
+  thread_local Double hue = 0;
+  const Double offset = Numerics::HueOffset();
+  if (known.empty() || hue != offset) {
+    known.assign(static_cast<std::size_t>(kRemembered), 0);
+    colours.resize(static_cast<std::size_t>(kRemembered));
+    hue = offset;
+  }
+  const auto k = static_cast<std::size_t>(level);
+  if (!known[k]) {
+    colours[k] = Numerics::GroupColour(level, offset);
+    known[k] = 1;
+  }
+  return colours[k];
+}
+}  // namespace
+
 DataWindow::DataWindow() : plotSource_(std::make_unique<DataWindowPlotSource>(*this)) { table_.SetColumnCount(1); }
 
 void DataWindow::SetTitle(const String& title) {
@@ -149,9 +178,38 @@ PlotDataSource& DataWindow::PlotSource() { return *plotSource_; }
 void DataWindow::Fill(CellTable table, Integer editableColumns) {
   SetTable(std::move(table));
   OriginalVariables = editableColumns;
-  SetObservations();
-  UpdateWidth();
-  ClassifyVariables();
+  Observations = table_.RowCount();
+  if (Observations < kObservationsWorthAThread || Workers::ThreadCount() < 2) {
+    SetObservations();
+    UpdateWidth();
+    ClassifyVariables();
+    return;
+  }
+  // A large table: the records of the observations (each drawing its jitter
+  // from the one random sequence, so made in order on one thread) are made
+  // while the typed arrays are built, which draws no random numbers.
+  Observation = std::vector<ObservationClass>();
+  std::vector<ObservationClass> records;
+  std::exception_ptr recordsFailed;
+  std::thread maker([&] {
+    try {
+      records.resize(At(Observations) + 1);
+    } catch (...) {
+      recordsFailed = std::current_exception();
+    }
+  });
+  try {
+    UpdateWidth();
+    BuildArrays();
+  } catch (...) {
+    maker.join();
+    throw;
+  }
+  maker.join();
+  if (recordsFailed) std::rethrow_exception(recordsFailed);
+  Observation = std::move(records);
+  NoteBuilt();
+  UpdateSliced();
 }
 
 std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editableColumns) {
@@ -357,8 +415,11 @@ void DataWindow::BuildArrays() {
   Present = Grid<char>();
   Code = Grid<LevelCode>();
   dictionary_.assign(1, LevelDictionary());
-  Continuous.Resize(numeric, n, 0.0);
-  Present.Resize(numeric, n, 0);
+  // Made on two threads: clearing gigabytes is a large part of the work.
+  Workers::RunOver(n, 2, [&](Integer k) {
+    if (k == 0) Continuous.Resize(numeric, n, 0.0);
+    else Present.Resize(numeric, n, 0);
+  });
   for (Integer col = 0; col < columns; ++col) {
     if (!numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
@@ -472,7 +533,8 @@ void DataWindow::GetGroupsQuiet() {
   NonIndexVariables = 0;
   BinaryVariables = 0;
   const std::vector<char> inside(Sliced.begin(), Sliced.end());
-  for (Integer v = 1; v <= categorical; ++v) GetGroupInside(v, inside);
+  // Each variable writes only its own levels and codes.
+  Workers::RunOver(Observations, categorical, [&](Integer k) { GetGroupInside(k + 1, inside); });
   UpdateVariableTally();
 }
 
@@ -654,7 +716,12 @@ Platform::Rgb DataWindow::ObservationColour(Integer i) const {
   Platform::Rgb colour{0, 0, 0};
   if (ColourVariable > 0) {
     const Double level = Observation[At(i)].Level;
-    colour = colourCategorical_ ? Numerics::GroupColour(Platform::RoundToInteger(level)) : Graphs::ShadeColour(level);
+    if (colourCategorical_) {
+      const Integer k = Platform::RoundToInteger(level);
+      colour = LevelColour(k);
+    } else {
+      colour = Graphs::ShadeColour(level);
+    }
   }
   if (i < static_cast<Integer>(Sliced.size()) && !Sliced[At(i)]) colour = Graphs::VeryLight(colour);
   return colour;

@@ -1,16 +1,23 @@
 #include "platform/qt/render_vector.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPen>
+#include <QRgba64>
 
 #include <QPaintEngine>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/textmetrics.h"
 
@@ -102,6 +109,44 @@ void DrawSegment(QPainter& p, StyleCache& style, const SegmentShape& s) {
              QPointF(s.X2 + kStrokeShift, s.Y2 + kStrokeShift));
 }
 
+// Runs of thin segments in one pen (the many short pieces of a curve) are
+// handed to the painter in one call. A pen of at most one pixel under a mere
+// translation draws each line of such a call on its own, exactly as it draws
+// a line passed alone, so the picture is the same; wider pens stroke a call's
+// lines as one outline, so they go one at a time.
+class SegmentRun {
+ public:
+  SegmentRun(QPainter& painter, StyleCache& style) : painter_(painter), style_(style) {}
+  ~SegmentRun() { Flush(); }
+  SegmentRun(const SegmentRun&) = delete;
+  SegmentRun& operator=(const SegmentRun&) = delete;
+
+  static bool Suits(const SegmentShape& s) { return s.BorderWidth <= 1; }
+
+  void Add(const SegmentShape& s) {
+    if (!Outlines(s)) return;
+    const QColor colour = WithOpacity(*s.BorderColour, s.BorderOpacity);
+    if (!lines_.empty() && (colour != colour_ || s.BorderWidth != width_)) Flush();
+    colour_ = colour;
+    width_ = s.BorderWidth;
+    lines_.emplace_back(QPointF(s.X + kStrokeShift, s.Y + kStrokeShift),
+                        QPointF(s.X2 + kStrokeShift, s.Y2 + kStrokeShift));
+  }
+  void Flush() {
+    if (lines_.empty()) return;
+    style_.Pen(colour_, width_);
+    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
+  }
+
+ private:
+  QPainter& painter_;
+  StyleCache& style_;
+  std::vector<QLineF> lines_;
+  QColor colour_;
+  double width_ = 1;
+};
+
 void DrawPath(QPainter& p, StyleCache& style, const PathShape& s) {
   if (s.Pieces.empty()) return;
   QPainterPath path;
@@ -176,6 +221,11 @@ class DotSprites {
            border <= 4;
   }
 
+  // Cropped: the painter puts an image's pixels on whole device pixels, so
+  // that the clear rows and columns around a dot may be left out of its
+  // image (drawing a clear pixel changes nothing).
+  explicit DotSprites(bool cropped) : cropped_(cropped) {}
+
   void Draw(QPainter& painter, const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
     double margin = std::ceil(border) + 2;
@@ -191,13 +241,102 @@ class DotSprites {
     auto found = sprites_.find(key);
     if (found == sprites_.end()) {
       if (sprites_.size() >= kMostSprites) sprites_.clear();
-      found = sprites_.emplace(key, Make(e, margin, qx, qy)).first;
+      found = sprites_.emplace(key, Sprite(border > 0 ? Make(e, margin, qx, qy) : Tint(e, margin, qx, qy), cropped_)).first;
     }
-    painter.drawImage(QPointF(ix, iy), found->second);
+    const Sprite& sprite = found->second;
+    if (!sprite.Image.isNull()) painter.drawImage(QPointF(ix + sprite.Left, iy + sprite.Top), sprite.Image);
   }
 
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
+
+  // A dot's image and where it starts within the margins it was drawn in.
+  // With so many images (a thousand colours at sixteen offsets) and the dots
+  // coming in any order, each pixel kept costs memory traffic at every dot.
+  struct Sprite {
+    Sprite(QImage image, bool crop) {
+      if (!crop) {
+        Image = std::move(image);
+        return;
+      }
+      int top = image.height(), bottom = -1, left = image.width(), right = -1;
+      for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+          if (line[x] == 0) continue;
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      if (bottom < 0) return;  // nothing to draw
+      Left = left;
+      Top = top;
+      Image = image.copy(left, top, right - left + 1, bottom - top + 1);
+    }
+    QImage Image;
+    int Left = 0, Top = 0;
+  };
+  using ShapeKey = std::tuple<double, double, int, int>;
+  // Every dot looks its image up: hashing beats a tree of thousands.
+  struct KeyHash {
+    static std::size_t Mix(std::size_t h, std::uint64_t v) {
+      return (h ^ v) * 0x100000001B3ULL + (h >> 29);
+    }
+    static std::uint64_t Bits(double d) {
+      return std::bit_cast<std::uint64_t>(d == 0 ? 0.0 : d);  // +0 and -0 are one key
+    }
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = 0xCBF29CE484222325ULL;
+      h = Mix(h, std::get<0>(k));
+      h = Mix(h, std::get<1>(k));
+      h = Mix(h, Bits(std::get<2>(k)));
+      h = Mix(h, Bits(std::get<3>(k)));
+      h = Mix(h, Bits(std::get<4>(k)));
+      h = Mix(h, static_cast<std::uint64_t>(std::get<5>(k) * 8 + std::get<6>(k)));
+      return h ^ (h >> 32);
+    }
+  };
+
+  // A dot without a rim in a colour: its shape's coverage, drawn once per
+  // size and offset in opaque white, times the colour. Onto a clear image a
+  // painter writes exactly the premultiplied colour scaled by each pixel's
+  // coverage, rounded as below, so a thousand colours cost one shape each.
+  QImage Tint(const EllipseShape& e, double margin, int qx, int qy) {
+    if (!Fills(e)) return Make(e, margin, qx, qy);
+    const ShapeKey shape{e.Width, e.Height, qx, qy};
+    auto found = masks_.find(shape);
+    if (found == masks_.end()) {
+      EllipseShape white = e;
+      white.FillColour = Rgb(255, 255, 255);
+      white.FillOpacity = 100;
+      found = masks_.emplace(shape, Make(white, margin, qx, qy)).first;
+    }
+    const QImage& mask = found->second;
+    QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    // Premultiplied at 16 bits a channel and then rounded, as a brush is.
+    const QRgb colour = qPremultiply(WithOpacity(e.FillColour, e.FillOpacity).rgba64()).toArgb32();
+    const std::uint64_t lanes = (static_cast<std::uint64_t>(colour) | (static_cast<std::uint64_t>(colour) << 24)) &
+                                0x00ff00ff00ff00ffULL;
+    for (int y = 0; y < mask.height(); ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+      auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < mask.width(); ++x) {
+        const std::uint64_t coverage = qAlpha(in[x]);
+        if (coverage == 0) {
+          out[x] = 0;
+          continue;
+        }
+        // Each channel times coverage / 255, rounded as the painter rounds.
+        std::uint64_t t = lanes * coverage;
+        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+        t &= 0x00ff00ff00ff00ffULL;
+        out[x] = static_cast<QRgb>(t | (t >> 24));
+      }
+    }
+    return image;
+  }
 
   // Each image is drawn on one scratch image by one painter kept open for
   // the whole render: opening a painter costs more than drawing a dot, and
@@ -231,7 +370,9 @@ class DotSprites {
   QImage scratch_;  // before the painter on it, which is destroyed first
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<StyleCache> style_;
-  std::map<Key, QImage> sprites_;
+  bool cropped_;
+  std::unordered_map<Key, Sprite, KeyHash> sprites_;
+  std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
 };
 
 }  // namespace
@@ -245,11 +386,18 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   const bool raster = painter.paintEngine() != nullptr &&
                       painter.paintEngine()->type() == QPaintEngine::Raster &&
                       painter.worldTransform().type() <= QTransform::TxTranslate;
-  DotSprites sprites;
+  const QTransform& placed = painter.worldTransform();
+  DotSprites sprites(raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()));
+  SegmentRun segments(painter, style);
   for (const auto& owned : drawing) {
     const ShapeBase& s = *owned;
     if (!s.IsFinite()) continue;
     bool turned = s.Rotation != 0 || s.Scale != 1;
+    if (raster && !turned && s.Kind() == ShapeKind::Segment && SegmentRun::Suits(*s.As<SegmentShape>())) {
+      segments.Add(*s.As<SegmentShape>());
+      continue;
+    }
+    segments.Flush();
     if (turned) {
       painter.save();
       painter.translate(s.X, s.Y);
@@ -286,6 +434,7 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
       style.Forget();
     }
   }
+  segments.Flush();
   painter.restore();
 }
 
