@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "app/parvex.h"
+#include "data/datawindowshell.h"
 
 namespace TestDriver {
 
@@ -147,12 +148,14 @@ void AnswerNextQuestion(Integer answer) { Platform::QueueChoiceAnswer(answer); }
 void Settle() { Platform::AppShell::ProcessPendingEvents(); }
 
 void CloseAllWindows() {
-  if (testFront) {
-    if (App().FrontDataWindow == testFront) App().FrontDataWindow = nullptr;
-    testFront = nullptr;
-  }
+  testFront = nullptr;
   while (Platform::Windows::Count() > 0) Platform::Windows::At(0)->Close();
   Settle();
+  // With every window closed, a front data set left is one a test made
+  // without a window, which the test is about to destroy: the next test
+  // must not find it. (Asked of the installed shell, so that a test without
+  // the application never makes one.)
+  if (DataWindowShell::Current().FrontData()) App().FrontDataWindow = nullptr;
 }
 
 }  // namespace TestDriver
