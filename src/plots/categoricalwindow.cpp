@@ -447,10 +447,6 @@ void BarWindow::BuildForm() {
   SetSize(600, 600);
   SetMinimumSize(440, 400);
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void BarWindow::MakeControls() {

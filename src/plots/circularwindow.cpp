@@ -193,10 +193,6 @@ void CircularWindow::BuildForm() {
   SetTitle("Circular Plot");
   SetSize(495, 600);
   SetMinimumSize(415, 470);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void CircularWindow::MakeControls() {

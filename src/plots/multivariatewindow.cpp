@@ -126,10 +126,6 @@ void StarWindow::BuildForm() {
   SetSize(620, 580);
   SetMinimumSize(480, 410);
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void StarWindow::MakeControls() {

@@ -58,10 +58,6 @@ void ScatterWindow::BuildForm() {
   SetTitle("Bivariate Plots");
   SetSize(600, 600);
   SetMinimumSize(460, 460);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void ScatterWindow::MakeControls() {

@@ -218,10 +218,6 @@ void TimeWindow::BuildForm() {
   SetTitle("Time Plot");
   SetSize(600, 600);
   SetMinimumSize(460, 480);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void TimeWindow::MakeControls() {

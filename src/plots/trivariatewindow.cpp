@@ -67,10 +67,6 @@ void Plot3DWindow::BuildForm() {
   SetTitle("Trivariate Plots");
   SetSize(600, 600);
   SetMinimumSize(460, 480);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void Plot3DWindow::MakeControls() {

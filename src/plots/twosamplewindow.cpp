@@ -53,10 +53,6 @@ void QQWindow::BuildForm() {
   SetSize(500, 600);
   SetMinimumSize(400, 500);
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void QQWindow::MakeControls() {

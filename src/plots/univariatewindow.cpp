@@ -63,10 +63,6 @@ void PolygonWindow::BuildForm() {
   SetTitle("Univariate Plots");
   SetSize(600, 600);
   SetMinimumSize(460, 480);
-  Platform::WindowStyle style;
-  style.Resizable = true;
-  style.LiveResize = true;
-  SetStyle(style);
 }
 
 void PolygonWindow::MakeControls() {
