@@ -111,8 +111,11 @@ class UsableObservations {
   }
 
  private:
+  // Flattened: with two dozen instances in each extractor the compiler would
+  // otherwise leave the visitor, the reads and the appends as calls, which
+  // doubled the cost of a walk over the plain loops this replaced.
   template <std::size_t R, std::size_t C, bool G, class Keep>
-  void VisitFixed(Keep& keep) {
+  [[gnu::flatten]] void VisitFixed(Keep& keep) {
     Empty(data_.Map);
     // A copy whose address never escapes, so that the filters stay in
     // registers while the outputs grow.
