@@ -27,6 +27,14 @@ using CategoricalColours::Colouring;
 using CategoricalColours::LevelOf;
 using CategoricalColours::PresentOf;
 
+// The position of the categorical variable a menu text names; 0 for a name
+// that is not one, also for a numeric column that Edit > Types has made a
+// number again (it keeps its place among the categorical variables, and its
+// codes, but is no grouping variable any more).
+Integer GroupingID(const DataWindow& d, const String& name) {
+  return d.IsCategorical(name) ? d.CategoricalID(name) : 0;
+}
+
 // The variable's level texts from element 1, and their number.
 Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
   names.assign(1, String());
@@ -292,7 +300,7 @@ void FillAreaShape(PlotClass& p, const AreaCell& cell, const Colouring& colour, 
 void DrawAreaRow(PlotClass& p, const DataWindow& d, const CategoricalSettings& s, const Colouring& colour) {
   p.Left = 5;
   std::vector<String> names;
-  const Integer v = d.CategoricalID(s.Variable);
+  const Integer v = GroupingID(d, s.Variable);
   const Integer n = LevelNames(d, v, names);
   const double W = p.Width(), H = p.Height();
   if (n > 0) {
@@ -343,7 +351,7 @@ void DrawAreaRow(PlotClass& p, const DataWindow& d, const CategoricalSettings& s
 // The area plot split by a second variable: a grid of the level pairs met.
 void DrawAreaGrid(PlotClass& p, const DataWindow& d, const CategoricalSettings& s, const Colouring& colour) {
   std::vector<String> columns, rows;
-  const Integer v = d.CategoricalID(s.Variable), g = d.CategoricalID(s.Split);
+  const Integer v = GroupingID(d, s.Variable), g = GroupingID(d, s.Split);
   const Integer nv = LevelNames(d, v, columns), ng = LevelNames(d, g, rows);
   const double th = p.TextHeight();
   p.Left = TruncToInteger(Graphs::MaximumWidth(rows, p.MeasureFont, p.MeasureTextSize) + 10 + th);
@@ -514,9 +522,9 @@ void BarWindow::OnOpened() {
 void BarWindow::DrawPlot() {
   if (!Plot || !DataSet) return;
   Plot->Clear();
-  VID = DataSet->CategoricalID(VariableMenu->Text());
+  VID = GroupingID(*DataSet, VariableMenu->Text());
   KID = 0;
-  GID = DataSet->CategoricalID(GroupMenu->Text());
+  GID = GroupingID(*DataSet, GroupMenu->Text());
   Groups = LevelNames(*DataSet, VID, Group);
   if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) {
     BarChart->Invalidate();
@@ -568,7 +576,7 @@ std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const
   const Integer column = d.VariableID(s.Variable);
   if (column > 0 && Platform::CheckedElement(d.Values, column, Integer{0}) == 0) return std::nullopt;
   std::vector<String> names;
-  const Integer v = d.CategoricalID(s.Variable);
+  const Integer v = GroupingID(d, s.Variable);
   const Integer n = LevelNames(d, v, names);
   const bool horizontal = s.Horizontal;
   if (n < 1) {

@@ -48,9 +48,13 @@ class BarWindow : public PlotWindow {
 
   // --- Fields set by DrawPlot
   bool PlotHorizontal = false;
-  Integer VID = 0;  // the plotted variable among the categorical variables; 0 for none
+  // The plotted variable among the categorical variables; 0 for none, also
+  // for one that is no longer a grouping variable.
+  Integer VID = 0;
   Integer KID = 0;  // always 0: the area plot counts observations
-  Integer GID = 0;  // the split variable; 0 for "None" or a name no longer listed
+  // The split variable; 0 for "None", a name no longer listed, or one no
+  // longer a grouping variable.
+  Integer GID = 0;
   std::vector<String> Group = std::vector<String>(1);  // level texts of VID from element 1
   Integer Groups = 0;
 

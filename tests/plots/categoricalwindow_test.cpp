@@ -484,8 +484,8 @@ TEST_F(CategoricalTest, DegenerateDataDrawsTitlesOrNothing) {
   }
 }
 
-// A split menu naming a variable that is no longer categorical, or an
-// unknown shape: the titles and labels only.
+// A split menu naming a variable no longer listed, or an unknown shape: the
+// titles and labels only.
 TEST_F(CategoricalTest, SplitByNothingAndUnknownShape) {
   Open("X\tG\na\tu\nb\tv\na\tv\n");
   ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
@@ -501,6 +501,63 @@ TEST_F(CategoricalTest, SplitByNothingAndUnknownShape) {
   PaintArea();
   EXPECT_TRUE(Boxes(true).empty());
   EXPECT_NE(Label("a"), nullptr);
+}
+
+// A numeric column made a grouping variable with Edit > Types, chosen in a
+// menu, then made a number again: the menu keeps its name, but it names no
+// categorical variable any more, so the split grid and the bar chart of it
+// draw their titles only, as for a name no longer listed.
+TEST_F(CategoricalTest, VariableThatEditTypesMadeNumericAgain) {
+  // K holds two numbers over ten rows: a possible grouping variable.
+  Open("X\tK\na\t1\nb\t2\na\t1\nb\t2\na\t1\nb\t1\na\t2\nb\t1\na\t1\nb\t1\n");
+  auto toggleK = [this] {
+    auto& types = TestDriver::OpenWindow<Platform::TopWindow>("EditTypes", data.get());
+    auto& list = TestDriver::Control<Platform::GridList>(types, "VariablesBox");
+    ASSERT_EQ(TestDriver::ListCells(list), (std::vector<std::vector<String>>{{"K"}}));
+    TestDriver::ClickListCell(list, 0, 0, true);
+    TestDriver::PressButton(types, "ApplyButton");
+  };
+  toggleK();
+  ASSERT_TRUE(data->IsCategorical("K"));
+  TestDriver::CloseAllWindows();
+  window = &TestDriver::OpenWindow<BarWindow>("VisualiseBarChart", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
+  Pick("GroupMenu", "K");
+  EXPECT_EQ(window->GID, data->CategoricalID("K"));
+  PaintArea();
+  EXPECT_EQ(Boxes(true).size(), 4u);  // table(K, X): 1 a 4, 1 b 3, 2 a 1, 2 b 2
+  EXPECT_NE(Label("1"), nullptr);
+
+  toggleK();
+  ASSERT_FALSE(data->IsCategorical("K"));
+  EXPECT_EQ(window->GroupMenu->Text(), "K");
+  // A paint the platform raises, then a redraw of the window's own.
+  for (bool redraw : {false, true}) {
+    if (redraw) {
+      Pick("GroupMenu", "None");
+      Pick("GroupMenu", "K");
+      EXPECT_EQ(window->GID, 0);
+    }
+    PaintArea();
+    EXPECT_TRUE(Boxes(true).empty()) << redraw;
+    EXPECT_EQ(Label("1"), nullptr) << redraw;
+    EXPECT_NE(Label("K"), nullptr) << redraw;
+    EXPECT_NE(Label("X"), nullptr) << redraw;
+  }
+  // Plotted, it has no levels either: the bar chart and the area row show
+  // the variable's name only.
+  Pick("GroupMenu", "None");
+  Pick("VariableMenu", "K");
+  EXPECT_EQ(window->VID, 0);
+  EXPECT_EQ(window->Groups, 0);
+  PaintArea();
+  EXPECT_TRUE(Boxes(true).empty());
+  EXPECT_NE(Label("K"), nullptr);
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Bar"));
+  PaintBar();
+  EXPECT_TRUE(Boxes(true).empty());
+  EXPECT_TRUE(Boxes(false).empty());
+  EXPECT_NE(Label("K"), nullptr);
 }
 
 // A paint the platform raises by itself starts from an empty picture.

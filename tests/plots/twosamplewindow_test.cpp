@@ -206,7 +206,7 @@ TEST_F(TwoSampleTest, RankPathAndSmirnovBand) {
 }
 
 // The exact critical values (psmirnov in R) up to 10^6 cells, the
-// asymptotic ones above.
+// asymptotic ones above: the largest D that the test at that level keeps.
 TEST(SmirnovHalfWidthTest, ExactThenAsymptotic) {
   struct Case {
     Integer nx, ny;
@@ -215,6 +215,11 @@ TEST(SmirnovHalfWidthTest, ExactThenAsymptotic) {
   for (const Case& c : {Case{10, 10, 0.10, 0.5, 1e-12}, Case{10, 10, 0.05, 0.6, 1e-12},
                         Case{10, 10, 0.01, 0.7, 1e-12}, Case{5, 7, 0.05, 5.0 / 7, 1e-12},
                         Case{1, 1, 0.05, 1, 1e-12}, Case{3, 4, 0.05, 1, 1e-12},
+                        // 10^6 cells, still exact: psmirnov(q, sizes = c(1000, 1000),
+                        // lower.tail = FALSE) is 0.0546266651 at q = 0.060 and
+                        // 0.0483971508 at 0.061, the smallest D rejected at 0.05;
+                        // the asymptotic value would be 0.0607361.
+                        Case{1000, 1000, 0.05, 0.060, 1e-12},
                         // 1.35810 * sqrt(2001 / 1001000)
                         Case{1001, 1000, 0.05, 0.060720907659413466, 1e-12},
                         Case{2000, 1000, 0.01, 1.62762 * std::sqrt(3000.0 / 2e6), 1e-12}}) {

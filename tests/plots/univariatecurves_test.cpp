@@ -11,6 +11,7 @@
 #include "numerics/axes.h"
 
 #include "platform/vectorpicture.h"
+#include "plot/graphs.h"
 
 namespace {
 
@@ -118,6 +119,61 @@ TEST_F(CurvesTest, HistogramColouring) {
     }
   }
   EXPECT_EQ(blue, 1);
+}
+
+// A colour variable none of whose values lies inside the slice (the rows
+// that hold one are sliced out). Categorical: it has no level there, so
+// every bar is one level-0 (black) segment under its outline, and the
+// Density tab has no level to estimate and draws nothing. Numeric: every
+// bar is wholly in the missing-value blue, and the Density strips take the
+// colour level 0.5 that a grid point without coloured values gets.
+TEST_F(CurvesTest, ColourVariableWithoutValuesInTheSlice) {
+  // Inside the slice V = 1, 2, 3, 4; the two bins (1 .. 2.5, 2.5 .. 4) hold
+  // 2 and 2.
+  const char* text = "V\tC\tS\tKeep\n1\t\t\tin\n2\t\t\tin\n3\t\t\tin\n4\t\t\tin\n50\ta\t7\tout\n60\tb\t8\tout\n";
+  struct Case {
+    const char* colour;
+    bool categorical;
+  };
+  for (const Case& c : {Case{"C", true}, Case{"S", false}}) {
+    Open(text);
+    data->AddSlice(&slice);
+    data->UpdateSliced();
+    ASSERT_EQ(data->IsCategorical(c.colour), c.categorical) << c.colour;
+    data->SetColourVariable(data->VariableID(c.colour));
+    Pick("DisplayMenu", "Count");
+    window->BinSlider = 2;
+    Paint("Histogram");
+    std::vector<long> fills, blue, outlines;
+    for (const BoxShape* b : Shapes<BoxShape>()) {
+      const long count = std::lround(std::abs(b->Height) / P().Yscale());
+      if (b->FillOpacity == 90) fills.push_back(count);
+      if (b->FillOpacity == 90 && b->FillColour == Platform::Rgb(0, 0, 255)) blue.push_back(count);
+      if (b->FillOpacity == 90 && c.categorical) {
+        EXPECT_EQ(b->FillColour, Numerics::GroupColour(0)) << c.colour;
+      }
+      if (b->FillOpacity == 0 && b->Y < P().Bottom) outlines.push_back(count);
+    }
+    EXPECT_EQ(outlines, (std::vector<long>{2, 2})) << c.colour;
+    // Categorical: one segment a bar; numeric: the shade, then blue over all of it.
+    EXPECT_EQ(fills, c.categorical ? (std::vector<long>{2, 2}) : (std::vector<long>{2, 2, 2, 2})) << c.colour;
+    EXPECT_EQ(blue, c.categorical ? (std::vector<long>{}) : (std::vector<long>{2, 2})) << c.colour;
+    for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite()) << c.colour;
+
+    Paint("Density");
+    EXPECT_EQ(window->StackBox->Visible(), c.categorical) << c.colour;
+    const std::vector<const PathShape*> areas = Shapes<PathShape>();
+    int axisTitles = 0;
+    for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) axisTitles += l->Text == "Density Estimate";
+    EXPECT_EQ(axisTitles, c.categorical ? 0 : 1) << c.colour;  // no axes without an estimate
+    if (c.categorical) {
+      EXPECT_TRUE(areas.empty());
+    } else {
+      ASSERT_FALSE(areas.empty());
+      for (const PathShape* p : areas) EXPECT_EQ(p->FillColour, Graphs::ShadeColour(0.5));
+    }
+    for (const auto& s : *P().Vectors) EXPECT_TRUE(s->IsFinite()) << c.colour;
+  }
 }
 
 // Coloured by a categorical variable the Density tab draws one area per
