@@ -56,8 +56,29 @@ std::vector<LevelTally::Cell> LevelTally::Cells() {
     }
     return cells;
   }
-  // Sorting the observations' keys brings each combination's together.
-  std::sort(sparseCells_.begin(), sparseCells_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Sorting the observations' keys brings each combination's together: a
+  // radix sort over the bits the keys use, so time and memory stay linear
+  // in the observations, and each combination's values keep their order.
+  const double combinations = static_cast<double>(levels_[0]) * static_cast<double>(levels_[1]) *
+                              static_cast<double>(levels_[2]);
+  int bits = 64;
+  if (combinations <= 18446744073709551615.0) {
+    const std::uint64_t largest = Key(levels_[0], levels_[1], levels_[2]);
+    bits = 0;
+    while (bits < 64 && (largest >> bits) != 0) ++bits;
+  }
+  constexpr int kDigit = 11;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kDigit) - 1;
+  std::vector<std::pair<std::uint64_t, double>> sorted(sparseCells_.size());
+  std::vector<std::size_t> starts(std::size_t{1} << kDigit);
+  for (int shift = 0; shift < bits; shift += kDigit) {
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const auto& e : sparseCells_) ++starts[(e.first >> shift) & kMask];
+    std::size_t at = 0;
+    for (std::size_t& s : starts) at += std::exchange(s, at);
+    for (const auto& e : sparseCells_) sorted[starts[(e.first >> shift) & kMask]++] = e;
+    sparseCells_.swap(sorted);
+  }
   cells.reserve(sparseCells_.size());
   for (std::size_t i = 0; i < sparseCells_.size();) {
     const std::uint64_t key = sparseCells_[i].first;
