@@ -245,28 +245,15 @@ Result Compute(const DataWindow& data, const Settings& settings) {
 
 std::vector<Double> TermValues(const Result& result, const ModelList& rows, Integer overrideRow,
                                Double overrideValue) {
+  const ModelBuilder::ReadValue read = [&](Integer at, Double& v) {
+    v = RowValue(rows, at, overrideRow, overrideValue);
+    return true;
+  };
   std::vector<Double> x(1, 0.0);
-  for (std::size_t k = 0; k < result.TermRows.size(); ++k) {
-    const Integer r = result.TermRows[k];
-    if (k == 0 && r == 0) {
-      x.push_back(1.0);
-      continue;
-    }
-    std::vector<String> factors;
-    String message;
-    if (r < 0 || r >= static_cast<Integer>(rows.size()) || !ModelBuilder::FactorsOf(rows, r, factors, message)) {
-      x.push_back(kNaN);
-      continue;
-    }
-    if (factors.size() == 1) {
-      x.push_back(RowValue(rows, r, overrideRow, overrideValue));
-      continue;
-    }
-    Double value = 1;
-    for (const String& f : factors) {
-      const Integer at = ModelBuilder::VariableIndex(rows, f);
-      value *= at < 0 ? kNaN : RowValue(rows, at, overrideRow, overrideValue);
-    }
+  for (Integer r : result.TermRows) {
+    Double value = kNaN;
+    Integer failed = -1;
+    if (!ModelBuilder::TermValue(rows, r, read, value, failed)) value = kNaN;
     x.push_back(value);
   }
   return x;
