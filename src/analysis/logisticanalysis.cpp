@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
@@ -69,8 +70,10 @@ String DefaultValue(const std::vector<Double>& values) {
   return Platform::FormatNumber(mean, Numerics::FormatString(decimals));
 }
 
-ModelList MakeVariableList(const DataWindow& data, const String& response) {
-  ModelList rows = ModelBuilder::MakeVariableList(data, response).Rows;
+ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused) {
+  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(data, response);
+  if (refused) *refused = std::move(list.Refused);
+  ModelList rows = std::move(list.Rows);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     if (rows[r].Categorical) continue;
     std::vector<Double> values;

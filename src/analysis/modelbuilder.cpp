@@ -5,6 +5,7 @@
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
 #include "numerics/stringroutines.h"
+#include "platform/alerts.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -61,6 +62,13 @@ VariableList MakeVariableList(const DataWindow& data, const String& response) {
     }
   }
   return list;
+}
+
+void ReportRefused(const std::vector<String>& refused) {
+  if (refused.empty()) return;
+  String text;
+  for (const String& sentence : refused) text += (text.empty() ? "" : " ") + sentence;
+  Platform::ShowAlert(text);
 }
 
 AddButton AddButtonFor(const ModelList& rows, const std::vector<Integer>& selected) {

@@ -48,6 +48,10 @@ struct VariableList {
 // variable; the response is never listed. Nothing is ticked.
 VariableList MakeVariableList(const DataWindow& data, const String& response);
 
+// Tells the user, in one alert, of the variables and levels a list left out
+// (nothing when none was).
+void ReportRefused(const std::vector<String>& refused);
+
 // The caption and state of AddTermButton for the selected rows (row 0 is
 // not counted): one row "Add Square", two "Add Interaction", else "Add Term"
 // disabled.
