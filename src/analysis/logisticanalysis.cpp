@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
@@ -69,8 +70,10 @@ String DefaultValue(const std::vector<Double>& values) {
   return Platform::FormatNumber(mean, Numerics::FormatString(decimals));
 }
 
-ModelList MakeVariableList(const DataWindow& data, const String& response) {
-  ModelList rows = ModelBuilder::MakeVariableList(data, response).Rows;
+ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused) {
+  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(data, response);
+  if (refused) *refused = std::move(list.Refused);
+  ModelList rows = std::move(list.Rows);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     if (rows[r].Categorical) continue;
     std::vector<Double> values;
@@ -245,28 +248,15 @@ Result Compute(const DataWindow& data, const Settings& settings) {
 
 std::vector<Double> TermValues(const Result& result, const ModelList& rows, Integer overrideRow,
                                Double overrideValue) {
+  const ModelBuilder::ReadValue read = [&](Integer at, Double& v) {
+    v = RowValue(rows, at, overrideRow, overrideValue);
+    return true;
+  };
   std::vector<Double> x(1, 0.0);
-  for (std::size_t k = 0; k < result.TermRows.size(); ++k) {
-    const Integer r = result.TermRows[k];
-    if (k == 0 && r == 0) {
-      x.push_back(1.0);
-      continue;
-    }
-    std::vector<String> factors;
-    String message;
-    if (r < 0 || r >= static_cast<Integer>(rows.size()) || !ModelBuilder::FactorsOf(rows, r, factors, message)) {
-      x.push_back(kNaN);
-      continue;
-    }
-    if (factors.size() == 1) {
-      x.push_back(RowValue(rows, r, overrideRow, overrideValue));
-      continue;
-    }
-    Double value = 1;
-    for (const String& f : factors) {
-      const Integer at = ModelBuilder::VariableIndex(rows, f);
-      value *= at < 0 ? kNaN : RowValue(rows, at, overrideRow, overrideValue);
-    }
+  for (Integer r : result.TermRows) {
+    Double value = kNaN;
+    Integer failed = -1;
+    if (!ModelBuilder::TermValue(rows, r, read, value, failed)) value = kNaN;
     x.push_back(value);
   }
   return x;

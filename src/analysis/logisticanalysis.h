@@ -49,8 +49,9 @@ using LogisticPlotting::kNoEstimates;
 String DefaultValue(const std::vector<Double>& values);
 
 // The candidate list for a response: the model builder's list with the
-// continuous rows' default values as above.
-ModelList MakeVariableList(const DataWindow& data, const String& response);
+// continuous rows' default values as above. `refused`, when given, receives
+// the model builder's sentences for the variables and levels left out.
+ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused = nullptr);
 
 // What the likelihood-ratio test from the previous model needs of that fit.
 struct FitRecord {

@@ -152,12 +152,15 @@ void LogisticWindow::ShowMenu_Change() {
 void LogisticWindow::MakeVariableList() {
   ResultsField->SetText("");
   ModelBox->RemoveAllRows();
-  Rows = LogisticAnalysis::MakeVariableList(*DataSet, YVariableMenu->Text());
+  std::vector<String> refused;
+  Rows = LogisticAnalysis::MakeVariableList(*DataSet, YVariableMenu->Text(), &refused);
   for (const auto& row : Rows) ModelBox->AddRow({row.Text, ""});
   ModelBox->SetColumnKind(0, Platform::CellKind::CheckBox);
   if (ModelBox->RowCount() > 0) ModelBox->SetCellKind(0, 0, Platform::CellKind::Plain);
   for (Platform::GridList* list : {ModelBox, WaldBox, XBox, CIBox}) RightAlignNumbers(*list);
   ModelBox_Change();
+  if (YVariableMenu->Text() != refusedReportedFor_) ModelBuilder::ReportRefused(refused);
+  refusedReportedFor_ = YVariableMenu->Text();
 }
 
 void LogisticWindow::ModelBox_CellAction(Integer row, Integer column) {

@@ -93,4 +93,7 @@ class LogisticWindow : public DataSetWindow {
   // and the plot.
   void XValuesChanged();
   bool ready_ = false;
+  // The response whose list last reported what it left out: opening builds
+  // the list of the first response twice, and the user hears of it once.
+  String refusedReportedFor_;
 };

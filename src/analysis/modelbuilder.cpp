@@ -5,6 +5,7 @@
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
 #include "numerics/stringroutines.h"
+#include "platform/alerts.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -61,6 +62,13 @@ VariableList MakeVariableList(const DataWindow& data, const String& response) {
     }
   }
   return list;
+}
+
+void ReportRefused(const std::vector<String>& refused) {
+  if (refused.empty()) return;
+  String text;
+  for (const String& sentence : refused) text += (text.empty() ? "" : " ") + sentence;
+  Platform::ShowAlert(text);
 }
 
 AddButton AddButtonFor(const ModelList& rows, const std::vector<Integer>& selected) {
@@ -210,23 +218,52 @@ Terms GetVariables(const DataWindow& data, const ModelList& rows) {
   return t;
 }
 
+bool TermValue(const ModelList& rows, Integer row, const ReadValue& read, Double& value, Integer& failed) {
+  failed = -1;
+  if (row < 0 || row >= static_cast<Integer>(rows.size())) return false;
+  if (row == 0) {
+    value = 1;
+    return true;
+  }
+  std::vector<String> factors;
+  String message;
+  if (!FactorsOf(rows, row, factors, message)) return false;
+  // The rows whose values multiply: the row itself, or its factors' rows.
+  std::vector<Integer> at{row};
+  if (factors.size() > 1) {
+    at.clear();
+    for (const String& f : factors) {
+      at.push_back(VariableIndex(rows, f));
+      if (at.back() < 0) return false;
+    }
+  }
+  Double product = 1;
+  for (Integer r : at) {
+    Double v = 0;
+    if (!read(r, v)) {
+      failed = r;
+      return false;
+    }
+    product *= v;
+  }
+  value = product;
+  return true;
+}
+
 void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows) {
+  const ReadValue read = [&rows](Integer at, Double& v) {
+    v = Platform::TextToNumber(rows[static_cast<std::size_t>(at)].CurrentValue);
+    return true;
+  };
   for (Integer r : termRows) {
     if (r < 1 || r >= static_cast<Integer>(rows.size())) continue;
     std::vector<String> factors;
     String message;
     if (!FactorsOf(rows, r, factors, message) || factors.size() < 2) continue;
-    double value = 1;
-    bool known = true;
-    for (const String& f : factors) {
-      Integer at = VariableIndex(rows, f);
-      if (at < 0) {
-        known = false;
-        break;
-      }
-      value *= Platform::TextToNumber(rows[static_cast<std::size_t>(at)].CurrentValue);
-    }
-    if (known) rows[static_cast<std::size_t>(r)].CurrentValue = StringRoutines::SigFigs(value, 4);
+    Double value = 0;
+    Integer failed = 0;
+    if (TermValue(rows, r, read, value, failed))
+      rows[static_cast<std::size_t>(r)].CurrentValue = StringRoutines::SigFigs(value, 4);
   }
 }
 

@@ -16,6 +16,7 @@
 // as a product or a square; a row naming a variable or level that no longer
 // exists is reported by name and nothing is fitted.
 
+#include <functional>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -46,6 +47,10 @@ struct VariableList {
 // continuous variable and the levels 1 .. Groups - 1 of each categorical
 // variable; the response is never listed. Nothing is ticked.
 VariableList MakeVariableList(const DataWindow& data, const String& response);
+
+// Tells the user, in one alert, of the variables and levels a list left out
+// (nothing when none was).
+void ReportRefused(const std::vector<String>& refused);
 
 // The caption and state of AddTermButton for the selected rows (row 0 is
 // not counted): one row "Add Square", two "Add Interaction", else "Add Term"
@@ -87,6 +92,18 @@ struct Terms {
 };
 // The terms of the ticked rows, in row order.
 Terms GetVariables(const DataWindow& data, const ModelList& rows);
+
+// Reads the X value of a row; false for a text that gives no number.
+using ReadValue = std::function<bool(Integer row, Double& value)>;
+
+// The X value of the term of `row` at full precision: 1 for the constant, a
+// row of one factor its own value, a product or a square the product of its
+// factors' rows' values. The four-figure text shown for a product or a
+// square never enters it: a square or product is that of the values as
+// typed. False when there is no value: `failed` is then the row whose value
+// could not be read, or -1 when the text of `row` reads as no term or names a
+// factor that no row holds (or there is no such row).
+bool TermValue(const ModelList& rows, Integer row, const ReadValue& read, Double& value, Integer& failed);
 
 // X values of the product and square rows among terms, derived from their
 // factors' rows (four significant figures); a factor that no row names

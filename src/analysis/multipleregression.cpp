@@ -560,15 +560,22 @@ Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, cons
   }
   const Integer p = result.Data.Terms;
   std::vector<double> x0(static_cast<std::size_t>(p) + 1, 0.0);
+  const ModelBuilder::ReadValue read = [&rows](Integer at, Double& v) {
+    return RegressionAnalysis::ParseNumber(rows[static_cast<std::size_t>(at)].CurrentValue, v);
+  };
   for (Integer k = 1; k <= p; ++k) {
     Integer row = result.TermRows[static_cast<std::size_t>(k) - 1];
     if (row < 0 || row >= static_cast<Integer>(rows.size())) {
       out.Message = "The model list has changed since the fit.";
       return out;
     }
-    const ModelBuilder::ModelRow& r = rows[static_cast<std::size_t>(row)];
-    if (!RegressionAnalysis::ParseNumber(r.CurrentValue, x0[static_cast<std::size_t>(k)])) {
-      out.Message = "The X value of " + r.Text + " is not a number.";
+    // Products and squares from their factors' values as typed, not from
+    // the four-figure text shown for them.
+    Integer failed = -1;
+    if (!ModelBuilder::TermValue(rows, row, read, x0[static_cast<std::size_t>(k)], failed)) {
+      out.Message = failed >= 0 ? "The X value of " + rows[static_cast<std::size_t>(failed)].Text + " is not a number."
+                                : rows[static_cast<std::size_t>(row)].Text +
+                                      " names a factor that no row of the model list holds, so it has no X value.";
       return out;
     }
   }

@@ -136,8 +136,10 @@ struct Result {
 Result Compute(const DataWindow& data, const Settings& settings);
 
 // CIBox at the rows' X values: "CI" and "PI" with estimate, SE and interval;
-// Heading is the confidence column's title. A message and no rows for an X
-// value that is not a number or a result without standard errors.
+// Heading is the confidence column's title. Products and squares enter at
+// the full precision of their factors' values, whatever their X text shows.
+// A message and no rows for an X value that is not a number, a product that
+// names a factor no row holds, or a result without standard errors.
 struct Intervals {
   std::vector<TableRow> Rows;
   String Heading = "95%";

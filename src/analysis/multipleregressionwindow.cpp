@@ -126,11 +126,7 @@ void MultipleRegressionWindow::MakeVariableList() {
   // Every column after the first is right-aligned.
   for (Platform::GridList* list : {ModelBox, XBox, CIBox})
     for (Integer c = 1; c < list->ColumnCount(); ++c) list->SetColumnAlignment(c, kRight);
-  if (!list.Refused.empty()) {
-    String text;
-    for (const String& sentence : list.Refused) text += (text.empty() ? "" : " ") + sentence;
-    Platform::ShowAlert(text);
-  }
+  ModelBuilder::ReportRefused(list.Refused);
 }
 
 void MultipleRegressionWindow::ShowModelRows() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/multipleregressionwindow.h"
 #include "analysis_support.h"
 #include "logistic_data.h"
 #include "platform/input.h"
@@ -198,6 +199,33 @@ TEST_F(LogisticWindowTest, SeparatedDataGiveTheMessageAndNoNumbers) {
   Tick("x");
   EXPECT_EQ(w.ResultsField->Text(), "Response is constant.");
   data->RemoveSlice(1);
+}
+
+TEST_F(LogisticWindowTest, NamesThatReadAsTermsAreLeftOutAndSaidSo) {
+  // "a*b" would read as a product, the level "v^2" as a square.
+  const char* text = "y,x,a*b,g\nNo,1,2,v^2\nYes,2,3,v^2\nNo,3,1,u\nYes,4,5,v^2\nNo,5,4,u\nYes,6,2,v^2\n";
+  LogisticWindow& w = Open(text);
+  const std::vector<String> alerts = TestDriver::AlertsShown();
+  EXPECT_EQ(alerts, (std::vector<String>{
+                        "\"a*b\" is not offered as a term: a name holding \"*\" or \"^\" would read as a product or a "
+                        "square. \"g:v^2\" is not offered as a term: a name holding \"*\" or \"^\" would read as a "
+                        "product or a square."}));
+  EXPECT_EQ(Column(*w.ModelBox, 0), (std::vector<String>{"Constant", "x"}));
+  // Each new response's list says it again.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "g"));
+  EXPECT_EQ(TestDriver::AlertsShown(),
+            (std::vector<String>{"\"a*b\" is not offered as a term: a name holding \"*\" or \"^\" would read as a "
+                                 "product or a square."}));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
+  EXPECT_EQ(TestDriver::AlertsShown(), alerts);
+  // The Multiple Regression window says it in the same words.
+  w.Close();
+  OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get()).Close();
+  EXPECT_EQ(TestDriver::AlertsShown(), alerts);
+  // A response without such names: no alert.
+  LogisticWindow& again = Open(LogisticTest::kPeople);
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  EXPECT_EQ(again.ModelBox->RowCount(), 4);
 }
 
 TEST_F(LogisticWindowTest, ThePlotTabDrawsTheCurveAndItsBand) {

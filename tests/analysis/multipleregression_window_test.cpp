@@ -226,6 +226,71 @@ TEST_F(MultipleRegressionWindowTest, FactorsSquaresAndLevelSwaps) {
   EXPECT_EQ(TestDriver::AlertsShown().size(), 1u);
 }
 
+TEST_F(MultipleRegressionWindowTest, SquaresAndProductsOfTypedValuesEnterTheIntervalsAtFullPrecision) {
+  // y = x^2 - 43 x + (x - 43.2) z / 2 plus a little noise, so that at
+  // x = 43.21 the terms nearly cancel and a square taken as 1867 instead of
+  // 1867.1041 (or a product as 186.7 instead of 186.71041) moves the
+  // estimate in its shown digits. The X cell keeps its four figures.
+  // x <- 40:49; z <- c(5, 3, 8, 1, 9, 2, 7, 4, 6, 10)
+  // y <- c(-127.7, -85.8, -46.6, 0.5, 47.2, 91.9, 147.6, 196.1, 253.8, 323)
+  // predict(fit, data.frame(x = 43.21, z = 4.321), interval = "confidence" / "prediction")
+  struct Case {
+    std::vector<String> factors;  // of the added term
+    String term, derived;
+    double estimate, seMean;
+    Rows intervals;
+  };
+  const std::vector<Case> cases = {
+      // fit <- lm(y ~ x + I(x^2))
+      {{"x"}, "x^2", "1867", 7.49382636364, 1.59795909707,
+       {{"CI", "7.494", "1.598", "(3.715, 11.27)"}, {"PI", "7.494", "3.895", "(-1.717, 16.71)"}}},
+      // fit <- lm(y ~ x + z + x:z)
+      {{"x", "z"}, "x * z", "186.7", 14.9833666571, 2.56068944369,
+       {{"CI", "14.98", "2.561", "(8.718, 21.25)"}, {"PI", "14.98", "7.607", "(-3.630, 33.60)"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    auto data = OpenData(
+        "x,z,y\n40,5,-127.7\n41,3,-85.8\n42,8,-46.6\n43,1,0.5\n44,9,47.2\n45,2,91.9\n46,7,147.6\n47,4,196.1\n"
+        "48,6,253.8\n49,10,323\n");
+    auto& w = OpenOnY(data.get());
+    for (const char* t : {"Constant", "x"}) Tick(w, t);
+    if (c.factors.size() > 1) Tick(w, "z");
+    AddTerm(w, c.factors);
+    Tick(w, c.term);
+    ASSERT_TRUE(w.Shown().Fitted) << w.Shown().Message;
+    ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
+    const Integer last = w.XBox->RowCount() - 1;
+    ASSERT_TRUE(w.XBox->EditCell(1, 2, "43.21"));
+    if (c.factors.size() > 1) {
+      ASSERT_TRUE(w.XBox->EditCell(2, 2, "4.321"));
+    }
+    EXPECT_EQ(w.XBox->CellText(last, 2), c.derived);
+    EXPECT_EQ(TestDriver::ListCells(*w.CIBox), c.intervals);
+    const MultipleRegression::Intervals ci = MultipleRegression::ShowCI(w.Shown(), w.Rows(), 0.05, "95%");
+    EXPECT_NEAR(ci.Estimate, c.estimate, 1e-8 * std::fabs(c.estimate));
+    EXPECT_NEAR(ci.SEMean, c.seMean, 1e-8 * c.seMean);
+    w.Close();
+  }
+}
+
+TEST_F(MultipleRegressionWindowTest, AProductWhoseLevelWasSwappedAwayHasNoXValue) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "x", "g:a"}) Tick(w, t);
+  AddTerm(w, {"x", "g:a"});
+  Tick(w, "x * g:a");
+  ASSERT_FALSE(TestDriver::ListCells(*w.CIBox)[0][1].empty());
+  // Option-click on g:a: no row names the product's level any more.
+  TestDriver::HoldModifiers(false, true);
+  TestDriver::ClickListCell(*w.ModelBox, 3, 0);
+  TestDriver::ReleaseModifiers();
+  ASSERT_EQ(w.ModelBox->CellText(3, 0), "g:c");
+  EXPECT_EQ(SummaryLines(w).back(),
+            "x * g:a names a factor that no row of the model list holds, so it has no X value.");
+  EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "", "", ""}, {"PI", "", "", ""}}));
+}
+
 TEST_F(MultipleRegressionWindowTest, CollinearTermsAndNamesThatReadAsTerms) {
   auto data = OpenData("y,x1,x2,a*b\n1,1,2,4\n3,2,4,1\n2,3,6,5\n5,4,8,2\n4,5,10,3\n");
   auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
