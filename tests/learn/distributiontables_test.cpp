@@ -1,6 +1,6 @@
 // The printed statistical tables: each table's lines (carriage returns
 // only), its length and its example rows, and its cells against R
-// (table_reference.py prints the expected rows).
+// (table_reference.py and table_reference.R print the expected rows).
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,23 @@ struct Row {
   const char* text;
 };
 
+void ExpectLines(const char* key, const std::vector<String>& lines, const std::vector<Row>& rows) {
+  for (const Row& r : rows) {
+    ASSERT_LT(r.line, lines.size()) << key;
+    EXPECT_EQ(lines[r.line], r.text) << key << " line " << r.line;
+  }
+}
+
 void ExpectRows(const char* key, std::size_t count, const std::vector<Row>& rows) {
   const std::vector<String> lines = Lines(ProbabilityWindow::TableText(key));
   ASSERT_EQ(lines.size(), count) << key;
-  for (const Row& r : rows) EXPECT_EQ(lines.at(r.line), r.text) << key << " line " << r.line;
+  ExpectLines(key, lines, rows);
+}
+
+// The studentized range table costs seconds to build: once a test binary.
+const std::vector<String>& StudentizedRangeLines() {
+  static const std::vector<String> lines = Lines(ProbabilityWindow::TableText("Q"));
+  return lines;
 }
 
 TEST(Tables, FineGridsOfUpperTails) {
@@ -52,11 +65,14 @@ TEST(Tables, FineGridsOfUpperTails) {
       {21, "1.9 & .029 & .028 & .027 & .027 & .026 & .026 & .025 & .024 & .024 & .023 \\\\"},
       {41, "3.9 & .000 & .000 & .000 & .000 & .000 & .000 & .000 & .000 & .000 & .000 \\\\"},
   });
-  // pnorm(x, 167, 6.6, lower.tail = FALSE)
+  // Rscript -e 'x <- 150:189; sprintf("%.3f", pnorm((x - 167) / 6.6, lower.tail = FALSE))'
   ExpectRows("18-1", 6, {
       {0, "& \\multicolumn{10}{c}{Digits of $x$} \\\\"},
       {1, "$x$ & 0& 1& 2& 3& 4& 5& 6& 7& 8& 9\\\\ \\hline"},
-
+      {2, "150 & .995 & .992 & .988 & .983 & .976 & .965 & .952 & .935 & .914 & .887 \\\\"},
+      {3, "160 & .856 & .818 & .776 & .728 & .675 & .619 & .560 & .500 & .440 & .381 \\\\"},
+      {4, "170 & .325 & .272 & .224 & .182 & .144 & .113 & .086 & .065 & .048 & .035 \\\\"},
+      {5, "180 & .024 & .017 & .012 & .008 & .005 & .003 & .002 & .001 & .001 & .000 \\\\"},
   });
   ExpectRows("17-1", 6, {
       {2, "150 & 1.000 & .975 & .950 & .925 & .900 & .875 & .850 & .825 & .800 & .775 \\\\"},
@@ -76,9 +92,10 @@ TEST(Tables, FineGridsOfUpperTails) {
       {2, "0.0 & .500 & .496 & .493 & .489 & .485 & .481 & .478 & .474 & .470 & .466 \\\\"},
       {29, "2.7 & .027 & .027 & .026 & .026 & .026 & .026 & .025 & .025 & .025 & .025 \\\\"},
   });
-  // pf(f, 1, 27, lower.tail = FALSE)
+  // pf(f, 1, 27, lower.tail = FALSE); row 0: Rscript -e 'sprintf("%.3f", pf(0:9 / 10, 1, 27, lower.tail = FALSE))'
   ExpectRows("Fdf", 22, {
       {0, "& \\multicolumn{10}{c}{First decimal place of $f$} \\\\"},
+      {2, "0 & 1.000 & .754 & .658 & .588 & .532 & .486 & .445 & .410 & .379 & .351 \\\\"},
       {6, "4 & .056 & .053 & .050 & .048 & .045 & .043 & .041 & .039 & .037 & .035 \\\\"},
       {21, "19 & .000 & .000 & .000 & .000 & .000 & .000 & .000 & .000 & .000 & .000 \\\\"},
   });
@@ -120,7 +137,7 @@ TEST(Tables, CriticalValuesByDegreesOfFreedom) {
   });
 }
 
-TEST(Tables, FAndStudentizedRangeInGroups) {
+TEST(Tables, FInGroups) {
   // qf(p, n, d, lower.tail = FALSE)
   ExpectRows("F", 147, {
       {0, "& & \\multicolumn{9}{c}{$n$} \\\\"},
@@ -137,11 +154,43 @@ TEST(Tables, FAndStudentizedRangeInGroups) {
   const std::vector<String> f = Lines(ProbabilityWindow::TableText("F"));
   EXPECT_EQ(f[8].rfind("& .050 & 10.1 & 9.55 ", 0), 0u) << f[8];
   EXPECT_EQ(f[10].rfind("& .001 & 167 ", 0), 0u) << f[10];
-  // qtukey(1 - p, n, d); for two groups sqrt(2) * qt(1 - p/2, d).
-  const std::vector<String> q = Lines(ProbabilityWindow::TableText("Q"));
+}
+
+TEST(Tables, StudentizedRangeInGroups) {
+  const std::vector<String>& q = StudentizedRangeLines();
   ASSERT_EQ(q.size(), 89u);
+  EXPECT_EQ(q[0], "& & \\multicolumn{9}{c}{$n$} \\\\");
   EXPECT_EQ(q[1], "$d$ & $p$ & 2 & 3 & 4 & 5 & 6 & 7 & 8 & 9 & 10 \\\\ \\hline");
-  EXPECT_EQ(q[6], "& .01 & 8.26 & 10.6 & 12.2 & 13.3 & 14.2 & 15.0 & 15.6 & 16.2 & 16.7 \\\\");
+  EXPECT_EQ(q[4], "\\hline");
+  EXPECT_EQ(q[88], "\\hline");
+  // Whole groups, the group of d error degrees of freedom at line 2 + 3 (d - 2):
+  // two groups sqrt(2) * qt(1 - p/2, d), then qtukey(1 - p, n, d) for n = 3 to 10.
+  // For 2 and 3 df ptukey is unreliable (at 2 df, p = .01 its tail is up to 15%
+  // high and qtukey gives 22.6 25.4 ... 34.9), so those quantiles come from a
+  // double integration with integrate() to 1e-11 (table_reference.R). Cells on
+  // the edge of rounding: d = 7 n = 5 (7.00499), d = 19 n = 7 (4.64504),
+  // d = 25 n = 4 (4.8850007), d = 26 n = 4 (4.8650021).
+  ExpectLines("Q", q, {
+      {2, "2 & .05 & 6.08 & 8.33 & 9.80 & 10.9 & 11.7 & 12.4 & 13.0 & 13.5 & 14.0 \\\\"},
+      {3, "& .01 & 14.0 & 19.0 & 22.3 & 24.7 & 26.6 & 28.2 & 29.5 & 30.7 & 31.7 \\\\"},
+      {5, "3 & .05 & 4.50 & 5.91 & 6.82 & 7.50 & 8.04 & 8.48 & 8.85 & 9.18 & 9.46 \\\\"},
+      {6, "& .01 & 8.26 & 10.6 & 12.2 & 13.3 & 14.2 & 15.0 & 15.6 & 16.2 & 16.7 \\\\"},
+      {8, "4 & .05 & 3.93 & 5.04 & 5.76 & 6.29 & 6.71 & 7.05 & 7.35 & 7.60 & 7.83 \\\\"},
+      {9, "& .01 & 6.51 & 8.12 & 9.17 & 9.96 & 10.6 & 11.1 & 11.5 & 11.9 & 12.3 \\\\"},
+      {17, "7 & .05 & 3.34 & 4.16 & 4.68 & 5.06 & 5.36 & 5.61 & 5.82 & 6.00 & 6.16 \\\\"},
+      {18, "& .01 & 4.95 & 5.92 & 6.54 & 7.00 & 7.37 & 7.68 & 7.94 & 8.17 & 8.37 \\\\"},
+      {26, "10 & .05 & 3.15 & 3.88 & 4.33 & 4.65 & 4.91 & 5.12 & 5.30 & 5.46 & 5.60 \\\\"},
+      {27, "& .01 & 4.48 & 5.27 & 5.77 & 6.14 & 6.43 & 6.67 & 6.87 & 7.05 & 7.21 \\\\"},
+      {53, "19 & .05 & 2.96 & 3.59 & 3.98 & 4.25 & 4.47 & 4.65 & 4.79 & 4.92 & 5.04 \\\\"},
+      {54, "& .01 & 4.05 & 4.67 & 5.05 & 5.33 & 5.55 & 5.73 & 5.89 & 6.02 & 6.14 \\\\"},
+      {71, "25 & .05 & 2.91 & 3.52 & 3.89 & 4.15 & 4.36 & 4.53 & 4.67 & 4.79 & 4.90 \\\\"},
+      {72, "& .01 & 3.94 & 4.53 & 4.89 & 5.14 & 5.35 & 5.51 & 5.65 & 5.78 & 5.89 \\\\"},
+      {74, "26 & .05 & 2.91 & 3.51 & 3.88 & 4.14 & 4.35 & 4.51 & 4.65 & 4.77 & 4.88 \\\\"},
+      {75, "& .01 & 3.93 & 4.51 & 4.87 & 5.12 & 5.32 & 5.49 & 5.63 & 5.75 & 5.86 \\\\"},
+      {86, "30 & .05 & 2.89 & 3.49 & 3.85 & 4.10 & 4.30 & 4.46 & 4.60 & 4.72 & 4.82 \\\\"},
+      {87, "& .01 & 3.89 & 4.45 & 4.80 & 5.05 & 5.24 & 5.40 & 5.54 & 5.65 & 5.76 \\\\"},
+  });
+  // The two-group column of every group: sqrt(2) * qt(1 - p/2, d), d = 2 to 30.
   const std::vector<std::vector<String>> twoGroups = {
       {"6.08", "4.50", "3.93", "3.64", "3.46", "3.34", "3.26", "3.20", "3.15", "3.11", "3.08", "3.06", "3.03", "3.01", "3.00", "2.98", "2.97", "2.96", "2.95", "2.94", "2.93", "2.93", "2.92", "2.91", "2.91", "2.90", "2.90", "2.89", "2.89"},
       {"14.0", "8.26", "6.51", "5.70", "5.24", "4.95", "4.75", "4.60", "4.48", "4.39", "4.32", "4.26", "4.21", "4.17", "4.13", "4.10", "4.07", "4.05", "4.02", "4.00", "3.99", "3.97", "3.96", "3.94", "3.93", "3.92", "3.91", "3.90", "3.89"},
