@@ -54,6 +54,17 @@ void BM_CollectAndDrawEveryConjecture(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectAndDrawEveryConjecture)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// What a rebuild does on the main thread before its job: the copy of what
+// collecting reads.
+void BM_CopyForCollecting(benchmark::State& state) {
+  auto data = BenchSupport::DataSet(NamedRows(static_cast<int>(state.range(0)), 8, 4));
+  for (auto _ : state) {
+    Dialogue::DataSnapshot copy = Dialogue::TakeSnapshot(*data, "bench");
+    benchmark::DoNotOptimize(copy.Persons.data());
+  }
+}
+BENCHMARK(BM_CopyForCollecting)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_SupportMenuRedraw(benchmark::State& state) {
   auto data = BenchSupport::DataSet(NamedRows(static_cast<int>(state.range(0)), 8, 4));
   DataRules rules;
@@ -88,7 +99,9 @@ void BM_DialogueActivation(benchmark::State& state) {
   }
   state.counters["functions"] = static_cast<double>(window->BasicBeliefs->Data.NumberOfFunctions());
 }
-BENCHMARK(BM_DialogueActivation)->Arg(2000)->Unit(benchmark::kMillisecond);
+// The rebuild runs on a worker: the time is the wall time until it ends, the
+// CPU time the main thread's.
+BENCHMARK(BM_DialogueActivation)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Speaks nothing: the benchmark times the answer, not a speech service.
 class Silence : public Platform::SpeechEngine {

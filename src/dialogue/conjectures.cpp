@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "dialogue/datarules.h"
+#include "dialogue/reasonerwork.h"
 #include "numerics/stringroutines.h"
 #include "platform/coop.h"
 #include "platform/text.h"
@@ -55,6 +56,14 @@ Integer CodedSupport(const std::vector<std::int32_t>& a, const std::vector<std::
 
 }  // namespace
 
+bool DataRules::Step(ReasonerWork* work) {
+  if (work != nullptr) return work->Step();
+  Platform::YieldNow();
+  return true;
+}
+
+bool DataRules::Halted(const ReasonerWork* work) { return work != nullptr && work->Halted(); }
+
 bool DataRules::SubsetQ(const StringVector& a, const StringVector& b) {
   if (a.Number() == 0) return true;
   std::unordered_map<String, bool> inB;
@@ -64,7 +73,7 @@ bool DataRules::SubsetQ(const StringVector& a, const StringVector& b) {
   return true;
 }
 
-void DataRules::SubsetConjectures() {
+void DataRules::SubsetConjectures(ReasonerWork* work) {
   SConjectures = StringVector();
   const Integer n = NumberOfFunctions();
   const auto levelsOf = [&](Integer f) -> Integer {
@@ -83,7 +92,7 @@ void DataRules::SubsetConjectures() {
         std::vector<Integer>& levels = map[FoldKey(persons.Name[p])];
         if (levels.empty() || levels.back() != l) levels.push_back(l);
       }
-      Platform::YieldNow();
+      if (!Step(work)) return;
     }
   }
   std::vector<Integer> shared, next;
@@ -121,7 +130,7 @@ void DataRules::SubsetConjectures() {
                                Functions[static_cast<std::size_t>(i)] + " " +
                                premise.Name[static_cast<std::size_t>(k)] + ") = " +
                                conclusion.Name[static_cast<std::size_t>(l)]);
-        Platform::YieldNow();
+        if (!Step(work)) return;
       }
     }
   }
@@ -156,7 +165,7 @@ Integer DataRules::ValueSupport(const StringVector& a, const StringVector& b) {
   return count;
 }
 
-void DataRules::ComposeFunctions(Integer depth) {
+void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
   if (!AllNames) return;
   if (depth <= 1) {
     FValues.assign(1, FunctionValues());
@@ -175,11 +184,12 @@ void DataRules::ComposeFunctions(Integer depth) {
           entry.Values.Name[static_cast<std::size_t>(it->second)] = Values[fi].Name[static_cast<std::size_t>(j)];
       }
       FValues.push_back(std::move(entry));
-      Platform::YieldNow();
+      if (!Step(work)) return;
     }
     return;
   }
-  ComposeFunctions(depth - 1);
+  ComposeFunctions(depth - 1, work);
+  if (Halted(work)) return;
   const std::size_t inner = FValues.size();
   for (Integer j = 1; j <= NumberOfFunctions(); ++j) {
     const String& outer = Functions[static_cast<std::size_t>(j)];
@@ -191,7 +201,7 @@ void DataRules::ComposeFunctions(Integer depth) {
         entry.Values = std::move(v);
         FValues.push_back(std::move(entry));
       }
-      Platform::YieldNow();
+      if (!Step(work)) return;
     }
   }
 }
@@ -208,11 +218,11 @@ void DataRules::FunctionPredictions(const FunctionValues& a, const FunctionValue
   }
 }
 
-void DataRules::FunctionConjectures() {
+void DataRules::FunctionConjectures(ReasonerWork* work) {
   FConjectures = StringVector();
   Predictions = StringVector();
-  ComposeFunctions(2);
-  if (!AllNames) return;
+  ComposeFunctions(2, work);
+  if (!AllNames || Halted(work)) return;
   // Values as codes, so that a pair of entries is compared by integers.
   Coder coder;
   std::vector<std::vector<std::int32_t>> coded(FValues.size());
@@ -220,6 +230,7 @@ void DataRules::FunctionConjectures() {
     const auto& names = FValues[e].Values.Name;
     coded[e].resize(names.size());
     for (std::size_t i = 1; i < names.size(); ++i) coded[e][i] = coder.Code(names[i]);
+    if (!Step(work)) return;
   }
   for (std::size_t i = 1; i + 1 < FValues.size(); ++i) {
     for (std::size_t j = i + 1; j < FValues.size(); ++j) {
@@ -228,7 +239,7 @@ void DataRules::FunctionConjectures() {
         FunctionPredictions(FValues[i], FValues[j]);
       }
     }
-    Platform::YieldNow();
+    if (!Step(work)) return;
   }
 }
 

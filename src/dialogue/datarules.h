@@ -17,6 +17,11 @@
 // functions and facts of another object and nothing else. Nothing here fails:
 // an unknown function or person gives the empty text, and a line that is no
 // fact line is refused with False.
+//
+// The drawings take the work that bounds them, if any: each of their steps is
+// a step of that work (see ReasonerWork), and once it halts a drawing
+// returns, its list as far as it got. Without work a step is the main
+// thread's yield.
 
 #include <map>
 #include <memory>
@@ -27,6 +32,7 @@
 #include "numerics/kmeans.h"
 #include "platform/types.h"
 
+class ReasonerWork;
 class Term;
 
 // One function, or a function applied to another's values, laid out by the
@@ -74,7 +80,7 @@ class DataRules {
   // of them) all hold one level of another function. Persons are compared
   // through hashed sets, so the cost is that of reading every level list once
   // per other function.
-  void SubsetConjectures();
+  void SubsetConjectures(ReasonerWork* work = nullptr);
   // Every text of a is in b (letter case ignored); True for an empty a.
   static bool SubsetQ(const StringVector& a, const StringVector& b);
   // A conjectured value of t from the subset-conjecture lines, then from the
@@ -98,10 +104,10 @@ class DataRules {
   // entries that agree on at least one person and disagree on none) and
   // Predictions ("entry person = value" for every person on whom only one
   // entry of such a pair has a value). Nothing is drawn without AllNames.
-  void FunctionConjectures();
+  void FunctionConjectures(ReasonerWork* work = nullptr);
   // Builds FValues: the base entries, and at depth 2 or more every function
   // applied to every base entry (compositions giving no value are dropped).
-  void ComposeFunctions(Integer depth);
+  void ComposeFunctions(Integer depth, ReasonerWork* work = nullptr);
   Integer NameID(const String& person) const;
   // The function's value for each person named by an element of values.
   StringVector Compose(const String& function, const StringVector& values) const;
@@ -110,6 +116,11 @@ class DataRules {
   static Integer ValueSupport(const StringVector& a, const StringVector& b);
   // Appends the predictions of a conjectured pair of entries.
   void FunctionPredictions(const FunctionValues& a, const FunctionValues& b);
+
+  // One step of collecting or drawing: a step of the work, or without work
+  // the main thread's yield. False once the work has halted.
+  static bool Step(ReasonerWork* work);
+  static bool Halted(const ReasonerWork* work);
 
   // Forgets the index, for a writer that changed entries in place.
   void Reindex() const;

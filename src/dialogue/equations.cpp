@@ -38,7 +38,9 @@ Equations::Added Equations::AddFromString(const String& s) {
   // a belief like any other.
   if (Lexicon::Ground(StringRoutines::LastWord(s)) && s.find('=') != String::npos) {
     Data.AddFromString(s);
-    Data.FunctionConjectures();
+    // The redraw is work of the operation in hand, bounded and cancelled with it.
+    WorkScope scope(*Work);
+    Data.FunctionConjectures(Work.get());
     return Added::Fact;
   }
   auto e = MakeEquation(s);

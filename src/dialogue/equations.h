@@ -6,8 +6,9 @@
 //
 // What it does:
 // - reads beliefs from line text (one per line, lines end with character
-//   13) and takes asserted lines one at a time, a fact line going to Data;
-//   a line with neither "=" nor "≠" makes no belief and is handed back;
+//   13) and takes asserted lines one at a time, a fact line going to Data
+//   (whose function conjectures are drawn again, as steps of Work); a line
+//   with neither "=" nor "≠" makes no belief and is handed back;
 // - rewrites a term to all its normal forms (Reduce), looking ground terms
 //   (function words and an entity) up among the data facts first;
 // - completes itself into a rewriting system (KnuthBendixAll): orientation,

@@ -109,6 +109,37 @@ std::vector<Dialogue::TitledData> OpenDataWindows(const Platform::TopWindow* sel
 
 }  // namespace
 
+struct QuorlaneWindow::Rebuild {
+  String page;
+  String inputs;
+  std::vector<Dialogue::DataSnapshot> windows;
+  std::vector<String> asserted;
+  Integer support = 0;
+  // Made by the job: the log lines and the Conjectures page.
+  std::vector<String> log;
+  String conjectures;
+};
+
+void QuorlaneWindow::BuildBase(Equations& beliefs, Rebuild& r) {
+  for (const String& line : beliefs.FromString(r.page))
+    r.log.push_back("Skipped a belief without = or \xE2\x89\xA0: " + line);
+  ReasonerWork* work = beliefs.Work.get();
+  DataRules& data = beliefs.Data;
+  const auto log = [&r](const String& line) { r.log.push_back(line); };
+  for (const Dialogue::DataSnapshot& w : r.windows) {
+    if (work->Halted()) break;
+    Dialogue::CollectData(data, w, log, work);
+  }
+  // The facts asserted here follow the data windows' facts.
+  for (const String& fact : r.asserted) data.AddFromString(fact);
+  data.Support = r.support;
+  data.SubsetConjectures(work);
+  data.FunctionConjectures(work);
+  r.conjectures = Dialogue::ConjectureText(data, true);
+  beliefs.Lex.AddWordsFromEquations(beliefs);
+  beliefs.Lex.SortWords();
+}
+
 const String& QuorlaneWindow::DefaultTemplates() {
   static const String text = [] {
     String t;
@@ -207,7 +238,6 @@ void QuorlaneWindow::OnActivated() {
     halted_ = false;
     return;
   }
-  LogField->SetText("");
   SetBeliefs();
 }
 
@@ -219,30 +249,18 @@ void QuorlaneWindow::OnClosing() {
 
 void QuorlaneWindow::SetBeliefs() {
   StopJob();
-  PrepareBase();
-  StartJob(nullptr, String(), false);
+  StartJob(nullptr, String(), false, TakeRebuild());
 }
 
-void QuorlaneWindow::PrepareBase() {
-  // The log shows the lines of the last build only.
-  LogField->SetText("");
-  auto beliefs = std::make_shared<Equations>();
-  pageAtBuild_ = BasicBeliefsField->Text();
-  inputsAtBuild_ = Inputs();
-  for (const String& line : beliefs->FromString(pageAtBuild_)) AddLog("Skipped a belief without = or \xE2\x89\xA0: " + line);
-  const auto log = [this](const String& line) { AddLog(line); };
-  DataRules& data = beliefs->Data;
-  for (const Dialogue::TitledData& w : OpenDataWindows(this)) Dialogue::CollectData(data, *w.Data, w.Title, log);
-  // The facts asserted here follow the data windows' facts.
-  for (const String& fact : assertedFacts_) data.AddFromString(fact);
-  data.Support = ChosenSupport();
-  data.SubsetConjectures();
-  data.FunctionConjectures();
-  ConjectureField->SetText(Dialogue::ConjectureText(data, true));
-  beliefs->Lex.AddWordsFromEquations(*beliefs);
-  beliefs->Lex.SortWords();
-  BasicBeliefs = std::move(beliefs);
-  completionPending_ = true;
+std::shared_ptr<QuorlaneWindow::Rebuild> QuorlaneWindow::TakeRebuild() const {
+  auto r = std::make_shared<Rebuild>();
+  r->page = BasicBeliefsField->Text();
+  r->inputs = Inputs();
+  for (const Dialogue::TitledData& w : OpenDataWindows(this))
+    r->windows.push_back(Dialogue::TakeSnapshot(*w.Data, w.Title));
+  r->asserted = assertedFacts_;
+  r->support = ChosenSupport();
+  return r;
 }
 
 bool QuorlaneWindow::StopJob() {
@@ -250,27 +268,43 @@ bool QuorlaneWindow::StopJob() {
   job_->Cancel();
   job_->Wait();
   job_.reset();
-  return completionPending_;
+  // A cancelled job hands over nothing.
+  jobBase_.reset();
+  factsOut_.clear();
+  pageWritten_ = false;
+  const bool cut = rebuilding_;
+  rebuilding_ = false;
+  return cut;
 }
 
-void QuorlaneWindow::StartJob(std::function<String()> action, const String& sentence, bool shows) {
-  std::shared_ptr<Equations> base = BasicBeliefs;
-  const bool complete = completionPending_;
+void QuorlaneWindow::StartJob(std::function<String()> action, const String& sentence, bool shows,
+                              std::shared_ptr<Rebuild> rebuild) {
+  jobBase_ = rebuild ? std::make_shared<Equations>() : BasicBeliefs;
+  rebuilding_ = rebuild != nullptr;
+  factsOut_.clear();
   templates_ = TemplatesField->Text();
   pageWritten_ = false;
   auto self = std::static_pointer_cast<QuorlaneWindow>(shared_from_this());
   auto answer = std::make_shared<String>();
   auto halt = std::make_shared<Halt>(Halt::None);
   job_ = Platform::BackgroundJob::Start(
-      [this, base, complete, action, answer, halt](const std::atomic<bool>& cancelled) {
-        ReasonerWork& work = *base->Work;
+      [this, rebuild, action, answer, halt](const std::atomic<bool>& cancelled) {
+        // An assertion may put a trial copy in jobBase_; it shares this work.
+        ReasonerWork& work = *jobBase_->Work;
         work.CancelFlag = &cancelled;
         work.YieldToScheduler = false;
         work.ReportHalts = false;
-        if (complete) {
-          WorkScope scope(work);
-          base->KnuthBendixAll(false);
-          *halt = work.Reason();
+        if (rebuild) {
+          {
+            WorkScope scope(work);
+            BuildBase(*jobBase_, *rebuild);
+            *halt = work.Reason();
+          }
+          if (!cancelled.load()) {
+            WorkScope scope(work);
+            jobBase_->KnuthBendixAll(false);
+            if (*halt == Halt::None) *halt = work.Reason();
+          }
         }
         if (action && !cancelled.load()) {
           WorkScope scope(work);
@@ -281,12 +315,24 @@ void QuorlaneWindow::StartJob(std::function<String()> action, const String& sent
         work.YieldToScheduler = true;
         work.ReportHalts = true;
       },
-      [self, complete, shows, sentence, answer, halt] { self->JobEnded(complete, shows, sentence, *answer, *halt); });
+      [self, rebuild, shows, sentence, answer, halt] { self->JobEnded(rebuild, shows, sentence, *answer, *halt); });
 }
 
-void QuorlaneWindow::JobEnded(bool completed, bool shows, const String& sentence, const String& answer, Halt halt) {
+void QuorlaneWindow::JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool shows, const String& sentence,
+                              const String& answer, Halt halt) {
   job_.reset();
-  if (completed) completionPending_ = false;
+  BasicBeliefs = std::move(jobBase_);
+  assertedFacts_.insert(assertedFacts_.end(), factsOut_.begin(), factsOut_.end());
+  factsOut_.clear();
+  if (rebuild) {
+    rebuilding_ = false;
+    // The log shows the lines of the last build only.
+    LogField->SetText("");
+    for (const String& line : rebuild->log) AddLog(line);
+    ConjectureField->SetText(rebuild->conjectures);
+    pageAtBuild_ = rebuild->page;
+    inputsAtBuild_ = rebuild->inputs;
+  }
   if (pageWritten_) {
     BasicBeliefsField->SetText(pageOut_);
     pageAtBuild_ = BasicBeliefsField->Text();
@@ -331,21 +377,21 @@ bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   if (key.Code() != 13) return false;
   const String sentence = Platform::TrimBlanks(InputField->Text());
   const bool question = !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
-  // A completion cut off leaves its base half done: the sentence's job
-  // starts from a new one.
+  // A rebuild cut off handed over nothing: the sentence's job rebuilds.
   const bool cut = StopJob();
   halted_ = false;
   if (question) SpeakText(sentence);
   // Lines typed on the Beliefs page since it was read are taken in before
   // an assertion, so that the page it writes keeps them.
+  std::shared_ptr<Rebuild> rebuild;
   if (!BasicBeliefs || cut || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_))
-    PrepareBase();
+    rebuild = TakeRebuild();
   OutputField->SetText(sentence);
   if (question) {
     const String asked = Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1));
-    StartJob([this, asked] { return AnswerQuestion(asked); }, sentence, true);
+    StartJob([this, asked] { return AnswerQuestion(asked); }, sentence, true, rebuild);
   } else {
-    StartJob([this, sentence] { return Assert(sentence); }, sentence, true);
+    StartJob([this, sentence] { return Assert(sentence); }, sentence, true, rebuild);
   }
   InputField->SetText("");
   return false;
@@ -362,12 +408,12 @@ bool QuorlaneWindow::Asserts(const String& sentence, bool question) const {
 String QuorlaneWindow::AnswerProof(const String& question) {
   Equation query;
   query.FromString(question);
-  BasicBeliefs->Lex.HighWordsFromEquation(query);
-  ReasonerWork& work = *BasicBeliefs->Work;
+  Equations& beliefs = *Held();
+  beliefs.Lex.HighWordsFromEquation(query);
   std::shared_ptr<Equations> result;
   {
-    WorkScope scope(work);
-    result = MetaRoutines::Prove(*BasicBeliefs, query, true, true);
+    WorkScope scope(*beliefs.Work);
+    result = MetaRoutines::Prove(beliefs, query, true, true);
   }
   if (result->Stopped != Halt::None) return "I don't know";
   if (result->Inconsistent) return "Yes";
@@ -386,11 +432,11 @@ String QuorlaneWindow::AnswerProof(const String& question) {
 Terms QuorlaneWindow::NormalForms(const String& words) {
   Term t;
   t.FromString(words);
-  ReasonerWork& work = *BasicBeliefs->Work;
+  Equations& beliefs = *Held();
   Terms forms;
   {
-    WorkScope scope(work);
-    forms = BasicBeliefs->Reduce(t);
+    WorkScope scope(*beliefs.Work);
+    forms = beliefs.Reduce(t);
   }
   return forms;
 }
@@ -400,7 +446,7 @@ String QuorlaneWindow::AnswerQuestion(const String& question) {
   String answer = Process(question);
   if (!Platform::SameText(answer, "I don't understand.")) return answer;
   const Terms forms = NormalForms(question);
-  if (BasicBeliefs->Work->Halted()) return "I don't know";
+  if (Held()->Work->Halted()) return "I don't know";
   if (forms.Number() == 0) return "Unknown.";
   return forms.ToString();
 }
@@ -427,19 +473,27 @@ String QuorlaneWindow::Process(const String& sentence) {
 
 // ---- Assertions
 
-std::shared_ptr<Equations> QuorlaneWindow::Trial() const {
+std::shared_ptr<Equations>& QuorlaneWindow::Held() { return OnWorker() ? jobBase_ : BasicBeliefs; }
+
+void QuorlaneWindow::RecordFact(const String& statement) {
+  (OnWorker() ? factsOut_ : assertedFacts_).push_back(statement);
+}
+
+std::shared_ptr<Equations> QuorlaneWindow::Trial() {
+  const Equations& beliefs = *Held();
   auto trial = std::make_shared<Equations>();
-  trial->Work = BasicBeliefs->Work;
-  trial->Copy(*BasicBeliefs);
-  trial->Data = BasicBeliefs->Data;
-  trial->DeducedData = BasicBeliefs->DeducedData;
+  trial->Work = beliefs.Work;
+  trial->Copy(beliefs);
+  trial->Data = beliefs.Data;
+  trial->DeducedData = beliefs.DeducedData;
   return trial;
 }
 
 void QuorlaneWindow::WriteBeliefsPage() {
-  String page = BasicBeliefs->ToString();
-  if (BasicBeliefs->DeducedData) page += BasicBeliefs->DeducedData->ToString();
-  if (std::this_thread::get_id() == mainThread_) {
+  const Equations& beliefs = *Held();
+  String page = beliefs.ToString();
+  if (beliefs.DeducedData) page += beliefs.DeducedData->ToString();
+  if (!OnWorker()) {
     BasicBeliefsField->SetText(page);
     pageAtBuild_ = BasicBeliefsField->Text();
   } else {
@@ -451,7 +505,7 @@ void QuorlaneWindow::WriteBeliefsPage() {
 
 String QuorlaneWindow::Assert(const String& statement) {
   if (!Holds(statement, "=") && !Holds(statement, kNotEqualSign)) return "Sentence has no verb";
-  ReasonerWork& work = *BasicBeliefs->Work;
+  ReasonerWork& work = *Held()->Work;
   String answer;
   {
     WorkScope scope(work);
@@ -463,18 +517,19 @@ String QuorlaneWindow::Assert(const String& statement) {
 String QuorlaneWindow::Judge(const String& statement) {
   Equation e;
   e.FromString(statement);
-  ReasonerWork& work = *BasicBeliefs->Work;
+  Equations& beliefs = *Held();
+  ReasonerWork& work = *beliefs.Work;
   Term right, left;
   {
-    Terms r = BasicBeliefs->Reduce(*e.RHS);
-    Terms l = BasicBeliefs->Reduce(*e.LHS);
+    Terms r = beliefs.Reduce(*e.RHS);
+    Terms l = beliefs.Reduce(*e.LHS);
     right.Copy(r.Number() == 1 ? *r.T[1] : *e.RHS);
     left.Copy(l.Number() == 1 ? *l.T[1] : *e.LHS);
   }
   if (work.Halted()) return "I don't know.";
   // A number said of a clustered function stands for its category word.
   if (right.Length() == 1 && StringRoutines::NumberQ(right.Word[1]) && e.LHS->Length() >= 2) {
-    const DataRules& data = BasicBeliefs->Data;
+    const DataRules& data = beliefs.Data;
     String function = e.LHS->Word[1];
     for (Integer i = 2; i < e.LHS->Length(); ++i) function += " " + e.LHS->Word[i];
     const Integer f = data.FunctionID(function);
@@ -496,19 +551,19 @@ String QuorlaneWindow::Judge(const String& statement) {
   // what it reached.
   if (trial->KnuthBendixAll(false) == Halt::Cancelled) return String();
   if (trial->Inconsistent) return "I cannot believe that.";
-  if (added == Equations::Added::Fact) assertedFacts_.push_back(statement);
-  BasicBeliefs = std::move(trial);
+  if (added == Equations::Added::Fact) RecordFact(statement);
+  Held() = std::move(trial);
   WriteBeliefsPage();
   return "Okay";
 }
 
 String QuorlaneWindow::AssertSentence(const String& statement) {
   if (!Holds(statement, "=") && !Holds(statement, kNotEqualSign)) return "Sentence has no verb";
-  ReasonerWork& work = *BasicBeliefs->Work;
+  Equations& beliefs = *Held();
   {
-    WorkScope scope(work);
-    if (BasicBeliefs->AddFromString(statement) == Equations::Added::Fact) assertedFacts_.push_back(statement);
-    BasicBeliefs->KnuthBendixAll(false);
+    WorkScope scope(*beliefs.Work);
+    if (beliefs.AddFromString(statement) == Equations::Added::Fact) RecordFact(statement);
+    beliefs.KnuthBendixAll(false);
   }
   WriteBeliefsPage();
   return "Okay";
@@ -532,7 +587,7 @@ Integer QuorlaneWindow::Category(const std::vector<double>& values, double x) {
 
 String QuorlaneWindow::TellMeAbout(const String& word) {
   if (Lexicon::Entity(word)) return String();
-  const DataRules& data = BasicBeliefs->Data;
+  const DataRules& data = Held()->Data;
   const Integer f = data.FunctionID(word);
   if (f == 0) return "I don't know anything about " + word + ".";
   const String& end = Platform::LineEnd();

@@ -11,20 +11,21 @@
 // registered with no data window and never told of data changes: it reads
 // them at its next activation.
 //
-// Work is bounded and never freezes the window: the completion of every
-// rebuild, and every answer and assertion, runs as a background job within
-// the reasoner's budget and growth bound, on the belief base that the job
-// was given; the window reads no base while a job runs. A new sentence, a
-// new activation or closing the window cancels the job in progress. A stop
-// shows "Possibly unbounded" once, after the job, and a stopped question
-// answers "I don't know". The facts of the data windows are collected on
-// the main thread, before the job starts: data windows are read only there.
-
-#include <memory>
-#include <vector>
+// Work is bounded and never freezes the window: every rebuild, and every
+// answer and assertion, runs as a background job within the reasoner's
+// budget and growth bound, on the belief base that the job was given or
+// made; the window reads no base while a job runs, and takes the job's base
+// when it ends. A new sentence, a new activation or closing the window
+// cancels the job in progress, which then hands over nothing. A stop shows
+// "Possibly unbounded" once, after the job, and a stopped question answers
+// "I don't know". Data windows are read only on the main thread: a rebuild
+// copies there what it reads of them (Dialogue::TakeSnapshot) and collects
+// the facts, draws the conjectures and completes the base in its job.
 
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "dialogue/equations.h"
 #include "platform/background.h"
@@ -47,8 +48,10 @@ class QuorlaneWindow : public Platform::TopWindow {
   // The belief base of the last activation; null before the first.
   std::shared_ptr<Equations> BasicBeliefs;
 
-  // Rebuilds the belief base (what an activation does after emptying the
-  // log): the base is made and filled here, its completion runs as a job.
+  // Rebuilds the belief base (what an activation does): the page and the
+  // data windows are copied here; a job makes, fills and completes the new
+  // base, which replaces the window's, with its log and Conjectures page,
+  // when the job ends.
   void SetBeliefs();
   // The answer to a question given without its final mark.
   String AnswerQuestion(const String& question);
@@ -80,13 +83,23 @@ class QuorlaneWindow : public Platform::TopWindow {
   void OnClosing() override;
 
  private:
+  // What a rebuild reads, copied before its job starts, and what the job
+  // makes besides the base.
+  struct Rebuild;
   void TabChanged(const String& caption);
   void SupportChanged();
   Integer ChosenSupport() const;
   // The Beliefs page as written by the last rebuild or assertion.
   void WriteBeliefsPage();
   // A copy of the belief base that an assertion may change.
-  std::shared_ptr<Equations> Trial() const;
+  std::shared_ptr<Equations> Trial();
+  // The belief base that the operation in hand works on: the job's inside a
+  // job (on the worker), else the window's.
+  std::shared_ptr<Equations>& Held();
+  bool OnWorker() const { return std::this_thread::get_id() != mainThread_; }
+  // Keeps a fact asserted here for the rebuilds to come (inside a job, once
+  // the job has ended).
+  void RecordFact(const String& statement);
   // A fingerprint of what a rebuild reads (the page, the data windows, the
   // support, the asserted facts).
   String Inputs() const;
@@ -95,17 +108,24 @@ class QuorlaneWindow : public Platform::TopWindow {
   Terms NormalForms(const String& words);
   // The checks and the addition of Assert, inside its work.
   String Judge(const String& statement);
-  // A new belief base from the page, the data windows and the asserted
-  // facts, with its conjectures and lexicon; its completion is left to the
-  // next job.
-  void PrepareBase();
-  // Runs the pending completion, then the action, as one job; the end shows
-  // the sentence with the action's answer.
-  void StartJob(std::function<String()> action, const String& sentence, bool shows);
-  // Cancels the job in progress and waits for its work to return. True when
-  // that cut off the completion of the base.
+  // What a rebuild reads of the page, the data windows, the support and the
+  // asserted facts, copied now; nothing is reasoned here.
+  std::shared_ptr<Rebuild> TakeRebuild() const;
+  // Fills an empty base from what a rebuild copied: the page's beliefs, the
+  // data windows' facts, the facts asserted here, the conjectures and the
+  // lexicon. Every step is a step of the base's work; once that halts the
+  // drawing stops where it is, and the base holds what was reached.
+  static void BuildBase(Equations& beliefs, Rebuild& r);
+  // Runs the rebuild (when given), then the action, as one job; the end
+  // hands the job's base to the window and shows the sentence with the
+  // action's answer.
+  void StartJob(std::function<String()> action, const String& sentence, bool shows, std::shared_ptr<Rebuild> rebuild);
+  // Cancels the job in progress and waits for its work to return, which it
+  // does at its next step. True when that cut off a rebuild: the window's
+  // base is then older than the inputs.
   bool StopJob();
-  void JobEnded(bool completed, bool shows, const String& sentence, const String& answer, Halt halt);
+  void JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool shows, const String& sentence, const String& answer,
+                Halt halt);
   // Whether the sentence asserts something (a statement, or a question that
   // an Assert template fits).
   bool Asserts(const String& sentence, bool question) const;
@@ -118,8 +138,12 @@ class QuorlaneWindow : public Platform::TopWindow {
   String inputsAtBuild_;
   bool halted_ = false;
   std::shared_ptr<Platform::BackgroundJob> job_;
-  // The base has not been completed yet (its job was not run to its end).
-  bool completionPending_ = false;
+  // The job in progress rebuilds the base.
+  bool rebuilding_ = false;
+  // The base the job works on, and the facts its assertions accepted; the
+  // window takes both when the job ends.
+  std::shared_ptr<Equations> jobBase_;
+  std::vector<String> factsOut_;
   // What the job reads of the controls, taken before it starts, and the
   // page it writes, shown when it ends.
   String templates_;

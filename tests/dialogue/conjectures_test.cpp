@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "data/datawindow.h"
 #include "dialogue/collect.h"
 #include "dialogue/datarules.h"
+#include "dialogue/reasonerwork.h"
 #include "dialogue/term.h"
 #include "support.h"
 #include "support/datasets.h"
@@ -245,6 +247,103 @@ TEST(Collecting, AVariableWithNoValueInTheSliceMapsEveryoneToWordOne) {
   EXPECT_EQ(Facts(c.data, "age"), (std::vector<String>{"Ann=VeryYoung", "Bob=VeryYoung"}));
   EXPECT_EQ(c.data.Clusters[2]->Means.size(), 6u);
   w->RemoveSlice(slice.ChildID);
+}
+
+TEST(Collecting, ASnapshotKeepsTheDataAsTheyWereWhenTaken) {
+  auto w = TestDriver::DataSetFromText(kD);
+  const Dialogue::DataSnapshot taken = Dialogue::TakeSnapshot(*w, "W1");
+  ASSERT_TRUE(w->EditCell(0, 1, "M"));
+  ASSERT_TRUE(w->EditCell(0, 3, "190"));
+  const auto quiet = [](const String&) {};
+  DataRules then, now;
+  Dialogue::CollectData(then, taken, quiet);
+  Dialogue::CollectData(now, *w, "W1", quiet);
+  EXPECT_EQ(then.Reduce(*MakeTerm("sex Ann")), "F");
+  EXPECT_EQ(then.Reduce(*MakeTerm("height Ann")), "VeryShort");
+  EXPECT_EQ(now.Reduce(*MakeTerm("sex Ann")), "M");
+  EXPECT_EQ(now.Reduce(*MakeTerm("height Ann")), "VeryTall");
+}
+
+// Sixty persons, two of whose functions name twenty of them, so that the
+// drawing composes functions and finds function conjectures besides subset
+// ones.
+String Households() {
+  String text = "Name,sex,eyes,mother,guardian,height\n";
+  for (int r = 1; r <= 60; ++r) {
+    const String mother = "P" + std::to_string((r * 7) % 20 + 1);
+    text += "P" + std::to_string(r) + (r % 2 ? ",F," : ",M,") + (r % 3 ? "Blue," : "Brown,") + mother + "," +
+            (r % 10 ? mother : "P1") + "," + std::to_string(140 + (r * 13) % 50) + "\n";
+  }
+  return text;
+}
+
+bool Begins(const std::vector<String>& part, const std::vector<String>& whole) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+TEST(Collecting, StopsWhereTheWorkHaltsWithWhatItReached) {
+  auto w = TestDriver::DataSetFromText(Households());
+  const std::vector<Dialogue::DataSnapshot> copy{Dialogue::TakeSnapshot(*w, "W1")};
+  const auto quiet = [](const String&) {};
+  // The steps of each part: collecting, the subset and the function conjectures.
+  DataRules full;
+  ReasonerWork counted;
+  counted.ReportHalts = false;
+  Integer collecting = 0, subsets = 0, total = 0;
+  {
+    WorkScope scope(counted);
+    Dialogue::CollectData(full, copy[0], quiet, &counted);
+    collecting = counted.Used();
+    full.Support = 1;
+    full.SubsetConjectures(&counted);
+    subsets = counted.Used();
+    full.FunctionConjectures(&counted);
+    total = counted.Used();
+  }
+  ASSERT_FALSE(counted.Halted());
+  ASSERT_GT(full.FConjectures->Number(), 0);
+  DataRules unbounded;
+  EXPECT_EQ(Dialogue::CollectAllData(unbounded, copy, 1, quiet), Dialogue::ConjectureText(full, true));
+
+  for (Integer budget : {Integer{0}, collecting / 2, (collecting + subsets) / 2, (subsets + total) / 2, total - 1,
+                         total}) {
+    ReasonerWork work;
+    work.ReportHalts = false;
+    work.Budget = budget;
+    DataRules d;
+    String page;
+    {
+      WorkScope scope(work);
+      page = Dialogue::CollectAllData(d, copy, 1, quiet, &work);
+    }
+    if (budget == total) {
+      EXPECT_FALSE(work.Halted());
+      EXPECT_EQ(page, Dialogue::ConjectureText(full, true)) << "just enough work draws everything";
+      continue;
+    }
+    EXPECT_EQ(work.Reason(), Halt::OutOfWork) << budget;
+    EXPECT_EQ(work.Used(), budget + 1) << "no step after the halt, at " << budget;
+    const std::size_t n = d.Functions.size();
+    EXPECT_TRUE(d.Names.size() == n && d.Values.size() == n && d.Subsets.size() == n && d.Clusters.size() == n &&
+                d.Categorical.size() == n)
+        << "the function lists stay parallel, at " << budget;
+    EXPECT_TRUE(Begins(Lines(d.SConjectures), Lines(full.SConjectures))) << budget;
+    EXPECT_TRUE(Begins(Lines(d.FConjectures), Lines(full.FConjectures))) << budget;
+    EXPECT_TRUE(Begins(Lines(d.Predictions), Lines(full.Predictions))) << budget;
+  }
+
+  std::atomic<bool> cancel{true};
+  ReasonerWork cancelled;
+  cancelled.ReportHalts = false;
+  cancelled.CancelFlag = &cancel;
+  DataRules d;
+  {
+    WorkScope scope(cancelled);
+    Dialogue::CollectAllData(d, copy, 1, quiet, &cancelled);
+  }
+  EXPECT_EQ(cancelled.Reason(), Halt::Cancelled);
+  EXPECT_EQ(cancelled.Used(), 0) << "a cancel stops at the first step";
+  EXPECT_FALSE(d.SConjectures);
 }
 
 // The facts of the function-conjecture example: mother and guardian over Ann, Ben and Cal.

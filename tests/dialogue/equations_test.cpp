@@ -152,6 +152,25 @@ TEST(Rewriting, StopsOnCancel) {
   EXPECT_EQ(recorder.halts, std::vector<Halt>{Halt::Cancelled});
 }
 
+TEST(Rewriting, AFactsRedrawOfTheConjecturesStopsOnCancel) {
+  HaltRecorder recorder;
+  Equations b;
+  for (const char* line : {"mother Ann = Cal", "mother Ben = Cal", "guardian Ann = Cal"}) b.Data.AddFromString(line);
+  b.Data.AllNames = StringVector();
+  for (const char* p : {"Ann", "Ben", "Cal"}) b.Data.AllNames->Append(p);
+  std::atomic<bool> cancel{true};
+  b.Work->CancelFlag = &cancel;
+  EXPECT_EQ(b.AddFromString("guardian Cal = Ann"), Equations::Added::Fact);
+  EXPECT_EQ(b.Work->Reason(), Halt::Cancelled);
+  EXPECT_EQ(b.Work->Used(), 0) << "the redraw stops at its first step";
+  EXPECT_EQ(b.Data.Reduce(*MakeTerm("guardian Cal")), "Ann") << "the fact is kept";
+  EXPECT_EQ(recorder.halts, std::vector<Halt>{Halt::Cancelled});
+  cancel = false;
+  EXPECT_EQ(b.AddFromString("guardian Ben = Cal"), Equations::Added::Fact);
+  EXPECT_FALSE(b.Work->Halted());
+  EXPECT_EQ(b.Data.FConjectures->Name[1], "mother = guardian");
+}
+
 TEST(InterReduction, EmptyBaseChangesNothing) {
   Equations b;
   EXPECT_FALSE(b.Simplify());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/app_support.h"
 #include "dialogue/quorlanewindow.h"
@@ -20,6 +22,24 @@ namespace {
 const char* const kD =
     "Name,sex,eyes,height,age\n"
     "Ann,F,Blue,150,23\nBob,M,Brown,180,35\nCal,M,Brown,175,41\nDee,F,Blue,160,29\nEve,F,Green,165,62\n";
+
+// Many named rows over twenty categorical variables of a few levels: a data
+// set whose rebuild spends its time drawing subset conjectures.
+String ManyNamedRows(int rows) {
+  String text = "Name";
+  for (int c = 1; c <= 20; ++c) text += ",c" + std::to_string(c);
+  text += "\n";
+  for (int r = 1; r <= rows; ++r) {
+    text += "P" + std::to_string(r);
+    for (int c = 1; c <= 20; ++c) text += ",L" + std::to_string((r * (c + 2) + r / 7) % (c % 4 + 2));
+    text += "\n";
+  }
+  return text;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Speaks nothing; keeps what it was asked to say, with what the output
 // field showed at that moment.
@@ -286,6 +306,56 @@ TEST_F(DialogueTest, ClosingTheWindowCancelsItsJob) {
   Settle();
   EXPECT_EQ(Platform::Background::Running(), 0);
   EXPECT_TRUE(AlertsShown().empty()) << "a cancelled job reports nothing";
+}
+
+TEST_F(DialogueTest, AnActivationCollectsAndDrawsInItsJob) {
+  QuorlaneWindow& w = OpenOnD();
+  const String log = w.LogField->Text();
+  const String conjectures = w.ConjectureField->Text();
+  DeliverFiles({WriteFile("many.csv", ManyNamedRows(1500))});
+  ASSERT_NE(Platform::Windows::Front(), &w);
+  const auto start = std::chrono::steady_clock::now();
+  w.BringToFront();
+  const double mainPart = SecondsSince(start);
+  ASSERT_EQ(Platform::Background::Running(), 1);
+  // Until the job ends the window shows the last build.
+  EXPECT_EQ(w.LogField->Text(), log);
+  EXPECT_EQ(w.ConjectureField->Text(), conjectures);
+  Platform::Background::WaitForAll();
+  const double whole = SecondsSince(start);
+  EXPECT_LT(mainPart, whole / 4) << "the main thread only copies the data";
+  EXPECT_EQ(Bars(w.LogField->Text()), "Collected data from many.csv|Collected data from d.csv|");
+  EXPECT_NE(w.ConjectureField->Text(), conjectures);
+  EXPECT_EQ(w.BasicBeliefs->Data.NumberOfFunctions(), 24);
+}
+
+TEST_F(DialogueTest, ANewSentenceCutsOffALongRebuildWhoseBaseIsNeverTaken) {
+  QuorlaneWindow& w = OpenOnD();
+  DeliverFiles({WriteFile("many.csv", ManyNamedRows(1500))});
+  Platform::TopWindow* data = Platform::Windows::Front();
+  auto start = std::chrono::steady_clock::now();
+  w.BringToFront();
+  Platform::Background::WaitForAll();
+  const double whole = SecondsSince(start);
+  const std::shared_ptr<Equations> built = w.BasicBeliefs;
+  const String log = w.LogField->Text();
+  const String conjectures = w.ConjectureField->Text();
+  // The next activation's job is well into its drawing when the sentence comes.
+  data->BringToFront();
+  w.BringToFront();
+  std::this_thread::sleep_for(std::chrono::duration<double>(whole / 5));
+  ASSERT_EQ(Platform::Background::Running(), 1);
+  start = std::chrono::steady_clock::now();
+  TypeInto(w, "InputField", "What eyes is Bob?\r");
+  EXPECT_LT(SecondsSince(start), whole / 4) << "the cut-off job returned at its next step";
+  EXPECT_EQ(w.BasicBeliefs, built);
+  EXPECT_EQ(w.BasicBeliefs->Data.NumberOfFunctions(), 24);
+  EXPECT_EQ(w.LogField->Text(), log);
+  EXPECT_EQ(w.ConjectureField->Text(), conjectures);
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(Bars(w.OutputField->Text()), "What eyes is Bob?|Bob is brown.");
+  EXPECT_NE(w.BasicBeliefs, built) << "the sentence's own job rebuilt the base";
+  EXPECT_TRUE(AlertsShown().empty());
 }
 
 TEST_F(DialogueTest, AnAssertionWithoutChecks) {
