@@ -20,7 +20,42 @@ namespace {
 
 bool FileExists(const String& path) { return !path.empty() && std::ifstream(path).good(); }
 
+// The process's channels, kept to the end: a player may end after the
+// statics have gone.
+std::mutex channelMutex;
+ChannelPool& Channels() {
+  static ChannelPool* pool = new ChannelPool();
+  return *pool;
+}
+
+Integer TakeChannel() {
+  std::lock_guard<std::mutex> lock(channelMutex);
+  return Channels().Take();
+}
+
+void GiveChannel(Integer channel) {
+  std::lock_guard<std::mutex> lock(channelMutex);
+  Channels().Give(channel);
+}
+
 }  // namespace
+
+Integer ChannelPool::Take() {
+  std::size_t best = 0;  // a melodic channel
+  for (std::size_t c = 0; c < holders_.size(); ++c) {
+    if (IsPercussionChannel(static_cast<Integer>(c))) continue;
+    if (holders_[c] < holders_[best]) best = c;
+    if (holders_[best] == 0) break;
+  }
+  ++holders_[best];
+  return static_cast<Integer>(best);
+}
+
+void ChannelPool::Give(Integer channel) {
+  if (channel < 0 || channel >= kSynthChannels) return;
+  Integer& holders = holders_[static_cast<std::size_t>(channel)];
+  if (holders > 0) --holders;
+}
 
 String SoundFontPath() {
   if (const char* setting = std::getenv("PARVEX_SOUNDFONT")) return FileExists(setting) ? String(setting) : String();
@@ -55,13 +90,14 @@ struct Synth {
       return;
     }
     fluid_settings_setnum(Settings, "synth.sample-rate", 44100.0);
+    fluid_settings_setint(Settings, "synth.midi-channels", static_cast<int>(kSynthChannels));
     Engine = new_fluid_synth(Settings);
     if (!Engine || fluid_synth_sfload(Engine, font.c_str(), 1) == FLUID_FAILED) {
       Why = "The sound font could not be loaded.";
       return;
     }
-    for (int c = 0; c < 16; ++c) {
-      if (c != 9) fluid_synth_program_change(Engine, c, 0);
+    for (int c = 0; c < kSynthChannels; ++c) {
+      if (!IsPercussionChannel(c)) fluid_synth_program_change(Engine, c, 0);
     }
     if (withAudio) {
       Driver = new_fluid_audio_driver(Settings, Engine);
@@ -78,7 +114,6 @@ struct Synth {
 
 std::mutex synthMutex;
 Synth* processSynth = nullptr;  // made at the first note, kept to the end
-Integer nextChannel = 0;
 
 Synth& TheSynth() {
   std::lock_guard<std::mutex> lock(synthMutex);
@@ -88,7 +123,8 @@ Synth& TheSynth() {
 
 class SynthPlayer : public NotePlayer {
  public:
-  explicit SynthPlayer(Integer channel) : NotePlayer(channel) {}
+  SynthPlayer() : NotePlayer(TakeChannel()) {}
+  ~SynthPlayer() override { GiveChannel(Channel()); }
   bool Ready(String& why) override {
     Synth& s = TheSynth();
     why = s.Why;
@@ -113,12 +149,7 @@ void PutLE(std::ofstream& out, std::uint32_t v, int bytes) {
 
 }  // namespace
 
-std::shared_ptr<NotePlayer> MakeSynthPlayer() {
-  std::lock_guard<std::mutex> lock(synthMutex);
-  Integer c = nextChannel++ % 15;
-  if (c >= 9) ++c;  // never the drum channel
-  return std::make_shared<SynthPlayer>(c);
-}
+std::shared_ptr<NotePlayer> MakeSynthPlayer() { return std::make_shared<SynthPlayer>(); }
 
 bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const String& wavPath, String& why) {
   Synth s(false);
@@ -176,9 +207,12 @@ bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const S
 #else
 
 namespace {
+// Takes a channel as a sounding player would, so that the channels players
+// get are the same in every build.
 class SilentPlayer : public NotePlayer {
  public:
-  SilentPlayer() : NotePlayer(0) {}
+  SilentPlayer() : NotePlayer(TakeChannel()) {}
+  ~SilentPlayer() override { GiveChannel(Channel()); }
   bool Ready(String& why) override {
     why = "This build has no synthesizer.";
     return false;

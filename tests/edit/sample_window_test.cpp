@@ -1,14 +1,20 @@
 // The Sample dialog: the sizes offered, the refusal of a sample larger than
-// the data without replacement, and the new data set it opens.
+// the data without replacement, the new data set it opens, and the table of
+// the rows drawn.
 
 #include "edit/samplewindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "data/celltable.h"
 #include "data/datatablewindow.h"
+#include "edit/editsheet.h"
 #include "edit/transformwindow.h"
 #include "edit_support.h"
 #include "platform/random.h"
@@ -136,6 +142,70 @@ TEST_F(SampleWindowTest, CancelMakesNoDataSet) {
   TestDriver::PressKey(w, "\x1b");
   EXPECT_TRUE(w.IsClosed());
   EXPECT_EQ(App().FrontDataWindow, data.get());
+}
+
+// The table of a sample's rows holds, cell for cell, what the source shows
+// in those rows, whichever way the source keeps a column: as numbers for a
+// few texts, as plain text (also a cell too long for its store), with cells
+// written since it was read, a column past the heading, and rows shown in
+// another order. Rows outside the source come out empty.
+TEST(SampleTable, EveryCellIsTheSourceCellOfItsRow) {
+  const Integer n = 70000;  // more texts than a column keeps as numbers
+  CellTable source;
+  source.BeginBuild({"id", "group", "label", "kind"});
+  for (Integer i = 0; i < n; ++i) {
+    source.BeginRow();
+    source.AddField(std::to_string(i));
+    source.AddField(i % 3 == 0 ? "a" : (i % 3 == 1 ? "b" : ""));
+    source.AddField(i % 50 == 0 ? "*" : (i % 1000 == 1 ? String(300, 'x') : "L" + std::to_string(i)));
+    source.AddField(i % 2 == 0 ? "even" : "odd");
+    source.EndRow();
+  }
+  source.EndBuild();
+  source.SetCell(5, 0, "five");
+  source.SetCell(7, 3, "seven");
+  source.SetColumnCount(5);
+  source.SetHeading(4, "note");
+  source.SetCell(3, 4, "n3");
+  source.SetCell(n - 1, 4, String(400, 'y'));
+  source.SetColumnWidths("80,80,100,60,40");
+  ASSERT_GE(source.ColumnCodeCount(1), 0);
+  ASSERT_EQ(source.ColumnCodeCount(2), -1);
+  ASSERT_EQ(source.ColumnCodeCount(3), -1);
+
+  std::vector<Integer> rows(static_cast<std::size_t>(n));
+  for (Integer i = 0; i < n; ++i) rows[static_cast<std::size_t>(i)] = i;
+  std::uint64_t state = 20261217;
+  for (std::size_t i = rows.size() - 1; i > 0; --i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::swap(rows[i], rows[static_cast<std::size_t>((state >> 33) % (i + 1))]);
+  }
+  rows.insert(rows.end(), {3, 3, n - 1, -1, n, 1001});
+
+  auto expectSameCells = [](const CellTable& from, const std::vector<Integer>& rows) {
+    const CellTable table = EditSheets::TableOfRows(from, rows);
+    ASSERT_EQ(table.RowCount(), static_cast<Integer>(rows.size()));
+    ASSERT_EQ(table.ColumnCount(), 5);
+    for (Integer c = 0; c < 5; ++c) EXPECT_EQ(table.Heading(c), from.Heading(c));
+    EXPECT_EQ(table.ColumnWidths(), "80,80,100,60,40");
+    Integer wrong = 0;
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      for (Integer c = 0; c < 5; ++c)
+        if (table.CellView(static_cast<Integer>(k), c) != from.CellView(rows[k], c) && ++wrong <= 5)
+          ADD_FAILURE() << "row " << k << " (source row " << rows[k] << "), column " << c;
+    EXPECT_EQ(wrong, 0);
+    for (const std::size_t outside : {rows.size() - 3, rows.size() - 2})
+      for (Integer c = 0; c < 5; ++c) EXPECT_EQ(table.CellView(static_cast<Integer>(outside), c), "");
+  };
+  expectSameCells(source, rows);
+  EXPECT_EQ(source.CellView(1001, 2), String(300, 'x'));
+  // The source sorted: its rows are shown through an order.
+  std::vector<Integer> reversed(static_cast<std::size_t>(n));
+  for (Integer i = 0; i < n; ++i) reversed[static_cast<std::size_t>(i)] = n - 1 - i;
+  source.ReorderRows(reversed);
+  std::vector<Integer> some(rows.begin(), rows.begin() + 5000);
+  some.insert(some.end(), rows.end() - 6, rows.end());
+  expectSameCells(source, some);
 }
 
 }  // namespace

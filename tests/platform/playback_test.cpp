@@ -1,6 +1,6 @@
 // The playback facilities: the thread's wait that a stop ends at once, the
-// timer, the player's key range, and the real synthesizer rendered off
-// line, whose WAV file is checked for its onsets and pitches.
+// timer, the player's key range and channel, and the real synthesizer
+// rendered off line, whose WAV file is checked for its onsets and pitches.
 #include "platform/playback.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <set>
 #include <thread>
 
 #include "platform/fakeplayback.h"
@@ -66,6 +68,47 @@ TEST(NotePlayers, KeysOutsideTheRangeAreDropped) {
   EXPECT_EQ(player.Events(), expected);
 }
 
+TEST(NotePlayers, EachLivePlayerHasAChannelOfItsOwnNeverAPercussionOne) {
+  std::vector<std::shared_ptr<Platform::NotePlayer>> players;
+  std::set<Integer> channels;
+  for (int i = 0; i < 20; ++i) {
+    players.push_back(Platform::MakeNotePlayer());
+    const Integer c = players.back()->Channel();
+    EXPECT_GE(c, 0);
+    EXPECT_LT(c, Platform::kSynthChannels);
+    EXPECT_FALSE(Platform::IsPercussionChannel(c)) << c;
+    channels.insert(c);
+  }
+  EXPECT_EQ(channels.size(), 20u);
+  // A player that ends leaves its channel to the next one made.
+  const Integer freed = players[7]->Channel();
+  players[7].reset();
+  EXPECT_EQ(Platform::MakeNotePlayer()->Channel(), freed);
+}
+
+TEST(NotePlayers, PastTheLastFreeChannelPlayersShareTheLeastHeld) {
+  Platform::ChannelPool pool;
+  std::vector<Integer> taken;
+  for (int i = 0; i < 240; ++i) taken.push_back(pool.Take());
+  EXPECT_EQ(std::set<Integer>(taken.begin(), taken.end()).size(), 240u);
+  for (const Integer c : taken) EXPECT_FALSE(Platform::IsPercussionChannel(c)) << c;
+  EXPECT_EQ(taken[8], 8);
+  EXPECT_EQ(taken[9], 10);
+  EXPECT_EQ(taken[24], 26);
+  EXPECT_EQ(taken.back(), 255);
+  // Every channel held: each is shared once before any twice, lowest first.
+  EXPECT_EQ(pool.Take(), 0);
+  EXPECT_EQ(pool.Take(), 1);
+  // A channel given back goes before any shared one.
+  pool.Give(200);
+  EXPECT_EQ(pool.Take(), 200);
+  // Channels never taken are ignored.
+  pool.Give(25);
+  pool.Give(-1);
+  pool.Give(256);
+  EXPECT_EQ(pool.Take(), 2);
+}
+
 // The WAV file's samples (mono, 16-bit), and its sample rate.
 std::vector<double> ReadWav(const String& path, int& rate) {
   std::ifstream in(path, std::ios::binary);
@@ -110,14 +153,17 @@ double Pitch(const std::vector<double>& x, std::size_t from, std::size_t to, int
   return 0;
 }
 
-TEST(NoteSynth, TheRenderedNotesStartOnTimeAtTheirPitches) {
+// Each note on a channel of another block of sixteen, up to the last one a
+// player may get: every one sounds the piano.
+TEST(NoteSynth, TheRenderedNotesStartOnTimeAtTheirPitchesOnAnyPlayersChannel) {
   if (Platform::SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
   const std::vector<Integer> keys = {60, 64, 67, 72};
+  const std::vector<Integer> channels = {0, 26, 138, 255};
   std::vector<NoteEvent> events;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto start = static_cast<Integer>(1000 * i);
-    events.push_back({start + 100, 0, keys[i], 127});
-    events.push_back({start + 500, 0, keys[i], 0});
+    events.push_back({start + 100, channels[i], keys[i], 127});
+    events.push_back({start + 500, channels[i], keys[i], 0});
   }
   const String path = ::testing::TempDir() + "parvex_notes.wav";
   String why;
