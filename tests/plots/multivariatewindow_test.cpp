@@ -710,7 +710,7 @@ TEST_F(MultivariateTest, DegenerateDataDrawEmptyPlots) {
 }
 
 // A million observations: the ranges, the grid (cells too small for any
-// glyph), the raster matrix and the chi-square plot, without a crash.
+// glyph), and every drawing of the points painted once, without a crash.
 TEST_F(MultivariateTest, AMillionObservations) {
   std::ostringstream s;
   s << "A\tB\tC\n";
@@ -720,6 +720,12 @@ TEST_F(MultivariateTest, AMillionObservations) {
   for (const char* n : {"A", "B", "C"}) Tick(n);
   EXPECT_EQ(UpperBound(window->R.P), 1000000);
   EXPECT_EQ(window->R.Maxs, (std::vector<double>{0, 96, 88, 82}));
+  // The raster matrix records the points of its six cells.
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(UpperBound(Plot().SObs), 6000000);
+  Tab("Scatter");
+  Paint(window->VectorCanvas);
+  EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
   Tab("Star");
   Paint(window->StarCanvas);
   EXPECT_EQ(window->N[2], 1000000);
@@ -728,6 +734,13 @@ TEST_F(MultivariateTest, AMillionObservations) {
   Tab("Chi");
   Paint(window->ChiSquareCanvas);
   EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
+  // Parallel coordinates: the three axes, then two pieces a line.
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  EXPECT_EQ(Shapes<SegmentShape>().size(), 2000003u);
+  Pick("CurveMenu", "Andrews");
+  Paint(window->CurveCanvas);
+  EXPECT_EQ(Shapes<Platform::PathShape>().size(), 1000000u);
 }
 
 }  // namespace
