@@ -4,6 +4,7 @@
 // over the times that end the variables' names.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -74,8 +75,32 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   plot.Display(g);
 }
 
+void StarWindow::DrawGridPlot(Platform::Surface&) {}
+
+void StarWindow::SaveGridMovie() {}
+
 // ---------------------------------------------------------------------------
 // Rotation projection inset
+
+void StarWindow::Normalize(std::vector<double>& v) {
+  const Integer n = UpperBound(v);
+  double sum = 0;
+  for (Integer k = 1; k <= n; ++k) sum += std::pow(At(v, k), 2);
+  double length = std::sqrt(sum);
+  if (!(sum >= std::numeric_limits<double>::min()) || std::isinf(sum)) {
+    // Squares too small (0, or without their full precision) or too large
+    // for a double: the same length from the values scaled by the largest.
+    double largest = 0;
+    for (Integer k = 1; k <= n; ++k) largest = std::max(largest, std::fabs(At(v, k)));
+    if (largest == 0) return;
+    if (std::isfinite(largest)) {
+      double scaled = 0;
+      for (Integer k = 1; k <= n; ++k) scaled += std::pow(At(v, k) / largest, 2);
+      length = largest * std::sqrt(scaled);
+    }
+  }
+  for (Integer k = 1; k <= n; ++k) At(v, k) /= length;
+}
 
 void StarWindow::DrawScatterPlot(Platform::Surface& g) {
   StartDrawing();

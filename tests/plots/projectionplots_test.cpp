@@ -286,6 +286,29 @@ TEST_F(MultivariateTest, AndrewsCurvesPassTheSeriesValues) {
   EXPECT_NEAR(Plot().Ymax, 13.9385188383906, 1e-12);
 }
 
+// Normalize: each element over the length taken before any changes, so
+// (3, 4) gives (0.6, 0.8); a zero vector has no direction and stays. Element
+// 0 is not part of the vector. Squares below or beyond the range of a
+// double still give the unit vector.
+TEST(Projections, NormalizeToUnitLength) {
+  struct Case {
+    std::vector<double> In, Out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{9, 3, 4}, {9, 0.6, 0.8}},
+           {{9, 0, 0}, {9, 0, 0}},
+           {{9, -5}, {9, -1}},
+           {{9}, {9}},
+           {{9, 3e-160, 4e-160}, {9, 0.6, 0.8}},
+           {{9, 1e200, -1e200}, {9, 0.7071067811865476, -0.7071067811865476}},
+       }) {
+    std::vector<double> v = c.In;
+    StarWindow::Normalize(v);
+    ASSERT_EQ(v.size(), c.Out.size());
+    for (std::size_t k = 0; k < v.size(); ++k) EXPECT_DOUBLE_EQ(v[k], c.Out[k]) << c.In[1] << " " << k;
+  }
+}
+
 // Repeated profiles, chosen as "Repeated": times from the names, the first
 // name less its last word as the vertical title; no observation, no plot.
 TEST_F(MultivariateTest, RepeatedProfiles) {
