@@ -2,6 +2,8 @@
 // the usable variables, the names on the diagonal, each off-diagonal cell
 // shaded by the chosen correlation of its pairs or showing the coefficient.
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
@@ -11,6 +13,7 @@
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/vectorpicture.h"
 #include "plots/multivariatewindow.h"
 
 namespace {
@@ -24,7 +27,10 @@ const Platform::Rgb kBlack{0, 0, 0};
 // painted directly ("Faster").
 class MatrixPainter {
  public:
-  MatrixPainter(PlotClass& plot, Platform::Surface* raster) : plot_(plot), raster_(raster) {}
+  MatrixPainter(PlotClass& plot, Platform::Surface* raster)
+      : plot_(plot), raster_(raster),
+        discs_(raster ? Platform::TruncToInteger(raster->Width()) : 0,
+               raster ? Platform::TruncToInteger(raster->Height()) : 0) {}
   bool Raster() const { return raster_ != nullptr; }
   void Colour(const Platform::Rgb& c) {
     if (raster_) raster_->SetColour(c);
@@ -46,14 +52,48 @@ class MatrixPainter {
     if (raster_) raster_->OutlineBox(x, y, w, h);
     else plot_.DrawRect(x, y, w, h);
   }
-  void Disc(double x, double y, double s) {
-    if (raster_) raster_->FillEllipse(x - s, y - s, 2 * s, 2 * s);
-    else plot_.Oval(x, y, s, s);
+  // An opaque disc of radius s centred at (x, y) in the colour c. On the
+  // raster the discs are gathered and put down together, each stamped from
+  // one image of its colour, size and place within its pixel: rasterising
+  // a hundred thousand ellipses one by one is many times slower. The
+  // gathered shapes are kept and refilled, at most kBatch at a time, so a
+  // million points never hold a million shapes.
+  void Disc(double x, double y, double s, const Platform::Rgb& c) {
+    if (!raster_) {
+      plot_.SetColour(c);
+      plot_.Oval(x, y, s, s);
+      return;
+    }
+    if (s <= 0) return;
+    if (used_ == discs_.ShapeCount()) discs_.Append(std::make_unique<Platform::EllipseShape>());
+    Platform::EllipseShape& disc = *discs_.ShapeAt(used_++).As<Platform::EllipseShape>();
+    disc.X = x;
+    disc.Y = y;
+    disc.Width = disc.Height = 2 * s;
+    disc.FillColour = c;
+    if (used_ == kBatch) PutDiscs();
+  }
+  // A cell's discs go down before the next cell's shade, which may cover
+  // the edge of a large one, as drawing them one by one would have it.
+  void EndCell() {
+    if (raster_) PutDiscs();
   }
 
  private:
+  static constexpr std::size_t kBatch = 65536;
+  void PutDiscs() {
+    if (used_ == 0) return;
+    // Shapes left over from a fuller batch are not drawn.
+    for (std::size_t k = used_; k < discs_.ShapeCount(); ++k)
+      discs_.ShapeAt(k).X = std::numeric_limits<double>::quiet_NaN();
+    raster_->DrawVector(discs_, 0, 0);
+    used_ = 0;
+  }
+
   PlotClass& plot_;
   Platform::Surface* raster_;
+  Platform::VectorDrawing discs_;
+  std::size_t used_ = 0;
 };
 
 // The observations of the latest extraction, copied before the next one.
@@ -149,12 +189,12 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
                                       : centreX(i);
         const double py = maxY > minY ? y0 + (static_cast<double>(k) - 0.1) * ch - 0.8 * ch * (At(Y, l) - minY) / (maxY - minY)
                                       : centreY(k);
-        paint.Colour(DataSet->ObservationColour(obs));
-        paint.Disc(px, py, s);
+        paint.Disc(px, py, s, DataSet->ObservationColour(obs));
         plot.SX.push_back(Platform::RoundToInteger(px));
         plot.SY.push_back(Platform::RoundToInteger(py));
         plot.SObs.push_back(obs);
       }
+      paint.EndCell();
       if (!paint.Raster()) plot.Opacity = 100;
     }
   }

@@ -375,6 +375,10 @@ void StarWindow::EditCopy() {
 }
 
 void StarWindow::FileSave() {
+  if (Platform::SameText(PlotPanel->ShownCaption(), "Grid")) {
+    SaveGridMovie();
+    return;
+  }
   if (!MatrixShown()) {
     PlotWindow::FileSave();
     return;
@@ -408,6 +412,7 @@ void StarWindow::DrawPlot(Platform::Surface& g) {
   if (Platform::SameText(tab, "Matrix")) return DrawMatrixPlot(g);
   if (Platform::SameText(tab, "Scatter")) return DrawVectorPlot(g);
   if (Platform::SameText(tab, "Chi")) return DrawChiSquarePlot(g);
+  if (Platform::SameText(tab, "Grid")) return DrawGridPlot(g);
   if (Platform::SameText(tab, "Curve")) {
     const String curve = CurveMenu->Text();
     if (Platform::SameText(curve, "Andrews")) return DrawCurvePlot(g);

@@ -109,6 +109,14 @@ class StarWindow : public PlotWindow {
   void DrawParallelPlot(Platform::Surface& g);
   void DrawRepeatedPlot(Platform::Surface& g);
   void CurveCanvas_Paint(Platform::Surface& g);
+  // What DrawPlot and File > Save do for a tab captioned "Grid": nothing
+  // (the tab strip has no such tab).
+  void DrawGridPlot(Platform::Surface& g);
+  void SaveGridMovie();
+
+  // Divides v(1 .. upper bound) by its Euclidean length; a vector of length
+  // 0 has no direction and is left as it is.
+  static void Normalize(std::vector<double>& v);
 
   // A click on the Star grid: selects the observation of the cell; false
   // outside the plot rectangle.

@@ -4,6 +4,8 @@
 // over the times that end the variables' names.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 
 #include "numerics/descriptive.h"
@@ -14,6 +16,7 @@
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "plots/multivariatewindow.h"
 #include "plots/projections.h"
@@ -72,8 +75,32 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   plot.Display(g);
 }
 
+void StarWindow::DrawGridPlot(Platform::Surface&) {}
+
+void StarWindow::SaveGridMovie() {}
+
 // ---------------------------------------------------------------------------
 // Rotation projection inset
+
+void StarWindow::Normalize(std::vector<double>& v) {
+  const Integer n = UpperBound(v);
+  double sum = 0;
+  for (Integer k = 1; k <= n; ++k) sum += std::pow(At(v, k), 2);
+  double length = std::sqrt(sum);
+  if (!(sum >= std::numeric_limits<double>::min()) || std::isinf(sum)) {
+    // Squares too small (0, or without their full precision) or too large
+    // for a double: the same length from the values scaled by the largest.
+    double largest = 0;
+    for (Integer k = 1; k <= n; ++k) largest = std::max(largest, std::fabs(At(v, k)));
+    if (largest == 0) return;
+    if (std::isfinite(largest)) {
+      double scaled = 0;
+      for (Integer k = 1; k <= n; ++k) scaled += std::pow(At(v, k) / largest, 2);
+      length = largest * std::sqrt(scaled);
+    }
+  }
+  for (Integer k = 1; k <= n; ++k) At(v, k) /= length;
+}
 
 void StarWindow::DrawScatterPlot(Platform::Surface& g) {
   StartDrawing();
@@ -190,15 +217,30 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
   plot.HorizontalAxis("t");
   plot.SetColour(Graphs::VeryLight(kBlack));
   plot.DrawClipLine(-kPi, 0, kPi, 0);
-  std::vector<double> points(2 * (Projections::kAndrewsSteps + 1) + 1, 0.0);
-  for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) At(points, 2 * m + 1) = Projections::AndrewsT(m);
+  std::vector<double> columns(Projections::kAndrewsSteps + 1, 0.0);
+  for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m)
+    columns[static_cast<std::size_t>(m)] = plot.XTransform(Projections::AndrewsT(m));
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     values(obs);
-    for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) At(points, 2 * m + 2) = weights.Value(x, m);
     plot.CurrentObservation = obs;
     plot.SetObservationColour();
-    plot.DrawCurveTransform(points);
+    // Each curve is one outline of forty pieces, not forty shapes: a
+    // million observations would otherwise hold forty million. The y range
+    // holds every value, so no piece needs cutting at the plot's edges.
+    auto curve = std::make_unique<Platform::PathShape>();
+    curve->Pieces.reserve(static_cast<std::size_t>(Projections::kAndrewsSteps));
+    double row = plot.YTransform(weights.Value(x, 0));
+    for (Integer m = 1; m <= Projections::kAndrewsSteps; ++m) {
+      const double next = plot.YTransform(weights.Value(x, m));
+      curve->AddLine(columns[static_cast<std::size_t>(m - 1)], row, columns[static_cast<std::size_t>(m)], next);
+      row = next;
+    }
+    curve->FillOpacity = 0;
+    curve->BorderColour = plot.CurrentColour;
+    curve->BorderOpacity = static_cast<double>(plot.Opacity);
+    curve->BorderWidth = plot.CurrentThickness;
+    plot.Vectors->Append(std::move(curve));
   }
   // The curves are not recorded for selection.
   plot.CurrentObservation = 0;

@@ -339,6 +339,59 @@ TEST_F(MultivariateTest, MatrixLayoutAndRecordedPoints) {
   std::remove(path.c_str());
 }
 
+// "Faster" paints each point as an opaque disc of radius PointSize centred
+// on the point, in its observation's colour, as a filled ellipse drawn there
+// alone would be. Three variables of 0, 1, 2 on 440 x 440: cells of 144
+// from 4, frames at 4 + (i - 0.95) 144, points at 4 + (i - 0.9) 144 + 57.6 v
+// across and 4 + (k - 0.1) 144 - 57.6 v down.
+TEST_F(MultivariateTest, RasterMatrixDiscs) {
+  Open("A\tB\tC\tG\n0\t2\t1\tp\n1\t0\t2\tq\n2\t1\t0\tr\n");
+  data->SetColourVariable(data->VariableID("G"));
+  for (const char* n : {"A", "B", "C"}) Tick(n);
+  window->FastBox->SetValue(true);
+  const double values[3][3] = {{0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
+  for (Integer size : {3, 6}) {
+    window->Plot->PointSize = size;
+    Paint(window->MatrixCanvas);
+    ASSERT_EQ(UpperBound(Plot().SX), 18);
+    const double s = static_cast<double>(size);
+    Platform::RasterImage expected(440, 440);
+    {
+      Platform::Surface g = expected.OpenSurface();
+      for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) {
+          if (i == k) continue;
+          g.SetColour({200, 200, 200});
+          g.OutlineBox(4 + (i + 0.05) * 144, 4 + (k + 0.05) * 144, 0.9 * 144, 0.9 * 144);
+          for (int obs = 0; obs < 3; ++obs) {
+            const double x = 4 + (i + 0.1) * 144 + 57.6 * values[obs][i];
+            const double y = 4 + (k + 0.9) * 144 - 57.6 * values[obs][k];
+            g.SetColour(data->ObservationColour(obs + 1));
+            g.FillEllipse(x - s, y - s, 2 * s, 2 * s);
+          }
+        }
+    }
+    for (Integer p = 1; p <= 18; ++p) {
+      const Integer cx = Plot().SX[static_cast<std::size_t>(p)], cy = Plot().SY[static_cast<std::size_t>(p)];
+      EXPECT_EQ(window->MatrixPicture.PixelAt(cx, cy), data->ObservationColour(Plot().SObs[static_cast<std::size_t>(p)]))
+          << p;
+      // Pixel by pixel the edges may differ by the shading of an eighth of a
+      // pixel; the ink of the whole disc is the same.
+      int worst = 0;
+      double ink = 0, expectedInk = 0;
+      for (Integer y = cy - size - 2; y <= cy + size + 2; ++y)
+        for (Integer x = cx - size - 2; x <= cx + size + 2; ++x) {
+          const Platform::Rgb a = window->MatrixPicture.PixelAt(x, y), b = expected.PixelAt(x, y);
+          worst = std::max({worst, std::abs(a.Red - b.Red), std::abs(a.Green - b.Green), std::abs(a.Blue - b.Blue)});
+          ink += 3 * 255 - a.Red - a.Green - a.Blue;
+          expectedInk += 3 * 255 - b.Red - b.Green - b.Blue;
+        }
+      EXPECT_LE(worst, 64) << size << " " << p;
+      EXPECT_NEAR(ink, expectedInk, 0.02 * expectedInk) << size << " " << p;
+    }
+  }
+}
+
 // After the Star tab drew, a matrix click still selects only the observation
 // under the pointer.
 TEST_F(MultivariateTest, MatrixClickSelectsTheObservationClicked) {
@@ -657,7 +710,7 @@ TEST_F(MultivariateTest, DegenerateDataDrawEmptyPlots) {
 }
 
 // A million observations: the ranges, the grid (cells too small for any
-// glyph), the raster matrix and the chi-square plot, without a crash.
+// glyph), and every drawing of the points painted once, without a crash.
 TEST_F(MultivariateTest, AMillionObservations) {
   std::ostringstream s;
   s << "A\tB\tC\n";
@@ -667,6 +720,12 @@ TEST_F(MultivariateTest, AMillionObservations) {
   for (const char* n : {"A", "B", "C"}) Tick(n);
   EXPECT_EQ(UpperBound(window->R.P), 1000000);
   EXPECT_EQ(window->R.Maxs, (std::vector<double>{0, 96, 88, 82}));
+  // The raster matrix records the points of its six cells.
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(UpperBound(Plot().SObs), 6000000);
+  Tab("Scatter");
+  Paint(window->VectorCanvas);
+  EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
   Tab("Star");
   Paint(window->StarCanvas);
   EXPECT_EQ(window->N[2], 1000000);
@@ -675,6 +734,13 @@ TEST_F(MultivariateTest, AMillionObservations) {
   Tab("Chi");
   Paint(window->ChiSquareCanvas);
   EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
+  // Parallel coordinates: the three axes, then two pieces a line.
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  EXPECT_EQ(Shapes<SegmentShape>().size(), 2000003u);
+  Pick("CurveMenu", "Andrews");
+  Paint(window->CurveCanvas);
+  EXPECT_EQ(Shapes<Platform::PathShape>().size(), 1000000u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // geometry of each drawing, and the arithmetic behind them.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/checked.h"
 
@@ -239,11 +240,73 @@ TEST_F(MultivariateTest, AndrewsCurvesRange) {
   EXPECT_NEAR(Plot().Ymin, 10 / std::sqrt(2.0), 1e-12);
   EXPECT_EQ(Plot().Ymax, 10);
   EXPECT_EQ(UpperBound(Plot().SObs), 0);
-  // The curves: 40 segments each, at heights x / sqrt(2).
-  std::vector<const SegmentShape*> flat;
-  for (const SegmentShape* s : Shapes<SegmentShape>())
-    if (s->Y == s->Y2 && std::fabs(s->Y - Plot().YTransform(11 / std::sqrt(2.0))) < 1e-9) flat.push_back(s);
-  EXPECT_EQ(flat.size(), 40u);
+  // The curves: one outline of 40 pieces each, at heights x / sqrt(2), in
+  // the observation's colour.
+  const std::vector<const Platform::PathShape*> curves = Shapes<Platform::PathShape>();
+  ASSERT_EQ(curves.size(), 3u);
+  const Platform::PathShape& middle = *curves[1];
+  ASSERT_EQ(middle.Pieces.size(), 40u);
+  for (const Platform::PathShape::Piece& p : middle.Pieces) {
+    EXPECT_EQ(p.Y1, p.Y2);
+    EXPECT_NEAR(p.Y1, Plot().YTransform(11 / std::sqrt(2.0)), 1e-4);
+  }
+  EXPECT_NEAR(middle.Pieces.front().X1, Plot().XTransform(-std::numbers::pi), 1e-4);
+  EXPECT_NEAR(middle.Pieces.back().X2, Plot().XTransform(std::numbers::pi), 1e-4);
+  EXPECT_EQ(middle.BorderColour, Platform::Rgb(0, 0, 0));
+  EXPECT_EQ(middle.FillOpacity, 0);
+}
+
+// The drawn curve of the row 1, 2, 3, 4, 5 passes the series' values
+// (R: x[1]/sqrt(2) + x[2]*sin(t) + x[3]*cos(t) + x[4]*sin(2*t) +
+// x[5]*cos(2*t)) at t = -pi, -pi/2, 0, pi/2, pi, pieces 0, 10, 20, 30 and
+// the end of 39.
+TEST_F(MultivariateTest, AndrewsCurvesPassTheSeriesValues) {
+  Open("U\tV\tW\tY\tZ\n1\t2\t3\t4\t5\n2\t3\t4\t5\t6\n");
+  for (const char* n : {"U", "V", "W", "Y", "Z"}) Tick(n);
+  Tab("Curve");
+  Pick("CurveMenu", "Andrews");
+  Paint(window->CurveCanvas);
+  const std::vector<const Platform::PathShape*> curves = Shapes<Platform::PathShape>();
+  ASSERT_EQ(curves.size(), 2u);
+  const std::vector<Platform::PathShape::Piece>& pieces = curves[0]->Pieces;
+  ASSERT_EQ(pieces.size(), 40u);
+  const double values[] = {2.70710678118655, -6.29289321881345, 8.70710678118655, -2.29289321881345,
+                           2.70710678118655};
+  for (int q = 0; q < 4; ++q)
+    EXPECT_NEAR(pieces[static_cast<std::size_t>(10 * q)].Y1, Plot().YTransform(values[q]), 1e-4) << q;
+  EXPECT_NEAR(pieces[39].Y2, Plot().YTransform(values[4]), 1e-4);
+  // Each piece starts where the one before ended.
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    EXPECT_EQ(pieces[k].X1, pieces[k - 1].X2);
+    EXPECT_EQ(pieces[k].Y1, pieces[k - 1].Y2);
+  }
+  // The y range: the smallest and largest of both curves' 41 samples (R:
+  // range over t <- -pi + (0:40)*pi/20).
+  EXPECT_NEAR(Plot().Ymin, -8.17453766889705, 1e-12);
+  EXPECT_NEAR(Plot().Ymax, 13.9385188383906, 1e-12);
+}
+
+// Normalize: each element over the length taken before any changes, so
+// (3, 4) gives (0.6, 0.8); a zero vector has no direction and stays. Element
+// 0 is not part of the vector. Squares below or beyond the range of a
+// double still give the unit vector.
+TEST(Projections, NormalizeToUnitLength) {
+  struct Case {
+    std::vector<double> In, Out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{9, 3, 4}, {9, 0.6, 0.8}},
+           {{9, 0, 0}, {9, 0, 0}},
+           {{9, -5}, {9, -1}},
+           {{9}, {9}},
+           {{9, 3e-160, 4e-160}, {9, 0.6, 0.8}},
+           {{9, 1e200, -1e200}, {9, 0.7071067811865476, -0.7071067811865476}},
+       }) {
+    std::vector<double> v = c.In;
+    StarWindow::Normalize(v);
+    ASSERT_EQ(v.size(), c.Out.size());
+    for (std::size_t k = 0; k < v.size(); ++k) EXPECT_DOUBLE_EQ(v[k], c.Out[k]) << c.In[1] << " " << k;
+  }
 }
 
 // Repeated profiles, chosen as "Repeated": times from the names, the first
