@@ -1,7 +1,8 @@
 // The Multivariate Plots window: the scatterplot matrix of ten variables
 // painted through the plot object and into the raster picture ("Faster"),
 // the ranges and correlation chain of thirty variables, Andrews curves of
-// ten variables and the chi-square plot of twenty.
+// ten variables, parallel coordinates of three and the chi-square plot of
+// twenty.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -79,6 +80,22 @@ void BM_MultivariateAndrewsCurves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MultivariateAndrewsCurves)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Parallel coordinates of three variables: two translucent lines an
+// observation across the whole plot.
+void BM_MultivariateParallelCoordinates(benchmark::State& state) {
+  auto data = Columns(3, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  window->PlotPanel->SetValue(4);
+  window->CurveMenu->PickRowByText("Parallel");
+  for (auto _ : state) {
+    Platform::RasterImage picture = window->CurveCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MultivariateParallelCoordinates)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_MultivariateChiSquare(benchmark::State& state) {
   auto data = Columns(20, state.range(0));

@@ -7,12 +7,16 @@
 #include <QRgba64>
 
 #include <QPaintEngine>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -377,7 +381,9 @@ class DotSprites {
 
 }  // namespace
 
-void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
+namespace {
+
+void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
   painter.save();
   painter.translate(x, y);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -436,6 +442,40 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   }
   segments.Flush();
   painter.restore();
+}
+
+// From this many shapes on, a raster drawing is made on a thread of the
+// framework's pool. The raster engine splits every blend of more than about
+// a hundred spans (one translucent line across a plot) over that pool and
+// waits for it, unless the caller is one of the pool's own threads: for
+// hundreds of thousands of lines the hand-offs cost several times the
+// drawing itself. On one of its threads every blend runs at once, with the
+// same arithmetic, so the pixels are the same. The calling thread waits, as
+// it would for the pool anyway; nothing else touches the painter meanwhile.
+constexpr std::size_t kShapesWorthAPoolThread = 2000;
+
+}  // namespace
+
+void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
+  if (!raster || drawing.ShapeCount() < kShapesWorthAPoolThread || pool == nullptr ||
+      pool->contains(QThread::currentThread())) {
+    DrawShapes(painter, drawing, x, y);
+    return;
+  }
+  QSemaphore done;
+  std::exception_ptr failed;
+  pool->start([&] {
+    try {
+      DrawShapes(painter, drawing, x, y);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    done.release();
+  });
+  done.acquire();
+  if (failed) std::rethrow_exception(failed);
 }
 
 QImage RenderToImage(const VectorDrawing& drawing) {
