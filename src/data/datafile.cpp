@@ -17,6 +17,7 @@
 #include "data/workers.h"
 #include "numerics/stringroutines.h"
 #include "platform/files.h"
+#include "platform/largememory.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -725,27 +726,24 @@ bool ParseSettings(const String& field, Integer& duration, Integer& octave, Inte
 // arrays of a data window come to about five times the file.
 Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 5; }
 
-ReadResult ReadDataText(String text, const ReadOptions& options) {
+namespace {
+
+// The text once its encoding is settled (UTF-8, or Latin-1 turned into it).
+ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bool latin1) {
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
+    ++first;
+  if (first < text.size() && text[first] == '{') {
+    std::vector<std::vector<String>> rows;
+    if (ParseBraceList(text, rows)) return ReadBraceRows(rows, latin1);
+  }
+  return ReadRows(text, options, latin1);
+}
+
+template <class Read>
+ReadResult Guarded(Read read) {
   try {
-    if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
-        static_cast<unsigned char>(text[2]) == 0xBF)
-      text.erase(0, 3);
-    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
-    if (IsBlankText(text)) return Refuse("The file holds no data: it is empty.");
-    if (LooksBinary(text)) return Refuse("The file holds binary data, not text, so it cannot be read as a data table.");
-    bool latin1 = false;
-    if (!IsValidUtf8(text)) {
-      text = Latin1ToUtf8(text);
-      latin1 = true;
-    }
-    std::size_t first = 0;
-    while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
-      ++first;
-    if (text[first] == '{') {
-      std::vector<std::vector<String>> rows;
-      if (ParseBraceList(text, rows)) return ReadBraceRows(rows, latin1);
-    }
-    return ReadRows(text, options, latin1);
+    return read();
   } catch (const Cancelled&) {
     return Refuse("Opening the file was stopped.");
   } catch (const std::bad_alloc&) {
@@ -753,6 +751,37 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
   } catch (const std::length_error&) {
     return Refuse("The file is too large to open as a data table.");
   }
+}
+
+bool StartsWithUtf8Mark(std::string_view text) {
+  return text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF;
+}
+
+bool StartsWithUtf16Mark(std::string_view text) {
+  if (text.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+  return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+}
+
+const char* const kEmpty = "The file holds no data: it is empty.";
+const char* const kBinary = "The file holds binary data, not text, so it cannot be read as a data table.";
+
+}  // namespace
+
+ReadResult ReadDataText(String text, const ReadOptions& options) {
+  return Guarded([&] {
+    if (StartsWithUtf8Mark(text)) text.erase(0, 3);
+    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
+    if (IsBlankText(text)) return Refuse(kEmpty);
+    if (LooksBinary(text)) return Refuse(kBinary);
+    bool latin1 = false;
+    if (!IsValidUtf8(text)) {
+      text = Latin1ToUtf8(text);
+      latin1 = true;
+    }
+    return ReadSettledText(text, options, latin1);
+  });
 }
 
 ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
@@ -766,24 +795,41 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   if (limit > 0 && needed > limit)
     return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
                   " of memory and " + AvailableMemoryText(limit) + " are free.");
-  String text;
+  // Read whole into a block of its own: its pages come large where the
+  // system has them, and UTF-8 text (nearly every file) is read from it in
+  // place, with no copy into a string.
+  std::vector<char, Platform::LargeBlockAllocator<char>> bytes;
   try {
     std::ifstream in(fsPath, std::ios::binary);
     if (!in) return Refuse("Could not open \"" + name + "\" for reading.");
-    // A megabyte at a time into room reserved whole: the text's pages are
-    // written once, not first cleared and then read into.
-    text.reserve(static_cast<std::size_t>(size));
-    std::vector<char> buffer(std::size_t{1} << 20);
-    for (;;) {
-      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      const std::streamsize got = in.gcount();
-      if (got > 0) text.append(buffer.data(), static_cast<std::size_t>(got));
-      if (!in) break;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    // A file that grew since its size was taken is read to its end.
+    if (in && bytes.size() == static_cast<std::size_t>(size)) {
+      std::vector<char> more(std::size_t{1} << 20);
+      for (;;) {
+        in.read(more.data(), static_cast<std::streamsize>(more.size()));
+        const std::streamsize got = in.gcount();
+        if (got > 0) bytes.insert(bytes.end(), more.begin(), more.begin() + got);
+        if (!in) break;
+      }
     }
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open \"" + name + "\".");
   }
-  ReadResult r = ReadDataText(std::move(text), options);
+  std::string_view text(bytes.data(), bytes.size());
+  ReadResult r;
+  if (StartsWithUtf16Mark(text) || !IsValidUtf8(text)) {
+    r = ReadDataText(String(text), options);
+  } else {
+    if (StartsWithUtf8Mark(text)) text.remove_prefix(3);
+    r = Guarded([&] {
+      if (IsBlankText(text)) return Refuse(kEmpty);
+      if (LooksBinary(text)) return Refuse(kBinary);
+      return ReadSettledText(text, options, false);
+    });
+  }
   r.Title = name;
   return r;
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/largememory.h"
 #include "platform/types.h"
 
 template <typename T>
@@ -39,5 +40,8 @@ class Grid {
  private:
   Integer rows_ = 0;
   Integer columns_ = 0;
-  std::vector<T> cells_ = std::vector<T>(1);
+  // A data set's grids run to hundreds of megabytes: their memory comes in
+  // large pages where the system has them, so filling them costs a page
+  // fault per two megabytes rather than per four kilobytes.
+  std::vector<T, Platform::LargeBlockAllocator<T>> cells_ = std::vector<T, Platform::LargeBlockAllocator<T>>(1);
 };
