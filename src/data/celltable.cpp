@@ -193,24 +193,32 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
   rightAligned_[static_cast<std::size_t>(column)] = right ? 1 : 0;
 }
 
+inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
+  if (c.slots.empty()) return kNoCode;
+  const bool exact = text.size() <= 7;
+  const std::size_t mask = c.slots.size() - 1;
+  for (std::size_t pos = SlotOf(h) & mask;; pos = (pos + 1) & mask) {
+    const std::uint32_t k = c.slots[pos];
+    if (k == 0) return kNoCode;
+    if (c.hashes[k] == h && (exact || PoolText(c, k) == text)) return k;
+  }
+}
+
 bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   if (text.empty()) {
     code = 0;
     return true;
   }
   const std::uint64_t h = TextKey(text);
-  const bool exact = text.size() <= 7;
-  if (!c.slots.empty()) {
-    const std::size_t mask = c.slots.size() - 1;
-    for (std::size_t pos = SlotOf(h) & mask;; pos = (pos + 1) & mask) {
-      const std::uint32_t k = c.slots[pos];
-      if (k == 0) break;
-      if (c.hashes[k] == h && (exact || PoolText(c, k) == text)) {
-        code = k;
-        return true;
-      }
-    }
+  const std::uint32_t found = FindCode(c, text, h);
+  if (found != kNoCode) {
+    code = found;
+    return true;
   }
+  return AddCode(c, text, h, code);
+}
+
+bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
   const std::uint32_t k = static_cast<std::uint32_t>(c.hashes.size());
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
@@ -233,8 +241,11 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   c.hashes.push_back(h);
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
-  // Widen the numbers when the new one needs another bit.
-  if ((k >> c.bits) != 0) {
+  // Widen the numbers when the new one needs another bit (staged numbers
+  // are packed at the end of the build, as wide as they then need).
+  if (c.staged) {
+    while ((k >> c.bits) != 0) ++c.bits;
+  } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     std::vector<std::uint64_t> packed;
     packed.reserve(static_cast<std::size_t>(c.cells * bits / 64 + 2));
@@ -269,7 +280,8 @@ void CellTable::MakePlain(Integer column) {
   const Integer rows = std::max(expectedRows_, old->cells * 2);
   c.length.reserve(static_cast<std::size_t>(rows));
   c.blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
-  for (Integer i = 0; i < old->cells; ++i) AppendPlain(column, PoolText(*old, CodeAt(*old, i)));
+  for (Integer i = 0; i < old->cells; ++i)
+    AppendPlain(column, PoolText(*old, old->staged ? old->stagedCodes[static_cast<std::size_t>(i)] : CodeAt(*old, i)));
   if (old->cells > 0)
     c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) / static_cast<double>(old->cells) *
                                             static_cast<double>(rows) * 1.05) + 64);
@@ -281,12 +293,27 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     if (text.empty()) return;
     slot = std::make_unique<Column>();
     slot->cells = storedRow;  // all empty so far
+    if (building_) {
+      slot->staged = true;
+      slot->stagedCodes.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)));
+      slot->stagedCodes.assign(static_cast<std::size_t>(storedRow), 0);
+    }
   }
   Column& c = *slot;
   if (c.coded) {
     std::uint32_t code = 0;
-    if (CodeOf(c, text, code)) {
-      PutCode(c.packed, c.bits, c.cells++, code);
+    bool coded = true;
+    if (!text.empty()) {
+      // Nearly every cell repeats a text already seen: that look-up is the
+      // whole work, so it is made here rather than in a call.
+      const std::uint64_t h = TextKey(text);
+      code = FindCode(c, text, h);
+      if (code == kNoCode) coded = AddCode(c, text, h, code);
+    }
+    if (coded) {
+      if (c.staged) c.stagedCodes.push_back(static_cast<std::uint16_t>(code));
+      else PutCode(c.packed, c.bits, c.cells, code);
+      ++c.cells;
       return;
     }
     MakePlain(column);
@@ -303,7 +330,9 @@ void CellTable::ReserveExpected() {
     if (!column) continue;
     Column& c = *column;
     const std::size_t rows = static_cast<std::size_t>(expectedRows_);
-    if (c.coded) {
+    if (c.coded && c.staged) {
+      c.stagedCodes.reserve(rows);
+    } else if (c.coded) {
       c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
     } else {
       c.length.reserve(rows);
@@ -321,6 +350,7 @@ void CellTable::BeginBuild(const std::vector<String>& headings, Integer expected
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
   base_.resize(static_cast<std::size_t>(baseWidth_));
+  building_ = true;
 }
 
 void CellTable::BeginRow() { fieldInRow_ = 0; }
@@ -348,7 +378,75 @@ void CellTable::EndRow() {
   if (storedRows_ == 4096 && expectedBytes_ > 0) ReserveExpected();
 }
 
-void CellTable::EndBuild() { Touch(); }
+void CellTable::EndBuild() {
+  for (auto& column : base_)
+    if (column && column->staged) PackStaged(*column);
+  building_ = false;
+  Touch();
+}
+
+namespace {
+
+// Numbers of bits bits each, one after another, as PutCode lays them out.
+class CodeWriter {
+ public:
+  CodeWriter(std::vector<std::uint64_t>& out, int bits) : out_(out), bits_(bits) {}
+  void Put(std::uint32_t code) {
+    word_ |= static_cast<std::uint64_t>(code) << used_;
+    used_ += bits_;
+    if (used_ >= 64) {
+      out_.push_back(word_);
+      used_ -= 64;
+      word_ = used_ > 0 ? static_cast<std::uint64_t>(code) >> (bits_ - used_) : 0;
+    }
+  }
+  // The last word, and one beyond it that a number may spill into.
+  void Finish() {
+    out_.push_back(word_);
+    out_.push_back(0);
+  }
+
+ private:
+  std::vector<std::uint64_t>& out_;
+  int bits_;
+  std::uint64_t word_ = 0;
+  int used_ = 0;
+};
+
+// The numbers of cells 0, 1, 2, ... of packed numbers, in turn.
+class CodeReader {
+ public:
+  CodeReader(const std::vector<std::uint64_t>& packed, int bits)
+      : packed_(packed), bits_(bits), mask_((std::uint64_t{1} << bits) - 1) {}
+  std::uint32_t Next() {
+    const std::size_t word = static_cast<std::size_t>(bit_ >> 6);
+    const unsigned offset = static_cast<unsigned>(bit_ & 63);
+    bit_ += static_cast<std::uint64_t>(bits_);
+    if (word >= packed_.size()) return 0;
+    std::uint64_t v = packed_[word] >> offset;
+    if (offset + static_cast<unsigned>(bits_) > 64 && word + 1 < packed_.size()) v |= packed_[word + 1] << (64 - offset);
+    return static_cast<std::uint32_t>(v & mask_);
+  }
+
+ private:
+  const std::vector<std::uint64_t>& packed_;
+  int bits_;
+  std::uint64_t mask_;
+  std::uint64_t bit_ = 0;
+};
+
+}  // namespace
+
+void CellTable::PackStaged(Column& c) {
+  std::vector<std::uint64_t> packed;
+  packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(c.bits) / 64 + 2);
+  CodeWriter writer(packed, c.bits);
+  for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
+  writer.Finish();
+  c.packed.swap(packed);
+  c.staged = false;
+  std::vector<std::uint16_t>().swap(c.stagedCodes);
+}
 
 std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                                         std::vector<std::pair<Integer, String>>& longCells) {
@@ -381,17 +479,18 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
     if (fits) {
       Column& m = *joined;
       m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
-      Integer cell = 0;
+      CodeWriter writer(m.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
+        Integer i = 0;
         if (const Column* c = part(k)) {
-          for (Integer i = 0; i < c->cells; ++i) {
-            const std::uint32_t code = renumber[k][CodeAt(*c, i)];
-            if (code != 0) PutCode(m.packed, m.bits, cell + i, code);
-          }
-          parts[k].base_[column].reset();
+          CodeReader reader(c->packed, c->bits);
+          const std::vector<std::uint32_t>& to = renumber[k];
+          for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
         }
-        cell += parts[k].storedRows_;
+        for (; i < parts[k].storedRows_; ++i) writer.Put(0);
+        if (column < parts[k].base_.size()) parts[k].base_[column].reset();
       }
+      writer.Finish();
       m.cells = total;
       return joined;
     }

@@ -117,6 +117,32 @@ class CellTable {
     return c ? CodeAt(*c, StoredRow(row)) : 0;
   }
   std::string_view CodeText(Integer column, std::uint32_t code) const;
+  // Calls visit(row, CellCode(row, column)) for rows 0 to rows - 1 in turn,
+  // reading the numbers one after another rather than each afresh.
+  template <typename Visit>
+  void VisitCodes(Integer column, Integer rows, Visit&& visit) const {
+    const Column* c = base_[static_cast<std::size_t>(column)].get();
+    if (!c || !order_.empty()) {
+      for (Integer r = 0; r < rows; ++r) visit(r, CellCode(r, column));
+      return;
+    }
+    const std::uint64_t* packed = c->packed.data();
+    const std::size_t words = c->packed.size();
+    const unsigned bits = static_cast<unsigned>(c->bits);
+    const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+    std::uint64_t bit = 0;
+    for (Integer r = 0; r < rows; ++r, bit += bits) {
+      const std::size_t word = static_cast<std::size_t>(bit >> 6);
+      const unsigned offset = static_cast<unsigned>(bit & 63);
+      std::uint32_t code = 0;
+      if (word < words) {
+        std::uint64_t v = packed[word] >> offset;
+        if (offset + bits > 64 && word + 1 < words) v |= packed[word + 1] << (64 - offset);
+        code = static_cast<std::uint32_t>(v & mask);
+      }
+      visit(r, code);
+    }
+  }
 
   // Counts the changes of cells, headings, rows and the column count, so that
   // a reader of the table can tell whether it changed since it last looked.
@@ -138,6 +164,12 @@ class CellTable {
     // is the empty text. Each cell's number takes bits bits of packed.
     int bits = 1;
     std::vector<std::uint64_t> packed;
+    // While a build is on, a coded column's numbers are kept one to two
+    // bytes (no column keeps more than 65,535 texts coded), so that adding
+    // a cell neither shifts bits nor repacks on widening; EndBuild packs
+    // them. Cells are read back only after the build.
+    bool staged = false;
+    std::vector<std::uint16_t> stagedCodes;
     std::vector<char> pool;
     std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
     std::vector<std::uint64_t> hashes = std::vector<std::uint64_t>(1, 0);  // by text: its key
@@ -158,6 +190,10 @@ class CellTable {
   // The number of text in a coded column, adding it when new; false when the
   // column has too many texts to stay coded.
   static bool CodeOf(Column& c, std::string_view text, std::uint32_t& code);
+  // The number of a text already in a coded column, or kNoCode.
+  static std::uint32_t FindCode(const Column& c, std::string_view text, std::uint64_t key);
+  static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
+  static void PackStaged(Column& c);
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
   static std::unique_ptr<Column> JoinColumn(std::vector<CellTable>& parts, std::size_t column,
@@ -210,4 +246,6 @@ class CellTable {
   static constexpr std::uint8_t kLong = 255;
   static constexpr Integer kBlock = 16;
   static constexpr std::uint32_t kMaxCodes = 65535;
+  static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
+  bool building_ = false;
 };

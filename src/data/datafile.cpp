@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <new>
 #include <stdexcept>
@@ -99,6 +105,41 @@ String Latin1ToUtf8(std::string_view s) {
 // text never does.
 bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
+// Both tests of a whole file's text at once, in pieces on every core. Each
+// piece starts at a byte that begins a character (or, in text that is not
+// UTF-8, at most three bytes on), so the pieces are all valid exactly when
+// the whole is.
+struct TextCheck {
+  bool utf8 = true;
+  bool binary = false;
+};
+
+TextCheck CheckText(std::string_view s) {
+  const std::size_t n = s.size();
+  const std::size_t pieces = std::min<std::size_t>(n / (std::size_t{1} << 20) + 1, 64);
+  std::vector<std::size_t> starts(pieces + 1, n);
+  starts[0] = 0;
+  for (std::size_t k = 1; k < pieces; ++k) {
+    std::size_t at = n / pieces * k;
+    const std::size_t last = std::min(n, at + 3);
+    while (at < last && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+    starts[k] = std::max(at, starts[k - 1]);
+  }
+  std::vector<char> valid(pieces, 1), nul(pieces, 0);
+  Workers::RunOver(static_cast<Integer>(n), static_cast<Integer>(pieces), [&](Integer k) {
+    const std::size_t k0 = static_cast<std::size_t>(k);
+    const std::string_view piece = s.substr(starts[k0], starts[k0 + 1] - starts[k0]);
+    valid[k0] = IsValidUtf8(piece) ? 1 : 0;
+    nul[k0] = LooksBinary(piece) ? 1 : 0;
+  });
+  TextCheck check;
+  for (std::size_t k = 0; k < pieces; ++k) {
+    check.utf8 = check.utf8 && valid[k];
+    check.binary = check.binary || nul[k];
+  }
+  return check;
+}
+
 // ---- Splitting into fields ------------------------------------------------
 
 bool IsBlankText(std::string_view s) {
@@ -144,7 +185,12 @@ char DetectSeparator(std::string_view s, char eol) {
 
 class FieldSplitter {
  public:
-  FieldSplitter(std::string_view text, char separator, char eol) : text_(text), sep_(separator), eol_(eol) {}
+  FieldSplitter(std::string_view text, char separator, char eol)
+      : text_(text),
+        sep_(separator),
+        eol_(eol),
+        sepBytes_(kOnes * static_cast<unsigned char>(separator)),
+        eolBytes_(kOnes * static_cast<unsigned char>(eol)) {}
 
   // Calls onField(view) for each field and onRowEnd(end of the line) after
   // each non-blank line, from offset from on; stops early when onRowEnd
@@ -215,6 +261,11 @@ class FieldSplitter {
     return p;
   }
   bool Stops(char c) const { return c == sep_ || c == eol_; }
+  static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  static constexpr std::uint64_t kSpaceBytes = kOnes * static_cast<unsigned char>(' ');
+  // The high bit of each zero byte of w (and perhaps of bytes above the
+  // lowest zero one, which borrowing can flag).
+  static std::uint64_t ZeroBytes(std::uint64_t w) { return (w - kOnes) & ~w & (kOnes << 7); }
 
   template <typename OnField>
   const char* Field(const char* p, const char* end, OnField& onField) {
@@ -245,7 +296,24 @@ class FieldSplitter {
     }
     const char* r = p;
     bool doubleSpace = false;
-    char previous = 0;
+    // Eight bytes at a time up to the field's end while they hold no space
+    // (a space may begin a double one, which the byte loop below looks at).
+    while (end - r >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, r, 8);
+      const std::uint64_t stops = ZeroBytes(w ^ sepBytes_) | ZeroBytes(w ^ eolBytes_);
+      // Only the lowest flag of ZeroBytes is sure: the spaces before the
+      // first stop are all there are.
+      std::uint64_t spaces = ZeroBytes(w ^ kSpaceBytes);
+      if (stops != 0) spaces &= (stops & (~stops + 1)) - 1;
+      if (spaces != 0) break;
+      if (stops != 0) {
+        r += std::countr_zero(stops) >> 3;
+        break;
+      }
+      r += 8;
+    }
+    char previous = r > p ? r[-1] : 0;
     while (r < end && !Stops(*r)) {
       if (*r == ' ' && previous == ' ') doubleSpace = true;
       previous = *r++;
@@ -262,6 +330,8 @@ class FieldSplitter {
   std::string_view text_;
   char sep_;
   char eol_;
+  std::uint64_t sepBytes_;
+  std::uint64_t eolBytes_;
   String scratch_;
 };
 
@@ -800,19 +870,53 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   // place, with no copy into a string.
   std::vector<char, Platform::LargeBlockAllocator<char>> bytes;
   try {
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) return Refuse("Could not open \"" + name + "\" for reading.");
+    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Refuse("Could not open \"" + name + "\" for reading.");
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
     bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    // A file that grew since its size was taken is read to its end.
-    if (in && bytes.size() == static_cast<std::size_t>(size)) {
+    // A large file is read in pieces on every core: copying it out of the
+    // system's cache is otherwise a tenth of the whole open.
+    const std::size_t total = bytes.size();
+    const Integer pieces = static_cast<Integer>(std::min<std::size_t>(total / (std::size_t{4} << 20) + 1, 64));
+    std::vector<std::size_t> got(static_cast<std::size_t>(pieces), 0);
+    std::vector<int> failed(static_cast<std::size_t>(pieces), 0);
+    Workers::RunOver(static_cast<Integer>(total), pieces, [&](Integer k) {
+      const std::size_t from = total / static_cast<std::size_t>(pieces) * static_cast<std::size_t>(k);
+      const std::size_t to = k + 1 == pieces ? total : total / static_cast<std::size_t>(pieces) * static_cast<std::size_t>(k + 1);
+      std::size_t at = from;
+      while (at < to) {
+        const ssize_t n = ::pread(fd, bytes.data() + at, to - at, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed[static_cast<std::size_t>(k)] = errno;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      got[static_cast<std::size_t>(k)] = at - from;
+    });
+    // The text ends at the first piece that came short (the file shrank since
+    // its size was taken); one that grew is read to its end.
+    std::size_t length = 0;
+    bool whole = true;
+    for (Integer k = 0; k < pieces && whole; ++k) {
+      const std::size_t k0 = static_cast<std::size_t>(k);
+      if (failed[k0] != 0) return Refuse("Could not read \"" + name + "\": " + std::strerror(failed[k0]) + ".");
+      const std::size_t from = total / static_cast<std::size_t>(pieces) * k0;
+      const std::size_t to = k + 1 == pieces ? total : total / static_cast<std::size_t>(pieces) * (k0 + 1);
+      length = from + got[k0];
+      whole = length == to;
+    }
+    bytes.resize(length);
+    if (whole) {
       std::vector<char> more(std::size_t{1} << 20);
       for (;;) {
-        in.read(more.data(), static_cast<std::streamsize>(more.size()));
-        const std::streamsize got = in.gcount();
-        if (got > 0) bytes.insert(bytes.end(), more.begin(), more.begin() + got);
-        if (!in) break;
+        const ssize_t n = ::pread(fd, more.data(), more.size(), static_cast<off_t>(bytes.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Refuse("Could not read \"" + name + "\": " + std::strerror(errno) + ".");
+        if (n == 0) break;
+        bytes.insert(bytes.end(), more.begin(), more.begin() + n);
       }
     }
   } catch (const std::bad_alloc&) {
@@ -820,13 +924,14 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   }
   std::string_view text(bytes.data(), bytes.size());
   ReadResult r;
-  if (StartsWithUtf16Mark(text) || !IsValidUtf8(text)) {
+  const TextCheck check = CheckText(text);
+  if (StartsWithUtf16Mark(text) || !check.utf8) {
     r = ReadDataText(String(text), options);
   } else {
     if (StartsWithUtf8Mark(text)) text.remove_prefix(3);
     r = Guarded([&] {
       if (IsBlankText(text)) return Refuse(kEmpty);
-      if (LooksBinary(text)) return Refuse(kBinary);
+      if (check.binary) return Refuse(kBinary);
       return ReadSettledText(text, options, false);
     });
   }

@@ -83,14 +83,13 @@ Integer NumberTexts(const CellTable& table, Integer column, Integer observations
   if (codes >= 0) {
     // A column of few distinct texts: number each text once.
     std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
-    for (Integer i = 1; i <= observations; ++i) {
-      const std::uint32_t code = table.CellCode(i - 1, column);
-      if (code == 0) continue;
+    table.VisitCodes(column, observations, [&](Integer r, std::uint32_t code) {
+      if (code == 0) return;
       ++filled;
       std::uint32_t& number = numberOf[code];
       if (number == 0) number = d.Intern(table.CodeText(column, code));
-      d.Set(i, number);
-    }
+      d.Set(r + 1, number);
+    });
     return filled;
   }
   table.VisitColumn(column, [&](Integer r, std::string_view cell) {
@@ -193,7 +192,7 @@ void DataWindow::Fill(CellTable table, Integer editableColumns) {
   std::exception_ptr recordsFailed;
   std::thread maker([&] {
     try {
-      records.resize(At(Observations) + 1);
+      records = ObservationClass::MakeRecords(At(Observations) + 1);
     } catch (...) {
       recordsFailed = std::current_exception();
     }
@@ -208,6 +207,7 @@ void DataWindow::Fill(CellTable table, Integer editableColumns) {
   maker.join();
   if (recordsFailed) std::rethrow_exception(recordsFailed);
   Observation = std::move(records);
+  levelsClear_ = true;
   NoteBuilt();
   UpdateSliced();
 }
@@ -319,8 +319,10 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
       std::uint32_t level = 0;
     };
     std::vector<Parsed> parsed(At(codes) + 1);
-    for (Integer i = 1; i <= Observations; ++i) {
-      const std::uint32_t code = table_.CellCode(i - 1, column);
+    Double* valueOf = &Continuous(c, 0);
+    char* presentOf = &Present(c, 0);
+    table_.VisitCodes(column, Observations, [&](Integer r, std::uint32_t code) {
+      const Integer i = r + 1;
       Parsed& p = parsed[code];
       if (!p.done) {
         const std::string_view cell = table_.CodeText(column, code);
@@ -329,18 +331,21 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
         p.done = true;
       }
       if (!p.number && code != 0) ++junk;
-      Present(c, i) = p.number ? 1 : 0;
-      Continuous(c, i) = p.number ? p.value : 0;
+      presentOf[i] = p.number ? 1 : 0;
+      valueOf[i] = p.number ? p.value : 0;
       present += p.number ? 1 : 0;
       if (few && p.number) {
-        if (p.level == 0) p.level = levels->Intern(table_.CodeText(column, code));
-        levels->Set(i, p.level);
-        if (levels->Count() > limit) {
-          few = false;
-          levels->Clear();
+        if (p.level == 0) {
+          p.level = levels->Intern(table_.CodeText(column, code));
+          if (levels->Count() > limit) {
+            few = false;
+            levels->Clear();
+            return;
+          }
         }
+        levels->Set(i, p.level);
       }
-    }
+    });
     Values[At(column) + 1] = present;
     NonNumberCells[At(c)] = junk;
     return few;
@@ -670,9 +675,14 @@ void DataWindow::ColourQuiet() {
   if (ColourVariable <= 0 || ColourVariable > variables) {
     ColourVariable = 0;
     colourCategorical_ = false;
-    for (ObservationClass& o : Observation) o.Level = 0;
+    // Fresh records, and those of a data set left uncoloured, hold no
+    // level: a million of them need not be written again.
+    if (!levelsClear_)
+      for (ObservationClass& o : Observation) o.Level = 0;
+    levelsClear_ = true;
     return;
   }
+  levelsClear_ = false;
   const String& name = Variable[At(ColourVariable)];
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {

@@ -253,6 +253,7 @@ class DataWindow {
   // The texts of each categorical variable over every observation.
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
+  bool levelsClear_ = false;  // every record's Level is 0
   // The table the typed arrays were last built from: classifying the same
   // table again only restores the inferred types.
   struct Built {

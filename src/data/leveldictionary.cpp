@@ -159,15 +159,6 @@ void LevelDictionary::Widen(int width) {
   width_ = width;
 }
 
-void LevelDictionary::Set(Integer i, std::uint32_t number) {
-  if (width_ == 1 && number > 0xFF) Widen(number > 0xFFFF ? 4 : 2);
-  if (width_ == 2 && number > 0xFFFF) Widen(4);
-  const std::size_t k = static_cast<std::size_t>(i);
-  if (width_ == 1) narrow_[k] = static_cast<std::uint8_t>(number);
-  else if (width_ == 2) mid_[k] = static_cast<std::uint16_t>(number);
-  else wide_[k] = number;
-}
-
 void LevelDictionary::Reorder(const std::vector<Integer>& order) {
   const Integer n = observations_;
   if (static_cast<Integer>(order.size()) != n) return;

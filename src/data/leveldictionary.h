@@ -24,7 +24,14 @@ class LevelDictionary {
   // The same for a cell whose text a nonzero key stands for exactly (see
   // ParseNumberCell); quicker, since no text is compared.
   std::uint32_t InternKey(std::uint64_t key, std::string_view text);
-  void Set(Integer i, std::uint32_t number);
+  void Set(Integer i, std::uint32_t number) {
+    // Called for every observation of every column: widening is the rare case.
+    if ((width_ == 1 && number > 0xFF) || (width_ == 2 && number > 0xFFFF)) Widen(number > 0xFFFF ? 4 : 2);
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (width_ == 1) narrow_[k] = static_cast<std::uint8_t>(number);
+    else if (width_ == 2) mid_[k] = static_cast<std::uint16_t>(number);
+    else wide_[k] = number;
+  }
   std::uint32_t At(Integer i) const {
     const std::size_t k = static_cast<std::size_t>(i);
     return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];

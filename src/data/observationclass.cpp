@@ -1,8 +1,10 @@
 #include "data/observationclass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "platform/largememory.h"
 #include "platform/random.h"
 
 namespace {
@@ -48,6 +50,30 @@ ObservationClass::ObservationClass() {
   PositionY = 2 * Platform::UniformDraw() - 1;
   VelocityX = StoredVelocity(2 * Platform::UniformDraw() - 1);
   VelocityY = StoredVelocity(2 * Platform::UniformDraw() - 1);
+}
+
+ObservationClass::ObservationClass(const double* draws) {
+  PositionX = 2 * draws[0] - 1;
+  PositionY = 2 * draws[1] - 1;
+  VelocityX = StoredVelocity(2 * draws[2] - 1);
+  VelocityY = StoredVelocity(2 * draws[3] - 1);
+}
+
+std::vector<ObservationClass> ObservationClass::MakeRecords(std::size_t count) {
+  std::vector<ObservationClass> records;
+  records.reserve(count);
+  // A data set's records run to tens of megabytes: large pages make their
+  // first writes cheaper.
+  if (count * sizeof(ObservationClass) >= Platform::LargeBlockAllocator<char>::kLargeBlock)
+    Platform::AdviseLargeBlock(records.data(), count * sizeof(ObservationClass));
+  constexpr std::size_t kBatch = 1024;
+  double draws[4 * kBatch];
+  while (records.size() < count) {
+    const std::size_t m = std::min(kBatch, count - records.size());
+    Platform::UniformDraws(draws, 4 * m);
+    for (std::size_t k = 0; k < m; ++k) records.push_back(ObservationClass(draws + 4 * k));
+  }
+  return records;
 }
 
 void ObservationClass::UpdateTrajectory(Double dt) {

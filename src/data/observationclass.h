@@ -2,12 +2,18 @@
 // One persistent record per observation of a data set: its colour level and
 // the jitter position that every jittering plot of the data set shares.
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/types.h"
 
 class ObservationClass {
  public:
   // Starts at a uniform position and velocity within -1 to 1.
   ObservationClass();
+  // count records, each as made by the constructor, in order (the same
+  // draws): for a data set's records at once, many times quicker.
+  static std::vector<ObservationClass> MakeRecords(std::size_t count);
 
   // Under a numeric colour variable (v - min) / (max - min) of the
   // observation's value, -1 where it is missing; under a categorical one its
@@ -24,4 +30,8 @@ class ObservationClass {
   // often as it takes to come back inside, each time reversing the velocity),
   // then gives each velocity a small random step.
   void UpdateTrajectory(Double dt);
+
+ private:
+  // From four uniform draws: the positions, then the velocities.
+  explicit ObservationClass(const double* draws);
 };

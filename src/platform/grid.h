@@ -4,6 +4,7 @@
 // Row 0 and column 0 exist and may be used where a routine wants them.
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -22,7 +23,15 @@ class Grid {
   void Resize(Integer rows, Integer columns, const T& fill = T()) {
     rows_ = rows < 0 ? 0 : rows;
     columns_ = columns < 0 ? 0 : columns;
-    cells_.assign(static_cast<std::size_t>((rows_ + 1) * (columns_ + 1)), fill);
+    const auto count = static_cast<std::size_t>((rows_ + 1) * (columns_ + 1));
+    if (IsZero(fill)) {
+      // A fresh block is zero already: its pages are first written where
+      // the grid is filled, on the threads that fill it, not here.
+      Storage().swap(cells_);
+      cells_.resize(count);
+    } else {
+      cells_.assign(count, fill);
+    }
   }
 
   Integer Rows() const { return rows_; }
@@ -43,5 +52,15 @@ class Grid {
   // A data set's grids run to hundreds of megabytes: their memory comes in
   // large pages where the system has them, so filling them costs a page
   // fault per two megabytes rather than per four kilobytes.
-  std::vector<T, Platform::LargeBlockAllocator<T>> cells_ = std::vector<T, Platform::LargeBlockAllocator<T>>(1);
+  using Storage = std::vector<T, Platform::LargeBlockAllocator<T>>;
+  static bool IsZero(const T& value) {
+    if constexpr (std::is_arithmetic_v<T>) {
+      // All bits zero (so not -0.0), as a fresh block holds.
+      const T zero{};
+      return std::memcmp(&value, &zero, sizeof(T)) == 0;
+    } else {
+      return false;
+    }
+  }
+  Storage cells_ = Storage(1);
 };

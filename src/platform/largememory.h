@@ -6,7 +6,11 @@
 // large pages off, it is the standard allocator.
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 namespace Platform {
 
@@ -14,6 +18,13 @@ namespace Platform {
 // a fresh block before it is first written.
 void AdviseLargeBlock(void* data, std::size_t bytes);
 
+// Its blocks come zeroed (from calloc, which takes a large block straight
+// from the system, whose fresh pages read as zero without being written), so
+// value-initialising an element of arithmetic type writes nothing: a
+// vector<T, LargeBlockAllocator<T>> of n zeros costs no pass over its memory
+// until each page is first used, on whichever thread uses it. An element
+// exposed again by growing a vector within its capacity, after shrinking it,
+// keeps its old value: a vector that shrinks and grows again must assign.
 template <typename T>
 struct LargeBlockAllocator {
   using value_type = T;
@@ -22,11 +33,22 @@ struct LargeBlockAllocator {
   explicit LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
 
   T* allocate(std::size_t n) {
-    T* p = std::allocator<T>().allocate(n);
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
+    if (!p) throw std::bad_alloc();
     if (n * sizeof(T) >= kLargeBlock) AdviseLargeBlock(p, n * sizeof(T));
-    return p;
+    return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0 && std::is_arithmetic_v<U>) {
+      (void)p;  // already zero
+    } else {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  }
 
   template <typename U>
   bool operator==(const LargeBlockAllocator<U>&) const { return true; }

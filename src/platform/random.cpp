@@ -19,6 +19,11 @@ double UniformDraw() {
   return static_cast<double>(Engine()() >> 11) * 0x1.0p-53;
 }
 
+void UniformDraws(double* out, std::size_t count) {
+  std::mt19937_64& engine = Engine();
+  for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<double>(engine() >> 11) * 0x1.0p-53;
+}
+
 void SeedUniformDraw(unsigned long long seed) { Engine().seed(seed); }
 
 }  // namespace Platform

@@ -232,6 +232,50 @@ TEST(DataFileRead, LongCellsAreKeptWhole) {
   EXPECT_EQ(r.Table.Cell(1, 1), longText);
 }
 
+// A file of several megabytes is read in pieces on many threads and judged
+// (UTF-8 or not, text or binary) piece by piece: the pieces' seams fall
+// inside two-byte characters, and one odd byte near the end decides for the
+// whole file.
+TEST(DataFileRead, LargeFileReadInPiecesIsJudgedWhole) {
+  struct Case {
+    const char* what;
+    String tail;
+    bool opened;
+    const char* message;  // in the message, or "" for none
+  };
+  const Case cases[] = {
+      {"all UTF-8", "", true, ""},
+      {"a Latin-1 byte at the end", "\xff,2\n", true, "Latin-1"},
+      {"a NUL byte at the end", String("x\0,2\n", 5), false, "binary"},
+  };
+  String body = "name,n\n";
+  const String row = "\xc3\xa9t\xc3\xa9\xc3\xa9,1\n";  // "été" and a dot: 9 bytes
+  const int rows = (9 << 20) / 9;  // about 9 MB
+  for (int i = 0; i < rows; ++i) body += row;
+  for (const Case& c : cases) {
+    const auto path = std::filesystem::temp_directory_path() / "parvex_large_read_test.csv";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << body << c.tail;
+    }
+    Threads use(8);
+    ReadResult r = ReadDataFile(path.string());
+    std::filesystem::remove(path);
+    ASSERT_EQ(r.Opened, c.opened) << c.what << ": " << r.Message;
+    if (*c.message) EXPECT_NE(r.Message.find(c.message), String::npos) << c.what << ": " << r.Message;
+    else EXPECT_EQ(r.Message, "") << c.what;
+    if (!r.Opened) continue;
+    const bool latin1 = !c.tail.empty();
+    ASSERT_EQ(r.Table.RowCount(), rows + (latin1 ? 1 : 0)) << c.what;
+    // Read as Latin-1, each byte of a two-byte character is a character.
+    const String first = latin1 ? "\xc3\x83\xc2\xa9t\xc3\x83\xc2\xa9\xc3\x83\xc2\xa9" : "\xc3\xa9t\xc3\xa9\xc3\xa9";
+    for (Integer k : {Integer{0}, Integer{rows / 2}, Integer{rows - 1}}) {
+      EXPECT_EQ(r.Table.Cell(k, 0), first) << c.what << " row " << k;
+      EXPECT_EQ(r.Table.Cell(k, 1), "1") << c.what << " row " << k;
+    }
+  }
+}
+
 TEST(DataFileRead, TooLargeForMemoryIsRefusedBeforeReading) {
   DataFiles::ReadOptions options;
   options.MemoryLimit = 100;  // bytes
