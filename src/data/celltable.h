@@ -84,16 +84,30 @@ class CellTable {
   // along rather than by adding the lengths before each.
   template <typename Visit>
   void VisitColumn(Integer column, Visit&& visit) const {
+    VisitColumnRows(column, 0, rows_, visit);
+  }
+  // The same for rows from to until - 1 alone (a part of a column read on a
+  // thread of its own).
+  template <typename Visit>
+  void VisitColumnRows(Integer column, Integer from, Integer until, Visit&& visit) const {
+    from = std::max<Integer>(from, 0);
+    until = std::min(until, rows_);
     const Column* c = column >= 0 && column < columns_ && column < baseWidth_ ? base_[static_cast<std::size_t>(column)].get() : nullptr;
     const bool edited = column >= 0 && column < static_cast<Integer>(extraInColumn_.size()) &&
                         extraInColumn_[static_cast<std::size_t>(column)] > 0;
     if (!c || c->coded || edited || !order_.empty()) {
-      for (Integer r = 0; r < rows_; ++r) visit(r, CellView(r, column));
+      for (Integer r = from; r < until; ++r) visit(r, CellView(r, column));
       return;
     }
-    const Integer stored = std::min(rows_, c->cells);
+    const Integer stored = std::min(until, c->cells);
+    // The offset of the first cell: its block's, and the cells before it in the block.
     std::size_t offset = 0;
-    for (Integer r = 0; r < stored; ++r) {
+    if (from < stored) {
+      const std::size_t k = static_cast<std::size_t>(from);
+      offset = c->blockStart[k / kBlock];
+      for (std::size_t j = k - k % kBlock; j < k; ++j) offset += c->length[j] == kLong ? 0 : c->length[j];
+    }
+    for (Integer r = from; r < stored; ++r) {
       const std::uint8_t len = c->length[static_cast<std::size_t>(r)];
       if (len == kLong) {
         visit(r, BaseCell(r, column));
@@ -102,7 +116,7 @@ class CellTable {
       visit(r, std::string_view(c->text.data() + offset, len));
       offset += len;
     }
-    for (Integer r = stored; r < rows_; ++r) visit(r, std::string_view());
+    for (Integer r = std::max(from, stored); r < until; ++r) visit(r, std::string_view());
   }
 
   // A column kept as numbers standing for its few distinct texts, for
@@ -121,9 +135,10 @@ class CellTable {
   // reading the numbers one after another rather than each afresh.
   template <typename Visit>
   void VisitCodes(Integer column, Integer rows, Visit&& visit) const {
-    const Column* c = base_[static_cast<std::size_t>(column)].get();
+    const bool inside = column >= 0 && column < baseWidth_ && column < static_cast<Integer>(base_.size());
+    const Column* c = inside ? base_[static_cast<std::size_t>(column)].get() : nullptr;
     if (!c || !order_.empty()) {
-      for (Integer r = 0; r < rows; ++r) visit(r, CellCode(r, column));
+      for (Integer r = 0; r < rows; ++r) visit(r, c && r < rows_ ? CellCode(r, column) : 0u);
       return;
     }
     const std::uint64_t* packed = c->packed.data();

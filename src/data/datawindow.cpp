@@ -1,6 +1,7 @@
 #include "data/datawindow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <thread>
@@ -82,14 +83,12 @@ Integer NumberTexts(const CellTable& table, Integer column, Integer observations
   const Integer codes = table.ColumnCodeCount(column);
   if (codes >= 0) {
     // A column of few distinct texts: number each text once.
+    // Numbered in the order the texts first appear, as the table numbers them.
     std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
-    table.VisitCodes(column, observations, [&](Integer r, std::uint32_t code) {
-      if (code == 0) return;
-      ++filled;
-      std::uint32_t& number = numberOf[code];
-      if (number == 0) number = d.Intern(table.CodeText(column, code));
-      d.Set(r + 1, number);
-    });
+    for (Integer code = 1; code <= codes; ++code)
+      numberOf[At(code)] = d.Intern(table.CodeText(column, static_cast<std::uint32_t>(code)));
+    table.VisitCodes(column, observations, [&](Integer, std::uint32_t code) { filled += code != 0 ? 1 : 0; });
+    d.UseTableCodes(column, std::move(numberOf));
     return filled;
   }
   table.VisitColumn(column, [&](Integer r, std::string_view cell) {
@@ -334,56 +333,87 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
       presentOf[i] = p.number ? 1 : 0;
       valueOf[i] = p.number ? p.value : 0;
       present += p.number ? 1 : 0;
-      if (few && p.number) {
-        if (p.level == 0) {
-          p.level = levels->Intern(table_.CodeText(column, code));
-          if (levels->Count() > limit) {
-            few = false;
-            levels->Clear();
-            return;
-          }
+      if (few && p.number && p.level == 0) {
+        p.level = levels->Intern(table_.CodeText(column, code));
+        if (levels->Count() > limit) {
+          few = false;
+          levels->Clear();
         }
-        levels->Set(i, p.level);
       }
     });
     Values[At(column) + 1] = present;
     NonNumberCells[At(c)] = junk;
+    if (few) {
+      // A text that is not a number has no level.
+      std::vector<std::uint32_t> numberOf(parsed.size(), 0);
+      for (std::size_t k = 1; k < parsed.size(); ++k) numberOf[k] = parsed[k].number ? parsed[k].level : 0;
+      levels->UseTableCodes(column, std::move(numberOf));
+    }
     return few;
   }
-  // Plain text: each cell is parsed once. Its text can only be a level when
-  // the column holds few distinct numbers, which the keys of the numbers
-  // tell without looking at a text again; only then are the texts numbered.
-  DistinctKeys keys(limit);
-  bool keyless = false;
-  table_.VisitColumn(column, [&](Integer r, std::string_view cell) {
-    if (r >= Observations) return;
-    const Integer i = r + 1;
+  ParseNumericRows(c, 0, Observations, present, junk);
+  return FinishPlainNumericColumn(c, levels, present, junk);
+}
+
+void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk) {
+  const Integer column = continuousColumn_[At(c)];
+  Double* valueOf = &Continuous(c, 0);
+  char* presentOf = &Present(c, 0);
+  table_.VisitColumnRows(column, from, std::min(until, Observations), [&](Integer r, std::string_view cell) {
     Double value = 0;
     std::uint64_t key = 0;
     const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++junk;
-    Present(c, i) = number ? 1 : 0;
-    Continuous(c, i) = number ? value : 0;
+    presentOf[r + 1] = number ? 1 : 0;
+    valueOf[r + 1] = number ? value : 0;
     present += number ? 1 : 0;
-    if (few && number) {
-      if (key == 0) keyless = true;
-      else if (!keys.Add(key)) few = false;
-    }
   });
+}
+
+bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk) {
+  const Integer column = continuousColumn_[At(c)];
   Values[At(column) + 1] = present;
   NonNumberCells[At(c)] = junk;
+  if (!levels) return false;
+  // Its texts can only be levels when the column holds few distinct texts.
+  // There are at least as many of them as distinct numbers, which the parsed
+  // values tell at once: a column of many numbers is decided without reading
+  // a text again.
+  const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
+  const Double* valueOf = &Continuous(c, 0);
+  const char* presentOf = &Present(c, 0);
+  // The numbers are marked in a table of bits by their hash: two numbers may
+  // share a bit, so the bits set are never more than the distinct numbers,
+  // and more of them than limit settles it. The table is small enough to stay
+  // in the cache (sixteen bits for each level that may be).
+  bool few = true;
+  {
+    const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
+    const int shift = 64 - std::countr_zero(bits);
+    std::vector<std::uint64_t> seen(bits / 64, 0);
+    Integer set = 0;
+    for (Integer i = 1; i <= Observations && few; ++i) {
+      if (!presentOf[i]) continue;
+      const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * 0x9E3779B97F4A7C15ULL) >> shift;
+      std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
+      const std::uint64_t mask = std::uint64_t{1} << (h & 63);
+      if (word & mask) continue;
+      word |= mask;
+      if (++set > limit) few = false;
+    }
+  }
   if (!few) {
-    if (levels) levels->Clear();
+    levels->Clear();
     return false;
   }
+  // Few numbers, so most likely few texts too: they are numbered at once.
   table_.VisitColumn(column, [&](Integer r, std::string_view cell) {
-    if (!few || r >= Observations || !Present(c, r + 1)) return;
+    if (!few || r >= Observations || !presentOf[r + 1]) return;
     Double value = 0;
     std::uint64_t key = 0;
     ParseNumberCell(cell, value, key);
     levels->Set(r + 1, key ? levels->InternKey(key, cell) : levels->Intern(cell));
-    // Numbers without a key (an exponent, many digits) were not counted.
-    if (keyless && levels->Count() > limit) {
+    if (levels->Count() > limit) {
       few = false;
       levels->Clear();
     }
@@ -433,12 +463,40 @@ void DataWindow::BuildArrays() {
     columnContinuous_[At(col)] = static_cast<Integer>(ContinuousVariable.size()) - 1;
   }
   // The columns apart, on every core: each fills only its own arrays.
+  // A numeric column the table keeps as plain text (a number on nearly
+  // every row, an id) costs a parse per cell: it is parsed first, in parts
+  // of rows on every core, or it alone would keep the other cores waiting.
+  std::vector<Integer> plainOf(At(columns), -1);
+  std::vector<Integer> plain;
+  for (Integer col = 0; col < columns; ++col) {
+    if (!numericColumn[At(col)] || table_.ColumnCodeCount(col) >= 0) continue;
+    plainOf[At(col)] = static_cast<Integer>(plain.size());
+    plain.push_back(col);
+  }
+  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 16384 + 1));
+  const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
+  std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
+  Workers::RunOver(n, plainParts, [&](Integer t) {
+    const Integer col = plain[At(t / parts)], p = t % parts;
+    ParseNumericRows(columnContinuous_[At(col)], n * p / parts, n * (p + 1) / parts, partPresent[At(t)], partJunk[At(t)]);
+  });
   std::vector<LevelDictionary> levels(At(columns));
   Workers::RunOver(n, columns, [&](Integer col) {
-    if (numericColumn[At(col)])
-      groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &levels[At(col)]) ? 1 : 0;
-    else
-      Values[At(col) + 1] = NumberTexts(table_, col, n, levels[At(col)]);
+    LevelDictionary& own = levels[At(col)];
+    const Integer c = columnContinuous_[At(col)];
+    if (!numericColumn[At(col)]) {
+      Values[At(col) + 1] = NumberTexts(table_, col, n, own);
+    } else if (plainOf[At(col)] < 0) {
+      groupingColumn[At(col)] = FillNumericColumn(c, &own) ? 1 : 0;
+    } else {
+      Integer present = 0, junk = 0;
+      for (Integer p = 0; p < parts; ++p) {
+        present += partPresent[At(plainOf[At(col)] * parts + p)];
+        junk += partJunk[At(plainOf[At(col)] * parts + p)];
+      }
+      own.Reset(n);
+      groupingColumn[At(col)] = FinishPlainNumericColumn(c, &own, present, junk) ? 1 : 0;
+    }
   });
   CategoricalVariable.assign(1, String());
   TreatAsCategorical.assign(1, false);
@@ -559,22 +617,11 @@ void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
   counts[0] = 1;
   std::vector<std::uint32_t> firstSeen(1, 0);
   const char* in = inside.data();
-  auto count = [&](const auto* numbers) {
-    for (Integer i = 1; i <= n; ++i) {
-      const std::uint32_t k = static_cast<std::uint32_t>(numbers[i]) * static_cast<std::uint32_t>(in[i]);
+  if (n > 0)
+    d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
+      const std::uint32_t k = number * static_cast<std::uint32_t>(in[i]);
       if (++counts[k] == 1) firstSeen.push_back(k);
-    }
-  };
-  auto write = [&](const auto* numbers, const std::vector<LevelCode>& levelOf) {
-    LevelCode* code = &Code(v, 0);
-    for (Integer i = 1; i <= n; ++i)
-      code[i] = levelOf[static_cast<std::uint32_t>(numbers[i]) * static_cast<std::uint32_t>(in[i])];
-  };
-  if (n > 0) {
-    if (d.Width() == 1) count(d.Narrow());
-    else if (d.Width() == 2) count(d.Mid());
-    else count(d.Wide());
-  }
+    });
   const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
   // Levels by decreasing count: sort the negated counts in first-seen order.
   std::vector<Double> keys(At(levels) + 1, 0.0);
@@ -592,9 +639,10 @@ void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
   g.Name.resize(At(levels) + 1);
   for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = d.Text(firstSeen[At(order[At(k)])]);
   if (n > 0) {
-    if (d.Width() == 1) write(d.Narrow(), levelOf);
-    else if (d.Width() == 2) write(d.Mid(), levelOf);
-    else write(d.Wide(), levelOf);
+    LevelCode* code = &Code(v, 0);
+    d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
+      code[i] = levelOf[number * static_cast<std::uint32_t>(in[i])];
+    });
   }
   for (Integer i = n + 1; i <= Observations; ++i) Code(v, i) = 0;
   Group[At(v)] = std::move(g);
@@ -648,8 +696,9 @@ void DataWindow::ComputeSliced() {
     std::vector<char> inside(At(d.Count()) + 1);
     for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(d.Text(t)) ? 1 : 0;
     const Integer n = std::min(Observations, d.Observations());
-    for (Integer i = 1; i <= n; ++i)
-      if (!inside[d.At(i)]) Sliced[At(i)] = false;
+    d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
+      if (!inside[number]) Sliced[At(i)] = false;
+    });
   }
 }
 

@@ -233,6 +233,10 @@ class DataWindow {
  private:
   bool FirstCellIsNumber(Integer column) const;
   bool FillNumericColumn(Integer c, LevelDictionary* levels);
+  // The two steps of FillNumericColumn for a column the table keeps as plain
+  // text, so that the parsing can be spread over threads by rows.
+  void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk);
+  bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);
   void BuildArrays();

@@ -34,8 +34,18 @@ std::uint64_t HashText(std::string_view text) {
 
 void LevelDictionary::Reset(Integer observations) {
   Clear();
+  // The numbers' array is made at the first Set: a column whose table codes
+  // serve never needs it.
   observations_ = observations;
-  narrow_.assign(static_cast<std::size_t>(observations) + 1, 0);
+}
+
+void LevelDictionary::UseTableCodes(Integer column, std::vector<std::uint32_t> numberOfCode) {
+  column_ = column;
+  numberOfCode_ = std::move(numberOfCode);
+  width_ = 1;
+  decltype(narrow_)().swap(narrow_);
+  std::vector<std::uint16_t>().swap(mid_);
+  std::vector<std::uint32_t>().swap(wide_);
 }
 
 void LevelDictionary::Clear() {
@@ -49,7 +59,9 @@ void LevelDictionary::Clear() {
   heads_.shrink_to_fit();
   std::vector<std::uint32_t>().swap(slots_);
   width_ = 1;
-  std::vector<std::uint8_t>().swap(narrow_);
+  decltype(narrow_)().swap(narrow_);
+  column_ = -1;
+  std::vector<std::uint32_t>().swap(numberOfCode_);
   std::vector<std::uint16_t>().swap(mid_);
   std::vector<std::uint32_t>().swap(wide_);
   // A large dictionary given up (a column with too many texts to group by)
@@ -149,11 +161,11 @@ void LevelDictionary::Widen(int width) {
   if (width == 2) {
     mid_.resize(n);
     for (std::size_t k = 0; k < n; ++k) mid_[k] = narrow_[k];
-    std::vector<std::uint8_t>().swap(narrow_);
+    decltype(narrow_)().swap(narrow_);
   } else {
     wide_.resize(n);
     for (std::size_t k = 0; k < n; ++k) wide_[k] = width_ == 1 ? narrow_[k] : mid_[k];
-    std::vector<std::uint8_t>().swap(narrow_);
+    decltype(narrow_)().swap(narrow_);
     std::vector<std::uint16_t>().swap(mid_);
   }
   width_ = width;
@@ -161,7 +173,7 @@ void LevelDictionary::Widen(int width) {
 
 void LevelDictionary::Reorder(const std::vector<Integer>& order) {
   const Integer n = observations_;
-  if (static_cast<Integer>(order.size()) != n) return;
+  if (column_ >= 0 || (width_ == 1 && narrow_.empty()) || static_cast<Integer>(order.size()) != n) return;
   std::vector<std::uint32_t> numbers(static_cast<std::size_t>(n) + 1, 0);
   for (Integer i = 1; i <= n; ++i) numbers[static_cast<std::size_t>(i)] = At(order[static_cast<std::size_t>(i - 1)] + 1);
   for (Integer i = 1; i <= n; ++i) Set(i, numbers[static_cast<std::size_t>(i)]);

@@ -4,12 +4,16 @@
 // missing cell). The data window builds one per categorical variable when it
 // classifies, so that a slice change recounts the levels from these numbers
 // without looking at the texts again. The numbers take one byte per
-// observation while there are fewer than 256 texts, two below 65,536.
+// observation while there are fewer than 256 texts, two below 65,536; for a
+// column the table keeps coded, the table's own numbers of the cells serve,
+// through a number for each of them, and nothing is kept per observation.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "data/celltable.h"
+#include "platform/largememory.h"
 #include "platform/types.h"
 
 class LevelDictionary {
@@ -24,28 +28,50 @@ class LevelDictionary {
   // The same for a cell whose text a nonzero key stands for exactly (see
   // ParseNumberCell); quicker, since no text is compared.
   std::uint32_t InternKey(std::uint64_t key, std::string_view text);
+  // From now on observation i has the number numberOfCode[table code of
+  // row i - 1 of column] (table codes as CellTable::CellCode gives them),
+  // read from the table each time; Set may no longer be called. The table
+  // must keep those codes (no rebuild) while the dictionary is in use; its
+  // rows may be reordered, and the observations move with them.
+  void UseTableCodes(Integer column, std::vector<std::uint32_t> numberOfCode);
+  bool UsesTableCodes() const { return column_ >= 0; }
+
+  // Calls visit(i, number of observation i) for i = 1 to n in turn (n at
+  // most Observations()).
+  template <typename Visit>
+  void VisitNumbers(const CellTable& table, Integer n, Visit&& visit) const {
+    if (column_ >= 0) {
+      const std::uint32_t* to = numberOfCode_.data();
+      const std::size_t codes = numberOfCode_.size();
+      table.VisitCodes(column_, n, [&](Integer r, std::uint32_t code) { visit(r + 1, code < codes ? to[code] : 0u); });
+      return;
+    }
+    auto each = [&](const auto* numbers) {
+      for (Integer i = 1; i <= n; ++i) visit(i, static_cast<std::uint32_t>(numbers[i]));
+    };
+    if (width_ == 1 && narrow_.empty()) {
+      for (Integer i = 1; i <= n; ++i) visit(i, 0u);  // nothing was set
+    } else if (width_ == 1) each(narrow_.data());
+    else if (width_ == 2) each(mid_.data());
+    else each(wide_.data());
+  }
+
   void Set(Integer i, std::uint32_t number) {
-    // Called for every observation of every column: widening is the rare case.
+    // Called for every observation of every column: widening, and the first
+    // number, are the rare cases.
+    if (width_ == 1 && narrow_.empty()) narrow_.resize(static_cast<std::size_t>(observations_) + 1);
     if ((width_ == 1 && number > 0xFF) || (width_ == 2 && number > 0xFFFF)) Widen(number > 0xFFFF ? 4 : 2);
     const std::size_t k = static_cast<std::size_t>(i);
     if (width_ == 1) narrow_[k] = static_cast<std::uint8_t>(number);
     else if (width_ == 2) mid_[k] = static_cast<std::uint16_t>(number);
     else wide_[k] = number;
   }
-  std::uint32_t At(Integer i) const {
-    const std::size_t k = static_cast<std::size_t>(i);
-    return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];
-  }
-  // The numbers as one array of Width() bytes each, for tight loops.
-  int Width() const { return width_; }
-  const std::uint8_t* Narrow() const { return narrow_.data(); }
-  const std::uint16_t* Mid() const { return mid_.data(); }
-  const std::uint32_t* Wide() const { return wide_.data(); }
   // Distinct non-empty texts.
   Integer Count() const { return static_cast<Integer>(texts_.size()) - 1; }
   const String& Text(std::uint32_t number) const { return texts_[number]; }
   Integer Observations() const { return observations_; }
-  // Afterwards observation i has the number observation order[i - 1] + 1 had.
+  // Afterwards observation i has the number observation order[i - 1] + 1 had
+  // (which the table's own numbers do by themselves once its rows moved).
   void Reorder(const std::vector<Integer>& order);
 
  private:
@@ -61,10 +87,19 @@ class LevelDictionary {
   };
   std::vector<Head> heads_ = std::vector<Head>(1);
   std::vector<std::uint32_t> slots_;
+  std::uint32_t At(Integer i) const {
+    const std::size_t k = static_cast<std::size_t>(i);
+    return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];
+  }
+
   int width_ = 1;
-  std::vector<std::uint8_t> narrow_;
+  // Zeroed blocks: a dictionary that goes over to the table's numbers, or is
+  // given up, never writes most of its pages.
+  std::vector<std::uint8_t, Platform::LargeBlockAllocator<std::uint8_t>> narrow_;
   std::vector<std::uint16_t> mid_;
   std::vector<std::uint32_t> wide_;
+  Integer column_ = -1;  // the table column whose codes serve, or -1
+  std::vector<std::uint32_t> numberOfCode_;
 };
 
 // A fast hash of a short text.

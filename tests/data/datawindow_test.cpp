@@ -415,6 +415,33 @@ TEST(Sorting, ObservationIIsRowIAgain) {
   EXPECT_EQ(w->Continuous(1, 1), 3.0);
 }
 
+// The levels of a column kept coded by its table come from the table's own
+// numbers: after a sort they still follow the rows, a slice by them picks the
+// rows shown, and a cell that is not a number has no level.
+TEST(Sorting, SlicesAndLevelsFollowTheRowsOfCodedColumns) {
+  String text = "g,n\n";
+  static const char* kG[] = {"b", "a", "b", "a", "c"};
+  for (int i = 0; i < 20; ++i) text += String(kG[i % 5]) + "," + (i == 2 ? "x" : i % 3 == 0 ? "2" : "1") + "\n";
+  auto w = Open(text);
+  const Integer g = w->CategoricalID("g"), n = w->CategoricalID("n");
+  ASSERT_GT(n, 0);  // few numbers: a possible grouping variable
+  w->SortByColumn(0, true);
+  ASSERT_EQ(w->DataBox().Cell(0, 0), "a");
+  TickSlice ones("n", {"1"});
+  w->AddSlice(&ones);
+  w->UpdateSliced();
+  const CellTable& t = w->DataBox();
+  for (Integer i = 1; i <= 20; ++i) {
+    const bool inside = t.Cell(i - 1, 1) == "1";
+    EXPECT_EQ(w->Sliced[static_cast<std::size_t>(i)], inside) << i;
+    EXPECT_EQ(w->Code(g, i), inside ? w->GroupID(g, t.Cell(i - 1, 0)) : 0) << i;
+  }
+  w->SlicesOff();
+  EXPECT_EQ(w->Groups[static_cast<std::size_t>(n)], 2);  // "x" is no level
+  for (Integer i = 1; i <= 20; ++i)
+    EXPECT_EQ(w->Code(n, i), t.Cell(i - 1, 1) == "x" ? 0 : w->GroupID(n, t.Cell(i - 1, 1))) << i;
+}
+
 // ---- Look-ups -------------------------------------------------------------------------------
 
 TEST(LookUps, WholeNameFirstThenTheTextBeforeTheColon) {
