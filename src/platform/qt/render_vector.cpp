@@ -6,7 +6,9 @@
 #include <QPen>
 #include <QRgba64>
 
+#include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRegion>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -17,12 +19,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/qt/dotblend.h"
 #include "platform/textmetrics.h"
 
 namespace Platform {
@@ -227,8 +232,14 @@ class DotSprites {
 
   // Cropped: the painter puts an image's pixels on whole device pixels, so
   // that the clear rows and columns around a dot may be left out of its
-  // image (drawing a clear pixel changes nothing).
-  explicit DotSprites(bool cropped) : cropped_(cropped) {}
+  // image (drawing a clear pixel changes nothing). Direct: rim-less dots may
+  // be blended straight into the painter's image where that is exactly what
+  // the painter would do.
+  DotSprites(QPainter& painter, bool cropped, bool direct) : cropped_(cropped) {
+    if (cropped && direct) target_ = BlendTarget(painter);
+  }
+
+  std::size_t DirectDots() const { return directDots_; }
 
   void Draw(QPainter& painter, const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
@@ -239,6 +250,10 @@ class DotSprites {
     int qy = static_cast<int>(std::lround((top - iy) * kSteps));
     if (qx == kSteps) { qx = 0; ix += 1; }
     if (qy == kSteps) { qy = 0; iy += 1; }
+    if (target_ && border == 0) {
+      if (Fills(e)) Blend(e, margin, ix, iy, qx, qy);
+      return;
+    }
     Key key{Fills(e) ? WithOpacity(e.FillColour, e.FillOpacity).rgba() : 0u,
             border > 0 ? WithOpacity(*e.BorderColour, e.BorderOpacity).rgba() : 0u,
             border, e.Width, e.Height, qx, qy};
@@ -257,27 +272,33 @@ class DotSprites {
   // A dot's image and where it starts within the margins it was drawn in.
   // With so many images (a thousand colours at sixteen offsets) and the dots
   // coming in any order, each pixel kept costs memory traffic at every dot.
+  // The smallest rectangle holding every pixel of an image that is not clear.
+  static QRect Drawn(const QImage& image) {
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        if (line[x] == 0) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  }
+
   struct Sprite {
     Sprite(QImage image, bool crop) {
       if (!crop) {
         Image = std::move(image);
         return;
       }
-      int top = image.height(), bottom = -1, left = image.width(), right = -1;
-      for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-          if (line[x] == 0) continue;
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-          left = std::min(left, x);
-          right = std::max(right, x);
-        }
-      }
-      if (bottom < 0) return;  // nothing to draw
-      Left = left;
-      Top = top;
-      Image = image.copy(left, top, right - left + 1, bottom - top + 1);
+      const QRect drawn = Drawn(image);
+      if (drawn.isEmpty()) return;  // nothing to draw
+      Left = drawn.left();
+      Top = drawn.top();
+      Image = image.copy(drawn);
     }
     QImage Image;
     int Left = 0, Top = 0;
@@ -307,8 +328,7 @@ class DotSprites {
   // size and offset in opaque white, times the colour. Onto a clear image a
   // painter writes exactly the premultiplied colour scaled by each pixel's
   // coverage, rounded as below, so a thousand colours cost one shape each.
-  QImage Tint(const EllipseShape& e, double margin, int qx, int qy) {
-    if (!Fills(e)) return Make(e, margin, qx, qy);
+  const QImage& WhiteMask(const EllipseShape& e, double margin, int qx, int qy) {
     const ShapeKey shape{e.Width, e.Height, qx, qy};
     auto found = masks_.find(shape);
     if (found == masks_.end()) {
@@ -317,29 +337,163 @@ class DotSprites {
       white.FillOpacity = 100;
       found = masks_.emplace(shape, Make(white, margin, qx, qy)).first;
     }
-    const QImage& mask = found->second;
+    return found->second;
+  }
+
+  QImage Tint(const EllipseShape& e, double margin, int qx, int qy) {
+    if (!Fills(e)) return Make(e, margin, qx, qy);
+    const QImage& mask = WhiteMask(e, margin, qx, qy);
     QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    // Premultiplied at 16 bits a channel and then rounded, as a brush is.
-    const QRgb colour = qPremultiply(WithOpacity(e.FillColour, e.FillOpacity).rgba64()).toArgb32();
-    const std::uint64_t lanes = (static_cast<std::uint64_t>(colour) | (static_cast<std::uint64_t>(colour) << 24)) &
-                                0x00ff00ff00ff00ffULL;
+    const std::uint64_t lanes = Spread(FillColour(e));
     for (int y = 0; y < mask.height(); ++y) {
       const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
       auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < mask.width(); ++x) {
         const std::uint64_t coverage = qAlpha(in[x]);
-        if (coverage == 0) {
-          out[x] = 0;
-          continue;
-        }
-        // Each channel times coverage / 255, rounded as the painter rounds.
-        std::uint64_t t = lanes * coverage;
-        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-        t &= 0x00ff00ff00ff00ffULL;
-        out[x] = static_cast<QRgb>(t | (t >> 24));
+        out[x] = coverage == 0 ? 0 : Scaled(lanes, coverage);
       }
     }
     return image;
+  }
+
+  // Where a painter on an image would draw an image at whole pixels with
+  // the image's own blend (no clip but a rectangle, full opacity, source
+  // over, a mere whole-pixel translation, one image pixel to one device
+  // pixel), the dot's coverage times its colour is blended into the pixels
+  // here with the same integer arithmetic: a thousand colours then cost no
+  // images, and no dot reaches beyond its own few pixels of memory.
+  struct Target {
+    uchar* Bits = nullptr;
+    qsizetype Stride = 0;
+    int Dx = 0, Dy = 0;     // the painter's translation
+    QRect Clip;             // in the image's pixels
+  };
+
+  static std::optional<Target> BlendTarget(QPainter& p) {
+    QPaintDevice* device = p.device();
+    QPaintEngine* engine = p.paintEngine();
+    if (device == nullptr || engine == nullptr || device->devType() != QInternal::Image) return std::nullopt;
+    if (engine->type() != QPaintEngine::Raster || engine->paintDevice() != device) return std::nullopt;
+    if (!engine->systemClip().isEmpty()) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) return std::nullopt;
+    // Shared pixels would be copied on the first write, away from the painter.
+    if (image->isNull() || !image->isDetached() || image->devicePixelRatio() != 1) return std::nullopt;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return std::nullopt;
+    const QTransform& t = p.worldTransform();
+    if (t.type() > QTransform::TxTranslate || p.deviceTransform() != t) return std::nullopt;
+    if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return std::nullopt;
+    if (std::abs(t.dx()) > 1e9 || std::abs(t.dy()) > 1e9) return std::nullopt;
+    Target target;
+    target.Dx = static_cast<int>(t.dx());
+    target.Dy = static_cast<int>(t.dy());
+    target.Clip = image->rect();
+    if (p.hasClipping()) {
+      // Only a whole-pixel rectangle: any other clip blends through coverage.
+      const QRegion region = p.clipRegion();
+      if (region.rectCount() != 1 || QRectF(region.boundingRect()) != p.clipBoundingRect()) return std::nullopt;
+      target.Clip &= region.boundingRect().translated(target.Dx, target.Dy);
+    }
+    target.Bits = image->bits();
+    target.Stride = image->bytesPerLine();
+    return target;
+  }
+
+  // A dot's coverage without its clear rows and columns.
+  struct Coverage {
+    std::vector<std::uint8_t> Alpha;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+  };
+
+  const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
+    const int offset = qx * kSteps + qy;
+    if (e.Width != lastWidth_ || e.Height != lastHeight_) {
+      lastWidth_ = e.Width;
+      lastHeight_ = e.Height;
+      recent_.fill(nullptr);
+    }
+    if (recent_[static_cast<std::size_t>(offset)] != nullptr) return *recent_[static_cast<std::size_t>(offset)];
+    const ShapeKey shape{e.Width, e.Height, qx, qy};
+    auto found = coverage_.find(shape);
+    if (found == coverage_.end()) {
+      // Premultiplied, so a pixel is clear exactly where its coverage is 0.
+      const QImage& mask = WhiteMask(e, margin, qx, qy);
+      const QRect drawn = Drawn(mask);
+      Coverage c;
+      if (!drawn.isEmpty()) {
+        c.Left = drawn.left();
+        c.Top = drawn.top();
+        c.Width = drawn.width();
+        c.Height = drawn.height();
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+          const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+          for (int x = drawn.left(); x <= drawn.right(); ++x) c.Alpha.push_back(static_cast<std::uint8_t>(qAlpha(line[x])));
+        }
+      }
+      found = coverage_.emplace(shape, std::move(c)).first;
+    }
+    recent_[static_cast<std::size_t>(offset)] = &found->second;
+    return found->second;
+  }
+
+  // A dot's fill premultiplied at 16 bits a channel and then rounded, as a
+  // brush is.
+  static QRgb FillColour(const EllipseShape& e) {
+    const QRgb rgba = qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, OpacityToAlpha(e.FillOpacity));
+    return qPremultiply(QRgba64::fromArgb32(rgba)).toArgb32();
+  }
+
+  static constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
+
+  // Each channel of a premultiplied pixel times a / 255, rounded as the
+  // painter rounds (four channels at once, 16 bits apart).
+  static std::uint64_t Spread(QRgb c) { return (static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(c) << 24)) & kLanes; }
+  static QRgb Scaled(std::uint64_t lanes, std::uint64_t a) {
+    std::uint64_t t = lanes * a;
+    t = (t + ((t >> 8) & kLanes) + 0x0080008000800080ULL) >> 8;
+    t &= kLanes;
+    return static_cast<QRgb>(t | (t >> 24));
+  }
+
+  void Blend(const EllipseShape& e, double margin, double ix, double iy, int qx, int qy) {
+    const Coverage& c = CoverageOf(e, margin, qx, qy);
+    if (c.Width == 0) return;
+    const Target& t = *target_;
+    // Where the image's first pixel lands, tested in doubles before it is
+    // made an int: a dot far off the image draws nothing.
+    const double fx = ix + c.Left + t.Dx, fy = iy + c.Top + t.Dy;
+    if (fx + c.Width <= t.Clip.left() || fx > t.Clip.right() || fy + c.Height <= t.Clip.top() ||
+        fy > t.Clip.bottom()) {
+      return;
+    }
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int left = std::max(x0, t.Clip.left()), right = std::min(x0 + c.Width - 1, t.Clip.right());
+    const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
+    const Rgb& fill = e.FillColour;
+    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, OpacityToAlpha(e.FillOpacity));
+    if (rgba != lastRgba_ || !hasColour_) {
+      lastRgba_ = rgba;
+      lastLanes_ = Spread(FillColour(e));
+      hasColour_ = true;
+    }
+    const std::uint64_t lanes = lastLanes_;
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Width) +
+                               static_cast<std::size_t>(left - x0);
+      auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
+      for (int x = left; x <= right; ++x, ++in, ++out) {
+        if (*in == 0) continue;
+        const QRgb s = Scaled(lanes, *in);
+        // Source over as the painter blends an image: s + d·(255 − αs)/255.
+        if (s >= 0xff000000u) {
+          *out = s;
+        } else if (s != 0) {
+          *out = s + Scaled(Spread(*out), 255 - qAlpha(s));
+        }
+      }
+    }
+    ++directDots_;
   }
 
   // Each image is drawn on one scratch image by one painter kept open for
@@ -377,13 +531,23 @@ class DotSprites {
   bool cropped_;
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
+  std::optional<Target> target_;
+  std::map<ShapeKey, Coverage> coverage_;
+  // The coverage of the last size at each offset, and the last colour.
+  double lastWidth_ = -1, lastHeight_ = -1;
+  std::array<const Coverage*, kSteps * kSteps> recent_{};
+  QRgb lastRgba_ = 0;
+  std::uint64_t lastLanes_ = 0;
+  bool hasColour_ = false;
+  std::size_t directDots_ = 0;
 };
 
 }  // namespace
 
 namespace {
 
-void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
+// Returns how many dots were blended straight into the painter's image.
+std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct = true) {
   painter.save();
   painter.translate(x, y);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -393,7 +557,8 @@ void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, doubl
                       painter.paintEngine()->type() == QPaintEngine::Raster &&
                       painter.worldTransform().type() <= QTransform::TxTranslate;
   const QTransform& placed = painter.worldTransform();
-  DotSprites sprites(raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()));
+  DotSprites sprites(painter, raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()),
+                     direct);
   SegmentRun segments(painter, style);
   for (const auto& owned : drawing) {
     const ShapeBase& s = *owned;
@@ -442,6 +607,7 @@ void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, doubl
   }
   segments.Flush();
   painter.restore();
+  return sprites.DirectDots();
 }
 
 // From this many shapes on, a raster drawing is made on a thread of the
@@ -476,6 +642,46 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   });
   done.acquire();
   if (failed) std::rethrow_exception(failed);
+}
+
+DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct) {
+  EnsureGuiApplication();
+  DotCanvasResult result;
+  if (canvas.Width <= 0 || canvas.Height <= 0 ||
+      canvas.Pixels.size() != static_cast<std::size_t>(canvas.Width) * static_cast<std::size_t>(canvas.Height)) {
+    return result;
+  }
+  QImage image(canvas.Width, canvas.Height,
+               canvas.Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return result;
+  for (int y = 0; y < canvas.Height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < canvas.Width; ++x) {
+      const std::uint32_t c = canvas.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.Width) +
+                                            static_cast<std::size_t>(x)];
+      line[x] = canvas.Opaque ? (c | 0xff000000u) : c;
+    }
+  }
+  {
+    QPainter painter(&image);
+    if (canvas.Clip) {
+      const QRectF box(canvas.Clip->Left, canvas.Clip->Top, canvas.Clip->Width, canvas.Clip->Height);
+      if (canvas.ClipToEllipse) {
+        QPainterPath path;
+        path.addEllipse(box);
+        painter.setClipPath(path);
+      } else {
+        painter.setClipRect(box.toRect());
+      }
+    }
+    result.DirectDots = DrawShapes(painter, drawing, canvas.X, canvas.Y, direct);
+  }
+  result.Pixels.reserve(canvas.Pixels.size());
+  for (int y = 0; y < canvas.Height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    result.Pixels.insert(result.Pixels.end(), line, line + canvas.Width);
+  }
+  return result;
 }
 
 QImage RenderToImage(const VectorDrawing& drawing) {

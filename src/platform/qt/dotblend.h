@@ -1,0 +1,34 @@
+#pragma once
+// Private to the platform layer and its tests (no Qt types): a picture drawn
+// on an image of chosen pixels, with the observation dots either blended
+// straight into the image or drawn by the painter from their images, so that
+// the two ways can be compared pixel for pixel.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/vectorpicture.h"
+
+namespace Platform {
+
+struct DotCanvas {
+  int Width = 0, Height = 0;
+  bool Opaque = false;                 // RGB32 rather than premultiplied ARGB32
+  std::vector<std::uint32_t> Pixels;   // premultiplied 0xAARRGGBB, row by row
+  double X = 0, Y = 0;                 // where the picture's (0, 0) goes
+  std::optional<PixelRect> Clip;       // a whole-pixel clip rectangle
+  bool ClipToEllipse = false;          // or the ellipse within that rectangle
+};
+
+struct DotCanvasResult {
+  std::vector<std::uint32_t> Pixels;
+  std::size_t DirectDots = 0;  // dots blended straight into the pixels
+};
+
+// The canvas's pixels after the picture is drawn on them; direct false
+// draws every dot by the painter.
+DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct);
+
+}  // namespace Platform
