@@ -16,6 +16,8 @@
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/onebased.h"
+#include "platform/pictures.h"
+#include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "support/datasets.h"
@@ -628,6 +630,35 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   ASSERT_EQ(r.Curves.size(), 2u);
   EXPECT_EQ(Platform::UpperBound(r.Curves[0].X) + Platform::UpperBound(r.Curves[1].X), 12);
   EXPECT_EQ(r.Equation, "");  // coloured lines show no equation
+}
+
+// The canvas of a plot coloured by many levels, its dots blended straight
+// into the picture, shows exactly the pixels the painter draws them with.
+TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tGroup\n";
+  Platform::SeedUniformDraw(3);
+  for (int i = 0; i < 3000; ++i) {
+    const double x = 10 * Platform::UniformDraw();
+    s << 1 + 0.5 * x + Platform::UniformDraw() << "\t" << x << "\tg" << i % 40 << "\n";
+  }
+  Open(MakeData(s.str()));
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Linear");
+  const std::size_t before = Platform::DirectlyBlendedDots();
+  const Platform::RasterImage blended = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  EXPECT_GE(Platform::DirectlyBlendedDots() - before, 3000u);
+  const std::size_t between = Platform::DirectlyBlendedDots();
+  Platform::SetDirectDotBlending(false);
+  const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  Platform::SetDirectDotBlending(true);
+  EXPECT_EQ(Platform::DirectlyBlendedDots(), between);
+  ASSERT_EQ(blended.Width(), painted.Width());
+  ASSERT_EQ(blended.Height(), painted.Height());
+  Integer differing = 0;
+  for (Integer y = 0; y < blended.Height(); ++y)
+    for (Integer x = 0; x < blended.Width(); ++x) differing += blended.PixelAt(x, y) != painted.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
 }
 
 // Exp10 of 400 and 500 is past the largest double: those pairs are left out

@@ -4,6 +4,7 @@
 // straight into the image or drawn by the painter from their images, so that
 // the two ways can be compared pixel for pixel.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,6 +27,12 @@ struct DotCanvasResult {
   std::vector<std::uint32_t> Pixels;
   std::size_t DirectDots = 0;  // dots blended straight into the pixels
 };
+
+// Whether rim-less dots may be blended straight into a painter's image
+// (always, unless a test turns it off to compare), and how many dots have
+// been blended so since the program began.
+void SetDirectDotBlending(bool on);
+std::size_t DirectlyBlendedDots();
 
 // The canvas's pixels after the picture is drawn on them; direct false
 // draws every dot by the painter.

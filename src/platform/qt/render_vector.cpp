@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <exception>
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -546,8 +547,11 @@ class DotSprites {
 
 namespace {
 
+std::atomic<bool> directDotBlending{true};
+std::atomic<std::size_t> directlyBlendedDots{0};
+
 // Returns how many dots were blended straight into the painter's image.
-std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct = true) {
+std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct) {
   painter.save();
   painter.translate(x, y);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -607,6 +611,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   }
   segments.Flush();
   painter.restore();
+  directlyBlendedDots += sprites.DirectDots();
   return sprites.DirectDots();
 }
 
@@ -627,14 +632,14 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
   if (!raster || drawing.ShapeCount() < kShapesWorthAPoolThread || pool == nullptr ||
       pool->contains(QThread::currentThread())) {
-    DrawShapes(painter, drawing, x, y);
+    DrawShapes(painter, drawing, x, y, directDotBlending);
     return;
   }
   QSemaphore done;
   std::exception_ptr failed;
   pool->start([&] {
     try {
-      DrawShapes(painter, drawing, x, y);
+      DrawShapes(painter, drawing, x, y, directDotBlending);
     } catch (...) {
       failed = std::current_exception();
     }
@@ -643,6 +648,10 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   done.acquire();
   if (failed) std::rethrow_exception(failed);
 }
+
+void SetDirectDotBlending(bool on) { directDotBlending = on; }
+
+std::size_t DirectlyBlendedDots() { return directlyBlendedDots; }
 
 DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct) {
   EnsureGuiApplication();
