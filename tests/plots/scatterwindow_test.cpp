@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "data/datafile.h"
+#include "data/workers.h"
 #include "support/fixture.h"
 #include "platform/random.h"
 #include "numerics/axes.h"
@@ -659,6 +660,43 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
   for (Integer y = 0; y < blended.Height(); ++y)
     for (Integer x = 0; x < blended.Width(); ++x) differing += blended.PixelAt(x, y) != painted.PixelAt(x, y);
   EXPECT_EQ(differing, 0);
+}
+
+// Many levels over many pairs are fitted on several threads: each level's
+// fit is the one a single thread makes, in every number.
+TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tGroup\n";
+  Platform::SeedUniformDraw(11);
+  for (int i = 0; i < 24000; ++i) {
+    const double x = 10 * Platform::UniformDraw();
+    s << 2 + 0.3 * x * x + Platform::UniformDraw() << "\t" << x << "\tg" << i % 60 << "\n";
+  }
+  auto data = TestDriver::DataSetFromText(s.str());
+  data->SetColourVariable(3);
+  ScatterSettings settings;
+  settings.XVariable = "Height";
+  settings.YVariable = "Weight";
+  for (const char* curve : {"LS Linear", "LS Quadratic", "LS Power"}) {
+    settings.Curve = curve;
+    Workers::SetThreadCount(1);
+    const ScatterResult inTurn = ScatterWindow::Compute(*data, settings);
+    Workers::SetThreadCount(4);
+    const ScatterResult threaded = ScatterWindow::Compute(*data, settings);
+    Workers::SetThreadCount(0);
+    ASSERT_EQ(inTurn.Curves.size(), 60u) << curve;
+    ASSERT_EQ(threaded.Curves.size(), 60u) << curve;
+    for (std::size_t g = 0; g < 60; ++g) {
+      const ScatterCurve& a = inTurn.Curves[g];
+      const ScatterCurve& b = threaded.Curves[g];
+      EXPECT_EQ(a.X, b.X) << curve << " " << g;
+      ASSERT_TRUE(a.Fit && b.Fit) << curve << " " << g;
+      EXPECT_EQ(a.Fit->Estimate->Element, b.Fit->Estimate->Element) << curve << " " << g;
+      EXPECT_EQ(a.Fit->ResidualError, b.Fit->ResidualError) << curve << " " << g;
+      EXPECT_EQ(a.Colour, b.Colour) << curve << " " << g;
+    }
+    EXPECT_EQ(inTurn.Equation, threaded.Equation) << curve;
+  }
 }
 
 // Exp10 of 400 and 500 is past the largest double: those pairs are left out

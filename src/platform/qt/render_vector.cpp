@@ -135,7 +135,10 @@ class SegmentRun {
 
   void Add(const SegmentShape& s) {
     if (!Outlines(s)) return;
-    const QColor colour = WithOpacity(*s.BorderColour, s.BorderOpacity);
+    // Compared as plain numbers: a colour object for each of a hundred
+    // thousand pieces costs more than the comparison.
+    const Rgb& c = *s.BorderColour;
+    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, OpacityToAlpha(s.BorderOpacity));
     if (!lines_.empty() && (colour != colour_ || s.BorderWidth != width_)) Flush();
     colour_ = colour;
     width_ = s.BorderWidth;
@@ -144,7 +147,7 @@ class SegmentRun {
   }
   void Flush() {
     if (lines_.empty()) return;
-    style_.Pen(colour_, width_);
+    style_.Pen(QColor::fromRgba(colour_), width_);
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
@@ -153,7 +156,7 @@ class SegmentRun {
   QPainter& painter_;
   StyleCache& style_;
   std::vector<QLineF> lines_;
-  QColor colour_;
+  QRgb colour_ = 0;
   double width_ = 1;
 };
 
