@@ -633,17 +633,22 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   EXPECT_EQ(r.Equation, "");  // coloured lines show no equation
 }
 
+// Weight, Height and Group: n pairs about a curve, in `levels` groups taken in turn.
+std::unique_ptr<DataWindow> GroupedPairs(int n, int levels) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tGroup\n";
+  Platform::SeedUniformDraw(11);
+  for (int i = 0; i < n; ++i) {
+    const double x = 10 * Platform::UniformDraw();
+    s << 2 + 0.3 * x * x + Platform::UniformDraw() << "\t" << x << "\tg" << i % levels << "\n";
+  }
+  return TestDriver::DataSetFromText(s.str());
+}
+
 // The canvas of a plot coloured by many levels, its dots blended straight
 // into the picture, shows exactly the pixels the painter draws them with.
 TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
-  std::ostringstream s;
-  s << "Weight\tHeight\tGroup\n";
-  Platform::SeedUniformDraw(3);
-  for (int i = 0; i < 3000; ++i) {
-    const double x = 10 * Platform::UniformDraw();
-    s << 1 + 0.5 * x + Platform::UniformDraw() << "\t" << x << "\tg" << i % 40 << "\n";
-  }
-  Open(MakeData(s.str()));
+  Open(GroupedPairs(3000, 40));
   data->SetColourVariable(3);
   Pick("Curve", "LS Linear");
   const std::size_t before = Platform::DirectlyBlendedDots();
@@ -665,14 +670,7 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
 // Many levels over many pairs are fitted on several threads: each level's
 // fit is the one a single thread makes, in every number.
 TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
-  std::ostringstream s;
-  s << "Weight\tHeight\tGroup\n";
-  Platform::SeedUniformDraw(11);
-  for (int i = 0; i < 24000; ++i) {
-    const double x = 10 * Platform::UniformDraw();
-    s << 2 + 0.3 * x * x + Platform::UniformDraw() << "\t" << x << "\tg" << i % 60 << "\n";
-  }
-  auto data = TestDriver::DataSetFromText(s.str());
+  auto data = GroupedPairs(24000, 60);
   data->SetColourVariable(3);
   ScatterSettings settings;
   settings.XVariable = "Height";
