@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <array>
 #include <atomic>
@@ -27,6 +28,10 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/qt/dotblend.h"
 #include "platform/textmetrics.h"
@@ -460,6 +465,42 @@ class DotSprites {
     return static_cast<QRgb>(t | (t >> 24));
   }
 
+#if defined(__SSE2__)
+  // x·a / 255 in each 16-bit lane, rounded as above: x·a is at most
+  // 255·255, so the sum below cannot overflow a lane.
+  static __m128i ScaledLanes(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+  }
+
+  // Two pixels, a channel to a 16-bit lane: the colour times each pixel's
+  // coverage, then source over the destination, s + d·(255 − αs)/255. Where
+  // the colour is opaque this leaves s, where it is clear d: exactly the
+  // painter's two shortcuts.
+  static __m128i OverTwo(__m128i colour, __m128i coverage, __m128i destination) {
+    const __m128i s = ScaledLanes(colour, coverage);
+    __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i inverse = _mm_xor_si128(alpha, _mm_set1_epi16(0xff));
+    return _mm_add_epi16(s, ScaledLanes(destination, inverse));
+  }
+
+  // Four pixels of a row: coverage bytes in, premultiplied pixels blended.
+  static void BlendFour(__m128i colour, const std::uint8_t* in, QRgb* out) {
+    std::uint32_t four;
+    std::memcpy(&four, in, sizeof four);
+    if (four == 0) return;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i coverage = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);  // c0..c3 in words
+    coverage = _mm_unpacklo_epi16(coverage, coverage);                                       // c0 c0 c1 c1 ...
+    const __m128i low = _mm_unpacklo_epi32(coverage, coverage), high = _mm_unpackhi_epi32(coverage, coverage);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i blendedLow = OverTwo(colour, low, _mm_unpacklo_epi8(d, zero));
+    const __m128i blendedHigh = OverTwo(colour, high, _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(blendedLow, blendedHigh));
+  }
+#endif
+
   void Blend(const EllipseShape& e, double margin, double ix, double iy, int qx, int qy) {
     const Coverage& c = CoverageOf(e, margin, qx, qy);
     if (c.Width == 0) return;
@@ -478,15 +519,23 @@ class DotSprites {
     const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, OpacityToAlpha(e.FillOpacity));
     if (rgba != lastRgba_ || !hasColour_) {
       lastRgba_ = rgba;
-      lastLanes_ = Spread(FillColour(e));
+      lastPremultiplied_ = FillColour(e);
+      lastLanes_ = Spread(lastPremultiplied_);
       hasColour_ = true;
     }
     const std::uint64_t lanes = lastLanes_;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
+#endif
     for (int y = top; y <= bottom; ++y) {
       const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Width) +
                                static_cast<std::size_t>(left - x0);
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
-      for (int x = left; x <= right; ++x, ++in, ++out) {
+      int x = left;
+#if defined(__SSE2__)
+      for (; x + 3 <= right; x += 4, in += 4, out += 4) BlendFour(colour, in, out);
+#endif
+      for (; x <= right; ++x, ++in, ++out) {
         if (*in == 0) continue;
         const QRgb s = Scaled(lanes, *in);
         // Source over as the painter blends an image: s + d·(255 − αs)/255.
@@ -541,6 +590,7 @@ class DotSprites {
   double lastWidth_ = -1, lastHeight_ = -1;
   std::array<const Coverage*, kSteps * kSteps> recent_{};
   QRgb lastRgba_ = 0;
+  QRgb lastPremultiplied_ = 0;
   std::uint64_t lastLanes_ = 0;
   bool hasColour_ = false;
   std::size_t directDots_ = 0;
