@@ -136,4 +136,18 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
   }
 }
 
+// A window's widget painting the dots, as on screen, and painting part of
+// them again: the dots blended into the window's pixels, at the widget's
+// place and only within the part repainted, are the painter's pixels.
+TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) {
+  const VectorDrawing picture = ManyDots(90, 70);
+  const Platform::PixelRect again{20, 15, 30, 25};
+  const Platform::DotCanvasResult painted = Platform::PaintInWindow(picture, again, false);
+  const Platform::DotCanvasResult blended = Platform::PaintInWindow(picture, again, true);
+  ASSERT_EQ(painted.Pixels.size(), 90u * 70u);
+  EXPECT_EQ(painted.DirectDots, 0u);
+  EXPECT_GT(blended.DirectDots, 200u);
+  EXPECT_EQ(blended.Pixels, painted.Pixels);
+}
+
 }  // namespace

@@ -38,4 +38,10 @@ std::size_t DirectlyBlendedDots();
 // draws every dot by the painter.
 DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct);
 
+// The picture painted by a widget inside a window, as a window is painted
+// on screen (through the window's backing store, the widget placed within
+// it), then painted again over the part `again` only (as when part of a
+// window is uncovered); the window's pixels under the widget afterwards.
+DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, bool direct);
+
 }  // namespace Platform

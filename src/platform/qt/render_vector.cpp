@@ -8,7 +8,10 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QCoreApplication>
 #include <QRegion>
+#include <QScreen>
+#include <QWidget>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -379,28 +382,37 @@ class DotSprites {
   };
 
   static std::optional<Target> BlendTarget(QPainter& p) {
-    QPaintDevice* device = p.device();
+    // The image the engine draws on: the painter's own, a pixmap's, or the
+    // backing store a window's widgets are painted on.
     QPaintEngine* engine = p.paintEngine();
-    if (device == nullptr || engine == nullptr || device->devType() != QInternal::Image) return std::nullopt;
-    if (engine->type() != QPaintEngine::Raster || engine->paintDevice() != device) return std::nullopt;
-    if (!engine->systemClip().isEmpty()) return std::nullopt;
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
     if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) return std::nullopt;
     // Shared pixels would be copied on the first write, away from the painter.
     if (image->isNull() || !image->isDetached() || image->devicePixelRatio() != 1) return std::nullopt;
     if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return std::nullopt;
-    const QTransform& t = p.worldTransform();
-    if (t.type() > QTransform::TxTranslate || p.deviceTransform() != t) return std::nullopt;
-    if (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())) return std::nullopt;
-    if (std::abs(t.dx()) > 1e9 || std::abs(t.dy()) > 1e9) return std::nullopt;
+    // From the picture to the image's pixels: the painter's translation and
+    // any offset of a widget within its window, in whole pixels.
+    const QTransform& world = p.worldTransform();
+    const QTransform& toImage = p.deviceTransform();
+    if (world.type() > QTransform::TxTranslate || toImage.type() > QTransform::TxTranslate) return std::nullopt;
+    if (toImage.dx() != std::floor(toImage.dx()) || toImage.dy() != std::floor(toImage.dy())) return std::nullopt;
+    if (std::abs(toImage.dx()) > 1e9 || std::abs(toImage.dy()) > 1e9) return std::nullopt;
     Target target;
-    target.Dx = static_cast<int>(t.dx());
-    target.Dy = static_cast<int>(t.dy());
+    target.Dx = static_cast<int>(toImage.dx());
+    target.Dy = static_cast<int>(toImage.dy());
     target.Clip = image->rect();
+    // Only whole-pixel rectangles: any other clip blends through coverage.
+    const QRegion system = engine->systemClip();  // in the image's pixels
+    if (!system.isEmpty()) {
+      if (system.rectCount() != 1) return std::nullopt;
+      target.Clip &= system.boundingRect();
+    }
     if (p.hasClipping()) {
-      // Only a whole-pixel rectangle: any other clip blends through coverage.
-      const QRegion region = p.clipRegion();
+      const QRegion region = p.clipRegion();  // in the picture's coordinates
       if (region.rectCount() != 1 || QRectF(region.boundingRect()) != p.clipBoundingRect()) return std::nullopt;
       target.Clip &= region.boundingRect().translated(target.Dx, target.Dy);
     }
@@ -742,6 +754,52 @@ DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& c
   for (int y = 0; y < canvas.Height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     result.Pixels.insert(result.Pixels.end(), line, line + canvas.Width);
+  }
+  return result;
+}
+
+DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, bool direct) {
+  EnsureGuiApplication();
+  DotCanvasResult result;
+  const int w = static_cast<int>(drawing.Width()), h = static_cast<int>(drawing.Height());
+  if (w <= 0 || h <= 0 || w > 4000 || h > 4000) return result;
+  class Painted : public QWidget {
+   public:
+    Painted(QWidget* parent, const VectorDrawing& d, bool blend, std::size_t& count)
+        : QWidget(parent), drawing_(d), direct_(blend), count_(count) {}
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.fillRect(rect(), Qt::white);
+      count_ += DrawShapes(painter, drawing_, 0, 0, direct_);
+    }
+
+   private:
+    const VectorDrawing& drawing_;
+    bool direct_;
+    std::size_t& count_;
+  };
+  constexpr int kLeft = 7, kTop = 5;
+  QWidget window;
+  window.resize(w + 2 * kLeft, h + 2 * kTop);
+  Painted* widget = new Painted(&window, drawing, direct, result.DirectDots);
+  widget->setGeometry(kLeft, kTop, w, h);
+  window.show();
+  // Shown (exposed) before it is painted, so that the paints reach the
+  // window's backing store and are flushed from it.
+  QCoreApplication::processEvents();
+  window.repaint();
+  widget->repaint(QRectF(again.Left, again.Top, again.Width, again.Height).toRect());
+  QCoreApplication::processEvents();
+  QScreen* screen = window.screen();
+  if (screen == nullptr) return result;
+  const QImage shot = screen->grabWindow(window.winId(), kLeft, kTop, w, h).toImage().convertToFormat(
+      QImage::Format_ARGB32_Premultiplied);
+  if (shot.width() != w || shot.height() != h) return result;
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    result.Pixels.insert(result.Pixels.end(), line, line + w);
   }
   return result;
 }
