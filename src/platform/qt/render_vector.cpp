@@ -6,25 +6,25 @@
 #include <QPen>
 #include <QRgba64>
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
-#include <QCoreApplication>
 #include <QRegion>
 #include <QScreen>
-#include <QWidget>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <array>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -224,7 +224,11 @@ void DrawImageShape(QPainter& p, const ImageShape& s) {
 // Small ellipses (observation dots, by the hundred thousand) on a raster
 // device are drawn from images of one dot made once per style, size and
 // quarter-pixel offset, which is many times faster than rasterising each
-// ellipse. Vector devices (SVG, PDF, printers) always get real ellipses.
+// ellipse. A dot without a rim on an image the painter blends plainly is
+// not even drawn from an image: its coverage (one per size and offset) times
+// its colour is blended straight into the pixels, exactly as the painter
+// would draw its image, so its colour costs nothing. Vector devices (SVG,
+// PDF, printers) always get real ellipses.
 class DotSprites {
  public:
   static constexpr double kLargest = 48;
@@ -281,9 +285,6 @@ class DotSprites {
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
 
-  // A dot's image and where it starts within the margins it was drawn in.
-  // With so many images (a thousand colours at sixteen offsets) and the dots
-  // coming in any order, each pixel kept costs memory traffic at every dot.
   // The smallest rectangle holding every pixel of an image that is not clear.
   static QRect Drawn(const QImage& image) {
     int top = image.height(), bottom = -1, left = image.width(), right = -1;
@@ -300,6 +301,9 @@ class DotSprites {
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
   }
 
+  // A dot's image and where it starts within the margins it was drawn in.
+  // With so many images (a thousand colours at sixteen offsets) and the dots
+  // coming in any order, each pixel kept costs memory traffic at every dot.
   struct Sprite {
     Sprite(QImage image, bool crop) {
       if (!crop) {
