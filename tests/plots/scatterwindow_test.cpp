@@ -667,6 +667,31 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
   EXPECT_EQ(differing, 0);
 }
 
+// The lines of many levels, their values found on several threads, are the
+// lines found one level after another, piece by piece.
+TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
+  Open(GroupedPairs(24000, 150));
+  data->SetColourVariable(3);
+  for (const char* curve : {"LS Linear", "LS Power"}) {
+    Pick("Curve", curve);
+    auto pieces = [&](int threads) {
+      Workers::SetThreadCount(threads);
+      PaintScatter();
+      Workers::SetThreadCount(0);
+      std::vector<std::tuple<double, double, double, double>> out;
+      for (const SegmentShape* s : Shapes<SegmentShape>()) out.emplace_back(s->X, s->Y, s->X2, s->Y2);
+      return out;
+    };
+    const auto inTurn = pieces(1);
+    const auto threaded = pieces(4);
+    EXPECT_GT(inTurn.size(), 150u * 50u) << curve;
+    ASSERT_EQ(threaded.size(), inTurn.size()) << curve;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < inTurn.size(); ++i) differing += threaded[i] != inTurn[i];
+    EXPECT_EQ(differing, 0u) << curve;
+  }
+}
+
 // Many levels over many pairs are fitted on several threads: each level's
 // fit is the one a single thread makes, in every number.
 TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
