@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
 #include "numerics/axes.h"
@@ -23,6 +24,11 @@ namespace {
 using Platform::UpperBound;
 
 const Platform::Rgb kBlack{0, 0, 0};
+
+// Below these, fitting every level on the calling thread is quicker than
+// handing the levels out.
+constexpr Integer kLevelsWorthThreads = 16;
+constexpr Integer kPairsWorthThreads = 20000;
 
 bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
 
@@ -222,12 +228,26 @@ ScatterResult ScatterWindow::Compute(DataWindow& data, const ScatterSettings& s)
     const Integer levels = data.Groups[static_cast<std::size_t>(a)];
     r.Curves.resize(static_cast<std::size_t>(std::max<Integer>(levels, 0)));
     for (Integer g = 1; g <= levels; ++g) r.Curves[static_cast<std::size_t>(g - 1)].Colour = Numerics::GroupColour(g);
+    // The level of each pair is looked up once, the levels counted, and
+    // each level's pairs then filled in at their full size.
     const Integer n = std::min(UpperBound(r.X), UpperBound(r.Y));
+    std::vector<Integer> codes(static_cast<std::size_t>(std::max<Integer>(n, 0)) + 1, 0);
+    std::vector<std::size_t> counts(r.Curves.size(), 0);
     for (Integer k = 1; k <= n && k < static_cast<Integer>(data.Map.size()); ++k) {
       const Integer i = data.Map[static_cast<std::size_t>(k)];
       if (a > data.Code.Rows() || i < 1 || i > data.Code.Columns()) continue;
       const Integer code = data.Code(a, i);
       if (code < 1 || code > levels) continue;
+      codes[static_cast<std::size_t>(k)] = code;
+      ++counts[static_cast<std::size_t>(code - 1)];
+    }
+    for (std::size_t g = 0; g < r.Curves.size(); ++g) {
+      r.Curves[g].X.reserve(counts[g] + 1);
+      r.Curves[g].Y.reserve(counts[g] + 1);
+    }
+    for (Integer k = 1; k <= n; ++k) {
+      const Integer code = codes[static_cast<std::size_t>(k)];
+      if (code == 0) continue;
       ScatterCurve& c = r.Curves[static_cast<std::size_t>(code - 1)];
       c.X.push_back(r.X[static_cast<std::size_t>(k)]);
       c.Y.push_back(r.Y[static_cast<std::size_t>(k)]);
@@ -237,6 +257,28 @@ ScatterResult ScatterWindow::Compute(DataWindow& data, const ScatterSettings& s)
     all.X = r.X;
     all.Y = r.Y;
     r.Curves.push_back(std::move(all));
+  }
+  // Least-squares fits of many levels are independent and touch nothing
+  // but their own curve: over many pairs they are spread over threads. The
+  // numbers are the same whichever thread fits a level.
+  const Integer pairs = std::min(UpperBound(r.X), UpperBound(r.Y));
+  const auto curves = static_cast<Integer>(r.Curves.size());
+  if (StartsWithLS(s.Curve) && curves >= kLevelsWorthThreads && pairs >= kPairsWorthThreads &&
+      Workers::ThreadCount() > 1) {
+    const Integer tasks = std::min<Integer>(curves, 4 * static_cast<Integer>(Workers::ThreadCount()));
+    Workers::Run(
+        tasks,
+        [&](Integer t) {
+          for (Integer g = t; g < curves; g += tasks) {
+            String bandwidth;
+            FitCurve(s, r, r.Curves[static_cast<std::size_t>(g)], bandwidth);
+          }
+        },
+        [] { Platform::YieldNow(); });
+    for (const ScatterCurve& c : r.Curves) {
+      if (!c.Text.empty()) r.Equation = c.Text;
+    }
+    return r;
   }
   for (ScatterCurve& c : r.Curves) {
     FitCurve(s, r, c, r.Bandwidth);

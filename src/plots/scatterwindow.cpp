@@ -15,6 +15,7 @@
 #include "numerics/sorting.h"
 #include "numerics/stringroutines.h"
 #include "data/variablemenus.h"
+#include "data/workers.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -284,7 +285,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  const ScatterResult result = Compute(*DataSet, Shown);
+  ScatterResult result = Compute(*DataSet, Shown);
   if (UpperBound(result.X) < 1) {
     ShowPlot(g);
     return;
@@ -304,6 +305,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
+  FitAlongGrid(result.Curves);
   for (const ScatterCurve& curve : result.Curves) {
     DrawFit(curve);
     Platform::YieldNow();
@@ -336,16 +338,63 @@ void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<d
   Plot->Opacity = 100;
 }
 
-void ScatterWindow::DrawGridCurve(const std::function<double(double)>& f) {
-  double x0 = Plot->Xmin, y0 = f(x0);
+std::vector<double> ScatterWindow::GridXs() const {
+  std::vector<double> xs(1, Plot->Xmin);
   for (Integer c = Plot->Left + 5; c <= Plot->Right; c += 5) {
-    double x1 = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
-    double y1 = f(x1);
-    Plot->DrawClipLine(x0, y0, x1, y1);
-    x0 = x1;
-    y0 = y1;
+    xs.push_back(Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale());
+  }
+  return xs;
+}
+
+void ScatterWindow::DrawGridCurve(const std::function<double(double)>& f) {
+  const std::vector<double> xs = GridXs();
+  std::vector<double> ys;
+  ys.reserve(xs.size());
+  for (double x : xs) {
+    ys.push_back(f(x));
     Platform::YieldNow();
   }
+  DrawGridValues(xs, ys);
+}
+
+void ScatterWindow::DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys) {
+  for (std::size_t k = 1; k < xs.size() && k < ys.size(); ++k) Plot->DrawClipLine(xs[k - 1], ys[k - 1], xs[k], ys[k]);
+}
+
+namespace {
+
+// A least-squares curve's value at x, on the scale it was fitted on and back.
+double LeastSquaresValue(const ScatterCurve& curve, double at) {
+  using Scale = ScatterCurve::Scale;
+  const Scale scale = curve.FitScale;
+  const double v = Numerics::Predicted(scale == Scale::LogLog ? std::log(at) : at, *curve.Fit);
+  return scale == Scale::Linear ? v : std::exp(v);
+}
+
+// Below these, the levels' curves are evaluated as each is drawn.
+constexpr std::size_t kCurvesWorthThreads = 100;
+
+}  // namespace
+
+void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
+  if (ZeroXVariability || !StartsWithLS(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
+      Workers::ThreadCount() < 2) {
+    return;
+  }
+  const std::vector<double> xs = GridXs();
+  const auto count = static_cast<Integer>(curves.size());
+  const Integer tasks = std::min<Integer>(count, 4 * static_cast<Integer>(Workers::ThreadCount()));
+  Workers::Run(
+      tasks,
+      [&](Integer t) {
+        for (Integer g = t; g < count; g += tasks) {
+          ScatterCurve& c = curves[static_cast<std::size_t>(g)];
+          if (!c.Drawn || !c.Fit) continue;
+          c.Grid.reserve(xs.size());
+          for (double x : xs) c.Grid.push_back(LeastSquaresValue(c, x));
+        }
+      },
+      [] { Platform::YieldNow(); });
 }
 
 void ScatterWindow::DrawFit(const ScatterCurve& curve) {
@@ -405,7 +454,11 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   const String& item = Shown.Curve;
   auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
-  DrawGridCurve([&](double at) { return back(Numerics::Predicted(u(at), r)); });
+  if (!curve.Grid.empty()) {
+    DrawGridValues(GridXs(), curve.Grid);
+  } else {
+    DrawGridCurve([&](double at) { return LeastSquaresValue(curve, at); });
+  }
 
   const String& band = Shown.Intervals;
   const bool confidence = Platform::SameText(band, "Confidence");

@@ -47,6 +47,9 @@ struct ScatterCurve {
   // "Density": per bin its density curve, alternating x and y from element 1.
   std::vector<std::vector<double>> Densities;
   String Text;  // what this curve puts beside the plot (its equation, span or bins)
+  // Least squares over many levels: the fitted values at the plot's grid
+  // points, found for all levels at once before any is drawn.
+  std::vector<double> Grid;
 };
 
 // What the Scatter tab shows, from the data set and the settings alone.
@@ -131,5 +134,10 @@ class ScatterWindow : public PlotWindow {
   static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
   void DrawLeastSquares(const ScatterCurve& curve);
+  // The x of the grid points a curve is drawn through (every 5 pixels), and
+  // the curve through the values at them.
+  std::vector<double> GridXs() const;
   void DrawGridCurve(const std::function<double(double)>& f);
+  void DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys);
+  void FitAlongGrid(std::vector<ScatterCurve>& curves) const;
 };

@@ -10,12 +10,15 @@
 #include <sstream>
 
 #include "data/datafile.h"
+#include "data/workers.h"
 #include "support/fixture.h"
 #include "platform/random.h"
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "platform/onebased.h"
+#include "platform/pictures.h"
+#include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "support/datasets.h"
@@ -628,6 +631,95 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   ASSERT_EQ(r.Curves.size(), 2u);
   EXPECT_EQ(Platform::UpperBound(r.Curves[0].X) + Platform::UpperBound(r.Curves[1].X), 12);
   EXPECT_EQ(r.Equation, "");  // coloured lines show no equation
+}
+
+// Weight, Height and Group: n pairs about a curve, in `levels` groups taken in turn.
+std::unique_ptr<DataWindow> GroupedPairs(int n, int levels) {
+  std::ostringstream s;
+  s << "Weight\tHeight\tGroup\n";
+  Platform::SeedUniformDraw(11);
+  for (int i = 0; i < n; ++i) {
+    const double x = 10 * Platform::UniformDraw();
+    s << 2 + 0.3 * x * x + Platform::UniformDraw() << "\t" << x << "\tg" << i % levels << "\n";
+  }
+  return TestDriver::DataSetFromText(s.str());
+}
+
+// The canvas of a plot coloured by many levels, its dots blended straight
+// into the picture, shows exactly the pixels the painter draws them with.
+TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
+  Open(GroupedPairs(3000, 40));
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Linear");
+  const std::size_t before = Platform::DirectlyBlendedDots();
+  const Platform::RasterImage blended = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  EXPECT_GE(Platform::DirectlyBlendedDots() - before, 3000u);
+  const std::size_t between = Platform::DirectlyBlendedDots();
+  Platform::SetDirectDotBlending(false);
+  const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  Platform::SetDirectDotBlending(true);
+  EXPECT_EQ(Platform::DirectlyBlendedDots(), between);
+  ASSERT_EQ(blended.Width(), painted.Width());
+  ASSERT_EQ(blended.Height(), painted.Height());
+  Integer differing = 0;
+  for (Integer y = 0; y < blended.Height(); ++y)
+    for (Integer x = 0; x < blended.Width(); ++x) differing += blended.PixelAt(x, y) != painted.PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+// The lines of many levels, their values found on several threads, are the
+// lines found one level after another, piece by piece.
+TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
+  Open(GroupedPairs(24000, 150));
+  data->SetColourVariable(3);
+  for (const char* curve : {"LS Linear", "LS Power"}) {
+    Pick("Curve", curve);
+    auto pieces = [&](int threads) {
+      Workers::SetThreadCount(threads);
+      PaintScatter();
+      Workers::SetThreadCount(0);
+      std::vector<std::tuple<double, double, double, double>> out;
+      for (const SegmentShape* s : Shapes<SegmentShape>()) out.emplace_back(s->X, s->Y, s->X2, s->Y2);
+      return out;
+    };
+    const auto inTurn = pieces(1);
+    const auto threaded = pieces(4);
+    EXPECT_GT(inTurn.size(), 150u * 50u) << curve;
+    ASSERT_EQ(threaded.size(), inTurn.size()) << curve;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < inTurn.size(); ++i) differing += threaded[i] != inTurn[i];
+    EXPECT_EQ(differing, 0u) << curve;
+  }
+}
+
+// Many levels over many pairs are fitted on several threads: each level's
+// fit is the one a single thread makes, in every number.
+TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
+  auto data = GroupedPairs(24000, 60);
+  data->SetColourVariable(3);
+  ScatterSettings settings;
+  settings.XVariable = "Height";
+  settings.YVariable = "Weight";
+  for (const char* curve : {"LS Linear", "LS Quadratic", "LS Power"}) {
+    settings.Curve = curve;
+    Workers::SetThreadCount(1);
+    const ScatterResult inTurn = ScatterWindow::Compute(*data, settings);
+    Workers::SetThreadCount(4);
+    const ScatterResult threaded = ScatterWindow::Compute(*data, settings);
+    Workers::SetThreadCount(0);
+    ASSERT_EQ(inTurn.Curves.size(), 60u) << curve;
+    ASSERT_EQ(threaded.Curves.size(), 60u) << curve;
+    for (std::size_t g = 0; g < 60; ++g) {
+      const ScatterCurve& a = inTurn.Curves[g];
+      const ScatterCurve& b = threaded.Curves[g];
+      EXPECT_EQ(a.X, b.X) << curve << " " << g;
+      ASSERT_TRUE(a.Fit && b.Fit) << curve << " " << g;
+      EXPECT_EQ(a.Fit->Estimate->Element, b.Fit->Estimate->Element) << curve << " " << g;
+      EXPECT_EQ(a.Fit->ResidualError, b.Fit->ResidualError) << curve << " " << g;
+      EXPECT_EQ(a.Colour, b.Colour) << curve << " " << g;
+    }
+    EXPECT_EQ(inTurn.Equation, threaded.Equation) << curve;
+  }
 }
 
 // Exp10 of 400 and 500 is past the largest double: those pairs are left out

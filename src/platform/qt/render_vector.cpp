@@ -6,23 +6,37 @@
 #include <QPen>
 #include <QRgba64>
 
+#include <QCoreApplication>
+#include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRegion>
+#include <QScreen>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/qt/dotblend.h"
 #include "platform/textmetrics.h"
 
 namespace Platform {
@@ -129,7 +143,10 @@ class SegmentRun {
 
   void Add(const SegmentShape& s) {
     if (!Outlines(s)) return;
-    const QColor colour = WithOpacity(*s.BorderColour, s.BorderOpacity);
+    // Compared as plain numbers: a colour object for each of a hundred
+    // thousand pieces costs more than the comparison.
+    const Rgb& c = *s.BorderColour;
+    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, OpacityToAlpha(s.BorderOpacity));
     if (!lines_.empty() && (colour != colour_ || s.BorderWidth != width_)) Flush();
     colour_ = colour;
     width_ = s.BorderWidth;
@@ -138,7 +155,7 @@ class SegmentRun {
   }
   void Flush() {
     if (lines_.empty()) return;
-    style_.Pen(colour_, width_);
+    style_.Pen(QColor::fromRgba(colour_), width_);
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
   }
@@ -147,7 +164,7 @@ class SegmentRun {
   QPainter& painter_;
   StyleCache& style_;
   std::vector<QLineF> lines_;
-  QColor colour_;
+  QRgb colour_ = 0;
   double width_ = 1;
 };
 
@@ -207,7 +224,11 @@ void DrawImageShape(QPainter& p, const ImageShape& s) {
 // Small ellipses (observation dots, by the hundred thousand) on a raster
 // device are drawn from images of one dot made once per style, size and
 // quarter-pixel offset, which is many times faster than rasterising each
-// ellipse. Vector devices (SVG, PDF, printers) always get real ellipses.
+// ellipse. A dot without a rim on an image the painter blends plainly is
+// not even drawn from an image: its coverage (one per size and offset) times
+// its colour is blended straight into the pixels, exactly as the painter
+// would draw its image, so its colour costs nothing. Vector devices (SVG,
+// PDF, printers) always get real ellipses.
 class DotSprites {
  public:
   static constexpr double kLargest = 48;
@@ -227,8 +248,14 @@ class DotSprites {
 
   // Cropped: the painter puts an image's pixels on whole device pixels, so
   // that the clear rows and columns around a dot may be left out of its
-  // image (drawing a clear pixel changes nothing).
-  explicit DotSprites(bool cropped) : cropped_(cropped) {}
+  // image (drawing a clear pixel changes nothing). Direct: rim-less dots may
+  // be blended straight into the painter's image where that is exactly what
+  // the painter would do.
+  DotSprites(QPainter& painter, bool cropped, bool direct) : cropped_(cropped) {
+    if (cropped && direct) target_ = BlendTarget(painter);
+  }
+
+  std::size_t DirectDots() const { return directDots_; }
 
   void Draw(QPainter& painter, const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
@@ -239,6 +266,10 @@ class DotSprites {
     int qy = static_cast<int>(std::lround((top - iy) * kSteps));
     if (qx == kSteps) { qx = 0; ix += 1; }
     if (qy == kSteps) { qy = 0; iy += 1; }
+    if (target_ && border == 0) {
+      if (Fills(e)) Blend(e, margin, ix, iy, qx, qy);
+      return;
+    }
     Key key{Fills(e) ? WithOpacity(e.FillColour, e.FillOpacity).rgba() : 0u,
             border > 0 ? WithOpacity(*e.BorderColour, e.BorderOpacity).rgba() : 0u,
             border, e.Width, e.Height, qx, qy};
@@ -254,6 +285,22 @@ class DotSprites {
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
 
+  // The smallest rectangle holding every pixel of an image that is not clear.
+  static QRect Drawn(const QImage& image) {
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        if (line[x] == 0) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+  }
+
   // A dot's image and where it starts within the margins it was drawn in.
   // With so many images (a thousand colours at sixteen offsets) and the dots
   // coming in any order, each pixel kept costs memory traffic at every dot.
@@ -263,21 +310,11 @@ class DotSprites {
         Image = std::move(image);
         return;
       }
-      int top = image.height(), bottom = -1, left = image.width(), right = -1;
-      for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-          if (line[x] == 0) continue;
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-          left = std::min(left, x);
-          right = std::max(right, x);
-        }
-      }
-      if (bottom < 0) return;  // nothing to draw
-      Left = left;
-      Top = top;
-      Image = image.copy(left, top, right - left + 1, bottom - top + 1);
+      const QRect drawn = Drawn(image);
+      if (drawn.isEmpty()) return;  // nothing to draw
+      Left = drawn.left();
+      Top = drawn.top();
+      Image = image.copy(drawn);
     }
     QImage Image;
     int Left = 0, Top = 0;
@@ -307,8 +344,7 @@ class DotSprites {
   // size and offset in opaque white, times the colour. Onto a clear image a
   // painter writes exactly the premultiplied colour scaled by each pixel's
   // coverage, rounded as below, so a thousand colours cost one shape each.
-  QImage Tint(const EllipseShape& e, double margin, int qx, int qy) {
-    if (!Fills(e)) return Make(e, margin, qx, qy);
+  const QImage& WhiteMask(const EllipseShape& e, double margin, int qx, int qy) {
     const ShapeKey shape{e.Width, e.Height, qx, qy};
     auto found = masks_.find(shape);
     if (found == masks_.end()) {
@@ -317,29 +353,216 @@ class DotSprites {
       white.FillOpacity = 100;
       found = masks_.emplace(shape, Make(white, margin, qx, qy)).first;
     }
-    const QImage& mask = found->second;
+    return found->second;
+  }
+
+  QImage Tint(const EllipseShape& e, double margin, int qx, int qy) {
+    if (!Fills(e)) return Make(e, margin, qx, qy);
+    const QImage& mask = WhiteMask(e, margin, qx, qy);
     QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    // Premultiplied at 16 bits a channel and then rounded, as a brush is.
-    const QRgb colour = qPremultiply(WithOpacity(e.FillColour, e.FillOpacity).rgba64()).toArgb32();
-    const std::uint64_t lanes = (static_cast<std::uint64_t>(colour) | (static_cast<std::uint64_t>(colour) << 24)) &
-                                0x00ff00ff00ff00ffULL;
+    const std::uint64_t lanes = Spread(FillColour(e));
     for (int y = 0; y < mask.height(); ++y) {
       const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
       auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < mask.width(); ++x) {
         const std::uint64_t coverage = qAlpha(in[x]);
-        if (coverage == 0) {
-          out[x] = 0;
-          continue;
-        }
-        // Each channel times coverage / 255, rounded as the painter rounds.
-        std::uint64_t t = lanes * coverage;
-        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
-        t &= 0x00ff00ff00ff00ffULL;
-        out[x] = static_cast<QRgb>(t | (t >> 24));
+        out[x] = coverage == 0 ? 0 : Scaled(lanes, coverage);
       }
     }
     return image;
+  }
+
+  // Where a painter on an image would draw an image at whole pixels with
+  // the image's own blend (no clip but a rectangle, full opacity, source
+  // over, a mere whole-pixel translation, one image pixel to one device
+  // pixel), the dot's coverage times its colour is blended into the pixels
+  // here with the same integer arithmetic: a thousand colours then cost no
+  // images, and no dot reaches beyond its own few pixels of memory.
+  struct Target {
+    uchar* Bits = nullptr;
+    qsizetype Stride = 0;
+    int Dx = 0, Dy = 0;     // the painter's translation
+    QRect Clip;             // in the image's pixels
+  };
+
+  static std::optional<Target> BlendTarget(QPainter& p) {
+    // The image the engine draws on: the painter's own, a pixmap's, or the
+    // backing store a window's widgets are painted on.
+    QPaintEngine* engine = p.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32) return std::nullopt;
+    // Shared pixels would be copied on the first write, away from the painter.
+    if (image->isNull() || !image->isDetached() || image->devicePixelRatio() != 1) return std::nullopt;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return std::nullopt;
+    // From the picture to the image's pixels: the painter's translation and
+    // any offset of a widget within its window, in whole pixels.
+    const QTransform& world = p.worldTransform();
+    const QTransform& toImage = p.deviceTransform();
+    if (world.type() > QTransform::TxTranslate || toImage.type() > QTransform::TxTranslate) return std::nullopt;
+    if (toImage.dx() != std::floor(toImage.dx()) || toImage.dy() != std::floor(toImage.dy())) return std::nullopt;
+    if (std::abs(toImage.dx()) > 1e9 || std::abs(toImage.dy()) > 1e9) return std::nullopt;
+    Target target;
+    target.Dx = static_cast<int>(toImage.dx());
+    target.Dy = static_cast<int>(toImage.dy());
+    target.Clip = image->rect();
+    // Only whole-pixel rectangles: any other clip blends through coverage.
+    const QRegion system = engine->systemClip();  // in the image's pixels
+    if (!system.isEmpty()) {
+      if (system.rectCount() != 1) return std::nullopt;
+      target.Clip &= system.boundingRect();
+    }
+    if (p.hasClipping()) {
+      const QRegion region = p.clipRegion();  // in the picture's coordinates
+      if (region.rectCount() != 1 || QRectF(region.boundingRect()) != p.clipBoundingRect()) return std::nullopt;
+      target.Clip &= region.boundingRect().translated(target.Dx, target.Dy);
+    }
+    target.Bits = image->bits();
+    target.Stride = image->bytesPerLine();
+    return target;
+  }
+
+  // A dot's coverage without its clear rows and columns.
+  struct Coverage {
+    std::vector<std::uint8_t> Alpha;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+  };
+
+  const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
+    const int offset = qx * kSteps + qy;
+    if (e.Width != lastWidth_ || e.Height != lastHeight_) {
+      lastWidth_ = e.Width;
+      lastHeight_ = e.Height;
+      recent_.fill(nullptr);
+    }
+    if (recent_[static_cast<std::size_t>(offset)] != nullptr) return *recent_[static_cast<std::size_t>(offset)];
+    const ShapeKey shape{e.Width, e.Height, qx, qy};
+    auto found = coverage_.find(shape);
+    if (found == coverage_.end()) {
+      // Premultiplied, so a pixel is clear exactly where its coverage is 0.
+      const QImage& mask = WhiteMask(e, margin, qx, qy);
+      const QRect drawn = Drawn(mask);
+      Coverage c;
+      if (!drawn.isEmpty()) {
+        c.Left = drawn.left();
+        c.Top = drawn.top();
+        c.Width = drawn.width();
+        c.Height = drawn.height();
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+          const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+          for (int x = drawn.left(); x <= drawn.right(); ++x) c.Alpha.push_back(static_cast<std::uint8_t>(qAlpha(line[x])));
+        }
+      }
+      found = coverage_.emplace(shape, std::move(c)).first;
+    }
+    recent_[static_cast<std::size_t>(offset)] = &found->second;
+    return found->second;
+  }
+
+  // A dot's fill premultiplied at 16 bits a channel and then rounded, as a
+  // brush is.
+  static QRgb FillColour(const EllipseShape& e) {
+    const QRgb rgba = qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, OpacityToAlpha(e.FillOpacity));
+    return qPremultiply(QRgba64::fromArgb32(rgba)).toArgb32();
+  }
+
+  static constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
+
+  // Each channel of a premultiplied pixel times a / 255, rounded as the
+  // painter rounds (four channels at once, 16 bits apart).
+  static std::uint64_t Spread(QRgb c) { return (static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(c) << 24)) & kLanes; }
+  static QRgb Scaled(std::uint64_t lanes, std::uint64_t a) {
+    std::uint64_t t = lanes * a;
+    t = (t + ((t >> 8) & kLanes) + 0x0080008000800080ULL) >> 8;
+    t &= kLanes;
+    return static_cast<QRgb>(t | (t >> 24));
+  }
+
+#if defined(__SSE2__)
+  // x·a / 255 in each 16-bit lane, rounded as above: x·a is at most
+  // 255·255, so the sum below cannot overflow a lane.
+  static __m128i ScaledLanes(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+  }
+
+  // Two pixels, a channel to a 16-bit lane: the colour times each pixel's
+  // coverage, then source over the destination, s + d·(255 − αs)/255. Where
+  // the colour is opaque this leaves s, where it is clear d: exactly the
+  // painter's two shortcuts.
+  static __m128i OverTwo(__m128i colour, __m128i coverage, __m128i destination) {
+    const __m128i s = ScaledLanes(colour, coverage);
+    __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i inverse = _mm_xor_si128(alpha, _mm_set1_epi16(0xff));
+    return _mm_add_epi16(s, ScaledLanes(destination, inverse));
+  }
+
+  // Four pixels of a row: coverage bytes in, premultiplied pixels blended.
+  static void BlendFour(__m128i colour, const std::uint8_t* in, QRgb* out) {
+    std::uint32_t four;
+    std::memcpy(&four, in, sizeof four);
+    if (four == 0) return;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i coverage = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);  // c0..c3 in words
+    coverage = _mm_unpacklo_epi16(coverage, coverage);                                       // c0 c0 c1 c1 ...
+    const __m128i low = _mm_unpacklo_epi32(coverage, coverage), high = _mm_unpackhi_epi32(coverage, coverage);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i blendedLow = OverTwo(colour, low, _mm_unpacklo_epi8(d, zero));
+    const __m128i blendedHigh = OverTwo(colour, high, _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(blendedLow, blendedHigh));
+  }
+#endif
+
+  void Blend(const EllipseShape& e, double margin, double ix, double iy, int qx, int qy) {
+    const Coverage& c = CoverageOf(e, margin, qx, qy);
+    if (c.Width == 0) return;
+    const Target& t = *target_;
+    // Where the image's first pixel lands, tested in doubles before it is
+    // made an int: a dot far off the image draws nothing.
+    const double fx = ix + c.Left + t.Dx, fy = iy + c.Top + t.Dy;
+    if (fx + c.Width <= t.Clip.left() || fx > t.Clip.right() || fy + c.Height <= t.Clip.top() ||
+        fy > t.Clip.bottom()) {
+      return;
+    }
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    const int left = std::max(x0, t.Clip.left()), right = std::min(x0 + c.Width - 1, t.Clip.right());
+    const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
+    const Rgb& fill = e.FillColour;
+    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, OpacityToAlpha(e.FillOpacity));
+    if (rgba != lastRgba_ || !hasColour_) {
+      lastRgba_ = rgba;
+      lastPremultiplied_ = FillColour(e);
+      lastLanes_ = Spread(lastPremultiplied_);
+      hasColour_ = true;
+    }
+    const std::uint64_t lanes = lastLanes_;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
+#endif
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Width) +
+                               static_cast<std::size_t>(left - x0);
+      auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
+      int x = left;
+#if defined(__SSE2__)
+      for (; x + 3 <= right; x += 4, in += 4, out += 4) BlendFour(colour, in, out);
+#endif
+      for (; x <= right; ++x, ++in, ++out) {
+        if (*in == 0) continue;
+        const QRgb s = Scaled(lanes, *in);
+        // Source over as the painter blends an image: s + d·(255 − αs)/255.
+        if (s >= 0xff000000u) {
+          *out = s;
+        } else if (s != 0) {
+          *out = s + Scaled(Spread(*out), 255 - qAlpha(s));
+        }
+      }
+    }
+    ++directDots_;
   }
 
   // Each image is drawn on one scratch image by one painter kept open for
@@ -377,13 +600,27 @@ class DotSprites {
   bool cropped_;
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
+  std::optional<Target> target_;
+  std::map<ShapeKey, Coverage> coverage_;
+  // The coverage of the last size at each offset, and the last colour.
+  double lastWidth_ = -1, lastHeight_ = -1;
+  std::array<const Coverage*, kSteps * kSteps> recent_{};
+  QRgb lastRgba_ = 0;
+  QRgb lastPremultiplied_ = 0;
+  std::uint64_t lastLanes_ = 0;
+  bool hasColour_ = false;
+  std::size_t directDots_ = 0;
 };
 
 }  // namespace
 
 namespace {
 
-void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
+std::atomic<bool> directDotBlending{true};
+std::atomic<std::size_t> directlyBlendedDots{0};
+
+// Returns how many dots were blended straight into the painter's image.
+std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct) {
   painter.save();
   painter.translate(x, y);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -393,7 +630,8 @@ void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, doubl
                       painter.paintEngine()->type() == QPaintEngine::Raster &&
                       painter.worldTransform().type() <= QTransform::TxTranslate;
   const QTransform& placed = painter.worldTransform();
-  DotSprites sprites(raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()));
+  DotSprites sprites(painter, raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()),
+                     direct);
   SegmentRun segments(painter, style);
   for (const auto& owned : drawing) {
     const ShapeBase& s = *owned;
@@ -442,6 +680,8 @@ void DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, doubl
   }
   segments.Flush();
   painter.restore();
+  directlyBlendedDots += sprites.DirectDots();
+  return sprites.DirectDots();
 }
 
 // From this many shapes on, a raster drawing is made on a thread of the
@@ -461,14 +701,14 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
   if (!raster || drawing.ShapeCount() < kShapesWorthAPoolThread || pool == nullptr ||
       pool->contains(QThread::currentThread())) {
-    DrawShapes(painter, drawing, x, y);
+    DrawShapes(painter, drawing, x, y, directDotBlending);
     return;
   }
   QSemaphore done;
   std::exception_ptr failed;
   pool->start([&] {
     try {
-      DrawShapes(painter, drawing, x, y);
+      DrawShapes(painter, drawing, x, y, directDotBlending);
     } catch (...) {
       failed = std::current_exception();
     }
@@ -476,6 +716,96 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
   });
   done.acquire();
   if (failed) std::rethrow_exception(failed);
+}
+
+void SetDirectDotBlending(bool on) { directDotBlending = on; }
+
+std::size_t DirectlyBlendedDots() { return directlyBlendedDots; }
+
+DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct) {
+  EnsureGuiApplication();
+  DotCanvasResult result;
+  if (canvas.Width <= 0 || canvas.Height <= 0 ||
+      canvas.Pixels.size() != static_cast<std::size_t>(canvas.Width) * static_cast<std::size_t>(canvas.Height)) {
+    return result;
+  }
+  QImage image(canvas.Width, canvas.Height,
+               canvas.Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return result;
+  for (int y = 0; y < canvas.Height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < canvas.Width; ++x) {
+      const std::uint32_t c = canvas.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.Width) +
+                                            static_cast<std::size_t>(x)];
+      line[x] = canvas.Opaque ? (c | 0xff000000u) : c;
+    }
+  }
+  {
+    QPainter painter(&image);
+    if (canvas.Clip) {
+      const QRectF box(canvas.Clip->Left, canvas.Clip->Top, canvas.Clip->Width, canvas.Clip->Height);
+      if (canvas.ClipToEllipse) {
+        QPainterPath path;
+        path.addEllipse(box);
+        painter.setClipPath(path);
+      } else {
+        painter.setClipRect(box.toRect());
+      }
+    }
+    result.DirectDots = DrawShapes(painter, drawing, canvas.X, canvas.Y, direct);
+  }
+  result.Pixels.reserve(canvas.Pixels.size());
+  for (int y = 0; y < canvas.Height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    result.Pixels.insert(result.Pixels.end(), line, line + canvas.Width);
+  }
+  return result;
+}
+
+DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, bool direct) {
+  EnsureGuiApplication();
+  DotCanvasResult result;
+  const int w = static_cast<int>(drawing.Width()), h = static_cast<int>(drawing.Height());
+  if (w <= 0 || h <= 0 || w > 4000 || h > 4000) return result;
+  class Painted : public QWidget {
+   public:
+    Painted(QWidget* parent, const VectorDrawing& d, bool blend, std::size_t& count)
+        : QWidget(parent), drawing_(d), direct_(blend), count_(count) {}
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.fillRect(rect(), Qt::white);
+      count_ += DrawShapes(painter, drawing_, 0, 0, direct_);
+    }
+
+   private:
+    const VectorDrawing& drawing_;
+    bool direct_;
+    std::size_t& count_;
+  };
+  constexpr int kLeft = 7, kTop = 5;
+  QWidget window;
+  window.resize(w + 2 * kLeft, h + 2 * kTop);
+  Painted* widget = new Painted(&window, drawing, direct, result.DirectDots);
+  widget->setGeometry(kLeft, kTop, w, h);
+  window.show();
+  // Shown (exposed) before it is painted, so that the paints reach the
+  // window's backing store and are flushed from it.
+  QCoreApplication::processEvents();
+  window.repaint();
+  widget->repaint(QRectF(again.Left, again.Top, again.Width, again.Height).toRect());
+  QCoreApplication::processEvents();
+  QScreen* screen = window.screen();
+  if (screen == nullptr) return result;
+  const QImage shot = screen->grabWindow(window.winId(), kLeft, kTop, w, h).toImage().convertToFormat(
+      QImage::Format_ARGB32_Premultiplied);
+  if (shot.width() != w || shot.height() != h) return result;
+  for (int y = 0; y < h; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    result.Pixels.insert(result.Pixels.end(), line, line + w);
+  }
+  return result;
 }
 
 QImage RenderToImage(const VectorDrawing& drawing) {

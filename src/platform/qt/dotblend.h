@@ -1,0 +1,47 @@
+#pragma once
+// Private to the platform layer and its tests (no Qt types): a picture drawn
+// on an image of chosen pixels, with the observation dots either blended
+// straight into the image or drawn by the painter from their images, so that
+// the two ways can be compared pixel for pixel.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/vectorpicture.h"
+
+namespace Platform {
+
+struct DotCanvas {
+  int Width = 0, Height = 0;
+  bool Opaque = false;                 // RGB32 rather than premultiplied ARGB32
+  std::vector<std::uint32_t> Pixels;   // premultiplied 0xAARRGGBB, row by row
+  double X = 0, Y = 0;                 // where the picture's (0, 0) goes
+  std::optional<PixelRect> Clip;       // a whole-pixel clip rectangle
+  bool ClipToEllipse = false;          // or the ellipse within that rectangle
+};
+
+struct DotCanvasResult {
+  std::vector<std::uint32_t> Pixels;
+  std::size_t DirectDots = 0;  // dots blended straight into the pixels
+};
+
+// Whether rim-less dots may be blended straight into a painter's image
+// (always, unless a test turns it off to compare), and how many dots have
+// been blended so since the program began.
+void SetDirectDotBlending(bool on);
+std::size_t DirectlyBlendedDots();
+
+// The canvas's pixels after the picture is drawn on them; direct false
+// draws every dot by the painter.
+DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct);
+
+// The picture painted by a widget inside a window, as a window is painted
+// on screen (through the window's backing store, the widget placed within
+// it), then painted again over the part `again` only (as when part of a
+// window is uncovered); the window's pixels under the widget afterwards.
+DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, bool direct);
+
+}  // namespace Platform
