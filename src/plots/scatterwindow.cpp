@@ -376,6 +376,10 @@ constexpr std::size_t kCurvesWorthThreads = 100;
 
 }  // namespace
 
+bool ScatterWindow::StraightLine(const ScatterCurve& curve) const {
+  return curve.FitScale == ScatterCurve::Scale::Linear && Platform::SameText(Shown.Curve, "LS Linear");
+}
+
 void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
   if (ZeroXVariability || !StartsWithLS(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
       Workers::ThreadCount() < 2) {
@@ -389,7 +393,7 @@ void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
       [&](Integer t) {
         for (Integer g = t; g < count; g += tasks) {
           ScatterCurve& c = curves[static_cast<std::size_t>(g)];
-          if (!c.Drawn || !c.Fit) continue;
+          if (!c.Drawn || !c.Fit || StraightLine(c)) continue;
           c.Grid.reserve(xs.size());
           for (double x : xs) c.Grid.push_back(LeastSquaresValue(c, x));
         }
@@ -454,7 +458,13 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   const String& item = Shown.Curve;
   auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
-  if (!curve.Grid.empty()) {
+  if (StraightLine(curve)) {
+    // A straight line is one line across the plot, not a piece per grid
+    // step: a thousand levels' lines are then a thousand shapes, and the
+    // translucent line is not darkened where its pieces would overlap.
+    const std::vector<double> xs = GridXs();
+    Plot->DrawClipLine(xs.front(), LeastSquaresValue(curve, xs.front()), xs.back(), LeastSquaresValue(curve, xs.back()));
+  } else if (!curve.Grid.empty()) {
     DrawGridValues(GridXs(), curve.Grid);
   } else {
     DrawGridCurve([&](double at) { return LeastSquaresValue(curve, at); });

@@ -139,5 +139,9 @@ class ScatterWindow : public PlotWindow {
   std::vector<double> GridXs() const;
   void DrawGridCurve(const std::function<double(double)>& f);
   void DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys);
+  // Whether a level's least-squares curve is a straight line on the plot.
+  bool StraightLine(const ScatterCurve& curve) const;
+  // With many levels, their curves' values at the grid points, found on
+  // threads before any curve is drawn.
   void FitAlongGrid(std::vector<ScatterCurve>& curves) const;
 };

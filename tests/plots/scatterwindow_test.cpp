@@ -672,7 +672,8 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
 TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
   Open(GroupedPairs(24000, 150));
   data->SetColourVariable(3);
-  for (const char* curve : {"LS Linear", "LS Power"}) {
+  // A straight line is one line a level; a power curve a piece per grid step.
+  for (const auto& [curve, least] : {std::pair{"LS Linear", std::size_t{150}}, std::pair{"LS Power", std::size_t{150 * 50}}}) {
     Pick("Curve", curve);
     auto pieces = [&](int threads) {
       Workers::SetThreadCount(threads);
@@ -684,7 +685,10 @@ TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
     };
     const auto inTurn = pieces(1);
     const auto threaded = pieces(4);
-    EXPECT_GT(inTurn.size(), 150u * 50u) << curve;
+    EXPECT_GE(inTurn.size(), least) << curve;
+    if (least == 150) {
+      EXPECT_LT(inTurn.size(), 300u) << curve;
+    }
     ASSERT_EQ(threaded.size(), inTurn.size()) << curve;
     std::size_t differing = 0;
     for (std::size_t i = 0; i < inTurn.size(); ++i) differing += threaded[i] != inTurn[i];
