@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -641,6 +642,10 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
     for (PartRead& part : parts) tables.push_back(std::move(part.table));
     parts.clear();
     table.JoinBuilt(tables);
+    // The parts were built and freed on the worker threads, whose heaps keep
+    // freed memory for reuse by those threads: it goes back to the system,
+    // or a table of millions of rows holds tens of megabytes it never uses.
+    ::malloc_trim(0);
   }
 
   // Headings of the columns that rows longer than the heading line added.
