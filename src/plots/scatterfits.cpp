@@ -52,18 +52,21 @@ double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<dou
   }
   Integer q = Platform::TruncToInteger(static_cast<double>(n) * span);
   q = std::clamp<Integer>(q, 1, n);
-  Integer lo = j - 1, hi = j + 1;
-  for (Integer k = 2; k <= q; ++k) {
-    if (lo < 1) {
-      ++hi;
-    } else if (hi > n) {
-      --lo;
-    } else if (x[hi] - x0 > x0 - x[lo]) {
-      --lo;
-    } else {
-      ++hi;
-    }
+  // The q nearest pairs, grown from j one pair at a time, the nearer side
+  // first and the right one on a tie. Their distances rise on each side, so
+  // how many the left side gives is found by halving: taking a from the
+  // left and q - 1 - a from the right is the growth's result exactly when
+  // the a-th on the left is nearer than the right's next.
+  const Integer leftCount = j - 1, rightCount = n - j;
+  auto left = [&](Integer a) { return x0 - x[j - a]; };    // the a-th on the left
+  auto right = [&](Integer b) { return x[j + b] - x0; };   // the b-th on the right
+  Integer fewest = std::max<Integer>(0, q - 1 - rightCount), most = std::min<Integer>(q - 1, leftCount);
+  while (fewest < most) {
+    const Integer a = fewest + (most - fewest + 1) / 2;
+    if (left(a) < right(q - a)) fewest = a;
+    else most = a - 1;
   }
+  const Integer lo = j - 1 - fewest, hi = j + (q - 1 - fewest) + 1;
   double d = x[hi - 1] - x0;
   if (!(d > x0 - x[lo + 1])) d = x0 - x[lo + 1];
   // The weighted line over the neighbourhood alone: the pairs outside it

@@ -2,6 +2,7 @@
 // computed in R (loess, nls, lm, qf) and against exact laws.
 #include "plots/scatterfits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +47,64 @@ TEST(LoessFit, TwoPairNeighbourhoodHasNoLine) {
   // 4 · 0.55 = 2.2: two pairs, the farther of weight 0.
   EXPECT_TRUE(std::isnan(ScatterFits::LoessFit(x, y, 2.2, 0.55)));
   EXPECT_DOUBLE_EQ(ScatterFits::LoessSpan(0.5), 0.55);
+}
+
+// The neighbourhood of x0 is the q nearest pairs, grown from the nearest
+// one pair at a time, the nearer side first and the right on a tie: the
+// local line over them, weighted by the tricube of the distance over the
+// largest, is the fit. Checked on sorted x full of ties, at points on, between
+// and beyond the pairs.
+TEST(LoessFit, NeighbourhoodIsTheNearestPairsGrownOneAtATime) {
+  auto reference = [](const std::vector<double>& x, const std::vector<double>& y, double x0, double span) {
+    const Integer n = static_cast<Integer>(x.size()) - 1;
+    Integer j = 1;
+    for (Integer i = 1; i <= n; ++i)
+      if (std::fabs(x[static_cast<std::size_t>(i)] - x0) <= std::fabs(x[static_cast<std::size_t>(j)] - x0)) j = i;
+    // On equal distance the nearest is the larger x (the last of equal x).
+    Integer q = std::clamp<Integer>(static_cast<Integer>(static_cast<double>(n) * span), 1, n);
+    Integer lo = j - 1, hi = j + 1;
+    for (Integer k = 2; k <= q; ++k) {
+      if (lo < 1) ++hi;
+      else if (hi > n) --lo;
+      else if (x[static_cast<std::size_t>(hi)] - x0 > x0 - x[static_cast<std::size_t>(lo)]) --lo;
+      else ++hi;
+    }
+    const double d = std::max(x[static_cast<std::size_t>(hi - 1)] - x0, x0 - x[static_cast<std::size_t>(lo + 1)]);
+    double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (Integer i = lo + 1; i <= hi - 1; ++i) {
+      const double xi = x[static_cast<std::size_t>(i)], yi = y[static_cast<std::size_t>(i)];
+      const double u = std::fabs(x0 - xi) / d, t = 1 - u * u * u, w = t * t * t;
+      sw += w;
+      sx += w * xi;
+      sy += w * yi;
+    }
+    const double mx = sx / sw, my = sy / sw;
+    for (Integer i = lo + 1; i <= hi - 1; ++i) {
+      const double xi = x[static_cast<std::size_t>(i)], yi = y[static_cast<std::size_t>(i)];
+      const double u = std::fabs(x0 - xi) / d, t = 1 - u * u * u, w = t * t * t;
+      sxx += w * (xi - mx) * (xi - mx);
+      sxy += w * (xi - mx) * (yi - my);
+    }
+    return my + sxy / sxx * (x0 - mx);
+  };
+  Platform::SeedUniformDraw(5);
+  for (Integer n : {Integer{3}, Integer{8}, Integer{41}, Integer{300}}) {
+    std::vector<double> x(1, 0.0), y(1, 0.0);
+    for (Integer i = 1; i <= n; ++i) x.push_back(std::round(20 * Platform::UniformDraw()) / 2);  // many ties
+    std::sort(x.begin() + 1, x.end());
+    for (Integer i = 1; i <= n; ++i) y.push_back(x[static_cast<std::size_t>(i)] + 3 * Platform::UniformDraw());
+    for (double span : {0.3, 0.55, 0.9, 1.0}) {
+      for (double x0 = -1.25; x0 <= 11.5; x0 += 0.25) {
+        const double want = reference(x, y, x0, span);
+        const double got = ScatterFits::LoessFit(x, y, x0, span);
+        if (std::isnan(want)) {
+          EXPECT_TRUE(std::isnan(got)) << n << " " << span << " " << x0;
+        } else {
+          EXPECT_NEAR(got, want, 1e-9 * (1 + std::fabs(want))) << n << " " << span << " " << x0;
+        }
+      }
+    }
+  }
 }
 
 struct PowerCase {
