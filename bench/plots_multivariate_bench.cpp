@@ -67,11 +67,12 @@ void BM_MultivariateGetRanges(benchmark::State& state) {
 }
 BENCHMARK(BM_MultivariateGetRanges)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_MultivariateAndrewsCurves(benchmark::State& state) {
-  auto data = Columns(10, state.range(0));
+// The curve tab's drawing of the given curve over the given variables.
+void PaintCurves(benchmark::State& state, Integer variables, const char* curve) {
+  auto data = Columns(variables, state.range(0));
   auto window = EveryVariableTicked(*data);
   window->PlotPanel->SetValue(4);
-  window->CurveMenu->PickRowByText("Andrews");
+  window->CurveMenu->PickRowByText(curve);
   for (auto _ : state) {
     Platform::RasterImage picture = window->CurveCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -79,22 +80,13 @@ void BM_MultivariateAndrewsCurves(benchmark::State& state) {
   window->Close();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_MultivariateAndrewsCurves(benchmark::State& state) { PaintCurves(state, 10, "Andrews"); }
 BENCHMARK(BM_MultivariateAndrewsCurves)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Parallel coordinates of three variables: two translucent lines an
 // observation across the whole plot.
-void BM_MultivariateParallelCoordinates(benchmark::State& state) {
-  auto data = Columns(3, state.range(0));
-  auto window = EveryVariableTicked(*data);
-  window->PlotPanel->SetValue(4);
-  window->CurveMenu->PickRowByText("Parallel");
-  for (auto _ : state) {
-    Platform::RasterImage picture = window->CurveCanvas->Picture();
-    benchmark::DoNotOptimize(picture.Width());
-  }
-  window->Close();
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+void BM_MultivariateParallelCoordinates(benchmark::State& state) { PaintCurves(state, 3, "Parallel"); }
 BENCHMARK(BM_MultivariateParallelCoordinates)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_MultivariateChiSquare(benchmark::State& state) {
