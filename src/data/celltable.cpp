@@ -244,7 +244,9 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // Widen the numbers when the new one needs another bit (staged numbers
   // are packed at the end of the build, as wide as they then need).
   if (c.staged) {
-    while ((k >> c.bits) != 0) ++c.bits;
+    int bits = c.bits;
+    while ((k >> bits) != 0) ++bits;
+    if (bits != c.bits) RepackStaged(c, bits);
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     std::vector<std::uint64_t> packed;
@@ -281,7 +283,9 @@ void CellTable::MakePlain(Integer column) {
   c.length.reserve(static_cast<std::size_t>(rows));
   c.blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
   for (Integer i = 0; i < old->cells; ++i)
-    AppendPlain(column, PoolText(*old, old->staged ? old->stagedCodes[static_cast<std::size_t>(i)] : CodeAt(*old, i)));
+    AppendPlain(column, PoolText(*old, old->staged && i >= old->packedCells
+                                           ? old->stagedCodes[static_cast<std::size_t>(i - old->packedCells)]
+                                           : CodeAt(*old, i)));
   if (old->cells > 0)
     c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) / static_cast<double>(old->cells) *
                                             static_cast<double>(rows) * 1.05) + 64);
@@ -295,8 +299,13 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     slot->cells = storedRow;  // all empty so far
     if (building_) {
       slot->staged = true;
-      slot->stagedCodes.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)));
-      slot->stagedCodes.assign(static_cast<std::size_t>(storedRow), 0);
+      // The empty cells before this one: whole chunks count as packed (their
+      // words are zero), the rest are staged.
+      const Integer chunk = static_cast<Integer>(kStageChunk);
+      slot->packedCells = storedRow / chunk * chunk;
+      slot->packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
+      slot->stagedCodes.reserve(kStageChunk);
+      slot->stagedCodes.assign(static_cast<std::size_t>(storedRow - slot->packedCells), 0);
     }
   }
   Column& c = *slot;
@@ -311,8 +320,12 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
       if (code == kNoCode) coded = AddCode(c, text, h, code);
     }
     if (coded) {
-      if (c.staged) c.stagedCodes.push_back(static_cast<std::uint16_t>(code));
-      else PutCode(c.packed, c.bits, c.cells, code);
+      if (c.staged) {
+        c.stagedCodes.push_back(static_cast<std::uint16_t>(code));
+        if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
+      } else {
+        PutCode(c.packed, c.bits, c.cells, code);
+      }
       ++c.cells;
       return;
     }
@@ -330,9 +343,7 @@ void CellTable::ReserveExpected() {
     if (!column) continue;
     Column& c = *column;
     const std::size_t rows = static_cast<std::size_t>(expectedRows_);
-    if (c.coded && c.staged) {
-      c.stagedCodes.reserve(rows);
-    } else if (c.coded) {
+    if (c.coded) {
       c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
     } else {
       c.length.reserve(rows);
@@ -437,14 +448,31 @@ class CodeReader {
 
 }  // namespace
 
-void CellTable::PackStaged(Column& c) {
-  std::vector<std::uint64_t> packed;
-  packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(c.bits) / 64 + 2);
-  CodeWriter writer(packed, c.bits);
+void CellTable::FlushStaged(Column& c, bool last) {
+  // Before the flush the packed numbers end at a word's end, or (for a
+  // column's first chunks of empty cells) are zero words not yet there.
+  c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
+  CodeWriter writer(c.packed, c.bits);
   for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
-  writer.Finish();
+  if (last) writer.Finish();
+  c.packedCells += static_cast<Integer>(c.stagedCodes.size());
+  c.stagedCodes.clear();
+}
+
+void CellTable::RepackStaged(Column& c, int bits) {
+  std::vector<std::uint64_t> packed;
+  packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
+  CodeReader reader(c.packed, c.bits);
+  CodeWriter writer(packed, bits);
+  for (Integer i = 0; i < c.packedCells; ++i) writer.Put(reader.Next());
   c.packed.swap(packed);
+  c.bits = bits;
+}
+
+void CellTable::PackStaged(Column& c) {
+  FlushStaged(c, true);
   c.staged = false;
+  c.packedCells = 0;
   std::vector<std::uint16_t>().swap(c.stagedCodes);
 }
 

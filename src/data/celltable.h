@@ -179,11 +179,13 @@ class CellTable {
     // is the empty text. Each cell's number takes bits bits of packed.
     int bits = 1;
     std::vector<std::uint64_t> packed;
-    // While a build is on, a coded column's numbers are kept one to two
-    // bytes (no column keeps more than 65,535 texts coded), so that adding
-    // a cell neither shifts bits nor repacks on widening; EndBuild packs
-    // them. Cells are read back only after the build.
+    // While a build is on, a coded column's latest numbers are kept two
+    // bytes each (no column keeps more than 65,535 texts coded), so that
+    // adding a cell shifts no bits; they are packed kStageChunk at a time
+    // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
+    // are read back only after the build.
     bool staged = false;
+    Integer packedCells = 0;
     std::vector<std::uint16_t> stagedCodes;
     std::vector<char> pool;
     std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
@@ -209,6 +211,10 @@ class CellTable {
   static std::uint32_t FindCode(const Column& c, std::string_view text, std::uint64_t key);
   static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
   static void PackStaged(Column& c);
+  // Packs the staged numbers after the packed ones; last: the build ends.
+  static void FlushStaged(Column& c, bool last);
+  // The packed numbers of a staged column, bits wide from now on.
+  static void RepackStaged(Column& c, int bits);
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
   static std::unique_ptr<Column> JoinColumn(std::vector<CellTable>& parts, std::size_t column,
@@ -262,5 +268,7 @@ class CellTable {
   static constexpr Integer kBlock = 16;
   static constexpr std::uint32_t kMaxCodes = 65535;
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
+  // A multiple of 64, so that every chunk's numbers end at a word's end.
+  static constexpr std::size_t kStageChunk = 4096;
   bool building_ = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -528,9 +529,16 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std:
         return !part.tooWide;
       });
   table.EndBuild();
+  // The part's cells were staged while it was built and are packed now: the
+  // staging's memory goes back to the system at once, or a file's parts
+  // held at the same time would keep the memory of both forms.
+  ::malloc_trim(0);
 }
 
-ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1) {
+// doneWithText, when given, is called once every cell has been read, before
+// the parts are joined: the caller may free the text then.
+ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
+                    const std::function<void()>& doneWithText) {
   ReadResult result;
   if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
   const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
@@ -633,6 +641,8 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
     shortRows += part.shortRows;
     longRows += part.longRows;
   }
+  // The text (as large as the file) goes before the joined table is made.
+  if (doneWithText) doneWithText();
   CellTable& table = result.Table;
   if (parts.size() == 1) {
     table = std::move(parts[0].table);
@@ -797,14 +807,16 @@ bool ParseSettings(const String& field, Integer& duration, Integer& octave, Inte
 
 }  // namespace
 
-// Measured on a table of a million rows: the text, its index and the typed
-// arrays of a data window come to about five times the file.
+// Measured on a table of a million rows: opening it (the text, its index and
+// the typed arrays of a data window) takes about twice the file at its peak;
+// the rest leaves room for what the plots and analyses of it make.
 Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 5; }
 
 namespace {
 
 // The text once its encoding is settled (UTF-8, or Latin-1 turned into it).
-ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bool latin1) {
+ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bool latin1,
+                           const std::function<void()>& doneWithText = nullptr) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t' || text[first] == '\r' || text[first] == '\n'))
     ++first;
@@ -812,7 +824,7 @@ ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bo
     std::vector<std::vector<String>> rows;
     if (ParseBraceList(text, rows)) return ReadBraceRows(rows, latin1);
   }
-  return ReadRows(text, options, latin1);
+  return ReadRows(text, options, latin1, doneWithText);
 }
 
 template <class Read>
@@ -931,13 +943,15 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   ReadResult r;
   const TextCheck check = CheckText(text);
   if (StartsWithUtf16Mark(text) || !check.utf8) {
-    r = ReadDataText(String(text), options);
+    String copy(text);
+    decltype(bytes)().swap(bytes);
+    r = ReadDataText(std::move(copy), options);
   } else {
     if (StartsWithUtf8Mark(text)) text.remove_prefix(3);
     r = Guarded([&] {
       if (IsBlankText(text)) return Refuse(kEmpty);
       if (check.binary) return Refuse(kBinary);
-      return ReadSettledText(text, options, false);
+      return ReadSettledText(text, options, false, [&] { decltype(bytes)().swap(bytes); });
     });
   }
   r.Title = name;

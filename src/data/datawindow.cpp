@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <exception>
-#include <thread>
 
 #include "data/colours.h"
 #include "data/numbercell.h"
@@ -126,9 +124,6 @@ class DataWindowPlotSource : public PlotDataSource {
 }  // namespace
 
 namespace {
-// Below this many observations the records are made on the calling thread.
-constexpr Integer kObservationsWorthAThread = 65536;
-
 // The colour of a level, remembered: a plot asks for one per observation it
 // draws, and working it out takes powers and a conversion from a hue.
 Platform::Rgb LevelColour(Integer level) {
@@ -176,39 +171,9 @@ PlotDataSource& DataWindow::PlotSource() { return *plotSource_; }
 void DataWindow::Fill(CellTable table, Integer editableColumns) {
   SetTable(std::move(table));
   OriginalVariables = editableColumns;
-  Observations = table_.RowCount();
-  if (Observations < kObservationsWorthAThread || Workers::ThreadCount() < 2) {
-    SetObservations();
-    UpdateWidth();
-    ClassifyVariables();
-    return;
-  }
-  // A large table: the records of the observations (each drawing its jitter
-  // from the one random sequence, so made in order on one thread) are made
-  // while the typed arrays are built, which draws no random numbers.
-  Observation = std::vector<ObservationClass>();
-  std::vector<ObservationClass> records;
-  std::exception_ptr recordsFailed;
-  std::thread maker([&] {
-    try {
-      records = ObservationClass::MakeRecords(At(Observations) + 1);
-    } catch (...) {
-      recordsFailed = std::current_exception();
-    }
-  });
-  try {
-    UpdateWidth();
-    BuildArrays();
-  } catch (...) {
-    maker.join();
-    throw;
-  }
-  maker.join();
-  if (recordsFailed) std::rethrow_exception(recordsFailed);
-  Observation = std::move(records);
-  levelsClear_ = true;
-  NoteBuilt();
-  UpdateSliced();
+  SetObservations();
+  UpdateWidth();
+  ClassifyVariables();
 }
 
 std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editableColumns) {
@@ -289,8 +254,21 @@ Double DataWindow::ConfidenceAlpha() const {
 
 void DataWindow::SetObservations() {
   Observations = table_.RowCount();
-  Observation.clear();
-  Observation.resize(At(Observations) + 1);
+  // The records are made when a plot first wants them (Records): a data set
+  // that is only looked at, or plotted without jitter, never holds them.
+  std::vector<ObservationClass>().swap(Observation);
+  levelsClear_ = true;
+}
+
+std::vector<ObservationClass>& DataWindow::Records() {
+  const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
+  if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
+  else if (Observation.size() != wanted) Observation.resize(wanted);
+  return Observation;
+}
+
+Double DataWindow::ObservationLevel(Integer i) const {
+  return i >= 1 && i < static_cast<Integer>(Observation.size()) ? Observation[At(i)].Level : 0;
 }
 
 bool DataWindow::FirstCellIsNumber(Integer column) const {
@@ -319,7 +297,6 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
     };
     std::vector<Parsed> parsed(At(codes) + 1);
     Double* valueOf = &Continuous(c, 0);
-    char* presentOf = &Present(c, 0);
     table_.VisitCodes(column, Observations, [&](Integer r, std::uint32_t code) {
       const Integer i = r + 1;
       Parsed& p = parsed[code];
@@ -330,7 +307,7 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
         p.done = true;
       }
       if (!p.number && code != 0) ++junk;
-      presentOf[i] = p.number ? 1 : 0;
+      Present.Set(c, i, p.number);
       valueOf[i] = p.number ? p.value : 0;
       present += p.number ? 1 : 0;
       if (few && p.number && p.level == 0) {
@@ -358,13 +335,12 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
 void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
-  char* presentOf = &Present(c, 0);
   table_.VisitColumnRows(column, from, std::min(until, Observations), [&](Integer r, std::string_view cell) {
     Double value = 0;
     std::uint64_t key = 0;
     const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++junk;
-    presentOf[r + 1] = number ? 1 : 0;
+    Present.Set(c, r + 1, number);
     valueOf[r + 1] = number ? value : 0;
     present += number ? 1 : 0;
   });
@@ -381,7 +357,6 @@ bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, In
   // a text again.
   const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
   const Double* valueOf = &Continuous(c, 0);
-  const char* presentOf = &Present(c, 0);
   // The numbers are marked in a table of bits by their hash: two numbers may
   // share a bit, so the bits set are never more than the distinct numbers,
   // and more of them than limit settles it. The table is small enough to stay
@@ -393,7 +368,7 @@ bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, In
     std::vector<std::uint64_t> seen(bits / 64, 0);
     Integer set = 0;
     for (Integer i = 1; i <= Observations && few; ++i) {
-      if (!presentOf[i]) continue;
+      if (!Present(c, i)) continue;
       const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * 0x9E3779B97F4A7C15ULL) >> shift;
       std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
       const std::uint64_t mask = std::uint64_t{1} << (h & 63);
@@ -408,7 +383,7 @@ bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, In
   }
   // Few numbers, so most likely few texts too: they are numbered at once.
   table_.VisitColumn(column, [&](Integer r, std::string_view cell) {
-    if (!few || r >= Observations || !presentOf[r + 1]) return;
+    if (!few || r >= Observations || !Present(c, r + 1)) return;
     Double value = 0;
     std::uint64_t key = 0;
     ParseNumberCell(cell, value, key);
@@ -447,14 +422,13 @@ void DataWindow::BuildArrays() {
   NonNumberCells.assign(At(numeric) + 1, 0);
   // The old arrays go before the new ones are made.
   Continuous = Grid<Double>();
-  Present = Grid<char>();
-  Code = Grid<LevelCode>();
+  Present = FlagGrid();
+  Code = PackedCodes();
   dictionary_.assign(1, LevelDictionary());
-  // Made on two threads: clearing gigabytes is a large part of the work.
-  Workers::RunOver(n, 2, [&](Integer k) {
-    if (k == 0) Continuous.Resize(numeric, n, 0.0);
-    else Present.Resize(numeric, n, 0);
-  });
+  // Fresh zero pages: nothing is written until the columns are parsed, each
+  // on the thread that parses it.
+  Continuous.Resize(numeric, n, 0.0);
+  Present.Resize(numeric, n, 0);
   for (Integer col = 0; col < columns; ++col) {
     if (!numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
@@ -478,7 +452,9 @@ void DataWindow::BuildArrays() {
   std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
   Workers::RunOver(n, plainParts, [&](Integer t) {
     const Integer col = plain[At(t / parts)], p = t % parts;
-    ParseNumericRows(columnContinuous_[At(col)], n * p / parts, n * (p + 1) / parts, partPresent[At(t)], partJunk[At(t)]);
+    // Each part starts at an observation that begins a word of the flags.
+    const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
+    ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t)], partJunk[At(t)]);
   });
   std::vector<LevelDictionary> levels(At(columns));
   Workers::RunOver(n, columns, [&](Integer col) {
@@ -517,7 +493,7 @@ void DataWindow::BuildArrays() {
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
   Group.assign(At(categorical) + 1, StringVector());
   Groups.assign(At(categorical) + 1, 0);
-  Code.Resize(categorical, n, 0);
+  Code.Resize(categorical, n);
   // The leading columns stay editable, later ones take the default type.
   for (Integer col = 0; col < columns; ++col) table_.SetColumnEditable(col, col < OriginalVariables);
   if (ColourVariable > columns) ColourVariable = 0;
@@ -532,8 +508,7 @@ void DataWindow::NoteBuilt() {
 
 void DataWindow::ClassifyVariables() {
   if (built_.version == table_.Version() && built_.table == &table_ && built_.observations == Observations &&
-      built_.columns == table_.ColumnCount() &&
-      static_cast<Integer>(Observation.size()) == Observations + 1) {
+      built_.columns == table_.ColumnCount()) {
     // The arrays are those of this very table: only the types the user
     // changed (Edit > Types) go back to the inferred ones.
     std::fill(TreatAsContinuous.begin() + 1, TreatAsContinuous.end(), true);
@@ -592,7 +567,7 @@ void DataWindow::GetGroupsQuiet() {
     Group.assign(At(categorical) + 1, StringVector());
     Groups.assign(At(categorical) + 1, 0);
   }
-  if (Code.Rows() != categorical || Code.Columns() != Observations) Code.Resize(categorical, Observations, 0);
+  if (Code.Rows() != categorical || Code.Columns() != Observations) Code.Resize(categorical, Observations);
   NonIndexVariables = 0;
   BinaryVariables = 0;
   const std::vector<char> inside(Sliced.begin(), Sliced.end());
@@ -638,13 +613,16 @@ void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
   StringVector g;
   g.Name.resize(At(levels) + 1);
   for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = d.Text(firstSeen[At(order[At(k)])]);
+  Code.Prepare(v, static_cast<std::uint32_t>(levels));
   if (n > 0) {
-    LevelCode* code = &Code(v, 0);
+    PackedCodes::RowWriter codes(Code, v);
+    codes.Put(0);  // observation 0
+    // The numbers come for observations 1 to n in turn.
     d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
-      code[i] = levelOf[number * static_cast<std::uint32_t>(in[i])];
+      codes.Put(static_cast<std::uint32_t>(levelOf[number * static_cast<std::uint32_t>(in[i])]));
     });
+    codes.Finish();
   }
-  for (Integer i = n + 1; i <= Observations; ++i) Code(v, i) = 0;
   Group[At(v)] = std::move(g);
   Groups[At(v)] = levels;
 }
@@ -719,29 +697,29 @@ void DataWindow::SetColourVariable(Integer variable) {
 }
 
 void DataWindow::ColourQuiet() {
-  if (static_cast<Integer>(Observation.size()) != Observations + 1) Observation.resize(At(Observations) + 1);
   const Integer variables = static_cast<Integer>(Variable.size()) - 1;
   if (ColourVariable <= 0 || ColourVariable > variables) {
     ColourVariable = 0;
     colourCategorical_ = false;
     // Fresh records, and those of a data set left uncoloured, hold no
-    // level: a million of them need not be written again.
+    // level: a million of them need not be written again (nor made).
     if (!levelsClear_)
       for (ObservationClass& o : Observation) o.Level = 0;
     levelsClear_ = true;
     return;
   }
   levelsClear_ = false;
+  std::vector<ObservationClass>& records = Records();
   const String& name = Variable[At(ColourVariable)];
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
     const Integer v = CategoricalID(name);
-    for (Integer i = 1; i <= Observations; ++i) Observation[At(i)].Level = v > 0 ? Code(v, i) : 0;
+    for (Integer i = 1; i <= Observations; ++i) records[At(i)].Level = v > 0 ? Code(v, i) : 0;
     return;
   }
   const Integer c = ContinuousID(name);
   if (c == 0) {
-    for (ObservationClass& o : Observation) o.Level = 0;
+    for (ObservationClass& o : records) o.Level = 0;
     return;
   }
   // The shade runs over the range of all observations, so it does not move
@@ -760,7 +738,7 @@ void DataWindow::ColourQuiet() {
     const Double x = Continuous(c, i);
     Double level = -1;
     if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
-    Observation[At(i)].Level = level;
+    records[At(i)].Level = level;
   }
 }
 
@@ -771,10 +749,10 @@ void DataWindow::ColourObservations() {
 }
 
 Platform::Rgb DataWindow::ObservationColour(Integer i) const {
-  if (i < 1 || i > Observations || i >= static_cast<Integer>(Observation.size())) return {0, 0, 0};
+  if (i < 1 || i > Observations) return {0, 0, 0};
   Platform::Rgb colour{0, 0, 0};
   if (ColourVariable > 0) {
-    const Double level = Observation[At(i)].Level;
+    const Double level = ObservationLevel(i);
     if (colourCategorical_) {
       const Integer k = Platform::RoundToInteger(level);
       colour = LevelColour(k);
@@ -865,14 +843,16 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
       }
       for (Integer i = 1; i <= n; ++i) {
         Continuous(c, i) = values[At(i)];
-        Present(c, i) = flags[At(i)];
+        Present.Set(c, i, flags[At(i)] != 0);
       }
     }
-    std::vector<ObservationClass> records;
-    records.reserve(Observation.size());
-    records.push_back(Observation[0]);
-    for (Integer i = 1; i <= n; ++i) records.push_back(Observation[At(perm[At(i - 1)] + 1)]);
-    Observation.swap(records);
+    if (static_cast<Integer>(Observation.size()) == n + 1) {
+      std::vector<ObservationClass> records;
+      records.reserve(Observation.size());
+      records.push_back(Observation[0]);
+      for (Integer i = 1; i <= n; ++i) records.push_back(Observation[At(perm[At(i - 1)] + 1)]);
+      Observation.swap(records);
+    }
     for (std::size_t v = 1; v < dictionary_.size(); ++v) dictionary_[v].Reorder(perm);
   } else {
     BuildArrays();

@@ -17,6 +17,7 @@
 #include "data/childwindow.h"
 #include "data/leveldictionary.h"
 #include "data/observationclass.h"
+#include "data/packedgrids.h"
 #include "data/stringvector.h"
 #include "platform/grid.h"
 #include "platform/types.h"
@@ -111,7 +112,7 @@ class DataWindow {
 
   // ---- Typed arrays ----
   Grid<Double> Continuous;  // (continuous variable, observation); meaningful where Present
-  Grid<char> Present;       // the cell is a number; variable 0 is never present
+  FlagGrid Present;         // the cell is a number; variable 0 is never present
   // The cell text of categorical variable v for observation i, whatever the
   // slice; "" for a missing cell (in a numeric column also for a cell that is
   // not a number).
@@ -119,11 +120,17 @@ class DataWindow {
   std::string_view CategoricalText(Integer v, Integer i) const;
   std::vector<StringVector> Group = std::vector<StringVector>(1);  // level texts by categorical variable
   std::vector<Integer> Groups = std::vector<Integer>(1);           // number of levels
-  Grid<LevelCode> Code;                                            // (categorical variable, observation)
+  PackedCodes Code;                                                // (categorical variable, observation)
   std::vector<bool> Sliced = std::vector<bool>(1);                 // by observation
   // Observation numbers of the values of the latest extraction.
   std::vector<Integer> Map = std::vector<Integer>(1);
-  std::vector<ObservationClass> Observation = std::vector<ObservationClass>(1);
+  // One record per observation (element 0 unused): its colour level and its
+  // jitter. Empty until Records makes it, which the plots that jitter and
+  // colouring do; read a level through ObservationLevel.
+  std::vector<ObservationClass> Observation;
+  std::vector<ObservationClass>& Records();
+  // The colour level of observation i (0 while there are no records).
+  Double ObservationLevel(Integer i) const;
 
   // ---- Looking up names (letter case ignored; 0 when absent) ----
   Integer ContinuousID(const String& name) const;

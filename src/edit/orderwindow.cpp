@@ -79,7 +79,7 @@ void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<Stri
     }
   for (Integer i = 1; i <= data.Observations; ++i) {
     const LevelCode code = data.Code(v, i);
-    if (code > 0 && code <= count) data.Code(v, i) = newCode[Index(code)];
+    if (code > 0 && code <= count) data.Code.Set(v, i, newCode[Index(code)]);
   }
   group.Name = std::move(names);
   data.UpdateChildren();

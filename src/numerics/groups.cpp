@@ -1,5 +1,6 @@
 #include "numerics/groups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -39,9 +40,17 @@ Integer CodeAt(const DataWindow& data, Integer category, Integer i) {
 // it.
 std::vector<std::vector<double>> ValuesByLevel(DataWindow& data, Integer variable, Integer category, Integer levels) {
   if (levels < 1) return std::vector<std::vector<double>>(1, std::vector<double>(1, 0.0));  // Map stays as it was
+  // The rows of the flags and codes are looked up once: the loops below run
+  // over every observation, twice.
+  const bool usable = variable >= 1 && variable <= data.Present.Rows() && category >= 0 && category <= data.Code.Rows();
+  const Integer last = usable ? std::min({data.Observations, data.Present.Columns(), data.Code.Columns(),
+                                          static_cast<Integer>(data.Sliced.size()) - 1})
+                              : 0;
+  const FlagGrid::RowView present = usable ? data.Present.Row(variable) : FlagGrid::RowView();
+  const PackedCodes::RowView code = usable ? data.Code.Row(category) : PackedCodes::RowView();
   auto levelAt = [&](Integer i) -> Integer {
-    if (!PresentAt(data, variable, i) || !SlicedAt(data, i)) return 0;
-    const Integer level = CodeAt(data, category, i);
+    if (i > last || !present(i) || !data.Sliced[static_cast<std::size_t>(i)]) return 0;
+    const Integer level = code(i);
     return level >= 1 && level <= levels ? level : 0;
   };
   std::vector<Integer> counts(static_cast<std::size_t>(levels) + 1, 0);

@@ -68,10 +68,12 @@ void CountedLevels(const DataSet& data, Integer variable, Integer count, std::ve
   for (Integer i = 1; i <= size; ++i) {
     if (static_cast<std::size_t>(i) >= data.Map.size()) break;
     const Integer r = data.Map[static_cast<std::size_t>(i)];
-    if (r < 1 || r > data.Present.Columns() || static_cast<std::size_t>(r) >= data.Observation.size()) continue;
+    if (r < 1 || r > data.Present.Columns()) continue;
     if (data.Present(variable, r) == 0) continue;
     counted[static_cast<std::size_t>(i)] = 1;
-    levels[static_cast<std::size_t>(i)] = data.Observation[static_cast<std::size_t>(r)].Level;
+    // No record yet: no colouring, so level 0.
+    const auto record = static_cast<std::size_t>(r);
+    levels[static_cast<std::size_t>(i)] = record < data.Observation.size() ? data.Observation[record].Level : 0.0;
   }
 }
 

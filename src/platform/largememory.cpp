@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace Platform {
 
@@ -19,6 +20,26 @@ void AdviseLargeBlock(void* data, std::size_t bytes) {
   (void)data;
   (void)bytes;
 #endif
+}
+
+namespace {
+// From here up a block is a mapping of its own: the heap would keep a freed
+// block of tens of megabytes for reuse (and, once it has, hand out such
+// blocks from memory it must clear first), so that opening a second large
+// file would hold the memory of both.
+constexpr std::size_t kMappedBlock = std::size_t{1} << 20;
+}  // namespace
+
+void* ZeroedBlock(std::size_t bytes) {
+  if (bytes < kMappedBlock) return std::calloc(bytes, 1);
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void FreeZeroedBlock(void* data, std::size_t bytes) {
+  if (!data) return;
+  if (bytes < kMappedBlock) std::free(data);
+  else ::munmap(data, bytes);
 }
 
 }  // namespace Platform

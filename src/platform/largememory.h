@@ -6,7 +6,6 @@
 // large pages off, it is the standard allocator.
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -18,8 +17,15 @@ namespace Platform {
 // a fresh block before it is first written.
 void AdviseLargeBlock(void* data, std::size_t bytes);
 
-// Its blocks come zeroed (from calloc, which takes a large block straight
-// from the system, whose fresh pages read as zero without being written), so
+// A zeroed block of bytes (a mapping of its own from a megabyte up, from the
+// heap below), null when there is no memory; FreeZeroedBlock takes the same
+// size back.
+void* ZeroedBlock(std::size_t bytes);
+void FreeZeroedBlock(void* data, std::size_t bytes);
+
+// Its blocks come zeroed (a block of a megabyte or more straight from the
+// system, whose fresh pages read as zero without being written, and which
+// goes straight back when freed, whatever the heap did before), so
 // value-initialising an element of arithmetic type writes nothing: a
 // vector<T, LargeBlockAllocator<T>> of n zeros costs no pass over its memory
 // until each page is first used, on whichever thread uses it. An element
@@ -34,12 +40,12 @@ struct LargeBlockAllocator {
 
   T* allocate(std::size_t n) {
     if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
-    void* p = std::calloc(n == 0 ? 1 : n, sizeof(T));
+    void* p = ZeroedBlock((n == 0 ? 1 : n) * sizeof(T));
     if (!p) throw std::bad_alloc();
     if (n * sizeof(T) >= kLargeBlock) AdviseLargeBlock(p, n * sizeof(T));
     return static_cast<T*>(p);
   }
-  void deallocate(T* p, std::size_t) { std::free(p); }
+  void deallocate(T* p, std::size_t n) { FreeZeroedBlock(p, (n == 0 ? 1 : n) * sizeof(T)); }
 
   template <typename U, typename... Args>
   void construct(U* p, Args&&... args) {

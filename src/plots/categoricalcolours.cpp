@@ -33,7 +33,7 @@ bool PresentOf(const DataWindow& d, Integer c, Integer o) {
 }
 
 double LevelOf(const DataWindow& d, Integer o) {
-  return o >= 1 && o <= UpperBound(d.Observation) ? At(d.Observation, o).Level : 0;
+  return d.ObservationLevel(o);
 }
 
 }  // namespace CategoricalColours

@@ -309,12 +309,13 @@ void EffectsWindow::DrawPoints(const std::vector<double>& values, const std::vec
                                const std::vector<Integer>& which, const std::vector<Integer>& pos, Integer k,
                                double w) {
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
+  std::vector<ObservationClass>& records = DataSet->Records();
   for (Integer i : which) {
     const auto ii = static_cast<std::size_t>(i);
     const Integer obs = ElementOr(DataSet->Map, i, Integer{0});
     const Integer level = ElementOr(groups, i, Integer{0});
-    if (level < 1 || level > k || obs < 1 || obs >= static_cast<Integer>(DataSet->Observation.size())) continue;
-    ObservationClass& o = DataSet->Observation[static_cast<std::size_t>(obs)];
+    if (level < 1 || level > k || obs < 1 || obs >= static_cast<Integer>(records.size())) continue;
+    ObservationClass& o = records[static_cast<std::size_t>(obs)];
     o.UpdateTrajectory(0.08);
     Plot->CurrentObservation = obs;
     const double x = std::trunc(ColumnCentre(left, width, pos[static_cast<std::size_t>(level)], k) + o.PositionY * w / 2);

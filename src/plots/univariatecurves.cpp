@@ -95,7 +95,7 @@ void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
     } else if (mode == Mode::Shaded) {
       if (u > 0 && obs >= 1 && obs <= DataSet->Present.Columns() && DataSet->Present(u, obs)) {
         ++present[Index(bin)];
-        shade[Index(bin)] += DataSet->Observation[Index(obs)].Level;
+        shade[Index(bin)] += DataSet->ObservationLevel(obs);
       }
     }
   }
@@ -224,7 +224,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
       const Integer obs = At(XObs, i);
       if (v < 1 || obs < 1 || obs > DataSet->Present.Columns() || !DataSet->Present(v, obs)) continue;
       counted[Index(i)] = 1;
-      levels[Index(i)] = DataSet->Observation[Index(obs)].Level;
+      levels[Index(i)] = DataSet->ObservationLevel(obs);
     }
     std::vector<double> average;
     KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);

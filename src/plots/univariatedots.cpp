@@ -155,12 +155,13 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
     if (k == 3 || k == 5) band(b[Index(k - 1)], static_cast<double>(H ? P.Right : P.Top));
   }
   P.Opacity = 80;
+  std::vector<ObservationClass>& records = DataSet->Records();
   for (Integer j = 1; j <= n; ++j) {
     const Integer row = Platform::CheckedElement(observations, j, Integer{0});
     P.CurrentObservation = row;
     double position = 0;
-    if (row >= 1 && row < static_cast<Integer>(DataSet->Observation.size())) {
-      ObservationClass& o = DataSet->Observation[Index(row)];
+    if (row >= 1 && row < static_cast<Integer>(records.size())) {
+      ObservationClass& o = records[Index(row)];
       o.UpdateTrajectory(0.08);
       position = o.PositionY;
     }

@@ -142,11 +142,13 @@ TEST(Classify, ExponentFormsAreContinuousWithTheirValues) {
 
 // Classified on one thread or many, a data set has the same arrays.
 TEST(Classify, TheSameOnAnyNumberOfThreads) {
-  String text = "id,few,text,junk,exp,blank\n";
-  for (int i = 0; i < 3000; ++i) {
+  // Enough distinct texts for the id and tagged columns to be kept as plain
+  // text, so parsed in parts of rows.
+  String text = "id,few,text,junk,exp,blank,tagged\n";
+  for (int i = 0; i < 70000; ++i) {
     text += std::to_string(i) + "," + std::to_string(i % 7) + ".5,t" + std::to_string(i % 11) + "," +
             (i % 13 != 1 ? std::to_string(i % 5) : String("n/a")) + "," + std::to_string(i % 4) + "e" + std::to_string(i % 3) +
-            "," + (i % 2 ? "" : "-") + "\n";
+            "," + (i % 2 ? "" : "-") + "," + (i % 97 == 5 ? String("x") : std::to_string(3 * i)) + "\n";
   }
   Workers::SetThreadCount(1);
   auto one = Open(text);
@@ -175,7 +177,10 @@ TEST(Classify, TheSameOnAnyNumberOfThreads) {
   EXPECT_GT(one->CategoricalID("few"), 0);
   EXPECT_GT(one->CategoricalID("exp"), 0);
   EXPECT_EQ(one->CategoricalID("id"), 0);
-  EXPECT_EQ(one->NonNumberCells[static_cast<std::size_t>(one->ContinuousID("junk"))], 231);
+  EXPECT_EQ(one->NonNumberCells[static_cast<std::size_t>(one->ContinuousID("junk"))], 5385);
+  const Integer tagged = one->ContinuousID("tagged");
+  EXPECT_EQ(one->NonNumberCells[static_cast<std::size_t>(tagged)], 722);
+  for (Integer i = 1; i <= one->Observations; ++i) ASSERT_EQ(one->Present(tagged, i) != 0, (i - 1) % 97 != 5) << i;
 }
 
 TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
@@ -328,21 +333,21 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
   EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 0, 0));  // colouring off
   w->SetColourVariable(1);
   EXPECT_TRUE(w->ColouringIsCategorical());
-  EXPECT_EQ(w->Observation[1].Level, 1);
+  EXPECT_EQ(w->ObservationLevel(1), 1);
   EXPECT_EQ(w->ObservationColour(1), Numerics::GroupColour(1));
   EXPECT_EQ(w->ObservationColour(2), Numerics::GroupColour(2));
   w->SetColourVariable(2);
   EXPECT_FALSE(w->ColouringIsCategorical());
-  EXPECT_EQ(w->Observation[1].Level, 0);
-  EXPECT_EQ(w->Observation[2].Level, 1);
-  EXPECT_EQ(w->Observation[4].Level, 0.5);
-  EXPECT_EQ(w->Observation[3].Level, -1);
+  EXPECT_EQ(w->ObservationLevel(1), 0);
+  EXPECT_EQ(w->ObservationLevel(2), 1);
+  EXPECT_EQ(w->ObservationLevel(4), 0.5);
+  EXPECT_EQ(w->ObservationLevel(3), -1);
   EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 255, 0));
   EXPECT_EQ(w->ObservationColour(2), Platform::Rgb(255, 0, 0));
   EXPECT_EQ(w->ObservationColour(3), Platform::Rgb(0, 0, 255));  // missing
   // A variable with one value has a defined level.
   w->SetColourVariable(3);
-  EXPECT_EQ(w->Observation[1].Level, 0);
+  EXPECT_EQ(w->ObservationLevel(1), 0);
   TickSlice slice("g", {"a"});
   w->AddSlice(&slice);
   w->UpdateSliced();
@@ -395,13 +400,13 @@ TEST(Sorting, ObservationIIsRowIAgain) {
   CountingChild child;
   w->RegisterChild(&child);
   w->UpdateChild[1] = false;
-  const double jitterOfThree = w->Observation[1].PositionY;
+  const double jitterOfThree = w->Records()[1].PositionY;
   w->SortByColumn(0, true);
   EXPECT_EQ(w->DataBox().Cell(0, 0), "1");
   EXPECT_EQ(w->DataBox().Cell(3, 0), "");  // missing last
   for (Integer i = 1; i <= 3; ++i) EXPECT_EQ(w->Continuous(1, i), static_cast<double>(i));
   EXPECT_FALSE(w->Present(1, 4));
-  EXPECT_EQ(w->Observation[3].PositionY, jitterOfThree);  // the record moved with its row
+  EXPECT_EQ(w->Records()[3].PositionY, jitterOfThree);  // the record moved with its row
   EXPECT_EQ(w->Categorical(1, 1), "a");
   EXPECT_EQ(w->Code(1, 1), 1);
   EXPECT_EQ(w->Code(1, 3), 2);  // c
@@ -572,6 +577,21 @@ TEST(StringVectorTest, Operations) {
   EXPECT_EQ(s.NonEmptyCount(), 4);
   EXPECT_EQ(s.Elements().Name, (std::vector<String>{"", "b", "", "a"}));
   EXPECT_EQ(s.ToString(), "b\n\nB\na\nb\n");
+}
+
+TEST(ObservationRecord, MadeWhenAPlotOrColouringFirstWantsThem) {
+  auto w = Open("g,v\na,3\nb,1\na,2\n");
+  EXPECT_TRUE(w->Observation.empty());  // only looked at: no records
+  w->ColoursOff();
+  EXPECT_TRUE(w->Observation.empty());
+  EXPECT_EQ(w->ObservationLevel(2), 0);
+  w->SortByColumn(1, true);  // nothing to carry along
+  ASSERT_EQ(w->Records().size(), 4u);
+  const double jitter = w->Records()[2].PositionY;
+  EXPECT_EQ(w->Records()[2].PositionY, jitter);  // made once, then kept
+  w->SetColourVariable(1);
+  EXPECT_EQ(w->ObservationLevel(1), 2);  // b, sorted first; a is the larger level
+  EXPECT_EQ(w->Records()[2].PositionY, jitter);
 }
 
 TEST(ObservationRecord, JitterStaysInsideWhateverTheVelocity) {
