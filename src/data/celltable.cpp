@@ -241,8 +241,8 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   c.hashes.push_back(h);
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
-  // Widen the numbers when the new one needs another bit (staged numbers
-  // are packed at the end of the build, as wide as they then need).
+  // Widen the numbers when the new one needs another bit (of a staged
+  // column, only those packed so far are repacked).
   if (c.staged) {
     int bits = c.bits;
     while ((k >> bits) != 0) ++bits;

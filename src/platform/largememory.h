@@ -2,8 +2,8 @@
 // An allocator for the program's largest arrays (a data set's typed grids):
 // a block of several megabytes is asked to be backed by large pages, so that
 // touching it for the first time costs a page fault per two megabytes rather
-// than one per four kilobytes. Below that size, or where the system keeps
-// large pages off, it is the standard allocator.
+// than one per four kilobytes (where the system keeps large pages off, it
+// gets small ones).
 
 #include <cstddef>
 #include <memory>
