@@ -256,11 +256,11 @@ void DataWindow::SetObservations() {
   Observations = table_.RowCount();
   // The records are made when a plot first wants them (Records): a data set
   // that is only looked at, or plotted without jitter, never holds them.
-  std::vector<ObservationClass>().swap(Observation);
+  ObservationRecords().swap(Observation);
   levelsClear_ = true;
 }
 
-std::vector<ObservationClass>& DataWindow::Records() {
+ObservationRecords& DataWindow::Records() {
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);
@@ -709,7 +709,7 @@ void DataWindow::ColourQuiet() {
     return;
   }
   levelsClear_ = false;
-  std::vector<ObservationClass>& records = Records();
+  ObservationRecords& records = Records();
   const String& name = Variable[At(ColourVariable)];
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
@@ -847,7 +847,7 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
       }
     }
     if (static_cast<Integer>(Observation.size()) == n + 1) {
-      std::vector<ObservationClass> records;
+      ObservationRecords records;
       records.reserve(Observation.size());
       records.push_back(Observation[0]);
       for (Integer i = 1; i <= n; ++i) records.push_back(Observation[At(perm[At(i - 1)] + 1)]);

@@ -127,8 +127,8 @@ class DataWindow {
   // One record per observation (element 0 unused): its colour level and its
   // jitter. Empty until Records makes it, which the plots that jitter and
   // colouring do; read a level through ObservationLevel.
-  std::vector<ObservationClass> Observation;
-  std::vector<ObservationClass>& Records();
+  ObservationRecords Observation;
+  ObservationRecords& Records();
   // The colour level of observation i (0 while there are no records).
   Double ObservationLevel(Integer i) const;
 

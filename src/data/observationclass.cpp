@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/largememory.h"
 #include "platform/random.h"
 
 namespace {
@@ -59,13 +58,9 @@ ObservationClass::ObservationClass(const double* draws) {
   VelocityY = StoredVelocity(2 * draws[3] - 1);
 }
 
-std::vector<ObservationClass> ObservationClass::MakeRecords(std::size_t count) {
-  std::vector<ObservationClass> records;
+ObservationRecords ObservationClass::MakeRecords(std::size_t count) {
+  ObservationRecords records;
   records.reserve(count);
-  // A data set's records run to tens of megabytes: large pages make their
-  // first writes cheaper.
-  if (count * sizeof(ObservationClass) >= Platform::LargeBlockAllocator<char>::kLargeBlock)
-    Platform::AdviseLargeBlock(records.data(), count * sizeof(ObservationClass));
   constexpr std::size_t kBatch = 1024;
   double draws[4 * kBatch];
   while (records.size() < count) {

@@ -5,7 +5,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/largememory.h"
 #include "platform/types.h"
+
+class ObservationClass;
+// A data set's records run to tens of megabytes: they live in large blocks.
+using ObservationRecords = std::vector<ObservationClass, Platform::LargeBlockAllocator<ObservationClass>>;
 
 class ObservationClass {
  public:
@@ -13,7 +18,7 @@ class ObservationClass {
   ObservationClass();
   // count records, each as made by the constructor, in order (the same
   // draws): for a data set's records at once, many times quicker.
-  static std::vector<ObservationClass> MakeRecords(std::size_t count);
+  static ObservationRecords MakeRecords(std::size_t count);
 
   // Under a numeric colour variable (v - min) / (max - min) of the
   // observation's value, -1 where it is missing; under a categorical one its

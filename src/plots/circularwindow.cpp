@@ -347,13 +347,13 @@ CircularLines CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularSe
   std::vector<double> sinSum(Index(sums) + 1, 0.0), cosSum(Index(sums) + 1, 0.0);
   const double q = c.R * s.YSlider / 8;
   p.Opacity = 80;
-  std::vector<ObservationClass>& records = d.Records();
-  const Integer observations = UpperBound(records);
+  ObservationRecords& records = d.Records();
+  const Integer observations = static_cast<Integer>(records.size()) - 1;
   for (Integer i = 1; i <= c.N; ++i) {
     const Integer o = At(d.Map, i);
     double jitter = 0;
     if (o >= 1 && o <= observations) {
-      ObservationClass& record = At(records, o);
+      ObservationClass& record = records[static_cast<std::size_t>(o)];
       record.UpdateTrajectory(0.08);
       jitter = record.PositionY;
     }

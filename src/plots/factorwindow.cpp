@@ -309,7 +309,7 @@ void EffectsWindow::DrawPoints(const std::vector<double>& values, const std::vec
                                const std::vector<Integer>& which, const std::vector<Integer>& pos, Integer k,
                                double w) {
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
-  std::vector<ObservationClass>& records = DataSet->Records();
+  ObservationRecords& records = DataSet->Records();
   for (Integer i : which) {
     const auto ii = static_cast<std::size_t>(i);
     const Integer obs = ElementOr(DataSet->Map, i, Integer{0});

@@ -155,7 +155,7 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
     if (k == 3 || k == 5) band(b[Index(k - 1)], static_cast<double>(H ? P.Right : P.Top));
   }
   P.Opacity = 80;
-  std::vector<ObservationClass>& records = DataSet->Records();
+  ObservationRecords& records = DataSet->Records();
   for (Integer j = 1; j <= n; ++j) {
     const Integer row = Platform::CheckedElement(observations, j, Integer{0});
     P.CurrentObservation = row;
