@@ -29,17 +29,17 @@ void ContinuousWindow::MakeControls() {
   const PixelRect result{20, 75, 560, 241};
   AddControls(*this, {
       {"MethodPanel", K::Tabs, "t|Sign|Signed-Rank|Fisher", {13, 39, 574, 284}, kAllEdges},
-      {"SignText", K::Label, "Label:", result, kAllEdges, {}, false, 1},
-      {"ResultsText", K::Label, "Label:", result, kAllEdges, {}, false, 0},
-      {"SRText", K::Label, "Label:", result, kAllEdges, {}, false, 2},
-      {"FisherText", K::Label, "Label:", result, kAllEdges, {}, false, 3},
+      {"SignText", K::Label, "Label:", result, kAllEdges, {}, false, "Sign"},
+      {"ResultsText", K::Label, "Label:", result, kAllEdges, {}, false, "t"},
+      {"SRText", K::Label, "Label:", result, kAllEdges, {}, false, "Signed-Rank"},
+      {"FisherText", K::Label, "Label:", result, kAllEdges, {}, false, "Fisher"},
       {"VariableMenu", K::Menu, "", {89, 14, 140, 20}, kTopLeft},
       {"StaticText1", K::Label, "Variable:", {20, 14, 64, 20}, kTopLeft, right},
       {"StaticText5", K::Label, "Alternative:", {377, 367, 90, 20}, kBottomRight, right, true},
       {"AlternativeMenu", K::Menu, "Not equal|Greater than|Less than", {479, 367, 108, 20}, kBottomRight, {}, true},
       {"StaticText6", K::Label, "Hypothesis:", {387, 335, 80, 20}, kBottomRight, right, true},
       {"NullField", K::Field, "", {479, 335, 108, 21}, kBottomRight, {}, true},
-      {"TimeText", K::Label, "Untitled", {13, 225, 80, 20}, kTopLeft, {}, true, -1, true},
+      {"TimeText", K::Label, "Untitled", {13, 225, 80, 20}, kTopLeft, {}, true, {}, true},
   });
   MethodPanel = Built<TabStrip>(*this, "MethodPanel");
   SignText = Built<TextLabel>(*this, "SignText");

@@ -39,24 +39,23 @@ void CorrespondenceWindow::MakeControls() {
       {"ColumnText", K::Label, "Column:", {367, 6, 64, 20}, kTopRight, right},
       {"ColumnMenu", K::Menu, "", {440, 6, 140, 20}, kTopRight},
       {"PlotPanel", K::Tabs, "Plot|Scree", {20, 39, 560, 541}, kAllEdges},
+      {"PlotCanvas", K::Canvas, "", {26, 75, 548, 499}, kAllEdges, {}, false, "Plot", false,
+       "Red are the row categories\rBlue are the column categories", MakePlotCanvas},
+      {"ScreeCanvas", K::Canvas, "", {26, 75, 548, 499}, kAllEdges, {}, false, "Scree", false,
+       "Eigenvalues of the decomposition", MakePlotCanvas},
   });
   RowText = Built<TextLabel>(*this, "RowText");
   RowMenu = Built<ChoiceMenu>(*this, "RowMenu");
   ColumnText = Built<TextLabel>(*this, "ColumnText");
   ColumnMenu = Built<ChoiceMenu>(*this, "ColumnMenu");
   PlotPanel = Built<TabStrip>(*this, "PlotPanel");
-  auto canvas = [this](const char* name, Integer page, const char* help) {
-    auto& c = Add<::PlotCanvas>(name, PixelRect{26, 75, 548, 499});
-    c.SetAnchors(kAllEdges);
-    c.SetHelpTag(help);
-    c.PlaceOnPage(*PlotPanel, page);
+  PlotCanvas = Built<::PlotCanvas>(*this, "PlotCanvas");
+  ScreeCanvas = Built<::PlotCanvas>(*this, "ScreeCanvas");
+  for (::PlotCanvas* c : {PlotCanvas, ScreeCanvas}) {
     // The drawings take no clicks and pop up no menu.
-    c.Click = [](double, double) {};
-    c.ContextMenuName = "";
-    return &c;
-  };
-  PlotCanvas = canvas("PlotCanvas", 0, "Red are the row categories\rBlue are the column categories");
-  ScreeCanvas = canvas("ScreeCanvas", 1, "Eigenvalues of the decomposition");
+    c->Click = [](double, double) {};
+    c->ContextMenuName = "";
+  }
   RowMenu->OnChange = [this] { UpdateWindow(); };
   ColumnMenu->OnChange = [this] { UpdateWindow(); };
   PlotCanvas->Paint = [this](Platform::Surface& g) {

@@ -40,17 +40,19 @@ void LogisticWindow::MakeControls() {
   const TextAlign right = TextAlign::Right;
   AddControls(*this, {
       {"TabPanel1", K::Tabs, "Model|Wald|Likelihood|CI|Plot", {14, 39, 572, 350}, kAllEdges},
-      {"ModelBox", K::List, "", {20, 70, 560, 265}, kAllEdges, {}, false, 0},
-      {"AddTermButton", K::Button, "Add Term", {20, 345, 138, 20}, kBottomLeft, {}, false, 0},
-      {"WaldBox", K::List, "", {20, 70, 560, 273}, kAllEdges, {}, false, 1},
-      {"XBox", K::List, "", {20, 70, 560, 216}, kAllEdges, {}, false, 3},
-      {"CIBox", K::List, "", {20, 292, 560, 68}, {true, false, true, true}, {}, false, 3},
-      {"XVariableText", K::Label, "Predictor:", {20, 352, 65, 20}, kBottomLeft, right, true, 4, true},
-      {"XVariableMenu", K::Menu, "", {91, 352, 140, 20}, kBottomLeft, {}, true, 4, true},
+      {"ModelBox", K::List, "", {20, 70, 560, 265}, kAllEdges, {}, false, "Model"},
+      {"AddTermButton", K::Button, "Add Term", {20, 345, 138, 20}, kBottomLeft, {}, false, "Model"},
+      {"WaldBox", K::List, "", {20, 70, 560, 273}, kAllEdges, {}, false, "Wald"},
+      {"XBox", K::List, "", {20, 70, 560, 216}, kAllEdges, {}, false, "CI"},
+      {"CIBox", K::List, "", {20, 292, 560, 68}, {true, false, true, true}, {}, false, "CI"},
+      {"XVariableText", K::Label, "Predictor:", {20, 352, 65, 20}, kBottomLeft, right, true, "Plot", true},
+      {"XVariableMenu", K::Menu, "", {91, 352, 140, 20}, kBottomLeft, {}, true, "Plot", true},
       {"StaticText1", K::Label, "Response:", {14, 10, 65, 20}, kTopLeft, right},
       {"YVariableMenu", K::Menu, "", {85, 10, 140, 20}, kTopLeft},
       {"ShowText", K::Label, "Success:", {407, 10, 65, 20}, kTopRight, right},
       {"ShowMenu", K::Menu, "", {478, 10, 108, 20}, kTopRight},
+      {"ResultsField", K::Panel, "", {20, 70, 560, 265}, kAllEdges, {}, false, "Likelihood"},
+      {"LogisticCanvas", K::Canvas, "", {20, 70, 560, 275}, kAllEdges, {}, false, "Plot", false, "", MakePlotCanvas},
   });
   TabPanel1 = Built<TabStrip>(*this, "TabPanel1");
   ModelBox = Built<GridList>(*this, "ModelBox");
@@ -65,12 +67,8 @@ void LogisticWindow::MakeControls() {
   ShowText = Built<TextLabel>(*this, "ShowText");
   ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
 
-  ResultsField = &Add<TextPanel>("ResultsField", PixelRect{20, 70, 560, 265});
-  ResultsField->SetAnchors(kAllEdges);
-  ResultsField->PlaceOnPage(*TabPanel1, 2);
-  LogisticCanvas = &Add<PlotCanvas>("LogisticCanvas", PixelRect{20, 70, 560, 275});
-  LogisticCanvas->SetAnchors(kAllEdges);
-  LogisticCanvas->PlaceOnPage(*TabPanel1, 4);
+  ResultsField = Built<TextPanel>(*this, "ResultsField");
+  LogisticCanvas = Built<PlotCanvas>(*this, "LogisticCanvas");
   // The plot takes no clicks: no observation is drawn, and no menu pops up.
   LogisticCanvas->Click = [](double, double) {};
   LogisticCanvas->ContextMenuName = "";

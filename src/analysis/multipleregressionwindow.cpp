@@ -48,13 +48,13 @@ void MultipleRegressionWindow::MakeControls() {
       {"YVariableMenu", ControlKind::Menu, "", {91, 7, 140, 20}},
       {"StaticText1", ControlKind::Label, "Response:", {14, 7, 65, 20}, Platform::kTopLeft, Platform::TextAlign::Right},
       {"OutputPanel", ControlKind::Tabs, "Model|t|ANOVA|PI", {14, 39, 572, 336}, Platform::kAllEdges},
-      {"ANOVABox", ControlKind::List, "", {20, 76, 560, 265}, Platform::kAllEdges, {}, false, 2},
-      {"ModelBox", ControlKind::List, "", {20, 75, 560, 261}, Platform::kAllEdges, {}, false, 0},
-      {"AddTermButton", ControlKind::Button, "Add Term", {20, 342, 138, 20}, Platform::kBottomLeft, {}, false, 0},
-      {"XBox", ControlKind::List, "", {20, 75, 560, 202}, Platform::kAllEdges, {}, false, 3},
-      {"CIBox", ControlKind::List, "", {20, 289, 560, 68}, LRB, {}, false, 3},
-      {"RegressionText", ControlKind::Label, "Untitled", {20, 317, 560, 49}, LRB, Platform::TextAlign::Left, true, 1},
-      {"TBox", ControlKind::List, "", {20, 75, 560, 230}, Platform::kAllEdges, {}, false, 1},
+      {"ANOVABox", ControlKind::List, "", {20, 76, 560, 265}, Platform::kAllEdges, {}, false, "ANOVA"},
+      {"ModelBox", ControlKind::List, "", {20, 75, 560, 261}, Platform::kAllEdges, {}, false, "Model"},
+      {"AddTermButton", ControlKind::Button, "Add Term", {20, 342, 138, 20}, Platform::kBottomLeft, {}, false, "Model"},
+      {"XBox", ControlKind::List, "", {20, 75, 560, 202}, Platform::kAllEdges, {}, false, "PI"},
+      {"CIBox", ControlKind::List, "", {20, 289, 560, 68}, LRB, {}, false, "PI"},
+      {"RegressionText", ControlKind::Label, "Untitled", {20, 317, 560, 49}, LRB, Platform::TextAlign::Left, true, "t"},
+      {"TBox", ControlKind::List, "", {20, 75, 560, 230}, Platform::kAllEdges, {}, false, "t"},
   });
   using Platform::Built;
   YVariableMenu = Built<Platform::ChoiceMenu>(*this, "YVariableMenu");

@@ -42,13 +42,13 @@ void RegressionWindow::MakeControls() {
   // Tab pages: 0 "Fit", 1 "Predict", 2 "ANOVA".
   Platform::AddControls(*this, {
       {"MethodPanel", ControlKind::Tabs, "Fit|Predict|ANOVA", {13, 63, 574, 325}, Platform::kAllEdges},
-      {"ANOVABox", ControlKind::List, "", {20, 101, 558, 240}, Platform::kAllEdges, {}, false, 2},
-      {"RSText", ControlKind::Label, "R-squared:", {20, 354, 212, 20}, Platform::kBottomLeft, {}, true, 2},
-      {"PredictText", ControlKind::Label, "", {33, 103, 446, 20}, TLR, R, false, 1},
-      {"PredictField", ControlKind::Field, "", {491, 102, 80, 22}, Platform::kTopRight, {}, false, 1},
-      {"FitBox", ControlKind::List, "", {20, 135, 559, 206}, Platform::kAllEdges, {}, false, 0},
-      {"SText", ControlKind::Label, "s:", {20, 353, 235, 20}, Platform::kBottomLeft, {}, true, 0},
-      {"FitText", ControlKind::Label, "Label:", {20, 103, 558, 20}, TLR, {}, false, 0},
+      {"ANOVABox", ControlKind::List, "", {20, 101, 558, 240}, Platform::kAllEdges, {}, false, "ANOVA"},
+      {"RSText", ControlKind::Label, "R-squared:", {20, 354, 212, 20}, Platform::kBottomLeft, {}, true, "ANOVA"},
+      {"PredictText", ControlKind::Label, "", {33, 103, 446, 20}, TLR, R, false, "Predict"},
+      {"PredictField", ControlKind::Field, "", {491, 102, 80, 22}, Platform::kTopRight, {}, false, "Predict"},
+      {"FitBox", ControlKind::List, "", {20, 135, 559, 206}, Platform::kAllEdges, {}, false, "Fit"},
+      {"SText", ControlKind::Label, "s:", {20, 353, 235, 20}, Platform::kBottomLeft, {}, true, "Fit"},
+      {"FitText", ControlKind::Label, "Label:", {20, 103, 558, 20}, TLR, {}, false, "Fit"},
       {"ResponseMenu", ControlKind::Menu, "", {86, 7, 140, 20}},
       {"StaticText1", ControlKind::Label, "Response:", {4, 7, 70, 20}, Platform::kTopLeft, R},
       {"PredictorMenu", ControlKind::Menu, "", {86, 34, 140, 20}},
@@ -56,6 +56,7 @@ void RegressionWindow::MakeControls() {
       {"StaticText3", ControlKind::Label, "Fit:", {381, 7, 79, 20}, Platform::kTopRight, R},
       {"FitMenu", ControlKind::Menu, "Linear|Quadratic|Cubic|Quartic|Linear (0,0)", {470, 7, 108, 20},
        Platform::kTopRight},
+      {"PredictionField", ControlKind::Panel, "", {20, 135, 560, 193}, Platform::kAllEdges, {}, false, "Predict"},
   });
   using Platform::Built;
   MethodPanel = Built<Platform::TabStrip>(*this, "MethodPanel");
@@ -72,10 +73,7 @@ void RegressionWindow::MakeControls() {
   StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
   FitMenu = Built<Platform::ChoiceMenu>(*this, "FitMenu");
-  // The multi-line prediction area has no row kind of its own.
-  PredictionField = &Add<Platform::TextPanel>("PredictionField", Platform::PixelRect{20, 135, 560, 193});
-  PredictionField->SetAnchors(Platform::kAllEdges);
-  PredictionField->PlaceOnPage(*MethodPanel, 1);
+  PredictionField = Built<Platform::TextPanel>(*this, "PredictionField");
 
   for (Platform::GridList* list : {FitBox, ANOVABox}) {
     list->SetColumnCount(6);

@@ -1,5 +1,6 @@
 #include "app/infowindows.h"
 
+#include "platform/controlrows.h"
 #include "platform/clock.h"
 #include "platform/menus.h"
 #include "platform/numtext.h"
@@ -33,7 +34,9 @@ void TextWindow::BuildForm() {
 }
 
 void TextWindow::MakeControls() {
-  Body = &Add<Platform::TextLabel>("Body", Platform::PixelRect{15, 15, double(width_ - 30), double(height_ - 30)}, text_);
+  Platform::AddControls(*this, {{"Body", Platform::ControlKind::Label, text_.c_str(),
+                                 {15, 15, double(width_ - 30), double(height_ - 30)}}});
+  Body = Platform::Built<Platform::TextLabel>(*this, "Body");
   Body->SetWrapping(true);
 }
 
@@ -52,11 +55,9 @@ void LogWindow::BuildForm() {
 }
 
 void LogWindow::MakeControls() {
-  Entries = &Add<Platform::GridList>("Entries", Platform::PixelRect{0, 0, 420, 300});
+  Platform::AddControls(*this, {{"Entries", Platform::ControlKind::List, "", {0, 0, 420, 300}, Platform::kAllEdges}});
+  Entries = Platform::Built<Platform::GridList>(*this, "Entries");
   Entries->SetHasHeading(false);
-  Platform::Anchors all;
-  all.Right = all.Bottom = true;
-  Entries->SetAnchors(all);
 }
 
 void LogWindow::BindMenus() {

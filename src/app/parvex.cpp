@@ -10,6 +10,7 @@
 #include "learn/snowflake.h"
 #include "numerics/axes.h"
 #include "plot/plotclass.h"
+#include "platform/controlrows.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
 #include "platform/clipboard.h"
@@ -61,7 +62,10 @@ class ProgressWindow : public Platform::TopWindow {
     SetTitle("Opening " + name_);
     SetSize(300, 50);
   }
-  void MakeControls() override { Gauge = &Add<Platform::ProgressGauge>("Gauge", Platform::PixelRect{15, 15, 270, 20}); }
+  void MakeControls() override {
+    Platform::AddControls(*this, {{"Gauge", Platform::ControlKind::Gauge, "", {15, 15, 270, 20}}});
+    Gauge = Platform::Built<Platform::ProgressGauge>(*this, "Gauge");
+  }
 
  private:
   String name_;

@@ -4,6 +4,7 @@
 
 #include "data/datafile.h"
 #include "data/datawindowshell.h"
+#include "platform/controlrows.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -35,10 +36,9 @@ void DataTableWindow::BuildForm() {
 }
 
 void DataTableWindow::MakeControls() {
-  DataList = &Add<Platform::GridList>("DataBox", Platform::PixelRect{0, 0, double(kInitialWidth), double(kHeight)});
-  Platform::Anchors all;
-  all.Right = all.Bottom = true;
-  DataList->SetAnchors(all);
+  Platform::AddControls(*this, {{"DataBox", Platform::ControlKind::List, "",
+                                 {0, 0, double(kInitialWidth), double(kHeight)}, Platform::kAllEdges}});
+  DataList = Platform::Built<Platform::GridList>(*this, "DataBox");
   DataList->SetHorizontalScrollBar(true);
   DataList->SetSelectionMode(Platform::GridSelection::Single);
   DataList->SetSource(&source_);

@@ -6,6 +6,7 @@
 #include "data/colours.h"
 #include "data/datawindow.h"
 #include "numerics/axes.h"
+#include "platform/controlrows.h"
 #include "platform/numtext.h"
 
 namespace {
@@ -23,12 +24,10 @@ void LabelWindow::BuildForm() {
 }
 
 void LabelWindow::MakeControls() {
-  LegendList = &Add<Platform::GridList>("LegendList", Platform::PixelRect{0, 0, 180, 220});
+  Platform::AddControls(*this, {{"LegendList", Platform::ControlKind::List, "", {0, 0, 180, 220}, Platform::kAllEdges}});
+  LegendList = Platform::Built<Platform::GridList>(*this, "LegendList");
   LegendList->SetHasHeading(false);
   LegendList->SetSelectionMode(Platform::GridSelection::None);
-  Platform::Anchors all;
-  all.Left = all.Top = all.Right = all.Bottom = true;
-  LegendList->SetAnchors(all);
   UpdateLegend();
 }
 

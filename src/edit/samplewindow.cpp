@@ -21,10 +21,10 @@ void SampleWindow::MakeControls() {
       {"SizeMenu", ControlKind::Menu, "", {112, 20, 108, 20}},
       {"StaticText1", ControlKind::Label, "Sample size:", {2, 20, 98, 20}, Platform::kTopLeft, TextAlign::Right},
       {"PushButton1", ControlKind::Button, "Sample", {140, 110, 80, 20}},
+      {"ReplacementBox", ControlKind::Tick, "With Replacement", {21, 52, 199, 20}, Platform::kTopLeft, {}, true},
+      {"PushButton2", ControlKind::Button, "Cancel", {21, 110, 80, 20}},
   });
-  ReplacementBox = &Add<Platform::TickBox>("ReplacementBox", Platform::PixelRect{21, 52, 199, 20}, "With Replacement");
-  ReplacementBox->SetFont(Platform::FontRole::SmallSystem);
-  Platform::AddControls(*this, {{"PushButton2", ControlKind::Button, "Cancel", {21, 110, 80, 20}}});
+  ReplacementBox = Platform::Built<Platform::TickBox>(*this, "ReplacementBox");
   SizeMenu = Platform::Built<Platform::ChoiceMenu>(*this, "SizeMenu");
   StaticText1 = Platform::Built<Platform::TextLabel>(*this, "StaticText1");
   PushButton1 = Platform::Built<Platform::CommandButton>(*this, "PushButton1");

@@ -26,7 +26,7 @@ void CutWindow::MakeControls() {
       {"GroupMenu", ControlKind::Menu, "", {66, 8, 108, 20}, {true, true, true, false}, TextAlign::Default, true},
       {"StaticText1", ControlKind::Label, "Values:", {0, 40, 54, 20}, Platform::kTopLeft, TextAlign::Right, true},
       {"PushButton1", ControlKind::Button, "Create", {10, 84, 57, 20}, Platform::kTopLeft, TextAlign::Default, true,
-       -1, true},
+       {}, true},
       {"ValuesBox", ControlKind::List, "", {66, 40, 108, 80}, Platform::kAllEdges, TextAlign::Default, true},
   });
   StaticText2 = Platform::Built<Platform::TextLabel>(*this, "StaticText2");

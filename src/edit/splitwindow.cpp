@@ -85,10 +85,7 @@ void SplitWindow::MakeControls() {
       {"StaticText2", ControlKind::Label, "Variable:", {5, 13, 95, 20}, tl, TextAlign::Right},
       {"VariableMenu", ControlKind::Menu, "", {112, 13, 108, 20}},
       {"StaticText1", ControlKind::Label, "Split Point:", {5, 45, 95, 20}, tl, TextAlign::Right},
-  });
-  SplitSlider = &Add<Platform::SliderBar>("SplitSlider", Platform::PixelRect{112, 45, 108, 20}, 0, 100, 0);
-  SplitSlider->SetSteps(1, 20);
-  Platform::AddControls(*this, {
+      {"SplitSlider", ControlKind::Slider, "0|100|0", {112, 45, 108, 20}},
       {"SplitText", ControlKind::Label, "", {112, 73, 108, 20}, tl, TextAlign::Centre},
       {"StaticText4", ControlKind::Label, "High", {125, 113, 95, 20}, tl, TextAlign::Centre, true},
       {"StaticText3", ControlKind::Label, "Low", {20, 113, 95, 20}, tl, TextAlign::Centre, true},
@@ -101,6 +98,8 @@ void SplitWindow::MakeControls() {
       {"Separator2", ControlKind::Rule, "", {20, 194, 200, 4}},
       {"PushButton1", ControlKind::Button, "Cancel", {20, 220, 69, 20}},
   });
+  SplitSlider = Platform::Built<Platform::SliderBar>(*this, "SplitSlider");
+  SplitSlider->SetSteps(1, 20);
   StaticText2 = Platform::Built<Platform::TextLabel>(*this, "StaticText2");
   VariableMenu = Platform::Built<Platform::ChoiceMenu>(*this, "VariableMenu");
   StaticText1 = Platform::Built<Platform::TextLabel>(*this, "StaticText1");

@@ -19,9 +19,9 @@ void TransformWindow::MakeControls() {
       {"StaticText3", ControlKind::Label, "Transformation:", {9, 45, 111, 20}, Platform::kTopLeft, TextAlign::Right},
       {"TMenu", ControlKind::Menu, "", {132, 45, 108, 20}},
       {"CensoringText", ControlKind::Label, "Censored:", {9, 78, 111, 20}, Platform::kTopLeft, TextAlign::Right,
-       false, -1, true},
+       false, {}, true},
       {"CensoringMenu", ControlKind::Menu, "None", {132, 78, 108, 20}, Platform::kTopLeft, TextAlign::Default,
-       false, -1, true},
+       false, {}, true},
       {"PushButton1", ControlKind::Button, "Cancel", {20, 120, 100, 20}},
       {"CreateButton", ControlKind::Button, "Transform", {140, 120, 100, 20}},
   });

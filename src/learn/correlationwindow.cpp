@@ -10,10 +10,16 @@
 void CorrelationWindow::BuildForm() { ResizableForm("Correlation Demo", 480, 480, 340, 380, false); }
 
 void CorrelationWindow::MakeControls() {
-  CorrelationSlider =
-      &Add<Platform::SliderBar>("CorrelationSlider", Platform::PixelRect{103, 20, 201, 20}, -100, 100, 0);
-  CorrelationCanvas = &AddDemoCanvas("CorrelationCanvas", {20, 60, 440, 400});
-  CorrelationText = &Add<Platform::TextLabel>("CorrelationText", Platform::PixelRect{20, 14, 71, 20}, "r = ");
+  using K = Platform::ControlKind;
+  Platform::AddControls(*this, {
+      {"CorrelationSlider", K::Slider, "-100|100|0", {103, 20, 201, 20}},
+      {"CorrelationCanvas", K::Canvas, "", {20, 60, 440, 400}, Platform::kAllEdges, {}, false, {}, false, "",
+       MakePlotCanvas},
+      {"CorrelationText", K::Label, "r = ", {20, 14, 71, 20}},
+  });
+  CorrelationSlider = Platform::Built<Platform::SliderBar>(*this, "CorrelationSlider");
+  CorrelationCanvas = &DemoCanvas("CorrelationCanvas");
+  CorrelationText = Platform::Built<Platform::TextLabel>(*this, "CorrelationText");
   CorrelationCanvas->Paint = [this](Platform::Surface& g) { GeneratePoints(g); };
   CorrelationSlider->OnValueChange = [this] { CorrelationCanvas->RepaintNow(); };
 }

@@ -24,9 +24,8 @@ void DemoWindow::ResizableForm(const String& title, Integer width, Integer heigh
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
 }
 
-PlotCanvas& DemoWindow::AddDemoCanvas(const String& name, Platform::PixelRect place) {
-  PlotCanvas& canvas = Add<PlotCanvas>(name, place);
-  canvas.SetAnchors(Platform::kAllEdges);
+PlotCanvas& DemoWindow::DemoCanvas(const char* name) {
+  PlotCanvas& canvas = *Platform::Built<PlotCanvas>(*this, name);
   canvas.Click = [](double, double) {};
   canvas.ContextMenuName = "";
   canvas_ = &canvas;

@@ -19,10 +19,10 @@ class DemoWindow : public Platform::TopWindow {
   void ResizableForm(const String& title, Integer width, Integer height, Integer minWidth, Integer minHeight,
                      bool maximise = true);
 
-  // A canvas with its own plot, filling `place` and following all four
-  // window edges; a click on it selects nothing and offers no colour menu.
-  // It repaints at every step of a resize.
-  PlotCanvas& AddDemoCanvas(const String& name, Platform::PixelRect place);
+  // The demonstration's canvas, made by the control table as a plot canvas
+  // (MakePlotCanvas): a click on it selects nothing and offers no colour
+  // menu, and it repaints at every step of a resize.
+  PlotCanvas& DemoCanvas(const char* name);
 
   void BindMenus() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;

@@ -187,29 +187,40 @@ void DiscreteProbWindow::MakeControls() {
   using namespace Platform;
   AddControls(*this, {
       {"ProbabilityPanel", ControlKind::Tabs, "Binomial|Poisson|Signed-Rank|Wilcoxon", {13, 14, 424, 313}, kAllEdges},
-      {"PText", ControlKind::Label, "p = 0.50", {41, 77, 68, 20}, kTopLeft, TextAlign::Left, false, 0},
-      {"NText", ControlKind::Label, "n = 10", {41, 50, 54, 20}, kTopLeft, TextAlign::Left, false, 0},
-      {"NaText", ControlKind::Label, "nA = 2", {41, 50, 60, 20}, kTopLeft, TextAlign::Left, false, 3},
-      {"NbText", ControlKind::Label, "nB = 2", {41, 77, 60, 20}, kTopLeft, TextAlign::Left, false, 3},
-      {"λText", ControlKind::Label, "λ = 5.00", {41, 50, 69, 20}, kTopLeft, TextAlign::Left, false, 1},
-      {"SRNText", ControlKind::Label, "n = 10", {42, 50, 54, 20}, kTopLeft, TextAlign::Left, false, 2},
+      {"PText", ControlKind::Label, "p = 0.50", {41, 77, 68, 20}, kTopLeft, TextAlign::Left, false, "Binomial"},
+      {"NText", ControlKind::Label, "n = 10", {41, 50, 54, 20}, kTopLeft, TextAlign::Left, false, "Binomial"},
+      {"NaText", ControlKind::Label, "nA = 2", {41, 50, 60, 20}, kTopLeft, TextAlign::Left, false, "Wilcoxon"},
+      {"NbText", ControlKind::Label, "nB = 2", {41, 77, 60, 20}, kTopLeft, TextAlign::Left, false, "Wilcoxon"},
+      {"λText", ControlKind::Label, "λ = 5.00", {41, 50, 69, 20}, kTopLeft, TextAlign::Left, false, "Poisson"},
+      {"SRNText", ControlKind::Label, "n = 10", {42, 50, 54, 20}, kTopLeft, TextAlign::Left, false, "Signed-Rank"},
       {"ProbText", ControlKind::Label, "Probability Selected = ", {20, 339, 202, 20}, kBottomLeft, TextAlign::Left,
        true},
+      {"NSlider", ControlKind::Slider, "1|50|10", {209, 52, 200, 20}, kTopLeft, {}, false, "Binomial"},
+      {"PSlider", ControlKind::Slider, "0|100|50", {209, 82, 200, 20}, kTopLeft, {}, false, "Binomial"},
+      {"NaSlider", ControlKind::Slider, "1|15|2", {209, 53, 200, 20}, kTopLeft, {}, false, "Wilcoxon"},
+      {"NbSlider", ControlKind::Slider, "1|15|2", {209, 80, 200, 20}, kTopLeft, {}, false, "Wilcoxon"},
+      {"LambdaSlider", ControlKind::Slider, "0|200|100", {209, 53, 200, 20}, kTopLeft, {}, false, "Poisson"},
+      {"SRNSlider", ControlKind::Slider, "1|20|10", {210, 52, 200, 20}, kTopLeft, {}, false, "Signed-Rank"},
+      {"ApproxBox", ControlKind::Tick, "Normal Approximation", {20, 371, 177, 20}, kBottomLeft, {}, true},
+      {"BinomialCanvas", ControlKind::Canvas, "", {20, 109, 410, 200}, kAllEdges, {}, false, "Binomial", false, "",
+       MakePlotCanvas},
+      {"PoissonCanvas", ControlKind::Canvas, "", {20, 109, 410, 200}, kAllEdges, {}, false, "Poisson", false, "",
+       MakePlotCanvas},
+      {"SRCanvas", ControlKind::Canvas, "", {20, 109, 410, 200}, kAllEdges, {}, false, "Signed-Rank", false, "",
+       MakePlotCanvas},
+      {"RankSumCanvas", ControlKind::Canvas, "", {20, 109, 410, 200}, kAllEdges, {}, false, "Wilcoxon", false, "",
+       MakePlotCanvas},
   });
   panel_ = Built<TabStrip>(*this, "ProbabilityPanel");
   probText_ = Built<TextLabel>(*this, "ProbText");
-  auto slider = [this](const char* name, PixelRect rect, Integer lo, Integer hi, Integer value, Integer page) {
-    return &DistributionPlots::PageSlider(*this, *panel_, name, rect, lo, hi, value, page);
-  };
-  n_ = slider("NSlider", {209, 52, 200, 20}, 1, 50, 10, 0);
-  p_ = slider("PSlider", {209, 82, 200, 20}, 0, 100, 50, 0);
-  na_ = slider("NaSlider", {209, 53, 200, 20}, 1, 15, 2, 3);
-  nb_ = slider("NbSlider", {209, 80, 200, 20}, 1, 15, 2, 3);
-  lambda_ = slider("LambdaSlider", {209, 53, 200, 20}, 0, 200, 100, 1);
-  srn_ = slider("SRNSlider", {210, 52, 200, 20}, 1, 20, 10, 2);
-  approx_ = &Add<TickBox>("ApproxBox", PixelRect{20, 371, 177, 20}, "Normal Approximation");
-  approx_->SetAnchors(kBottomLeft);
-  approx_->SetFont(FontRole::SmallSystem);
+  n_ = Built<SliderBar>(*this, "NSlider");
+  p_ = Built<SliderBar>(*this, "PSlider");
+  na_ = Built<SliderBar>(*this, "NaSlider");
+  nb_ = Built<SliderBar>(*this, "NbSlider");
+  lambda_ = Built<SliderBar>(*this, "LambdaSlider");
+  srn_ = Built<SliderBar>(*this, "SRNSlider");
+  for (SliderBar* s : {n_, p_, na_, nb_, lambda_, srn_}) s->SetSteps(1, 20);
+  approx_ = Built<TickBox>(*this, "ApproxBox");
 
   const std::pair<const char*, Chart> canvases[] = {{"BinomialCanvas", Chart::Binomial},
                                                     {"PoissonCanvas", Chart::Poisson},
@@ -217,9 +228,7 @@ void DiscreteProbWindow::MakeControls() {
                                                     {"RankSumCanvas", Chart::Wilcoxon}};
   std::vector<bool>* selections[] = {&BinomialSelect, &PoissonSelect, &SignedRankSelect, &WilcoxonSelect};
   for (Integer i = 0; i < 4; ++i) {
-    auto& canvas = Add<PlotCanvas>(canvases[i].first, PixelRect{20, 109, 410, 200});
-    canvas.SetAnchors(kAllEdges);
-    canvas.PlaceOnPage(*panel_, i);
+    auto& canvas = *Built<PlotCanvas>(*this, canvases[i].first);
     canvas.ContextMenuName = "";
     canvas.Click = [](double, double) {};
     tabs_.push_back({canvases[i].second, &canvas, selections[i]});

@@ -25,13 +25,4 @@ void EnableMenus(Platform::MenuModel& menus) {
   menus.Enable("FileSave");
 }
 
-Platform::SliderBar& PageSlider(Platform::TopWindow& window, Platform::TabStrip& tabs, const char* name,
-                                Platform::PixelRect place, Integer minimum, Integer maximum, Integer value,
-                                Integer page) {
-  auto& slider = window.Add<Platform::SliderBar>(name, place, minimum, maximum, value);
-  slider.SetSteps(1, 20);
-  slider.PlaceOnPage(tabs, page);
-  return slider;
-}
-
 }  // namespace DistributionPlots

@@ -17,9 +17,5 @@ void BindMenus(Platform::TopWindow& window, const std::unique_ptr<PlotClass>& pl
 // The three items are enabled while the window is in front.
 void EnableMenus(Platform::MenuModel& menus);
 
-// A slider on one page of a tab strip, line step 1 and page step 20.
-Platform::SliderBar& PageSlider(Platform::TopWindow& window, Platform::TabStrip& tabs, const char* name,
-                                Platform::PixelRect place, Integer minimum, Integer maximum, Integer value,
-                                Integer page);
 
 }  // namespace DistributionPlots

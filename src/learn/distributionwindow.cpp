@@ -313,17 +313,27 @@ void ProbabilityWindow::MakeControls() {
       {"StaticText1", ControlKind::Label, "Statistic:", {199, 10, 86, 20}, kTopLeft, R},
       {"StatField", ControlKind::Field, "", {289, 9, 60, 22}},
       {"ProbabilityPanel", ControlKind::Tabs, "Normal|t|Chi-Square|F", {13, 46, 614, 414}, kAllEdges},
-      {"StaticText5", ControlKind::Label, "Direction:", {20, 84, 85, 20}, kTopLeft, R, false, 0},
+      {"StaticText5", ControlKind::Label, "Direction:", {20, 84, 85, 20}, kTopLeft, R, false, "Normal"},
       {"DirectionMenu", ControlKind::Menu, "Left|Interval|Right", {109, 85, 98, 20}, kTopLeft,
-       TextAlign::Default, false, 0},
-      {"StaticText6", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, 1},
-      {"DFText", ControlKind::Label, "10", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, 1},
-      {"StaticText3", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, 2},
-      {"ChiDFText", ControlKind::Label, "2", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, 2},
-      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, 84, 20}, kTopLeft, R, false, 3},
-      {"NumDFText", ControlKind::Label, "2", {106, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
-      {"StaticText4", ControlKind::Label, "DF Denominator:", {208, 84, 102, 20}, kTopLeft, R, false, 3},
-      {"DenDFText", ControlKind::Label, "2", {313, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
+       TextAlign::Default, false, "Normal"},
+      {"StaticText6", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, "t"},
+      {"DFText", ControlKind::Label, "10", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, "t"},
+      {"StaticText3", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, "Chi-Square"},
+      {"ChiDFText", ControlKind::Label, "2", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, "Chi-Square"},
+      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, 84, 20}, kTopLeft, R, false, "F"},
+      {"NumDFText", ControlKind::Label, "2", {106, 84, 36, 20}, kTopLeft, TextAlign::Default, false, "F"},
+      {"StaticText4", ControlKind::Label, "DF Denominator:", {208, 84, 102, 20}, kTopLeft, R, false, "F"},
+      {"DenDFText", ControlKind::Label, "2", {313, 84, 36, 20}, kTopLeft, TextAlign::Default, false, "F"},
+      {"DFSlider", ControlKind::Slider, "1|100|10", {201, 85, 200, 20}, kTopLeft, {}, false, "t"},
+      {"ChiDFSlider", ControlKind::Slider, "1|20|2", {201, 85, 100, 20}, kTopLeft, {}, false, "Chi-Square"},
+      {"NumDFSlider", ControlKind::Slider, "1|20|2", {145, 84, 60, 20}, kTopLeft, {}, false, "F"},
+      {"DenDFSlider", ControlKind::Slider, "2|50|2", {355, 84, 75, 20}, kTopLeft, {}, false, "F"},
+      {"NormalCanvas", ControlKind::Canvas, "", {20, 114, 600, 341}, kAllEdges, {}, false, "Normal", false, "",
+       MakePlotCanvas},
+      {"tCanvas", ControlKind::Canvas, "", {20, 114, 600, 341}, kAllEdges, {}, false, "t", false, "", MakePlotCanvas},
+      {"ChiCanvas", ControlKind::Canvas, "", {20, 114, 600, 341}, kAllEdges, {}, false, "Chi-Square", false, "",
+       MakePlotCanvas},
+      {"FCanvas", ControlKind::Canvas, "", {20, 114, 600, 341}, kAllEdges, {}, false, "F", false, "", MakePlotCanvas},
   });
   pField_ = Built<EntryField>(*this, "PField");
   statField_ = Built<EntryField>(*this, "StatField");
@@ -335,19 +345,15 @@ void ProbabilityWindow::MakeControls() {
   denDfText_ = Built<TextLabel>(*this, "DenDFText");
   direction_->SetSelectedIndex(2);  // "Right"
 
-  auto slider = [this](const char* name, PixelRect rect, Integer lo, Integer hi, Integer value, Integer page) {
-    return &DistributionPlots::PageSlider(*this, *panel_, name, rect, lo, hi, value, page);
-  };
-  df_ = slider("DFSlider", {201, 85, 200, 20}, 1, 100, 10, 1);
-  chiDf_ = slider("ChiDFSlider", {201, 85, 100, 20}, 1, 20, 2, 2);
-  numDf_ = slider("NumDFSlider", {145, 84, 60, 20}, 1, 20, 2, 3);
-  denDf_ = slider("DenDFSlider", {355, 84, 75, 20}, 2, 50, 2, 3);
+  df_ = Built<SliderBar>(*this, "DFSlider");
+  chiDf_ = Built<SliderBar>(*this, "ChiDFSlider");
+  numDf_ = Built<SliderBar>(*this, "NumDFSlider");
+  denDf_ = Built<SliderBar>(*this, "DenDFSlider");
+  for (SliderBar* s : {df_, chiDf_, numDf_, denDf_}) s->SetSteps(1, 20);
 
   const char* canvasNames[] = {"NormalCanvas", "tCanvas", "ChiCanvas", "FCanvas"};
   for (Integer i = 0; i < 4; ++i) {
-    auto& canvas = Add<PlotCanvas>(canvasNames[i], PixelRect{20, 114, 600, 341});
-    canvas.SetAnchors(kAllEdges);
-    canvas.PlaceOnPage(*panel_, i);
+    auto& canvas = *Built<PlotCanvas>(*this, canvasNames[i]);
     canvas.ContextMenuName = "";
     canvas.Click = [](double, double) {};
     canvas.Paint = [this, &canvas](Surface& g) { Paint(canvas, g); };

@@ -27,20 +27,20 @@ void LargeWindow::BuildForm() {
 void LargeWindow::MakeControls() {
   using Platform::Built;
   using Platform::ControlKind;
-  LawPlot = &Add<PlotCanvas>("LawPlot", Platform::PixelRect{10, 54, 580, 294});
-  LawPlot->SetAnchors(Platform::kAllEdges);
-  // The curve selects no observations and offers no colour menu.
-  LawPlot->Click = [](double, double) {};
-  LawPlot->ContextMenuName = "";
   Platform::AddControls(*this, {
+      {"LawPlot", ControlKind::Canvas, "", {10, 54, 580, 294}, Platform::kAllEdges, {}, false, {}, false, "",
+       MakePlotCanvas},
       {"VariableMenu", ControlKind::Menu, "", {89, 14, 108, 20}},
       {"StaticText2", ControlKind::Label, "Variable:", {2, 14, 75, 20}, Platform::kTopLeft,
        Platform::TextAlign::Right},
       {"PlayButton", ControlKind::Button, "Run", {10, 360, 60, 20}, Platform::kBottomLeft},
+      {"MeanBox", ControlKind::Tick, "Show Mean", {500, 360, 90, 20}, Platform::kBottomRight, {}, true},
   });
-  MeanBox = &Add<Platform::TickBox>("MeanBox", Platform::PixelRect{500, 360, 90, 20}, "Show Mean");
-  MeanBox->SetAnchors(Platform::kBottomRight);
-  MeanBox->SetFont(Platform::FontRole::SmallSystem);
+  LawPlot = Built<PlotCanvas>(*this, "LawPlot");
+  // The curve selects no observations and offers no colour menu.
+  LawPlot->Click = [](double, double) {};
+  LawPlot->ContextMenuName = "";
+  MeanBox = Built<Platform::TickBox>(*this, "MeanBox");
   VariableMenu = Built<Platform::ChoiceMenu>(*this, "VariableMenu");
   StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
   PlayButton = Built<Platform::CommandButton>(*this, "PlayButton");

@@ -13,24 +13,24 @@ void LeastSquaresDemoWindow::BuildForm() { ResizableForm("Least-Squares Demo", 6
 
 void LeastSquaresDemoWindow::MakeControls() {
   using Platform::Built;
-  using Platform::ControlKind;
-  ResidualBar = &Add<Platform::ProgressGauge>("ResidualBar", Platform::PixelRect{153, 14, 391, 12});
-  ResidualBar->SetAnchors({true, true, true, false});
-  ScatterPlot = &AddDemoCanvas("ScatterPlot", {6, 42, 628, 401});
-  SlopeSlider = &Add<Platform::SliderBar>("SlopeSlider", Platform::PixelRect{276, 455, 100, 20}, 0, 100, 50);
-  SlopeSlider->SetAnchors(Platform::kBottomLeft);
-  InterceptSlider = &Add<Platform::SliderBar>("InterceptSlider", Platform::PixelRect{86, 455, 100, 20}, 0, 100, 50);
-  InterceptSlider->SetAnchors(Platform::kBottomLeft);
+  using K = Platform::ControlKind;
+  const auto right = Platform::TextAlign::Right;
   Platform::AddControls(*this, {
-      {"StaticText2", ControlKind::Label, "Intercept:", {6, 451, 68, 20}, Platform::kBottomLeft,
-       Platform::TextAlign::Right, true},
-      {"StaticText3", ControlKind::Label, "Slope:", {196, 451, 68, 20}, Platform::kBottomLeft,
-       Platform::TextAlign::Right, true},
+      {"ResidualBar", K::Gauge, "", {153, 14, 391, 12}, {true, true, true, false}},
+      {"ScatterPlot", K::Canvas, "", {6, 42, 628, 401}, Platform::kAllEdges, {}, false, {}, false, "",
+       MakePlotCanvas},
+      {"SlopeSlider", K::Slider, "0|100|50", {276, 455, 100, 20}, Platform::kBottomLeft},
+      {"InterceptSlider", K::Slider, "0|100|50", {86, 455, 100, 20}, Platform::kBottomLeft},
+      {"StaticText2", K::Label, "Intercept:", {6, 451, 68, 20}, Platform::kBottomLeft, right, true},
+      {"StaticText3", K::Label, "Slope:", {196, 451, 68, 20}, Platform::kBottomLeft, right, true},
+      {"LSCheck", K::Tick, "LS Line", {556, 10, 71, 20}, Platform::kTopRight},
+      {"ObjectiveMenu", K::Menu, "Residual Error|R-Squared", {6, 10, 135, 20}, Platform::kNoEdges},
   });
-  LSCheck = &Add<Platform::TickBox>("LSCheck", Platform::PixelRect{556, 10, 71, 20}, "LS Line");
-  LSCheck->SetAnchors(Platform::kTopRight);
-  Platform::AddControls(*this, {{"ObjectiveMenu", ControlKind::Menu, "Residual Error|R-Squared", {6, 10, 135, 20},
-                                 {false, false, false, false}}});
+  ResidualBar = Built<Platform::ProgressGauge>(*this, "ResidualBar");
+  ScatterPlot = &DemoCanvas("ScatterPlot");
+  SlopeSlider = Built<Platform::SliderBar>(*this, "SlopeSlider");
+  InterceptSlider = Built<Platform::SliderBar>(*this, "InterceptSlider");
+  LSCheck = Built<Platform::TickBox>(*this, "LSCheck");
   StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
   ObjectiveMenu = Built<Platform::ChoiceMenu>(*this, "ObjectiveMenu");

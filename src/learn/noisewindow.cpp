@@ -20,15 +20,14 @@ void NoiseWindow::MakeControls() {
       {"SampleMenu", ControlKind::Menu, "8|16|32|64|128|256|512|1024", {101, 47, 98, 20}},
       {"ColourMenu", ControlKind::Menu, "White|Pink|Brown", {101, 79, 98, 20}},
       {"GenerateButton", ControlKind::Button, "Generate", {103, 190, 95, 20}},
-  });
-  DiceCheck = &Add<Platform::TickBox>("DiceCheck", Platform::PixelRect{101, 143, 80, 20}, "Use Dice");
-  Platform::AddControls(*this, {
+      {"DiceCheck", ControlKind::Tick, "Use Dice", {101, 143, 80, 20}},
       {"MethodMenu", ControlKind::Menu, "", {101, 111, 174, 20}},
       {"StaticText1", ControlKind::Label, "Name:", {26, 15, 63, 20}, topLeft, right},
       {"StaticText3", ControlKind::Label, "Notes:", {7, 47, 82, 20}, topLeft, right},
       {"StaticText2", ControlKind::Label, "Colour:", {7, 79, 82, 20}, topLeft, right},
       {"StaticText4", ControlKind::Label, "Method:", {7, 111, 82, 20}, topLeft, right},
   });
+  DiceCheck = Built<Platform::TickBox>(*this, "DiceCheck");
   VariableField = Built<Platform::EntryField>(*this, "VariableField");
   StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");

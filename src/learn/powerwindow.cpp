@@ -10,17 +10,21 @@
 void PowerWindow::BuildForm() { ResizableForm("Power", 400, 375, 400, 375); }
 
 void PowerWindow::MakeControls() {
-  PowerPlot = &AddDemoCanvas("PowerPlot", {6, 14, 388, 296});
-  nSlider = &Add<Platform::SliderBar>("nSlider", Platform::PixelRect{86, 326, 100, 20}, 2, 50, 10);
-  nSlider->SetAnchors(Platform::kBottomLeft);
-  nText = &Add<Platform::TextLabel>("nText", Platform::PixelRect{20, 322, 61, 20}, "n = ");
-  nText->SetAnchors(Platform::kBottomLeft);
-  nText->SetAlignment(Platform::TextAlign::Right);
-  AlphaSlider = &Add<Platform::SliderBar>("AlphaSlider", Platform::PixelRect{288, 326, 100, 20}, 1, 10, 5);
-  AlphaSlider->SetAnchors(Platform::kBottomRight);
-  AlphaText = &Add<Platform::TextLabel>("AlphaText", Platform::PixelRect{212, 322, 71, 20}, "α =");
-  AlphaText->SetAnchors(Platform::kBottomRight);
-  AlphaText->SetAlignment(Platform::TextAlign::Right);
+  using K = Platform::ControlKind;
+  const auto right = Platform::TextAlign::Right;
+  Platform::AddControls(*this, {
+      {"PowerPlot", K::Canvas, "", {6, 14, 388, 296}, Platform::kAllEdges, {}, false, {}, false, "",
+       MakePlotCanvas},
+      {"nSlider", K::Slider, "2|50|10", {86, 326, 100, 20}, Platform::kBottomLeft},
+      {"nText", K::Label, "n = ", {20, 322, 61, 20}, Platform::kBottomLeft, right},
+      {"AlphaSlider", K::Slider, "1|10|5", {288, 326, 100, 20}, Platform::kBottomRight},
+      {"AlphaText", K::Label, "α =", {212, 322, 71, 20}, Platform::kBottomRight, right},
+  });
+  PowerPlot = &DemoCanvas("PowerPlot");
+  nSlider = Platform::Built<Platform::SliderBar>(*this, "nSlider");
+  nText = Platform::Built<Platform::TextLabel>(*this, "nText");
+  AlphaSlider = Platform::Built<Platform::SliderBar>(*this, "AlphaSlider");
+  AlphaText = Platform::Built<Platform::TextLabel>(*this, "AlphaText");
   PowerPlot->Paint = [this](Platform::Surface& g) { DrawDemo(g); };
   PowerPlot->MouseDown = [this](const Platform::PointerEvent& e) {
     PowerPlot_MouseDown(e.X, e.Y);

@@ -18,30 +18,29 @@ void RandomWindow::MakeControls() {
       {"StaticText1", ControlKind::Label, "Variable Name:", {26, 15, 100, 20}, topLeft, right},
       {"VariableField", ControlKind::Field, "", {138, 14, 174, 22}},
       {"DistributionPanel", ControlKind::Tabs, "Normal|Uniform|Exponential", {20, 48, 410, 140}},
-      {"StaticText4", ControlKind::Label, "Mean:", {38, 95, 135, 20}, topLeft, right, false, 0},
-      {"NormalMean", ControlKind::Field, "", {185, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, 0},
-      {"StaticText5", ControlKind::Label, "Standard Devaiation:", {29, 127, 144, 20}, topLeft, right, false, 0},
+      {"StaticText4", ControlKind::Label, "Mean:", {38, 95, 135, 20}, topLeft, right, false, "Normal"},
+      {"NormalMean", ControlKind::Field, "", {185, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, "Normal"},
+      {"StaticText5", ControlKind::Label, "Standard Devaiation:", {29, 127, 144, 20}, topLeft, right, false, "Normal"},
       {"NormalStandardDeviation", ControlKind::Field, "", {185, 126, 80, 22}, topLeft, Platform::TextAlign::Default,
-       false, 0},
-      {"StaticText6", ControlKind::Label, "Lower:", {38, 95, 80, 20}, topLeft, right, false, 1},
-      {"LowerField", ControlKind::Field, "", {131, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, 1},
-      {"StaticText7", ControlKind::Label, "Upper:", {38, 127, 80, 20}, topLeft, right, false, 1},
-      {"UpperField", ControlKind::Field, "", {131, 126, 80, 22}, topLeft, Platform::TextAlign::Default, false, 1},
-      {"StaticText8", ControlKind::Label, "Sum:", {242, 94, 70, 20}, topLeft, right, false, 1},
+       false, "Normal"},
+      {"StaticText6", ControlKind::Label, "Lower:", {38, 95, 80, 20}, topLeft, right, false, "Uniform"},
+      {"LowerField", ControlKind::Field, "", {131, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, "Uniform"},
+      {"StaticText7", ControlKind::Label, "Upper:", {38, 127, 80, 20}, topLeft, right, false, "Uniform"},
+      {"UpperField", ControlKind::Field, "", {131, 126, 80, 22}, topLeft, Platform::TextAlign::Default, false, "Uniform"},
+      {"StaticText8", ControlKind::Label, "Sum:", {242, 94, 70, 20}, topLeft, right, false, "Uniform"},
       {"SumMenu", ControlKind::Menu, "1|2|3|4|5|6|7|8|9|10", {324, 94, 80, 20}, topLeft,
-       Platform::TextAlign::Default, false, 1},
-      {"StaticText2", ControlKind::Label, "Mean:", {38, 95, 88, 20}, topLeft, right, false, 2},
+       Platform::TextAlign::Default, false, "Uniform"},
+      {"StaticText2", ControlKind::Label, "Mean:", {38, 95, 88, 20}, topLeft, right, false, "Exponential"},
       {"ExponentialMeanField", ControlKind::Field, "", {138, 94, 80, 22}, topLeft, Platform::TextAlign::Default,
-       false, 2},
+       false, "Exponential"},
       {"StaticText3", ControlKind::Label, "Observations:", {26, 210, 100, 20}, topLeft,
        Platform::TextAlign::Centre},
       {"SampleMenu", ControlKind::Menu, "5|10|15|20|25|30|40|50|100|200|500|1000", {138, 210, 73, 20}},
       {"GenerateButton", ControlKind::Button, "Generate", {335, 210, 95, 20}},
+      {"IntegerBox", ControlKind::Tick, "Integer", {131, 159, 80, 20}, topLeft, {}, false, "Uniform"},
   });
-  // The check box has no row kind of its own.
-  IntegerBox = &Add<Platform::TickBox>("IntegerBox", Platform::PixelRect{131, 159, 80, 20}, "Integer");
+  IntegerBox = Built<Platform::TickBox>(*this, "IntegerBox");
   DistributionPanel = Built<Platform::TabStrip>(*this, "DistributionPanel");
-  IntegerBox->PlaceOnPage(*DistributionPanel, 1);
   VariableField = Built<Platform::EntryField>(*this, "VariableField");
   StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
   GenerateButton = Built<Platform::CommandButton>(*this, "GenerateButton");

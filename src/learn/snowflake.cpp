@@ -59,10 +59,13 @@ void KochWindow::BuildForm() {
 }
 
 void KochWindow::MakeControls() {
-  KochCanvas = &Add<Platform::DrawArea>("KochCanvas", Platform::PixelRect{0, 0, 400, 400});
-  KochCanvas->SetAnchors(Platform::kAllEdges);
-  KochSlider = &Add<Platform::SliderBar>("KochSlider", Platform::PixelRect{20, 434, 260, 16}, 0, 5, 0);
-  KochSlider->SetAnchors({false, false, false, false});
+  using K = Platform::ControlKind;
+  Platform::AddControls(*this, {
+      {"KochCanvas", K::Canvas, "", {0, 0, 400, 400}, Platform::kAllEdges},
+      {"KochSlider", K::Slider, "0|5|0", {20, 434, 260, 16}, Platform::kNoEdges},
+  });
+  KochCanvas = Platform::Built<Platform::DrawArea>(*this, "KochCanvas");
+  KochSlider = Platform::Built<Platform::SliderBar>(*this, "KochSlider");
   KochCanvas->Paint = [this](Platform::Surface& g) { DrawSnowflake(g); };
   KochSlider->OnValueChange = [this] { KochCanvas->Invalidate(); };
 }

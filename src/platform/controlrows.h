@@ -1,27 +1,39 @@
 #pragma once
 // A window's controls as a table, one row a control: its name, its kind, its
-// caption, where it sits and how it follows the window's edges. Windows list
-// their controls this way so that the code reads like the window's layout
-// and every window places its controls the same way; AddControls builds the
-// rows in order (the order is the order of tabbing and of drawing).
+// caption, where it sits, how it follows the window's edges and the page it
+// sits on. Windows list every control this way, so that the code reads like
+// the window's layout and every window places its controls the same way;
+// AddControls builds the rows in order (the order is the order of tabbing
+// and of drawing: a later row lies above an earlier one).
 //
-// A menu's caption holds its rows separated by '|' (the first is selected);
-// a tab strip's caption its tabs; a one-line text field's caption is its
-// text. A row with a Page sits on that page of the last tab strip built
-// before it.
+// Captions by kind:
+//  - Menu: its rows separated by '|' (the first is selected);
+//  - Tabs: its tabs separated by '|';
+//  - Field, Panel: the first text; Label, Button, Tick: the caption;
+//  - Slider: "minimum|maximum|value" (a missing part keeps 0, 100, 0);
+//  - List, Rule, Canvas, Gauge: unused.
+//
+// A page is named by its tab's caption, never by its position, so that a tab
+// added to a strip moves no control onto another page. It names a tab of the
+// window's one tab strip, or of the strip named with it. A row whose page no
+// strip has is a fault of the table and is refused loudly (std::logic_error),
+// whenever and however the strip was built: it is never dropped silently.
 
 #include <vector>
 
 #include "platform/control.h"
 #include "platform/controls.h"
+#include "platform/drawarea.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
 namespace Platform {
 
-// Field: a one-line text field (its caption the first text); Button: a push
-// button with the caption; Rule: a horizontal separator line.
-enum class ControlKind { Label, Menu, List, Tabs, Field, Button, Rule };
+// Field: a one-line text field; Panel: a multi-line text area; Button: a
+// push button; Toggle: a bevel button with a value; Tick: a check box; Rule:
+// a horizontal separator line; Gauge: a progress bar; Canvas: a drawing
+// area (made by the row's Make when it has one).
+enum class ControlKind { Label, Menu, List, Tabs, Field, Panel, Button, Toggle, Tick, Slider, Rule, Gauge, Canvas };
 
 // The edges controls usually keep: the top left corner, the top right, the
 // bottom left, the bottom right, or all four (the control stretches).
@@ -30,6 +42,22 @@ inline constexpr Anchors kTopRight{false, true, true, false};
 inline constexpr Anchors kBottomLeft{true, false, false, true};
 inline constexpr Anchors kBottomRight{false, false, true, true};
 inline constexpr Anchors kAllEdges{true, true, true, true};
+// Keeps no edge: the control stays where it was designed.
+inline constexpr Anchors kNoEdges{false, false, false, false};
+
+// The page of a tab strip a control sits on: its tab's caption, on the
+// window's one strip or on the strip named. No caption: on no page.
+struct PageName {
+  const char* Caption = nullptr;
+  const char* Strip = nullptr;
+  constexpr PageName() = default;
+  constexpr PageName(const char* caption) : Caption(caption) {}
+  constexpr PageName(const char* strip, const char* caption) : Caption(caption), Strip(strip) {}
+};
+
+struct ControlRow;
+// Makes a canvas row's drawing area (a window's own kind of canvas).
+using CanvasMaker = DrawArea& (*)(TopWindow& window, const ControlRow& row);
 
 struct ControlRow {
   const char* Name;
@@ -39,11 +67,14 @@ struct ControlRow {
   Anchors Anchor = kTopLeft;
   TextAlign Align = TextAlign::Default;  // labels only
   bool Small = false;                    // the small system font
-  Integer Page = -1;                     // a page of the last tab strip
+  PageName Page = {};
   bool Hidden = false;
+  const char* Help = nullptr;  // the help tag (lines separated by character 13)
+  CanvasMaker Make = nullptr;  // canvases only; none: a plain drawing area
 };
 
-// Adds the rows' controls to the window in order; returns them in the same order.
+// Adds the rows' controls to the window in order; returns them in the same
+// order. Throws std::logic_error for a row whose page no tab strip has.
 std::vector<ControlBase*> AddControls(TopWindow& window, const std::vector<ControlRow>& rows);
 
 // The control of that name and kind among those AddControls made (the caller

@@ -24,6 +24,10 @@ PlotCanvas::PlotCanvas(Platform::TopWindow& owner, const String& name, Platform:
 
 PlotCanvas::~PlotCanvas() = default;
 
+Platform::DrawArea& MakePlotCanvas(Platform::TopWindow& window, const Platform::ControlRow& row) {
+  return window.Add<PlotCanvas>(row.Name, row.Place);
+}
+
 void PlotCanvas::OnReady() {
   Plot = std::make_unique<PlotClass>(*target_);
   DrawArea::OnReady();

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/controlrows.h"
 #include "platform/drawarea.h"
 #include "plot/plotclass.h"
 
@@ -60,3 +61,7 @@ class PlotCanvas : public Platform::DrawArea {
   double pressY_ = 0;
   bool handlerFollows_ = false;
 };
+
+// The maker of a control table's canvas rows that are plot canvases:
+//   {"Matrix", K::Canvas, "", {30, 106, 440, 440}, kAllEdges, {}, false, "Q-Q", false, "", MakePlotCanvas}
+Platform::DrawArea& MakePlotCanvas(Platform::TopWindow& window, const Platform::ControlRow& row);

@@ -460,39 +460,28 @@ void BarWindow::BuildForm() {
 void BarWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
-  AddControls(*this, {{"PlotPanel", K::Tabs, "Bar|Area", {12, 39, 576, 541}, kAllEdges}});
+  const PixelRect plot{21, 78, 560, 445};
+  AddControls(*this, {
+      {"PlotPanel", K::Tabs, "Bar|Area", {12, 39, 576, 541}, kAllEdges},
+      {"BarChart", K::Canvas, "", plot, kAllEdges, {}, false, "Bar", false, "", MakePlotCanvas},
+      {"ProportionBox", K::Tick, "Proportions", {473, 528, 108, 20}, kBottomRight, {}, true, "Bar"},
+      {"AreaCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Area", false, "", MakePlotCanvas},
+      {"AreaMenu", K::Menu, "Bar|Square", {473, 528, 108, 20}, kBottomRight, {}, true, "Area"},
+      {"StaticText2", K::Label, "Shape:", {385, 528, 76, 20}, kBottomRight, TextAlign::Right, true, "Area"},
+      {"StackBox", K::Tick, "Stack", {473, 553, 108, 20}, kBottomRight, {}, true, "Bar"},
+      {"GroupMenu", K::Menu, "None", {473, 552, 108, 20}, kBottomRight, {}, true, "Area"},
+      {"StaticText5", K::Label, "Split:", {385, 552, 76, 20}, kBottomRight, TextAlign::Right, true, "Area"},
+      {"VariableMenu", K::Menu, "", {83, 14, 140, 20}, kNoEdges},
+      {"StaticText1", K::Label, "Variable:", {12, 14, 61, 20}, kNoEdges, TextAlign::Right},
+  });
   PlotPanel = Built<TabStrip>(*this, "PlotPanel");
-  auto canvas = [this](const char* name, Integer page) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{21, 78, 560, 445});
-    c.SetAnchors(kAllEdges);
-    c.PlaceOnPage(*PlotPanel, page);
-    // A plain click selects nothing; a contextual one pops up Edit > Colour.
-    c.Click = [](double, double) {};
-    return &c;
-  };
-  auto tick = [this](const char* name, const char* caption, PixelRect place) {
-    auto& t = Add<TickBox>(name, place, caption);
-    t.SetAnchors(kBottomRight);
-    t.SetFont(FontRole::SmallSystem);
-    t.PlaceOnPage(*PlotPanel, 0);
-    t.OnAction = [this] { DrawPlot(); };
-    return &t;
-  };
-  BarChart = canvas("BarChart", 0);
-  ProportionBox = tick("ProportionBox", "Proportions", {473, 528, 108, 20});
-  AreaCanvas = canvas("AreaCanvas", 1);
-  AddControls(*this, {
-      {"AreaMenu", K::Menu, "Bar|Square", {473, 528, 108, 20}, kBottomRight, {}, true, 1},
-      {"StaticText2", K::Label, "Shape:", {385, 528, 76, 20}, kBottomRight, TextAlign::Right, true, 1},
-  });
-  StackBox = tick("StackBox", "Stack", {473, 553, 108, 20});
-  AddControls(*this, {
-      {"GroupMenu", K::Menu, "None", {473, 552, 108, 20}, kBottomRight, {}, true, 1},
-      {"StaticText5", K::Label, "Split:", {385, 552, 76, 20}, kBottomRight, TextAlign::Right, true, 1},
-      {"VariableMenu", K::Menu, "", {83, 14, 140, 20}, Anchors{false, false, false, false}},
-      {"StaticText1", K::Label, "Variable:", {12, 14, 61, 20}, Anchors{false, false, false, false},
-       TextAlign::Right},
-  });
+  BarChart = Built<PlotCanvas>(*this, "BarChart");
+  AreaCanvas = Built<PlotCanvas>(*this, "AreaCanvas");
+  // A plain click selects nothing; a contextual one pops up Edit > Colour.
+  for (PlotCanvas* c : {BarChart, AreaCanvas}) c->Click = [](double, double) {};
+  ProportionBox = Built<TickBox>(*this, "ProportionBox");
+  StackBox = Built<TickBox>(*this, "StackBox");
+  for (TickBox* box : {ProportionBox, StackBox}) box->OnAction = [this] { DrawPlot(); };
   AreaMenu = Built<ChoiceMenu>(*this, "AreaMenu");
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");

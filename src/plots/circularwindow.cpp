@@ -200,16 +200,13 @@ void CircularWindow::MakeControls() {
   using K = ControlKind;
   const TextAlign left = TextAlign::Left, right = TextAlign::Right;
   AddControls(*this, {
-      {"KernelText", K::Label, "Kernel:", {312, 560, 55, 20}, kBottomRight, right, true, -1, true},
+      {"KernelText", K::Label, "Kernel:", {312, 560, 55, 20}, kBottomRight, right, true, {}, true},
       {"KernelMenu", K::Menu, "Uniform|Triangle|Epanechnikov|Biweight|Triweight|Gaussian|Cosine",
-       {379, 560, 108, 20}, kBottomRight, {}, true, -1, true},
-  });
-  Canvas = &Add<PlotCanvas>("PlotCanvas", PixelRect{7, 39, 480, 480});
-  Canvas->SetAnchors(kAllEdges);
-  Canvas->SetHelpTag(
-      "Drag left/right to change bins/bandwidth\rDrag up/down to change jitter\rNumber keys to change point "
-      "size");
-  AddControls(*this, {
+       {379, 560, 108, 20}, kBottomRight, {}, true, {}, true},
+      {"PlotCanvas", K::Canvas, "", {7, 39, 480, 480}, kAllEdges, {}, false, {}, false,
+       "Drag left/right to change bins/bandwidth\rDrag up/down to change jitter\rNumber keys to change point "
+       "size",
+       MakePlotCanvas},
       {"VariableMenu", K::Menu, "", {80, 7, 140, 20}, kTopLeft},
       {"StaticText1", K::Label, "Variable:", {7, 7, 61, 20}, kTopLeft, right},
       {"StaticText2", K::Label, "Modulus:", {292, 7, 89, 20}, kTopRight, right},
@@ -219,6 +216,7 @@ void CircularWindow::MakeControls() {
       {"BinsText", K::Label, "Untitled", {7, 532, 154, 20}, kBottomLeft, left, true},
       {"MsgText", K::Label, "Untitled", {7, 560, 230, 20}, kBottomLeft, left, true},
   });
+  Canvas = Built<PlotCanvas>(*this, "PlotCanvas");
   KernelText = Built<TextLabel>(*this, "KernelText");
   KernelMenu = Built<ChoiceMenu>(*this, "KernelMenu");
   VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");

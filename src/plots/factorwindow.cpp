@@ -66,37 +66,30 @@ void EffectsWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
   const TextAlign right = TextAlign::Right;
+  const PixelRect plot{20, 74, 560, 475};
   AddControls(*this, {
       {"PlotPanel", K::Tabs, "Factors|Effects", {12, 39, 576, 545}, kAllEdges},
-      {"BarMenu", K::Menu, "None|Individual|Pooled|HSD/2", {472, 557, 108, 20}, kBottomRight, {}, true, 1},
-      {"BarText", K::Label, "Bars:", {399, 557, 61, 20}, kBottomRight, right, true, 1},
+      {"BarMenu", K::Menu, "None|Individual|Pooled|HSD/2", {472, 557, 108, 20}, kBottomRight, {}, true, "Effects"},
+      {"BarText", K::Label, "Bars:", {399, 557, 61, 20}, kBottomRight, right, true, "Effects"},
+      {"EffectsPlot", K::Canvas, "", plot, kAllEdges, {}, false, "Effects", false,
+       "Drag up/down to change jitter\rNumber keys to change point size", MakePlotCanvas},
+      {"FactorsCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Factors", false, "", MakePlotCanvas},
+      {"OrderBox", K::Tick, "Order by mean", {28, 557, 138, 20}, kBottomLeft, {}, true, "Effects", false,
+       "Order main effect groups by mean variable value in group"},
+      {"VariableMenu", K::Menu, "", {93, 6, 140, 20}, kTopLeft},
+      {"StaticText1", K::Label, "Response:", {4, 7, 77, 20}, kTopLeft, right},
+      {"GroupMenu", K::Menu, "", {448, 7, 140, 20}, kTopRight, {}, false, {}, true},
+      {"MainText", K::Label, "Main Effect:", {336, 7, 96, 20}, kTopRight, right, false, {}, true},
   });
   PlotPanel = Built<TabStrip>(*this, "PlotPanel");
   BarMenu = Built<ChoiceMenu>(*this, "BarMenu");
-  auto canvas = [this](const char* name, Integer page) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{20, 74, 560, 475});
-    c.SetAnchors(kAllEdges);
-    c.PlaceOnPage(*PlotPanel, page);
-    return &c;
-  };
-  EffectsPlot = canvas("EffectsPlot", 1);
-  EffectsPlot->SetHelpTag("Drag up/down to change jitter\rNumber keys to change point size");
-  FactorsCanvas = canvas("FactorsCanvas", 0);
+  EffectsPlot = Built<PlotCanvas>(*this, "EffectsPlot");
+  FactorsCanvas = Built<PlotCanvas>(*this, "FactorsCanvas");
   // The Factors canvas takes no presses: no selection, no colour menu.
   FactorsCanvas->ContextMenuName = "";
   FactorsCanvas->Click = [](double, double) {};
-  OrderBox = &Add<TickBox>("OrderBox", PixelRect{28, 557, 138, 20}, "Order by mean");
-  OrderBox->SetAnchors(kBottomLeft);
-  OrderBox->SetFont(FontRole::SmallSystem);
-  OrderBox->SetHelpTag("Order main effect groups by mean variable value in group");
-  OrderBox->PlaceOnPage(*PlotPanel, 1);
+  OrderBox = Built<TickBox>(*this, "OrderBox");
   OrderBox->SetValue(true);
-  AddControls(*this, {
-      {"VariableMenu", K::Menu, "", {93, 6, 140, 20}, kTopLeft},
-      {"StaticText1", K::Label, "Response:", {4, 7, 77, 20}, kTopLeft, right},
-      {"GroupMenu", K::Menu, "", {448, 7, 140, 20}, kTopRight, {}, false, -1, true},
-      {"MainText", K::Label, "Main Effect:", {336, 7, 96, 20}, kTopRight, right, false, -1, true},
-  });
   VariableMenu = Built<ChoiceMenu>(*this, "VariableMenu");
   GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");
   MainText = Built<TextLabel>(*this, "MainText");

@@ -43,6 +43,8 @@ void LogisticPlot::MakeControls() {
       {"StaticText4", K::Label, "Show:", {433, 7, 49, 20}, kTopRight, right},
       {"ShowMenu", K::Menu, "", {488, 7, 108, 20}, kTopRight},
       {"AlphaText", K::Label, "Untitled", {4, 566, 255, 20}, kBottomLeft, left, true},
+      {"LogisticCanvas", K::Canvas, "", {4, 66, 592, 486}, kAllEdges, {}, false, {}, false, "", MakePlotCanvas},
+      {"CIBox", K::Tick, "Confidence Bands", {464, 566, 132, 20}, kBottomRight, {}, true},
   });
   StaticText1 = Built<TextLabel>(*this, "StaticText1");
   YVariableMenu = Built<ChoiceMenu>(*this, "YVariableMenu");
@@ -51,13 +53,10 @@ void LogisticPlot::MakeControls() {
   StaticText4 = Built<TextLabel>(*this, "StaticText4");
   ShowMenu = Built<ChoiceMenu>(*this, "ShowMenu");
   AlphaText = Built<TextLabel>(*this, "AlphaText");
-  LogisticCanvas = &Add<PlotCanvas>("LogisticCanvas", PixelRect{4, 66, 592, 486});
-  LogisticCanvas->SetAnchors(kAllEdges);
+  LogisticCanvas = Built<PlotCanvas>(*this, "LogisticCanvas");
   // A click selects nothing: no observation is drawn.
   LogisticCanvas->Click = [](double, double) {};
-  CIBox = &Add<TickBox>("CIBox", PixelRect{464, 566, 132, 20}, "Confidence Bands");
-  CIBox->SetAnchors(kBottomRight);
-  CIBox->SetFont(FontRole::SmallSystem);
+  CIBox = Built<TickBox>(*this, "CIBox");
 
   YVariableMenu->OnChange = [this] { YVariableMenu_Change(); };
   XVariableMenu->OnChange = [this] { LogisticCanvas->Invalidate(); };

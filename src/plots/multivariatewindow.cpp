@@ -132,10 +132,33 @@ void StarWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
   const TextAlign right = TextAlign::Right;
+  const Anchors all = kAllEdges;
+  const PixelRect full{150, 50, 440, 440};
   AddControls(*this, {
       {"StaticText2", K::Label, "Variables:", {14, 20, 61, 20}, kTopLeft, TextAlign::Left},
       {"SelectBox", K::List, "", {14, 44, 108, 516}, Anchors{true, true, false, true}, {}, true},
-      {"PlotPanel", K::Tabs, "Matrix|Scatter|Star|Chi|Curve", {140, 14, 460, 546}, kAllEdges},
+      {"PlotPanel", K::Tabs, "Matrix|Scatter|Star|Chi|Curve", {140, 14, 460, 546}, all},
+      {"MatrixCanvas", K::Canvas, "", full, all, {}, false, "Matrix", false, "Number keys to change point size",
+       MakePlotCanvas},
+      {"StaticText6", K::Label, "Correlation:", {390, 502, 80, 20}, kBottomRight, right, true, "Matrix"},
+      {"CorrelationMenu", K::Menu, "None|Pearson|Spearman", {482, 502, 108, 20}, kBottomRight, {}, true, "Matrix",
+       false, "Shade plots by correlation\nDark for high, light for low"},
+      {"FastBox", K::Tick, "Faster", {150, 502, 80, 20}, kBottomLeft, {}, true, "Matrix", false,
+       "Remove point blending to make plot faster for large data sets"},
+      {"PlotlessBox", K::Tick, "Correlations", {482, 530, 108, 20}, kBottomRight, {}, true, "Matrix", true,
+       "Replace plots by correlation values"},
+      {"VectorCanvas", K::Canvas, "", full, all, {}, false, "Scatter", false,
+       "Drag left/right to rotate plot\nDrag up/down to zoom points\nNumber keys to change point size",
+       MakePlotCanvas},
+      {"ScatterCanvas", K::Canvas, "", {150, 432, 190, 121}, all, {}, false, "Scatter", true, "", MakePlotCanvas},
+      {"StarCanvas", K::Canvas, "", full, all, {}, false, "Star", false, "", MakePlotCanvas},
+      {"StaticText1", K::Label, "Shape:", {409, 502, 61, 20}, kBottomRight, right, true, "Star"},
+      {"ShapeMenu", K::Menu, "Star|Profile|Face", {482, 502, 108, 20}, kBottomRight, {}, true, "Star"},
+      {"ChiSquareCanvas", K::Canvas, "", full, all, {}, false, "Chi", false, "Number keys to change point size",
+       MakePlotCanvas},
+      {"CurveCanvas", K::Canvas, "", full, all, {}, false, "Curve", false, "", MakePlotCanvas},
+      {"StaticText4", K::Label, "Curve:", {409, 502, 61, 20}, kBottomRight, right, true, "Curve"},
+      {"CurveMenu", K::Menu, "Parallel|Andrews|Repeated", {482, 502, 108, 20}, kBottomRight, {}, true, "Curve"},
   });
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   SelectBox = Built<GridList>(*this, "SelectBox");
@@ -144,58 +167,24 @@ void StarWindow::MakeControls() {
   SelectBox->SetColumnCount(1);
   SelectBox->SetSelectionMode(GridSelection::Single);
   SelectBox->SetHorizontalScrollBar(false);
-
-  auto canvas = [this](const char* name, Integer page, PixelRect place, const char* help) {
-    auto& c = Add<PlotCanvas>(name, place);
-    c.SetAnchors(kAllEdges);
-    if (*help) c.SetHelpTag(help);
-    c.PlaceOnPage(*PlotPanel, page);
-    // Clicks select against the window's one plot, not the canvas's own.
-    c.Click = [this](double x, double y) { SelectNear(x, y, 4); };
-    return &c;
-  };
-  auto tick = [this](const char* name, const char* caption, PixelRect place, Anchors anchors, const char* help) {
-    auto& t = Add<TickBox>(name, place, caption);
-    t.SetAnchors(anchors);
-    t.SetFont(FontRole::SmallSystem);
-    t.SetHelpTag(help);
-    t.PlaceOnPage(*PlotPanel, 0);
-    t.OnAction = [this] { MatrixCanvas->Invalidate(); };
-    return &t;
-  };
-  const PixelRect full{150, 50, 440, 440};
-  MatrixCanvas = canvas("MatrixCanvas", 0, full, "Number keys to change point size");
-  AddControls(*this, {
-      {"StaticText6", K::Label, "Correlation:", {390, 502, 80, 20}, kBottomRight, right, true, 0},
-      {"CorrelationMenu", K::Menu, "None|Pearson|Spearman", {482, 502, 108, 20}, kBottomRight, {}, true, 0},
-  });
-  FastBox = tick("FastBox", "Faster", {150, 502, 80, 20}, kBottomLeft,
-                 "Remove point blending to make plot faster for large data sets");
-  PlotlessBox = tick("PlotlessBox", "Correlations", {482, 530, 108, 20}, kBottomRight,
-                     "Replace plots by correlation values");
-  PlotlessBox->SetVisible(false);
-  VectorCanvas = canvas("VectorCanvas", 1, full,
-                        "Drag left/right to rotate plot\nDrag up/down to zoom points\nNumber keys to change point size");
-  ScatterCanvas = canvas("ScatterCanvas", 1, {150, 432, 190, 121}, "");
-  ScatterCanvas->SetVisible(false);
-  StarCanvas = canvas("StarCanvas", 2, full, "");
-  AddControls(*this, {
-      {"StaticText1", K::Label, "Shape:", {409, 502, 61, 20}, kBottomRight, right, true, 2},
-      {"ShapeMenu", K::Menu, "Star|Profile|Face", {482, 502, 108, 20}, kBottomRight, {}, true, 2},
-  });
-  ChiSquareCanvas = canvas("ChiSquareCanvas", 3, full, "Number keys to change point size");
-  CurveCanvas = canvas("CurveCanvas", 4, full, "");
-  AddControls(*this, {
-      {"StaticText4", K::Label, "Curve:", {409, 502, 61, 20}, kBottomRight, right, true, 4},
-      {"CurveMenu", K::Menu, "Parallel|Andrews|Repeated", {482, 502, 108, 20}, kBottomRight, {}, true, 4},
-  });
+  MatrixCanvas = Built<PlotCanvas>(*this, "MatrixCanvas");
+  VectorCanvas = Built<PlotCanvas>(*this, "VectorCanvas");
+  ScatterCanvas = Built<PlotCanvas>(*this, "ScatterCanvas");
+  StarCanvas = Built<PlotCanvas>(*this, "StarCanvas");
+  ChiSquareCanvas = Built<PlotCanvas>(*this, "ChiSquareCanvas");
+  CurveCanvas = Built<PlotCanvas>(*this, "CurveCanvas");
+  // Clicks select against the window's one plot, not the canvas's own.
+  for (PlotCanvas* c : {MatrixCanvas, VectorCanvas, ScatterCanvas, StarCanvas, ChiSquareCanvas, CurveCanvas})
+    c->Click = [this](double x, double y) { SelectNear(x, y, 4); };
+  FastBox = Built<TickBox>(*this, "FastBox");
+  PlotlessBox = Built<TickBox>(*this, "PlotlessBox");
+  for (TickBox* box : {FastBox, PlotlessBox}) box->OnAction = [this] { MatrixCanvas->Invalidate(); };
   StaticText6 = Built<TextLabel>(*this, "StaticText6");
   CorrelationMenu = Built<ChoiceMenu>(*this, "CorrelationMenu");
   StaticText1 = Built<TextLabel>(*this, "StaticText1");
   ShapeMenu = Built<ChoiceMenu>(*this, "ShapeMenu");
   StaticText4 = Built<TextLabel>(*this, "StaticText4");
   CurveMenu = Built<ChoiceMenu>(*this, "CurveMenu");
-  CorrelationMenu->SetHelpTag("Shade plots by correlation\nDark for high, light for low");
   CorrelationMenu->SetSelectedIndex(0);
   ShapeMenu->SetSelectedIndex(0);
   CurveMenu->SetSelectedIndex(0);

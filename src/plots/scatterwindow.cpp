@@ -76,17 +76,17 @@ void ScatterWindow::MakeControls() {
       {"XTransformMenu", K::Menu, "", {464, 34, 108, 20}, kTopRight},
       {"PlotPanel", K::Tabs, "Scatter|Density|Joint CI", {12, 66, 576, 514}, kAllEdges},
       // Scatter tab
-      {"AlphaText", K::Label, "Untitled", {20, 499, 215, 20}, kBottomLeft, left, true, 0},
-      {"StaticText5", K::Label, "Fit Curve:", {397, 499, 63, 20}, kBottomRight, right, true, 0},
-      {"Curve", K::Menu, "", {472, 499, 108, 20}, kBottomRight, {}, true, 0},
-      {"BandwidthText", K::Label, "Bandwidth:", {20, 531, 153, 20}, kBottomLeft, left, true, 0, true},
-      {"IntervalsText", K::Label, "Intervals:", {397, 531, 63, 20}, kBottomRight, right, true, 0, true},
+      {"AlphaText", K::Label, "Untitled", {20, 499, 215, 20}, kBottomLeft, left, true, "Scatter"},
+      {"StaticText5", K::Label, "Fit Curve:", {397, 499, 63, 20}, kBottomRight, right, true, "Scatter"},
+      {"Curve", K::Menu, "", {472, 499, 108, 20}, kBottomRight, {}, true, "Scatter"},
+      {"BandwidthText", K::Label, "Bandwidth:", {20, 531, 153, 20}, kBottomLeft, left, true, "Scatter", true},
+      {"IntervalsText", K::Label, "Intervals:", {397, 531, 63, 20}, kBottomRight, right, true, "Scatter", true},
       {"IntervalsMenu", K::Menu, "None|Confidence|Prediction|Bootstrap", {472, 531, 108, 20}, kBottomRight, {},
-       true, 0, true},
+       true, "Scatter", true},
       // Density tab
-      {"MsgText", K::Label, "Untitled", {20, 499, 241, 20}, kBottomLeft, left, true, 1},
-      {"DensityText", K::Label, "Show:", {413, 499, 45, 19}, kBottomRight, right, true, 1},
-      {"DensityMenu", K::Menu, "Density|Contours|Both", {472, 499, 108, 20}, kBottomRight, {}, true, 1},
+      {"MsgText", K::Label, "Untitled", {20, 499, 241, 20}, kBottomLeft, left, true, "Density"},
+      {"DensityText", K::Label, "Show:", {413, 499, 45, 19}, kBottomRight, right, true, "Density"},
+      {"DensityMenu", K::Menu, "Density|Contours|Both", {472, 499, 108, 20}, kBottomRight, {}, true, "Density"},
   });
   StaticText1 = Built<TextLabel>(*this, "StaticText1");
   YVariableMenu = Built<ChoiceMenu>(*this, "YVariableMenu");
@@ -116,18 +116,19 @@ void ScatterWindow::MakeControls() {
 
   // The canvases, one on each tab; the Joint CI region is drawn by the
   // scatter drawing on its own canvas.
-  auto canvas = [this](const char* name, Integer page, const char* help) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{20, 103, 560, 384});
-    c.SetAnchors(kAllEdges);
-    if (*help) c.SetHelpTag(help);
-    c.PlaceOnPage(*PlotPanel, page);
-    return &c;
-  };
-  ScatterCanvas = canvas("ScatterCanvas", 0,
-                         "Drag left/right to change bins/loess smoothing\rDrag up/down to change density "
-                         "bandwidth\rNumber keys to change point size");
-  DensityCanvas = canvas("DensityCanvas", 1, "Drag left/right to change bandwidth");
-  JointCanvas = canvas("JointCanvas", 2, "");
+  const PixelRect plot{20, 103, 560, 384};
+  AddControls(*this, {
+      {"ScatterCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Scatter", false,
+       "Drag left/right to change bins/loess smoothing\rDrag up/down to change density "
+       "bandwidth\rNumber keys to change point size",
+       MakePlotCanvas},
+      {"DensityCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Density", false,
+       "Drag left/right to change bandwidth", MakePlotCanvas},
+      {"JointCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Joint CI", false, "", MakePlotCanvas},
+  });
+  ScatterCanvas = Built<PlotCanvas>(*this, "ScatterCanvas");
+  DensityCanvas = Built<PlotCanvas>(*this, "DensityCanvas");
+  JointCanvas = Built<PlotCanvas>(*this, "JointCanvas");
 
   // Handlers
   ScatterCanvas->Paint = [this](Platform::Surface& g) {

@@ -224,59 +224,34 @@ void TimeWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
   const TextAlign left = TextAlign::Left, right = TextAlign::Right;
-  AddControls(*this, {{"ShowPanel", K::Tabs, "Time Plot|Lag|Correlogram|Variance Plot|Spectrum",
-                       {12, 66, 576, 514}, kAllEdges}});
-  ShowPanel = Built<TabStrip>(*this, "ShowPanel");
-  auto canvas = [this](const char* name, Integer page, const char* help) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{20, 102, 562, 386});
-    c.SetAnchors(kAllEdges);
-    if (*help) c.SetHelpTag(help);
-    c.PlaceOnPage(*ShowPanel, page);
-    // No canvas of this window selects by clicking.
-    c.Click = [](double, double) {};
-    c.Paint = [this](Platform::Surface& g) { DrawPlot(g); };
-    return &c;
-  };
-  TimePlot = canvas("TimePlot", 0, "Number keys to change point size");
-  PlayButton = &Add<CommandButton>("PlayButton", PixelRect{20, 500, 60, 20}, "Play", true);
-  PlayButton->SetAnchors(kBottomLeft);
-  PlayButton->SetFont(FontRole::SmallSystem);
-  PlayButton->PlaceOnPage(*ShowPanel, 0);
+  const Anchors all = kAllEdges;
+  const PixelRect plot{20, 102, 562, 386};
+  const char* pointSize = "Number keys to change point size";
   AddControls(*this, {
+      {"ShowPanel", K::Tabs, "Time Plot|Lag|Correlogram|Variance Plot|Spectrum", {12, 66, 576, 514}, all},
+      {"TimePlot", K::Canvas, "", plot, all, {}, false, "Time Plot", false, pointSize, MakePlotCanvas},
+      {"PlayButton", K::Toggle, "Play", {20, 500, 60, 20}, kBottomLeft, {}, true, "Time Plot", false,
+       "Play the time series as piano notes"},
       {"TempoMenu", K::Menu, "Very Slow|Slow|Moderate|Fast|Very Fast", {472, 497, 108, 20}, kBottomRight, {},
-       true, 0},
-      {"VarianceSlopeText", K::Label, "", {20, 500, 81, 20}, kBottomLeft, left, true, 3},
-  });
-  Correlogram = canvas("Correlogram", 2, "");
-  VariancePlot = canvas("VariancePlot", 3, "Number keys to change point size");
-  AddControls(*this, {
-      {"HurstText", K::Label, "", {20, 532, 199, 20}, kBottomLeft, left, true, 3},
-      {"DurationMenu", K::Menu, "Constant", {472, 525, 108, 20}, kBottomRight, {}, true, 0},
-  });
-  SpectrumCanvas = canvas("SpectrumCanvas", 4, "Move cursor to get frequency and period estimates");
-  LagCanvas = canvas("LagCanvas", 1, "Number keys to change point size");
-  AddControls(*this, {
-      {"StaticText7", K::Label, "Lag:", {393, 500, 75, 20}, kBottomRight, right, true, 1},
-  });
-  LagSlider = &Add<SliderBar>("LagSlider", PixelRect{480, 504, 100, 20}, 1, 30, 1);
-  LagSlider->SetAnchors(kBottomRight);
-  LagSlider->SetSteps(1, 20);
-  LagSlider->PlaceOnPage(*ShowPanel, 1);
-  AddControls(*this, {
-      {"LagText", K::Label, "", {20, 500, 90, 20}, kBottomLeft, left, true, 1},
-      {"StaticText8", K::Label, "Tempo:", {385, 497, 75, 20}, kBottomRight, right, true, 0},
-      {"StaticText9", K::Label, "Duration:", {385, 525, 75, 20}, kBottomRight, right, true, 0},
-      {"CorrelationText", K::Label, "", {20, 532, 90, 20}, kBottomLeft, left, true, 1, true},
-      {"FrequencyText", K::Label, "", {20, 500, 134, 20}, kBottomLeft, left, true, 4},
-      {"PeriodText", K::Label, "", {20, 530, 134, 20}, kBottomLeft, left, true, 4},
-  });
-  ScaleBox = &Add<TickBox>("ScaleBox", PixelRect{472, 551, 110, 20}, "Standard Notes");
-  ScaleBox->SetAnchors(kBottomRight);
-  ScaleBox->SetFont(FontRole::SmallSystem);
-  ScaleBox->SetValue(true);
-  ScaleBox->SetHelpTag("Scale response values into a standard note range");
-  ScaleBox->PlaceOnPage(*ShowPanel, 0);
-  AddControls(*this, {
+       true, "Time Plot"},
+      {"VarianceSlopeText", K::Label, "", {20, 500, 81, 20}, kBottomLeft, left, true, "Variance Plot"},
+      {"Correlogram", K::Canvas, "", plot, all, {}, false, "Correlogram", false, "", MakePlotCanvas},
+      {"VariancePlot", K::Canvas, "", plot, all, {}, false, "Variance Plot", false, pointSize, MakePlotCanvas},
+      {"HurstText", K::Label, "", {20, 532, 199, 20}, kBottomLeft, left, true, "Variance Plot"},
+      {"DurationMenu", K::Menu, "Constant", {472, 525, 108, 20}, kBottomRight, {}, true, "Time Plot"},
+      {"SpectrumCanvas", K::Canvas, "", plot, all, {}, false, "Spectrum", false,
+       "Move cursor to get frequency and period estimates", MakePlotCanvas},
+      {"LagCanvas", K::Canvas, "", plot, all, {}, false, "Lag", false, pointSize, MakePlotCanvas},
+      {"StaticText7", K::Label, "Lag:", {393, 500, 75, 20}, kBottomRight, right, true, "Lag"},
+      {"LagSlider", K::Slider, "1|30|1", {480, 504, 100, 20}, kBottomRight, {}, false, "Lag"},
+      {"LagText", K::Label, "", {20, 500, 90, 20}, kBottomLeft, left, true, "Lag"},
+      {"StaticText8", K::Label, "Tempo:", {385, 497, 75, 20}, kBottomRight, right, true, "Time Plot"},
+      {"StaticText9", K::Label, "Duration:", {385, 525, 75, 20}, kBottomRight, right, true, "Time Plot"},
+      {"CorrelationText", K::Label, "", {20, 532, 90, 20}, kBottomLeft, left, true, "Lag", true},
+      {"FrequencyText", K::Label, "", {20, 500, 134, 20}, kBottomLeft, left, true, "Spectrum"},
+      {"PeriodText", K::Label, "", {20, 530, 134, 20}, kBottomLeft, left, true, "Spectrum"},
+      {"ScaleBox", K::Tick, "Standard Notes", {472, 551, 110, 20}, kBottomRight, {}, true, "Time Plot", false,
+       "Scale response values into a standard note range"},
       {"ResponseMenu", K::Menu, "", {85, 7, 140, 20}, kTopLeft},
       {"StaticText3", K::Label, "Transform:", {399, 7, 75, 20}, kTopRight, right},
       {"StaticText1", K::Label, "Response:", {4, 7, 75, 20}, kTopLeft, right},
@@ -284,6 +259,22 @@ void TimeWindow::MakeControls() {
       {"StaticText2", K::Label, "Time:", {4, 34, 75, 20}, kTopLeft, right},
       {"YTransformMenu", K::Menu, "", {480, 7, 108, 20}, kTopRight},
   });
+  ShowPanel = Built<TabStrip>(*this, "ShowPanel");
+  TimePlot = Built<PlotCanvas>(*this, "TimePlot");
+  Correlogram = Built<PlotCanvas>(*this, "Correlogram");
+  VariancePlot = Built<PlotCanvas>(*this, "VariancePlot");
+  SpectrumCanvas = Built<PlotCanvas>(*this, "SpectrumCanvas");
+  LagCanvas = Built<PlotCanvas>(*this, "LagCanvas");
+  for (PlotCanvas* c : {TimePlot, Correlogram, VariancePlot, SpectrumCanvas, LagCanvas}) {
+    // No canvas of this window selects by clicking.
+    c->Click = [](double, double) {};
+    c->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
+  }
+  PlayButton = Built<CommandButton>(*this, "PlayButton");
+  LagSlider = Built<SliderBar>(*this, "LagSlider");
+  LagSlider->SetSteps(1, 20);
+  ScaleBox = Built<TickBox>(*this, "ScaleBox");
+  ScaleBox->SetValue(true);
   TempoMenu = Built<ChoiceMenu>(*this, "TempoMenu");
   VarianceSlopeText = Built<TextLabel>(*this, "VarianceSlopeText");
   HurstText = Built<TextLabel>(*this, "HurstText");
@@ -301,7 +292,6 @@ void TimeWindow::MakeControls() {
   TimeMenu = Built<ChoiceMenu>(*this, "TimeMenu");
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
-  PlayButton->SetHelpTag("Play the time series as piano notes");
   TempoMenu->SetSelectedIndex(2);
   for (const String& t : ScatterWindow::TransformItems()) YTransformMenu->AddRow(t);
   YTransformMenu->SetSelectedIndex(0);

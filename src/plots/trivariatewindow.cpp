@@ -75,10 +75,10 @@ void Plot3DWindow::MakeControls() {
   const TextAlign right = TextAlign::Right;
   AddControls(*this, {
       {"PlotPanel", K::Tabs, "Scatter|Bubble", {12, 97, 576, 482}, kAllEdges},
-      {"StaticText10", K::Label, "Fit:", {405, 547, 55, 20}, kBottomRight, right, true, 0},
-      {"ScatterFitMenu", K::Menu, "None|LS Linear|LS Quadratic", {472, 547, 108, 20}, kBottomRight, {}, true, 0},
-      {"StaticText13", K::Label, "Shape:", {391, 547, 75, 20}, kBottomRight, right, true, 1},
-      {"BubbleMenu", K::Menu, "Bubble|Direction", {472, 547, 108, 20}, kBottomRight, {}, true, 1},
+      {"StaticText10", K::Label, "Fit:", {405, 547, 55, 20}, kBottomRight, right, true, "Scatter"},
+      {"ScatterFitMenu", K::Menu, "None|LS Linear|LS Quadratic", {472, 547, 108, 20}, kBottomRight, {}, true, "Scatter"},
+      {"StaticText13", K::Label, "Shape:", {391, 547, 75, 20}, kBottomRight, right, true, "Bubble"},
+      {"BubbleMenu", K::Menu, "Bubble|Direction", {472, 547, 108, 20}, kBottomRight, {}, true, "Bubble"},
       {"YVariableMenu", K::Menu, "", {85, 65, 140, 20}, kTopLeft},
       {"StaticText2", K::Label, "Y Variable:", {4, 65, 75, 20}, kTopLeft, right},
       {"StaticText1", K::Label, "X Variable:", {4, 35, 75, 20}, kTopLeft, right},
@@ -106,15 +106,15 @@ void Plot3DWindow::MakeControls() {
     m->SetSelectedIndex(0);
   }
 
-  auto canvas = [this](const char* name, Integer page, const char* help) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{20, 133, 560, 402});
-    c.SetAnchors(kAllEdges);
-    c.SetHelpTag(help);
-    c.PlaceOnPage(*PlotPanel, page);
-    return &c;
-  };
-  Plot3DCanvas = canvas("Plot3DCanvas", 0, "Drag to rotate view");
-  BubbleCanvas = canvas("BubbleCanvas", 1, "Drag left/right to change bubble size/direction length");
+  const PixelRect plot{20, 133, 560, 402};
+  AddControls(*this, {
+      {"Plot3DCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Scatter", false, "Drag to rotate view",
+       MakePlotCanvas},
+      {"BubbleCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Bubble", false,
+       "Drag left/right to change bubble size/direction length", MakePlotCanvas},
+  });
+  Plot3DCanvas = Built<PlotCanvas>(*this, "Plot3DCanvas");
+  BubbleCanvas = Built<PlotCanvas>(*this, "BubbleCanvas");
 
   Plot3DCanvas->Paint = [this](Platform::Surface& g) {
     if (Plot) DrawCube(g);

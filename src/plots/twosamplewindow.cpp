@@ -59,38 +59,31 @@ void QQWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
   const TextAlign right = TextAlign::Right;
-  AddControls(*this, {{"PlotPanel", K::Tabs, "Q-Q|Histogram|Density|Rank|Quennet", {12, 69, 476, 515}, kAllEdges}});
-  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
-  PlotPanel->SetHelpTag("Drag up/down to change number of bins");
-  auto canvas = [this](const char* name, Integer page, const char* help) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{30, 106, 440, 440});
-    c.SetAnchors(kAllEdges);
-    if (*help) c.SetHelpTag(help);
-    c.PlaceOnPage(*PlotPanel, page);
-    c.Click = [](double, double) {};
-    return &c;
-  };
-  Matrix = canvas("Matrix", 0, "Number keys to change point size");
-  RankCanvas = canvas("RankCanvas", 3, "");
+  const Anchors all = kAllEdges;
+  const PixelRect plot{30, 106, 440, 440};
   AddControls(*this, {
-      {"StaticText4", K::Label, "Smirnov Test Level:", {218, 556, 131, 20}, kBottomRight, right, true, 3},
-      {"SmirnovMenu", K::Menu, "None|0.10|0.05|0.01", {362, 556, 108, 20}, kBottomRight, {}, true, 3},
-  });
-  HistogramCanvas = canvas("HistogramCanvas", 1, "Drag up/down to change bins");
-  AddControls(*this, {{"BinsText", K::Label, "0", {30, 556, 136, 20}, kBottomLeft, {}, false, 1}});
-  DensityCanvas = canvas("DensityCanvas", 2, "Drag up/down to change bandwidth");
-  AddControls(*this, {
-      {"KernelText", K::Label, "Kernel:", {295, 556, 55, 20}, kBottomRight, right, true, 2},
+      {"PlotPanel", K::Tabs, "Q-Q|Histogram|Density|Rank|Quennet", {12, 69, 476, 515}, all, {}, false, {}, false,
+       "Drag up/down to change number of bins"},
+      {"Matrix", K::Canvas, "", plot, all, {}, false, "Q-Q", false, "Number keys to change point size", MakePlotCanvas},
+      {"RankCanvas", K::Canvas, "", plot, all, {}, false, "Rank", false, "", MakePlotCanvas},
+      {"StaticText4", K::Label, "Smirnov Test Level:", {218, 556, 131, 20}, kBottomRight, right, true, "Rank"},
+      {"SmirnovMenu", K::Menu, "None|0.10|0.05|0.01", {362, 556, 108, 20}, kBottomRight, {}, true, "Rank", false,
+       "Line outside of Smirnov range suggests evidence of a difference"},
+      {"HistogramCanvas", K::Canvas, "", plot, all, {}, false, "Histogram", false, "Drag up/down to change bins",
+       MakePlotCanvas},
+      {"BinsText", K::Label, "0", {30, 556, 136, 20}, kBottomLeft, {}, false, "Histogram"},
+      {"DensityCanvas", K::Canvas, "", plot, all, {}, false, "Density", false, "Drag up/down to change bandwidth",
+       MakePlotCanvas},
+      {"KernelText", K::Label, "Kernel:", {295, 556, 55, 20}, kBottomRight, right, true, "Density"},
       {"KernelMenu", K::Menu, "Uniform|Triangle|Epanechnikov|Biweight|Triweight|Gaussian|Cosine",
-       {362, 556, 108, 20}, kBottomRight, {}, true, 2},
-  });
-  QuennetCanvas = canvas("QuennetCanvas", 4, "Resize window to regenerate this random plot");
-  AddControls(*this, {
-      {"MultiplierText", K::Label, "Label:", {30, 556, 144, 20}, kBottomLeft, {}, true, 4, true},
-      {"ShapeMenu", K::Menu, "Circle|Square", {362, 556, 108, 20}, kBottomRight, {}, true, 4},
-      {"StaticText8", K::Label, "Shape:", {250, 557, 100, 20}, kBottomRight, right, true, 4},
-      {"BandwidthText", K::Label, "0", {30, 556, 143, 20}, kBottomLeft, {}, true, 2},
-      {"MsgText", K::Label, "Untitled", {54, 551, 150, 29}, kBottomLeft, {}, true, 2, true},
+       {362, 556, 108, 20}, kBottomRight, {}, true, "Density"},
+      {"QuennetCanvas", K::Canvas, "", plot, all, {}, false, "Quennet", false,
+       "Resize window to regenerate this random plot", MakePlotCanvas},
+      {"MultiplierText", K::Label, "Label:", {30, 556, 144, 20}, kBottomLeft, {}, true, "Quennet", true},
+      {"ShapeMenu", K::Menu, "Circle|Square", {362, 556, 108, 20}, kBottomRight, {}, true, "Quennet"},
+      {"StaticText8", K::Label, "Shape:", {250, 557, 100, 20}, kBottomRight, right, true, "Quennet"},
+      {"BandwidthText", K::Label, "0", {30, 556, 143, 20}, kBottomLeft, {}, true, "Density"},
+      {"MsgText", K::Label, "Untitled", {54, 551, 150, 29}, kBottomLeft, {}, true, "Density", true},
       {"VariableMenu", K::Menu, "", {75, 7, 140, 20}, kTopLeft},
       {"StaticText1", K::Label, "Variable:", {7, 7, 61, 20}, kTopLeft, right},
       {"GroupMenu", K::Menu, "", {75, 37, 140, 20}, kTopLeft},
@@ -100,6 +93,14 @@ void QQWindow::MakeControls() {
       {"YMenu", K::Menu, "", {380, 37, 108, 20}, kTopRight},
       {"XMenu", K::Menu, "", {380, 7, 108, 20}, kTopRight},
   });
+  PlotPanel = Built<TabStrip>(*this, "PlotPanel");
+  Matrix = Built<PlotCanvas>(*this, "Matrix");
+  RankCanvas = Built<PlotCanvas>(*this, "RankCanvas");
+  HistogramCanvas = Built<PlotCanvas>(*this, "HistogramCanvas");
+  DensityCanvas = Built<PlotCanvas>(*this, "DensityCanvas");
+  QuennetCanvas = Built<PlotCanvas>(*this, "QuennetCanvas");
+  for (PlotCanvas* c : {Matrix, RankCanvas, HistogramCanvas, DensityCanvas, QuennetCanvas})
+    c->Click = [](double, double) {};
   StaticText4 = Built<TextLabel>(*this, "StaticText4");
   SmirnovMenu = Built<ChoiceMenu>(*this, "SmirnovMenu");
   BinsText = Built<TextLabel>(*this, "BinsText");
@@ -119,7 +120,6 @@ void QQWindow::MakeControls() {
   YMenu = Built<ChoiceMenu>(*this, "YMenu");
   XMenu = Built<ChoiceMenu>(*this, "XMenu");
   MsgText->SetFont(FontRole::SmallSystem, 0, true);
-  SmirnovMenu->SetHelpTag("Line outside of Smirnov range suggests evidence of a difference");
   SmirnovMenu->SetSelectedIndex(2);
   KernelMenu->SetSelectedIndex(5);
 

@@ -72,24 +72,24 @@ void PolygonWindow::MakeControls() {
   // Controls above the tabs first; those on the tabs follow their strip.
   AddControls(*this, {
       {"PlotPanel", K::Tabs, "Dot|Histogram|Density|Box|Quantile", {12, 66, 576, 514}, kAllEdges},
-      {"KernelText", K::Label, "Kernel:", {404, 481, 55, 20}, kBottomRight, right, true, 2},
+      {"KernelText", K::Label, "Kernel:", {404, 481, 55, 20}, kBottomRight, right, true, "Density"},
       {"KernelMenu", K::Menu, "Uniform|Triangle|Epanechnikov|Biweight|Triweight|Gaussian|Cosine",
-       {472, 481, 108, 20}, kBottomRight, {}, true, 2},
-      {"DisplayMenu", K::Menu, "Count|Proportion|Density", {472, 481, 108, 20}, kBottomRight, {}, true, 1},
-      {"DisplayText", K::Label, "Display:", {405, 483, 55, 20}, kBottomRight, right, true, 1},
-      {"BinsText", K::Label, "Untitled", {20, 481, 61, 20}, kBottomLeft, left, true, 1},
-      {"StaticText14", K::Label, "Display:", {374, 481, 84, 20}, kBottomRight, right, true, 0},
+       {472, 481, 108, 20}, kBottomRight, {}, true, "Density"},
+      {"DisplayMenu", K::Menu, "Count|Proportion|Density", {472, 481, 108, 20}, kBottomRight, {}, true, "Histogram"},
+      {"DisplayText", K::Label, "Display:", {405, 483, 55, 20}, kBottomRight, right, true, "Histogram"},
+      {"BinsText", K::Label, "Untitled", {20, 481, 61, 20}, kBottomLeft, left, true, "Histogram"},
+      {"StaticText14", K::Label, "Display:", {374, 481, 84, 20}, kBottomRight, right, true, "Dot"},
       {"ErrorMenu", K::Menu, "None|Mean ± SD|Mean ± SE|Mean ± CI|Mean ± PI|Box Plot", {472, 481, 108, 20},
-       kBottomRight, {}, true, 0},
+       kBottomRight, {}, true, "Dot"},
       {"ClusterMenu", K::Menu, "None|2-means|3-means|4-means|5-means", {472, 511, 108, 20}, kBottomRight, {}, true,
-       0},
-      {"StaticText9", K::Label, "Cluster:", {374, 511, 84, 20}, kBottomRight, right, true, 0},
-      {"BandwidthText", K::Label, "Untitled", {20, 481, 174, 20}, kBottomLeft, left, true, 2},
+       "Dot"},
+      {"StaticText9", K::Label, "Cluster:", {374, 511, 84, 20}, kBottomRight, right, true, "Dot"},
+      {"BandwidthText", K::Label, "Untitled", {20, 481, 174, 20}, kBottomLeft, left, true, "Density"},
       {"QuantileMenu", K::Menu, "Empirical|Normal|Weibull|Tukey's λ", {472, 481, 108, 20}, kBottomRight, {}, true,
-       4},
-      {"StaticText13", K::Label, "Show:", {403, 481, 55, 20}, kBottomRight, right, true, 4},
-      {"LambdaText", K::Label, "0.15", {20, 481, 108, 15}, kBottomLeft, left, true, 4, true},
-      {"TukeyRText", K::Label, "r = 0", {20, 511, 108, 15}, kBottomLeft, left, true, 4, true},
+       "Quantile"},
+      {"StaticText13", K::Label, "Show:", {403, 481, 55, 20}, kBottomRight, right, true, "Quantile"},
+      {"LambdaText", K::Label, "0.15", {20, 481, 108, 15}, kBottomLeft, left, true, "Quantile", true},
+      {"TukeyRText", K::Label, "r = 0", {20, 511, 108, 15}, kBottomLeft, left, true, "Quantile", true},
       {"VariableMenu", K::Menu, "", {91, 7, 140, 20}, kTopLeft},
       {"StaticText1", K::Label, "Variable:", {20, 7, 61, 20}, kTopLeft, right},
       {"StaticText2", K::Label, "Transform:", {392, 7, 78, 20}, kTopRight, right},
@@ -129,48 +129,50 @@ void PolygonWindow::MakeControls() {
   for (const String& m : ModelItems()) ModelMenu->AddRow(m);
   ModelMenu->SetSelectedIndex(0);
 
-  auto box = [this](const char* name, const char* caption, PixelRect rect, Anchors anchors, Integer page,
-                    const char* help) {
-    auto& b = Add<TickBox>(name, rect, caption);
-    b.SetAnchors(anchors);
-    b.SetFont(FontRole::SmallSystem);
-    if (*help) b.SetHelpTag(help);
-    b.PlaceOnPage(*PlotPanel, page);
-    return &b;
-  };
-  OrderBox = box("OrderBox", "Order by mean", {28, 481, 138, 20}, kBottomLeft, 0,
-                 "Order groups by mean variable value in group");
+  // The tick boxes and the canvases lie above the controls of the table before.
+  const PixelRect plot{20, 103, 560, 370};
+  AddControls(*this, {
+      {"OrderBox", K::Tick, "Order by mean", {28, 481, 138, 20}, kBottomLeft, {}, true, "Dot", true,
+       "Order groups by mean variable value in group"},
+      {"StackBox", K::Tick, "Stack", {472, 511, 100, 20}, kBottomRight, {}, true, "Density", false,
+       "Segment density estimate by category rather than showing separate estimates for each category"},
+      {"IntegerBox", K::Tick, "Integer Bins", {20, 511, 100, 20}, kBottomLeft, {}, true, "Histogram", false,
+       "Make bins have unit width "},
+      {"WidthBox", K::Tick, "Variable width", {472, 511, 108, 20}, kBottomRight, {}, true, "Box", true,
+       "Make width of boxes proportional to the square root of sample size"},
+      {"CumulativeBox", K::Tick, "Cumulative", {332, 541, 100, 20}, kBottomLeft, {}, true, "Histogram", true,
+       "Show cumulative frequency"},
+      {"NotchBox", K::Tick, "Notched", {472, 481, 108, 20}, kBottomRight, {}, true, "Box", true,
+       "Show notches for two-sample comparisons between groups"},
+      {"DotCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Dot", false,
+       "Drag up/down to change jitter\rNumber keys to change point size", MakePlotCanvas},
+      {"HistogramCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Histogram", false,
+       "Drag left/right to change bins", MakePlotCanvas},
+      {"DensityCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Density", false,
+       "Drag left/right to change bandwidth", MakePlotCanvas},
+      {"BoxCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Box", false, "", MakePlotCanvas},
+      {"NormalCanvas", K::Canvas, "", plot, kAllEdges, {}, false, "Quantile", false,
+       "Drag left/right to change lambda\rNumber keys to change point size", MakePlotCanvas},
+  });
+  OrderBox = Built<TickBox>(*this, "OrderBox");
   OrderBox->SetValue(true);
-  OrderBox->SetVisible(false);
-  StackBox = box("StackBox", "Stack", {472, 511, 100, 20}, kBottomRight, 2,
-                 "Segment density estimate by category rather than showing separate estimates for each category");
-  IntegerBox = box("IntegerBox", "Integer Bins", {20, 511, 100, 20}, kBottomLeft, 1, "Make bins have unit width ");
-  WidthBox = box("WidthBox", "Variable width", {472, 511, 108, 20}, kBottomRight, 3,
-                 "Make width of boxes proportional to the square root of sample size");
-  CumulativeBox = box("CumulativeBox", "Cumulative", {332, 541, 100, 20}, kBottomLeft, 1, "Show cumulative frequency");
-  CumulativeBox->SetVisible(false);
-  NotchBox = box("NotchBox", "Notched", {472, 481, 108, 20}, kBottomRight, 3,
-                 "Show notches for two-sample comparisons between groups");
-  WidthBox->SetVisible(false);
-  NotchBox->SetVisible(false);
-
-  auto canvas = [this](const char* name, Integer page, const char* help) {
-    auto& c = Add<PlotCanvas>(name, PixelRect{20, 103, 560, 370});
-    c.SetAnchors(kAllEdges);
-    if (*help) c.SetHelpTag(help);
-    c.PlaceOnPage(*PlotPanel, page);
+  StackBox = Built<TickBox>(*this, "StackBox");
+  IntegerBox = Built<TickBox>(*this, "IntegerBox");
+  WidthBox = Built<TickBox>(*this, "WidthBox");
+  CumulativeBox = Built<TickBox>(*this, "CumulativeBox");
+  NotchBox = Built<TickBox>(*this, "NotchBox");
+  DotCanvas = Built<PlotCanvas>(*this, "DotCanvas");
+  HistogramCanvas = Built<PlotCanvas>(*this, "HistogramCanvas");
+  DensityCanvas = Built<PlotCanvas>(*this, "DensityCanvas");
+  BoxCanvas = Built<PlotCanvas>(*this, "BoxCanvas");
+  NormalCanvas = Built<PlotCanvas>(*this, "NormalCanvas");
+  for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
     // Each canvas shows the tab it lies on, and only while that tab is shown.
-    c.Paint = [this, page](Platform::Surface& g) {
-      if (PlotPanel->Value() == page) DrawPlot(g);
+    c->Paint = [this, c](Platform::Surface& g) {
+      if (c->Showing()) DrawPlot(g);
     };
-    c.Click = [](double, double) {};
-    return &c;
-  };
-  DotCanvas = canvas("DotCanvas", 0, "Drag up/down to change jitter\rNumber keys to change point size");
-  HistogramCanvas = canvas("HistogramCanvas", 1, "Drag left/right to change bins");
-  DensityCanvas = canvas("DensityCanvas", 2, "Drag left/right to change bandwidth");
-  BoxCanvas = canvas("BoxCanvas", 3, "");
-  NormalCanvas = canvas("NormalCanvas", 4, "Drag left/right to change lambda\rNumber keys to change point size");
+    c->Click = [](double, double) {};
+  }
 
   // --- Control events: handlers only set fields and ask for repaints.
   PlotPanel->OnChange = [this](const String& caption) {
