@@ -2,6 +2,7 @@
 
 #include "app/parvex.h"
 #include "data/datawindowshell.h"
+#include "platform/reach.h"
 
 namespace TestDriver {
 
@@ -11,6 +12,12 @@ namespace {
 DataWindow* testFront = nullptr;
 
 }  // namespace
+
+void CheckReachable(const Platform::ControlBase& control, const String& action,
+                    std::optional<Platform::PixelPoint> at) {
+  const String why = Platform::WhyUnreachable(control, at);
+  if (!why.empty()) throw Unreachable("cannot " + action + " " + control.Name() + ": " + why);
+}
 
 void SetFrontDataSet(DataWindow* data) {
   App().FrontDataWindow = data;
@@ -73,32 +80,56 @@ bool PressKey(Platform::TopWindow& window, const String& key) {
 }
 
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText) {
-  return Control<Platform::ChoiceMenu>(window, menuName).PickRowByText(rowText);
+  auto& menu = Control<Platform::ChoiceMenu>(window, menuName);
+  CheckReachable(menu, "pick from");
+  return menu.PickRowByText(rowText);
 }
 
 void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text) {
   Platform::ControlBase* c = window.FindControl(fieldName);
-  if (auto* field = dynamic_cast<Platform::EntryField*>(c)) return field->Type(text);
-  if (auto* panel = dynamic_cast<Platform::TextPanel*>(c)) return panel->Type(text);
-  throw std::runtime_error("no text field named " + fieldName);
+  auto* field = dynamic_cast<Platform::EntryField*>(c);
+  auto* panel = dynamic_cast<Platform::TextPanel*>(c);
+  if (!field && !panel) throw std::runtime_error("no text field named " + fieldName);
+  CheckReachable(*c, "type into");
+  if (field) return field->Type(text);
+  panel->Type(text);
 }
 
 bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption) {
-  return Control<Platform::TabStrip>(window, panelName).ClickTab(caption);
+  auto& strip = Control<Platform::TabStrip>(window, panelName);
+  // A tab that is not there is no click at all: the strip itself is checked.
+  CheckReachable(strip, "click a tab of", Platform::TabCentre(strip, caption));
+  return strip.ClickTab(caption);
 }
 
 void PressButton(Platform::TopWindow& window, const String& buttonName) {
   Platform::ControlBase* c = window.FindControl(buttonName);
-  if (auto* button = dynamic_cast<Platform::CommandButton*>(c)) return button->Press();
-  if (auto* box = dynamic_cast<Platform::TickBox*>(c)) return box->Toggle();
-  throw std::runtime_error("no button named " + buttonName);
+  auto* button = dynamic_cast<Platform::CommandButton*>(c);
+  auto* box = dynamic_cast<Platform::TickBox*>(c);
+  if (!button && !box) throw std::runtime_error("no button named " + buttonName);
+  CheckReachable(*c, box ? "tick" : "press");
+  if (button) return button->Press();
+  box->Toggle();
+}
+
+void DragSlider(Platform::TopWindow& window, const String& sliderName, Integer value) {
+  auto& slider = Control<Platform::SliderBar>(window, sliderName);
+  CheckReachable(slider, "drag");
+  slider.DragTo(value);
 }
 
 String LabelText(Platform::TopWindow& window, const String& labelName) {
   return Control<Platform::TextLabel>(window, labelName).Text();
 }
 
+// A point of a canvas in its window's content pixels.
+static Platform::PixelPoint InWindow(const Platform::DrawArea& canvas, double x, double y) {
+  const Platform::PixelRect r = canvas.Rect();
+  return {r.Left + x, r.Top + y};
+}
+
 void ClickCanvas(Platform::DrawArea& canvas, double x, double y, bool contextual) {
+  CheckReachable(canvas, "click", InWindow(canvas, x, y));
   Platform::PointerEvent e;
   e.X = x;
   e.Y = y;
@@ -109,6 +140,7 @@ void ClickCanvas(Platform::DrawArea& canvas, double x, double y, bool contextual
 }
 
 void DragInCanvas(Platform::DrawArea& canvas, double x0, double y0, double x1, double y1, int steps) {
+  CheckReachable(canvas, "drag in", InWindow(canvas, x0, y0));
   Platform::PointerEvent e;
   e.X = x0;
   e.Y = y0;
@@ -134,10 +166,14 @@ std::vector<std::vector<String>> ListCells(const Platform::GridList& list, Integ
 }
 
 void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool onCheckBox) {
+  CheckReachable(list, "click a cell of");
   list.ClickCell(row, column, onCheckBox);
 }
 
-std::optional<String> DragListRowOut(Platform::GridList& list, Integer row) { return list.DragRowOut(row); }
+std::optional<String> DragListRowOut(Platform::GridList& list, Integer row) {
+  CheckReachable(list, "drag a row out of");
+  return list.DragRowOut(row);
+}
 
 String ClipboardText() { return Platform::ClipboardText(); }
 

@@ -1,6 +1,11 @@
 #pragma once
 // The test driver: does what a user does, by names and texts, and reads back
 // what the windows show. Every GUI test goes through it.
+//
+// It acts only as a user could: clicking, typing into, picking from, ticking
+// or dragging a control that is hidden, lies on a page that is not shown, is
+// disabled, is covered by another control or lies outside its window throws
+// Unreachable, which fails the test with the reason.
 
 #include <optional>
 #include <stdexcept>
@@ -21,6 +26,16 @@
 class DataWindow;
 
 namespace TestDriver {
+
+// A control a user could not reach; what() says why.
+struct Unreachable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Throws Unreachable unless a user could click the control (at the point, in
+// window content pixels; by default its centre).
+void CheckReachable(const Platform::ControlBase& control, const String& action,
+                    std::optional<Platform::PixelPoint> at = std::nullopt);
 
 // --- finding controls by name
 template <typename T>
@@ -79,7 +94,10 @@ bool PressKey(Platform::TopWindow& window, const String& key);
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText);
 void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text);
 bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption);
+// Presses a button, or toggles a tick box, as a click does.
 void PressButton(Platform::TopWindow& window, const String& buttonName);
+// Drags a slider's thumb to the value.
+void DragSlider(Platform::TopWindow& window, const String& sliderName, Integer value);
 String LabelText(Platform::TopWindow& window, const String& labelName);
 
 // --- canvases
