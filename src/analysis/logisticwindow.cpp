@@ -47,7 +47,7 @@ void LogisticWindow::MakeControls() {
       {"CIBox", K::List, "", {20, 292, 560, 68}, {true, false, true, true}, {}, false, "CI"},
       {"XVariableText", K::Label, "Predictor:", {20, 352, 65, 20}, kBottomLeft, right, true, "Plot", true},
       {"XVariableMenu", K::Menu, "", {91, 352, 140, 20}, kBottomLeft, {}, true, "Plot", true},
-      {"StaticText1", K::Label, "Response:", {14, 10, 65, 20}, kTopLeft, right},
+      {"StaticText1", K::Label, "Response:", {4, 10, 75, 20}, kTopLeft, right},
       {"YVariableMenu", K::Menu, "", {85, 10, 140, 20}, kTopLeft},
       {"ShowText", K::Label, "Success:", {407, 10, 65, 20}, kTopRight, right},
       {"ShowMenu", K::Menu, "", {478, 10, 108, 20}, kTopRight},

@@ -46,7 +46,7 @@ void MultipleRegressionWindow::MakeControls() {
   // Tab pages: 0 "Model", 1 "t", 2 "ANOVA", 3 "PI".
   Platform::AddControls(*this, {
       {"YVariableMenu", ControlKind::Menu, "", {91, 7, 140, 20}},
-      {"StaticText1", ControlKind::Label, "Response:", {14, 7, 65, 20}, Platform::kTopLeft, Platform::TextAlign::Right},
+      {"StaticText1", ControlKind::Label, "Response:", {4, 7, 75, 20}, Platform::kTopLeft, Platform::TextAlign::Right},
       {"OutputPanel", ControlKind::Tabs, "Model|t|ANOVA|PI", {14, 39, 572, 336}, Platform::kAllEdges},
       {"ANOVABox", ControlKind::List, "", {20, 76, 560, 265}, Platform::kAllEdges, {}, false, "ANOVA"},
       {"ModelBox", ControlKind::List, "", {20, 75, 560, 261}, Platform::kAllEdges, {}, false, "Model"},

@@ -20,7 +20,7 @@ void NoiseWindow::MakeControls() {
       {"SampleMenu", ControlKind::Menu, "8|16|32|64|128|256|512|1024", {101, 47, 98, 20}},
       {"ColourMenu", ControlKind::Menu, "White|Pink|Brown", {101, 79, 98, 20}},
       {"GenerateButton", ControlKind::Button, "Generate", {103, 190, 95, 20}},
-      {"DiceCheck", ControlKind::Tick, "Use Dice", {101, 143, 80, 20}},
+      {"DiceCheck", ControlKind::Tick, "Use Dice", {101, 143, 100, 20}},
       {"MethodMenu", ControlKind::Menu, "", {101, 111, 174, 20}},
       {"StaticText1", ControlKind::Label, "Name:", {26, 15, 63, 20}, topLeft, right},
       {"StaticText3", ControlKind::Label, "Notes:", {7, 47, 82, 20}, topLeft, right},

@@ -28,6 +28,9 @@ std::optional<PixelPoint> TabCentre(const ControlBase& strip, const String& capt
 // rows it shows). Empty when everything fits.
 std::vector<String> CutTexts(const ControlBase& control);
 
+// Where the whole window (its menu bar too) lies on the screen.
+PixelRect ScreenPlace(const TopWindow& window);
+
 // Paints the whole window at once through the framework's own paint path,
 // as the screen does (not into a picture).
 void PaintWindowNow(TopWindow& window);

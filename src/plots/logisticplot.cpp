@@ -36,7 +36,7 @@ void LogisticPlot::MakeControls() {
   using K = ControlKind;
   const TextAlign left = TextAlign::Left, right = TextAlign::Right;
   AddControls(*this, {
-      {"StaticText1", K::Label, "Response:", {4, 7, 65, 20}, kTopLeft, right},
+      {"StaticText1", K::Label, "Response:", {0, 7, 69, 20}, kTopLeft, right},
       {"YVariableMenu", K::Menu, "", {75, 7, 140, 20}, kTopLeft},
       {"StaticText2", K::Label, "Predictor:", {4, 36, 65, 20}, kTopLeft, right},
       {"XVariableMenu", K::Menu, "", {75, 36, 140, 20}, kTopLeft},

@@ -135,7 +135,7 @@ void StarWindow::MakeControls() {
   const Anchors all = kAllEdges;
   const PixelRect full{150, 50, 440, 440};
   AddControls(*this, {
-      {"StaticText2", K::Label, "Variables:", {14, 20, 61, 20}, kTopLeft, TextAlign::Left},
+      {"StaticText2", K::Label, "Variables:", {14, 20, 108, 20}, kTopLeft, TextAlign::Left},
       {"SelectBox", K::List, "", {14, 44, 108, 516}, Anchors{true, true, false, true}, {}, true},
       {"PlotPanel", K::Tabs, "Matrix|Scatter|Star|Chi|Curve", {140, 14, 460, 546}, all},
       {"MatrixCanvas", K::Canvas, "", full, all, {}, false, "Matrix", false, "Number keys to change point size",

@@ -250,7 +250,7 @@ void TimeWindow::MakeControls() {
       {"CorrelationText", K::Label, "", {20, 532, 90, 20}, kBottomLeft, left, true, "Lag", true},
       {"FrequencyText", K::Label, "", {20, 500, 134, 20}, kBottomLeft, left, true, "Spectrum"},
       {"PeriodText", K::Label, "", {20, 530, 134, 20}, kBottomLeft, left, true, "Spectrum"},
-      {"ScaleBox", K::Tick, "Standard Notes", {472, 551, 110, 20}, kBottomRight, {}, true, "Time Plot", false,
+      {"ScaleBox", K::Tick, "Standard Notes", {442, 551, 140, 20}, kBottomRight, {}, true, "Time Plot", false,
        "Scale response values into a standard note range"},
       {"ResponseMenu", K::Menu, "", {85, 7, 140, 20}, kTopLeft},
       {"StaticText3", K::Label, "Transform:", {399, 7, 75, 20}, kTopRight, right},

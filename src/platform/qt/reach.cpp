@@ -128,7 +128,7 @@ void CutList(const QTableView& view, std::vector<String>& out) {
       const QModelIndex index = model->index(r, c);
       const QString text = model->data(index, Qt::DisplayRole).toString();
       if (text.isEmpty()) continue;
-      int room = view.columnWidth(c) - margin;
+      int room = view.columnSpan(r, c) > 1 ? view.visualRect(index).width() - margin : view.columnWidth(c) - margin;
       if (model->data(index, Qt::CheckStateRole).isValid())
         room -= view.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4;
       if (TextWidth(fm, text) > room) out.push_back("cell: " + S(text));
@@ -185,6 +185,13 @@ std::vector<String> CutTexts(const ControlBase& control) {
   else if (auto* bar = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) CutTabs(*bar, out);
   for (String& s : out) s = control.Name() + " " + s;
   return out;
+}
+
+PixelRect ScreenPlace(const TopWindow& window) {
+  QWidget* frame = window.Native().frame;
+  if (!frame) return {};
+  const QRect g = frame->frameGeometry();
+  return {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
 }
 
 void PaintWindowNow(TopWindow& window) {

@@ -1,0 +1,173 @@
+// Every window the menus open, as a user first sees it: at its default size,
+// on a small mixed data set and again with a slice that keeps nothing, each
+// page of each tab strip shown in turn and the whole window painted through
+// the framework's own paint path. On every page no two showing controls
+// overlap (a control over a canvas aside: it is drawn over the plot), none
+// lies outside its window, every control of the page shows within its strip,
+// every text fits its control in the platform's font, and the window lies
+// inside a 1280 x 800 screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "app/menutable.h"
+#include "app_support.h"
+#include "data/datatablewindow.h"
+#include "data/datawindow.h"
+#include "edit/slicewindow.h"
+#include "platform/drawarea.h"
+#include "platform/reach.h"
+#include "platform/window.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+
+namespace {
+
+using AppTest::ShellTest;
+using Platform::ControlBase;
+using Platform::PixelRect;
+
+// A Name column, four numbers, three grouping texts (two of two levels) and
+// a number of three values, so that every item's enabling rule holds.
+String DataText() {
+  String text = "Name,x,y,z,w,g,s,h,k\n";
+  const char* groups[] = {"a", "b", "c"};
+  for (int i = 1; i <= 24; ++i)
+    text += "P" + std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(2.5 + 0.9 * i + (i % 4) * 0.3) +
+            "," + std::to_string(10 + (i * 7) % 11) + "," + std::to_string((i * 5) % 9) + "," + groups[i % 3] + "," +
+            (i % 2 ? "Yes" : "No") + "," + (i % 4 < 2 ? "p" : "q") + "," + std::to_string(i % 3 + 1) + "\n";
+  return text;
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
+}
+
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Left + inner.Width <= outer.Left + outer.Width &&
+         inner.Top + inner.Height <= outer.Top + outer.Height;
+}
+
+String RectText(const PixelRect& r) {
+  return "{" + std::to_string(int(r.Left)) + ", " + std::to_string(int(r.Top)) + ", " + std::to_string(int(r.Width)) +
+         ", " + std::to_string(int(r.Height)) + "}";
+}
+
+// What is wrong with the window as it shows now; `where` names the page.
+void CheckShownPage(Platform::TopWindow& w, const String& where, std::vector<String>& findings) {
+  Platform::PaintWindowNow(w);
+  w.Snapshot();
+  const PixelRect window{0, 0, double(w.Width()), double(w.Height())};
+  std::vector<const ControlBase*> showing;
+  for (const auto& c : w.Controls())
+    if (c->Showing() && c->Width() > 0 && c->Height() > 0) showing.push_back(c.get());
+  auto say = [&](const String& s) { findings.push_back(w.Title() + ": " + s + " (" + where + ")"); };
+  for (std::size_t i = 0; i < showing.size(); ++i) {
+    const ControlBase& a = *showing[i];
+    if (!Inside(a.Rect(), window)) say(a.Name() + " " + RectText(a.Rect()) + " lies outside the window " + RectText(window));
+    if (a.Page() && !Inside(a.Rect(), a.Page()->Rect()))
+      say(a.Name() + " " + RectText(a.Rect()) + " lies outside its page's strip " + RectText(a.Page()->Rect()));
+    for (const String& cut : Platform::CutTexts(a)) say("cut: " + cut);
+    if (dynamic_cast<const Platform::PageHost*>(&a)) continue;
+    for (std::size_t j = i + 1; j < showing.size(); ++j) {
+      const ControlBase& b = *showing[j];  // built after a: it lies above
+      if (dynamic_cast<const Platform::PageHost*>(&b) || !Overlap(a.Rect(), b.Rect())) continue;
+      if (dynamic_cast<const Platform::DrawArea*>(&a)) continue;  // drawn over the canvas
+      say(a.Name() + " " + RectText(a.Rect()) + " and " + b.Name() + " " + RectText(b.Rect()) + " overlap");
+    }
+  }
+  // Every control of the shown page, unless hidden on purpose, shows.
+  for (const auto& c : w.Controls())
+    if (c->Page() && c->Visible() && c->Page()->Showing() && c->Page()->ShownPage() == c->PageIndex() && !c->Showing())
+      say(c->Name() + " does not show on its page");
+}
+
+void CheckWindow(Platform::TopWindow& w, std::vector<String>& findings) {
+  const PixelRect place = Platform::ScreenPlace(w);
+  if (!Inside(place, PixelRect{0, 0, 1280, 800}))
+    findings.push_back(w.Title() + ": opens at " + RectText(place) + ", off a 1280 x 800 screen");
+  CheckShownPage(w, "as opened", findings);
+  for (const auto& c : w.Controls()) {
+    auto* strip = dynamic_cast<Platform::TabStrip*>(c.get());
+    if (!strip || !strip->Showing()) continue;
+    const Integer was = strip->Value();
+    for (Integer t = 0; t < strip->TabCount(); ++t) {
+      strip->SetValue(t);
+      TestDriver::Settle();
+      CheckShownPage(w, "tab \"" + strip->TabCaption(t) + "\"", findings);
+    }
+    strip->SetValue(was);
+  }
+}
+
+void EmptyTheSlice(DataWindow& data) {
+  TestDriver::OpenWindow<CutWindow>("EditSlice", &data);
+  for (std::size_t i = 1; i < data.Sliced.size(); ++i) ASSERT_FALSE(data.Sliced[i]) << "observation " << i;
+}
+
+class EveryWindowTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
+  const bool emptySlice = GetParam();
+  std::vector<String> findings;
+  int windows = 0;
+  for (const MenuTable::Item& item : MenuTable::Items()) {
+    if (!item.Opens || String(item.Name) == "EditSlice" || String(item.Name) == "LearnLeastSquares") continue;
+    SCOPED_TRACE(item.Name);
+    auto data = TestDriver::DataSetFromText(DataText());
+    if (emptySlice) EmptyTheSlice(*data);
+    Platform::TopWindow* w = TestDriver::OpenWindowFront(item.Name, data.get());
+    if (!w) {
+      findings.push_back(String(item.Name) + ": nothing opened");
+    } else {
+      ++windows;
+      TestDriver::Settle();
+      CheckWindow(*w, findings);
+    }
+    TestDriver::CloseAllWindows();
+    TestDriver::AlertsShown();
+  }
+  EXPECT_GT(windows, 30);
+  // A defect shows on every page it lies on: each is said once, with the
+  // first page it showed on.
+  std::map<String, String> distinct;
+  for (const String& f : findings) {
+    const auto open = f.rfind(" (");
+    distinct.emplace(f.substr(0, open), open == String::npos ? "" : f.substr(open));
+  }
+  String all;
+  for (const auto& [what, where] : distinct) all += what + where + "\n";
+  EXPECT_TRUE(distinct.empty()) << distinct.size() << " findings:\n" << all;
+}
+
+// The windows no data-set item opens: the data window itself, its colour
+// legend, the About and licence windows.
+TEST_F(ShellTest, TheDataWindowItsLegendAndTheInformationWindowsShowEverything) {
+  std::vector<String> findings;
+  TestDriver::DeliverFiles({WriteFile("mixed.csv", DataText())});
+  DataTableWindow& table = Front();
+  CheckWindow(table, findings);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditColour6"));  // g, three levels
+  TestDriver::Settle();
+  ASSERT_NE(table.ColourLabels(), nullptr);
+  CheckWindow(*table.ColourLabels(), findings);
+  for (const char* item : {"HelpAbout", "HelpLicence"}) {
+    Platform::TopWindow* before = Platform::Windows::Front();
+    ASSERT_TRUE(TestDriver::ChooseMenuItem(item)) << item;
+    Platform::TopWindow* w = Platform::Windows::Front();
+    ASSERT_NE(w, before) << item << " opened nothing";
+    CheckWindow(*w, findings);
+  }
+  String all;
+  for (const String& f : findings) all += f + "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << all;
+  TestDriver::CloseAllWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(WithDataOrAnEmptySlice, EveryWindowTest, ::testing::Bool());
+
+}  // namespace
