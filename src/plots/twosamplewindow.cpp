@@ -128,11 +128,25 @@ void QQWindow::MakeControls() {
   HistogramCanvas->Paint = [this](Surface& g) { DrawHistogram(g); };
   DensityCanvas->Paint = [this](Surface& g) { DrawKernel(g); };
   QuennetCanvas->Paint = [this](Surface& g) { DrawQuennet(g); };
-  SmirnovMenu->OnChange = [this] { RankCanvas->Invalidate(); };
-  KernelMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
-  ShapeMenu->OnChange = [this] { QuennetCanvas->Invalidate(); };
-  DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30);
-  DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150);
+  SmirnovMenu->OnChange = [this] { UpdateWindow(); };
+  KernelMenu->OnChange = [this] {
+    shown_ = Settings();
+    ComputeDensity(Result, shown_);
+    ShowTexts();
+    DensityCanvas->Invalidate();
+  };
+  ShapeMenu->OnChange = [this] {
+    shown_ = Settings();
+    QuennetCanvas->Invalidate();
+  };
+  DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30, [this] {
+    shown_ = Settings();
+    ComputeBars(Result, shown_);
+  });
+  DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150, [this] {
+    shown_ = Settings();
+    ComputeDensity(Result, shown_);
+  });
   // A press (not a contextual one, which pops up the colour menu) is
   // followed to its release, where the observations under the pointer are
   // selected.
@@ -150,20 +164,22 @@ void QQWindow::MakeControls() {
 // A vertical drag changes the value by the pixels moved over the divisor
 // (up adds), within low and high, always from its value at the press.
 void QQWindow::DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low,
-                           double high) {
+                           double high, std::function<void()> changed) {
   canvas.MouseDown = [this, &value, &old](const Platform::PointerEvent& e) {
     SX = TruncToInteger(e.X);
     SY = TruncToInteger(e.Y);
     old = value;
     return true;
   };
-  auto follow = [this, &value, &old, divisor, low, high](double y) {
+  auto follow = [this, &value, &old, &canvas, divisor, low, high, changed](double y) {
     value = std::clamp(old - (y - static_cast<double>(SY)) / divisor, low, high);
+    changed();
+    ShowTexts();
+    canvas.Invalidate();
   };
-  canvas.MouseDrag = [this, &canvas, follow](double x, double y) {
+  canvas.MouseDrag = [this, follow](double x, double y) {
     if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) return;
     follow(y);
-    canvas.Invalidate();
   };
   canvas.MouseUp = [follow](double, double y) { follow(y); };
 }
@@ -204,9 +220,23 @@ void QQWindow::ShowValues(bool keep) {
 }
 
 void QQWindow::UpdateWindow() {
+  if (DataSet && VariableMenu) Recompute();
   for (PlotCanvas* c : {DensityCanvas, HistogramCanvas, Matrix, RankCanvas, QuennetCanvas}) {
     if (c) c->Invalidate();
   }
+}
+
+void QQWindow::Recompute() {
+  shown_ = Settings();
+  Result = Compute(*DataSet, shown_, Smirnov);
+  ShowTexts();
+}
+
+void QQWindow::ShowTexts() {
+  if (Result.Bins > 0) BinsText->SetText("Bins = " + Platform::NumberText(static_cast<double>(Result.Bins)));
+  if (UpperBound(Result.All) >= 1)
+    BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(Result.Bandwidth, 3));
+  MsgText->SetText(Result.Colour.Kind == Colouring::Continuous ? "Density shading is not available" : "");
 }
 
 void QQWindow::EditSwapAxes() {
@@ -238,102 +268,204 @@ TwoSampleSettings QQWindow::Settings() const {
   s.Smirnov = SmirnovMenu->Text();
   s.Kernel = KernelMenu->Text();
   s.Squares = ShapeMenu->SelectedIndex() == 1;
+  s.Bins = BinSlider;
+  s.Bandwidth = Bandwidth;
   return s;
 }
 
-bool QQWindow::Resolve(const TwoSampleSettings& s, Choice& c) const {
-  c.Variable = DataSet->ContinuousID(s.Variable);
-  c.Group = DataSet->CategoricalID(s.Group);
+bool QQWindow::Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
+  c.Variable = data.ContinuousID(s.Variable);
+  c.Group = data.CategoricalID(s.Group);
   // By their texts: a slice or a new level order renumbers the levels.
-  c.X = s.XLevel.empty() ? 0 : DataSet->GroupID(c.Group, s.XLevel);
-  c.Y = s.YLevel.empty() ? 0 : DataSet->GroupID(c.Group, s.YLevel);
+  c.X = s.XLevel.empty() ? 0 : data.GroupID(c.Group, s.XLevel);
+  c.Y = s.YLevel.empty() ? 0 : data.GroupID(c.Group, s.YLevel);
   return c.Variable > 0 && c.Group > 0 && c.X > 0 && c.Y > 0;
 }
 
-// The level names under the two halves of a back-to-back plot.
-void QQWindow::LevelLabels(const TwoSampleSettings& s, bool xOnRight) {
-  PlotClass& p = *Plot;
-  p.SetColour(kBlack);
-  const Integer right = TruncToInteger(p.Left + 3.0 * p.Width() / 4), left = TruncToInteger(p.Left + p.Width() / 4.0);
-  p.DrawStringCenter(xOnRight ? s.XLevel : s.YLevel, right, p.Bottom + 13);
-  p.DrawStringCenter(xOnRight ? s.YLevel : s.XLevel, left, p.Bottom + 13);
+// ---------------------------------------------------------------------------
+// The computation
+
+TwoSampleResult QQWindow::Compute(DataWindow& data, const TwoSampleSettings& s,
+                                  TwoSamplePlots::SmirnovCache& smirnov) {
+  TwoSampleResult r;
+  r.Colour = CategoricalColours::Classify(data);
+  Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
+  Choice c;
+  r.Chosen = Resolve(data, s, c);
+  if (r.Chosen) {
+    for (int side = 0; side < 2; ++side) {
+      std::vector<double>& v = r.Side[side];
+      Numerics::NumericalCut(data, c.Variable, c.Group, side == 0 ? c.X : c.Y, v, "");
+      const std::vector<Integer> map = MapOf(data, UpperBound(v));
+      // Each value's colour, as the data set colours its observation now.
+      r.ColourLevel[side].assign(v.size(), 0);
+      r.Shade[side].assign(v.size(), std::nan(""));
+      for (Integer k = 1; k <= UpperBound(v); ++k) {
+        const Integer o = At(map, k);
+        if (r.Colour.Kind == Colouring::Categorical) At(r.ColourLevel[side], k) = CodeOf(data, r.Colour.Index, o);
+        if (r.Colour.Kind == Colouring::Continuous && PresentOf(data, r.Colour.Index, o))
+          At(r.Shade[side], k) = LevelOf(data, o);
+      }
+    }
+    r.X = r.Side[0];
+    r.Y = r.Side[1];
+    SortValues(r.X);
+    SortValues(r.Y);
+    if (UpperBound(r.X) >= 1 && UpperBound(r.Y) >= 1) {
+      r.Pairs = TwoSamplePlots::QuantilePairs(r.X, r.Y);
+      r.Path = TwoSamplePlots::RankPath(r.X, r.Y);
+      if (!Platform::SameText(s.Smirnov, "None"))
+        r.Band = smirnov.HalfWidth(UpperBound(r.X), UpperBound(r.Y), Platform::TextToNumber(s.Smirnov));
+    }
+    Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
+    r.RootObservations = MapOf(data, std::min(UpperBound(r.Roots), UpperBound(r.RootGroups)));
+  }
+  ComputeBars(r, s);
+  ComputeDensity(r, s);
+  return r;
 }
 
-void QQWindow::StartDrawing(bool frame) {
-  Plot->Clear();
-  Plot->CurrentObservation = 0;
-  Plot->Frame = frame;
+void QQWindow::ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
+  const Integer n = UpperBound(r.All);
+  r.Bins = 0;
+  r.MostInBar = 0;
+  for (auto& side : r.Bars) side.clear();
+  if (n < 1) return;
+  const double low = Numerics::Minimum(r.All), high = Numerics::Maximum(r.All);
+  r.Bins = s.Bins < 0 ? TwoSamplePlots::DefaultBins(n) : std::max<Integer>(1, Platform::RoundToInteger(s.Bins));
+  r.BinWidth = (high - low) / static_cast<double>(r.Bins);
+  for (int side = 0; side < 2; ++side) {
+    r.Bars[side].assign(static_cast<std::size_t>(r.Bins) + 1, TwoSampleResult::Bar{});
+    const std::vector<double>& v = r.Side[side];
+    for (Integer k = 1; k <= UpperBound(v); ++k) {
+      TwoSampleResult::Bar& b = At(r.Bars[side], TwoSamplePlots::HistogramBin(At(v, k), low, r.BinWidth, r.Bins));
+      ++b.Count;
+      if (r.Colour.Kind == Colouring::Categorical) b.Levels.push_back(At(r.ColourLevel[side], k));
+      const double shade = At(r.Shade[side], k);
+      if (r.Colour.Kind == Colouring::Continuous && !std::isnan(shade)) {
+        ++b.Present;
+        b.Shade += shade;
+      }
+      r.MostInBar = std::max(r.MostInBar, b.Count);
+    }
+    // A stack from the centre line outward, by colour level; the
+    // observations without one (level 0) first.
+    for (TwoSampleResult::Bar& b : r.Bars[side]) std::sort(b.Levels.begin(), b.Levels.end());
+  }
 }
 
-bool QQWindow::SortedSamples(const Choice& c, std::vector<double>& x, std::vector<double>& y) {
-  Numerics::NumericalCut(*DataSet, c.Variable, c.Group, c.X, x, "");
-  Numerics::NumericalCut(*DataSet, c.Variable, c.Group, c.Y, y, "");
-  if (UpperBound(x) < 1 || UpperBound(y) < 1) return false;
-  SortValues(x);
-  SortValues(y);
-  return true;
-}
-
-std::vector<double> QQWindow::AllValues(const TwoSampleSettings& s) const {
-  std::vector<double> values;
-  Numerics::NumericalData(*DataSet, DataSet->ContinuousID(s.Variable), values, "");
-  return values;
+void QQWindow::ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
+  r.MostDensity = 0;
+  r.Layers = 0;
+  if (UpperBound(r.All) < 1) return;
+  double m = Numerics::Minimum(r.All), M = Numerics::Maximum(r.All);
+  if (m == M) {
+    const double a = m;
+    m = a > 0 ? 0.9 * a : a < 0 ? 1.1 * a : -0.1;
+    M = a > 0 ? 1.1 * a : a < 0 ? 0.9 * a : 0.1;
+  }
+  const double h = KernelDensityEstimation::KernelEquivalence(s.Kernel) * (M - m) / s.Bandwidth;
+  r.Bandwidth = h;
+  r.GridLow = m - 3 * h;
+  r.GridStep = (M + 3 * h - r.GridLow) / 256;
+  r.DensityLow = m - 0.1 * (M - m);
+  r.DensityHigh = M + 0.1 * (M - m);
+  // Each side's values by colour layer.
+  const bool layered = r.Colour.Kind == Colouring::Categorical;
+  const Integer layers = layered ? std::max<Integer>(r.Colour.Levels, 0) : 1;
+  r.Layers = layers;
+  std::vector<std::vector<double>> byLayer[2];
+  for (int side = 0; side < 2; ++side) {
+    byLayer[side].assign(static_cast<std::size_t>(layers) + 1, std::vector<double>(1, 0.0));
+    const std::vector<double>& v = r.Side[side];
+    for (Integer k = 1; k <= UpperBound(v); ++k) {
+      const Integer layer = layered ? At(r.ColourLevel[side], k) : 1;
+      if (layer >= 1 && layer <= layers) At(byLayer[side], layer).push_back(At(v, k));
+    }
+  }
+  const double N = static_cast<double>(std::max(UpperBound(r.Side[0]), UpperBound(r.Side[1])));
+  // Running totals over the layers, by side, layer and grid point 1..256.
+  std::vector<double> estimate;
+  for (int side = 0; side < 2; ++side) {
+    r.Totals[side].assign(static_cast<std::size_t>(layers) + 1, std::vector<double>(257, 0.0));
+    r.LayerHasValues[side].assign(static_cast<std::size_t>(layers) + 1, false);
+    for (Integer k = 1; k <= layers && N > 0; ++k) {
+      const std::vector<double>& v = At(byLayer[side], k);
+      std::vector<double>& row = At(r.Totals[side], k);
+      row = At(r.Totals[side], k - 1);
+      if (UpperBound(v) < 1) continue;
+      r.LayerHasValues[side][static_cast<std::size_t>(k)] = true;
+      Numerics::DensityEstimates(s.Kernel, v, h, r.GridLow, r.GridLow + 256 * r.GridStep, estimate);
+      const double weight = static_cast<double>(UpperBound(v)) / N;
+      for (Integer i = 1; i <= 256 && i <= UpperBound(estimate); ++i) {
+        At(row, i) += weight * At(estimate, i);
+        r.MostDensity = std::max(r.MostDensity, At(row, i));
+      }
+      Platform::YieldNow();
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
-// Q-Q
+// Drawing: each tab draws the last result, from an empty picture.
+
+// The level names under the two halves of a back-to-back plot.
+void QQWindow::LevelLabels(bool xOnRight) {
+  PlotClass& p = *Plot;
+  p.SetColour(kBlack);
+  const Integer right = TruncToInteger(p.Left + 3.0 * p.Width() / 4), left = TruncToInteger(p.Left + p.Width() / 4.0);
+  p.DrawStringCenter(xOnRight ? shown_.XLevel : shown_.YLevel, right, p.Bottom + 13);
+  p.DrawStringCenter(xOnRight ? shown_.YLevel : shown_.XLevel, left, p.Bottom + 13);
+}
+
+bool QQWindow::StartDrawing(bool frame) {
+  if (!Plot || !DataSet) return false;
+  Plot->Clear();
+  Plot->CurrentObservation = 0;
+  Plot->Frame = frame;
+  return true;
+}
 
 void QQWindow::DrawQQ(Platform::Surface& g) {
-  if (!Plot || !DataSet) return;
+  if (!StartDrawing(true)) return;
   PlotClass& p = *Plot;
-  StartDrawing(true);
-  const TwoSampleSettings s = Settings();
-  Choice c;
-  std::vector<double> x, y;
-  const std::vector<double> all = AllValues(s);
-  if (!Resolve(s, c) || UpperBound(all) < 1) return ShowPlot(g);
-  p.Xmin = p.Ymin = Numerics::Minimum(all);
-  p.Xmax = p.Ymax = Numerics::Maximum(all);
-  if (!SortedSamples(c, x, y)) return ShowPlot(g);
-  p.VerticalAxis(s.Variable + " - " + s.YLevel);
-  p.HorizontalAxis(s.Variable + " - " + s.XLevel);
+  const TwoSampleResult& r = Result;
+  if (!r.Chosen || UpperBound(r.All) < 1) return ShowPlot(g);
+  p.Xmin = p.Ymin = Numerics::Minimum(r.All);
+  p.Xmax = p.Ymax = Numerics::Maximum(r.All);
+  if (r.Pairs.empty()) return ShowPlot(g);
+  p.VerticalAxis(shown_.Variable + " - " + shown_.YLevel);
+  p.HorizontalAxis(shown_.Variable + " - " + shown_.XLevel);
   p.SetColour(Graphs::VeryLight(kBlack));
   p.DrawClipLine(p.Xmin, p.Ymin, p.Xmax, p.Ymax);
   p.SetColour(kBlack);
-  const auto pairs = TwoSamplePlots::QuantilePairs(x, y);
-  for (std::size_t i = 1; i < pairs.size(); ++i) {
-    p.DrawClipLine(pairs[i - 1].first, pairs[i - 1].second, pairs[i].first, pairs[i].second);
+  for (std::size_t i = 1; i < r.Pairs.size(); ++i) {
+    p.DrawClipLine(r.Pairs[i - 1].first, r.Pairs[i - 1].second, r.Pairs[i].first, r.Pairs[i].second);
     Platform::YieldNow();
   }
   if (p.PointSize > 0) {
-    for (const auto& [qx, qy] : pairs) p.DrawPoint(qx, qy, 0);
+    for (const auto& [qx, qy] : r.Pairs) p.DrawPoint(qx, qy, 0);
   }
   ShowPlot(g);
 }
 
-// ---------------------------------------------------------------------------
-// Rank
-
 void QQWindow::DrawRanked(Platform::Surface& g) {
-  if (!Plot || !DataSet) return;
+  if (!StartDrawing(true)) return;
   PlotClass& p = *Plot;
-  StartDrawing(true);
-  const TwoSampleSettings s = Settings();
-  Choice c;
-  std::vector<double> x, y;
-  if (!Resolve(s, c) || !SortedSamples(c, x, y)) return ShowPlot(g);
-  const Integer nx = UpperBound(x), ny = UpperBound(y);
+  const TwoSampleResult& r = Result;
+  if (!r.Chosen || r.Path.empty()) return ShowPlot(g);
+  const Integer nx = UpperBound(r.X), ny = UpperBound(r.Y);
   p.Xmin = 0;
   p.Xmax = static_cast<double>(nx);
   p.Ymin = 0;
   p.Ymax = static_cast<double>(ny);
-  p.VerticalAxis(s.Variable + " - " + s.YLevel);
-  p.HorizontalAxis(s.Variable + " - " + s.XLevel);
+  p.VerticalAxis(shown_.Variable + " - " + shown_.YLevel);
+  p.HorizontalAxis(shown_.Variable + " - " + shown_.XLevel);
   p.SetColour(Graphs::VeryLight(kBlack));
   p.DrawClipLine(p.Xmin, p.Ymin, p.Xmax, p.Ymax);
   p.SetColour(kBlack);
-  if (!Platform::SameText(s.Smirnov, "None")) {
-    const double d = Smirnov.HalfWidth(nx, ny, Platform::TextToNumber(s.Smirnov));
+  if (r.Band >= 0) {
+    const double d = r.Band;
     const double fx = static_cast<double>(nx), fy = static_cast<double>(ny);
     const double corners[][2] = {{0, d * fy}, {(1 - d) * fx, fy}, {fx, fy}, {fx, (1 - d) * fy}, {d * fx, 0}, {0, 0}};
     std::vector<double> outline(1, 0.0);
@@ -345,84 +477,46 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
     p.FillPolygon(outline);
   }
   p.SetColour(kBlack);
-  const auto path = TwoSamplePlots::RankPath(x, y);
-  for (std::size_t k = 1; k < path.size(); ++k) {
-    p.DrawClipLine(static_cast<double>(path[k - 1].first), static_cast<double>(path[k - 1].second),
-                   static_cast<double>(path[k].first), static_cast<double>(path[k].second));
+  for (std::size_t k = 1; k < r.Path.size(); ++k) {
+    p.DrawClipLine(static_cast<double>(r.Path[k - 1].first), static_cast<double>(r.Path[k - 1].second),
+                   static_cast<double>(r.Path[k].first), static_cast<double>(r.Path[k].second));
     Platform::YieldNow();
   }
   ShowPlot(g);
 }
 
-// ---------------------------------------------------------------------------
-// Histogram
-
 void QQWindow::DrawHistogram(Platform::Surface& g) {
-  if (!Plot || !DataSet) return;
+  if (!StartDrawing(false)) return;
   PlotClass& p = *Plot;
-  StartDrawing(false);
-  const TwoSampleSettings s = Settings();
-  Choice c;
-  const bool chosen = Resolve(s, c);
-  const std::vector<double> values = AllValues(s);
-  const Integer n = UpperBound(values);
-  if (n < 1) return ShowPlot(g);
-  p.Ymin = Numerics::Minimum(values);
-  p.Ymax = Numerics::Maximum(values);
-  p.VerticalAxis(s.Variable);
-  if (BinsText->Text() == "0") BinSlider = static_cast<double>(TwoSamplePlots::DefaultBins(n));
-  const Integer bins = std::max<Integer>(1, Platform::RoundToInteger(BinSlider));
-  BinsText->SetText("Bins = " + Platform::NumberText(static_cast<double>(bins)));
-  const double w = p.Yrange() / static_cast<double>(bins);
-  const Colouring colour = CategoricalColours::Classify(*DataSet);
-  // Per side and bin: the count, the colour values present and their sum,
-  // and (categorical colouring) the colour level of each observation.
-  struct Bin {
-    Integer Count = 0, Present = 0;
-    double Shade = 0;
-    std::vector<Integer> Levels;
-  };
-  std::vector<std::vector<Bin>> side(2, std::vector<Bin>(static_cast<std::size_t>(bins) + 1));
-  Integer most = 0;
-  for (int gr = 0; gr < 2 && chosen; ++gr) {
-    std::vector<double> v;
-    Numerics::NumericalCut(*DataSet, c.Variable, c.Group, gr == 0 ? c.X : c.Y, v, "");
-    const std::vector<Integer> map = MapOf(*DataSet, UpperBound(v));
-    for (Integer k = 1; k <= UpperBound(v); ++k) {
-      Bin& b = At(side[gr], TwoSamplePlots::HistogramBin(At(v, k), p.Ymin, w, bins));
-      const Integer r = At(map, k);
-      ++b.Count;
-      if ((colour.Kind == Colouring::Categorical)) b.Levels.push_back(CodeOf(*DataSet, colour.Index, r));
-      if ((colour.Kind == Colouring::Continuous) && PresentOf(*DataSet, colour.Index, r)) {
-        ++b.Present;
-        b.Shade += LevelOf(*DataSet, r);
-      }
-      most = std::max(most, b.Count);
-    }
-  }
-  if (most == 0) return ShowPlot(g);
+  const TwoSampleResult& r = Result;
+  if (UpperBound(r.All) < 1) return ShowPlot(g);
+  // The first histogram shown fixes the bins a drag starts from.
+  if (BinSlider < 0) BinSlider = static_cast<double>(r.Bins);
+  p.Ymin = Numerics::Minimum(r.All);
+  p.Ymax = Numerics::Maximum(r.All);
+  p.VerticalAxis(shown_.Variable);
+  if (r.MostInBar == 0) return ShowPlot(g);
   const double W = p.Width(), H = p.Height();
-  const double centre = p.Left + W / 2, unit = (W / 2 - 5) / static_cast<double>(most);
-  const double height = H / static_cast<double>(bins);
+  const double centre = p.Left + W / 2, unit = (W / 2 - 5) / static_cast<double>(r.MostInBar);
+  const double height = H / static_cast<double>(r.Bins);
   p.Opacity = 80;
-  for (int gr = 0; gr < 2; ++gr) {
-    const double sign = gr == 0 ? 1 : -1, x0 = centre + 2 * sign;
-    for (Integer bin = 1; bin <= bins; ++bin) {
-      Bin& b = At(side[gr], bin);
+  for (int side = 0; side < 2; ++side) {
+    const double sign = side == 0 ? 1 : -1, x0 = centre + 2 * sign;
+    for (Integer bin = 1; bin <= r.Bins; ++bin) {
+      const TwoSampleResult::Bar& b = At(r.Bars[side], bin);
       if (b.Count < 1) continue;
       const double y0 = p.Bottom - static_cast<double>(bin - 1) * height;
       const double m = static_cast<double>(b.Count);
-      if ((colour.Kind == Colouring::Continuous)) {
+      if (r.Colour.Kind == Colouring::Continuous) {
         p.SetColour(Graphs::ShadeColour(b.Shade / m));
         p.FillRectBorder(x0, y0, sign * m * unit, -height);
         if (b.Present < b.Count) {
           p.SetColour(Graphs::ShadeColour(-1));
           p.FillRectBorder(x0, y0, sign * static_cast<double>(b.Count - b.Present) * unit, -height);
         }
-      } else if ((colour.Kind == Colouring::Categorical)) {
+      } else if (r.Colour.Kind == Colouring::Categorical) {
         // A stack from the centre line outward, by colour level; the
         // observations without one (level 0) first, in black.
-        std::sort(b.Levels.begin(), b.Levels.end());
         double stacked = 0;
         for (std::size_t i = 0; i < b.Levels.size();) {
           std::size_t j = i;
@@ -442,88 +536,36 @@ void QQWindow::DrawHistogram(Platform::Surface& g) {
       p.DrawRect(x0, y0, sign * m * unit, -height);
     }
   }
-  LevelLabels(s, true);
+  LevelLabels(true);
   ShowPlot(g);
 }
 
-// ---------------------------------------------------------------------------
-// Density
-
 void QQWindow::DrawKernel(Platform::Surface& g) {
-  if (!Plot || !DataSet) return;
+  if (!StartDrawing(false)) return;
   PlotClass& p = *Plot;
-  StartDrawing(false);
-  const TwoSampleSettings s = Settings();
-  Choice c;
-  const bool chosen = Resolve(s, c);
-  const std::vector<double> values = AllValues(s);
-  if (UpperBound(values) < 1) return ShowPlot(g);
-  double m = Numerics::Minimum(values), M = Numerics::Maximum(values);
-  if (m == M) {
-    const double a = m;
-    m = a > 0 ? 0.9 * a : a < 0 ? 1.1 * a : -0.1;
-    M = a > 0 ? 1.1 * a : a < 0 ? 0.9 * a : 0.1;
-  }
-  const Colouring colour = CategoricalColours::Classify(*DataSet);
-  MsgText->SetText((colour.Kind == Colouring::Continuous) ? "Density shading is not available" : "");
-  const double h = KernelDensityEstimation::KernelEquivalence(s.Kernel) * (M - m) / Bandwidth;
-  BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(h, 3));
-  const double L = m - 3 * h, U = M + 3 * h, step = (U - L) / 256;
-  p.Ymin = m - 0.1 * (M - m);
-  p.Ymax = M + 0.1 * (M - m);
-  p.VerticalAxis(s.Variable);
-  // Each side's values by colour layer, from one extraction per side.
-  const Integer layers = (colour.Kind == Colouring::Categorical) ? std::max<Integer>(colour.Levels, 0) : 1;
-  std::vector<std::vector<std::vector<double>>> byLayer(
-      2, std::vector<std::vector<double>>(static_cast<std::size_t>(layers) + 1, std::vector<double>(1, 0.0)));
-  Integer counts[2] = {0, 0};
-  for (int side = 0; side < 2 && chosen; ++side) {
-    std::vector<double> v;
-    Numerics::NumericalCut(*DataSet, c.Variable, c.Group, side == 0 ? c.X : c.Y, v, "");
-    counts[side] = UpperBound(v);
-    const std::vector<Integer> map = MapOf(*DataSet, counts[side]);
-    for (Integer k = 1; k <= counts[side]; ++k) {
-      const Integer layer = (colour.Kind == Colouring::Categorical) ? CodeOf(*DataSet, colour.Index, At(map, k)) : 1;
-      if (layer >= 1 && layer <= layers) At(byLayer[side], layer).push_back(At(v, k));
-    }
-  }
-  const double N = static_cast<double>(std::max(counts[0], counts[1]));
-  // Running totals over the layers, by side, layer and grid point 1..256.
-  std::vector<std::vector<std::vector<double>>> total(
-      2, std::vector<std::vector<double>>(static_cast<std::size_t>(layers) + 1, std::vector<double>(257, 0.0)));
-  double most = 0;
-  std::vector<double> estimate;
-  for (int side = 0; side < 2 && N > 0; ++side) {
-    for (Integer k = 1; k <= layers; ++k) {
-      const std::vector<double>& v = At(byLayer[side], k);
-      std::vector<double>& row = At(total[side], k);
-      row = At(total[side], k - 1);
-      if (UpperBound(v) < 1) continue;
-      Numerics::DensityEstimates(s.Kernel, v, h, L, U, estimate);
-      const double weight = static_cast<double>(UpperBound(v)) / N;
-      for (Integer i = 1; i <= 256 && i <= UpperBound(estimate); ++i) {
-        At(row, i) += weight * At(estimate, i);
-        most = std::max(most, At(row, i));
-      }
-      Platform::YieldNow();
-    }
-  }
+  const TwoSampleResult& r = Result;
+  if (UpperBound(r.All) < 1) return ShowPlot(g);
+  p.Ymin = r.DensityLow;
+  p.Ymax = r.DensityHigh;
+  p.VerticalAxis(shown_.Variable);
   const double W = p.Width(), centre = p.Left + W / 2;
   p.SetColour(kBlack);
   p.DrawLine(centre, p.Top, centre, p.Bottom);
-  if (most > 0) {
-    const double f = (W / 2 - 3) / most;
+  const double L = r.GridLow, step = r.GridStep;
+  if (r.MostDensity > 0) {
+    const double f = (W / 2 - 3) / r.MostDensity;
     // Grid point i estimates the density at L + i·step.
     const Integer a = std::max<Integer>(1, static_cast<Integer>(std::ceil((p.Ymin - L) / step)));
     const Integer b = std::min<Integer>(256, static_cast<Integer>(std::floor((p.Ymax - L) / step)));
-    for (Integer k = layers; k >= 1 && a <= b; --k) {
+    const bool layered = r.Colour.Kind == Colouring::Categorical;
+    for (Integer k = r.Layers; k >= 1 && a <= b; --k) {
       p.Opacity = 90;
-      p.SetColour((colour.Kind == Colouring::Categorical) ? Numerics::GroupColour(k) : kBlack);
+      p.SetColour(layered ? Numerics::GroupColour(k) : kBlack);
       for (int side = 0; side < 2; ++side) {
         // A layer with no values on its side adds no band there.
-        if (UpperBound(At(byLayer[side], k)) < 1) continue;
+        if (!r.LayerHasValues[side][static_cast<std::size_t>(k)]) continue;
         const double sign = side == 0 ? 1 : -1, x0 = centre + 2 * sign;
-        const std::vector<double>& row = At(total[side], k);
+        const std::vector<double>& row = At(r.Totals[side], k);
         std::vector<double> points{0.0, x0, p.YTransform(L + static_cast<double>(a) * step)};
         for (Integer i = a; i <= b; ++i) {
           points.push_back(x0 + sign * At(row, i) * f);
@@ -536,28 +578,21 @@ void QQWindow::DrawKernel(Platform::Surface& g) {
       Platform::YieldNow();
     }
   }
-  LevelLabels(s, true);
+  LevelLabels(true);
   ShowPlot(g);
 }
 
-// ---------------------------------------------------------------------------
-// Quennet
-
+// The bubbles are packed at random into the canvas as it is now: every
+// paint (a resize among them) lays them out afresh from the last result.
 void QQWindow::DrawQuennet(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
   PlotClass& p = *Plot;
   p.Left = 10;
   StartDrawing(false);
-  const TwoSampleSettings s = Settings();
-  Choice c;
-  std::vector<double> values;
-  std::vector<Integer> groups;
-  if (Resolve(s, c)) {
-    Numerics::NumericalCutTwoGroups(*DataSet, c.Variable, c.Group, c.X, c.Y, values, groups, "Sqrt");
-  }
-  const Integer n = std::min(UpperBound(values), UpperBound(groups));
+  const TwoSampleResult& r = Result;
+  const std::vector<double>& values = r.Roots;
+  const Integer n = std::min(UpperBound(values), UpperBound(r.RootGroups));
   if (n < 1) return ShowPlot(g);
-  const std::vector<Integer> map = MapOf(*DataSet, n);
   double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
   if (low == high) {
     low *= 0.9;
@@ -573,8 +608,9 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   frame.Right = p.Right;
   frame.Bottom = p.Bottom;
   frame.Centre = p.CenterH();
+  const bool squares = shown_.Squares;
   const TwoSamplePlots::QuennetResult layout = TwoSamplePlots::SearchQuennet(
-      values, groups, low, high, s.Squares, frame, [] { return Platform::UniformDraw(); });
+      values, r.RootGroups, low, high, squares, frame, [] { return Platform::UniformDraw(); });
   p.Frame = false;
   p.SetColour(kBlack);
   p.DrawRect(p.Left, p.Top, p.Width(), p.Height());
@@ -586,13 +622,13 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   p.Opacity = 80;
   for (Integer k = 1; k <= n && k <= UpperBound(layout.Bubbles); ++k) {
     const TwoSamplePlots::QuennetBubble& b = At(layout.Bubbles, k);
-    const double r = static_cast<double>(b.Radius);
-    p.CurrentObservation = At(map, k);
+    const double radius = static_cast<double>(b.Radius);
+    p.CurrentObservation = At(r.RootObservations, k);
     p.SetObservationColour();
-    if (s.Squares) {
-      p.DrawRectBorder(b.X - r, b.Y - r, 2 * r, 2 * r);
+    if (squares) {
+      p.DrawRectBorder(b.X - radius, b.Y - radius, 2 * radius, 2 * radius);
     } else {
-      p.DrawOvalBorder(b.X, b.Y, r, r);
+      p.DrawOvalBorder(b.X, b.Y, radius, radius);
     }
     Platform::YieldNow();
   }
@@ -600,6 +636,6 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   p.Opacity = 100;
   MultiplierText->SetText(Platform::NumberText(layout.Multiplier / 0.9) + " / " +
                           Platform::NumberText(static_cast<double>(layout.Attempts)));
-  LevelLabels(s, false);
+  LevelLabels(false);
   ShowPlot(g);
 }

@@ -17,22 +17,67 @@
 //                random (X left, Y right) as large as the room allows; a
 //                click selects the observations under the pointer.
 //
-// The X and Y levels are looked up by their menu texts at every drawing, so
-// a slice or a new level order that renumbers the levels keeps the groups
-// chosen. Each tab's paint reads the settings once and draws from an empty
-// picture; the computations live in plots/twosampleplots.h.
+// The X and Y levels are looked up by their menu texts at every computation,
+// so a slice or a new level order that renumbers the levels keeps the groups
+// chosen. A change of a control, of a drag's value or of the data computes
+// the result once (`Compute`); the tabs' paints only draw it. The
+// computations of the tabs live in plots/twosampleplots.h.
+
+#include <functional>
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
+#include "plots/categoricalcolours.h"
 #include "plots/twosampleplots.h"
 
-// What the controls ask of one drawing.
+// What the controls and the drags ask of the plots.
 struct TwoSampleSettings {
   String Variable, Group;  // "Variable:", "Group:"
   String XLevel, YLevel;   // "X:", "Y:"
   String Smirnov = "0.05";
   String Kernel = "Gaussian";
-  bool Squares = false;  // the Quennet "Shape:"
+  bool Squares = false;    // the Quennet "Shape:"
+  double Bins = -1;        // the histogram's bins as dragged; below 1: the default for the data
+  double Bandwidth = 10;   // the divisor of the kernel bandwidth, as dragged
+};
+
+// What the data give for the settings. Sides are 0 for X, 1 for Y; arrays of
+// values are 1-based.
+struct TwoSampleResult {
+  bool Chosen = false;                 // the variable, the group and both levels are there
+  std::vector<double> All;             // every usable value of the variable in the slice
+  std::vector<double> X, Y;            // the two groups' values, sorted
+  std::vector<double> Side[2];         // the same in the data's order, with the
+  std::vector<Integer> ColourLevel[2];  // colour level of each (categorical colouring, 0: none)
+  std::vector<double> Shade[2];        // and colour value (continuous colouring, NaN: none)
+  CategoricalColours::Colouring Colour;  // the data set's colouring
+  // Q-Q and Rank
+  std::vector<std::pair<double, double>> Pairs;
+  std::vector<std::pair<Integer, Integer>> Path;
+  double Band = -1;  // the Smirnov band's half-width; below 0 for none
+  // Histogram: per side and bin 1..Bins, the count, how many have a colour
+  // value and their sum, and (categorical colouring) their colour levels.
+  struct Bar {
+    Integer Count = 0, Present = 0;
+    double Shade = 0;
+    std::vector<Integer> Levels;
+  };
+  Integer Bins = 0;
+  double BinWidth = 0;
+  std::vector<Bar> Bars[2];
+  Integer MostInBar = 0;
+  // Density: the bandwidth, the grid (point i at GridLow + i GridStep, i =
+  // 1..256), the layers' running totals by side and layer, and whether a
+  // layer has values on a side.
+  double Bandwidth = 0, GridLow = 0, GridStep = 0, DensityLow = 0, DensityHigh = 0;
+  Integer Layers = 0;
+  std::vector<std::vector<double>> Totals[2];
+  std::vector<bool> LayerHasValues[2];
+  double MostDensity = 0;
+  // Quennet: the square roots of both groups' values, the group (1 or 2)
+  // and the observation of each.
+  std::vector<double> Roots;
+  std::vector<Integer> RootGroups, RootObservations;
 };
 
 class QQWindow : public PlotWindow {
@@ -87,8 +132,15 @@ class QQWindow : public PlotWindow {
   void DrawQuennet(Platform::Surface& g);
 
   TwoSampleSettings Settings() const;
+  // The result of the settings: extraction, then every tab's numbers.
+  static TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, TwoSamplePlots::SmirnovCache& smirnov);
+  // The histogram's and the density's numbers again, after a drag.
+  static void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
+  static void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);
   // The band half-widths found so far, one per sample sizes and level.
   TwoSamplePlots::SmirnovCache Smirnov;
+  // The last result, which the paints draw.
+  TwoSampleResult Result;
 
  protected:
   void BuildForm() override;
@@ -104,14 +156,19 @@ class QQWindow : public PlotWindow {
   struct Choice {
     Integer Variable = 0, Group = 0, X = 0, Y = 0;
   };
-  bool Resolve(const TwoSampleSettings& s, Choice& c) const;
+  static bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c);
+  // Computes the result of the controls and shows its texts.
+  void Recompute();
+  void ShowTexts();
   // Starts a drawing: an empty picture, no current observation (the
-  // Quennet plot leaves one), the axis frame on or off.
-  void StartDrawing(bool frame);
-  // The X and Y groups' values, each sorted; false when either has none.
-  bool SortedSamples(const Choice& c, std::vector<double>& x, std::vector<double>& y);
-  // Every usable value of the variable in the slice, whatever its group.
-  std::vector<double> AllValues(const TwoSampleSettings& s) const;
-  void LevelLabels(const TwoSampleSettings& s, bool xOnRight);
-  void DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low, double high);
+  // Quennet plot leaves one), the axis frame on or off; false when there is
+  // nothing to draw on.
+  bool StartDrawing(bool frame);
+  void LevelLabels(bool xOnRight);
+  // The settings the last result was computed for.
+  TwoSampleSettings shown_;
+  // A vertical drag on the canvas changes the value; `changed` then
+  // computes what depends on it.
+  void DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low, double high,
+                   std::function<void()> changed);
 };
