@@ -229,6 +229,7 @@ bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
 
 void ScatterWindow::UpdateWindow() {
   UpdateDensity = true;
+  ComputedStale = true;
   if (ScatterCanvas) ScatterCanvas->Invalidate();
   if (DensityCanvas) DensityCanvas->Invalidate();
   if (JointCanvas) JointCanvas->Invalidate();
@@ -286,7 +287,15 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  ScatterResult result = Compute(*DataSet, Shown);
+  if (ComputedStale || !(ComputedFor == Shown)) {
+    Computed = Compute(*DataSet, Shown);
+    ComputedFor = Shown;
+    ComputedStale = false;
+    ZeroXVariability = Computed.ZeroXVariability;
+    Curve->SetEnabled(!ZeroXVariability);
+    IntervalsMenu->SetEnabled(!ZeroXVariability);
+  }
+  ScatterResult& result = Computed;
   if (UpperBound(result.X) < 1) {
     ShowPlot(g);
     return;
@@ -296,9 +305,6 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   Plot->VerticalAxis(result.YLabel);
   Plot->Xmin = result.Xmin;
   Plot->Xmax = result.Xmax;
-  ZeroXVariability = result.ZeroXVariability;
-  Curve->SetEnabled(!ZeroXVariability);
-  IntervalsMenu->SetEnabled(!ZeroXVariability);
   Plot->HorizontalAxis(result.XLabel);
   const String& item = Shown.Curve;
   if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||

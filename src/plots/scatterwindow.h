@@ -26,6 +26,7 @@ struct ScatterSettings {
   // The drag settings, 0..1: the horizontal one sets the Loess span and the
   // number of bins, the vertical one the bandwidth of the bins' densities.
   double XSlider = 0.5, YSlider = 0.5;
+  bool operator==(const ScatterSettings&) const = default;
 };
 
 // One set of pairs (all of them, or one colour level's) and the curve chosen
@@ -118,6 +119,11 @@ class ScatterWindow : public PlotWindow {
   // --- State read by the drawing
   ScatterSettings Settings() const;
   ScatterSettings Shown;  // the settings of the paint under way
+  // The scatter tab's last result and the settings it is of: a repaint
+  // with the same settings and data draws it again without computing.
+  ScatterResult Computed;
+  ScatterSettings ComputedFor;
+  bool ComputedStale = true;
   ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
   bool ZeroXVariability = false;  // of the paint under way

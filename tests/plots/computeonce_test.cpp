@@ -1,0 +1,57 @@
+// Plot windows compute when a control or the data change, and a repaint only
+// draws what was computed: painting again leaves the result as it was, a
+// change of a control or of the data makes a new one.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/datawindow.h"
+#include "plots/scatterwindow.h"
+#include "plots/twosamplewindow.h"
+#include "support/datasets.h"
+#include "support/driver.h"
+#include "support/fixture.h"
+
+namespace {
+
+class ComputeOnceTest : public GuiTest {};
+
+const char* kData = "x\ty\tg\n1\t2\ta\n2\t4.5\ta\n3\t5\tb\n4\t8.5\tb\n5\t9\ta\n6\t13\tb\n7\t13.5\ta\n";
+
+TEST_F(ComputeOnceTest, TheTwoSamplePlotsDrawTheirLastResult) {
+  auto data = TestDriver::DataSetFromText(kData);
+  auto& w = TestDriver::OpenWindow<QQWindow>("VisualiseQuantilePlot", data.get());
+  ASSERT_TRUE(w.Result.Chosen);
+  const double* samples = w.Result.X.data();
+  for (const char* tab : {"Q-Q", "Histogram", "Density", "Rank"}) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "PlotPanel", tab));
+    for (PlotCanvas* c : {w.Matrix, w.HistogramCanvas, w.DensityCanvas, w.RankCanvas}) TestDriver::CanvasPicture(*c);
+  }
+  EXPECT_EQ(w.Result.X.data(), samples) << "a repaint computed the result again";
+  // A new variable is a new result.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "y"));
+  ASSERT_TRUE(w.Result.Chosen);
+  EXPECT_DOUBLE_EQ(w.Result.X[1], 2);
+  // So is a change of the data.
+  ASSERT_TRUE(data->EditCell(0, 1, "1"));
+  data->UpdateChildren();
+  EXPECT_DOUBLE_EQ(w.Result.X[1], 1);
+}
+
+TEST_F(ComputeOnceTest, TheScatterPlotComputesOnlyWhenSomethingChanged) {
+  auto data = TestDriver::DataSetFromText(kData);
+  auto& w = TestDriver::OpenWindow<ScatterWindow>("VisualiseScatterplot", data.get());
+  TestDriver::CanvasPicture(*w.ScatterCanvas);
+  ASSERT_GT(w.Computed.X.size(), 1u);
+  const double* pairs = w.Computed.X.data();
+  TestDriver::CanvasPicture(*w.ScatterCanvas);
+  TestDriver::CanvasPicture(*w.ScatterCanvas);
+  EXPECT_EQ(w.Computed.X.data(), pairs) << "a repaint computed the result again";
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "XTransformMenu", "Ln"));
+  TestDriver::CanvasPicture(*w.ScatterCanvas);
+  EXPECT_NEAR(w.Computed.Xmax, std::log(7.0), 1.0) << "the new transform was not computed";
+  EXPECT_NE(w.ComputedFor.XTransform, "None");
+}
+
+}  // namespace
