@@ -9,6 +9,9 @@
 
 #include "app/parvex.h"
 #include "data/datatablewindow.h"
+#include "data/datawindow.h"
+#include "edit/slicewindow.h"
+#include "support/driver.h"
 #include "support/fixture.h"
 
 namespace AppTest {
@@ -37,5 +40,11 @@ class ShellTest : public GuiTest {
     return *w;
   }
 };
+
+// Opening the Slice window empties the slice: no level is ticked.
+inline void EmptyTheSlice(DataWindow& data) {
+  TestDriver::OpenWindow<CutWindow>("EditSlice", &data);
+  for (std::size_t i = 1; i < data.Sliced.size(); ++i) ASSERT_FALSE(data.Sliced[i]) << "observation " << i;
+}
 
 }  // namespace AppTest

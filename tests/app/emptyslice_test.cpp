@@ -18,6 +18,7 @@
 
 namespace {
 
+using AppTest::EmptyTheSlice;
 using AppTest::ShellTest;
 
 // Four numbers, three grouping texts (two of two levels) and a number of
@@ -50,11 +51,6 @@ int PaintEverything() {
   return painted;
 }
 
-// Opening the Slice window empties the slice: no level is ticked.
-void EmptyTheSlice(DataWindow& data) {
-  TestDriver::OpenWindow<CutWindow>("EditSlice", &data);
-  for (std::size_t i = 1; i < data.Sliced.size(); ++i) ASSERT_FALSE(data.Sliced[i]) << "observation " << i;
-}
 
 class EmptySliceTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
 

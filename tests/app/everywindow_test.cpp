@@ -26,6 +26,7 @@
 
 namespace {
 
+using AppTest::EmptyTheSlice;
 using AppTest::ShellTest;
 using Platform::ControlBase;
 using Platform::PixelRect;
@@ -104,10 +105,6 @@ void CheckWindow(Platform::TopWindow& w, std::vector<String>& findings) {
   }
 }
 
-void EmptyTheSlice(DataWindow& data) {
-  TestDriver::OpenWindow<CutWindow>("EditSlice", &data);
-  for (std::size_t i = 1; i < data.Sliced.size(); ++i) ASSERT_FALSE(data.Sliced[i]) << "observation " << i;
-}
 
 class EveryWindowTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
 
