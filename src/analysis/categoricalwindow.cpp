@@ -154,9 +154,6 @@ void CategoricalWindow::ShowChiSquare() {
     const Integer line = StatsBox->RowCount();
     StatsBox->AddRow({row.Cells.begin(), row.Cells.end()});
     if (row.Bold) StatsBox->SetCellBold(line, 0, true);
-    // A message (a row of one text) reads across the list.
-    if (row.Level.empty() && row.Cells[1].empty() && row.Cells[2].empty() && row.Cells[3].empty())
-      StatsBox->SetRowSpansColumns(line);
     if (!row.Level.empty()) StatsBox->SetCellKind(line, kProbabilityColumn, Platform::CellKind::Editable);
     rowLevels_.push_back(row.Level);
   }

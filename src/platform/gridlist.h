@@ -80,9 +80,6 @@ class GridList : public ControlBase {
   // A row from its first cell's text (a distinct name: a braced pair of
   // texts must never be read as one text).
   void AddTextRow(const String& firstCell);
-  // The row's first cell spans every column: a message across the list,
-  // not cut at the first column's edge. Until the rows are removed.
-  void SetRowSpansColumns(Integer row);
   Integer LastAddedRow() const { return lastAdded_; }
   void RemoveAllRows();
   String CellText(Integer row, Integer column) const;

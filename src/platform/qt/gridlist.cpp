@@ -368,12 +368,6 @@ void GridList::AddRow(const std::vector<String>& cells) {
 
 void GridList::AddTextRow(const String& firstCell) { AddRow(std::vector<String>{firstCell}); }
 
-void GridList::SetRowSpansColumns(Integer row) {
-  if (row < 0 || ColumnCount() < 2) return;
-  FlushRowsToView();
-  grid_->view->setSpan(static_cast<int>(row), 0, 1, static_cast<int>(ColumnCount()));
-}
-
 void GridList::FlushRowsToView() {
   grid_->rowFlushPending = false;
   if (!source_) grid_->model->AppendRows(static_cast<Integer>(rows_.size()));
@@ -388,7 +382,6 @@ void GridList::RemoveAllRows() {
   selectedCount_ = 0;
   lastAdded_ = -1;
   grid_->rowFlushPending = false;
-  grid_->view->clearSpans();
   grid_->model->Reset(0, ColumnCount());
   if (hadSelection) RaiseChange();
 }
