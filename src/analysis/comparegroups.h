@@ -26,7 +26,8 @@
 // times observations (only the pairwise table costs levels squared).
 //
 // Sums of squares are sums of squared deviations about the group and grand
-// means (never differences of raw sums), so data far from zero keep their
+// means (never differences of raw sums), and every deviation and every mean
+// is first taken from a value of the data, so data far from zero keep their
 // digits and F is never negative.
 
 #include <vector>
@@ -106,6 +107,11 @@ struct OneWayAnova {
   Integer N = 0;
   std::vector<Integer> Count;  // by level (1..L)
   std::vector<Double> Mean;    // by level; NaN for a level without values
+  // Shift is a value of the data and Offset(k) = Mean(k) - Shift: the
+  // differences of means are taken from the offsets, which keep the digits
+  // of data far from zero.
+  Double Shift = 0;
+  std::vector<Double> Offset;
   Double SSB = 0, SSE = 0, SST = 0;
   // Analysed: at least two groups with values and N > k. Only then are the
   // mean squares, F, P and R-squared computed.
