@@ -63,6 +63,10 @@ Double ShiftOf(const std::vector<Double>& values);
 // kRoundingNoise allows some dozens of roundings of a double.
 inline constexpr Double kRoundingNoise = 64 * std::numeric_limits<Double>::epsilon();
 Double ZeroAtScale(Double value, Double scale, Double tolerance = kRoundingNoise);
+// A least-squares fit whose residual error is no more than this beside the
+// spread of its response is exact: that residual error is the noise of the
+// fit's arithmetic, however well conditioned its terms.
+inline constexpr Double kFitNoise = 1e-10;
 
 Boolean NotANumber(Double x);
 Double OddsToProb(Double odds);
