@@ -398,6 +398,15 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
     f.Fits[i] = a.Mean[Index(g.Codes[i])];
     f.Residuals[i] = (g.Values[i] - a.Shift) - a.Offset[Index(g.Codes[i])];
   }
+  if (a.Groups < 2) {
+    // Nothing to compare: the tabs say why rather than stand empty.
+    r.Message = r.Levels == 1 ? kOnlyOneGroup + s.Group
+                : a.Groups == 1 ? "Only 1 group of " + s.Group + " has values"
+                                : "No group of " + s.Group + " has values";
+    r.RSquaredText = r.Message;
+    r.IntervalRows = {{r.Message}};
+    r.KruskalWallisLines = {{r.Message, ""}};
+  }
   if (!a.Analysed) return;
 
   r.AnovaRows = {{"Source", "df", "SS", "MS", "F", "P"},
