@@ -465,7 +465,7 @@ TEST(MultipleRegression, AdjustedRSquaredKeepsItsSignAndNoErrorDfIsSaid) {
 
 // Fits that are exact: a constant response (the fit is v = 3 with a slope of
 // exactly 0), a line whose values are exact only as decimals (0.3 w), and a
-// whole-number line far from zero. Every residual error, standard error and
+// line far from zero (SS of w = 0.25 times 185 / 6). Every residual error, standard error and
 // error sum is 0, every coefficient whose part of the fit is below the
 // rounding of the response is 0, no sum of squares is negative, and T, P,
 // CI and F are left empty, as lm's exact answers have them (no residuals).
@@ -495,12 +495,16 @@ TEST(ExactFits, ShowZerosAndNoTests) {
        {{"Constant", "0", "0", "", ""}, {"w", "0.3000", "0", "", ""}},
        {{"Model", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
        "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
-      {"v = 1e12 + 2 w", "v,w\n1000000000002,1\n1000000000004,2\n1000000000006,3\n1000000000008,4\n1000000000010,5\n",
-       {{"Constant", "1000000000000", "0", "", "", ""}, {"w", "2.000", "0", "", "", ""}},
-       {{"w", "1", "40.00", "40.00", "", ""}, {"Error", "3", "0", "0", "", ""}, {"Total", "4", "40.00", "", "", ""}},
+      // Quarters are exact as doubles near 1e12 (whose unit in the last
+      // place is 2^-13).
+      {"v = 1e12 + 0.25 + 0.5 w",
+       "v,w\n1000000000000.75,1\n1000000000001.25,2\n1000000000001.75,3\n1000000000002.25,4\n1000000000002.75,5\n"
+       "1000000000004.25,8\n",
+       {{"Constant", "1000000000000", "0", "", "", ""}, {"w", "0.5000", "0", "", "", ""}},
+       {{"w", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
        "Residual error = 0", "R-squared = 1.0000",
-       {{"Constant", "1000000000000", "0", "", ""}, {"w", "2.000", "0", "", ""}},
-       {{"Model", "1", "40.00", "40.00", "", ""}, {"Error", "3", "0", "0", "", ""}, {"Total", "4", "40.00", "", "", ""}},
+       {{"Constant", "1000000000000", "0", "", ""}, {"w", "0.5000", "0", "", ""}},
+       {{"Model", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
        "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
   };
   for (const Case& c : cases) {
