@@ -24,6 +24,15 @@ def m(f): return mpf(f.numerator) / f.denominator
 def mean(v): return sum(v) / len(v)
 def ss(v): c = mean(v); return sum((a - c) ** 2 for a in v)
 
+def ptukey(q, k, df):
+    # The studentized range distribution by double quadrature (slow; the
+    # quantile below was found with it: 0.949680 at 3.41, 0.950500 at 3.42).
+    from mpmath import quad, npdf, ncdf, gamma, exp, log
+    c = exp((mpf(df) / 2) * log(df) - log(gamma(mpf(df) / 2)) - (mpf(df) / 2 - 1) * log(2))
+    inner = lambda s: quad(lambda z: k * npdf(z) * (ncdf(z) - ncdf(z - q * s)) ** (k - 1), [-8, 0, 8])
+    return quad(lambda s: c * s ** (df - 1) * exp(-df * s * s / 2) * inner(s), [0.3, 0.8, 1, 1.2, 2])
+QTUKEY_3_51 = mpf("3.4139")  # qtukey(0.95, 3, 51), interpolated between 3.41 and 3.42
+
 def oneway(labels, order, alpha=Fr(1, 20)):
     G = [[y[i] for i in range(n) if labels[i] == g] for g in order]
     k = len(G); ssb = sum(len(g) * (mean(g) - mean(y)) ** 2 for g in G); sse = sum(ss(g) for g in G)
@@ -36,6 +45,9 @@ def oneway(labels, order, alpha=Fr(1, 20)):
         for j in range(i + 1, k):
             d = m(mean(G[i]) - mean(G[j])); h = tc * sqrt(m(mse * (Fr(1, len(G[i])) + Fr(1, len(G[j])))))
             print(" individual", order[i], "-", order[j], mp_str(d), mp_str(h), mp_str(d - h), mp_str(d + h))
+            if k == 3:
+                h = QTUKEY_3_51 / sqrt(2) * sqrt(m(mse * (Fr(1, len(G[i])) + Fr(1, len(G[j])))))
+                print(" tukey", order[i], "-", order[j], mp_str(d - h), mp_str(d + h))
     return G
 def mp_str(v): return R.mp.nstr(v, 10)
 
