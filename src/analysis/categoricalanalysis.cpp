@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
@@ -106,7 +107,10 @@ GoodnessOfFit ChiSquareGoodnessOfFit(const std::vector<Integer>& counts, const s
     fit.Expected[i] = e;
     const Double o = static_cast<Double>(counts[i]);
     if (e > 0.0) {
-      fit.Statistic += (o - e) * (o - e) / e;
+      // An expected count that meets the observed one but for the rounding
+      // of the probabilities (six of 1/6) adds nothing.
+      const Double d = Numerics::ZeroAtScale(o - e, n);
+      fit.Statistic += d * d / e;
       ++used;
     } else if (o > 0.0) {
       impossible = true;  // observed where the hypothesis allows nothing

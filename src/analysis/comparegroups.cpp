@@ -30,17 +30,18 @@ constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 using Platform::Index;
 using Platform::UpperBound;
 
-// The mean (refined by a second pass) and the sum of squared deviations of
-// values(1..n).
-void MeanAndSquares(const std::vector<Double>& values, Double& mean, Double& squares) {
+// The mean of values(1..n) less shift (refined by a second pass) and the sum
+// of squared deviations about the mean, from the deviations of the values
+// from shift: a value of the data keeps the digits that their spread needs.
+void OffsetAndSquares(const std::vector<Double>& values, Double shift, Double& offset, Double& squares) {
   const Double n = static_cast<Double>(UpperBound(values));
   GroupSums::Accumulator sum, residual, square;
-  for (std::size_t i = 1; i < values.size(); ++i) sum.Add(values[i]);
-  mean = sum.Value() / n;
-  for (std::size_t i = 1; i < values.size(); ++i) residual.Add(values[i] - mean);
-  mean += residual.Value() / n;
+  for (std::size_t i = 1; i < values.size(); ++i) sum.Add(values[i] - shift);
+  offset = sum.Value() / n;
+  for (std::size_t i = 1; i < values.size(); ++i) residual.Add((values[i] - shift) - offset);
+  offset += residual.Value() / n;
   for (std::size_t i = 1; i < values.size(); ++i) {
-    const Double d = values[i] - mean;
+    const Double d = (values[i] - shift) - offset;
     square.Add(d * d);
   }
   squares = square.Value();
@@ -98,13 +99,18 @@ TwoSampleT TwoSampleTTest(const std::vector<Double>& x1, const std::vector<Doubl
   TwoSampleT t;
   t.N1 = UpperBound(x1);
   t.N2 = UpperBound(x2);
-  Double ss1 = 0, ss2 = 0;
-  MeanAndSquares(x1, t.Mean1, ss1);
-  MeanAndSquares(x2, t.Mean2, ss2);
+  // Both groups' means from one value of the data, so that their difference
+  // is that of two offsets and keeps its digits for data far from zero.
+  const Double shift = Numerics::ShiftOf(x1);
+  Double offset1 = 0, offset2 = 0, ss1 = 0, ss2 = 0;
+  OffsetAndSquares(x1, shift, offset1, ss1);
+  OffsetAndSquares(x2, shift, offset2, ss2);
+  t.Mean1 = shift + offset1;
+  t.Mean2 = shift + offset2;
   const Double n1 = static_cast<Double>(t.N1), n2 = static_cast<Double>(t.N2);
   t.Sd1 = std::sqrt(ss1 / (n1 - 1));
   t.Sd2 = std::sqrt(ss2 / (n2 - 1));
-  t.Difference = t.Mean1 - t.Mean2;
+  t.Difference = offset1 - offset2;
   const Double v1 = ss1 / (n1 - 1) / n1, v2 = ss2 / (n2 - 1) / n2;
   Double v = v1 + v2;
   switch (rule) {
@@ -167,9 +173,10 @@ RankSumTest RankSum(const std::vector<Double>& values, const std::vector<Integer
     ++w.M;
   }
   w.W = sum.Value();
-  Double mean = 0, squares = 0;
-  MeanAndSquares(scores, mean, squares);
-  w.Expected = static_cast<Double>(w.M) * mean;
+  const Double shift = Numerics::ShiftOf(scores);
+  Double offset = 0, squares = 0;
+  OffsetAndSquares(scores, shift, offset, squares);
+  w.Expected = static_cast<Double>(w.M) * (shift + offset);
   // The counts' products are exact in 64-bit integers; the quotient is
   // taken in floating point.
   const Integer spread = w.M * (w.N - w.M), pairs = w.N * (w.N - 1);
@@ -199,26 +206,31 @@ RankSumTest RankSum(const std::vector<Double>& values, const std::vector<Integer
 OneWayAnova OneWay(const std::vector<Double>& values, const std::vector<Integer>& levels, Integer levelCount) {
   OneWayAnova a;
   a.Levels = levelCount;
-  GroupSums::GroupMeans(values, levels, levelCount, a.Count, a.Mean, a.SSE);
-  GroupSums::Accumulator grandSum;
+  const GroupSums::GroupMeansResult g = GroupSums::GroupMeans(values, levels, levelCount);
+  a.Count = g.Count;
+  a.Mean = g.Mean;
+  a.Shift = g.Shift;
+  a.Offset = g.Offset;
+  a.SSE = g.Within;
   for (Integer k = 1; k <= levelCount; ++k) {
     if (a.Count[Index(k)] == 0) continue;
     ++a.Groups;
     a.N += a.Count[Index(k)];
   }
-  // The grand mean over the values used, refined like the group means.
+  // The grand mean's offset over the values used, refined like the groups'.
   auto used = [&](std::size_t i) { return levels[i] >= 1 && levels[i] <= levelCount; };
+  GroupSums::Accumulator grandSum;
   for (std::size_t i = 1; i < values.size(); ++i)
-    if (used(i)) grandSum.Add(values[i]);
+    if (used(i)) grandSum.Add(values[i] - a.Shift);
   Double grand = grandSum.Value() / static_cast<Double>(a.N);
   GroupSums::Accumulator grandResidual;
   for (std::size_t i = 1; i < values.size(); ++i)
-    if (used(i)) grandResidual.Add(values[i] - grand);
+    if (used(i)) grandResidual.Add((values[i] - a.Shift) - grand);
   grand += grandResidual.Value() / static_cast<Double>(a.N);
   GroupSums::Accumulator between;
   for (Integer k = 1; k <= levelCount; ++k) {
     if (a.Count[Index(k)] == 0) continue;
-    const Double d = a.Mean[Index(k)] - grand;
+    const Double d = a.Offset[Index(k)] - grand;
     between.Add(static_cast<Double>(a.Count[Index(k)]) * d * d);
   }
   a.SSB = between.Value();
@@ -259,7 +271,7 @@ std::vector<PairInterval> PairwiseIntervals(const OneWayAnova& anova, MultipleCo
       PairInterval p;
       p.First = i;
       p.Second = j;
-      p.Estimate = anova.Mean[Index(i)] - anova.Mean[Index(j)];
+      p.Estimate = anova.Offset[Index(i)] - anova.Offset[Index(j)];
       p.HalfWidth = c * std::sqrt(anova.MSE * (1 / static_cast<Double>(anova.Count[Index(i)]) +
                                               1 / static_cast<Double>(anova.Count[Index(j)])));
       p.Lower = p.Estimate - p.HalfWidth;
@@ -384,7 +396,16 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   f.Residuals.assign(n, 0.0);
   for (std::size_t i = 1; i < n; ++i) {
     f.Fits[i] = a.Mean[Index(g.Codes[i])];
-    f.Residuals[i] = g.Values[i] - f.Fits[i];
+    f.Residuals[i] = (g.Values[i] - a.Shift) - a.Offset[Index(g.Codes[i])];
+  }
+  if (a.Groups < 2) {
+    // Nothing to compare: the tabs say why rather than stand empty.
+    r.Message = r.Levels == 1 ? kOnlyOneGroup + s.Group
+                : a.Groups == 1 ? "Only 1 group of " + s.Group + " has values"
+                                : "No group of " + s.Group + " has values";
+    r.RSquaredText = r.Message;
+    r.IntervalRows = {{r.Message}};
+    r.KruskalWallisLines = {{r.Message, ""}};
   }
   if (!a.Analysed) return;
 

@@ -13,8 +13,10 @@
 //   fewer than 2 values                                    "Only 1 observation
 //                                                          in " + its name
 //   fewer than 2 groups      -                             "ANOVA", "CI",
-//   with values, or no                                     "Kruskal-Wallis"
-//   error df                                               empty
+//   with values                                            "Kruskal-Wallis":
+//                                                          "Only 1 group in "
+//                                                          + its name (or why)
+//   no error df              -                             those three empty
 //
 // The window reads its controls into a CompareGroupsSettings and shows the
 // CompareGroupsResult of Compute. Everything is computed from the data set
@@ -26,7 +28,8 @@
 // times observations (only the pairwise table costs levels squared).
 //
 // Sums of squares are sums of squared deviations about the group and grand
-// means (never differences of raw sums), so data far from zero keep their
+// means (never differences of raw sums), and every deviation and every mean
+// is first taken from a value of the data, so data far from zero keep their
 // digits and F is never negative.
 
 #include <vector>
@@ -106,6 +109,11 @@ struct OneWayAnova {
   Integer N = 0;
   std::vector<Integer> Count;  // by level (1..L)
   std::vector<Double> Mean;    // by level; NaN for a level without values
+  // Shift is a value of the data and Offset(k) = Mean(k) - Shift: the
+  // differences of means are taken from the offsets, which keep the digits
+  // of data far from zero.
+  Double Shift = 0;
+  std::vector<Double> Offset;
   Double SSB = 0, SSE = 0, SST = 0;
   // Analysed: at least two groups with values and N > k. Only then are the
   // mean squares, F, P and R-squared computed.
@@ -181,6 +189,11 @@ struct CompareGroupsResult {
   TwoSampleT T;
   RankSumTest W;
 
+  // Why "ANOVA", "CI" and "Kruskal-Wallis" show nothing when fewer than two
+  // groups have values (a group variable of one level, or a slice that
+  // leaves one): the text of RSText, the one row of CIBox and the line of
+  // KWText. Empty otherwise.
+  String Message;
   // "ANOVA" tab: ANOVABox (6 columns, row 0 the titles) and RSText.
   ResultTable AnovaRows;
   String RSquaredText;
@@ -199,6 +212,8 @@ struct CompareGroupsResult {
 
 CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings& settings);
 
+// The message of a group variable with a single level: + its name.
+inline constexpr const char* kOnlyOneGroup = "Only 1 group in ";
 // The text of the "Only 1 observation in " message.
 inline constexpr const char* kOnlyOneObservation = "Only 1 observation in ";
 // The line shown in place of the degrees of freedom when Welch's are 0 / 0.

@@ -60,37 +60,48 @@ GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g) {
   return out;
 }
 
-void GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups,
-                std::vector<Integer>& counts, std::vector<Double>& means, Double& within) {
+GroupMeansResult GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups) {
+  GroupMeansResult g;
   const std::size_t n = values.size();
-  counts.assign(Index(groups) + 1, 0);
+  auto group = [&](std::size_t i) { return codes[i] >= 1 && codes[i] <= groups ? codes[i] : 0; };
+  for (std::size_t i = 1; i < n; ++i)
+    if (group(i) > 0 && std::isfinite(values[i])) {
+      g.Shift = values[i];
+      break;
+    }
+  g.Count.assign(Index(groups) + 1, 0);
   std::vector<Accumulator> sums(Index(groups) + 1);
   for (std::size_t i = 1; i < n; ++i) {
-    const Integer k = codes[i];
-    if (k < 1 || k > groups) continue;
-    ++counts[Index(k)];
-    sums[Index(k)].Add(values[i]);
+    const Integer k = group(i);
+    if (k == 0) continue;
+    ++g.Count[Index(k)];
+    sums[Index(k)].Add(values[i] - g.Shift);
   }
-  means.assign(Index(groups) + 1, std::numeric_limits<Double>::quiet_NaN());
+  g.Offset.assign(Index(groups) + 1, std::numeric_limits<Double>::quiet_NaN());
   for (Integer k = 1; k <= groups; ++k)
-    if (counts[Index(k)] > 0) means[Index(k)] = sums[Index(k)].Value() / static_cast<Double>(counts[Index(k)]);
-  // The mean residual about the first means corrects their rounding.
+    if (g.Count[Index(k)] > 0) g.Offset[Index(k)] = sums[Index(k)].Value() / static_cast<Double>(g.Count[Index(k)]);
+  // The mean residual about the first offsets corrects their rounding.
   std::vector<Accumulator> residual(Index(groups) + 1);
   for (std::size_t i = 1; i < n; ++i) {
-    const Integer k = codes[i];
-    if (k >= 1 && k <= groups) residual[Index(k)].Add(values[i] - means[Index(k)]);
+    const Integer k = group(i);
+    if (k > 0) residual[Index(k)].Add((values[i] - g.Shift) - g.Offset[Index(k)]);
   }
-  for (Integer k = 1; k <= groups; ++k)
-    if (counts[Index(k)] > 0) means[Index(k)] += residual[Index(k)].Value() / static_cast<Double>(counts[Index(k)]);
+  g.Mean = g.Offset;
+  for (Integer k = 1; k <= groups; ++k) {
+    if (g.Count[Index(k)] == 0) continue;
+    g.Offset[Index(k)] += residual[Index(k)].Value() / static_cast<Double>(g.Count[Index(k)]);
+    g.Mean[Index(k)] = g.Shift + g.Offset[Index(k)];
+  }
   Accumulator squares;
   for (std::size_t i = 1; i < n; ++i) {
     Platform::YieldNow();
-    const Integer k = codes[i];
-    if (k < 1 || k > groups) continue;
-    const Double d = values[i] - means[Index(k)];
+    const Integer k = group(i);
+    if (k == 0) continue;
+    const Double d = (values[i] - g.Shift) - g.Offset[Index(k)];
     squares.Add(d * d);
   }
-  within = squares.Value();
+  g.Within = squares.Value();
+  return g;
 }
 
 }  // namespace GroupSums

@@ -1,8 +1,9 @@
 #pragma once
 // What the group comparisons share: guarded reads of a data set's typed
 // arrays (a variable or observation outside them reads as absent, never out
-// of bounds), a compensated sum, and group means refined by a second pass so
-// that sums of squared deviations keep their digits for data far from zero.
+// of bounds), a compensated sum, and group means taken from a value of the
+// data so that sums of squared deviations keep their digits for data far
+// from zero.
 
 #include <vector>
 
@@ -41,11 +42,20 @@ struct GroupedValues {
 };
 GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g);
 
-// Per group k = 1..groups, the count and the mean of values(i) with codes(i)
-// = k (NaN for a group without values), the mean refined by the mean
-// residual of a second pass; and the sum of squared deviations about those
-// means in `within`.
-void GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups,
-                std::vector<Integer>& counts, std::vector<Double>& means, Double& within);
+// Per group k = 1..groups of the values(i) with codes(i) = k: the count, the
+// mean and, over all groups, the sum of squared deviations about the means.
+// Everything is worked out from the deviations of the values from Shift, a
+// value of the data (the first finite value of a group), and each group's
+// mean offset is refined by the mean residual of a second pass; so a
+// difference of two means, or of a value and its mean, is best taken from
+// the offsets, which keep the digits the spread of data far from zero needs.
+struct GroupMeansResult {
+  Double Shift = 0;
+  std::vector<Integer> Count;  // by group (1..groups)
+  std::vector<Double> Offset;  // mean - Shift; NaN for a group without values
+  std::vector<Double> Mean;    // Shift + Offset
+  Double Within = 0;
+};
+GroupMeansResult GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups);
 
 }  // namespace GroupSums

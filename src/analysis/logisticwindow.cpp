@@ -123,8 +123,10 @@ void LogisticWindow::OnOpened() {
   Plot = std::shared_ptr<PlotClass>(LogisticCanvas->Plot.get(), [](PlotClass*) {});
   ready_ = true;
   for (const String& name : DataSet->NonIndexMenuItems()) YVariableMenu->AddRow(name);
-  YVariableMenu->SetSelectedIndex(0);
-  MakeVariableList();
+  // Choosing the first response builds the model list and fits the
+  // constant alone, which the tabs then show, its likelihood included.
+  if (YVariableMenu->RowCount() > 0) YVariableMenu->SetSelectedIndex(0);
+  else MakeVariableList();
   LogisticCanvas->Invalidate();
 }
 

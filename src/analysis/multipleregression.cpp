@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/regression.h"
 #include "numerics/stringroutines.h"
@@ -18,7 +19,6 @@ namespace {
 using StringRoutines::EasySigFigs;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kExactFit = 1e-10;  // as in the simple regression
 // Beyond this condition of the scaled design even extended precision
 // leaves too few digits; above kRefineAbove the estimates are refined from
 // their residuals, and refused unless the refinement settles.
@@ -39,6 +39,11 @@ struct Columns {
   Integer constant = 0;             // term of the constant (0: none)
   std::vector<std::size_t> order;   // position -> term (from 0)
   std::vector<long double> base;    // by position: z of a 0 value
+  // With the constant in the model, y is fitted less a value of its own,
+  // which the constant's estimate takes back: the rotations and residuals
+  // then work at the size of the response's spread, not of its distance
+  // from zero.
+  long double yShift = 0;
 };
 
 bool IsConstantTerm(const ModelClass& m, Integer j) {
@@ -86,7 +91,7 @@ Numerics::detail::LeastSquaresAccumulator Rotate(const Design& d, const Columns&
   Numerics::detail::LeastSquaresAccumulator a(m);
   for (Integer k = 1; k <= d.Cases; ++k) {
     ZRow(d, c, base, position, k, z.data());
-    long double y = d.Y[static_cast<std::size_t>(k)];
+    long double y = d.Y[static_cast<std::size_t>(k)] - c.yShift;
     if (fitted)
       for (std::size_t i = 0; i < m; ++i) y -= (*fitted)[i] * z[i];
     a.Add(z.data(), y);
@@ -205,6 +210,27 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   return d;
 }
 
+namespace {
+
+// An exact fit (a residual error that is the noise of the arithmetic, or a
+// response with a single value): its residual sum and variance are 0, and
+// so is each estimate whose largest part of the fit over the cases lies
+// within the rounding of the largest response value.
+void ZeroTheNoise(Result& r) {
+  const Design& d = r.Data;
+  r.SSE = 0;
+  r.ResidualVariance = 0;
+  double largestY = 0;
+  for (std::size_t k = 1; k < d.Y.size(); ++k) largestY = std::max(largestY, std::fabs(d.Y[k]));
+  std::vector<double> largest(static_cast<std::size_t>(d.Terms), 0.0);
+  for (Integer k = 1; k <= d.Cases; ++k)
+    d.ForValues(k, [&](std::size_t j, Double x) { largest[j] = std::max(largest[j], std::fabs(x)); });
+  for (std::size_t j = 0; j < largest.size(); ++j)
+    if (Numerics::ZeroAtScale(r.Estimate[j + 1] * largest[j], largestY) == 0) r.Estimate[j + 1] = 0;
+}
+
+}  // namespace
+
 Double Design::At(Integer term, Integer k) const {
   Double value = 0;
   ForValues(k, [&](std::size_t j, Double x) {
@@ -311,6 +337,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
       return r;
     }
   }
+  if (c.constant != 0) c.yShift = d.Y[1];
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t j = 0; j < up; ++j)
       if (dense[j] == (pass == 1)) c.order.push_back(j);
@@ -399,8 +426,10 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.Estimate.assign(up + 1, 0.0);
   for (std::size_t j = 0; j < up; ++j) {
     long double b = gm[j] * c.inverse[j];
-    if (j == k0)
+    if (j == k0) {
       for (std::size_t k = 0; k < up; ++k) b += u[k] * gm[k];
+      b += c.yShift;
+    }
     r.Estimate[j + 1] = static_cast<double>(b);
   }
   r.Covariance.Resize(p, p);
@@ -459,10 +488,10 @@ Result Compute(const DataWindow& data, const Settings& settings) {
         h += zd[a] * s;
       }
     }
-    long double e = d.Y[static_cast<std::size_t>(k)] - f;
+    long double e = (d.Y[static_cast<std::size_t>(k)] - c.yShift) - f;
     sse += e * e;
     auto o = static_cast<std::size_t>(d.Map[static_cast<std::size_t>(k)]);
-    r.Fits[o] = static_cast<double>(f);
+    r.Fits[o] = static_cast<double>(c.yShift + f);
     r.Residuals[o] = static_cast<double>(e);
     r.Leverages[o] = h;
     r.Present[o] = true;
@@ -471,16 +500,22 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.WithConstant = c.constant != 0;
   r.Dfe = n - p;
   r.SSE = static_cast<double>(sse);
-  r.Record.SSE = r.SSE;
-  r.SST = static_cast<double>(r.WithConstant ? ssm : ss0);
-  r.SSR = r.SST - r.SSE;
+  // A response with a single value has no spread at all, whatever the
+  // rounding of its mean.
+  const bool constantResponse = r.WithConstant && std::all_of(d.Y.begin() + 1, d.Y.end(), [&](Double v) { return v == d.Y[1]; });
+  r.SST = constantResponse ? 0.0 : static_cast<double>(r.WithConstant ? ssm : ss0);
   r.ModelDf = r.WithConstant ? p - 1 : p;
   r.TotalDf = r.WithConstant ? n - 1 : n;
   const bool errorDf = r.Dfe > 0;
   r.ResidualVariance = errorDf ? r.SSE / r.Dfe : kNaN;
-  const double s = std::sqrt(r.ResidualVariance);
   const double yScale = r.TotalDf > 0 ? std::sqrt(r.SST / r.TotalDf) : 0;
-  r.ExactFit = errorDf && !(s > kExactFit * yScale);
+  r.ExactFit = errorDf && (constantResponse ||
+                           Numerics::ZeroAtScale(std::sqrt(r.ResidualVariance), yScale, Numerics::kFitNoise) == 0);
+  if (r.ExactFit) ZeroTheNoise(r);
+  const double s = std::sqrt(r.ResidualVariance);
+  r.Record.SSE = r.SSE;
+  // Never below 0: the model's sum is what the fit takes from the total.
+  r.SSR = std::max(0.0, Numerics::ZeroAtScale(r.SST - r.SSE, r.SST));
   if (!errorDf)
     r.Note = "No degrees of freedom are left for error: the " + std::to_string(p) + " terms fit the " +
              std::to_string(n) + " cases exactly, so there are no standard errors, tests or intervals.";
@@ -520,7 +555,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   }
   r.AnovaRows.push_back({"Total", std::to_string(r.TotalDf), EasySigFigs(r.SST), "", "", ""});
 
-  r.RSquared = r.SST > 0 ? (r.SST - r.SSE) / r.SST : kNaN;
+  r.RSquared = r.SST > 0 ? r.SSR / r.SST : kNaN;
   String line;
   if (errorDf) line = "S = " + EasySigFigs(s) + ", ";
   line += "R-Squared = " + Pattern4(r.RSquared);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
@@ -20,9 +21,6 @@ using StringRoutines::EasySigFigs;
 using StringRoutines::EasySigFigsPM;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// A residual error at most this fraction of the response's own spread is an
-// exact fit: its T, P, intervals and F are rounding noise.
-constexpr double kExactFit = 1e-10;
 // Predictors beyond 2^64 or below 2^-64 in size are fitted rescaled.
 constexpr int kScaleAbove = 64;
 
@@ -40,6 +38,26 @@ Integer Degree(FitKind fit) {
     case FitKind::Cubic: return 3;
     case FitKind::Quartic: return 4;
     default: return 1;
+  }
+}
+
+// An exact fit's residual error and standard errors are 0, and so is each
+// coefficient whose largest part of the fit over the data lies within the
+// rounding of the largest response value (the slope of a constant response,
+// the intercept of y = 0.3 x).
+void ZeroTheNoise(RegressionSolution& s, const std::vector<double>& x, const std::vector<double>& y, bool origin) {
+  s.ResidualError = 0;
+  if (s.StandardError)
+    for (std::size_t k = 1; k < s.StandardError->Element.size(); ++k) s.StandardError->Element[k] = 0;
+  if (!s.Estimate) return;
+  double largestY = 0;
+  for (std::size_t j = 1; j < y.size(); ++j) largestY = std::max(largestY, std::fabs(y[j]));
+  for (std::size_t k = 1; k < s.Estimate->Element.size(); ++k) {
+    const double power = static_cast<double>(origin ? k : k - 1);
+    double largestTerm = 0;
+    for (std::size_t j = 1; j < x.size(); ++j) largestTerm = std::max(largestTerm, std::pow(std::fabs(x[j]), power));
+    double& b = s.Estimate->Element[k];
+    if (Numerics::ZeroAtScale(b * largestTerm, largestY) == 0) b = 0;
   }
 }
 
@@ -145,7 +163,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     for (Integer j = 1; j <= n; ++j)
       x[static_cast<std::size_t>(j)] = std::ldexp(x[static_cast<std::size_t>(j)], -static_cast<int>(r.PredictorScale));
   r.Solution = origin ? Numerics::OriginRegression(1, x, y) : Numerics::PolynomialRegression(degree, x, y);
-  const RegressionSolution& s = *r.Solution;
+  RegressionSolution& s = *r.Solution;
   if (s.Singular || !s.Estimate) {
     r.Message = "A " + Platform::ToLower(FitText(settings.Fit)) + " fit of " + settings.Response + " on " +
                 settings.Predictor + " cannot be made from these values (too few distinct values of " +
@@ -159,6 +177,8 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.ModelDf = r.TotalDf - r.ErrorDf;
   const bool errorDf = r.ErrorDf > 0;
 
+  bool constantResponse = !origin;
+  for (Integer j = 2; j <= n && constantResponse; ++j) constantResponse = y[static_cast<std::size_t>(j)] == y[1];
   // Sums of squares in extended precision; the fit's own residual error
   // carries the residual sum.
   long double mean = 0;
@@ -169,13 +189,21 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     long double d = y[static_cast<std::size_t>(j)] - (origin ? 0.0L : mean);
     sst += d * d;
   }
-  r.SST = static_cast<double>(sst);
+  r.SST = constantResponse ? 0.0 : static_cast<double>(sst);
+  // An exact fit: a residual error negligible beside the spread of the
+  // response, or a response with a single value, which a fit with a constant
+  // meets exactly (every other coefficient 0). Its residual error, and so
+  // its standard errors and error sums, are rounding noise: 0 at the data's
+  // scale, as is every coefficient whose part of the fit is within the
+  // rounding of the response's values.
+  const double yScale = std::sqrt(r.SST / r.TotalDf);
+  r.ExactFit = errorDf && (constantResponse || Numerics::ZeroAtScale(s.ResidualError, yScale, Numerics::kFitNoise) == 0);
+  if (r.ExactFit) ZeroTheNoise(s, x, y, origin);
   r.MSE = errorDf ? s.ResidualError * s.ResidualError : kNaN;
   r.SSE = errorDf ? r.MSE * r.ErrorDf : 0;
-  r.SSM = r.SST - r.SSE;
+  // Never below 0: the model's sum is what the fit takes from the total.
+  r.SSM = std::max(0.0, Numerics::ZeroAtScale(r.SST - r.SSE, r.SST));
   r.RSquared = r.SST > 0 ? r.SSM / r.SST : kNaN;
-  const double yScale = std::sqrt(r.SST / r.TotalDf);
-  r.ExactFit = errorDf && !(s.ResidualError > kExactFit * yScale);
   if (!errorDf)
     r.Note = "No degrees of freedom are left for error: " + std::to_string(n) + " pairs determine the " +
              std::to_string(p) + " coefficients exactly, so there are no standard errors, tests or intervals.";

@@ -76,18 +76,17 @@ TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& set
     cells.push_back((a - 1) * columnLevels + b);
     r.Fitted.Map.push_back(i);
   }
-  std::vector<Integer> cellCount;
-  std::vector<Double> cellMean;
-  Double within = 0;
-  GroupSums::GroupMeans(values, cells, rowLevels * columnLevels, cellCount, cellMean, within);
+  const GroupSums::GroupMeansResult g = GroupSums::GroupMeans(values, cells, rowLevels * columnLevels);
+  const std::vector<Integer>& cellCount = g.Count;
+  const Double within = g.Within;
   ObservationFits& f = r.Fitted;
   f.Fits.assign(values.size(), 0.0);
   f.Residuals.assign(values.size(), 0.0);
   Integer filled = 0;
   for (Integer k = 1; k <= rowLevels * columnLevels; ++k) filled += cellCount[Index(k)] > 0 ? 1 : 0;
   for (std::size_t i = 1; i < values.size(); ++i) {
-    f.Fits[i] = cellMean[Index(cells[i])];
-    f.Residuals[i] = values[i] - f.Fits[i];
+    f.Fits[i] = g.Mean[Index(cells[i])];
+    f.Residuals[i] = (values[i] - g.Shift) - g.Offset[Index(cells[i])];
   }
   const Integer n = static_cast<Integer>(values.size()) - 1;
   f.ResidualStandardDeviation = n > filled ? std::sqrt(within / static_cast<Double>(n - filled)) : kNaN;
@@ -106,10 +105,12 @@ TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& set
   r.Analysed = true;
   r.PerCell = static_cast<Integer>(perCell);
   const Integer rr = r.R, cc = r.C, nn = r.PerCell;
-  auto mean = [&](Integer a, Integer b) { return cellMean[Index((a - 1) * columnLevels + b)]; };
+  // The cell means less the value of the data they were taken from: their
+  // differences keep the digits of data far from zero.
+  auto mean = [&](Integer a, Integer b) { return g.Offset[Index((a - 1) * columnLevels + b)]; };
 
   // Row, column and grand means of the cell means (equal weights, as every
-  // cell holds n values).
+  // cell holds n values), as offsets from the same value.
   std::vector<Double> rowMean(Index(rr) + 1, 0.0), columnMean(Index(cc) + 1, 0.0);
   GroupSums::Accumulator grandSum;
   for (Integer a = 1; a <= rr; ++a) {

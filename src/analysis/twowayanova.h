@@ -24,7 +24,8 @@
 // In a balanced layout every type of sums of squares gives the same table;
 // the sums of squares here are sums of squared deviations of cell, row and
 // column means about each other and of the values about their cell means,
-// so data far from zero keep their digits and no sum of squares is negative.
+// every one taken from a value of the data first, so data far from zero
+// keep their digits and no sum of squares is negative.
 //
 // The fits of the residuals are the cell means, for unbalanced layouts too;
 // the residual standard deviation is that of the cell-means model of this

@@ -68,16 +68,22 @@ double CentredCross(const std::vector<Double>& x, double meanX, const std::vecto
 }
 
 // Sum of d^power for the deviations d from the mean (0 for equal values).
+// The deviations are taken from a value of the data first, so that the mean
+// they are centred on keeps the digits of the spread (a third or fourth
+// power magnifies the rounding of a mean near 1e13).
 double CentredPower(const std::vector<Double>& values, double power) {
   Integer n = UpperBound(values);
   if (n < 1) return 0;
-  double mean = Mean(values);
+  const double shift = ShiftOf(values);
+  CompensatedSum sum;
+  for (Integer i = 1; i <= n; ++i) sum.Add(At(values, i) - shift);
+  const double mean = sum.Value() / static_cast<double>(n);
   CompensatedSum s;
   const double first = At(values, 1);
   bool constant = std::isfinite(first);
   for (Integer i = 1; i <= n; ++i) {
     constant = constant && At(values, i) == first;
-    s.Add(std::pow(At(values, i) - mean, power));
+    s.Add(std::pow((At(values, i) - shift) - mean, power));
   }
   return constant ? 0 : s.Value();
 }
@@ -307,6 +313,17 @@ Double Repeatability(const std::vector<Double>& a, const std::vector<Double>& b)
     s.Add((At(b, i) - m) * (At(b, i) - m));
   }
   return 1.96 * std::sqrt(2.0) * std::sqrt(s.Value() / static_cast<double>(UpperBound(a)));
+}
+
+Double ShiftOf(const std::vector<Double>& values) {
+  for (Integer i = 1; i <= UpperBound(values); ++i)
+    if (std::isfinite(At(values, i))) return At(values, i);
+  return 0;
+}
+
+Double ZeroAtScale(Double value, Double scale, Double tolerance) {
+  if (!std::isfinite(value) || !std::isfinite(scale)) return value;
+  return std::fabs(value) <= tolerance * std::fabs(scale) ? 0.0 : value;
 }
 
 Boolean NotANumber(Double x) { return std::isnan(x); }

@@ -3,6 +3,7 @@
 // upper bound; element 0 is never read). Divisions are unguarded: too few
 // values give a result that is not a number, as IEEE arithmetic has it.
 
+#include <limits>
 #include <vector>
 
 #include "platform/types.h"
@@ -45,6 +46,28 @@ Double GeometricMean(const std::vector<Double>& values);
 // 1.96 sqrt(2) times the within-item standard deviation of paired
 // measurements a and b.
 Double Repeatability(const std::vector<Double>& a, const std::vector<Double>& b);
+// A value of the data to take deviations from: the first finite value of
+// elements 1 to n (0 when there is none). The difference of two doubles
+// within a factor of two of each other is exact, and any other difference
+// from a value of the data is rounded only at the size of the data's own
+// spread; so means and sums of squares of deviations from it keep every
+// digit that spread needs, however far the values lie from zero (1e12 +
+// 0.4 and 1e12 + 0.3 keep their 0.1 apart, where a mean near 1e12 is
+// rounded to 1e-4).
+Double ShiftOf(const std::vector<Double>& values);
+
+// The one rule for rounding noise: a value worked out from numbers of size
+// `scale` that lies within `tolerance` times that size of zero is 0 at the
+// data's scale (the noise of a few roundings has no sign and no figures
+// worth showing). A value or scale that is not finite is kept as it is.
+// kRoundingNoise allows some dozens of roundings of a double.
+inline constexpr Double kRoundingNoise = 64 * std::numeric_limits<Double>::epsilon();
+Double ZeroAtScale(Double value, Double scale, Double tolerance = kRoundingNoise);
+// A least-squares fit whose residual error is no more than this beside the
+// spread of its response is exact: that residual error is the noise of the
+// fit's arithmetic, however well conditioned its terms.
+inline constexpr Double kFitNoise = 1e-10;
+
 Boolean NotANumber(Double x);
 Double OddsToProb(Double odds);
 // ln x / ln 10, uncorrected: Log10(1000) is 2.9999999999999996.

@@ -68,6 +68,11 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
     scale = 1;
   }
 
+  // With a constant in the model the response is fitted less a value of its
+  // own, which the constant takes back: the rotations then work at the size
+  // of the response's spread, not of its distance from zero, and the
+  // residual sum of a response near 1e12 keeps the digits its spread needs.
+  const long double yShift = origin ? 0.0L : static_cast<long double>(y[1]);
   Numerics::detail::LeastSquaresAccumulator accumulator(p);
   std::vector<long double> row(p);
   for (std::size_t j = 1; j <= n; ++j) {
@@ -77,13 +82,14 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
       row[k] = power;
       power *= u;
     }
-    accumulator.Add(row.data(), y[j]);
+    accumulator.Add(row.data(), static_cast<long double>(y[j]) - yShift);
   }
   if (!accumulator.FullRank()) {
     MarkSingular(*result, p);
     return result;
   }
   std::vector<long double> gamma = accumulator.Coefficients();
+  gamma[0] += yShift;
   std::vector<long double> scaledCov = accumulator.InverseNormal();
   long double sse = accumulator.ResidualSumOfSquares();
 

@@ -104,6 +104,32 @@ TEST(ChiSquareGoodnessOfFit, FourLevelsAndALevelOfProbabilityZeroWithoutObservat
   EXPECT_NEAR(none.P, 0.1572992071, 1e-9);
 }
 
+// Counts that meet the hypothesis exactly give a statistic of 0 (chisq.test
+// gives 0, P 1), not the rounding of the expected counts (six levels of 1/6
+// each make 120 / 6 a hair above 20).
+TEST(ChiSquareGoodnessOfFit, CountsThatMeetTheHypothesisGiveZero) {
+  String six = "L\n";
+  for (int i = 0; i < 120; ++i) six += String(1, static_cast<char>('a' + i % 6)) + "\n";
+  auto data = AnalysisTest::OpenData(six);
+  const Table t = Cells(CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "L")));
+  ASSERT_EQ(t.size(), 11u);
+  EXPECT_EQ(t[8][1], "0");
+  EXPECT_EQ(t[10][1], "1.0000");
+  const struct {
+    std::vector<Integer> counts;
+    std::vector<Double> p;
+  } cases[] = {
+      {{0, 20, 20, 20, 20, 20, 20}, {0, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6, 1.0 / 6}},
+      {{0, 10, 10, 10, 10, 10, 10, 10}, {0, 1.0 / 7, 1.0 / 7, 1.0 / 7, 1.0 / 7, 1.0 / 7, 1.0 / 7, 1.0 / 7}},
+  };
+  for (const auto& c : cases) {
+    const auto fit = CategoricalAnalysis::ChiSquareGoodnessOfFit(c.counts, c.p);
+    ASSERT_TRUE(fit.HasTest);
+    EXPECT_EQ(fit.Statistic, 0.0) << c.counts.size() - 1 << " levels";
+    EXPECT_EQ(fit.P, 1.0);
+  }
+}
+
 TEST(ChiSquareGoodnessOfFit, ProbabilitiesFollowTheirLevelsWhenTheOrderChanges) {
   auto data = AnalysisTest::OpenData(ColourData());
   std::vector<LevelProbability> typed{{"Red", 0.5}, {"Green", 0.3}, {"Blue", 0.2}};

@@ -264,6 +264,7 @@ TEST(CompareGroups, DecimalsFollowTheHalfWidth) {
     a.N = 4;
     a.Count = {0, 2, 2};
     a.Mean = {0, 1, 0};
+    a.Offset = a.Mean;  // taken from a shift of 0
     // c * sqrt(MSE) = h with c = qt(0.975, 2) and 1/2 + 1/2 = 1.
     a.MSE = std::pow(c.h / PairwiseCritical(MultipleComparison::Individual, 0.05, 2, 2, 1), 2);
     EXPECT_EQ(PairwiseIntervals(a, MultipleComparison::Individual, 0.05)[0].Decimals, c.decimals) << c.h;

@@ -102,6 +102,31 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
 }
 
+// Fewer than two groups with values: the tabs that would compare them say
+// why, and none shows a number.
+TEST_F(CompareGroupsWindowTest, OneGroupSaysSoOnEveryTab) {
+  struct Case {
+    const char* what;
+    const char* data;
+    String message;
+  };
+  const Case cases[] = {
+      {"a group variable of one level", "y,g\n1,a\n2,a\n4,a\n", "Only 1 group in g"},
+      {"two of three groups without a value", "y,g\n1,a\n2,a\n,b\n,c\n", "Only 1 group of g has values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = OpenData(c.data);
+    auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+    EXPECT_EQ(w.MethodPanel->ShownCaption(), "ANOVA");
+    EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+    EXPECT_EQ(TestDriver::LabelText(w, "RSText"), c.message);
+    EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (std::vector<std::vector<String>>{{c.message, "", "", ""}}));
+    EXPECT_EQ(TestDriver::LabelText(w, "KWText"), c.message + Platform::LineEnd());
+    w.Close();
+  }
+}
+
 TEST_F(CompareGroupsWindowTest, ResidualsGoIntoTheTableAndAreReadAgain) {
   auto data = OpenData(kOneWay);
   auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());

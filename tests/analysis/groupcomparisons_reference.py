@@ -137,6 +137,13 @@ def nist():
         return [[base+m]+[base+m+(F('-0.1') if j%2==0 else F('0.1')) for j in range(n-1)] for m in means]
     print('SmLs01', [float(x) for x in anova(sml(0,21))])
     print('SmLs02', [float(x) for x in anova(sml(0,201))])
+    # SmLs07 to 09 as read into doubles (values near 1e12 keep four decimal
+    # digits): the exact statistics of those doubles, which the window shows.
+    # The published values are 1000000000000.4, .3, .5, ...: 1e12 - 1 plus
+    # the values of SmLs01.
+    for name, n in (('SmLs07', 21), ('SmLs08', 201), ('SmLs09', 2001)):
+        G = [[F(float(v)) for v in g] for g in sml(10**12 - 1, n)]
+        print(name, 'as doubles', ['%.15g' % float(x) for x in anova(G)])
 
 
 if __name__ == '__main__':

@@ -73,7 +73,10 @@ TEST_F(LogisticWindowTest, OpensWithTheConstantModelOfTheFirstResponse) {
   EXPECT_EQ(w.Rows[1].CurrentValue, "41.25");
   // glm(Y == "No" ~ 1, family = binomial)
   EXPECT_EQ(ListCells(*w.WaldBox), (Table{{"Constant", "0.1001", "0.3166", "0.3161", "0.7519"}}));
-  EXPECT_EQ(w.ResultsField->Text(), "");
+  // logLik(glm(Y == "No" ~ 1, family = binomial)): the one line of a fit of
+  // the constant alone.
+  EXPECT_EQ(LikelihoodLines(), std::vector<String>{"Likelihood = -27.68"});
+  EXPECT_EQ(Column(*w.ModelBox, 1), (std::vector<String>{"0.1001", "", "", ""}));
   EXPECT_FALSE(w.XVariableMenu->Visible());
   EXPECT_NEAR(w.PreviousLikelihood, -27.67586637, 1e-8);
 }

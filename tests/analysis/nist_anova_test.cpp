@@ -91,6 +91,42 @@ TEST(NistAnova, HigherDifficultySmLs07To09) {
   Grade("SmLs09", SmLs("1000000000000.", 2001), kSmLs3, 3);
 }
 
+// The same sets judged against the exact statistics of the doubles read
+// (groupcomparisons_reference.py, "as doubles"): every deviation is taken
+// from a value of the data, where it is exact, so nothing is lost beyond
+// the reading itself, and the table shows what R shows.
+TEST(NistAnova, HigherDifficultyExactForTheDoublesRead) {
+  struct Case {
+    const char* name;
+    int perGroup;
+    double ssb, sse, f, r2;
+    std::vector<String> between;  // the shown SS, MS and F of the group line
+  };
+  const Case cases[] = {
+      {"SmLs07", 21, 1.68015626940147, 1.80009783733459, 21.0008118878188, 0.482768274347989,
+       {"1.680", "0.2100", "21.00"}},
+      {"SmLs08", 201, 16.0819142842042, 18.0009782462571, 201.013004095948, 0.471847108335396,
+       {"16.08", "2.010", "201.0"}},
+      {"SmLs09", 2001, 160.099494435725, 180.009782329194, 2001.13492622095, 0.470729572443813,
+       {"160.1", "20.01", "2001"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto data = AnalysisTest::OpenData(DataText(SmLs("1000000000000.", c.perGroup)));
+    CompareGroupsSettings s;
+    s.Variable = "y";
+    s.Group = "g";
+    const CompareGroupsResult r = Compute(*data, s);
+    ASSERT_TRUE(r.Anova.Analysed);
+    EXPECT_GE(Digits(r.Anova.SSB, c.ssb), 10) << r.Anova.SSB;
+    EXPECT_GE(Digits(r.Anova.SSE, c.sse), 10) << r.Anova.SSE;
+    EXPECT_GE(Digits(r.Anova.F, c.f), 10) << r.Anova.F;
+    EXPECT_GE(Digits(r.Anova.RSquared, c.r2), 10) << r.Anova.RSquared;
+    ASSERT_GE(r.AnovaRows.size(), 2u);
+    EXPECT_EQ(std::vector<String>(r.AnovaRows[1].begin() + 2, r.AnovaRows[1].begin() + 5), c.between);
+  }
+}
+
 TEST(NistAnova, SiRstvResistivityByInstrument) {
   const std::vector<std::vector<String>> groups = {
       {"196.3052", "196.1240", "196.1890", "196.2569", "196.3403"},

@@ -463,4 +463,73 @@ TEST(MultipleRegression, AdjustedRSquaredKeepsItsSignAndNoErrorDfIsSaid) {
   EXPECT_FALSE(MultipleRegression::ResidualsFor(*two, e).Message.empty());
 }
 
+// Fits that are exact: a constant response (the fit is v = 3 with a slope of
+// exactly 0), a line whose values are exact only as decimals (0.3 w), and a
+// line far from zero (SS of w = 0.25 times 185 / 6). Every residual error, standard error and
+// error sum is 0, every coefficient whose part of the fit is below the
+// rounding of the response is 0, no sum of squares is negative, and T, P,
+// CI and F are left empty, as lm's exact answers have them (no residuals).
+TEST(ExactFits, ShowZerosAndNoTests) {
+  using Row = RegressionAnalysis::TableRow;
+  using Rows = std::vector<Row>;
+  struct Case {
+    const char* what;
+    String data;
+    Rows fit, anova;            // without their headings
+    String residual, rSquared;  // the Regression window's lines
+    Rows t, multipleAnova;      // the Multiple Regression window's
+    String summary;
+  };
+  const Case cases[] = {
+      {"v = 3 in every row", "v,w\n3,1\n3,2\n3,3\n3,4\n3,5\n3,6\n3,7\n3,8\n3,9\n",
+       {{"Constant", "3.000", "0", "", "", ""}, {"w", "0", "0", "", "", ""}},
+       {{"w", "1", "0", "0", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "0", "", "", ""}},
+       "Residual error = 0", "R-squared = *",
+       {{"Constant", "3.000", "0", "", ""}, {"w", "0", "0", "", ""}},
+       {{"Model", "1", "0", "0", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "0", "", "", ""}},
+       "S = 0, R-Squared = *, Adj R-Squared = *"},
+      {"v = 0.3 w", "v,w\n0.3,1\n0.6,2\n0.9,3\n1.2,4\n1.5,5\n1.8,6\n2.1,7\n2.4,8\n2.7,9\n",
+       {{"Constant", "0", "0", "", "", ""}, {"w", "0.3000", "0", "", "", ""}},
+       {{"w", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
+       "Residual error = 0", "R-squared = 1.0000",
+       {{"Constant", "0", "0", "", ""}, {"w", "0.3000", "0", "", ""}},
+       {{"Model", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
+       "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
+      // Quarters are exact as doubles near 1e12 (whose unit in the last
+      // place is 2^-13).
+      {"v = 1e12 + 0.25 + 0.5 w",
+       "v,w\n1000000000000.75,1\n1000000000001.25,2\n1000000000001.75,3\n1000000000002.25,4\n1000000000002.75,5\n"
+       "1000000000004.25,8\n",
+       {{"Constant", "1000000000000", "0", "", "", ""}, {"w", "0.5000", "0", "", "", ""}},
+       {{"w", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
+       "Residual error = 0", "R-squared = 1.0000",
+       {{"Constant", "1000000000000", "0", "", ""}, {"w", "0.5000", "0", "", ""}},
+       {{"Model", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
+       "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = TestDriver::DataSetFromText(c.data);
+    auto r = RegressionAnalysis::Compute(*data, Simple("v", "w"));
+    ASSERT_TRUE(r.Fitted) << r.Message;
+    EXPECT_TRUE(r.ExactFit);
+    EXPECT_EQ(Rows(r.FitRows.begin() + 1, r.FitRows.end()), c.fit);
+    EXPECT_EQ(Rows(r.AnovaRows.begin() + 1, r.AnovaRows.end()), c.anova);
+    EXPECT_EQ(r.ResidualLine, c.residual);
+    EXPECT_EQ(r.RSquaredLine, c.rSquared);
+    auto p = RegressionAnalysis::Predict(r, "4");
+    ASSERT_EQ(p.Lines.size(), 5u);
+    EXPECT_EQ(p.Lines[1], "SE Mean: 0");
+    EXPECT_EQ(p.Lines[2], "SE Prediction: 0");
+
+    auto m = Fit(*data, "v", Ticked(*data, "v", {"Constant", "w"}));
+    ASSERT_TRUE(m.Fitted) << m.Message;
+    EXPECT_TRUE(m.ExactFit);
+    EXPECT_EQ(m.TRows, c.t);
+    EXPECT_EQ(Rows(m.AnovaRows.begin() + 1, m.AnovaRows.end()), c.multipleAnova);
+    ASSERT_FALSE(m.Summary.empty());
+    EXPECT_EQ(m.Summary[0], c.summary);
+  }
+}
+
 }  // namespace
