@@ -159,7 +159,8 @@ void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
   WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
   ShowTable(*ANOVABox, result.AnovaRows);
   RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
-  ShowTable(*CIBox, result.IntervalRows);
+  intervals_ = result.IntervalRows;
+  CIBox->SetSource(&intervals_);
   KWText->SetText(JoinLines(result.KruskalWallisLines));
 }
 

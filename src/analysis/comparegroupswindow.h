@@ -68,4 +68,6 @@ class CompareGroupsWindow : public DataSetWindow {
   void Show(const CompareGroupsResult& result);
   // No computing while the open event fills the menus.
   bool ready_ = false;
+  // The rows CIBox shows, formatted as the list reads them.
+  IntervalTable intervals_;
 };
