@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "analysis/groupsums.h"
@@ -404,7 +405,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
                 : a.Groups == 1 ? "Only 1 group of " + s.Group + " has values"
                                 : "No group of " + s.Group + " has values";
     r.RSquaredText = r.Message;
-    r.IntervalRows = IntervalTable(ResultTable{{r.Message}});
+    r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
     r.KruskalWallisLines = {{r.Message, ""}};
   }
   if (!a.Analysed) return;
@@ -417,44 +418,24 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   r.RSquaredText = "R-Squared = " + Platform::FormatNumber(a.RSquared, "0.0000");
 
   r.Intervals = PairwiseIntervals(a, s.Multiple, alpha);
-  r.IntervalRows = IntervalTable(r.Intervals, names);
+  // Each pair's row is formatted when a list (or a copy) reads it.
+  auto pairs = std::make_shared<const std::vector<PairInterval>>(r.Intervals);
+  auto levels = std::make_shared<const std::vector<String>>(names);
+  r.IntervalRows = RowsOnDemand({{"Comparison", "Estimate", "CI", ""}}, pairs->size(), [pairs, levels](std::size_t k) {
+    const PairInterval& p = (*pairs)[k];
+    const String pattern = Numerics::FormatString(p.Decimals);
+    return std::vector<String>{(*levels)[Index(p.First)] + " - " + (*levels)[Index(p.Second)],
+                               Platform::FormatNumber(p.Estimate, pattern),
+                               "(" + Platform::FormatNumber(p.Lower, pattern) + ", " +
+                                   Platform::FormatNumber(p.Upper, pattern) + ")",
+                               p.Significant ? "*" : ""};
+  }, {}, 4);
 
   r.KW = KruskalWallis(g.Values, g.Codes, r.Levels);
   r.KruskalWallisLines = {{"H = ", EasySigFigs(r.KW.H)}, {"", ""}, {"P", PValueEquals(r.KW.P)}};
 }
 
 }  // namespace
-
-IntervalTable::IntervalTable(std::vector<PairInterval> pairs, std::vector<String> names)
-    : pairs_(std::move(pairs)), names_(std::move(names)) {}
-
-std::vector<String> IntervalTable::operator[](std::size_t row) const {
-  if (!fixed_.empty()) return row < fixed_.size() ? fixed_[row] : std::vector<String>{};
-  if (row == 0) return {"Comparison", "Estimate", "CI", ""};
-  if (row > pairs_.size()) return {};
-  const PairInterval& p = pairs_[row - 1];
-  const String pattern = Numerics::FormatString(p.Decimals);
-  auto name = [this](Integer level) { return level >= 0 && Index(level) < names_.size() ? names_[Index(level)] : String(); };
-  return {name(p.First) + " - " + name(p.Second), Platform::FormatNumber(p.Estimate, pattern),
-          "(" + Platform::FormatNumber(p.Lower, pattern) + ", " + Platform::FormatNumber(p.Upper, pattern) + ")",
-          p.Significant ? "*" : ""};
-}
-
-ResultTable IntervalTable::All() const {
-  ResultTable rows;
-  rows.reserve(size());
-  for (std::size_t r = 0; r < size(); ++r) rows.push_back((*this)[r]);
-  return rows;
-}
-
-String IntervalTable::CellText(Integer row, Integer column) const {
-  if (row < 0 || column < 0) return "";
-  if (row != cachedRow_) {
-    cached_ = (*this)[static_cast<std::size_t>(row)];
-    cachedRow_ = row;
-  }
-  return static_cast<std::size_t>(column) < cached_.size() ? cached_[static_cast<std::size_t>(column)] : String();
-}
 
 CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings& settings) {
   CompareGroupsResult r;

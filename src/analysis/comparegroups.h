@@ -37,7 +37,6 @@
 #include "analysis/residualvalues.h"
 #include "analysis/resultrows.h"
 #include "data/datawindow.h"
-#include "platform/gridlist.h"
 #include "platform/types.h"
 
 // ---- The options of the tabs, as the menus name them -----------------------
@@ -137,40 +136,6 @@ struct PairInterval {
   bool Significant = false;  // both ends on one side of zero, neither zero
 };
 
-// The "CI" tab's rows: the titles, then one row per pair of groups, each
-// formatted only when it is read. A list shows the rows on screen and no
-// more, and a thousand groups make half a million pairs: formatting them all
-// at every change kept the window waiting. A table of fixed rows (a message)
-// has no pairs.
-class IntervalTable : public Platform::GridSource {
- public:
-  IntervalTable() = default;
-  explicit IntervalTable(ResultTable fixed) : fixed_(std::move(fixed)) {}
-  IntervalTable(std::vector<PairInterval> pairs, std::vector<String> names);
-
-  std::size_t size() const { return pairs_.empty() && fixed_.empty() ? 0 : fixed_.empty() ? pairs_.size() + 1 : fixed_.size(); }
-  bool empty() const { return size() == 0; }
-  // Row 0 is the titles.
-  std::vector<String> operator[](std::size_t row) const;
-  // Every row, formatted (for a copy of the whole table).
-  ResultTable All() const;
-  operator ResultTable() const { return All(); }
-  bool operator==(const ResultTable& rows) const { return All() == rows; }
-
-  Integer RowCount() const override { return static_cast<Integer>(size()); }
-  Integer ColumnCount() const override { return 4; }
-  String CellText(Integer row, Integer column) const override;
-  String HeadingText(Integer) const override { return ""; }
-
- private:
-  ResultTable fixed_;
-  std::vector<PairInterval> pairs_;
-  std::vector<String> names_;  // the level names, 1-based
-  // The row read last: a list reads a row's cells one after another.
-  mutable Integer cachedRow_ = -1;
-  mutable std::vector<String> cached_;
-};
-
 // The critical value of the pairwise intervals of `groups` means with df
 // error degrees of freedom and `comparisons` pairs.
 Double PairwiseCritical(MultipleComparison method, Double alpha, Integer df, Integer groups, Integer comparisons);
@@ -232,8 +197,9 @@ struct CompareGroupsResult {
   // "ANOVA" tab: ANOVABox (6 columns, row 0 the titles) and RSText.
   ResultTable AnovaRows;
   String RSquaredText;
-  // "CI" tab: CIBox (4 columns, row 0 the titles).
-  IntervalTable IntervalRows;
+  // "CI" tab: CIBox (4 columns, row 0 the titles), one row per pair of
+  // groups, formatted when read.
+  RowsOnDemand IntervalRows;
   // "Kruskal-Wallis" tab: KWText.
   ResultLines KruskalWallisLines;
   OneWayAnova Anova;

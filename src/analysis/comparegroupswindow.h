@@ -69,5 +69,5 @@ class CompareGroupsWindow : public DataSetWindow {
   // No computing while the open event fills the menus.
   bool ready_ = false;
   // The rows CIBox shows, formatted as the list reads them.
-  IntervalTable intervals_;
+  RowsOnDemand intervals_;
 };
