@@ -9,6 +9,8 @@
 
 #include "bench_support.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -81,5 +83,52 @@ void BM_TwoWayTableTwoHundredByTwoHundred(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TwoWayTableTwoHundredByTwoHundred)->Unit(benchmark::kMillisecond);
+
+// The shapes users wait on: 10^5 observations of y in 1,000 groups g, and
+// 10^6 observations of r (1,000 levels) by c (100 levels). The file written
+// is the one the anchors (R's aov + TukeyHSD, table + chisq.test) read.
+DataWindow& LargeTables() {
+  static std::unique_ptr<DataWindow> data = [] {
+    String text = "y,g,r,c\n";
+    unsigned state = 2024;
+    auto next = [&state] {
+      state = state * 1103515245u + 12345u;
+      return state >> 8;
+    };
+    for (int i = 0; i < kObservations; ++i) {
+      const unsigned u = next();
+      text += (i < kObservations / 10 ? std::to_string(u % 100000 / 100.0) + ",L" + std::to_string(i % 1000) : String(",")) +
+              ",R" + std::to_string(next() % 1000) + ",C" + std::to_string(next() % 100) + "\n";
+    }
+    std::ofstream(std::filesystem::temp_directory_path() / "parvex_bench_large_tables.csv", std::ios::binary) << text;
+    return Open(std::move(text));
+  }();
+  return *data;
+}
+
+void BM_CompareGroupsAThousandGroupsOfAHundred(benchmark::State& state) {
+  DataWindow& data = LargeTables();
+  CompareGroupsSettings s;
+  s.Variable = "y";
+  s.Group = "g";
+  s.Multiple = MultipleComparison::Tukey;
+  for (auto _ : state) {
+    const CompareGroupsResult r = Compute(data, s);
+    benchmark::DoNotOptimize(r.IntervalRows.size());
+  }
+}
+BENCHMARK(BM_CompareGroupsAThousandGroupsOfAHundred)->Unit(benchmark::kMillisecond);
+
+void BM_TwoWayTableAThousandByAHundred(benchmark::State& state) {
+  DataWindow& data = LargeTables();
+  TwoWayTablesSettings s;
+  s.Response = "r";
+  s.Group = "c";
+  for (auto _ : state) {
+    const TwoWayTablesResult r = Compute(data, s);
+    benchmark::DoNotOptimize(r.Chi.Statistic);
+  }
+}
+BENCHMARK(BM_TwoWayTableAThousandByAHundred)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "analysis/groupsums.h"
@@ -44,7 +45,7 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
   chi.ColumnOrder = OrderByCount(columnCounts);
 
   std::vector<String> header{"Expected"};
-  std::vector<Integer> shownColumns;
+  std::vector<Integer> shownColumns, shownRows;
   for (Integer k = 1; k <= columnLevels; ++k) {
     const Integer j = chi.ColumnOrder[Index(k)];
     if (!(t.ColumnTotal[Index(j)] > 0)) continue;
@@ -52,34 +53,47 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
     header.push_back(t.Column[Index(j)]);
   }
   chi.ShownColumns = static_cast<Integer>(shownColumns.size());
-  chi.Rows.push_back(header);
   GroupSums::Accumulator statistic;
   for (Integer k = 1; k <= rowLevels; ++k) {
     const Integer i = chi.RowOrder[Index(k)];
     if (!(t.RowTotal[Index(i)] > 0)) continue;
-    ++chi.ShownRows;
-    std::vector<String> row{t.Row[Index(i)]};
+    shownRows.push_back(i);
     for (Integer j : shownColumns) {
       const Double expected = t.ColumnTotal[Index(j)] * t.RowTotal[Index(i)] / t.TotalSum;
       const Double d = expected - t.Sums.Cell(i, j);
       statistic.Add(d * d / expected);
-      row.push_back(EasySigFigs(expected));
     }
-    chi.Rows.push_back(row);
   }
+  chi.ShownRows = static_cast<Integer>(shownRows.size());
   chi.Statistic = statistic.Value();
   chi.Df = (chi.ShownRows - 1) * (chi.ShownColumns - 1);
   if (chi.ShownRows == 0 || chi.ShownColumns == 0) chi.Df = 0;
   // No spread of the counts from their expectations (always so on 0 df) is
   // certain under independence; the tail routine gives no number for 0 df.
   chi.P = chi.Df < 1 || !(chi.Statistic > 0) ? 1.0 : Numerics::ChiSquareCumulative(chi.Statistic, chi.Df);
-  chi.Rows.push_back({""});
-  chi.Rows.push_back({"Chi-Square", EasySigFigs(chi.Statistic)});
-  chi.Rows.push_back({"df", std::to_string(chi.Df)});
-  chi.Rows.push_back({"P", Numerics::PValueTable(chi.P)});
   // Two columns at least, so that the statistic is seen even when no
   // observation was counted.
   chi.ColumnCount = std::max<Integer>(chi.ShownColumns + 1, 2);
+  // A large table's expected counts are formatted as the list shows them.
+  struct Margins {
+    std::vector<String> names;
+    std::vector<Double> rows, columns;
+    Double total = 0;
+  };
+  auto m = std::make_shared<Margins>();
+  for (Integer i : shownRows) {
+    m->names.push_back(t.Row[Index(i)]);
+    m->rows.push_back(t.RowTotal[Index(i)]);
+  }
+  for (Integer j : shownColumns) m->columns.push_back(t.ColumnTotal[Index(j)]);
+  m->total = t.TotalSum;
+  chi.Rows = RowsOnDemand({header}, shownRows.size(), [m](std::size_t k) {
+    std::vector<String> row{m->names[k]};
+    row.reserve(m->columns.size() + 1);
+    for (Double column : m->columns) row.push_back(EasySigFigs(column * m->rows[k] / m->total));
+    return row;
+  }, {{""}, {"Chi-Square", EasySigFigs(chi.Statistic)}, {"df", std::to_string(chi.Df)}, {"P", Numerics::PValueTable(chi.P)}},
+                           chi.ColumnCount);
   chi.ColumnWidths = "120";
   for (Integer k = 2; k <= chi.ColumnCount; ++k) chi.ColumnWidths += ",80";
   chi.FullWidth = 120 + 80 * (chi.ColumnCount - 1);

@@ -55,8 +55,8 @@ struct ChiSquareTable {
   // StatsBox rows: "Expected" and the shown group levels; one row per shown
   // response level; an empty row; "Chi-Square", "df" and "P". Bold: the
   // level texts of row 0 (columns 1 to ShownColumns) and of column 0 (rows 1
-  // to ShownRows).
-  ResultTable Rows;
+  // to ShownRows). The expected counts are formatted when read.
+  RowsOnDemand Rows;
   Integer ShownRows = 0, ShownColumns = 0;
   Integer ColumnCount = 0;  // at least 2, so the statistic always shows
   String ColumnWidths;      // "120" and ",80" per further column

@@ -188,13 +188,13 @@ void TwoWayTablesWindow::ShowResults() {
 
 void TwoWayTablesWindow::ShowChiSquare(const TwoWayTablesResult& result) {
   const ChiSquareTable& chi = result.Chi;
-  StatsBox->RemoveAllRows();
+  // The list reads its rows from the window's copy: the result goes away.
+  chiRows_ = chi.Rows;
+  StatsBox->SetSource(&chiRows_);
   if (chi.Rows.empty()) return;
-  StatsBox->SetColumnCount(chi.ColumnCount);
   StatsBox->SetColumnWidths(chi.ColumnWidths);
   for (Integer c = 1; c < chi.ColumnCount; ++c) StatsBox->SetColumnAlignment(c, 3);
   StatsBox->SetHorizontalScrollBar(StatsBox->Rect().Width < static_cast<double>(chi.FullWidth));
-  for (const std::vector<String>& row : chi.Rows) StatsBox->AddRow(row);
   // The level texts: the group levels along row 0, the response levels down column 0.
   for (Integer c = 1; c <= chi.ShownColumns && c < chi.ColumnCount; ++c) StatsBox->SetCellBold(0, c, true);
   for (Integer r = 1; r <= chi.ShownRows && r < StatsBox->RowCount(); ++r) StatsBox->SetCellBold(r, 0, true);

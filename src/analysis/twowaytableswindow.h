@@ -67,4 +67,6 @@ class TwoWayTablesWindow : public DataSetWindow {
   // named, level 1 selected; leaves it empty for any other number of levels.
   void RefillLevels(Platform::ChoiceMenu& menu, const String& variable);
   bool ready_ = false;
+  // The rows StatsBox shows, formatted as the list reads them.
+  RowsOnDemand chiRows_;
 };
