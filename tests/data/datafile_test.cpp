@@ -137,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"name", "town"}, {"New York", "Two  spaces"}}},
         LineCase{"tab wins over comma", "a,1\tb\nx,y\tz\n", {{"a,1", "b"}, {"x,y", "z"}}},
         LineCase{"unclosed quote is a character", "a,b\n\"5 inch,2\n", {{"a", "b"}, {"\"5 inch", "2"}}},
+        // the commas after a quote that is never closed separate fields
+        LineCase{"unclosed quote opening the file", "\"x,y\n1,2\n", {{"\"x", "y"}, {"1", "2"}}},
+        LineCase{"unclosed quote opening a tab file", "\"x\ty\r1\t2\r", {{"\"x", "y"}, {"1", "2"}}},
         LineCase{"text after a closing quote is kept", "a,b\n\"x\"y,2\n", {{"a", "b"}, {"xy", "2"}}},
         LineCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n", {{"id", "v"}, {"1", "2"}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
@@ -173,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"short row", "a,b,c\n1,2\n4,5,6\n", true, "fewer fields"},
                       BadCase{"long row", "a,b\n1,2,3\n", true, "more fields"},
                       BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"},
+                      BadCase{"unclosed quote opening the file", "\"x,y\n1,2\n", true,
+                              "A quote (\") that opens a field in line 1 is never closed; it was read as an ordinary "
+                              "character of that field."},
+                      BadCase{"unclosed quote after blank lines", "a,b\n1,2\n\n3,\"4\n", true, "in line 4 is never closed"},
                       BadCase{"empty brace list", "{{     }}", false, "no data"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       String n;
