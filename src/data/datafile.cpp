@@ -749,7 +749,10 @@ void AppendField(String& out, std::string_view f, bool quote) {
 }
 
 void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
-  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
+  // At the start of the text a field that starts with "{" would make it a
+  // brace list, and one that starts with the character of a byte-order mark
+  // would lose it: quoted, either reads back as it was.
+  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{') || f.starts_with("\xEF\xBB\xBF");
   for (char c : f) {
     // Blanks and control characters too: reading skips blank lines and
     // cuts blanks at line ends in space-separated text.

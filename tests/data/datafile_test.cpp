@@ -440,6 +440,26 @@ TEST(DataFileRoundTrip, FileOnDisk) {
   for (Integer row = 0; row < r.Table.RowCount(); ++row) EXPECT_EQ(Row(back.Table, row), Row(r.Table, row));
 }
 
+// Texts whose first heading starts with what the start of a text means
+// something by: written and read again, every cell is as it was.
+TEST(DataFileRoundTrip, AFirstHeadingStartingLikeAMarkOrABraceListReadsBackAsItWas) {
+  struct Case {
+    const char* what;
+    String text;
+    String heading;
+  } cases[] = {
+      {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBFx,y\n1,2\n", "\xEF\xBB\xBFx"},
+      {"a second UTF-16 mark", String("\xFE\xFF\xFE\xFF\0x\0,\0y\0\n\0" "1\0,\0" "2", 16), "\xEF\xBB\xBFx"},
+      {"a brace", "\"{a\",b\n1,2\n", "{a"},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = ReadDataText(c.text);
+    ASSERT_TRUE(r.Opened) << c.what << ": " << r.Message;
+    ASSERT_EQ(r.Table.Heading(0), c.heading) << c.what;
+    ExpectSameReading(r, ReadDataText(DataFiles::WriteDataText(r.Table)), c.what);
+  }
+}
+
 TEST(DataFileWrite, QuotesOnlyWhatNeedsIt) {
   ReadResult r = ReadDataText("a,b\n1,x\n");
   r.Table.SetCell(0, 1, "say \"hi\", then go");
