@@ -3,6 +3,8 @@
 
 JOBS   ?= $(shell nproc)
 FILES  ?=
+# How long each fuzz target runs (CI gives each a few seconds).
+FUZZ_SECONDS ?= 180
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 .PHONY: run build test bench fuzz deps clean
@@ -27,13 +29,15 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS) --target parvex_bench
 	QT_QPA_PLATFORM=offscreen ./build-bench/bench/parvex_bench
 
+# The fuzz targets (clang, libFuzzer) and only the layers they link; each
+# then runs for FUZZ_SECONDS on its seeds and the corpus it grew before.
 fuzz: deps
 	@CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARVEX_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; n=$$(basename $$f); \
 	  mkdir -p build-fuzz/corpus/$$n; \
-	  $$f -max_total_time=$${FUZZ_SECONDS:-180} build-fuzz/corpus/$$n fuzz/seeds/$${n#fuzz_} || exit 1; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$n fuzz/seeds/$${n#fuzz_} || exit 1; \
 	done
 
 clean:

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The classification of whatever was read.
   const Integer columns = r.Table.ColumnCount();
-  std::unique_ptr<DataWindow> data = DataWindow::Create(std::move(r.Table), columns);
-  DataWindow& w = *data;
+  std::unique_ptr<DataWindow> set = DataWindow::Create(std::move(r.Table), columns);
+  DataWindow& w = *set;
   if (w.DataBox().RowCount() > 0 && w.DataBox().ColumnCount() > 0) {
     w.SetColourVariable(1);
     (void)w.ObservationColour(1);

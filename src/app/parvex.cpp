@@ -310,7 +310,12 @@ void Parvex::OpenDataFile(const String& path) {
   DataFiles::ReadResult result = DataFiles::ReadDataFile(path, options);
   if (progress) progress->Close();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
-  OpenTable(std::move(result));
+  DataWindow* data = OpenTable(std::move(result));
+  // What File > Save writes back to; the data set is the file's until it changes.
+  if (DataTableWindow* window = DataTableWindow::Of(data)) {
+    window->FilePath = path;
+    data->Changed = false;
+  }
 }
 
 void Parvex::PasteText(const String& text) {

@@ -64,7 +64,8 @@ class Parvex : public Platform::AppShell, public DataWindowShell {
   void Handle(const String& itemName, std::function<void()> command);
   bool Handles(const String& itemName) const;
 
-  // Opens a data file into a new data window (messages for what went wrong).
+  // Opens a data file into a new data window (messages for what went wrong),
+  // which File > Save writes back to.
   void OpenDataFile(const String& path);
   // Pasted text (tabular or ringtone) into a new data window.
   void PasteText(const String& text);

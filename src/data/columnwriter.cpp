@@ -61,6 +61,7 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
   }
   for (Integer i = 1; i <= data.Observations; ++i)
     table.SetCell(i - 1, c, Index(i) < cells.size() ? cells[Index(i)] : String());
+  data.Changed = true;
   data.UpdateWidth();
   data.ClassifyVariables();
   return true;

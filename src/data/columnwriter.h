@@ -23,7 +23,7 @@ String ProposeColumnName(const DataWindow& data, const String& name);
 // column at the right end (heading name, 80 pixels wide, right-aligned), or
 // the existing column of that name only when replaceExisting is set. Then
 // the data window's width and variables are brought up to date, which makes
-// every registered window recompute. False, with nothing changed, when the
+// every registered window recompute, and the data set is marked Changed. False, with nothing changed, when the
 // column exists and replaceExisting is not set.
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
 

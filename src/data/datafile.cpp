@@ -166,6 +166,9 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
 }
 
 char DetectSeparator(std::string_view s, char eol) {
+  // A quote with no other after it opens nothing (the splitter reads it as
+  // an ordinary character), so the separators after it count.
+  const std::size_t lastQuote = s.rfind('"');
   std::size_t i = 0;
   for (int line = 0; line < 2 && i < s.size(); ++line) {
     // skip blank lines
@@ -174,7 +177,7 @@ char DetectSeparator(std::string_view s, char eol) {
     Integer tabs = 0, commas = 0;
     for (; i < s.size(); ++i) {
       const char c = s[i];
-      if (c == '"') quoted = !quoted;
+      if (c == '"' && (quoted || i != lastQuote)) quoted = !quoted;
       else if (!quoted && c == eol) break;
       else if (!quoted && c == '\t') ++tabs;
       else if (!quoted && c == ',') ++commas;
@@ -242,6 +245,10 @@ class FieldSplitter {
     return static_cast<std::size_t>(p - text_.data());
   }
 
+  // Where the first quote opening a field that is never closed stands (it
+  // was read as an ordinary character); npos when there was none.
+  std::size_t UnclosedQuote() const { return unclosedQuote_; }
+
   // The offset after the first line end at or after offset at; the end of
   // the text when there is none.
   std::size_t NextLineStart(std::size_t at) const {
@@ -295,6 +302,7 @@ class FieldSplitter {
         return q;
       }
       // An opening quote that is never closed is an ordinary character.
+      unclosedQuote_ = std::min(unclosedQuote_, static_cast<std::size_t>(p - text_.data()));
     }
     const char* r = p;
     bool doubleSpace = false;
@@ -335,6 +343,7 @@ class FieldSplitter {
   std::uint64_t sepBytes_;
   std::uint64_t eolBytes_;
   String scratch_;
+  std::size_t unclosedQuote_ = std::string_view::npos;
 };
 
 // ---- Brace lists ------------------------------------------------------------
@@ -493,6 +502,7 @@ struct PartRead {
   std::size_t stop = 0;   // where its reading stopped
   Integer rows = 0, shortRows = 0, longRows = 0;
   bool tooWide = false;
+  std::size_t unclosedQuote = std::string_view::npos;
   CellTable table;
 };
 
@@ -528,6 +538,7 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std:
         }
         return !part.tooWide;
       });
+  part.unclosedQuote = splitter.UnclosedQuote();
   table.EndBuild();
   // The part's cells were staged while it was built and are packed now: the
   // staging's memory goes back to the system at once, or a file's parts
@@ -635,12 +646,19 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
     }
   }
   Integer rows = 0, shortRows = 0, longRows = 0;
+  std::size_t unclosedQuote = splitter.UnclosedQuote();
   for (const PartRead& part : parts) {
     if (part.tooWide) return Refuse(tooWideMessage);
     rows += part.rows;
     shortRows += part.shortRows;
     longRows += part.longRows;
+    unclosedQuote = std::min(unclosedQuote, part.unclosedQuote);
   }
+  // Its line, counted while the text is at hand.
+  const Integer unclosedLine =
+      unclosedQuote == std::string_view::npos
+          ? 0
+          : 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(unclosedQuote), eol);
   // The text (as large as the file) goes before the joined table is made.
   if (doneWithText) doneWithText();
   CellTable& table = result.Table;
@@ -672,6 +690,9 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   if (shortRows > 0)
     AddNote(result, Plural(shortRows, "row has", "rows have") +
                         " fewer fields than the heading line; the missing fields are empty.");
+  if (unclosedLine > 0)
+    AddNote(result, "A quote (\") that opens a field in line " + std::to_string(unclosedLine) +
+                        " is never closed; it was read as an ordinary character of that field.");
   const Integer renamedOwn = renamed - (table.ColumnCount() - width);
   if (renamedOwn > 0)
     AddNote(result, Plural(renamedOwn, "heading was", "headings were") +
@@ -728,7 +749,10 @@ void AppendField(String& out, std::string_view f, bool quote) {
 }
 
 void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
-  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{');
+  // At the start of the text a field that starts with "{" would make it a
+  // brace list, and one that starts with the character of a byte-order mark
+  // would lose it: quoted, either reads back as it was.
+  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{') || f.starts_with("\xEF\xBB\xBF");
   for (char c : f) {
     // Blanks and control characters too: reading skips blank lines and
     // cuts blanks at line ends in space-separated text.

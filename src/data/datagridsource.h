@@ -3,8 +3,6 @@
 // text colours of its data window, and the user's cell edits passed back.
 // Rows and columns count from 0; row r is observation r + 1.
 
-#include <functional>
-
 #include "data/datawindow.h"
 #include "platform/gridlist.h"
 
@@ -18,12 +16,8 @@ class DataGridSource : public Platform::GridSource {
   String HeadingText(Integer column) const override { return window_.DataBox().Heading(column); }
   // Editable columns only; the data window updates its arrays.
   bool SetCellText(Integer row, Integer column, const String& text) override {
-    if (!window_.EditCell(row, column, text)) return false;
-    if (OnEdited) OnEdited();
-    return true;
+    return window_.EditCell(row, column, text);
   }
-  // Told after every edit the data window took.
-  std::function<void()> OnEdited;
   // The observation's colour: its colouring, very light outside the slice.
   Platform::Rgb CellTextColour(Integer row, Integer /*column*/) const override {
     return window_.ObservationColour(row + 1);

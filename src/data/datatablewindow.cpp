@@ -46,10 +46,8 @@ void DataTableWindow::MakeControls() {
     sortAscending_ = column == sortColumn_ ? !sortAscending_ : true;
     sortColumn_ = column;
     data_.SortByColumn(column, sortAscending_);
-    cellsChanged_ = true;
     return true;
   };
-  source_.OnEdited = [this] { cellsChanged_ = true; };
   shownRows_ = DataList->RowCount();
   shownColumns_ = DataList->ColumnCount();
 }
@@ -122,7 +120,7 @@ void DataTableWindow::OnClosing() {
 }
 
 bool DataTableWindow::OnCloseRequested() {
-  if (!cellsChanged_) return true;
+  if (!data_.Changed) return true;
   switch (Platform::AskSaveChanges("Do you want to save the changes to \"" + data_.Title + "\" before closing?")) {
     case Platform::SaveChoice::Save: return Save();
     case Platform::SaveChoice::Discard: return true;
@@ -233,32 +231,35 @@ void DataTableWindow::ScrollTableTo(Integer row) {
 // ---- Commands
 
 bool DataTableWindow::Save() {
+  // The file the data set came from is written again, but only when it is
+  // comma-separated text already: the table is written as that, and a file
+  // of another kind is not turned into one unasked.
   if (FilePath.empty() || !Platform::SameText(Platform::FilePath{FilePath}.Extension(), "csv")) return SaveAs();
-  String message;
-  if (!DataFiles::WriteDataFile(data_.DataBox(), FilePath, message)) {
-    Platform::ShowAlert(message);
-    return false;
-  }
-  cellsChanged_ = false;
-  return true;
+  return WriteTo(FilePath);
 }
 
 bool DataTableWindow::SaveAs() {
-  String name = data_.Title;
+  // Offered: the data set's file (or title) as comma-separated text, in the
+  // file's own folder when it has one.
+  String name = FilePath.empty() ? data_.Title : FilePath;
+  const std::size_t slash = name.rfind('/');
   const std::size_t dot = name.rfind('.');
-  if (dot != String::npos && dot > 0) name.resize(dot);
-  if (name.empty()) name = "Untitled";
-  std::optional<Platform::FilePath> file =
-      Platform::AskSaveFile({{"Comma-separated text", {"csv"}}}, name + ".csv");
-  if (!file) return false;
+  if (dot != String::npos && dot > (slash == String::npos ? 0 : slash + 1)) name.resize(dot);
+  if (name.empty() || name.back() == '/') name += "Untitled";
+  std::optional<Platform::FilePath> file = Platform::AskSaveFile({{"Comma-separated text", {"csv"}}}, name + ".csv");
+  if (!file || !WriteTo(file->Path)) return false;
+  FilePath = file->Path;
+  data_.SetTitle(file->Name());
+  return true;
+}
+
+bool DataTableWindow::WriteTo(const String& path) {
   String message;
-  if (!DataFiles::WriteDataFile(data_.DataBox(), file->Path, message)) {
+  if (!DataFiles::WriteDataFile(data_.DataBox(), path, message)) {
     Platform::ShowAlert(message);
     return false;
   }
-  FilePath = file->Path;
-  data_.SetTitle(file->Name());
-  cellsChanged_ = false;
+  data_.Changed = false;
   return true;
 }
 
@@ -271,7 +272,11 @@ void DataTableWindow::CopyTable() {
   Platform::ClipboardSession().PutText(text);
 }
 
-DataWindow* NewDataWindow() { return &Platform::Open<DataTableWindow>()->Data(); }
+DataWindow* NewDataWindow() {
+  DataWindow& data = Platform::Open<DataTableWindow>()->Data();
+  data.Changed = true;
+  return &data;
+}
 
 DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const String& title) {
   DataWindow* data = NewDataWindow();

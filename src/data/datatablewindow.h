@@ -32,18 +32,21 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   Platform::GridList* DataList = nullptr;
   // The colour legend while colouring is on; null otherwise.
   LabelWindow* ColourLabels() const { return legend_.get(); }
-  // The file the table was read from or last saved to ("" for none).
+  // The file the table was read from or last saved to ("" for none): what
+  // File > Save writes.
   String FilePath;
 
-  // Whether the cells changed (an edit, a sort) since the table was opened
-  // or last saved; closing such a window asks first.
-  bool CellsChanged() const { return cellsChanged_; }
+  // Whether the data set holds what its file does not (DataWindow::Changed);
+  // closing such a window, or quitting, asks first.
+  bool Unsaved() const { return data_.Changed; }
 
   // The naming action (EditName, which no menu item names) opens what the
   // application sets here, on the front data set.
   static void SetNamingOpener(std::function<void(DataWindow&)> opener);
 
-  // The commands of the window, as the menu runs them.
+  // The commands of the window, as the menu runs them. Save writes the
+  // data set's own file when it has a comma-separated one, else asks as Save
+  // As does; a save that fails says why and keeps the changes unsaved.
   bool Save();
   bool SaveAs();
   void CopyTable();
@@ -75,6 +78,8 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   void ShowSliceWindows(bool shown);
   void UpdateLegendWindow();
   bool IsFrontData() const;
+  // Writes the table to the file; false (told to the user) when it could not.
+  bool WriteTo(const String& path);
 
   DataWindow data_;
   DataGridSource source_{data_};
@@ -85,12 +90,12 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   Integer sortColumn_ = -1;
   bool sortAscending_ = true;
   bool closing_ = false;
-  bool cellsChanged_ = false;
   bool hidden_ = false;
 };
 
 // Opens a new, empty data window: "Untitled", a table of one column and no
-// rows, the front data window. OpenDataWindow is what creators call.
+// rows, the front data window, its data set from no file (Changed until it
+// is saved). OpenDataWindow is what creators call.
 DataWindow* NewDataWindow();
 
 // The creator of every data window on screen (open, paste, the generators,

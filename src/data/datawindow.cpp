@@ -769,6 +769,9 @@ Platform::Rgb DataWindow::ObservationColour(Integer i) const {
 bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) return false;
   if (!table_.ColumnEditable(column)) return false;
+  // An editor closed on the text it opened with (a click on a cell opens
+  // one, and any other window taking the focus closes it) changed nothing.
+  if (table_.CellView(row, column) != text) Changed = true;
   table_.SetCell(row, column, text);
   if (row >= Observations || column >= static_cast<Integer>(columnContinuous_.size())) {
     RepaintTable();
@@ -832,6 +835,7 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
     });
   }
   table_.ReorderRows(perm);
+  Changed = true;
   if (n == Observations && Continuous.Columns() == n) {
     // Observation i is row i - 1 again: carry every per-observation array along.
     std::vector<Double> values(At(n) + 1);

@@ -81,6 +81,11 @@ class DataWindow {
   String Title = "Untitled";
   // Sets Title and the window's title.
   void SetTitle(const String& title);
+  // The data set holds what no file has: a cell edited, the rows sorted, a
+  // column written by a dialog (StoreColumn), or data that came from no file
+  // at all (pasted, sampled, sliced, generated). Closing its window asks
+  // about it; a data set read from a file or just saved has none.
+  bool Changed = false;
 
   // ---- The window ----
   // The window showing this data set; null for a data set never shown.
@@ -207,11 +212,14 @@ class DataWindow {
   // The user edited a cell: stores it (a column beyond the editable ones
   // refuses), updates every array of its column, retypes the column when its
   // kind changed, and flags every child. False when the edit was refused.
+  // A cell given a new text marks the data set Changed; the same text again
+  // (an edit left as it was) does not.
   bool EditCell(Integer row, Integer column, const String& text);
   // Sorts the rows by a column (numbers by value in a numeric column, texts
   // ignoring letter case otherwise; missing cells last; ties keep their
   // order), rebuilds the typed arrays, slice, levels and colours so that
-  // observation i is again row i - 1, and flags every child.
+  // observation i is again row i - 1, flags every child and marks the data
+  // set Changed.
   void SortByColumn(Integer column, bool ascending);
 
   // ---- Child windows ----

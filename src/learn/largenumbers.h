@@ -46,6 +46,8 @@ class LargeWindow : public PlotWindow {
   void PlayButton_Action();
   void LargeTimer_Action();
   void DrawPlot(Platform::Surface& g);
+  // The child window's own redraw hook stays callable beside the paint.
+  using ChildWindow::DrawPlot;
 
  protected:
   void BuildForm() override;

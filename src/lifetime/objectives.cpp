@@ -111,10 +111,10 @@ Double SquaredError(Model model, const Parameters& p, const Matrix& data, Boolea
     case Model::WeibullSectional: {
       // The change-over time t0 and the second section's delay make the two
       // sections meet with the same cumulative hazard and hazard rate.
-      const auto [t0, delay] = detail::SectionalChangeOf(p[1], p[2], p[3], p[4]);
+      const detail::SectionalChange change = detail::SectionalChangeOf(p[1], p[2], p[3], p[4]);
       const Double c1 = p[1] * std::log(p[3]), c2 = p[2] * std::log(p[4]);
       return SumSquares(data, [&](Double t) {
-        return t0 >= t ? p[1] * std::log(t) - c1 : p[2] * std::log(t - delay) - c2;
+        return change.t0 >= t ? p[1] * std::log(t) - c1 : p[2] * std::log(t - change.delay) - c2;
       });
     }
     case Model::WeibullMixture23:

@@ -28,6 +28,7 @@ std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters);
 std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters);
 // A name the user gave without an extension, with a file type chosen, gets
 // that type's first extension ("plot" saved as a PNG image is "plot.png").
+// The suggested name may be a whole path: the dialog then opens in its folder.
 std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters,
                                     const String& suggestedName = "");
 
@@ -43,6 +44,8 @@ void AnswerNextFileDialog(const String& path, Integer chosenFilter);
 void SetFileDialogsAnsweredByTests(bool answered);
 // The filters the last dialog offered (for tests).
 std::vector<FileFilter> LastDialogFilters();
+// The name (or path) the last save dialog offered (for tests).
+String LastDialogSuggestedName();
 // The position in its filters of the file type the user chose in the last
 // dialog; -1 when it is not known (a dialog answered by a test).
 Integer LastDialogChosenFilter();
@@ -55,11 +58,13 @@ bool ReadWholeText(const String& path, String& text);
 bool WriteWholeText(const String& path, const String& text);
 
 // Writes the bytes as the file's whole contents without ever losing the old
-// file: they go to a new file in the same folder, which is flushed, closed
-// and renamed over the old one (keeping its permissions). On any failure (no
+// file: they go to a new file in the same folder, which is renamed over the
+// old one (keeping its permissions) only once every byte is written, synced
+// to the disk and the file closed without an error. On any failure (no
 // permission, a full disk) the old file is left as it was, the new one is
-// removed, and `reason` says what went wrong. Something that is not a plain
-// file (a folder, a device, a pipe) is never replaced.
+// removed, and `reason` says what went wrong ("no space left on device").
+// Something that is not a plain file (a folder, a device, a pipe) is never
+// replaced; a symbolic link stays one, the file it names is replaced.
 bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
 
 }  // namespace Platform

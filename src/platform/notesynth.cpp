@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/notesynth.h"
 #include "platform/playback.h"
 
@@ -143,8 +144,8 @@ class SynthPlayer : public NotePlayer {
   }
 };
 
-void PutLE(std::ofstream& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+void PutLE(String& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
 
 }  // namespace
@@ -178,15 +179,11 @@ bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const S
     }
   }
   renderTo(total);
-  std::ofstream out(wavPath, std::ios::binary);
-  if (!out) {
-    why = "The file could not be written.";
-    return false;
-  }
   const auto bytes = static_cast<std::uint32_t>(total * 2);
-  out.write("RIFF", 4);
+  String out = "RIFF";
+  out.reserve(44 + bytes);
   PutLE(out, 36 + bytes, 4);
-  out.write("WAVEfmt ", 8);
+  out += "WAVEfmt ";
   PutLE(out, 16, 4);
   PutLE(out, 1, 2);
   PutLE(out, 1, 2);
@@ -194,14 +191,20 @@ bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const S
   PutLE(out, rate * 2, 4);
   PutLE(out, 2, 2);
   PutLE(out, 16, 2);
-  out.write("data", 4);
+  out += "data";
   PutLE(out, bytes, 4);
   for (std::size_t i = 0; i < total; ++i) {
     float v = (left[i] + right[i]) / 2;
     v = v > 1 ? 1 : (v < -1 ? -1 : v);
     PutLE(out, static_cast<std::uint32_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767))), 2);
   }
-  return static_cast<bool>(out);
+  // Written whole or not at all, as every file the program writes.
+  String reason;
+  if (!ReplaceFile(wavPath, out, reason)) {
+    why = "The file could not be written: " + reason + ".";
+    return false;
+  }
+  return true;
 }
 
 #else

@@ -52,6 +52,8 @@ class CircularWindow : public PlotWindow {
   CircularSettings Settings() const;
   // The canvas's paint: the whole plot from the current controls.
   void DrawPlot(Platform::Surface& g);
+  // The child window's own redraw hook stays callable beside the paint.
+  using ChildWindow::DrawPlot;
   void UpdateWindow() override;
 
   // The drawing on a plot whose target has the canvas's size; advances the

@@ -64,6 +64,8 @@ class LogisticPlot : public PlotWindow {
   void YVariableMenu_Change();
   // The whole plot, into the paint event's surface.
   void DrawPlot(Platform::Surface& g);
+  // The child window's own redraw hook stays callable beside the paint.
+  using ChildWindow::DrawPlot;
   // Fits and draws one curve (colour level 0: the uncoloured one).
   void LogisticCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer colour);
 

@@ -91,6 +91,8 @@ class TimeWindow : public PlotWindow {
   TimeSettings Settings() const;
   // A canvas's paint: the shown tab's view.
   void DrawPlot(Platform::Surface& g);
+  // The child window's own redraw hook stays callable beside the paint.
+  using ChildWindow::DrawPlot;
   void UpdateWindow() override;
   // The spectrum read-out for the pointer at canvas column x.
   void SpectrumPointer(double x);

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app_support.h"
 #include "support/disklimit.h"
 #include "support/driver.h"
+#include "support/smalldisk.h"
 
 using namespace TestDriver;
 using AppTest::ShellTest;
@@ -19,6 +21,13 @@ namespace {
 String ReadAll(const String& path) {
   std::ifstream in(path, std::ios::binary);
   return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<String> NamesBeside(const String& path) {
+  std::vector<String> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    if (entry.path().filename() != ".filler") names.push_back(entry.path().filename().string());
+  return names;
 }
 
 String Rows(int n) {
@@ -46,7 +55,65 @@ TEST_F(ShellTest, ASaveThatFailsOnAFullDiskLeavesTheOldFileWhole) {
   const auto dir = std::filesystem::path(path).parent_path();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
       << "no half-written file is left beside it";
-  EXPECT_TRUE(Front().CellsChanged()) << "the edit is still unsaved";
+  EXPECT_TRUE(Front().Unsaved()) << "the edit is still unsaved";
+}
+
+TEST_F(ShellTest, SavingASmallFileOntoAFullDiskKeepsItAsItWasAndSaysWhy) {
+  // A 7 KB data file on a 64 KiB file system filled to the last byte; where
+  // none can be mounted, a limit on the size of a file stands for it.
+  SmallDisk disk(64 * 1024);
+  const String text = Rows(700);
+  ASSERT_GT(text.size(), 6000u);
+  const String path = disk.Mounted() ? disk.Path("data.csv") : WriteFile("data.csv", "");
+  std::ofstream(path, std::ios::binary) << text;
+  if (disk.Mounted()) disk.Fill();
+  DeliverFiles({path});
+  ASSERT_TRUE(Front().DataList->EditCell(0, 1, "99"));
+  {
+    std::optional<DiskFullAfter> full;
+    if (!disk.Mounted()) full.emplace(4096);
+    ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  }
+  const String why = disk.Mounted() ? "no space left on device" : "file too large";
+  EXPECT_EQ(AlertsShown(), std::vector<String>{"Could not write \"data.csv\": " + why + "."});
+  EXPECT_TRUE(ReadAll(path) == text) << "the file holds " << ReadAll(path).size() << " bytes";
+  EXPECT_EQ(NamesBeside(path), std::vector<String>{"data.csv"}) << "no part-written file is left";
+  EXPECT_TRUE(Front().Unsaved());
+  EXPECT_EQ(Front().Title(), "data.csv");
+}
+
+TEST_F(ShellTest, SaveWritesTheFileTheDataSetCameFromAndSaveAsAsksWhere) {
+  const String path = WriteFile("a.csv", "x,y\n1,2\n3,4\n");
+  DeliverFiles({path});
+  EXPECT_FALSE(Front().Unsaved());
+  ASSERT_TRUE(Front().DataList->EditCell(0, 0, "10"));
+  // No dialog: had one been asked, no answer would have cancelled it.
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(ReadAll(path), "x,y\r\n10,2\r\n3,4\r\n");
+  EXPECT_FALSE(Front().Unsaved());
+  EXPECT_EQ(Front().Title(), "a.csv");
+  // Save As asks where, offering the file's own folder; Save then writes
+  // the new file.
+  const String other = (std::filesystem::path(path).parent_path() / "b.csv").string();
+  AnswerNextFileDialog(other);
+  ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
+  EXPECT_EQ(Platform::LastDialogSuggestedName(), path);
+  EXPECT_EQ(Front().Title(), "b.csv");
+  ASSERT_TRUE(Front().DataList->EditCell(1, 1, "40"));
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_EQ(ReadAll(other), "x,y\r\n10,2\r\n3,40\r\n");
+  EXPECT_EQ(ReadAll(path), "x,y\r\n10,2\r\n3,4\r\n");
+  // A data file of another kind is not made comma-separated unasked: Save
+  // asks where, offering a .csv beside it, and Cancel leaves it as it was.
+  const String tabbed = WriteFile("c.txt", "x\ty\n1\t2\n");
+  DeliverFiles({tabbed});
+  ASSERT_TRUE(Front().DataList->EditCell(0, 0, "5"));
+  CancelNextFileDialog();
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_EQ(Platform::LastDialogSuggestedName(), (std::filesystem::path(path).parent_path() / "c.csv").string());
+  EXPECT_EQ(ReadAll(tabbed), "x\ty\n1\t2\n");
+  EXPECT_TRUE(Front().Unsaved());
 }
 
 TEST_F(ShellTest, AnUnchangedDataWindowClosesWithoutAsking) {
@@ -71,26 +138,24 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
   Platform::Windows::At(0)->RequestClose();
   EXPECT_EQ(AlertsShown(), std::vector<String>{question});
   ASSERT_EQ(Platform::Windows::Count(), 1);
-  // Save with a name from the dialog, then the window closes.
-  const String saved = TempPath("saved.csv");
+  // Save writes the file the data set came from, then the window closes.
   AnswerNextSaveQuestion("Save");
-  AnswerNextFileDialog(saved);
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_EQ(Platform::Windows::Count(), 0);
-  EXPECT_EQ(ReadAll(saved), "x\r\n1\r\n5\r\n");
-  EXPECT_EQ(ReadAll(path), "x\n1\n2\n");
+  EXPECT_EQ(ReadAll(path), "x\r\n1\r\n5\r\n");
   // Don't Save closes and leaves the file alone; a sort counts as a change.
   DeliverFiles({path});
   Front().DataList->OnHeadingClick(0);
-  ASSERT_TRUE(Front().CellsChanged());
+  ASSERT_TRUE(Front().Unsaved());
   AnswerNextSaveQuestion("Don't Save");
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_EQ(Platform::Windows::Count(), 0);
-  EXPECT_EQ(ReadAll(path), "x\n1\n2\n");
+  EXPECT_EQ(ReadAll(path), "x\r\n1\r\n5\r\n");
 }
 
 TEST_F(ShellTest, ASaveThatIsCancelledKeepsTheWindowOpen) {
-  DeliverFiles({WriteFile("one.csv", "x\n1\n2\n")});
+  // A text file is not written over as comma-separated text: Save asks where.
+  DeliverFiles({WriteFile("one.txt", "x\n1\n2\n")});
   ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
   AnswerNextSaveQuestion("Save");
   CancelNextFileDialog();

@@ -44,4 +44,30 @@ TEST(QuitTest, QuitAfterFileOpenEndsTheProcessCleanly) {
   EXPECT_EXIT(OpenThenQuit(path, true), ::testing::ExitedWithCode(0), "");
 }
 
+// In a child process of its own: starts on a file that cannot be opened,
+// then, from inside the event loop, looks at what shows (the start window
+// alone) and quits through File > Quit. Exit code 3: not the start window
+// alone; 4: the quit returned without ending the loop.
+[[noreturn]] void FailThenQuit(const String& path) {
+  Parvex& app = App();
+  Platform::AppShell::PostTask([&app] {
+    if (!app.ApplicationWindowShowing() || Platform::Windows::Count() != 0) std::exit(3);
+    TestDriver::ChooseMenuItem("FileQuit");
+    if (!app.QuitRequested()) std::exit(4);
+  });
+  const int code = app.RunEventLoop({path});
+  std::exit(Platform::Windows::Count() == 0 && !app.ApplicationWindowShowing() ? code : 5);
+}
+
+TEST(QuitTest, AFileThatCannotBeOpenedLeavesTheStartWindowAloneAndQuitEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "parvex_app_tests" / "quit";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.csv", std::ios::binary);
+  std::ofstream(dir / "binary.csv", std::ios::binary) << String("PK\x03\x04\0\0\x14\0junk", 12);
+  std::filesystem::remove(dir / "missing.csv");
+  for (const char* name : {"empty.csv", "binary.csv", "missing.csv"})
+    EXPECT_EXIT(FailThenQuit((dir / name).string()), ::testing::ExitedWithCode(0), "") << name;
+}
+
 }  // namespace

@@ -137,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"name", "town"}, {"New York", "Two  spaces"}}},
         LineCase{"tab wins over comma", "a,1\tb\nx,y\tz\n", {{"a,1", "b"}, {"x,y", "z"}}},
         LineCase{"unclosed quote is a character", "a,b\n\"5 inch,2\n", {{"a", "b"}, {"\"5 inch", "2"}}},
+        // the commas after a quote that is never closed separate fields
+        LineCase{"unclosed quote opening the file", "\"x,y\n1,2\n", {{"\"x", "y"}, {"1", "2"}}},
+        LineCase{"unclosed quote opening a tab file", "\"x\ty\r1\t2\r", {{"\"x", "y"}, {"1", "2"}}},
         LineCase{"text after a closing quote is kept", "a,b\n\"x\"y,2\n", {{"a", "b"}, {"xy", "2"}}},
         LineCase{"byte order mark", "\xEF\xBB\xBFid,v\n1,2\n", {{"id", "v"}, {"1", "2"}}}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
@@ -173,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"short row", "a,b,c\n1,2\n4,5,6\n", true, "fewer fields"},
                       BadCase{"long row", "a,b\n1,2,3\n", true, "more fields"},
                       BadCase{"repeated heading", "x,X,\n1,2,3\n", true, "numbered name"},
+                      BadCase{"unclosed quote opening the file", "\"x,y\n1,2\n", true,
+                              "A quote (\") that opens a field in line 1 is never closed; it was read as an ordinary "
+                              "character of that field."},
+                      BadCase{"unclosed quote after blank lines", "a,b\n1,2\n\n3,\"4\n", true, "in line 4 is never closed"},
                       BadCase{"empty brace list", "{{     }}", false, "no data"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
       String n;
@@ -431,6 +438,26 @@ TEST(DataFileRoundTrip, FileOnDisk) {
   ASSERT_TRUE(back.Opened);
   ASSERT_EQ(back.Table.RowCount(), r.Table.RowCount());
   for (Integer row = 0; row < r.Table.RowCount(); ++row) EXPECT_EQ(Row(back.Table, row), Row(r.Table, row));
+}
+
+// Texts whose first heading starts with what the start of a text means
+// something by: written and read again, every cell is as it was.
+TEST(DataFileRoundTrip, AFirstHeadingStartingLikeAMarkOrABraceListReadsBackAsItWas) {
+  struct Case {
+    const char* what;
+    String text;
+    String heading;
+  } cases[] = {
+      {"a second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBFx,y\n1,2\n", "\xEF\xBB\xBFx"},
+      {"a second UTF-16 mark", String("\xFE\xFF\xFE\xFF\0x\0,\0y\0\n\0" "1\0,\0" "2", 16), "\xEF\xBB\xBFx"},
+      {"a brace", "\"{a\",b\n1,2\n", "{a"},
+  };
+  for (const Case& c : cases) {
+    ReadResult r = ReadDataText(c.text);
+    ASSERT_TRUE(r.Opened) << c.what << ": " << r.Message;
+    ASSERT_EQ(r.Table.Heading(0), c.heading) << c.what;
+    ExpectSameReading(r, ReadDataText(DataFiles::WriteDataText(r.Table)), c.what);
+  }
 }
 
 TEST(DataFileWrite, QuotesOnlyWhatNeedsIt) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/fakeplayback.h"
 #include "platform/notesynth.h"
 #include "platform/ticker.h"
+#include "support/disklimit.h"
 #include "support/driver.h"
 
 namespace {
@@ -151,6 +153,26 @@ double Pitch(const std::vector<double>& x, std::size_t from, std::size_t to, int
     }
   }
   return 0;
+}
+
+// A sound file that cannot be written whole (here a limit on the file's size)
+// is not left behind, short or long, and the rendering says so.
+TEST(NoteSynth, ASoundFileThatCannotBeWrittenWholeIsNotLeftBehind) {
+  if (Platform::SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+  const std::vector<NoteEvent> events = {{0, 0, 60, 127}, {5, 0, 60, 0}};
+  const String path = ::testing::TempDir() + "parvex_notes_full.wav";
+  for (Integer ms : {Integer{10}, Integer{2000}}) {
+    std::remove(path.c_str());
+    String why;
+    bool rendered = true;
+    {
+      DiskFullAfter full(100);
+      rendered = Platform::RenderNotes(events, ms, path, why);
+    }
+    EXPECT_FALSE(rendered) << ms << " ms";
+    EXPECT_EQ(why, "The file could not be written: file too large.") << ms << " ms";
+    EXPECT_FALSE(std::filesystem::exists(path)) << ms << " ms";
+  }
 }
 
 // Each note on a channel of another block of sixteen, up to the last one a

@@ -139,6 +139,10 @@ void AppShell::Start() {
 int AppShell::RunEventLoop(const std::vector<String>& files) {
   Start();
   for (const String& f : files) OnDocumentArrived(FilePath{f});
+  // A message about a file that could not be opened took the keyboard; the
+  // application window gets it back (without a window manager nothing else
+  // would give it, and File > Quit's shortcut would go nowhere).
+  if (shellWindow_ && shellWindow_->isVisible() && !IsHeadless()) shellWindow_->activateWindow();
   const int code = quitRequested_ ? 0 : QApplication::exec();
   EndPlatform();
   return code;
