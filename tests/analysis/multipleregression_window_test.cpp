@@ -370,7 +370,8 @@ void ExpectColumn(DataWindow& data, const String& name, const std::vector<double
     if (std::isnan(expected[i])) {
       EXPECT_TRUE(std::isnan(stored[i])) << name << " " << i;
     } else {
-      EXPECT_NEAR(stored[i], expected[i], 1e-12) << name << " " << i;
+      // Stored to ten significant figures.
+      EXPECT_NEAR(stored[i], expected[i], 5e-10 * std::fabs(expected[i]) + 1e-15) << name << " " << i;
     }
   }
 }
