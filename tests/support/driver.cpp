@@ -72,6 +72,8 @@ bool PressKey(Platform::TopWindow& window, const String& key) {
   return window.DeliverKey(k);
 }
 
+bool PressShortcut(const String& keys) { return Platform::PressShortcutKeys(keys); }
+
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText) {
   return Control<Platform::ChoiceMenu>(window, menuName).PickRowByText(rowText);
 }
@@ -81,6 +83,10 @@ void TypeInto(Platform::TopWindow& window, const String& fieldName, const String
   if (auto* field = dynamic_cast<Platform::EntryField*>(c)) return field->Type(text);
   if (auto* panel = dynamic_cast<Platform::TextPanel*>(c)) return panel->Type(text);
   throw std::runtime_error("no text field named " + fieldName);
+}
+
+void ClickIntoField(Platform::TopWindow& window, const String& fieldName) {
+  Control<Platform::EntryField>(window, fieldName).Focus();
 }
 
 bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption) {
