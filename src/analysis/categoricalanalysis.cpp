@@ -67,7 +67,7 @@ void AddSumNote(ChiSquareResult& r) {
   if (std::fabs(r.Fit.Total - 1.0) <= 1e-12) return;
   r.Rows.push_back(Row(""));
   r.Rows.push_back(
-      Row("The probabilities typed sum to " + StringRoutines::EasySigFigs(r.Fit.Total) + ": each is divided by that sum."));
+      Row("The typed probabilities sum to " + StringRoutines::EasySigFigs(r.Fit.Total) + "; each is divided by it."));
 }
 
 }  // namespace

@@ -203,7 +203,8 @@ ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, c
 ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText, const Settings& s) {
   if (Platform::TrimBlanks(sText).empty()) return {};
   const double x = StatisticValue(sText);
-  if (std::isnan(x)) return {"", false, "Statistic: " + Platform::ReadTypedNumber(sText).Message};
+  // Repainted: the shade of the number the field held before goes.
+  if (std::isnan(x)) return {"", true, "Statistic: " + Platform::ReadTypedNumber(sText).Message};
   double p;
   if (Is(s.Tab, "Normal")) {
     if (Is(s.Direction, "Left")) {

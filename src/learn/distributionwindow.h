@@ -54,7 +54,8 @@ class ProbabilityWindow : public Platform::TopWindow {
   // that is not a number or a probability outside 0 < p <= 1.
   static Answer StatisticFor(const String& pText, const Settings& settings);
   // The probability of the statistic in sText, four decimals: "" for an
-  // empty text, and with a message for a text that is not a number.
+  // empty text, and with a message for a text that is not a number (whose
+  // plot is repainted without a shaded area).
   static Answer ProbabilityFor(const String& sText, const Settings& settings);
   // The number a statistic's text stands for: the window's own "Inf" and
   // "-Inf" read back as the infinities, a number too large for a double as

@@ -92,7 +92,7 @@ TEST(ChiSquareGoodnessOfFit, TypedProbabilitiesNormalisedBeforeTheExpectedCounts
   EXPECT_EQ(t[1][2], "0.5000");
   EXPECT_EQ(t[2][2], "0.2500");
   EXPECT_EQ(t[8][0], "");
-  EXPECT_EQ(t[9][0], "The probabilities typed sum to 4.000: each is divided by that sum.");
+  EXPECT_EQ(t[9][0], "The typed probabilities sum to 4.000; each is divided by it.");
 }
 
 TEST(ChiSquareGoodnessOfFit, FourLevelsAndALevelOfProbabilityZeroWithoutObservations) {

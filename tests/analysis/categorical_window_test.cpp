@@ -139,7 +139,7 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
                              {"DF", "2", "", ""},
                              {"P", "0.1889", "", ""},
                              {"", "", "", ""},
-                             {"The probabilities typed sum to 4.000: each is divided by that sum.", "", "", ""}}));
+                             {"The typed probabilities sum to 4.000; each is divided by it.", "", "", ""}}));
 
   // Text that is not a number in full is refused: the cell shows it, the
   // level keeps its value, and nothing is computed until a number is typed.
@@ -165,7 +165,7 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
   ASSERT_TRUE(w.StatsBox->EditCell(3, 2, " 0.25 "));
   t = Cells(w);
   EXPECT_EQ(t[3], (std::vector<String>{"Blue", "10", "0.07692", "4.615"}));
-  EXPECT_EQ(t.back()[0], "The probabilities typed sum to 3.250: each is divided by that sum.");
+  EXPECT_EQ(t.back()[0], "The typed probabilities sum to 3.250; each is divided by it.");
   // A negative value is stored and shown as typed, with the message.
   ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "-0.2"));
   t = Cells(w);
@@ -189,7 +189,12 @@ TEST_F(CategoricalWindowTest, TheProbabilitiesShownAreThoseTheExpectedCountsUse)
                              {"DF", "2", "", ""},
                              {"P", "0.1245", "", ""},
                              {"", "", "", ""},
-                             {"The probabilities typed sum to 1.167: each is divided by that sum.", "", "", ""}}));
+                             {"The typed probabilities sum to 1.167; each is divided by it.", "", "", ""}}));
+  // The note reads across the row, not cut at the first column; the rows of
+  // figures keep their columns.
+  EXPECT_TRUE(w.StatsBox->RowSpansColumns(9));
+  EXPECT_FALSE(w.StatsBox->RowSpansColumns(5));
+  EXPECT_FALSE(w.StatsBox->RowSpansColumns(1));
   // Typed to a sum of 1, they are used as they stand and no note is needed.
   ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.25"));
   ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.25"));
@@ -214,7 +219,7 @@ TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVar
   ASSERT_EQ(t.size(), 9u);
   EXPECT_EQ(t[1], (std::vector<String>{"Green", "20", "0.6000", "18.00"}));
   EXPECT_EQ(t[2], (std::vector<String>{"Blue", "10", "0.4000", "12.00"}));
-  EXPECT_EQ(t[8][0], "The probabilities typed sum to 0.5000: each is divided by that sum.");
+  EXPECT_EQ(t[8][0], "The typed probabilities sum to 0.5000; each is divided by it.");
   // Editing the first row now sets Green, not Red.
   ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.2"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Green"), 0.2);

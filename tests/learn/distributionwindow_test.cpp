@@ -160,7 +160,7 @@ TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
   for (const char* s : {"abc", "1.9x", "-", "1,96"}) {
     const auto a = ProbabilityWindow::ProbabilityFor(s, Tab("F"));
     EXPECT_EQ(a.Text, "") << s;
-    EXPECT_FALSE(a.Repaint) << s;
+    EXPECT_TRUE(a.Repaint) << s;  // without the shade of a number
     EXPECT_EQ(a.Message, "Statistic: \"" + String(s) + "\" is not a number.");
   }
 }
