@@ -45,10 +45,6 @@ Levels LevelsOf(const DataWindow& data, const String& variable) {
   return l;
 }
 
-}  // namespace
-
-namespace {
-
 const LevelProbability* EntryOf(const std::vector<LevelProbability>& list, const String& level) {
   for (const LevelProbability& p : list)
     if (Platform::SameText(p.Level, level)) return &p;
