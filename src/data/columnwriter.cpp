@@ -1,5 +1,6 @@
 #include "data/columnwriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -62,12 +63,20 @@ String StoredNumberText(Double x, bool plus) {
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, 0);
     return Signed(x, plus, String(buf.data(), res.ptr));
   }
-  // Ten significant figures, correctly rounded from the double's exact value.
-  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific, 9);
-  const String sci(buf.data(), res.ptr);
+  // Ten significant figures, correctly rounded from the double's exact value;
+  // more for a value of ten figures before the point or more (a fit of data
+  // near 10^12), whose differences lie in the decimals: three of them, as
+  // far as fifteen figures, which a double holds without noise.
   String digits;
   long exponent = 0;
-  SplitScientific(sci, digits, exponent);
+  auto rounded = [&](int figures) {
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific, figures - 1);
+    String text(buf.data(), res.ptr);
+    SplitScientific(text, digits, exponent);
+    return text;
+  };
+  String sci = rounded(10);
+  if (exponent >= 7 && exponent < 15) sci = rounded(static_cast<int>(std::min<long>(exponent + 4, 15)));
   // Rounded up past the largest double (from 1.7976931345e308 on), the text
   // would read as an infinity: the last figure is cut instead.
   double back = 0;

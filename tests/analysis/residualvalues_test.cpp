@@ -94,6 +94,13 @@ TEST(ResidualValues, StoredTextsKeepTenFiguresAndDropTheRoundingNoise) {
                // Whole numbers are exact and keep every digit.
                {123456.0 * 123456.0, false, "15241383936"},
                {1e15 + 1, true, "+1000000000000001"},
+               // From 10^7 on, three decimals as far as 15 figures: a fit of data
+               // near 10^12 keeps the digits its differences need.
+               {12345678.98765, false, "12345678.988"},
+               {-987654321.123456, true, "-987654321.123"},
+               {1e12 + 3.456, false, "1000000000003.46"},
+               {1e12 + 3.45, true, "+1000000000003.45"},
+               {999999.99999, false, "1000000"},
                // An exponent outside 1e-5 .. 1e15.
                {0.0000123456789012, false, "0.0000123456789"},
                {1.5e-7, true, "+1.5e-07"},
