@@ -46,23 +46,52 @@ Levels LevelsOf(const DataWindow& data, const String& variable) {
   return l;
 }
 
+const LevelProbability* EntryOf(const std::vector<LevelProbability>& list, const String& level) {
+  for (const LevelProbability& p : list)
+    if (Platform::SameText(p.Level, level)) return &p;
+  return nullptr;
+}
+
+// Why a level's typed text gives no probability.
+String RefusedMessage(const String& level, const String& typed) {
+  const Platform::TypedNumber number = Platform::ReadTypedNumber(typed);
+  return level + ": " + (number.IsNumber() ? String("no probability is typed.") : number.Message);
+}
+
+// Said below the table when the typed probabilities are not used as they
+// stand: their sum divides each (what the Probability column shows).
+void AddSumNote(ChiSquareResult& r) {
+  if (std::fabs(r.Fit.Total - 1.0) <= 1e-12) return;
+  r.Rows.push_back(Row(""));
+  r.Rows.push_back(
+      Row("The typed probabilities sum to " + StringRoutines::EasySigFigs(r.Fit.Total) + "; each is divided by it."));
+}
+
 }  // namespace
 
 Double ProbabilityOf(const std::vector<LevelProbability>& list, const String& level) {
-  for (const LevelProbability& p : list)
-    if (Platform::SameText(p.Level, level)) return p.Probability;
-  return kNaN;
+  const LevelProbability* p = EntryOf(list, level);
+  return p ? p->Probability : kNaN;
 }
 
 void SetProbability(std::vector<LevelProbability>& list, const String& level, const String& typed) {
-  const Double value = Platform::TextToNumber(typed);
+  const Platform::TypedNumber number = Platform::ReadTypedNumber(typed, kNaN);
+  const bool refused = !number.IsNumber() || std::isnan(number.Value);
   for (LevelProbability& p : list) {
     if (Platform::SameText(p.Level, level)) {
-      p.Probability = value;
+      if (refused) {
+        p.Refused = typed;
+      } else {
+        p.Probability = number.Value;
+        p.Refused.reset();
+      }
       return;
     }
   }
-  list.push_back({level, value});
+  if (refused)
+    list.push_back({level, 0.0, typed});
+  else
+    list.push_back({level, number.Value, std::nullopt});
 }
 
 Settings SettingsFrom(const DataWindow& data, const String& variable, const String& success,
@@ -72,7 +101,9 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
   s.Variable = variable;
   s.Probabilities = std::move(probabilities);
   s.Success = success;
-  s.Hypothesis = Platform::TextToNumber(hypothesisText);
+  const Platform::TypedNumber hypothesis = Platform::ReadTypedNumber(hypothesisText);
+  s.Hypothesis = hypothesis.Value;
+  s.HypothesisMessage = hypothesis.Message;
   s.HypothesisError = Platform::SameText(standardErrorText, "Hypothesis");
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
@@ -99,6 +130,7 @@ GoodnessOfFit ChiSquareGoodnessOfFit(const std::vector<Integer>& counts, const s
     fit.Message = "At least one probability must be above 0.";
     return fit;
   }
+  fit.Total = total;
   fit.Expected.assign(k + 1, 0.0);
   Integer used = 0;
   bool impossible = false;
@@ -160,14 +192,28 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
     for (Integer i = 1; i <= k; ++i) r.Probabilities.push_back({r.Levels[Index(i)], 1.0 / static_cast<Double>(k)});
   }
   std::vector<Double> p(Index(k) + 1, 0.0);
-  for (Integer i = 1; i <= k; ++i) p[Index(i)] = ProbabilityOf(r.Probabilities, r.Levels[Index(i)]);
-  r.Fit = ChiSquareGoodnessOfFit(r.Counts, p);
+  std::vector<std::optional<String>> refused(Index(k) + 1);
+  String refusal;  // of the first level whose typed text is no number
+  for (Integer i = 1; i <= k; ++i) {
+    const LevelProbability* entry = EntryOf(r.Probabilities, r.Levels[Index(i)]);
+    p[Index(i)] = entry->Probability;
+    refused[Index(i)] = entry->Refused;
+    if (entry->Refused && refusal.empty()) refusal = RefusedMessage(r.Levels[Index(i)], *entry->Refused);
+  }
+  if (refusal.empty())
+    r.Fit = ChiSquareGoodnessOfFit(r.Counts, p);
+  else
+    r.Fit.Message = refusal;
 
   r.Rows.push_back({{"", "Observed", "Probability", "Expected"}, false, ""});
   const bool expected = r.Fit.Expected.size() == Index(k) + 1;
   for (Integer i = 1; i <= k; ++i) {
     const String& name = r.Levels[Index(i)];
-    r.Rows.push_back({{name, CountText(r.Counts[Index(i)]), StringRoutines::EasySigFigs(p[Index(i)]),
+    // The probability used, or the text that gave none.
+    const std::optional<String>& typed = refused[Index(i)];
+    const String probability =
+        typed ? *typed : StringRoutines::EasySigFigs(expected ? p[Index(i)] / r.Fit.Total : p[Index(i)]);
+    r.Rows.push_back({{name, CountText(r.Counts[Index(i)]), probability,
                        expected ? StringRoutines::EasySigFigs(r.Fit.Expected[Index(i)]) : String()},
                       true,
                       name});
@@ -176,11 +222,13 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   if (!r.Fit.HasTest) {
     r.Message = r.Fit.Message;
     r.Rows.push_back(Row(r.Message));
+    if (expected) AddSumNote(r);
     return r;
   }
   r.Rows.push_back(Row("Chi-square", StringRoutines::EasySigFigs(r.Fit.Statistic)));
   r.Rows.push_back(Row("DF", CountText(r.Fit.Df)));
   r.Rows.push_back(Row("P", Numerics::PValueTable(r.Fit.P)));
+  AddSumNote(r);
   return r;
 }
 
@@ -208,6 +256,8 @@ ProportionTest OneProportion(Integer x, Integer n, Double p0, bool hypothesisErr
   t.Upper = t.Proportion + m;
   t.Z = t.P = kNaN;
   if (!(t.StandardError > 0.0)) return t;
+  // No proportion lies outside [0, 1], whichever standard error tests it.
+  if (!(p0 >= 0.0 && p0 <= 1.0)) return t;
   if (hypothesisError && !(p0 > 0.0 && p0 < 1.0)) return t;
   const Double se = hypothesisError ? std::sqrt(p0 * (1.0 - p0) / nd) : t.StandardError;
   t.Z = (t.Proportion - p0) / se;
@@ -228,7 +278,10 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
   }
   const Integer level = data.GroupID(l.Variable, settings.Success);
   const Integer x = level < static_cast<Integer>(l.Counts.size()) ? l.Counts[Index(level)] : 0;
-  r.Test = OneProportion(x, l.N, settings.Hypothesis, settings.HypothesisError, settings.Side, settings.Alpha);
+  const bool typed = settings.HypothesisMessage.empty();
+  // A hypothesis that is no number tests nothing: NaN takes no test.
+  r.Test = OneProportion(x, l.N, typed ? settings.Hypothesis : kNaN, settings.HypothesisError, settings.Side,
+                         settings.Alpha);
   const ProportionTest& t = r.Test;
   r.HasCaption = true;
   r.TestCaption = "Test P(" + settings.Success + "):";
@@ -243,6 +296,7 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
   } else {
     if (x == 0) r.Message = "No observation is in level " + settings.Success + ": no test.";
     else if (x == l.N) r.Message = "Every observation is in level " + settings.Success + ": no test.";
+    else if (!typed) r.Message = r.TestCaption + " " + settings.HypothesisMessage;
     else r.Message = "The hypothesised proportion must lie between 0 and 1.";
     r.Lines.push_back({r.Message, ""});
   }

@@ -11,11 +11,18 @@
 //   one level                     "Observed"; the level and its count; an empty
 //                                 row; the message
 //   two or more levels            "Observed", "Probability", "Expected"; per
-//                                 level its name (bold), count, probability as
-//                                 typed (the editable cell) and expected count;
+//                                 level its name (bold), count, the probability
+//                                 used (the editable cell) and expected count;
 //                                 an empty row; "Chi-square", "DF", "P"
-//     a probability negative      the level rows without expected counts, an
-//     or all of them 0            empty row, the message
+//     typed probabilities that    as above, then an empty row and the note
+//     do not sum to 1             that each is divided by their sum: the
+//                                 probabilities shown are those used
+//     a typed text that is no     the level rows, that cell showing the text,
+//     number                      without expected counts; an empty row, the
+//                                 message ("Blue: \"abc\" is not a number.")
+//     a probability negative      the level rows without expected counts (the
+//     or all of them 0            probabilities as typed), an empty row, the
+//                                 message
 //     only one level above 0      the level rows, an empty row, the message
 //   a level of probability 0 with observations makes the statistic Inf and P 0.
 // Probabilities belong to level names: a level's probability follows it when
@@ -26,13 +33,15 @@
 //   none in the slice / the success level is no level: the message alone
 //   0 < x < n   proportion, SE, interval, Z, P, an empty line
 //   x = 0 or n  proportion, SE 0, interval, the message, an empty line
-//   "Hypothesis" standard error with p0 outside (0, 1): the message in place
-//               of Z and P
+//   TestField not a number, p0 outside [0, 1], or the "Hypothesis" standard
+//               error with p0 of 0 or 1: the message in place of Z and P
 // The proportion has ceil(log10 n) + 1 decimals (at most five), the standard
 // error and Z four significant figures, the interval bounds four decimals
 // (not clipped to 0 and 1), P four decimals ("< 0.0001").
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/onevariable.h"
@@ -45,22 +54,28 @@ using OneVariable::Alternative;
 using OneVariable::ResultLine;
 
 struct LevelProbability {
+  LevelProbability() = default;
+  LevelProbability(String level, Double probability, std::optional<String> refused = std::nullopt)
+      : Level(std::move(level)), Probability(probability), Refused(std::move(refused)) {}
   String Level;
-  Double Probability = 0;
+  Double Probability = 0;         // as typed, the last number typed for the level
+  std::optional<String> Refused;  // the text typed last when it is no number
 };
 
 // The value of a level (letter case ignored); NaN when it has none.
 Double ProbabilityOf(const std::vector<LevelProbability>& list, const String& level);
-// Stores the number value of a typed text (0 when it does not begin with a
-// number) as the probability of a level, adding the level when it has none:
-// what an edit of a Probability cell does.
+// What an edit of a Probability cell does: a number typed becomes the
+// probability of the level (added when it has none); any other text, an
+// empty one too, is refused and kept to be shown, so that nothing is
+// computed until a number is typed.
 void SetProbability(std::vector<LevelProbability>& list, const String& level, const String& typed);
 
 struct Settings {
   String Variable;                              // "Variable:" (VariableMenu)
   std::vector<LevelProbability> Probabilities;  // the window's, by level name; empty at first
   String Success;                               // "Success:" (ShowMenu), a level name
-  Double Hypothesis = 0;                        // TestField, its number value
+  Double Hypothesis = 0;                        // TestField, its number value (empty: 0)
+  String HypothesisMessage;                     // why TestField holds no number; empty when it does
   bool HypothesisError = false;                 // "Standard Error Calculation:" (SEMenu) reads "Hypothesis"
   Alternative Side = Alternative::NotEqual;     // "Alternative Hypothesis:" (AlternativeMenu)
   Double Alpha = 0.05;                          // DataWindow::ConfidenceAlpha()
@@ -80,6 +95,7 @@ struct GoodnessOfFit {
   Double Statistic = 0;
   Integer Df = 0;
   Double P = 0;
+  Double Total = 0;  // the sum of the probabilities given, which divides each
 };
 
 // counts(1..k) against probabilities p(1..k), normalised to sum 1. A level of
@@ -115,7 +131,7 @@ struct ProportionTest {
   Double StandardError = 0;  // of the sample, for the interval
   Double Lower = 0;
   Double Upper = 0;
-  bool HasTest = false;  // 0 < x < n, and p0 inside (0, 1) for the hypothesis standard error
+  bool HasTest = false;  // 0 < x < n, p0 in [0, 1], and inside (0, 1) for the hypothesis standard error
   Double Z = 0;
   Double P = 0;
 };

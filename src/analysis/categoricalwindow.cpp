@@ -155,6 +155,9 @@ void CategoricalWindow::ShowChiSquare() {
     StatsBox->AddRow({row.Cells.begin(), row.Cells.end()});
     if (row.Bold) StatsBox->SetCellBold(line, 0, true);
     if (!row.Level.empty()) StatsBox->SetCellKind(line, kProbabilityColumn, Platform::CellKind::Editable);
+    // A message (a first cell alone) reads across the whole row.
+    if (!row.Cells[0].empty() && row.Cells[1].empty() && row.Cells[2].empty() && row.Cells[3].empty())
+      StatsBox->SetRowSpansColumns(line);
     rowLevels_.push_back(row.Level);
   }
 }

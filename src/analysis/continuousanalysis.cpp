@@ -93,7 +93,9 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
                       const String& alternativeText) {
   Settings s;
   s.Variable = variable;
-  s.Hypothesis = Platform::TextToNumber(hypothesisText);
+  const Platform::TypedNumber hypothesis = Platform::ReadTypedNumber(hypothesisText);
+  s.Hypothesis = hypothesis.Value;
+  s.HypothesisMessage = hypothesis.Message;
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
   s.Percentage = data.ConfidencePercentage();
@@ -114,9 +116,12 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.VariableId = data.ContinuousID(settings.Variable);
   OneVariable::ValuesInSlice(data, r.VariableId, r.Values, r.Map);
   const Integer n = static_cast<Integer>(r.Values.size()) - 1;
-  if (n == 0) {
-    r.Message = r.VariableId == 0 ? "No continuous variable is chosen."
-                                  : settings.Variable + " has no values in the current slice.";
+  if (n == 0 || !settings.HypothesisMessage.empty()) {
+    if (n == 0)
+      r.Message = r.VariableId == 0 ? "No continuous variable is chosen."
+                                    : settings.Variable + " has no values in the current slice.";
+    else
+      r.Message = "Hypothesis: " + settings.HypothesisMessage;
     const std::vector<ResultLine> message{{r.Message, ""}};
     r.TLines = r.SignLines = r.SignedRankLines = r.FisherLines = message;
     return r;

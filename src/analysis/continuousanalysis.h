@@ -5,6 +5,8 @@
 //
 //   values in the slice           tab "t"                 "Sign"          "Signed-Rank"     "Fisher"
 //   none (or no variable)         the message on every tab; Residuals disabled
+//   a hypothesis that is not a    the message on every tab ("\"abc\" is not a
+//   number                        number."); nothing computed
 //   one                           mean, then a message    n, X, Exact P   as below          as below
 //   two or more, all equal        mean, St Error 0, df,   n, X, Exact P   as below          as below
 //                                 then a message
@@ -37,7 +39,8 @@ using OneVariable::ResultLine;
 // What one run reads of the window's controls and its data window.
 struct Settings {
   String Variable;                               // "Variable:" (VariableMenu), the row text
-  Double Hypothesis = 0;                         // "Hypothesis:" (NullField), its number value
+  Double Hypothesis = 0;                         // "Hypothesis:" (NullField), its number value (empty: 0)
+  String HypothesisMessage;                      // why NullField holds no number; empty when it does
   Alternative Side = Alternative::NotEqual;      // "Alternative:" (AlternativeMenu)
   Double Alpha = 0.05;                           // DataWindow::ConfidenceAlpha()
   String Percentage = "95%";                     // DataWindow::ConfidencePercentage()

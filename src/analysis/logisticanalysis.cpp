@@ -49,10 +49,16 @@ bool Nested(const FitRecord& previous, const FitRecord& now) {
   return true;
 }
 
-// The value of one row's X text as the data table reads a number.
-Double RowValue(const ModelList& rows, Integer row, Integer overrideRow, Double overrideValue) {
-  if (row == overrideRow) return overrideValue;
-  return Platform::TextToNumber(rows[static_cast<std::size_t>(row)].CurrentValue);
+// The value of one row's X text; false for a text that is not a number in
+// full ("abc", "2x"). An empty text stands for 0.
+bool RowValue(const ModelList& rows, Integer row, Integer overrideRow, Double overrideValue, Double& v) {
+  if (row == overrideRow) {
+    v = overrideValue;
+    return true;
+  }
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(rows[static_cast<std::size_t>(row)].CurrentValue);
+  v = typed.Value;
+  return typed.IsNumber();
 }
 
 }  // namespace
@@ -249,8 +255,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
 std::vector<Double> TermValues(const Result& result, const ModelList& rows, Integer overrideRow,
                                Double overrideValue) {
   const ModelBuilder::ReadValue read = [&](Integer at, Double& v) {
-    v = RowValue(rows, at, overrideRow, overrideValue);
-    return true;
+    return RowValue(rows, at, overrideRow, overrideValue, v);
   };
   std::vector<Double> x(1, 0.0);
   for (Integer r : result.TermRows) {
@@ -298,6 +303,16 @@ Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, cons
   Intervals out;
   out.Heading = percentage + " CI";
   if (!result.Fitted) return out;
+  // An X value that is not a number gives no interval, only the reason.
+  const ModelBuilder::ReadValue read = [&](Integer at, Double& v) { return RowValue(rows, at, -1, 0, v); };
+  for (Integer r : result.TermRows) {
+    Double value = 0;
+    Integer failed = -1;
+    if (!ModelBuilder::TermValue(rows, r, read, value, failed)) {
+      out.Message = ModelBuilder::NoTermValue(rows, r, failed);
+      return out;
+    }
+  }
   const std::vector<Double> x = TermValues(result, rows);
   LinearPredictor(result, x, out.Eta, out.SE);
   const Double z = Numerics::InverseNormal(1 - alpha / 2);
@@ -317,6 +332,9 @@ Curves ProbabilityCurves(const Result& result, const ModelList& rows, Integer te
                          Integer width, Double alpha) {
   if (!result.Fitted || term < 2 || term > static_cast<Integer>(result.TermRows.size())) return {};
   const Integer row = result.TermRows[static_cast<std::size_t>(term - 1)];
+  // No curve through an X value of another term that is not a number.
+  for (Double v : TermValues(result, rows, row, xmin))
+    if (std::isnan(v)) return {};
   auto at = [&](Double u, Double& eta, Double& se) {
     LinearPredictor(result, TermValues(result, rows, row, u), eta, se);
   };

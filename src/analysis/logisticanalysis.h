@@ -107,7 +107,7 @@ Result Compute(const DataWindow& data, const Settings& settings);
 // The value of every term of the fit at the rows' X values, at full
 // precision: the constant 1, a main term its row's value, a product or
 // square the product of its factors' rows' values (NaN for a factor no row
-// names). When overrideRow is a row, that row's value is taken as
+// names or an X value that is not a number). When overrideRow is a row, that row's value is taken as
 // overrideValue (the plotted predictor), so its squares and products follow.
 std::vector<Double> TermValues(const Result& result, const ModelList& rows, Integer overrideRow = -1,
                                Double overrideValue = 0);
@@ -121,6 +121,7 @@ struct Intervals {
   std::vector<TableRow> Rows;
   String Heading = "95% CI";
   Double Eta = 0, SE = 0, Lower = 0, Upper = 0;
+  String Message;  // in place of the rows when an X value is not a number
 };
 Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage);
 

@@ -275,6 +275,10 @@ void LogisticWindow::ShowCI() {
       LogisticAnalysis::ShowCI(Last, Rows, DataSet->ConfidenceAlpha(), DataSet->ConfidencePercentage());
   CIBox->RemoveAllRows();
   for (const auto& row : intervals.Rows) CIBox->AddRow(row);
+  if (!intervals.Message.empty()) {
+    CIBox->AddRow({intervals.Message});
+    CIBox->SetRowSpansColumns(0);
+  }
   CIBox->SetHeading(3, intervals.Heading);
 }
 

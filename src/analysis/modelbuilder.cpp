@@ -1,6 +1,7 @@
 #include "analysis/modelbuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
@@ -250,10 +251,19 @@ bool TermValue(const ModelList& rows, Integer row, const ReadValue& read, Double
   return true;
 }
 
+String NoTermValue(const ModelList& rows, Integer row, Integer failed) {
+  return failed >= 0 ? "The X value of " + rows[static_cast<std::size_t>(failed)].Text + " is not a number."
+                     : rows[static_cast<std::size_t>(row)].Text +
+                           " names a factor that no row of the model list holds, so it has no X value.";
+}
+
 void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows) {
   const ReadValue read = [&rows](Integer at, Double& v) {
-    v = Platform::TextToNumber(rows[static_cast<std::size_t>(at)].CurrentValue);
-    return true;
+    // An empty X value is no number here, as the intervals take it.
+    const Platform::TypedNumber typed =
+        Platform::ReadTypedNumber(rows[static_cast<std::size_t>(at)].CurrentValue, std::nan(""));
+    v = typed.Value;
+    return typed.IsNumber() && !std::isnan(v);
   };
   for (Integer r : termRows) {
     if (r < 1 || r >= static_cast<Integer>(rows.size())) continue;
@@ -264,6 +274,8 @@ void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows) 
     Integer failed = 0;
     if (TermValue(rows, r, read, value, failed))
       rows[static_cast<std::size_t>(r)].CurrentValue = StringRoutines::SigFigs(value, 4);
+    else if (failed >= 0)
+      rows[static_cast<std::size_t>(r)].CurrentValue = "*";
   }
 }
 

@@ -105,9 +105,15 @@ using ReadValue = std::function<bool(Integer row, Double& value)>;
 // factor that no row holds (or there is no such row).
 bool TermValue(const ModelList& rows, Integer row, const ReadValue& read, Double& value, Integer& failed);
 
+// Why the term of `row` has no X value, after TermValue gave false with
+// `failed`: "The X value of Age is not a number." or that the term names a
+// factor no row holds.
+String NoTermValue(const ModelList& rows, Integer row, Integer failed);
+
 // X values of the product and square rows among terms, derived from their
 // factors' rows (four significant figures); a factor that no row names
-// leaves the row's value as it was.
+// leaves the row's value as it was, and a factor whose X value is not a
+// number gives "*", never a product made of the text as if it were 0.
 void UpdateCurrentValues(ModelList& rows, const std::vector<Integer>& termRows);
 
 }  // namespace ModelBuilder

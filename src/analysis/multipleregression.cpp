@@ -608,9 +608,7 @@ Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, cons
     // the four-figure text shown for them.
     Integer failed = -1;
     if (!ModelBuilder::TermValue(rows, row, read, x0[static_cast<std::size_t>(k)], failed)) {
-      out.Message = failed >= 0 ? "The X value of " + rows[static_cast<std::size_t>(failed)].Text + " is not a number."
-                                : rows[static_cast<std::size_t>(row)].Text +
-                                      " names a factor that no row of the model list holds, so it has no X value.";
+      out.Message = ModelBuilder::NoTermValue(rows, row, failed);
       return out;
     }
   }

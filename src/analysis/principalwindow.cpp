@@ -112,7 +112,7 @@ void PCAWindow::PushButton1_Action() {
   for (Integer i = 1; i <= analysis.Components; ++i) {
     std::vector<String> cells(static_cast<std::size_t>(data.Observations) + 1);
     const std::vector<Double>& column = scores[static_cast<std::size_t>(i - 1)];
-    for (std::size_t j = 1; j < cells.size(); ++j) cells[j] = FullPrecisionText(column[j], true);
+    for (std::size_t j = 1; j < cells.size(); ++j) cells[j] = StoredNumberText(column[j], true);
     StoreColumn(data, "PC" + std::to_string(i), cells, true);
   }
   Close();

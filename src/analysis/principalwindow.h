@@ -13,7 +13,8 @@
 // Edit > Copy copies the whole table (LaTeX rows with Shift). "Store" writes
 // the scores of the components of the variables ticked now as columns PC1,
 // PC2, ... (asking before it replaces columns of those names) and closes
-// the window.
+// the window; a score is written with its sign, "+" before a positive one,
+// as every stored number is (StoredNumberText).
 
 #include "analysis/principalcomponents.h"
 #include "data/datasetwindow.h"

@@ -1,8 +1,6 @@
 #include "analysis/regressionanalysis.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -101,17 +99,10 @@ String TermName(const String& predictor, Integer k, bool origin) {
 }
 
 bool ParseNumber(const String& text, Double& value) {
-  String t = Platform::TrimBlanks(text);
-  if (t.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
-  // strtod also reads hexadecimal and "inf"/"nan"; a typed value is decimal.
-  for (char c : t)
-    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-      return false;
-  value = v;
+  if (Platform::TrimBlanks(text).empty()) return false;
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(text);
+  if (!typed.IsNumber()) return false;
+  value = typed.Value;
   return true;
 }
 
@@ -253,11 +244,12 @@ Prediction Predict(const Result& result, const String& text) {
     out.Message = result.Message.empty() ? String("There is no fit to predict from.") : result.Message;
     return out;
   }
-  double x0 = 0;
-  if (!ParseNumber(text, x0)) {
-    out.Message = "\"" + text + "\" is not a number.";
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(text);
+  if (!typed.IsNumber()) {
+    out.Message = typed.Message;
     return out;
   }
+  double x0 = typed.Value;
   const RegressionSolution& s = *result.Solution;
   x0 = std::ldexp(x0, -static_cast<int>(result.PredictorScale));
   out.Mean = Numerics::Predicted(x0, s);

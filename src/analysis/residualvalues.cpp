@@ -77,6 +77,6 @@ std::vector<Double> StoredValues(const ResidualSeries& series, ResidualType type
 std::vector<String> StoredTexts(const ResidualSeries& series, ResidualType type) {
   const std::vector<Double> values = StoredValues(series, type);
   std::vector<String> texts(values.size());
-  for (std::size_t i = 1; i < values.size(); ++i) texts[i] = FullPrecisionText(values[i], type != ResidualType::Fits);
+  for (std::size_t i = 1; i < values.size(); ++i) texts[i] = StoredNumberText(values[i], type != ResidualType::Fits);
   return texts;
 }

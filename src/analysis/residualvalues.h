@@ -10,8 +10,8 @@
 //   "Standardized"     residual / s                          s = 0 or not a number
 //   "Studentized"      residual / (s sqrt(1 - leverage))     also leverage >= 1
 //
-// Values are written at full precision: the shortest plain decimal text that
-// reads back to the same double, a residual with its sign always shown. An
+// Values are written as every stored number is (StoredNumberText: at most 10
+// significant figures), a residual with its sign always shown. An
 // existing column is never written over unless the caller says so (the
 // dialog asks first, offering ProposeColumnName's new name).
 

@@ -1,14 +1,44 @@
 #include "data/columnwriter.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "platform/onebased.h"
 
 using Platform::Index;
+
+namespace {
+
+// A magnitude's significant digits (the first one nonzero) and the decimal
+// exponent of the first, written as plain decimals: "0.00" + digits for a
+// negative exponent, digits padded with zeros or split by the point.
+String PlainDecimals(const String& digits, long exponent) {
+  const long count = static_cast<long>(digits.size());
+  if (exponent < 0) return "0." + String(Index(-exponent - 1), '0') + digits;
+  if (exponent + 1 >= count) return digits + String(Index(exponent + 1 - count), '0');
+  return digits.substr(0, Index(exponent + 1)) + "." + digits.substr(Index(exponent + 1));
+}
+
+// The digits and the exponent of a magnitude written by to_chars in
+// scientific form ("4.35e+00", "1e-07").
+void SplitScientific(const String& sci, String& digits, long& exponent) {
+  const std::size_t e = sci.find('e');
+  digits = sci.substr(0, e);
+  if (digits.size() > 1) digits.erase(1, 1);  // the point after the first digit
+  exponent = std::strtol(sci.c_str() + e + 1, nullptr, 10);
+}
+
+String Signed(Double x, bool plus, const String& magnitude) {
+  if (x < 0) return "-" + magnitude;
+  return plus ? "+" + magnitude : magnitude;
+}
+
+}  // namespace
 
 String FullPrecisionText(Double x, bool plus) {
   if (!std::isfinite(x)) return String();
@@ -17,22 +47,48 @@ String FullPrecisionText(Double x, bool plus) {
   // exponent.
   std::array<char, 64> buf{};
   const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::scientific);
-  const String sci(buf.data(), res.ptr);
-  const std::size_t e = sci.find('e');
-  String digits = sci.substr(0, e);
-  if (digits.size() > 1) digits.erase(1, 1);  // the point after the first digit
-  const long exponent = std::strtol(sci.c_str() + e + 1, nullptr, 10);
-  const long count = static_cast<long>(digits.size());
-  String text;
-  if (exponent < 0) {
-    text = "0." + String(Index(-exponent - 1), '0') + digits;
-  } else if (exponent + 1 >= count) {
-    text = digits + String(Index(exponent + 1 - count), '0');
-  } else {
-    text = digits.substr(0, Index(exponent + 1)) + "." + digits.substr(Index(exponent + 1));
+  String digits;
+  long exponent = 0;
+  SplitScientific(String(buf.data(), res.ptr), digits, exponent);
+  return Signed(x, plus, PlainDecimals(digits, exponent));
+}
+
+String StoredNumberText(Double x, bool plus) {
+  if (!std::isfinite(x)) return String();
+  if (x == 0) return "0";
+  const Double magnitude = std::fabs(x);
+  std::array<char, 64> buf{};
+  constexpr Double kExactWhole = 9007199254740992.0;  // 2^53
+  if (magnitude == std::floor(magnitude) && magnitude < kExactWhole) {
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::fixed, 0);
+    return Signed(x, plus, String(buf.data(), res.ptr));
   }
-  if (x < 0) return "-" + text;
-  return plus ? "+" + text : text;
+  // Ten significant figures, correctly rounded from the double's exact value;
+  // more for a value of ten figures before the point or more (a fit of data
+  // near 10^12), whose differences lie in the decimals: three of them, as
+  // far as fifteen figures, which a double holds without noise.
+  String digits;
+  long exponent = 0;
+  auto rounded = [&](int figures) {
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific, figures - 1);
+    String text(buf.data(), res.ptr);
+    SplitScientific(text, digits, exponent);
+    return text;
+  };
+  String sci = rounded(10);
+  if (exponent >= 7 && exponent < 15) sci = rounded(static_cast<int>(std::min<long>(exponent + 4, 15)));
+  // Rounded up past the largest double (from 1.7976931345e308 on), the text
+  // would read as an infinity: the last figure is cut instead.
+  double back = 0;
+  if (std::from_chars(sci.data(), sci.data() + sci.size(), back).ec == std::errc::result_out_of_range)
+    --digits.back();
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (exponent >= -5 && exponent < 15) return Signed(x, plus, PlainDecimals(digits, exponent));
+  String text = digits.substr(0, 1);
+  if (digits.size() > 1) text += "." + digits.substr(1);
+  const String power = std::to_string(exponent < 0 ? -exponent : exponent);
+  text += (exponent < 0 ? "e-" : "e+") + String(power.size() < 2 ? "0" : "") + power;
+  return Signed(x, plus, text);
 }
 
 String ProposeColumnName(const DataWindow& data, const String& name) {

@@ -14,6 +14,19 @@
 // set; "0" for zero; "" for a value that is not a finite number.
 String FullPrecisionText(Double x, bool plus = false);
 
+// The cell text of a value that an analysis or a transformation stores
+// (fits, residuals, component scores, transformed values), which carries the
+// rounding of its computation in its last binary digits: at most 10
+// significant figures, trailing zeros dropped, so that 0.9804999999999993 is
+// written 0.9805 and 44.55555555555556 is 44.55555556. From 10^7 on, three
+// decimals as far as 15 figures, so that values near 10^12 keep the digits
+// their differences need (1000000000003.46). A whole number below
+// 2^53 is exact and keeps every digit (15241383936). Plain decimals from
+// 10^-5 up to 10^15, an exponent outside them ("1.5e-07", "1.23456789e+20").
+// "+" before a positive value when plus is set; "0" for zero (also -0); ""
+// for a value that is not a finite number.
+String StoredNumberText(Double x, bool plus = false);
+
 // name when no variable of the data set has it (letters compared without
 // regard to case), else the first of name + " 2", name + " 3", ... that is
 // free. An empty name proposes from "Residuals".

@@ -60,7 +60,7 @@ void Put(Column& c, Integer i, Double value) {
     ++c.NotFinite;
     return;
   }
-  c.Cells[Index(i)] = FullPrecisionText(value);
+  c.Cells[Index(i)] = StoredNumberText(value);
 }
 
 void Categorical(DataWindow& data, Integer v, const String& transform, Column& c) {

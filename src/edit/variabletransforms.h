@@ -13,7 +13,8 @@
 //   "Days"  days from the earliest date of the column (a time of day adds
 //           its fraction)
 //
-// Cells hold the value at full precision (FullPrecisionText). A missing
+// Cells hold the value as a stored number is written (StoredNumberText: at
+// most 10 significant figures, whole numbers in full). A missing
 // value, a value outside the domain and a result that is not a finite
 // number (an overflow, a standard deviation of 0) give an empty cell; the
 // last are counted, so that the dialog can say so.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "numerics/discrete.h"
 #include "numerics/stringroutines.h"
@@ -16,36 +19,58 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // 2^63: the first whole number beyond the Integer range.
 constexpr double kIntegerLimit = 9223372036854775808.0;
 
-// A count read from a field, truncated toward zero; false when it lies
-// beyond the Integer range.
-bool Count(const String& text, Integer& count) {
-  const double v = std::trunc(Platform::TextToNumber(text));
+// A count, truncated toward zero; false when it lies beyond the Integer range.
+bool Count(double value, Integer& count) {
+  const double v = std::trunc(value);
   if (!(std::fabs(v) < kIntegerLimit)) return false;
   count = static_cast<Integer>(v);
   return true;
 }
 
 DiscreteWindow::Results Texts(double exact, double atLeast, double atMost) {
-  return {Numerics::PValue(exact), Numerics::PValue(atLeast), Numerics::PValue(atMost)};
+  return {Numerics::PValue(exact), Numerics::PValue(atLeast), Numerics::PValue(atMost), ""};
+}
+
+// The numbers of a page's fields, each named by its caption; false, with
+// the message of the first field that holds no number, when one does not.
+bool ReadFields(std::initializer_list<std::pair<const char*, const String*>> fields, std::vector<double>& values,
+                String& message) {
+  for (const auto& [caption, text] : fields) {
+    const Platform::TypedNumber number = Platform::ReadTypedNumber(*text);
+    if (!number.IsNumber()) {
+      message = String(caption) + ": " + number.Message;
+      return false;
+    }
+    values.push_back(number.Value);
+  }
+  return true;
 }
 
 }  // namespace
 
 DiscreteWindow::Results DiscreteWindow::Binomial(const String& nText, const String& pText, const String& xText) {
+  std::vector<double> v;
+  String message;
+  if (!ReadFields({{"n", &nText}, {"p", &pText}, {"x", &xText}}, v, message)) return {"", "", "", message};
   Integer n = 0, x = 0;
-  if (!Count(nText, n) || !Count(xText, x)) return Texts(kNaN, kNaN, kNaN);
-  const double p = std::max(std::min(Platform::TextToNumber(pText), 1.0), 0.0);
+  if (!Count(v[0], n) || !Count(v[2], x)) return Texts(kNaN, kNaN, kNaN);
+  const double p = std::max(std::min(v[1], 1.0), 0.0);
   const double e = Numerics::Binomial(x, n, p);
   const double c = p == 1.0 ? (x >= n ? 1.0 : 0.0) : Numerics::BinomialCumulative(x, n, p);
   return Texts(e, 1.0 - c + e, c);
 }
 
 DiscreteWindow::Results DiscreteWindow::Poisson(const String& lambdaText, const String& xText) {
-  const double lambda = Platform::TextToNumber(lambdaText);
-  const double x = Platform::TextToNumber(xText);
-  if (!(lambda >= 0.0) || !std::isfinite(lambda) || !std::isfinite(x)) return Texts(kNaN, kNaN, kNaN);
+  std::vector<double> v;
+  String message;
+  if (!ReadFields({{"λ", &lambdaText}, {"x", &xText}}, v, message)) return {"", "", "", message};
+  const double lambda = v[0], x = v[1];
+  if (!(lambda >= 0.0)) return Texts(kNaN, kNaN, kNaN);
+  // X takes whole values only: P(X >= x) is the tail from the first whole
+  // number at or above x (every value for an x of 0 or below), and P(X <= x)
+  // is what remains of it once P(X = x), 0 unless x is whole, is added back.
   const double e = Numerics::PoissonExact(lambda, x);
-  const double u = Numerics::PoissonCumulative(lambda, x);
+  const double u = x <= 0.0 ? 1.0 : Numerics::PoissonCumulative(lambda, std::ceil(x));
   return Texts(e, u, 1.0 - u + e);
 }
 
@@ -86,6 +111,10 @@ void DiscreteWindow::MakeControls() {
     if (SameText(caption, "Binomial")) ShowBinomial();
     if (SameText(caption, "Poisson")) ShowPoisson();
   };
+  // Says why nothing is computed; under the fields, on either page.
+  auto& message = Add<TextLabel>("MessageText", PixelRect{28, 153, 192, 28});
+  message.SetFont(FontRole::SmallSystem);
+  message.SetWrapping(true);
   for (const char* name : {"NField", "PField", "XField"}) field(name)->OnTextChange = [this] { ShowBinomial(); };
   for (const char* name : {"λField", "PoissonXField"}) field(name)->OnTextChange = [this] { ShowPoisson(); };
 }
@@ -115,4 +144,5 @@ void DiscreteWindow::Show(const Results& r) {
   Platform::Built<Platform::TextLabel>(*this, "ExactText")->SetText(r.Exact);
   Platform::Built<Platform::TextLabel>(*this, "GText")->SetText(r.AtLeast);
   Platform::Built<Platform::TextLabel>(*this, "LText")->SetText(r.AtMost);
+  Platform::Built<Platform::TextLabel>(*this, "MessageText")->SetText(r.Message);
 }

@@ -5,10 +5,14 @@
 // three lines below the pages show P(X = x), P(X >= x) and P(X <= x) of the
 // page computed last, with four decimals.
 //
-// Fields are read with the text-to-number conversion (an empty or
-// non-numeric text is 0): on the binomial page n and x are truncated toward
-// zero and p is brought into [0, 1]; the Poisson page takes λ and x as they
-// are. A whole number beyond the Integer range, or a negative λ, shows "*".
+// A field holds a number or is empty (0); any other text computes nothing:
+// the results are empty and the line below the fields says which field is
+// not a number. On the binomial page n and x are truncated toward zero and
+// p is brought into [0, 1]. The Poisson page takes λ as it is and counts X
+// as whole: P(X = x) is 0 for an x that is not whole, and the tails are
+// those of the whole numbers at or beyond x (x 2.5: P(X >= 3) and
+// P(X <= 2)). A whole number beyond the Integer range, or a negative λ,
+// shows "*".
 //
 // The window belongs to no data set and keeps no state beyond its controls.
 
@@ -24,6 +28,7 @@ class DiscreteWindow : public Platform::TopWindow {
     String Exact;
     String AtLeast;
     String AtMost;
+    String Message;  // why nothing is computed ("n: \"abc\" is not a number."), else empty
   };
   static Results Binomial(const String& nText, const String& pText, const String& xText);
   static Results Poisson(const String& lambdaText, const String& xText);

@@ -168,12 +168,16 @@ double ProbabilityWindow::StatisticValue(const String& sText) {
   const String t = Platform::TrimBlanks(sText);
   if (Platform::SameText(t, "Inf") || Platform::SameText(t, "+Inf")) return INFINITY;
   if (Platform::SameText(t, "-Inf")) return -INFINITY;
-  return Platform::TextToNumber(sText);
+  const Platform::TypedNumber number = Platform::ReadTypedNumber(t, NAN);
+  return number.IsNumber() || std::isinf(number.Value) ? number.Value : NAN;
 }
 
 ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, const Settings& s) {
-  const double p = Platform::TextToNumber(pText);
-  if (!(p > 0.0 && p <= 1.0)) return {};
+  if (Platform::TrimBlanks(pText).empty()) return {};
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(pText);
+  if (!typed.IsNumber()) return {"", false, "Probability: " + typed.Message};
+  const double p = typed.Value;
+  if (!(p > 0.0 && p <= 1.0)) return {"", false, "The probability must be above 0 and at most 1."};
   const String three = "+0.000;-0.000;0.000";
   const String two = "+0.00;-0.00;0.00";
   if (Is(s.Tab, "Normal")) {
@@ -187,17 +191,20 @@ ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, c
     } else {
       z = -Numerics::InverseNormal((1.0 - p) / 2.0);
     }
-    return {Platform::FormatNumber(z, three), true};
+    return {Platform::FormatNumber(z, three), true, ""};
   }
-  if (Is(s.Tab, "t")) return {Platform::FormatNumber(Numerics::StudentsInverse(p, s.Df), three), true};
-  if (Is(s.Tab, "Chi-square")) return {Platform::FormatNumber(Numerics::ChiSquareInverse(p, s.ChiDf), two), true};
-  if (Is(s.Tab, "F")) return {Platform::FormatNumber(Numerics::FInverse(p, s.NumDf, s.DenDf), two), true};
+  if (Is(s.Tab, "t")) return {Platform::FormatNumber(Numerics::StudentsInverse(p, s.Df), three), true, ""};
+  if (Is(s.Tab, "Chi-square"))
+    return {Platform::FormatNumber(Numerics::ChiSquareInverse(p, s.ChiDf), two), true, ""};
+  if (Is(s.Tab, "F")) return {Platform::FormatNumber(Numerics::FInverse(p, s.NumDf, s.DenDf), two), true, ""};
   return {};
 }
 
 ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText, const Settings& s) {
-  if (sText.empty()) return {};
+  if (Platform::TrimBlanks(sText).empty()) return {};
   const double x = StatisticValue(sText);
+  // Repainted: the shade of the number the field held before goes.
+  if (std::isnan(x)) return {"", true, "Statistic: " + Platform::ReadTypedNumber(sText).Message};
   double p;
   if (Is(s.Tab, "Normal")) {
     if (Is(s.Direction, "Left")) {
@@ -217,7 +224,7 @@ ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText,
   } else {
     return {};
   }
-  return {Numerics::PValue(p), true};
+  return {Numerics::PValue(p), true, ""};
 }
 
 // ---- Drawings ------------------------------------------------------------------
@@ -225,8 +232,8 @@ ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText,
 ProbabilityWindow::Drawing ProbabilityWindow::DrawTab(const PlotTarget& canvas, const Settings& s,
                                                       const String& sText) {
   Drawing d;
-  const bool shaded = !sText.empty();
-  const double statistic = shaded ? StatisticValue(sText) : 0.0;
+  const double statistic = StatisticValue(sText);
+  const bool shaded = !std::isnan(statistic);
   if (Is(s.Tab, "Normal") || Is(s.Tab, "t")) {
     d.Plot = NewPlot(canvas, -3.2, 3.2);
     PlotClass& plot = *d.Plot;
@@ -344,6 +351,9 @@ void ProbabilityWindow::MakeControls() {
   numDfText_ = Built<TextLabel>(*this, "NumDFText");
   denDfText_ = Built<TextLabel>(*this, "DenDFText");
   direction_->SetSelectedIndex(2);  // "Right"
+  // Says why a typed field gives no answer.
+  message_ = &Add<TextLabel>("MessageText", PixelRect{360, 10, 267, 20});
+  message_->SetFont(FontRole::SmallSystem);
 
   df_ = Built<SliderBar>(*this, "DFSlider");
   chiDf_ = Built<SliderBar>(*this, "ChiDFSlider");
@@ -427,6 +437,7 @@ void ProbabilityWindow::CalculateStatistic() {
   IgnoreChange = true;
   const Answer a = StatisticFor(pField_->Text(), CurrentSettings());
   statField_->SetText(a.Text);
+  message_->SetText(a.Message);
   if (a.Repaint)
     if (PlotCanvas* canvas = ShownCanvas()) canvas->Invalidate();
 }
@@ -435,6 +446,7 @@ void ProbabilityWindow::CalculateProbability() {
   IgnoreChange = true;
   const Answer a = ProbabilityFor(statField_->Text(), CurrentSettings());
   pField_->SetText(a.Text);
+  message_->SetText(a.Message);
   if (a.Repaint)
     if (PlotCanvas* canvas = ShownCanvas()) canvas->Invalidate();
 }

@@ -41,20 +41,26 @@ class ProbabilityWindow : public Platform::TopWindow {
   };
   // A computation's answer: the text for the other field, and whether the
   // shown tab's canvas repaints (false for an input that gives no answer).
+  // Message says why there is no answer to a text typed (empty for an empty
+  // field, which asks nothing).
   struct Answer {
     String Text;
     bool Repaint = false;
+    String Message;
   };
 
   // The statistic whose probability (in the direction of the tab) is the
-  // number in pText: "" for a probability outside 0 < p <= 1.
+  // number in pText: "" for an empty field, and with a message for a text
+  // that is not a number or a probability outside 0 < p <= 1.
   static Answer StatisticFor(const String& pText, const Settings& settings);
   // The probability of the statistic in sText, four decimals: "" for an
-  // empty text.
+  // empty text, and with a message for a text that is not a number (whose
+  // plot is repainted without a shaded area).
   static Answer ProbabilityFor(const String& sText, const Settings& settings);
   // The number a statistic's text stands for: the window's own "Inf" and
-  // "-Inf" read back as the infinities, any other text by the text-to-number
-  // conversion.
+  // "-Inf" read back as the infinities, a number too large for a double as
+  // its infinity, any other number as it reads; NaN for an empty text or
+  // one that is not a number.
   static double StatisticValue(const String& sText);
 
   // One tab's plot, drawn for a canvas of that size: the plot object, and
@@ -110,5 +116,6 @@ class ProbabilityWindow : public Platform::TopWindow {
   Platform::TextLabel* chiDfText_ = nullptr;
   Platform::TextLabel* numDfText_ = nullptr;
   Platform::TextLabel* denDfText_ = nullptr;
+  Platform::TextLabel* message_ = nullptr;
   std::vector<PlotCanvas*> canvases_;  // in tab order
 };

@@ -3,6 +3,7 @@
 #include "data/celltable.h"
 #include "data/datatablewindow.h"
 #include "numerics/descriptive.h"
+#include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
@@ -61,22 +62,38 @@ void RandomWindow::MakeControls() {
   GenerateButton->OnAction = [this] { GenerateButton_Action(); };
 }
 
-Learn::RandomSettings RandomWindow::Settings() const {
+Learn::RandomSettings RandomWindow::Settings(String& message) const {
   using Platform::TextToNumber;
   Learn::RandomSettings s;
   s.Distribution = DistributionPanel->ShownCaption();
+  const Integer shown = DistributionPanel->Value();
+  message.clear();
+  // A field of the shown tab, named by its caption, that is no number gives the message.
+  auto read = [&](const Platform::EntryField& field, Integer page, const char* caption) {
+    const Platform::TypedNumber number = Platform::ReadTypedNumber(field.Text());
+    if (page == shown && !number.IsNumber() && message.empty()) message = String(caption) + ": " + number.Message;
+    return number.Value;
+  };
   s.Count = static_cast<Integer>(TextToNumber(SampleMenu->Text()));
-  s.Mean = TextToNumber(NormalMean->Text());
-  s.StandardDeviation = TextToNumber(NormalStandardDeviation->Text());
-  s.Lower = TextToNumber(LowerField->Text());
-  s.Upper = TextToNumber(UpperField->Text());
+  s.Mean = read(*NormalMean, 0, "Mean");
+  s.StandardDeviation = read(*NormalStandardDeviation, 0, "Standard Deviation");
+  s.Lower = read(*LowerField, 1, "Lower");
+  s.Upper = read(*UpperField, 1, "Upper");
   s.WholeNumbers = IntegerBox->Value();
   s.Sum = static_cast<Integer>(TextToNumber(SumMenu->Text()));
-  s.ExponentialMean = TextToNumber(ExponentialMeanField->Text());
+  s.ExponentialMean = read(*ExponentialMeanField, 2, "Mean");
   return s;
 }
 
-void RandomWindow::GenerateButton_Action() { CreateDataWindow(Learn::DrawSample(Settings())); }
+void RandomWindow::GenerateButton_Action() {
+  String message;
+  const Learn::RandomSettings settings = Settings(message);
+  if (!message.empty()) {
+    Platform::ShowAlert(message);
+    return;
+  }
+  CreateDataWindow(Learn::DrawSample(settings));
+}
 
 void RandomWindow::CreateDataWindow(const std::vector<double>& values) {
   // Whole numbers whenever the box is ticked, whatever tab drew them.

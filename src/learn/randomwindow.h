@@ -2,8 +2,10 @@
 // The Random Numbers window (Learn > "Random Numbers"): each press of
 // Generate reads the controls afresh, draws a sample (learn/randomnumbers.h)
 // and opens it as a new one-column data set, titled with the tab's caption,
-// which becomes the front data window. Typed fields are read as numbers (an
-// empty or non-numeric text is 0) and are not checked.
+// which becomes the front data window. The fields of the shown tab are read
+// as numbers, an empty one as 0; a field holding text that is not a number
+// draws nothing and is said so in a message box. The values themselves are
+// not checked: zero, negative or reversed parameters go into the formulas.
 
 #include <vector>
 
@@ -39,7 +41,9 @@ class RandomWindow : public DemoWindow {
   // The random digit table (Learn::RandomDigitTable) on the clipboard.
   static void MakeTable();
 
-  Learn::RandomSettings Settings() const;
+  // The settings, and in message why the fields of the shown tab give none
+  // (empty when they do).
+  Learn::RandomSettings Settings(String& message) const;
 
  protected:
   void BuildForm() override;

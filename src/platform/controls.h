@@ -112,6 +112,8 @@ class EntryField : public ControlBase {
   std::function<bool(const KeyPress&)> OnKeyDown;
   // Types text at the end of the field as the user does, key by key.
   void Type(const String& text);
+  // Gives the field the keyboard focus, as a click in it does.
+  void Focus();
 };
 
 // Multi-line text area. Written with CR, LF or CR LF line breaks; read with

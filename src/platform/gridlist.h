@@ -101,6 +101,11 @@ class GridList : public ControlBase {
   // Bold for every cell (the per-cell setting still adds bold).
   void SetAllBold(bool bold);
   void SetHorizontalScrollBar(bool shown);
+  // Own storage: the row's first cell runs across every column, as a
+  // message in a table does, instead of being cut at its column's width.
+  // Removing every row ends it.
+  void SetRowSpansColumns(Integer row);
+  bool RowSpansColumns(Integer row) const;
   void SetRowHeight(Integer pixels);
   // Own storage: the text colour of a cell, asked only for cells on screen.
   std::function<std::optional<Rgb>(Integer row, Integer column)> OnCellTextColour;
@@ -190,8 +195,10 @@ class GridList : public ControlBase {
   void ScheduleSelectionFlush();
   void RaiseChange();
   void FlushRowsToView();
+  void ApplySpans();
 
   GridSource* source_ = nullptr;
+  std::vector<Integer> spannedRows_;
   std::vector<std::vector<String>> rows_;
   Integer columns_ = 1;
   Integer lastAdded_ = -1;

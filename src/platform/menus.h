@@ -118,6 +118,12 @@ void UpdateMenus();
 // then, if the item came out enabled, dispatches it. True when it ran.
 bool ChooseMenuItem(const String& name);
 
+// Presses keys written as for SetShortcut ("Cmd+C", "Cmd+A") as the
+// keyboard does, in the front window: the control with the keyboard focus
+// may take them first (a text field copies its selection, selects all), else
+// the menu item whose shortcut they are runs. True when either took them.
+bool PressShortcutKeys(const String& keys);
+
 // A copy of a menu (with its submenus) popped up at the pointer; choosing an
 // item of the copy runs the item exactly as from the menu bar. Returns when
 // the pop-up closes. Tests answer it through SetPopUpChoiceForTesting.

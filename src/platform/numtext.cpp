@@ -227,11 +227,16 @@ String NumberText(Double x) {
   return out;
 }
 
-Double TextToNumber(const String& text) {
-  std::size_t i = 0;
+namespace {
+
+// The number that starts at text[i] (no blanks skipped): an optional sign,
+// digits with an optional "." and digits (at least one digit in all), and an
+// optional exponent. Its value, and in `end` the position after it; end is
+// i when no number starts there.
+Double ScanNumber(const String& text, std::size_t i, std::size_t& end) {
   const std::size_t n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  std::size_t start = i;
+  const std::size_t start = i;
+  end = start;
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t digitsStart = i;
   while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
@@ -244,7 +249,7 @@ Double TextToNumber(const String& text) {
     if (intDigits + fracDigits > 0) i = j;
   }
   if (intDigits + fracDigits == 0) return 0;
-  std::size_t end = i;
+  end = i;
   if (i < n && (text[i] == 'e' || text[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
@@ -282,6 +287,40 @@ Double TextToNumber(const String& text) {
     value = (!found || position + exponent10 < 0) ? 0.0 : HUGE_VAL;
   }
   return negative ? -value : value;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+Double TextToNumber(const String& text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  std::size_t end = i;
+  return ScanNumber(text, i, end);
+}
+
+TypedNumber ReadTypedNumber(const String& text, Double empty) {
+  TypedNumber t;
+  std::size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  if (first == last) {
+    t.Value = empty;
+    return t;
+  }
+  const String trimmed = text.substr(first, last - first);
+  std::size_t end = 0;
+  const Double value = ScanNumber(trimmed, 0, end);
+  if (end != trimmed.size()) {
+    t.Message = "\"" + trimmed + "\" is not a number.";
+  } else if (!std::isfinite(value)) {
+    t.Value = value;
+    t.Message = "\"" + trimmed + "\" is too large a number.";
+  } else {
+    t.Value = value;
+  }
+  return t;
 }
 
 }  // namespace Platform

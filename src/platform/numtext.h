@@ -43,4 +43,17 @@ String NumberText(Double x);
 // a text that does not begin with a number gives 0.
 Double TextToNumber(const String& text);
 
+// A number typed into a field, which the window computes with only when the
+// whole text is a number: blanks around it aside, an optional sign, digits
+// with at most one "." (at least one digit) and an optional exponent. A text
+// that only begins with a number ("0.25x", "1,5") is not one. An empty or
+// blank text stands for `empty`.
+struct TypedNumber {
+  Double Value = 0;  // Inf or -Inf with the message for a number too large
+  String Message;    // empty for a number; else what the window says instead
+                     // ("\"abc\" is not a number.", "\"1e999\" is too large a number.")
+  bool IsNumber() const { return Message.empty(); }
+};
+TypedNumber ReadTypedNumber(const String& text, Double empty = 0);
+
 }  // namespace Platform

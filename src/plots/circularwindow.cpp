@@ -308,10 +308,16 @@ CircularLines CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularSe
   if (p.TargetCanvas) p.Bottom = p.TargetCanvas->Height() - 10;
   Circle c;
   Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
-  const double m = Platform::TextToNumber(s.Modulus);
+  // An empty modulus draws nothing without a word; a text that is not a
+  // number in full ("24x") is said to be none, never read as its start.
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
+  if (!typed.IsNumber()) {
+    lines.Msg = "Modulus: " + typed.Message;
+    return lines;
+  }
+  const double m = typed.Value;
   c.N = UpperBound(c.Angle);
-  // A modulus too large to be a number leaves nothing to reduce by.
-  if (c.N < 1 || m == 0 || !std::isfinite(m)) return lines;
+  if (c.N < 1 || m == 0) return lines;
 
   c.Cx = p.CenterH();
   c.Cy = p.CenterV();

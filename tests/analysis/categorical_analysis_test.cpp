@@ -70,7 +70,7 @@ TEST(ChiSquareGoodnessOfFit, TypedProbabilitiesNormalisedBeforeTheExpectedCounts
   const Case cases[] = {
       // chisq.test(c(30, 20, 10), p = c(0.5, 0.3, 0.2)): 0.5556, P 0.7575
       {{{"Red", 0.5}, {"Green", 0.3}, {"Blue", 0.2}}, {"30.00", "18.00", "12.00"}, "0.5556", "2", "0.7575"},
-      // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889; the typed 2 stays shown
+      // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889
       {{{"Red", 2}, {"Green", 1}, {"Blue", 1}}, {"30.00", "15.00", "15.00"}, "3.333", "2", "0.1889"},
       // A level of probability 0 with observations: no hypothesis allows them.
       {{{"Red", 1}, {"Green", 1}, {"Blue", 0}}, {"30.00", "30.00", "0"}, "Inf", "1", "<0.0001"},
@@ -78,15 +78,21 @@ TEST(ChiSquareGoodnessOfFit, TypedProbabilitiesNormalisedBeforeTheExpectedCounts
   for (const Case& c : cases) {
     const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Colour", c.p));
     const Table t = Cells(r);
-    ASSERT_EQ(t.size(), 8u);
+    ASSERT_GE(t.size(), 8u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(t[i + 1][3], c.expected[i]);
     EXPECT_EQ(t[5][1], c.statistic);
     EXPECT_EQ(t[6][1], c.df);
     EXPECT_EQ(t[7][1], c.pValue);
   }
-  EXPECT_EQ(Cells(CategoricalAnalysis::ComputeChiSquare(
-                *data, ChiSettings(*data, "Colour", {{"Red", 2}, {"Green", 1}, {"Blue", 1}})))[1][2],
-            "2.000");
+  // The Probability column shows what the expected counts use: the typed 2,
+  // 1, 1 divided by their sum, which a note gives.
+  const Table t = Cells(CategoricalAnalysis::ComputeChiSquare(
+      *data, ChiSettings(*data, "Colour", {{"Red", 2}, {"Green", 1}, {"Blue", 1}})));
+  ASSERT_EQ(t.size(), 10u);
+  EXPECT_EQ(t[1][2], "0.5000");
+  EXPECT_EQ(t[2][2], "0.2500");
+  EXPECT_EQ(t[8][0], "");
+  EXPECT_EQ(t[9][0], "The typed probabilities sum to 4.000; each is divided by it.");
 }
 
 TEST(ChiSquareGoodnessOfFit, FourLevelsAndALevelOfProbabilityZeroWithoutObservations) {
@@ -139,11 +145,11 @@ TEST(ChiSquareGoodnessOfFit, ProbabilitiesFollowTheirLevelsWhenTheOrderChanges) 
   data->UpdateSliced();
   const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Colour", typed));
   const Table t = Cells(r);
-  ASSERT_EQ(t.size(), 7u);
+  ASSERT_EQ(t.size(), 9u);
   EXPECT_EQ(t[1][0], "Green");
-  EXPECT_EQ(t[1][2], "0.3000");
+  EXPECT_EQ(t[1][2], "0.6000");
   EXPECT_EQ(t[2][0], "Blue");
-  EXPECT_EQ(t[2][2], "0.2000");
+  EXPECT_EQ(t[2][2], "0.4000");
   // Normalised over the two levels: 30 * 0.6 and 30 * 0.4.
   EXPECT_EQ(t[1][3], "18.00");
   EXPECT_EQ(t[2][3], "12.00");
@@ -153,11 +159,30 @@ TEST(ChiSquareGoodnessOfFit, ProbabilitiesFollowTheirLevelsWhenTheOrderChanges) 
 
 TEST(ChiSquareGoodnessOfFit, EditsAndResets) {
   std::vector<LevelProbability> list{{"Red", 0.2}};
-  CategoricalAnalysis::SetProbability(list, "red", "0.25x");
-  CategoricalAnalysis::SetProbability(list, "Green", "abc");
-  ASSERT_EQ(list.size(), 2u);
+  // A number is stored; any other text, an empty one too, is kept as refused
+  // and the value stays.
+  CategoricalAnalysis::SetProbability(list, "red", " 0.25 ");
   EXPECT_DOUBLE_EQ(list[0].Probability, 0.25);
-  EXPECT_DOUBLE_EQ(list[1].Probability, 0.0);
+  EXPECT_FALSE(list[0].Refused);
+  CategoricalAnalysis::SetProbability(list, "red", "0.5x");
+  EXPECT_DOUBLE_EQ(list[0].Probability, 0.25);
+  EXPECT_EQ(list[0].Refused, std::optional<String>("0.5x"));
+  CategoricalAnalysis::SetProbability(list, "Green", "");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].Refused, std::optional<String>(""));
+  auto colours = AnalysisTest::OpenData(ColourData());
+  list.push_back({"Blue", 0.5});
+  const auto refused = CategoricalAnalysis::ComputeChiSquare(*colours, ChiSettings(*colours, "Colour", list));
+  EXPECT_EQ(Cells(refused), (Table{{"", "Observed", "Probability", "Expected"},
+                                   {"Red", "30", "0.5x", ""},
+                                   {"Green", "20", "", ""},
+                                   {"Blue", "10", "0.5000", ""},
+                                   {"", "", "", ""},
+                                   {"Red: \"0.5x\" is not a number.", "", "", ""}}));
+  EXPECT_FALSE(refused.Fit.HasTest);
+  list[0].Refused.reset();
+  EXPECT_EQ(CategoricalAnalysis::ComputeChiSquare(*colours, ChiSettings(*colours, "Colour", list)).Message,
+            "Green: no probability is typed.");
   // Another variable: its levels have no probabilities, all start at 1/k.
   auto data = AnalysisTest::OpenData(ColourData());
   const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Answer", list));

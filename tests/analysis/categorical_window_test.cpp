@@ -124,28 +124,84 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
   EXPECT_EQ(t[5][1], "0.5556");
   EXPECT_EQ(t[7][1], "0.7575");
 
-  // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889; nothing rescales the typed values.
+  // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889. The typed values are
+  // kept, and the table shows the probabilities used, with a note.
   ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "2"));
   ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "1"));
   ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "1"));
-  t = Cells(w);
-  EXPECT_EQ(t[1][2], "2.000");
-  EXPECT_EQ(t[2][3], "15.00");
-  EXPECT_EQ(t[5][1], "3.333");
-  EXPECT_EQ(t[7][1], "0.1889");
-
-  // Text that is no number counts as 0, a leading number is kept, a negative
-  // value is stored and shown with the message.
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "abc"));
-  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 0.0);
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.25x"));
-  EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 0.25);
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 2.0);
+  EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
+                             {"Red", "30", "0.5000", "30.00"},
+                             {"Green", "20", "0.2500", "15.00"},
+                             {"Blue", "10", "0.2500", "15.00"},
+                             {"", "", "", ""},
+                             {"Chi-square", "3.333", "", ""},
+                             {"DF", "2", "", ""},
+                             {"P", "0.1889", "", ""},
+                             {"", "", "", ""},
+                             {"The typed probabilities sum to 4.000; each is divided by it.", "", "", ""}}));
+
+  // Text that is not a number in full is refused: the cell shows it, the
+  // level keeps its value, and nothing is computed until a number is typed.
+  struct Refusal {
+    const char* typed;
+    const char* message;
+  };
+  const Refusal refusals[] = {{"abc", "Blue: \"abc\" is not a number."},
+                              {"0.25x", "Blue: \"0.25x\" is not a number."},
+                              {"1,5", "Blue: \"1,5\" is not a number."}};
+  for (const Refusal& r : refusals) {
+    ASSERT_TRUE(w.StatsBox->EditCell(3, 2, r.typed));
+    EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 1.0) << r.typed;
+    EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
+                               {"Red", "30", "2.000", ""},
+                               {"Green", "20", "1.000", ""},
+                               {"Blue", "10", r.typed, ""},
+                               {"", "", "", ""},
+                               {r.message, "", "", ""}}))
+        << r.typed;
+  }
+  // A number again: p = c(2, 1, 0.25), rescaled by 3.25.
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, " 0.25 "));
+  t = Cells(w);
+  EXPECT_EQ(t[3], (std::vector<String>{"Blue", "10", "0.07692", "4.615"}));
+  EXPECT_EQ(t.back()[0], "The typed probabilities sum to 3.250; each is divided by it.");
+  // A negative value is stored and shown as typed, with the message.
   ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "-0.2"));
   t = Cells(w);
   EXPECT_EQ(t[2][2], "-0.2000");
   EXPECT_EQ(t.back()[0], "Each probability must be a number of 0 or more.");
   EXPECT_FALSE(w.StatsBox->EditCell(5, 1, "3")) << "the statistic is not editable";
+}
+
+TEST_F(CategoricalWindowTest, TheProbabilitiesShownAreThoseTheExpectedCountsUse) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  // 0.5 typed over 1/3, 1/3: chisq.test(c(30, 20, 10), p = c(0.5, 1/3, 1/3),
+  // rescale.p = TRUE) uses 3/7, 2/7, 2/7: X-squared 25/6, P exp(-25/12).
+  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
+  EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
+                             {"Red", "30", "0.4286", "25.71"},
+                             {"Green", "20", "0.2857", "17.14"},
+                             {"Blue", "10", "0.2857", "17.14"},
+                             {"", "", "", ""},
+                             {"Chi-square", "4.167", "", ""},
+                             {"DF", "2", "", ""},
+                             {"P", "0.1245", "", ""},
+                             {"", "", "", ""},
+                             {"The typed probabilities sum to 1.167; each is divided by it.", "", "", ""}}));
+  // The note reads across the row, not cut at the first column; the rows of
+  // figures keep their columns.
+  EXPECT_TRUE(w.StatsBox->RowSpansColumns(9));
+  EXPECT_FALSE(w.StatsBox->RowSpansColumns(5));
+  EXPECT_FALSE(w.StatsBox->RowSpansColumns(1));
+  // Typed to a sum of 1, they are used as they stand and no note is needed.
+  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.25"));
+  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.25"));
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 8u);
+  EXPECT_EQ(t[1], (std::vector<String>{"Red", "30", "0.5000", "30.00"}));
+  EXPECT_EQ(t[3], (std::vector<String>{"Blue", "10", "0.2500", "15.00"}));
 }
 
 TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVariables) {
@@ -160,9 +216,10 @@ TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVar
   data->AddSlice(&slice);
   data->UpdateSliced();
   Table t = Cells(w);
-  ASSERT_EQ(t.size(), 7u);
-  EXPECT_EQ(t[1], (std::vector<String>{"Green", "20", "0.3000", "18.00"}));
-  EXPECT_EQ(t[2], (std::vector<String>{"Blue", "10", "0.2000", "12.00"}));
+  ASSERT_EQ(t.size(), 9u);
+  EXPECT_EQ(t[1], (std::vector<String>{"Green", "20", "0.6000", "18.00"}));
+  EXPECT_EQ(t[2], (std::vector<String>{"Blue", "10", "0.4000", "12.00"}));
+  EXPECT_EQ(t[8][0], "The typed probabilities sum to 0.5000; each is divided by it.");
   // Editing the first row now sets Green, not Red.
   ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.2"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Green"), 0.2);
@@ -173,9 +230,11 @@ TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVar
   data->UpdateSliced();
   EXPECT_EQ(Cells(w), (Table{{"Colour has no observations in the current slice.", "", "", ""}}));
   data->RemoveSlice(slice.ChildID);
+  // Red 0.5, Green 0.2 and Blue 0.2 again, used divided by 0.9.
   t = Cells(w);
-  EXPECT_EQ(t[1][2], "0.5000");
-  EXPECT_EQ(t[2][2], "0.2000");
+  EXPECT_EQ(t[1][2], "0.5556");
+  EXPECT_EQ(t[2][2], "0.2222");
+  EXPECT_EQ(t[3][2], "0.2222");
 
   // Another variable: its levels start at equal probabilities; its "Success:"
   // levels in level order ("No" first: more observations).
@@ -225,6 +284,41 @@ TEST_F(CategoricalWindowTest, TheProportionTabFollowsItsControls) {
   EXPECT_EQ(ZLines(w)[0], "Proportion Red = 0.500");
 }
 
+TEST_F(CategoricalWindowTest, AHypothesisThatIsNoProportionIsRefusedWithEitherStandardError) {
+  auto data = OpenData(ColourData());
+  CategoricalWindow& w = Open(data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "Answer"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
+  struct Case {
+    const char* typed;
+    const char* standardError;
+    std::vector<String> test;  // the lines after the interval
+  };
+  const String outside = "The hypothesised proportion must lie between 0 and 1.";
+  // 21 of 50 with the sample standard error 0.069800: z = 0.42 / se = 6.017
+  // against 0 (the empty field), (0.42 - 1) / se = -8.309 against 1.
+  const std::vector<Case> cases = {
+      {"1.5", "Sample", {outside}},
+      {"1.5", "Hypothesis", {outside}},
+      {"-0.1", "Sample", {outside}},
+      {"0", "Hypothesis", {outside}},
+      {"abc", "Sample", {"Test P(Yes): \"abc\" is not a number."}},
+      {"abc", "Hypothesis", {"Test P(Yes): \"abc\" is not a number."}},
+      {"0.5x", "Sample", {"Test P(Yes): \"0.5x\" is not a number."}},
+      {"", "Sample", {"Z = 6.017", "P < 0.0001"}},
+      {"1", "Sample", {"Z = -8.309", "P < 0.0001"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", c.standardError));
+    w.TestField->SetText(c.typed);
+    std::vector<String> expected = {"Proportion Yes = 0.420", "SE = 0.06980", "95% CI = (0.2832, 0.5568)"};
+    expected.insert(expected.end(), c.test.begin(), c.test.end());
+    expected.push_back("");
+    EXPECT_EQ(ZLines(w), expected) << '"' << c.typed << "\" with " << c.standardError;
+  }
+}
+
 TEST_F(CategoricalWindowTest, EachKeystrokeRecomputesOnlyTheCurrentTab) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
@@ -232,7 +326,7 @@ TEST_F(CategoricalWindowTest, EachKeystrokeRecomputesOnlyTheCurrentTab) {
   // On the Chi-Square tab the proportion controls recompute the table, and
   // ZText stays as it was (never computed).
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Hypothesis"));
-  EXPECT_EQ(Cells(w)[1][2], "0.5000");
+  EXPECT_EQ(Cells(w)[1][2], "0.4286");  // 0.5 over 1/3 and 1/3, as used
   EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Sample"));

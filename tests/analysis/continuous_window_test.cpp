@@ -99,7 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Positive S = 13", "Exact P = 0.1875", "", "E(S) = 7.50", "sd(S) = 3.71", "Z = 1.48", "",
                   "P = 0.1380"}},
         // 5.1, 6.3, 4.2, 7.7, 5.9 about 5: 3 of 32 sign patterns reach S = 5
-        PickCase{"Z", "Not equal", "5", "FisherText", {"n = 5", "S = 5.000", "Exact P = 0.1875"}}));
+        PickCase{"Z", "Not equal", "5", "FisherText", {"n = 5", "S = 5.000", "Exact P = 0.1875"}},
+        // A hypothesis that is not a number in full is said so on every tab,
+        // and nothing is tested against it.
+        PickCase{"X", "Not equal", "abc", "ResultsText", {"Hypothesis: \"abc\" is not a number."}},
+        PickCase{"Y", "Not equal", "5x", "SignText", {"Hypothesis: \"5x\" is not a number."}},
+        PickCase{"Y", "Greater than", "-", "SRText", {"Hypothesis: \"-\" is not a number."}},
+        PickCase{"Z", "Not equal", "1,5", "FisherText", {"Hypothesis: \"1,5\" is not a number."}},
+        // Blanks around a number are no part of it.
+        PickCase{"Y", "Not equal", " 5 ", "SignText", {"n = 5", "X = 4", "Exact P = 0.3750"}}));
 
 TEST_F(ContinuousWindowTest, DegenerateValuesShowTheirMessages) {
   auto data = OpenData("B,C,D\n2.5,4,7\n*,4,7\n*,4,7\n");

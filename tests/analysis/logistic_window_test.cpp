@@ -188,6 +188,29 @@ TEST_F(LogisticWindowTest, AddedSquaresFollowTheirVariable) {
   EXPECT_EQ(w.ModelBox->CellText(5, 0), "Age * Sex:Female");
 }
 
+// An X value that is not a number in full gives no interval and no square
+// made of it, only the reason; the typed text stays.
+TEST_F(LogisticWindowTest, AnXValueThatIsNoNumberIsSaidSoAndComputesNothing) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  w.ModelBox->SetRowSelected(1, true);
+  TestDriver::PressButton(w, "AddTermButton");
+  Tick("Age^2");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "CI"));
+  for (const char* typed : {"abc", "43.21x", "1,5", "-"}) {
+    ASSERT_TRUE(w.XBox->EditCell(1, 2, typed));
+    EXPECT_EQ(ListCells(*w.CIBox), (Table{{"The X value of Age is not a number.", "", "", ""}})) << typed;
+    EXPECT_TRUE(w.CIBox->RowSpansColumns(0));
+    EXPECT_EQ(w.XBox->CellText(1, 2), typed);
+    EXPECT_EQ(w.XBox->CellText(2, 2), "*") << typed;
+  }
+  // A number again gives the intervals of predict(fit, data.frame(Age = 43.21)) back.
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, " 43.21 "));
+  EXPECT_EQ(ListCells(*w.CIBox)[0], (std::vector<String>{"Ln(Odds)", "-0.07817", "0.4631", "(-0.9858, 0.8294)"}));
+  EXPECT_EQ(w.CIBox->RowCount(), 3);
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
 TEST_F(LogisticWindowTest, SeparatedDataGiveTheMessageAndNoNumbers) {
   LogisticWindow& w = Open("y,x,g\na,1,p\na,2,p\na,3,p\nb,4,q\nb,5,q\nb,6,q\n");
   Tick("x");

@@ -153,6 +153,9 @@ TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
   EXPECT_EQ(w.XBox->CellText(1, 2), "2");
   ASSERT_TRUE(w.XBox->EditCell(1, 2, "two"));
   EXPECT_EQ(SummaryLines(w).back(), "The X value of x is not a number.");
+  EXPECT_EQ(w.XBox->CellText(4, 2), "*");  // x * z is no product of "two" read as 0
+  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2x"));
+  EXPECT_EQ(w.XBox->CellText(4, 2), "*");
   EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "", "", ""}, {"PI", "", "", ""}}));
 
   // Copy of the shown tab, with its heading row where it shows one.
@@ -370,7 +373,8 @@ void ExpectColumn(DataWindow& data, const String& name, const std::vector<double
     if (std::isnan(expected[i])) {
       EXPECT_TRUE(std::isnan(stored[i])) << name << " " << i;
     } else {
-      EXPECT_NEAR(stored[i], expected[i], 1e-12) << name << " " << i;
+      // Stored to ten significant figures.
+      EXPECT_NEAR(stored[i], expected[i], 5e-10 * std::fabs(expected[i]) + 1e-15) << name << " " << i;
     }
   }
 }

@@ -101,7 +101,7 @@ TEST_F(PCAWindowTest, TiedEigenvaluesGiveOrthonormalLoadings) {
   EXPECT_NEAR(v[2][1] * v[2][1] + v[2][2] * v[2][2], 1, 1e-12);
 }
 
-TEST_F(PCAWindowTest, StoreWritesFullPrecisionScoresAndAsksBeforeReplacing) {
+TEST_F(PCAWindowTest, StoreWritesSignedScoresToTenFiguresAndAsksBeforeReplacing) {
   PCAWindow& w = Open(kThree);
   Tick(3);
   Tick(4);
@@ -112,10 +112,10 @@ TEST_F(PCAWindowTest, StoreWritesFullPrecisionScoresAndAsksBeforeReplacing) {
   auto cell = [&](const char* name, Integer row) {
     return data->DataBox().Cell(row, data->VariableID(name) - 1);
   };
-  EXPECT_NEAR(Platform::TextToNumber(cell("PC1", 0)), 0.966752084971861, 1e-12);
-  EXPECT_EQ(cell("PC1", 0).substr(0, 1), "+");
-  EXPECT_NEAR(Platform::TextToNumber(cell("PC2", 9)), -0.223397415077494, 1e-12);
-  EXPECT_NEAR(Platform::TextToNumber(cell("PC3", 0)), -0.266506770170088, 1e-12);
+  // 0.966752084971861, -0.223397415077494 and -0.266506770170088 to ten figures.
+  EXPECT_EQ(cell("PC1", 0), "+0.966752085");
+  EXPECT_EQ(cell("PC2", 9), "-0.2233974151");
+  EXPECT_EQ(cell("PC3", 0), "-0.2665067702");
   EXPECT_TRUE(data->IsContinuous("PC1"));
 
   // A new window storing two components: the question, and Cancel keeps

@@ -326,7 +326,8 @@ TEST_F(RegressionWindowTest, ResidualsOfTheDataAsTheyStandGoIntoTheTable) {
     if (std::isnan(expected[i])) {
       EXPECT_TRUE(std::isnan(stored[i])) << i;
     } else {
-      EXPECT_NEAR(stored[i], expected[i], 1e-12) << i;
+      // Stored to ten significant figures.
+      EXPECT_NEAR(stored[i], expected[i], 5e-10 * std::fabs(expected[i])) << i;
     }
   }
   data->RemoveSlice(slice.ChildID);

@@ -131,10 +131,9 @@ TEST_F(ResidualsWindowTest, StandardizedDividesByTheResidualStandardDeviation) {
   TestDriver::PressButton(w, "CreateButton");
   const Integer c = data->ContinuousID("Std");
   ASSERT_GT(c, 0);
-  // 1 / sqrt(4 / 3) = sqrt(3) / 2
-  const Double z = std::sqrt(3.0) / 2;
-  const Double expected[] = {-z, 0, z, -z, z};
-  for (Integer i = 1; i <= 5; ++i) EXPECT_NEAR(data->Continuous(c, i), expected[i - 1], 1e-15) << i;
+  // 1 / sqrt(4 / 3) = sqrt(3) / 2 = 0.86602540378443865, to ten figures.
+  EXPECT_EQ(Column(*data, "Std"),
+            (std::vector<String>{"-0.8660254038", "0", "+0.8660254038", "-0.8660254038", "+0.8660254038", ""}));
   EXPECT_FALSE(data->Present(c, 6));
 }
 

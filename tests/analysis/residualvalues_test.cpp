@@ -75,6 +75,57 @@ TEST(ResidualValues, FullPrecisionTextsReadBackExactly) {
   }
 }
 
+TEST(ResidualValues, StoredTextsKeepTenFiguresAndDropTheRoundingNoise) {
+  const double kInf = std::numeric_limits<double>::infinity();
+  const struct {
+    double x;
+    bool plus;
+    const char* text;
+  } cases[] = {{0.9804999999999993, true, "+0.9805"},
+               {44.55555555555556, false, "44.55555556"},
+               {-44.55555555555556, true, "-44.55555556"},
+               {1.0 / 3, true, "+0.3333333333"},
+               {0.1 + 0.2, false, "0.3"},
+               {-7.000000000000001, true, "-7"},
+               {9.99999999996, false, "10"},
+               {2.5, true, "+2.5"},
+               {0.0, true, "0"},
+               {-0.0, true, "0"},
+               // Whole numbers are exact and keep every digit.
+               {123456.0 * 123456.0, false, "15241383936"},
+               {1e15 + 1, true, "+1000000000000001"},
+               // From 10^7 on, three decimals as far as 15 figures: a fit of data
+               // near 10^12 keeps the digits its differences need.
+               {12345678.98765, false, "12345678.988"},
+               {-987654321.123456, true, "-987654321.123"},
+               {1e12 + 3.456, false, "1000000000003.46"},
+               {1e12 + 3.45, true, "+1000000000003.45"},
+               {999999.99999, false, "1000000"},
+               // An exponent outside 1e-5 .. 1e15.
+               {0.0000123456789012, false, "0.0000123456789"},
+               {1.5e-7, true, "+1.5e-07"},
+               {-8.881784197001252e-16, true, "-8.881784197e-16"},
+               {1.2345678901234e20, false, "1.23456789e+20"},
+               {1e300, false, "1e+300"},
+               {5e-324, false, "4.940656458e-324"},
+               // Rounding up would pass the largest double: the figures are cut.
+               {1.7976931348623157e308, false, "1.797693134e+308"},
+               {kInf, true, ""},
+               {-kInf, true, ""},
+               {std::numeric_limits<double>::quiet_NaN(), false, ""}};
+  for (const auto& c : cases) EXPECT_EQ(StoredNumberText(c.x, c.plus), c.text) << c.x;
+  // Every text is a number to the data table, within half a unit of the tenth figure.
+  const double values[] = {2.0 / 3, -1e-300, 1.7976931348623157e308, 4.35, 1234.5678, 1e15 + 0.5, 2e-12,
+                           0.000123456789, -98765.43210987};
+  for (double x : values) {
+    const String text = StoredNumberText(x, true);
+    Double back = 0;
+    std::uint64_t key = 0;
+    ASSERT_TRUE(ParseNumberCell(text, back, key)) << text;
+    EXPECT_LE(std::fabs(back - x), 5e-10 * std::fabs(x)) << text;
+  }
+}
+
 TEST(ResidualValues, ANameInUseIsNeverTakenSilently) {
   auto data = OpenData("y,g,Residuals,Fits\n1,a,1,1\n2,b,2,2\n");
   EXPECT_EQ(ProposeColumnName(*data, "Res"), "Res");
@@ -92,8 +143,9 @@ TEST(ResidualValues, ANameInUseIsNeverTakenSilently) {
 }
 
 TEST(ResidualValues, StoredResidualsAreReadByAnotherAnalysis) {
-  // Group means 2 and 5: residuals -1, 0, +1 and -1, +1 at full precision,
-  // then compared across the groups as a variable of their own.
+  // Group means 2.1 and 5.1: residuals -1, 0, +1 and -1, +1, stored without
+  // the rounding of the decimal data (-1.0000000000000002 is "-1"), then
+  // compared across the groups as a variable of their own.
   auto data = OpenData("y,g\n1.1,p\n2.1,p\n4.1,q\n3.1,p\n6.1,q\n");
   CompareGroupsSettings s;
   s.Variable = "y";
@@ -108,12 +160,16 @@ TEST(ResidualValues, StoredResidualsAreReadByAnotherAnalysis) {
   EXPECT_EQ(data->DataBox().ColumnWidths(), "80,80,80");
   const Integer v = data->ContinuousID("Residuals");
   ASSERT_GT(v, 0);
-  for (Integer i = 1; i <= data->Observations; ++i)
-    EXPECT_EQ(data->Continuous(v, i), r.Fitted.Residuals[static_cast<std::size_t>(i)]) << i;
+  const std::vector<String> column = {"-1", "0", "-1", "+1", "+1"};
+  for (Integer i = 1; i <= data->Observations; ++i) {
+    EXPECT_EQ(data->DataBox().Cell(i - 1, 2), column[static_cast<std::size_t>(i - 1)]) << i;
+    EXPECT_NEAR(data->Continuous(v, i), r.Fitted.Residuals[static_cast<std::size_t>(i)], 1e-14) << i;
+  }
   s.Variable = "Residuals";
   const CompareGroupsResult again = Compute(*data, s);
   ASSERT_TRUE(again.Anova.Analysed);
-  EXPECT_NEAR(again.Anova.SSB, 0, 1e-24);
+  EXPECT_EQ(again.Anova.SSB, 0);
+  EXPECT_EQ(again.Anova.SSE, 4);
   EXPECT_NEAR(again.Anova.SSE, r.Anova.SSE, 1e-14);
   // A second store under the same wanted name goes to a new column.
   EXPECT_EQ(ProposeColumnName(*data, "residuals"), "residuals 2");

@@ -124,8 +124,9 @@ TEST_F(TwoWayAnovaWindowTest, ResidualsAreThoseOfTheCellMeans) {
   w.BringToFront();
   const std::vector<String> s = StoreResiduals(*data, "S", "Standardized");
   ASSERT_EQ(s.size(), 9u);
-  EXPECT_NEAR(std::stod(s[0]), -0.70710678118654752, 1e-15);
-  EXPECT_NEAR(std::stod(s[7]), 0.70710678118654752, 1e-15);
+  // -1 / sqrt(2) = -0.70710678118654752 to ten figures.
+  EXPECT_EQ(s[0], "-0.7071067812");
+  EXPECT_EQ(s[7], "+0.7071067812");
   EXPECT_EQ(s[8], "");
 }
 

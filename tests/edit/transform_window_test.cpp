@@ -12,6 +12,7 @@
 
 #include "analysis/statswindow.h"
 #include "data/datafile.h"
+#include "data/numbercell.h"
 #include "edit_support.h"
 #include "platform/numtext.h"
 
@@ -21,6 +22,16 @@ using EditTest::Column;
 using EditTest::OpenData;
 
 class TransformWindowTest : public EditTest::EditTestBase {};
+
+// The significant digits of a number text (those of its mantissa).
+int SignificantDigits(const String& text) {
+  String digits;
+  for (char c : text.substr(0, text.find_first_of("eE"))) {
+    if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+  }
+  while (!digits.empty() && digits.back() == '0' && text.find('.') != String::npos) digits.pop_back();
+  return static_cast<int>(digits.size());
+}
 
 // x has a missing value (row 5), a zero and a negative value.
 const char* const kValues = "x,g\n0.5,a\n2,b\n100,a\n-8,b\n,a\n0,b\n7.25,a\n3,a\n";
@@ -127,21 +138,35 @@ TEST_F(TransformWindowTest, EveryNumericTransformationAgreesWithR) {
         EXPECT_EQ(cells[i], "") << c.transform << " row " << i;
         continue;
       }
-      // Full precision, in plain decimals the table reads back as numbers.
-      EXPECT_EQ(cells[i].find('e'), String::npos) << cells[i];
+      // Ten significant figures at most, in texts the table reads as numbers.
+      EXPECT_TRUE(IsNumberCell(cells[i])) << cells[i];
+      EXPECT_LE(SignificantDigits(cells[i]), 10) << cells[i];
       const Double value = Platform::TextToNumber(cells[i]);
-      EXPECT_NEAR(value, *c.expected[i], std::fabs(*c.expected[i]) * 4e-16) << c.transform << " row " << i;
+      EXPECT_NEAR(value, *c.expected[i], std::fabs(*c.expected[i]) * 5e-10) << c.transform << " row " << i;
     }
     EXPECT_TRUE(TestDriver::AlertsShown().empty()) << c.transform;
   }
 }
 
-TEST_F(TransformWindowTest, ExactResultsReadAsTheirShortestText) {
-  auto data = OpenData(kValues);
-  EXPECT_EQ(Transformed(*data, "Cube Root")[3], "-2");
-  EXPECT_EQ(Transformed(*data, "Log10")[2], "2");
-  EXPECT_EQ(Transformed(*data, "Exp10")[3], "0.00000001");
-  EXPECT_EQ(Transformed(*data, "Square")[6], "52.5625");
+TEST_F(TransformWindowTest, ResultsReadAsTheirShortestTextOfTenFigures) {
+  struct Case {
+    const char* transform;
+    std::size_t row;
+    const char* text;
+  };
+  // Exact results as they are; others rounded to ten figures (R: 1/7.25 is
+  // 0.13793103448275862, log(2) 0.69314718055994531, 10^0.5 3.1622776601683795).
+  const Case cases[] = {{"Cube Root", 3, "-2"},         {"Log10", 2, "2"},           {"Exp10", 3, "1e-08"},
+                        {"Square", 6, "52.5625"},       {"Reciprocal", 6, "0.1379310345"},
+                        {"Ln", 1, "0.6931471806"},      {"Exp10", 0, "3.16227766"},  {"Exp", 2, "2.688117142e+43"}};
+  for (const Case& c : cases) {
+    auto data = OpenData(kValues);
+    EXPECT_EQ(Transformed(*data, c.transform)[c.row], c.text) << c.transform << " row " << c.row;
+  }
+  // A whole number keeps every digit while a double holds them all (below 2^53).
+  auto whole = OpenData("x\n123456\n-2097151\n");
+  EXPECT_EQ(Transformed(*whole, "Square"), (std::vector<String>{"15241383936", "4398042316801"}));
+  EXPECT_EQ(Transformed(*whole, "Cube"), (std::vector<String>{"1881640295202816", "-9.223358843e+18"}));
 }
 
 TEST_F(TransformWindowTest, AnOverflowLeavesEmptyCellsAndSaysSo) {
@@ -245,7 +270,8 @@ TEST_F(TransformWindowTest, SummaryStatisticsReadTheUnroundedColumn) {
   const Integer v = data->ContinuousID("Log10(x)");
   Double sum = 0;
   for (Integer i = 1; i <= 4; ++i) sum += data->Continuous(v, i);
-  EXPECT_NEAR(sum / 4, 0.86938883304974527, 2e-16);
+  // The column holds ten figures of each logarithm, not the three shown.
+  EXPECT_NEAR(sum / 4, 0.86938883304974527, 5e-10);
 }
 
 TEST_F(TransformWindowTest, SavedAndReopenedEveryCellReadsTheSame) {

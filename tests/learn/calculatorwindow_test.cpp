@@ -37,7 +37,7 @@ TEST(Calculator, BinomialResults) {
       {"", "", "", {"1.0000", "1.0000", "1.0000"}},
       {"0", "0.3", "0", {"1.0000", "1.0000", "1.0000"}},
       {"-5", "0.3", "0", {"0.0000", "0.0000", "1.0000"}},
-      {"abc", "0.5", "0", {"1.0000", "1.0000", "1.0000"}},
+      {" 10 ", "0.5", "3", {"0.1172", "0.9453", "0.1719"}},
       {"200", "0.99", "198", {"0.2720", "0.6767", "0.5954"}},
       {"1000000000", "0.5", "500000000", {"0.0000", "0.5000", "0.5000"}},
       {"1e30", "0.5", "3", {"*", "*", "*"}},
@@ -60,13 +60,38 @@ TEST(Calculator, PoissonResults) {
       {"1000000000", "1000000000", {"0.0000", "0.5000", "0.5000"}},
       {"", "", {"1.0000", "1.0000", "1.0000"}},
       {"", "3", {"0.0000", "0.0000", "1.0000"}},
-      {"2", "-1", {"0.0000", "0.0000", "1.0000"}},
-      {"2", "2.5", {"0.0000", "0.0000", "1.0000"}},
+      // X is whole: no mass at 2.5 or -1, the tails those of the whole
+      // numbers beyond x (exactly 1 - e^-5 (1 + 5 + 12.5) = 0.87535 for
+      // P(X >= 3), 5 e^-2 = 0.67668 for P(X <= 2), 1 - e^-2 for P(X >= 1)).
+      {"5", "2.5", {"0.0000", "0.8753", "0.1247"}},
+      {"2", "2.5", {"0.0000", "0.3233", "0.6767"}},
+      {"2", "0.5", {"0.0000", "0.8647", "0.1353"}},
+      {"2", "-1", {"0.0000", "1.0000", "0.0000"}},
+      {"2", "-0.5", {"0.0000", "1.0000", "0.0000"}},
       {"-1", "3", {"*", "*", "*"}},
-      {"1e400", "3", {"*", "*", "*"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Row(DiscreteWindow::Poisson(c.lambda, c.x)), c.shown) << c.lambda << " " << c.x;
+}
+
+TEST(Calculator, AFieldThatIsNoNumberComputesNothingAndSaysWhichItIs) {
+  struct Case {
+    Results r;
+    const char* message;
+  };
+  const Case cases[] = {
+      {DiscreteWindow::Binomial("abc", "0.5", "0"), "n: \"abc\" is not a number."},
+      {DiscreteWindow::Binomial("10", "0.5x", "3"), "p: \"0.5x\" is not a number."},
+      {DiscreteWindow::Binomial("10", "0.5", "1,5"), "x: \"1,5\" is not a number."},
+      {DiscreteWindow::Poisson("-", "3"), "λ: \"-\" is not a number."},
+      {DiscreteWindow::Poisson("1e400", "3"), "λ: \"1e400\" is too large a number."},
+      {DiscreteWindow::Poisson("2", "three"), "x: \"three\" is not a number."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.r.Message, c.message);
+    EXPECT_EQ(Row(c.r), (std::vector<String>{"", "", ""})) << c.message;
+  }
+  EXPECT_EQ(DiscreteWindow::Binomial("10", "0.5", "3").Message, "");
 }
 
 class CalculatorWindowTest : public GuiTest {
@@ -101,6 +126,15 @@ TEST_F(CalculatorWindowTest, EveryKeystrokeRecomputesItsPage) {
   EXPECT_EQ(Shown(w), (std::vector<String>{"0.1804", "0.3233", "0.8571"}));
   ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Binomial"));
   EXPECT_EQ(Shown(w), (std::vector<String>{"0.1172", "0.9453", "0.1719"}));
+  // A key that leaves a field no number empties the results and says why;
+  // the next one that makes it a number again computes.
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
+  TestDriver::TypeInto(w, "XField", "e");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "x: \"3e\" is not a number.");
+  TestDriver::TypeInto(w, "XField", "0");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.1172", "0.9453", "0.1719"}));  // 3e0
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
 }
 
 TEST_F(CalculatorWindowTest, CopyIsDisabledAndCloseCloses) {

@@ -59,7 +59,7 @@ TEST(ProbabilityToStatistic, MatchesTheUpperQuantilesAtTheDecimalsShown) {
       {Normal("Right"), "1", "-Inf"},
       {Normal("Left"), "1", "Inf"},
       {Normal("Interval"), "1", "Inf"},
-      {Normal("Right"), "0.05abc", "+1.645"},    // the number the text begins with
+      {Normal("Right"), " 0.05 ", "+1.645"},     // blanks around the number
       {Tab("t"), "0.05", "+1.812"},              // qt(0.05, 10, lower.tail = FALSE)
       {Tab("t"), "0.95", "-1.812"},
       {Tab("t"), "0.5", "0.000"},
@@ -80,12 +80,22 @@ TEST(ProbabilityToStatistic, MatchesTheUpperQuantilesAtTheDecimalsShown) {
   }
 }
 
-TEST(ProbabilityToStatistic, ProbabilitiesOutsideTheRangeEmptyTheStatistic) {
-  for (const char* p : {"", "abc", "0", "-0.2", "1.5", "1.0000001"}) {
+TEST(ProbabilityToStatistic, ProbabilitiesOutsideTheRangeEmptyTheStatisticAndSaySo) {
+  const String range = "The probability must be above 0 and at most 1.";
+  const std::pair<const char*, String> cases[] = {{"", ""},
+                                                  {"abc", "Probability: \"abc\" is not a number."},
+                                                  {"0.05abc", "Probability: \"0.05abc\" is not a number."},
+                                                  {"1e999", "Probability: \"1e999\" is too large a number."},
+                                                  {"0", range},
+                                                  {"-0.2", range},
+                                                  {"1.5", range},
+                                                  {"1.0000001", range}};
+  for (const auto& [p, message] : cases) {
     for (const Settings& s : {Normal("Right"), Tab("t"), Tab("Chi-Square"), Tab("F")}) {
       const auto a = ProbabilityWindow::StatisticFor(p, s);
       EXPECT_EQ(a.Text, "") << p;
       EXPECT_FALSE(a.Repaint) << p;
+      EXPECT_EQ(a.Message, message) << p;
     }
   }
 }
@@ -136,7 +146,6 @@ TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
       {Tab("F", 4, 17), "3.1", "0.0436"},      // pf(3.1, 4, 17, lower.tail = FALSE) = 0.043572
       {Tab("F"), "0", "1.0000"},
       {Tab("F"), "-3", "1.0000"},
-      {Tab("F"), "abc", "1.0000"},             // a text that is no number reads 0
   };
   for (const auto& c : cases) {
     const auto a = ProbabilityWindow::ProbabilityFor(c.input, c.settings);
@@ -146,6 +155,14 @@ TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
   const auto empty = ProbabilityWindow::ProbabilityFor("", Normal("Right"));
   EXPECT_EQ(empty.Text, "");
   EXPECT_FALSE(empty.Repaint);
+  EXPECT_EQ(empty.Message, "");
+  // A text that is not a number in full answers nothing and says so.
+  for (const char* s : {"abc", "1.9x", "-", "1,96"}) {
+    const auto a = ProbabilityWindow::ProbabilityFor(s, Tab("F"));
+    EXPECT_EQ(a.Text, "") << s;
+    EXPECT_TRUE(a.Repaint) << s;  // without the shade of a number
+    EXPECT_EQ(a.Message, "Statistic: \"" + String(s) + "\" is not a number.");
+  }
 }
 
 // ---- Plots at the default canvas size (600 by 341) and at sizes where the
@@ -400,6 +417,26 @@ TEST_F(ContinuousWindowTest, ChangesRecomputeTheProbabilityFromATypedStatistic) 
   TestDriver::TypeInto(w, "PField", "0.05");
   EXPECT_FALSE(w.StatChange);
   EXPECT_EQ(Text(w, "StatField"), "+5.99");
+}
+
+TEST_F(ContinuousWindowTest, TextThatIsNoNumberIsSaidSoAndShadesNothing) {
+  ProbabilityWindow& w = Open();
+  TestDriver::TypeInto(w, "StatField", "1.9");
+  EXPECT_EQ(Text(w, "PField"), "0.0287");  // pnorm(1.9, lower.tail = FALSE)
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
+  TestDriver::TypeInto(w, "StatField", "x");
+  EXPECT_EQ(Text(w, "PField"), "");
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "Statistic: \"1.9x\" is not a number.");
+  PaintShown(w);
+  EXPECT_TRUE(w.LastArea.empty());
+  // A probability outside its range is said so too, and a good one clears it.
+  TestDriver::TypeInto(w, "PField", "1.5");
+  EXPECT_EQ(Text(w, "StatField"), "");
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "The probability must be above 0 and at most 1.");
+  Clear(w, "PField");
+  TestDriver::TypeInto(w, "PField", "0.05");
+  EXPECT_EQ(Text(w, "StatField"), "+1.645");
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
 }
 
 TEST_F(ContinuousWindowTest, SliderLabelsFollowWithEmptyFields) {

@@ -66,6 +66,35 @@ TEST_F(RandomTest, AFreshWindowMakesFiveZerosUnderAnEmptyHeading) {
 }
 
 // ks.test(x, "pnorm", 10, 2): the values written with two decimals (the sd is near 2).
+TEST_F(RandomTest, AFieldOfTheShownTabThatIsNoNumberDrawsNothingAndSaysSo) {
+  RandomWindow& w = Open();
+  TestDriver::AlertsShown();
+  struct Case {
+    const char* tab;
+    const char* field;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {{"Normal", "NormalMean", "abc", "Mean: \"abc\" is not a number."},
+                        {"Normal", "NormalStandardDeviation", "2x", "Standard Deviation: \"2x\" is not a number."},
+                        {"Uniform", "UpperField", "1,5", "Upper: \"1,5\" is not a number."},
+                        {"Exponential", "ExponentialMeanField", "-", "Mean: \"-\" is not a number."}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", c.tab));
+    TestDriver::Control<Platform::EntryField>(w, c.field).SetText(c.typed);
+    DataWindow* before = App().FrontDataWindow;
+    TestDriver::PressButton(w, "GenerateButton");
+    EXPECT_EQ(App().FrontDataWindow, before) << c.field;
+    EXPECT_EQ(TestDriver::AlertsShown(), std::vector<String>{c.message});
+    TestDriver::Control<Platform::EntryField>(w, c.field).SetText("");
+  }
+  // A field of another tab is not read: the normal sample is drawn.
+  TestDriver::Control<Platform::EntryField>(w, "LowerField").SetText("abc");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Normal"));
+  EXPECT_EQ(Column(Generate(w), 0), std::vector<String>(5, "0"));
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
 TEST_F(RandomTest, NormalSamplesFollowTheNormalDistribution) {
   RandomWindow& w = Open();
   TestDriver::TypeInto(w, "VariableField", "height");

@@ -139,6 +139,44 @@ TEST_F(Grid, OwnStorageKeepsCellsWrittenBeyondTheColumnCount) {
   EXPECT_EQ(box.LastAddedRow(), -1);
 }
 
+// Dark pixels (text) in a band of the window's picture.
+Integer DarkPixels(const RasterImage& image, Integer left, Integer top, Integer right, Integer bottom) {
+  Integer dark = 0;
+  for (Integer y = top; y < bottom; ++y)
+    for (Integer x = left; x < right; ++x) {
+      const Rgb c = image.PixelAt(x, y);
+      if (c.Red + c.Green + c.Blue < 300) ++dark;
+    }
+  return dark;
+}
+
+TEST_F(Grid, ARowSpanningTheColumnsShowsItsFirstCellWhole) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetHasHeading(false);
+  box.SetColumnCount(4);
+  box.SetColumnWidths("60,60,60,60");
+  box.SetRowHeight(20);
+  const String message = "A message far longer than the first column is wide";
+  box.AddRow({"a", "b"});
+  box.AddTextRow(message);
+  box.AddTextRow(message);
+  box.SetRowSpansColumns(2);
+  TestDriver::Settle();
+  const RasterImage shown = w->Snapshot();
+  // Rows 20 pixels high: the second and third columns of row 1 are empty,
+  // those of the spanning row 2 carry the message's text.
+  EXPECT_GT(DarkPixels(shown, 0, 20, 60, 40), 20);
+  EXPECT_EQ(DarkPixels(shown, 70, 20, 180, 40), 0);
+  EXPECT_GT(DarkPixels(shown, 70, 40, 180, 60), 20);
+  EXPECT_TRUE(box.RowSpansColumns(2));
+  EXPECT_FALSE(box.RowSpansColumns(1));
+  EXPECT_EQ(box.CellText(2, 0), message);
+  // Removing every row ends the span.
+  box.RemoveAllRows();
+  EXPECT_FALSE(box.RowSpansColumns(2));
+}
+
 TEST_F(Grid, ColumnWidthTextsResolveToPixels) {
   struct Case {
     const char* text;

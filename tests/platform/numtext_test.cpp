@@ -94,6 +94,44 @@ TEST(TextToNumberTest, ReadsTheNumberAtTheStart) {
   for (const Case& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(ReadTypedNumberTest, TakesOnlyAWholeNumberAndSaysWhatElseItIs) {
+  struct Case {
+    const char* text;
+    double value;     // when it is a number
+    const char* message;  // "" for a number
+  } cases[] = {{"0.25", 0.25, ""},
+               {"  -0.2\t", -0.2, ""},
+               {"+3", 3, ""},
+               {".5", 0.5, ""},
+               {"5.", 5, ""},
+               {"2E-2", 0.02, ""},
+               {"1e-999", 0, ""},
+               {"", 7, ""},  // an empty field stands for the value it is given
+               {"   ", 7, ""},
+               {"abc", 0, "\"abc\" is not a number."},
+               {"0.25x", 0, "\"0.25x\" is not a number."},
+               {"1,5", 0, "\"1,5\" is not a number."},
+               {" 1 2 ", 0, "\"1 2\" is not a number."},
+               {"-", 0, "\"-\" is not a number."},
+               {".", 0, "\".\" is not a number."},
+               {"1e", 0, "\"1e\" is not a number."},
+               {"inf", 0, "\"inf\" is not a number."},
+               {"nan", 0, "\"nan\" is not a number."},
+               {"0x10", 0, "\"0x10\" is not a number."},
+               {"1e999", 0, "\"1e999\" is too large a number."},
+               {"-1e400", 0, "\"-1e400\" is too large a number."}};
+  for (const Case& c : cases) {
+    const Platform::TypedNumber t = Platform::ReadTypedNumber(c.text, 7);
+    EXPECT_EQ(t.Message, c.message) << '"' << c.text << '"';
+    EXPECT_EQ(t.IsNumber(), String(c.message).empty()) << '"' << c.text << '"';
+    if (t.IsNumber()) {
+      EXPECT_EQ(t.Value, c.value) << '"' << c.text << '"';
+    }
+  }
+  // A number beyond the doubles keeps its infinity beside the message.
+  EXPECT_EQ(Platform::ReadTypedNumber("-1e400").Value, -std::numeric_limits<double>::infinity());
+}
+
 TEST(TextToNumberTest, RoundTripsTheStandardText) {
   for (double v : {0.5, 17.0, -3.25, 0.3333333, 1234567.0, 1.5e-7, 1.234568e20})
     EXPECT_EQ(NumberText(TextToNumber(NumberText(v))), NumberText(v));

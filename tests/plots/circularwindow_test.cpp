@@ -180,6 +180,27 @@ TEST_F(CircularTest, NothingToReduceDrawsABlankPlot) {
   EXPECT_TRUE(TestDriver::AlertsShown().empty());
 }
 
+// A modulus is a number in full or the plot says it is none: "24x" is not
+// read as 24. An empty field stays blank without a word.
+TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
+  Open("X\n6\n12\n18\n", "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"24x", "Modulus: \"24x\" is not a number."},
+      {"abc", "Modulus: \"abc\" is not a number."},
+      {"1,5", "Modulus: \"1,5\" is not a number."},
+      {"1e999", "Modulus: \"1e999\" is too large a number."},
+      {"", ""},
+      {" 24 ", ""}};
+  for (const auto& [modulus, message] : cases) {
+    SetModulus(modulus);
+    Paint();
+    EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), message) << modulus;
+    EXPECT_EQ(Marks().size(), message[0] || !modulus[0] ? 0u : 3u) << modulus;
+    EXPECT_EQ(window->ModulusField->Text(), modulus);
+  }
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
 TEST_F(CircularTest, OneValueOrAMillionDrawEveryDisplay) {
   Open("X\n5\n");
   for (const char* show : {"None", "Direction", "Density", "Histogram"}) {

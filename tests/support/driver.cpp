@@ -79,6 +79,8 @@ bool PressKey(Platform::TopWindow& window, const String& key) {
   return window.DeliverKey(k);
 }
 
+bool PressShortcut(const String& keys) { return Platform::PressShortcutKeys(keys); }
+
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText) {
   auto& menu = Control<Platform::ChoiceMenu>(window, menuName);
   CheckReachable(menu, "pick from");
@@ -93,6 +95,10 @@ void TypeInto(Platform::TopWindow& window, const String& fieldName, const String
   CheckReachable(*c, "type into");
   if (field) return field->Type(text);
   panel->Type(text);
+}
+
+void ClickIntoField(Platform::TopWindow& window, const String& fieldName) {
+  Control<Platform::EntryField>(window, fieldName).Focus();
 }
 
 bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption) {

@@ -89,10 +89,15 @@ void ReleaseModifiers();
 // A key typed with no control taking it: Return and Escape press the default
 // and cancel buttons, other keys reach the window's key handler.
 bool PressKey(Platform::TopWindow& window, const String& key);
+// Keys pressed together ("Cmd+C") in the front window, as the keyboard does:
+// the control with the focus may take them, else a menu shortcut.
+bool PressShortcut(const String& keys);
 
 // --- controls
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText);
 void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text);
+// Clicks into a text field: it takes the keyboard focus.
+void ClickIntoField(Platform::TopWindow& window, const String& fieldName);
 bool ClickTab(Platform::TopWindow& window, const String& panelName, const String& caption);
 // Presses a button, or toggles a tick box, as a click does.
 void PressButton(Platform::TopWindow& window, const String& buttonName);

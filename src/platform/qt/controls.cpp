@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -176,6 +177,17 @@ class FieldWidget : public QLineEdit {
   explicit FieldWidget(QWidget* parent, EntryField& field) : QLineEdit(parent), field_(field) {}
 
  protected:
+  // Copy belongs to the field only while it holds a selection; with none,
+  // the keys go on to the menu, so that the window's Edit > Copy copies its
+  // result rather than nothing.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy) &&
+        !hasSelectedText()) {
+      e->ignore();
+      return true;
+    }
+    return QLineEdit::event(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if (field_.OnKeyDown) {
       KeyPress k = KeyFromQt(e->key(), e->text(), e->modifiers());
@@ -376,6 +388,8 @@ void EntryField::SetText(const String& text) {
 }
 
 void EntryField::SetReadOnly(bool readOnly) { static_cast<QLineEdit*>(Native().widget.data())->setReadOnly(readOnly); }
+
+void EntryField::Focus() { Native().widget->setFocus(Qt::MouseFocusReason); }
 
 void EntryField::Type(const String& text) {
   auto* edit = static_cast<QLineEdit*>(Native().widget.data());

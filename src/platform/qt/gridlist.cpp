@@ -350,6 +350,7 @@ void GridList::SetColumnCount(Integer columns) {
   columns_ = std::clamp<Integer>(columns, 0, 100000);
   FlushRowsToView();
   grid_->model->Reset(grid_->model->shownRows, ColumnCount());
+  ApplySpans();
   ApplyColumnWidths();
   ScheduleSelectionFlush();
 }
@@ -371,6 +372,26 @@ void GridList::AddTextRow(const String& firstCell) { AddRow(std::vector<String>{
 void GridList::FlushRowsToView() {
   grid_->rowFlushPending = false;
   if (!source_) grid_->model->AppendRows(static_cast<Integer>(rows_.size()));
+  ApplySpans();
+}
+
+void GridList::SetRowSpansColumns(Integer row) {
+  if (source_ || row < 0 || RowSpansColumns(row)) return;
+  spannedRows_.push_back(row);
+  ApplySpans();
+}
+
+bool GridList::RowSpansColumns(Integer row) const {
+  return std::find(spannedRows_.begin(), spannedRows_.end(), row) != spannedRows_.end();
+}
+
+// The view keeps spans only for the rows it has been told of.
+void GridList::ApplySpans() {
+  grid_->view->clearSpans();
+  const Integer columns = ColumnCount();
+  if (columns < 2) return;
+  for (Integer row : spannedRows_)
+    if (row < grid_->model->shownRows) grid_->view->setSpan(static_cast<int>(row), 0, 1, static_cast<int>(columns));
 }
 
 void GridList::RemoveAllRows() {
@@ -381,8 +402,10 @@ void GridList::RemoveAllRows() {
   selected_.clear();
   selectedCount_ = 0;
   lastAdded_ = -1;
+  spannedRows_.clear();
   grid_->rowFlushPending = false;
   grid_->model->Reset(0, ColumnCount());
+  ApplySpans();
   if (hadSelection) RaiseChange();
 }
 

@@ -3,8 +3,12 @@
 // stay in step. Qt has no enabling pass: the layer runs its own before a menu
 // opens and before a shortcut fires.
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QWidget>
 
 #include <algorithm>
 #include <deque>
@@ -293,6 +297,38 @@ void UpdateMenus() {
   DisableAll(model.Root());
   if (TopWindow* front = Windows::Front()) front->OnUpdateMenus(model);
   Shell().OnUpdateMenus(model);
+}
+
+}  // namespace Platform
+
+// Qt's own way into its shortcut map, as its test library uses it: the keys
+// are offered to the receiver as a shortcut override, then to the shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace Platform {
+
+bool PressShortcutKeys(const String& keys) {
+  const String text = ShortcutKeyText(keys);
+  TopWindow* front = Windows::Front();
+  if (text.empty() || !front || !front->Native().frame) return false;
+  const QKeyCombination combination = QKeySequence::fromString(Q(text), QKeySequence::PortableText)[0];
+  // Keys reach the active window only.
+  QWidget* frame = front->Native().frame;
+  if (QApplication::activeWindow() != frame) {
+    frame->activateWindow();
+    QCoreApplication::processEvents();
+  }
+  QWidget* target = front->Native().frame->focusWidget();
+  if (!target) target = front->Native().frame;
+  const int key = combination.key();
+  const Qt::KeyboardModifiers held = combination.keyboardModifiers();
+  if (qt_sendShortcutOverrideEvent(target, 0, key, held, QString(), false, 1)) return true;
+  QKeyEvent press(QEvent::KeyPress, key, held, QString());
+  QCoreApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, held, QString());
+  QCoreApplication::sendEvent(target, &release);
+  return press.isAccepted();
 }
 
 bool ChooseMenuItem(const String& name) {
