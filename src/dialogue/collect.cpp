@@ -65,12 +65,14 @@ void CollectContinuous(DataRules& data, const DataSnapshot& w, ReasonerWork* wor
     StringVectors subsets(5);
     for (Integer k = 1; k <= 5; ++k) subsets.Name[static_cast<std::size_t>(k)] = DataRules::Category(name, k);
     StringVector persons, words;
+    std::vector<double> numbers(1);
     for (Integer row = 1; row <= w.Observations; ++row) {
       const auto r = static_cast<std::size_t>(row);
       if (!column.Present[r]) continue;
       const String& person = w.Persons[r];
       if (person.empty()) continue;
       persons.Append(person);
+      numbers.push_back(column.Values[r]);
       const Integer c = std::max<Integer>(1, clusters->Category(column.Values[r]));
       words.Append(DataRules::Category(name, c));
       subsets.Vector[static_cast<std::size_t>(c)].Append(person);
@@ -80,6 +82,8 @@ void CollectContinuous(DataRules& data, const DataSnapshot& w, ReasonerWork* wor
     data.Values.push_back(std::move(words));
     data.Subsets.push_back(std::move(subsets));
     data.Clusters.push_back(std::move(clusters));
+    data.Numbers.resize(data.Functions.size() - 1);
+    data.Numbers.push_back(std::move(numbers));
     if (DataRules::Halted(work)) return;
   }
 }

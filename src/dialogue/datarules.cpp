@@ -1,5 +1,8 @@
 #include "dialogue/datarules.h"
 
+#include <cmath>
+#include <limits>
+
 #include "dialogue/term.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
@@ -36,11 +39,10 @@ Integer DataRules::FunctionID(const String& name) const {
   return it == functionIndex_.end() ? 0 : it->second;
 }
 
-String DataRules::Lookup(Integer f, const String& person) const {
+Integer DataRules::FactPosition(Integer f, const String& person) const {
   const auto fi = static_cast<std::size_t>(f);
-  if (fi >= Names.size() || fi >= Values.size()) return String();
+  if (fi >= Names.size() || fi >= Values.size()) return 0;
   const StringVector& names = Names[fi];
-  const StringVector& values = Values[fi];
   Integer& done = personsIndexed_[fi];
   if (names.Number() < done) {
     personIndex_[fi].clear();
@@ -49,8 +51,24 @@ String DataRules::Lookup(Integer f, const String& person) const {
   for (Integer j = done + 1; j <= names.Number(); ++j) personIndex_[fi].emplace(names.Name[j], j);
   done = names.Number();
   auto it = personIndex_[fi].find(person);
-  if (it == personIndex_[fi].end() || it->second > values.Number()) return String();
-  return values.Name[it->second];
+  if (it == personIndex_[fi].end() || it->second > Values[fi].Number()) return 0;
+  return it->second;
+}
+
+String DataRules::Lookup(Integer f, const String& person) const {
+  const Integer j = FactPosition(f, person);
+  return j == 0 ? String() : Values[static_cast<std::size_t>(f)].Name[j];
+}
+
+std::optional<double> DataRules::NumberOf(const String& function, const String& person) const {
+  const Integer f = FunctionID(function);
+  if (f == 0) return std::nullopt;
+  const Integer j = FactPosition(f, person);
+  const auto fi = static_cast<std::size_t>(f);
+  if (j == 0 || fi >= Numbers.size() || static_cast<std::size_t>(j) >= Numbers[fi].size()) return std::nullopt;
+  const double x = Numbers[fi][static_cast<std::size_t>(j)];
+  if (std::isnan(x)) return std::nullopt;
+  return x;
 }
 
 String DataRules::Reduce(const Term& t) const {
@@ -145,11 +163,21 @@ bool DataRules::AddFromString(const String& s) {
   const auto fi = static_cast<std::size_t>(f);
   Names[fi].Append(person);
   bool clustered = fi < Categorical.size() && !Categorical[fi] && fi < Clusters.size() && Clusters[fi];
+  double number = std::numeric_limits<double>::quiet_NaN();
   if (clustered && StringRoutines::NumberQ(value)) {
-    Integer k = Clusters[fi]->Category(Platform::TextToNumber(value));
+    number = Platform::TextToNumber(value);
+    Integer k = Clusters[fi]->Category(number);
     value = Category(function, k);
   }
   Values[fi].Append(value);
+  if (clustered) {
+    // The number stands beside its fact, so that a later statement is
+    // judged by what was said, not by the word it became.
+    if (Numbers.size() <= fi) Numbers.resize(fi + 1);
+    std::vector<double>& numbers = Numbers[fi];
+    numbers.resize(static_cast<std::size_t>(Names[fi].Number()) + 1, std::numeric_limits<double>::quiet_NaN());
+    numbers.back() = number;
+  }
   return true;
 }
 

@@ -70,6 +70,11 @@ class DataRules {
   // The base functions, then the compositions, each laid out by AllNames
   // (1-based; rebuilt by FunctionConjectures).
   std::vector<FunctionValues> FValues = std::vector<FunctionValues>(1);
+  // Per clustered function, parallel to its Names (1-based): the number that
+  // each fact was measured or stated as, before it became a category word;
+  // NaN for a fact given as a word. A function may have none (categorical
+  // functions, and functions filled by a writer that keeps no numbers).
+  std::vector<std::vector<double>> Numbers = std::vector<std::vector<double>>(1);
 
   // The value of the term read as function words and a person (its last
   // word); "" when none.
@@ -93,6 +98,9 @@ class DataRules {
   bool AddFromString(const String& s);
   // Category word k (1 to 5) of a clustered function of this name.
   static String Category(const String& name, Integer k);
+  // The number that the first fact of the function for the person was
+  // measured or stated as; none when the function keeps no number for it.
+  std::optional<double> NumberOf(const String& function, const String& person) const;
   Integer FunctionID(const String& name) const;
   // Every fact as a line, each followed by the platform line end.
   String ToString() const;
@@ -140,4 +148,6 @@ class DataRules {
   void SyncFunctions() const;
   // The value of the first fact of function f for person; "" when none.
   String Lookup(Integer f, const String& person) const;
+  // The position of that fact in Names(f); 0 when none.
+  Integer FactPosition(Integer f, const String& person) const;
 };

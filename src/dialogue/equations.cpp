@@ -58,6 +58,7 @@ void Equations::Copy(const Equations& other) {
     Append(e);
   }
   Inconsistent = other.Inconsistent;
+  GrowthStart = other.GrowthStart;
   Lex.Copy(other.Lex);
   Data.Copy(other.Data);
 }
@@ -98,6 +99,15 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
       value(v, false);
       return result;
     }
+    if (factsOnly && DeducedData) {
+      // A deduced fact follows from the equations and the recorded facts,
+      // unless a conjecture took part (its value then ends in "?").
+      v = DeducedData->Reduce(t);
+      if (!v.empty() && v.back() != '?') {
+        value(v, false);
+        return result;
+      }
+    }
     if (!factsOnly) {
       v = Data.ConjectureReduce(t);
       if (v.empty() && DeducedData) v = DeducedData->Reduce(t);
@@ -119,12 +129,17 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
   bool passChanged = true;
   while (passChanged) {
     passChanged = false;
-    Integer j = result.Number();
-    Integer k = 1;
-    while (k <= j) {
-      if (!Work->Step()) return Terms();
+    // A pass tries every term of the list once: a term that no rule rewrites
+    // keeps its place, one that is rewritten leaves it, and its rewrites
+    // follow the terms kept, in the order found, to be tried in the next pass.
+    std::vector<TermRef> kept(1);
+    std::vector<TermRef> found;
+    for (Integer k = 1; k <= result.Number(); ++k) {
       const TermRef current = result.T[k];
+      // Trying a term costs a look at every rule along its words.
+      if (!Work->Step(Number() * current->Length())) return Terms();
       bool rewritten = false;
+      Integer rewrites = 0;
       for (Integer l = 1; l <= Number(); ++l) {
         const Equation& e = *Eqn[l];
         // A rule whose sides are equal would rewrite the term into itself.
@@ -132,6 +147,7 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
           continue;
         e.ForEachRewrite(*current, [&](const std::vector<String>& words) {
           rewritten = true;
+          ++rewrites;
           String key = Term::KeyOf(words);
           if (seen.count(key) != 0 || !inStep.insert(key).second) return;
           auto u = std::make_shared<Term>();
@@ -139,18 +155,20 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
           step.push_back(std::move(u));
         });
       }
+      // Each rewrite made a term of about this length.
+      if (rewrites > 0 && !Work->Step(rewrites * current->Length())) return Terms();
       if (rewritten) {
-        result.Remove(k);
-        --j;
         for (const TermRef& u : step)
-          if (seen.insert(u->Key()).second) result.Append(u);
+          if (seen.insert(u->Key()).second) found.push_back(u);
         step.clear();
         inStep.clear();
         passChanged = changed = true;
       } else {
-        ++k;
+        kept.push_back(current);
       }
     }
+    kept.insert(kept.end(), found.begin(), found.end());
+    result.T = std::move(kept);
   }
   for (Integer i = 1; i <= result.Number(); ++i)
     if (result.T[i]->Erase(Lex)) changed = true;
@@ -165,7 +183,7 @@ Terms Equations::ReduceOnePath(const Term& t) {
   bool changed = false;
   bool rewrote = true;
   while (rewrote) {
-    if (!Work->Step()) return Terms();
+    if (!Work->Step(Number() * u->Length())) return Terms();
     rewrote = false;
     for (Integer l = 1; l <= Number() && !rewrote; ++l) {
       const Equation& e = *Eqn[l];
@@ -191,6 +209,13 @@ Terms Equations::ReduceOnePath(const Term& t) {
 // ---------------------------------------------------------------------------
 // Inter-reduction
 
+bool Equations::SortNormalForms(Terms& nf) {
+  const Integer n = nf.Number();
+  if (n > 1 && !Work->Step(n * n)) return false;
+  nf.SortDescending(Lex);
+  return true;
+}
+
 bool Equations::Clash(const Equation& e) const {
   // A side without words has no first word and so no entity to clash.
   if (e.LHS->Length() == 0 || e.RHS->Length() == 0) return false;
@@ -209,7 +234,7 @@ bool Equations::Simplify() {
       if (Halted()) return result;
       if (nf.Number() > 0) {
         result = true;
-        nf.SortDescending(Lex);
+        if (!SortNormalForms(nf)) return result;
         e.RHS = nf.T[nf.Number()];
       }
       if (Clash(e)) {
@@ -238,7 +263,7 @@ bool Equations::Collapse() {
           Remove(n);
           return true;
         }
-        nf.SortDescending(Lex);
+        if (!SortNormalForms(nf)) return result;
         e.LHS = nf.T[1];
         e.Orient(Lex);
         if (Clash(e)) {
@@ -259,7 +284,7 @@ bool Equations::SimplifyU() {
     Terms nf = ReduceWith(*side, true);
     if (nf.Number() == 0) return;
     result = true;
-    nf.SortDescending(Lex);
+    if (!SortNormalForms(nf)) return;
     side = nf.T[nf.Number()];
   };
   for (Integer i = 1; i <= Number(); ++i) {
@@ -379,8 +404,8 @@ bool Equations::Deduce() {
     if (Halted()) return;
     Integer n = nf.Number();
     if (n >= 2) {
+      if (!SortNormalForms(nf)) return;
       result = true;
-      nf.SortDescending(Lex);
       auto e = std::make_shared<Equation>();
       e->LHS = nf.T[n - 1];
       e->RHS = nf.T[n];
@@ -489,7 +514,7 @@ Halt Equations::KnuthBendixAll(bool complete) {
   WorkScope scope(*Work);
   atRest_ = false;
   Reductions = 0;
-  const Integer start = Number();
+  const Integer start = GrowthStart > 0 ? GrowthStart : Number();
   Orient();
   auto stopped = [&] { return Inconsistent || Halted(); };
   while (true) {
@@ -510,11 +535,16 @@ Halt Equations::KnuthBendixAll(bool complete) {
     if (!Work->Step()) break;
     if (!changed) {
       MarkAtRest();
+      // Come to rest, the beliefs are no longer a completion cut short.
+      GrowthStart = 0;
       if (complete) ReduceDeduceU();
       if (!Halted()) CompleteData();
       break;
     }
   }
   Stopped = Work->Reason();
+  // Beliefs left by a completion cut short grow, when completed again, no
+  // further than that completion allowed them to.
+  if (Stopped != Halt::None && Stopped != Halt::Cancelled) GrowthStart = start;
   return Stopped;
 }

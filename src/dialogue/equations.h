@@ -16,7 +16,8 @@
 //   overlapping left sides, self-overlaps included (Deduce), a growth bound,
 //   and at rest the deduced data facts (CompleteData) and, on request, the
 //   removal of the inequations that the other beliefs prove (ReduceDeduceU);
-// - copies itself for a proof (Copy, less the belief numbered SkipEquation).
+// - copies itself for a proof (Copy, less the belief numbered SkipEquation,
+//   with the count its growth is bounded by).
 //
 // Ownership: the base owns its equations, lexicon and fact stores; equations
 // and their sides are shared objects that deduction and inter-reduction hand
@@ -31,8 +32,8 @@
 // reason (and keeps it in Stopped), leaves the beliefs as the last step left
 // them and skips the end steps; the outermost operation reports the halt once
 // (see ReasonerWork). While completing, rewriting takes values from the
-// recorded facts of Data only, never from conjectures, predictions or the
-// deduced facts (which may carry a conjectured value), so a conjectured value
+// recorded facts of Data and from the deduced facts that no conjecture took
+// part in, never from conjectures or predictions, so a conjectured value
 // never makes the beliefs inconsistent.
 
 #include <memory>
@@ -65,6 +66,14 @@ class Equations {
   // Why the last completion of this base halted; Halt::None when it came to
   // rest or found a contradiction.
   Halt Stopped = Halt::None;
+  // When above 0, the number of beliefs that the growth bound of the next
+  // completion counts from, in place of the number it starts with. A
+  // completion that halts sets it to the count it measured from, and one
+  // that comes to rest clears it: beliefs that a completion left unfinished
+  // (and the copies made of them, which add their own beliefs to the count)
+  // grow no further than that first completion allowed, however often they
+  // are completed again.
+  Integer GrowthStart = 0;
 
   // Appends one belief per non-empty line (lines split at character 13).
   // Returns the non-empty lines that hold neither sign: they make no belief.
@@ -120,6 +129,9 @@ class Equations {
   bool atRest_ = false;
   std::vector<Sides> restRules_;
   bool Clash(const Equation& e) const;
+  // Sorts normal forms greatest first, as one step of the work whose size
+  // is the cost of the sort; false, unsorted, once the work has halted.
+  bool SortNormalForms(Terms& nf);
   bool Halted() const { return Work->Halted(); }
   std::vector<Overlap> FindOverlaps();
   static void AppendOverlaps(const Term& t1, const Term& t2, bool proper, Terms& out);

@@ -8,6 +8,12 @@ std::shared_ptr<Equations> Prove(const Equations& beliefs, const Equation& query
   ReasonerWork& work = *result->Work;
   WorkScope scope(work);
   result->Copy(beliefs);
+  // What the beliefs were found to give for the data (their deduced facts)
+  // they give in the proof too.
+  result->DeducedData = beliefs.DeducedData;
+  // The copy of beliefs whose completion was cut short continues that
+  // completion, with the negated query as one belief more.
+  if (result->GrowthStart > 0) ++result->GrowthStart;
   auto negated = std::make_shared<Equation>();
   negated->Copy(query);
   negated->Equality = !negated->Equality;

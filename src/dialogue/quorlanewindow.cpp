@@ -7,6 +7,7 @@
 #include "data/datatablewindow.h"
 #include "dialogue/collect.h"
 #include "dialogue/metaroutines.h"
+#include "dialogue/sentences.h"
 #include "numerics/stringroutines.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
@@ -21,79 +22,18 @@ const String kCR = "\r";
 
 bool Holds(const String& s, const String& what) { return s.find(what) != String::npos; }
 
-// The sentence templates: pattern, command, argument and answer prefix.
-const char* const kTemplates[] = {
-    "What #1 is #2,Reduce,#1 #2,#2 is",
-    "What #1 is #2 #3,Reduce,#1 #2#3,#2 #3 is",
-    "What is the #1 of #2,Reduce,#1 #2,#2 is",
-    "What is the #1 of the #2 of #3,Reduce,#1 #2 #3,#3's #2 is",
-    "Who is the #1 of #2,Reduce,#1 #2,#2's #1 is",
-    "Who is the #1 of the #2 of #3,Reduce,#1 #2 #3,The #1 of #3's #2 is",
-    "The #1 of #2 is #3,Assert,#1 #2 = #3",
-    "#1 is the #2 of #3,Assert,#2 #3 = #1",
-    "Tell me about #1,TellMeAbout,#1,#1",
-    "Tell me about #1 #2,TellMeAbout,#1#2,#1 #2",
-    "How #1 is #2,SynonymReduce,#1,#2",
-    "The #1 #2 of #3 is #4,Assert,#2 #1 #3 = #4",
-    "The #1 #2 of #3 #5 is #4,Assert,#2 #1 #3#5 = #4",
-    "The #1 of the #2 of #3 is the #4 of #3,Assert,#1 #2 = #4",
-    "The #1 of the #2 of #3 is #4,Assert,#1 #2 #3 = #4",
-    "Is #1 #2,CharacteristicReduce,#1,#2",
-};
+// What the status line says while a job runs.
+const String kWorking = "Working\xE2\x80\xA6 Escape stops it, and so does a new sentence.";
+const String kReading =
+    "Reading the beliefs and the data windows\xE2\x80\xA6 Escape stops it, and so does a new sentence.";
 
-// The slot that a mark's character names: a digit names its slot, anything
-// else slot 0.
-std::size_t SlotOf(char32_t c) { return (c >= U'0' && c <= U'9') ? static_cast<std::size_t>(c - U'0') : 0; }
-
-// The template text with each "#" and the character after it replaced by
-// that slot's word, in one pass: words put in are never read again.
-String FillSlots(const String& text, const std::vector<String>& slots) {
-  const std::u32string chars = Platform::ToCodePoints(text);
-  String out;
-  std::u32string plain;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    if (chars[i] != U'#') {
-      plain += chars[i];
-      continue;
-    }
-    out += Platform::FromCodePoints(plain);
-    plain.clear();
-    const char32_t named = i + 1 < chars.size() ? chars[i + 1] : U'\0';
-    out += slots[SlotOf(named)];
-    if (i + 1 < chars.size()) ++i;
-  }
-  return out + Platform::FromCodePoints(plain);
-}
-
-// The rest of the first template line (command, argument, prefix) that the
-// sentence fits, its slots filled; none when no line fits.
-std::optional<String> MatchTemplate(const String& sentence, const String& table) {
-  const Integer words = StringRoutines::Words(sentence);
-  const Integer lines = Platform::FieldCount(table, kCR);
-  for (Integer i = 1; i <= lines; ++i) {
-    const String line = Platform::FieldAt(table, kCR, i);
-    const String pattern = Platform::FieldAt(line, ",", 1);
-    if (StringRoutines::Words(pattern) != words) continue;
-    std::vector<String> slots(10);
-    bool fits = true;
-    for (Integer j = 1; j <= words && fits; ++j) {
-      const String w = StringRoutines::Word(sentence, j);
-      const String p = StringRoutines::Word(pattern, j);
-      if (Platform::SameText(w, p)) continue;
-      if (p.empty() || p[0] != '#') {
-        fits = false;
-        break;
-      }
-      const std::u32string mark = Platform::ToCodePoints(p);
-      String& slot = slots[SlotOf(mark.size() > 1 ? mark[1] : U'\0')];
-      if (!slot.empty() && !Platform::SameText(slot, w)) fits = false;
-      else slot = w;
-    }
-    if (!fits) continue;
-    const Integer comma = Platform::FindText(line, ",");
-    return FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
-  }
-  return std::nullopt;
+// Which column the persons come from, and the data windows that lack it.
+String NamesNote(const std::vector<String>& titles) {
+  if (titles.empty()) return String();
+  String list = titles[0];
+  for (std::size_t i = 1; i < titles.size(); ++i) list += (i + 1 == titles.size() ? " and " : ", ") + titles[i];
+  return "Persons come from a column of names called \"Name\"; " + list + (titles.size() == 1 ? " has" : " have") +
+         " none.";
 }
 
 // The data windows open now, front to back; the dialogue windows are not among them.
@@ -115,38 +55,49 @@ struct QuorlaneWindow::Rebuild {
   std::vector<Dialogue::DataSnapshot> windows;
   std::vector<String> asserted;
   Integer support = 0;
-  // Made by the job: the log lines and the Conjectures page.
+  // The count that the page's beliefs grow from, when a completion cut
+  // short wrote them; 0 for their own number.
+  Integer growthStart = 0;
+  // Made by the job: the log lines, the Conjectures page, the asserted facts
+  // still on the page, and the data windows without names.
   std::vector<String> log;
   String conjectures;
+  std::vector<String> kept;
+  std::vector<String> noNames;
 };
 
 void QuorlaneWindow::BuildBase(Equations& beliefs, Rebuild& r) {
-  for (const String& line : beliefs.FromString(r.page))
+  // The page's lines of asserted facts are facts again; the rest beliefs.
+  std::vector<String> asserted = r.asserted;
+  String lines;
+  for (Integer i = 1; i <= Platform::FieldCount(r.page, kCR); ++i) {
+    const String line = Platform::FieldAt(r.page, kCR, i);
+    auto fact = std::find(asserted.begin(), asserted.end(), line);
+    if (line.empty() || fact == asserted.end()) {
+      lines += line + kCR;
+      continue;
+    }
+    r.kept.push_back(line);
+    asserted.erase(fact);
+  }
+  for (const String& line : beliefs.FromString(lines))
     r.log.push_back("Skipped a belief without = or \xE2\x89\xA0: " + line);
   ReasonerWork* work = beliefs.Work.get();
   DataRules& data = beliefs.Data;
   const auto log = [&r](const String& line) { r.log.push_back(line); };
   for (const Dialogue::DataSnapshot& w : r.windows) {
     if (work->Halted()) break;
+    if (w.NameVariable == 0) r.noNames.push_back(w.Title);
     Dialogue::CollectData(data, w, log, work);
   }
   // The facts asserted here follow the data windows' facts.
-  for (const String& fact : r.asserted) data.AddFromString(fact);
+  for (const String& fact : r.kept) data.AddFromString(fact);
   data.Support = r.support;
   data.SubsetConjectures(work);
   data.FunctionConjectures(work);
   r.conjectures = Dialogue::ConjectureText(data, true);
   beliefs.Lex.AddWordsFromEquations(beliefs);
   beliefs.Lex.SortWords();
-}
-
-const String& QuorlaneWindow::DefaultTemplates() {
-  static const String text = [] {
-    String t;
-    for (const char* line : kTemplates) t += (t.empty() ? "" : kCR) + String(line);
-    return t;
-  }();
-  return text;
 }
 
 // ---- Form
@@ -179,13 +130,14 @@ void QuorlaneWindow::MakeControls() {
   InputField->SetAnchors(topRow);
   InputField->SetFont(Platform::FontRole::System, 12);
   InputField->PlaceOnPage(*TabPanel1, 0);
-  OutputField = text("OutputField", PixelRect{43, 90, 364, 176}, 0, all);
+  // The output field leaves room below it for the status line.
+  OutputField = text("OutputField", PixelRect{43, 90, 364, 142}, 0, all);
   BasicBeliefsField = text("BasicBeliefsField", PixelRect{43, 56, 364, 210}, 1, all);
   LexiconField = text("LexiconField", PixelRect{43, 56, 364, 210}, 3, all);
   LogField = text("LogField", PixelRect{43, 56, 364, 210}, 4, all);
   ConjectureField = text("ConjectureField", PixelRect{43, 56, 364, 175}, 2, all);
   TemplatesField = text("TemplatesField", PixelRect{75, 49, 267, 224}, 4, Platform::Anchors{false, false, false, false});
-  TemplatesField->SetText(DefaultTemplates());
+  TemplatesField->SetText(Dialogue::DefaultTemplates());
   TemplatesField->SetVisible(false);
   StaticText1 = &Add<Platform::TextLabel>("StaticText1", PixelRect{43, 243, 69, 20});
   StaticText1->SetAnchors(leftBottom);
@@ -195,6 +147,10 @@ void QuorlaneWindow::MakeControls() {
   SupportMenu->SetSelectedIndex(0);
   SupportMenu->SetAnchors(leftBottom);
   SupportMenu->PlaceOnPage(*TabPanel1, 2);
+  StatusText = &Add<Platform::TextLabel>("StatusText", PixelRect{43, 234, 364, 32});
+  StatusText->SetAnchors(Platform::Anchors{true, false, true, true});
+  StatusText->SetWrapping(true);
+  StatusText->PlaceOnPage(*TabPanel1, 0);
 
   TabPanel1->OnChange = [this](const String& caption) { TabChanged(caption); };
   InputField->OnKeyDown = [this](const Platform::KeyPress& key) { return InputKeyDown(key); };
@@ -241,10 +197,44 @@ void QuorlaneWindow::OnActivated() {
   SetBeliefs();
 }
 
+void QuorlaneWindow::OnOpened() {
+  std::weak_ptr<Platform::TopWindow> self = weak_from_this();
+  speechListener_ = Platform::Speech::OnFailure([self](const String& why) {
+    if (auto w = std::dynamic_pointer_cast<QuorlaneWindow>(self.lock())) w->SpeechFailed(why);
+  });
+}
+
 void QuorlaneWindow::OnClosing() {
   // The job's work returns at its next step; its end is never delivered.
   if (job_) job_->Cancel();
   job_.reset();
+  speechListener_.reset();
+}
+
+bool QuorlaneWindow::OnKey(const Platform::KeyPress& key) { return key.Code() == 27 && StopByUser(); }
+
+bool QuorlaneWindow::StopByUser() {
+  if (!job_) return false;
+  const bool rebuild = rebuilding_;
+  const bool shows = jobShows_;
+  StopJob();
+  if (shows) OutputField->SetText(jobSentence_ + Platform::LineEnd() + "Stopped.");
+  notice_ = rebuild ? "Stopped before the beliefs and the data windows were read; the next sentence reads them."
+                    : "Stopped.";
+  ShowStatus();
+  return true;
+}
+
+void QuorlaneWindow::ShowStatus() {
+  if (job_) StatusText->SetText(rebuilding_ ? kReading : kWorking);
+  else StatusText->SetText(notice_.empty() ? namesNote_ : notice_);
+}
+
+void QuorlaneWindow::SpeechFailed(const String& why) {
+  if (speechTold_ || IsClosed()) return;
+  speechTold_ = true;
+  notice_ = "Questions are not spoken aloud: " + why;
+  ShowStatus();
 }
 
 void QuorlaneWindow::SetBeliefs() {
@@ -260,11 +250,13 @@ std::shared_ptr<QuorlaneWindow::Rebuild> QuorlaneWindow::TakeRebuild() const {
     r->windows.push_back(Dialogue::TakeSnapshot(*w.Data, w.Title));
   r->asserted = assertedFacts_;
   r->support = ChosenSupport();
+  // The page as the last assertion wrote it continues that completion.
+  if (r->page == writtenPage_) r->growthStart = writtenGrowthStart_;
   return r;
 }
 
-bool QuorlaneWindow::StopJob() {
-  if (!job_) return false;
+void QuorlaneWindow::StopJob() {
+  if (!job_) return;
   job_->Cancel();
   job_->Wait();
   job_.reset();
@@ -272,15 +264,17 @@ bool QuorlaneWindow::StopJob() {
   jobBase_.reset();
   factsOut_.clear();
   pageWritten_ = false;
-  const bool cut = rebuilding_;
+  if (rebuilding_) rebuildOwed_ = true;
   rebuilding_ = false;
-  return cut;
+  ShowStatus();
 }
 
 void QuorlaneWindow::StartJob(std::function<String()> action, const String& sentence, bool shows,
                               std::shared_ptr<Rebuild> rebuild) {
   jobBase_ = rebuild ? std::make_shared<Equations>() : BasicBeliefs;
   rebuilding_ = rebuild != nullptr;
+  jobSentence_ = sentence;
+  jobShows_ = shows;
   factsOut_.clear();
   templates_ = TemplatesField->Text();
   pageWritten_ = false;
@@ -302,6 +296,7 @@ void QuorlaneWindow::StartJob(std::function<String()> action, const String& sent
           }
           if (!cancelled.load()) {
             WorkScope scope(work);
+            jobBase_->GrowthStart = rebuild->growthStart;
             jobBase_->KnuthBendixAll(false);
             if (*halt == Halt::None) *halt = work.Reason();
           }
@@ -316,16 +311,20 @@ void QuorlaneWindow::StartJob(std::function<String()> action, const String& sent
         work.ReportHalts = true;
       },
       [self, rebuild, shows, sentence, answer, halt] { self->JobEnded(rebuild, shows, sentence, *answer, *halt); });
+  ShowStatus();
 }
 
 void QuorlaneWindow::JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool shows, const String& sentence,
                               const String& answer, Halt halt) {
   job_.reset();
   BasicBeliefs = std::move(jobBase_);
+  if (rebuild) assertedFacts_ = rebuild->kept;
   assertedFacts_.insert(assertedFacts_.end(), factsOut_.begin(), factsOut_.end());
   factsOut_.clear();
   if (rebuild) {
     rebuilding_ = false;
+    rebuildOwed_ = false;
+    namesNote_ = NamesNote(rebuild->noNames);
     // The log shows the lines of the last build only.
     LogField->SetText("");
     for (const String& line : rebuild->log) AddLog(line);
@@ -335,8 +334,12 @@ void QuorlaneWindow::JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool show
   }
   if (pageWritten_) {
     BasicBeliefsField->SetText(pageOut_);
-    pageAtBuild_ = BasicBeliefsField->Text();
+    pageAtBuild_ = writtenPage_ = BasicBeliefsField->Text();
+    writtenGrowthStart_ = growthOut_;
     pageWritten_ = false;
+    // The base is what the page and the data windows give: the activation
+    // that follows a stop's message need not build it again.
+    inputsAtBuild_ = Inputs();
   }
   if (shows) OutputField->SetText(sentence + Platform::LineEnd() + answer);
   if (lexiconWanted_) {
@@ -348,6 +351,7 @@ void QuorlaneWindow::JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool show
     SupportChanged();
   }
   halted_ = halt != Halt::None;
+  ShowStatus();
   if (halted_) ReportHalt(halt);
 }
 
@@ -374,17 +378,22 @@ void QuorlaneWindow::SupportChanged() {
 void QuorlaneWindow::SpeakText(const String& text) { Platform::Speech::Say(text); }
 
 bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
+  if (key.Code() == 27) {
+    StopByUser();
+    return true;
+  }
   if (key.Code() != 13) return false;
   const String sentence = Platform::TrimBlanks(InputField->Text());
+  notice_.clear();
   const bool question = !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
   // A rebuild cut off handed over nothing: the sentence's job rebuilds.
-  const bool cut = StopJob();
+  StopJob();
   halted_ = false;
   if (question) SpeakText(sentence);
   // Lines typed on the Beliefs page since it was read are taken in before
   // an assertion, so that the page it writes keeps them.
   std::shared_ptr<Rebuild> rebuild;
-  if (!BasicBeliefs || cut || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_))
+  if (!BasicBeliefs || rebuildOwed_ || (Asserts(sentence, question) && BasicBeliefsField->Text() != pageAtBuild_))
     rebuild = TakeRebuild();
   OutputField->SetText(sentence);
   if (question) {
@@ -401,7 +410,7 @@ bool QuorlaneWindow::Asserts(const String& sentence, bool question) const {
   if (!question) return true;
   const String asked = Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1));
   if (Holds(asked, "=") || Holds(asked, kNotEqualSign)) return false;
-  const std::optional<String> rest = MatchTemplate(asked, TemplatesField->Text());
+  const std::optional<String> rest = Dialogue::MatchTemplate(asked, TemplatesField->Text());
   return rest && Platform::SameText(Platform::FieldAt(*rest, ",", 1), "Assert");
 }
 
@@ -410,6 +419,12 @@ String QuorlaneWindow::AnswerProof(const String& question) {
   query.FromString(question);
   Equations& beliefs = *Held();
   beliefs.Lex.HighWordsFromEquation(query);
+  // Nothing rewrites words that no belief or fact holds: the sides stay as
+  // asked, and no completion need run (nor grow without end) to say so.
+  if (!beliefs.Inconsistent && Dialogue::KnowsNothingAbout(beliefs, query)) {
+    if (!query.LHS->Equal(*query.RHS)) return "I don't know";
+    return query.Equality ? "Yes" : "No";
+  }
   std::shared_ptr<Equations> result;
   {
     WorkScope scope(*beliefs.Work);
@@ -452,13 +467,27 @@ String QuorlaneWindow::AnswerQuestion(const String& question) {
 }
 
 String QuorlaneWindow::Process(const String& sentence) {
-  const std::optional<String> rest = MatchTemplate(sentence, templates_);
+  const std::optional<String> rest = Dialogue::MatchTemplate(sentence, templates_);
   if (!rest) return "I don't understand.";
   const String command = Platform::FieldAt(*rest, ",", 1);
   const String argument = Platform::FieldAt(*rest, ",", 2);
   const String prefix = Platform::FieldAt(*rest, ",", 3);
   if (Platform::SameText(command, "Reduce")) {
-    const Terms forms = NormalForms(argument);
+    Terms forms = NormalForms(argument);
+    Term asked;
+    asked.FromString(argument);
+    // A question about a person is answered with a value, never with a
+    // term that rewriting left.
+    if (asked.Length() >= 2 && Lexicon::Ground(asked.Tail()) &&
+        (forms.Number() == 0 || forms.T[1]->Length() != 1)) {
+      std::optional<Term> value;
+      {
+        WorkScope scope(*Held()->Work);
+        value = Dialogue::PersonValue(*Held(), asked);
+      }
+      forms.Clear();
+      if (value) forms.Append(std::make_shared<Term>(*value));
+    }
     if (forms.Number() == 0) return "I don't know.";
     const String all = StringRoutines::PrettyWords(forms.ToString());
     const Integer end = Platform::FindText(all, Platform::LineEnd());
@@ -489,16 +518,26 @@ std::shared_ptr<Equations> QuorlaneWindow::Trial() {
   return trial;
 }
 
+String QuorlaneWindow::FactLines() const {
+  String lines;
+  for (const String& fact : assertedFacts_) lines += fact + kCR;
+  if (OnWorker())
+    for (const String& fact : factsOut_) lines += fact + kCR;
+  return lines;
+}
+
 void QuorlaneWindow::WriteBeliefsPage() {
   const Equations& beliefs = *Held();
-  String page = beliefs.ToString();
+  String page = beliefs.ToString() + FactLines();
   if (beliefs.DeducedData) page += beliefs.DeducedData->ToString();
   if (!OnWorker()) {
     BasicBeliefsField->SetText(page);
-    pageAtBuild_ = BasicBeliefsField->Text();
+    pageAtBuild_ = writtenPage_ = BasicBeliefsField->Text();
+    writtenGrowthStart_ = beliefs.GrowthStart;
   } else {
     // A job's page is shown when the job ends.
     pageOut_ = page;
+    growthOut_ = beliefs.GrowthStart;
     pageWritten_ = true;
   }
 }
@@ -519,6 +558,10 @@ String QuorlaneWindow::Judge(const String& statement) {
   e.FromString(statement);
   Equations& beliefs = *Held();
   ReasonerWork& work = *beliefs.Work;
+  // A number said of a measured variable holds as stated or not at all: the
+  // word its value became stands for a range of numbers.
+  if (const std::optional<bool> holds = Dialogue::StatedNumberHolds(beliefs.Data, e))
+    return *holds == e.Equality ? "I already know that." : "I cannot believe that.";
   Term right, left;
   {
     Terms r = beliefs.Reduce(*e.RHS);
@@ -527,15 +570,6 @@ String QuorlaneWindow::Judge(const String& statement) {
     left.Copy(l.Number() == 1 ? *l.T[1] : *e.LHS);
   }
   if (work.Halted()) return "I don't know.";
-  // A number said of a clustered function stands for its category word.
-  if (right.Length() == 1 && StringRoutines::NumberQ(right.Word[1]) && e.LHS->Length() >= 2) {
-    const DataRules& data = beliefs.Data;
-    String function = e.LHS->Word[1];
-    for (Integer i = 2; i < e.LHS->Length(); ++i) function += " " + e.LHS->Word[i];
-    const Integer f = data.FunctionID(function);
-    if (f > 0 && !data.Categorical[f] && data.Clusters[f])
-      right.Word[1] = DataRules::Category(function, data.Clusters[f]->Category(Platform::TextToNumber(right.Word[1])));
-  }
   const bool same = left.Equal(right);
   const bool entities = Lexicon::EntityTerm(left) && Lexicon::EntityTerm(right);
   if (e.Equality) {
@@ -547,6 +581,8 @@ String QuorlaneWindow::Judge(const String& statement) {
   }
   std::shared_ptr<Equations> trial = Trial();
   const Equations::Added added = trial->AddFromString(statement);
+  // An added belief counts in the growth of beliefs completed before.
+  if (added == Equations::Added::Belief && trial->GrowthStart > 0) ++trial->GrowthStart;
   // A cut-off completion changes nothing; one that reached its bound keeps
   // what it reached.
   if (trial->KnuthBendixAll(false) == Halt::Cancelled) return String();

@@ -15,12 +15,23 @@
 // answer and assertion, runs as a background job within the reasoner's
 // budget and growth bound, on the belief base that the job was given or
 // made; the window reads no base while a job runs, and takes the job's base
-// when it ends. A new sentence, a new activation or closing the window
-// cancels the job in progress, which then hands over nothing. A stop shows
-// "Possibly unbounded" once, after the job, and a stopped question answers
-// "I don't know". Data windows are read only on the main thread: a rebuild
-// copies there what it reads of them (Dialogue::TakeSnapshot) and collects
-// the facts, draws the conjectures and completes the base in its job.
+// when it ends. The status line under the answer says while a job runs, and
+// that Escape or a new sentence stops it; Escape, a new sentence, a new
+// activation or closing the window cancels the job in progress, which then
+// hands over nothing. A stop shows "Possibly unbounded" once, after the job,
+// and a stopped question answers "I don't know". Beliefs that a completion
+// cut short wrote on the Beliefs page are completed again, at the next
+// rebuild, within the bound of that first completion. Data windows are read
+// only on the main thread: a rebuild copies there what it reads of them
+// (Dialogue::TakeSnapshot) and collects the facts, draws the conjectures and
+// completes the base in its job.
+//
+// The Beliefs page lists the beliefs, then the facts asserted here, then
+// the facts deduced; a rebuild takes an asserted fact back as a fact while
+// its line stays on the page, so a fact is removed by deleting its line.
+// The status line also tells once why questions are not heard when speech
+// fails, and which data windows give no persons for want of a "Name"
+// column.
 
 #include <functional>
 #include <memory>
@@ -44,6 +55,8 @@ class QuorlaneWindow : public Platform::TopWindow {
   Platform::TextPanel* TemplatesField = nullptr;
   Platform::TextLabel* StaticText1 = nullptr;
   Platform::ChoiceMenu* SupportMenu = nullptr;
+  // Under the answer: what the window is doing, and its notices.
+  Platform::TextLabel* StatusText = nullptr;
 
   // The belief base of the last activation; null before the first.
   std::shared_ptr<Equations> BasicBeliefs;
@@ -69,18 +82,19 @@ class QuorlaneWindow : public Platform::TopWindow {
   void SpeakText(const String& text);
   // The index (1-based) of the element of values(1 .. n) nearest to x; ties to the lower.
   static Integer Category(const std::vector<double>& values, double x);
-  // Handles one key typed into the input field; Return takes the sentence.
+  // Handles one key typed into the input field; Return takes the sentence,
+  // Escape stops the work in progress.
   bool InputKeyDown(const Platform::KeyPress& key);
-
-  static const String& DefaultTemplates();
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void BindMenus() override;
+  void OnOpened() override;
   void OnActivated() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
   void OnClosing() override;
+  bool OnKey(const Platform::KeyPress& key) override;
 
  private:
   // What a rebuild reads, copied before its job starts, and what the job
@@ -121,14 +135,22 @@ class QuorlaneWindow : public Platform::TopWindow {
   // action's answer.
   void StartJob(std::function<String()> action, const String& sentence, bool shows, std::shared_ptr<Rebuild> rebuild);
   // Cancels the job in progress and waits for its work to return, which it
-  // does at its next step. True when that cut off a rebuild: the window's
-  // base is then older than the inputs.
-  bool StopJob();
+  // does at its next step. A rebuild cut off leaves the window's base older
+  // than the inputs, until a rebuild ends.
+  void StopJob();
   void JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool shows, const String& sentence, const String& answer,
                 Halt halt);
   // Whether the sentence asserts something (a statement, or a question that
   // an Assert template fits).
   bool Asserts(const String& sentence, bool question) const;
+  // Escape: stops the job in progress; false when none runs.
+  bool StopByUser();
+  // The status line: the work in progress, else the notice, else the note
+  // on the data windows without names.
+  void ShowStatus();
+  void SpeechFailed(const String& why);
+  // The asserted facts' lines for the Beliefs page.
+  String FactLines() const;
 
   // Data facts asserted in this window, added again at every rebuild.
   std::vector<String> assertedFacts_;
@@ -138,8 +160,10 @@ class QuorlaneWindow : public Platform::TopWindow {
   String inputsAtBuild_;
   bool halted_ = false;
   std::shared_ptr<Platform::BackgroundJob> job_;
-  // The job in progress rebuilds the base.
+  // The job in progress rebuilds the base; a rebuild was stopped and none
+  // has ended since, so the base is older than the inputs.
   bool rebuilding_ = false;
+  bool rebuildOwed_ = false;
   // The base the job works on, and the facts its assertions accepted; the
   // window takes both when the job ends.
   std::shared_ptr<Equations> jobBase_;
@@ -152,5 +176,20 @@ class QuorlaneWindow : public Platform::TopWindow {
   // Asked for while a job ran; done when it ends.
   bool lexiconWanted_ = false;
   bool supportWanted_ = false;
+  // The sentence of the job in progress, and whether it shows an answer.
+  String jobSentence_;
+  bool jobShows_ = false;
+  // The page that the last assertion wrote, and the count its beliefs'
+  // growth is bounded by (0: they came to rest); the job's, until it ends.
+  String writtenPage_;
+  Integer writtenGrowthStart_ = 0;
+  Integer growthOut_ = 0;
+  // The status line's notice until the next sentence, and the note on the
+  // data windows without names from the last rebuild.
+  String notice_;
+  String namesNote_;
+  // Speech failures are told once.
+  bool speechTold_ = false;
+  std::shared_ptr<void> speechListener_;
   const std::thread::id mainThread_ = std::this_thread::get_id();
 };

@@ -1,5 +1,7 @@
 #include "dialogue/reasonerwork.h"
 
+#include <algorithm>
+
 #include "platform/alerts.h"
 #include "platform/coop.h"
 
@@ -12,14 +14,15 @@ HaltReporter& Reporter() {
 
 }  // namespace
 
-bool ReasonerWork::Step() {
+bool ReasonerWork::Step(Integer units) {
   if (YieldToScheduler) Platform::YieldNow();
   if (reason_ != Halt::None) return false;
   if (CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed)) {
     Stop(Halt::Cancelled);
     return false;
   }
-  if (++used_ > Budget) {
+  used_ += std::max<Integer>(units, 1);
+  if (used_ > Budget) {
     Stop(Halt::OutOfWork);
     return false;
   }

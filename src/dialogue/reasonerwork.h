@@ -8,10 +8,13 @@
 // so nested proofs draw on one budget and see one stop.
 //
 // Every loop of the reasoner calls Step() once per element or pass, where it
-// yields to the cooperative scheduler. Step() yields, counts one unit and
+// yields to the cooperative scheduler. Step() yields, counts its units and
 // answers False once the work has halted: the budget of the outermost
 // operation is used up, the caller's cancel flag is set, or a completion has
-// grown past its bound (Stop(Halt::GrowthBound)). After a halt every loop
+// grown past its bound (Stop(Halt::GrowthBound)). A step whose cost grows
+// with what it looks at (a term tried against every rule) counts that many
+// units, so that the budget bounds the time and memory of the work, not only
+// its number of steps. After a halt every loop
 // returns at once and leaves what it was changing unfinished; the halt
 // travels up as the result of KnuthBendixAll and as Equations::Stopped of a
 // proof's result, and no caller may answer or prune from such a base.
@@ -31,9 +34,9 @@ enum class Halt { None, GrowthBound, OutOfWork, Cancelled };
 
 class ReasonerWork {
  public:
-  static constexpr Integer DefaultBudget = 20'000'000;
+  static constexpr Integer DefaultBudget = 200'000'000;
 
-  // Steps allowed to each outermost operation.
+  // Units of work allowed to each outermost operation.
   Integer Budget = DefaultBudget;
   // Read at every step; the work halts with Halt::Cancelled once it is set.
   // Owned by the caller, who keeps it alive while the work runs.
@@ -45,13 +48,14 @@ class ReasonerWork {
   // owner reports it later, on the main thread (ReportHalt).
   bool ReportHalts = true;
 
-  // One unit of work at a yield point. False once the work has halted.
-  bool Step();
+  // Units of work (at least one) at a yield point. False once the work has
+  // halted.
+  bool Step(Integer units = 1);
   bool Halted() const { return reason_ != Halt::None; }
   Halt Reason() const { return reason_; }
   // Halts the work; the first reason given stays.
   void Stop(Halt why);
-  // Steps taken since the outermost operation began.
+  // Units used since the outermost operation began.
   Integer Used() const { return used_; }
 
  private:

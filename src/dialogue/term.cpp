@@ -1,5 +1,7 @@
 #include "dialogue/term.h"
 
+#include <set>
+
 #include "dialogue/lexicon.h"
 #include "platform/text.h"
 
@@ -95,14 +97,11 @@ void Terms::AddIfNew(const TermRef& t) {
 }
 
 void Terms::RemoveDuplicates() {
-  Integer k = 2;
-  while (k <= Number()) {
-    if (MemberK(*T[k], k - 1)) {
-      Remove(k);
-    } else {
-      ++k;
-    }
-  }
+  std::set<std::vector<String>> seen;
+  std::vector<TermRef> kept(1);
+  for (Integer k = 1; k <= Number(); ++k)
+    if (seen.insert(T[k]->Word).second) kept.push_back(T[k]);
+  T = std::move(kept);
 }
 
 bool Terms::MemberK(const Term& t, Integer k) const {

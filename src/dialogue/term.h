@@ -69,10 +69,12 @@ class Terms {
   // Appends each term of other that is not yet a member.
   void Union(const Terms& other);
   bool Member(const Term& t) const;
-  // Greatest first under lex.Ordered (a selection sort).
+  // Greatest first under lex.Ordered (a selection sort: its cost is the
+  // square of the list's length).
   void SortDescending(const Lexicon& lex);
   void AddIfNew(const TermRef& t);
   // Removes every term Equal to an earlier one; the first of each stays.
+  // The cost grows with the length of the list, not its square.
   void RemoveDuplicates();
   // One of the first k terms is Equal to t (k from 0 to Number()).
   bool MemberK(const Term& t, Integer k) const;

@@ -117,6 +117,10 @@ void UpdateMenus();
 // Chooses the item of that name as the user would: runs the enabling pass,
 // then, if the item came out enabled, dispatches it. True when it ran.
 bool ChooseMenuItem(const String& name);
+// Chooses the item of that name from the keyboard (for tests): its menu
+// opens with the item highlighted, the modifier keys held now go down,
+// Return is pressed, and the keys come up again. True when the item ran.
+bool ChooseMenuItemWithKeys(const String& name);
 
 // Presses keys written as for SetShortcut ("Cmd+C", "Cmd+A") as the
 // keyboard does, in the front window: the control with the keyboard focus

@@ -1,5 +1,7 @@
 #include "platform/speech.h"
 
+#include <vector>
+
 #ifdef PARVEX_HAVE_SPEECH
 #include <QTextToSpeech>
 #endif
@@ -8,14 +10,30 @@ namespace Platform {
 
 namespace {
 
+struct FailureListeners {
+  String last;
+  std::vector<std::weak_ptr<std::function<void(const String&)>>> listeners;
+};
+
+FailureListeners& Failures() {
+  static auto* failures = new FailureListeners();  // lives to the end of the run
+  return *failures;
+}
+
 #ifdef PARVEX_HAVE_SPEECH
 // The framework's speech service, made on first use. An engine that fails to
-// load, or fails later, stays silent.
+// load stays silent; one that fails (to find an audio device, say) reports
+// why, at once when it knew before speaking, and is tried again next time.
 class SystemSpeech : public SpeechEngine {
  public:
   void Say(const String& text) override {
     QTextToSpeech* tts = Engine();
-    if (!tts) return;
+    if (!tts) {
+      Failed(loadFailure_);
+      return;
+    }
+    // An engine may know before speaking that nothing will be heard.
+    if (tts->errorReason() != QTextToSpeech::ErrorReason::NoError) Failed(tts->errorString().toStdString());
     tts->stop();
     tts->say(QString::fromStdString(text));
   }
@@ -29,17 +47,26 @@ class SystemSpeech : public SpeechEngine {
     if (!tried_) {
       tried_ = true;
       tts_ = std::make_unique<QTextToSpeech>();
+      if (tts_->state() == QTextToSpeech::Error &&
+          tts_->errorReason() != QTextToSpeech::ErrorReason::Playback) {
+        loadFailure_ = tts_->errorString().isEmpty() ? String("no speech engine could be loaded")
+                                                     : tts_->errorString().toStdString();
+        tts_.reset();
+      } else {
+        QObject::connect(tts_.get(), &QTextToSpeech::errorOccurred,
+                         [](QTextToSpeech::ErrorReason, const QString& why) { Failed(why.toStdString()); });
+      }
     }
-    if (!tts_ || tts_->state() == QTextToSpeech::Error) return nullptr;
     return tts_.get();
   }
   bool tried_ = false;
+  String loadFailure_;
   std::unique_ptr<QTextToSpeech> tts_;
 };
 #else
 class SystemSpeech : public SpeechEngine {
  public:
-  void Say(const String&) override {}
+  void Say(const String&) override { Failed("this build of the program has no speech"); }
   void Stop() override {}
   bool Loads() { return false; }
 };
@@ -62,6 +89,15 @@ SpeechEngine& Current() {
 
 }  // namespace
 
+void SpeechEngine::Failed(const String& why) {
+  FailureListeners& f = Failures();
+  f.last = why.empty() ? String("speaking failed") : why;
+  // A listener may start or stop listening while it is told.
+  const auto listeners = f.listeners;
+  for (const auto& weak : listeners)
+    if (auto listener = weak.lock()) (*listener)(f.last);
+}
+
 namespace Speech {
 
 void Say(const String& text) {
@@ -74,10 +110,21 @@ void Stop() { Current().Stop(); }
 std::shared_ptr<SpeechEngine> SetEngine(std::shared_ptr<SpeechEngine> engine) {
   std::shared_ptr<SpeechEngine> old = std::move(Replacement());
   Replacement() = std::move(engine);
+  Failures().last.clear();
   return old;
 }
 
 bool SystemEngineLoads() { return System().Loads(); }
+
+String Failure() { return Failures().last; }
+
+std::shared_ptr<void> OnFailure(std::function<void(const String& why)> listener) {
+  auto kept = std::make_shared<std::function<void(const String&)>>(std::move(listener));
+  auto& listeners = Failures().listeners;
+  std::erase_if(listeners, [](const auto& weak) { return weak.expired(); });
+  listeners.push_back(kept);
+  return kept;
+}
 
 }  // namespace Speech
 

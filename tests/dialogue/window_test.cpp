@@ -1,27 +1,14 @@
 // The dialogue window as the user meets it: opened by About with Option
 // held, on data windows opened from files, sentences typed into it.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
-#include "app/app_support.h"
-#include "dialogue/quorlanewindow.h"
-#include "platform/background.h"
-#include "platform/speech.h"
-#include "support.h"
-#include "support/driver.h"
+#include "window_support.h"
 
 using namespace TestDriver;
-using ReasonerTest::Bars;
+using namespace DialogueTests;
 
 namespace {
-
-const char* const kD =
-    "Name,sex,eyes,height,age\n"
-    "Ann,F,Blue,150,23\nBob,M,Brown,180,35\nCal,M,Brown,175,41\nDee,F,Blue,160,29\nEve,F,Green,165,62\n";
 
 // Many named rows over twenty categorical variables of a few levels: a data
 // set whose rebuild spends its time drawing subset conjectures.
@@ -41,78 +28,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Speaks nothing; keeps what it was asked to say, with what the output
-// field showed at that moment.
-class RecordingSpeech : public Platform::SpeechEngine {
- public:
-  void Say(const String& text) override {
-    said.push_back("say " + text);
-    shownWhenSaid.push_back(window && window->OutputField ? window->OutputField->Text() : String());
-  }
-  void Stop() override { said.push_back("stop"); }
-  std::vector<String> said;
-  std::vector<String> shownWhenSaid;
-  QuorlaneWindow* window = nullptr;
-};
-
-class DialogueTest : public AppTest::ShellTest {
- protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    speech = std::make_shared<RecordingSpeech>();
-    Platform::Speech::SetEngine(speech);
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    Platform::Speech::SetEngine(nullptr);
-  }
-  QuorlaneWindow& OpenDialogue() {
-    HoldModifiers(false, true);
-    const bool chosen = ChooseMenuItem("HelpAbout");
-    ReleaseModifiers();
-    EXPECT_TRUE(chosen);
-    Platform::Background::WaitForAll();
-    auto* w = dynamic_cast<QuorlaneWindow*>(Platform::Windows::Front());
-    if (!w) throw std::runtime_error("no dialogue window in front");
-    speech->window = w;
-    return *w;
-  }
-  QuorlaneWindow& OpenOnD() {
-    DeliverFiles({WriteFile("d.csv", kD)});
-    return OpenDialogue();
-  }
-  // Another window comes to the front, then the dialogue again.
-  static void Reactivate(QuorlaneWindow& w) {
-    if (Platform::Windows::Count() < 2) {
-      ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
-    }
-    Platform::TopWindow* other = Platform::Windows::Front() == &w ? Platform::Windows::At(1) : Platform::Windows::Front();
-    ASSERT_NE(other, nullptr);
-    other->BringToFront();
-    w.BringToFront();
-    Platform::Background::WaitForAll();
-    ASSERT_EQ(Platform::Windows::Front(), &w);
-  }
-  // Types a sentence and Return; the answer is what follows the sentence's line.
-  static String Say(QuorlaneWindow& w, const String& sentence) {
-    TypeInto(w, "InputField", sentence + "\r");
-    Platform::Background::WaitForAll();
-    const String shown = w.OutputField->Text();
-    const std::size_t cr = shown.find('\r');
-    return cr == String::npos ? String() : shown.substr(cr + 1);
-  }
-  // Each sentence typed in turn, its answer shown with "|" for the line ends.
-  struct Exchange {
-    const char* sentence;
-    const char* answer;
-  };
-  template <std::size_t N>
-  static void ExpectAnswers(QuorlaneWindow& w, const Exchange (&cases)[N]) {
-    for (const Exchange& c : cases) EXPECT_EQ(Bars(Say(w, c.sentence)), c.answer) << c.sentence;
-  }
-  std::shared_ptr<RecordingSpeech> speech;
-};
-
 TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
   ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
   EXPECT_EQ(Platform::Windows::Front()->Title(), "About Parvex");
@@ -128,6 +43,19 @@ TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_TRUE(second.IsClosed());
   EXPECT_FALSE(first.IsClosed());
+}
+
+TEST_F(DialogueTest, AboutChosenFromTheKeyboardWithOptionHeldOpensTheDialogue) {
+  ASSERT_TRUE(ChooseMenuItemWithKeys("HelpAbout"));
+  EXPECT_EQ(Platform::Windows::Front()->Title(), "About Parvex");
+  HoldModifiers(false, true);
+  const bool chosen = ChooseMenuItemWithKeys("HelpAbout");
+  ReleaseModifiers();
+  EXPECT_TRUE(chosen) << "holding Option leaves the menu open for Return";
+  auto* w = dynamic_cast<QuorlaneWindow*>(Platform::Windows::Front());
+  ASSERT_NE(w, nullptr);
+  AwaitWork(*w, "the first build");
+  EXPECT_EQ(w->Title(), "Quorlane");
 }
 
 TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
@@ -201,7 +129,7 @@ TEST_F(DialogueTest, Assertions) {
       {"mother father = grandmother", "Okay"},
   };
   ExpectAnswers(w, cases);
-  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "mother father = grandmother|");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "mother father = grandmother|sex Zed = M|");
   Reactivate(w);
   EXPECT_EQ(Say(w, "What eyes is Zed?"), "I think that Zed is brown.");
   EXPECT_EQ(Say(w, "What sex is Zed?"), "Zed is m.") << "a value is lowered with the line end after it";
@@ -363,7 +291,7 @@ TEST_F(DialogueTest, AnAssertionWithoutChecks) {
   EXPECT_EQ(w.AssertSentence("hello"), "Sentence has no verb");
   EXPECT_EQ(w.AssertSentence("age Ann = Old"), "Okay");
   EXPECT_EQ(w.AssertSentence("p q = r"), "Okay");
-  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|age Ann = Old|");
   EXPECT_EQ(Say(w, "What age is Ann?"), "Ann is very young.") << "the first fact stays";
 }
 

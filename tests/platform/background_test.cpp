@@ -68,4 +68,33 @@ TEST(Speech, TheSystemEngineSpeaksWithoutDelayWhereOneLoads) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "speaking returns at once";
 }
 
+class SilentEngine : public SpeechEngine {
+ public:
+  void Say(const String& text) override { Failed(text.empty() ? String() : "no audio device for " + text); }
+  void Stop() override {}
+};
+
+TEST(Speech, AFailureIsKeptAndToldToListenersForAsLongAsTheyListen) {
+  Speech::SetEngine(std::make_shared<SilentEngine>());
+  EXPECT_EQ(Speech::Failure(), "");
+  std::vector<String> told;
+  auto listening = Speech::OnFailure([&](const String& why) { told.push_back(why); });
+  // Each failed attempt is told, with its reason or a plain one.
+  const struct {
+    String said, kept;
+  } attempts[] = {{"one", "no audio device for one"}, {"", "speaking failed"}, {"two", "no audio device for two"}};
+  for (const auto& a : attempts) {
+    Speech::Say(a.said);
+    EXPECT_EQ(Speech::Failure(), a.kept);
+    EXPECT_EQ(told.back(), a.kept);
+  }
+  EXPECT_EQ(told.size(), 3u);
+  listening.reset();
+  Speech::Say("three");
+  EXPECT_EQ(told.size(), 3u) << "a listener let go is not told";
+  EXPECT_EQ(Speech::Failure(), "no audio device for three");
+  Speech::SetEngine(nullptr);
+  EXPECT_EQ(Speech::Failure(), "") << "another engine starts without a failure";
+}
+
 }  // namespace

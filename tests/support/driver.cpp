@@ -34,6 +34,8 @@ Platform::TopWindow* OpenWindowFront(const String& itemName, DataWindow* data) {
 
 bool ChooseMenuItem(const String& name) { return Platform::ChooseMenuItem(name); }
 
+bool ChooseMenuItemWithKeys(const String& name) { return Platform::ChooseMenuItemWithKeys(name); }
+
 bool MenuItemEnabled(const String& name) {
   Platform::UpdateMenus();
   Platform::MenuNode* item = Platform::Menus().Find(name);

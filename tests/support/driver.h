@@ -49,6 +49,9 @@ T& Control(Platform::TopWindow& window, const String& name) {
 // Chooses the item as the user would (enabling pass first); false when the
 // item is missing or came out disabled.
 bool ChooseMenuItem(const String& name);
+// Chooses the item from the keyboard: its menu opens on it, the modifier
+// keys held (HoldModifiers) go down, then Return. True when the item ran.
+bool ChooseMenuItemWithKeys(const String& name);
 // Whether the enabling pass, run now, enables the item.
 bool MenuItemEnabled(const String& name);
 // The item the next contextual pop-up will choose ("" for none).

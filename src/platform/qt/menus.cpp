@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/app.h"
+#include "platform/input.h"
 #include "platform/coop.h"
 #include "platform/menus.h"
 #include "platform/qt/native.h"
@@ -97,6 +98,27 @@ void FillCopy(QMenu& copy, MenuNode& menu) {
   }
 }
 
+// Option (Alt) held down while an item is chosen from an open menu selects
+// the item's alternative (About with Option opens the dialogue window). Qt
+// closes an open menu when Alt goes down, so the key is kept from the menu:
+// it can then be held while the item is clicked or chosen with Return.
+class KeepsMenuOpenOnOption : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Alt) return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+KeepsMenuOpenOnOption& OptionKeeper() {
+  static auto* keeper = new KeepsMenuOpenOnOption();  // lives as long as the menus
+  return *keeper;
+}
+
 }  // namespace
 
 String ShortcutKeyText(const String& keys) {
@@ -149,6 +171,7 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
     case Kind::Menu:
       native_->menu = std::make_unique<QMenu>(Q(caption_));
       native_->action = native_->menu->menuAction();
+      native_->menu->installEventFilter(&OptionKeeper());
       QObject::connect(native_->menu.get(), &QMenu::aboutToShow, [this] {
         UpdateMenus();
         ShowEnabling(*this, true);
@@ -338,6 +361,35 @@ bool ChooseMenuItem(const String& name) {
   if (!item->Enabled()) return false;
   DispatchItem(*item);
   return true;
+}
+
+bool ChooseMenuItemWithKeys(const String& name) {
+  MenuNode* item = Menus().Find(name);
+  if (!item || item->NodeKind() != MenuNode::Kind::Item || !item->Parent()) return false;
+  QMenu* menu = item->Parent()->Native().menu.get();
+  if (!menu) return false;
+  QAction* action = item->Native().action;
+  bool ran = false;
+  const QMetaObject::Connection seen = QObject::connect(action, &QAction::triggered, [&ran] { ran = true; });
+  menu->popup(QPoint(0, 0));
+  menu->setActiveAction(action);
+  const Modifiers held = CurrentModifiers();
+  Qt::KeyboardModifiers mods;
+  if (held.Shift) mods |= Qt::ShiftModifier;
+  if (held.Option) mods |= Qt::AltModifier;
+  if (held.Control) mods |= Qt::MetaModifier;
+  if (held.Command) mods |= Qt::ControlModifier;
+  const auto send = [&](QEvent::Type type, int key) {
+    QKeyEvent e(type, key, mods);
+    QCoreApplication::sendEvent(menu, &e);
+  };
+  if (held.Option) send(QEvent::KeyPress, Qt::Key_Alt);
+  send(QEvent::KeyPress, Qt::Key_Return);
+  send(QEvent::KeyRelease, Qt::Key_Return);
+  if (held.Option) send(QEvent::KeyRelease, Qt::Key_Alt);
+  QObject::disconnect(seen);
+  if (menu->isVisible()) menu->hide();
+  return ran;
 }
 
 void PopUpCopyAtPointer(MenuNode& menu) {

@@ -1,0 +1,207 @@
+#include "dialogue/sentences.h"
+
+#include <unordered_set>
+
+#include "numerics/stringroutines.h"
+#include "platform/numtext.h"
+#include "platform/text.h"
+
+namespace Dialogue {
+
+namespace {
+
+const String kCR = "\r";
+
+// The sentence templates: pattern, command, argument and answer prefix.
+const char* const kTemplates[] = {
+    "What #1 is #2,Reduce,#1 #2,#2 is",
+    "What #1 is #2 #3,Reduce,#1 #2#3,#2 #3 is",
+    "What is the #1 of #2,Reduce,#1 #2,#2 is",
+    "What is the #1 of the #2 of #3,Reduce,#1 #2 #3,#3's #2 is",
+    "Who is the #1 of #2,Reduce,#1 #2,#2's #1 is",
+    "Who is the #1 of the #2 of #3,Reduce,#1 #2 #3,The #1 of #3's #2 is",
+    "The #1 of #2 is #3,Assert,#1 #2 = #3",
+    "#1 is the #2 of #3,Assert,#2 #3 = #1",
+    "Tell me about #1,TellMeAbout,#1,#1",
+    "Tell me about #1 #2,TellMeAbout,#1#2,#1 #2",
+    "How #1 is #2,SynonymReduce,#1,#2",
+    "The #1 #2 of #3 is #4,Assert,#2 #1 #3 = #4",
+    "The #1 #2 of #3 #5 is #4,Assert,#2 #1 #3#5 = #4",
+    "The #1 of the #2 of #3 is the #4 of #3,Assert,#1 #2 = #4",
+    "The #1 of the #2 of #3 is #4,Assert,#1 #2 #3 = #4",
+    "Is #1 #2,CharacteristicReduce,#1,#2",
+};
+
+// The slot that a mark's character names: a digit names its slot, anything
+// else slot 0.
+std::size_t SlotOf(char32_t c) { return (c >= U'0' && c <= U'9') ? static_cast<std::size_t>(c - U'0') : 0; }
+
+// The template text with each "#" and the character after it replaced by
+// that slot's word, in one pass: words put in are never read again.
+String FillSlots(const String& text, const std::vector<String>& slots) {
+  const std::u32string chars = Platform::ToCodePoints(text);
+  String out;
+  std::u32string plain;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    if (chars[i] != U'#') {
+      plain += chars[i];
+      continue;
+    }
+    out += Platform::FromCodePoints(plain);
+    plain.clear();
+    const char32_t named = i + 1 < chars.size() ? chars[i + 1] : U'\0';
+    out += slots[SlotOf(named)];
+    if (i + 1 < chars.size()) ++i;
+  }
+  return out + Platform::FromCodePoints(plain);
+}
+
+// A one-word result of rewriting or look-up: the value.
+TermRef OneWord(const Terms& forms) {
+  for (Integer k = 1; k <= forms.Number(); ++k)
+    if (forms.T[k]->Length() == 1) return forms.T[k];
+  return nullptr;
+}
+
+// The term with its last two words (a function applied to a person)
+// replaced by the value of that application; none when it has none.
+std::optional<Term> StepInnermost(Equations& beliefs, const Term& t, bool& conjecture) {
+  const Integer n = t.Length();
+  if (n < 2 || !Lexicon::Ground(t.Tail())) return std::nullopt;
+  Term inner;
+  inner.Append(t.Word[static_cast<std::size_t>(n) - 1]);
+  inner.Append(t.Word[static_cast<std::size_t>(n)]);
+  const TermRef value = OneWord(beliefs.Reduce(inner));
+  if (!value) return std::nullopt;
+  Term next;
+  next.Word.assign(t.Word.begin(), t.Word.end() - 2);
+  next.Append(value->Word[1]);
+  conjecture = conjecture || value->Conjecture;
+  return next;
+}
+
+// Lower-cased words, for comparisons that ignore letter case.
+void AddWords(std::unordered_set<String>& known, const String& text) {
+  const Integer n = StringRoutines::Words(text);
+  for (Integer i = 1; i <= n; ++i) known.insert(Platform::ToLower(StringRoutines::Word(text, i)));
+}
+
+void AddFacts(std::unordered_set<String>& known, const DataRules& facts) {
+  for (Integer f = 1; f <= facts.NumberOfFunctions(); ++f) {
+    const auto fi = static_cast<std::size_t>(f);
+    AddWords(known, facts.Functions[fi]);
+    if (fi < facts.Names.size())
+      for (Integer j = 1; j <= facts.Names[fi].Number(); ++j) AddWords(known, facts.Names[fi].Name[j]);
+    if (fi < facts.Values.size())
+      for (Integer j = 1; j <= facts.Values[fi].Number(); ++j) AddWords(known, facts.Values[fi].Name[j]);
+  }
+}
+
+}  // namespace
+
+const String& DefaultTemplates() {
+  static const String text = [] {
+    String t;
+    for (const char* line : kTemplates) t += (t.empty() ? "" : kCR) + String(line);
+    return t;
+  }();
+  return text;
+}
+
+std::optional<String> MatchTemplate(const String& sentence, const String& table) {
+  const Integer words = StringRoutines::Words(sentence);
+  const Integer lines = Platform::FieldCount(table, kCR);
+  for (Integer i = 1; i <= lines; ++i) {
+    const String line = Platform::FieldAt(table, kCR, i);
+    const String pattern = Platform::FieldAt(line, ",", 1);
+    if (StringRoutines::Words(pattern) != words) continue;
+    std::vector<String> slots(10);
+    bool fits = true;
+    for (Integer j = 1; j <= words && fits; ++j) {
+      const String w = StringRoutines::Word(sentence, j);
+      const String p = StringRoutines::Word(pattern, j);
+      if (Platform::SameText(w, p)) continue;
+      if (p.empty() || p[0] != '#') {
+        fits = false;
+        break;
+      }
+      const std::u32string mark = Platform::ToCodePoints(p);
+      String& slot = slots[SlotOf(mark.size() > 1 ? mark[1] : U'\0')];
+      if (!slot.empty() && !Platform::SameText(slot, w)) fits = false;
+      else slot = w;
+    }
+    if (!fits) continue;
+    const Integer comma = Platform::FindText(line, ",");
+    return FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
+  }
+  return std::nullopt;
+}
+
+std::optional<Term> PersonValue(Equations& beliefs, const Term& t) {
+  Term current;
+  current.Copy(t);
+  current.Conjecture = false;
+  bool conjecture = false;
+  // A step takes one function off a term; rewriting may make a term longer
+  // again, so the rounds are counted as well.
+  for (Integer round = 0; round < 2 * t.Length() + 8; ++round) {
+    if (current.Length() == 1) {
+      current.Conjecture = conjecture;
+      return current;
+    }
+    const Terms forms = beliefs.Reduce(current);
+    if (beliefs.Work->Halted()) return std::nullopt;
+    if (const TermRef value = OneWord(forms)) {
+      Term found;
+      found.Copy(*value);
+      found.Conjecture = conjecture || value->Conjecture;
+      return found;
+    }
+    // The innermost function of the term as asked, else of a form that
+    // rewriting made of it ("mother father Bob" read as "grandmother Bob").
+    std::optional<Term> next = StepInnermost(beliefs, current, conjecture);
+    for (Integer k = 1; !next && k <= forms.Number(); ++k) next = StepInnermost(beliefs, *forms.T[k], conjecture);
+    if (!next || beliefs.Work->Halted()) return std::nullopt;
+    current = *next;
+  }
+  return std::nullopt;
+}
+
+bool KnowsNothingAbout(const Equations& beliefs, const Equation& question) {
+  if (!question.LHS || !question.RHS) return false;
+  std::unordered_set<String> known{"i", "!"};
+  for (Integer i = 1; i <= beliefs.Number(); ++i) {
+    const Equation& e = *beliefs.Eqn[i];
+    for (const TermRef& side : {e.LHS, e.RHS})
+      for (Integer k = 1; k <= side->Length(); ++k) known.insert(Platform::ToLower(side->Word[k]));
+  }
+  AddFacts(known, beliefs.Data);
+  if (beliefs.DeducedData) AddFacts(known, *beliefs.DeducedData);
+  Integer words = 0;
+  for (const TermRef& side : {question.LHS, question.RHS}) {
+    for (Integer k = 1; k <= side->Length(); ++k) {
+      const String& w = side->Word[k];
+      if (Lexicon::Entity(w) || known.count(Platform::ToLower(w)) != 0) return false;
+      ++words;
+    }
+  }
+  return words > 0;
+}
+
+std::optional<bool> StatedNumberHolds(const DataRules& data, const Equation& statement) {
+  if (!statement.LHS || !statement.RHS) return std::nullopt;
+  const auto judge = [&data](const Term& said, const Term& number) -> std::optional<bool> {
+    if (number.Length() != 1 || !StringRoutines::NumberQ(number.Word[1])) return std::nullopt;
+    const Integer n = said.Length();
+    if (n < 2 || !Lexicon::Ground(said.Tail())) return std::nullopt;
+    String function = said.Word[1];
+    for (Integer i = 2; i < n; ++i) function += " " + said.Word[static_cast<std::size_t>(i)];
+    const std::optional<double> recorded = data.NumberOf(function, said.Tail());
+    if (!recorded) return std::nullopt;
+    return *recorded == Platform::TextToNumber(number.Word[1]);
+  };
+  if (auto holds = judge(*statement.LHS, *statement.RHS)) return holds;
+  return judge(*statement.RHS, *statement.LHS);
+}
+
+}  // namespace Dialogue

@@ -1,0 +1,47 @@
+#pragma once
+// What the dialogue window does with the words of a sentence, apart from the
+// window and its controls: the sentence templates (matching a sentence and
+// filling a template's argument), the value that a term about a person has,
+// the test whether a question holds only words that the beliefs know nothing
+// about, and the judgement of a number stated for a measured variable.
+//
+// Nothing here keeps state. The reasoning runs on the belief base given, as
+// steps of its work (see ReasonerWork): once that halts, the answers here
+// are those of "nothing found".
+
+#include <optional>
+
+#include "dialogue/equations.h"
+#include "platform/types.h"
+
+namespace Dialogue {
+
+// The default template table: one template a line, lines joined by
+// character 13; each line the pattern, the command, the argument and the
+// answer prefix, separated by ",".
+const String& DefaultTemplates();
+
+// The rest of the first line of the table (command, argument, prefix) that
+// the sentence fits, its slots filled with the sentence's words; none when
+// no line fits. A "#" that comes with a word of the sentence is no mark.
+std::optional<String> MatchTemplate(const String& sentence, const String& table);
+
+// The value of a term of function words applied to a person: the one word
+// that the facts, conjectures and beliefs give it, found from the innermost
+// function outwards when the term as a whole has none ("mother father Bob"
+// is the mother of Bob's father). None when some step has no value. The
+// value is a conjecture when any step took a conjectured or deduced value.
+std::optional<Term> PersonValue(Equations& beliefs, const Term& t);
+
+// Whether every word of the question is one that the beliefs know nothing
+// about: no entity, no word of a belief, of a data function, of a person
+// or of a value, and no identity or erasure mark. Nothing can then rewrite
+// either side, so the question holds only when both sides are the same.
+bool KnowsNothingAbout(const Equations& beliefs, const Equation& question);
+
+// For a statement that gives a number for a function of a person whose fact
+// keeps the number it was measured or stated as ("age Tom = 31"): whether
+// the two numbers are equal. None for every other statement.
+std::optional<bool> StatedNumberHolds(const DataRules& data, const Equation& statement);
+
+}  // namespace Dialogue

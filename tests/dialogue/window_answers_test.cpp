@@ -1,0 +1,125 @@
+// What the dialogue window answers: statements judged as they stand,
+// questions that the deduced facts settle, questions about persons, words
+// that nothing is known about, the facts asserted on the Beliefs page, and
+// data sets that give no persons.
+
+#include "window_support.h"
+
+using namespace TestDriver;
+using namespace DialogueTests;
+
+namespace {
+
+// Bob's father is Carl, and Carl's mother is Ann.
+const char* const kFamily = "Name,father,mother\nBob,Carl,\nCarl,,Ann\nAnn,,\n";
+
+TEST_F(DialogueTest, AStatementIsKnownOnlyWhenItHoldsAsStated) {
+  // The ages 23, 29, 35, 41 and 62 make four clusters: 35 and 36 share the
+  // word Young, 29 and 30 the word VeryYoung.
+  QuorlaneWindow& w = OpenOnD();
+  const Exchange cases[] = {
+      {"age Bob = 35", "I already know that."},
+      {"age Bob = 36", "I cannot believe that."},
+      {"The age of Bob is 36.", "I cannot believe that."},
+      {"36 = age Bob", "I cannot believe that."},
+      {"age Bob \xE2\x89\xA0 36", "I already know that."},
+      {"age Bob \xE2\x89\xA0 35", "I cannot believe that."},
+      {"Age BOB = 35", "I already know that."},
+      {"age Bob = Young", "I already know that."},
+      // A number asserted is kept as it was said.
+      {"age Zed = 30", "Okay"},
+      {"age Zed = 29", "I cannot believe that."},
+      {"age Zed = 30", "I already know that."},
+      {"What age is Zed?", "Zed is very young."},
+  };
+  ExpectAnswers(w, cases);
+}
+
+TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPersons) {
+  DeliverFiles({WriteFile("family.csv", kFamily)});
+  QuorlaneWindow& w = OpenDialogue();
+  TypeInto(w, "BasicBeliefsField", "mother father = grandmother\r");
+  Reactivate(w);
+  const Exchange cases[] = {
+      {"Who is the grandmother of Bob?", "I think that Bob's grandmother is ann."},
+      {"grandmother Bob = Ann?", "Yes"},
+      {"Ann = grandmother Bob?", "Yes"},
+      {"grandmother Bob = Eve?", "No"},
+      {"Who is the mother of the father of Bob?", "The mother of Bob's father is ann."},
+      {"Who is the father of the father of Bob?", "I don't know."},
+      {"Who is the mother of the mother of Bob?", "I don't know."},
+      {"Who is the father of Bob?", "Bob's father is carl."},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_TRUE(AlertsShown().empty());
+}
+
+TEST_F(DialogueTest, WordsNothingIsKnownAboutAreNotKnown) {
+  QuorlaneWindow& w = OpenOnD();
+  const Exchange cases[] = {
+      {"a a a a a = e?", "I don't know"},
+      {"a a a a a \xE2\x89\xA0 e?", "I don't know"},
+      {"a a = a a?", "Yes"},
+      {"a \xE2\x89\xA0 a?", "No"},
+      // Entities are told apart even when nothing else is known of them.
+      {"Zed = Yan?", "No"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_TRUE(AlertsShown().empty()) << "no completion ran to its bound";
+  // Once a belief holds the words, the reasoner answers.
+  TypeInto(w, "BasicBeliefsField", "a a = e\r");
+  Reactivate(w);
+  EXPECT_EQ(Say(w, "a a a a = e e?"), "Yes");
+}
+
+TEST_F(DialogueTest, FactsAssertedHereAreOnTheBeliefsPageAndGoWithTheirLines) {
+  QuorlaneWindow& w = OpenOnD();
+  EXPECT_EQ(Say(w, "sex Zed = M"), "Okay");
+  EXPECT_EQ(Say(w, "p q = r"), "Okay");
+  EXPECT_EQ(Say(w, "The eyes of Yan is Blue."), "Okay");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|sex Zed = M|eyes Yan = Blue|");
+  Reactivate(w);
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|sex Zed = M|eyes Yan = Blue|");
+  EXPECT_EQ(Say(w, "What eyes is Yan?"), "Yan is blue.");
+  // The last line taken off the page: its fact goes, the others stay.
+  TypeInto(w, "BasicBeliefsField", String(16, '\b'));
+  ASSERT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|sex Zed = M|");
+  Reactivate(w);
+  const Exchange cases[] = {
+      {"What eyes is Yan?", "I don't know."},
+      {"What sex is Zed?", "Zed is m."},
+      {"What eyes is Zed?", "I think that Zed is brown."},
+      {"p q?", "r|"},
+  };
+  ExpectAnswers(w, cases);
+}
+
+TEST_F(DialogueTest, ADataSetWithoutNamesIsToldOnTheDialoguePage) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> files;
+    const char* status;
+    const char* answer;
+  } cases[] = {
+      {{{"plain.csv", "sex,height\nF,150\nM,180\n"}},
+       "Persons come from a column of names called \"Name\"; plain.csv has none.",
+       "I don't know."},
+      // A "Name" column of numbers is no column of names.
+      {{{"numbers.csv", "Name,height\n1,150\n2,180\n"}, {"d.csv", kD}},
+       "Persons come from a column of names called \"Name\"; numbers.csv has none.",
+       "Ann is very short."},
+      {{{"a.csv", "x\n1\n"}, {"b.csv", "y\n2\n"}, {"c.csv", "z\n3\n"}},
+       "Persons come from a column of names called \"Name\"; c.csv, b.csv and a.csv have none.",
+       "I don't know."},
+      {{{"d.csv", kD}}, "", "Ann is very short."},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, text] : c.files) DeliverFiles({WriteFile(name, text)});
+    QuorlaneWindow& w = OpenDialogue();
+    EXPECT_EQ(Status(w), c.status);
+    EXPECT_EQ(Say(w, "What height is Ann?"), c.answer);
+    EXPECT_EQ(Status(w), c.status) << "the note stays after a sentence";
+    CloseAllWindows();
+  }
+}
+
+}  // namespace
