@@ -11,6 +11,7 @@
 #include "numerics/stringroutines.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
+#include "platform/controlrows.h"
 #include "platform/menus.h"
 #include "platform/numtext.h"
 #include "platform/speech.h"
@@ -112,45 +113,41 @@ void QuorlaneWindow::BuildForm() {
 }
 
 void QuorlaneWindow::MakeControls() {
-  using Platform::PixelRect;
-  Platform::Anchors all{true, true, true, true};
-  Platform::Anchors topRow{true, true, true, false};
-  Platform::Anchors leftBottom{true, false, false, true};
-  TabPanel1 = &Add<Platform::TabStrip>("TabPanel1", PixelRect{20, 14, 410, 266},
-                                       std::vector<String>{"Dialogue", "Beliefs", "Conjectures", "Lexicon", "Log"});
-  TabPanel1->SetAnchors(all);
-  const auto text = [&](const char* name, PixelRect rect, Integer page, const Platform::Anchors& anchors) {
-    auto* panel = &Add<Platform::TextPanel>(name, rect);
-    panel->SetAnchors(anchors);
-    panel->SetFont(Platform::FontRole::System, 12);
-    panel->PlaceOnPage(*TabPanel1, page);
-    return panel;
-  };
-  InputField = &Add<Platform::EntryField>("InputField", PixelRect{43, 56, 364, 22});
-  InputField->SetAnchors(topRow);
-  InputField->SetFont(Platform::FontRole::System, 12);
-  InputField->PlaceOnPage(*TabPanel1, 0);
+  using namespace Platform;
+  using K = ControlKind;
+  // The status line keeps the bottom and both sides, under the output field.
+  constexpr Anchors kBottomRow{true, false, true, true};
+  constexpr Anchors kTopRow{true, true, true, false};
   // The output field leaves room below it for the status line.
-  OutputField = text("OutputField", PixelRect{43, 90, 364, 142}, 0, all);
-  BasicBeliefsField = text("BasicBeliefsField", PixelRect{43, 56, 364, 210}, 1, all);
-  LexiconField = text("LexiconField", PixelRect{43, 56, 364, 210}, 3, all);
-  LogField = text("LogField", PixelRect{43, 56, 364, 210}, 4, all);
-  ConjectureField = text("ConjectureField", PixelRect{43, 56, 364, 175}, 2, all);
-  TemplatesField = text("TemplatesField", PixelRect{75, 49, 267, 224}, 4, Platform::Anchors{false, false, false, false});
+  AddControls(*this, {
+      {"TabPanel1", K::Tabs, "Dialogue|Beliefs|Conjectures|Lexicon|Log", {20, 14, 410, 266}, kAllEdges},
+      {"InputField", K::Field, "", {43, 56, 364, 22}, kTopRow, {}, false, "Dialogue"},
+      {"OutputField", K::Panel, "", {43, 90, 364, 142}, kAllEdges, {}, false, "Dialogue"},
+      {"BasicBeliefsField", K::Panel, "", {43, 56, 364, 210}, kAllEdges, {}, false, "Beliefs"},
+      {"LexiconField", K::Panel, "", {43, 56, 364, 210}, kAllEdges, {}, false, "Lexicon"},
+      {"LogField", K::Panel, "", {43, 56, 364, 210}, kAllEdges, {}, false, "Log"},
+      {"ConjectureField", K::Panel, "", {43, 56, 364, 175}, kAllEdges, {}, false, "Conjectures"},
+      {"TemplatesField", K::Panel, "", {75, 49, 267, 224}, kNoEdges, {}, false, "Log", true},
+      {"StaticText1", K::Label, "", {43, 243, 69, 20}, kBottomLeft, {}, false, "Conjectures"},
+      {"SupportMenu", K::Menu, "1|2|3|4|5", {124, 243, 80, 20}, kBottomLeft, {}, false, "Conjectures"},
+      {"StatusText", K::Label, "", {43, 234, 364, 32}, kBottomRow, {}, false, "Dialogue"},
+  });
+  TabPanel1 = Built<TabStrip>(*this, "TabPanel1");
+  InputField = Built<EntryField>(*this, "InputField");
+  OutputField = Built<TextPanel>(*this, "OutputField");
+  BasicBeliefsField = Built<TextPanel>(*this, "BasicBeliefsField");
+  LexiconField = Built<TextPanel>(*this, "LexiconField");
+  LogField = Built<TextPanel>(*this, "LogField");
+  ConjectureField = Built<TextPanel>(*this, "ConjectureField");
+  TemplatesField = Built<TextPanel>(*this, "TemplatesField");
+  StaticText1 = Built<TextLabel>(*this, "StaticText1");
+  SupportMenu = Built<ChoiceMenu>(*this, "SupportMenu");
+  StatusText = Built<TextLabel>(*this, "StatusText");
+  InputField->SetFont(FontRole::System, 12);
+  for (TextPanel* panel : {OutputField, BasicBeliefsField, LexiconField, LogField, ConjectureField, TemplatesField})
+    panel->SetFont(FontRole::System, 12);
   TemplatesField->SetText(Dialogue::DefaultTemplates());
-  TemplatesField->SetVisible(false);
-  StaticText1 = &Add<Platform::TextLabel>("StaticText1", PixelRect{43, 243, 69, 20});
-  StaticText1->SetAnchors(leftBottom);
-  StaticText1->PlaceOnPage(*TabPanel1, 2);
-  SupportMenu = &Add<Platform::ChoiceMenu>("SupportMenu", PixelRect{124, 243, 80, 20});
-  for (const char* row : {"1", "2", "3", "4", "5"}) SupportMenu->AddRow(row);
-  SupportMenu->SetSelectedIndex(0);
-  SupportMenu->SetAnchors(leftBottom);
-  SupportMenu->PlaceOnPage(*TabPanel1, 2);
-  StatusText = &Add<Platform::TextLabel>("StatusText", PixelRect{43, 234, 364, 32});
-  StatusText->SetAnchors(Platform::Anchors{true, false, true, true});
   StatusText->SetWrapping(true);
-  StatusText->PlaceOnPage(*TabPanel1, 0);
 
   TabPanel1->OnChange = [this](const String& caption) { TabChanged(caption); };
   InputField->OnKeyDown = [this](const Platform::KeyPress& key) { return InputKeyDown(key); };
