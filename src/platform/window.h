@@ -119,6 +119,11 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   void DropFocus();
   // The whole window content as shown (all controls).
   RasterImage Snapshot() const;
+  // The window content as the window system shows it: the window is shown,
+  // painted at once through its own paint path (its backing store, as an
+  // exposure paints it, not an offscreen rendering) and read back from the
+  // screen. Empty for a closed window.
+  RasterImage ScreenPicture();
   // Draws the whole content onto a surface at (0, 0).
   void DrawInto(Surface& g) const;
 

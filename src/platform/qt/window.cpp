@@ -4,6 +4,7 @@
 // z-order, and without a window manager X11 never activates a window.
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -344,6 +345,22 @@ void TopWindow::DropFocus() {
 
 RasterImage TopWindow::Snapshot() const {
   return RasterFromQImage(native_->content->grab().toImage());
+}
+
+RasterImage TopWindow::ScreenPicture() {
+  QWidget* frame = native_->frame;
+  // Inside a paint the window cannot be painted again at once.
+  if (closed_ || !frame || !native_->content || paintDepth > 0) return RasterImage();
+  if (!frame->isVisible()) frame->show();
+  // Exposed first, so that the paint below reaches the backing store.
+  QCoreApplication::processEvents();
+  frame->repaint();
+  QCoreApplication::processEvents();
+  QScreen* screen = frame->screen();
+  if (!screen) return RasterImage();
+  const QRect content = native_->content->geometry();
+  return RasterFromQImage(
+      screen->grabWindow(frame->winId(), content.x(), content.y(), content.width(), content.height()).toImage());
 }
 
 bool TopWindow::DeliverKey(const KeyPress& k) {
