@@ -73,6 +73,8 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   static std::function<void(DataWindow&)>& NamingOpener();
   void ApplyColumnKinds();
   void ShowSliceWindows(bool shown);
+  // The left edge at which a new legend of that width opens.
+  Integer LegendSpot(Integer width) const;
   void UpdateLegendWindow();
   bool IsFrontData() const;
 
