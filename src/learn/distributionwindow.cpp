@@ -10,6 +10,7 @@
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 
 namespace {
 
@@ -307,11 +308,19 @@ void ProbabilityWindow::BuildForm() {
 void ProbabilityWindow::MakeControls() {
   using namespace Platform;
   const TextAlign R = TextAlign::Right;
+  // The F tab's row, left to right, each label as wide as its text: the
+  // numerator's label, value and slider, then the denominator's.
+  const double numLabel = std::ceil(LabelWidthFor("DF Numerator:")), numText = 20 + numLabel + 2;
+  const double numSlider = numText + 39, denLabel = numSlider + 60 + 10;
+  const double denLabelWidth = std::ceil(LabelWidthFor("DF Denominator:")), denText = denLabel + denLabelWidth + 3;
+  // The statistic field shows a statistic of ten figures before the point
+  // whole (a longer one shows from its start).
+  const double statWidth = std::max(60.0, std::ceil(FieldWidthFor("-0000000000.000")));
   AddControls(*this, {
       {"StaticText2", ControlKind::Label, "Probability:", {20, 10, 80, 20}, kTopLeft, R},
       {"PField", ControlKind::Field, "", {104, 9, 60, 22}},
       {"StaticText1", ControlKind::Label, "Statistic:", {199, 10, 86, 20}, kTopLeft, R},
-      {"StatField", ControlKind::Field, "", {289, 9, 60, 22}},
+      {"StatField", ControlKind::Field, "", {289, 9, statWidth, 22}},
       {"ProbabilityPanel", ControlKind::Tabs, "Normal|t|Chi-Square|F", {13, 46, 614, 414}, kAllEdges},
       {"StaticText5", ControlKind::Label, "Direction:", {20, 84, 85, 20}, kTopLeft, R, false, 0},
       {"DirectionMenu", ControlKind::Menu, "Left|Interval|Right", {109, 85, 98, 20}, kTopLeft,
@@ -320,10 +329,11 @@ void ProbabilityWindow::MakeControls() {
       {"DFText", ControlKind::Label, "10", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, 1},
       {"StaticText3", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, 2},
       {"ChiDFText", ControlKind::Label, "2", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, 2},
-      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, 84, 20}, kTopLeft, R, false, 3},
-      {"NumDFText", ControlKind::Label, "2", {106, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
-      {"StaticText4", ControlKind::Label, "DF Denominator:", {208, 84, 102, 20}, kTopLeft, R, false, 3},
-      {"DenDFText", ControlKind::Label, "2", {313, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
+      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, numLabel, 20}, kTopLeft, R, false, 3},
+      {"NumDFText", ControlKind::Label, "2", {numText, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
+      {"StaticText4", ControlKind::Label, "DF Denominator:", {denLabel, 84, denLabelWidth, 20}, kTopLeft, R, false,
+       3},
+      {"DenDFText", ControlKind::Label, "2", {denText, 84, 36, 20}, kTopLeft, TextAlign::Default, false, 3},
   });
   pField_ = Built<EntryField>(*this, "PField");
   statField_ = Built<EntryField>(*this, "StatField");
@@ -340,8 +350,8 @@ void ProbabilityWindow::MakeControls() {
   };
   df_ = slider("DFSlider", {201, 85, 200, 20}, 1, 100, 10, 1);
   chiDf_ = slider("ChiDFSlider", {201, 85, 100, 20}, 1, 20, 2, 2);
-  numDf_ = slider("NumDFSlider", {145, 84, 60, 20}, 1, 20, 2, 3);
-  denDf_ = slider("DenDFSlider", {355, 84, 75, 20}, 2, 50, 2, 3);
+  numDf_ = slider("NumDFSlider", {numSlider, 84, 60, 20}, 1, 20, 2, 3);
+  denDf_ = slider("DenDFSlider", {denText + 42, 84, 75, 20}, 2, 50, 2, 3);
 
   const char* canvasNames[] = {"NormalCanvas", "tCanvas", "ChiCanvas", "FCanvas"};
   for (Integer i = 0; i < 4; ++i) {

@@ -370,7 +370,11 @@ EntryField::EntryField(TopWindow& owner, const String& name, PixelRect rect, con
 String EntryField::Text() const { return S(static_cast<QLineEdit*>(Native().widget.data())->text()); }
 
 void EntryField::SetText(const String& text) {
-  static_cast<QLineEdit*>(Native().widget.data())->setText(Q(text));
+  auto* edit = static_cast<QLineEdit*>(Native().widget.data());
+  edit->setText(Q(text));
+  // A text written by code shows from its start (a long number its sign and
+  // first digits), unless the user is typing in the field.
+  if (!edit->hasFocus()) edit->setCursorPosition(0);
   // Once per write, also when the text is unchanged.
   if (!Quiet() && OnTextChange) OnTextChange();
 }
