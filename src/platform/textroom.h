@@ -2,6 +2,9 @@
 // The room texts need in the controls that show them, in the platform's
 // fonts and style: so that a window can size a control to its texts, and a
 // test can tell whether a text shows whole. Widths and heights are pixels.
+// Where textmetrics.h measures a bare string, these add what each kind of
+// control keeps about its text: frames, margins, a menu's arrow, a check
+// box.
 
 #include <vector>
 
