@@ -1,5 +1,7 @@
 #include "analysis/logisticwindow.h"
 
+#include <cmath>
+
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
@@ -7,12 +9,14 @@
 #include "platform/controlrows.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "data/colours.h"
 #include "plot/graphs.h"
 
 namespace {
 
 constexpr const char* kNoPlot = "Insufficient memory for logistic plot.";
+constexpr const char* kWaldWidths = "2*,1*,1*,60,60";
 
 void RightAlignNumbers(Platform::GridList& list) {
   for (Integer c = 1; c < list.ColumnCount(); ++c) list.SetColumnAlignment(c, 3);
@@ -38,13 +42,16 @@ void LogisticWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
   const TextAlign right = TextAlign::Right;
+  // The CI list shows its heading and its three rows whole, ending where the
+  // form ends it; the X list above gives up the room.
+  const double ciHeight = std::ceil(ListHeightFor(3, true)), ciTop = 360 - ciHeight;
   AddControls(*this, {
       {"TabPanel1", K::Tabs, "Model|Wald|Likelihood|CI|Plot", {14, 39, 572, 350}, kAllEdges},
       {"ModelBox", K::List, "", {20, 70, 560, 265}, kAllEdges, {}, false, "Model"},
       {"AddTermButton", K::Button, "Add Term", {20, 345, 138, 20}, kBottomLeft, {}, false, "Model"},
       {"WaldBox", K::List, "", {20, 70, 560, 273}, kAllEdges, {}, false, "Wald"},
-      {"XBox", K::List, "", {20, 70, 560, 216}, kAllEdges, {}, false, "CI"},
-      {"CIBox", K::List, "", {20, 292, 560, 68}, {true, false, true, true}, {}, false, "CI"},
+      {"XBox", K::List, "", {20, 70, 560, ciTop - 6 - 70}, kAllEdges, {}, false, "CI"},
+      {"CIBox", K::List, "", {20, ciTop, 560, ciHeight}, {true, false, true, true}, {}, false, "CI"},
       {"XVariableText", K::Label, "Predictor:", {20, 352, 65, 20}, kBottomLeft, right, true, "Plot", true},
       {"XVariableMenu", K::Menu, "", {91, 352, 140, 20}, kBottomLeft, {}, true, "Plot", true},
       {"StaticText1", K::Label, "Response:", {4, 10, 75, 20}, kTopLeft, right},
@@ -80,7 +87,7 @@ void LogisticWindow::MakeControls() {
   ModelBox->SetSelectionMode(GridSelection::Multiple);
   AddTermButton->SetEnabled(false);
   WaldBox->SetColumnCount(5);
-  WaldBox->SetColumnWidths("2*,1*,1*,60,60");
+  WaldBox->SetColumnWidths(kWaldWidths);
   const char* wald[] = {"Variable", "Estimate", "SE", "Wald", "P"};
   for (Integer c = 0; c < 5; ++c) WaldBox->SetHeading(c, wald[c]);
   XBox->SetColumnCount(3);
@@ -239,6 +246,10 @@ void LogisticWindow::ShowRegression() {
     return;
   }
   for (const auto& row : Last.WaldRows) WaldBox->AddRow(row);
+  // The Wald and P columns keep their 60 pixels where their values fit and
+  // widen where they do not ("<0.0001" does not in the system font).
+  WaldBox->SetColumnWidths(kWaldWidths);
+  Platform::WidenFixedColumnsToFit(*WaldBox);
   for (std::size_t k = 0; k < Last.XRows.size(); ++k) {
     XBox->AddRow(Last.XRows[k]);
     if (k > 0)

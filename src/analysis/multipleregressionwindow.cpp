@@ -8,11 +8,13 @@
 #include "platform/controlrows.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 
 namespace {
 
 constexpr int kRight = 3;
+constexpr const char* kTWidths = "2*,1*,1*,60,60";
 
 void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows, Integer aligned) {
   list.RemoveAllRows();
@@ -72,10 +74,12 @@ void MultipleRegressionWindow::MakeControls() {
   ModelBox->SetColumnWidths("2*,1*");
   ModelBox->SetSelectionMode(Platform::GridSelection::Multiple);
   SetHeadings(*TBox, {"Variable", "Estimate", "SE", "t", "P"});
-  TBox->SetColumnWidths("2*,1*,1*,60,60");
+  TBox->SetColumnWidths(kTWidths);
   TBox->SetSelectionMode(Platform::GridSelection::Multiple);
   ANOVABox->SetColumnCount(6);
   ANOVABox->SetHasHeading(false);
+  // Six equal columns across the list.
+  ANOVABox->SetColumnWidths("1*");
   SetHeadings(*XBox, {"Variable", "Estimate", "X"});
   XBox->SetColumnWidths("2*,1*,1*");
   XBox->SetSelectionMode(Platform::GridSelection::Multiple);
@@ -187,6 +191,10 @@ void MultipleRegressionWindow::ShowRegression() {
     ModelBox->SetCellText(static_cast<Integer>(r), 1, rows_[r].Estimate);
   }
   ShowTable(*TBox, result_.TRows, 4);
+  // The t and P columns keep their 60 pixels where their values fit and
+  // widen where they do not ("<0.0001" does not in the system font).
+  TBox->SetColumnWidths(kTWidths);
+  Platform::WidenFixedColumnsToFit(*TBox);
   ShowTable(*ANOVABox, result_.AnovaRows, 5);
   XBox->RemoveAllRows();
   for (std::size_t k = 0; k < result_.XRows.size(); ++k) {

@@ -80,6 +80,8 @@ void RegressionWindow::MakeControls() {
     list->SetHasHeading(false);
   }
   FitBox->SetColumnWidths("20%,12.5%,12.5%,12.5%,12.5%,30%");
+  // Six equal columns across the list.
+  ANOVABox->SetColumnWidths("1*");
 
   PredictField->OnTextChange = [this] { PredictField_TextChange(); };
   ResponseMenu->OnChange = [this] { ResponseMenu_Change(); };

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/onebased.h"
+#include "platform/textroom.h"
 
 using Platform::Index;
 
@@ -100,6 +101,28 @@ String ProposeColumnName(const DataWindow& data, const String& name) {
   }
 }
 
+namespace {
+
+// The width of a column added to the table: 80 pixels, or what its heading
+// or its widest cells need where that is more. Of the cells only those of
+// the most characters are measured, at most a few hundred of them: numbers
+// of as many characters differ little in width, and a column of a million
+// cells costs no more than a short one.
+Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
+  double width = std::max(80.0, Platform::HeadingWidthFor(heading));
+  std::size_t longest = 0;
+  for (const String& c : cells) longest = std::max(longest, c.size());
+  std::size_t measured = 0;
+  for (const String& c : cells) {
+    if (c.size() != longest || c.empty()) continue;
+    width = std::max(width, Platform::CellWidthFor(c));
+    if (++measured == 256) break;
+  }
+  return static_cast<Integer>(std::ceil(width));
+}
+
+}  // namespace
+
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting) {
   CellTable& table = data.DataBox();
   Integer c = data.VariableID(name) - 1;
@@ -109,7 +132,8 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
     String widths = table.ColumnWidths();
     if (widths.empty())
       for (Integer k = 0; k < c; ++k) widths += k == 0 ? "80" : ",80";
-    widths += widths.empty() ? "80" : ",80";
+    const String width = std::to_string(AddedColumnWidth(name, cells));
+    widths += widths.empty() ? width : "," + width;
     table.SetColumnCount(c + 1);
     table.SetHeading(c, name);
     table.SetColumnWidths(widths);

@@ -177,13 +177,32 @@ void DataTableWindow::UpdateLegendWindow() {
   if (legend_ && legend_->IsClosed()) legend_.reset();
   if (!legend_) {
     legend_ = Platform::Open<LabelWindow>(data_);
-    legend_->MoveTo(Left() + Width() + 10, Top());
+    legend_->MoveTo(LegendSpot(legend_->Width()), Top());
     if (hidden_ || !IsFrontData()) legend_->Hide();
     // Opening the legend must not take the front from the data window.
     if (!hidden_ && IsVisible()) BringToFront();
   } else {
     legend_->UpdateLegend();
   }
+}
+
+Integer DataTableWindow::LegendSpot(Integer width) const {
+  // At the screen's right edge, level with the data window: clear of the
+  // windows that open cascaded from the data window and of their menus, and
+  // on the screen however wide the data window is; left of the slice windows
+  // that stand there already (new slice windows open left of the legend).
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  Integer x = static_cast<Integer>(area.Left + area.Width) - width - 14;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (std::size_t k = 1; k < data_.Slices.size(); ++k) {
+      auto* w = dynamic_cast<const Platform::TopWindow*>(data_.Slices[k]);
+      if (!w || w->IsClosed() || x + width + 10 <= w->Left() || w->Left() + w->Width() + 10 <= x) continue;
+      x = w->Left() - width - 10;
+      moved = true;
+    }
+  }
+  return x;
 }
 
 void DataTableWindow::TitleChanged(const String& title) { SetTitle(title); }

@@ -76,6 +76,8 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   static std::function<void(DataWindow&)>& NamingOpener();
   void ApplyColumnKinds();
   void ShowSliceWindows(bool shown);
+  // The left edge at which a new legend of that width opens.
+  Integer LegendSpot(Integer width) const;
   void UpdateLegendWindow();
   bool IsFrontData() const;
   // Writes the table to the file; false (told to the user) when it could not.

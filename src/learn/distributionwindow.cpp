@@ -10,6 +10,7 @@
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 
 namespace {
 
@@ -314,11 +315,19 @@ void ProbabilityWindow::BuildForm() {
 void ProbabilityWindow::MakeControls() {
   using namespace Platform;
   const TextAlign R = TextAlign::Right;
+  // The F tab's row, left to right, each label as wide as its text: the
+  // numerator's label, value and slider, then the denominator's.
+  const double numLabel = std::ceil(LabelWidthFor("DF Numerator:")), numText = 20 + numLabel + 2;
+  const double numSlider = numText + 39, denLabel = numSlider + 60 + 10;
+  const double denLabelWidth = std::ceil(LabelWidthFor("DF Denominator:")), denText = denLabel + denLabelWidth + 3;
+  // The statistic field shows a statistic of ten figures before the point
+  // whole (a longer one shows from its start).
+  const double statWidth = std::max(60.0, std::ceil(FieldWidthFor("-0000000000.000")));
   AddControls(*this, {
       {"StaticText2", ControlKind::Label, "Probability:", {20, 10, 80, 20}, kTopLeft, R},
       {"PField", ControlKind::Field, "", {104, 9, 60, 22}},
       {"StaticText1", ControlKind::Label, "Statistic:", {199, 10, 86, 20}, kTopLeft, R},
-      {"StatField", ControlKind::Field, "", {289, 9, 60, 22}},
+      {"StatField", ControlKind::Field, "", {289, 9, statWidth, 22}},
       {"ProbabilityPanel", ControlKind::Tabs, "Normal|t|Chi-Square|F", {13, 46, 614, 414}, kAllEdges},
       {"StaticText5", ControlKind::Label, "Direction:", {20, 84, 85, 20}, kTopLeft, R, false, "Normal"},
       {"DirectionMenu", ControlKind::Menu, "Left|Interval|Right", {109, 85, 98, 20}, kTopLeft,
@@ -327,14 +336,14 @@ void ProbabilityWindow::MakeControls() {
       {"DFText", ControlKind::Label, "10", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, "t"},
       {"StaticText3", ControlKind::Label, "Degrees of freedom:", {20, 84, 152, 20}, kTopLeft, R, false, "Chi-Square"},
       {"ChiDFText", ControlKind::Label, "2", {176, 85, 24, 20}, kTopLeft, TextAlign::Default, false, "Chi-Square"},
-      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, 84, 20}, kTopLeft, R, false, "F"},
-      {"NumDFText", ControlKind::Label, "2", {106, 84, 36, 20}, kTopLeft, TextAlign::Default, false, "F"},
-      {"StaticText4", ControlKind::Label, "DF Denominator:", {208, 84, 102, 20}, kTopLeft, R, false, "F"},
-      {"DenDFText", ControlKind::Label, "2", {313, 84, 36, 20}, kTopLeft, TextAlign::Default, false, "F"},
+      {"StaticText15", ControlKind::Label, "DF Numerator:", {20, 84, numLabel, 20}, kTopLeft, R, false, "F"},
+      {"NumDFText", ControlKind::Label, "2", {numText, 84, 36, 20}, kTopLeft, TextAlign::Default, false, "F"},
+      {"StaticText4", ControlKind::Label, "DF Denominator:", {denLabel, 84, denLabelWidth, 20}, kTopLeft, R, false, "F"},
+      {"DenDFText", ControlKind::Label, "2", {denText, 84, 36, 20}, kTopLeft, TextAlign::Default, false, "F"},
       {"DFSlider", ControlKind::Slider, "1|100|10", {201, 85, 200, 20}, kTopLeft, {}, false, "t"},
       {"ChiDFSlider", ControlKind::Slider, "1|20|2", {201, 85, 100, 20}, kTopLeft, {}, false, "Chi-Square"},
-      {"NumDFSlider", ControlKind::Slider, "1|20|2", {145, 84, 60, 20}, kTopLeft, {}, false, "F"},
-      {"DenDFSlider", ControlKind::Slider, "2|50|2", {355, 84, 75, 20}, kTopLeft, {}, false, "F"},
+      {"NumDFSlider", ControlKind::Slider, "1|20|2", {numSlider, 84, 60, 20}, kTopLeft, {}, false, "F"},
+      {"DenDFSlider", ControlKind::Slider, "2|50|2", {denText + 42, 84, 75, 20}, kTopLeft, {}, false, "F"},
       {"NormalCanvas", ControlKind::Canvas, "", {20, 114, 600, 341}, kAllEdges, {}, false, "Normal", false, "",
        MakePlotCanvas},
       {"tCanvas", ControlKind::Canvas, "", {20, 114, 600, 341}, kAllEdges, {}, false, "t", false, "", MakePlotCanvas},
@@ -352,7 +361,8 @@ void ProbabilityWindow::MakeControls() {
   denDfText_ = Built<TextLabel>(*this, "DenDFText");
   direction_->SetSelectedIndex(2);  // "Right"
   // Says why a typed field gives no answer.
-  message_ = &Add<TextLabel>("MessageText", PixelRect{360, 10, 267, 20});
+  const double messageLeft = 289 + statWidth + 10;
+  message_ = &Add<TextLabel>("MessageText", PixelRect{messageLeft, 10, 627 - messageLeft, 20});
   message_->SetFont(FontRole::SmallSystem);
 
   df_ = Built<SliderBar>(*this, "DFSlider");

@@ -101,6 +101,8 @@ class ChoiceMenu : public ControlBase {
 
 // One-line text field. OnTextChange runs at every change of the text: every
 // keystroke, and once at every write from code even when the text is equal.
+// A text written by code shows from its start, unless the field is being
+// edited.
 // OnKeyDown sees each typed key before the field and may consume it (true).
 class EntryField : public ControlBase {
  public:

@@ -86,9 +86,15 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   // The width a document window's menu bar needs to show every menu (0 for
   // a window without one). A document window is never narrower.
   Integer MenuBarWidth() const;
+  // The left and top of the window on the screen, its frame included.
   Integer Left() const;
   Integer Top() const;
+  // Where the window asked for: a window opens wholly on the screen, moved
+  // in from the screen's edges where it would reach past them.
   void MoveTo(Integer left, Integer top);
+  // The whole window on the screen: the menu bar and, under a window
+  // manager, its frame included.
+  PixelRect Frame() const;
 
   bool IsVisible() const;
   void Show();
@@ -119,6 +125,11 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   void DropFocus();
   // The whole window content as shown (all controls).
   RasterImage Snapshot() const;
+  // The window content as the window system shows it: the window is shown,
+  // painted at once through its own paint path (its backing store, as an
+  // exposure paints it, not an offscreen rendering) and read back from the
+  // screen. Empty for a closed window.
+  RasterImage ScreenPicture();
   // Draws the whole content onto a surface at (0, 0).
   void DrawInto(Surface& g) const;
 

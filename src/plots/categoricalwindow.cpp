@@ -269,6 +269,10 @@ struct AreaCell {
   const LevelTally::Cell* Segments = nullptr;  // categorical: the colour levels met, in order
   std::size_t SegmentCount = 0;
   double SegmentTotal = 0;  // their total count
+  // Which level number of a segment's cell is its colour level: the second
+  // of the (level, colour) pairs of the unsplit plot, the third of the
+  // (split level, level, colour) triples of the grid.
+  Integer LevelTally::Cell::*ColourLevel = &LevelTally::Cell::C;
 };
 
 void FillAreaShape(PlotClass& p, const AreaCell& cell, const Colouring& colour, double x, double y,
@@ -279,7 +283,7 @@ void FillAreaShape(PlotClass& p, const AreaCell& cell, const Colouring& colour, 
     for (std::size_t k = 0; k < cell.SegmentCount; ++k) {
       const double f = static_cast<double>(cell.Segments[k].Count) / cell.SegmentTotal;
       if (f * length >= kThinnest) {
-        p.SetColour(Numerics::GroupColour(cell.Segments[k].C));
+        p.SetColour(Numerics::GroupColour(cell.Segments[k].*cell.ColourLevel));
         p.FillRect(x + sum * length, y, f * length, height);
       }
       sum += f;
@@ -327,6 +331,7 @@ void DrawAreaRow(PlotClass& p, const DataWindow& d, const CategoricalSettings& s
         cell.Segments = At(table.Rows, m).data();
         cell.SegmentCount = At(table.Rows, m).size();
         cell.SegmentTotal = At(table.RowTotal, m);
+        cell.ColourLevel = &LevelTally::Cell::B;
       }
       const double missing = count - cell.Coloured;
       if (bar) {

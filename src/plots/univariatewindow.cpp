@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 #include "plots/scatterwindow.h"
 
@@ -68,6 +69,9 @@ void PolygonWindow::BuildForm() {
 void PolygonWindow::MakeControls() {
   using namespace Platform;
   using K = ControlKind;
+  // The model menu shows its longest model's name whole: it reaches left
+  // from the window's right margin as far as that needs, its label with it.
+  const double modelLeft = 588 - std::max(108.0, std::ceil(MenuWidthFor(ModelItems())));
   const TextAlign left = TextAlign::Left, right = TextAlign::Right;
   // Controls above the tabs first; those on the tabs follow their strip.
   AddControls(*this, {
@@ -96,8 +100,8 @@ void PolygonWindow::MakeControls() {
       {"TransformMenu", K::Menu, "", {480, 7, 108, 20}, kTopRight},
       {"GroupMenu", K::Menu, "None", {91, 34, 140, 20}, kTopLeft},
       {"SplitText", K::Label, "Split:", {20, 34, 61, 20}, kTopLeft, right},
-      {"StaticText3", K::Label, "Model:", {392, 34, 78, 20}, kTopRight, right},
-      {"ModelMenu", K::Menu, "", {480, 34, 108, 20}, kTopRight},
+      {"StaticText3", K::Label, "Model:", {modelLeft - 88, 34, 78, 20}, kTopRight, right},
+      {"ModelMenu", K::Menu, "", {modelLeft, 34, 588 - modelLeft, 20}, kTopRight},
   });
   PlotPanel = Built<TabStrip>(*this, "PlotPanel");
   KernelText = Built<TextLabel>(*this, "KernelText");

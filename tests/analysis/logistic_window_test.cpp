@@ -12,9 +12,11 @@
 #include "logistic_data.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -133,6 +135,20 @@ TEST_F(LogisticWindowTest, OptionClickSwapsTheBaselineLevel) {
   // Without Option nothing changes.
   TestDriver::ClickListCell(*w.ModelBox, 2, 0);
   EXPECT_EQ(w.ModelBox->CellText(2, 0), "Sex:Male");
+}
+
+// The CI tab shows its three rows whole at the window's first size, and the
+// Wald table every value.
+TEST_F(LogisticWindowTest, TheCiAndWaldTablesShowEverything) {
+  LogisticWindow& w = Open();
+  Tick("Age");
+  Tick("Sex:Female");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "CI"));
+  ASSERT_EQ(w.CIBox->RowCount(), 3);
+  EXPECT_GE(Platform::RowsShown(*w.CIBox), 3);
+  EXPECT_EQ(TextFit::CutTexts(*w.CIBox), std::vector<String>{});
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "Wald"));
+  EXPECT_EQ(TextFit::CutTexts(*w.WaldBox), std::vector<String>{});
 }
 
 TEST_F(LogisticWindowTest, ChosenValuesGiveTheIntervalsOfPredict) {

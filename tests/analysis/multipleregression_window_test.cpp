@@ -21,6 +21,7 @@
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -75,6 +76,23 @@ class MultipleRegressionWindowTest : public GuiTest {
     return lines;
   }
 };
+
+// Every value of the t and ANOVA tables shows whole, "<0.0001" too, at the
+// window's first size and wider.
+TEST_F(MultipleRegressionWindowTest, TheTablesShowEveryValueWhole) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnY(data.get());
+  for (const char* term : {"Constant", "x", "z"}) Tick(w, term);
+  EXPECT_EQ(w.TBox->CellText(1, 4), "<0.0001");
+  EXPECT_EQ(w.ANOVABox->CellText(1, 5), "<0.0001");
+  for (Integer width : {600, 800}) {
+    w.SetSize(width, 400);
+    for (auto [caption, list] : {std::pair<const char*, Platform::GridList*>{"t", w.TBox}, {"ANOVA", w.ANOVABox}}) {
+      ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", caption));
+      EXPECT_EQ(TextFit::CutTexts(*list), std::vector<String>{}) << caption << " at width " << width;
+    }
+  }
+}
 
 TEST_F(MultipleRegressionWindowTest, ModelListAndAnEmptyModel) {
   auto data = OpenData(kSmall);

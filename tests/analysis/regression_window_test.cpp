@@ -21,6 +21,7 @@
 #include "plot/graphs.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -69,6 +70,15 @@ class RegressionWindowTest : public GuiTest {
     return w;
   }
 };
+
+// Every value of the ANOVA table shows whole, its P of "<0.0001" too.
+TEST_F(RegressionWindowTest, TheAnovaTableShowsEveryValueWhole) {
+  auto data = OpenData(kSmall);
+  auto& w = OpenOnYX(data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "ANOVA"));
+  EXPECT_EQ(w.ANOVABox->CellText(1, 5), "<0.0001");
+  EXPECT_EQ(TextFit::CutTexts(*w.ANOVABox), std::vector<String>{});
+}
 
 TEST_F(RegressionWindowTest, OpensOnTheNextContinuousVariable) {
   auto data = OpenData(kSmall);

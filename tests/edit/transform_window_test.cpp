@@ -14,7 +14,9 @@
 #include "data/datafile.h"
 #include "data/numbercell.h"
 #include "edit_support.h"
+#include "platform/gridlist.h"
 #include "platform/numtext.h"
+#include "platform/textroom.h"
 
 namespace {
 
@@ -167,6 +169,35 @@ TEST_F(TransformWindowTest, ResultsReadAsTheirShortestTextOfTenFigures) {
   auto whole = OpenData("x\n123456\n-2097151\n");
   EXPECT_EQ(Transformed(*whole, "Square"), (std::vector<String>{"15241383936", "4398042316801"}));
   EXPECT_EQ(Transformed(*whole, "Cube"), (std::vector<String>{"1881640295202816", "-9.223358843e+18"}));
+}
+
+// The new column is wide enough to show its heading and every cell whole,
+// and keeps the table's 80 pixels when they need no more.
+TEST_F(TransformWindowTest, TheNewColumnShowsItsHeadingAndCellsWhole) {
+  struct Case {
+    const char* data;
+    const char* transform;
+    const char* variable;
+    bool wider;
+  };
+  const Case cases[] = {
+      {"Concentration\n4\n9\n", "Square Root", "Concentration", true},  // the heading
+      {kValues, "Exp", "x", true},                                         // 44 figures for exp(100)
+      {"x\n1\n2\n", "Cube", "x", false},
+  };
+  for (const Case& c : cases) {
+    auto data = OpenData(c.data);
+    const std::vector<String> cells = Transformed(*data, c.transform, c.variable);
+    ASSERT_FALSE(cells.empty()) << c.transform;
+    const String heading = String(c.transform) + "(" + c.variable + ")";
+    const Integer column = data->VariableID(heading) - 1;
+    const auto widths = Platform::ParseColumnWidths(data->DataBox().ColumnWidths());
+    ASSERT_LT(column, static_cast<Integer>(widths.size())) << heading;
+    const double width = widths[static_cast<std::size_t>(column)].Amount;
+    EXPECT_GE(width, Platform::HeadingWidthFor(heading)) << heading;
+    for (const String& cell : cells) EXPECT_GE(width, Platform::CellWidthFor(cell)) << heading << ": " << cell;
+    EXPECT_EQ(width > 80, c.wider) << heading << " " << width;
+  }
 }
 
 TEST_F(TransformWindowTest, AnOverflowLeavesEmptyCellsAndSaysSo) {

@@ -10,6 +10,8 @@
 
 #include "edit/transformwindow.h"
 #include "edit_support.h"
+#include "platform/textroom.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -64,6 +66,31 @@ TEST_F(TypesOrderTest, TickingAPossibleGroupingVariableMakesItGroup) {
   EXPECT_TRUE(data->TreatAsContinuous[static_cast<std::size_t>(c)]);
   EXPECT_EQ(data->NonIndexVariables, groupingBefore);
   child.LeaveDataSet();
+}
+
+// Each variable's name shows whole beside its check box: across the list
+// when it fits there, in a column reaching past the list (which then scrolls
+// sideways) when it does not.
+TEST_F(TypesOrderTest, TheTypesListShowsEachNameWhole) {
+  struct Case {
+    const char* name;
+    bool inView;
+  };
+  const Case cases[] = {{"Dose", true}, {"Treatment Group", true}, {"Treatment Group Of The First Trial", false}};
+  for (const Case& c : cases) {
+    String text = String(c.name) + ",u\n";
+    for (Integer i = 1; i <= 30; ++i) text += std::to_string(i % 3 + 1) + "," + std::to_string(i) + "\n";
+    auto data = OpenData(text);
+    TypeWindow& w = OpenTypes(*data);
+    ASSERT_EQ(w.VariablesBox->RowCount(), 1) << c.name;
+    ASSERT_EQ(w.VariablesBox->CellText(0, 0), c.name);
+    EXPECT_TRUE(Platform::CellTextFits(*w.VariablesBox, 0, 0)) << c.name;
+    EXPECT_EQ(Platform::ColumnInView(*w.VariablesBox, 0), c.inView) << c.name;
+    if (c.inView) {
+      EXPECT_EQ(TextFit::CutTexts(*w.VariablesBox), std::vector<String>{}) << c.name;
+    }
+    w.Close();
+  }
 }
 
 TEST_F(TypesOrderTest, CancelKeepsTheTypesAndAddingAColumnRestoresThem) {

@@ -100,6 +100,31 @@ TEST_F(DemosTest, LeastSquaresBarShowsTheResidualErrorOrRSquared) {
   }
 }
 
+// The window as the window system paints it. The bar is set inside the
+// canvas's paint; that must not start a second paint of the window under
+// the first one (which crashed the program at the window's first paint).
+TEST_F(DemosTest, LeastSquaresPaintsOnTheScreen) {
+  auto& w = TestDriver::OpenWindow<LeastSquaresDemoWindow>("LearnLeastSquares");
+  FixLeastSquaresPoints(w);
+  const BarCase cases[] = {{50, 50, 25, 0}, {82, 50, 1, 92}, {60, 40, 16, 36}};
+  for (const BarCase& c : cases) {
+    w.SlopeSlider->DragTo(c.Slope);
+    w.InterceptSlider->DragTo(c.Intercept);
+    const Platform::RasterImage shot = w.ScreenPicture();
+    ASSERT_EQ(shot.Width(), w.Width());
+    ASSERT_EQ(shot.Height(), w.Height());
+    EXPECT_EQ(w.ResidualBar->Value(), c.Residual) << c.Slope << " " << c.Intercept;
+    // The user's line, drawn smooth: pixels far more blue than red or green.
+    Integer blue = 0;
+    for (Integer y = 0; y < shot.Height(); ++y)
+      for (Integer x = 0; x < shot.Width(); ++x) {
+        const Platform::Rgb p = shot.PixelAt(x, y);
+        if (p.Blue > p.Red + 100 && p.Blue > p.Green + 100) ++blue;
+      }
+    EXPECT_GT(blue, 300) << "the user's line on the screen";
+  }
+}
+
 TEST_F(DemosTest, LeastSquaresRedLineIsTheFittedLine) {
   auto& w = TestDriver::OpenWindow<LeastSquaresDemoWindow>("LearnLeastSquares");
   FixLeastSquaresPoints(w);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/parvex.h"
+#include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -437,6 +438,48 @@ TEST_F(ContinuousWindowTest, TextThatIsNoNumberIsSaidSoAndShadesNothing) {
   TestDriver::TypeInto(w, "PField", "0.05");
   EXPECT_EQ(Text(w, "StatField"), "+1.645");
   EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
+}
+
+// A statistic far out in a tail shows whole in its field, however many
+// figures it has before the point.
+TEST_F(ContinuousWindowTest, TailStatisticsShowWhole) {
+  struct Case {
+    const char* tab;
+    const char* slider;
+    Integer df;
+    const char* p;
+    const char* stat;
+  };
+  const Case cases[] = {
+      {"t", "DFSlider", 1, "0.0001", "+3183.099"},
+      {"F", "NumDFSlider", 1, "0.00001", "+99998.50"},
+      {"t", "DFSlider", 1, "0.00001", "+31830.989"},
+  };
+  for (const Case& c : cases) {
+    ProbabilityWindow& w = Open();
+    ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", c.tab));
+    Slider(w, c.slider).DragTo(c.df);
+    TestDriver::TypeInto(w, "PField", c.p);
+    auto& field = Control<Platform::EntryField>(w, "StatField");
+    ASSERT_EQ(field.Text(), c.stat) << c.tab;
+    EXPECT_LE(Platform::FieldWidthFor(field.Text()), field.Width()) << c.stat;
+    EXPECT_TRUE(Platform::ShowsStart(field)) << c.stat;
+  }
+}
+
+// The F tab's labels show whole, and no two of its controls overlap.
+TEST_F(ContinuousWindowTest, TheFTabRowShowsItsLabelsWholeAndApart) {
+  ProbabilityWindow& w = Open();
+  ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", "F"));
+  for (const char* label : {"StaticText15", "StaticText4"}) {
+    auto& text = Control<Platform::TextLabel>(w, label);
+    EXPECT_LE(Platform::LabelWidthFor(TestDriver::LabelText(w, label)), text.Width()) << label;
+  }
+  const char* row[] = {"StaticText15", "NumDFText", "NumDFSlider", "StaticText4", "DenDFText", "DenDFSlider"};
+  for (std::size_t k = 1; k < std::size(row); ++k) {
+    const Platform::PixelRect before = w.FindControl(row[k - 1])->Rect(), after = w.FindControl(row[k])->Rect();
+    EXPECT_LE(before.Left + before.Width, after.Left) << row[k - 1] << " runs into " << row[k];
+  }
 }
 
 TEST_F(ContinuousWindowTest, SliderLabelsFollowWithEmptyFields) {

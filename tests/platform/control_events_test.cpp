@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/textroom.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 
@@ -121,6 +122,19 @@ TEST_F(ControlEvents, EveryCodeWriteOfATextFieldRaisesExactlyOneTextChange) {
   field.SetText("");
   EXPECT_EQ(w->fieldChanges, 3);
   EXPECT_EQ(field.Text(), "");
+}
+
+// A text written by code longer than its field shows its first characters
+// (a number its sign and leading digits), whatever the field showed before.
+TEST_F(ControlEvents, ATextWrittenByCodeShowsFromItsStart) {
+  auto w = Open<CountingWindow>();
+  auto& field = Control<EntryField>(*w, "Field");
+  const char* texts[] = {"+123456789012345678901234567890.125", "0.5", "a long label that runs past the field's edge"};
+  for (const char* text : texts) {
+    field.SetText(text);
+    EXPECT_TRUE(ShowsStart(field)) << text;
+  }
+  ASSERT_GT(FieldWidthFor(texts[0]), field.Width());
 }
 
 TEST_F(ControlEvents, TypingRaisesOneTextChangePerKeystroke) {

@@ -332,6 +332,49 @@ TEST_F(CategoricalTest, AreaPlotBarsAndSquares) {
   }
 }
 
+// The unsplit area plot coloured by a categorical variable: each level's
+// segments follow its colour levels in order, each in that colour level's
+// group colour as the bars are, also when a colour level is missing from it.
+// Levels go by decreasing count (A 4, B 2; P 3, Q 2, R 1), and table(x, c)
+// gives A: P 3, R 1 and B: Q 2; coloured by X itself each level is one
+// segment in its own colour.
+TEST_F(CategoricalTest, AreaSegmentsTakeTheColourOfTheirColourLevel) {
+  struct Segment {
+    Integer Level;  // colour level
+    double Share;   // of its shape's width
+    int Shape;      // which outline holds it
+  };
+  struct Case {
+    const char* Colour;
+    const char* Shape;
+    std::vector<Segment> Segments;
+  };
+  const std::vector<Segment> byC = {{1, 0.75, 0}, {3, 0.25, 0}, {2, 1, 1}};
+  const std::vector<Segment> byX = {{1, 1, 0}, {2, 1, 1}};
+  const Case cases[] = {{"C", "Bar", byC}, {"C", "Square", byC}, {"X", "Bar", byX}, {"X", "Square", byX}};
+  Open("X\tC\nB\tQ\nA\tR\nA\tP\nB\tQ\nA\tP\nA\tP\n");
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Colour) + " " + c.Shape);
+    data->SetColourVariable(data->VariableID(c.Colour));
+    Pick("AreaMenu", c.Shape);
+    PaintArea();
+    const auto fills = Boxes(true), outlines = Boxes(false);
+    ASSERT_EQ(outlines.size(), 2u);
+    ASSERT_EQ(fills.size(), c.Segments.size());
+    double left = 0;
+    for (std::size_t k = 0; k < fills.size(); ++k) {
+      const Segment& s = c.Segments[k];
+      const Rect shape = RectOf(*outlines[static_cast<std::size_t>(s.Shape)]), r = RectOf(*fills[k]);
+      if (k == 0 || s.Shape != c.Segments[k - 1].Shape) left = shape.Left;
+      EXPECT_EQ(fills[k]->FillColour, Numerics::GroupColour(s.Level)) << k;
+      EXPECT_NEAR(r.Left, left, 1e-9) << k;
+      EXPECT_NEAR(r.Width, s.Share * shape.Width, 1e-9) << k;
+      left += r.Width;
+    }
+  }
+}
+
 // Split by G: table(g, x) has u: a 4, b 1 and v: a 1, b 2; level c of X has
 // no G and level w of G no X, so they get no column or row and the grid is
 // packed from the top left on the scale of the fullest cell (4).

@@ -14,6 +14,7 @@
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
+#include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 
 namespace {
@@ -112,6 +113,23 @@ TEST_F(UnivariateTest, OpensWithItsControlsAndDefaults) {
   Paint("Dot");
   EXPECT_TRUE(window->OrderBox->Visible());
   EXPECT_EQ(window->Groups, 2);
+}
+
+// The model menu shows its longest model's name whole, its label whole
+// beside it, and neither runs into the split menu, at the first width and
+// a wider one.
+TEST_F(UnivariateTest, TheModelMenuShowsEveryModelWhole) {
+  Open("Observation\tT\tG\n1\t12\ta\n2\t25\tb\n");
+  auto& label = TestDriver::Control<Platform::TextLabel>(*window, "StaticText3");
+  for (Integer width : {window->Width(), window->Width() + 200}) {
+    window->SetSize(width, window->Height());
+    EXPECT_TRUE(Platform::RowsFit(*window->ModelMenu)) << width;
+    EXPECT_LE(Platform::LabelWidthFor(TestDriver::LabelText(*window, "StaticText3")), label.Width());
+    const Platform::PixelRect split = window->GroupMenu->Rect(), text = label.Rect(), menu = window->ModelMenu->Rect();
+    EXPECT_LE(split.Left + split.Width, text.Left) << width;
+    EXPECT_LE(text.Left + text.Width, menu.Left) << width;
+    EXPECT_LE(menu.Left + menu.Width, window->TransformMenu->Rect().Left + window->TransformMenu->Width()) << width;
+  }
 }
 
 // Half-lengths of the dot plot's error bars on T, in data units: sd(T),

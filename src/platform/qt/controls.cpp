@@ -382,7 +382,11 @@ EntryField::EntryField(TopWindow& owner, const String& name, PixelRect rect, con
 String EntryField::Text() const { return S(static_cast<QLineEdit*>(Native().widget.data())->text()); }
 
 void EntryField::SetText(const String& text) {
-  static_cast<QLineEdit*>(Native().widget.data())->setText(Q(text));
+  auto* edit = static_cast<QLineEdit*>(Native().widget.data());
+  edit->setText(Q(text));
+  // A text written by code shows from its start (a long number its sign and
+  // first digits), unless the user is typing in the field.
+  if (!edit->hasFocus()) edit->setCursorPosition(0);
   // Once per write, also when the text is unchanged.
   if (!Quiet() && OnTextChange) OnTextChange();
 }
@@ -498,7 +502,19 @@ Integer ProgressGauge::Value() const { return static_cast<QProgressBar*>(Native(
 void ProgressGauge::SetValue(Integer v) {
   auto* bar = static_cast<QProgressBar*>(Native().widget.data());
   // Qt ignores a value outside the range; the bar shows the nearest end.
-  bar->setValue(std::clamp(ClampToInt(v), bar->minimum(), bar->maximum()));
+  const int value = std::clamp(ClampToInt(v), bar->minimum(), bar->maximum());
+  // A progress bar repaints itself at once on a new value. Set inside a
+  // paint (a canvas's drawing may set a gauge), that would start a second
+  // paint of the window under the painter still active on it, and the first
+  // paint would go on drawing into a backing store that ended its paint (a
+  // crash); there the new value shows with the next ordinary update.
+  if (paintDepth > 0 && bar->updatesEnabled()) {
+    bar->setUpdatesEnabled(false);
+    bar->setValue(value);
+    bar->setUpdatesEnabled(true);  // schedules that update
+    return;
+  }
+  bar->setValue(value);
 }
 
 // --- RuleLine

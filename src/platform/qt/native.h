@@ -53,6 +53,7 @@ struct WindowNative {
   double designHeight = 0;
   double reportedWidth = -1;
   double reportedHeight = -1;
+  bool placed = false;  // moved by code, or placed by the layer at its first showing
   int MenuBarHeight() const;
   int MenuBarWidth() const;
   // Widens the window (and its smallest width) to its menu bar's width.
@@ -60,6 +61,11 @@ struct WindowNative {
   void LayoutFrame();
   void ContentResized();
   void Realize();  // applies the style: flags, parent, menu bar
+  // Where a window opens that its program did not place: cascaded from the
+  // front document window, wholly on the screen.
+  void PlaceNew();
+  // Floating windows are kept above every document window of the program.
+  void KeepAboveDocuments();
   static void ActivateFront();
 };
 

@@ -4,15 +4,18 @@
 // z-order, and without a window manager X11 never activates a window.
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMimeData>
 #include <QScreen>
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/app.h"
 #include "platform/control.h"
@@ -20,6 +23,10 @@
 #include "platform/qt/native.h"
 #include "platform/text.h"
 #include "platform/window.h"
+
+#ifdef PARVEX_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace Platform {
 
@@ -33,6 +40,42 @@ namespace {
 // destructors after main.
 std::vector<std::shared_ptr<TopWindow>>& openWindows = *new std::vector<std::shared_ptr<TopWindow>>;
 std::vector<std::shared_ptr<TopWindow>>& closedWindows = *new std::vector<std::shared_ptr<TopWindow>>;
+
+// How far each new window opens right of and below the front one.
+constexpr int kCascadeStep = 24;
+
+// The room the window manager's frame takes around a window, as a window
+// already on the screen shows it; a guess while none does.
+QMargins Decoration(const QWidget* frame) {
+  for (auto& w : openWindows) {
+    const QWidget* f = w->Native().frame;
+    if (!f || f == frame || !f->isVisible()) continue;
+    const QRect outer = f->frameGeometry(), inner = f->geometry();
+    if (outer != inner)
+      return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+              outer.bottom() - inner.bottom()};
+  }
+  return IsHeadless() ? QMargins() : QMargins(4, 28, 4, 4);
+}
+
+QSize OuterSize(const QWidget* frame) {
+  if (frame->isVisible() && frame->frameGeometry() != frame->geometry()) return frame->frameGeometry().size();
+  return frame->size().grownBy(Decoration(frame));
+}
+
+QRect AvailableArea(const QWidget* frame) {
+  QScreen* s = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, kNoSizeLimit, kNoSizeLimit);
+}
+
+// A position at which a window of that outer size lies wholly inside the
+// area: moved in from the right and bottom edges, then from the left and top
+// ones, so that a window larger than the area shows its top left corner.
+QPoint InsideArea(QPoint at, QSize outer, const QRect& area) {
+  const int x = std::min(at.x(), area.left() + area.width() - outer.width());
+  const int y = std::min(at.y(), area.top() + area.height() - outer.height());
+  return {std::max(x, area.left()), std::max(y, area.top())};
+}
 
 void ReleaseClosed() {
   auto doomed = std::move(closedWindows);
@@ -172,6 +215,49 @@ void WindowNative::Realize() {
   if (!style.Resizable) frame->setFixedSize(frame->size());
 }
 
+void WindowNative::PlaceNew() {
+  placed = true;
+  const QSize outer = OuterSize(frame);
+  const QRect area = AvailableArea(frame);
+  const TopWindow* front = nullptr;
+  for (auto& w : openWindows)
+    if (w.get() != owner && w->Style().Kind == WindowKind::Document && w->IsVisible()) {
+      front = w.get();
+      break;
+    }
+  QPoint at;
+  if (front) {
+    // One step on from the front window; a window that would reach past the
+    // bottom or the right of the screen starts again at its top or left.
+    at = front->Native().frame->frameGeometry().topLeft() + QPoint(kCascadeStep, kCascadeStep);
+    if (at.y() + outer.height() > area.top() + area.height()) at.setY(area.top());
+    if (at.x() + outer.width() > area.left() + area.width()) at.setX(area.left());
+  } else {
+    at = QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  }
+  frame->move(InsideArea(at, outer, area));
+}
+
+void WindowNative::KeepAboveDocuments() {
+#ifdef PARVEX_HAVE_XCB
+  // X11 window managers keep a window that is transient for the root window
+  // above every window of its group, the program's windows (Qt makes it
+  // transient for a hidden leader window, which managers such as Openbox
+  // take for no window at all). Qt writes the property at every showing.
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || !frame || !frame->isVisible()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  const auto window = static_cast<xcb_window_t>(frame->winId());
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+  if (!tree) return;
+  const xcb_window_t root = tree->root;
+  std::free(tree);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
+  xcb_flush(c);
+#endif
+}
+
 void WindowNative::ActivateFront() {
   if (TopWindow* front = Windows::Front()) {
     if (front->Native().frame && front->IsVisible()) {
@@ -260,8 +346,18 @@ void TopWindow::SetMaximumSize(Integer width, Integer height) {
 Integer TopWindow::Left() const { return native_->frame->x(); }
 Integer TopWindow::Top() const { return native_->frame->y(); }
 void TopWindow::MoveTo(Integer left, Integer top) {
-  native_->frame->move(static_cast<int>(std::clamp<Integer>(left, -kNoSizeLimit, kNoSizeLimit)),
-                       static_cast<int>(std::clamp<Integer>(top, -kNoSizeLimit, kNoSizeLimit)));
+  QWidget* frame = native_->frame;
+  const QPoint at(static_cast<int>(std::clamp<Integer>(left, -kNoSizeLimit, kNoSizeLimit)),
+                  static_cast<int>(std::clamp<Integer>(top, -kNoSizeLimit, kNoSizeLimit)));
+  // Wherever asked for, a window opens wholly on the screen.
+  frame->move(InsideArea(at, OuterSize(frame), AvailableArea(frame)));
+  native_->placed = true;
+}
+
+PixelRect TopWindow::Frame() const {
+  const QWidget* frame = native_->frame;
+  const QSize outer = OuterSize(frame);
+  return {double(frame->x()), double(frame->y()), double(outer.width()), double(outer.height())};
 }
 
 bool TopWindow::IsVisible() const { return native_->frame && native_->frame->isVisible(); }
@@ -272,8 +368,11 @@ void TopWindow::Show() {
     QWidget* p = native_->frame->parentWidget();
     QPoint top = p->mapToGlobal(QPoint((p->width() - native_->frame->width()) / 2, 0));
     native_->frame->move(top);
+  } else if (!native_->placed) {
+    native_->PlaceNew();
   }
   native_->frame->show();
+  if (style_.Kind == WindowKind::Floating) native_->KeepAboveDocuments();
 }
 
 void TopWindow::Hide() {
@@ -344,6 +443,22 @@ void TopWindow::DropFocus() {
 
 RasterImage TopWindow::Snapshot() const {
   return RasterFromQImage(native_->content->grab().toImage());
+}
+
+RasterImage TopWindow::ScreenPicture() {
+  QWidget* frame = native_->frame;
+  // Inside a paint the window cannot be painted again at once.
+  if (closed_ || !frame || !native_->content || paintDepth > 0) return RasterImage();
+  if (!frame->isVisible()) frame->show();
+  // Exposed first, so that the paint below reaches the backing store.
+  QCoreApplication::processEvents();
+  frame->repaint();
+  QCoreApplication::processEvents();
+  QScreen* screen = frame->screen();
+  if (!screen) return RasterImage();
+  const QRect content = native_->content->geometry();
+  return RasterFromQImage(
+      screen->grabWindow(frame->winId(), content.x(), content.y(), content.width(), content.height()).toImage());
 }
 
 bool TopWindow::DeliverKey(const KeyPress& k) {

@@ -1,0 +1,58 @@
+#pragma once
+// The room texts need in the controls that show them, in the platform's
+// fonts and style: so that a window can size a control to its texts, and a
+// test can tell whether a text shows whole. Widths and heights are pixels.
+// Where textmetrics.h measures a bare string, these add what each kind of
+// control keeps about its text: frames, margins, a menu's arrow, a check
+// box.
+
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/types.h"
+
+namespace Platform {
+
+class ChoiceMenu;
+class EntryField;
+class GridList;
+
+// The width a label needs to show the text on one line.
+double LabelWidthFor(const String& text, FontRole role = FontRole::System);
+// The width a text field needs to show the text whole.
+double FieldWidthFor(const String& text, FontRole role = FontRole::System);
+// The width a pop-up menu needs to show each of these rows whole.
+double MenuWidthFor(const std::vector<String>& rows, FontRole role = FontRole::System);
+// The width a list cell needs to show the text whole: the text and the
+// margins the list keeps on either side of it.
+double CellWidthFor(const String& text, FontRole role = FontRole::System);
+// The same for a list's heading.
+double HeadingWidthFor(const String& text, FontRole role = FontRole::System);
+// The height a list needs to show its heading (when it has one) and that
+// many rows of the default height without scrolling.
+double ListHeightFor(Integer rows, bool heading, FontRole role = FontRole::System);
+
+// Whether every row of the menu shows whole in it at its present width.
+bool RowsFit(const ChoiceMenu& menu);
+// What the cell or the heading needs in its list's own font (bold cells
+// and check boxes included), and whether it shows whole at the column's
+// present width.
+double CellWidthNeeded(const GridList& list, Integer row, Integer column);
+double HeadingWidthNeeded(const GridList& list, Integer column);
+bool CellTextFits(const GridList& list, Integer row, Integer column);
+bool HeadingFits(const GridList& list, Integer column);
+// Whether the whole column lies inside the list's visible width when the
+// list is scrolled to its left edge.
+bool ColumnInView(const GridList& list, Integer column);
+// How many rows the list shows whole without scrolling.
+Integer RowsShown(const GridList& list);
+// Whether the field shows its text from the first character (all of it
+// when it fits).
+bool ShowsStart(const EntryField& field);
+
+// Widens each column of fixed width (a pixel entry of the list's width
+// text) to the widest of its heading and its cells, so that none is cut; a
+// column whose texts fit keeps its width. For lists of their own cells.
+void WidenFixedColumnsToFit(GridList& list);
+
+}  // namespace Platform

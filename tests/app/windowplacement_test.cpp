@@ -1,0 +1,94 @@
+// Where windows open: wholly on the screen, a new window cascaded from the
+// front one, the colour legend at the screen's edge clear of the slice
+// windows and of the menus of the windows that open on its data set.
+
+#include <gtest/gtest.h>
+
+#include "app_support.h"
+#include "data/labelwindow.h"
+#include "plots/univariatewindow.h"
+#include "support/driver.h"
+
+using namespace TestDriver;
+using AppTest::ShellTest;
+
+namespace {
+
+bool Inside(const Platform::PixelRect& r, const Platform::PixelRect& area) {
+  return r.Left >= area.Left && r.Top >= area.Top && r.Left + r.Width <= area.Left + area.Width &&
+         r.Top + r.Height <= area.Top + area.Height;
+}
+
+bool Overlap(const Platform::PixelRect& a, const Platform::PixelRect& b) {
+  return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+         b.Top < a.Top + a.Height;
+}
+
+// A control's place on the screen: below the window's menu bar.
+Platform::PixelRect OnScreen(const Platform::TopWindow& w, const Platform::ControlBase& c) {
+  const Platform::PixelRect frame = w.Frame(), r = c.Rect();
+  const double contentTop = frame.Top + frame.Height - static_cast<double>(w.Height());
+  return {frame.Left + r.Left, contentTop + r.Top, r.Width, r.Height};
+}
+
+const char* const kMixed = "x,y,g,h\n1,2,a,u\n2,3,b,v\n3,5,a,u\n4,4,b,v\n";
+
+// Windows open one step right of and below the front one; one that would
+// reach past the screen's bottom starts again at its top, so every one lies
+// wholly on the screen.
+TEST_F(ShellTest, CascadedWindowsOpenWhollyOnTheScreen) {
+  DeliverFiles({WriteFile("m.csv", kMixed)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  const char* items[] = {"AnalyseContinuous", "AnalyseRegression", "AnalyseMultipleRegression",
+                         "SummarisePCA",      "AnalyseContinuous", "AnalyseRegression",
+                         "AnalyseContinuous", "AnalyseRegression", "AnalyseContinuous",
+                         "AnalyseRegression", "AnalyseContinuous", "AnalyseRegression"};
+  Platform::PixelRect previous = Front().Frame();
+  EXPECT_TRUE(Inside(previous, area));
+  bool wrapped = false;
+  for (const char* item : items) {
+    Platform::TopWindow* w = OpenWindowFront(item, App().FrontDataWindow);
+    ASSERT_NE(w, nullptr) << item;
+    const Platform::PixelRect r = w->Frame();
+    EXPECT_TRUE(Inside(r, area)) << item << " at " << r.Left << ", " << r.Top << " size " << r.Width << " x "
+                                 << r.Height;
+    // A step on, or back at the top or left edge where a step would not fit.
+    const bool belowFits = previous.Top + 24 + r.Height <= area.Top + area.Height;
+    const bool rightFits = previous.Left + 24 + r.Width <= area.Left + area.Width;
+    EXPECT_EQ(r.Top, belowFits ? previous.Top + 24 : area.Top) << item;
+    EXPECT_EQ(r.Left, rightFits ? previous.Left + 24 : area.Left) << item;
+    wrapped = wrapped || !belowFits;
+    previous = r;
+  }
+  EXPECT_TRUE(wrapped) << "the cascade reached the bottom of the screen";
+}
+
+// The legend of a data window as wide as the screen opens on the screen, at
+// its right edge beside a slice window already there, and clear of the
+// Variable and Split menus of a plot window opened afterwards.
+TEST_F(ShellTest, TheLegendOpensOnTheScreenClearOfSlicesAndMenus) {
+  DeliverFiles({WriteFile("m.csv", kMixed)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  DataTableWindow& data = Front();
+  data.SetSize(static_cast<Integer>(area.Width) - 20, 300);
+  data.MoveTo(0, 0);
+  ASSERT_TRUE(ChooseMenuItem("EditSlice"));
+  Platform::TopWindow* slice = Platform::Windows::Front();
+  ASSERT_NE(slice, nullptr);
+  EXPECT_TRUE(Inside(slice->Frame(), area));
+  data.BringToFront();
+  ASSERT_TRUE(ChooseMenuItem("EditColour3"));
+  LabelWindow* legend = data.ColourLabels();
+  ASSERT_NE(legend, nullptr);
+  EXPECT_TRUE(Inside(legend->Frame(), area)) << legend->Left() << ", " << legend->Top();
+  EXPECT_FALSE(Overlap(legend->Frame(), slice->Frame()));
+  auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", App().FrontDataWindow);
+  EXPECT_TRUE(Inside(plot.Frame(), area));
+  for (const char* name : {"VariableMenu", "GroupMenu"}) {
+    const Platform::ControlBase* menu = plot.FindControl(name);
+    ASSERT_NE(menu, nullptr) << name;
+    EXPECT_FALSE(Overlap(OnScreen(plot, *menu), legend->Frame())) << name;
+  }
+}
+
+}  // namespace
