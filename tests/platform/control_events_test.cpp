@@ -226,7 +226,8 @@ TEST_F(ControlEvents, ButtonsRaiseActionForUserPressesOnly) {
   EXPECT_EQ(ticks, 1);
   EXPECT_FALSE(box.Value());
   bevel.SetEnabled(false);
-  TestDriver::PressButton(*w, "Play");
+  EXPECT_THROW(TestDriver::PressButton(*w, "Play"), TestDriver::Unreachable);
+  bevel.Press();  // a press that reaches it anyway, as a shortcut would
   EXPECT_EQ(actions, 1) << "a disabled button does not press";
 }
 
