@@ -12,7 +12,7 @@
 #include "analysis_support.h"
 #include "support/driver.h"
 #include "support/fixture.h"
-#include "support/typing.h"
+#include "support/useractions.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
-#include "support/typing.h"
+#include "support/useractions.h"
 
 namespace {
 
