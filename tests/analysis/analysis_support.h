@@ -10,22 +10,13 @@
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
-#include "platform/gridlist.h"
 #include "platform/text.h"
 #include "support/datasets.h"
-#include "support/driver.h"
 
 namespace AnalysisTest {
 
 inline std::unique_ptr<DataWindow> OpenData(const String& text) {
   return TestDriver::DataSetFromText(text);
-}
-
-// Opens a cell of a window's list, types the text into it and commits, as a
-// user does: only in a list the user can reach.
-inline bool EditListCell(Platform::GridList& list, Integer row, Integer column, const String& text) {
-  TestDriver::CheckReachable(list, "edit a cell of");
-  return list.EditCell(row, column, text);
 }
 
 class TickSlice : public SliceCondition {

@@ -115,9 +115,9 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
   // chisq.test(c(30, 20, 10), p = c(0.5, 0.3, 0.2)): 0.5556, P 0.7575.
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 1, 2, "0.5"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 2, 2, "0.3"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 3, 2, "0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "0.3"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "0.2"));
   Table t = Cells(w);
   EXPECT_EQ(t[1], (std::vector<String>{"Red", "30", "0.5000", "30.00"}));
   EXPECT_EQ(t[2], (std::vector<String>{"Green", "20", "0.3000", "18.00"}));
@@ -126,9 +126,9 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
   EXPECT_EQ(t[7][1], "0.7575");
 
   // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889; nothing rescales the typed values.
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 1, 2, "2"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 2, 2, "1"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 3, 2, "1"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "1"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "1"));
   t = Cells(w);
   EXPECT_EQ(t[1][2], "2.000");
   EXPECT_EQ(t[2][3], "15.00");
@@ -137,24 +137,24 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
 
   // Text that is no number counts as 0, a leading number is kept, a negative
   // value is stored and shown with the message.
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 3, 2, "abc"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "abc"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 0.0);
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 3, 2, "0.25x"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "0.25x"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 0.25);
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 2.0);
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 2, 2, "-0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "-0.2"));
   t = Cells(w);
   EXPECT_EQ(t[2][2], "-0.2000");
   EXPECT_EQ(t.back()[0], "Each probability must be a number of 0 or more.");
-  EXPECT_FALSE(AnalysisTest::EditListCell(*w.StatsBox, 5, 1, "3")) << "the statistic is not editable";
+  EXPECT_FALSE(TestDriver::EditListCell(*w.StatsBox, 5, 1, "3")) << "the statistic is not editable";
 }
 
 TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVariables) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 1, 2, "0.5"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 2, 2, "0.3"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 3, 2, "0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "0.3"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "0.2"));
   // Without Red, Green is level 1 and Blue level 2; each keeps its value and
   // the two are normalised over themselves: 30 * 0.6 and 30 * 0.4.
   AnalysisTest::TickSlice slice("Colour", {"Green", "Blue"});
@@ -165,7 +165,7 @@ TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVar
   EXPECT_EQ(t[1], (std::vector<String>{"Green", "20", "0.3000", "18.00"}));
   EXPECT_EQ(t[2], (std::vector<String>{"Blue", "10", "0.2000", "12.00"}));
   // Editing the first row now sets Green, not Red.
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 1, 2, "0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.2"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Green"), 0.2);
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 0.5);
   EXPECT_EQ(Cells(w)[1][3], "15.00");
@@ -229,7 +229,7 @@ TEST_F(CategoricalWindowTest, TheProportionTabFollowsItsControls) {
 TEST_F(CategoricalWindowTest, EachKeystrokeRecomputesOnlyTheCurrentTab) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
   // On the Chi-Square tab a typed probability recomputes the table, and
   // ZText stays as it was (never computed); the proportion controls are out
   // of reach there.

@@ -20,6 +20,7 @@
 #include "app/parvex.h"
 #include "platform/text.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -144,9 +145,9 @@ TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
                                                    {"x", "1.985", "5.500"},
                                                    {"z", "0.07292", "5.500"},
                                                    {"x * z", "-0.002320", "30.25"}}));
-  EXPECT_FALSE(AnalysisTest::EditListCell(*w.XBox, 0, 2, "3"));  // the constant's X stays 1
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 1, 2, "2"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 2, 2, "5"));
+  EXPECT_FALSE(TestDriver::EditListCell(*w.XBox, 0, 2, "3"));  // the constant's X stays 1
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 2, 2, "5"));
   EXPECT_EQ(w.XBox->CellText(3, 2), "10.00");
   EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "4.209", "0.09183", "(3.985, 4.434)"},
                                                     {"PI", "4.209", "0.2027", "(3.713, 4.705)"}}));
@@ -155,13 +156,13 @@ TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
   Tick(w, "g:a");
   ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
   EXPECT_EQ(w.XBox->CellText(1, 2), "2");
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 1, 2, "two"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "two"));
   EXPECT_EQ(SummaryLines(w).back(), "The X value of x is not a number.");
   EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "", "", ""}, {"PI", "", "", ""}}));
 
   // Copy of the shown tab, with its heading row where it shows one.
   const String& e = Platform::LineEnd();
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 1, 2, "2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "2"));
   Tick(w, "g:a");
   ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
@@ -197,7 +198,7 @@ TEST_F(MultipleRegressionWindowTest, FactorsSquaresAndLevelSwaps) {
   // The level's X switches with a click; the product follows.
   // predict(fit, data.frame(x = 4, ga = 1), interval = ...)
   ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
-  ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 1, 2, "4"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "4"));
   EXPECT_EQ(w.XBox->CellText(3, 2), "0");
   TestDriver::ClickListCell(*w.XBox, 2, 2);
   EXPECT_EQ(w.XBox->CellText(2, 2), "1");
@@ -268,9 +269,9 @@ TEST_F(MultipleRegressionWindowTest, SquaresAndProductsOfTypedValuesEnterTheInte
     ASSERT_TRUE(w.Shown().Fitted) << w.Shown().Message;
     ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
     const Integer last = w.XBox->RowCount() - 1;
-    ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 1, 2, "43.21"));
+    ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "43.21"));
     if (c.factors.size() > 1) {
-      ASSERT_TRUE(AnalysisTest::EditListCell(*w.XBox, 2, 2, "4.321"));
+      ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 2, 2, "4.321"));
     }
     EXPECT_EQ(w.XBox->CellText(last, 2), c.derived);
     EXPECT_EQ(TestDriver::ListCells(*w.CIBox), c.intervals);

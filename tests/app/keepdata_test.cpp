@@ -10,6 +10,7 @@
 #include "app_support.h"
 #include "support/disklimit.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 
 using namespace TestDriver;
 using AppTest::ShellTest;
@@ -34,7 +35,7 @@ TEST_F(ShellTest, ASaveThatFailsOnAFullDiskLeavesTheOldFileWhole) {
   ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
   const String saved = ReadAll(path);
   ASSERT_GT(saved.size(), 30000u);
-  ASSERT_TRUE(Front().DataList->EditCell(0, 1, "99"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 1, "99"));
   {
     DiskFullAfter full(8192);
     ASSERT_TRUE(ChooseMenuItem("FileSave"));
@@ -60,7 +61,7 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
   const String path = WriteFile("one.csv", "x\n1\n2\n");
   const String question = "Do you want to save the changes to \"one.csv\" before closing?";
   DeliverFiles({path});
-  ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 1, 0, "5"));
   // Cancel keeps the window and its edit.
   AnswerNextSaveQuestion("Cancel");
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
@@ -91,7 +92,7 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
 
 TEST_F(ShellTest, ASaveThatIsCancelledKeepsTheWindowOpen) {
   DeliverFiles({WriteFile("one.csv", "x\n1\n2\n")});
-  ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 1, 0, "5"));
   AnswerNextSaveQuestion("Save");
   CancelNextFileDialog();
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
@@ -106,8 +107,8 @@ TEST_F(ShellTest, QuitAsksForEachEditedWindowAndCancelStopsTheQuit) {
   ASSERT_EQ(Platform::Windows::Count(), 3);
   auto& c = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(0));
   auto& a = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(2));
-  ASSERT_TRUE(c.DataList->EditCell(0, 0, "30"));
-  ASSERT_TRUE(a.DataList->EditCell(0, 0, "10"));
+  ASSERT_TRUE(TestDriver::EditListCell(*c.DataList, 0, 0, "30"));
+  ASSERT_TRUE(TestDriver::EditListCell(*a.DataList, 0, 0, "10"));
   // c is discarded, b closes unasked, a's Cancel stops the quit.
   AnswerNextSaveQuestion("Don't Save");
   AnswerNextSaveQuestion("Cancel");

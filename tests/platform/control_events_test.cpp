@@ -234,7 +234,7 @@ TEST_F(ControlEvents, ButtonsRaiseActionForUserPressesOnly) {
 TEST_F(ControlEvents, SliderReportsEveryValueChangeAndKeepsItsValueWithinANewMaximum) {
   auto w = Open<CountingWindow>();
   auto& slider = Control<SliderBar>(*w, "Slider");
-  slider.DragTo(60);
+  TestDriver::DragSlider(*w, "Slider", 60);
   EXPECT_EQ(w->sliderChanges, 1);
   slider.SetMaximum(40);
   EXPECT_EQ(slider.Value(), 40);

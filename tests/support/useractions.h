@@ -1,8 +1,8 @@
 #pragma once
 // Steps a user takes on the way to an action, made of the driver's own calls:
 // typing over what a field holds, going to the tab a control lies on before
-// picking from, pressing or ticking it, and ticking a box only when it is not
-// ticked yet.
+// typing into, picking from, pressing, ticking or dragging it, ticking a box
+// only when it is not ticked yet, and editing a list's cell.
 
 #include "support/driver.h"
 
@@ -36,10 +36,30 @@ inline bool PickOnItsPage(Platform::TopWindow& window, const String& menuName, c
   return PickPopUpRow(window, menuName, rowText);
 }
 
+// Types the text into the field, on the tab the field lies on.
+inline void TypeOnItsPage(Platform::TopWindow& window, const String& fieldName, const String& text) {
+  if (const Platform::ControlBase* field = window.FindControl(fieldName)) ShowPageOf(*field);
+  TypeInto(window, fieldName, text);
+}
+
+// Opens a cell of a list, types the text into it and commits, as a user
+// does: only in a list the user can reach. False when the cell is not open
+// to editing.
+inline bool EditListCell(Platform::GridList& list, Integer row, Integer column, const String& text) {
+  CheckReachable(list, "edit a cell of");
+  return list.EditCell(row, column, text);
+}
+
 // Presses the button, or toggles the tick box, on the tab it lies on.
 inline void PressOnItsPage(Platform::TopWindow& window, const String& buttonName) {
   if (const Platform::ControlBase* button = window.FindControl(buttonName)) ShowPageOf(*button);
   PressButton(window, buttonName);
+}
+
+// Drags the slider's thumb to the value, on the tab the slider lies on.
+inline void DragOnItsPage(Platform::TopWindow& window, const String& sliderName, Integer value) {
+  if (const Platform::ControlBase* slider = window.FindControl(sliderName)) ShowPageOf(*slider);
+  DragSlider(window, sliderName, value);
 }
 
 // Leaves the tick box ticked or clear with a click where it is not so
