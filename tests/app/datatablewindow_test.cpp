@@ -70,14 +70,14 @@ TEST_F(ShellTest, AHeadingClickSortsAndObservationIIsRowIAgain) {
   DataTableWindow& w = Front();
   DataWindow& d = w.Data();
   d.UpdateChild.push_back(false);  // a child slot that saw the data as it was
-  w.DataList->ClickHeading(1);
+  TestDriver::ClickListHeading(*w.DataList, 1);
   EXPECT_EQ(ListCells(*w.DataList)[0], (std::vector<String>{"fish", "0.1", "gold"}));
   EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 0.1);
   EXPECT_DOUBLE_EQ(d.Continuous(1, 5), 30);
   EXPECT_EQ(d.Categorical(d.CategoricalID("Pet"), 1), "fish");
   EXPECT_TRUE(d.UpdateChild[1]);
   // A second click on the same heading sorts the other way.
-  w.DataList->ClickHeading(1);
+  TestDriver::ClickListHeading(*w.DataList, 1);
   EXPECT_EQ(w.DataList->CellText(0, 0), "dog");
   EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 30);
 }

@@ -2,7 +2,8 @@
 // Steps a user takes on the way to an action, made of the driver's own calls:
 // typing over what a field holds, going to the tab a control lies on before
 // typing into, picking from, pressing, ticking or dragging it, ticking a box
-// only when it is not ticked yet, and editing a list's cell.
+// only when it is not ticked yet, and editing a list's cell or clicking its
+// heading.
 
 #include "support/driver.h"
 
@@ -48,6 +49,12 @@ inline void TypeOnItsPage(Platform::TopWindow& window, const String& fieldName, 
 inline bool EditListCell(Platform::GridList& list, Integer row, Integer column, const String& text) {
   CheckReachable(list, "edit a cell of");
   return list.EditCell(row, column, text);
+}
+
+// Clicks a heading of a list the user can reach.
+inline void ClickListHeading(Platform::GridList& list, Integer column) {
+  CheckReachable(list, "click a heading of");
+  list.ClickHeading(column);
 }
 
 // Presses the button, or toggles the tick box, on the tab it lies on.
