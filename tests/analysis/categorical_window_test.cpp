@@ -12,6 +12,7 @@
 #include "analysis_support.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
   // chisq.test(c(30, 20, 10), p = c(0.5, 0.3, 0.2)): 0.5556, P 0.7575.
-  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
-  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.3"));
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "0.3"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "0.2"));
   Table t = Cells(w);
   EXPECT_EQ(t[1], (std::vector<String>{"Red", "30", "0.5000", "30.00"}));
   EXPECT_EQ(t[2], (std::vector<String>{"Green", "20", "0.3000", "18.00"}));
@@ -126,9 +127,9 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
 
   // p = c(2, 1, 1), rescale.p = TRUE: 3.333, P 0.1889. The typed values are
   // kept, and the table shows the probabilities used, with a note.
-  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "2"));
-  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "1"));
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "1"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "1"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "1"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 2.0);
   EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
                              {"Red", "30", "0.5000", "30.00"},
@@ -151,7 +152,7 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
                               {"0.25x", "Blue: \"0.25x\" is not a number."},
                               {"1,5", "Blue: \"1,5\" is not a number."}};
   for (const Refusal& r : refusals) {
-    ASSERT_TRUE(w.StatsBox->EditCell(3, 2, r.typed));
+    ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, r.typed));
     EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Blue"), 1.0) << r.typed;
     EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
                                {"Red", "30", "2.000", ""},
@@ -162,16 +163,16 @@ TEST_F(CategoricalWindowTest, TypedProbabilitiesAreStoredAsTypedAndRecompute) {
         << r.typed;
   }
   // A number again: p = c(2, 1, 0.25), rescaled by 3.25.
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, " 0.25 "));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, " 0.25 "));
   t = Cells(w);
   EXPECT_EQ(t[3], (std::vector<String>{"Blue", "10", "0.07692", "4.615"}));
   EXPECT_EQ(t.back()[0], "The typed probabilities sum to 3.250; each is divided by it.");
   // A negative value is stored and shown as typed, with the message.
-  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "-0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "-0.2"));
   t = Cells(w);
   EXPECT_EQ(t[2][2], "-0.2000");
   EXPECT_EQ(t.back()[0], "Each probability must be a number of 0 or more.");
-  EXPECT_FALSE(w.StatsBox->EditCell(5, 1, "3")) << "the statistic is not editable";
+  EXPECT_FALSE(TestDriver::EditListCell(*w.StatsBox, 5, 1, "3")) << "the statistic is not editable";
 }
 
 TEST_F(CategoricalWindowTest, TheProbabilitiesShownAreThoseTheExpectedCountsUse) {
@@ -179,7 +180,7 @@ TEST_F(CategoricalWindowTest, TheProbabilitiesShownAreThoseTheExpectedCountsUse)
   CategoricalWindow& w = Open(data.get());
   // 0.5 typed over 1/3, 1/3: chisq.test(c(30, 20, 10), p = c(0.5, 1/3, 1/3),
   // rescale.p = TRUE) uses 3/7, 2/7, 2/7: X-squared 25/6, P exp(-25/12).
-  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
   EXPECT_EQ(Cells(w), (Table{{"", "Observed", "Probability", "Expected"},
                              {"Red", "30", "0.4286", "25.71"},
                              {"Green", "20", "0.2857", "17.14"},
@@ -196,8 +197,8 @@ TEST_F(CategoricalWindowTest, TheProbabilitiesShownAreThoseTheExpectedCountsUse)
   EXPECT_FALSE(w.StatsBox->RowSpansColumns(5));
   EXPECT_FALSE(w.StatsBox->RowSpansColumns(1));
   // Typed to a sum of 1, they are used as they stand and no note is needed.
-  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.25"));
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.25"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "0.25"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "0.25"));
   const Table t = Cells(w);
   ASSERT_EQ(t.size(), 8u);
   EXPECT_EQ(t[1], (std::vector<String>{"Red", "30", "0.5000", "30.00"}));
@@ -207,9 +208,9 @@ TEST_F(CategoricalWindowTest, TheProbabilitiesShownAreThoseTheExpectedCountsUse)
 TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVariables) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
-  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
-  ASSERT_TRUE(w.StatsBox->EditCell(2, 2, "0.3"));
-  ASSERT_TRUE(w.StatsBox->EditCell(3, 2, "0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 2, 2, "0.3"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 3, 2, "0.2"));
   // Without Red, Green is level 1 and Blue level 2; each keeps its value and
   // the two are normalised over themselves: 30 * 0.6 and 30 * 0.4.
   AnalysisTest::TickSlice slice("Colour", {"Green", "Blue"});
@@ -221,7 +222,7 @@ TEST_F(CategoricalWindowTest, ProbabilitiesStayWithTheirLevelsAcrossSlicesAndVar
   EXPECT_EQ(t[2], (std::vector<String>{"Blue", "10", "0.4000", "12.00"}));
   EXPECT_EQ(t[8][0], "The typed probabilities sum to 0.5000; each is divided by it.");
   // Editing the first row now sets Green, not Red.
-  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.2"));
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Green"), 0.2);
   EXPECT_DOUBLE_EQ(CategoricalAnalysis::ProbabilityOf(w.PR, "Red"), 0.5);
   EXPECT_EQ(Cells(w)[1][3], "15.00");
@@ -268,13 +269,13 @@ TEST_F(CategoricalWindowTest, TheProportionTabFollowsItsControls) {
   EXPECT_EQ(ZLines(w)[4], "P = 0.2579");
   // The data window's confidence level reaches the interval at its notice.
   data->ConfidenceLevel = "99%";
-  w.TestField->SetText("0.3");
+  TestDriver::TypeOver(w, "TestField", "0.3");
   // 99%: 0.42 -+ 2.575829 se; prop.test(21, 50, 0.3, correct = FALSE): z 1.852, P 0.0641.
   EXPECT_EQ(ZLines(w)[2], "99% CI = (0.2402, 0.5998)");
   EXPECT_EQ(ZLines(w)[3], "Z = 1.852");
   EXPECT_EQ(ZLines(w)[4], "P = 0.0641");
   // The hypothesis standard error with no proportion between 0 and 1.
-  w.TestField->SetText("1.5");
+  TestDriver::TypeOver(w, "TestField", "1.5");
   EXPECT_EQ(ZLines(w)[3], "The hypothesised proportion must lie between 0 and 1.");
 
   // Choosing a variable on this tab refills "Success:" and recomputes here.
@@ -322,11 +323,13 @@ TEST_F(CategoricalWindowTest, AHypothesisThatIsNoProportionIsRefusedWithEitherSt
 TEST_F(CategoricalWindowTest, EachKeystrokeRecomputesOnlyTheCurrentTab) {
   auto data = OpenData(ColourData());
   CategoricalWindow& w = Open(data.get());
-  ASSERT_TRUE(w.StatsBox->EditCell(1, 2, "0.5"));
-  // On the Chi-Square tab the proportion controls recompute the table, and
-  // ZText stays as it was (never computed).
-  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Hypothesis"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  // On the Chi-Square tab a typed probability recomputes the table, and
+  // ZText stays as it was (never computed); the proportion controls are out
+  // of reach there.
   EXPECT_EQ(Cells(w)[1][2], "0.4286");  // 0.5 over 1/3 and 1/3, as used
+  EXPECT_THROW(TestDriver::PickPopUpRow(w, "SEMenu", "Hypothesis"), TestDriver::Unreachable);
+  EXPECT_EQ(w.SEMenu->Text(), "Sample");
   EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Sample"));

@@ -61,12 +61,12 @@ TEST_F(CompareGroupsWindowTest, TwoGroupsFillTheTAndWilcoxonTabs) {
             Lines("Mean (A - B) = 2.527|Pooled St Dev = 1.628|St Error = 0.8424|df = 13|95% CI  = (0.7070, 4.347)||"
                   "T = 3.00|P = 0.0102|"));
   // wilcox.test(A, B, correct = TRUE, exact = FALSE): W of A 84.5, P 0.0200
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Wilcoxon"));
   EXPECT_EQ(w.SumMenu->RowCount(), 2);
   EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"), Lines("A W = 84.5|E(W) = 64.00|sd(W) = 8.595||P = 0.0200|"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SumMenu", "B"));
   EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"), Lines("B W = 35.5|E(W) = 56.00|sd(W) = 8.595||P = 0.0200|"));
   // Copy of the shown tab.
-  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Wilcoxon"));
   EXPECT_FALSE(TestDriver::MenuItemEnabled("EditResiduals"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "WilcoxonText"));

@@ -15,6 +15,7 @@
 #include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 #include "support/textfit.h"
 
@@ -32,8 +33,10 @@ class LogisticWindowTest : public GuiTest {
     window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
     return *window;
   }
-  // Ticks or clears the row with that text, as a click on its check box.
+  // Ticks or clears the row with that text, as a click on its check box on
+  // the "Model" tab.
   void Tick(const String& text) {
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "TabPanel1", "Model"));
     for (Integer r = 0; r < window->ModelBox->RowCount(); ++r)
       if (window->ModelBox->CellText(r, 0) == text) {
         TestDriver::ClickListCell(*window->ModelBox, r, 0, true);
@@ -156,7 +159,8 @@ TEST_F(LogisticWindowTest, ChosenValuesGiveTheIntervalsOfPredict) {
   Tick("Age");
   Tick("Sex:Female");
   Tick("Smoker:No");
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "50"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "CI"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "50"));
   TestDriver::ClickListCell(*w.XBox, 2, 2);  // Sex:Female 0 -> 1
   EXPECT_EQ(w.XBox->CellText(2, 2), "1");
   EXPECT_EQ(ListCells(*w.CIBox), (Table{{"Ln(Odds)", "-0.1463", "0.6524", "(-1.425, 1.132)"},
@@ -176,7 +180,8 @@ TEST_F(LogisticWindowTest, ChosenValuesGiveTheIntervalsOfPredict) {
 TEST_F(LogisticWindowTest, AddedSquaresFollowTheirVariable) {
   LogisticWindow& w = Open();
   Tick("Age");
-  w.ModelBox->SetRowSelected(1, true);
+  TestDriver::ClickListCell(*w.ModelBox, 1, 1);
+  EXPECT_EQ(w.ModelBox->SelectedCount(), 1);
   EXPECT_EQ(w.AddTermButton->Caption(), "Add Square");
   TestDriver::PressButton(w, "AddTermButton");
   EXPECT_EQ(w.ModelBox->CellText(4, 0), "Age^2");
@@ -184,21 +189,25 @@ TEST_F(LogisticWindowTest, AddedSquaresFollowTheirVariable) {
   EXPECT_EQ(w.ModelBox->RowCount(), 5);
   Tick("Age^2");
   EXPECT_EQ(ListCells(*w.WaldBox)[2], (std::vector<String>{"Age^2", "0.0005687", "0.002144", "0.2653", "0.7908"}));
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "CI"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "2"));
   EXPECT_EQ(w.XBox->CellText(2, 2), "4.000");
   // Typing into the square's cell gives its derived value back.
-  ASSERT_TRUE(w.XBox->EditCell(2, 2, "7"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 2, 2, "7"));
   EXPECT_EQ(w.XBox->CellText(2, 2), "4.000");
   // predict(fit, data.frame(Age = 43.21), type = "link", se.fit = TRUE):
   // the square enters at full precision, not as 1867.
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "43.21"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "43.21"));
   EXPECT_EQ(w.XBox->CellText(2, 2), "1867");
   EXPECT_EQ(ListCells(*w.CIBox)[0], (std::vector<String>{"Ln(Odds)", "-0.07817", "0.4631", "(-0.9858, 0.8294)"}));
 
   // Two rows selected make a product.
-  w.ModelBox->ClearSelection();
-  w.ModelBox->SetRowSelected(1, true);
-  w.ModelBox->SetRowSelected(2, true);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "Model"));
+  TestDriver::ClickListCell(*w.ModelBox, 1, 1);
+  TestDriver::HoldModifiers(false, false, false, true);
+  TestDriver::ClickListCell(*w.ModelBox, 2, 1);
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(w.ModelBox->SelectedCount(), 2);
   EXPECT_EQ(w.AddTermButton->Caption(), "Add Interaction");
   TestDriver::PressButton(w, "AddTermButton");
   EXPECT_EQ(w.ModelBox->CellText(5, 0), "Age * Sex:Female");
@@ -301,6 +310,7 @@ TEST_F(LogisticWindowTest, ThePlotTabDrawsTheCurveAndItsBand) {
   // Only level terms: an empty plot.
   Tick("Age");
   Tick("Sex:Female");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "Plot"));
   EXPECT_FALSE(w.XVariableMenu->Visible());
   TestDriver::CanvasPicture(*w.LogisticCanvas);
   EXPECT_EQ(greySegments(), 0);

@@ -20,6 +20,7 @@
 #include "app/parvex.h"
 #include "platform/text.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 #include "support/textfit.h"
 
@@ -47,7 +48,9 @@ class MultipleRegressionWindowTest : public GuiTest {
     EXPECT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
     return w;
   }
+  // Ticks the term's box on the "Model" tab.
   static void Tick(MultipleRegressionWindow& w, const String& term) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "Model"));
     const Integer row = ModelBuilder::VariableIndex(w.Rows(), term);
     ASSERT_GE(row, 0) << term;
     TestDriver::ClickListCell(*w.ModelBox, row, 0, true);
@@ -55,6 +58,7 @@ class MultipleRegressionWindowTest : public GuiTest {
   // Selects the rows (the first by a plain click, the others with Command)
   // and presses the add button.
   static void AddTerm(MultipleRegressionWindow& w, const std::vector<String>& terms) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "Model"));
     for (std::size_t k = 0; k < terms.size(); ++k) {
       TestDriver::HoldModifiers(false, false, false, k > 0);
       TestDriver::ClickListCell(*w.ModelBox, ModelBuilder::VariableIndex(w.Rows(), terms[k]), 1);
@@ -159,17 +163,18 @@ TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
                                                    {"x", "1.985", "5.500"},
                                                    {"z", "0.07292", "5.500"},
                                                    {"x * z", "-0.002320", "30.25"}}));
-  EXPECT_FALSE(w.XBox->EditCell(0, 2, "3"));  // the constant's X stays 1
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2"));
-  ASSERT_TRUE(w.XBox->EditCell(2, 2, "5"));
+  EXPECT_FALSE(TestDriver::EditListCell(*w.XBox, 0, 2, "3"));  // the constant's X stays 1
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 2, 2, "5"));
   EXPECT_EQ(w.XBox->CellText(3, 2), "10.00");
   EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (Rows{{"CI", "4.209", "0.09183", "(3.985, 4.434)"},
                                                     {"PI", "4.209", "0.2027", "(3.713, 4.705)"}}));
   EXPECT_EQ(w.CIBox->Heading(3), "95%");
   // X values outlast a refit; a text that is not a number is said so.
   Tick(w, "g:a");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
   EXPECT_EQ(w.XBox->CellText(1, 2), "2");
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "two"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "two"));
   EXPECT_EQ(SummaryLines(w).back(), "The X value of x is not a number.");
   EXPECT_EQ(w.XBox->CellText(4, 2), "*");  // x * z is no product of "two" read as 0
   ASSERT_TRUE(w.XBox->EditCell(1, 2, "2x"));
@@ -178,8 +183,9 @@ TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
 
   // Copy of the shown tab, with its heading row where it shows one.
   const String& e = Platform::LineEnd();
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "2"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "2"));
   Tick(w, "g:a");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(), "Interval\tEstimate\tSE\t95%" + e + "CI\t4.209\t0.09183\t(3.985, 4.434)" + e +
                                              "PI\t4.209\t0.2027\t(3.713, 4.705)" + e);
@@ -212,7 +218,8 @@ TEST_F(MultipleRegressionWindowTest, FactorsSquaresAndLevelSwaps) {
   EXPECT_EQ(SummaryLines(w)[0], "S = 0.1843, R-Squared = 0.9994, Adj R-Squared = 0.9991");
   // The level's X switches with a click; the product follows.
   // predict(fit, data.frame(x = 4, ga = 1), interval = ...)
-  ASSERT_TRUE(w.XBox->EditCell(1, 2, "4"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "4"));
   EXPECT_EQ(w.XBox->CellText(3, 2), "0");
   TestDriver::ClickListCell(*w.XBox, 2, 2);
   EXPECT_EQ(w.XBox->CellText(2, 2), "1");
@@ -226,6 +233,7 @@ TEST_F(MultipleRegressionWindowTest, FactorsSquaresAndLevelSwaps) {
   ASSERT_TRUE(data->SetConfidenceLevel("95%"));
 
   // Option-click on g:b: the level left out, c, takes its place.
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "Model"));
   TestDriver::HoldModifiers(false, true);
   TestDriver::ClickListCell(*w.ModelBox, 4, 0);
   TestDriver::ReleaseModifiers();
@@ -282,9 +290,9 @@ TEST_F(MultipleRegressionWindowTest, SquaresAndProductsOfTypedValuesEnterTheInte
     ASSERT_TRUE(w.Shown().Fitted) << w.Shown().Message;
     ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
     const Integer last = w.XBox->RowCount() - 1;
-    ASSERT_TRUE(w.XBox->EditCell(1, 2, "43.21"));
+    ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "43.21"));
     if (c.factors.size() > 1) {
-      ASSERT_TRUE(w.XBox->EditCell(2, 2, "4.321"));
+      ASSERT_TRUE(TestDriver::EditListCell(*w.XBox, 2, 2, "4.321"));
     }
     EXPECT_EQ(w.XBox->CellText(last, 2), c.derived);
     EXPECT_EQ(TestDriver::ListCells(*w.CIBox), c.intervals);

@@ -69,6 +69,11 @@ class RegressionWindowTest : public GuiTest {
     EXPECT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "x"));
     return w;
   }
+  // Types the value to predict at into its field on the "Predict" tab.
+  static void TypePrediction(RegressionWindow& w, const String& text) {
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Predict"));
+    TestDriver::TypeInto(w, "PredictField", text);
+  }
 };
 
 // Every value of the ANOVA table shows whole, its P of "<0.0001" too.
@@ -170,7 +175,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
   };
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
-  TestDriver::TypeInto(w, "PredictField", "5.5");
+  TypePrediction(w, "5.5");
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.Fit);
     ASSERT_TRUE(TestDriver::PickPopUpRow(w, "FitMenu", c.Fit));
@@ -191,7 +196,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
 TEST_F(RegressionWindowTest, ConfidenceLevelChangesOnlyIntervals) {
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
-  TestDriver::TypeInto(w, "PredictField", "5.5");
+  TypePrediction(w, "5.5");
   ASSERT_TRUE(data->SetConfidenceLevel("99%"));
   // confint(fit, level = 0.99); predict(..., level = 0.99)
   const Rows cells = TestDriver::ListCells(*w.FitBox);
@@ -207,7 +212,7 @@ TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
   auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", "y"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "x"));
-  TestDriver::TypeInto(w, "PredictField", "1,5");
+  TypePrediction(w, "1,5");
   const std::vector<String> lines = AreaLines(w);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "\"1,5\" is not a number.");
@@ -220,7 +225,7 @@ TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
   EXPECT_TRUE(TestDriver::ListCells(*w.FitBox).empty());
   EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
   EXPECT_EQ(TestDriver::LabelText(w, "PredictText"), "Predict y for w:");
-  TestDriver::TypeInto(w, "PredictField", "2");
+  TypePrediction(w, "2");
   ASSERT_EQ(AreaLines(w).size(), 1u);
   EXPECT_EQ(AreaLines(w)[0], "w has a single value: no fit can be made.");
   // Residuals need a fit of the pair: a message, and no dialog.
@@ -247,7 +252,7 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
     EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
     const double unit = std::strtod((String("1") + power).c_str(), nullptr);
     EXPECT_NEAR(w.Shown().Coefficient(2) * unit, 0.8, 1e-12);
-    TestDriver::TypeInto(w, "PredictField", String("2.5") + power);
+    TypePrediction(w, String("2.5") + power);
     EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 2.500", "SE Mean: 0.4743", "SE Prediction: 1.061",
                                                  "95% CI: (0.4591,4.541)", "95% PI: (-2.064,7.064)"}));
     w.Close();
@@ -257,7 +262,7 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
 TEST_F(RegressionWindowTest, SwapAxesExchangesTheVariablesAndEmptiesTheTypedValue) {
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
-  TestDriver::TypeInto(w, "PredictField", "5.5");
+  TypePrediction(w, "5.5");
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
   EXPECT_EQ(w.ResponseMenu->Text(), "x");
   EXPECT_EQ(w.PredictorMenu->Text(), "y");
@@ -270,8 +275,9 @@ TEST_F(RegressionWindowTest, SwapAxesExchangesTheVariablesAndEmptiesTheTypedValu
 TEST_F(RegressionWindowTest, CopyTakesTheShownTab) {
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
-  TestDriver::TypeInto(w, "PredictField", "5.5");
+  TypePrediction(w, "5.5");
   const String& e = Platform::LineEnd();
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Fit"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(),
             "y = 0.1867 +1.992x" + e + "\tEstimate\tSE\tT\tP\tCI" + e +

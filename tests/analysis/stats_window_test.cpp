@@ -440,7 +440,13 @@ TEST_P(CrossTable, ByACategoricalVariable) {
   ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
   EXPECT_EQ(w.ProportionsMenu->RowCount(), 3);
   ASSERT_TRUE(Pick(w, "ShowMenu", c.show));
-  ASSERT_TRUE(Pick(w, "ProportionsMenu", c.within));
+  if (String(c.show) == "Count") {
+    // Counts are of the whole table: "Calculate Within:" is not offered.
+    EXPECT_FALSE(w.ProportionsMenu->Visible());
+    EXPECT_EQ(w.ProportionsMenu->Text(), c.within);
+  } else {
+    ASSERT_TRUE(Pick(w, "ProportionsMenu", c.within));
+  }
   // Maybe never pairs with a B and gets no row.
   EXPECT_EQ(Cells(w), c.rows);
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80,80");

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 namespace {
 
@@ -103,8 +104,7 @@ std::vector<String> StoreResiduals(DataWindow& data, const String& name, const S
   EXPECT_NE(dialog, nullptr);
   if (dialog == nullptr) return {};
   EXPECT_TRUE(TestDriver::PickPopUpRow(*dialog, "TypeMenu", type));
-  dialog->NameField->SetText("");  // "Fits" proposes its own name: the user types over it
-  TestDriver::TypeInto(*dialog, "NameField", name);
+  TestDriver::TypeOver(*dialog, "NameField", name);  // "Fits" proposes its own name: the user types over it
   TestDriver::PressButton(*dialog, "CreateButton");
   const Integer c = data.VariableID(name) - 1;
   std::vector<String> cells;

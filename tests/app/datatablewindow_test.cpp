@@ -13,6 +13,7 @@
 #include "plot/plotclass.h"
 #include "platform/text.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 
 using namespace TestDriver;
 using AppTest::ShellTest;
@@ -47,18 +48,18 @@ TEST_F(ShellTest, TypingIntoACellUpdatesItsColumnEverywhere) {
   DeliverFiles({WriteFile("pets.csv", kPets)});
   DataTableWindow& w = Front();
   DataWindow& d = w.Data();
-  ASSERT_TRUE(w.DataList->EditCell(1, 1, "31.5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.DataList, 1, 1, "31.5"));
   EXPECT_EQ(w.DataList->CellText(1, 1), "31.5");
   EXPECT_DOUBLE_EQ(d.Continuous(1, 2), 31.5);
   // A text column's levels follow at once: "fish" gone, "bird" in.
   const Integer pet = d.CategoricalID("Pet");
-  ASSERT_TRUE(w.DataList->EditCell(3, 0, "bird"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.DataList, 3, 0, "bird"));
   EXPECT_EQ(d.Groups[pet], 3);
   EXPECT_EQ(d.GroupID(pet, "fish"), 0);
   EXPECT_GT(d.GroupID(pet, "bird"), 0);
   EXPECT_EQ(d.Categorical(pet, 4), "bird");
   // Text typed into a later cell of a numeric column is missing, not zero.
-  ASSERT_TRUE(w.DataList->EditCell(2, 1, "heavy"));
+  ASSERT_TRUE(TestDriver::EditListCell(*w.DataList, 2, 1, "heavy"));
   ASSERT_EQ(d.ContinuousID("Weight"), 1);
   EXPECT_FALSE(d.Present(1, 3));
   EXPECT_EQ(d.Values[2], 4);
@@ -69,14 +70,14 @@ TEST_F(ShellTest, AHeadingClickSortsAndObservationIIsRowIAgain) {
   DataTableWindow& w = Front();
   DataWindow& d = w.Data();
   d.UpdateChild.push_back(false);  // a child slot that saw the data as it was
-  w.DataList->ClickHeading(1);
+  TestDriver::ClickListHeading(*w.DataList, 1);
   EXPECT_EQ(ListCells(*w.DataList)[0], (std::vector<String>{"fish", "0.1", "gold"}));
   EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 0.1);
   EXPECT_DOUBLE_EQ(d.Continuous(1, 5), 30);
   EXPECT_EQ(d.Categorical(d.CategoricalID("Pet"), 1), "fish");
   EXPECT_TRUE(d.UpdateChild[1]);
   // A second click on the same heading sorts the other way.
-  w.DataList->ClickHeading(1);
+  TestDriver::ClickListHeading(*w.DataList, 1);
   EXPECT_EQ(w.DataList->CellText(0, 0), "dog");
   EXPECT_DOUBLE_EQ(d.Continuous(1, 1), 30);
 }
@@ -150,7 +151,7 @@ TEST_F(ShellTest, SaveAsWritesCommaSeparatedTextThatReopensCellForCell) {
   EXPECT_EQ(Platform::LastDialogFilters()[0].Extensions, (std::vector<String>{"csv"}));
 
   // Change a cell and save again to the same file, without a dialog.
-  ASSERT_TRUE(Front().DataList->EditCell(2, 1, "filled"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 2, 1, "filled"));
   ASSERT_TRUE(ChooseMenuItem("FileSave"));
 
   AnswerNextFileDialog(out);

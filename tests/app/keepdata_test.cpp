@@ -12,6 +12,7 @@
 #include "support/disklimit.h"
 #include "support/driver.h"
 #include "support/smalldisk.h"
+#include "support/useractions.h"
 
 using namespace TestDriver;
 using AppTest::ShellTest;
@@ -43,7 +44,7 @@ TEST_F(ShellTest, ASaveThatFailsOnAFullDiskLeavesTheOldFileWhole) {
   ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
   const String saved = ReadAll(path);
   ASSERT_GT(saved.size(), 30000u);
-  ASSERT_TRUE(Front().DataList->EditCell(0, 1, "99"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 1, "99"));
   {
     DiskFullAfter full(8192);
     ASSERT_TRUE(ChooseMenuItem("FileSave"));
@@ -68,7 +69,7 @@ TEST_F(ShellTest, SavingASmallFileOntoAFullDiskKeepsItAsItWasAndSaysWhy) {
   std::ofstream(path, std::ios::binary) << text;
   if (disk.Mounted()) disk.Fill();
   DeliverFiles({path});
-  ASSERT_TRUE(Front().DataList->EditCell(0, 1, "99"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 1, "99"));
   {
     std::optional<DiskFullAfter> full;
     if (!disk.Mounted()) full.emplace(4096);
@@ -86,7 +87,7 @@ TEST_F(ShellTest, SaveWritesTheFileTheDataSetCameFromAndSaveAsAsksWhere) {
   const String path = WriteFile("a.csv", "x,y\n1,2\n3,4\n");
   DeliverFiles({path});
   EXPECT_FALSE(Front().Unsaved());
-  ASSERT_TRUE(Front().DataList->EditCell(0, 0, "10"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 0, "10"));
   // No dialog: had one been asked, no answer would have cancelled it.
   ASSERT_TRUE(ChooseMenuItem("FileSave"));
   EXPECT_TRUE(AlertsShown().empty());
@@ -100,7 +101,7 @@ TEST_F(ShellTest, SaveWritesTheFileTheDataSetCameFromAndSaveAsAsksWhere) {
   ASSERT_TRUE(ChooseMenuItem("FileSaveAs"));
   EXPECT_EQ(Platform::LastDialogSuggestedName(), path);
   EXPECT_EQ(Front().Title(), "b.csv");
-  ASSERT_TRUE(Front().DataList->EditCell(1, 1, "40"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 1, 1, "40"));
   ASSERT_TRUE(ChooseMenuItem("FileSave"));
   EXPECT_EQ(ReadAll(other), "x,y\r\n10,2\r\n3,40\r\n");
   EXPECT_EQ(ReadAll(path), "x,y\r\n10,2\r\n3,4\r\n");
@@ -108,7 +109,7 @@ TEST_F(ShellTest, SaveWritesTheFileTheDataSetCameFromAndSaveAsAsksWhere) {
   // asks where, offering a .csv beside it, and Cancel leaves it as it was.
   const String tabbed = WriteFile("c.txt", "x\ty\n1\t2\n");
   DeliverFiles({tabbed});
-  ASSERT_TRUE(Front().DataList->EditCell(0, 0, "5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 0, "5"));
   CancelNextFileDialog();
   ASSERT_TRUE(ChooseMenuItem("FileSave"));
   EXPECT_EQ(Platform::LastDialogSuggestedName(), (std::filesystem::path(path).parent_path() / "c.csv").string());
@@ -127,7 +128,7 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
   const String path = WriteFile("one.csv", "x\n1\n2\n");
   const String question = "Do you want to save the changes to \"one.csv\" before closing?";
   DeliverFiles({path});
-  ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 1, 0, "5"));
   // Cancel keeps the window and its edit.
   AnswerNextSaveQuestion("Cancel");
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
@@ -156,7 +157,7 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
 TEST_F(ShellTest, ASaveThatIsCancelledKeepsTheWindowOpen) {
   // A text file is not written over as comma-separated text: Save asks where.
   DeliverFiles({WriteFile("one.txt", "x\n1\n2\n")});
-  ASSERT_TRUE(Front().DataList->EditCell(1, 0, "5"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 1, 0, "5"));
   AnswerNextSaveQuestion("Save");
   CancelNextFileDialog();
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
@@ -171,8 +172,8 @@ TEST_F(ShellTest, QuitAsksForEachEditedWindowAndCancelStopsTheQuit) {
   ASSERT_EQ(Platform::Windows::Count(), 3);
   auto& c = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(0));
   auto& a = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(2));
-  ASSERT_TRUE(c.DataList->EditCell(0, 0, "30"));
-  ASSERT_TRUE(a.DataList->EditCell(0, 0, "10"));
+  ASSERT_TRUE(TestDriver::EditListCell(*c.DataList, 0, 0, "30"));
+  ASSERT_TRUE(TestDriver::EditListCell(*a.DataList, 0, 0, "10"));
   // c is discarded, b closes unasked, a's Cancel stops the quit.
   AnswerNextSaveQuestion("Don't Save");
   AnswerNextSaveQuestion("Cancel");

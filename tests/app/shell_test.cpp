@@ -13,6 +13,7 @@
 #include "numerics/axes.h"
 #include "plots/scatterwindow.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 
 using namespace TestDriver;
 using AppTest::ShellTest;
@@ -358,7 +359,7 @@ TEST_F(ShellTest, CreateWindowRegistersWithTheFrontDataSetAndNoticesReachTheChil
   EXPECT_DOUBLE_EQ(d.ConfidenceAlpha(), 0.10);
 
   // A cell edit flags without a notice.
-  ASSERT_TRUE(Front().DataList->EditCell(0, 0, "7"));
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 0, "7"));
   EXPECT_EQ(second->Notices, 2);
   EXPECT_TRUE(d.UpdateChild[2]);
 }

@@ -61,7 +61,7 @@ TEST_F(DataSetWindowTest, UpdatingAContinuousMenuKeepsItsChoiceWhileItIsOffered)
   auto w = Platform::Open<MenuWindow>(*data);
   w->menu->AddRow("None");
   VariableMenus::AddContinuousMenu(*data, *w->menu);
-  ASSERT_TRUE(w->menu->PickRowByText("y"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*w, "Menu", "y"));
   data->TreatAsContinuous[static_cast<std::size_t>(data->ContinuousID("x"))] = false;
   VariableMenus::UpdateContinuousMenu(*data, *w->menu);
   EXPECT_EQ(Rows(*w->menu), (std::vector<String>{"None", "y", "z"}));

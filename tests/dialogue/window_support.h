@@ -17,6 +17,7 @@
 #include "platform/speech.h"
 #include "support.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 
 namespace DialogueTests {
 
@@ -97,7 +98,7 @@ class DialogueTest : public AppTest::ShellTest {
   }
   // Types a sentence and Return; the answer is what follows the sentence's line.
   static String Say(QuorlaneWindow& w, const String& sentence) {
-    TestDriver::TypeInto(w, "InputField", sentence + "\r");
+    TestDriver::TypeOnItsPage(w, "InputField", sentence + "\r");
     AwaitWork(w, sentence);
     const String shown = w.OutputField->Text();
     const std::size_t cr = shown.find('\r');

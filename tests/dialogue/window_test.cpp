@@ -99,7 +99,7 @@ TEST_F(DialogueTest, ProofQuestions) {
   QuorlaneWindow& w = OpenDialogue();
   EXPECT_EQ(Say(w, "a = c?"), "I don't know");
   EXPECT_EQ(Say(w, "c = a?"), "I don't know");
-  TypeInto(w, "BasicBeliefsField", "a = b\rf b = d\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "a = b\rf b = d\r");
   Reactivate(w);
   const Exchange cases[] = {
       {"f a = d?", "Yes"},
@@ -137,7 +137,7 @@ TEST_F(DialogueTest, Assertions) {
 
 TEST_F(DialogueTest, AnAssertionThatContradictsChangesNothing) {
   QuorlaneWindow& w = OpenDialogue();
-  TypeInto(w, "BasicBeliefsField", "f a = Tom\rg a = Bob\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "f a = Tom\rg a = Bob\r");
   EXPECT_EQ(Say(w, "f = g"), "I cannot believe that.");
   EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "f a = Tom|g a = Bob|") << "typed lines were taken in first";
   EXPECT_EQ(Say(w, "h = g"), "Okay");
@@ -149,7 +149,7 @@ TEST_F(DialogueTest, TheSupportMenuRedrawsTheSubsetConjectures) {
   QuorlaneWindow& w = OpenOnD();
   const String all = w.ConjectureField->Text();
   EXPECT_EQ(std::count(all.begin(), all.end(), '\r'), 31) << "31 subset lines, no function conjecture";
-  ASSERT_TRUE(PickPopUpRow(w, "SupportMenu", "2"));
+  ASSERT_TRUE(PickOnItsPage(w, "SupportMenu", "2"));
   EXPECT_EQ(Bars(w.ConjectureField->Text()),
             "eyes (sex M) = Brown|height (sex M) = VeryTall|sex (eyes Blue) = F|sex (eyes Brown) = M|"
             "height (eyes Brown) = VeryTall|age (eyes Blue) = VeryYoung|sex (height VeryTall) = M|"
@@ -179,7 +179,7 @@ TEST_F(DialogueTest, QuestionsAreSpokenBeforeTheirAnswersShow) {
 
 TEST_F(DialogueTest, AStopIsReportedOnceAndItsBoxStartsNoRebuild) {
   QuorlaneWindow& w = OpenDialogue();
-  TypeInto(w, "BasicBeliefsField",
+  TypeOnItsPage(w, "BasicBeliefsField",
            "mother father = grandmother\rfather father = grandfather\rmother mother = grandmother\r");
   AlertsShown();
   Reactivate(w);
@@ -198,7 +198,7 @@ TEST_F(DialogueTest, TheBeliefsPageAndTheLog) {
   QuorlaneWindow& w = OpenDialogue();
   EXPECT_EQ(Bars(w.LogField->Text()), "Collected data from plain.csv|No names in plain.csv|");
   EXPECT_EQ(w.ConjectureField->Text(), "");
-  TypeInto(w, "BasicBeliefsField", "Inconsistent\rx = x\rp q = r\rsize Tom = 30\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "Inconsistent\rx = x\rp q = r\rsize Tom = 30\r");
   Reactivate(w);
   ASSERT_TRUE(ClickTab(w, "TabPanel1", "Lexicon"));
   EXPECT_EQ(Bars(w.LexiconField->Text()), "30 (1)|Tom (2)|p (3)|q (4)|r (5)|size (6)|x (7)|") << "entities first";
@@ -227,8 +227,8 @@ TEST_F(DialogueTest, CopyDataPutsTheTheoryTextOnTheClipboard) {
 
 TEST_F(DialogueTest, ClosingTheWindowCancelsItsJob) {
   QuorlaneWindow& w = OpenOnD();
-  TypeInto(w, "BasicBeliefsField", "mother father = grandmother\rfather father = grandfather\r");
-  TypeInto(w, "InputField", "father = mother?\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "mother father = grandmother\rfather father = grandfather\r");
+  TypeOnItsPage(w, "InputField", "father = mother?\r");
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   Platform::Background::WaitForAll();
   Settle();
@@ -274,7 +274,7 @@ TEST_F(DialogueTest, ANewSentenceCutsOffALongRebuildWhoseBaseIsNeverTaken) {
   std::this_thread::sleep_for(std::chrono::duration<double>(whole / 5));
   ASSERT_EQ(Platform::Background::Running(), 1);
   start = std::chrono::steady_clock::now();
-  TypeInto(w, "InputField", "What eyes is Bob?\r");
+  TypeOnItsPage(w, "InputField", "What eyes is Bob?\r");
   EXPECT_LT(SecondsSince(start), whole / 4) << "the cut-off job returned at its next step";
   EXPECT_EQ(w.BasicBeliefs, built);
   EXPECT_EQ(w.BasicBeliefs->Data.NumberOfFunctions(), 24);

@@ -70,8 +70,8 @@ TEST_F(SampleWindowTest, AllRowsWithoutReplacementArePermuted) {
   auto data = OpenData(Numbered(30));
   data->SetTitle("Class");
   SampleWindow& w = OpenSample(*data);
-  w.SizeMenu->SetSelectedIndex(6);  // 30
-  ASSERT_EQ(w.SizeMenu->Text(), "30");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SizeMenu", "30"));
+  ASSERT_EQ(w.SizeMenu->SelectedIndex(), 6);
   TestDriver::PressButton(w, "PushButton1");
   DataWindow* sample = App().FrontDataWindow;
   ASSERT_NE(sample, data.get());

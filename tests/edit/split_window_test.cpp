@@ -74,7 +74,7 @@ TEST_F(SplitWindowTest, TheSliderMovesThePointAndTheCounts) {
   EXPECT_EQ(TestDriver::LabelText(w, "LowCountText"), "0");
   EXPECT_EQ(TestDriver::LabelText(w, "HighText"), "100.0%");
   EXPECT_EQ(TestDriver::LabelText(w, "LowText"), "0.0%");
-  w.SplitSlider->DragTo(1);
+  TestDriver::DragSlider(w, "SplitSlider", 1);
   EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "12.25");
   // A value equal to the point is High: 12.25, 14, 20, 30, 35.
   EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "5");
@@ -96,7 +96,7 @@ TEST_F(SplitWindowTest, PercentagesRoundEachByItself) {
   auto data = OpenData("x\n1\n2\n3\n4\n5\n6\n7\n8\n");
   SplitWindow& w = OpenSplit(*data);
   // Step 0.1 from 1: position 70 is the point 8.
-  w.SplitSlider->DragTo(70);
+  TestDriver::DragSlider(w, "SplitSlider", 70);
   EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "8.0");
   EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "1");
   EXPECT_EQ(TestDriver::LabelText(w, "HighText"), "13.0%");
@@ -120,7 +120,7 @@ TEST_F(SplitWindowTest, TheSliceDecidesTheCountsButEveryRowIsWritten) {
   data->UpdateSliced();
   SplitWindow& w = OpenSplit(*data);
   // The slice holds 3 and 4: the grid runs from 3 to 4 in steps of 0.02.
-  w.SplitSlider->DragTo(25);
+  TestDriver::DragSlider(w, "SplitSlider", 25);
   EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "3.50");
   EXPECT_EQ(TestDriver::LabelText(w, "HighCountText"), "1");
   EXPECT_EQ(TestDriver::LabelText(w, "LowCountText"), "1");

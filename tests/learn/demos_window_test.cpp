@@ -46,7 +46,7 @@ TEST_F(DemosTest, CorrelationPrintsTheCoefficientOfTheCloudDrawn) {
   auto& w = TestDriver::OpenWindow<CorrelationWindow>("LearnCorrelation");
   EXPECT_EQ(w.Title(), "Correlation Demo");
   for (Integer value : {0, 20, 50, -70}) {
-    w.CorrelationSlider->DragTo(value);
+    TestDriver::DragSlider(w, "CorrelationSlider", value);
     TestDriver::CanvasPicture(*w.CorrelationCanvas);
     const double r = CorrelationOfDiscs(*w.CorrelationCanvas->Plot);
     const String text = w.CorrelationText->Text();
@@ -54,10 +54,10 @@ TEST_F(DemosTest, CorrelationPrintsTheCoefficientOfTheCloudDrawn) {
     EXPECT_NEAR(Platform::TextToNumber(text.substr(4)), r, 0.005) << value << " " << text;
     EXPECT_EQ(text[4] == '-', r < 0) << text;
   }
-  w.CorrelationSlider->DragTo(100);
+  TestDriver::DragSlider(w, "CorrelationSlider", 100);
   TestDriver::CanvasPicture(*w.CorrelationCanvas);
   EXPECT_EQ(w.CorrelationText->Text(), "r = +1.00");
-  w.CorrelationSlider->DragTo(-100);
+  TestDriver::DragSlider(w, "CorrelationSlider", -100);
   TestDriver::CanvasPicture(*w.CorrelationCanvas);
   EXPECT_EQ(w.CorrelationText->Text(), "r = -1.00");
 }
@@ -88,8 +88,8 @@ TEST_F(DemosTest, LeastSquaresBarShowsTheResidualErrorOrRSquared) {
   // SSR = sum((y - (m (x - mean(x)) + c))^2), m = (slope - 50)/40, c = (1 + (intercept - 50)/50) mean(y).
   const BarCase cases[] = {{50, 50, 25, 0}, {82, 50, 1, 92}, {0, 0, 100, 0}, {100, 100, 92, 0}, {60, 40, 16, 36}};
   for (const BarCase& c : cases) {
-    w.SlopeSlider->DragTo(c.Slope);
-    w.InterceptSlider->DragTo(c.Intercept);
+    TestDriver::DragSlider(w, "SlopeSlider", c.Slope);
+    TestDriver::DragSlider(w, "InterceptSlider", c.Intercept);
     ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ObjectiveMenu", "Residual Error"));
     TestDriver::CanvasPicture(*w.ScatterPlot);
     EXPECT_EQ(w.ResidualBar->Value(), c.Residual) << c.Slope << " " << c.Intercept;
@@ -131,7 +131,7 @@ TEST_F(DemosTest, LeastSquaresRedLineIsTheFittedLine) {
   const Platform::Rgb red(255, 0, 0);
   TestDriver::CanvasPicture(*w.ScatterPlot);
   EXPECT_TRUE(SegmentsOf(*w.ScatterPlot->Plot->Vectors, red).empty());
-  w.LSCheck->Toggle();
+  TestDriver::PressButton(w, "LSCheck");
   TestDriver::CanvasPicture(*w.ScatterPlot);
   const PlotClass& plot = *w.ScatterPlot->Plot;
   const auto lines = SegmentsOf(*plot.Vectors, red);

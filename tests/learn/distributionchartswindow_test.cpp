@@ -10,6 +10,7 @@
 #include "app/parvex.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -204,7 +205,7 @@ class DiscreteWindowTest : public GuiTest {
     TestDriver::ClickCanvas(Canvas(w, canvas), w.BinomialLeft + (static_cast<double>(j) + 0.5) * w.BarWidth, y);
   }
   static void Slide(DiscreteProbWindow& w, const char* slider, Integer value) {
-    Control<Platform::SliderBar>(w, slider).DragTo(value);
+    TestDriver::DragOnItsPage(w, slider, value);
   }
 };
 

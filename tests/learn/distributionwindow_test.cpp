@@ -14,6 +14,7 @@
 #include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -322,10 +323,8 @@ class ContinuousWindowTest : public GuiTest {
   static String Text(ProbabilityWindow& w, const char* field) {
     return Control<Platform::EntryField>(w, field).Text();
   }
-  static void Clear(ProbabilityWindow& w, const char* field) { Control<Platform::EntryField>(w, field).SetText(""); }
-  static Platform::SliderBar& Slider(ProbabilityWindow& w, const char* name) {
-    return Control<Platform::SliderBar>(w, name);
-  }
+  // The field emptied with backspaces.
+  static void Clear(ProbabilityWindow& w, const char* field) { TestDriver::TypeOver(w, field, ""); }
   static void PaintShown(ProbabilityWindow& w) {
     static const char* canvases[] = {"NormalCanvas", "tCanvas", "ChiCanvas", "FCanvas"};
     const Integer tab = Control<Platform::TabStrip>(w, "ProbabilityPanel").Value();
@@ -357,7 +356,7 @@ TEST_F(ContinuousWindowTest, TypingAProbabilityKeyByKey) {
   auto& field = Control<Platform::EntryField>(w, "PField");
   const std::pair<const char*, const char*> steps[] = {{"0", ""}, {".", ""}, {"0", ""}, {"5", "+1.645"}};
   for (const auto& [key, shown] : steps) {
-    field.Type(key);
+    TestDriver::TypeInto(w, "PField", key);
     EXPECT_EQ(Text(w, "StatField"), shown) << field.Text();
     EXPECT_FALSE(w.IgnoreChange);
     EXPECT_FALSE(w.StatChange);
@@ -377,17 +376,17 @@ TEST_F(ContinuousWindowTest, ChangesRecomputeTheStatisticFromATypedProbability) 
   Clear(w, "PField");
   EXPECT_EQ(Text(w, "StatField"), "");
   TestDriver::TypeInto(w, "PField", "0.01");
-  Slider(w, "DFSlider").DragTo(25);
+  TestDriver::DragOnItsPage(w, "DFSlider", 25);
   EXPECT_EQ(Text(w, "StatField"), "+2.485");
   PaintShown(w);
   EXPECT_EQ(TestDriver::LabelText(w, "DFText"), "25");  // written by the t plot's paint
   ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", "Chi-Square"));
-  Slider(w, "ChiDFSlider").DragTo(15);
+  TestDriver::DragOnItsPage(w, "ChiDFSlider", 15);
   EXPECT_EQ(TestDriver::LabelText(w, "ChiDFText"), "15");
   EXPECT_EQ(Text(w, "StatField"), "+30.58");
   ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", "F"));
-  Slider(w, "NumDFSlider").DragTo(5);
-  Slider(w, "DenDFSlider").DragTo(30);
+  TestDriver::DragOnItsPage(w, "NumDFSlider", 5);
+  TestDriver::DragOnItsPage(w, "DenDFSlider", 30);
   EXPECT_EQ(Text(w, "StatField"), "+3.70");
   EXPECT_EQ(TestDriver::LabelText(w, "NumDFText"), "5");
   EXPECT_EQ(TestDriver::LabelText(w, "DenDFText"), "30");
@@ -408,7 +407,7 @@ TEST_F(ContinuousWindowTest, ChangesRecomputeTheProbabilityFromATypedStatistic) 
   EXPECT_EQ(Text(w, "PField"), "");
   TestDriver::TypeInto(w, "StatField", "1.5");
   ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", "t"));
-  Slider(w, "DFSlider").DragTo(3);
+  TestDriver::DragOnItsPage(w, "DFSlider", 3);
   EXPECT_EQ(Text(w, "PField"), "0.1153");
   ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", "Chi-Square"));
   EXPECT_EQ(Text(w, "PField"), "0.4724");  // pchisq(1.5, 2, lower.tail = FALSE) = exp(-0.75)
@@ -484,10 +483,10 @@ TEST_F(ContinuousWindowTest, TheFTabRowShowsItsLabelsWholeAndApart) {
 
 TEST_F(ContinuousWindowTest, SliderLabelsFollowWithEmptyFields) {
   ProbabilityWindow& w = Open();
-  Slider(w, "ChiDFSlider").DragTo(7);
+  TestDriver::DragOnItsPage(w, "ChiDFSlider", 7);
   EXPECT_EQ(TestDriver::LabelText(w, "ChiDFText"), "7");
   EXPECT_EQ(Text(w, "StatField"), "");
-  Slider(w, "DFSlider").DragTo(40);
+  TestDriver::DragOnItsPage(w, "DFSlider", 40);
   EXPECT_EQ(TestDriver::LabelText(w, "DFText"), "10");  // until the t plot paints
 }
 

@@ -100,7 +100,7 @@ TEST_F(LargeNumbersTest, ShowMeanDrawsTheGreyLineAtTheNextPaint) {
   auto data = TestDriver::DataSetFromText("x\n1\n2\n3\n4\n5\n");
   LargeWindow& w = Open(*data);
   EXPECT_EQ(Segments(w, kGrey), 0);
-  w.MeanBox->Toggle();
+  TestDriver::PressButton(w, "MeanBox");
   const Integer before = w.CurrentK;
   Steps(w, 1);
   EXPECT_EQ(w.CurrentK, before + 1);

@@ -51,7 +51,7 @@ TEST_F(NoiseTest, DefaultsGiveThirtyTwoWhiteNotesOfUniformValues) {
 
 TEST_F(NoiseTest, UniformWithDiceIsWrittenInWholeNumbers) {
   NoiseWindow& w = Open();
-  w.DiceCheck->Toggle();
+  TestDriver::PressButton(w, "DiceCheck");
   for (Integer c : {1, 2})
     for (const String& v : Column(Generate(w), c)) ASSERT_TRUE(v == "0" || v == "1") << v;
 }
@@ -106,7 +106,7 @@ TEST_F(NoiseTest, PinkTotalsStayWithinTheirRows) {
     ASSERT_TRUE(TestDriver::PickPopUpRow(w, "MethodMenu", method));
     for (double v : Numbers(Column(Generate(w), 1))) ASSERT_TRUE(v >= 0 && v <= high) << method << " " << v;
   }
-  w.DiceCheck->Toggle();
+  TestDriver::PressButton(w, "DiceCheck");
   for (const String& v : Column(Generate(w), 2)) {
     const double x = Platform::TextToNumber(v);
     ASSERT_EQ(Platform::NumberText(x), v);
@@ -116,7 +116,7 @@ TEST_F(NoiseTest, PinkTotalsStayWithinTheirRows) {
 
 TEST_F(NoiseTest, BrownTakesAwayTheDiceAndEveryColourResetsTheMethod) {
   NoiseWindow& w = Open();
-  w.DiceCheck->Toggle();
+  TestDriver::PressButton(w, "DiceCheck");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "MethodMenu", "Sum"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColourMenu", "Pink"));
   EXPECT_EQ(w.MethodMenu->Text(), "Voss");

@@ -123,8 +123,8 @@ TEST_F(PowerTest, TheMarksPowerIsTheOneSidedTTestsPower) {
   };
   PowerWindow& w = Open();
   for (const PowerCase& c : cases) {
-    w.nSlider->DragTo(c.N);
-    w.AlphaSlider->DragTo(c.Alpha);
+    TestDriver::DragSlider(w, "nSlider", c.N);
+    TestDriver::DragSlider(w, "AlphaSlider", c.Alpha);
     w.ShowX = c.Effect;
     Paint(w);
     const auto labels = MarkLabels(w);
@@ -134,7 +134,7 @@ TEST_F(PowerTest, TheMarksPowerIsTheOneSidedTTestsPower) {
     EXPECT_EQ(w.nText->Text(), "n = " + std::to_string(c.N));
   }
   EXPECT_EQ(w.AlphaText->Text(), "α = 0.05");
-  w.AlphaSlider->DragTo(10);
+  TestDriver::DragSlider(w, "AlphaSlider", 10);
   Paint(w);
   EXPECT_EQ(w.AlphaText->Text(), "α = 0.10");
 }
@@ -160,8 +160,8 @@ TEST_F(PowerTest, AClickInsideMarksTheEffectAndOneOutsideRemovesIt) {
 // the top edge. Label shapes are placed by the middle of their baseline.
 TEST_F(PowerTest, LabelsKeepInsideThePlot) {
   PowerWindow& w = Open();
-  w.nSlider->DragTo(50);
-  w.AlphaSlider->DragTo(10);
+  TestDriver::DragSlider(w, "nSlider", 50);
+  TestDriver::DragSlider(w, "AlphaSlider", 10);
   const PlotClass& plot = w.Plot();
 
   w.ShowX = 0.2;  // power 0.52 at n = 50, alpha .10: room on both sides

@@ -131,7 +131,7 @@ TEST_F(RandomTest, SumsOfTwoWholeDiceFollowTheTriangle) {
   ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Uniform"));
   TestDriver::TypeInto(w, "LowerField", "1");
   TestDriver::TypeInto(w, "UpperField", "6");
-  w.IntegerBox->Toggle();
+  TestDriver::PressButton(w, "IntegerBox");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SumMenu", "2"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SampleMenu", "1000"));
   DataWindow& made = Generate(w);
@@ -164,7 +164,7 @@ TEST_F(RandomTest, WholeNumbersFloorTheirBounds) {
     ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Uniform"));
     TestDriver::TypeInto(w, "LowerField", c.Lower);
     TestDriver::TypeInto(w, "UpperField", c.Upper);
-    w.IntegerBox->Toggle();
+    TestDriver::PressButton(w, "IntegerBox");
     ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SumMenu", c.Sum));
     ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SampleMenu", "200"));
     const std::vector<double> x = Numbers(Column(Generate(w), 0));
@@ -176,7 +176,7 @@ TEST_F(RandomTest, WholeNumbersFloorTheirBounds) {
 TEST_F(RandomTest, ATickedIntegerBoxWritesNormalValuesAsWholeNumbers) {
   RandomWindow& w = Open();
   ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Uniform"));
-  w.IntegerBox->Toggle();
+  TestDriver::PressButton(w, "IntegerBox");
   ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Normal"));
   TestDriver::TypeInto(w, "NormalMean", "0.4");
   TestDriver::TypeInto(w, "NormalStandardDeviation", "0.001");

@@ -51,7 +51,7 @@ TEST_F(SnowflakeTest, EachDepthHasFourTimesTheSegmentsAndAThirdMoreLength) {
   KochWindow& w = Open();
   const double perimeter = 250 + 2 * std::sqrt(125.0 * 125.0 + 216.0 * 216.0);
   for (Integer depth = 0; depth <= 5; ++depth) {
-    w.KochSlider->DragTo(depth);
+    TestDriver::DragSlider(w, "KochSlider", depth);
     const auto segments = Segments(w);
     ASSERT_EQ(segments.size(), 3u << (2 * depth));
     double length = 0;
@@ -67,7 +67,7 @@ TEST_F(SnowflakeTest, EachDepthHasFourTimesTheSegmentsAndAThirdMoreLength) {
 
 TEST_F(SnowflakeTest, DepthOneMakesItsSegmentsFromEachSidesEndBack) {
   KochWindow& w = Open();
-  w.KochSlider->DragTo(1);
+  TestDriver::DragSlider(w, "KochSlider", 1);
   const auto segments = Segments(w);
   ASSERT_EQ(segments.size(), 12u);
   const double expected[][4] = {
@@ -83,7 +83,7 @@ TEST_F(SnowflakeTest, DepthOneMakesItsSegmentsFromEachSidesEndBack) {
     EXPECT_NEAR(s->X2, expected[k][2], 5e-4) << k;
     EXPECT_NEAR(s->Y2, expected[k][3], 5e-4) << k;
   }
-  w.KochSlider->DragTo(0);
+  TestDriver::DragSlider(w, "KochSlider", 0);
   EXPECT_EQ(Segments(w).size(), 3u);
 }
 

@@ -240,14 +240,15 @@ TEST_F(ControlEvents, ButtonsRaiseActionForUserPressesOnly) {
   EXPECT_EQ(ticks, 1);
   EXPECT_FALSE(box.Value());
   bevel.SetEnabled(false);
-  TestDriver::PressButton(*w, "Play");
+  EXPECT_THROW(TestDriver::PressButton(*w, "Play"), TestDriver::Unreachable);
+  bevel.Press();  // a press that reaches it anyway, as a shortcut would
   EXPECT_EQ(actions, 1) << "a disabled button does not press";
 }
 
 TEST_F(ControlEvents, SliderReportsEveryValueChangeAndKeepsItsValueWithinANewMaximum) {
   auto w = Open<CountingWindow>();
   auto& slider = Control<SliderBar>(*w, "Slider");
-  slider.DragTo(60);
+  TestDriver::DragSlider(*w, "Slider", 60);
   EXPECT_EQ(w->sliderChanges, 1);
   slider.SetMaximum(40);
   EXPECT_EQ(slider.Value(), 40);

@@ -17,6 +17,7 @@ using Platform::ControlKind;
 
 class TableWindow : public Platform::TopWindow {
  public:
+  void BuildForm() override { SetSize(320, 290); }
   void MakeControls() override {
     made = Platform::AddControls(*this, {
         {"Title", ControlKind::Label, "Variable:", {10, 7, 61, 20}, Platform::kTopLeft, Platform::TextAlign::Right},
@@ -87,6 +88,7 @@ TEST_F(ControlRows, AButtonTakesItsCaption) {
 // dropped because the strip was made elsewhere.
 class LaterRowsWindow : public Platform::TopWindow {
  public:
+  void BuildForm() override { SetSize(300, 200); }
   void MakeControls() override {
     using K = ControlKind;
     Platform::AddControls(*this, {{"Panel", K::Tabs, "Rank|Quennet", {0, 0, 300, 200}, Platform::kAllEdges}});

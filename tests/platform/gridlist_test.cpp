@@ -362,7 +362,9 @@ TEST_F(Grid, ARowDraggedOutCarriesTheTextTheHandlerGives) {
   EXPECT_EQ(TestDriver::DragListRowOut(box, 0), std::nullopt) << "a reordering drag stays in the list";
   box.SetRowDragging(RowDragging::None);
   box.SetEnabled(false);
-  EXPECT_EQ(TestDriver::DragListRowOut(box, 0), std::nullopt) << "disabled";
+  EXPECT_THROW(TestDriver::DragListRowOut(box, 0), TestDriver::Unreachable) << "disabled";
+  EXPECT_EQ(box.DragRowOut(0), std::nullopt) << "a disabled list gives no row away";
+  EXPECT_EQ(asked, (std::vector<Integer>{2, 1}));
   EXPECT_EQ(TestDriver::ListCells(box), (std::vector<std::vector<String>>{{"r0"}, {"r1"}, {"r2"}}));
 }
 

@@ -15,6 +15,7 @@
 #include "plots/categoricaltally.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(CategoricalTest, VerticalBarsFollowTheLevelCounts) {
   }
   // Proportions: the axis ends at max(prop.table(table(x))) = 8/15 and the
   // bars keep their lengths.
-  window->ProportionBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "ProportionBox");
   PaintBar();
   EXPECT_DOUBLE_EQ(Plot().Ymax, 8.0 / 15);
   EXPECT_NE(Label("Proportion"), nullptr);
@@ -241,7 +242,7 @@ TEST_F(CategoricalTest, ColourGroupsStackedAndSideBySide) {
   Open("X\tC\nA\tP\nA\tP\nA\tP\nA\tQ\nB\tP\nB\tQ\nB\tQ\n");
   data->SetColourVariable(data->VariableID("C"));
   window->Plot->ForceLeft = 50;
-  window->StackBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "StackBox");
   PaintBar();
   EXPECT_TRUE(window->StackBox->Visible());
   EXPECT_EQ(Plot().Ymax, 4);
@@ -258,19 +259,19 @@ TEST_F(CategoricalTest, ColourGroupsStackedAndSideBySide) {
   ASSERT_EQ(Boxes(false).size(), 2u);
   EXPECT_DOUBLE_EQ(RectOf(*Boxes(false)[1]).Height, 292.5);
 
-  window->ProportionBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "ProportionBox");
   PaintBar();
   EXPECT_EQ(Plot().Ymax, 1);
   for (const BoxShape* b : Boxes(false)) EXPECT_DOUBLE_EQ(RectOf(*b).Height, 390);
 
-  window->StackBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "StackBox");
   PaintBar();
   EXPECT_DOUBLE_EQ(Plot().Ymax, 0.75);
   fills = Boxes(true);
   ASSERT_EQ(fills.size(), 4u);
   EXPECT_DOUBLE_EQ(RectOf(*fills[0]).Height, 390);            // 3/4 of A, the largest share
   EXPECT_DOUBLE_EQ(RectOf(*fills[3]).Height, 390 * (2.0 / 3) / 0.75);  // 2/3 of B
-  window->ProportionBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "ProportionBox");
   PaintBar();
   EXPECT_EQ(Plot().Ymax, 3);
 }
@@ -466,8 +467,8 @@ TEST_F(CategoricalTest, SplitGridColouredByCategories) {
 TEST_F(CategoricalTest, LevelWithoutColourValuesGetsItsOutlineOnly) {
   Open("X\tC\nA\tP\nA\tQ\nB\t\nB\t\nA\tP\n");
   data->SetColourVariable(data->VariableID("C"));
-  window->StackBox->Toggle();
-  window->ProportionBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "StackBox");
+  TestDriver::PressOnItsPage(*window, "ProportionBox");
   PaintBar();
   EXPECT_EQ(Boxes(true).size(), 2u);  // A's two segments
   EXPECT_EQ(Boxes(false).size(), 2u);
@@ -506,7 +507,7 @@ TEST_F(CategoricalTest, DegenerateDataDrawsTitlesOrNothing) {
       data->UpdateSliced();
     }
     if (*c.colour) data->SetColourVariable(data->VariableID(c.colour));
-    if (!window->VariableMenu->PickRowByText(c.variable)) {
+    if (!TestDriver::PickPopUpRow(*window, "VariableMenu", c.variable)) {
       window->VariableMenu->AddRow(c.variable);
       Pick("VariableMenu", c.variable);
     }
@@ -649,7 +650,7 @@ TEST_F(CategoricalTest, ManyColourLevelsDrawOnlyWhatShows) {
   EXPECT_TRUE(Boxes(true).empty());
   EXPECT_TRUE(Boxes(false).empty());
   EXPECT_EQ(Plot().Ymax, 1);
-  window->StackBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "StackBox");
   PaintBar();
   EXPECT_EQ(Boxes(true).size(), 400u);  // each 19.5 pixels
   EXPECT_EQ(Boxes(false).size(), 20u);

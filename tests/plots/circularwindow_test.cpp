@@ -16,6 +16,7 @@
 #include "plots/plotshapes.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -44,11 +45,8 @@ class CircularTest : public GuiTest {
     window = nullptr;
     GuiTest::TearDown();
   }
-  // The field emptied, then the modulus typed.
-  void SetModulus(const String& text) {
-    window->ModulusField->SetText("");
-    TestDriver::TypeInto(*window, "ModulusField", text);
-  }
+  // The modulus typed over what the field holds.
+  void SetModulus(const String& text) { TestDriver::TypeOver(*window, "ModulusField", text); }
   void Show(const String& row) { ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "ShowMenu", row)) << row; }
   void Paint() { TestDriver::CanvasPicture(*window->Canvas); }
   const PlotClass& Plot() { return *window->Plot; }

@@ -15,6 +15,7 @@
 #include "platform/vectorpicture.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -164,7 +165,7 @@ TEST_F(FactorTest, EffectsOrderedByMean) {
   ASSERT_EQ(Plot().SObs.size(), 16u);  // 12 points, 3 marks
   EXPECT_EQ(Plot().SX[1], static_cast<Integer>(marks[1].first));  // observation 1 is in A
   // Unticked: level order.
-  window->OrderBox->Toggle();
+  TestDriver::PressOnItsPage(*window, "OrderBox");
   PaintEffects();
   EXPECT_EQ(Labels(), (std::vector<String>{"A (4)", "B (4)", "C (4)"}));
 }
@@ -298,7 +299,7 @@ TEST_F(FactorTest, NumericFactorInNumericOrder) {
   for (bool tick : {true, false}) {
     EXPECT_EQ(window->OrderBox->Value(), tick);
     EXPECT_EQ(Labels(), (std::vector<String>{"1 (5)", "2 (5)", "10 (5)"}));
-    window->OrderBox->Toggle();
+    TestDriver::PressOnItsPage(*window, "OrderBox");
     PaintEffects();
   }
 }

@@ -99,7 +99,7 @@ TEST_F(LogisticPlotTest, OpensOnTheFirstResponseAndDrawsItsCurve) {
   EXPECT_GT(black, w.Plot->Width() / 4 - 2);
   EXPECT_EQ(Segments(grey), 0);
   // The band adds two grey lines; the other level turns the curve over.
-  w.CIBox->Toggle();
+  TestDriver::PressButton(w, "CIBox");
   Paint();
   EXPECT_EQ(Segments({0, 0, 0}), black);
   EXPECT_GT(Segments(grey), 2 * (w.Plot->Width() / 4) - 4);
@@ -136,7 +136,7 @@ TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
 
 TEST_F(LogisticPlotTest, SeparatedDataGiveTheMessageAndNoCurve) {
   Open("y,x\na,1\na,2\na,3\nb,4\nb,5\nb,6\n");
-  window->CIBox->Toggle();
+  TestDriver::PressButton(*window, "CIBox");
   Paint();
   EXPECT_EQ(Alpha(), "Could not determine maximum likelihood estimates.");
   EXPECT_EQ(Segments(grey), 0);

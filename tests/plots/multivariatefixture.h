@@ -10,6 +10,7 @@
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 class MultivariateTest : public GuiTest {
  protected:
@@ -28,13 +29,11 @@ class MultivariateTest : public GuiTest {
     ADD_FAILURE() << "no row " << name;
     return 0;
   }
-  void Tick(const String& name) {
-    const Integer r = RowOf(name);
-    window->SelectBox->SetCellChecked(r, 0, !window->SelectBox->CellChecked(r, 0));
-    window->SelectBox->OnCellAction(r, 0);
-  }
+  // Ticks or clears the variable with a click on its check box.
+  void Tick(const String& name) { TestDriver::ClickListCell(*window->SelectBox, RowOf(name), 0, true); }
+  // Picks the row as a user does: on the tab the menu lies on.
   void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+    ASSERT_TRUE(TestDriver::PickOnItsPage(*window, menu, row)) << menu << ": " << row;
   }
   void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption)); }
   void Paint(PlotCanvas* canvas) { TestDriver::CanvasPicture(*canvas); }

@@ -231,7 +231,7 @@ TEST_F(MultivariateTest, MatrixCoefficientsAndShades) {
   for (const char* n : {"U", "V", "W"}) Tick(n);
   Pick("CorrelationMenu", "Pearson");
   EXPECT_TRUE(window->PlotlessBox->Visible());
-  window->PlotlessBox->SetValue(true);
+  TestDriver::MakeTicked(*window, "PlotlessBox", true);
   Paint(window->MatrixCanvas);
   EXPECT_EQ(Texts(), (std::vector<String>{"U", "V", "W", "+0.84", "-0.74", "+0.84", "-0.95", "-0.74", "-0.95"}));
   std::vector<int> shades;
@@ -265,7 +265,7 @@ TEST_F(MultivariateTest, MatrixTiesAndUndefinedCoefficients) {
   Tick("X");
   Tick("Y");
   Pick("CorrelationMenu", "Spearman");
-  window->PlotlessBox->SetValue(true);
+  TestDriver::MakeTicked(*window, "PlotlessBox", true);
   Paint(window->MatrixCanvas);
   EXPECT_EQ(Texts(), (std::vector<String>{"X", "Y", "+0.71", "+0.71"}));
   ASSERT_EQ(Shades().size(), 2u);
@@ -278,11 +278,11 @@ TEST_F(MultivariateTest, MatrixTiesAndUndefinedCoefficients) {
   Tick("U");
   ASSERT_EQ(window->R.Cts, 3);
   Pick("CorrelationMenu", "Pearson");
-  window->PlotlessBox->SetValue(true);
+  TestDriver::MakeTicked(*window, "PlotlessBox", true);
   Paint(window->MatrixCanvas);
   EXPECT_EQ(Texts(), (std::vector<String>{"V", "W", "U", "+0.77", "*", "+0.77", "+1.00", "*", "+1.00"}));
   EXPECT_EQ(Shades().size(), 4u);
-  window->PlotlessBox->SetValue(false);
+  TestDriver::MakeTicked(*window, "PlotlessBox", false);
   Paint(window->MatrixCanvas);
   // Column 3 (U), row 1 (V): every point at the row's centre, y = 4 + 0.5 * 144.
   std::vector<Integer> ys;
@@ -313,7 +313,7 @@ TEST_F(MultivariateTest, MatrixLayoutAndRecordedPoints) {
   EXPECT_EQ(Plot().SX[3], 101);
   EXPECT_EQ(Plot().SY[3], 209);
 
-  window->FastBox->SetValue(true);
+  TestDriver::MakeTicked(*window, "FastBox", true);
   Paint(window->MatrixCanvas);
   Paint(window->MatrixCanvas);
   EXPECT_EQ(UpperBound(Plot().SX), 36);
@@ -348,7 +348,7 @@ TEST_F(MultivariateTest, RasterMatrixDiscs) {
   Open("A\tB\tC\tG\n0\t2\t1\tp\n1\t0\t2\tq\n2\t1\t0\tr\n");
   data->SetColourVariable(data->VariableID("G"));
   for (const char* n : {"A", "B", "C"}) Tick(n);
-  window->FastBox->SetValue(true);
+  TestDriver::MakeTicked(*window, "FastBox", true);
   const double values[3][3] = {{0, 2, 1}, {1, 0, 2}, {2, 1, 0}};
   for (Integer size : {3, 6}) {
     window->Plot->PointSize = size;
@@ -458,10 +458,13 @@ TEST(Glyphs, ClickMapping) {
 // Observation 1 of U, V, W (U and V at their minimum, W at its maximum) in a
 // 2 x 3 grid: centre (115, 80), e = 70; rays to (122, 80), (111, 86) and
 // (79, 19) in the chain order U, V, W. As profiles (e = 56) the bars stand at
-// 59, 115 and 171 with tops 124, 124 and 24.
+// 59, 115 and 171 with tops 124, 124 and 24. A click on a box selects its
+// row too: the unticked X, selected, leaves every ray in grey.
 TEST_F(MultivariateTest, StarAndProfileGlyphs) {
-  Open(kUVW);
+  Open("U\tV\tW\tX\n4.1\t1.2\t9.0\t1\n5.0\t1.9\t7.5\t2\n6.2\t2.2\t8.1\t3\n5.5\t2.8\t6.0\t4\n"
+       "7.3\t3.1\t5.2\t5\n6.8\t2.5\t6.6\t6\n");
   for (const char* n : {"U", "V", "W"}) Tick(n);
+  TestDriver::ClickListCell(*window->SelectBox, RowOf("X"), 0);
   Tab("Star");
   Paint(window->StarCanvas);
   EXPECT_EQ(window->N, (std::array<Integer, 3>{2, 3, 6}));
@@ -481,7 +484,7 @@ TEST_F(MultivariateTest, StarAndProfileGlyphs) {
   EXPECT_EQ(s[5]->BorderColour, Platform::Rgb(0, 0, 0));
 
   // With W selected in the list its ray is drawn in the observation colour, 2 wide.
-  window->SelectBox->SetRowSelected(2, true);
+  TestDriver::ClickListCell(*window->SelectBox, 2, 0);
   Paint(window->StarCanvas);
   s = Shapes<SegmentShape>();
   EXPECT_EQ(s[2]->BorderColour, Platform::Rgb(0, 0, 0));
@@ -651,7 +654,7 @@ TEST_F(MultivariateTest, FacesAndTheFeaturesWindow) {
     return (ear->X - 0.85 - 115) / std::cos(theta) - ear->Width / 2;
   };
   EXPECT_NEAR(earDistance(), 0.5 * 1.2 * 0.8 * 70, 1e-9);
-  features.MapBox->SetRowSelected(0, true);
+  TestDriver::ClickListCell(*features.MapBox, 0, 0);
   ASSERT_TRUE(TestDriver::PickPopUpRow(features, "VariableMenu", "W"));
   EXPECT_EQ(features.MapBox->CellText(0, 1), "W");
   EXPECT_EQ(window->R.ChernoffMap[1], 3);
@@ -716,7 +719,7 @@ TEST_F(MultivariateTest, AMillionObservations) {
   s << "A\tB\tC\n";
   for (int i = 0; i < 1000000; ++i) s << (i % 97) << "\t" << (i % 89) << "\t" << (i % 83) << "\n";
   Open(s.str());
-  window->FastBox->SetValue(true);
+  TestDriver::MakeTicked(*window, "FastBox", true);
   for (const char* n : {"A", "B", "C"}) Tick(n);
   EXPECT_EQ(UpperBound(window->R.P), 1000000);
   EXPECT_EQ(window->R.Maxs, (std::vector<double>{0, 96, 88, 82}));

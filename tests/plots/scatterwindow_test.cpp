@@ -299,10 +299,12 @@ TEST_F(ScatterTest, DragsChangeTheSettingsAndAClickSelectsRows) {
   TestDriver::DragInCanvas(canvas, 100, 100, 120, 100);
   EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.2);
   // On the density canvas 150 pixels span the range.
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Density"));
   TestDriver::DragInCanvas(*window->DensityCanvas, 100, 100, 175, 100);
   EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.7);
 
   // A click on observation 5's dot selects its row (row 4) and leaves the settings.
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Scatter"));
   PaintScatter();
   double px = Plot().XTransform(5.0), py = Plot().YTransform(8.3);
   TestDriver::ClickCanvas(canvas, px, py);
@@ -310,6 +312,7 @@ TEST_F(ScatterTest, DragsChangeTheSettingsAndAClickSelectsRows) {
   EXPECT_EQ(window->Source().SelectedRows, std::vector<Integer>{4});
   // A click on the density canvas selects nothing new.
   window->Source().SelectedRows.clear();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Density"));
   TestDriver::ClickCanvas(*window->DensityCanvas, px, py);
   EXPECT_TRUE(window->Source().SelectedRows.empty());
 }

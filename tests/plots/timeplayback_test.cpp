@@ -9,6 +9,7 @@
 #include "plots/timewindow.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 #include "support/fixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(PlaybackTest, EachTempoGivesItsConstantLength) {
   for (const auto& [tempo, ms] : cases) {
     player = std::make_shared<Platform::FakeNotePlayer>();
     Open("Y\tT\n60.7\t1\n61.2\t2\n");
-    window->ScaleBox->SetValue(false);
+    TestDriver::MakeTicked(*window, "ScaleBox", false);
     ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "TempoMenu", tempo));
     const Integer start = clock.NowMs();
     Play();
@@ -114,7 +115,7 @@ TEST_F(PlaybackTest, StopCloseOrAMenuChangeInMidNoteReleaseItOnce) {
     player = std::make_shared<Platform::FakeNotePlayer>();
     // A 600 s note must not hold anything up.
     Open("Y\tT\tD\n1\t1\t600\n2\t2\t600\n");
-    window->ScaleBox->SetValue(false);
+    TestDriver::MakeTicked(*window, "ScaleBox", false);
     ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "DurationMenu", "D"));
     const Integer start = clock.NowMs();
     clock.HoldAt(start + 60);

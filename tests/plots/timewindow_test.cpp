@@ -185,7 +185,7 @@ TEST_F(TimeTest, TheLagPlotShowsThePairsAndTheirCorrelation) {
   const std::vector<std::pair<Integer, const char*>> cases = {
       {1, "r = -0.1807"}, {2, "r = +0.0580"}, {3, "r = +0.5051"}};
   for (const auto& [lag, text] : cases) {
-    window->LagSlider->DragTo(lag);
+    TestDriver::DragSlider(*window, "LagSlider", lag);
     // Until the repaint, the bare number.
     if (lag > 1) {
       EXPECT_EQ(Label("LagText"), Platform::NumberText(static_cast<double>(lag)));
@@ -200,7 +200,7 @@ TEST_F(TimeTest, TheLagPlotShowsThePairsAndTheirCorrelation) {
     EXPECT_NEAR(discs[0].second, kPi8[static_cast<std::size_t>(lag)], 1e-9);
   }
   // A lag past the series draws the axes only.
-  window->LagSlider->DragTo(8);
+  TestDriver::DragSlider(*window, "LagSlider", 8);
   Paint();
   EXPECT_TRUE(Discs(kBlack).empty());
   EXPECT_TRUE(AllFinite());

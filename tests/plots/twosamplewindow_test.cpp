@@ -322,6 +322,7 @@ TEST_F(TwoSampleTest, BinCountsAndTheDrags) {
     EXPECT_DOUBLE_EQ(window->BinSlider, d.to) << d.dy;
   }
   // From a bandwidth divisor of 10: 20 down gives 6, 40 down 4.
+  Show("Density");
   for (const Drag& d : {Drag{10, 20, 6}, Drag{10, 40, 4}}) {
     window->Bandwidth = d.from;
     TestDriver::DragInCanvas(*window->DensityCanvas, 100, 200, 100, 200 + d.dy);
@@ -534,7 +535,7 @@ TEST_F(TwoSampleTest, DegenerateDataOnEveryTab) {
   for (const Case& c : cases) {
     Open(c.text);
     if (window->GroupMenu->Text() != c.group) {
-      if (!window->GroupMenu->PickRowByText(c.group)) {
+      if (!TestDriver::PickPopUpRow(*window, "GroupMenu", c.group)) {
         window->GroupMenu->AddRow(c.group);
         Pick("GroupMenu", c.group);
       }

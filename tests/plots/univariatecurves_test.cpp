@@ -77,7 +77,7 @@ TEST_F(CurvesTest, HistogramBins) {
                         Case{"V\n1\n2\n3\n4\n5\n", 0, true, {1, 1, 1, 1, 1}}}) {
     Open(c.text);
     Pick("DisplayMenu", "Count");
-    if (c.integer) window->IntegerBox->Toggle();
+    if (c.integer) Tick("IntegerBox");
     if (c.bins > 0) window->BinSlider = c.bins;
     Paint("Histogram");
     EXPECT_EQ(Counts(), c.counts) << c.text;
@@ -185,7 +185,7 @@ TEST_F(CurvesTest, DensityByLevel) {
   Paint("Density");
   EXPECT_TRUE(window->StackBox->Visible());
   EXPECT_EQ(Shapes<PathShape>().size(), 2u);
-  window->StackBox->Toggle();
+  Tick("StackBox");
   Paint("Density");
   const std::vector<const PathShape*> stacked = Shapes<PathShape>();
   ASSERT_EQ(stacked.size(), 2u);
@@ -201,8 +201,12 @@ TEST_F(CurvesTest, DensityByLevel) {
   EXPECT_NEAR(height, 0.08248569294, 0.01 * 0.08248569294);
   // With a model and the split equal to the colouring: one curve per level
   // when overlaid.
-  window->StackBox->Toggle();
+  Tick("StackBox");
   Pick("ModelMenu", "Normal");
+  // "Split:" shows on the Dot, Box and Quantile tabs; the split holds on
+  // the others.
+  EXPECT_THROW(TestDriver::PickPopUpRow(*window, "GroupMenu", "G"), TestDriver::Unreachable);
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Dot"));
   Pick("GroupMenu", "G");
   Paint("Density");
   auto drawnIn = [&](const Platform::Rgb& colour) {
@@ -221,7 +225,7 @@ TEST_F(CurvesTest, DensityByLevel) {
 // the first from 0 to 0.0625 and the last from 10 to 10.0625.
 TEST_F(CurvesTest, DensityShadedStrips) {
   Open("V\tS\n0\t1\n2\t2\n4\t3\n6\t4\n8\t5\n10\t6\n");
-  window->StackBox->Toggle();
+  Tick("StackBox");
   data->SetColourVariable(data->VariableID("S"));
   Paint("Density");
   EXPECT_FALSE(window->StackBox->Visible());

@@ -10,6 +10,7 @@
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 class KeepSlice : public SliceCondition {
  public:
@@ -29,9 +30,12 @@ class UnivariateFixture : public GuiTest {
     window = nullptr;
     GuiTest::TearDown();
   }
+  // Picks the row as a user does: on the tab the menu lies on.
   void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+    ASSERT_TRUE(TestDriver::PickOnItsPage(*window, menu, row)) << menu << ": " << row;
   }
+  // Ticks or clears the box with a click, on the tab it lies on.
+  void Tick(const String& box) { TestDriver::PressOnItsPage(*window, box); }
   template <class T>
   static std::vector<const T*> ShapesOf(const PlotClass& plot) {
     std::vector<const T*> out;

@@ -211,7 +211,7 @@ TEST_F(UnivariateTest, StripOrder) {
   EXPECT_TRUE(TestDriver::PressKey(*window, "o"));
   Paint("Dot");
   EXPECT_EQ(LabelsTopDown(Dot(), {"a", "b", "c"}), (std::vector<String>{"a", "b", "c"}));
-  window->OrderBox->Toggle();
+  Tick("OrderBox");
   Paint("Dot");
   std::vector<String> names;
   data->Names(data->CategoricalID("G"), names);
@@ -304,11 +304,20 @@ TEST_F(UnivariateTest, ClusterBands) {
 }
 
 // The Box tab on 1..9, 100: box 2.75 to 8.25, whisker ends 1 and 9, one
-// outside value at 100, notch 5.5 ± 1.58 × 5.5 / sqrt(10).
+// outside value at 100, notch 5.5 ± 1.58 × 5.5 / sqrt(10). "Notched" shows
+// only while the data are split: it is ticked under a split, and stays
+// ticked once the split is taken away.
 TEST_F(UnivariateTest, BoxTab) {
-  Open("V\n1\n2\n3\n4\n5\n6\n7\n8\n9\n100\n");
-  window->NotchBox->Toggle();
+  Open("V\tG\n1\ta\n2\tb\n3\ta\n4\tb\n5\ta\n6\tb\n7\ta\n8\tb\n9\ta\n100\tb\n");
   Paint("Box");
+  EXPECT_THROW(TestDriver::PressButton(*window, "NotchBox"), TestDriver::Unreachable);
+  Pick("GroupMenu", "G");
+  Paint("Box");
+  Tick("NotchBox");
+  Pick("GroupMenu", "None");
+  Paint("Box");
+  EXPECT_FALSE(window->NotchBox->Visible());
+  EXPECT_TRUE(window->NotchBox->Value());
   const PlotClass& p = Main();
   const BoxShape* outline = nullptr;
   const BoxShape* notch = nullptr;
