@@ -23,7 +23,7 @@ void LeastSquaresDemoWindow::MakeControls() {
       {"InterceptSlider", K::Slider, "0|100|50", {86, 455, 100, 20}, Platform::kBottomLeft},
       {"StaticText2", K::Label, "Intercept:", {6, 451, 68, 20}, Platform::kBottomLeft, right, true},
       {"StaticText3", K::Label, "Slope:", {196, 451, 68, 20}, Platform::kBottomLeft, right, true},
-      {"LSCheck", K::Tick, "LS Line", {556, 10, 71, 20}, Platform::kTopRight},
+      {"LSCheck", K::Tick, "LS Line", {548, 10, 86, 20}, Platform::kTopRight},
       {"ObjectiveMenu", K::Menu, "Residual Error|R-Squared", {6, 10, 135, 20}, Platform::kNoEdges},
   });
   ResidualBar = Built<Platform::ProgressGauge>(*this, "ResidualBar");

@@ -113,7 +113,7 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
   std::vector<String> findings;
   int windows = 0;
   for (const MenuTable::Item& item : MenuTable::Items()) {
-    if (!item.Opens || String(item.Name) == "EditSlice" || String(item.Name) == "LearnLeastSquares") continue;
+    if (!item.Opens || String(item.Name) == "EditSlice") continue;
     SCOPED_TRACE(item.Name);
     auto data = TestDriver::DataSetFromText(DataText());
     if (emptySlice) EmptyTheSlice(*data);

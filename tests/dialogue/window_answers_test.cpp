@@ -38,7 +38,7 @@ TEST_F(DialogueTest, AStatementIsKnownOnlyWhenItHoldsAsStated) {
 TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPersons) {
   DeliverFiles({WriteFile("family.csv", kFamily)});
   QuorlaneWindow& w = OpenDialogue();
-  TypeInto(w, "BasicBeliefsField", "mother father = grandmother\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "mother father = grandmother\r");
   Reactivate(w);
   const Exchange cases[] = {
       {"Who is the grandmother of Bob?", "I think that Bob's grandmother is ann."},
@@ -67,7 +67,7 @@ TEST_F(DialogueTest, WordsNothingIsKnownAboutAreNotKnown) {
   ExpectAnswers(w, cases);
   EXPECT_TRUE(AlertsShown().empty()) << "no completion ran to its bound";
   // Once a belief holds the words, the reasoner answers.
-  TypeInto(w, "BasicBeliefsField", "a a = e\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "a a = e\r");
   Reactivate(w);
   EXPECT_EQ(Say(w, "a a a a = e e?"), "Yes");
 }
@@ -82,7 +82,7 @@ TEST_F(DialogueTest, FactsAssertedHereAreOnTheBeliefsPageAndGoWithTheirLines) {
   EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|sex Zed = M|eyes Yan = Blue|");
   EXPECT_EQ(Say(w, "What eyes is Yan?"), "Yan is blue.");
   // The last line taken off the page: its fact goes, the others stay.
-  TypeInto(w, "BasicBeliefsField", String(16, '\b'));
+  TypeOnItsPage(w, "BasicBeliefsField", String(16, '\b'));
   ASSERT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|sex Zed = M|");
   Reactivate(w);
   const Exchange cases[] = {

@@ -42,7 +42,7 @@ TEST_F(DialogueTest, BeliefsThatACompletionCutShortAreCompletedAgainWithinItsBou
 
 TEST_F(DialogueTest, NoSentenceWaitsWithoutBound) {
   QuorlaneWindow& w = OpenDialogue();
-  TypeInto(w, "BasicBeliefsField", "a b = b a\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "a b = b a\r");
   Reactivate(w);
   // A smaller allowance than the program's, so that the test stays quick; a
   // rewriting without end must use it up and stop, not go on.
@@ -55,10 +55,10 @@ TEST_F(DialogueTest, NoSentenceWaitsWithoutBound) {
 TEST_F(DialogueTest, EscapeOrANewSentenceStopsTheWorkAndTheStatusLineSaysSo) {
   QuorlaneWindow& w = OpenOnD();
   EXPECT_EQ(Status(w), "");
-  TypeInto(w, "BasicBeliefsField", "a b = b a\r");
+  TypeOnItsPage(w, "BasicBeliefsField", "a b = b a\r");
   Reactivate(w);
   const String question = LongWord() + "= x?";
-  TypeInto(w, "InputField", question + "\r");
+  TypeOnItsPage(w, "InputField", question + "\r");
   ASSERT_EQ(Platform::Background::Running(), 1);
   EXPECT_EQ(Status(w), kWorking);
   EXPECT_EQ(Bars(w.OutputField->Text()), question) << "the question shows while it is worked on";
@@ -69,7 +69,7 @@ TEST_F(DialogueTest, EscapeOrANewSentenceStopsTheWorkAndTheStatusLineSaysSo) {
   EXPECT_FALSE(PressKey(w, "\x1b")) << "nothing left to stop";
 
   // A new sentence stops the one in progress and is answered itself.
-  TypeInto(w, "InputField", question + "\r");
+  TypeOnItsPage(w, "InputField", question + "\r");
   ASSERT_EQ(Platform::Background::Running(), 1);
   EXPECT_EQ(Say(w, "What eyes is Bob?"), "Bob is brown.");
   EXPECT_EQ(Status(w), "");

@@ -457,7 +457,7 @@ TEST_F(ContinuousWindowTest, TailStatisticsShowWhole) {
   for (const Case& c : cases) {
     ProbabilityWindow& w = Open();
     ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", c.tab));
-    Slider(w, c.slider).DragTo(c.df);
+    TestDriver::DragSlider(w, c.slider, c.df);
     TestDriver::TypeInto(w, "PField", c.p);
     auto& field = Control<Platform::EntryField>(w, "StatField");
     ASSERT_EQ(field.Text(), c.stat) << c.tab;
