@@ -54,6 +54,23 @@ Series Extract(DataWindow& d, const String& time, const String& response, const 
   return s;
 }
 
+namespace {
+
+// v(1..n) less their mean. The values are first taken from the first one,
+// which is exact for values close together however far from zero they lie:
+// the mean of what is left then carries no error the size of the spread,
+// and a constant series centres to exact zeros.
+void Centre(std::vector<double>& v) {
+  const Integer n = UpperBound(v);
+  if (n < 1) return;
+  const double origin = At(v, 1);
+  for (Integer i = 1; i <= n; ++i) At(v, i) -= origin;
+  const double mean = Numerics::Mean(v);
+  for (Integer i = 1; i <= n; ++i) At(v, i) -= mean;
+}
+
+}  // namespace
+
 std::vector<double> Autocorrelations(const std::vector<double>& v, Integer maxLag) {
   const Integer m = UpperBound(v);
   if (maxLag < 1 || m < 1) return {};
@@ -105,8 +122,13 @@ void VariancePoints(const std::vector<double>& v, Integer maxBlock, std::vector<
 
 std::vector<double> Spectrum(const std::vector<double>& v, Integer& m) {
   m = 0;
-  if (UpperBound(v) < 2) return {};
+  const Integer n = UpperBound(v);
+  if (n < 2) return {};
+  // The series' mean comes off before the transform: left in, it leaks
+  // from frequency 0 into the lowest frequencies, whose power then hides
+  // the cycles of the series.
   std::vector<double> work(v);
+  Centre(work);
   Numerics::RealFFT(work, 1);
   m = UpperBound(work);
   const double divisor = static_cast<double>(m) * static_cast<double>(m);

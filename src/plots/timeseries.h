@@ -40,9 +40,9 @@ std::vector<double> Autocorrelations(const std::vector<double>& v, Integer maxLa
 // equal block means; x and y from element 1.
 void VariancePoints(const std::vector<double>& v, Integer maxBlock, std::vector<double>& x, std::vector<double>& y);
 
-// The spectrum of v(1..n) zero-padded to m, a power of two: element k + 1
-// the value at frequency k/m for k = 0 to m/2, |F(k)|/m² (doubled inside).
-// Empty for fewer than two values; m is set.
+// The spectrum of v(1..n) less its mean, zero-padded to m, a power of two:
+// element k + 1 the value at frequency k/m for k = 0 to m/2, |F(k)|/m²
+// (doubled inside). Empty for fewer than two values; m is set.
 std::vector<double> Spectrum(const std::vector<double>& v, Integer& m);
 
 }  // namespace TimeSeries

@@ -2,10 +2,11 @@
 // the plot's recorded shapes and the labels under them. Reference values
 // are R's: cor(y[1:(n-L)], y[(1+L):n]), acf(y, lag.max = floor(n/2)),
 // lm(log10(v) ~ log10(1:J)) on block-mean variances, and the spectrum
-// Mod(fft(c(y, 0, ...)))/m^2 doubled inside, committed as numbers.
+// Mod(fft(c(y - mean(y), 0, ...)))/m^2 doubled inside, committed as numbers.
 #include "plots/timewindow.h"
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 #include "numerics/axes.h"
@@ -28,6 +29,7 @@ using Platform::SegmentShape;
 String Series(const std::vector<double>& t, const std::vector<double>& y, const char* extra = nullptr,
               const std::vector<String>& extraValues = {}) {
   std::ostringstream s;
+  s.precision(17);  // every value read back as it was
   s << "Y\tT" << (extra ? String("\t") + extra : String()) << "\n";
   for (std::size_t i = 0; i < t.size(); ++i) {
     s << y[i] << "\t" << t[i];
@@ -308,15 +310,45 @@ TEST_F(TimeTest, TheSpectrumPeaksAtThePeriodAndTheReadOutNamesIt) {
   window->SpectrumCanvas->OnHover(Plot().Left - 1, 50);
   EXPECT_EQ(Label("FrequencyText"), "");
   EXPECT_EQ(Label("PeriodText"), "");
-  // 5 values pad to 8: the spectrum of c(1, 2, 3, 4, 5, 0, 0, 0).
+  // 5 values less their mean pad to 8: the spectrum of
+  // c(-2, -1, 0, 1, 2, 0, 0, 0). Its transform, worked exactly with
+  // w = exp(i pi / 4): F(0) = 0, |F(1)| = 4 + sqrt(2), |F(2)| = 2,
+  // |F(3)| = 4 - sqrt(2), F(4) = 0; doubled inside, over 64.
   Integer m = 0;
   const std::vector<double> s = TimeSeries::Spectrum({0, 1, 2, 3, 4, 5}, m);
   EXPECT_EQ(m, 8);
   ASSERT_EQ(s.size(), 6u);
-  EXPECT_NEAR(s[1], 15.0 / 64, 1e-12);
-  // Mod(fft(c(1:5, 0, 0, 0)))[2] = 9.0427..., doubled over 64.
-  EXPECT_NEAR(s[2], 2 * 9.04265185781807 / 64, 1e-12);
-  EXPECT_NEAR(s[5], 3.0 / 64, 1e-12);
+  const std::vector<double> expected = {0, 0, 2 * (4 + std::sqrt(2.0)) / 64, 2 * 2.0 / 64,
+                                        2 * (4 - std::sqrt(2.0)) / 64, 0};
+  for (std::size_t k = 1; k < s.size(); ++k) EXPECT_NEAR(s[k], expected[k], 1e-12) << k;
+}
+
+// The series' mean comes off before the transform, so a cycle shows at its
+// own frequency however large the mean: left in, the mean's leakage (about
+// mean · 144/256 at frequency 1/256 here) towers over the cycle's 0.56.
+TEST_F(TimeTest, TheSpectrumOfACyclePeaksAtItsFrequencyWhateverTheMean) {
+  struct Case {
+    double Mean, Period;
+  };
+  for (const Case& c : {Case{0, 12}, Case{1000, 12}, Case{1e12, 12}, Case{-50, 5}}) {
+    std::vector<double> y;
+    for (int t = 1; t <= 144; ++t) y.push_back(c.Mean + std::cos(2 * std::numbers::pi * t / c.Period));
+    Open(Series(OneTo(144), y));
+    Tab("Spectrum");
+    Paint();
+    const std::vector<Line> lines = Lines(kBlack);
+    ASSERT_EQ(lines.size(), 127u) << c.Mean;
+    std::size_t peak = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k)
+      if (lines[k].Y1 > lines[peak].Y1) peak = k;
+    // 144 values pad to 256: the bin nearest the cycle's frequency.
+    EXPECT_NEAR(lines[peak].X1, std::round(256 / c.Period) / 256, 1e-9) << c.Mean << " " << c.Period;
+  }
+  // A constant series has no power at any frequency, 0 included.
+  Integer m = 0;
+  const std::vector<double> flat = TimeSeries::Spectrum({0, 1e12 + 0.1, 1e12 + 0.1, 1e12 + 0.1}, m);
+  EXPECT_EQ(m, 4);
+  EXPECT_EQ(flat, (std::vector<double>{0, 0, 0, 0}));
 }
 
 TEST_F(TimeTest, PointSizeKeysRedrawEveryView) {
