@@ -47,6 +47,26 @@ std::vector<double> OneTo(Integer n) {
 
 const std::vector<double> kPi8 = {3, 1, 4, 1, 5, 9, 2, 6};
 
+// R(1..maxLag) of v(1..m) summed directly, in long double from values
+// taken from the first one (exact for values close together), as the
+// reference for the sums by transform.
+std::vector<double> DirectAutocorrelations(const std::vector<double>& v, Integer maxLag) {
+  const std::size_t m = v.size() - 1;
+  std::vector<long double> d(m + 1, 0);
+  long double mean = 0;
+  for (std::size_t i = 1; i <= m; ++i) mean += d[i] = static_cast<long double>(v[i] - v[1]);
+  mean /= static_cast<long double>(m);
+  long double squares = 0;
+  for (std::size_t i = 1; i <= m; ++i) squares += (d[i] - mean) * (d[i] - mean);
+  std::vector<double> r(static_cast<std::size_t>(maxLag) + 1, 0.0);
+  for (std::size_t j = 1; j <= static_cast<std::size_t>(maxLag) && j < m; ++j) {
+    long double s = 0;
+    for (std::size_t i = 1; i + j <= m; ++i) s += (d[i] - mean) * (d[i + j] - mean);
+    r[j] = static_cast<double>(s / squares);
+  }
+  return r;
+}
+
 class TimeTest : public GuiTest {
  protected:
   void Open(const String& text) {
@@ -229,19 +249,61 @@ TEST_F(TimeTest, TheCorrelogramDrawsTheAutocorrelations) {
     EXPECT_NEAR(lines[j].Y2, acf[j + 1], 1e-9) << j + 2;
   }
   EXPECT_DOUBLE_EQ(Plot().Xmax, 5);
-  // The sums by transform agree with the direct sums for a longer series.
-  std::vector<double> v(1);
-  for (int i = 1; i <= 50; ++i) v.push_back(std::sin(i * 0.7) + 0.01 * i * i);
-  const std::vector<double> r = TimeSeries::Autocorrelations(v, 25);
-  double mean = 0, d = 0;
-  for (int i = 1; i <= 50; ++i) mean += v[static_cast<std::size_t>(i)] / 50;
-  for (int i = 1; i <= 50; ++i) d += std::pow(v[static_cast<std::size_t>(i)] - mean, 2);
-  for (int j = 1; j <= 25; ++j) {
-    double s = 0;
-    for (int i = 1; i <= 50 - j; ++i)
-      s += (v[static_cast<std::size_t>(i)] - mean) * (v[static_cast<std::size_t>(i + j)] - mean);
-    EXPECT_NEAR(r[static_cast<std::size_t>(j)], s / d, 1e-12) << j;
+}
+
+// The sums by transform agree with the direct sums to 1e-12 of R(0) = 1 at
+// every lag up to half the series, also for values far from zero, whose
+// mean alone is off by more than their spread's last digits.
+TEST_F(TimeTest, AutocorrelationsAgreeWithTheDirectSumsFarFromZeroToo) {
+  for (const double offset : {0.0, 1e6, 1e12}) {
+    for (const Integer m : {Integer{50}, Integer{2000}}) {
+      std::vector<double> v(1);
+      for (Integer i = 1; i <= m; ++i) {
+        const double t = static_cast<double>(i);
+        v.push_back(offset + std::sin(t * 0.7) + 0.0005 * t);
+      }
+      const std::vector<double> r = TimeSeries::Autocorrelations(v, m / 2);
+      const std::vector<double> direct = DirectAutocorrelations(v, m / 2);
+      ASSERT_EQ(r.size(), direct.size());
+      for (std::size_t j = 1; j < r.size(); ++j) ASSERT_NEAR(r[j], direct[j], 1e-12) << offset << " " << m << " " << j;
+    }
   }
+}
+
+// The autocorrelations are worked out once for a series and kept; an edit
+// of the data or another transform is a new series, drawn at once.
+TEST_F(TimeTest, TheCorrelogramFollowsAnEditAndATransform) {
+  Open(Series(OneTo(8), kPi8));
+  Tab("Correlogram");
+  Paint();
+  Paint();
+  auto drawn = [this] {
+    std::vector<double> y;
+    for (const Line& l : Lines(kBlack)) y.push_back(l.Y1);
+    if (!y.empty()) y.push_back(Lines(kBlack).back().Y2);
+    return y;
+  };
+  auto expected = [](std::vector<double> v) {
+    v.insert(v.begin(), 0);
+    std::vector<double> r = DirectAutocorrelations(v, 4);
+    return std::vector<double>(r.begin() + 1, r.end());
+  };
+  auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t j = 0; j < a.size(); ++j)
+      if (std::fabs(a[j] - b[j]) > 1e-9) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(drawn(), expected(kPi8)));
+  ASSERT_TRUE(data->EditCell(0, 0, "30"));
+  Paint();
+  std::vector<double> edited = kPi8;
+  edited[0] = 30;
+  EXPECT_TRUE(near(drawn(), expected(edited)));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "YTransformMenu", "Ln"));
+  Paint();
+  for (double& y : edited) y = std::log(y);
+  EXPECT_TRUE(near(drawn(), expected(edited)));
 }
 
 TEST_F(TimeTest, AConstantSeriesOrASingleValueDrawsNoNumbersThatAreNot) {
