@@ -2,7 +2,8 @@
 // painted through the plot object and into the raster picture ("Faster"),
 // the ranges and correlation chain of thirty variables, Andrews curves of
 // ten variables, parallel coordinates of three and the chi-square plot of
-// twenty.
+// twenty; and every tab's drawing of a million observations of three or
+// four variables, as a user waits for each paint.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -101,5 +102,46 @@ void BM_MultivariateChiSquare(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_MultivariateChiSquare)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One paint of a tab's canvas over every variable ticked.
+void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanvas* StarWindow::*canvas,
+              const char* curve = nullptr, bool faster = false) {
+  auto data = Columns(variables, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  window->FastBox->SetValue(faster);
+  window->PlotPanel->SetValue(tab);
+  if (curve) window->CurveMenu->PickRowByText(curve);
+  for (auto _ : state) {
+    Platform::RasterImage picture = ((*window).*canvas)->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MultivariateMillionMatrix(benchmark::State& state) {
+  PaintTab(state, 4, 0, &StarWindow::MatrixCanvas);
+}
+void BM_MultivariateMillionMatrixFaster(benchmark::State& state) {
+  PaintTab(state, 4, 0, &StarWindow::MatrixCanvas, nullptr, true);
+}
+void BM_MultivariateMillionScatter(benchmark::State& state) { PaintTab(state, 3, 1, &StarWindow::VectorCanvas); }
+void BM_MultivariateMillionStarGrid(benchmark::State& state) { PaintTab(state, 3, 2, &StarWindow::StarCanvas); }
+void BM_MultivariateMillionChiSquare(benchmark::State& state) {
+  PaintTab(state, 3, 3, &StarWindow::ChiSquareCanvas);
+}
+void BM_MultivariateMillionParallel(benchmark::State& state) {
+  PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Parallel");
+}
+void BM_MultivariateMillionAndrews(benchmark::State& state) {
+  PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Andrews");
+}
+BENCHMARK(BM_MultivariateMillionMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionScatter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionStarGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionChiSquare)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionParallel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionAndrews)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The Time Plot window: the correlogram and the spectrum of a million
-// values, and the time plot of a million observations in a thousand colour
-// levels.
+// The Time Plot window: the correlogram (painted after a change of the
+// data, and painted again) and the spectrum of a million values, their
+// autocorrelations alone, and the time plot of a million observations in a
+// thousand colour levels.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "bench_support.h"
 #include "platform/random.h"
+#include "plots/timeseries.h"
 #include "plots/timewindow.h"
 
 namespace {
@@ -26,13 +28,17 @@ std::unique_ptr<DataWindow> Walk(Integer n, Integer levels) {
   return BenchSupport::DataSet(s.str());
 }
 
-void Paint(benchmark::State& state, const char* tab, bool coloured) {
+// Paints of the tab; afresh: every paint follows a change of the data, so
+// the series is worked out again, where a repaint only draws.
+void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh = true) {
   std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000);
   auto window = Platform::Open<TimeWindow>(*data);
   if (coloured) data->SetColourVariable(data->VariableID("ID"));
   window->ShowPanel->ClickTab(tab);
   PlotCanvas* canvas = *tab == 'C' ? window->Correlogram : *tab == 'S' ? window->SpectrumCanvas : window->TimePlot;
+  if (!afresh) canvas->Picture();
   for (auto _ : state) {
+    if (afresh) window->UpdateWindow();
     Platform::RasterImage picture = canvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
   }
@@ -42,10 +48,26 @@ void Paint(benchmark::State& state, const char* tab, bool coloured) {
 }
 
 void BM_TimeCorrelogram(benchmark::State& state) { Paint(state, "Correlogram", false); }
+void BM_TimeCorrelogramRepaint(benchmark::State& state) { Paint(state, "Correlogram", false, false); }
+
+// The autocorrelations alone, to half the series' length.
+void BM_TimeAutocorrelations(benchmark::State& state) {
+  std::vector<double> v(1, 0.0);
+  Platform::SeedUniformDraw(7);
+  double y = 0;
+  for (Integer i = 1; i <= state.range(0); ++i) v.push_back(y += Platform::UniformDraw() - 0.5);
+  for (auto _ : state) {
+    const std::vector<double> r = TimeSeries::Autocorrelations(v, state.range(0) / 2);
+    benchmark::DoNotOptimize(r.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 void BM_TimeSpectrum(benchmark::State& state) { Paint(state, "Spectrum", false); }
 void BM_TimePlotByManyColours(benchmark::State& state) { Paint(state, "Time Plot", true); }
 
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeAutocorrelations)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeSpectrum)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
-// The Trivariate Plots window: a repaint of the turning scatter with the
-// quadratic mesh, as during a drag (the points and the fit are kept while
-// only the view changes), and a bubble paint.
+// The Trivariate Plots window, at 10^5 and 10^6 observations: a repaint of
+// the turning scatter with the quadratic mesh, as during a drag (the points
+// and the fit are kept while only the view changes), and a bubble paint.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,7 +41,7 @@ void BM_TrivariateDragRepaintWithMesh(benchmark::State& state) {
   window->Close();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TrivariateDragRepaintWithMesh)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrivariateDragRepaintWithMesh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TrivariateBubblePaint(benchmark::State& state) {
   auto data = Triples(state.range(0));
@@ -54,6 +54,6 @@ void BM_TrivariateBubblePaint(benchmark::State& state) {
   window->Close();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TrivariateBubblePaint)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrivariateBubblePaint)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

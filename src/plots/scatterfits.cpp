@@ -71,23 +71,31 @@ double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<dou
   if (!(d > x0 - x[lo + 1])) d = x0 - x[lo + 1];
   // The weighted line over the neighbourhood alone: the pairs outside it
   // have weight 0 and add exactly nothing to any sum, so the sums taken in
-  // the same order over lo+1..hi-1 are the ones over all n pairs.
+  // the same order over lo+1..hi-1 are the ones over all n pairs. The
+  // weights are worked out again in the second pass rather than kept: an
+  // array of them, as large as the neighbourhood, made afresh at every
+  // point of a curve cost more in fresh memory than the sums themselves.
   const Integer first = lo + 1, last = hi - 1;
-  std::vector<double> w(static_cast<std::size_t>(last - first + 2), 0.0);  // 1-based
-  double sx = 0, sy = 0;
+  auto weight = [&](Integer i) {
+    const double u = std::fabs(x0 - x[i]) / d;
+    const double t = 1 - u * u * u;
+    return t * t * t;
+  };
+  double sx = 0, sy = 0, total = 0, carry = 0;
   for (Integer i = first; i <= last; ++i) {
-    double u = std::fabs(x0 - x[i]) / d;
-    double t = 1 - u * u * u;
-    double wi = t * t * t;
-    w[static_cast<std::size_t>(i - first + 1)] = wi;
+    const double wi = weight(i);
     sx += x[i] * wi;
     sy += y[i] * wi;
+    // The weights' total is compensated (every weight lies in 0..1).
+    const double t = total + wi;
+    carry += total >= wi ? (total - t) + wi : (wi - t) + total;
+    total = t;
   }
-  double total = Numerics::Sum(w);
+  total += carry;
   double meanX = sx / total, meanY = sy / total;
   double sxy = 0, sxx = 0;
   for (Integer i = first; i <= last; ++i) {
-    double wi = w[static_cast<std::size_t>(i - first + 1)];
+    double wi = weight(i);
     double dx = x[i] - meanX;
     sxy += wi * dx * (y[i] - meanY);
     sxx += wi * dx * dx;

@@ -8,6 +8,7 @@
 #include "numerics/fft.h"
 #include "numerics/groups.h"
 #include "numerics/sorting.h"
+#include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -54,19 +55,36 @@ Series Extract(DataWindow& d, const String& time, const String& response, const 
   return s;
 }
 
+namespace {
+
+// v(1..n) less their mean. The values are first taken from the first one,
+// which is exact for values close together however far from zero they lie:
+// the mean of what is left then carries no error the size of the spread,
+// and a constant series centres to exact zeros.
+void Centre(std::vector<double>& v) {
+  const Integer n = UpperBound(v);
+  if (n < 1) return;
+  const double origin = At(v, 1);
+  for (Integer i = 1; i <= n; ++i) At(v, i) -= origin;
+  const double mean = Numerics::Mean(v);
+  for (Integer i = 1; i <= n; ++i) At(v, i) -= mean;
+}
+
+}  // namespace
+
 std::vector<double> Autocorrelations(const std::vector<double>& v, Integer maxLag) {
   const Integer m = UpperBound(v);
   if (maxLag < 1 || m < 1) return {};
-  const double mean = Numerics::Mean(v);
-  double d = 0;
-  for (Integer i = 1; i <= m; ++i) d += (At(v, i) - mean) * (At(v, i) - mean);
-  if (!(d > 0) || !std::isfinite(d)) return {};
   // Lagged sums as the inverse transform of the power spectrum; padding to
   // at least 2m keeps the circular sums from wrapping.
   Integer length = 2;
   while (length < 2 * m) length *= 2;
-  std::vector<double> work(Index(length) + 1, 0.0);
-  for (Integer i = 1; i <= m; ++i) At(work, i) = At(v, i) - mean;
+  std::vector<double> work(v);
+  Centre(work);
+  double d = 0;
+  for (Integer i = 1; i <= m; ++i) d += At(work, i) * At(work, i);
+  if (!(d > 0) || !std::isfinite(d)) return {};
+  work.resize(Index(length) + 1, 0.0);
   Numerics::RealFFT(work, 1);
   At(work, 1) *= At(work, 1);
   At(work, 2) *= At(work, 2);
@@ -78,6 +96,18 @@ std::vector<double> Autocorrelations(const std::vector<double>& v, Integer maxLa
   std::vector<double> r(Index(maxLag) + 1, 0.0);
   for (Integer j = 1; j <= std::min(maxLag, m - 1); ++j) At(r, j) = At(work, j + 1) / d;
   return r;
+}
+
+Correlogram Correlate(const Series& s) {
+  Correlogram c;
+  c.MaxLag = Platform::TruncToInteger(std::floor((s.Split ? Numerics::Maximum(s.Counts) : static_cast<double>(s.N)) / 2));
+  if (!s.Split) {
+    c.Lines.push_back(Autocorrelations(s.Y, c.MaxLag));
+    return c;
+  }
+  c.Lines.resize(Index(s.K) + 1);
+  for (Integer k = 1; k <= s.K; ++k) At(c.Lines, k) = Autocorrelations(At(s.GroupY, k), c.MaxLag);
+  return c;
 }
 
 void VariancePoints(const std::vector<double>& v, Integer maxBlock, std::vector<double>& x, std::vector<double>& y) {
@@ -105,8 +135,13 @@ void VariancePoints(const std::vector<double>& v, Integer maxBlock, std::vector<
 
 std::vector<double> Spectrum(const std::vector<double>& v, Integer& m) {
   m = 0;
-  if (UpperBound(v) < 2) return {};
+  const Integer n = UpperBound(v);
+  if (n < 2) return {};
+  // The series' mean comes off before the transform: left in, it leaks
+  // from frequency 0 into the lowest frequencies, whose power then hides
+  // the cycles of the series.
   std::vector<double> work(v);
+  Centre(work);
   Numerics::RealFFT(work, 1);
   m = UpperBound(work);
   const double divisor = static_cast<double>(m) * static_cast<double>(m);

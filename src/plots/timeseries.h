@@ -35,14 +35,24 @@ Series Extract(DataWindow& data, const String& time, const String& response, con
 // squares is 0 or maxLag < 1. Summed by a zero-padded Fourier transform.
 std::vector<double> Autocorrelations(const std::vector<double>& v, Integer maxLag);
 
+// The correlogram of a series: the largest lag M (half the series' length,
+// or half the largest level count of a split series) and the
+// autocorrelations R(1..M) of each of its series, Lines[0] the single
+// series', Lines[k] level k's (empty where the sum of squares is 0).
+struct Correlogram {
+  Integer MaxLag = 0;
+  std::vector<std::vector<double>> Lines;
+};
+Correlogram Correlate(const Series& s);
+
 // The points (log10 j, log10 variance of the block means of size j) for
 // j = 1 to maxBlock, leaving out sizes with fewer than two blocks or with
 // equal block means; x and y from element 1.
 void VariancePoints(const std::vector<double>& v, Integer maxBlock, std::vector<double>& x, std::vector<double>& y);
 
-// The spectrum of v(1..n) zero-padded to m, a power of two: element k + 1
-// the value at frequency k/m for k = 0 to m/2, |F(k)|/m² (doubled inside).
-// Empty for fewer than two values; m is set.
+// The spectrum of v(1..n) less its mean, zero-padded to m, a power of two:
+// element k + 1 the value at frequency k/m for k = 0 to m/2, |F(k)|/m²
+// (doubled inside). Empty for fewer than two values; m is set.
 std::vector<double> Spectrum(const std::vector<double>& v, Integer& m);
 
 }  // namespace TimeSeries

@@ -88,20 +88,18 @@ void DrawLag(PlotClass& p, const Series& s, Integer lag, TimeLines& lines) {
   lines.CorrelationShown = true;
 }
 
-void DrawCorrelogram(PlotClass& p, const Series& s) {
+void DrawCorrelogram(PlotClass& p, const Series& s, const TimeSeries::Correlogram& c) {
   p.Ymin = -1;
   p.Ymax = 1;
   p.VerticalAxis("Correlation");
-  const Integer maxLag = Platform::TruncToInteger(
-      std::floor((s.Split ? Numerics::Maximum(s.Counts) : static_cast<double>(s.N)) / 2));
+  const Integer maxLag = c.MaxLag;
   p.Xmin = 0;
   p.Xmax = static_cast<double>(maxLag + 1);
   p.HorizontalAxis("Lag");
   p.SetColour(Graphs::Lighten(kBlack));
   p.DrawClipLine(1, 0, static_cast<double>(maxLag), 0);
   // The line of one series; past its own length it runs along zero.
-  auto line = [&](const std::vector<double>& v) {
-    const std::vector<double> r = TimeSeries::Autocorrelations(v, maxLag);
+  auto line = [&](const std::vector<double>& v, const std::vector<double>& r) {
     if (r.empty()) return;
     const Integer last = std::min(maxLag, std::max<Integer>(UpperBound(v), 1));
     for (Integer j = 1; j < last; ++j) {
@@ -112,12 +110,12 @@ void DrawCorrelogram(PlotClass& p, const Series& s) {
   };
   if (!s.Split) {
     p.SetColour(kBlack);
-    line(s.Y);
+    line(s.Y, c.Lines[0]);
     return;
   }
   for (Integer k = 1; k <= s.K; ++k) {
     p.SetColour(Numerics::GroupColour(k));
-    line(At(s.GroupY, k));
+    line(At(s.GroupY, k), At(c.Lines, k));
   }
 }
 
@@ -416,6 +414,8 @@ void TimeWindow::InvalidateCanvases() {
 
 void TimeWindow::UpdateWindow() {
   StopMusic();
+  // The data or the choice changed: the series is worked out afresh.
+  computed_.Made = false;
   InvalidateCanvases();
 }
 
@@ -436,7 +436,8 @@ TimeSettings TimeWindow::Settings() const {
 
 void TimeWindow::DrawPlot(Platform::Surface& g) {
   if (!AllowDraw || !Plot || !DataSet) return;
-  const TimeLines lines = Draw(*Plot, *DataSet, Settings());
+  const TimeSettings settings = Settings();
+  const TimeLines lines = Draw(*Plot, ComputedFor(settings), settings);
   if (lines.LagView) {
     LagText->SetText(lines.Lag);
     if (lines.CorrelationShown) CorrelationText->SetText(lines.Correlation);
@@ -449,10 +450,28 @@ void TimeWindow::DrawPlot(Platform::Surface& g) {
   ShowPlot(g);
 }
 
-TimeLines TimeWindow::Draw(PlotClass& p, DataWindow& d, const TimeSettings& s) {
+TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
+  TimeComputed& c = computed_;
+  // A cell written since (the table's version moves) is caught even before
+  // the data window's notice arrives.
+  const std::uint64_t version = DataSet->DataBox().Version();
+  if (c.Made && c.Time == s.Time && c.Response == s.Response && c.Transform == s.Transform &&
+      c.TableVersion == version)
+    return c;
+  c = TimeComputed();
+  c.Series = TimeSeries::Extract(*DataSet, s.Time, s.Response, s.Transform);
+  c.Time = s.Time;
+  c.Response = s.Response;
+  c.Transform = s.Transform;
+  c.TableVersion = version;
+  c.Made = true;
+  return c;
+}
+
+TimeLines TimeWindow::Draw(PlotClass& p, TimeComputed& c, const TimeSettings& s) {
   TimeLines lines;
   p.Clear();
-  const Series series = TimeSeries::Extract(d, s.Time, s.Response, s.Transform);
+  const Series& series = c.Series;
   if (series.N < 1) return lines;
   if (Platform::SameText(s.Tab, "Time Plot")) {
     DrawTimePlot(p, series, s.Time);
@@ -460,7 +479,11 @@ TimeLines TimeWindow::Draw(PlotClass& p, DataWindow& d, const TimeSettings& s) {
     lines.LagView = true;
     DrawLag(p, series, s.Lag, lines);
   } else if (Platform::SameText(s.Tab, "Correlogram")) {
-    DrawCorrelogram(p, series);
+    if (!c.Correlated) {
+      c.Correlogram = TimeSeries::Correlate(series);
+      c.Correlated = true;
+    }
+    DrawCorrelogram(p, series, c.Correlogram);
   } else if (Platform::SameText(s.Tab, "Variance Plot")) {
     lines.VarianceView = true;
     DrawVariance(p, series, lines);

@@ -13,8 +13,11 @@
 //
 // Under a categorical colour variable the series is split: every level its
 // own series in its colour (the spectrum takes all pairs together). Every
-// paint reads the controls and the data afresh and draws the shown view.
+// paint reads the controls and draws the shown view; the series and its
+// autocorrelations are worked out once for a choice of variables and kept
+// until the data or the choice change.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/controls.h"
@@ -30,6 +33,18 @@ struct TimeSettings {
   String Transform = "None";
   String Tab = "Time Plot";
   Integer Lag = 1;
+};
+
+// What the views draw from: the series of one choice of time, response and
+// transform, and its correlogram once one was drawn. Kept until the data or
+// the choice change, so that a repaint only draws.
+struct TimeComputed {
+  bool Made = false;
+  String Time, Response, Transform;
+  std::uint64_t TableVersion = 0;
+  TimeSeries::Series Series;
+  bool Correlated = false;
+  TimeSeries::Correlogram Correlogram;
 };
 
 // The result lines a drawing writes under the plot; a line left unset
@@ -97,8 +112,14 @@ class TimeWindow : public PlotWindow {
   // The spectrum read-out for the pointer at canvas column x.
   void SpectrumPointer(double x);
 
-  // The drawing of one view on a plot whose target has the canvas's size.
-  static TimeLines Draw(PlotClass& plot, DataWindow& data, const TimeSettings& settings);
+  // The series of the settings' choice, worked out again only when that
+  // choice or the data changed since the last call.
+  TimeComputed& ComputedFor(const TimeSettings& settings);
+
+  // The drawing of one view on a plot whose target has the canvas's size,
+  // from the series of the settings' choice (the correlogram is added to it
+  // when first drawn).
+  static TimeLines Draw(PlotClass& plot, TimeComputed& computed, const TimeSettings& settings);
 
  protected:
   void BuildForm() override;
@@ -108,4 +129,5 @@ class TimeWindow : public PlotWindow {
 
  private:
   void InvalidateCanvases();
+  TimeComputed computed_;
 };

@@ -199,7 +199,8 @@ TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
   EXPECT_TRUE(TestDriver::AlertsShown().empty());
 }
 
-TEST_F(CircularTest, OneValueOrAMillionDrawEveryDisplay) {
+// One value, and many (a million are timed in the benchmarks).
+TEST_F(CircularTest, OneValueOrManyDrawEveryDisplay) {
   Open("X\n5\n");
   for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
     Show(show);
@@ -207,7 +208,7 @@ TEST_F(CircularTest, OneValueOrAMillionDrawEveryDisplay) {
     EXPECT_EQ(Marks().size(), 1u) << show;
     for (const auto& s : *Plot().Vectors) EXPECT_TRUE(s->IsFinite()) << show;
   }
-  std::vector<double> many(1000000);
+  std::vector<double> many(20000);
   for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<double>(i % 977) * 0.37 - 100;
   Open(Column("X", many), "24");
   Show("Histogram");

@@ -435,10 +435,12 @@ TEST_F(FactorTest, StaleNamesDrawTheBlankPlot) {
   EXPECT_EQ(Plot().SObs.size(), 1u);
 }
 
-TEST_F(FactorTest, AMillionObservations) {
+// A thousand levels (a million observations of them are timed in the
+// benchmarks).
+TEST_F(FactorTest, AThousandLevels) {
   std::ostringstream s;
   s << "y\tg\n";
-  for (int i = 0; i < 1000000; ++i) s << (i % 89) * 0.5 + (i % 7) << "\tL" << (i % 1000) << "\n";
+  for (int i = 0; i < 20000; ++i) s << (i % 89) * 0.5 + (i % 7) << "\tL" << (i % 1000) << "\n";
   Open(s.str());
   ShowEffects("g");
   Pick("BarMenu", "HSD/2");

@@ -712,38 +712,54 @@ TEST_F(MultivariateTest, DegenerateDataDrawEmptyPlots) {
   EXPECT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
 }
 
-// A million observations: the ranges, the grid (cells too small for any
-// glyph), and every drawing of the points painted once, without a crash.
-TEST_F(MultivariateTest, AMillionObservations) {
+// Observations written as the window's three columns A, B, C.
+String ThreeColumns(int n) {
   std::ostringstream s;
   s << "A\tB\tC\n";
-  for (int i = 0; i < 1000000; ++i) s << (i % 97) << "\t" << (i % 89) << "\t" << (i % 83) << "\n";
-  Open(s.str());
+  for (int i = 0; i < n; ++i) s << (i % 97) << "\t" << (i % 89) << "\t" << (i % 83) << "\n";
+  return s.str();
+}
+
+// Every drawing takes every observation (how fast at 10^6 is measured in
+// the benchmarks).
+TEST_F(MultivariateTest, EveryDrawingTakesEachObservation) {
+  constexpr Integer n = 3000;
+  Open(ThreeColumns(n));
   TestDriver::MakeTicked(*window, "FastBox", true);
-  for (const char* n : {"A", "B", "C"}) Tick(n);
-  EXPECT_EQ(UpperBound(window->R.P), 1000000);
+  for (const char* name : {"A", "B", "C"}) Tick(name);
+  EXPECT_EQ(UpperBound(window->R.P), n);
   EXPECT_EQ(window->R.Maxs, (std::vector<double>{0, 96, 88, 82}));
   // The raster matrix records the points of its six cells.
   Paint(window->MatrixCanvas);
-  EXPECT_EQ(UpperBound(Plot().SObs), 6000000);
+  EXPECT_EQ(UpperBound(Plot().SObs), 6 * n);
   Tab("Scatter");
   Paint(window->VectorCanvas);
-  EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
+  EXPECT_EQ(UpperBound(Plot().SObs), n);
   Tab("Star");
   Paint(window->StarCanvas);
-  EXPECT_EQ(window->N[2], 1000000);
-  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_EQ(window->N[2], n);
   // The chi-square plot records a point for each.
   Tab("Chi");
   Paint(window->ChiSquareCanvas);
-  EXPECT_EQ(UpperBound(Plot().SObs), 1000000);
+  EXPECT_EQ(UpperBound(Plot().SObs), n);
   // Parallel coordinates: the three axes, then two pieces a line.
   Tab("Curve");
   Paint(window->CurveCanvas);
-  EXPECT_EQ(Shapes<SegmentShape>().size(), 2000003u);
+  EXPECT_EQ(Shapes<SegmentShape>().size(), static_cast<std::size_t>(2 * n + 3));
   Pick("CurveMenu", "Andrews");
   Paint(window->CurveCanvas);
-  EXPECT_EQ(Shapes<Platform::PathShape>().size(), 1000000u);
+  EXPECT_EQ(Shapes<Platform::PathShape>().size(), static_cast<std::size_t>(n));
+}
+
+// So many observations that the Star grid's cells shrink below two pixels:
+// the grid holds them all and no glyph is drawn.
+TEST_F(MultivariateTest, StarCellsTooSmallForAGlyphDrawNone) {
+  Open(ThreeColumns(50000));
+  for (const char* name : {"A", "B", "C"}) Tick(name);
+  Tab("Star");
+  Paint(window->StarCanvas);
+  EXPECT_EQ(window->N[2], 50000);
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
 }
 
 }  // namespace

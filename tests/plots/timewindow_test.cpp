@@ -2,10 +2,11 @@
 // the plot's recorded shapes and the labels under them. Reference values
 // are R's: cor(y[1:(n-L)], y[(1+L):n]), acf(y, lag.max = floor(n/2)),
 // lm(log10(v) ~ log10(1:J)) on block-mean variances, and the spectrum
-// Mod(fft(c(y, 0, ...)))/m^2 doubled inside, committed as numbers.
+// Mod(fft(c(y - mean(y), 0, ...)))/m^2 doubled inside, committed as numbers.
 #include "plots/timewindow.h"
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 #include "numerics/axes.h"
@@ -28,6 +29,7 @@ using Platform::SegmentShape;
 String Series(const std::vector<double>& t, const std::vector<double>& y, const char* extra = nullptr,
               const std::vector<String>& extraValues = {}) {
   std::ostringstream s;
+  s.precision(17);  // every value read back as it was
   s << "Y\tT" << (extra ? String("\t") + extra : String()) << "\n";
   for (std::size_t i = 0; i < t.size(); ++i) {
     s << y[i] << "\t" << t[i];
@@ -44,6 +46,26 @@ std::vector<double> OneTo(Integer n) {
 }
 
 const std::vector<double> kPi8 = {3, 1, 4, 1, 5, 9, 2, 6};
+
+// R(1..maxLag) of v(1..m) summed directly, in long double from values
+// taken from the first one (exact for values close together), as the
+// reference for the sums by transform.
+std::vector<double> DirectAutocorrelations(const std::vector<double>& v, Integer maxLag) {
+  const std::size_t m = v.size() - 1;
+  std::vector<long double> d(m + 1, 0);
+  long double mean = 0;
+  for (std::size_t i = 1; i <= m; ++i) mean += d[i] = static_cast<long double>(v[i] - v[1]);
+  mean /= static_cast<long double>(m);
+  long double squares = 0;
+  for (std::size_t i = 1; i <= m; ++i) squares += (d[i] - mean) * (d[i] - mean);
+  std::vector<double> r(static_cast<std::size_t>(maxLag) + 1, 0.0);
+  for (std::size_t j = 1; j <= static_cast<std::size_t>(maxLag) && j < m; ++j) {
+    long double s = 0;
+    for (std::size_t i = 1; i + j <= m; ++i) s += (d[i] - mean) * (d[i + j] - mean);
+    r[j] = static_cast<double>(s / squares);
+  }
+  return r;
+}
 
 class TimeTest : public GuiTest {
  protected:
@@ -227,19 +249,61 @@ TEST_F(TimeTest, TheCorrelogramDrawsTheAutocorrelations) {
     EXPECT_NEAR(lines[j].Y2, acf[j + 1], 1e-9) << j + 2;
   }
   EXPECT_DOUBLE_EQ(Plot().Xmax, 5);
-  // The sums by transform agree with the direct sums for a longer series.
-  std::vector<double> v(1);
-  for (int i = 1; i <= 50; ++i) v.push_back(std::sin(i * 0.7) + 0.01 * i * i);
-  const std::vector<double> r = TimeSeries::Autocorrelations(v, 25);
-  double mean = 0, d = 0;
-  for (int i = 1; i <= 50; ++i) mean += v[static_cast<std::size_t>(i)] / 50;
-  for (int i = 1; i <= 50; ++i) d += std::pow(v[static_cast<std::size_t>(i)] - mean, 2);
-  for (int j = 1; j <= 25; ++j) {
-    double s = 0;
-    for (int i = 1; i <= 50 - j; ++i)
-      s += (v[static_cast<std::size_t>(i)] - mean) * (v[static_cast<std::size_t>(i + j)] - mean);
-    EXPECT_NEAR(r[static_cast<std::size_t>(j)], s / d, 1e-12) << j;
+}
+
+// The sums by transform agree with the direct sums to 1e-12 of R(0) = 1 at
+// every lag up to half the series, also for values far from zero, whose
+// mean alone is off by more than their spread's last digits.
+TEST_F(TimeTest, AutocorrelationsAgreeWithTheDirectSumsFarFromZeroToo) {
+  for (const double offset : {0.0, 1e6, 1e12}) {
+    for (const Integer m : {Integer{50}, Integer{2000}}) {
+      std::vector<double> v(1);
+      for (Integer i = 1; i <= m; ++i) {
+        const double t = static_cast<double>(i);
+        v.push_back(offset + std::sin(t * 0.7) + 0.0005 * t);
+      }
+      const std::vector<double> r = TimeSeries::Autocorrelations(v, m / 2);
+      const std::vector<double> direct = DirectAutocorrelations(v, m / 2);
+      ASSERT_EQ(r.size(), direct.size());
+      for (std::size_t j = 1; j < r.size(); ++j) ASSERT_NEAR(r[j], direct[j], 1e-12) << offset << " " << m << " " << j;
+    }
   }
+}
+
+// The autocorrelations are worked out once for a series and kept; an edit
+// of the data or another transform is a new series, drawn at once.
+TEST_F(TimeTest, TheCorrelogramFollowsAnEditAndATransform) {
+  Open(Series(OneTo(8), kPi8));
+  Tab("Correlogram");
+  Paint();
+  Paint();
+  auto drawn = [this] {
+    std::vector<double> y;
+    for (const Line& l : Lines(kBlack)) y.push_back(l.Y1);
+    if (!y.empty()) y.push_back(Lines(kBlack).back().Y2);
+    return y;
+  };
+  auto expected = [](std::vector<double> v) {
+    v.insert(v.begin(), 0);
+    std::vector<double> r = DirectAutocorrelations(v, 4);
+    return std::vector<double>(r.begin() + 1, r.end());
+  };
+  auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t j = 0; j < a.size(); ++j)
+      if (std::fabs(a[j] - b[j]) > 1e-9) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(drawn(), expected(kPi8)));
+  ASSERT_TRUE(data->EditCell(0, 0, "30"));
+  Paint();
+  std::vector<double> edited = kPi8;
+  edited[0] = 30;
+  EXPECT_TRUE(near(drawn(), expected(edited)));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "YTransformMenu", "Ln"));
+  Paint();
+  for (double& y : edited) y = std::log(y);
+  EXPECT_TRUE(near(drawn(), expected(edited)));
 }
 
 TEST_F(TimeTest, AConstantSeriesOrASingleValueDrawsNoNumbersThatAreNot) {
@@ -308,15 +372,45 @@ TEST_F(TimeTest, TheSpectrumPeaksAtThePeriodAndTheReadOutNamesIt) {
   window->SpectrumCanvas->OnHover(Plot().Left - 1, 50);
   EXPECT_EQ(Label("FrequencyText"), "");
   EXPECT_EQ(Label("PeriodText"), "");
-  // 5 values pad to 8: the spectrum of c(1, 2, 3, 4, 5, 0, 0, 0).
+  // 5 values less their mean pad to 8: the spectrum of
+  // c(-2, -1, 0, 1, 2, 0, 0, 0). Its transform, worked exactly with
+  // w = exp(i pi / 4): F(0) = 0, |F(1)| = 4 + sqrt(2), |F(2)| = 2,
+  // |F(3)| = 4 - sqrt(2), F(4) = 0; doubled inside, over 64.
   Integer m = 0;
   const std::vector<double> s = TimeSeries::Spectrum({0, 1, 2, 3, 4, 5}, m);
   EXPECT_EQ(m, 8);
   ASSERT_EQ(s.size(), 6u);
-  EXPECT_NEAR(s[1], 15.0 / 64, 1e-12);
-  // Mod(fft(c(1:5, 0, 0, 0)))[2] = 9.0427..., doubled over 64.
-  EXPECT_NEAR(s[2], 2 * 9.04265185781807 / 64, 1e-12);
-  EXPECT_NEAR(s[5], 3.0 / 64, 1e-12);
+  const std::vector<double> expected = {0, 0, 2 * (4 + std::sqrt(2.0)) / 64, 2 * 2.0 / 64,
+                                        2 * (4 - std::sqrt(2.0)) / 64, 0};
+  for (std::size_t k = 1; k < s.size(); ++k) EXPECT_NEAR(s[k], expected[k], 1e-12) << k;
+}
+
+// The series' mean comes off before the transform, so a cycle shows at its
+// own frequency however large the mean: left in, the mean's leakage (about
+// mean · 144/256 at frequency 1/256 here) towers over the cycle's 0.56.
+TEST_F(TimeTest, TheSpectrumOfACyclePeaksAtItsFrequencyWhateverTheMean) {
+  struct Case {
+    double Mean, Period;
+  };
+  for (const Case& c : {Case{0, 12}, Case{1000, 12}, Case{1e12, 12}, Case{-50, 5}}) {
+    std::vector<double> y;
+    for (int t = 1; t <= 144; ++t) y.push_back(c.Mean + std::cos(2 * std::numbers::pi * t / c.Period));
+    Open(Series(OneTo(144), y));
+    Tab("Spectrum");
+    Paint();
+    const std::vector<Line> lines = Lines(kBlack);
+    ASSERT_EQ(lines.size(), 127u) << c.Mean;
+    std::size_t peak = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k)
+      if (lines[k].Y1 > lines[peak].Y1) peak = k;
+    // 144 values pad to 256: the bin nearest the cycle's frequency.
+    EXPECT_NEAR(lines[peak].X1, std::round(256 / c.Period) / 256, 1e-9) << c.Mean << " " << c.Period;
+  }
+  // A constant series has no power at any frequency, 0 included.
+  Integer m = 0;
+  const std::vector<double> flat = TimeSeries::Spectrum({0, 1e12 + 0.1, 1e12 + 0.1, 1e12 + 0.1}, m);
+  EXPECT_EQ(m, 4);
+  EXPECT_EQ(flat, (std::vector<double>{0, 0, 0, 0}));
 }
 
 TEST_F(TimeTest, PointSizeKeysRedrawEveryView) {

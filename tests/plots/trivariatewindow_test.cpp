@@ -414,17 +414,19 @@ TEST_F(TrivariateTest, ConstantZGivesMiddleMarks) {
   EXPECT_EQ(upright, 3);
 }
 
-TEST_F(TrivariateTest, AMillionObservations) {
+// Every observation is recorded by both drawings (a million of them are
+// timed in the benchmarks).
+TEST_F(TrivariateTest, EveryObservationIsRecorded) {
   std::ostringstream s;
   s << "Age\tHeight\tWeight\n";
-  for (int i = 0; i < 1000000; ++i) s << (i % 89) * 0.5 + (i % 7) << "\t" << (i % 97) << "\t" << (i % 101) << "\n";
+  for (int i = 0; i < 5000; ++i) s << (i % 89) * 0.5 + (i % 7) << "\t" << (i % 97) << "\t" << (i % 101) << "\n";
   Open(s.str());
   Pick("ScatterFitMenu", "LS Quadratic");
   PaintScatter();
-  EXPECT_EQ(Plot().SObs.size(), 1000001u);
+  EXPECT_EQ(Plot().SObs.size(), 5001u);
   EXPECT_GT(MeshSegments().size(), 0u);
   PaintBubbles();
-  EXPECT_EQ(Plot().SObs.size(), 1000001u);
+  EXPECT_EQ(Plot().SObs.size(), 5001u);
 }
 
 }  // namespace
