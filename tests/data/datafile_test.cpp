@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -260,7 +263,7 @@ TEST(DataFileRead, LargeFileReadInPiecesIsJudgedWhole) {
   const int rows = (9 << 20) / 9;  // about 9 MB
   for (int i = 0; i < rows; ++i) body += row;
   for (const Case& c : cases) {
-    const auto path = std::filesystem::temp_directory_path() / "parvex_large_read_test.csv";
+    const auto path = std::filesystem::temp_directory_path() / ("parvex_large_read_test_" + std::to_string(getpid()) + ".csv");
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << body << c.tail;
@@ -430,7 +433,7 @@ TEST(DataFileRead, PartsJoinTheirColumnsWhateverEachKeeps) {
 TEST(DataFileRoundTrip, FileOnDisk) {
   ReadResult r = ReadDataFile(Fixture("survey.csv"));
   ASSERT_TRUE(r.Opened);
-  const auto path = std::filesystem::temp_directory_path() / "parvex_roundtrip_test.csv";
+  const auto path = std::filesystem::temp_directory_path() / ("parvex_roundtrip_test_" + std::to_string(getpid()) + ".csv");
   String message;
   ASSERT_TRUE(DataFiles::WriteDataFile(r.Table, path.string(), message)) << message;
   ReadResult back = ReadDataFile(path.string());
