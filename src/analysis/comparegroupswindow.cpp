@@ -92,6 +92,8 @@ void CompareGroupsWindow::MakeControls() {
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
 
   ANOVABox->SetColumnCount(6);
+  // The six columns share the list's width rather than run past its edge.
+  ANOVABox->SetColumnWidths("1*");
   CIBox->SetColumnCount(4);
   CIBox->SetColumnWidths("2*,1*,2*,20");
   DFMenu->SetSelectedIndex(1);  // "Welch"

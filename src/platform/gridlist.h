@@ -101,6 +101,9 @@ class GridList : public ControlBase {
   // Bold for every cell (the per-cell setting still adds bold).
   void SetAllBold(bool bold);
   void SetHorizontalScrollBar(bool shown);
+  // Whether the list was asked to scroll across (a table wider than its
+  // list by design, as the data window's).
+  bool ScrollsAcross() const { return scrollsAcross_; }
   // Own storage: the row's first cell runs across every column, as a
   // message in a table does, instead of being cut at its column's width.
   // Removing every row ends it.
@@ -209,6 +212,7 @@ class GridList : public ControlBase {
   std::vector<CellKind> columnKinds_;
   std::map<std::pair<Integer, Integer>, CellAttrs> attrs_;
   bool allBold_ = false;
+  bool scrollsAcross_ = false;
   GridSelection selectionMode_ = GridSelection::Single;
   std::vector<char> selected_;
   Integer selectedCount_ = 0;

@@ -36,7 +36,7 @@ double ListHeightFor(Integer rows, bool heading, FontRole role = FontRole::Syste
 bool RowsFit(const ChoiceMenu& menu);
 // What the cell or the heading needs in its list's own font (bold cells
 // and check boxes included), and whether it shows whole at the column's
-// present width.
+// present width (a row spanning the columns: its first cell across them).
 double CellWidthNeeded(const GridList& list, Integer row, Integer column);
 double HeadingWidthNeeded(const GridList& list, Integer column);
 bool CellTextFits(const GridList& list, Integer row, Integer column);

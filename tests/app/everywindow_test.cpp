@@ -23,6 +23,7 @@
 #include "platform/window.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -73,6 +74,9 @@ void CheckShownPage(Platform::TopWindow& w, const String& where, std::vector<Str
     if (a.Page() && !Inside(a.Rect(), a.Page()->Rect()))
       say(a.Name() + " " + RectText(a.Rect()) + " lies outside its page's strip " + RectText(a.Page()->Rect()));
     for (const String& cut : Platform::CutTexts(a)) say("cut: " + cut);
+    if (auto* list = dynamic_cast<const Platform::GridList*>(&a))
+      for (const String& cut : TextFit::CutTexts(*list))
+        if (!list->ScrollsAcross() || cut.find("past the edge") == String::npos) say(a.Name() + " " + cut);
     if (dynamic_cast<const Platform::PageHost*>(&a)) continue;
     for (std::size_t j = i + 1; j < showing.size(); ++j) {
       const ControlBase& b = *showing[j];  // built after a: it lies above

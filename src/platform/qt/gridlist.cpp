@@ -311,6 +311,9 @@ GridList::GridList(TopWindow& owner, const String& name, PixelRect rect)
   view->verticalHeader()->setDefaultSectionSize(20);
   view->verticalHeader()->setMinimumSectionSize(4);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // A column as narrow as its width asks (a 20-pixel mark column), not the
+  // style's minimum, which pushed the last column past the list's edge.
+  view->horizontalHeader()->setMinimumSectionSize(0);
   view->horizontalHeader()->setSectionsClickable(true);
   view->horizontalHeader()->setHighlightSections(false);
   view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -510,6 +513,7 @@ void GridList::SetAllBold(bool bold) {
 }
 
 void GridList::SetHorizontalScrollBar(bool shown) {
+  scrollsAcross_ = shown;
   grid_->view->setHorizontalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 

@@ -124,7 +124,12 @@ double HeadingWidthNeeded(const GridList& list, Integer column) {
 }
 
 bool CellTextFits(const GridList& list, Integer row, Integer column) {
-  return CellWidthNeeded(list, row, column) <= list.ColumnWidthPixels(column);
+  if (!list.RowSpansColumns(row)) return CellWidthNeeded(list, row, column) <= list.ColumnWidthPixels(column);
+  // A row spanning the columns shows its first cell across all of them.
+  if (column > 0) return true;
+  double room = 0;
+  for (Integer c = 0; c < list.ColumnCount(); ++c) room += list.ColumnWidthPixels(c);
+  return CellWidthNeeded(list, row, 0) <= room;
 }
 
 bool HeadingFits(const GridList& list, Integer column) {
