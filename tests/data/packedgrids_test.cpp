@@ -107,12 +107,12 @@ TEST(FlagGrid, FlagsAreSetAndClearedOneAtATime) {
 // Rows, and parts of a row that start at a multiple of 64, are written on
 // threads at once without losing a flag.
 TEST(FlagGrid, ThreadsFillRowsAndWordAlignedParts) {
-  const Integer n = 100000;
+  constexpr Integer n = 100000;
   FlagGrid flags(4, n);
   std::vector<std::thread> threads;
   for (Integer row = 1; row <= 4; ++row)
     for (Integer part = 0; part < 4; ++part)
-      threads.emplace_back([&flags, row, part, n] {
+      threads.emplace_back([&flags, row, part] {
         const Integer from = part == 0 ? 1 : part * 64 * 390;
         const Integer until = part == 3 ? n : (part + 1) * 64 * 390 - 1;
         for (Integer i = from; i <= until; ++i) flags.Set(row, i, (i + row) % 5 != 0);

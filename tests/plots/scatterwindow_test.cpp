@@ -492,9 +492,9 @@ TEST_F(ScatterTest, DensityShadingAndContours) {
   TestDriver::ClickTab(*window, "PlotPanel", "Density");
   TestDriver::CanvasPicture(*window->DensityCanvas);
   EXPECT_FALSE(window->UpdateDensity);
-  const Integer n = 64;
+  constexpr Integer n = 64;
   const double t = 0.005, pi = std::acos(-1.0);
-  auto cellOf = [n](double v, double lo, double hi) {
+  auto cellOf = [](double v, double lo, double hi) {
     double r = hi - lo;
     return static_cast<Integer>(std::ceil(n * (v - (lo - r / 4)) / (1.5 * r)));
   };
