@@ -8,7 +8,9 @@
 // reclassifying in at most 0.3 s, a slice change in at most 0.1 s.
 //
 // The files (rows of an integer id, three categorical columns, six numeric
-// columns with one decimal) are written on first use to the temporary folder.
+// columns with one decimal; and a file of mixed columns as users' files
+// are, opened at 10^6 and 10^7 rows) are written on first use to the
+// temporary folder.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,47 +35,103 @@
 
 namespace {
 
-std::string BenchFile(int rows) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("parvex_bench_" + std::to_string(rows) + "_rows.csv")).string();
-  static std::map<int, bool> written;
-  if (written[rows]) return path;
-  // Written under a name of this process's own and then renamed, so that two
-  // benchmark runs at once never read a half-written file.
+// The file of that name in the temporary folder, written by write once a
+// run: under a name of this process's own and then renamed, so that two
+// benchmark runs at once never read a half-written file.
+std::string WrittenOnce(const std::string& name, const std::function<void(std::ofstream&)>& write) {
+  const std::string path = (std::filesystem::temp_directory_path() / name).string();
+  static std::map<std::string, bool> written;
+  if (written[path]) return path;
   const std::string part = path + "." + std::to_string(::getpid());
   std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  out << "id,group,smoker,region,a,b,c,d,e,f\n";
-  static const char* groups[] = {"A", "B", "C"};
-  static const char* smoker[] = {"Yes", "No"};
-  static const char* regions[] = {"north", "south", "east", "west"};
-  std::uint64_t state = 12345;
-  auto next = [&] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<unsigned>(state >> 33);
-  };
-  std::string line;
-  for (int i = 1; i <= rows; ++i) {
-    line = std::to_string(i);
-    line += ',';
-    line += groups[next() % 3];
-    line += ',';
-    line += smoker[next() % 2];
-    line += ',';
-    line += regions[next() % 4];
-    for (int k = 0; k < 6; ++k) {
-      const unsigned v = next() % 1000;
-      line += ',';
-      line += std::to_string(v / 10);
-      line += '.';
-      line += static_cast<char>('0' + v % 10);
-    }
-    line += '\n';
-    out << line;
-  }
+  write(out);
   out.close();
   std::filesystem::rename(part, path);
-  written[rows] = true;
+  written[path] = true;
   return path;
+}
+
+// The next of a fixed run of pseudo-random numbers.
+struct Draws {
+  std::uint64_t state;
+  unsigned operator()() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>(state >> 33);
+  }
+};
+
+std::string BenchFile(int rows) {
+  return WrittenOnce("parvex_bench_" + std::to_string(rows) + "_rows.csv", [rows](std::ofstream& out) {
+    out << "id,group,smoker,region,a,b,c,d,e,f\n";
+    static const char* groups[] = {"A", "B", "C"};
+    static const char* smoker[] = {"Yes", "No"};
+    static const char* regions[] = {"north", "south", "east", "west"};
+    Draws next{12345};
+    std::string line;
+    for (int i = 1; i <= rows; ++i) {
+      line = std::to_string(i);
+      line += ',';
+      line += groups[next() % 3];
+      line += ',';
+      line += smoker[next() % 2];
+      line += ',';
+      line += regions[next() % 4];
+      for (int k = 0; k < 6; ++k) {
+        const unsigned v = next() % 1000;
+        line += ',';
+        line += std::to_string(v / 10);
+        line += '.';
+        line += static_cast<char>('0' + v % 10);
+      }
+      line += '\n';
+      out << line;
+    }
+  });
+}
+
+// A file of mixed columns as users' files are: an id, texts of two and of
+// five levels, whole numbers, numbers with one to four decimals, a dose of
+// 0.5, 1, 2 or 4, and Yes/No. Its numbers are the same at every size.
+std::string MixedFile(int rows) {
+  return WrittenOnce("parvex_bench_mixed_" + std::to_string(rows) + "_rows.csv", [rows](std::ofstream& out) {
+    out << "id,sex,site,count,weight,score,rate,ratio,dose,smoker\n";
+    static const char* sexes[] = {"Female", "Male"};
+    static const char* sites[] = {"Leeds", "York", "Hull", "Bradford", "Sheffield"};
+    static const char* doses[] = {"0.5", "1", "2", "4"};
+    Draws next{2024};
+    // v / 10^places, written with its places decimals.
+    auto decimals = [](std::string& line, unsigned v, int places) {
+      std::string d = std::to_string(v);
+      if (d.size() <= static_cast<std::size_t>(places)) d.insert(0, static_cast<std::size_t>(places) + 1 - d.size(), '0');
+      line += d.substr(0, d.size() - static_cast<std::size_t>(places));
+      line += '.';
+      line += d.substr(d.size() - static_cast<std::size_t>(places));
+    };
+    std::string line;
+    for (int i = 1; i <= rows; ++i) {
+      line = std::to_string(i);
+      line += ',';
+      line += sexes[next() % 2];
+      line += ',';
+      line += sites[next() % 5];
+      line += ',';
+      line += std::to_string(next() % 500);
+      line += ',';
+      decimals(line, 400 + next() % 800, 1);
+      line += ',';
+      decimals(line, next() % 10000, 2);
+      line += ',';
+      decimals(line, next() % 100000, 3);
+      line += ',';
+      decimals(line, next() % 10000, 4);
+      line += ',';
+      line += doses[next() % 4];
+      line += ',';
+      line += next() % 3 == 0 ? "Yes" : "No";
+      line += '\n';
+      out << line;
+    }
+  });
 }
 
 long StatusKb(const char* key) {
@@ -104,9 +163,8 @@ std::unique_ptr<DataWindow> OpenWindow(const std::string& path) {
 
 // The second argument is the threads the reading and classifying may use
 // (0: every core).
-void BM_OpenLargeCsvClassified(benchmark::State& state) {
+void OpenClassified(benchmark::State& state, const std::string& path) {
   const int rows = static_cast<int>(state.range(0));
-  const std::string path = BenchFile(rows);
   Workers::SetThreadCount(static_cast<int>(state.range(1)));
   const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
   double peakMb = 0, heldMb = 0;
@@ -132,6 +190,12 @@ void BM_OpenLargeCsvClassified(benchmark::State& state) {
   // lower than this.
   state.counters["held_per_file_size"] = heldMb / fileMb;
 }
+void BM_OpenLargeCsvClassified(benchmark::State& state) {
+  OpenClassified(state, BenchFile(static_cast<int>(state.range(0))));
+}
+void BM_OpenMixedCsvClassified(benchmark::State& state) {
+  OpenClassified(state, MixedFile(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_OpenLargeCsvClassified)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
@@ -139,12 +203,17 @@ BENCHMARK(BM_OpenLargeCsvClassified)
     ->Args({1000000, 0})
     ->Args({10000000, 0})
     ->Args({1000000, 1});
+BENCHMARK(BM_OpenMixedCsvClassified)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({1000000, 0})
+    ->Args({10000000, 0})
+    ->Args({1000000, 1});
 
 // The same file as the user opens it: read, classified and shown in a data
 // window whose list scrolls to its last row.
-void BM_OpenLargeCsvIntoADataWindow(benchmark::State& state) {
+void OpenIntoADataWindow(benchmark::State& state, const std::string& path) {
   const int rows = static_cast<int>(state.range(0));
-  const std::string path = BenchFile(rows);
   App();
   for (auto _ : state) {
     App().OpenDataFile(path);
@@ -161,6 +230,13 @@ void BM_OpenLargeCsvIntoADataWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+void BM_OpenLargeCsvIntoADataWindow(benchmark::State& state) {
+  OpenIntoADataWindow(state, BenchFile(static_cast<int>(state.range(0))));
+}
+void BM_OpenMixedCsvIntoADataWindow(benchmark::State& state) {
+  OpenIntoADataWindow(state, MixedFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_OpenMixedCsvIntoADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000000)->Arg(10000000);
 BENCHMARK(BM_OpenLargeCsvIntoADataWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
 // One window of the given rows at a time: a window of 10^7 rows holds

@@ -105,8 +105,9 @@ BENCHMARK(BM_MultivariateChiSquare)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One paint of a tab's canvas over every variable ticked.
 void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanvas* StarWindow::*canvas,
-              const char* curve = nullptr, bool faster = false) {
+              const char* curve = nullptr, bool faster = false, const char* colourBy = nullptr) {
   auto data = Columns(variables, state.range(0));
+  if (colourBy) data->SetColourVariable(data->VariableID(colourBy));
   auto window = EveryVariableTicked(*data);
   window->FastBox->SetValue(faster);
   window->PlotPanel->SetValue(tab);
@@ -125,6 +126,10 @@ void BM_MultivariateMillionMatrix(benchmark::State& state) {
 void BM_MultivariateMillionMatrixFaster(benchmark::State& state) {
   PaintTab(state, 4, 0, &StarWindow::MatrixCanvas, nullptr, true);
 }
+// Coloured by a variable of its own: as many colours as observations.
+void BM_MultivariateMillionMatrixColoured(benchmark::State& state) {
+  PaintTab(state, 4, 0, &StarWindow::MatrixCanvas, nullptr, true, "X1");
+}
 void BM_MultivariateMillionScatter(benchmark::State& state) { PaintTab(state, 3, 1, &StarWindow::VectorCanvas); }
 void BM_MultivariateMillionStarGrid(benchmark::State& state) { PaintTab(state, 3, 2, &StarWindow::StarCanvas); }
 void BM_MultivariateMillionChiSquare(benchmark::State& state) {
@@ -138,6 +143,7 @@ void BM_MultivariateMillionAndrews(benchmark::State& state) {
 }
 BENCHMARK(BM_MultivariateMillionMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionMatrixColoured)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionScatter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionStarGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionChiSquare)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

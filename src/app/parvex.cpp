@@ -1,11 +1,13 @@
 #include "app/parvex.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
+#include "data/workers.h"
 #include "dialogue/quorlanewindow.h"
 #include "learn/snowflake.h"
 #include "numerics/axes.h"
@@ -272,7 +274,7 @@ void Parvex::ShowLog(const String& message) {
 
 // ---- Files and paste
 
-DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
+DataWindow* Parvex::OpenTable(DataFiles::ReadResult result, const std::function<void()>& filled) {
   if (!result.Opened) {
     Platform::ShowAlert(result.Message.empty() ? "Could not read the data." : result.Message);
     return nullptr;
@@ -284,6 +286,7 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
   }
   const Integer columns = result.Table.ColumnCount();
   DataWindow* data = OpenDataWindow(std::move(result.Table), columns, result.Title);
+  if (filled) filled();
   if (!result.Message.empty()) Platform::ShowAlert(result.Message);
   const String nonNumbers = data->NonNumberMessage();
   if (!nonNumbers.empty()) Platform::ShowAlert(nonNumbers);
@@ -291,28 +294,55 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result) {
 }
 
 void Parvex::OpenDataFile(const String& path) {
-  // Progress shows once reading has taken half a second, redrawn at most
-  // ten times a second.
+  // Progress shows once the open has taken half a second, redrawn at most
+  // ten times a second. Reading fills the first half of the bar and
+  // classifying the columns, which takes about as long, the second; while
+  // the columns are classified the windows are painted too, the new data
+  // window among them, so that none stands on the screen unpainted.
   std::shared_ptr<ProgressWindow> progress;
   const double start = Platform::MicrosecondsSinceStart();
   double lastShown = start;
-  DataFiles::ReadOptions options;
-  options.Progress = [&](double fraction) {
+  auto show = [&](double fraction) {
     const double now = Platform::MicrosecondsSinceStart();
     if (!progress && now - start > 500000) progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
-    if (progress && progress->Gauge && now - lastShown > 100000) {
+    if (now - lastShown > 100000) {
       lastShown = now;
-      progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));
+      if (progress && progress->Gauge) progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));
       ProcessPaintsOnly();
     }
+  };
+  DataFiles::ReadOptions options;
+  options.Progress = [&](double fraction) {
+    show(fraction / 2);
     return true;
   };
   DataFiles::ReadResult result = DataFiles::ReadDataFile(path, options);
-  if (progress) progress->Close();
+  const double read = Platform::MicrosecondsSinceStart();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
-  DataWindow* data = OpenTable(std::move(result));
+  std::optional<Workers::Watch> watch;
+  bool classifying = false;
+  if (result.Opened)
+    watch.emplace([&] {
+      // The new data window stands in front of the progress by now: a
+      // fresh progress window stands in front of it.
+      if (!classifying && progress) {
+        progress->Close();
+        progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
+        lastShown = start;
+      }
+      classifying = true;
+      const double spent = Platform::MicrosecondsSinceStart() - read;
+      show(0.5 + 0.5 * std::min(0.95, spent / std::max(read - start, 1.0)));
+    });
+  auto done = [&] {
+    watch.reset();
+    if (progress) progress->Close();
+    progress.reset();
+  };
+  if (!result.Opened) done();
+  DataWindow* data = OpenTable(std::move(result), done);
   // What File > Save writes back to; the data set is the file's until it changes.
-  if (DataTableWindow* window = DataTableWindow::Of(data)) {
+  if (DataTableWindow* window = data ? DataTableWindow::Of(data) : nullptr) {
     window->FilePath = path;
     data->Changed = false;
   }

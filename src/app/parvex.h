@@ -70,8 +70,9 @@ class Parvex : public Platform::AppShell, public DataWindowShell {
   // Pasted text (tabular or ringtone) into a new data window.
   void PasteText(const String& text);
   // A table read or made elsewhere into a new data window: the creator
-  // protocol, then the reader's notes and the non-number cells said once.
-  DataWindow* OpenTable(DataFiles::ReadResult result);
+  // protocol, then the reader's notes and the non-number cells said once
+  // (filled, when given, is called between the two).
+  DataWindow* OpenTable(DataFiles::ReadResult result, const std::function<void()>& filled = {});
 
   // ---- Edit > Colour, filled by the front data window.
   void BuildColourMenu(DataWindow* data) override;

@@ -198,9 +198,9 @@ inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text,
   const bool exact = text.size() <= 7;
   const std::size_t mask = c.slots.size() - 1;
   for (std::size_t pos = SlotOf(h) & mask;; pos = (pos + 1) & mask) {
-    const std::uint32_t k = c.slots[pos];
-    if (k == 0) return kNoCode;
-    if (c.hashes[k] == h && (exact || PoolText(c, k) == text)) return k;
+    const Column::Slot& slot = c.slots[pos];
+    if (slot.code == 0) return kNoCode;
+    if (slot.key == h && (exact || PoolText(c, slot.code) == text)) return slot.code;
   }
 }
 
@@ -223,21 +223,26 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
   if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
-  // A sparse table keeps the probes short.
-  if ((static_cast<std::size_t>(k) + 1) * 4 > c.slots.size()) {
-    std::vector<std::uint32_t> slots(c.slots.empty() ? 64 : c.slots.size() * 2, 0);
+  // Nearly every cell a new text by the time there are kEarlyCodes of them
+  // (an id, a measurement to many places): the column would only grow to
+  // the limit and then be made plain, after numbering tens of thousands of
+  // texts for nothing.
+  if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
+  // At most half full, which keeps the probes short.
+  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
+    std::vector<Column::Slot> slots(c.slots.empty() ? 32 : c.slots.size() * 2);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t j = 1; j < k; ++j) {
       std::size_t pos = SlotOf(c.hashes[j]) & mask;
-      while (slots[pos] != 0) pos = (pos + 1) & mask;
-      slots[pos] = j;
+      while (slots[pos].code != 0) pos = (pos + 1) & mask;
+      slots[pos] = {c.hashes[j], j};
     }
     c.slots.swap(slots);
   }
   const std::size_t mask = c.slots.size() - 1;
   std::size_t pos = SlotOf(h) & mask;
-  while (c.slots[pos] != 0) pos = (pos + 1) & mask;
-  c.slots[pos] = k;
+  while (c.slots[pos].code != 0) pos = (pos + 1) & mask;
+  c.slots[pos] = {h, k};
   c.hashes.push_back(h);
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
@@ -615,7 +620,7 @@ Integer CellTable::MemoryBytes() const {
     if (!column) continue;
     const Column& c = *column;
     bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.hashes.size() * 8 +
-                                  c.slots.size() * 4 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+                                  c.slots.size() * sizeof(Column::Slot) + c.text.size() + c.length.size() + c.blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;

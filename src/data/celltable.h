@@ -6,7 +6,9 @@
 // one heap string each. The text read in is stored column by column. A column
 // of few distinct texts (a category, a number with few values) keeps each
 // text once and a small number per cell, packed into as few bits as the
-// count of its texts needs; any other column keeps its text in one large
+// count of its texts needs (at most 65,535 texts, and not a column whose
+// first 16,384 texts came within about as many cells: nearly every cell a
+// text of its own); any other column keeps its text in one large
 // buffer, cell after cell, with a one-byte length per cell and the buffer
 // offset of every 16th cell. Cells written later (edits, added columns, the
 // fields of a row longer than the heading) are kept beside these in a map.
@@ -190,7 +192,14 @@ class CellTable {
     std::vector<char> pool;
     std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
     std::vector<std::uint64_t> hashes = std::vector<std::uint64_t>(1, 0);  // by text: its key
-    std::vector<std::uint32_t> slots;  // open addressing, 0 empty
+    // Open addressing, code 0 empty. Each slot holds its text's key beside
+    // the code, so that a look-up reads one place in memory, not a slot and
+    // then the key it points to.
+    struct Slot {
+      std::uint64_t key = 0;
+      std::uint32_t code = 0;
+    };
+    std::vector<Slot> slots;
     // Plain: the text of cell after cell.
     std::vector<char> text;
     std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
@@ -267,6 +276,7 @@ class CellTable {
   static constexpr std::uint8_t kLong = 255;
   static constexpr Integer kBlock = 16;
   static constexpr std::uint32_t kMaxCodes = 65535;
+  static constexpr std::uint32_t kEarlyCodes = 16384;  // see AddCode
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
   // A multiple of 64, so that every chunk's numbers end at a word's end.
   static constexpr std::size_t kStageChunk = 4096;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include <malloc.h>
 
@@ -57,7 +58,7 @@ void LevelDictionary::Clear() {
   hashes_.shrink_to_fit();
   heads_.assign(1, Head());
   heads_.shrink_to_fit();
-  std::vector<std::uint32_t>().swap(slots_);
+  std::vector<Slot>().swap(slots_);
   width_ = 1;
   decltype(narrow_)().swap(narrow_);
   column_ = -1;
@@ -72,19 +73,19 @@ void LevelDictionary::Clear() {
 
 void LevelDictionary::GrowSlots() {
   // A sparse table keeps the probes short.
-  std::vector<std::uint32_t> slots(slots_.empty() ? 64 : slots_.size() * 2, 0);
+  std::vector<Slot> slots(slots_.empty() ? 32 : slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t k = 1; k < texts_.size(); ++k) {
     std::size_t pos = hashes_[k] & mask;
-    while (slots[pos] != 0) pos = (pos + 1) & mask;
-    slots[pos] = static_cast<std::uint32_t>(k);
+    while (slots[pos].number != 0) pos = (pos + 1) & mask;
+    slots[pos] = {hashes_[k], static_cast<std::uint32_t>(k) | (heads_[k].size == kKeySize ? kByKey : 0)};
   }
   slots_.swap(slots);
 }
 
 std::uint32_t LevelDictionary::Intern(std::string_view text) {
   if (text.empty()) return 0;
-  if ((texts_.size() + 1) * 4 > slots_.size()) GrowSlots();
+  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
   Head head;
   head.size = text.size();
   // Overlapping loads: given the size they still tell every text apart.
@@ -114,45 +115,50 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t pos = h & mask;
   for (;;) {
-    const std::uint32_t k = slots_[pos];
-    if (k == 0) break;
-    const Head& other = heads_[k];
-    if (hashes_[k] == h && other.a == head.a && other.b == head.b && other.size == head.size &&
-        (text.size() <= 16 || texts_[k] == text))
-      return k;
+    const Slot& slot = slots_[pos];
+    if (slot.number == 0) break;
+    if (slot.hash == h && (slot.number & kByKey) == 0) {
+      const std::uint32_t k = slot.number;
+      const Head& other = heads_[k];
+      if (other.a == head.a && other.b == head.b && other.size == head.size && (text.size() <= 16 || texts_[k] == text))
+        return k;
+    }
     pos = (pos + 1) & mask;
   }
+  if (texts_.size() >= kByKey) throw std::length_error("too many texts");
   const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
   texts_.emplace_back(text);
   hashes_.push_back(h);
   heads_.push_back(head);
-  slots_[pos] = k;
+  slots_[pos] = {h, k};
   return k;
 }
 
 std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
   if (text.empty()) return 0;
-  if ((texts_.size() + 1) * 4 > slots_.size()) GrowSlots();
+  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
   Head head;
   head.a = key;
-  head.size = ~std::uint64_t{0};  // never the size of a text
+  head.size = kKeySize;
   std::uint64_t h = key * 0xBF58476D1CE4E5B9ULL;
   h ^= h >> 31;
   h *= 0x94D049BB133111EBULL;
   h ^= h >> 32;
   const std::size_t mask = slots_.size() - 1;
   std::size_t pos = h & mask;
+  // The steps from key to h can each be undone: keys of one hash are one.
   for (;;) {
-    const std::uint32_t k = slots_[pos];
-    if (k == 0) break;
-    if (hashes_[k] == h && heads_[k].a == key && heads_[k].size == head.size) return k;
+    const Slot& slot = slots_[pos];
+    if (slot.number == 0) break;
+    if (slot.hash == h && (slot.number & kByKey) != 0) return slot.number & ~kByKey;
     pos = (pos + 1) & mask;
   }
+  if (texts_.size() >= kByKey) throw std::length_error("too many texts");
   const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
   texts_.emplace_back(text);
   hashes_.push_back(h);
   heads_.push_back(head);
-  slots_[pos] = k;
+  slots_[pos] = {h, k | kByKey};
   return k;
 }
 

@@ -86,7 +86,17 @@ class LevelDictionary {
     std::uint64_t a = 0, b = 0, size = 0;
   };
   std::vector<Head> heads_ = std::vector<Head>(1);
-  std::vector<std::uint32_t> slots_;
+  // Open addressing, at most half full (number 0: empty). Each slot holds
+  // its text's hash beside the number, and whether the text was interned by
+  // its key (the hash of a key stands for it alone): a look-up by key reads
+  // one place in memory.
+  static constexpr std::uint32_t kByKey = 0x80000000u;
+  static constexpr std::uint64_t kKeySize = ~std::uint64_t{0};  // the size in a key's head: never a text's
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t number = 0;  // with kByKey
+  };
+  std::vector<Slot> slots_;
   std::uint32_t At(Integer i) const {
     const std::size_t k = static_cast<std::size_t>(i);
     return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];

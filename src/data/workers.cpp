@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Workers {
@@ -132,9 +133,41 @@ void Run(Integer tasks, const std::function<void(Integer)>& task, const std::fun
   if (error) std::rethrow_exception(error);
 }
 
+namespace {
+// The innermost Watch's function on this thread.
+thread_local const std::function<void()>* watched = nullptr;
+}  // namespace
+
+Watch::Watch(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting)), outer_(watched) {
+  watched = &whileWaiting_;
+}
+
+Watch::~Watch() { watched = outer_; }
+
 void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task) {
-  if (items < 65536 && !ThreadCountSet()) RunHere(tasks, task);
-  else Run(tasks, task);
+  if (items < 65536 && !ThreadCountSet()) {
+    RunHere(tasks, task);
+  } else if (watched) {
+    // The watch is off while its function runs: a window it paints may
+    // itself share out work, which must not call the function again.
+    const std::function<void()>* watch = watched;
+    auto call = [watch] {
+      watched = nullptr;
+      try {
+        (*watch)();
+      } catch (...) {
+        watched = watch;
+        throw;
+      }
+      watched = watch;
+    };
+    // Once before the work too, so that a window mapped just before it is
+    // painted at once rather than after the first wait.
+    call();
+    Run(tasks, task, call);
+  } else {
+    Run(tasks, task);
+  }
 }
 
 }  // namespace Workers

@@ -35,4 +35,20 @@ void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& t
 // Does nothing where the task runs on the calling thread.
 void Nudge();
 
+// While a Watch lives, every RunOver of the thread that made it calls
+// whileWaiting before its work and waits as Run does with whileWaiting: so
+// an opener can keep its windows painted and its progress moving through the
+// steps that classify a table.
+class Watch {
+ public:
+  explicit Watch(std::function<void()> whileWaiting);
+  ~Watch();
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+
+ private:
+  std::function<void()> whileWaiting_;
+  const std::function<void()>* outer_;
+};
+
 }  // namespace Workers

@@ -4,16 +4,19 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
 #include "numerics/ranks.h"
+#include "data/workers.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "platform/vectorpicture.h"
+#include "plots/multivariatedots.h"
 #include "plots/multivariatewindow.h"
 
 namespace {
@@ -22,6 +25,9 @@ using Platform::At;
 using Platform::UpperBound;
 
 const Platform::Rgb kBlack{0, 0, 0};
+
+// A cell of more points than this draws them as one image of their discs.
+constexpr Integer kMatrixDiscsAtMost = 20000;
 
 // Where the matrix's shapes go: the plot object, or the raster picture
 // painted directly ("Faster").
@@ -78,6 +84,19 @@ class MatrixPainter {
   void EndCell() {
     if (raster_) PutDiscs();
   }
+  // A cell's discs gathered in one image (Multivariate::CellDots).
+  void Image(std::unique_ptr<Platform::ImageShape> image) {
+    if (!raster_) {
+      plot_.Vectors->Append(std::move(image));
+      return;
+    }
+    Platform::VectorDrawing one(Platform::TruncToInteger(raster_->Width()), Platform::TruncToInteger(raster_->Height()));
+    one.Append(std::move(image));
+    raster_->DrawVector(one, 0, 0);
+  }
+  // Where a disc of the point (x, y) is centred: the plot's ovals sit a
+  // pixel right of and below their point, the raster's discs on it.
+  double Shift() const { return raster_ ? 0 : 1; }
 
  private:
   static constexpr std::size_t kBatch = 65536;
@@ -96,12 +115,120 @@ class MatrixPainter {
   std::size_t used_ = 0;
 };
 
-// The observations of the latest extraction, copied before the next one.
-std::vector<Integer> MapOf(const DataWindow& d, Integer n) {
-  std::vector<Integer> map(static_cast<std::size_t>(n) + 1, 0);
+// The observations of the latest extraction, copied before the next one
+// (into map's room of an earlier cell).
+void CopyMap(const DataWindow& d, Integer n, std::vector<Integer>& map) {
+  map.assign(static_cast<std::size_t>(n) + 1, 0);
   for (Integer k = 1; k <= n && k <= UpperBound(d.Map); ++k) At(map, k) = At(d.Map, k);
-  return map;
 }
+
+// A variable's values over the observations that have it (both arrays
+// count from 1).
+struct Column {
+  std::vector<double> Values;
+  std::vector<Integer> Map;
+  double Min = 0, Max = 0;
+};
+
+// The matrix keeps every variable's column while they hold this many values
+// in all.
+constexpr Integer kKeptValuesAtMost = Integer{1} << 25;
+
+// The pairs of the observations two columns share, in order.
+void Pairs(const Column& a, const Column& b, std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& map) {
+  x.assign(1, 0);
+  y.assign(1, 0);
+  map.assign(1, 0);
+  Integer j = 1, k = 1;
+  while (j <= UpperBound(a.Map) && k <= UpperBound(b.Map)) {
+    const Integer oa = At(a.Map, j), ob = At(b.Map, k);
+    if (oa < ob) {
+      ++j;
+    } else if (ob < oa) {
+      ++k;
+    } else {
+      x.push_back(At(a.Values, j++));
+      y.push_back(At(b.Values, k++));
+      map.push_back(oa);
+    }
+  }
+}
+
+// The off-diagonal cells, column by column.
+std::vector<std::pair<Integer, Integer>> CellOrder(Integer count) {
+  std::vector<std::pair<Integer, Integer>> order;
+  for (Integer i = 1; i <= count; ++i)
+    for (Integer k = 1; k <= count; ++k)
+      if (k != i) order.emplace_back(i, k);
+  return order;
+}
+
+// Room for this many point records (reserved), or that many of them.
+void Records(PlotClass& plot, std::size_t count, bool reserve) {
+  for (std::vector<Integer>* records : {&plot.SX, &plot.SY, &plot.SObs}) {
+    if (reserve) records->reserve(count);
+    else records->resize(count);
+  }
+}
+
+// One off-diagonal cell of the matrix: column I, row K.
+struct Cell {
+  Integer I = 0, K = 0;
+  // The pairs: the variables' kept columns when both have the same
+  // observations, else the cell's own arrays.
+  const std::vector<double>*X = nullptr, *Y = nullptr;
+  const std::vector<Integer>* Map = nullptr;
+  std::vector<double> OwnX, OwnY;
+  std::vector<Integer> OwnMap;
+  double Left = 0, Top = 0, MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+  double R = 0;  // the chosen correlation
+  // Gathered: the dots' image and the point records from First on.
+  std::unique_ptr<Platform::ImageShape> Dots;
+  std::size_t First = 0;
+};
+
+// The pairs of the cells: each variable read once when their columns fit in
+// kKeptValuesAtMost values, else each pair read for its cell.
+class CellReader {
+ public:
+  CellReader(DataWindow& data, const std::vector<Integer>& variables, Integer count, Integer observations)
+      : data_(data), variables_(variables) {
+    if (count * observations > kKeptValuesAtMost) return;
+    columns_.resize(static_cast<std::size_t>(count) + 1);
+    for (Integer k = 1; k <= count; ++k) {
+      Column& column = At(columns_, k);
+      Numerics::NumericalData(data_, At(variables_, k), column.Values, "");
+      CopyMap(data_, UpperBound(column.Values), column.Map);
+      column.Min = Numerics::Minimum(column.Values);
+      column.Max = Numerics::Maximum(column.Values);
+    }
+  }
+
+  // The pairs of cell c's variables and their ranges.
+  void Read(Cell& c) {
+    if (columns_.empty()) {
+      Numerics::NumericalDataBi(data_, At(variables_, c.I), At(variables_, c.K), c.OwnX, c.OwnY, 0, 0, "", "");
+      CopyMap(data_, UpperBound(c.OwnX), c.OwnMap);
+    } else if (At(columns_, c.I).Map == At(columns_, c.K).Map) {
+      const Column &a = At(columns_, c.I), &b = At(columns_, c.K);
+      c.X = &a.Values, c.Y = &b.Values, c.Map = &a.Map;
+      c.MinX = a.Min, c.MaxX = a.Max, c.MinY = b.Min, c.MaxY = b.Max;
+      return;
+    } else {
+      Pairs(At(columns_, c.I), At(columns_, c.K), c.OwnX, c.OwnY, c.OwnMap);
+    }
+    c.X = &c.OwnX, c.Y = &c.OwnY, c.Map = &c.OwnMap;
+    c.MinX = Numerics::Minimum(c.OwnX);
+    c.MaxX = Numerics::Maximum(c.OwnX);
+    c.MinY = Numerics::Minimum(c.OwnY);
+    c.MaxY = Numerics::Maximum(c.OwnY);
+  }
+
+ private:
+  DataWindow& data_;
+  const std::vector<Integer>& variables_;
+  std::vector<Column> columns_;
+};
 
 }  // namespace
 
@@ -152,51 +279,102 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
   const bool numbers = PlotlessBox->Value();
   const double s = static_cast<double>(plot.PointSize);
-  std::vector<double> X, Y;
-  for (Integer i = 1; i <= cts; ++i) {
-    for (Integer k = 1; k <= cts; ++k) {
-      if (k == i) continue;
-      Numerics::NumericalDataBi(*DataSet, At(R.VariableID, i), At(R.VariableID, k), X, Y, 0, 0, "", "");
-      const Integer pairs = UpperBound(X);
-      if (pairs < 1) continue;
-      const std::vector<Integer> map = MapOf(*DataSet, pairs);
-      const double left = x0 + (static_cast<double>(i) - 0.95) * cw, top = y0 + (static_cast<double>(k) - 0.95) * ch;
-      if (pearson || spearman) {
-        const double r = pearson ? Numerics::Correlation(X, Y) : Numerics::CorrelationSpearman(X, Y);
-        // An undefined coefficient (one pair, a variable without spread)
-        // gets no shade and shows as "*".
-        const bool defined = pairs >= 2 && std::isfinite(r);
-        if (defined) {
-          const Integer t = Platform::TruncToInteger(255 * (1 - std::fabs(r)));
-          paint.Colour({static_cast<int>(t), static_cast<int>(t), static_cast<int>(t)});
-          paint.Shade(left, top, 0.9 * cw, 0.9 * ch);
-        }
-        if (numbers) {
-          paint.Colour(kBlack);
-          paint.Text(defined ? Platform::FormatNumber(r, "+0.00;-0.00;0.00") : "*", centreX(i), centreY(k));
-        }
-      }
-      if (numbers) continue;
-      const double minX = Numerics::Minimum(X), maxX = Numerics::Maximum(X);
-      const double minY = Numerics::Minimum(Y), maxY = Numerics::Maximum(Y);
-      if (!paint.Raster()) plot.Opacity = 80;
-      paint.Colour({200, 200, 200});
-      paint.Frame(left, top, 0.9 * cw, 0.9 * ch);
-      for (Integer l = 1; l <= pairs; ++l) {
-        const Integer obs = At(map, l);
-        // A variable constant over the cell's pairs puts its points mid-cell.
-        const double px = maxX > minX ? x0 + (static_cast<double>(i) - 0.9) * cw + 0.8 * cw * (At(X, l) - minX) / (maxX - minX)
-                                      : centreX(i);
-        const double py = maxY > minY ? y0 + (static_cast<double>(k) - 0.1) * ch - 0.8 * ch * (At(Y, l) - minY) / (maxY - minY)
-                                      : centreY(k);
-        paint.Disc(px, py, s, DataSet->ObservationColour(obs));
-        plot.SX.push_back(Platform::RoundToInteger(px));
-        plot.SY.push_back(Platform::RoundToInteger(py));
-        plot.SObs.push_back(obs);
-      }
-      paint.EndCell();
-      if (!paint.Raster()) plot.Opacity = 100;
+  // Many points: each cell's discs are gathered into one image, the cells
+  // of a batch on threads of their own (the plot's symbols, outlines, are
+  // drawn one by one).
+  const bool many = UpperBound(R.P) > kMatrixDiscsAtMost && (paint.Raster() || !plot.Symbols) && !numbers;
+  const double opacity = paint.Raster() ? 100 : 80;
+  const double reach = std::ceil(s) + 2;
+  // Where a point of a cell is drawn: a variable constant over the cell's
+  // pairs puts its points mid-cell.
+  auto place = [&](const Cell& c, Integer l, double& px, double& py) {
+    px = c.MaxX > c.MinX ? x0 + (static_cast<double>(c.I) - 0.9) * cw + 0.8 * cw * (At(*c.X, l) - c.MinX) / (c.MaxX - c.MinX)
+                         : centreX(c.I);
+    py = c.MaxY > c.MinY ? y0 + (static_cast<double>(c.K) - 0.1) * ch - 0.8 * ch * (At(*c.Y, l) - c.MinY) / (c.MaxY - c.MinY)
+                         : centreY(c.K);
+  };
+  // What a cell works out before it is drawn, on a thread of its own when
+  // there are many points.
+  auto gather = [&](Cell& c) {
+    if (pearson) c.R = Numerics::Correlation(*c.X, *c.Y);
+    if (spearman) c.R = Numerics::CorrelationSpearman(*c.X, *c.Y);
+    if (!many) return;
+    const double imageLeft = std::floor(c.Left - reach), imageTop = std::floor(c.Top - reach);
+    Multivariate::CellDots dots(Platform::CeilToInteger(0.9 * cw + 2 * reach) + 1,
+                                Platform::CeilToInteger(0.9 * ch + 2 * reach) + 1, s, opacity);
+    for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
+      double px = 0, py = 0;
+      place(c, l, px, py);
+      const Integer obs = At(*c.Map, l);
+      dots.Add(px + paint.Shift() - imageLeft, py + paint.Shift() - imageTop, DataSet->ObservationColour(obs));
+      const std::size_t record = c.First + static_cast<std::size_t>(l - 1);
+      plot.SX[record] = Platform::RoundToInteger(px);
+      plot.SY[record] = Platform::RoundToInteger(py);
+      plot.SObs[record] = obs;
     }
+    c.Dots = dots.Image(imageLeft, imageTop);
+  };
+  auto draw = [&](Cell& c) {
+    const Integer pairs = UpperBound(*c.X);
+    if (pearson || spearman) {
+      // An undefined coefficient (one pair, a variable without spread)
+      // gets no shade and shows as "*".
+      const bool defined = pairs >= 2 && std::isfinite(c.R);
+      if (defined) {
+        const Integer t = Platform::TruncToInteger(255 * (1 - std::fabs(c.R)));
+        paint.Colour({static_cast<int>(t), static_cast<int>(t), static_cast<int>(t)});
+        paint.Shade(c.Left, c.Top, 0.9 * cw, 0.9 * ch);
+      }
+      if (numbers) {
+        paint.Colour(kBlack);
+        paint.Text(defined ? Platform::FormatNumber(c.R, "+0.00;-0.00;0.00") : "*", centreX(c.I), centreY(c.K));
+      }
+    }
+    if (numbers) return;
+    if (!paint.Raster()) plot.Opacity = 80;
+    paint.Colour({200, 200, 200});
+    paint.Frame(c.Left, c.Top, 0.9 * cw, 0.9 * ch);
+    if (c.Dots) paint.Image(std::move(c.Dots));
+    for (Integer l = 1; l <= pairs && !many; ++l) {
+      const Integer obs = At(*c.Map, l);
+      double px = 0, py = 0;
+      place(c, l, px, py);
+      paint.Disc(px, py, s, DataSet->ObservationColour(obs));
+      plot.SX.push_back(Platform::RoundToInteger(px));
+      plot.SY.push_back(Platform::RoundToInteger(py));
+      plot.SObs.push_back(obs);
+    }
+    paint.EndCell();
+    if (!paint.Raster()) plot.Opacity = 100;
+  };
+  // The cells in drawing order, a batch at a time: each read in turn
+  // (reading the data set is not shared out), gathered at once.
+  const std::vector<std::pair<Integer, Integer>> order = CellOrder(cts);
+  const std::size_t batch = many ? static_cast<std::size_t>(Workers::ThreadCount()) : 1;
+  const Integer n = UpperBound(R.P);
+  CellReader reader(*DataSet, R.VariableID, cts, n);
+  if (many) Records(plot, static_cast<std::size_t>(cts * (cts - 1) * n) + 1, true);
+  // A batch's cells keep their arrays for the next batch: a million pairs
+  // in fresh arrays cost as much again in faulting their pages in.
+  std::vector<Cell> cells(batch);
+  for (std::size_t from = 0; from < order.size(); from += batch) {
+    std::size_t used = 0;
+    for (std::size_t j = from; j < order.size() && j < from + batch; ++j) {
+      Cell& c = cells[used];
+      c.I = order[j].first;
+      c.K = order[j].second;
+      reader.Read(c);
+      if (UpperBound(*c.X) < 1) continue;
+      c.Left = x0 + (static_cast<double>(c.I) - 0.95) * cw;
+      c.Top = y0 + (static_cast<double>(c.K) - 0.95) * ch;
+      c.First = plot.SX.size();
+      if (many) Records(plot, c.First + static_cast<std::size_t>(UpperBound(*c.X)), false);
+      ++used;
+    }
+    Workers::Run(
+        static_cast<Integer>(used), [&](Integer j) { gather(cells[static_cast<std::size_t>(j)]); },
+        [] { Platform::YieldNow(); });
+    for (std::size_t j = 0; j < used; ++j) draw(cells[j]);
   }
   finish();
 }

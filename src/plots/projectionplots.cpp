@@ -13,11 +13,13 @@
 #include "numerics/matrix.h"
 #include "numerics/sorting.h"
 #include "platform/checked.h"
+#include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
+#include "plots/multivariatedensity.h"
 #include "plots/multivariatewindow.h"
 #include "plots/projections.h"
 
@@ -29,6 +31,10 @@ using Platform::UpperBound;
 constexpr double kPi = std::numbers::pi;
 const Platform::Rgb kBlack{0, 0, 0};
 const Platform::Rgb kGrey{102, 102, 102};
+
+// Parallel coordinates of more observations than this are drawn as the
+// density of their lines.
+constexpr Integer kParallelLinesAtMost = 10000;
 
 }  // namespace
 
@@ -277,6 +283,28 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
   plot.ShapeTextFont = "System";
   plot.Opacity = 70;
   const double width = static_cast<double>(plot.Width());
+  if (n > kParallelLinesAtMost) {
+    // So many lines would cover one another to a solid block (and take
+    // seconds to draw): one image of their density instead.
+    std::vector<double> rows, columns(static_cast<std::size_t>(cts));
+    for (Integer k = 1; k <= cts; ++k) rows.push_back(At(points, 2 * k) - static_cast<double>(plot.Top));
+    Multivariate::ParallelDensity density(plot.Width(), plot.Height(), rows);
+    for (Integer i = 1; i <= n; ++i) {
+      Platform::YieldNow();
+      const Integer obs = At(R.P, i);
+      for (Integer k = 1; k <= cts; ++k)
+        columns[static_cast<std::size_t>(k - 1)] =
+            (DataSet->Continuous(At(R.VariableID, k), obs) - At(R.Mins, k)) / (At(R.Maxs, k) - At(R.Mins, k)) * width;
+      density.Add(columns, DataSet->ObservationColour(obs));
+    }
+    const double opacity = static_cast<double>(plot.Opacity);
+    plot.Opacity = 100;  // the image's pixels carry their own
+    plot.DrawCellImage(left, static_cast<double>(plot.Top), width, static_cast<double>(plot.Height()),
+                       density.Image(opacity));
+    plot.Opacity = 50;
+    plot.Display(g);
+    return;
+  }
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     for (Integer k = 1; k <= cts; ++k)

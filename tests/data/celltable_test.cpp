@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,43 @@ TEST(CellStore, CodesOfAFewTextColumnMatchItsCells) {
   BuildMixed(plain, 70000);
   EXPECT_EQ(plain.ColumnCodeCount(1), -1);  // too many texts: kept plain
   EXPECT_EQ(plain.ColumnCodeCount(0), 4);
+}
+
+// A column whose texts come nearly all new is kept plain as soon as that
+// shows, well before it holds as many texts as a coded column may; one whose
+// texts repeat early stays coded. Either way it gives back its cells.
+TEST(CellStore, AColumnOfNearlyAllNewTextsTurnsPlainEarly) {
+  struct Case {
+    int Rows;
+    int Distinct;
+    bool Drawn;  // texts drawn at random from Distinct, else each in turn
+    bool Plain;
+  };
+  const Case cases[] = {
+      {20000, 20000, false, true},   // every text new
+      {60000, 20000, true, false},   // repeats from early on
+      {20000, 15000, false, false},  // too few texts to tell
+      {2000, 2000, false, false},
+  };
+  for (const Case& c : cases) {
+    CellTable t;
+    Cells want;
+    std::set<String> texts;
+    std::uint64_t state = 99;
+    t.BeginBuild({"x"}, 0);
+    for (int r = 0; r < c.Rows; ++r) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const String text = "v" + std::to_string(c.Drawn ? (state >> 33) % static_cast<unsigned>(c.Distinct) : r % c.Distinct);
+      t.BeginRow();
+      t.AddField(text);
+      t.EndRow();
+      want.push_back({text});
+      texts.insert(text);
+    }
+    t.EndBuild();
+    EXPECT_EQ(t.ColumnCodeCount(0), c.Plain ? -1 : static_cast<Integer>(texts.size())) << c.Rows << " of " << c.Distinct;
+    ExpectCells(t, want);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "data/workers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -43,6 +44,62 @@ TEST(Workers, ANudgeIsAnsweredEvenWhenTheTasksEndFirst) {
   Workers::Run(3, [](Integer k) { if (k == 1) Workers::Nudge(); }, [&] { ++calls; });
   EXPECT_GE(calls, 1);
   Workers::Nudge();  // outside a task: nothing to wake
+  Workers::SetThreadCount(0);
+}
+
+// An opener's Watch is called while RunOver works (before the work, and
+// whenever a task nudges), for as long as the Watch lives and only on the
+// thread that made it; inner Watches stand in for outer ones until they end.
+TEST(Workers, AWatchIsCalledWhileRunOverWorks) {
+  Workers::SetThreadCount(3);
+  int outer = 0, inner = 0;
+  auto work = [] {
+    std::vector<std::atomic<int>> runs(6);
+    Workers::RunOver(1000000, 6, [&](Integer k) {
+      ++runs[static_cast<std::size_t>(k)];
+      if (k == 2) Workers::Nudge();
+    });
+    for (const auto& r : runs) EXPECT_EQ(r.load(), 1);
+  };
+  {
+    Workers::Watch watch([&] { ++outer; });
+    work();
+    EXPECT_GE(outer, 1);
+    {
+      Workers::Watch nested([&] { ++inner; });
+      const int before = outer;
+      work();
+      EXPECT_GE(inner, 1);
+      EXPECT_EQ(outer, before);
+    }
+    const int before = outer;
+    work();
+    EXPECT_GT(outer, before);
+  }
+  const int before = outer;
+  work();
+  EXPECT_EQ(outer, before);
+  Workers::SetThreadCount(0);
+}
+
+// What a Watch's function does (repainting a window that shares out its own
+// work) runs without the Watch: the function is never called inside itself.
+TEST(Workers, AWatchIsOffWhileItsFunctionRuns) {
+  Workers::SetThreadCount(3);
+  int depth = 0, deepest = 0, calls = 0;
+  auto work = [] { Workers::RunOver(1000000, 6, [](Integer k) { if (k == 2) Workers::Nudge(); }); };
+  {
+    Workers::Watch watch([&] {
+      ++calls;
+      deepest = std::max(deepest, ++depth);
+      work();
+      --depth;
+    });
+    work();
+    work();
+  }
+  EXPECT_GE(calls, 2);
+  EXPECT_EQ(deepest, 1);
   Workers::SetThreadCount(0);
 }
 

@@ -762,4 +762,74 @@ TEST_F(MultivariateTest, StarCellsTooSmallForAGlyphDrawNone) {
   EXPECT_TRUE(Shapes<SegmentShape>().empty());
 }
 
+// More points than the matrix draws disc by disc: each cell's dots become one
+// image, which looks as the discs drawn in turn would, and every point is
+// still recorded where it is drawn.
+TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
+  constexpr Integer n = 21000;
+  std::ostringstream text;
+  text << "A\tB\tC\tG\n";
+  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << i * 7 % 89 << "\t" << i * 13 % 83 << "\t" << "pqr"[i % 3] << "\n";
+  Open(text.str());
+  data->SetColourVariable(data->VariableID("G"));
+  for (const char* name : {"A", "B", "C"}) Tick(name);
+  auto value = [](Integer variable, Integer i) {
+    return static_cast<double>(variable == 1 ? i % 97 : variable == 2 ? i * 7 % 89 : i * 13 % 83) /
+           (variable == 1 ? 96 : variable == 2 ? 88 : 82);
+  };
+  // Cells of 144 from 4 on 440 x 440, column by column.
+  const std::pair<Integer, Integer> cells[] = {{1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}};
+  const double s = static_cast<double>(window->Plot->PointSize);
+  // Through the plot the discs are translucent and a pixel right of and
+  // below their points; in the raster picture opaque and on them.
+  for (bool faster : {false, true}) {
+    window->FastBox->SetValue(faster);
+    const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->MatrixCanvas);
+    if (!faster) {
+      EXPECT_EQ(Shapes<Platform::ImageShape>().size(), 6u);
+      EXPECT_TRUE(Shapes<Platform::EllipseShape>().empty());
+    }
+    ASSERT_EQ(UpperBound(Plot().SObs), 6 * n);
+    Platform::VectorDrawing discs(440, 440);
+    for (std::size_t c = 0; c < 6; ++c) {
+      const auto [i, k] = cells[c];
+      for (Integer l = 1; l <= n; ++l) {
+        const double x = 4 + (static_cast<double>(i) - 0.9) * 144 + 115.2 * value(i, l - 1);
+        const double y = 4 + (static_cast<double>(k) - 0.1) * 144 - 115.2 * value(k, l - 1);
+        const std::size_t record = c * static_cast<std::size_t>(n) + static_cast<std::size_t>(l);
+        ASSERT_EQ(Plot().SObs[record], l) << c;
+        ASSERT_EQ(Plot().SX[record], std::llround(x)) << c << " " << l;
+        ASSERT_EQ(Plot().SY[record], std::llround(y)) << c << " " << l;
+        auto disc = std::make_unique<Platform::EllipseShape>();
+        disc->X = faster ? x : x + 1;
+        disc->Y = faster ? y : y + 1;
+        disc->Width = disc->Height = 2 * s;
+        disc->FillColour = data->ObservationColour(l);
+        disc->FillOpacity = faster ? 100 : 80;
+        discs.Append(std::move(disc));
+      }
+    }
+    Platform::RasterImage expected(440, 440);
+    {
+      Platform::Surface g = expected.OpenSurface();
+      g.SetColour({255, 255, 255});
+      g.Clear();
+      g.DrawVector(discs, 0, 0);
+    }
+    // Inside each cell's frame.
+    double differ = 0, ink = 0, expectedInk = 0, pixels = 0;
+    for (const auto& [i, k] : cells)
+      for (Integer y = 4 + (k - 1) * 144 + 10; y < 4 + k * 144 - 10; ++y)
+        for (Integer x = 4 + (i - 1) * 144 + 10; x < 4 + i * 144 - 10; ++x) {
+          const Platform::Rgb a = picture.PixelAt(x, y), b = expected.PixelAt(x, y);
+          differ += std::abs(a.Red - b.Red) + std::abs(a.Green - b.Green) + std::abs(a.Blue - b.Blue);
+          ink += 3 * 255 - a.Red - a.Green - a.Blue;
+          expectedInk += 3 * 255 - b.Red - b.Green - b.Blue;
+          ++pixels;
+        }
+    EXPECT_LE(differ / (3 * pixels), 2.0) << faster;
+    EXPECT_NEAR(ink, expectedInk, 0.02 * expectedInk) << faster;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include "platform/checked.h"
 
@@ -227,6 +228,41 @@ TEST_F(MultivariateTest, ParallelCoordinates) {
   EXPECT_EQ(Plot().Opacity, 50);
   EXPECT_EQ(Texts(), (std::vector<String>{"C", "A", "B"}));
   EXPECT_EQ(UpperBound(Plot().SObs), 0);
+}
+
+// More lines than parallel coordinates draw one by one (which would pile up
+// into a solid block): the axes, then one image of the lines' density over
+// the plot, most of it lighter than the densest pixel.
+TEST_F(MultivariateTest, ManyParallelLinesDrawAsTheirDensity) {
+  constexpr Integer n = 12000;
+  std::ostringstream text;
+  text << "A\tB\tC\n";
+  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << i * 7 % 89 << "\t" << i * i % 83 << "\n";
+  Open(text.str());
+  for (const char* name : {"A", "B", "C"}) Tick(name);
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  EXPECT_EQ(Shapes<SegmentShape>().size(), 3u);
+  const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
+  ASSERT_EQ(images.size(), 1u);
+  const Platform::ImageShape& image = *images[0];
+  EXPECT_EQ(image.Columns, Plot().Width());
+  EXPECT_EQ(image.Rows, Plot().Height());
+  EXPECT_EQ(image.X - image.Width / 2, static_cast<double>(Plot().Left));
+  EXPECT_EQ(image.Y - image.Height / 2, static_cast<double>(Plot().Top));
+  int densest = 0;
+  for (const Platform::Rgb& p : image.Pixels) densest = std::max(densest, p.Alpha);
+  EXPECT_EQ(densest, 179);
+  double covered = 0, darkest = 0;
+  for (const Platform::Rgb& p : image.Pixels) {
+    covered += p.Alpha > 0 ? 1 : 0;
+    darkest += p.Alpha == densest ? 1 : 0;
+  }
+  EXPECT_GT(covered, 0.3 * static_cast<double>(image.Pixels.size()));
+  EXPECT_LT(darkest, 0.05 * covered);
+  // Observation 1 (A, B and C at their minimum) runs down the left edge.
+  EXPECT_GT(image.Pixels[0].Alpha, 0);
+  EXPECT_EQ(Plot().Opacity, 50);
 }
 
 // Andrews curves of one variable of 10 to 12: the curves lie between 7.0711

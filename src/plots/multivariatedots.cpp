@@ -1,0 +1,104 @@
+#include "plots/multivariatedots.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/checked.h"
+
+namespace Multivariate {
+
+CellDots::CellDots(Integer width, Integer height, double radius, double opacity)
+    : width_(std::max<Integer>(width, 0)),
+      height_(std::max<Integer>(height, 0)),
+      radius_(std::isfinite(radius) ? std::max(radius, 0.0) : 0),
+      alpha_(std::clamp(opacity, 0.0, 100.0) / 100),
+      paint_(static_cast<std::size_t>(width_ * height_)) {
+  if (radius_ <= 0 || alpha_ <= 0) return;
+  // How many of a pixel's kSamples x kSamples samples a disc covers.
+  reach_ = Platform::CeilToInteger(radius_) + 1;
+  masks_.resize(kSteps * kSteps);
+  for (int q = 0; q < kSteps * kSteps; ++q) {
+    const double cx = static_cast<double>(q % kSteps) / kSteps, cy = static_cast<double>(q / kSteps) / kSteps;
+    for (Integer dy = -reach_; dy <= reach_; ++dy) {
+      for (Integer dx = -reach_; dx <= reach_; ++dx) {
+        int inside = 0;
+        for (int sy = 0; sy < kSamples; ++sy) {
+          for (int sx = 0; sx < kSamples; ++sx) {
+            const double px = static_cast<double>(dx) + (sx + 0.5) / kSamples - cx;
+            const double py = static_cast<double>(dy) + (sy + 0.5) / kSamples - cy;
+            inside += px * px + py * py <= radius_ * radius_ ? 1 : 0;
+          }
+        }
+        if (inside > 0)
+          masks_[static_cast<std::size_t>(q)].push_back(Reach{static_cast<std::int32_t>(dy * width_ + dx),
+                                                              static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy),
+                                                              static_cast<float>(alpha_ * inside / (kSamples * kSamples))});
+      }
+    }
+  }
+  whole_.resize(masks_.size());
+  for (std::size_t q = 0; q < masks_.size(); ++q) {
+    auto wholly = [](const Reach& r) { return r.Opacity >= 1; };
+    std::stable_partition(masks_[q].begin(), masks_[q].end(), wholly);
+    whole_[q] = static_cast<std::size_t>(std::count_if(masks_[q].begin(), masks_[q].end(), wholly));
+  }
+}
+
+void CellDots::Add(double x, double y, const Platform::Rgb& colour) {
+  if (masks_.empty()) return;
+  const double qx = std::floor(x * kSteps + 0.5), qy = std::floor(y * kSteps + 0.5);
+  // Far enough off the image that nothing of the disc shows (also a place
+  // that is not a number).
+  const double margin = static_cast<double>((reach_ + 1) * kSteps);
+  if (!(qx >= -margin && qy >= -margin && qx < static_cast<double>(width_ * kSteps) + margin &&
+        qy < static_cast<double>(height_ * kSteps) + margin))
+    return;
+  const auto ix = static_cast<Integer>(qx), iy = static_cast<Integer>(qy);
+  // Floored division: the pixel, and the place within it.
+  const Integer px = (ix >= 0 ? ix : ix - (kSteps - 1)) / kSteps, py = (iy >= 0 ? iy : iy - (kSteps - 1)) / kSteps;
+  const std::size_t place = static_cast<std::size_t>((iy - py * kSteps) * kSteps + (ix - px * kSteps));
+  const std::vector<Reach>& mask = masks_[place];
+  const float red = static_cast<float>(colour.Red), green = static_cast<float>(colour.Green),
+              blue = static_cast<float>(colour.Blue);
+  if (px >= reach_ && py >= reach_ && px + reach_ < width_ && py + reach_ < height_) {
+    // All of the disc within the image: no pixel to leave out.
+    Paint* centre = paint_.data() + py * width_ + px;
+    const std::size_t whole = whole_[place];
+    for (std::size_t k = 0; k < whole; ++k) *(centre + mask[k].Offset) = Paint{red, green, blue, 1};
+    for (std::size_t k = whole; k < mask.size(); ++k) {
+      Paint& p = *(centre + mask[k].Offset);
+      const float a = mask[k].Opacity, keep = 1 - a;
+      p = Paint{p.Red * keep + red * a, p.Green * keep + green * a, p.Blue * keep + blue * a, p.Alpha * keep + a};
+    }
+    return;
+  }
+  for (const Reach& r : mask) {
+    const Integer x1 = px + r.Dx, y1 = py + r.Dy;
+    if (x1 < 0 || y1 < 0 || x1 >= width_ || y1 >= height_) continue;
+    Paint& p = paint_[static_cast<std::size_t>(y1 * width_ + x1)];
+    const float a = r.Opacity, keep = 1 - a;
+    p = Paint{p.Red * keep + red * a, p.Green * keep + green * a, p.Blue * keep + blue * a, p.Alpha * keep + a};
+  }
+}
+
+std::unique_ptr<Platform::ImageShape> CellDots::Image(double left, double top) const {
+  auto image = std::make_unique<Platform::ImageShape>();
+  image->Columns = width_;
+  image->Rows = height_;
+  image->Width = static_cast<double>(width_);
+  image->Height = static_cast<double>(height_);
+  image->X = left + image->Width / 2;
+  image->Y = top + image->Height / 2;
+  image->Pixels.reserve(paint_.size());
+  for (const Paint& p : paint_) {
+    if (p.Alpha <= 0) {
+      image->Pixels.emplace_back(0, 0, 0, 0);
+      continue;
+    }
+    image->Pixels.emplace_back(Platform::RoundToInt(p.Red / p.Alpha), Platform::RoundToInt(p.Green / p.Alpha),
+                               Platform::RoundToInt(p.Blue / p.Alpha), Platform::RoundToInt(255 * p.Alpha));
+  }
+  return image;
+}
+
+}  // namespace Multivariate
