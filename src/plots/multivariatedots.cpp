@@ -58,17 +58,16 @@ void CellDots::Add(double x, double y, const Platform::Rgb& colour) {
   const Integer px = (ix >= 0 ? ix : ix - (kSteps - 1)) / kSteps, py = (iy >= 0 ? iy : iy - (kSteps - 1)) / kSteps;
   const std::size_t place = static_cast<std::size_t>((iy - py * kSteps) * kSteps + (ix - px * kSteps));
   const std::vector<Reach>& mask = masks_[place];
-  const float red = static_cast<float>(colour.Red), green = static_cast<float>(colour.Green),
-              blue = static_cast<float>(colour.Blue);
+  const Paint paint{static_cast<float>(colour.Red), static_cast<float>(colour.Green), static_cast<float>(colour.Blue), 1};
   if (px >= reach_ && py >= reach_ && px + reach_ < width_ && py + reach_ < height_) {
     // All of the disc within the image: no pixel to leave out.
     Paint* centre = paint_.data() + py * width_ + px;
     const std::size_t whole = whole_[place];
-    for (std::size_t k = 0; k < whole; ++k) *(centre + mask[k].Offset) = Paint{red, green, blue, 1};
+    for (std::size_t k = 0; k < whole; ++k) *(centre + mask[k].Offset) = paint;
     for (std::size_t k = whole; k < mask.size(); ++k) {
       Paint& p = *(centre + mask[k].Offset);
-      const float a = mask[k].Opacity, keep = 1 - a;
-      p = Paint{p.Red * keep + red * a, p.Green * keep + green * a, p.Blue * keep + blue * a, p.Alpha * keep + a};
+      const float a = mask[k].Opacity;
+      p = p * (1 - a) + paint * a;
     }
     return;
   }
@@ -76,8 +75,7 @@ void CellDots::Add(double x, double y, const Platform::Rgb& colour) {
     const Integer x1 = px + r.Dx, y1 = py + r.Dy;
     if (x1 < 0 || y1 < 0 || x1 >= width_ || y1 >= height_) continue;
     Paint& p = paint_[static_cast<std::size_t>(y1 * width_ + x1)];
-    const float a = r.Opacity, keep = 1 - a;
-    p = Paint{p.Red * keep + red * a, p.Green * keep + green * a, p.Blue * keep + blue * a, p.Alpha * keep + a};
+    p = p * (1 - r.Opacity) + paint * r.Opacity;
   }
 }
 
@@ -91,12 +89,13 @@ std::unique_ptr<Platform::ImageShape> CellDots::Image(double left, double top) c
   image->Y = top + image->Height / 2;
   image->Pixels.reserve(paint_.size());
   for (const Paint& p : paint_) {
-    if (p.Alpha <= 0) {
+    const float alpha = p[3];
+    if (alpha <= 0) {
       image->Pixels.emplace_back(0, 0, 0, 0);
       continue;
     }
-    image->Pixels.emplace_back(Platform::RoundToInt(p.Red / p.Alpha), Platform::RoundToInt(p.Green / p.Alpha),
-                               Platform::RoundToInt(p.Blue / p.Alpha), Platform::RoundToInt(255 * p.Alpha));
+    image->Pixels.emplace_back(Platform::RoundToInt(p[0] / alpha), Platform::RoundToInt(p[1] / alpha),
+                               Platform::RoundToInt(p[2] / alpha), Platform::RoundToInt(255 * alpha));
   }
   return image;
 }

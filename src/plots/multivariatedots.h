@@ -41,10 +41,9 @@ class CellDots {
     std::int16_t Dx = 0, Dy = 0;
     float Opacity = 0;
   };
-  // Each pixel's colour, premultiplied by its opacity, and the opacity.
-  struct Paint {
-    float Red = 0, Green = 0, Blue = 0, Alpha = 0;
-  };
+  // Each pixel's red, green and blue, premultiplied by its opacity, and the
+  // opacity: blended all four at once.
+  using Paint = float __attribute__((vector_size(16)));
   Integer width_, height_;
   double radius_, alpha_;
   Integer reach_ = 0;  // no disc reaches farther than this many pixels
