@@ -47,7 +47,7 @@ class LargeWindow : public PlotWindow {
   void LargeTimer_Action();
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
-  using ChildWindow::DrawPlot;
+  using PlotWindow::DrawPlot;
 
  protected:
   void BuildForm() override;

@@ -53,7 +53,7 @@ class CircularWindow : public PlotWindow {
   // The canvas's paint: the whole plot from the current controls.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
-  using ChildWindow::DrawPlot;
+  using PlotWindow::DrawPlot;
   void UpdateWindow() override;
 
   // The drawing on a plot whose target has the canvas's size; advances the

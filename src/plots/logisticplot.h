@@ -65,7 +65,7 @@ class LogisticPlot : public PlotWindow {
   // The whole plot, into the paint event's surface.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
-  using ChildWindow::DrawPlot;
+  using PlotWindow::DrawPlot;
   // Fits and draws one curve (colour level 0: the uncoloured one).
   void LogisticCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer colour);
 

@@ -100,7 +100,7 @@ class StarWindow : public PlotWindow {
   // --- Drawing: the Star canvas dispatches on the shown tab.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
-  using ChildWindow::DrawPlot;
+  using PlotWindow::DrawPlot;
   void DrawGlyphs(Platform::Surface& g);
   void DrawMatrixPlot(Platform::Surface& g);
   // The Scatter, Chi and Curve drawings.

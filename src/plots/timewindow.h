@@ -107,7 +107,7 @@ class TimeWindow : public PlotWindow {
   // A canvas's paint: the shown tab's view.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
-  using ChildWindow::DrawPlot;
+  using PlotWindow::DrawPlot;
   void UpdateWindow() override;
   // The spectrum read-out for the pointer at canvas column x.
   void SpectrumPointer(double x);

@@ -67,7 +67,7 @@ class PolygonWindow : public PlotWindow {
   // --- Drawing: the paint entry of the five canvases
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
-  using ChildWindow::DrawPlot;
+  using PlotWindow::DrawPlot;
   void FitModel(bool untransformed);
   // The parameters of the whole sample (group 0) or of level `group`; false
   // (and NaN parameters) when that sample has no fit.
