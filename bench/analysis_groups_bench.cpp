@@ -24,28 +24,18 @@ constexpr int kObservations = 1000000;
 
 std::unique_ptr<DataWindow> Open(const String& text) { return BenchSupport::DataSet(text); }
 
-// y, g (1,000 levels), h (2 levels), r and c (200 levels each).
-DataWindow& MillionObservations() {
-  static std::unique_ptr<DataWindow> data = [] {
-    String text = "y,g,h,r,c\n";
-    text.reserve(static_cast<std::size_t>(kObservations) * 32);
-    unsigned state = 12345;
-    auto next = [&state] {
-      state = state * 1103515245u + 12345u;
-      return state >> 8;
-    };
-    for (int i = 0; i < kObservations; ++i) {
-      const unsigned u = next();
-      text += std::to_string(u % 100000 / 100.0) + ",L" + std::to_string(i % 1000) + (u % 3 ? ",H1" : ",H2") +
-              ",R" + std::to_string(next() % 200) + ",C" + std::to_string(next() % 200) + "\n";
-    }
-    return Open(std::move(text));
-  }();
-  return *data;
-}
+// The same numbers on every run, so that the anchors can read the same file.
+struct Generator {
+  unsigned state;
+  unsigned operator()() {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  }
+};
 
-void BM_CompareGroupsAThousandGroups(benchmark::State& state) {
-  DataWindow& data = MillionObservations();
+// Compare Groups of y by g with Tukey intervals, and the Two-Way Tables
+// chi-square of r by c, computed again and again.
+void TimeCompareGroups(benchmark::State& state, const DataWindow& data) {
   CompareGroupsSettings s;
   s.Variable = "y";
   s.Group = "g";
@@ -56,6 +46,35 @@ void BM_CompareGroupsAThousandGroups(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(r.Intervals.size());
   }
 }
+
+void TimeTwoWayTable(benchmark::State& state, const DataWindow& data) {
+  TwoWayTablesSettings s;
+  s.Response = "r";
+  s.Group = "c";
+  for (auto _ : state) {
+    const TwoWayTablesResult r = Compute(data, s);
+    benchmark::DoNotOptimize(r.Chi.Statistic);
+    state.counters["cells"] = static_cast<double>(r.Chi.ShownRows * r.Chi.ShownColumns);
+  }
+}
+
+// y, g (1,000 levels), h (2 levels), r and c (200 levels each).
+DataWindow& MillionObservations() {
+  static std::unique_ptr<DataWindow> data = [] {
+    String text = "y,g,h,r,c\n";
+    text.reserve(static_cast<std::size_t>(kObservations) * 32);
+    Generator next{12345};
+    for (int i = 0; i < kObservations; ++i) {
+      const unsigned u = next();
+      text += std::to_string(u % 100000 / 100.0) + ",L" + std::to_string(i % 1000) + (u % 3 ? ",H1" : ",H2") +
+              ",R" + std::to_string(next() % 200) + ",C" + std::to_string(next() % 200) + "\n";
+    }
+    return Open(std::move(text));
+  }();
+  return *data;
+}
+
+void BM_CompareGroupsAThousandGroups(benchmark::State& state) { TimeCompareGroups(state, MillionObservations()); }
 BENCHMARK(BM_CompareGroupsAThousandGroups)->Unit(benchmark::kMillisecond);
 
 void BM_CompareGroupsTwoGroups(benchmark::State& state) {
@@ -71,17 +90,7 @@ void BM_CompareGroupsTwoGroups(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareGroupsTwoGroups)->Unit(benchmark::kMillisecond);
 
-void BM_TwoWayTableTwoHundredByTwoHundred(benchmark::State& state) {
-  DataWindow& data = MillionObservations();
-  TwoWayTablesSettings s;
-  s.Response = "r";
-  s.Group = "c";
-  for (auto _ : state) {
-    const TwoWayTablesResult r = Compute(data, s);
-    benchmark::DoNotOptimize(r.Chi.Statistic);
-    state.counters["cells"] = static_cast<double>(r.Chi.ShownRows * r.Chi.ShownColumns);
-  }
-}
+void BM_TwoWayTableTwoHundredByTwoHundred(benchmark::State& state) { TimeTwoWayTable(state, MillionObservations()); }
 BENCHMARK(BM_TwoWayTableTwoHundredByTwoHundred)->Unit(benchmark::kMillisecond);
 
 // The shapes users wait on: 10^5 observations of y in 1,000 groups g, and
@@ -90,11 +99,7 @@ BENCHMARK(BM_TwoWayTableTwoHundredByTwoHundred)->Unit(benchmark::kMillisecond);
 DataWindow& LargeTables() {
   static std::unique_ptr<DataWindow> data = [] {
     String text = "y,g,r,c\n";
-    unsigned state = 2024;
-    auto next = [&state] {
-      state = state * 1103515245u + 12345u;
-      return state >> 8;
-    };
+    Generator next{2024};
     for (int i = 0; i < kObservations; ++i) {
       const unsigned u = next();
       text += (i < kObservations / 10 ? std::to_string(u % 100000 / 100.0) + ",L" + std::to_string(i % 1000) : String(",")) +
@@ -106,29 +111,10 @@ DataWindow& LargeTables() {
   return *data;
 }
 
-void BM_CompareGroupsAThousandGroupsOfAHundred(benchmark::State& state) {
-  DataWindow& data = LargeTables();
-  CompareGroupsSettings s;
-  s.Variable = "y";
-  s.Group = "g";
-  s.Multiple = MultipleComparison::Tukey;
-  for (auto _ : state) {
-    const CompareGroupsResult r = Compute(data, s);
-    benchmark::DoNotOptimize(r.IntervalRows.size());
-  }
-}
+void BM_CompareGroupsAThousandGroupsOfAHundred(benchmark::State& state) { TimeCompareGroups(state, LargeTables()); }
 BENCHMARK(BM_CompareGroupsAThousandGroupsOfAHundred)->Unit(benchmark::kMillisecond);
 
-void BM_TwoWayTableAThousandByAHundred(benchmark::State& state) {
-  DataWindow& data = LargeTables();
-  TwoWayTablesSettings s;
-  s.Response = "r";
-  s.Group = "c";
-  for (auto _ : state) {
-    const TwoWayTablesResult r = Compute(data, s);
-    benchmark::DoNotOptimize(r.Chi.Statistic);
-  }
-}
+void BM_TwoWayTableAThousandByAHundred(benchmark::State& state) { TimeTwoWayTable(state, LargeTables()); }
 BENCHMARK(BM_TwoWayTableAThousandByAHundred)->Unit(benchmark::kMillisecond);
 
 }  // namespace
