@@ -4,17 +4,8 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
-
-#include <fcntl.h>
-#include <malloc.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -26,6 +17,7 @@
 #include "numerics/stringroutines.h"
 #include "platform/files.h"
 #include "platform/largememory.h"
+#include "platform/memory.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
 
@@ -473,17 +465,6 @@ Integer MakeHeadingsUnique(std::vector<String>& headings) {
 
 String AvailableMemoryText(Integer bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
-Integer SystemAvailableMemory() {
-  std::ifstream meminfo("/proc/meminfo");
-  String key;
-  Integer value = 0;
-  String unit;
-  while (meminfo >> key >> value >> unit) {
-    if (key == "MemAvailable:") return value * 1024;
-  }
-  return 0;
-}
-
 ReadResult Refuse(const String& message) {
   ReadResult r;
   r.Opened = false;
@@ -543,7 +524,7 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std:
   // The part's cells were staged while it was built and are packed now: the
   // staging's memory goes back to the system at once, or a file's parts
   // held at the same time would keep the memory of both forms.
-  ::malloc_trim(0);
+  Platform::ReturnFreedMemory();
 }
 
 // doneWithText, when given, is called once every cell has been read, before
@@ -673,7 +654,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
     // The parts were built and freed on the worker threads, whose heaps keep
     // freed memory for reuse by those threads: it goes back to the system,
     // or a table of millions of rows holds tens of megabytes it never uses.
-    ::malloc_trim(0);
+    Platform::ReturnFreedMemory();
   }
 
   // Headings of the columns that rows longer than the heading line added.
@@ -896,12 +877,11 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
 }
 
 ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
-  std::error_code ec;
-  const std::filesystem::path fsPath(path);
-  const auto size = std::filesystem::file_size(fsPath, ec);
-  const String name = fsPath.filename().string();
-  if (ec) return Refuse("Could not open \"" + name + "\": " + ec.message() + ".");
-  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : SystemAvailableMemory();
+  const String name = Platform::FilePath{path}.Name();
+  std::uint64_t size = 0;
+  String reason;
+  if (!Platform::FileSize(path, size, reason)) return Refuse("Could not open \"" + name + "\": " + reason + ".");
+  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : Platform::AvailableMemory();
   const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
   if (limit > 0 && needed > limit)
     return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
@@ -911,31 +891,19 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   // place, with no copy into a string.
   std::vector<char, Platform::LargeBlockAllocator<char>> bytes;
   try {
-    const int fd = ::open(fsPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Refuse("Could not open \"" + name + "\" for reading.");
-    struct Closer {
-      int fd;
-      ~Closer() { ::close(fd); }
-    } closer{fd};
+    const Platform::FileReader file(path);
+    if (!file.IsOpen()) return Refuse("Could not open \"" + name + "\" for reading.");
     bytes.resize(static_cast<std::size_t>(size));
     // A large file is read in pieces on every core: copying it out of the
     // system's cache is otherwise a tenth of the whole open.
     const std::size_t total = bytes.size();
     const Integer pieces = static_cast<Integer>(std::min<std::size_t>(total / (std::size_t{4} << 20) + 1, 64));
     std::vector<std::size_t> got(static_cast<std::size_t>(pieces), 0);
-    std::vector<int> failed(static_cast<std::size_t>(pieces), 0);
+    std::vector<String> failed(static_cast<std::size_t>(pieces));
     Workers::RunOver(static_cast<Integer>(total), pieces, [&](Integer k) {
       const std::size_t from = total / static_cast<std::size_t>(pieces) * static_cast<std::size_t>(k);
       const std::size_t to = k + 1 == pieces ? total : total / static_cast<std::size_t>(pieces) * static_cast<std::size_t>(k + 1);
-      std::size_t at = from;
-      while (at < to) {
-        const ssize_t n = ::pread(fd, bytes.data() + at, to - at, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed[static_cast<std::size_t>(k)] = errno;
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-      }
-      got[static_cast<std::size_t>(k)] = at - from;
+      got[static_cast<std::size_t>(k)] = file.ReadAt(bytes.data() + from, to - from, from, failed[static_cast<std::size_t>(k)]);
     });
     // The text ends at the first piece that came short (the file shrank since
     // its size was taken); one that grew is read to its end.
@@ -943,7 +911,7 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
     bool whole = true;
     for (Integer k = 0; k < pieces && whole; ++k) {
       const std::size_t k0 = static_cast<std::size_t>(k);
-      if (failed[k0] != 0) return Refuse("Could not read \"" + name + "\": " + std::strerror(failed[k0]) + ".");
+      if (!failed[k0].empty()) return Refuse("Could not read \"" + name + "\": " + failed[k0] + ".");
       const std::size_t from = total / static_cast<std::size_t>(pieces) * k0;
       const std::size_t to = k + 1 == pieces ? total : total / static_cast<std::size_t>(pieces) * (k0 + 1);
       length = from + got[k0];
@@ -953,11 +921,10 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
     if (whole) {
       std::vector<char> more(std::size_t{1} << 20);
       for (;;) {
-        const ssize_t n = ::pread(fd, more.data(), more.size(), static_cast<off_t>(bytes.size()));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return Refuse("Could not read \"" + name + "\": " + std::strerror(errno) + ".");
+        const std::size_t n = file.ReadAt(more.data(), more.size(), bytes.size(), reason);
+        if (!reason.empty()) return Refuse("Could not read \"" + name + "\": " + reason + ".");
         if (n == 0) break;
-        bytes.insert(bytes.end(), more.begin(), more.begin() + n);
+        bytes.insert(bytes.end(), more.begin(), more.begin() + static_cast<std::ptrdiff_t>(n));
       }
     }
   } catch (const std::bad_alloc&) {
@@ -1096,7 +1063,7 @@ bool WriteDataFile(const CellTable& table, const String& path, String& message) 
   // the old file as it was.
   String reason;
   if (!Platform::ReplaceFile(path, WriteDataText(table), reason)) {
-    message = "Could not write \"" + std::filesystem::path(path).filename().string() + "\": " + reason + ".";
+    message = "Could not write \"" + Platform::FilePath{path}.Name() + "\": " + reason + ".";
     return false;
   }
   message.clear();

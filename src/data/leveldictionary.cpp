@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include <malloc.h>
+#include "platform/memory.h"
 
 std::uint64_t HashText(std::string_view text) {
   std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (text.size() * 0xC2B2AE3D27D4EB4FULL);
@@ -68,7 +68,7 @@ void LevelDictionary::Clear() {
   // A large dictionary given up (a column with too many texts to group by)
   // leaves megabytes of small freed blocks in the heap: hand their pages
   // back, or the arrays built next cannot use them and the heap only grows.
-  if (large) malloc_trim(0);
+  if (large) Platform::ReturnFreedMemory();
 }
 
 void LevelDictionary::GrowSlots() {

@@ -1,7 +1,9 @@
 #pragma once
-// Files: the open and save dialogs (filtered by file type) and whole-file
-// text reading and writing.
+// Files: the open and save dialogs (filtered by file type), whole-file
+// text reading and writing, reading a file in pieces, and the safe save.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -66,5 +68,31 @@ bool WriteWholeText(const String& path, const String& text);
 // Something that is not a plain file (a folder, a device, a pipe) is never
 // replaced; a symbolic link stays one, the file it names is replaced.
 bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
+
+// The file's size in bytes; false when it cannot be found or is not a file,
+// with the system's words in `reason` ("No such file or directory").
+bool FileSize(const String& path, std::uint64_t& bytes, String& reason);
+
+// A file open for reading, a piece at a time at any offset and from several
+// threads at once; closed when the reader goes.
+class FileReader {
+ public:
+  explicit FileReader(const String& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // False when the file could not be opened for reading.
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Reads the bytes from offset on into [into, into + count): how many were
+  // read, fewer only where the file ends or reading fails. A failure puts
+  // the system's words for it in `error` ("Input/output error"); otherwise
+  // `error` is left as it was.
+  std::size_t ReadAt(char* into, std::size_t count, std::uint64_t offset, String& error) const;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace Platform

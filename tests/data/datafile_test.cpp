@@ -300,6 +300,34 @@ TEST(DataFileRead, MissingFileSaysSo) {
   EXPECT_NE(r.Message.find("no-such-file.csv"), String::npos);
 }
 
+TEST(DataFileRead, AFileThatCannotBeOpenedSaysWhichAndWhy) {
+  const auto dir = std::filesystem::temp_directory_path() / ("parvex_open_refused_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "a folder");
+  {
+    std::ofstream out(dir / "big.csv", std::ios::binary);
+    out << "x\n" << String((1 << 20) - 2, '1');  // 1 MB: about 5 MB to open
+  }
+  struct Case {
+    String path;
+    Integer memoryLimit;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Fixture("no-such-file.csv"), 0, "Could not open \"no-such-file.csv\": No such file or directory."},
+      {(dir / "a folder").string(), 0, "Could not open \"a folder\": Is a directory."},
+      {(dir / "big.csv").string(), 2 << 20,
+       "\"big.csv\" is too large to open: it needs about 5 MB of memory and 2 MB are free."},
+  };
+  for (const Case& c : cases) {
+    DataFiles::ReadOptions options;
+    options.MemoryLimit = c.memoryLimit;
+    ReadResult r = ReadDataFile(c.path, options);
+    EXPECT_FALSE(r.Opened) << c.path;
+    EXPECT_EQ(r.Message, c.message);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(DataFileRead, ProgressCanStopTheReading) {
   // Read on one thread, the progress comes after every megabyte.
   Threads one(1);

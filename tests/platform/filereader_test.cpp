@@ -1,0 +1,77 @@
+// Reading a file a piece at a time at any offset, as the data reader does on
+// every core, and the system's words when it cannot.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+
+using namespace Platform;
+
+namespace {
+
+class FileReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(testing::TempDir()) /
+           ("parvex_reader_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  String Write(const String& name, const String& bytes) const {
+    const String path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FileReaderTest, APieceIsReadWholeUpToTheEndOfTheFile) {
+  const String bytes = String("a,b\r\n1,\0\xff\n", 10) + String(70000, 'x') + "end";
+  const String path = Write("data.csv", bytes);
+  struct Case {
+    std::size_t offset, count;
+    String expected;
+  };
+  const Case cases[] = {
+      {0, 5, "a,b\r\n"},
+      {5, 6, String("1,\0\xff\n", 5) + "x"},  // NUL and high bytes are bytes like any other
+      {10 + 69999, 4, "xend"},                // far into the file
+      {bytes.size() - 2, 10, "nd"},           // short: the file ends
+      {bytes.size(), 10, ""},                 // at the end
+      {bytes.size() + 100, 10, ""},           // past it
+  };
+  const FileReader file(path);
+  ASSERT_TRUE(file.IsOpen());
+  for (const Case& c : cases) {
+    String into(c.count, '?');
+    String error;
+    const std::size_t got = file.ReadAt(into.data(), c.count, c.offset, error);
+    EXPECT_EQ(into.substr(0, got), c.expected) << "at " << c.offset;
+    EXPECT_EQ(error, "") << "at " << c.offset;
+  }
+  std::uint64_t size = 0;
+  String reason;
+  ASSERT_TRUE(FileSize(path, size, reason)) << reason;
+  EXPECT_EQ(size, bytes.size());
+}
+
+TEST_F(FileReaderTest, WhatCannotBeReadSaysWhyInTheSystemsWords) {
+  std::uint64_t size = 0;
+  String reason;
+  EXPECT_FALSE(FileSize((dir_ / "none.csv").string(), size, reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_FALSE(FileReader((dir_ / "none.csv").string()).IsOpen());
+  // A folder opens, but reading it fails, and the reader says so.
+  const FileReader folder(dir_.string());
+  ASSERT_TRUE(folder.IsOpen());
+  char into[8];
+  String error;
+  EXPECT_EQ(folder.ReadAt(into, sizeof into, 0, error), 0u);
+  EXPECT_EQ(error, "Is a directory");
+}
+
+}  // namespace
