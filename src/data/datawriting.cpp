@@ -1,0 +1,180 @@
+// Writing a table as data text, and the text forms it is copied in.
+
+#include <string_view>
+
+#include "data/datafile.h"
+#include "data/numbercell.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace DataFiles {
+
+namespace {
+
+// The field as it stands, or between quotes with its quotes doubled.
+void AppendField(String& out, std::string_view f, bool quote) {
+  if (!quote) {
+    out.append(f);
+    return;
+  }
+  out.push_back('"');
+  for (char c : f) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
+  // At the start of the text a field that starts with "{" would make it a
+  // brace list, and one that starts with the character of a byte-order mark
+  // would lose it: quoted, either reads back as it was.
+  bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{') || f.starts_with("\xEF\xBB\xBF");
+  for (char c : f) {
+    // Blanks and control characters too: reading skips blank lines and
+    // cuts blanks at line ends in space-separated text.
+    if (c == ',' || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
+      quote = true;
+      break;
+    }
+  }
+  AppendField(out, f, quote);
+}
+
+void AppendTabField(String& out, std::string_view f) {
+  bool quote = !f.empty() && f[0] == '"';
+  for (char c : f) {
+    if (c == '\t' || c == '\r' || c == '\n') {
+      quote = true;
+      break;
+    }
+  }
+  AppendField(out, f, quote);
+}
+
+String LatexEscaped(std::string_view f) {
+  String out;
+  for (char c : f) {
+    switch (c) {
+      case '\\': out += "\\textbackslash{}"; break;
+      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+        out.push_back('\\');
+        out.push_back(c);
+        break;
+      case '~': out += "\\textasciitilde{}"; break;
+      case '^': out += "\\textasciicircum{}"; break;
+      case '\r': case '\n': out.push_back(' '); break;
+      default: out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void AppendBraceField(String& out, std::string_view f) {
+  if (IsNumberCell(f)) {
+    out.append(f);
+    return;
+  }
+  out.push_back('"');
+  for (char c : f) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+}  // namespace
+
+String WriteDataText(const CellTable& table) {
+  String out;
+  const Integer columns = table.ColumnCount();
+  const bool single = columns == 1;
+  for (Integer c = 0; c < columns; ++c) {
+    if (c > 0) out.push_back(',');
+    AppendCsvField(out, table.Heading(c), true);
+  }
+  out += "\r\n";
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    for (Integer c = 0; c < columns; ++c) {
+      if (c > 0) out.push_back(',');
+      // A row of one empty cell would be a blank line, which reading skips.
+      AppendCsvField(out, table.CellView(r, c), single);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+bool WriteDataFile(const CellTable& table, const String& path, String& message) {
+  // Written beside the old file and renamed over it: a failed save leaves
+  // the old file as it was.
+  String reason;
+  if (!Platform::ReplaceFile(path, WriteDataText(table), reason)) {
+    message = "Could not write \"" + Platform::FilePath{path}.Name() + "\": " + reason + ".";
+    return false;
+  }
+  message.clear();
+  return true;
+}
+
+String TableAsTabText(const CellTable& table) {
+  String out;
+  const String& eol = Platform::LineEnd();
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    if (c > 0) out.push_back('\t');
+    AppendTabField(out, table.Heading(c));
+  }
+  out += eol;
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    for (Integer c = 0; c < table.ColumnCount(); ++c) {
+      if (c > 0) out.push_back('\t');
+      AppendTabField(out, table.CellView(r, c));
+    }
+    out += eol;
+  }
+  return out;
+}
+
+String TableAsLatex(const CellTable& table) {
+  String out;
+  const String& eol = Platform::LineEnd();
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    if (c > 0) out += " & ";
+    out += LatexEscaped(table.Heading(c));
+  }
+  out += " \\\\" + eol + "\\hline" + eol;
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    for (Integer c = 0; c < table.ColumnCount(); ++c) {
+      if (c > 0) out += " & ";
+      out += LatexEscaped(table.CellView(r, c));
+    }
+    out += " \\\\" + eol;
+  }
+  return out;
+}
+
+String TableAsBraceList(const CellTable& table) {
+  String out = "{{";
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    if (c > 0) out += ", ";
+    const String h = table.Heading(c);
+    out.push_back('"');
+    for (char ch : h) {
+      if (ch == '"') out.push_back('"');
+      out.push_back(ch);
+    }
+    out.push_back('"');
+  }
+  out += "}";
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    out += ", {";
+    for (Integer c = 0; c < table.ColumnCount(); ++c) {
+      if (c > 0) out += ", ";
+      AppendBraceField(out, table.CellView(r, c));
+    }
+    out += "}";
+  }
+  out += "}";
+  return out;
+}
+
+}  // namespace DataFiles

@@ -1,0 +1,167 @@
+#include "data/textchecks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "data/workers.h"
+
+namespace DataFiles::Detail {
+
+// ---- Encoding ------------------------------------------------------------
+
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
+    // Plain ASCII eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    unsigned int cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + extra >= n) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+String Latin1ToUtf8(std::string_view s) {
+  String out;
+  out.reserve(s.size() + s.size() / 8);
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+// Binary files (pictures, archives, programs, spreadsheets) hold NUL bytes;
+// text never does.
+bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }
+
+// Both tests of a whole file's text at once, in pieces on every core. Each
+// piece starts at a byte that begins a character (or, in text that is not
+// UTF-8, at most three bytes on), so the pieces are all valid exactly when
+// the whole is.
+TextCheck CheckText(std::string_view s) {
+  const std::size_t n = s.size();
+  const std::size_t pieces = std::min<std::size_t>(n / (std::size_t{1} << 20) + 1, 64);
+  std::vector<std::size_t> starts(pieces + 1, n);
+  starts[0] = 0;
+  for (std::size_t k = 1; k < pieces; ++k) {
+    std::size_t at = n / pieces * k;
+    const std::size_t last = std::min(n, at + 3);
+    while (at < last && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+    starts[k] = std::max(at, starts[k - 1]);
+  }
+  std::vector<char> valid(pieces, 1), nul(pieces, 0);
+  Workers::RunOver(static_cast<Integer>(n), static_cast<Integer>(pieces), [&](Integer k) {
+    const std::size_t k0 = static_cast<std::size_t>(k);
+    const std::string_view piece = s.substr(starts[k0], starts[k0 + 1] - starts[k0]);
+    valid[k0] = IsValidUtf8(piece) ? 1 : 0;
+    nul[k0] = LooksBinary(piece) ? 1 : 0;
+  });
+  TextCheck check;
+  for (std::size_t k = 0; k < pieces; ++k) {
+    check.utf8 = check.utf8 && valid[k];
+    check.binary = check.binary || nul[k];
+  }
+  return check;
+}
+
+// ---- Lines and separators -------------------------------------------------
+
+bool IsBlankText(std::string_view s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return false;
+  return true;
+}
+
+// Carriage returns end lines when the text holds one outside quotes; a text
+// with both kinds of line end whose carriage returns all sit inside quoted
+// fields ends its lines at line feeds.
+bool LinesEndAtCarriageReturns(std::string_view s) {
+  const bool hasCr = s.find('\r') != std::string_view::npos;
+  if (!hasCr) return false;
+  if (s.find('\n') == std::string_view::npos) return true;
+  bool quoted = false;
+  for (char c : s) {
+    if (c == '"') quoted = !quoted;
+    else if (c == '\r' && !quoted) return true;
+  }
+  return false;
+}
+
+char DetectSeparator(std::string_view s, char eol) {
+  // A quote with no other after it opens nothing (the splitter reads it as
+  // an ordinary character), so the separators after it count.
+  const std::size_t lastQuote = s.rfind('"');
+  std::size_t i = 0;
+  for (int line = 0; line < 2 && i < s.size(); ++line) {
+    // skip blank lines
+    while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
+    bool quoted = false;
+    Integer tabs = 0, commas = 0;
+    for (; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c == '"' && (quoted || i != lastQuote)) quoted = !quoted;
+      else if (!quoted && c == eol) break;
+      else if (!quoted && c == '\t') ++tabs;
+      else if (!quoted && c == ',') ++commas;
+    }
+    if (tabs > 0) return '\t';
+    if (commas > 0) return ',';
+  }
+  return ' ';
+}
+
+// ---- Byte-order marks ------------------------------------------------------
+
+bool StartsWithUtf8Mark(std::string_view text) {
+  return text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
+         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF;
+}
+
+bool StartsWithUtf16Mark(std::string_view text) {
+  if (text.size() < 2) return false;
+  const auto b0 = static_cast<unsigned char>(text[0]), b1 = static_cast<unsigned char>(text[1]);
+  return (b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF);
+}
+
+}  // namespace DataFiles::Detail

@@ -1,0 +1,33 @@
+#pragma once
+// What a data text is before it is split into fields: its encoding, whether
+// it is text at all, its line end and its separator.
+
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace DataFiles::Detail {
+
+bool IsValidUtf8(std::string_view s);
+String Latin1ToUtf8(std::string_view s);
+// True when the bytes hold a NUL, which text never does.
+bool LooksBinary(std::string_view s);
+
+struct TextCheck {
+  bool utf8 = true;
+  bool binary = false;
+};
+// IsValidUtf8 and LooksBinary of a whole file's text at once, on every core.
+TextCheck CheckText(std::string_view s);
+
+// Only blanks and line ends.
+bool IsBlankText(std::string_view s);
+// Carriage returns end the lines (else line feeds do).
+bool LinesEndAtCarriageReturns(std::string_view s);
+// The separator of the heading line: a tab, a comma or a space.
+char DetectSeparator(std::string_view s, char eol);
+
+bool StartsWithUtf8Mark(std::string_view text);
+bool StartsWithUtf16Mark(std::string_view text);
+
+}  // namespace DataFiles::Detail
