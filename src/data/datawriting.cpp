@@ -70,18 +70,8 @@ String LatexEscaped(std::string_view f) {
   return out;
 }
 
-void AppendBraceField(String& out, std::string_view f) {
-  if (IsNumberCell(f)) {
-    out.append(f);
-    return;
-  }
-  out.push_back('"');
-  for (char c : f) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
+// A number as it stands, any other text quoted.
+void AppendBraceField(String& out, std::string_view f) { AppendField(out, f, !IsNumberCell(f)); }
 }  // namespace
 
 String WriteDataText(const CellTable& table) {
@@ -156,13 +146,7 @@ String TableAsBraceList(const CellTable& table) {
   String out = "{{";
   for (Integer c = 0; c < table.ColumnCount(); ++c) {
     if (c > 0) out += ", ";
-    const String h = table.Heading(c);
-    out.push_back('"');
-    for (char ch : h) {
-      if (ch == '"') out.push_back('"');
-      out.push_back(ch);
-    }
-    out.push_back('"');
+    AppendField(out, table.Heading(c), true);
   }
   out += "}";
   for (Integer r = 0; r < table.RowCount(); ++r) {

@@ -519,6 +519,17 @@ TEST(DataFileCopy, ThreeTextForms) {
   }
 }
 
+TEST(DataFileCopy, TheBraceListQuotesEveryHeadingAndEveryCellThatIsNoNumber) {
+  ReadResult r = ReadDataText("\"say \"\"x\"\"\",12\n1e3,\"a \"\"b\"\"\"\n-2.5,\"\"\"\"\n");
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(DataFiles::TableAsBraceList(r.Table),
+            "{{\"say \"\"x\"\"\", \"12\"}, {1e3, \"a \"\"b\"\"\"}, {-2.5, \"\"\"\"}}");
+  ReadResult back = DataFiles::ReadPastedText(DataFiles::TableAsBraceList(r.Table));
+  ASSERT_TRUE(back.Opened) << back.Message;
+  EXPECT_EQ(Headings(back.Table), Headings(r.Table));
+  for (Integer row = 0; row < r.Table.RowCount(); ++row) EXPECT_EQ(Row(back.Table, row), Row(r.Table, row));
+}
+
 // ---- Ringtones -------------------------------------------------------------------------
 
 struct RingtoneCase {
