@@ -274,22 +274,35 @@ void PlotClass::RecordMarkIfObservation(double x, double y) {
   if (CurrentObservation > 0) RecordMark(x, y);
 }
 
-void PlotClass::DrawRect(double x, double y, double w, double h) {
+void PlotClass::AppendRect(double x, double y, double w, double h, bool filled, double borderOpacity,
+                           const Rgb& borderColour, bool mark) {
   auto rect = MakeRect(x, y, w, h);
-  rect->FillOpacity = 0;
-  rect->BorderOpacity = 100;
-  rect->BorderColour = CurrentColour;
+  if (filled) {
+    rect->FillOpacity = static_cast<double>(Opacity);
+    rect->FillColour = CurrentColour;
+  } else {
+    rect->FillOpacity = 0;
+  }
+  rect->BorderOpacity = borderOpacity;
+  rect->BorderColour = borderColour;
   AppendShape(std::move(rect));
+  if (mark) RecordMarkIfObservation(x + w / 2, y + h / 2);
+}
+
+void PlotClass::DrawRect(double x, double y, double w, double h) {
+  AppendRect(x, y, w, h, false, 100, CurrentColour, false);
 }
 
 void PlotClass::FillRect(double x, double y, double w, double h) {
-  auto rect = MakeRect(x, y, w, h);
-  rect->FillOpacity = static_cast<double>(Opacity);
-  rect->FillColour = CurrentColour;
-  rect->BorderOpacity = static_cast<double>(Opacity);
-  rect->BorderColour = CurrentColour;
-  AppendShape(std::move(rect));
-  RecordMarkIfObservation(x + w / 2, y + h / 2);
+  AppendRect(x, y, w, h, true, static_cast<double>(Opacity), CurrentColour, true);
+}
+
+void PlotClass::FillRectBorder(double x, double y, double w, double h) {
+  AppendRect(x, y, w, h, true, 0, CurrentColour, false);
+}
+
+void PlotClass::DrawRectBorder(double x, double y, double w, double h) {
+  AppendRect(x, y, w, h, true, 100, kBlack, true);
 }
 
 void PlotClass::DrawCellImage(double left, double top, double width, double height,
@@ -332,25 +345,6 @@ void PlotClass::DrawCellImageTransform(double x0, double y0, double x1, double y
   const double left = XTransform(std::min(x0, x1)), right = XTransform(std::max(x0, x1));
   const double top = YTransform(std::max(y0, y1)), bottom = YTransform(std::min(y0, y1));
   DrawCellImage(left, top, right - left, bottom - top, cells);
-}
-
-void PlotClass::FillRectBorder(double x, double y, double w, double h) {
-  auto rect = MakeRect(x, y, w, h);
-  rect->FillOpacity = static_cast<double>(Opacity);
-  rect->FillColour = CurrentColour;
-  rect->BorderOpacity = 0;
-  rect->BorderColour = CurrentColour;
-  AppendShape(std::move(rect));
-}
-
-void PlotClass::DrawRectBorder(double x, double y, double w, double h) {
-  auto rect = MakeRect(x, y, w, h);
-  rect->FillOpacity = static_cast<double>(Opacity);
-  rect->FillColour = CurrentColour;
-  rect->BorderOpacity = 100;
-  rect->BorderColour = kBlack;
-  AppendShape(std::move(rect));
-  RecordMarkIfObservation(x + w / 2, y + h / 2);
 }
 
 void PlotClass::DrawRectTransform(double x, double y, double w, double h) {

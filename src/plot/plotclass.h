@@ -221,6 +221,11 @@ class PlotClass {
   void RecordMarkIfObservation(double x, double y);
   void AddSegment(double x1, double y1, double x2, double y2, bool followOpacity);
   std::unique_ptr<Platform::BoxShape> MakeRect(double x, double y, double w, double h) const;
+  // A rectangle filled in the current colour at the current opacity (or left
+  // empty), its border of the given opacity and colour; one that marks an
+  // observation is found by a click at its centre.
+  void AppendRect(double x, double y, double w, double h, bool filled, double borderOpacity,
+                  const Platform::Rgb& borderColour, bool mark);
   std::unique_ptr<Platform::EllipseShape> MakeOval(double cx, double cy, double w, double h) const;
   std::unique_ptr<Platform::EllipseShape> FilledOval(double cx, double cy, double w, double h) const;
   void AddLabel(const String& s, double x, double y, double size, const Platform::Rgb* colour,
