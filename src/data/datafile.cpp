@@ -154,6 +154,15 @@ Integer MakeHeadingsUnique(std::vector<String>& headings) {
   return renamed;
 }
 
+// The same for the headings of a table read.
+Integer MakeTableHeadingsUnique(CellTable& table) {
+  std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
+  for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
+  const Integer renamed = MakeHeadingsUnique(all);
+  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+  return renamed;
+}
+
 String AvailableMemoryText(Integer bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
 // The rows of one part of the text, read into a table of their own.
@@ -337,10 +346,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   }
 
   // Headings of the columns that rows longer than the heading line added.
-  std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
-  for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
-  const Integer renamed = MakeHeadingsUnique(all);
-  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+  const Integer renamed = MakeTableHeadingsUnique(table);
 
   result.Opened = true;
   if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
@@ -379,10 +385,7 @@ ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool lati
   }
   table.EndBuild();
   if (table.ColumnCount() == 0) return Refuse("The brace list holds no data.");
-  std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
-  for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
-  const Integer renamed = MakeHeadingsUnique(all);
-  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+  const Integer renamed = MakeTableHeadingsUnique(table);
   result.Opened = true;
   if (rows.size() == 1) AddNote(result, "The list has a heading row but no observations.");
   if (longRows > 0) AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading row; the extra fields are in new columns at the right.");
