@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/continuousanalysis.h"
-#include "analysis/onesampletests.h"
+#include "numerics/onesampletests.h"
 #include "data/datawindow.h"
 
 namespace {

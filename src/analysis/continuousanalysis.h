@@ -25,10 +25,10 @@
 
 #include <vector>
 
-#include "analysis/onesampletests.h"
 #include "analysis/onevariable.h"
 #include "analysis/residualvalues.h"
 #include "data/datawindow.h"
+#include "numerics/onesampletests.h"
 #include "platform/types.h"
 
 namespace ContinuousAnalysis {

@@ -18,21 +18,18 @@
 //                                            previous fit is nested in this one on
 //                                            the same response and cases
 //
-// The fit never forms the normal equations: the columns are centred (when
-// the constant is in the model and most of a column's values are not 0) and
-// scaled, then reduced by rotations in extended precision, which skip the
-// zeros of a row; estimates and (X X')^-1 are carried back to the columns
-// as given. Estimates, SEs, sums and mean squares, F and interval
+// The fit is that of numerics/leastsquares.h, which keeps the digits of data
+// far from zero. Estimates, SEs, sums and mean squares, F and interval
 // ends have four significant figures, t two decimals, P four ("<0.0001"),
 // R-squared and adjusted R-squared the pattern "-0.0000" (a negative
 // adjusted R-squared keeps its sign).
 
-#include <cstdint>
 #include <vector>
 
 #include "analysis/modelbuilder.h"
 #include "analysis/regressionanalysis.h"
 #include "data/datawindow.h"
+#include "numerics/leastsquares.h"
 #include "numerics/modelterms.h"
 #include "platform/grid.h"
 #include "platform/types.h"
@@ -66,33 +63,9 @@ Settings SettingsFrom(const DataWindow& data, const String& response, const Mode
 
 // The response and the design over the complete cases: observations in the
 // slice with the response and every variable the terms name.
-struct Design {
+struct Design : Numerics::CaseDesign {
   bool HasMatrix = false;  // false: nothing to fit (no rows or no case)
-  Integer Terms = 0, Cases = 0;
-  std::vector<Double> Y = std::vector<Double>(1);      // 1 .. Cases
   std::vector<Integer> Map = std::vector<Integer>(1);  // observation of case k
-  // The values of the terms, case by case. Packed (a design of indicators
-  // of many levels, mostly zeros): zeros left out, the entries of case k
-  // are Start[k - 1] .. Start[k] - 1, each a term (from 0) and its value.
-  // Otherwise Value holds every term of every case, Terms per case.
-  bool Packed = false;
-  std::vector<std::uint32_t> Column;
-  std::vector<Double> Value;
-  std::vector<std::size_t> Start = std::vector<std::size_t>(1, 0);
-  Double At(Integer term, Integer k) const;
-  // Calls f(term from 0, value) for the values of case k that are not 0.
-  template <typename F>
-  void ForValues(Integer k, F&& f) const {
-    const auto at = static_cast<std::size_t>(k);
-    if (Packed) {
-      for (std::size_t e = Start[at - 1]; e < Start[at]; ++e) f(static_cast<std::size_t>(Column[e]), Value[e]);
-      return;
-    }
-    const auto terms = static_cast<std::size_t>(Terms);
-    const Double* x = Value.data() + (at - 1) * terms;
-    for (std::size_t j = 0; j < terms; ++j)
-      if (x[j] != 0) f(j, x[j]);
-  }
 };
 
 Design GetData(const DataWindow& data, const ModelClass& model, Integer response, bool haveRows);

@@ -29,22 +29,6 @@ Integer ObservationsCovered(const DataWindow& data, Integer columns) {
 
 }  // namespace
 
-Alternative AlternativeFromText(const String& text) {
-  if (Platform::SameText(text, "Not equal")) return Alternative::NotEqual;
-  if (Platform::SameText(text, "Greater than")) return Alternative::Greater;
-  return Alternative::Less;
-}
-
-Double NormalP(Double z, Alternative alternative) {
-  // NormalCumulative is the upper tail; the lower one is read by symmetry.
-  switch (alternative) {
-    case Alternative::NotEqual: return 2.0 * Numerics::NormalCumulative(std::fabs(z));
-    case Alternative::Greater: return Numerics::NormalCumulative(z);
-    case Alternative::Less: return Numerics::NormalCumulative(-z);
-  }
-  return Numerics::NormalCumulative(-z);
-}
-
 String AlternativeSymbol(Alternative alternative) {
   switch (alternative) {
     case Alternative::NotEqual: return "<>";

@@ -13,19 +13,16 @@
 #include <vector>
 
 #include "data/datawindow.h"
+#include "numerics/grouptests.h"
 #include "platform/types.h"
 
 namespace OneVariable {
 
-enum class Alternative { NotEqual, Greater, Less };
+// The alternative hypothesis and its reading from the pop-up's text.
+using Numerics::Alternative;
+using Numerics::AlternativeFromText;
 
-// "Not equal" and "Greater than" (letter case ignored); any other text is
-// "Less than", as the pop-ups have always been read.
-Alternative AlternativeFromText(const String& text);
-
-// The P of a standard normal statistic z for the alternative (two-sided:
-// twice the tail beyond |z|).
-Double NormalP(Double z, Alternative alternative);
+using Numerics::NormalP;
 
 // The symbol of the alternative in "Test X = 0 against X <> 0".
 String AlternativeSymbol(Alternative alternative);

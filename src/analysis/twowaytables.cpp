@@ -129,17 +129,7 @@ void Proportions(const TwoWayTablesSettings& s, Double zStar, TwoWayTablesResult
                                                          r.Difference + zStar * r.SeparateSE, PValue)});
   out.push_back({"", ""});
   r.Z = r.Difference / r.StandardError;
-  switch (s.Side) {
-    case Alternative::NotEqual:
-      r.P = 2 * Numerics::NormalCumulative(std::fabs(r.Z));
-      break;
-    case Alternative::Greater:
-      r.P = Numerics::NormalCumulative(r.Z);
-      break;
-    case Alternative::Less:
-      r.P = Numerics::NormalCumulative(-r.Z);
-      break;
-  }
+  r.P = Numerics::NormalP(r.Z, s.Side);
   out.push_back({"Z = ", TValue(r.Z)});
   out.push_back({"P", PValueEquals(r.P)});
 }

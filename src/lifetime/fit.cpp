@@ -232,51 +232,12 @@ FitReport RunGeneticAlgorithm(Fit& fit, const std::vector<Double>& lower, const 
   return report;
 }
 
-}  // namespace
-
-FitReport FitWeibull(const String& model, Boolean maximumLikelihood, const std::vector<Double>& times,
-                     const std::vector<bool>& censored, std::vector<Double>& params) {
-  const Model kind = ModelOf(model);
-  if (kind == Model::Normal || kind == Model::Exponential) return FitClosedForm(kind, times, params);
-
-  // The genetic-algorithm names search the model they are named after.
-  String searched = model;
-  if (kind == Model::WeibullMixtureGA) searched = "Weibull Mixture";
-  if (kind == Model::None && Platform::SameText(model, "Delayed Weibull GA")) searched = "Delayed Weibull";
-  const Boolean delayedGA = searched != model && kind == Model::None;
-
-  Fit fit;
-  if (kind == Model::WeibullMixtureGA)
-    fit.opt = std::make_unique<ProportionMixingOptimize>(searched);
-  else
-    fit.opt = std::make_unique<Optimize>(searched);
+// The search of a model that has passed the checks of FitWeibull, from the
+// plot line's starting values; d is the number of the searched model's
+// parameters and upper that of params.
+FitReport SearchModel(Fit& fit, Model kind, const String& model, Integer d, Integer upper, std::vector<Double>& params,
+                      FitReport report) {
   Optimize& o = *fit.opt;
-  o.SetMethod("NelderMead");
-  FitReport report;
-  Prepare(fit, times, censored, report);
-  o.MaximumLikelihood = maximumLikelihood;
-
-  const Integer d = std::max<Integer>(WeibullParameterCount(searched), 1);
-  const Integer upper = kind == Model::WeibullSectional ? 6 : d;
-  const Boolean phase = kind == Model::Phase2 || kind == Model::Phase3;
-  if (phase) o.MaximumLikelihood = true;
-
-  // Cubic and a name outside the catalogue: the plot line.
-  if (kind == Model::Cubic || (kind == Model::None && !delayedGA)) {
-    params = {fit.a, fit.b};
-    if (fit.m == 0) return NoFit(params, 1, report, kNoFailures);
-    if (!fit.HasLine()) return NoFit(params, 1, report, kTooFew);
-    report.Fitted = true;
-    return report;
-  }
-
-  if (fit.m == 0) return NoFit(params, upper, report, kNoFailures);
-  if (o.MaximumLikelihood && !HasLikelihood(kind) && !delayedGA && kind != Model::ModifiedWeibull) return NoFit(params, upper, report, kNoLikelihood);
-  // Every fit needs two distinct failure times, a squared-error search a
-  // point per parameter; every start but the phases' comes from the plot line.
-  const Integer needed = o.MaximumLikelihood ? 2 : std::max<Integer>(2, d);
-  if (fit.distinct < needed || (!phase && !fit.HasLine())) return NoFit(params, upper, report, kTooFew);
-
   const Double a = fit.a, b = fit.b, c = fit.Scale();
   switch (kind) {
     case Model::Phase2:
@@ -387,6 +348,54 @@ FitReport FitWeibull(const String& model, Boolean maximumLikelihood, const std::
   }
   // "Delayed Weibull GA": the delayed model by the genetic algorithm.
   return RunGeneticAlgorithm(fit, {0, 1, 0}, {15, fit.tMax, fit.tMin}, 5000, params, report, {true, true, true});
+}
+
+}  // namespace
+
+FitReport FitWeibull(const String& model, Boolean maximumLikelihood, const std::vector<Double>& times,
+                     const std::vector<bool>& censored, std::vector<Double>& params) {
+  const Model kind = ModelOf(model);
+  if (kind == Model::Normal || kind == Model::Exponential) return FitClosedForm(kind, times, params);
+
+  // The genetic-algorithm names search the model they are named after.
+  String searched = model;
+  if (kind == Model::WeibullMixtureGA) searched = "Weibull Mixture";
+  if (kind == Model::None && Platform::SameText(model, "Delayed Weibull GA")) searched = "Delayed Weibull";
+  const Boolean delayedGA = searched != model && kind == Model::None;
+
+  Fit fit;
+  if (kind == Model::WeibullMixtureGA)
+    fit.opt = std::make_unique<ProportionMixingOptimize>(searched);
+  else
+    fit.opt = std::make_unique<Optimize>(searched);
+  Optimize& o = *fit.opt;
+  o.SetMethod("NelderMead");
+  FitReport report;
+  Prepare(fit, times, censored, report);
+  o.MaximumLikelihood = maximumLikelihood;
+
+  const Integer d = std::max<Integer>(WeibullParameterCount(searched), 1);
+  const Integer upper = kind == Model::WeibullSectional ? 6 : d;
+  const Boolean phase = kind == Model::Phase2 || kind == Model::Phase3;
+  if (phase) o.MaximumLikelihood = true;
+
+  // Cubic and a name outside the catalogue: the plot line.
+  if (kind == Model::Cubic || (kind == Model::None && !delayedGA)) {
+    params = {fit.a, fit.b};
+    if (fit.m == 0) return NoFit(params, 1, report, kNoFailures);
+    if (!fit.HasLine()) return NoFit(params, 1, report, kTooFew);
+    report.Fitted = true;
+    return report;
+  }
+
+  if (fit.m == 0) return NoFit(params, upper, report, kNoFailures);
+  if (o.MaximumLikelihood && !HasLikelihood(kind) && !delayedGA && kind != Model::ModifiedWeibull) return NoFit(params, upper, report, kNoLikelihood);
+  // Every fit needs two distinct failure times, a squared-error search a
+  // point per parameter; every start but the phases' comes from the plot line.
+  const Integer needed = o.MaximumLikelihood ? 2 : std::max<Integer>(2, d);
+  if (fit.distinct < needed || (!phase && !fit.HasLine())) return NoFit(params, upper, report, kTooFew);
+
+  return SearchModel(fit, kind, model, d, upper, params, report);
 }
 
 }  // namespace Reliability

@@ -26,29 +26,13 @@ void MarkSingular(RegressionSolution& s, std::size_t p) {
   s.ScaledCovariance = Grid<Double>();
 }
 
-// The polynomial fits: terms u^(k + first) for k = 0 .. p - 1 with
-// u = (x - centre) / scale, solved by Givens rotations; estimates and
-// covariance are then carried back to powers of x.
-std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vector<double>& x,
-                                                  const std::vector<double>& y, bool origin) {
-  Integer terms = origin ? degree : degree + 1;
-  std::size_t p = terms < 0 ? 0 : static_cast<std::size_t>(terms);
-  auto result = std::make_shared<RegressionSolution>(static_cast<Integer>(p));
-  result->Origin = origin;
-  std::size_t n = std::min(UpperIndex(x), UpperIndex(y));
-  result->DegreesOfFreedom = static_cast<Integer>(n) - static_cast<Integer>(p);
-  const int first = origin ? 1 : 0;
-
-  bool finite = true;
-  for (std::size_t j = 1; j <= n; ++j) finite = finite && std::isfinite(x[j]) && std::isfinite(y[j]);
-  if (p == 0 || !finite || n < p) {
-    MarkSingular(*result, p);
-    return result;
-  }
-
-  // Centre (the mean, corrected by a second pass) and scale; a fit through
-  // the origin may only be scaled, since a shift would bring in a constant.
-  long double centre = 0;
+// The centre (the mean, corrected by a second pass) and scale of x(1..n); a
+// fit through the origin may only be scaled, since a shift would bring in a
+// constant. False when every x is at the centre and more than a constant
+// alone is asked for.
+bool CentreAndScale(const std::vector<double>& x, std::size_t n, bool origin, std::size_t p, long double& centre,
+                    long double& scale) {
+  centre = 0;
   if (!origin) {
     long double sum = 0;
     for (std::size_t j = 1; j <= n; ++j) sum += x[j];
@@ -57,45 +41,20 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
     for (std::size_t j = 1; j <= n; ++j) correction += x[j] - centre;
     centre += correction / static_cast<long double>(n);
   }
-  long double scale = 0;
+  scale = 0;
   for (std::size_t j = 1; j <= n; ++j) scale = std::max(scale, std::fabs(x[j] - centre));
   if (scale == 0) {
     // Every x at the centre: only a constant alone can be fitted.
-    if (origin || p > 1) {
-      MarkSingular(*result, p);
-      return result;
-    }
+    if (origin || p > 1) return false;
     scale = 1;
   }
+  return true;
+}
 
-  // With a constant in the model the response is fitted less a value of its
-  // own, which the constant takes back: the rotations then work at the size
-  // of the response's spread, not of its distance from zero, and the
-  // residual sum of a response near 1e12 keeps the digits its spread needs.
-  const long double yShift = origin ? 0.0L : static_cast<long double>(y[1]);
-  Numerics::detail::LeastSquaresAccumulator accumulator(p);
-  std::vector<long double> row(p);
-  for (std::size_t j = 1; j <= n; ++j) {
-    long double u = (x[j] - centre) / scale;
-    long double power = first == 1 ? u : 1.0L;
-    for (std::size_t k = 0; k < p; ++k) {
-      row[k] = power;
-      power *= u;
-    }
-    accumulator.Add(row.data(), static_cast<long double>(y[j]) - yShift);
-  }
-  if (!accumulator.FullRank()) {
-    MarkSingular(*result, p);
-    return result;
-  }
-  std::vector<long double> gamma = accumulator.Coefficients();
-  gamma[0] += yShift;
-  std::vector<long double> scaledCov = accumulator.InverseNormal();
-  long double sse = accumulator.ResidualSumOfSquares();
-
-  // Term k (power k + first of u) in powers of x: u^m = scale^-m sum over i
-  // of C(m, i) x^i (-centre)^(m - i). t[k][i] is the coefficient of term i
-  // of x in term k of u.
+// Term k (power k + first of u) in powers of x: u^m = scale^-m sum over i
+// of C(m, i) x^i (-centre)^(m - i). t[k][i] is the coefficient of term i
+// of x in term k of u.
+std::vector<long double> PowerMap(std::size_t p, int first, long double centre, long double scale) {
   std::vector<long double> t(p * p, 0.0L);
   for (std::size_t k = 0; k < p; ++k) {
     int m = static_cast<int>(k) + first;
@@ -109,6 +68,12 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
       t[k * p + static_cast<std::size_t>(column)] = binomial * shift * inverseScale;
     }
   }
+  return t;
+}
+
+// The estimates in powers of x from those in powers of u, through the map t.
+std::vector<long double> EstimatesInX(const std::vector<long double>& t, const std::vector<long double>& gamma,
+                                      std::size_t p) {
   std::vector<long double> beta(p, 0.0L);
   std::vector<long double> betaTerms(p, 0.0L);  // sum of |terms|: the scale of beta's rounding
   for (std::size_t i = 0; i < p; ++i)
@@ -121,7 +86,12 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
   const long double termEpsilon = 8.0L * static_cast<long double>(p) * std::numeric_limits<long double>::epsilon();
   for (std::size_t i = 0; i < p; ++i)
     if (std::fabs(beta[i]) <= termEpsilon * betaTerms[i]) beta[i] = 0;
-  // (X X')^-1 = T' (Z Z')^-1 T.
+  return beta;
+}
+
+// (X X')^-1 = T' (Z Z')^-1 T.
+std::vector<long double> CovarianceInX(const std::vector<long double>& t, const std::vector<long double>& scaledCov,
+                                       std::size_t p) {
   std::vector<long double> half(p * p, 0.0L);  // (Z Z')^-1 T
   for (std::size_t a = 0; a < p; ++a)
     for (std::size_t b = 0; b < p; ++b)
@@ -130,13 +100,28 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
   for (std::size_t a = 0; a < p; ++a)
     for (std::size_t b = 0; b < p; ++b)
       for (std::size_t k = a; k < p; ++k) covariance[a * p + b] += t[k * p + a] * half[k * p + b];
+  return covariance;
+}
 
-  // The estimates in powers of x must reproduce the fit: where cancellation
-  // between huge powers makes them unable to, they would be wrong numbers.
-  // Written as doubles, the estimates carry a rounding of their own that
-  // evaluating them at far-off x magnifies (a line through y near 1e12 at x
-  // near 1e8 has an intercept near 1e20); only a discrepancy beyond that
-  // rounding says the powers of x lost the fit.
+// What a polynomial fit in powers of u = (x - centre) / scale holds.
+struct ScaledFit {
+  std::size_t p = 0;
+  int first = 0;  // 1 through the origin: term k is u^(k + 1)
+  long double centre = 0, scale = 1;
+  std::vector<long double> gamma, scaledCov;
+  long double sse = 0;
+};
+
+// The estimates in powers of x must reproduce the fit: where cancellation
+// between huge powers makes them unable to, they would be wrong numbers.
+// Written as doubles, the estimates carry a rounding of their own that
+// evaluating them at far-off x magnifies (a line through y near 1e12 at x
+// near 1e8 has an intercept near 1e20); only a discrepancy beyond that
+// rounding says the powers of x lost the fit.
+bool PowersReproduceFit(const ScaledFit& f, const std::vector<long double>& beta,
+                        const std::vector<long double>& covariance, const std::vector<double>& x, std::size_t n,
+                        Integer degreesOfFreedom) {
+  const std::size_t p = f.p;
   long double largest = 0;
   long double discrepancy = 0;
   long double evaluationNoise = 0;
@@ -144,17 +129,17 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
   for (std::size_t i = 0; i < p * p; ++i) finiteBack = finiteBack && std::isfinite(static_cast<double>(covariance[i]));
   for (std::size_t i = 0; i < p; ++i) finiteBack = finiteBack && std::isfinite(static_cast<double>(beta[i]));
   for (std::size_t j = 1; j <= n && finiteBack; ++j) {
-    long double u = (x[j] - centre) / scale;
+    long double u = (x[j] - f.centre) / f.scale;
     long double fitScaled = 0;
     long double fitRaw = 0;
     long double magnitude = 0;  // sum of |beta_k x^k|
     for (std::size_t k = p; k-- > 0;) {
       const long double b = static_cast<long double>(static_cast<double>(beta[k]));
-      fitScaled = fitScaled * u + gamma[k];
+      fitScaled = fitScaled * u + f.gamma[k];
       fitRaw = fitRaw * static_cast<long double>(x[j]) + b;
       magnitude = magnitude * std::fabs(static_cast<long double>(x[j])) + std::fabs(b);
     }
-    if (first == 1) {
+    if (f.first == 1) {
       fitScaled *= u;
       fitRaw *= x[j];
       magnitude *= std::fabs(static_cast<long double>(x[j]));
@@ -165,39 +150,97 @@ std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vec
     if (gap - noise > discrepancy) discrepancy = gap - noise;
     evaluationNoise = std::max(evaluationNoise, noise);
   }
-  long double spread = std::sqrt(sse / static_cast<long double>(std::max<Integer>(result->DegreesOfFreedom, 1)));
+  long double spread = std::sqrt(f.sse / static_cast<long double>(std::max<Integer>(degreesOfFreedom, 1)));
   long double allowed = 1e-3L * std::max(spread, 1e-9L * largest);
-  if (!finiteBack || !(discrepancy <= allowed)) {
+  return finiteBack && discrepancy <= allowed;
+}
+
+// Writes the fit into the record: in powers of x, and in its scaled form.
+void StoreFit(const ScaledFit& f, const std::vector<long double>& beta, const std::vector<long double>& covariance,
+              RegressionSolution& result) {
+  const std::size_t p = f.p;
+  result.Estimate = DoubleVector();
+  result.Estimate->Element.assign(p + 1, 0.0);
+  for (std::size_t i = 0; i < p; ++i) result.Estimate->Element[i + 1] = static_cast<double>(beta[i]);
+  for (std::size_t a = 0; a < p; ++a)
+    for (std::size_t b = 0; b < p; ++b)
+      result.Covariance.Cell(static_cast<Integer>(a + 1), static_cast<Integer>(b + 1)) =
+          static_cast<double>(covariance[a * p + b]);
+  // Over zero degrees of freedom (an exact fit) this is 0/0 or x/0 as
+  // floating point gives it: there is no residual variance to estimate.
+  result.ResidualError = std::sqrt(static_cast<double>(f.sse) / static_cast<double>(result.DegreesOfFreedom));
+  result.StandardError = DoubleVector();
+  result.StandardError->Element.assign(p + 1, 0.0);
+  for (std::size_t k = 0; k < p; ++k)
+    result.StandardError->Element[k + 1] = result.ResidualError * std::sqrt(static_cast<double>(covariance[k * p + k]));
+
+  result.Centre = static_cast<double>(f.centre);
+  result.Scale = static_cast<double>(f.scale);
+  result.ScaledEstimate.assign(p + 1, 0.0);
+  result.ScaledCovariance.Resize(static_cast<Integer>(p), static_cast<Integer>(p));
+  for (std::size_t a = 0; a < p; ++a) {
+    result.ScaledEstimate[a + 1] = static_cast<double>(f.gamma[a]);
+    for (std::size_t b = 0; b < p; ++b)
+      result.ScaledCovariance(static_cast<Integer>(a + 1), static_cast<Integer>(b + 1)) =
+          static_cast<double>(f.scaledCov[a * p + b]);
+  }
+}
+
+// The polynomial fits: terms u^(k + first) for k = 0 .. p - 1 with
+// u = (x - centre) / scale, solved by Givens rotations; estimates and
+// covariance are then carried back to powers of x.
+std::shared_ptr<RegressionSolution> FitPolynomial(Integer degree, const std::vector<double>& x,
+                                                  const std::vector<double>& y, bool origin) {
+  Integer terms = origin ? degree : degree + 1;
+  std::size_t p = terms < 0 ? 0 : static_cast<std::size_t>(terms);
+  auto result = std::make_shared<RegressionSolution>(static_cast<Integer>(p));
+  result->Origin = origin;
+  std::size_t n = std::min(UpperIndex(x), UpperIndex(y));
+  result->DegreesOfFreedom = static_cast<Integer>(n) - static_cast<Integer>(p);
+  ScaledFit f;
+  f.p = p;
+  f.first = origin ? 1 : 0;
+
+  bool finite = true;
+  for (std::size_t j = 1; j <= n; ++j) finite = finite && std::isfinite(x[j]) && std::isfinite(y[j]);
+  if (p == 0 || !finite || n < p || !CentreAndScale(x, n, origin, p, f.centre, f.scale)) {
     MarkSingular(*result, p);
     return result;
   }
 
-  result->Estimate = DoubleVector();
-  result->Estimate->Element.assign(p + 1, 0.0);
-  for (std::size_t i = 0; i < p; ++i) result->Estimate->Element[i + 1] = static_cast<double>(beta[i]);
-  for (std::size_t a = 0; a < p; ++a)
-    for (std::size_t b = 0; b < p; ++b)
-      result->Covariance.Cell(static_cast<Integer>(a + 1), static_cast<Integer>(b + 1)) =
-          static_cast<double>(covariance[a * p + b]);
-  // Over zero degrees of freedom (an exact fit) this is 0/0 or x/0 as
-  // floating point gives it: there is no residual variance to estimate.
-  result->ResidualError =
-      std::sqrt(static_cast<double>(sse) / static_cast<double>(result->DegreesOfFreedom));
-  result->StandardError = DoubleVector();
-  result->StandardError->Element.assign(p + 1, 0.0);
-  for (std::size_t k = 0; k < p; ++k)
-    result->StandardError->Element[k + 1] = result->ResidualError * std::sqrt(static_cast<double>(covariance[k * p + k]));
-
-  result->Centre = static_cast<double>(centre);
-  result->Scale = static_cast<double>(scale);
-  result->ScaledEstimate.assign(p + 1, 0.0);
-  result->ScaledCovariance.Resize(static_cast<Integer>(p), static_cast<Integer>(p));
-  for (std::size_t a = 0; a < p; ++a) {
-    result->ScaledEstimate[a + 1] = static_cast<double>(gamma[a]);
-    for (std::size_t b = 0; b < p; ++b)
-      result->ScaledCovariance(static_cast<Integer>(a + 1), static_cast<Integer>(b + 1)) =
-          static_cast<double>(scaledCov[a * p + b]);
+  // With a constant in the model the response is fitted less a value of its
+  // own, which the constant takes back: the rotations then work at the size
+  // of the response's spread, not of its distance from zero, and the
+  // residual sum of a response near 1e12 keeps the digits its spread needs.
+  const long double yShift = origin ? 0.0L : static_cast<long double>(y[1]);
+  Numerics::detail::LeastSquaresAccumulator accumulator(p);
+  std::vector<long double> row(p);
+  for (std::size_t j = 1; j <= n; ++j) {
+    long double u = (x[j] - f.centre) / f.scale;
+    long double power = f.first == 1 ? u : 1.0L;
+    for (std::size_t k = 0; k < p; ++k) {
+      row[k] = power;
+      power *= u;
+    }
+    accumulator.Add(row.data(), static_cast<long double>(y[j]) - yShift);
   }
+  if (!accumulator.FullRank()) {
+    MarkSingular(*result, p);
+    return result;
+  }
+  f.gamma = accumulator.Coefficients();
+  f.gamma[0] += yShift;
+  f.scaledCov = accumulator.InverseNormal();
+  f.sse = accumulator.ResidualSumOfSquares();
+
+  const std::vector<long double> t = PowerMap(p, f.first, f.centre, f.scale);
+  const std::vector<long double> beta = EstimatesInX(t, f.gamma, p);
+  const std::vector<long double> covariance = CovarianceInX(t, f.scaledCov, p);
+  if (!PowersReproduceFit(f, beta, covariance, x, n, result->DegreesOfFreedom)) {
+    MarkSingular(*result, p);
+    return result;
+  }
+  StoreFit(f, beta, covariance, *result);
   return result;
 }
 

@@ -165,6 +165,17 @@ TEST(CompareGroups, WelchWithoutSpreadInEitherGroupShowsAMessage) {
   EXPECT_FALSE(r.T.DfDefined);
 }
 
+// Both groups one and the same constant: t is 0 / 0 under the rules that
+// define its degrees of freedom, and its P is no number either.
+TEST(CompareGroups, NoPBesideATOfZeroOverZero) {
+  auto data = OpenData("y,g\n4,A\n4,B\n4,A\n4,B\n");
+  for (DfRule rule : {DfRule::Pooled, DfRule::Minimum}) {
+    const CompareGroupsResult r = Compute(*data, Settings(rule));
+    EXPECT_EQ(LineValue(r.TLines, "T = "), "*");
+    EXPECT_EQ(LineValue(r.TLines, "P"), " = *");  // was " = 1.0000"
+  }
+}
+
 TEST(CompareGroups, WorkedOneWayExample) {
   auto data = OpenData("y,g\n1,Red\n4,Green\n7,Blue\n2,Red\n5,Green\n8,Blue\n3,Red\n6,Green\n9,Blue\n");
   const std::vector<String>& levels = data->Group[static_cast<std::size_t>(data->CategoricalID("g"))].Name;

@@ -1,4 +1,4 @@
-#include "analysis/onesampletests.h"
+#include "numerics/onesampletests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +202,7 @@ SignedRankTest SignedRankTestOf(const std::vector<Double>& x, Double x0, Alterna
   // rank routine returns the sum of (t^3 - t) / 12.
   r.Sd = std::sqrt(nd * (nd + 1.0) * (2.0 * nd + 1.0) / 24.0 - correction / 4.0);
   r.Z = (r.S - r.E) / r.Sd;
-  r.P = OneVariable::NormalP(r.Z, alternative);
+  r.P = Numerics::NormalP(r.Z, alternative);
   if (n > exactLimit) return r;
   r.HasExact = true;
   const Integer top = n * (n + 1) / 2;  // the largest rank sum, also twice E

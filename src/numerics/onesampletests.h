@@ -10,12 +10,12 @@
 
 #include <vector>
 
-#include "analysis/onevariable.h"
+#include "numerics/grouptests.h"
 #include "platform/types.h"
 
 namespace OneSample {
 
-using OneVariable::Alternative;
+using Numerics::Alternative;
 
 // ---- t --------------------------------------------------------------------------
 struct TTest {

@@ -3,7 +3,7 @@
 // numbers were computed independently (closed forms in 30-digit arithmetic,
 // exact enumeration in rationals) and are the values the named R calls give.
 
-#include "analysis/onesampletests.h"
+#include "numerics/onesampletests.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,97 @@
+#pragma once
+// The least-squares fit of a response on the columns of a design, case by
+// case, with the summaries an analysis of it shows: estimates, (X X')^-1,
+// standard errors, t and P, fits, residuals, leverages, the sums of squares
+// with their degrees of freedom, F and R-squared.
+//
+// The fit never forms the normal equations: the columns are centred (when
+// the constant is in the model and most of a column's values are not 0) and
+// scaled, then reduced by rotations in extended precision, which skip the
+// zeros of a row; estimates and (X X')^-1 are carried back to the columns
+// as given. A response far from zero is fitted less one of its own values,
+// so the residuals keep the digits its spread needs.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/grid.h"
+#include "platform/types.h"
+
+namespace Numerics {
+
+// The response and the values of the terms, case by case (1 .. Cases).
+// Packed (a design of indicators of many levels, mostly zeros): zeros left
+// out, the entries of case k are Start[k - 1] .. Start[k] - 1, each a term
+// (from 0) and its value. Otherwise Value holds every term of every case,
+// Terms per case.
+struct CaseDesign {
+  Integer Terms = 0, Cases = 0;
+  std::vector<Double> Y = std::vector<Double>(1);  // 1 .. Cases
+  bool Packed = false;
+  std::vector<std::uint32_t> Column;
+  std::vector<Double> Value;
+  std::vector<std::size_t> Start = std::vector<std::size_t>(1, 0);
+  // The value of term (from 1) in case k.
+  Double At(Integer term, Integer k) const;
+  // Calls f(term from 0, value) for the values of case k that are not 0.
+  template <typename F>
+  void ForValues(Integer k, F&& f) const {
+    const auto at = static_cast<std::size_t>(k);
+    if (Packed) {
+      for (std::size_t e = Start[at - 1]; e < Start[at]; ++e) f(static_cast<std::size_t>(Column[e]), Value[e]);
+      return;
+    }
+    const auto terms = static_cast<std::size_t>(Terms);
+    const Double* x = Value.data() + (at - 1) * terms;
+    for (std::size_t j = 0; j < terms; ++j)
+      if (x[j] != 0) f(j, x[j]);
+  }
+};
+
+struct LeastSquaresFit {
+  enum class Outcome {
+    Fitted,
+    NoTerms,         // only the sums of y are given
+    TooFewCases,     // more terms than cases
+    ConstantColumn,  // Term is constant over the cases, beside the constant
+    ZeroColumn,      // Term is 0 in every case (no constant in the model)
+    ColumnTooLarge,  // Term's values overflow their sum of squares
+    Collinear,       // Term is a combination of the terms before it
+    IllConditioned,  // the scaled design's Condition leaves too few digits
+  };
+  Outcome Result = Outcome::NoTerms;
+  Integer Term = 0;         // the term (from 1) the outcome names
+  Double Condition = 0;     // of the scaled design, for IllConditioned
+  Double SumOfSquares = 0;  // of y about 0, whatever the outcome
+
+  // Only for Fitted: all arrays from 1, element 0 unused.
+  bool WithConstant = false;
+  std::vector<Double> Estimate = std::vector<Double>(1);  // 1 .. Terms
+  Grid<Double> Covariance;  // (X X')^-1, Terms × Terms
+  // NaN without error degrees of freedom.
+  std::vector<Double> StandardError = std::vector<Double>(1);
+  // NaN without error degrees of freedom or for an exact fit.
+  std::vector<Double> T = std::vector<Double>(1);
+  std::vector<Double> P = std::vector<Double>(1);
+  std::vector<Double> Fits = std::vector<Double>(1);       // by case, 1 .. Cases
+  std::vector<Double> Residuals = std::vector<Double>(1);  // by case
+  std::vector<Double> Leverages = std::vector<Double>(1);  // by case
+  Integer Dfe = 0, ModelDf = 0, TotalDf = 0;
+  // SST about the mean with the constant in the model, about 0 without; 0
+  // for a response with a single value. SSR = SST - SSE, never below 0.
+  Double SSE = 0, SSR = 0, SST = 0;
+  Double ResidualVariance = 0;  // SSE / Dfe; NaN for Dfe = 0
+  // The residual error is the noise of the arithmetic, or the response has
+  // a single value: SSE and the residual variance are then 0, and so is
+  // every estimate whose part of the fit lies within the rounding of y.
+  bool ExactFit = false;
+  Double F = 0, FP = 0;  // NaN without a model df, error df, or for an exact fit
+  Double RSquared = 0;   // NaN for SST = 0
+  Double AdjustedRSquared = 0;  // NaN without error df or total df
+};
+
+// The fit of d.Y on the terms of d; constantTerm (from 1) is the column of
+// ones of the model, 0 for a model without one.
+LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm);
+
+}  // namespace Numerics
