@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include <malloc.h>
+
 #include "data/colours.h"
 #include "data/numbercell.h"
 #include "data/partnumbering.h"
@@ -569,11 +571,17 @@ void DataWindow::ClassifyVariables() {
     std::fill(TreatAsContinuous.begin() + 1, TreatAsContinuous.end(), true);
     for (std::size_t v = 1; v < TreatAsCategorical.size(); ++v) TreatAsCategorical[v] = !PossiblyContinuous[v];
     for (Integer col = 0; col < table_.ColumnCount(); ++col) table_.SetColumnEditable(col, col < OriginalVariables);
-  } else {
-    BuildArrays();
-    NoteBuilt();
+    UpdateSliced();
+    return;
   }
+  BuildArrays();
+  NoteBuilt();
   UpdateSliced();
+  // The columns were classified on the worker threads, whose heaps keep what
+  // they freed (parts' tables, dictionaries given up) for their own reuse:
+  // it goes back to the system, or a large table holds megabytes it never
+  // uses again.
+  if (Observations >= 65536) ::malloc_trim(0);
 }
 
 String DataWindow::NonNumberMessage() const {
