@@ -103,13 +103,15 @@ void BM_MultivariateChiSquare(benchmark::State& state) {
 }
 BENCHMARK(BM_MultivariateChiSquare)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// One paint of a tab's canvas over every variable ticked.
+// One paint of a tab's canvas over every variable ticked (with symbols: the
+// plot's points drawn as outlined symbols).
 void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanvas* StarWindow::*canvas,
-              const char* curve = nullptr, bool faster = false, const char* colourBy = nullptr) {
+              const char* curve = nullptr, bool faster = false, const char* colourBy = nullptr, bool symbols = false) {
   auto data = Columns(variables, state.range(0));
   if (colourBy) data->SetColourVariable(data->VariableID(colourBy));
   auto window = EveryVariableTicked(*data);
   window->FastBox->SetValue(faster);
+  window->Plot->Symbols = symbols;
   window->PlotPanel->SetValue(tab);
   if (curve) window->CurveMenu->PickRowByText(curve);
   for (auto _ : state) {
@@ -125,6 +127,9 @@ void BM_MultivariateMillionMatrix(benchmark::State& state) {
 }
 void BM_MultivariateMillionMatrixFaster(benchmark::State& state) {
   PaintTab(state, 4, 0, &StarWindow::MatrixCanvas, nullptr, true);
+}
+void BM_MultivariateMillionMatrixSymbols(benchmark::State& state) {
+  PaintTab(state, 4, 0, &StarWindow::MatrixCanvas, nullptr, false, nullptr, true);
 }
 // Coloured by a variable of its own: as many colours as observations.
 void BM_MultivariateMillionMatrixColoured(benchmark::State& state) {
@@ -142,6 +147,7 @@ void BM_MultivariateMillionAndrews(benchmark::State& state) {
   PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Andrews");
 }
 BENCHMARK(BM_MultivariateMillionMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionMatrixSymbols)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixColoured)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionScatter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -4,6 +4,8 @@
 // thousand colour levels.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -50,12 +52,19 @@ void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh 
 void BM_TimeCorrelogram(benchmark::State& state) { Paint(state, "Correlogram", false); }
 void BM_TimeCorrelogramRepaint(benchmark::State& state) { Paint(state, "Correlogram", false, false); }
 
-// The autocorrelations alone, to half the series' length.
+// The autocorrelations alone, to half the series' length. The values are
+// written to parvex_bench_walk.txt in the temporary folder, one a line, to
+// time another program's autocorrelations on the very same series.
 void BM_TimeAutocorrelations(benchmark::State& state) {
   std::vector<double> v(1, 0.0);
   Platform::SeedUniformDraw(7);
   double y = 0;
   for (Integer i = 1; i <= state.range(0); ++i) v.push_back(y += Platform::UniformDraw() - 0.5);
+  {
+    std::ofstream out(std::filesystem::temp_directory_path() / "parvex_bench_walk.txt", std::ios::binary);
+    out.precision(17);
+    for (std::size_t i = 1; i < v.size(); ++i) out << v[i] << '\n';
+  }
   for (auto _ : state) {
     const std::vector<double> r = TimeSeries::Autocorrelations(v, state.range(0) / 2);
     benchmark::DoNotOptimize(r.data());

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
+
+#include <malloc.h>
 
 #include "data/colours.h"
 #include "data/numbercell.h"
+#include "data/partnumbering.h"
 #include "data/plotdatasource.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
@@ -75,6 +79,56 @@ Integer FindName(const std::vector<String>& names, const String& name) {
 
 // Numbers the texts of a column in d, for observations 1 to observations;
 // returns the count of non-empty cells.
+// The most distinct numbers a numeric column of observations may hold and
+// still be a possible grouping variable.
+Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.2 * static_cast<Double>(observations)); }
+
+// At least how many distinct numbers numeric column c holds (values and
+// present as the data window keeps them), counted up to one more than limit.
+// Its texts can only be levels when the column holds few distinct texts, and
+// there are at least as many of them as distinct numbers, which the parsed
+// values tell at once: a column of many numbers is decided without reading a
+// text again. The numbers are marked in a table of bits by their hash: two
+// numbers may share a bit, so the bits set are never more than the distinct
+// numbers. The table is small enough to stay in the cache (sixteen bits for
+// each level that may be).
+Integer MarkedNumbers(const Double* valueOf, const FlagGrid& present, Integer c, Integer n, Integer limit) {
+  const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
+  const int shift = 64 - std::countr_zero(bits);
+  std::vector<std::uint64_t> seen(bits / 64, 0);
+  Integer set = 0;
+  for (Integer i = 1; i <= n && set <= limit; ++i) {
+    if (!present(c, i)) continue;
+    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * 0x9E3779B97F4A7C15ULL) >> shift;
+    std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
+    const std::uint64_t mask = std::uint64_t{1} << (h & 63);
+    if (word & mask) continue;
+    word |= mask;
+    ++set;
+  }
+  return set;
+}
+
+// Numbers the texts of the number cells of a plain column (numeric column c
+// of the window) in levels, in one pass; false, with levels cleared, once
+// there are more than limit of them.
+bool NumberPlainTexts(const CellTable& table, Integer column, const FlagGrid& present, Integer c, Integer n,
+                      Integer limit, LevelDictionary& levels) {
+  bool few = true;
+  table.VisitColumn(column, [&](Integer r, std::string_view cell) {
+    if (!few || r >= n || !present(c, r + 1)) return;
+    Double value = 0;
+    std::uint64_t key = 0;
+    ParseNumberCell(cell, value, key);
+    levels.Set(r + 1, key ? levels.InternKey(key, cell) : levels.Intern(cell));
+    if (levels.Count() > limit) {
+      few = false;
+      levels.Clear();
+    }
+  });
+  return few;
+}
+
 Integer NumberTexts(const CellTable& table, Integer column, Integer observations, LevelDictionary& d) {
   d.Reset(observations);
   Integer filled = 0;
@@ -283,7 +337,7 @@ bool DataWindow::FirstCellIsNumber(Integer column) const {
 // returns whether there are; levels is then that variable's dictionary.
 bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
   const Integer column = continuousColumn_[At(c)];
-  const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
+  const Integer limit = GroupingLimit(Observations);
   bool few = levels != nullptr;
   if (levels) levels->Reset(Observations);
   Integer present = 0, junk = 0;
@@ -351,49 +405,12 @@ bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, In
   Values[At(column) + 1] = present;
   NonNumberCells[At(c)] = junk;
   if (!levels) return false;
-  // Its texts can only be levels when the column holds few distinct texts.
-  // There are at least as many of them as distinct numbers, which the parsed
-  // values tell at once: a column of many numbers is decided without reading
-  // a text again.
-  const Integer limit = Platform::FloorToInteger(0.2 * static_cast<Double>(Observations));
-  const Double* valueOf = &Continuous(c, 0);
-  // The numbers are marked in a table of bits by their hash: two numbers may
-  // share a bit, so the bits set are never more than the distinct numbers,
-  // and more of them than limit settles it. The table is small enough to stay
-  // in the cache (sixteen bits for each level that may be).
-  bool few = true;
-  {
-    const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
-    const int shift = 64 - std::countr_zero(bits);
-    std::vector<std::uint64_t> seen(bits / 64, 0);
-    Integer set = 0;
-    for (Integer i = 1; i <= Observations && few; ++i) {
-      if (!Present(c, i)) continue;
-      const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * 0x9E3779B97F4A7C15ULL) >> shift;
-      std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
-      const std::uint64_t mask = std::uint64_t{1} << (h & 63);
-      if (word & mask) continue;
-      word |= mask;
-      if (++set > limit) few = false;
-    }
-  }
-  if (!few) {
+  const Integer limit = GroupingLimit(Observations);
+  if (MarkedNumbers(&Continuous(c, 0), Present, c, Observations, limit) > limit) {
     levels->Clear();
     return false;
   }
-  // Few numbers, so most likely few texts too: they are numbered at once.
-  table_.VisitColumn(column, [&](Integer r, std::string_view cell) {
-    if (!few || r >= Observations || !Present(c, r + 1)) return;
-    Double value = 0;
-    std::uint64_t key = 0;
-    ParseNumberCell(cell, value, key);
-    levels->Set(r + 1, key ? levels->InternKey(key, cell) : levels->Intern(cell));
-    if (levels->Count() > limit) {
-      few = false;
-      levels->Clear();
-    }
-  });
-  return few;
+  return NumberPlainTexts(table_, column, Present, c, Observations, limit, *levels);
 }
 
 void DataWindow::BuildTextDictionary(Integer v) {
@@ -456,24 +473,64 @@ void DataWindow::BuildArrays() {
     const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
     ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t)], partJunk[At(t)]);
   });
+  // The plain columns' counts, and which of them may group: their parsed
+  // numbers tell most at once. Those that may have their texts numbered in
+  // parts on threads, beside the other columns.
+  const Integer limit = GroupingLimit(n);
   std::vector<LevelDictionary> levels(At(columns));
-  Workers::RunOver(n, columns, [&](Integer col) {
-    LevelDictionary& own = levels[At(col)];
-    const Integer c = columnContinuous_[At(col)];
-    if (!numericColumn[At(col)]) {
-      Values[At(col) + 1] = NumberTexts(table_, col, n, own);
-    } else if (plainOf[At(col)] < 0) {
-      groupingColumn[At(col)] = FillNumericColumn(c, &own) ? 1 : 0;
-    } else {
-      Integer present = 0, junk = 0;
-      for (Integer p = 0; p < parts; ++p) {
-        present += partPresent[At(plainOf[At(col)] * parts + p)];
-        junk += partJunk[At(plainOf[At(col)] * parts + p)];
-      }
-      own.Reset(n);
-      groupingColumn[At(col)] = FinishPlainNumericColumn(c, &own, present, junk) ? 1 : 0;
+  std::vector<std::unique_ptr<PartNumbering>> inParts(plain.size());
+  Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
+    const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
+    Integer present = 0, junk = 0;
+    for (Integer p = 0; p < parts; ++p) {
+      present += partPresent[At(k * parts + p)];
+      junk += partJunk[At(k * parts + p)];
     }
+    FinishPlainNumericColumn(c, nullptr, present, junk);
+    LevelDictionary& own = levels[At(col)];
+    own.Reset(n);
+    const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
+    if (marked > limit) own.Clear();
+    else if (parts > 1) inParts[At(k)] = std::make_unique<PartNumbering>(table_, col, n, parts, marked);
+    else groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
   });
+  std::vector<Integer> gathering;
+  for (std::size_t k = 0; k < inParts.size(); ++k)
+    if (inParts[k]) gathering.push_back(static_cast<Integer>(k));
+  Workers::RunOver(n, columns + static_cast<Integer>(gathering.size()) * parts, [&](Integer t) {
+    if (t >= columns) {
+      inParts[At(gathering[At((t - columns) / parts)])]->Gather((t - columns) % parts);
+      return;
+    }
+    const Integer col = t;
+    LevelDictionary& own = levels[At(col)];
+    if (!numericColumn[At(col)]) Values[At(col) + 1] = NumberTexts(table_, col, n, own);
+    else if (plainOf[At(col)] < 0) groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &own) ? 1 : 0;
+  });
+  // The texts numbered in order of first appearance; then each part writes
+  // its rows' numbers.
+  std::vector<Integer> writing;
+  for (const Integer k : gathering) {
+    const Integer col = plain[At(k)];
+    LevelDictionary& own = levels[At(col)];
+    switch (inParts[At(k)]->Merge(own, limit)) {
+      case PartNumbering::Outcome::Few:
+        groupingColumn[At(col)] = 1;
+        writing.push_back(k);
+        break;
+      case PartNumbering::Outcome::Many:
+        break;
+      case PartNumbering::Outcome::Unsure:
+        groupingColumn[At(col)] =
+            NumberPlainTexts(table_, col, Present, columnContinuous_[At(col)], n, limit, own) ? 1 : 0;
+        break;
+    }
+  }
+  Workers::RunOver(n, static_cast<Integer>(writing.size()) * parts, [&](Integer t) {
+    const Integer k = writing[At(t / parts)];
+    inParts[At(k)]->Write(t % parts, levels[At(plain[At(k)])]);
+  });
+  inParts.clear();
   CategoricalVariable.assign(1, String());
   TreatAsCategorical.assign(1, false);
   PossiblyContinuous.assign(1, false);
@@ -514,11 +571,17 @@ void DataWindow::ClassifyVariables() {
     std::fill(TreatAsContinuous.begin() + 1, TreatAsContinuous.end(), true);
     for (std::size_t v = 1; v < TreatAsCategorical.size(); ++v) TreatAsCategorical[v] = !PossiblyContinuous[v];
     for (Integer col = 0; col < table_.ColumnCount(); ++col) table_.SetColumnEditable(col, col < OriginalVariables);
-  } else {
-    BuildArrays();
-    NoteBuilt();
+    UpdateSliced();
+    return;
   }
+  BuildArrays();
+  NoteBuilt();
   UpdateSliced();
+  // The columns were classified on the worker threads, whose heaps keep what
+  // they freed (parts' tables, dictionaries given up) for their own reuse:
+  // it goes back to the system, or a large table holds megabytes it never
+  // uses again.
+  if (Observations >= 65536) ::malloc_trim(0);
 }
 
 String DataWindow::NonNumberMessage() const {

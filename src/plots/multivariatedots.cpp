@@ -2,21 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/checked.h"
+#include "platform/pictures.h"
+#include "platform/surface.h"
 
 namespace Multivariate {
 
-CellDots::CellDots(Integer width, Integer height, double radius, double opacity)
+CellDots::CellDots(Integer width, Integer height, double radius, double opacity, double outline)
     : width_(std::max<Integer>(width, 0)),
       height_(std::max<Integer>(height, 0)),
       radius_(std::isfinite(radius) ? std::max(radius, 0.0) : 0),
       alpha_(std::clamp(opacity, 0.0, 100.0) / 100),
       paint_(static_cast<std::size_t>(width_ * height_)) {
-  if (radius_ <= 0 || alpha_ <= 0) return;
-  // How many of a pixel's kSamples x kSamples samples a disc covers.
-  reach_ = Platform::CeilToInteger(radius_) + 1;
+  const double stroke = std::isfinite(outline) ? std::max(outline, 0.0) : 0;
+  if (radius_ <= 0 || (alpha_ <= 0 && stroke <= 0)) return;
   masks_.resize(kSteps * kSteps);
+  if (stroke > 0) {
+    SymbolMasks(stroke);
+  } else {
+    DiscMasks();
+  }
+  whole_.resize(masks_.size());
+  for (std::size_t q = 0; q < masks_.size(); ++q) {
+    auto wholly = [](const Reach& r) { return r.Opacity >= 1; };
+    std::stable_partition(masks_[q].begin(), masks_[q].end(), wholly);
+    whole_[q] = static_cast<std::size_t>(std::count_if(masks_[q].begin(), masks_[q].end(), wholly));
+  }
+}
+
+// How many of a pixel's kSamples x kSamples samples a disc covers.
+void CellDots::DiscMasks() {
+  reach_ = Platform::CeilToInteger(radius_) + 1;
   for (int q = 0; q < kSteps * kSteps; ++q) {
     const double cx = static_cast<double>(q % kSteps) / kSteps, cy = static_cast<double>(q / kSteps) / kSteps;
     for (Integer dy = -reach_; dy <= reach_; ++dy) {
@@ -36,11 +54,44 @@ CellDots::CellDots(Integer width, Integer height, double radius, double opacity)
       }
     }
   }
-  whole_.resize(masks_.size());
-  for (std::size_t q = 0; q < masks_.size(); ++q) {
-    auto wholly = [](const Reach& r) { return r.Opacity >= 1; };
-    std::stable_partition(masks_[q].begin(), masks_[q].end(), wholly);
-    whole_[q] = static_cast<std::size_t>(std::count_if(masks_[q].begin(), masks_[q].end(), wholly));
+}
+
+// A symbol's outline is stroked as the painter strokes lines, which no
+// count of samples matches: each place's symbol is drawn once, in white
+// over black, and how light each pixel came out is how much the symbol
+// covers of it.
+void CellDots::SymbolMasks(double outline) {
+  reach_ = Platform::CeilToInteger(radius_ + outline) + 1;
+  const Integer side = 2 * reach_ + 1;
+  const Platform::Rgb white(255, 255, 255);
+  for (int q = 0; q < kSteps * kSteps; ++q) {
+    Platform::VectorDrawing one(side, side);
+    auto symbol = std::make_unique<Platform::EllipseShape>();
+    symbol->X = static_cast<double>(reach_) + static_cast<double>(q % kSteps) / kSteps;
+    symbol->Y = static_cast<double>(reach_) + static_cast<double>(q / kSteps) / kSteps;
+    symbol->Width = symbol->Height = 2 * radius_;
+    symbol->FillColour = white;
+    symbol->FillOpacity = 100 * alpha_;
+    symbol->BorderColour = white;
+    symbol->BorderOpacity = 100;
+    symbol->BorderWidth = outline;
+    one.Append(std::move(symbol));
+    Platform::RasterImage image(side, side);
+    {
+      Platform::Surface g = image.OpenSurface();
+      g.SetColour({0, 0, 0});
+      g.Clear();
+      g.DrawVector(one, 0, 0);
+    }
+    for (Integer dy = -reach_; dy <= reach_; ++dy) {
+      for (Integer dx = -reach_; dx <= reach_; ++dx) {
+        const int light = image.PixelAt(reach_ + dx, reach_ + dy).Red;
+        if (light > 0)
+          masks_[static_cast<std::size_t>(q)].push_back(Reach{static_cast<std::int32_t>(dy * width_ + dx),
+                                                              static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy),
+                                                              static_cast<float>(light) / 255});
+      }
+    }
   }
 }
 

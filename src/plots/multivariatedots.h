@@ -1,6 +1,7 @@
 #pragma once
 // The dots of one scatterplot-matrix cell of many observations as one
-// image. A million discs handed to the painter one by one take seconds; here
+// image, filled discs or symbols (a disc with an opaque outline of its own
+// colour). A million discs handed to the painter one by one take seconds; here
 // each is stamped into the cell's own image, in turn over the ones before,
 // from a mask of how much of each pixel near it a disc covers, worked out
 // once for each place within a pixel (to a quarter pixel each way). The
@@ -21,8 +22,10 @@ namespace Multivariate {
 class CellDots {
  public:
   // An image of width x height pixels of discs of the given radius, each at
-  // opacity percent (100: opaque).
-  CellDots(Integer width, Integer height, double radius, double opacity);
+  // opacity percent (100: opaque); with an outline of that width (in
+  // pixels, centred on the disc's edge), each disc also has that outline,
+  // opaque, as a symbol is drawn.
+  CellDots(Integer width, Integer height, double radius, double opacity, double outline = 0);
 
   // A disc centred at (x, y), in image pixels, over the ones added before.
   void Add(double x, double y, const Platform::Rgb& colour);
@@ -44,6 +47,8 @@ class CellDots {
   // Each pixel's red, green and blue, premultiplied by its opacity, and the
   // opacity: blended all four at once.
   using Paint = float __attribute__((vector_size(16)));
+  void DiscMasks();
+  void SymbolMasks(double outline);
   Integer width_, height_;
   double radius_, alpha_;
   Integer reach_ = 0;  // no disc reaches farther than this many pixels

@@ -280,10 +280,13 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   const bool numbers = PlotlessBox->Value();
   const double s = static_cast<double>(plot.PointSize);
   // Many points: each cell's discs are gathered into one image, the cells
-  // of a batch on threads of their own (the plot's symbols, outlines, are
-  // drawn one by one).
-  const bool many = UpperBound(R.P) > kMatrixDiscsAtMost && (paint.Raster() || !plot.Symbols) && !numbers;
+  // of a batch on threads of their own. The plot's symbols are discs with
+  // an opaque outline, a pixel wide, set a little off as the plot's ovals
+  // with a border are.
+  const bool many = UpperBound(R.P) > kMatrixDiscsAtMost && !numbers;
+  const bool symbols = !paint.Raster() && plot.Symbols;
   const double opacity = paint.Raster() ? 100 : 80;
+  const double shift = symbols ? 0.85 : paint.Shift();
   const double reach = std::ceil(s) + 2;
   // Where a point of a cell is drawn: a variable constant over the cell's
   // pairs puts its points mid-cell.
@@ -301,12 +304,12 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
     if (!many) return;
     const double imageLeft = std::floor(c.Left - reach), imageTop = std::floor(c.Top - reach);
     Multivariate::CellDots dots(Platform::CeilToInteger(0.9 * cw + 2 * reach) + 1,
-                                Platform::CeilToInteger(0.9 * ch + 2 * reach) + 1, s, opacity);
+                                Platform::CeilToInteger(0.9 * ch + 2 * reach) + 1, s, opacity, symbols ? 1 : 0);
     for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
       double px = 0, py = 0;
       place(c, l, px, py);
       const Integer obs = At(*c.Map, l);
-      dots.Add(px + paint.Shift() - imageLeft, py + paint.Shift() - imageTop, DataSet->ObservationColour(obs));
+      dots.Add(px + shift - imageLeft, py + shift - imageTop, DataSet->ObservationColour(obs));
       const std::size_t record = c.First + static_cast<std::size_t>(l - 1);
       plot.SX[record] = Platform::RoundToInteger(px);
       plot.SY[record] = Platform::RoundToInteger(py);

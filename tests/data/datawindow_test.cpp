@@ -140,18 +140,11 @@ TEST(Classify, ExponentFormsAreContinuousWithTheirValues) {
   EXPECT_EQ(g->Continuous(g->ContinuousID("x"), 2), 2000.0);
 }
 
-// Classified on one thread or many, a data set has the same arrays.
-TEST(Classify, TheSameOnAnyNumberOfThreads) {
-  // Enough distinct texts for the id and tagged columns to be kept as plain
-  // text, so parsed in parts of rows.
-  String text = "id,few,text,junk,exp,blank,tagged\n";
-  for (int i = 0; i < 70000; ++i) {
-    text += std::to_string(i) + "," + std::to_string(i % 7) + ".5,t" + std::to_string(i % 11) + "," +
-            (i % 13 != 1 ? std::to_string(i % 5) : String("n/a")) + "," + std::to_string(i % 4) + "e" + std::to_string(i % 3) +
-            "," + (i % 2 ? "" : "-") + "," + (i % 97 == 5 ? String("x") : std::to_string(3 * i)) + "\n";
-  }
+// Classifies text on one thread into one, and checks that two, three and
+// eight threads give the same arrays, levels and codes.
+void ExpectTheSameOnAnyNumberOfThreads(const String& text, std::unique_ptr<DataWindow>& one) {
   Workers::SetThreadCount(1);
-  auto one = Open(text);
+  one = Open(text);
   for (int threads : {2, 3, 8}) {
     Workers::SetThreadCount(threads);
     auto many = Open(text);
@@ -173,6 +166,20 @@ TEST(Classify, TheSameOnAnyNumberOfThreads) {
       }
   }
   Workers::SetThreadCount(0);
+}
+
+// Classified on one thread or many, a data set has the same arrays.
+TEST(Classify, TheSameOnAnyNumberOfThreads) {
+  // Enough distinct texts for the id and tagged columns to be kept as plain
+  // text, so parsed in parts of rows.
+  String text = "id,few,text,junk,exp,blank,tagged\n";
+  for (int i = 0; i < 70000; ++i) {
+    text += std::to_string(i) + "," + std::to_string(i % 7) + ".5,t" + std::to_string(i % 11) + "," +
+            (i % 13 != 1 ? std::to_string(i % 5) : String("n/a")) + "," + std::to_string(i % 4) + "e" + std::to_string(i % 3) +
+            "," + (i % 2 ? "" : "-") + "," + (i % 97 == 5 ? String("x") : std::to_string(3 * i)) + "\n";
+  }
+  std::unique_ptr<DataWindow> one;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSameOnAnyNumberOfThreads(text, one));
   // The few-valued columns group, the id does not.
   EXPECT_GT(one->CategoricalID("few"), 0);
   EXPECT_GT(one->CategoricalID("exp"), 0);
@@ -181,6 +188,38 @@ TEST(Classify, TheSameOnAnyNumberOfThreads) {
   const Integer tagged = one->ContinuousID("tagged");
   EXPECT_EQ(one->NonNumberCells[static_cast<std::size_t>(tagged)], 722);
   for (Integer i = 1; i <= one->Observations; ++i) ASSERT_EQ(one->Present(tagged, i) != 0, (i - 1) % 97 != 5) << i;
+}
+
+// A numeric column of many distinct numbers that may still group is kept
+// as plain text and its texts numbered in parts of rows: the levels and
+// codes are those of one pass, with texts repeated across the parts, a
+// number written two ways ("7.50", "7.5"), texts that are not numbers and
+// empty cells. A cell with an exponent has no key, and its column is
+// numbered in one pass; a column of as many numbers written two ways each
+// has too many texts to group by.
+TEST(Classify, ManyNumbersNumberedInPartsAsInOnePass) {
+  const int rows = 90000;  // a fifth of it is 18,000, the most levels
+  String text = "g,exp,twoways\n";
+  for (int i = 0; i < rows; ++i) {
+    // 17,000 numbers, the first 16,384 rows all new: the table keeps the
+    // texts plain. Counts of 5 and 6, so that most levels are ordered by
+    // where they first appear.
+    const int m = (i * 7) % 17000;
+    String g = std::to_string(m / 100) + "." + std::to_string(m % 100 / 10) + std::to_string(m % 10);
+    const String two = i / 17000 % 2 ? g : g + "0";
+    if (m < 400 && i % 3 == 1) g += "0";
+    if (i % 101 == 7) g = "n/a";
+    if (i % 89 == 3) g = "*";
+    text += g + "," + (i == 50000 ? String("1e3") : g) + "," + two + "\n";
+  }
+  std::unique_ptr<DataWindow> one;
+  ASSERT_NO_FATAL_FAILURE(ExpectTheSameOnAnyNumberOfThreads(text, one));
+  for (const char* name : {"g", "exp"}) {
+    const Integer v = one->CategoricalID(name);
+    ASSERT_GT(v, 0) << name;
+    EXPECT_GT(one->Groups[static_cast<std::size_t>(v)], 17000) << name;
+  }
+  EXPECT_EQ(one->CategoricalID("twoways"), 0);
 }
 
 TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {

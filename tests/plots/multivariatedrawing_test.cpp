@@ -55,7 +55,8 @@ Difference Compare(const Platform::RasterImage& a, const Platform::RasterImage& 
 
 // Dots gathered into one image look as the same discs drawn one by one over
 // one another: a few apart, or thousands crowded into a small cell, opaque
-// or translucent, of one colour or several, anywhere or on quarter pixels.
+// or translucent, of one colour or several, anywhere or on quarter pixels,
+// filled or as symbols with an outline.
 // Only the shading of the discs' edges may differ a little; no pixel takes
 // another colour.
 TEST(CellDots, DotsLookAsTheirDiscsDrawnInTurn) {
@@ -64,15 +65,17 @@ TEST(CellDots, DotsLookAsTheirDiscsDrawnInTurn) {
     double Radius, Opacity;
     int Colours;
     bool OnQuarterPixels;
+    double Outline = 0;  // the symbols' opaque outline, pixels wide
   };
   const Case cases[] = {
-      {40, 3, 100, 1, false},  {40, 3, 100, 3, true},  {300, 2, 80, 3, false}, {6000, 3, 100, 1, false},
-      {6000, 3, 100, 3, false}, {6000, 2, 100, 3, true}, {6000, 6, 100, 3, false}, {6000, 3, 80, 1, false},
-      {6000, 3, 80, 3, false},  {6000, 1, 80, 2, true},
+      {40, 3, 100, 1, false},     {40, 3, 100, 3, true},     {300, 2, 80, 3, false},     {6000, 3, 100, 1, false},
+      {6000, 3, 100, 3, false},   {6000, 2, 100, 3, true},   {6000, 6, 100, 3, false},   {6000, 3, 80, 1, false},
+      {6000, 3, 80, 3, false},    {6000, 1, 80, 2, true},    {40, 3, 80, 1, false, 1},   {300, 2, 80, 3, true, 1},
+      {6000, 3, 80, 3, false, 1}, {6000, 1, 80, 2, true, 1}, {6000, 6, 80, 3, false, 1},
   };
   for (const Case& c : cases) {
     constexpr Integer kWidth = 70, kHeight = 50;
-    Multivariate::CellDots dots(kWidth, kHeight, c.Radius, c.Opacity);
+    Multivariate::CellDots dots(kWidth, kHeight, c.Radius, c.Opacity, c.Outline);
     Platform::VectorDrawing oneByOne(kWidth, kHeight), gathered(kWidth, kHeight);
     std::uint32_t seed = 12345;
     auto next = [&] {
@@ -91,11 +94,17 @@ TEST(CellDots, DotsLookAsTheirDiscsDrawnInTurn) {
       disc->Width = disc->Height = 2 * c.Radius;
       disc->FillColour = colour;
       disc->FillOpacity = c.Opacity;
+      if (c.Outline > 0) {
+        disc->BorderColour = colour;
+        disc->BorderOpacity = 100;
+        disc->BorderWidth = c.Outline;
+      }
       oneByOne.Append(std::move(disc));
     }
     gathered.Append(dots.Image(0, 0));
     const Difference d = Compare(Rendered(gathered), Rendered(oneByOne));
-    const String label = std::to_string(c.Dots) + " of " + std::to_string(c.Radius) + " at " + std::to_string(c.Opacity);
+    const String label = std::to_string(c.Dots) + " of " + std::to_string(c.Radius) + " at " + std::to_string(c.Opacity) +
+                         " outlined " + std::to_string(c.Outline);
     EXPECT_LE(d.Mean, 2.5) << label;
     EXPECT_EQ(d.Wrong, 0) << label;
     EXPECT_NEAR(d.Ink, d.InkOf, 0.02 * d.InkOf) << label;

@@ -763,8 +763,9 @@ TEST_F(MultivariateTest, StarCellsTooSmallForAGlyphDrawNone) {
 }
 
 // More points than the matrix draws disc by disc: each cell's dots become one
-// image, which looks as the discs drawn in turn would, and every point is
-// still recorded where it is drawn.
+// image, which looks as the discs drawn in turn would, filled or as the
+// plot's outlined symbols, and every point is still recorded where it is
+// drawn.
 TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
   constexpr Integer n = 21000;
   std::ostringstream text;
@@ -781,9 +782,11 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
   const std::pair<Integer, Integer> cells[] = {{1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}};
   const double s = static_cast<double>(window->Plot->PointSize);
   // Through the plot the discs are translucent and a pixel right of and
-  // below their points; in the raster picture opaque and on them.
-  for (bool faster : {false, true}) {
+  // below their points (symbols 0.85 of a pixel, with an opaque outline);
+  // in the raster picture opaque and on them.
+  for (const auto& [faster, symbols] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
     window->FastBox->SetValue(faster);
+    window->Plot->Symbols = symbols;
     const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->MatrixCanvas);
     if (!faster) {
       EXPECT_EQ(Shapes<Platform::ImageShape>().size(), 6u);
@@ -801,11 +804,13 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
         ASSERT_EQ(Plot().SX[record], std::llround(x)) << c << " " << l;
         ASSERT_EQ(Plot().SY[record], std::llround(y)) << c << " " << l;
         auto disc = std::make_unique<Platform::EllipseShape>();
-        disc->X = faster ? x : x + 1;
-        disc->Y = faster ? y : y + 1;
+        const double shift = faster ? 0 : symbols ? 0.85 : 1;
+        disc->X = x + shift;
+        disc->Y = y + shift;
         disc->Width = disc->Height = 2 * s;
         disc->FillColour = data->ObservationColour(l);
         disc->FillOpacity = faster ? 100 : 80;
+        if (symbols) disc->BorderColour = disc->FillColour;
         discs.Append(std::move(disc));
       }
     }
@@ -827,8 +832,8 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
           expectedInk += 3 * 255 - b.Red - b.Green - b.Blue;
           ++pixels;
         }
-    EXPECT_LE(differ / (3 * pixels), 2.0) << faster;
-    EXPECT_NEAR(ink, expectedInk, 0.02 * expectedInk) << faster;
+    EXPECT_LE(differ / (3 * pixels), 2.0) << faster << symbols;
+    EXPECT_NEAR(ink, expectedInk, 0.02 * expectedInk) << faster << symbols;
   }
 }
 

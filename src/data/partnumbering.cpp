@@ -1,0 +1,117 @@
+#include "data/partnumbering.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <utility>
+
+#include "data/numbercell.h"
+
+namespace {
+
+constexpr std::uint64_t kNoRow = std::numeric_limits<std::uint64_t>::max();
+
+std::size_t Spread(std::uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xFF51AFD7ED558CCDULL;
+  key ^= key >> 33;
+  return static_cast<std::size_t>(key);
+}
+
+}  // namespace
+
+PartNumbering::PartNumbering(const CellTable& table, Integer column, Integer rows, Integer parts,
+                             Integer distinctAtLeast)
+    : table_(table), column_(column), rows_(std::max<Integer>(rows, 0)), parts_(std::max<Integer>(parts, 1)) {
+  // Room for half as many texts again as the numbers known, for texts that
+  // write one number in two ways ("1.5", "1.50"); at most three quarters
+  // full.
+  const std::size_t known = static_cast<std::size_t>(std::max<Integer>(distinctAtLeast, 0));
+  capacity_ = known + known / 2 + 1024;
+  const std::size_t slots = std::bit_ceil(capacity_ + capacity_ / 3 + 1);
+  mask_ = slots - 1;
+  keys_ = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
+  firsts_ = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
+  for (std::size_t k = 0; k < slots; ++k) {
+    keys_[k].store(0, std::memory_order_relaxed);
+    firsts_[k].store(kNoRow, std::memory_order_relaxed);
+  }
+}
+
+void PartNumbering::Gather(Integer part) {
+  bool stop = false;
+  table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
+    if (stop) return;
+    Double value = 0;
+    std::uint64_t key = 0;
+    if (!ParseNumberCell(cell, value, key)) return;
+    if (key == 0 || ((r & 4095) == 0 && unsure_.load(std::memory_order_relaxed))) {
+      unsure_ = true;
+      stop = true;
+      return;
+    }
+    std::size_t pos = Spread(key) & mask_;
+    for (;;) {
+      std::uint64_t there = keys_[pos].load(std::memory_order_relaxed);
+      if (there == 0) {
+        if (keys_[pos].compare_exchange_strong(there, key, std::memory_order_relaxed)) {
+          if (count_.fetch_add(1, std::memory_order_relaxed) + 1 > capacity_) {
+            unsure_ = true;
+            stop = true;
+            return;
+          }
+          break;
+        }
+        // Another part took the slot meanwhile: there is its key now.
+      }
+      if (there == key) break;
+      pos = (pos + 1) & mask_;
+    }
+    // The earliest row any part found the key in.
+    const std::uint64_t row = static_cast<std::uint64_t>(r);
+    std::uint64_t first = firsts_[pos].load(std::memory_order_relaxed);
+    while (row < first && !firsts_[pos].compare_exchange_weak(first, row, std::memory_order_relaxed)) {
+    }
+  });
+}
+
+PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer limit) {
+  const std::size_t count = count_.load();
+  if (count > static_cast<std::size_t>(std::max<Integer>(limit, 0))) {
+    levels.Clear();
+    return Outcome::Many;
+  }
+  if (unsure_) return Outcome::Unsure;
+  std::vector<std::pair<std::uint64_t, std::size_t>> found;  // first row, slot
+  found.reserve(count);
+  for (std::size_t pos = 0; pos <= mask_; ++pos)
+    if (keys_[pos].load(std::memory_order_relaxed) != 0) found.emplace_back(firsts_[pos].load(std::memory_order_relaxed), pos);
+  std::sort(found.begin(), found.end());
+  for (const auto& [row, pos] : found) {
+    const std::uint64_t key = keys_[pos].load(std::memory_order_relaxed);
+    const std::uint32_t number = levels.InternKey(key, table_.CellView(static_cast<Integer>(row), column_));
+    firsts_[pos].store(number, std::memory_order_relaxed);
+  }
+  // The widest number set first, so that the parts' writes never widen
+  // the array under one another.
+  if (levels.Count() > 0) {
+    levels.Set(1, static_cast<std::uint32_t>(levels.Count()));
+    levels.Set(1, 0);
+  }
+  return Outcome::Few;
+}
+
+std::size_t PartNumbering::Find(std::uint64_t key) const {
+  std::size_t pos = Spread(key) & mask_;
+  while (keys_[pos].load(std::memory_order_relaxed) != key) pos = (pos + 1) & mask_;
+  return pos;
+}
+
+void PartNumbering::Write(Integer part, LevelDictionary& levels) const {
+  table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
+    Double value = 0;
+    std::uint64_t key = 0;
+    if (!ParseNumberCell(cell, value, key)) return;
+    levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[Find(key)].load(std::memory_order_relaxed)));
+  });
+}

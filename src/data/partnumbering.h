@@ -1,0 +1,64 @@
+#pragma once
+// Numbering the distinct number texts of a plain column (one the table keeps
+// as text) in parts of rows on threads, with the numbers one pass in row
+// order would give: each text numbered in the order it first appears. A
+// column of many numbers that may still be a grouping variable (up to a
+// fifth as many distinct numbers as rows) otherwise keeps one core busy
+// while the others wait.
+//
+// The parts first gather the distinct keys of their cells (see
+// ParseNumberCell) into one shared table, each key with the first row it is
+// found in; Merge then numbers the keys in the order of those rows, and the
+// parts write each row's number. A cell without a key (an exponent, more
+// than 15 digits) has no place in the table: the column is then numbered in
+// one pass after all.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/celltable.h"
+#include "data/leveldictionary.h"
+#include "platform/types.h"
+
+class PartNumbering {
+ public:
+  // Rows 0 to rows - 1 of column in parts parts; at least distinctAtLeast
+  // distinct numbers are known to be among them (the table is sized by it).
+  PartNumbering(const CellTable& table, Integer column, Integer rows, Integer parts, Integer distinctAtLeast);
+
+  Integer Parts() const { return parts_; }
+
+  // Gathers the keys of part (0 to Parts() - 1). Parts may be gathered at
+  // the same time on threads of their own.
+  void Gather(Integer part);
+
+  enum class Outcome {
+    Few,    // levels holds the texts; Write then gives each row its number
+    Many,   // more than limit distinct texts: levels is cleared
+    Unsure  // a cell without a key, or more texts than the table holds:
+            // number the column in one pass instead
+  };
+  // After every part was gathered: numbers the texts into levels (reset to
+  // the rows beforehand, no texts yet) in order of first appearance.
+  Outcome Merge(LevelDictionary& levels, Integer limit);
+
+  // After Merge gave Few: sets the number of each number cell of part in
+  // levels. Parts may be written at the same time on threads of their own.
+  void Write(Integer part, LevelDictionary& levels) const;
+
+ private:
+  std::size_t Find(std::uint64_t key) const;
+  Integer Bound(Integer part) const { return rows_ * part / parts_; }
+
+  const CellTable& table_;
+  Integer column_, rows_, parts_;
+  std::size_t mask_;
+  std::size_t capacity_;  // the keys the table may hold at most
+  // Open addressing: a slot's key (0: empty) and, while gathering, the first
+  // row the key was found in; after Merge, the key's number.
+  std::unique_ptr<std::atomic<std::uint64_t>[]> keys_, firsts_;
+  std::atomic<std::size_t> count_{0};
+  std::atomic<bool> unsure_{false};
+};
