@@ -30,19 +30,12 @@ const Platform::Rgb kBlack{0, 0, 0};
 
 using Platform::UpperBound;
 
-bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
+using CurveKind = ScatterCurveKind;
+using ScatterCurves::IsLeastSquares;
 
 bool IsBlack(const Platform::Rgb& c) { return c == kBlack; }
 
 }  // namespace
-
-const std::vector<String>& ScatterWindow::CurveItems() {
-  static const std::vector<String> items = {
-      "None",  "Join Points", "LS Linear", "LS Quadratic", "LS Cubic", "LS Quartic",
-      "LS Linear (0,0)", "Loess", "Mean", "Median", "Density", "Identity", "Power", "LS Power",
-      "Exponential", "LS Exponential"};
-  return items;
-}
 
 const std::vector<String>& ScatterWindow::TransformItems() {
   static const std::vector<String> items = {"None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
@@ -111,7 +104,7 @@ void ScatterWindow::MakeControls() {
     for (const String& t : TransformItems()) m->AddRow(t);
     m->SetSelectedIndex(0);
   }
-  for (const String& c : CurveItems()) Curve->AddRow(c);
+  for (const String& c : ScatterCurves::MenuItems()) Curve->AddRow(c);
   Curve->SetSelectedIndex(0);
 
   // The canvases, one on each tab; the Joint CI region is drawn by the
@@ -239,11 +232,11 @@ void ScatterWindow::CurveChanged() {
   IntervalsMenu->SetVisible(false);
   IntervalsText->SetVisible(false);
   BandwidthText->SetVisible(false);
-  String item = Curve->Text();
-  if (StartsWithLS(item)) {
+  const CurveKind item = Settings().Curve;
+  if (IsLeastSquares(item)) {
     IntervalsMenu->SetVisible(true);
     IntervalsText->SetVisible(true);
-  } else if (Platform::SameText(item, "Density")) {
+  } else if (item == CurveKind::Density) {
     BandwidthText->SetVisible(true);
   }
   ScatterCanvas->Invalidate();
@@ -255,7 +248,8 @@ ScatterSettings ScatterWindow::Settings() const {
   s.YVariable = YVariableMenu->Text();
   s.XTransform = XTransformMenu->Text();
   s.YTransform = YTransformMenu->Text();
-  s.Curve = Curve->Text();
+  // The menu is filled from the curves' own rows: only an empty menu names none.
+  s.Curve = ScatterCurves::Parse(Curve->Text()).value_or(CurveKind::None);
   s.Intervals = IntervalsMenu->Text();
   s.DensityShow = DensityMenu->Text();
   s.XSlider = Drag.XSlider;
@@ -306,9 +300,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   Plot->Xmin = result.Xmin;
   Plot->Xmax = result.Xmax;
   Plot->HorizontalAxis(result.XLabel);
-  const String& item = Shown.Curve;
-  if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||
-      Platform::SameText(item, "Density")) {
+  if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
@@ -384,11 +376,11 @@ constexpr std::size_t kCurvesWorthThreads = 100;
 }  // namespace
 
 bool ScatterWindow::StraightLine(const ScatterCurve& curve) const {
-  return curve.FitScale == ScatterCurve::Scale::Linear && Platform::SameText(Shown.Curve, "LS Linear");
+  return curve.FitScale == ScatterCurve::Scale::Linear && Shown.Curve == CurveKind::LSLinear;
 }
 
 void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
-  if (ZeroXVariability || !StartsWithLS(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
+  if (ZeroXVariability || !IsLeastSquares(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
       Workers::ThreadCount() < 2) {
     return;
   }
@@ -412,22 +404,22 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
   if (ZeroXVariability || !curve.Drawn) return;
   Plot->SetColour(curve.Colour);
   Plot->Opacity = 80;
-  const String& item = Shown.Curve;
+  const CurveKind item = Shown.Curve;
   const std::vector<double>& x = curve.X;
   const std::vector<double>& y = curve.Y;
   const Integer n = std::min(UpperBound(x), UpperBound(y));
   const Platform::Rgb binColour = IsBlack(curve.Colour) ? curve.Colour : Graphs::Lighten(curve.Colour);
-  if (StartsWithLS(item)) {
+  if (IsLeastSquares(item)) {
     DrawLeastSquares(curve);
-  } else if (Platform::SameText(item, "Join Points")) {
+  } else if (item == CurveKind::JoinPoints) {
     for (Integer i = 1; i <= n - 1; ++i) {
       auto k = static_cast<std::size_t>(i);
       Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
     }
-  } else if (Platform::SameText(item, "Loess")) {
+  } else if (item == CurveKind::Loess) {
     const double span = ScatterFits::LoessSpan(Shown.XSlider);
     DrawGridCurve([&](double at) { return ScatterFits::LoessFit(x, y, at, span); });
-  } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
+  } else if (item == CurveKind::Mean || item == CurveKind::Median) {
     std::vector<double> points(1, 0.0);
     for (std::size_t i = 1; i < curve.BinX.size() && i < curve.BinY.size(); ++i) {
       points.push_back(Plot->XTransform(curve.BinX[i]));
@@ -436,7 +428,7 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
     Plot->SetColour(binColour);
     for (std::size_t i = 1; i + 1 < points.size(); i += 2) Plot->FillCircle(points[i], points[i + 1], 3);
     Plot->DrawCurve(points);
-  } else if (Platform::SameText(item, "Density")) {
+  } else if (item == CurveKind::Density) {
     Plot->SetColour(binColour);
     for (const std::vector<double>& density : curve.Densities) {
       std::vector<double> points(1, 0.0);
@@ -446,12 +438,12 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
       }
       Plot->DrawCurve(points);
     }
-  } else if (Platform::SameText(item, "Identity")) {
+  } else if (item == CurveKind::Identity) {
     Plot->DrawClipLine(Plot->Xmin, Plot->Xmin, Plot->Xmax, Plot->Xmax);
-  } else if (Platform::SameText(item, "Power")) {
+  } else if (item == CurveKind::Power) {
     const double a = curve.A, b = curve.B;
     DrawGridCurve([a, b](double at) { return a * std::pow(at, b); });
-  } else if (Platform::SameText(item, "Exponential")) {
+  } else if (item == CurveKind::Exponential) {
     const double a = curve.A, b = curve.B;
     DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
   }
@@ -462,7 +454,7 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   using Scale = ScatterCurve::Scale;
   const RegressionSolution& r = *curve.Fit;
   const Scale scale = curve.FitScale;
-  const String& item = Shown.Curve;
+  const CurveKind item = Shown.Curve;
   auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
   if (StraightLine(curve)) {
@@ -504,10 +496,10 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
       Platform::YieldNow();
     }
   } else if (Platform::SameText(band, "Bootstrap")) {
-    if (Platform::SameText(item, "LS Linear")) {
+    if (item == CurveKind::LSLinear) {
       Plot->SetColour(Graphs::VeryLight(curve.Colour));
       DrawBootstrapIntervals(curve.X, curve.Y, false);
-    } else if (Platform::SameText(item, "LS Power")) {
+    } else if (item == CurveKind::LSPower) {
       Plot->SetColour(Graphs::VeryLight(curve.Colour));
       DrawBootstrapIntervals(curve.FX, curve.FY, true);
     }

@@ -14,13 +14,14 @@
 #include "platform/grid.h"
 #include "plot/plotwindow.h"
 #include "numerics/regression.h"
+#include "plots/scattercurves.h"
 #include "plots/scatterfits.h"
 
 // What the window's menus ask the drawing for, read once per paint.
 struct ScatterSettings {
   String XVariable, YVariable;    // "X Variable:", "Y Variable:"
   String XTransform, YTransform;  // their transforms ("None" for none)
-  String Curve = "None";          // "Fit Curve:"
+  ScatterCurveKind Curve = ScatterCurveKind::None;  // "Fit Curve:"
   String Intervals = "None";      // the band of a least-squares curve
   String DensityShow = "Density"; // the Density tab's "Show:"
   // The drag settings, 0..1: the horizontal one sets the Loess span and the
@@ -130,7 +131,6 @@ class ScatterWindow : public PlotWindow {
   Grid<double> kTransformDensity;
   Grid<double> kTransformColourDensity;
 
-  static const std::vector<String>& CurveItems();
   static const std::vector<String>& TransformItems();
 
  private:
