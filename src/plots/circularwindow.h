@@ -83,6 +83,8 @@ class CircularWindow : public PlotWindow {
   Platform::TextLabel* MsgText = nullptr;
 
   CircularSettings Settings() const;
+  // The result the paint draws.
+  const CircularResult& LastResult() const { return result_; }
   // The canvas's paint: the whole plot from the last result.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.

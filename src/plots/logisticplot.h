@@ -106,6 +106,8 @@ class LogisticPlot : public PlotWindow {
   void UpdateWindow() override;
   void YVariableMenu_Change();
   LogisticPlotSettings Settings() const;
+  // The result the paint draws.
+  const LogisticPlotResult& LastResult() const { return result_; }
   // The whole plot from the last result, into the paint event's surface.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
