@@ -142,24 +142,37 @@ void ScatterWindow::MakeControls() {
   DensityCanvas->MouseDown = press;
   ScatterCanvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 100);
+    Recompute();
     ScatterCanvas->RepaintNow();
   };
   // A release where the press was restores the settings; the click that
   // follows it selects the observations under the pointer.
   ScatterCanvas->MouseUp = [this](double x, double y) {
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
+    Recompute();
   };
   ScatterCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   DensityCanvas->Click = [](double, double) {};
   JointCanvas->Click = [](double, double) {};
   DensityCanvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 150);
+    Recompute();
     DensityCanvas->Invalidate();
   };
-  DensityCanvas->MouseUp = [this](double x, double y) { Drag.Follow(x, y, 150); };
+  DensityCanvas->MouseUp = [this](double x, double y) {
+    Drag.Follow(x, y, 150);
+    Recompute();
+  };
   Curve->OnChange = [this] { CurveChanged(); };
-  IntervalsMenu->OnChange = [this] { ScatterCanvas->Invalidate(); };
-  DensityMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
+  IntervalsMenu->OnChange = [this] {
+    Recompute();
+    ScatterCanvas->Invalidate();
+  };
+  DensityMenu->OnChange = [this] {
+    Recompute();
+    DensityCanvas->Invalidate();
+  };
+  PlotPanel->OnChange = [this](const String&) { Recompute(); };
   for (auto* m : {XVariableMenu, YVariableMenu, XTransformMenu, YTransformMenu}) {
     m->OnChange = [this] { UpdateWindow(); };
   }
@@ -185,6 +198,7 @@ void ScatterWindow::OnOpened() {
   }
   AllowPlot = true;
   UpdateDensity = true;
+  Recompute();
 }
 
 void ScatterWindow::FillVariableMenu(Platform::ChoiceMenu& menu, bool keep) {
@@ -223,6 +237,7 @@ bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
 void ScatterWindow::UpdateWindow() {
   UpdateDensity = true;
   ComputedStale = true;
+  Recompute();
   if (ScatterCanvas) ScatterCanvas->Invalidate();
   if (DensityCanvas) DensityCanvas->Invalidate();
   if (JointCanvas) JointCanvas->Invalidate();
@@ -239,6 +254,7 @@ void ScatterWindow::CurveChanged() {
   } else if (item == CurveKind::Density) {
     BandwidthText->SetVisible(true);
   }
+  Recompute();
   ScatterCanvas->Invalidate();
 }
 
@@ -265,10 +281,38 @@ String ScatterWindow::AxisLabel(const String& variable, const String& transform)
 // ---------------------------------------------------------------------------
 // Scatter tab
 
-void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
-  AlphaText->SetText("");
-  if (!DataSet || !AllowPlot || !Plot) return;
+void ScatterWindow::Recompute() {
+  if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Shown = Settings();
+  const String tab = PlotPanel->ShownCaption();
+  AlphaText->SetText("");
+  if (Platform::SameText(tab, "Density")) {
+    ComputeDensityTab();
+    return;
+  }
+  if (Platform::SameText(tab, "Joint CI")) {
+    Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+    Integer yVar = DataSet->ContinuousID(Shown.YVariable);
+    std::vector<double> x, y;
+    Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
+    JointShown = ScatterFits::JointConfidenceRegion(x, y);
+    return;
+  }
+  if (ComputedStale || !(ComputedFor == Shown)) {
+    Computed = Compute(*DataSet, Shown);
+    ComputedFor = Shown;
+    ComputedStale = false;
+    ZeroXVariability = Computed.ZeroXVariability;
+    Curve->SetEnabled(!ZeroXVariability);
+    IntervalsMenu->SetEnabled(!ZeroXVariability);
+  }
+  if (UpperBound(Computed.X) < 1) return;
+  AlphaText->SetText(Computed.Equation);
+  if (!Computed.Bandwidth.empty()) BandwidthText->SetText(Computed.Bandwidth);
+}
+
+void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
   String tab = PlotPanel->ShownCaption();
   if (Platform::SameText(tab, "Density")) {
     DensityCanvas->Invalidate();
@@ -281,15 +325,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  if (ComputedStale || !(ComputedFor == Shown)) {
-    Computed = Compute(*DataSet, Shown);
-    ComputedFor = Shown;
-    ComputedStale = false;
-    ZeroXVariability = Computed.ZeroXVariability;
-    Curve->SetEnabled(!ZeroXVariability);
-    IntervalsMenu->SetEnabled(!ZeroXVariability);
-  }
-  ScatterResult& result = Computed;
+  const ScatterResult& result = Computed;
   if (UpperBound(result.X) < 1) {
     ShowPlot(g);
     return;
@@ -304,19 +340,17 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
-  FitAlongGrid(result.Curves);
+  FitAlongGrid(Computed.Curves);
   for (const ScatterCurve& curve : result.Curves) {
     DrawFit(curve);
     Platform::YieldNow();
   }
-  AlphaText->SetText(result.Equation);
-  if (!result.Bandwidth.empty()) BandwidthText->SetText(result.Bandwidth);
   ShowPlot(g);
 }
 
 void ScatterWindow::DrawBinEdges() {
   Plot->SetColour(Graphs::VeryLight(kBlack));
-  Integer k = ScatterFits::BinCount(Drag.XSlider);
+  Integer k = ScatterFits::BinCount(Shown.XSlider);
   for (Integer i = 1; i <= k - 1; ++i) {
     double c = Plot->XTransform(Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k));
     Plot->ClipLine(c, static_cast<double>(Plot->Top), c, static_cast<double>(Plot->Bottom));
@@ -531,11 +565,7 @@ void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const s
 void ScatterWindow::DrawJointCI() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
-  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
-  std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
-  ScatterFits::JointRegion region = ScatterFits::JointConfidenceRegion(x, y);
+  const ScatterFits::JointRegion& region = JointShown;
   String slopeTitle = Shown.XVariable;
   if (region.Shape == ScatterFits::JointRegion::Kind::NoRegion) return;
   if (region.Shape == ScatterFits::JointRegion::Kind::Point) {
@@ -571,40 +601,33 @@ void ScatterWindow::DrawJointCI() {
 // ---------------------------------------------------------------------------
 // Density tab
 
-void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
-  if (!DataSet || !AllowPlot || !Plot) return;
-  Shown = Settings();
-  Plot->Clear();
+void ScatterWindow::ComputeDensityTab() {
+  ScatterDensity& r = DensityShown;
+  r = ScatterDensity();
   Integer xVar = DataSet->ContinuousID(Shown.XVariable);
   Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
   Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
-  if (UpperBound(x) < 1) {
-    ShowPlot(g);
-    return;
-  }
-  Plot->Bottom = Plot->Vectors->Height() - 45;
-  Plot->Ymin = Numerics::Minimum(y);
-  Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(Shown.YVariable);
-  Plot->Xmin = Numerics::Minimum(x);
-  Plot->Xmax = Numerics::Maximum(x);
-  Plot->HorizontalAxis(Shown.XVariable);
-  const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
+  if (UpperBound(x) < 1) return;
+  r.Drawable = true;
+  r.Ymin = Numerics::Minimum(y);
+  r.Ymax = Numerics::Maximum(y);
+  r.Xmin = Numerics::Minimum(x);
+  r.Xmax = Numerics::Maximum(x);
   constexpr Integer kCells = 64;
-  const double t = Drag.XSlider / 100;
+  const double t = Shown.XSlider / 100;
   if (UpdateDensity || kTransformDensity.Rows() != kCells) {
     KernelDensityEstimation::KDEHistogram(x, y, kCells, kTransformDensity);
     KernelDensityEstimation::KDETransform(kTransformDensity);
   }
-  Grid<double> d;
+  Grid<double>& d = r.Density;
   KernelDensityEstimation::KDE2D(d, kCells, t, kTransformDensity);
   double m = 0;
   for (Integer i = 12; i <= 53; ++i) {
     for (Integer j = 12; j <= 53; ++j) m = std::max(m, d(i, j));
   }
-  bool colourShading = false;
-  Grid<double> c;
+  r.Most = m;
+  Grid<double>& c = r.Colour;
   if (DataSet->ColourVariable < 1) {
     MsgText->SetText("");
   } else {
@@ -613,7 +636,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       MsgText->SetText("Categorical shading is not available");
     } else {
       MsgText->SetText("");
-      colourShading = true;
+      r.ColourShading = true;
       if (UpdateDensity || kTransformColourDensity.Rows() != kCells) {
         KernelDensityEstimation::KDEAverage(*DataSet, DataSet->ContinuousID(name), x, y, kCells,
                                             kTransformColourDensity);
@@ -622,6 +645,29 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       KernelDensityEstimation::KDE2D(c, kCells, t, kTransformColourDensity);
     }
   }
+  UpdateDensity = false;
+}
+
+void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  Plot->Clear();
+  const ScatterDensity& r = DensityShown;
+  if (!r.Drawable) {
+    ShowPlot(g);
+    return;
+  }
+  Plot->Bottom = Plot->Vectors->Height() - 45;
+  Plot->Ymin = r.Ymin;
+  Plot->Ymax = r.Ymax;
+  Plot->VerticalAxis(Shown.YVariable);
+  Plot->Xmin = r.Xmin;
+  Plot->Xmax = r.Xmax;
+  Plot->HorizontalAxis(Shown.XVariable);
+  const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
+  const Grid<double>& d = r.Density;
+  const Grid<double>& c = r.Colour;
+  const bool colourShading = r.ColourShading;
+  const double m = r.Most;
   // A maximum of 0 (every point outside the inner cells, or a constant x or
   // y, whose points fall in no cell) leaves nothing to shade or trace: the
   // axes alone are shown.
@@ -689,6 +735,5 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       }
     }
   }
-  UpdateDensity = false;
   ShowPlot(g);
 }

@@ -17,7 +17,7 @@
 #include "plots/scattercurves.h"
 #include "plots/scatterfits.h"
 
-// What the window's menus ask the drawing for, read once per paint.
+// What the window's menus ask the drawing for, read once per change.
 struct ScatterSettings {
   String XVariable, YVariable;    // "X Variable:", "Y Variable:"
   String XTransform, YTransform;  // their transforms ("None" for none)
@@ -65,6 +65,18 @@ struct ScatterResult {
   String Bandwidth;  // "Bandwidth = ..." of the last bin density, or empty
 };
 
+// What the Density tab shows: the pairs' range, the smoothed grid of their
+// density (and of the colour values under a numeric colouring), and its
+// largest value over the inner cells.
+struct ScatterDensity {
+  bool Drawable = false;  // there are pairs
+  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+  Grid<double> Density;
+  bool ColourShading = false;
+  Grid<double> Colour;
+  double Most = 0;
+};
+
 class ScatterWindow : public PlotWindow {
  public:
   explicit ScatterWindow(DataWindow& data);
@@ -91,6 +103,9 @@ class ScatterWindow : public PlotWindow {
   void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                   const std::vector<Integer>& observations);
   void DrawJointCI();
+  // The result of the controls for the tab shown (the Scatter tab's only
+  // when its settings or the data changed), and the texts that go with it.
+  void Recompute();
   // The band of "LS Linear" or (power) "LS Power" from resampled lines.
   void DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y, bool power);
 
@@ -119,15 +134,18 @@ class ScatterWindow : public PlotWindow {
 
   // --- State read by the drawing
   ScatterSettings Settings() const;
-  ScatterSettings Shown;  // the settings of the paint under way
+  ScatterSettings Shown;  // the settings of the last result
   // The scatter tab's last result and the settings it is of: a repaint
   // with the same settings and data draws it again without computing.
   ScatterResult Computed;
   ScatterSettings ComputedFor;
   bool ComputedStale = true;
+  // The Density and Joint CI tabs' last results.
+  ScatterDensity DensityShown;
+  ScatterFits::JointRegion JointShown;
   ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
-  bool ZeroXVariability = false;  // of the paint under way
+  bool ZeroXVariability = false;  // of the last result
   Grid<double> kTransformDensity;
   Grid<double> kTransformColourDensity;
 
@@ -139,6 +157,7 @@ class ScatterWindow : public PlotWindow {
   // The axis title: the variable, or the transform of the variable.
   static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
+  void ComputeDensityTab();
   void DrawLeastSquares(const ScatterCurve& curve);
   // The x of the grid points a curve is drawn through (every 5 pixels), and
   // the curve through the values at them.

@@ -12,7 +12,7 @@
 #include "plot/plotwindow.h"
 #include "plots/viewthreed.h"
 
-// What the window's menus ask the drawings for, read once per paint.
+// What the window's menus ask the drawings for, read once per change.
 struct TrivariateSettings {
   String XVariable, YVariable, ZVariable;
   String XTransform = "None", YTransform = "None", ZTransform = "None";
