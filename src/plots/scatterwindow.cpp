@@ -330,12 +330,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     ShowPlot(g);
     return;
   }
-  Plot->Ymin = result.Ymin;
-  Plot->Ymax = result.Ymax;
-  Plot->VerticalAxis(result.YLabel);
-  Plot->Xmin = result.Xmin;
-  Plot->Xmax = result.Xmax;
-  Plot->HorizontalAxis(result.XLabel);
+  Axes(result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
   if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }
@@ -346,6 +341,16 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     Platform::YieldNow();
   }
   ShowPlot(g);
+}
+
+void ScatterWindow::Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax,
+                         const String& yTitle) {
+  Plot->Ymin = ymin;
+  Plot->Ymax = ymax;
+  Plot->VerticalAxis(yTitle);
+  Plot->Xmin = xmin;
+  Plot->Xmax = xmax;
+  Plot->HorizontalAxis(xTitle);
 }
 
 void ScatterWindow::DrawBinEdges() {
@@ -657,12 +662,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
     return;
   }
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Plot->Ymin = r.Ymin;
-  Plot->Ymax = r.Ymax;
-  Plot->VerticalAxis(Shown.YVariable);
-  Plot->Xmin = r.Xmin;
-  Plot->Xmax = r.Xmax;
-  Plot->HorizontalAxis(Shown.XVariable);
+  Axes(r.Xmin, r.Xmax, Shown.XVariable, r.Ymin, r.Ymax, Shown.YVariable);
   const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
   const Grid<double>& d = r.Density;
   const Grid<double>& c = r.Colour;

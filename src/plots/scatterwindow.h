@@ -158,6 +158,8 @@ class ScatterWindow : public PlotWindow {
   static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
   void ComputeDensityTab();
+  // The plot's ranges and its two axes, the vertical first.
+  void Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax, const String& yTitle);
   void DrawLeastSquares(const ScatterCurve& curve);
   // The x of the grid points a curve is drawn through (every 5 pixels), and
   // the curve through the values at them.
