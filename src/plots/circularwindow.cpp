@@ -30,18 +30,8 @@ using Platform::UpperBound;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 const Platform::Rgb kBlack{0, 0, 0};
 
-// What one paint has found before any display draws.
-struct Circle {
-  std::vector<double> Angle;  // from element 1
-  Integer N = 0;
-  double Cx = 0, Cy = 0, R = 0;
-  Colouring Colour;
-  // The colour group of each value (0: none, or no categorical colouring).
-  std::vector<Integer> Group;
-};
-
 // The level of each value under a categorical colouring, 0 otherwise.
-std::vector<Integer> GroupsOf(const DataWindow& d, const Circle& c) {
+std::vector<Integer> GroupsOf(const DataWindow& d, const CircularResult& c) {
   std::vector<Integer> group(Index(c.N) + 1, 0);
   if (c.Colour.Kind != Colouring::Categorical) return group;
   for (Integer i = 1; i <= c.N; ++i) {
@@ -51,18 +41,22 @@ std::vector<Integer> GroupsOf(const DataWindow& d, const Circle& c) {
   return group;
 }
 
-void DrawRose(PlotClass& p, const DataWindow& d, const Circle& c, double xSlider, CircularLines& lines) {
+void ComputeRose(const DataWindow& d, CircularResult& c, double xSlider) {
   const Integer bins = CircularPlot::BinCount(xSlider);
-  lines.Bins = "Bins = " + Platform::NumberText(static_cast<double>(bins));
+  c.RoseBins = bins;
+  c.Bins = "Bins = " + Platform::NumberText(static_cast<double>(bins));
   const bool categorical = c.Colour.Kind == Colouring::Categorical;
   const bool shaded = c.Colour.Kind == Colouring::Continuous;
   const Integer groups = categorical ? c.Colour.Levels : 0;
-  std::vector<Integer> count(Index(bins) + 1, 0);
+  std::vector<Integer>& count = c.Count;
+  count.assign(Index(bins) + 1, 0);
   // Groups' counts bin by bin, groups 0 to G (0: no colour value).
-  std::vector<std::vector<Integer>> groupCount;
+  std::vector<std::vector<Integer>>& groupCount = c.GroupCount;
   if (categorical) groupCount.assign(Index(bins) + 1, std::vector<Integer>(Index(groups) + 1, 0));
-  std::vector<double> shade(Index(bins) + 1, 0.0);
-  std::vector<Integer> shadedCount(Index(bins) + 1, 0);
+  std::vector<double>& shade = c.Shade;
+  shade.assign(Index(bins) + 1, 0.0);
+  std::vector<Integer>& shadedCount = c.ShadedCount;
+  shadedCount.assign(Index(bins) + 1, 0);
   for (Integer i = 1; i <= c.N; ++i) {
     const Integer j = CircularPlot::BinOf(At(c.Angle, i), bins);
     ++At(count, j);
@@ -78,7 +72,17 @@ void DrawRose(PlotClass& p, const DataWindow& d, const Circle& c, double xSlider
   }
   Integer largest = 0;
   for (Integer j = 1; j <= bins; ++j) largest = std::max(largest, At(count, j));
+  c.MostInBin = largest;
+}
+
+void DrawRose(PlotClass& p, const CircularResult& c, double cx, double cy, double radius) {
+  const Integer bins = c.RoseBins;
+  const Integer largest = c.MostInBin;
   if (largest < 1) return;
+  const bool categorical = c.Colour.Kind == Colouring::Categorical;
+  const bool shaded = c.Colour.Kind == Colouring::Continuous;
+  const Integer groups = categorical ? c.Colour.Levels : 0;
+  const std::vector<Integer>& count = c.Count;
 
   std::vector<double> points;
   const double b = static_cast<double>(bins);
@@ -88,12 +92,12 @@ void DrawRose(PlotClass& p, const DataWindow& d, const Circle& c, double xSlider
     const double f = static_cast<double>(At(count, j)) / static_cast<double>(largest);
     const double start = static_cast<double>(j - 1) / b, end = static_cast<double>(j) / b;
     auto bar = [&](double inner, double outer) {
-      CircularPlot::BarOutline(c.Cx, c.Cy, start, end, c.R, inner, outer, points);
+      CircularPlot::BarOutline(cx, cy, start, end, radius, inner, outer, points);
     };
     if (categorical) {
       if (At(count, j) == 0) continue;
       p.Opacity = 90;
-      const std::vector<Integer>& inBin = At(groupCount, j);
+      const std::vector<Integer>& inBin = At(c.GroupCount, j);
       const std::vector<double> factor = CircularPlot::BandFactors(inBin);
       const double whole = At(factor, groups);
       double r = 0;
@@ -113,8 +117,8 @@ void DrawRose(PlotClass& p, const DataWindow& d, const Circle& c, double xSlider
       bar(0, f);
       // A bin none of whose values has a colour value takes the shade of
       // the missing level, as its points do.
-      const Integer m = At(shadedCount, j);
-      p.SetColour(Graphs::ShadeColour(m > 0 ? At(shade, j) / static_cast<double>(m) : -1));
+      const Integer m = At(c.ShadedCount, j);
+      p.SetColour(Graphs::ShadeColour(m > 0 ? At(c.Shade, j) / static_cast<double>(m) : -1));
       p.FillPolygon(points);
       p.SetColour(kBlack);
       p.DrawCurve(points);
@@ -129,11 +133,11 @@ void DrawRose(PlotClass& p, const DataWindow& d, const Circle& c, double xSlider
   }
 }
 
-void DrawDensity(PlotClass& p, const Circle& c, const CircularSettings& s, CircularLines& lines) {
+void ComputeDensity(CircularResult& c, const CircularSettings& s) {
   const double h = CircularPlot::Bandwidth(s.Kernel, s.XSlider);
-  lines.Bins = "Bandwidth = " + StringRoutines::SigFigs(h, 3);
+  c.Bins = "Bandwidth = " + StringRoutines::SigFigs(h, 3);
   const bool categorical = c.Colour.Kind == Colouring::Categorical;
-  if (c.Colour.Kind == Colouring::Continuous) lines.Msg = "Density shading is not available";
+  if (c.Colour.Kind == Colouring::Continuous) c.Msg = "Density shading is not available";
   // The angles of each group, gathered in one pass (group 0: all values
   // without categorical colouring, or those without a colour value).
   const Integer columns = categorical ? c.Colour.Levels : 1;
@@ -142,25 +146,33 @@ void DrawDensity(PlotClass& p, const Circle& c, const CircularSettings& s, Circu
     const Integer k = categorical ? At(c.Group, i) : 1;
     if (k >= 1) At(values, k).push_back(At(c.Angle, i));
   }
-  std::vector<std::vector<double>> density(Index(columns) + 1);
+  std::vector<std::vector<double>>& density = c.Density;
+  density.assign(Index(columns) + 1, {});
   double largest = 0;
   for (Integer k = 1; k <= columns; ++k) {
     Numerics::DensityEstimatesOriginal(s.Kernel, At(values, k), h, 0, kTwoPi, At(density, k));
     for (Integer j = 1; j <= 128; ++j) largest = std::max(largest, At(At(density, k), j));
     Platform::YieldNow();
   }
+  c.MostDensity = largest;
+}
+
+void DrawDensity(PlotClass& p, const CircularResult& c, double cx, double cy, double radius) {
+  const double largest = c.MostDensity;
   // No value in any group: nothing to scale the shapes by.
   if (!(largest > 0)) return;
+  const bool categorical = c.Colour.Kind == Colouring::Categorical;
+  const Integer columns = categorical ? c.Colour.Levels : 1;
   p.Opacity = 90;
   std::vector<double> corners;
   for (Integer k = 1; k <= columns; ++k) {
     p.SetColour(categorical ? Numerics::GroupColour(k) : kBlack);
     corners.assign(1, 0.0);
     for (Integer j = 1; j <= 128; ++j) {
-      const double r = 0.05 * c.R + 0.95 * c.R * At(At(density, k), j) / largest;
+      const double r = 0.05 * radius + 0.95 * radius * At(At(c.Density, k), j) / largest;
       const double a = kTwoPi * static_cast<double>(j) / 128;
-      corners.push_back(c.Cx + r * std::sin(a));
-      corners.push_back(c.Cy - r * std::cos(a));
+      corners.push_back(cx + r * std::sin(a));
+      corners.push_back(cy - r * std::cos(a));
     }
     corners.push_back(corners[1]);
     corners.push_back(corners[2]);
@@ -168,11 +180,10 @@ void DrawDensity(PlotClass& p, const Circle& c, const CircularSettings& s, Circu
   }
 }
 
-void DrawDirection(PlotClass& p, const Circle& c, const std::vector<double>& sinSum,
-                   const std::vector<double>& cosSum) {
+void DrawDirection(PlotClass& p, const CircularResult& c, double cx, double cy, double radius) {
   const double n = static_cast<double>(c.N);
   auto line = [&](Integer k) {
-    p.DrawLine(c.Cx, c.Cy, c.Cx + c.R * At(sinSum, k) / n, c.Cy - c.R * At(cosSum, k) / n);
+    p.DrawLine(cx, cy, cx + radius * At(c.SinSum, k) / n, cy - radius * At(c.CosSum, k) / n);
   };
   if (c.Colour.Kind == Colouring::Categorical) {
     for (Integer k = 1; k <= c.Colour.Levels; ++k) {
@@ -239,21 +250,22 @@ void CircularWindow::MakeControls() {
   };
   Canvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 100);
-    Canvas->Invalidate();
+    UpdateWindow();
   };
   // A release where the press was restores the settings; the click that
   // follows selects the observations under the pointer.
   Canvas->MouseUp = [this](double x, double y) {
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
+    Recompute();
   };
-  VariableMenu->OnChange = [this] { Canvas->Invalidate(); };
-  ModulusField->OnTextChange = [this] { Canvas->Invalidate(); };
-  KernelMenu->OnChange = [this] { Canvas->Invalidate(); };
+  VariableMenu->OnChange = [this] { UpdateWindow(); };
+  ModulusField->OnTextChange = [this] { UpdateWindow(); };
+  KernelMenu->OnChange = [this] { UpdateWindow(); };
   ShowMenu->OnChange = [this] {
     const bool density = Platform::SameText(ShowMenu->Text(), "Density");
     KernelText->SetVisible(density);
     KernelMenu->SetVisible(density);
-    Canvas->Invalidate();
+    UpdateWindow();
   };
 }
 
@@ -272,7 +284,15 @@ void CircularWindow::RefillMenus() {
 }
 
 void CircularWindow::UpdateWindow() {
-  if (Canvas) Canvas->Invalidate();
+  if (!Canvas || !DataSet) return;
+  Recompute();
+  Canvas->Invalidate();
+}
+
+void CircularWindow::Recompute() {
+  result_ = CircularPlot::Compute(*DataSet, Settings());
+  BinsText->SetText(result_.Bins);
+  MsgText->SetText(result_.Msg);
 }
 
 bool CircularWindow::OnKey(const Platform::KeyPress& key) {
@@ -294,67 +314,89 @@ CircularSettings CircularWindow::Settings() const {
 
 void CircularWindow::DrawPlot(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
-  BinsText->SetText("");
-  MsgText->SetText("");
-  const CircularLines lines = Draw(*Plot, *DataSet, Settings());
-  BinsText->SetText(lines.Bins);
-  MsgText->SetText(lines.Msg);
+  Draw(*Plot, *DataSet, result_);
   ShowPlot(g);
 }
 
-CircularLines CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularSettings& s) {
-  CircularLines lines;
-  p.Clear();
-  if (p.TargetCanvas) p.Bottom = p.TargetCanvas->Height() - 10;
-  Circle c;
+namespace CircularPlot {
+
+CircularResult Compute(DataWindow& d, const CircularSettings& s) {
+  CircularResult c;
+  c.Show = s.Show;
+  c.Jitter = s.YSlider;
   Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
   // An empty modulus draws nothing without a word; a text that is not a
   // number in full ("24x") is said to be none, never read as its start.
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
   if (!typed.IsNumber()) {
-    lines.Msg = "Modulus: " + typed.Message;
-    return lines;
+    c.Msg = "Modulus: " + typed.Message;
+    return c;
   }
   const double m = typed.Value;
   c.N = UpperBound(c.Angle);
-  if (c.N < 1 || m == 0) return lines;
-
-  c.Cx = p.CenterH();
-  c.Cy = p.CenterV();
-  c.R = 0.45 * static_cast<double>(std::min(p.Width(), p.Height()));
-  p.SetColour(Graphs::Lighten(kBlack));
-  p.Opacity = 0;
-  p.DrawOval(c.Cx, c.Cy, c.R, c.R);
-  p.DrawOval(c.Cx, c.Cy, 0.05 * c.R, 0.05 * c.R);
-  p.Opacity = 80;
-  const std::vector<String> scale = CircularPlot::ScaleLabels(m);
-  p.DrawStringCenter("0", Platform::TruncToInteger(c.Cx), Platform::TruncToInteger(c.Cy - 0.9 * c.R));
-  p.DrawStringRight(scale[0], c.Cx + 0.9 * c.R, c.Cy);
-  p.DrawStringCenter(scale[1], Platform::TruncToInteger(c.Cx),
-                     Platform::TruncToInteger(c.Cy + 0.9 * c.R - p.TextHeight()));
-  p.DrawStringLeft(scale[2], c.Cx - 0.9 * c.R, c.Cy);
-
+  if (c.N < 1 || m == 0) return c;
+  c.Drawable = true;
+  c.Scale = CircularPlot::ScaleLabels(m);
+  c.Observation.assign(Index(c.N) + 1, 0);
   for (Integer i = 1; i <= c.N; ++i) {
     At(c.Angle, i) = CircularPlot::Angle(At(c.Angle, i), m);
+    At(c.Observation, i) = At(d.Map, i);
     Platform::YieldNow();
   }
   c.Colour = CategoricalColours::Classify(d);
   c.Group = GroupsOf(d, c);
 
   if (Platform::SameText(s.Show, "Density")) {
-    DrawDensity(p, c, s, lines);
+    ComputeDensity(c, s);
   } else if (Platform::SameText(s.Show, "Histogram")) {
-    DrawRose(p, d, c, s.XSlider, lines);
+    ComputeRose(d, c, s.XSlider);
   }
 
   const Integer sums = c.Colour.Kind == Colouring::Categorical ? c.Colour.Levels : 0;
-  std::vector<double> sinSum(Index(sums) + 1, 0.0), cosSum(Index(sums) + 1, 0.0);
-  const double q = c.R * s.YSlider / 8;
+  c.SinSum.assign(Index(sums) + 1, 0.0);
+  c.CosSum.assign(Index(sums) + 1, 0.0);
+  for (Integer i = 1; i <= c.N; ++i) {
+    const double a = At(c.Angle, i);
+    const Integer k = At(c.Group, i);
+    At(c.SinSum, k) += std::sin(a);
+    At(c.CosSum, k) += std::cos(a);
+  }
+  return c;
+}
+
+}  // namespace CircularPlot
+
+void CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularResult& c) {
+  p.Clear();
+  if (p.TargetCanvas) p.Bottom = p.TargetCanvas->Height() - 10;
+  if (!c.Drawable) return;
+
+  const double cx = p.CenterH(), cy = p.CenterV();
+  const double radius = 0.45 * static_cast<double>(std::min(p.Width(), p.Height()));
+  p.SetColour(Graphs::Lighten(kBlack));
+  p.Opacity = 0;
+  p.DrawOval(cx, cy, radius, radius);
+  p.DrawOval(cx, cy, 0.05 * radius, 0.05 * radius);
+  p.Opacity = 80;
+  const std::vector<String>& scale = c.Scale;
+  p.DrawStringCenter("0", Platform::TruncToInteger(cx), Platform::TruncToInteger(cy - 0.9 * radius));
+  p.DrawStringRight(scale[0], cx + 0.9 * radius, cy);
+  p.DrawStringCenter(scale[1], Platform::TruncToInteger(cx),
+                     Platform::TruncToInteger(cy + 0.9 * radius - p.TextHeight()));
+  p.DrawStringLeft(scale[2], cx - 0.9 * radius, cy);
+
+  if (Platform::SameText(c.Show, "Density")) {
+    DrawDensity(p, c, cx, cy, radius);
+  } else if (Platform::SameText(c.Show, "Histogram")) {
+    DrawRose(p, c, cx, cy, radius);
+  }
+
+  const double q = radius * c.Jitter / 8;
   p.Opacity = 80;
   ObservationRecords& records = d.Records();
   const Integer observations = static_cast<Integer>(records.size()) - 1;
   for (Integer i = 1; i <= c.N; ++i) {
-    const Integer o = At(d.Map, i);
+    const Integer o = At(c.Observation, i);
     double jitter = 0;
     if (o >= 1 && o <= observations) {
       ObservationClass& record = records[static_cast<std::size_t>(o)];
@@ -364,14 +406,10 @@ CircularLines CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularSe
     const double a = At(c.Angle, i);
     const double sa = std::sin(a), ca = std::cos(a);
     p.CurrentObservation = o;
-    const double r = c.R + q * jitter;
-    p.ColourPoint(c.Cx + r * sa, c.Cy - r * ca);
-    const Integer k = At(c.Group, i);
-    At(sinSum, k) += sa;
-    At(cosSum, k) += ca;
+    const double r = radius + q * jitter;
+    p.ColourPoint(cx + r * sa, cy - r * ca);
     Platform::YieldNow();
   }
   p.Opacity = 100;
-  if (Platform::SameText(s.Show, "Direction")) DrawDirection(p, c, sinSum, cosSum);
-  return lines;
+  if (Platform::SameText(c.Show, "Direction")) DrawDirection(p, c, cx, cy, radius);
 }

@@ -128,8 +128,8 @@ void EffectsWindow::MakeControls() {
     MainText->SetVisible(effects);
     GroupMenu->SetVisible(effects);
   };
-  BarMenu->OnChange = [this] { EffectsPlot->Invalidate(); };
-  OrderBox->OnAction = [this] { EffectsPlot->Invalidate(); };
+  BarMenu->OnChange = [this] { UpdateWindow(); };
+  OrderBox->OnAction = [this] { UpdateWindow(); };
   VariableMenu->OnChange = [this] { UpdateWindow(); };
   GroupMenu->OnChange = [this] { UpdateWindow(); };
 }
@@ -150,11 +150,13 @@ void EffectsWindow::RefillMenus() { VariableMenus::UpdateContinuousMenu(*DataSet
 
 bool EffectsWindow::OnKey(const Platform::KeyPress& key) {
   if (!PointSizeKey(key)) return false;
-  UpdateWindow();
+  if (EffectsPlot) EffectsPlot->Invalidate();
+  if (FactorsCanvas) FactorsCanvas->Invalidate();
   return true;
 }
 
 void EffectsWindow::UpdateWindow() {
+  Recompute();
   if (EffectsPlot) EffectsPlot->Invalidate();
   if (FactorsCanvas) FactorsCanvas->Invalidate();
 }
@@ -298,42 +300,104 @@ FactorsSummary EffectsWindow::ComputeFactors(DataWindow& data, const String& res
 // ---------------------------------------------------------------------------
 // Effects tab
 
-void EffectsWindow::DrawPoints(const std::vector<double>& values, const std::vector<Integer>& groups,
-                               const std::vector<Integer>& which, const std::vector<Integer>& pos, Integer k,
-                               double w) {
+void EffectsWindow::Recompute() {
+  if (!DataSet || !VariableMenu) return;
+  EffectsShown r;
+  r.Settings = Settings();
+  const EffectsSettings& s = r.Settings;
+  r.FactorsResponse = s.Response;
+  r.Factors = ComputeFactors(*DataSet, s.Response);
+  r.Effects = ComputeEffects(*DataSet, s);
+  const EffectsSummary& e = r.Effects;
+  const Integer k = e.Levels;
+  if (e.Drawable && k >= 1) {
+    r.Response = DataSet->ContinuousID(s.Response);
+    r.Main = DataSet->CategoricalID(s.MainEffect);
+    Integer colour = 0;
+    const Integer cv = DataSet->ColourVariable;
+    if (cv > 0 && cv < static_cast<Integer>(DataSet->Variable.size())) {
+      const String& name = DataSet->Variable[static_cast<std::size_t>(cv)];
+      if (DataSet->IsCategorical(name)) colour = DataSet->CategoricalID(name);
+    }
+    r.Colour = colour;
+    std::vector<Integer>& pos = r.Position;
+    pos.assign(static_cast<std::size_t>(k + 1), 0);
+    for (Integer p = 1; p <= k; ++p) pos[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] = p;
+    std::vector<double> counts;
+    Numerics::NumericalDataGroup(*DataSet, r.Response, r.Main, r.Values, r.Groups, counts, "");
+    // The observation of each response, before another extraction comes.
+    r.Observations.assign(r.Values.size(), 0);
+    for (Integer i = 1; i <= UpperBound(r.Values); ++i)
+      r.Observations[static_cast<std::size_t>(i)] = ElementOr(DataSet->Map, i, Integer{0});
+    if (colour > 0) ComputeColourLevels(r);
+  }
+  result_ = std::move(r);
+}
+
+void EffectsWindow::ComputeColourLevels(EffectsShown& r) {
+  const Integer k = r.Effects.Levels;
+  const Integer colour = r.Colour;
+  const std::vector<Integer>& pos = r.Position;
+  const std::vector<double>& values = r.Values;
+  const std::vector<Integer>& groups = r.Groups;
+  const Integer levels = ElementOr(DataSet->Groups, colour, Integer{0});
+  r.ColourLevels = levels;
+  // One pass gathers each colour level's points and tallies the cells.
+  const Integer n = UpperBound(values);
+  std::vector<std::vector<Integer>>& byColour = r.ByColour;
+  byColour.assign(static_cast<std::size_t>(levels + 1), {});
+  LevelTally tally({k, levels}, n);
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = ElementOr(r.Observations, i, Integer{0});
+    if (obs < 1 || obs > DataSet->Code.Columns() || colour > DataSet->Code.Rows()) continue;
+    const Integer j = DataSet->Code(colour, obs);
+    const Integer level = ElementOr(groups, i, Integer{0});
+    if (j < 1 || j > levels || level < 1 || level > k) continue;
+    byColour[static_cast<std::size_t>(j)].push_back(i);
+    tally.Add(level, j, 1, values[static_cast<std::size_t>(i)]);
+  }
+  // Cell means by colour level, in column order.
+  using CellMean = EffectsShown::CellMean;
+  std::vector<std::vector<CellMean>>& cells = r.Cells;
+  cells.assign(static_cast<std::size_t>(levels + 1), {});
+  for (const LevelTally::Cell& c : tally.Cells()) {
+    if (c.Count < 1) continue;
+    cells[static_cast<std::size_t>(c.B)].push_back(
+        {pos[static_cast<std::size_t>(c.A)], c.Sum / static_cast<double>(c.Count)});
+  }
+  for (std::vector<CellMean>& chain : cells)
+    std::sort(chain.begin(), chain.end(), [](const CellMean& a, const CellMean& b) { return a.Column < b.Column; });
+}
+
+void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w) {
+  const Integer k = r.Effects.Levels;
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
   ObservationRecords& records = DataSet->Records();
   for (Integer i : which) {
     const auto ii = static_cast<std::size_t>(i);
-    const Integer obs = ElementOr(DataSet->Map, i, Integer{0});
-    const Integer level = ElementOr(groups, i, Integer{0});
+    const Integer obs = ElementOr(r.Observations, i, Integer{0});
+    const Integer level = ElementOr(r.Groups, i, Integer{0});
     if (level < 1 || level > k || obs < 1 || obs >= static_cast<Integer>(records.size())) continue;
     ObservationClass& o = records[static_cast<std::size_t>(obs)];
     o.UpdateTrajectory(0.08);
     Plot->CurrentObservation = obs;
-    const double x = std::trunc(ColumnCentre(left, width, pos[static_cast<std::size_t>(level)], k) + o.PositionY * w / 2);
-    Plot->ColourPoint(x, Plot->YTransform(values[ii]));
+    const double x =
+        std::trunc(ColumnCentre(left, width, r.Position[static_cast<std::size_t>(level)], k) + o.PositionY * w / 2);
+    Plot->ColourPoint(x, Plot->YTransform(r.Values[ii]));
   }
 }
 
 void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
   if (!DataSet || !Plot) return;
   Plot->Clear();
-  const EffectsSettings s = Settings();
-  const EffectsSummary e = ComputeEffects(*DataSet, s);
+  const EffectsShown& r = result_;
+  const EffectsSettings& s = r.Settings;
+  const EffectsSummary& e = r.Effects;
   if (!e.Drawable) {
     ShowPlot(g);
     return;
   }
   const Integer k = e.Levels;
-  const Integer response = DataSet->ContinuousID(s.Response);
-  const Integer main = DataSet->CategoricalID(s.MainEffect);
-  Integer colour = 0;
-  const Integer cv = DataSet->ColourVariable;
-  if (cv > 0 && cv < static_cast<Integer>(DataSet->Variable.size())) {
-    const String& name = DataSet->Variable[static_cast<std::size_t>(cv)];
-    if (DataSet->IsCategorical(name)) colour = DataSet->CategoricalID(name);
-  }
   Plot->Ymin = e.Ymin;
   Plot->Ymax = e.Ymax;
   // The jitter width follows the plot's width before this drawing's axis.
@@ -347,8 +411,6 @@ void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
     ShowPlot(g);
     return;
   }
-  std::vector<Integer> pos(static_cast<std::size_t>(k + 1), 0);
-  for (Integer p = 1; p <= k; ++p) pos[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] = p;
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
   auto column = [&](Integer p) { return std::trunc(ColumnCentre(left, width, p, k)); };
   const Integer labelRow = EffectsPlot->Target().Height() - 38;
@@ -357,20 +419,17 @@ void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
     Plot->DrawStringCenter(e.Names[gg] + " (" + std::to_string(e.Counts[gg]) + ")", static_cast<Integer>(column(p)),
                            labelRow);
   }
-  if (colour > 0) {
-    DrawColourLevels(e, response, main, colour, pos, w);
+  if (r.Colour > 0) {
+    DrawColourLevels(r, w);
     Plot->Opacity = 100;
     ShowPlot(g);
     return;
   }
-  std::vector<double> values, counts;
-  std::vector<Integer> groups;
   if (Plot->PointSize > 0) {
     Plot->Opacity = 40;
-    Numerics::NumericalDataGroup(*DataSet, response, main, values, groups, counts, "");
-    std::vector<Integer> all(static_cast<std::size_t>(std::max<Integer>(UpperBound(values), 0)));
+    std::vector<Integer> all(static_cast<std::size_t>(std::max<Integer>(UpperBound(r.Values), 0)));
     std::iota(all.begin(), all.end(), Integer{1});
-    DrawPoints(values, groups, all, pos, k, w);
+    DrawPoints(r, all, w);
   }
   Plot->Opacity = 100;
   Plot->SetColour(kBlack);
@@ -395,49 +454,19 @@ void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
   ShowPlot(g);
 }
 
-void EffectsWindow::DrawColourLevels(const EffectsSummary& e, Integer response, Integer main, Integer colour,
-                                     const std::vector<Integer>& pos, double w) {
-  const Integer k = e.Levels;
-  const Integer levels = ElementOr(DataSet->Groups, colour, Integer{0});
-  // One pass gathers each colour level's points and tallies the cells.
-  std::vector<double> values, counts;
-  std::vector<Integer> groups;
-  Numerics::NumericalDataGroup(*DataSet, response, main, values, groups, counts, "");
-  const Integer n = UpperBound(values);
-  std::vector<std::vector<Integer>> byColour(static_cast<std::size_t>(levels + 1));
-  LevelTally tally({k, levels}, n);
-  for (Integer i = 1; i <= n; ++i) {
-    const Integer obs = ElementOr(DataSet->Map, i, Integer{0});
-    if (obs < 1 || obs > DataSet->Code.Columns() || colour > DataSet->Code.Rows()) continue;
-    const Integer j = DataSet->Code(colour, obs);
-    const Integer level = ElementOr(groups, i, Integer{0});
-    if (j < 1 || j > levels || level < 1 || level > k) continue;
-    byColour[static_cast<std::size_t>(j)].push_back(i);
-    tally.Add(level, j, 1, values[static_cast<std::size_t>(i)]);
-  }
-  // Cell means by colour level, in column order.
-  struct CellMean {
-    Integer Column;
-    double Mean;
-  };
-  std::vector<std::vector<CellMean>> cells(static_cast<std::size_t>(levels + 1));
-  for (const LevelTally::Cell& c : tally.Cells()) {
-    if (c.Count < 1) continue;
-    cells[static_cast<std::size_t>(c.B)].push_back(
-        {pos[static_cast<std::size_t>(c.A)], c.Sum / static_cast<double>(c.Count)});
-  }
+void EffectsWindow::DrawColourLevels(const EffectsShown& r, double w) {
+  const Integer k = r.Effects.Levels;
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
   auto column = [&](Integer p) { return std::trunc(ColumnCentre(left, width, p, k)); };
-  for (Integer j = 1; j <= levels; ++j) {
+  for (Integer j = 1; j <= r.ColourLevels; ++j) {
     const auto jj = static_cast<std::size_t>(j);
     if (Plot->PointSize > 0) {
       Plot->Opacity = 40;
-      DrawPoints(values, groups, byColour[jj], pos, k, w);
+      DrawPoints(r, r.ByColour[jj], w);
     }
     Plot->Opacity = 100;
     Plot->SetColour(Numerics::GroupColour(j));
-    std::vector<CellMean>& chain = cells[jj];
-    std::sort(chain.begin(), chain.end(), [](const CellMean& a, const CellMean& b) { return a.Column < b.Column; });
+    const std::vector<EffectsShown::CellMean>& chain = r.Cells[jj];
     // Neighbouring columns only: an empty cell breaks the chain on both sides.
     for (std::size_t t = 1; t < chain.size(); ++t) {
       if (chain[t].Column != chain[t - 1].Column + 1) continue;
@@ -445,7 +474,7 @@ void EffectsWindow::DrawColourLevels(const EffectsSummary& e, Integer response, 
       Plot->ClipLine(column(chain[t - 1].Column), Plot->YTransform(chain[t - 1].Mean), column(chain[t].Column),
                      Plot->YTransform(chain[t].Mean));
     }
-    for (const CellMean& c : chain) Plot->Point(column(c.Column), Plot->YTransform(c.Mean), j, -1, 1);
+    for (const EffectsShown::CellMean& c : chain) Plot->Point(column(c.Column), Plot->YTransform(c.Mean), j, -1, 1);
     Platform::YieldNow();
   }
 }
@@ -456,8 +485,8 @@ void EffectsWindow::DrawColourLevels(const EffectsSummary& e, Integer response, 
 void EffectsWindow::DrawFactorsPlot(Platform::Surface& g) {
   if (!DataSet || !Plot) return;
   Plot->Clear();
-  const String response = VariableMenu->Text();
-  const FactorsSummary f = ComputeFactors(*DataSet, response);
+  const String& response = result_.FactorsResponse;
+  const FactorsSummary& f = result_.Factors;
   if (!f.Drawable) {
     ShowPlot(g);
     return;

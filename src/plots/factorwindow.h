@@ -48,6 +48,30 @@ struct FactorsSummary {
   std::vector<Factor> Factors;
 };
 
+// What the two tabs draw, computed on a change of a control or of the data.
+struct EffectsShown {
+  EffectsSettings Settings;  // the settings of the result
+  EffectsSummary Effects;
+  Integer Response = 0, Main = 0;  // the variables' numbers
+  Integer Colour = 0;              // the categorical colour variable's, 0 for none
+  // Every response with its level and observation (elements from 1), and
+  // the column (from 1) of each level.
+  std::vector<double> Values;
+  std::vector<Integer> Groups, Observations;
+  std::vector<Integer> Position;
+  // Under a categorical colouring: each colour level's responses (indices
+  // into Values) and its cell means in column order.
+  struct CellMean {
+    Integer Column;
+    double Mean;
+  };
+  Integer ColourLevels = 0;
+  std::vector<std::vector<Integer>> ByColour;
+  std::vector<std::vector<CellMean>> Cells;
+  FactorsSummary Factors;
+  String FactorsResponse;
+};
+
 class EffectsWindow : public PlotWindow {
  public:
   explicit EffectsWindow(DataWindow& data);
@@ -57,7 +81,8 @@ class EffectsWindow : public PlotWindow {
   void OnOpened() override;
   void RefillMenus() override;
   bool OnKey(const Platform::KeyPress& key) override;
-  // Both canvases repaint; only the one shown paints.
+  // Computes the result of the controls; both canvases repaint, only the
+  // one shown paints.
   void UpdateWindow() override;
 
   // --- Computation, testable without a window
@@ -87,10 +112,12 @@ class EffectsWindow : public PlotWindow {
 
  private:
   EffectsSettings Settings() const;
+  void Recompute();
+  // The responses of each colour level and their cell means.
+  void ComputeColourLevels(EffectsShown& r);
   void FollowJitter(double y);
   bool Wheel(double dy);
-  void DrawColourLevels(const EffectsSummary& e, Integer response, Integer main, Integer colour,
-                        const std::vector<Integer>& pos, double w);
-  void DrawPoints(const std::vector<double>& values, const std::vector<Integer>& groups,
-                  const std::vector<Integer>& which, const std::vector<Integer>& pos, Integer k, double w);
+  void DrawColourLevels(const EffectsShown& r, double w);
+  void DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w);
+  EffectsShown result_;
 };

@@ -59,9 +59,9 @@ void LogisticPlot::MakeControls() {
   CIBox = Built<TickBox>(*this, "CIBox");
 
   YVariableMenu->OnChange = [this] { YVariableMenu_Change(); };
-  XVariableMenu->OnChange = [this] { LogisticCanvas->Invalidate(); };
-  ShowMenu->OnChange = [this] { LogisticCanvas->Invalidate(); };
-  CIBox->OnAction = [this] { LogisticCanvas->Invalidate(); };
+  XVariableMenu->OnChange = [this] { UpdateWindow(); };
+  ShowMenu->OnChange = [this] { UpdateWindow(); };
+  CIBox->OnAction = [this] { UpdateWindow(); };
   LogisticCanvas->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
 }
 
@@ -79,20 +79,34 @@ void LogisticPlot::OnOpened() {
 }
 
 void LogisticPlot::UpdateWindow() {
-  if (LogisticCanvas) LogisticCanvas->Invalidate();
+  if (!ready_ || !LogisticCanvas) return;
+  result_ = LogisticCurves::Compute(*DataSet, Settings());
+  AlphaText->SetText(result_.Text);
+  LogisticCanvas->Invalidate();
 }
 
 void LogisticPlot::YVariableMenu_Change() {
   if (!ready_) return;
   LogisticPlotting::FillLevelMenu(*DataSet, YVariableMenu->Text(), *ShowMenu);
-  LogisticCanvas->Invalidate();
+  UpdateWindow();
 }
 
-// ---- Drawing ---------------------------------------------------------------------
+LogisticPlotSettings LogisticPlot::Settings() const {
+  LogisticPlotSettings s;
+  s.Response = YVariableMenu->Text();
+  s.Predictor = XVariableMenu->Text();
+  s.Level = ShowMenu->Text();
+  s.Event = ShowMenu->SelectedIndex() + 1;
+  s.Bands = CIBox->Value();
+  return s;
+}
 
-LogisticPlot::Curve LogisticPlot::FitCurve(const std::vector<Double>& x, const std::vector<Integer>& codes,
-                                           Integer event, Double xmin, Double xmax, Integer width, Double z) {
-  Curve out;
+// ---- Computation -----------------------------------------------------------------
+
+namespace LogisticCurves {
+
+LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer event) {
+  LogisticCurve out;
   const Integer n = static_cast<Integer>(x.size()) - 1;
   if (n < 1) return out;
   Matrix design(2, n);
@@ -111,6 +125,10 @@ LogisticPlot::Curve LogisticPlot::FitCurve(const std::vector<Double>& x, const s
   out.Cov01 = fit->Covariance.Cell(1, 2);
   if (!std::isfinite(out.B0) || !std::isfinite(out.B1) || !(out.Var0 > 0) || !(out.Var1 > 0)) return out;
   out.Fitted = true;
+  return out;
+}
+
+void Sample(LogisticCurve& out, Double xmin, Double xmax, Integer width, Double z) {
   auto at = [&out](Double x0, Double& eta, Double& se) {
     eta = out.B0 + out.B1 * x0;
     se = std::sqrt(std::max(0.0, out.Var0 + 2 * x0 * out.Cov01 + x0 * x0 * out.Var1));
@@ -119,47 +137,45 @@ LogisticPlot::Curve LogisticPlot::FitCurve(const std::vector<Double>& x, const s
   out.Points = std::move(curves.Curve);
   out.Upper = std::move(curves.Upper);
   out.Lower = std::move(curves.Lower);
-  return out;
 }
 
-String LogisticPlot::Equation(const Curve& curve, const String& predictor) {
-  return "Ln(odds) = " + StringRoutines::SigFigs(curve.B0, 3) + StringRoutines::SigFigsPM(curve.B1, 3) + " " +
-         predictor;
-}
-
-void LogisticPlot::DrawPlot(Platform::Surface& g) {
-  if (!Plot) return;
-  Plot->Clear();
-  const Integer predictor = DataSet->ContinuousID(XVariableMenu->Text());
-  const Integer response = DataSet->CategoricalID(YVariableMenu->Text());
+LogisticPlotResult Compute(DataWindow& data, const LogisticPlotSettings& s) {
+  LogisticPlotResult r;
+  const Integer predictor = data.ContinuousID(s.Predictor);
+  const Integer response = data.CategoricalID(s.Response);
   std::vector<Double> x, counts;
   std::vector<Integer> codes;
-  if (predictor > 0 && response > 0) Numerics::NumericalDataGroup(*DataSet, predictor, response, x, codes, counts, "");
-  if (x.size() < 2) {
-    AlphaText->SetText("");
-    Plot->Display(g);
-    return;
-  }
-  Plot->Ymin = 0;
-  Plot->Ymax = 1;
-  Plot->VerticalAxis(ProbabilityTitle(ShowMenu->Text(), YVariableMenu->Text()));
-  Plot->Xmin = Numerics::Minimum(x);
-  Plot->Xmax = Numerics::Maximum(x);
-  Plot->HorizontalAxis(XVariableMenu->Text());
-
-  AlphaText->SetText("");
-  const Integer colour = DataSet->ColourVariable;
-  const bool byLevel = colour > 0 && colour < static_cast<Integer>(DataSet->Variable.size()) &&
-                       DataSet->IsCategorical(DataSet->Variable[static_cast<std::size_t>(colour)]);
+  if (predictor > 0 && response > 0) Numerics::NumericalDataGroup(data, predictor, response, x, codes, counts, "");
+  if (x.size() < 2) return r;
+  r.Drawable = true;
+  r.YTitle = ProbabilityTitle(s.Level, s.Response);
+  r.XTitle = s.Predictor;
+  r.Xmin = Numerics::Minimum(x);
+  r.Xmax = Numerics::Maximum(x);
+  r.Bands = s.Bands;
+  r.Z = s.Bands ? Numerics::InverseNormal(1 - data.ConfidenceAlpha() / 2) : 0.0;
+  // A curve without a fit shows the failure; the uncoloured one's fit its equation.
+  auto add = [&r, &s](const std::vector<Double>& xs, const std::vector<Integer>& cs, Integer colour) {
+    LogisticCurve curve = Fit(xs, cs, s.Event);
+    if (!curve.Fitted) {
+      r.Text = kNoEstimates;
+      return;
+    }
+    if (colour == 0) r.Text = LogisticPlot::Equation(curve, s.Predictor);
+    r.Lines.push_back({colour, std::move(curve)});
+  };
+  const Integer colour = data.ColourVariable;
+  const bool byLevel = colour > 0 && colour < static_cast<Integer>(data.Variable.size()) &&
+                       data.IsCategorical(data.Variable[static_cast<std::size_t>(colour)]);
   if (!byLevel) {
-    LogisticCurve(x, codes, 0);
+    add(x, codes, 0);
   } else {
-    const Integer c = DataSet->CategoricalID(DataSet->Variable[static_cast<std::size_t>(colour)]);
-    const Integer event = ShowMenu->SelectedIndex() + 1;
-    for (Integer level = 1; c > 0 && level <= DataSet->Groups[static_cast<std::size_t>(c)]; ++level) {
+    const Integer c = data.CategoricalID(data.Variable[static_cast<std::size_t>(colour)]);
+    const Integer event = s.Event;
+    for (Integer level = 1; c > 0 && level <= data.Groups[static_cast<std::size_t>(c)]; ++level) {
       std::vector<Double> all, groupX(1, 0.0);
       std::vector<Integer> allCodes, groupCodes(1, 0);
-      Numerics::NumericalCutGroup(*DataSet, predictor, c, level, response, all, allCodes, counts);
+      Numerics::NumericalCutGroup(data, predictor, c, level, response, all, allCodes, counts);
       // An empty response is missing here as everywhere; the group gets a
       // curve when the chosen level and some other level both occur in it.
       Integer events = 0;
@@ -170,26 +186,54 @@ void LogisticPlot::DrawPlot(Platform::Surface& g) {
         if (allCodes[i] == event) ++events;
       }
       const Integer cases = static_cast<Integer>(groupX.size()) - 1;
-      if (events > 0 && events < cases) LogisticCurve(groupX, groupCodes, level);
+      if (events > 0 && events < cases) add(groupX, groupCodes, level);
+    }
+  }
+  return r;
+}
+
+}  // namespace LogisticCurves
+
+LogisticPlot::Curve LogisticPlot::FitCurve(const std::vector<Double>& x, const std::vector<Integer>& codes,
+                                           Integer event, Double xmin, Double xmax, Integer width, Double z) {
+  Curve out = LogisticCurves::Fit(x, codes, event);
+  if (out.Fitted) LogisticCurves::Sample(out, xmin, xmax, width, z);
+  return out;
+}
+
+String LogisticPlot::Equation(const Curve& curve, const String& predictor) {
+  return "Ln(odds) = " + StringRoutines::SigFigs(curve.B0, 3) + StringRoutines::SigFigsPM(curve.B1, 3) + " " +
+         predictor;
+}
+
+// ---- Drawing ---------------------------------------------------------------------
+
+// Each curve is sampled at the plot's width as it is now.
+void LogisticPlot::DrawPlot(Platform::Surface& g) {
+  if (!Plot) return;
+  Plot->Clear();
+  const LogisticPlotResult& r = result_;
+  if (!r.Drawable) {
+    Plot->Display(g);
+    return;
+  }
+  Plot->Ymin = 0;
+  Plot->Ymax = 1;
+  Plot->VerticalAxis(r.YTitle);
+  Plot->Xmin = r.Xmin;
+  Plot->Xmax = r.Xmax;
+  Plot->HorizontalAxis(r.XTitle);
+  for (const LogisticPlotResult::Line& line : r.Lines) {
+    LogisticCurve curve = line.Fit;
+    LogisticCurves::Sample(curve, Plot->Xmin, Plot->Xmax, Plot->Width(), r.Z);
+    const Platform::Rgb shade = Numerics::GroupColour(line.Colour);
+    Plot->SetColour(shade);
+    Plot->DrawCurveTransform(curve.Points);
+    if (r.Bands) {
+      Plot->SetColour(Graphs::Lighten(shade));
+      Plot->DrawCurveTransform(curve.Upper);
+      Plot->DrawCurveTransform(curve.Lower);
     }
   }
   Plot->Display(g);
-}
-
-void LogisticPlot::LogisticCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer colour) {
-  const Double z = CIBox->Value() ? Numerics::InverseNormal(1 - DataSet->ConfidenceAlpha() / 2) : 0.0;
-  Curve curve = FitCurve(x, codes, ShowMenu->SelectedIndex() + 1, Plot->Xmin, Plot->Xmax, Plot->Width(), z);
-  if (!curve.Fitted) {
-    AlphaText->SetText(kNoEstimates);
-    return;
-  }
-  const Platform::Rgb shade = Numerics::GroupColour(colour);
-  Plot->SetColour(shade);
-  Plot->DrawCurveTransform(curve.Points);
-  if (colour == 0) AlphaText->SetText(Equation(curve, XVariableMenu->Text()));
-  if (CIBox->Value()) {
-    Plot->SetColour(Graphs::Lighten(shade));
-    Plot->DrawCurveTransform(curve.Upper);
-    Plot->DrawCurveTransform(curve.Lower);
-  }
 }

@@ -2,7 +2,7 @@
 // The Logistic Plot window (Visualize > "Logistic Plot"): the fitted
 // probability of one level of a categorical response ("Show:") against one
 // continuous predictor, from a logistic regression with a constant and that
-// predictor, fitted again at every paint from the data as they are then.
+// predictor, fitted again at every change of a control or of the data.
 //
 //   colouring of the data set            curves                       AlphaText
 //   none, or by a numeric variable       one, black                   "Ln(odds) = b0±b1 name"
@@ -26,21 +26,62 @@
 #include "platform/types.h"
 #include "plot/plotwindow.h"
 
+// One fitted curve: a constant and a slope, and the curve and its band
+// every fourth pixel over [xmin, xmax] (lists x1, y1, x2, y2, ... from
+// element 1). Fitted is false when the fit has no maximum.
+struct LogisticCurve {
+  bool Fitted = false;
+  Double B0 = 0, B1 = 0;
+  Double Var0 = 0, Var1 = 0, Cov01 = 0;
+  std::vector<Double> Points = std::vector<Double>(1);
+  std::vector<Double> Upper = std::vector<Double>(1);
+  std::vector<Double> Lower = std::vector<Double>(1);
+};
+
+// What the controls ask of the plot.
+struct LogisticPlotSettings {
+  String Response;     // "Response:"
+  String Predictor;    // "Predictor:"
+  String Level;        // "Show:": the level whose probability is drawn
+  Integer Event = 1;   // that level's code (its row of "Show:", from 1)
+  bool Bands = false;  // "Confidence Bands"
+};
+
+// The fits of the settings, before they are sampled at the plot's width.
+struct LogisticPlotResult {
+  bool Drawable = false;  // the predictor and the response give two observations or more
+  String YTitle, XTitle;  // "Probability of ...", the predictor
+  Double Xmin = 0, Xmax = 0;
+  bool Bands = false;     // each curve with its pointwise band
+  Double Z = 0;           // the band's normal quantile; 0 for no band
+  // The curves that have a fit (constant and slope, no points yet), each
+  // with its colour level (0: the uncoloured curve).
+  struct Line {
+    Integer Colour = 0;
+    LogisticCurve Fit;
+  };
+  std::vector<Line> Lines;
+  String Text;  // what AlphaText shows: the equation, the failure or nothing
+};
+
+namespace LogisticCurves {
+
+// The fit of level `event` (a response code) against every other code
+// among the observations (x(i), codes(i)), without its points.
+LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer event);
+// The fitted curve and its band at z, sampled for a plot `width` pixels wide
+// over [xmin, xmax].
+void Sample(LogisticCurve& curve, Double xmin, Double xmax, Integer width, Double z);
+// The observations of the settings and a fit per curve.
+LogisticPlotResult Compute(DataWindow& data, const LogisticPlotSettings& settings);
+
+}  // namespace LogisticCurves
+
 class LogisticPlot : public PlotWindow {
  public:
   explicit LogisticPlot(DataWindow& data);
 
-  // One fitted curve: a constant and a slope, and the curve and its band
-  // every fourth pixel over [xmin, xmax] (lists x1, y1, x2, y2, ... from
-  // element 1). Fitted is false when the fit has no maximum.
-  struct Curve {
-    bool Fitted = false;
-    Double B0 = 0, B1 = 0;
-    Double Var0 = 0, Var1 = 0, Cov01 = 0;
-    std::vector<Double> Points = std::vector<Double>(1);
-    std::vector<Double> Upper = std::vector<Double>(1);
-    std::vector<Double> Lower = std::vector<Double>(1);
-  };
+  using Curve = LogisticCurve;
   // The fit of level `event` (a response code) against every other code
   // among the observations (x(i), codes(i)), sampled for a plot `width`
   // pixels wide; z is the band's normal quantile (0 for no band).
@@ -60,14 +101,17 @@ class LogisticPlot : public PlotWindow {
   Platform::TextLabel* AlphaText = nullptr;
   Platform::TickBox* CIBox = nullptr;
 
+  // Computes the result of the controls and the data, shows its text and
+  // asks for a repaint.
   void UpdateWindow() override;
   void YVariableMenu_Change();
-  // The whole plot, into the paint event's surface.
+  LogisticPlotSettings Settings() const;
+  // The result the paint draws.
+  const LogisticPlotResult& LastResult() const { return result_; }
+  // The whole plot from the last result, into the paint event's surface.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;
-  // Fits and draws one curve (colour level 0: the uncoloured one).
-  void LogisticCurve(const std::vector<Double>& x, const std::vector<Integer>& codes, Integer colour);
 
  protected:
   void BuildForm() override;
@@ -76,4 +120,5 @@ class LogisticPlot : public PlotWindow {
 
  private:
   bool ready_ = false;
+  LogisticPlotResult result_;
 };

@@ -30,7 +30,8 @@ const Platform::Rgb kBlack{0, 0, 0};
 constexpr Integer kLevelsWorthThreads = 16;
 constexpr Integer kPairsWorthThreads = 20000;
 
-bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
+// A least-squares curve (an "LS" row of the menu).
+bool StartsWithLS(ScatterCurveKind kind) { return ScatterCurves::IsLeastSquares(kind); }
 
 // The upper edge of bin i of k over [lo, hi]: lo + (hi - lo)·k/k can fall an
 // ulp short of hi, which would leave the largest x out of the last bin.
@@ -43,10 +44,11 @@ double BinStart(double lo, double hi, Integer i, Integer k) {
   return lo + (hi - lo) * static_cast<double>(i - 1) / static_cast<double>(k);
 }
 
-void FitLeastSquares(const String& kind, ScatterCurve& c, const String& label) {
+void FitLeastSquares(ScatterCurveKind kind, ScatterCurve& c, const String& label) {
   using Scale = ScatterCurve::Scale;
+  using K = ScatterCurveKind;
   const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
-  if (Platform::SameText(kind, "Power")) {
+  if (kind == K::LSPower) {
     c.FitScale = Scale::LogLog;
     for (Integer i = 1; i <= n; ++i) {
       auto k = static_cast<std::size_t>(i);
@@ -56,7 +58,7 @@ void FitLeastSquares(const String& kind, ScatterCurve& c, const String& label) {
       }
     }
     c.Fit = Numerics::PolynomialRegression(1, c.FX, c.FY);
-  } else if (Platform::SameText(kind, "Exponential")) {
+  } else if (kind == K::LSExponential) {
     c.FitScale = Scale::LogY;
     for (Integer i = 1; i <= n; ++i) {
       auto k = static_cast<std::size_t>(i);
@@ -66,15 +68,15 @@ void FitLeastSquares(const String& kind, ScatterCurve& c, const String& label) {
       }
     }
     c.Fit = Numerics::PolynomialRegression(1, c.FX, c.FY);
-  } else if (Platform::SameText(kind, "Linear")) {
+  } else if (kind == K::LSLinear) {
     c.Fit = Numerics::PolynomialRegression(1, c.X, c.Y);
-  } else if (Platform::SameText(kind, "Linear (0,0)")) {
+  } else if (kind == K::LSLinearOrigin) {
     c.Fit = Numerics::OriginRegression(1, c.X, c.Y);
-  } else if (Platform::SameText(kind, "Quadratic")) {
+  } else if (kind == K::LSQuadratic) {
     c.Fit = Numerics::PolynomialRegression(2, c.X, c.Y);
-  } else if (Platform::SameText(kind, "Cubic")) {
+  } else if (kind == K::LSCubic) {
     c.Fit = Numerics::PolynomialRegression(3, c.X, c.Y);
-  } else if (Platform::SameText(kind, "Quartic")) {
+  } else if (kind == K::LSQuartic) {
     c.Fit = Numerics::PolynomialRegression(4, c.X, c.Y);
   }
   // A fit that could not be made (too few pairs or distinct x) holds NaN
@@ -89,9 +91,9 @@ void FitLeastSquares(const String& kind, ScatterCurve& c, const String& label) {
   const double b = e.size() > 2 ? e[2] : std::nan("");
   if (c.Colour != kBlack) return;  // the equation is shown for the uncoloured curve only
   using StringRoutines::SigFigs;
-  if (Platform::SameText(kind, "Linear")) {
+  if (kind == K::LSLinear) {
     c.Text = b == 0 ? SigFigs(a, 3) : SigFigs(a, 3) + StringRoutines::SigFigsPM(b, 3) + " " + label;
-  } else if (Platform::SameText(kind, "Linear (0,0)")) {
+  } else if (kind == K::LSLinearOrigin) {
     c.Text = SigFigs(a, 3) + " " + label;
   } else if (c.FitScale == Scale::LogLog) {
     c.Text = SigFigs(std::exp(a), 3) + " " + label + "^(" + SigFigs(b, 3) + ")";
@@ -103,7 +105,7 @@ void FitLeastSquares(const String& kind, ScatterCurve& c, const String& label) {
 void FitBins(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c) {
   const Integer k = ScatterFits::BinCount(s.XSlider);
   c.Text = "Bins = " + std::to_string(k);
-  const bool mean = Platform::SameText(s.Curve, "Mean");
+  const bool mean = s.Curve == ScatterCurveKind::Mean;
   for (Integer i = 1; i <= k; ++i) {
     const double lo = BinStart(r.Xmin, r.Xmax, i, k), hi = BinEdge(r.Xmin, r.Xmax, i, k);
     double m = 0;
@@ -162,22 +164,23 @@ void FitBinDensities(const ScatterSettings& s, const ScatterResult& r, ScatterCu
 }
 
 void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c, String& bandwidth) {
-  const String& item = s.Curve;
+  using K = ScatterCurveKind;
+  const K item = s.Curve;
   const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
   if (StartsWithLS(item)) {
-    FitLeastSquares(item.size() > 3 ? item.substr(3) : String(), c, r.XLabel);
-  } else if (Platform::SameText(item, "Loess")) {
+    FitLeastSquares(item, c, r.XLabel);
+  } else if (item == K::Loess) {
     const double span = ScatterFits::LoessSpan(s.XSlider);
     if (!(static_cast<double>(n) * span > 2)) return;
     Numerics::SortXY(c.X, c.Y);
     c.Text = "α = " + Platform::FormatNumber(span, "0.00");
     c.Drawn = true;
-  } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
+  } else if (item == K::Mean || item == K::Median) {
     FitBins(s, r, c);
-  } else if (Platform::SameText(item, "Density")) {
+  } else if (item == K::Density) {
     FitBinDensities(s, r, c, bandwidth);
-  } else if (Platform::SameText(item, "Power") || Platform::SameText(item, "Exponential")) {
-    const bool power = Platform::SameText(item, "Power");
+  } else if (item == K::Power || item == K::Exponential) {
+    const bool power = item == K::Power;
     std::vector<double> est(1, 0.0);
     if (power) {
       ScatterFits::DirectVariation(c.X, c.Y, est);
@@ -215,7 +218,7 @@ ScatterResult ScatterWindow::Compute(DataWindow& data, const ScatterSettings& s)
   r.Ymin = Numerics::Minimum(r.Y);
   r.Ymax = Numerics::Maximum(r.Y);
   r.ZeroXVariability = r.Xmin == r.Xmax;
-  if (Platform::SameText(s.Curve, "None") || r.ZeroXVariability) return r;
+  if (s.Curve == ScatterCurveKind::None || r.ZeroXVariability) return r;
 
   Integer a = 0;
   if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {

@@ -30,19 +30,12 @@ const Platform::Rgb kBlack{0, 0, 0};
 
 using Platform::UpperBound;
 
-bool StartsWithLS(const String& s) { return s.size() >= 2 && Platform::SameText(s.substr(0, 2), "LS"); }
+using CurveKind = ScatterCurveKind;
+using ScatterCurves::IsLeastSquares;
 
 bool IsBlack(const Platform::Rgb& c) { return c == kBlack; }
 
 }  // namespace
-
-const std::vector<String>& ScatterWindow::CurveItems() {
-  static const std::vector<String> items = {
-      "None",  "Join Points", "LS Linear", "LS Quadratic", "LS Cubic", "LS Quartic",
-      "LS Linear (0,0)", "Loess", "Mean", "Median", "Density", "Identity", "Power", "LS Power",
-      "Exponential", "LS Exponential"};
-  return items;
-}
 
 const std::vector<String>& ScatterWindow::TransformItems() {
   static const std::vector<String> items = {"None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
@@ -111,7 +104,7 @@ void ScatterWindow::MakeControls() {
     for (const String& t : TransformItems()) m->AddRow(t);
     m->SetSelectedIndex(0);
   }
-  for (const String& c : CurveItems()) Curve->AddRow(c);
+  for (const String& c : ScatterCurves::MenuItems()) Curve->AddRow(c);
   Curve->SetSelectedIndex(0);
 
   // The canvases, one on each tab; the Joint CI region is drawn by the
@@ -149,24 +142,37 @@ void ScatterWindow::MakeControls() {
   DensityCanvas->MouseDown = press;
   ScatterCanvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 100);
+    Recompute();
     ScatterCanvas->RepaintNow();
   };
   // A release where the press was restores the settings; the click that
   // follows it selects the observations under the pointer.
   ScatterCanvas->MouseUp = [this](double x, double y) {
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
+    Recompute();
   };
   ScatterCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   DensityCanvas->Click = [](double, double) {};
   JointCanvas->Click = [](double, double) {};
   DensityCanvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 150);
+    Recompute();
     DensityCanvas->Invalidate();
   };
-  DensityCanvas->MouseUp = [this](double x, double y) { Drag.Follow(x, y, 150); };
+  DensityCanvas->MouseUp = [this](double x, double y) {
+    Drag.Follow(x, y, 150);
+    Recompute();
+  };
   Curve->OnChange = [this] { CurveChanged(); };
-  IntervalsMenu->OnChange = [this] { ScatterCanvas->Invalidate(); };
-  DensityMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
+  IntervalsMenu->OnChange = [this] {
+    Recompute();
+    ScatterCanvas->Invalidate();
+  };
+  DensityMenu->OnChange = [this] {
+    Recompute();
+    DensityCanvas->Invalidate();
+  };
+  PlotPanel->OnChange = [this](const String&) { Recompute(); };
   for (auto* m : {XVariableMenu, YVariableMenu, XTransformMenu, YTransformMenu}) {
     m->OnChange = [this] { UpdateWindow(); };
   }
@@ -192,6 +198,7 @@ void ScatterWindow::OnOpened() {
   }
   AllowPlot = true;
   UpdateDensity = true;
+  Recompute();
 }
 
 void ScatterWindow::FillVariableMenu(Platform::ChoiceMenu& menu, bool keep) {
@@ -230,6 +237,7 @@ bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
 void ScatterWindow::UpdateWindow() {
   UpdateDensity = true;
   ComputedStale = true;
+  Recompute();
   if (ScatterCanvas) ScatterCanvas->Invalidate();
   if (DensityCanvas) DensityCanvas->Invalidate();
   if (JointCanvas) JointCanvas->Invalidate();
@@ -239,13 +247,14 @@ void ScatterWindow::CurveChanged() {
   IntervalsMenu->SetVisible(false);
   IntervalsText->SetVisible(false);
   BandwidthText->SetVisible(false);
-  String item = Curve->Text();
-  if (StartsWithLS(item)) {
+  const CurveKind item = Settings().Curve;
+  if (IsLeastSquares(item)) {
     IntervalsMenu->SetVisible(true);
     IntervalsText->SetVisible(true);
-  } else if (Platform::SameText(item, "Density")) {
+  } else if (item == CurveKind::Density) {
     BandwidthText->SetVisible(true);
   }
+  Recompute();
   ScatterCanvas->Invalidate();
 }
 
@@ -255,7 +264,8 @@ ScatterSettings ScatterWindow::Settings() const {
   s.YVariable = YVariableMenu->Text();
   s.XTransform = XTransformMenu->Text();
   s.YTransform = YTransformMenu->Text();
-  s.Curve = Curve->Text();
+  // The menu is filled from the curves' own rows: only an empty menu names none.
+  s.Curve = ScatterCurves::Parse(Curve->Text()).value_or(CurveKind::None);
   s.Intervals = IntervalsMenu->Text();
   s.DensityShow = DensityMenu->Text();
   s.XSlider = Drag.XSlider;
@@ -271,10 +281,38 @@ String ScatterWindow::AxisLabel(const String& variable, const String& transform)
 // ---------------------------------------------------------------------------
 // Scatter tab
 
-void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
-  AlphaText->SetText("");
-  if (!DataSet || !AllowPlot || !Plot) return;
+void ScatterWindow::Recompute() {
+  if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Shown = Settings();
+  const String tab = PlotPanel->ShownCaption();
+  AlphaText->SetText("");
+  if (Platform::SameText(tab, "Density")) {
+    ComputeDensityTab();
+    return;
+  }
+  if (Platform::SameText(tab, "Joint CI")) {
+    Integer xVar = DataSet->ContinuousID(Shown.XVariable);
+    Integer yVar = DataSet->ContinuousID(Shown.YVariable);
+    std::vector<double> x, y;
+    Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
+    JointShown = ScatterFits::JointConfidenceRegion(x, y);
+    return;
+  }
+  if (ComputedStale || !(ComputedFor == Shown)) {
+    Computed = Compute(*DataSet, Shown);
+    ComputedFor = Shown;
+    ComputedStale = false;
+    ZeroXVariability = Computed.ZeroXVariability;
+    Curve->SetEnabled(!ZeroXVariability);
+    IntervalsMenu->SetEnabled(!ZeroXVariability);
+  }
+  if (UpperBound(Computed.X) < 1) return;
+  AlphaText->SetText(Computed.Equation);
+  if (!Computed.Bandwidth.empty()) BandwidthText->SetText(Computed.Bandwidth);
+}
+
+void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
   String tab = PlotPanel->ShownCaption();
   if (Platform::SameText(tab, "Density")) {
     DensityCanvas->Invalidate();
@@ -287,44 +325,37 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   }
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  if (ComputedStale || !(ComputedFor == Shown)) {
-    Computed = Compute(*DataSet, Shown);
-    ComputedFor = Shown;
-    ComputedStale = false;
-    ZeroXVariability = Computed.ZeroXVariability;
-    Curve->SetEnabled(!ZeroXVariability);
-    IntervalsMenu->SetEnabled(!ZeroXVariability);
-  }
-  ScatterResult& result = Computed;
+  const ScatterResult& result = Computed;
   if (UpperBound(result.X) < 1) {
     ShowPlot(g);
     return;
   }
-  Plot->Ymin = result.Ymin;
-  Plot->Ymax = result.Ymax;
-  Plot->VerticalAxis(result.YLabel);
-  Plot->Xmin = result.Xmin;
-  Plot->Xmax = result.Xmax;
-  Plot->HorizontalAxis(result.XLabel);
-  const String& item = Shown.Curve;
-  if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median") ||
-      Platform::SameText(item, "Density")) {
+  Axes(result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
+  if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
-  FitAlongGrid(result.Curves);
+  FitAlongGrid(Computed.Curves);
   for (const ScatterCurve& curve : result.Curves) {
     DrawFit(curve);
     Platform::YieldNow();
   }
-  AlphaText->SetText(result.Equation);
-  if (!result.Bandwidth.empty()) BandwidthText->SetText(result.Bandwidth);
   ShowPlot(g);
+}
+
+void ScatterWindow::Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax,
+                         const String& yTitle) {
+  Plot->Ymin = ymin;
+  Plot->Ymax = ymax;
+  Plot->VerticalAxis(yTitle);
+  Plot->Xmin = xmin;
+  Plot->Xmax = xmax;
+  Plot->HorizontalAxis(xTitle);
 }
 
 void ScatterWindow::DrawBinEdges() {
   Plot->SetColour(Graphs::VeryLight(kBlack));
-  Integer k = ScatterFits::BinCount(Drag.XSlider);
+  Integer k = ScatterFits::BinCount(Shown.XSlider);
   for (Integer i = 1; i <= k - 1; ++i) {
     double c = Plot->XTransform(Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k));
     Plot->ClipLine(c, static_cast<double>(Plot->Top), c, static_cast<double>(Plot->Bottom));
@@ -384,11 +415,11 @@ constexpr std::size_t kCurvesWorthThreads = 100;
 }  // namespace
 
 bool ScatterWindow::StraightLine(const ScatterCurve& curve) const {
-  return curve.FitScale == ScatterCurve::Scale::Linear && Platform::SameText(Shown.Curve, "LS Linear");
+  return curve.FitScale == ScatterCurve::Scale::Linear && Shown.Curve == CurveKind::LSLinear;
 }
 
 void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
-  if (ZeroXVariability || !StartsWithLS(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
+  if (ZeroXVariability || !IsLeastSquares(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
       Workers::ThreadCount() < 2) {
     return;
   }
@@ -412,22 +443,22 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
   if (ZeroXVariability || !curve.Drawn) return;
   Plot->SetColour(curve.Colour);
   Plot->Opacity = 80;
-  const String& item = Shown.Curve;
+  const CurveKind item = Shown.Curve;
   const std::vector<double>& x = curve.X;
   const std::vector<double>& y = curve.Y;
   const Integer n = std::min(UpperBound(x), UpperBound(y));
   const Platform::Rgb binColour = IsBlack(curve.Colour) ? curve.Colour : Graphs::Lighten(curve.Colour);
-  if (StartsWithLS(item)) {
+  if (IsLeastSquares(item)) {
     DrawLeastSquares(curve);
-  } else if (Platform::SameText(item, "Join Points")) {
+  } else if (item == CurveKind::JoinPoints) {
     for (Integer i = 1; i <= n - 1; ++i) {
       auto k = static_cast<std::size_t>(i);
       Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
     }
-  } else if (Platform::SameText(item, "Loess")) {
+  } else if (item == CurveKind::Loess) {
     const double span = ScatterFits::LoessSpan(Shown.XSlider);
     DrawGridCurve([&](double at) { return ScatterFits::LoessFit(x, y, at, span); });
-  } else if (Platform::SameText(item, "Mean") || Platform::SameText(item, "Median")) {
+  } else if (item == CurveKind::Mean || item == CurveKind::Median) {
     std::vector<double> points(1, 0.0);
     for (std::size_t i = 1; i < curve.BinX.size() && i < curve.BinY.size(); ++i) {
       points.push_back(Plot->XTransform(curve.BinX[i]));
@@ -436,7 +467,7 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
     Plot->SetColour(binColour);
     for (std::size_t i = 1; i + 1 < points.size(); i += 2) Plot->FillCircle(points[i], points[i + 1], 3);
     Plot->DrawCurve(points);
-  } else if (Platform::SameText(item, "Density")) {
+  } else if (item == CurveKind::Density) {
     Plot->SetColour(binColour);
     for (const std::vector<double>& density : curve.Densities) {
       std::vector<double> points(1, 0.0);
@@ -446,12 +477,12 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
       }
       Plot->DrawCurve(points);
     }
-  } else if (Platform::SameText(item, "Identity")) {
+  } else if (item == CurveKind::Identity) {
     Plot->DrawClipLine(Plot->Xmin, Plot->Xmin, Plot->Xmax, Plot->Xmax);
-  } else if (Platform::SameText(item, "Power")) {
+  } else if (item == CurveKind::Power) {
     const double a = curve.A, b = curve.B;
     DrawGridCurve([a, b](double at) { return a * std::pow(at, b); });
-  } else if (Platform::SameText(item, "Exponential")) {
+  } else if (item == CurveKind::Exponential) {
     const double a = curve.A, b = curve.B;
     DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
   }
@@ -462,7 +493,7 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   using Scale = ScatterCurve::Scale;
   const RegressionSolution& r = *curve.Fit;
   const Scale scale = curve.FitScale;
-  const String& item = Shown.Curve;
+  const CurveKind item = Shown.Curve;
   auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
   auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
   if (StraightLine(curve)) {
@@ -504,10 +535,10 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
       Platform::YieldNow();
     }
   } else if (Platform::SameText(band, "Bootstrap")) {
-    if (Platform::SameText(item, "LS Linear")) {
+    if (item == CurveKind::LSLinear) {
       Plot->SetColour(Graphs::VeryLight(curve.Colour));
       DrawBootstrapIntervals(curve.X, curve.Y, false);
-    } else if (Platform::SameText(item, "LS Power")) {
+    } else if (item == CurveKind::LSPower) {
       Plot->SetColour(Graphs::VeryLight(curve.Colour));
       DrawBootstrapIntervals(curve.FX, curve.FY, true);
     }
@@ -539,11 +570,7 @@ void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const s
 void ScatterWindow::DrawJointCI() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
-  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
-  std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
-  ScatterFits::JointRegion region = ScatterFits::JointConfidenceRegion(x, y);
+  const ScatterFits::JointRegion& region = JointShown;
   String slopeTitle = Shown.XVariable;
   if (region.Shape == ScatterFits::JointRegion::Kind::NoRegion) return;
   if (region.Shape == ScatterFits::JointRegion::Kind::Point) {
@@ -579,40 +606,33 @@ void ScatterWindow::DrawJointCI() {
 // ---------------------------------------------------------------------------
 // Density tab
 
-void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
-  if (!DataSet || !AllowPlot || !Plot) return;
-  Shown = Settings();
-  Plot->Clear();
+void ScatterWindow::ComputeDensityTab() {
+  ScatterDensity& r = DensityShown;
+  r = ScatterDensity();
   Integer xVar = DataSet->ContinuousID(Shown.XVariable);
   Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
   Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
-  if (UpperBound(x) < 1) {
-    ShowPlot(g);
-    return;
-  }
-  Plot->Bottom = Plot->Vectors->Height() - 45;
-  Plot->Ymin = Numerics::Minimum(y);
-  Plot->Ymax = Numerics::Maximum(y);
-  Plot->VerticalAxis(Shown.YVariable);
-  Plot->Xmin = Numerics::Minimum(x);
-  Plot->Xmax = Numerics::Maximum(x);
-  Plot->HorizontalAxis(Shown.XVariable);
-  const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
+  if (UpperBound(x) < 1) return;
+  r.Drawable = true;
+  r.Ymin = Numerics::Minimum(y);
+  r.Ymax = Numerics::Maximum(y);
+  r.Xmin = Numerics::Minimum(x);
+  r.Xmax = Numerics::Maximum(x);
   constexpr Integer kCells = 64;
-  const double t = Drag.XSlider / 100;
+  const double t = Shown.XSlider / 100;
   if (UpdateDensity || kTransformDensity.Rows() != kCells) {
     KernelDensityEstimation::KDEHistogram(x, y, kCells, kTransformDensity);
     KernelDensityEstimation::KDETransform(kTransformDensity);
   }
-  Grid<double> d;
+  Grid<double>& d = r.Density;
   KernelDensityEstimation::KDE2D(d, kCells, t, kTransformDensity);
   double m = 0;
   for (Integer i = 12; i <= 53; ++i) {
     for (Integer j = 12; j <= 53; ++j) m = std::max(m, d(i, j));
   }
-  bool colourShading = false;
-  Grid<double> c;
+  r.Most = m;
+  Grid<double>& c = r.Colour;
   if (DataSet->ColourVariable < 1) {
     MsgText->SetText("");
   } else {
@@ -621,7 +641,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       MsgText->SetText("Categorical shading is not available");
     } else {
       MsgText->SetText("");
-      colourShading = true;
+      r.ColourShading = true;
       if (UpdateDensity || kTransformColourDensity.Rows() != kCells) {
         KernelDensityEstimation::KDEAverage(*DataSet, DataSet->ContinuousID(name), x, y, kCells,
                                             kTransformColourDensity);
@@ -630,6 +650,24 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       KernelDensityEstimation::KDE2D(c, kCells, t, kTransformColourDensity);
     }
   }
+  UpdateDensity = false;
+}
+
+void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  Plot->Clear();
+  const ScatterDensity& r = DensityShown;
+  if (!r.Drawable) {
+    ShowPlot(g);
+    return;
+  }
+  Plot->Bottom = Plot->Vectors->Height() - 45;
+  Axes(r.Xmin, r.Xmax, Shown.XVariable, r.Ymin, r.Ymax, Shown.YVariable);
+  const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
+  const Grid<double>& d = r.Density;
+  const Grid<double>& c = r.Colour;
+  const bool colourShading = r.ColourShading;
+  const double m = r.Most;
   // A maximum of 0 (every point outside the inner cells, or a constant x or
   // y, whose points fall in no cell) leaves nothing to shade or trace: the
   // axes alone are shown.
@@ -697,6 +735,5 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       }
     }
   }
-  UpdateDensity = false;
   ShowPlot(g);
 }

@@ -14,13 +14,14 @@
 #include "platform/grid.h"
 #include "plot/plotwindow.h"
 #include "numerics/regression.h"
+#include "plots/scattercurves.h"
 #include "plots/scatterfits.h"
 
-// What the window's menus ask the drawing for, read once per paint.
+// What the window's menus ask the drawing for, read once per change.
 struct ScatterSettings {
   String XVariable, YVariable;    // "X Variable:", "Y Variable:"
   String XTransform, YTransform;  // their transforms ("None" for none)
-  String Curve = "None";          // "Fit Curve:"
+  ScatterCurveKind Curve = ScatterCurveKind::None;  // "Fit Curve:"
   String Intervals = "None";      // the band of a least-squares curve
   String DensityShow = "Density"; // the Density tab's "Show:"
   // The drag settings, 0..1: the horizontal one sets the Loess span and the
@@ -64,6 +65,18 @@ struct ScatterResult {
   String Bandwidth;  // "Bandwidth = ..." of the last bin density, or empty
 };
 
+// What the Density tab shows: the pairs' range, the smoothed grid of their
+// density (and of the colour values under a numeric colouring), and its
+// largest value over the inner cells.
+struct ScatterDensity {
+  bool Drawable = false;  // there are pairs
+  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
+  Grid<double> Density;
+  bool ColourShading = false;
+  Grid<double> Colour;
+  double Most = 0;
+};
+
 class ScatterWindow : public PlotWindow {
  public:
   explicit ScatterWindow(DataWindow& data);
@@ -90,6 +103,9 @@ class ScatterWindow : public PlotWindow {
   void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                   const std::vector<Integer>& observations);
   void DrawJointCI();
+  // The result of the controls for the tab shown (the Scatter tab's only
+  // when its settings or the data changed), and the texts that go with it.
+  void Recompute();
   // The band of "LS Linear" or (power) "LS Power" from resampled lines.
   void DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y, bool power);
 
@@ -118,19 +134,21 @@ class ScatterWindow : public PlotWindow {
 
   // --- State read by the drawing
   ScatterSettings Settings() const;
-  ScatterSettings Shown;  // the settings of the paint under way
+  ScatterSettings Shown;  // the settings of the last result
   // The scatter tab's last result and the settings it is of: a repaint
   // with the same settings and data draws it again without computing.
   ScatterResult Computed;
   ScatterSettings ComputedFor;
   bool ComputedStale = true;
+  // The Density and Joint CI tabs' last results.
+  ScatterDensity DensityShown;
+  ScatterFits::JointRegion JointShown;
   ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
-  bool ZeroXVariability = false;  // of the paint under way
+  bool ZeroXVariability = false;  // of the last result
   Grid<double> kTransformDensity;
   Grid<double> kTransformColourDensity;
 
-  static const std::vector<String>& CurveItems();
   static const std::vector<String>& TransformItems();
 
  private:
@@ -139,6 +157,9 @@ class ScatterWindow : public PlotWindow {
   // The axis title: the variable, or the transform of the variable.
   static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
+  void ComputeDensityTab();
+  // The plot's ranges and its two axes, the vertical first.
+  void Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax, const String& yTitle);
   void DrawLeastSquares(const ScatterCurve& curve);
   // The x of the grid points a curve is drawn through (every 5 pixels), and
   // the curve through the values at them.

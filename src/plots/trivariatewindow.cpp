@@ -154,10 +154,12 @@ void Plot3DWindow::MakeControls() {
   BubbleCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
 
   PlotPanel->OnChange = [this](const String&) { DrawPlot(); };
-  ScatterFitMenu->OnChange = [this] { DrawPlot(); };
-  BubbleMenu->OnChange = [this] { DrawPlot(); };
-  for (auto* m : {XVariableMenu, YVariableMenu, ZVariableMenu, XTransformMenu, YTransformMenu, ZTransformMenu}) {
-    m->OnChange = [this] { DrawPlot(); };
+  for (auto* m : {ScatterFitMenu, BubbleMenu, XVariableMenu, YVariableMenu, ZVariableMenu, XTransformMenu,
+                  YTransformMenu, ZTransformMenu}) {
+    m->OnChange = [this] {
+      Recompute();
+      DrawPlot();
+    };
   }
 }
 
@@ -179,6 +181,7 @@ void Plot3DWindow::OnOpened() {
     YVariableMenu->SetSelectedIndex(Graphs::NextItem(*XVariableMenu));
   }
   AllowPlot = true;
+  Recompute();
 }
 
 bool Plot3DWindow::OnKey(const Platform::KeyPress& key) {
@@ -189,6 +192,7 @@ bool Plot3DWindow::OnKey(const Platform::KeyPress& key) {
 
 void Plot3DWindow::UpdateWindow() {
   Invalidated();
+  Recompute();
   DrawPlot();
 }
 
@@ -210,18 +214,18 @@ void Plot3DWindow::DrawPlot() {
 // ---------------------------------------------------------------------------
 // Computation
 
-TrivariateSettings Plot3DWindow::SettingsOf(const Plot3DWindow& w) {
+TrivariateSettings Plot3DWindow::Settings() const {
   TrivariateSettings s;
-  s.XVariable = w.XVariableMenu->Text();
-  s.YVariable = w.YVariableMenu->Text();
-  s.ZVariable = w.ZVariableMenu->Text();
-  s.XTransform = w.XTransformMenu->Text();
-  s.YTransform = w.YTransformMenu->Text();
-  s.ZTransform = w.ZTransformMenu->Text();
-  s.Fit = w.ScatterFitMenu->Text();
-  s.Shape = w.BubbleMenu->Text();
-  s.Ticks = w.TicksBox;
-  s.Box = w.BoxBox;
+  s.XVariable = XVariableMenu->Text();
+  s.YVariable = YVariableMenu->Text();
+  s.ZVariable = ZVariableMenu->Text();
+  s.XTransform = XTransformMenu->Text();
+  s.YTransform = YTransformMenu->Text();
+  s.ZTransform = ZTransformMenu->Text();
+  s.Fit = ScatterFitMenu->Text();
+  s.Shape = BubbleMenu->Text();
+  s.Ticks = TicksBox;
+  s.Box = BoxBox;
   return s;
 }
 
@@ -298,27 +302,38 @@ SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& p, const String&
   return grid;
 }
 
-const TrivariatePoints& Plot3DWindow::Points(const TrivariateSettings& s) {
-  // A data change not yet announced (the window's update flag) reads afresh too.
-  const bool flagged = ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
-                       DataSet->UpdateChild[static_cast<std::size_t>(ChildID)];
-  if (!pointsValid_ || flagged || !SameSettingsForData(s, cachedFor_)) {
-    points_ = Extract(*DataSet, s);
-    cachedFor_ = s;
-    pointsValid_ = true;
-    surfaceValid_ = false;
-  }
-  return points_;
+bool Plot3DWindow::EditPending() const {
+  return ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
+         DataSet->UpdateChild[static_cast<std::size_t>(ChildID)];
 }
 
-const SurfaceGrid& Plot3DWindow::Surface(const TrivariateSettings& s) {
-  const TrivariatePoints& p = Points(s);
-  if (!surfaceValid_ || !Platform::SameText(surfaceFit_, s.Fit)) {
-    surface_ = DensityMatrix(p, s.Fit, 10, 10);
-    surfaceFit_ = s.Fit;
+void Plot3DWindow::Recompute() {
+  if (!DataSet || !AllowPlot || !XVariableMenu) return;
+  const TrivariateSettings s = Settings();
+  TrivariateResult& r = result_;
+  // A data change not yet announced (the window's update flag) reads afresh too.
+  if (!pointsValid_ || EditPending() || !SameSettingsForData(s, r.Shown)) {
+    r.Points = Extract(*DataSet, s);
+    pointsValid_ = true;
+    surfaceValid_ = false;
+    const TrivariatePoints& p = r.Points;
+    r.Xmin = MinOf(p.X);
+    r.Xmax = MaxOf(p.X);
+    r.Ymin = MinOf(p.Y);
+    r.Ymax = MaxOf(p.Y);
+    r.Zmin = MinOf(p.Z);
+    r.Zmax = MaxOf(p.Z);
+  }
+  r.Fitted = !Platform::SameText(s.Fit, "None");
+  if (r.Fitted && (!surfaceValid_ || !Platform::SameText(r.Shown.Fit, s.Fit))) {
+    r.Surface = DensityMatrix(r.Points, s.Fit, 10, 10);
     surfaceValid_ = true;
   }
-  return surface_;
+  if (r.Fitted && r.Surface.Solved) {
+    Response = r.Surface.Response;
+    ScatterDensity = r.Surface.Cells;
+  }
+  r.Shown = s;
 }
 
 // ---------------------------------------------------------------------------
@@ -336,14 +351,16 @@ void Plot3DWindow::DrawPoint(double x, double y, double z) {
 
 void Plot3DWindow::DrawCube(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  const TrivariateSettings s = SettingsOf(*this);
+  if (EditPending()) Recompute();
+  const TrivariateResult& r = result_;
+  const TrivariateSettings& s = r.Shown;
   Plot->Clear();
   const double w = Plot->SurfaceWidth(), hgt = Plot->SurfaceHeight();
   View.CX = w / 2;
   View.CY = hgt / 2;
   View.Magnification = 20 * std::min(w, hgt);
   Plot->SetColour(kBlack);
-  const TrivariatePoints& p = Points(s);
+  const TrivariatePoints& p = r.Points;
   const Integer n = p.Count();
   if (n < 1) {
     ShowPlot(g);
@@ -359,8 +376,8 @@ void Plot3DWindow::DrawCube(Platform::Surface& g) {
   }
   DrawAxes(s, p, Plot->TextHeight());
 
-  const double xmin = MinOf(p.X), xmax = MaxOf(p.X), ymin = MinOf(p.Y), ymax = MaxOf(p.Y);
-  const double zmin = MinOf(p.Z), zmax = MaxOf(p.Z);
+  const double xmin = r.Xmin, xmax = r.Xmax, ymin = r.Ymin, ymax = r.Ymax;
+  const double zmin = r.Zmin, zmax = r.Zmax;
   auto at = [&](Integer i) {
     const auto k = static_cast<std::size_t>(i);
     return std::array<double, 3>{CubeCoordinate(p.X[k], xmin, xmax), CubeCoordinate(p.Y[k], ymin, ymax),
@@ -380,12 +397,10 @@ void Plot3DWindow::DrawCube(Platform::Surface& g) {
     DrawPoint(a[0], a[1], a[2]);
   }
   Plot->Opacity = 100;
-  if (!Platform::SameText(s.Fit, "None")) {
-    const SurfaceGrid& grid = Surface(s);
+  if (r.Fitted) {
+    const SurfaceGrid& grid = r.Surface;
     Plot->SetColour(Graphs::Lighten(kBlack));
     if (grid.Solved) {
-      Response = grid.Response;
-      ScatterDensity = grid.Cells;
       DrawMesh(grid, zmin, zmax);
     } else {
       Plot->DrawStringCenter(Matrix::CouldNotSolveMessage, static_cast<Integer>(w / 2), 0);
@@ -471,8 +486,10 @@ void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints&
 
 void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  const TrivariateSettings s = SettingsOf(*this);
-  const TrivariatePoints& p = Points(s);
+  if (EditPending()) Recompute();
+  const TrivariateResult& result = result_;
+  const TrivariateSettings& s = result.Shown;
+  const TrivariatePoints& p = result.Points;
   Plot->Clear();
   const Integer n = p.Count();
   if (n < 1) {
@@ -480,13 +497,13 @@ void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
     ShowPlot(g);
     return;
   }
-  Plot->Xmin = MinOf(p.X);
-  Plot->Xmax = MaxOf(p.X);
-  Plot->Ymin = MinOf(p.Y);
-  Plot->Ymax = MaxOf(p.Y);
+  Plot->Xmin = result.Xmin;
+  Plot->Xmax = result.Xmax;
+  Plot->Ymin = result.Ymin;
+  Plot->Ymax = result.Ymax;
   Plot->VerticalAxis(Numerics::TransformLabel(s.YVariable, s.YTransform));
   Plot->HorizontalAxis(Numerics::TransformLabel(s.XVariable, s.XTransform));
-  const double zmin = MinOf(p.Z), zmax = MaxOf(p.Z);
+  const double zmin = result.Zmin, zmax = result.Zmax;
   const double r = 2 + 20 * Drag.XSlider;
   const bool bubble = Platform::SameText(s.Shape, "Bubble");
   for (Integer i = 1; i <= n; ++i) {

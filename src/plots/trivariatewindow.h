@@ -12,7 +12,7 @@
 #include "plot/plotwindow.h"
 #include "plots/viewthreed.h"
 
-// What the window's menus ask the drawings for, read once per paint.
+// What the window's menus ask the drawings for, read once per change.
 struct TrivariateSettings {
   String XVariable, YVariable, ZVariable;
   String XTransform = "None", YTransform = "None", ZTransform = "None";
@@ -45,6 +45,16 @@ struct SurfaceGrid {
   double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
 };
 
+// What the drawings show: the points and surface of the settings they were
+// computed for.
+struct TrivariateResult {
+  TrivariateSettings Shown;  // the settings of the result
+  TrivariatePoints Points;
+  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0, Zmin = 0, Zmax = 0;  // of the points
+  bool Fitted = false;  // a fit was asked for ("Fit:" not "None")
+  SurfaceGrid Surface;  // the fit's surface, when Fitted
+};
+
 class Plot3DWindow : public PlotWindow {
  public:
   explicit Plot3DWindow(DataWindow& data);
@@ -57,13 +67,13 @@ class Plot3DWindow : public PlotWindow {
   void OnResizeStep() override { DrawPlot(); }
   void OnResizeDone() override { DrawPlot(); }
 
-  // The data may have changed: the points are read again at the next paint.
+  // The data may have changed: the points are read again and drawn.
   void UpdateWindow() override;
   // Asks the canvas of the tab shown to repaint.
   void DrawPlot() override;
 
   // --- Computation, testable without a window
-  static TrivariateSettings SettingsOf(const Plot3DWindow& w);
+  TrivariateSettings Settings() const;
   static TrivariatePoints Extract(DataWindow& data, const TrivariateSettings& s);
   // fit: "LS Linear" or "LS Quadratic" (any letter case); anything else
   // gives an unsolved grid.
@@ -105,20 +115,19 @@ class Plot3DWindow : public PlotWindow {
   static const std::vector<String>& TransformItems();
 
  private:
-  // The points of the current menus, read again only when the menus or the
-  // data changed since the last paint; the surface likewise.
-  const TrivariatePoints& Points(const TrivariateSettings& s);
-  const SurfaceGrid& Surface(const TrivariateSettings& s);
+  // The result of the current menus: the points read again only when the
+  // variables, their transforms or the data changed; the surface likewise.
+  void Recompute();
   void Invalidated();
+  // An edit flags the window without a notice; a paint then takes the flag
+  // for the notice and computes before it draws.
+  bool EditPending() const;
   // A line between the projections of two model points.
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
   void DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h);
   void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
 
-  TrivariateSettings cachedFor_;
   bool pointsValid_ = false;
-  TrivariatePoints points_;
   bool surfaceValid_ = false;
-  String surfaceFit_;
-  SurfaceGrid surface_;
+  TrivariateResult result_;
 };

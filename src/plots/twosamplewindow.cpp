@@ -128,10 +128,13 @@ void QQWindow::MakeControls() {
   HistogramCanvas->Paint = [this](Surface& g) { DrawHistogram(g); };
   DensityCanvas->Paint = [this](Surface& g) { DrawKernel(g); };
   QuennetCanvas->Paint = [this](Surface& g) { DrawQuennet(g); };
+  PlotPanel->OnChange = [this](const String& caption) {
+    if (Platform::SameText(caption, "Histogram")) HistogramShown();
+  };
   SmirnovMenu->OnChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] {
     shown_ = Settings();
-    ComputeDensity(Result, shown_);
+    TwoSamplePlots::ComputeDensity(Result, shown_);
     ShowTexts();
     DensityCanvas->Invalidate();
   };
@@ -141,11 +144,11 @@ void QQWindow::MakeControls() {
   };
   DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30, [this] {
     shown_ = Settings();
-    ComputeBars(Result, shown_);
+    TwoSamplePlots::ComputeBars(Result, shown_);
   });
   DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150, [this] {
     shown_ = Settings();
-    ComputeDensity(Result, shown_);
+    TwoSamplePlots::ComputeDensity(Result, shown_);
   });
   // A press (not a contextual one, which pops up the colour menu) is
   // followed to its release, where the observations under the pointer are
@@ -228,8 +231,14 @@ void QQWindow::UpdateWindow() {
 
 void QQWindow::Recompute() {
   shown_ = Settings();
-  Result = Compute(*DataSet, shown_, Smirnov);
+  Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
+  if (Platform::SameText(PlotPanel->ShownCaption(), "Histogram")) HistogramShown();
   ShowTexts();
+}
+
+// The first histogram shown fixes the bins a drag starts from.
+void QQWindow::HistogramShown() {
+  if (BinSlider < 0 && UpperBound(Result.All) >= 1) BinSlider = static_cast<double>(Result.Bins);
 }
 
 void QQWindow::ShowTexts() {
@@ -273,7 +282,20 @@ TwoSampleSettings QQWindow::Settings() const {
   return s;
 }
 
-bool QQWindow::Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
+// ---------------------------------------------------------------------------
+// The computation
+
+namespace TwoSamplePlots {
+
+namespace {
+
+// The variable, the grouping variable and the two levels of the settings;
+// false when any of them is not there (every plot is then blank).
+struct Choice {
+  Integer Variable = 0, Group = 0, X = 0, Y = 0;
+};
+
+bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
   c.Variable = data.ContinuousID(s.Variable);
   c.Group = data.CategoricalID(s.Group);
   // By their texts: a slice or a new level order renumbers the levels.
@@ -282,11 +304,9 @@ bool QQWindow::Resolve(const DataWindow& data, const TwoSampleSettings& s, Choic
   return c.Variable > 0 && c.Group > 0 && c.X > 0 && c.Y > 0;
 }
 
-// ---------------------------------------------------------------------------
-// The computation
+}  // namespace
 
-TwoSampleResult QQWindow::Compute(DataWindow& data, const TwoSampleSettings& s,
-                                  TwoSamplePlots::SmirnovCache& smirnov) {
+TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
   TwoSampleResult r;
   r.Colour = CategoricalColours::Classify(data);
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
@@ -325,7 +345,7 @@ TwoSampleResult QQWindow::Compute(DataWindow& data, const TwoSampleSettings& s,
   return r;
 }
 
-void QQWindow::ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
+void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
   const Integer n = UpperBound(r.All);
   r.Bins = 0;
   r.MostInBar = 0;
@@ -354,7 +374,7 @@ void QQWindow::ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
   }
 }
 
-void QQWindow::ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
+void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.MostDensity = 0;
   r.Layers = 0;
   if (UpperBound(r.All) < 1) return;
@@ -406,6 +426,8 @@ void QQWindow::ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   }
 }
 
+}  // namespace TwoSamplePlots
+
 // ---------------------------------------------------------------------------
 // Drawing: each tab draws the last result, from an empty picture.
 
@@ -418,27 +440,34 @@ void QQWindow::LevelLabels(bool xOnRight) {
   p.DrawStringCenter(xOnRight ? shown_.YLevel : shown_.XLevel, left, p.Bottom + 13);
 }
 
-bool QQWindow::StartDrawing(bool frame) {
-  if (!Plot || !DataSet) return false;
+PlotClass* QQWindow::StartDrawing(Platform::Surface& g, bool frame, bool drawable) {
+  if (!Plot || !DataSet) return nullptr;
   Plot->Clear();
   Plot->CurrentObservation = 0;
   Plot->Frame = frame;
-  return true;
+  if (drawable) return Plot.get();
+  ShowPlot(g);
+  return nullptr;
 }
 
-void QQWindow::DrawQQ(Platform::Surface& g) {
-  if (!StartDrawing(true)) return;
+void QQWindow::DiagonalAxes() {
   PlotClass& p = *Plot;
-  const TwoSampleResult& r = Result;
-  if (!r.Chosen || UpperBound(r.All) < 1) return ShowPlot(g);
-  p.Xmin = p.Ymin = Numerics::Minimum(r.All);
-  p.Xmax = p.Ymax = Numerics::Maximum(r.All);
-  if (r.Pairs.empty()) return ShowPlot(g);
   p.VerticalAxis(shown_.Variable + " - " + shown_.YLevel);
   p.HorizontalAxis(shown_.Variable + " - " + shown_.XLevel);
   p.SetColour(Graphs::VeryLight(kBlack));
   p.DrawClipLine(p.Xmin, p.Ymin, p.Xmax, p.Ymax);
   p.SetColour(kBlack);
+}
+
+void QQWindow::DrawQQ(Platform::Surface& g) {
+  const TwoSampleResult& r = Result;
+  PlotClass* plot = StartDrawing(g, true, r.Chosen && UpperBound(r.All) >= 1);
+  if (!plot) return;
+  PlotClass& p = *plot;
+  p.Xmin = p.Ymin = Numerics::Minimum(r.All);
+  p.Xmax = p.Ymax = Numerics::Maximum(r.All);
+  if (r.Pairs.empty()) return ShowPlot(g);
+  DiagonalAxes();
   for (std::size_t i = 1; i < r.Pairs.size(); ++i) {
     p.DrawClipLine(r.Pairs[i - 1].first, r.Pairs[i - 1].second, r.Pairs[i].first, r.Pairs[i].second);
     Platform::YieldNow();
@@ -450,20 +479,16 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
 }
 
 void QQWindow::DrawRanked(Platform::Surface& g) {
-  if (!StartDrawing(true)) return;
-  PlotClass& p = *Plot;
   const TwoSampleResult& r = Result;
-  if (!r.Chosen || r.Path.empty()) return ShowPlot(g);
+  PlotClass* plot = StartDrawing(g, true, r.Chosen && !r.Path.empty());
+  if (!plot) return;
+  PlotClass& p = *plot;
   const Integer nx = UpperBound(r.X), ny = UpperBound(r.Y);
   p.Xmin = 0;
   p.Xmax = static_cast<double>(nx);
   p.Ymin = 0;
   p.Ymax = static_cast<double>(ny);
-  p.VerticalAxis(shown_.Variable + " - " + shown_.YLevel);
-  p.HorizontalAxis(shown_.Variable + " - " + shown_.XLevel);
-  p.SetColour(Graphs::VeryLight(kBlack));
-  p.DrawClipLine(p.Xmin, p.Ymin, p.Xmax, p.Ymax);
-  p.SetColour(kBlack);
+  DiagonalAxes();
   if (r.Band >= 0) {
     const double d = r.Band;
     const double fx = static_cast<double>(nx), fy = static_cast<double>(ny);
@@ -486,12 +511,10 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
 }
 
 void QQWindow::DrawHistogram(Platform::Surface& g) {
-  if (!StartDrawing(false)) return;
-  PlotClass& p = *Plot;
   const TwoSampleResult& r = Result;
-  if (UpperBound(r.All) < 1) return ShowPlot(g);
-  // The first histogram shown fixes the bins a drag starts from.
-  if (BinSlider < 0) BinSlider = static_cast<double>(r.Bins);
+  PlotClass* plot = StartDrawing(g, false, UpperBound(r.All) >= 1);
+  if (!plot) return;
+  PlotClass& p = *plot;
   p.Ymin = Numerics::Minimum(r.All);
   p.Ymax = Numerics::Maximum(r.All);
   p.VerticalAxis(shown_.Variable);
@@ -541,10 +564,10 @@ void QQWindow::DrawHistogram(Platform::Surface& g) {
 }
 
 void QQWindow::DrawKernel(Platform::Surface& g) {
-  if (!StartDrawing(false)) return;
-  PlotClass& p = *Plot;
   const TwoSampleResult& r = Result;
-  if (UpperBound(r.All) < 1) return ShowPlot(g);
+  PlotClass* plot = StartDrawing(g, false, UpperBound(r.All) >= 1);
+  if (!plot) return;
+  PlotClass& p = *plot;
   p.Ymin = r.DensityLow;
   p.Ymax = r.DensityHigh;
   p.VerticalAxis(shown_.Variable);
@@ -586,13 +609,13 @@ void QQWindow::DrawKernel(Platform::Surface& g) {
 // paint (a resize among them) lays them out afresh from the last result.
 void QQWindow::DrawQuennet(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
-  PlotClass& p = *Plot;
-  p.Left = 10;
-  StartDrawing(false);
+  Plot->Left = 10;
   const TwoSampleResult& r = Result;
   const std::vector<double>& values = r.Roots;
   const Integer n = std::min(UpperBound(values), UpperBound(r.RootGroups));
-  if (n < 1) return ShowPlot(g);
+  PlotClass* plot = StartDrawing(g, false, n >= 1);
+  if (!plot) return;
+  PlotClass& p = *plot;
   double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
   if (low == high) {
     low *= 0.9;

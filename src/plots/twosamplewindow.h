@@ -80,6 +80,17 @@ struct TwoSampleResult {
   std::vector<Integer> RootGroups, RootObservations;
 };
 
+namespace TwoSamplePlots {
+
+// The result of the settings: extraction, then every tab's numbers; the
+// band's half-widths come from (and are added to) `smirnov`.
+TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
+// The histogram's and the density's numbers again, after a drag.
+void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
+void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);
+
+}  // namespace TwoSamplePlots
+
 class QQWindow : public PlotWindow {
  public:
   explicit QQWindow(DataWindow& data);
@@ -132,11 +143,6 @@ class QQWindow : public PlotWindow {
   void DrawQuennet(Platform::Surface& g);
 
   TwoSampleSettings Settings() const;
-  // The result of the settings: extraction, then every tab's numbers.
-  static TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, TwoSamplePlots::SmirnovCache& smirnov);
-  // The histogram's and the density's numbers again, after a drag.
-  static void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
-  static void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);
   // The band half-widths found so far, one per sample sizes and level.
   TwoSamplePlots::SmirnovCache Smirnov;
   // The last result, which the paints draw.
@@ -151,19 +157,19 @@ class QQWindow : public PlotWindow {
   bool OnKey(const Platform::KeyPress& key) override;
 
  private:
-  // The variable, the grouping variable and the two levels of the settings;
-  // false when any of them is not there (every plot is then blank).
-  struct Choice {
-    Integer Variable = 0, Group = 0, X = 0, Y = 0;
-  };
-  static bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c);
   // Computes the result of the controls and shows its texts.
   void Recompute();
   void ShowTexts();
-  // Starts a drawing: an empty picture, no current observation (the
-  // Quennet plot leaves one), the axis frame on or off; false when there is
-  // nothing to draw on.
-  bool StartDrawing(bool frame);
+  // Starts a tab's drawing: an empty picture, no current observation (the
+  // Quennet plot leaves one), the axis frame on or off. The plot to draw on;
+  // nothing when there is none or, unless the result is `drawable` for the
+  // tab, after showing the empty picture.
+  PlotClass* StartDrawing(Platform::Surface& g, bool frame, bool drawable);
+  // The Q-Q and Rank axes, named by the variable and the level, and the
+  // line y = x; the colour is then black.
+  void DiagonalAxes();
+  // The histogram tab came to the front, or was computed while in front.
+  void HistogramShown();
   void LevelLabels(bool xOnRight);
   // The settings the last result was computed for.
   TwoSampleSettings shown_;

@@ -178,7 +178,12 @@ void PolygonWindow::MakeControls() {
     c->Click = [](double, double) {};
   }
 
-  // --- Control events: handlers only set fields and ask for repaints.
+  BindControls();
+  BindDrags();
+}
+
+// Control events: handlers only set fields and ask for repaints.
+void PolygonWindow::BindControls() {
   PlotPanel->OnChange = [this](const String& caption) {
     bool split = Platform::SameText(caption, "Dot") || Platform::SameText(caption, "Box") ||
                  Platform::SameText(caption, "Quantile");
@@ -215,39 +220,28 @@ void PolygonWindow::MakeControls() {
   CumulativeBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
   WidthBox->OnAction = [this] { BoxCanvas->Invalidate(); };
   NotchBox->OnAction = [this] { BoxCanvas->Invalidate(); };
+}
 
+void PolygonWindow::BindDrags() {
   // --- Drags. Every step is worked out from the press point and the value
   // at the press, so steps never accumulate; bounds apply lower then upper.
-  auto moved = [this](double x, double y) {
-    return Platform::RoundToInteger(x) != SX || Platform::RoundToInteger(y) != SY;
-  };
-  auto jitter = [this](double y) {
-    double v = static_cast<double>(OldJitterSlider) + (y - static_cast<double>(SY)) / 5;
-    JitterSlider = Platform::TruncToInteger(std::min(std::max(v, 0.0), 50.0));
-  };
-  auto bins = [this](double x) {
-    double upper = static_cast<double>(Platform::RoundToInteger(static_cast<double>(Plot->Width()) / 3));
-    BinSlider = std::min(std::max(OldBinSlider + (x - static_cast<double>(SX)) / 10, 1.0), upper);
-  };
-  auto bandwidth = [this](double x) {
-    Bandwidth = std::min(std::max(OldBandwidth + (x - static_cast<double>(SX)) / 5, 4.0), 150.0);
-  };
-  auto lambda = [this](double x) {
-    LambdaSlider = std::min(std::max(OldLambdaSlider + (x - static_cast<double>(SX)) / 5, 1.0), 80.0);
-  };
   DotCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
     SX = Platform::RoundToInteger(e.X);
     SY = Platform::RoundToInteger(e.Y);
     OldJitterSlider = JitterSlider;
     return true;
   };
-  DotCanvas->MouseDrag = [this, moved, jitter](double x, double y) {
-    if (!moved(x, y)) return;
+  auto jitter = [this](double y) {
+    double v = static_cast<double>(OldJitterSlider) + (y - static_cast<double>(SY)) / 5;
+    JitterSlider = Platform::TruncToInteger(std::min(std::max(v, 0.0), 50.0));
+  };
+  DotCanvas->MouseDrag = [this, jitter](double x, double y) {
+    if (!Moved(x, y)) return;
     jitter(y);
     DotCanvas->Invalidate();
   };
-  DotCanvas->MouseUp = [this, moved, jitter](double x, double y) {
-    if (moved(x, y)) {
+  DotCanvas->MouseUp = [this, jitter](double x, double y) {
+    if (Moved(x, y)) {
       jitter(y);
     } else {
       JitterSlider = OldJitterSlider;
@@ -257,44 +251,48 @@ void PolygonWindow::MakeControls() {
   DotCanvas->Click = [this](double x, double y) {
     DotPlot().SelectObservations(&Source(), Platform::RoundToInteger(x), Platform::RoundToInteger(y), 4);
   };
-  HistogramCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
-    Press(e, OldBinSlider, BinSlider);
-    return true;
-  };
-  HistogramCanvas->MouseDrag = [this, moved, bins](double x, double y) {
-    if (!moved(x, y)) return;
-    bins(x);
-    HistogramCanvas->RepaintNow();
-  };
-  HistogramCanvas->MouseUp = [bins](double x, double) { bins(x); };
-  DensityCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
-    Press(e, OldBandwidth, Bandwidth);
-    return true;
-  };
-  DensityCanvas->MouseDrag = [this, moved, bandwidth](double x, double y) {
-    if (!moved(x, y)) return;
-    bandwidth(x);
-    DensityCanvas->Invalidate();
-  };
-  DensityCanvas->MouseUp = [bandwidth](double x, double) { bandwidth(x); };
-  NormalCanvas->MouseDown = [this](const Platform::PointerEvent& e) {
-    Press(e, OldLambdaSlider, LambdaSlider);
-    return true;
-  };
-  NormalCanvas->MouseDrag = [this, moved, lambda](double x, double y) {
-    if (!moved(x, y)) return;
-    lambda(x);
-    NormalCanvas->Invalidate();
-  };
-  NormalCanvas->MouseUp = [this, moved, lambda](double x, double y) {
-    if (moved(x, y)) {
-      lambda(x);
-    } else {
-      LambdaSlider = OldLambdaSlider;
-    }
-  };
+  DragAlongX(*HistogramCanvas, BinSlider, OldBinSlider, false, [this](double x) {
+    double upper = static_cast<double>(Platform::RoundToInteger(static_cast<double>(Plot->Width()) / 3));
+    BinSlider = std::min(std::max(OldBinSlider + (x - static_cast<double>(SX)) / 10, 1.0), upper);
+  });
+  DragAlongX(*DensityCanvas, Bandwidth, OldBandwidth, false, [this](double x) {
+    Bandwidth = std::min(std::max(OldBandwidth + (x - static_cast<double>(SX)) / 5, 4.0), 150.0);
+  });
+  DragAlongX(*NormalCanvas, LambdaSlider, OldLambdaSlider, true, [this](double x) {
+    LambdaSlider = std::min(std::max(OldLambdaSlider + (x - static_cast<double>(SX)) / 5, 1.0), 80.0);
+  });
   NormalCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   BoxCanvas->MouseDown = [](const Platform::PointerEvent&) { return false; };
+}
+
+bool PolygonWindow::Moved(double x, double y) const {
+  return Platform::RoundToInteger(x) != SX || Platform::RoundToInteger(y) != SY;
+}
+
+// The histogram repaints at once at every step of the drag, the other
+// canvases when the events are done.
+void PolygonWindow::DragAlongX(PlotCanvas& canvas, double& value, double& old, bool clickRestores,
+                               std::function<void(double)> follow) {
+  canvas.MouseDown = [this, &value, &old](const Platform::PointerEvent& e) {
+    Press(e, old, value);
+    return true;
+  };
+  canvas.MouseDrag = [this, &canvas, follow](double x, double y) {
+    if (!Moved(x, y)) return;
+    follow(x);
+    if (&canvas == HistogramCanvas) {
+      canvas.RepaintNow();
+    } else {
+      canvas.Invalidate();
+    }
+  };
+  canvas.MouseUp = [this, &value, &old, clickRestores, follow](double x, double y) {
+    if (!clickRestores || Moved(x, y)) {
+      follow(x);
+    } else {
+      value = old;
+    }
+  };
 }
 
 void PolygonWindow::Press(const Platform::PointerEvent& e, double& old, double value) {

@@ -22,6 +22,7 @@
 // edit) and never on a paint that changed none. A sample that cannot be
 // fitted draws no model; the whole sample's failure is written in the plot.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,5 +175,14 @@ class PolygonWindow : public PlotWindow {
   bool ColouredBySplit() const;
   void Extract();
   void Press(const Platform::PointerEvent& e, double& old, double value);
+  // Whether the pointer left the press point.
+  bool Moved(double x, double y) const;
+  // The handlers of MakeControls' controls and canvases.
+  void BindControls();
+  void BindDrags();
+  // A left-right drag on the canvas: `follow` sets the value from the
+  // pointer; a click (no movement) puts it back when `clickRestores`.
+  void DragAlongX(PlotCanvas& canvas, double& value, double& old, bool clickRestores,
+                  std::function<void(double)> follow);
   PlotClass& DotPlot() { return *DotCanvas->Plot; }
 };

@@ -213,6 +213,7 @@ TEST_F(CircularTest, OneValueOrManyDrawEveryDisplay) {
   Open(Column("X", many), "24");
   Show("Histogram");
   window->Drag.XSlider = 1;
+  window->UpdateWindow();  // what a drag does after setting it
   Paint();
   EXPECT_EQ(Marks().size(), many.size());
   EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "Bins = 30");
@@ -243,6 +244,7 @@ TEST_F(CircularTest, TheRoseCountsTheValuesOfEachSector) {
   EXPECT_LT(first.Y1, Cy());
   // One bin: a full ring with 40 segments per arc.
   window->Drag.XSlider = 0;
+  window->UpdateWindow();  // what a drag does after setting it
   Paint();
   EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "Bins = 1");
   ASSERT_EQ(Filled().size(), 1u);
@@ -373,6 +375,7 @@ TEST_F(CircularTest, TheBandwidthFollowsTheKernelAndTheDrag) {
   for (const Case& c : cases) {
     ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "KernelMenu", c.Kernel));
     window->Drag.XSlider = c.XSlider;
+    window->UpdateWindow();  // what a drag does after setting it
     Paint();
     EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), c.Text) << c.Kernel << " " << c.XSlider;
   }

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "data/datawindow.h"
+#include "plots/circularwindow.h"
+#include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 #include "plots/twosamplewindow.h"
 #include "support/datasets.h"
@@ -52,6 +54,44 @@ TEST_F(ComputeOnceTest, TheScatterPlotComputesOnlyWhenSomethingChanged) {
   TestDriver::CanvasPicture(*w.ScatterCanvas);
   EXPECT_NEAR(w.Computed.Xmax, std::log(7.0), 1.0) << "the new transform was not computed";
   EXPECT_NE(w.ComputedFor.XTransform, "None");
+}
+
+// The windows whose paints lay a computed result on the canvas: painting
+// again keeps the result; a control, and a change of the data, make a new one.
+TEST_F(ComputeOnceTest, CircularAndLogisticPlotsDrawTheirLastResult) {
+  auto data = TestDriver::DataSetFromText(kData);
+  {
+    auto& w = TestDriver::OpenWindow<CircularWindow>("VisualiseCircularPlot", data.get());
+    TestDriver::TypeInto(w, "ModulusField", "24");
+    ASSERT_TRUE(w.LastResult().Drawable);
+    const double* angles = w.LastResult().Angle.data();
+    for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", show));
+      angles = w.LastResult().Angle.data();
+      TestDriver::CanvasPicture(*w.Canvas);
+      TestDriver::CanvasPicture(*w.Canvas);
+      EXPECT_EQ(w.LastResult().Angle.data(), angles) << show << ": a repaint computed the result again";
+    }
+    EXPECT_EQ(w.LastResult().RoseBins, 6);
+    ASSERT_TRUE(data->EditCell(0, 0, "12"));
+    data->UpdateChildren();
+    EXPECT_NE(w.LastResult().Angle.data(), angles);
+    EXPECT_DOUBLE_EQ(w.LastResult().Angle[1], std::acos(-1.0));  // 12 of 24: half a turn
+    w.Close();
+  }
+  auto& w = TestDriver::OpenWindow<LogisticPlot>("VisualiseLogisticPlot", data.get());
+  ASSERT_TRUE(w.LastResult().Drawable);
+  ASSERT_EQ(w.LastResult().Lines.size(), 1u);
+  const LogisticPlotResult::Line* lines = w.LastResult().Lines.data();
+  const double b1 = lines->Fit.B1;
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  EXPECT_EQ(w.LastResult().Lines.data(), lines) << "a repaint computed the result again";
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "XVariableMenu", "y"));
+  ASSERT_EQ(w.LastResult().Lines.size(), 1u);
+  EXPECT_NE(w.LastResult().Lines[0].Fit.B1, b1);
+  TestDriver::PressButton(w, "CIBox");
+  EXPECT_TRUE(w.LastResult().Bands);
 }
 
 }  // namespace

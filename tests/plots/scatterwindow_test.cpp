@@ -613,7 +613,7 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   ScatterSettings settings;
   settings.XVariable = "Height";
   settings.YVariable = "Weight";
-  settings.Curve = "LS Linear";
+  settings.Curve = ScatterCurveKind::LSLinear;
   ScatterResult r = ScatterWindow::Compute(*data, settings);
   ASSERT_EQ(r.Curves.size(), 1u);
   EXPECT_EQ(r.Equation, "1.76+1.08 Height");
@@ -623,13 +623,13 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   EXPECT_DOUBLE_EQ(r.Xmin, 1.2);
   EXPECT_DOUBLE_EQ(r.Xmax, 12.9);
 
-  settings.Curve = "Mean";
+  settings.Curve = ScatterCurveKind::Mean;
   settings.XSlider = 0;  // the fewest bins
   r = ScatterWindow::Compute(*data, settings);
   EXPECT_EQ(r.Equation, "Bins = " + std::to_string(ScatterFits::BinCount(0)));
 
   data->SetColourVariable(3);
-  settings.Curve = "LS Linear";
+  settings.Curve = ScatterCurveKind::LSLinear;
   r = ScatterWindow::Compute(*data, settings);
   ASSERT_EQ(r.Curves.size(), 2u);
   EXPECT_EQ(Platform::UpperBound(r.Curves[0].X) + Platform::UpperBound(r.Curves[1].X), 12);
@@ -708,7 +708,7 @@ TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
   settings.XVariable = "Height";
   settings.YVariable = "Weight";
   for (const char* curve : {"LS Linear", "LS Quadratic", "LS Power"}) {
-    settings.Curve = curve;
+    settings.Curve = ScatterCurves::Parse(curve).value();
     Workers::SetThreadCount(1);
     const ScatterResult inTurn = ScatterWindow::Compute(*data, settings);
     Workers::SetThreadCount(4);

@@ -266,6 +266,7 @@ TEST_F(TrivariateTest, BoxAndTickMarksWhenAsked) {
   Open(Triples({1, 5, 3}, {10, 20, 40}, {7, 7, 7}));
   window->BoxBox = true;
   window->TicksBox = true;
+  window->UpdateWindow();
   PaintScatter();
   Integer grey = 0;
   for (const SegmentShape* s : Shapes<SegmentShape>()) grey += s->BorderColour == Platform::Rgb{200, 200, 200};
