@@ -20,6 +20,9 @@
 
 namespace {
 
+using CompareGroups::Compute;
+using TwoWayTables::Compute;
+
 constexpr int kObservations = 1000000;
 
 std::unique_ptr<DataWindow> Open(const String& text) { return BenchSupport::DataSet(text); }

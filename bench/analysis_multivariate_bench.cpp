@@ -119,7 +119,7 @@ DataWindow& Table() {
 void BM_CorrespondenceTwoHundredByFifty(benchmark::State& state) {
   DataWindow& data = Table();
   for (auto _ : state) {
-    Correspondence::Analysis a = Correspondence::Compute(data, "r", "c");
+    Correspondence::Analysis a = Correspondence::Compute(data, {"r", "c"});
     if (!a.Ok) state.SkipWithError("no analysis");
     benchmark::DoNotOptimize(a.Eigen.data());
   }

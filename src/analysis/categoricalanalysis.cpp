@@ -304,4 +304,14 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
   return r;
 }
 
+Result Compute(const DataWindow& data, const Settings& settings) {
+  Result r;
+  r.ProportionTab = settings.ProportionTab;
+  if (r.ProportionTab)
+    r.Proportion = ComputeProportion(data, settings);
+  else
+    r.ChiSquare = ComputeChiSquare(data, settings);
+  return r;
+}
+
 }  // namespace CategoricalAnalysis

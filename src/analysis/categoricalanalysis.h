@@ -80,6 +80,7 @@ struct Settings {
   Alternative Side = Alternative::NotEqual;     // "Alternative Hypothesis:" (AlternativeMenu)
   Double Alpha = 0.05;                          // DataWindow::ConfidenceAlpha()
   String Percentage = "95%";                    // DataWindow::ConfidencePercentage()
+  bool ProportionTab = false;                   // the "Proportion" tab is shown (else "Chi-Square")
 };
 
 Settings SettingsFrom(const DataWindow& data, const String& variable, const String& success,
@@ -148,6 +149,17 @@ struct ProportionResult {
 };
 
 ProportionResult ComputeProportion(const DataWindow& data, const Settings& settings);
+
+// ---- The window's computation ----------------------------------------------------
+
+// Only the shown tab is worked out: the other keeps its default.
+struct Result {
+  bool ProportionTab = false;  // which of the two was computed
+  ChiSquareResult ChiSquare;
+  ProportionResult Proportion;
+};
+
+Result Compute(const DataWindow& data, const Settings& settings);
 
 // Decimals of the proportion of n observations: ceil(ln n / ln 10) + 1.
 Integer ProportionDecimals(Integer n);

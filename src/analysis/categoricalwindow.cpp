@@ -127,26 +127,27 @@ void CategoricalWindow::StatsBox_CellAction(Integer row, Integer column) {
   const String level = rowLevels_[static_cast<std::size_t>(row)];
   if (level.empty()) return;
   CategoricalAnalysis::SetProbability(PR, level, StatsBox->CellText(row, column));
-  ShowChiSquare();
+  ShowAnalysis();
 }
 
 // ---- Computation -------------------------------------------------------------------
 
 CategoricalAnalysis::Settings CategoricalWindow::Settings() const {
-  return CategoricalAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), ShowMenu->Text(), TestField->Text(),
-                                           SEMenu->Text(), AlternativeMenu->Text(), PR);
+  CategoricalAnalysis::Settings s =
+      CategoricalAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), ShowMenu->Text(), TestField->Text(),
+                                        SEMenu->Text(), AlternativeMenu->Text(), PR);
+  s.ProportionTab = MethodPanel->Value() == kProportionTab;
+  return s;
 }
 
 void CategoricalWindow::ShowAnalysis() {
-  if (MethodPanel->Value() == kProportionTab)
-    ShowProportion();
-  else
-    ShowChiSquare();
+  if (!DataSet) return;
+  Show(CategoricalAnalysis::Compute(*DataSet, Settings()));
 }
 
-void CategoricalWindow::ShowChiSquare() {
-  if (!DataSet) return;
-  const CategoricalAnalysis::ChiSquareResult result = CategoricalAnalysis::ComputeChiSquare(*DataSet, Settings());
+void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {
+  if (computed.ProportionTab) return ShowProportion(computed.Proportion);
+  const CategoricalAnalysis::ChiSquareResult& result = computed.ChiSquare;
   PR = result.Probabilities;
   StatsBox->RemoveAllRows();
   rowLevels_.clear();
@@ -162,9 +163,7 @@ void CategoricalWindow::ShowChiSquare() {
   }
 }
 
-void CategoricalWindow::ShowProportion() {
-  if (!DataSet) return;
-  const CategoricalAnalysis::ProportionResult result = CategoricalAnalysis::ComputeProportion(*DataSet, Settings());
+void CategoricalWindow::ShowProportion(const CategoricalAnalysis::ProportionResult& result) {
   if (result.HasCaption) TestText->SetText(result.TestCaption);
   ZText->SetText(OneVariable::ResultText(result.Lines));
 }

@@ -54,9 +54,7 @@ class CategoricalWindow : public DataSetWindow {
   // The data window's update notice: recomputes the current tab.
   void UpdateWindow() override;
 
-  void ShowChiSquare();
-  void ShowProportion();
-  // Computes the current tab.
+  // Reads the settings, computes the current tab and shows it.
   void ShowAnalysis();
 
   CategoricalAnalysis::Settings Settings() const;
@@ -68,6 +66,8 @@ class CategoricalWindow : public DataSetWindow {
   void EditCopy() override;
 
  private:
+  void Show(const CategoricalAnalysis::Result& computed);
+  void ShowProportion(const CategoricalAnalysis::ProportionResult& result);
   // The level of each table row whose Probability cell is editable ("" for
   // the other rows), as the last chi-square run built them.
   std::vector<String> rowLevels_;

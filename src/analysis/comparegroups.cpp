@@ -142,7 +142,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
 
 }  // namespace
 
-CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings& settings) {
+CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const CompareGroupsSettings& settings) {
   CompareGroupsResult r;
   r.VariableID = data.ContinuousID(settings.Variable);
   r.GroupID = data.CategoricalID(settings.Group);

@@ -123,7 +123,9 @@ struct CompareGroupsResult {
   ObservationFits Fitted;
 };
 
+namespace CompareGroups {
 CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings& settings);
+}  // namespace CompareGroups
 
 // The message of a group variable with a single level: + its name.
 inline constexpr const char* kOnlyOneGroup = "Only 1 group in ";

@@ -150,7 +150,7 @@ CompareGroupsSettings CompareGroupsWindow::Settings() const {
 
 void CompareGroupsWindow::CompareGroups() {
   if (!ready_ || !DataSet) return;
-  Show(Compute(*DataSet, Settings()));
+  Show(CompareGroups::Compute(*DataSet, Settings()));
 }
 
 void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
@@ -184,7 +184,7 @@ void CompareGroupsWindow::EditCopy() {
 void CompareGroupsWindow::EditResiduals() {
   if (!DataSet || MethodPanel->ShownCaption() == "Wilcoxon") return;
   // The fits of the analysis as the controls stand now.
-  const CompareGroupsResult result = Compute(*DataSet, Settings());
+  const CompareGroupsResult result = CompareGroups::Compute(*DataSet, Settings());
   OpenResidualsDialog(*DataSet, result.Fitted);
 }
 

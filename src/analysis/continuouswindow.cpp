@@ -104,7 +104,7 @@ void ContinuousWindow::EditCopy() {
 // value of the variable the controls name now.
 void ContinuousWindow::EditResiduals() {
   if (!DataSet || !Platform::SameText(MethodPanel->ShownCaption(), "t")) return;
-  const ContinuousAnalysis::Result result = Compute(*DataSet, Settings());
+  const ContinuousAnalysis::Result result = ContinuousAnalysis::Compute(*DataSet, Settings());
   const ResidualSeries series = ContinuousAnalysis::ResidualsFor(*DataSet, result);
   if (series.Present.size() <= 1) {
     Platform::ShowAlert(result.TLines.empty() ? "There are no values to measure residuals from."
@@ -125,14 +125,9 @@ ContinuousAnalysis::Settings ContinuousWindow::Settings() const {
   return ContinuousAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), NullField->Text(), AlternativeMenu->Text());
 }
 
-ContinuousAnalysis::Result ContinuousWindow::Compute(const DataWindow& data,
-                                                     const ContinuousAnalysis::Settings& settings) {
-  return ContinuousAnalysis::Compute(data, settings);
-}
-
 void ContinuousWindow::ShowAnalysis() {
   if (!AllowPlot || !DataSet) return;
-  const ContinuousAnalysis::Result result = Compute(*DataSet, Settings());
+  const ContinuousAnalysis::Result result = ContinuousAnalysis::Compute(*DataSet, Settings());
   Show(result);
   if (result.HasValues) {
     SingleMean = result.Mean;

@@ -51,7 +51,6 @@ class ContinuousWindow : public DataSetWindow {
 
   // ---- The analysis, from the data set and the settings alone
   ContinuousAnalysis::Settings Settings() const;
-  static ContinuousAnalysis::Result Compute(const DataWindow& data, const ContinuousAnalysis::Settings& settings);
 
  protected:
   void BuildForm() override;

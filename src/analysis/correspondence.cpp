@@ -26,10 +26,10 @@ Matrix Derived(const Matrix& residuals, const Matrix& vectors, const std::vector
 
 }  // namespace
 
-Analysis Compute(const DataWindow& data, const String& rowVariable, const String& columnVariable) {
+Analysis Compute(const DataWindow& data, const Settings& settings) {
   Analysis out;
-  const Integer r = data.CategoricalID(rowVariable);
-  const Integer c = data.CategoricalID(columnVariable);
+  const Integer r = data.CategoricalID(settings.Row);
+  const Integer c = data.CategoricalID(settings.Column);
   if (r <= 0 || c <= 0) return out;
   out.HasTable = true;
   out.Table.TwoWayTableData(data, r, c, 0);

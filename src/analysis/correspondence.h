@@ -40,6 +40,12 @@ struct Analysis {
   Matrix CTCEigen;  // l rows: the column coordinates
 };
 
-Analysis Compute(const DataWindow& data, const String& rowVariable, const String& columnVariable);
+// The two variables, as the window's menus name them.
+struct Settings {
+  String Row;     // "Row:" (RowMenu)
+  String Column;  // "Column:" (ColumnMenu)
+};
+
+Analysis Compute(const DataWindow& data, const Settings& settings);
 
 }  // namespace Correspondence

@@ -58,14 +58,8 @@ void CorrespondenceWindow::MakeControls() {
   }
   RowMenu->OnChange = [this] { UpdateWindow(); };
   ColumnMenu->OnChange = [this] { UpdateWindow(); };
-  PlotCanvas->Paint = [this](Platform::Surface& g) {
-    CorrespondenceAnalysis();
-    DrawCorrespondence(g);
-  };
-  ScreeCanvas->Paint = [this](Platform::Surface& g) {
-    CorrespondenceAnalysis();
-    DrawScreePlot(g);
-  };
+  PlotCanvas->Paint = [this](Platform::Surface& g) { DrawCorrespondence(g); };
+  ScreeCanvas->Paint = [this](Platform::Surface& g) { DrawScreePlot(g); };
 }
 
 void CorrespondenceWindow::OnOpened() {
@@ -81,6 +75,7 @@ void CorrespondenceWindow::OnOpened() {
 }
 
 void CorrespondenceWindow::UpdateWindow() {
+  CorrespondenceAnalysis();
   if (PlotCanvas) PlotCanvas->Invalidate();
   if (ScreeCanvas) ScreeCanvas->Invalidate();
 }
@@ -94,9 +89,11 @@ void CorrespondenceWindow::EditCopy() {
   }
 }
 
+Correspondence::Settings CorrespondenceWindow::Settings() const { return {RowMenu->Text(), ColumnMenu->Text()}; }
+
 void CorrespondenceWindow::CorrespondenceAnalysis() {
   if (!DataSet) return;
-  Last = Correspondence::Compute(*DataSet, RowMenu->Text(), ColumnMenu->Text());
+  Last = Correspondence::Compute(*DataSet, Settings());
   if (Last.Ok) eigen = Last.Eigen;
 }
 

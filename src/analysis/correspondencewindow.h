@@ -2,7 +2,7 @@
 // The Correspondence window (Summarize > "Correspondence"): a row and a
 // column categorical variable, and the correspondence analysis of their
 // two-way table (see correspondence.h) as two drawings, recomputed at every
-// paint from the data as they are then.
+// change of a menu and of the data; a paint draws the last analysis.
 //
 //   tab     shows
 //   Plot    the kept row categories (red) and column categories (blue) on
@@ -38,8 +38,11 @@ class CorrespondenceWindow : public DataSetWindow {
   Correspondence::Analysis Last;
   std::vector<Double> eigen = std::vector<Double>(1);
 
+  // A change of a menu or of the data: computes the analysis and repaints
+  // both plots, which draw only Last.
   void UpdateWindow() override;
   void CorrespondenceAnalysis();
+  Correspondence::Settings Settings() const;
   void DrawCorrespondence(Platform::Surface& g);
   void DrawScreePlot(Platform::Surface& g);
 

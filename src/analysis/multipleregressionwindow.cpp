@@ -186,21 +186,25 @@ void MultipleRegressionWindow::ShowRegression() {
   result_ = MultipleRegression::Compute(*DataSet, Settings());
   // A computation that found nothing to fit leaves the fit to compare with.
   if (result_.Data.HasMatrix) previous_ = result_.Record;
-  for (std::size_t r = 0; r < rows_.size() && r < result_.ModelEstimates.size(); ++r) {
-    rows_[r].Estimate = result_.ModelEstimates[r];
+  Show(result_);
+}
+
+void MultipleRegressionWindow::Show(const MultipleRegression::Result& result) {
+  for (std::size_t r = 0; r < rows_.size() && r < result.ModelEstimates.size(); ++r) {
+    rows_[r].Estimate = result.ModelEstimates[r];
     ModelBox->SetCellText(static_cast<Integer>(r), 1, rows_[r].Estimate);
   }
-  ShowTable(*TBox, result_.TRows, 4);
+  ShowTable(*TBox, result.TRows, 4);
   // The t and P columns keep their 60 pixels where their values fit and
   // widen where they do not ("<0.0001" does not in the system font).
   TBox->SetColumnWidths(kTWidths);
   Platform::WidenFixedColumnsToFit(*TBox);
-  ShowTable(*ANOVABox, result_.AnovaRows, 5);
+  ShowTable(*ANOVABox, result.AnovaRows, 5);
   XBox->RemoveAllRows();
-  for (std::size_t k = 0; k < result_.XRows.size(); ++k) {
-    XBox->AddRow(result_.XRows[k]);
+  for (std::size_t k = 0; k < result.XRows.size(); ++k) {
+    XBox->AddRow(result.XRows[k]);
     XBox->SetCellKind(static_cast<Integer>(k), 2,
-                      result_.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
+                      result.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
   }
   ShowDerivedValues();
   ShowCI();

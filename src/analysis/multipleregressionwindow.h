@@ -72,6 +72,9 @@ class MultipleRegressionWindow : public DataSetWindow {
   void EditResiduals() override;
 
  private:
+  // Fills every tab from the fit (the window's own copy, which the interval
+  // and X-value handlers read again).
+  void Show(const MultipleRegression::Result& result);
   void ShowModelRows();
   void ShowDerivedValues();
   std::vector<Integer> SelectedRows() const;

@@ -60,23 +60,29 @@ void PCAWindow::PCABox_CellAction() { ShowPCA(); }
 
 void PCAWindow::EditCopy() { Graphs::CopyListBox(*PCABox); }
 
-void PCAWindow::ShowPCA() {
-  if (!DataSet) return;
-  for (Integer r = 0; r < PCABox->RowCount(); ++r)
-    for (Integer c = 1; c < PCABox->ColumnCount(); ++c) PCABox->SetCellText(r, c, "");
-  std::vector<String> names;
-  std::vector<Integer> rows;
+PCASettings PCAWindow::Settings() const {
+  PCASettings s;
   for (Integer r = kFirstVariableRow; r < PCABox->RowCount(); ++r)
     if (PCABox->CellChecked(r, 0)) {
-      names.push_back(PCABox->CellText(r, 0));
-      rows.push_back(r);
+      s.Ticked.push_back(PCABox->CellText(r, 0));
+      s.Rows.push_back(r);
     }
-  PrincipalComponents::Analysis analysis = PrincipalComponents::Compute(*DataSet, names);
-  if (!analysis.Completed) {
-    // The earlier loadings stay for nothing: Store takes the ticks of now.
-    Last = analysis;
-    return;
-  }
+  return s;
+}
+
+void PCAWindow::ShowPCA() {
+  if (!DataSet) return;
+  const PCASettings settings = Settings();
+  Last = PrincipalComponents::Compute(*DataSet, settings.Ticked);
+  Show(Last, settings);
+}
+
+void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASettings& settings) {
+  for (Integer r = 0; r < PCABox->RowCount(); ++r)
+    for (Integer c = 1; c < PCABox->ColumnCount(); ++c) PCABox->SetCellText(r, c, "");
+  // The earlier loadings stay for nothing: Store takes the ticks of now.
+  if (!analysis.Completed) return;
+  const std::vector<Integer>& rows = settings.Rows;
   const Integer d = analysis.Components;
   PCABox->SetColumnCount(d + 1);
   String widths = "80";
@@ -90,7 +96,6 @@ void PCAWindow::ShowPCA() {
     widths += ",1*";
   }
   PCABox->SetColumnWidths(widths);
-  Last = std::move(analysis);
 }
 
 void PCAWindow::PushButton1_Action() {

@@ -16,11 +16,19 @@
 // the window; a score is written with its sign, "+" before a positive one,
 // as every stored number is (StoredNumberText).
 
+#include <vector>
+
 #include "analysis/principalcomponents.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 #include "platform/types.h"
+
+// The ticked variables, read from PCABox once per computation.
+struct PCASettings {
+  std::vector<String> Ticked;  // their names, in table order
+  std::vector<Integer> Rows;   // the PCABox row of each, for its loadings
+};
 
 class PCAWindow : public DataSetWindow {
  public:
@@ -35,11 +43,16 @@ class PCAWindow : public DataSetWindow {
   void UpdateWindow() override;
   void PCABox_CellAction();
   void PushButton1_Action();
+  // Reads the ticks, computes the components and shows them.
   void ShowPCA();
+  PCASettings Settings() const;
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
   void EditCopy() override;
+
+ private:
+  void Show(const PrincipalComponents::Analysis& analysis, const PCASettings& settings);
 };

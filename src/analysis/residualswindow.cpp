@@ -58,10 +58,15 @@ void ResidualsWindow::TypeMenu_Change() {
   if (ResidualTypeFromText(TypeMenu->Text()) == ResidualType::Fits) NameField->SetText("Fits");
 }
 
+ResidualsSettings ResidualsWindow::Settings() const {
+  return {NameField->Text(), ResidualTypeFromText(TypeMenu->Text())};
+}
+
 void ResidualsWindow::CreateButton_Action() {
   if (!DataSet) return Close();
   DataWindow& data = *DataSet;
-  String name = NameField->Text();
+  const ResidualsSettings settings = Settings();
+  String name = settings.Name;
   bool replace = false;
   if (data.VariableID(name) > 0) {
     // Data read from a file or earlier results are never written over
@@ -77,7 +82,7 @@ void ResidualsWindow::CreateButton_Action() {
       return;  // the dialog stays open for another name
     }
   }
-  const std::vector<String> cells = StoredTexts(series_, ResidualTypeFromText(TypeMenu->Text()));
+  const std::vector<String> cells = StoredTexts(series_, settings.Type);
   StoreColumn(data, name, cells, replace);
   Close();
 }

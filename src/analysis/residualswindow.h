@@ -18,6 +18,12 @@
 #include "platform/controls.h"
 #include "platform/types.h"
 
+// What the dialog stores.
+struct ResidualsSettings {
+  String Name;                             // NameField: the column's name
+  ResidualType Type = ResidualType::Fits;  // TypeMenu
+};
+
 class ResidualsWindow : public DataSetWindow {
  public:
   ResidualsWindow(DataWindow& data, ResidualSeries series);
@@ -32,6 +38,7 @@ class ResidualsWindow : public DataSetWindow {
   void TypeMenu_Change();
   void CreateButton_Action();
   void PushButton1_Action();
+  ResidualsSettings Settings() const;
 
   // What the dialog stores (its copy of what the opener handed over).
   const ResidualSeries& Series() const { return series_; }

@@ -31,18 +31,6 @@ using Platform::UpperBound;
 bool IsNone(const String& text) { return Platform::SameText(text, "None"); }
 
 // The level count of a categorical variable, 0 for a number that names none.
-// The digits of a number text from its first nonzero digit on.
-Integer FiguresShown(const String& text) {
-  Integer figures = 0;
-  bool started = false;
-  for (char c : text) {
-    if (c < '0' || c > '9') continue;
-    started = started || c != '0';
-    if (started) ++figures;
-  }
-  return figures;
-}
-
 Integer LevelCount(const DataWindow& data, Integer v) {
   if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
   return std::max<Integer>(data.Groups[Index(v)], 0);
@@ -511,7 +499,9 @@ std::array<String, 18> StatsWindow::NumericalStats(const std::vector<Double>& va
   // 100000000, above every value.
   if (m >= 0) {
     const String fourFigures = StringRoutines::SigFigs(m, 4), asTheMean = base(m);
-    out[kGM] = FiguresShown(asTheMean) > FiguresShown(fourFigures) ? asTheMean : fourFigures;
+    out[kGM] = StringRoutines::SignificantFiguresShown(asTheMean) > StringRoutines::SignificantFiguresShown(fourFigures)
+                  ? asTheMean
+                  : fourFigures;
   }
   return out;
 }

@@ -46,7 +46,7 @@ std::vector<String> Row(const String& source, const AnovaLine& l, bool ms) {
 
 bool FactorIsRandom(const String& typeMenuText) { return !Platform::SameText(typeMenuText, "Fixed"); }
 
-TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& settings) {
+TwoWayAnovaResult TwoWayAnova::Compute(const DataWindow& data, const TwoWayAnovaSettings& settings) {
   TwoWayAnovaResult r;
   r.VariableID = data.ContinuousID(settings.Variable);
   r.RowID = data.CategoricalID(settings.Rows);

@@ -80,6 +80,8 @@ struct TwoWayAnovaResult {
   ObservationFits Fitted;
 };
 
+namespace TwoWayAnova {
 TwoWayAnovaResult Compute(const DataWindow& data, const TwoWayAnovaSettings& settings);
+}  // namespace TwoWayAnova
 
 inline constexpr const char* kUnbalanced = "Unbalanced";

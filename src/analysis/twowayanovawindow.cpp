@@ -133,10 +133,13 @@ TwoWayAnovaSettings TwoWayAnovaWindow::Settings() const {
 
 void TwoWayAnovaWindow::TwoWayAnova() {
   if (!ready_ || !DataSet) return;
-  TwoWayAnovaResult result = Compute(*DataSet, Settings());
+  Last = TwoWayAnova::Compute(*DataSet, Settings());
+  Show(Last);
+}
+
+void TwoWayAnovaWindow::Show(const TwoWayAnovaResult& result) {
   RowsText->SetText(result.RowsCaption);
   ColumnsText->SetText(result.ColumnsCaption);
   ANOVABox->RemoveAllRows();
   for (const std::vector<String>& row : result.Table) ANOVABox->AddRow(row);
-  Last = std::move(result);
 }

@@ -53,5 +53,6 @@ class TwoWayAnovaWindow : public DataSetWindow {
   void EditResiduals() override;
 
  private:
+  void Show(const TwoWayAnovaResult& result);
   bool ready_ = false;
 };

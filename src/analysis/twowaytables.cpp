@@ -196,8 +196,9 @@ RatioMeasure RatioMeasureFromText(const String& text) {
 
 bool PooledFromText(const String& text) { return Platform::SameText(text, "Pooled"); }
 
-TwoWayTablesResult Compute(const DataWindow& data, const TwoWayTablesSettings& settings) {
+TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTablesSettings& settings) {
   TwoWayTablesResult r;
+  r.Tab = settings.Tab;
   r.ResponseID = data.CategoricalID(settings.Response);
   r.GroupID = data.CategoricalID(settings.Group);
   if (r.ResponseID < 1 || r.GroupID < 1) return r;

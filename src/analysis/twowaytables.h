@@ -49,6 +49,7 @@ struct TwoWayTablesSettings {
   RatioMeasure Ratio = RatioMeasure::OddsRatio;  // RatioMenu
   String Numerator;  // NumeratorMenu ("Numerator:"): a level of the group
   String ConfidenceLevel = "95%";
+  Integer Tab = 0;  // MethodPanel: the tab shown, 0 "Chi-Square", 1 "Proportion", 2 "Ratio"
 };
 
 struct ChiSquareTable {
@@ -76,6 +77,7 @@ struct TwoByTwoCounts {
 };
 
 struct TwoWayTablesResult {
+  Integer Tab = 0;         // the tab to show, as the settings named it
   bool Found = false;      // both variables found
   bool TwoByTwo = false;   // both have exactly two levels
   Integer ResponseID = 0, GroupID = 0;
@@ -92,7 +94,9 @@ struct TwoWayTablesResult {
   String Numerator, Denominator;  // the groups of the ratio
 };
 
+namespace TwoWayTables {
 TwoWayTablesResult Compute(const DataWindow& data, const TwoWayTablesSettings& settings);
+}  // namespace TwoWayTables
 
 inline constexpr const char* kNoObservationsIn = "No observations in ";
 inline constexpr const char* kZeroCount = "A count of 0 in the table: no interval and no test.";

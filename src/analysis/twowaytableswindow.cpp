@@ -172,13 +172,18 @@ TwoWayTablesSettings TwoWayTablesWindow::Settings() const {
   s.Ratio = RatioMeasureFromText(RatioMenu->Text());
   s.Numerator = NumeratorMenu->Text();
   if (DataSet) s.ConfidenceLevel = DataSet->ConfidencePercentage();
+  s.Tab = MethodPanel->Value();
   return s;
 }
 
 void TwoWayTablesWindow::ShowResults() {
   if (!ready_ || !DataSet) return;
-  const TwoWayTablesResult result = Compute(*DataSet, Settings());
-  switch (MethodPanel->Value()) {
+  Show(TwoWayTables::Compute(*DataSet, Settings()));
+}
+
+// Only the tab shown: the others are shown when the user switches to them.
+void TwoWayTablesWindow::Show(const TwoWayTablesResult& result) {
+  switch (result.Tab) {
     case kChiSquareTab: ShowChiSquare(result); break;
     case kProportionTab: ZText->SetText(JoinLines(result.ProportionLines)); break;
     case kRatioTab: ORText->SetText(JoinLines(result.RatioLines)); break;

@@ -50,7 +50,7 @@ class TwoWayTablesWindow : public DataSetWindow {
   void ColumnMenu_Change();
   void OptionMenu_Change();  // ShowMenu, SEMenu, AlternativeMenu, RatioMenu, NumeratorMenu
 
-  // Recomputes the selected tab.
+  // Reads the settings, computes and shows the selected tab.
   void ShowResults();
 
   TwoWayTablesSettings Settings() const;
@@ -62,6 +62,7 @@ class TwoWayTablesWindow : public DataSetWindow {
   void EditCopy() override;
 
  private:
+  void Show(const TwoWayTablesResult& result);
   void ShowChiSquare(const TwoWayTablesResult& result);
   // Fills a level menu with the two levels of the categorical variable
   // named, level 1 selected; leaves it empty for any other number of levels.

@@ -43,16 +43,15 @@ void CalculateWindow::OnOpened() {
   YMenu->SetSelectedIndex(next < XMenu->RowCount() ? next : 0);
 }
 
-String CalculateWindow::ColumnName(const String& x, const String& operation, const String& y) {
-  return x + (operation.size() > 1 ? operation.substr(1, 1) : String()) + y;
-}
-
-std::vector<String> CalculateWindow::Cells(const DataWindow& data, const String& x, const String& operation,
-                                           const String& y) {
-  std::vector<String> cells(Platform::Index(data.Observations) + 1);
-  const Integer a = data.ContinuousID(x);
-  const Integer b = data.ContinuousID(y);
-  if (a == 0 || b == 0) return cells;
+CombineResult Combine::Compute(const DataWindow& data, const CombineSettings& settings) {
+  const String& operation = settings.Operation;
+  CombineResult result;
+  result.Heading = settings.X + (operation.size() > 1 ? operation.substr(1, 1) : String()) + settings.Y;
+  std::vector<String>& cells = result.Cells;
+  cells.resize(Platform::Index(data.Observations) + 1);
+  const Integer a = data.ContinuousID(settings.X);
+  const Integer b = data.ContinuousID(settings.Y);
+  if (a == 0 || b == 0) return result;
   const char op = operation.size() > 1 ? operation[1] : '-';
   for (Integer i = 1; i <= data.Observations; ++i) {
     if (!data.Present(a, i) || !data.Present(b, i)) continue;
@@ -71,14 +70,14 @@ std::vector<String> CalculateWindow::Cells(const DataWindow& data, const String&
     // FullPrecisionText leaves an overflow empty.
     cells[Platform::Index(i)] = FullPrecisionText(value);
   }
-  return cells;
+  return result;
 }
+
+CombineSettings CalculateWindow::Settings() const { return {XMenu->Text(), CombineMenu->Text(), YMenu->Text()}; }
 
 void CalculateWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
-  const String x = XMenu->Text();
-  const String y = YMenu->Text();
-  const String operation = CombineMenu->Text();
-  if (!EditSheets::AddColumn(*DataSet, ColumnName(x, operation, y), Cells(*DataSet, x, operation, y))) return;
+  const CombineResult column = Combine::Compute(*DataSet, Settings());
+  if (!EditSheets::AddColumn(*DataSet, column.Heading, column.Cells)) return;
   Close();
 }

@@ -14,6 +14,23 @@
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 
+// The two variables and the operation the menus name.
+struct CombineSettings {
+  String X;                  // XMenu
+  String Operation = "X-Y";  // CombineMenu: "X-Y", "X/Y", "X+Y" or "X*Y"
+  String Y;                  // YMenu
+};
+
+// The new column.
+struct CombineResult {
+  String Heading;              // X, the operator and Y ("Height/Weight")
+  std::vector<String> Cells;   // by observation, from 1
+};
+
+namespace Combine {
+CombineResult Compute(const DataWindow& data, const CombineSettings& settings);
+}  // namespace Combine
+
 class CalculateWindow : public DataSetWindow {
  public:
   explicit CalculateWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -28,12 +45,7 @@ class CalculateWindow : public DataSetWindow {
   Platform::CommandButton* PushButton1 = nullptr;
 
   void CreateButton_Action();
-
-  // The column's name and cells (1-based by observation) for two variables
-  // (names of the data set) and an operation ("X-Y", "X/Y", "X+Y", "X*Y").
-  static String ColumnName(const String& x, const String& operation, const String& y);
-  static std::vector<String> Cells(const DataWindow& data, const String& x, const String& operation,
-                                   const String& y);
+  CombineSettings Settings() const;
 
  protected:
   void BuildForm() override;

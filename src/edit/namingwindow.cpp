@@ -41,12 +41,14 @@ std::vector<String> NamingWindow::Names(const String& prefix, Integer n) {
   return names;
 }
 
+NamingSettings NamingWindow::Settings() const { return {PrefixField->Text()}; }
+
 void NamingWindow::CreateButton_Action() {
   if (!DataSet) return Close();
   DataWindow& data = *DataSet;
   const bool existed = data.VariableID("Name") > 0;
   const Integer columns = data.DataBox().ColumnCount();
-  if (!EditSheets::AddColumn(data, "Name", Names(PrefixField->Text(), data.Observations))) return;
+  if (!EditSheets::AddColumn(data, "Name", Names(Settings().Prefix, data.Observations))) return;
   // A column of names made here reads from the left.
   if (!existed || data.DataBox().ColumnCount() > columns) {
     data.DataBox().SetColumnRightAligned(data.DataBox().ColumnCount() - 1, false);

@@ -12,6 +12,11 @@
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 
+// What the sheet writes.
+struct NamingSettings {
+  String Prefix;  // PrefixField: the text before each number
+};
+
 class NamingWindow : public DataSetWindow {
  public:
   explicit NamingWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -21,6 +26,7 @@ class NamingWindow : public DataSetWindow {
   Platform::CommandButton* CreateButton = nullptr;
 
   void CreateButton_Action();
+  NamingSettings Settings() const;
 
   // The names of observations 1 to n (1-based) for a prefix.
   static std::vector<String> Names(const String& prefix, Integer n);

@@ -85,10 +85,16 @@ void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<Stri
   data.UpdateChildren();
 }
 
+OrderSettings OrderWindow::Settings() const {
+  OrderSettings s;
+  s.Variable = VariableMenu->Text();
+  for (Integer r = 0; r < ValuesBox->RowCount(); ++r) s.Levels.push_back(ValuesBox->CellText(r, 0));
+  return s;
+}
+
 void OrderWindow::ChangeButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
-  std::vector<String> texts;
-  for (Integer r = 0; r < ValuesBox->RowCount(); ++r) texts.push_back(ValuesBox->CellText(r, 0));
-  ApplyOrder(*DataSet, DataSet->CategoricalID(VariableMenu->Text()), texts);
+  const OrderSettings settings = Settings();
+  ApplyOrder(*DataSet, DataSet->CategoricalID(settings.Variable), settings.Levels);
   Close();
 }

@@ -11,6 +11,12 @@
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 
+// The order the user dragged the levels into.
+struct OrderSettings {
+  String Variable;                // VariableMenu
+  std::vector<String> Levels;     // ValuesBox, top to bottom
+};
+
 class OrderWindow : public DataSetWindow {
  public:
   explicit OrderWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -23,6 +29,7 @@ class OrderWindow : public DataSetWindow {
 
   void ShowValues();
   void ChangeButton_Action();
+  OrderSettings Settings() const;
 
   // Puts the levels of categorical variable v in the order of the texts
   // (letter case ignored), then notifies the windows. The levels are found

@@ -65,13 +65,22 @@ std::vector<Integer> SampleWindow::DrawRows(Integer rows, Integer n, bool replac
   return drawn;
 }
 
+SampleSettings SampleWindow::Settings() const {
+  SampleSettings s;
+  s.SizeText = SizeMenu->Text();
+  s.Size = static_cast<Integer>(Platform::TextToNumber(s.SizeText));
+  s.Replacement = ReplacementBox->Value();
+  return s;
+}
+
 void SampleWindow::PushButton1_Action() {
   if (!DataSet) return Close();  // the data window has gone
+  const SampleSettings settings = Settings();
   const Integer rows = DataSet->DataBox().RowCount();
-  const Integer n = static_cast<Integer>(Platform::TextToNumber(SizeMenu->Text()));
-  const bool replacement = ReplacementBox->Value();
+  const Integer n = settings.Size;
+  const bool replacement = settings.Replacement;
   if (!replacement && n > rows) {
-    Platform::ShowAlert("Cannot sample " + SizeMenu->Text() + " without replacement from " + std::to_string(rows) +
+    Platform::ShowAlert("Cannot sample " + settings.SizeText + " without replacement from " + std::to_string(rows) +
                         ".");
     return Close();
   }

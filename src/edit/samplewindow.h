@@ -15,6 +15,13 @@
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 
+// What the sheet draws.
+struct SampleSettings {
+  String SizeText;           // "Sample size:" as shown
+  Integer Size = 0;          // its number
+  bool Replacement = false;  // "With Replacement"
+};
+
 class SampleWindow : public DataSetWindow {
  public:
   explicit SampleWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -26,6 +33,7 @@ class SampleWindow : public DataSetWindow {
   Platform::CommandButton* PushButton2 = nullptr;
 
   void PushButton1_Action();
+  SampleSettings Settings() const;
 
   // The sizes offered for a number of observations.
   static std::vector<Integer> Sizes(Integer observations);

@@ -62,10 +62,13 @@ void TransformWindow::TMenu_Change() {
   CensoringMenu->SetVisible(reliability);
 }
 
+TransformSheetSettings TransformWindow::Settings() const { return {XMenu->Text(), TMenu->Text()}; }
+
 void TransformWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
-  const String variable = XMenu->Text();
-  const String transform = TMenu->Text();
+  const TransformSheetSettings settings = Settings();
+  const String& variable = settings.Variable;
+  const String& transform = settings.Transform;
   if (transform == "Reliability") {
     Platform::ShowAlert("The Reliability transformation is not available.");
     return Close();

@@ -11,6 +11,12 @@
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 
+// The variable and the transformation the menus name.
+struct TransformSheetSettings {
+  String Variable;   // XMenu
+  String Transform;  // TMenu, a name of Transforms::NumericNames or CategoricalNames
+};
+
 class TransformWindow : public DataSetWindow {
  public:
   explicit TransformWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -27,6 +33,7 @@ class TransformWindow : public DataSetWindow {
   void XMenu_Change();
   void TMenu_Change();
   void CreateButton_Action();
+  TransformSheetSettings Settings() const;
 
  protected:
   void BuildForm() override;

@@ -51,17 +51,24 @@ void TypeWindow::OnOpened() {
   }
 }
 
+TypeSettings TypeWindow::Settings() const {
+  TypeSettings s;
+  for (Integer r = 0; r < VariablesBox->RowCount(); ++r)
+    s.Rows.push_back({VariablesBox->CellText(r, 0), VariablesBox->CellChecked(r, 0)});
+  return s;
+}
+
 void TypeWindow::ApplyButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
   DataWindow& data = *DataSet;
   // Names are looked up now: the variables may have changed since the
   // sheet opened, and a name that left is passed over.
-  for (Integer r = 0; r < VariablesBox->RowCount(); ++r) {
-    const String name = VariablesBox->CellText(r, 0);
+  for (const TypeSettings::Row& row : Settings().Rows) {
+    const String& name = row.Name;
     const Integer c = data.ContinuousID(name);
     const Integer k = data.CategoricalID(name);
     if (c == 0 || k == 0 || !data.PossiblyContinuous[static_cast<std::size_t>(k)]) continue;
-    const bool ticked = VariablesBox->CellChecked(r, 0);
+    const bool ticked = row.Categorical;
     data.TreatAsCategorical[static_cast<std::size_t>(k)] = ticked;
     data.TreatAsContinuous[static_cast<std::size_t>(c)] = !ticked;
   }

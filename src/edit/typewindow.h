@@ -7,9 +7,20 @@
 // new kinds when they next come to the front. The next classification of
 // the data set (after any column is added) returns them all to numbers.
 
+#include <vector>
+
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
+
+// The list as the user left it: each listed variable with its tick.
+struct TypeSettings {
+  struct Row {
+    String Name;             // the variable's name
+    bool Categorical = false;  // ticked: a grouping variable
+  };
+  std::vector<Row> Rows;  // in list order
+};
 
 class TypeWindow : public DataSetWindow {
  public:
@@ -21,6 +32,7 @@ class TypeWindow : public DataSetWindow {
   Platform::CommandButton* PushButton1 = nullptr;
 
   void ApplyButton_Action();
+  TypeSettings Settings() const;
 
  protected:
   void BuildForm() override;

@@ -244,29 +244,30 @@ void DiscreteProbWindow::MakeControls() {
   auto whole = [](SliderBar* s) { return NumberText(static_cast<Double>(s->Value())); };
   n_->OnValueChange = [=, this] {
     label("NText", "n = " + whole(n_));
-    tabs_[0].Canvas->Invalidate();
+    DrawDistribution();
   };
   p_->OnValueChange = [=, this] {
     label("PText", "p = " + FormatNumber(static_cast<Double>(p_->Value()) / 100, "0.00"));
-    tabs_[0].Canvas->Invalidate();
+    DrawDistribution();
   };
   lambda_->OnValueChange = [=, this] {
     label("λText", "λ = " + FormatNumber(static_cast<Double>(lambda_->Value()) / 20, "0.00"));
-    tabs_[1].Canvas->Invalidate();
+    DrawDistribution();
   };
   srn_->OnValueChange = [=, this] {
     label("SRNText", "n = " + whole(srn_));
-    tabs_[2].Canvas->Invalidate();
+    DrawDistribution();
   };
   na_->OnValueChange = [=, this] {
     label("NaText", "nA = " + whole(na_));
-    tabs_[3].Canvas->Invalidate();
+    DrawDistribution();
   };
   nb_->OnValueChange = [=, this] {
     label("NbText", "nB = " + whole(nb_));
-    tabs_[3].Canvas->Invalidate();
+    DrawDistribution();
   };
   approx_->OnAction = [this] { DrawDistribution(); };
+  panel_->OnChange = [this](const String&) { DrawDistribution(); };
 }
 
 void DiscreteProbWindow::BindMenus() { DistributionPlots::BindMenus(*this, Plot); }
@@ -274,8 +275,10 @@ void DiscreteProbWindow::BindMenus() { DistributionPlots::BindMenus(*this, Plot)
 void DiscreteProbWindow::OnUpdateMenus(Platform::MenuModel& menus) { DistributionPlots::EnableMenus(menus); }
 
 
-DiscreteProbWindow::ChartSettings DiscreteProbWindow::SettingsFor(Chart kind) const {
+DiscreteProbWindow::ChartSettings DiscreteProbWindow::Settings() const {
   ChartSettings s;
+  const Tab* tab = ShownTab();
+  const Chart kind = tab ? tab->Kind : Chart::Binomial;
   s.Kind = kind;
   s.N = kind == Chart::SignedRank ? srn_->Value() : n_->Value();
   s.P = static_cast<double>(p_->Value()) / 100;
@@ -286,20 +289,26 @@ DiscreteProbWindow::ChartSettings DiscreteProbWindow::SettingsFor(Chart kind) co
   return s;
 }
 
-void DiscreteProbWindow::DrawDistribution() {
+const DiscreteProbWindow::Tab* DiscreteProbWindow::ShownTab() const {
   const Integer shown = panel_->Value();
-  if (shown >= 0 && shown < static_cast<Integer>(tabs_.size()))
-    tabs_[static_cast<std::size_t>(shown)].Canvas->Invalidate();
+  return shown >= 0 && shown < static_cast<Integer>(tabs_.size()) ? &tabs_[static_cast<std::size_t>(shown)] : nullptr;
 }
 
-void DiscreteProbWindow::Paint(const Tab& tab, Platform::Surface& g) {
-  ChartResult r = DrawChart(tab.Canvas->Target(), SettingsFor(tab.Kind), *tab.Select);
+void DiscreteProbWindow::DrawDistribution() {
+  const Tab* tab = ShownTab();
+  if (!tab) return;
+  ChartResult r = DrawChart(tab->Canvas->Target(), Settings(), *tab->Select);
   BarWidth = r.BarWidth;
   BinomialLeft = r.Left;
   BinomialRight = r.Right;
   Plot = std::move(r.Plot);
-  Plot->Display(g);
+  drawnFor_ = tab->Canvas;
   probText_->SetText(TotalText(r.Total));
+  tab->Canvas->Invalidate();
+}
+
+void DiscreteProbWindow::Paint(const Tab& tab, Platform::Surface& g) {
+  if (Plot && drawnFor_ == tab.Canvas) Plot->Display(g);
 }
 
 void DiscreteProbWindow::Release(const Tab& tab, double x) {
@@ -310,5 +319,5 @@ void DiscreteProbWindow::Release(const Tab& tab, double x) {
   } else {
     std::fill(select.begin(), select.end(), false);
   }
-  tab.Canvas->Invalidate();
+  DrawDistribution();
 }

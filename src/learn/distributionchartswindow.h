@@ -68,7 +68,8 @@ class DiscreteProbWindow : public Platform::TopWindow {
   std::vector<bool> PoissonSelect = std::vector<bool>(21, false);
   std::vector<bool> SignedRankSelect = std::vector<bool>(211, false);
 
-  ChartSettings SettingsFor(Chart kind) const;
+  // The shown tab's chart as the sliders and tick box stand.
+  ChartSettings Settings() const;
 
   void BuildForm() override;
   void MakeControls() override;
@@ -76,8 +77,11 @@ class DiscreteProbWindow : public Platform::TopWindow {
   void OnUpdateMenus(Platform::MenuModel& menus) override;
   void OnResizeStep() override { DrawDistribution(); }
   void OnResizeDone() override { DrawDistribution(); }
+  void OnOpened() override { DrawDistribution(); }
 
-  // The current tab's canvas repaints.
+  // Draws the shown tab's chart for its canvas, at every change of a
+  // control, of the selection and of the window's size, and repaints it:
+  // the paint only shows the chart drawn last.
   void DrawDistribution();
 
  private:
@@ -86,8 +90,10 @@ class DiscreteProbWindow : public Platform::TopWindow {
     PlotCanvas* Canvas;
     std::vector<bool>* Select;
   };
+  const Tab* ShownTab() const;
   void Paint(const Tab& tab, Platform::Surface& g);
   void Release(const Tab& tab, double x);
+  const PlotCanvas* drawnFor_ = nullptr;  // the canvas Plot was drawn for
 
   std::vector<Tab> tabs_;
   Platform::TabStrip* panel_ = nullptr;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kTabs[] = {"Normal", "t", "Chi-Square", "F"};
 const Platform::Rgb kAreaColour{255, 200, 200};
 const Platform::Rgb kBlack{0, 0, 0};
 
@@ -173,7 +172,7 @@ double ProbabilityWindow::StatisticValue(const String& sText) {
   return number.IsNumber() || std::isinf(number.Value) ? number.Value : NAN;
 }
 
-ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, const Settings& s) {
+ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, const ProbabilitySettings& s) {
   if (Platform::TrimBlanks(pText).empty()) return {};
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(pText);
   if (!typed.IsNumber()) return {"", false, "Probability: " + typed.Message};
@@ -201,7 +200,7 @@ ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, c
   return {};
 }
 
-ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText, const Settings& s) {
+ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText, const ProbabilitySettings& s) {
   if (Platform::TrimBlanks(sText).empty()) return {};
   const double x = StatisticValue(sText);
   // Repainted: the shade of the number the field held before goes.
@@ -230,7 +229,7 @@ ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText,
 
 // ---- Drawings ------------------------------------------------------------------
 
-ProbabilityWindow::Drawing ProbabilityWindow::DrawTab(const PlotTarget& canvas, const Settings& s,
+ProbabilityWindow::Drawing ProbabilityWindow::DrawTab(const PlotTarget& canvas, const ProbabilitySettings& s,
                                                       const String& sText) {
   Drawing d;
   const double statistic = StatisticValue(sText);
@@ -380,7 +379,11 @@ void ProbabilityWindow::MakeControls() {
     canvases_.push_back(&canvas);
   }
 
-  panel_->OnChange = [this](const String&) { Recompute(); };
+  panel_->OnChange = [this](const String&) {
+    Recompute();
+    // A tab shown for the first time, or again, shows its own plot.
+    if (drawnFor_ != ShownCanvas()) Redraw();
+  };
   direction_->OnChange = [this] { Recompute(); };
   df_->OnValueChange = [this] { Recompute(); };
   chiDf_->OnValueChange = [this] {
@@ -418,8 +421,8 @@ void ProbabilityWindow::BindMenus() { DistributionPlots::BindMenus(*this, Plot);
 void ProbabilityWindow::OnUpdateMenus(Platform::MenuModel& menus) { DistributionPlots::EnableMenus(menus); }
 
 
-ProbabilityWindow::Settings ProbabilityWindow::CurrentSettings() const {
-  Settings s;
+ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
+  ProbabilitySettings s;
   s.Tab = panel_->ShownCaption();
   s.Direction = direction_->Text();
   s.Df = df_->Value();
@@ -445,30 +448,35 @@ void ProbabilityWindow::Recompute() {
 
 void ProbabilityWindow::CalculateStatistic() {
   IgnoreChange = true;
-  const Answer a = StatisticFor(pField_->Text(), CurrentSettings());
+  const ProbabilitySettings settings = Settings();
+  const Answer a = StatisticFor(pField_->Text(), settings);
   statField_->SetText(a.Text);
   message_->SetText(a.Message);
-  if (a.Repaint)
-    if (PlotCanvas* canvas = ShownCanvas()) canvas->Invalidate();
+  if (a.Repaint) Redraw();
 }
 
 void ProbabilityWindow::CalculateProbability() {
   IgnoreChange = true;
-  const Answer a = ProbabilityFor(statField_->Text(), CurrentSettings());
+  const ProbabilitySettings settings = Settings();
+  const Answer a = ProbabilityFor(statField_->Text(), settings);
   pField_->SetText(a.Text);
   message_->SetText(a.Message);
-  if (a.Repaint)
-    if (PlotCanvas* canvas = ShownCanvas()) canvas->Invalidate();
+  if (a.Repaint) Redraw();
 }
 
-void ProbabilityWindow::Paint(PlotCanvas& canvas, Platform::Surface& g) {
-  Settings s = CurrentSettings();
-  for (Integer i = 0; i < static_cast<Integer>(canvases_.size()); ++i)
-    if (canvases_[static_cast<std::size_t>(i)] == &canvas) s.Tab = kTabs[i];
-  Drawing d = DrawTab(canvas.Target(), s, statField_->Text());
+void ProbabilityWindow::Redraw() {
+  PlotCanvas* canvas = ShownCanvas();
+  if (!canvas) return;
+  const ProbabilitySettings s = Settings();
+  Drawing d = DrawTab(canvas->Target(), s, statField_->Text());
   if (!d.Plot) return;
   if (Is(s.Tab, "t")) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
   Plot = std::move(d.Plot);
   LastArea = std::move(d.Area);
-  Plot->Display(g);
+  drawnFor_ = canvas;
+  canvas->Invalidate();
+}
+
+void ProbabilityWindow::Paint(PlotCanvas& canvas, Platform::Surface& g) {
+  if (Plot && drawnFor_ == &canvas) Plot->Display(g);
 }

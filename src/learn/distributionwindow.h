@@ -31,7 +31,7 @@
 class ProbabilityWindow : public Platform::TopWindow {
  public:
   // What the computations read of the controls.
-  struct Settings {
+  struct ProbabilitySettings {
     String Tab = "Normal";        // caption of the shown tab
     String Direction = "Right";   // normal tab only: "Left", "Interval", "Right"
     Integer Df = 10;              // t
@@ -52,11 +52,11 @@ class ProbabilityWindow : public Platform::TopWindow {
   // The statistic whose probability (in the direction of the tab) is the
   // number in pText: "" for an empty field, and with a message for a text
   // that is not a number or a probability outside 0 < p <= 1.
-  static Answer StatisticFor(const String& pText, const Settings& settings);
+  static Answer StatisticFor(const String& pText, const ProbabilitySettings& settings);
   // The probability of the statistic in sText, four decimals: "" for an
   // empty text, and with a message for a text that is not a number (whose
   // plot is repainted without a shaded area).
-  static Answer ProbabilityFor(const String& sText, const Settings& settings);
+  static Answer ProbabilityFor(const String& sText, const ProbabilitySettings& settings);
   // The number a statistic's text stands for: the window's own "Inf" and
   // "-Inf" read back as the infinities, a number too large for a double as
   // its infinity, any other number as it reads; NaN for an empty text or
@@ -70,7 +70,7 @@ class ProbabilityWindow : public Platform::TopWindow {
     std::unique_ptr<PlotClass> Plot;
     std::vector<double> Area;
   };
-  static Drawing DrawTab(const PlotTarget& canvas, const Settings& settings, const String& sText);
+  static Drawing DrawTab(const PlotTarget& canvas, const ProbabilitySettings& settings, const String& sText);
 
   // One of seventeen printed statistical tables, selected by its key
   // (ignoring case): the rows of a LaTeX tabular, every line ended by a
@@ -85,12 +85,13 @@ class ProbabilityWindow : public Platform::TopWindow {
 
   bool IgnoreChange = false;
   bool StatChange = false;
-  // The plot painted last (Copy and Save use it) and its area's point list.
+  // The plot of the shown tab drawn last (the paint shows it, Copy and Save
+  // use it) and its area's point list.
   std::unique_ptr<PlotClass> Plot;
   std::vector<double> LastArea;
 
   // The current control values.
-  Settings CurrentSettings() const;
+  ProbabilitySettings Settings() const;
   void CalculateStatistic();
   void CalculateProbability();
 
@@ -98,9 +99,15 @@ class ProbabilityWindow : public Platform::TopWindow {
   void MakeControls() override;
   void BindMenus() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnOpened() override { Redraw(); }
+  void OnResizeStep() override { Redraw(); }
+  void OnResizeDone() override { Redraw(); }
 
  private:
   void Recompute();
+  // Draws the shown tab's plot for its canvas as the controls stand and
+  // repaints it: every change of a control, and of the window's size.
+  void Redraw();
   void Paint(PlotCanvas& canvas, Platform::Surface& g);
   PlotCanvas* ShownCanvas() const;
 
@@ -118,4 +125,5 @@ class ProbabilityWindow : public Platform::TopWindow {
   Platform::TextLabel* denDfText_ = nullptr;
   Platform::TextLabel* message_ = nullptr;
   std::vector<PlotCanvas*> canvases_;  // in tab order
+  const PlotCanvas* drawnFor_ = nullptr;  // the canvas Plot was drawn for
 };

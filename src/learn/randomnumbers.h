@@ -20,6 +20,8 @@ struct RandomSettings {
   bool WholeNumbers = false;        // uniform whole numbers; every tab then writes whole numbers
   Integer Sum = 1;                  // uniform: draws added per value
   double ExponentialMean = 0;
+  String Heading;                   // "Variable:": the new column's name
+  String Message;                   // why a field of the shown tab is no number; empty when none
 };
 
 // values(1 .. Count), element 0 unused, in the order drawn.

@@ -62,12 +62,12 @@ void RandomWindow::MakeControls() {
   GenerateButton->OnAction = [this] { GenerateButton_Action(); };
 }
 
-Learn::RandomSettings RandomWindow::Settings(String& message) const {
+Learn::RandomSettings RandomWindow::Settings() const {
   using Platform::TextToNumber;
   Learn::RandomSettings s;
   s.Distribution = DistributionPanel->ShownCaption();
   const Integer shown = DistributionPanel->Value();
-  message.clear();
+  String& message = s.Message;
   // A field of the shown tab, named by its caption, that is no number gives the message.
   auto read = [&](const Platform::EntryField& field, Integer page, const char* caption) {
     const Platform::TypedNumber number = Platform::ReadTypedNumber(field.Text());
@@ -82,28 +82,29 @@ Learn::RandomSettings RandomWindow::Settings(String& message) const {
   s.WholeNumbers = IntegerBox->Value();
   s.Sum = static_cast<Integer>(TextToNumber(SumMenu->Text()));
   s.ExponentialMean = read(*ExponentialMeanField, 2, "Mean");
+  s.Heading = VariableField->Text();
   return s;
 }
 
 void RandomWindow::GenerateButton_Action() {
-  String message;
-  const Learn::RandomSettings settings = Settings(message);
-  if (!message.empty()) {
-    Platform::ShowAlert(message);
+  const Learn::RandomSettings settings = Settings();
+  if (!settings.Message.empty()) {
+    Platform::ShowAlert(settings.Message);
     return;
   }
-  CreateDataWindow(Learn::DrawSample(settings));
+  CreateDataWindow(settings, Learn::DrawSample(settings));
 }
 
-void RandomWindow::CreateDataWindow(const std::vector<double>& values) {
+void RandomWindow::CreateDataWindow(const Learn::RandomSettings& settings, const std::vector<double>& values) {
   // Whole numbers whenever the box is ticked, whatever tab drew them.
-  const String pattern = IntegerBox->Value() ? "-0" : Learn::SamplePattern(Numerics::StandardDeviation(values));
+  const String pattern =
+      settings.WholeNumbers ? "-0" : Learn::SamplePattern(Numerics::StandardDeviation(values));
   CellTable table;
   table.SetColumnCount(1);
-  table.SetHeading(0, VariableField->Text());
+  table.SetHeading(0, settings.Heading);
   table.SetColumnWidths("100");
   for (std::size_t i = 1; i < values.size(); ++i) table.AddRow(Platform::FormatNumber(values[i], pattern));
-  OpenDataWindow(std::move(table), 1, DistributionPanel->ShownCaption());
+  OpenDataWindow(std::move(table), 1, settings.Distribution);
 }
 
 void RandomWindow::MakeTable() { Platform::ClipboardSession().PutText(Learn::RandomDigitTable()); }

@@ -37,13 +37,13 @@ class RandomWindow : public DemoWindow {
 
   void GenerateButton_Action();
   // The new data window of the sample values(1 ..); it becomes the front one.
-  void CreateDataWindow(const std::vector<double>& values);
+  void CreateDataWindow(const Learn::RandomSettings& settings, const std::vector<double>& values);
   // The random digit table (Learn::RandomDigitTable) on the clipboard.
   static void MakeTable();
 
-  // The settings, and in message why the fields of the shown tab give none
-  // (empty when they do).
-  Learn::RandomSettings Settings(String& message) const;
+  // The settings, with the message why the fields of the shown tab give
+  // none (empty when they do).
+  Learn::RandomSettings Settings() const;
 
  protected:
   void BuildForm() override;

@@ -57,8 +57,6 @@ String EasySigFigsPM(Double x) { return SigFigsPM(x, 4); }
 
 String TValue(Double x) { return Platform::FormatNumber(x, "-0.00"); }
 
-namespace {
-
 Integer SignificantFiguresShown(const String& text) {
   Integer figures = 0;
   bool started = false;
@@ -69,6 +67,8 @@ Integer SignificantFiguresShown(const String& text) {
   }
   return figures;
 }
+
+namespace {
 
 Integer PatternDecimals(const String& pattern) {
   const std::size_t point = pattern.find('.');

@@ -31,6 +31,9 @@ String TValue(Double x);
 // "0.00000000000500", not "0.00000"); a value the pattern shows with a
 // figure of its own keeps the pattern's five decimals at most.
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals);
+// The digits of a number text from its first nonzero digit on: how many
+// significant figures the text shows ("0.00120" shows 3, "0.000" none).
+Integer SignificantFiguresShown(const String& text);
 
 // Fields are separated by every single space: two spaces in a row enclose an
 // empty field. The empty text has no fields.

@@ -18,6 +18,8 @@
 
 namespace {
 
+using CompareGroups::Compute;
+
 using AnalysisTest::OpenData;
 using AnalysisTest::Text;
 

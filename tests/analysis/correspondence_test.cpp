@@ -47,7 +47,7 @@ void ExpectColumn(const Matrix& m, Integer column, const std::vector<double>& va
 
 TEST(CorrespondenceAnalysis, ThreeByFourMatchesTheSvdOfTheResiduals) {
   auto data = OpenData(ThreeByFour());
-  Correspondence::Analysis a = Correspondence::Compute(*data, "A", "B");
+  Correspondence::Analysis a = Correspondence::Compute(*data, {"A", "B"});
   ASSERT_TRUE(a.Ok);
   EXPECT_EQ(a.RowLabels, (std::vector<String>{"", "R1", "R3", "R2"}));
   EXPECT_EQ(a.ColumnLabels, (std::vector<String>{"", "C2", "C3", "C1", "C4"}));
@@ -67,7 +67,7 @@ TEST(CorrespondenceAnalysis, ThreeByFourMatchesTheSvdOfTheResiduals) {
 TEST(CorrespondenceAnalysis, SquareTablesSolveTheColumnSide) {
   auto data = OpenData(TableData({"r", "s"}, {"c", "d"}, {{10, 20}, {30, 40}}));
   // Levels by count: rows s (70), r (30); columns d (60), c (40).
-  Correspondence::Analysis a = Correspondence::Compute(*data, "A", "B");
+  Correspondence::Analysis a = Correspondence::Compute(*data, {"A", "B"});
   ASSERT_TRUE(a.Ok);
   EXPECT_NEAR(a.Eigen[1], 50.0 / 63.0, 1e-12);  // the Pearson chi-square
   EXPECT_EQ(a.Eigen[2], 0);
@@ -82,7 +82,7 @@ TEST(CorrespondenceAnalysis, SquareTablesSolveTheColumnSide) {
 TEST(CorrespondenceAnalysis, ADiagonalTableHasOrthonormalTiedDimensions) {
   // Both variables the same, with counts 5, 3, 2: eigenvalues n, n, 0.
   auto data = OpenData(TableData({"p", "q", "r"}, {"x"}, {{5}, {3}, {2}}));
-  Correspondence::Analysis a = Correspondence::Compute(*data, "A", "A");
+  Correspondence::Analysis a = Correspondence::Compute(*data, {"A", "A"});
   ASSERT_TRUE(a.Ok);
   EXPECT_NEAR(a.Eigen[1], 10, 1e-9);
   EXPECT_NEAR(a.Eigen[2], 10, 1e-9);
@@ -110,7 +110,7 @@ TEST(CorrespondenceAnalysis, TablesWithoutTwoRowsAndColumnsFail) {
   };
   for (const Case& c : cases) {
     auto data = OpenData(c.data);
-    EXPECT_FALSE(Correspondence::Compute(*data, c.row, "B").Ok) << c.what;
+    EXPECT_FALSE(Correspondence::Compute(*data, {c.row, "B"}).Ok) << c.what;
   }
 }
 

@@ -22,6 +22,9 @@
 
 namespace {
 
+using CompareGroups::Compute;
+using TwoWayAnova::Compute;
+
 using Texts = std::vector<String>;
 
 const int kBreaks[54] = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,

@@ -20,6 +20,8 @@
 
 namespace {
 
+using CompareGroups::Compute;
+
 double Digits(double actual, double certified) {
   if (actual == certified) return 15;
   return -std::log10(std::fabs(actual - certified) / std::fabs(certified));

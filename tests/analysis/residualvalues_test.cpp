@@ -16,6 +16,8 @@
 
 namespace {
 
+using CompareGroups::Compute;
+
 using AnalysisTest::OpenData;
 
 ResidualSeries Series(std::vector<Double> residuals, Double s) {

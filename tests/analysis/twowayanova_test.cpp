@@ -15,6 +15,8 @@
 
 namespace {
 
+using TwoWayAnova::Compute;
+
 using AnalysisTest::OpenData;
 
 TwoWayAnovaSettings Settings(bool rowsRandom = false, bool columnsRandom = false) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using TwoWayTables::Compute;
+
 using AnalysisTest::OpenData;
 using AnalysisTest::Text;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Settings = ProbabilityWindow::Settings;
+using Settings = ProbabilityWindow::ProbabilitySettings;
 using TestDriver::Control;
 
 Settings Tab(const char* tab, Integer a = 0, Integer b = 0) {
