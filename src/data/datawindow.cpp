@@ -5,8 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include <malloc.h>
-
 #include "data/colours.h"
 #include "data/numbercell.h"
 #include "data/partnumbering.h"
@@ -15,6 +13,7 @@
 #include "numerics/axes.h"
 #include "numerics/sorting.h"
 #include "platform/checked.h"
+#include "platform/memory.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -581,7 +580,7 @@ void DataWindow::ClassifyVariables() {
   // they freed (parts' tables, dictionaries given up) for their own reuse:
   // it goes back to the system, or a large table holds megabytes it never
   // uses again.
-  if (Observations >= 65536) ::malloc_trim(0);
+  if (Observations >= 65536) Platform::ReturnFreedMemory();
 }
 
 String DataWindow::NonNumberMessage() const {
