@@ -33,6 +33,7 @@ const Platform::Rgb kBlack{0, 0, 0};
 // What one paint has found before any display draws.
 struct Circle {
   std::vector<double> Angle;  // from element 1
+  std::vector<Integer> Observation;  // the observation of each angle
   Integer N = 0;
   double Cx = 0, Cy = 0, R = 0;
   Colouring Colour;
@@ -45,7 +46,7 @@ std::vector<Integer> GroupsOf(const DataWindow& d, const Circle& c) {
   std::vector<Integer> group(Index(c.N) + 1, 0);
   if (c.Colour.Kind != Colouring::Categorical) return group;
   for (Integer i = 1; i <= c.N; ++i) {
-    const Integer k = CodeOf(d, c.Colour.Index, At(d.Map, i));
+    const Integer k = CodeOf(d, c.Colour.Index, At(c.Observation, i));
     At(group, i) = k >= 1 && k <= c.Colour.Levels ? k : 0;
   }
   return group;
@@ -68,7 +69,7 @@ void DrawRose(PlotClass& p, const DataWindow& d, const Circle& c, double xSlider
     ++At(count, j);
     if (categorical) ++At(At(groupCount, j), At(c.Group, i));
     if (shaded) {
-      const Integer o = At(d.Map, i);
+      const Integer o = At(c.Observation, i);
       if (CategoricalColours::PresentOf(d, c.Colour.Index, o)) {
         ++At(shadedCount, j);
         At(shade, j) += CategoricalColours::LevelOf(d, o);
@@ -307,7 +308,7 @@ CircularLines CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularSe
   p.Clear();
   if (p.TargetCanvas) p.Bottom = p.TargetCanvas->Height() - 10;
   Circle c;
-  Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
+  c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
   // An empty modulus draws nothing without a word; a text that is not a
   // number in full ("24x") is said to be none, never read as its start.
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
@@ -354,7 +355,7 @@ CircularLines CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularSe
   ObservationRecords& records = d.Records();
   const Integer observations = static_cast<Integer>(records.size()) - 1;
   for (Integer i = 1; i <= c.N; ++i) {
-    const Integer o = At(d.Map, i);
+    const Integer o = At(c.Observation, i);
     double jitter = 0;
     if (o >= 1 && o <= observations) {
       ObservationClass& record = records[static_cast<std::size_t>(o)];

@@ -187,7 +187,7 @@ double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer
 // ---------------------------------------------------------------------------
 // Computation
 
-EffectsSummary EffectsWindow::ComputeEffects(DataWindow& data, const EffectsSettings& s) {
+EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s) {
   EffectsSummary e;
   const Integer response = data.ContinuousID(s.Response);
   const Integer main = data.CategoricalID(s.MainEffect);
@@ -263,7 +263,7 @@ EffectsSummary EffectsWindow::ComputeEffects(DataWindow& data, const EffectsSett
   return e;
 }
 
-FactorsSummary EffectsWindow::ComputeFactors(DataWindow& data, const String& response) {
+FactorsSummary EffectsWindow::ComputeFactors(const DataWindow& data, const String& response) {
   FactorsSummary f;
   const Integer variable = data.ContinuousID(response);
   if (variable < 1) return f;
@@ -299,13 +299,13 @@ FactorsSummary EffectsWindow::ComputeFactors(DataWindow& data, const String& res
 // Effects tab
 
 void EffectsWindow::DrawPoints(const std::vector<double>& values, const std::vector<Integer>& groups,
-                               const std::vector<Integer>& which, const std::vector<Integer>& pos, Integer k,
-                               double w) {
+                               const std::vector<Integer>& observations, const std::vector<Integer>& which,
+                               const std::vector<Integer>& pos, Integer k, double w) {
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
   ObservationRecords& records = DataSet->Records();
   for (Integer i : which) {
     const auto ii = static_cast<std::size_t>(i);
-    const Integer obs = ElementOr(DataSet->Map, i, Integer{0});
+    const Integer obs = ElementOr(observations, i, Integer{0});
     const Integer level = ElementOr(groups, i, Integer{0});
     if (level < 1 || level > k || obs < 1 || obs >= static_cast<Integer>(records.size())) continue;
     ObservationClass& o = records[static_cast<std::size_t>(obs)];
@@ -367,10 +367,11 @@ void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
   std::vector<Integer> groups;
   if (Plot->PointSize > 0) {
     Plot->Opacity = 40;
-    Numerics::NumericalDataGroup(*DataSet, response, main, values, groups, counts, "");
+    const std::vector<Integer> observations =
+        Numerics::NumericalDataGroup(*DataSet, response, main, values, groups, counts, "");
     std::vector<Integer> all(static_cast<std::size_t>(std::max<Integer>(UpperBound(values), 0)));
     std::iota(all.begin(), all.end(), Integer{1});
-    DrawPoints(values, groups, all, pos, k, w);
+    DrawPoints(values, groups, observations, all, pos, k, w);
   }
   Plot->Opacity = 100;
   Plot->SetColour(kBlack);
@@ -402,12 +403,13 @@ void EffectsWindow::DrawColourLevels(const EffectsSummary& e, Integer response, 
   // One pass gathers each colour level's points and tallies the cells.
   std::vector<double> values, counts;
   std::vector<Integer> groups;
-  Numerics::NumericalDataGroup(*DataSet, response, main, values, groups, counts, "");
+  const std::vector<Integer> observations =
+      Numerics::NumericalDataGroup(*DataSet, response, main, values, groups, counts, "");
   const Integer n = UpperBound(values);
   std::vector<std::vector<Integer>> byColour(static_cast<std::size_t>(levels + 1));
   LevelTally tally({k, levels}, n);
   for (Integer i = 1; i <= n; ++i) {
-    const Integer obs = ElementOr(DataSet->Map, i, Integer{0});
+    const Integer obs = ElementOr(observations, i, Integer{0});
     if (obs < 1 || obs > DataSet->Code.Columns() || colour > DataSet->Code.Rows()) continue;
     const Integer j = DataSet->Code(colour, obs);
     const Integer level = ElementOr(groups, i, Integer{0});
@@ -432,7 +434,7 @@ void EffectsWindow::DrawColourLevels(const EffectsSummary& e, Integer response, 
     const auto jj = static_cast<std::size_t>(j);
     if (Plot->PointSize > 0) {
       Plot->Opacity = 40;
-      DrawPoints(values, groups, byColour[jj], pos, k, w);
+      DrawPoints(values, groups, observations, byColour[jj], pos, k, w);
     }
     Plot->Opacity = 100;
     Plot->SetColour(Numerics::GroupColour(j));

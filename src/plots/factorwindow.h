@@ -48,6 +48,14 @@ struct FactorsSummary {
   std::vector<Factor> Factors;
 };
 
+namespace Effects {
+
+// The level statistics of the Effects plot, from the data set and the
+// settings alone.
+EffectsSummary Compute(const DataWindow& data, const EffectsSettings& settings);
+
+}  // namespace Effects
+
 class EffectsWindow : public PlotWindow {
  public:
   explicit EffectsWindow(DataWindow& data);
@@ -61,8 +69,9 @@ class EffectsWindow : public PlotWindow {
   void UpdateWindow() override;
 
   // --- Computation, testable without a window
-  static EffectsSummary ComputeEffects(DataWindow& data, const EffectsSettings& s);
-  static FactorsSummary ComputeFactors(DataWindow& data, const String& response);
+  // forwarder
+  static EffectsSummary ComputeEffects(const DataWindow& d, const EffectsSettings& s) { return Effects::Compute(d, s); }
+  static FactorsSummary ComputeFactors(const DataWindow& data, const String& response);
   // The centre of column p (from 1) of k across the plot from left over width.
   static double ColumnCentre(double left, double width, Integer p, Integer k);
 
@@ -91,6 +100,8 @@ class EffectsWindow : public PlotWindow {
   bool Wheel(double dy);
   void DrawColourLevels(const EffectsSummary& e, Integer response, Integer main, Integer colour,
                         const std::vector<Integer>& pos, double w);
+  // Value i is observation observations(i).
   void DrawPoints(const std::vector<double>& values, const std::vector<Integer>& groups,
-                  const std::vector<Integer>& which, const std::vector<Integer>& pos, Integer k, double w);
+                  const std::vector<Integer>& observations, const std::vector<Integer>& which,
+                  const std::vector<Integer>& pos, Integer k, double w);
 };

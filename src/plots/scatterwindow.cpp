@@ -263,11 +263,6 @@ ScatterSettings ScatterWindow::Settings() const {
   return s;
 }
 
-String ScatterWindow::AxisLabel(const String& variable, const String& transform) {
-  if (transform.empty() || Platform::SameText(transform, "None")) return variable;
-  return transform + "(" + variable + ")";
-}
-
 // ---------------------------------------------------------------------------
 // Scatter tab
 
@@ -311,7 +306,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
       Platform::SameText(item, "Density")) {
     DrawBinEdges();
   }
-  DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
+  DrawPoints(result.X, result.Y, result.Map);
   FitAlongGrid(result.Curves);
   for (const ScatterCurve& curve : result.Curves) {
     DrawFit(curve);
@@ -335,11 +330,9 @@ void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<d
                                const std::vector<Integer>& observations) {
   Plot->Opacity = 80;
   Integer n = std::min(UpperBound(x), UpperBound(y));
-  bool own = observations.size() > 1;
   for (Integer i = 1; i <= n; ++i) {
-    std::size_t k = own ? static_cast<std::size_t>(observations[static_cast<std::size_t>(i)])
-                        : static_cast<std::size_t>(i);
-    Plot->CurrentObservation = k < DataSet->Map.size() ? DataSet->Map[k] : 0;
+    const auto k = static_cast<std::size_t>(i);
+    Plot->CurrentObservation = k < observations.size() ? observations[k] : 0;
     Plot->DrawColourPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
   }
   Plot->Opacity = 100;
@@ -586,7 +579,8 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   Integer xVar = DataSet->ContinuousID(Shown.XVariable);
   Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
+  const std::vector<Integer> observations =
+      Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
   if (UpperBound(x) < 1) {
     ShowPlot(g);
     return;
@@ -623,7 +617,7 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       MsgText->SetText("");
       colourShading = true;
       if (UpdateDensity || kTransformColourDensity.Rows() != kCells) {
-        KernelDensityEstimation::KDEAverage(*DataSet, DataSet->ContinuousID(name), x, y, kCells,
+        KernelDensityEstimation::KDEAverage(*DataSet, observations, DataSet->ContinuousID(name), x, y, kCells,
                                             kTransformColourDensity);
         KernelDensityEstimation::KDETransform(kTransformColourDensity);
       }

@@ -45,6 +45,14 @@ struct SurfaceGrid {
   double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
 };
 
+namespace Trivariate {
+
+// The points of the three variables the settings name, from the data set and
+// the settings alone.
+TrivariatePoints Compute(const DataWindow& data, const TrivariateSettings& settings);
+
+}  // namespace Trivariate
+
 class Plot3DWindow : public PlotWindow {
  public:
   explicit Plot3DWindow(DataWindow& data);
@@ -64,7 +72,7 @@ class Plot3DWindow : public PlotWindow {
 
   // --- Computation, testable without a window
   static TrivariateSettings SettingsOf(const Plot3DWindow& w);
-  static TrivariatePoints Extract(DataWindow& data, const TrivariateSettings& s);
+  static TrivariatePoints Extract(const DataWindow& data, const TrivariateSettings& s);  // forwarder
   // fit: "LS Linear" or "LS Quadratic" (any letter case); anything else
   // gives an unsolved grid.
   static SurfaceGrid DensityMatrix(const TrivariatePoints& points, const String& fit, Integer xSteps,

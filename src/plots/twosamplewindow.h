@@ -133,7 +133,8 @@ class QQWindow : public PlotWindow {
 
   TwoSampleSettings Settings() const;
   // The result of the settings: extraction, then every tab's numbers.
-  static TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, TwoSamplePlots::SmirnovCache& smirnov);
+  static TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s,
+                                 TwoSamplePlots::SmirnovCache& smirnov);
   // The histogram's and the density's numbers again, after a drag.
   static void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
   static void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);
