@@ -32,7 +32,7 @@ bool CompleteValues(const DataWindow& data, Integer v, std::vector<Double>& valu
 // throughout the slice the pairs share their observations, and each
 // correlation is the mean product of the standardized values, each variable
 // standardized once; otherwise every pair is drawn on its own.
-bool Correlations(DataWindow& data, const std::vector<Integer>& vid, Matrix& r) {
+bool Correlations(const DataWindow& data, const std::vector<Integer>& vid, Matrix& r) {
   const Integer d = static_cast<Integer>(vid.size()) - 1;
   std::vector<std::vector<Double>> z(static_cast<std::size_t>(d) + 1);
   bool complete = true;
@@ -81,7 +81,7 @@ bool Correlations(DataWindow& data, const std::vector<Integer>& vid, Matrix& r) 
 
 }  // namespace
 
-Analysis Compute(DataWindow& data, const std::vector<String>& ticked) {
+Analysis Compute(const DataWindow& data, const std::vector<String>& ticked) {
   Analysis out;
   for (const String& name : ticked) out.VID.push_back(data.ContinuousID(name));
   const Integer d = static_cast<Integer>(out.VID.size()) - 1;
@@ -110,7 +110,7 @@ Analysis Compute(DataWindow& data, const std::vector<String>& ticked) {
   return out;
 }
 
-std::vector<std::vector<Double>> Scores(DataWindow& data, const Analysis& analysis) {
+std::vector<std::vector<Double>> Scores(const DataWindow& data, const Analysis& analysis) {
   const Integer d = analysis.Components;
   const std::size_t n = static_cast<std::size_t>(data.Observations);
   std::vector<std::vector<Double>> out;

@@ -41,10 +41,10 @@ struct Analysis {
 };
 
 // The analysis of the named variables (in table order).
-Analysis Compute(DataWindow& data, const std::vector<String>& ticked);
+Analysis Compute(const DataWindow& data, const std::vector<String>& ticked);
 
 // The score columns PC1 .. PCd by observation (1-based), NaN where a
 // variable is missing.
-std::vector<std::vector<Double>> Scores(DataWindow& data, const Analysis& analysis);
+std::vector<std::vector<Double>> Scores(const DataWindow& data, const Analysis& analysis);
 
 }  // namespace PrincipalComponents

@@ -84,7 +84,7 @@ void StatisticsColumn(StatsResult& result, const std::vector<Double>& values, In
 }
 
 // One continuous variable, alone or by the levels of a grouping variable.
-void ContinuousTable(DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+void ContinuousTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
   const Integer v = data.ContinuousID(settings.Variable);
   for (const char* label : kStatisticLabels) result.Rows.push_back(LabelRow(label));
   std::vector<Double> values;
@@ -129,7 +129,7 @@ void ContinuousTable(DataWindow& data, const StatsSettings& settings, StatsResul
 }
 
 // Two continuous variables over their complete pairs.
-void BivariateTable(DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+void BivariateTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
   const Integer v = data.ContinuousID(settings.Variable);
   const Integer w = data.ContinuousID(settings.By);
   std::vector<Double> x, y;
@@ -200,7 +200,7 @@ void CrossTable(const StatsSettings& settings, const TwoWayTable& table, const s
 
 // A categorical variable: its levels by decreasing count, alone or crossed
 // with the By variable.
-void CategoricalTable(DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+void CategoricalTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
   const Integer v = data.CategoricalID(settings.Variable);
   const Integer levels = LevelCount(data, v);
   std::vector<Double> counts;
@@ -410,7 +410,7 @@ StatsSettings StatsWindow::Settings() const {
   return s;
 }
 
-StatsResult StatsWindow::Compute(DataWindow& data, const StatsSettings& settings) {
+StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings) {
   StatsResult result;
   if (data.IsCategorical(settings.Variable))
     CategoricalTable(data, settings, result);

@@ -46,6 +46,13 @@ struct StatsResult {
   String Widths;  // empty: the list keeps the widths it has
 };
 
+namespace SummaryStatistics {
+
+// The table, from the data set and the settings alone.
+StatsResult Compute(const DataWindow& data, const StatsSettings& settings);
+
+}  // namespace SummaryStatistics
+
 class StatsWindow : public DataSetWindow {
  public:
   explicit StatsWindow(DataWindow& data);
@@ -83,7 +90,8 @@ class StatsWindow : public DataSetWindow {
 
   // ---- The table, from the data set and the settings alone
   StatsSettings Settings() const;
-  static StatsResult Compute(DataWindow& data, const StatsSettings& settings);
+  // forwarder
+  static StatsResult Compute(const DataWindow& d, const StatsSettings& s) { return SummaryStatistics::Compute(d, s); }
   // The seventeen statistics of values(1..n) sorted ascending, indexed as
   // the labels of the continuous table (element 0 unused).
   static std::array<String, 18> NumericalStats(const std::vector<Double>& values);

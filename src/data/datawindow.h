@@ -127,8 +127,6 @@ class DataWindow {
   std::vector<Integer> Groups = std::vector<Integer>(1);           // number of levels
   PackedCodes Code;                                                // (categorical variable, observation)
   std::vector<bool> Sliced = std::vector<bool>(1);                 // by observation
-  // Observation numbers of the values of the latest extraction.
-  std::vector<Integer> Map = std::vector<Integer>(1);
   // One record per observation (element 0 unused): its colour level and its
   // jitter. Empty until Records makes it, which the plots that jitter and
   // colouring do; read a level through ObservationLevel.

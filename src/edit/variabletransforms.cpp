@@ -63,7 +63,7 @@ void Put(Column& c, Integer i, Double value) {
   c.Cells[Index(i)] = StoredNumberText(value);
 }
 
-void Categorical(DataWindow& data, Integer v, const String& transform, Column& c) {
+void Categorical(const DataWindow& data, Integer v, const String& transform, Column& c) {
   const Integer n = data.Observations;
   if (Platform::SameText(transform, "Code")) {
     c.Written = true;
@@ -92,7 +92,13 @@ void Categorical(DataWindow& data, Integer v, const String& transform, Column& c
 
 }  // namespace
 
-Column Compute(DataWindow& data, const String& variable, const String& transform) {
+Column Compute(const DataWindow& data, const String& variable, const String& transform) {  // forwarder
+  return Compute(data, TransformSettings{variable, transform});
+}
+
+Column Compute(const DataWindow& data, const TransformSettings& settings) {
+  const String& variable = settings.Variable;
+  const String& transform = settings.Transform;
   Column c;
   c.Cells.assign(Index(data.Observations) + 1, String());
   if (data.IsCategorical(variable)) {
@@ -115,8 +121,7 @@ Column Compute(DataWindow& data, const String& variable, const String& transform
   if (!rank && !standard) return c;
   c.Written = true;
   std::vector<Double> x;
-  Numerics::NumericalData(data, v, x, "");
-  const std::vector<Integer> map = data.Map;
+  const std::vector<Integer> map = Numerics::NumericalData(data, v, x, "");
   if (standard) {
     const Double mean = Numerics::Mean(x);
     const Double sd = Numerics::StandardDeviation(x);

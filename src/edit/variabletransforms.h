@@ -45,8 +45,14 @@ struct Column {
   bool Written = false;
 };
 
-// The column for the variable (a name of the data set) and transformation.
-// "Rank" and "Standard" rewrite the data window's Map (an extraction).
-Column Compute(DataWindow& data, const String& variable, const String& transform);
+// What the Transform dialog asks for.
+struct TransformSettings {
+  String Variable;   // a name of the data set
+  String Transform;  // one of NumericNames or CategoricalNames
+};
+
+// The column for the variable and transformation.
+Column Compute(const DataWindow& data, const TransformSettings& settings);
+Column Compute(const DataWindow& data, const String& variable, const String& transform);  // forwarder
 
 }  // namespace Transforms

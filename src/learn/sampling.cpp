@@ -37,7 +37,7 @@ Integer ColumnOf(const DataWindow& data, const String& heading) {
   return -1;
 }
 
-void Proportions(DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
+void Proportions(const DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
   const CellTable& source = data.DataBox();
   const Integer column = ColumnOf(data, s.Response);
   const Integer rows = source.RowCount();
@@ -63,7 +63,7 @@ void Proportions(DataWindow& data, const SamplingSettings& s, SamplingResult& r)
   r.OriginalVariables = 1;
 }
 
-void Means(DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
+void Means(const DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
   std::vector<double> values;
   Numerics::NumericalData(data, data.ContinuousID(s.Response), values, "");
   const Integer m = Platform::UpperBound(values);
@@ -105,7 +105,7 @@ void Means(DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
   r.OriginalVariables = 4;
 }
 
-void LeastSquares(DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
+void LeastSquares(const DataWindow& data, const SamplingSettings& s, SamplingResult& r) {
   std::vector<double> x, y;
   Numerics::NumericalDataBi(data, data.ContinuousID(s.Predictor), data.ContinuousID(s.Response), x, y, 0, 0, "", "");
   const Integer m = Platform::UpperBound(x);
@@ -137,7 +137,11 @@ void LeastSquares(DataWindow& data, const SamplingSettings& s, SamplingResult& r
 
 }  // namespace
 
-SamplingResult SampleStatistics(DataWindow& data, const SamplingSettings& s) {
+SamplingResult SampleStatistics(const DataWindow& data, const SamplingSettings& s) {  // forwarder
+  return Sampling::Compute(data, s);
+}
+
+SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings& s) {
   SamplingResult r;
   if (data.IsCategorical(s.Response)) {
     Proportions(data, s, r);

@@ -31,6 +31,13 @@ struct SamplingResult {
   Integer OriginalVariables = 0;
 };
 
-SamplingResult SampleStatistics(DataWindow& data, const SamplingSettings& settings);
+namespace Sampling {
+
+// The table of sample statistics, from the data set and the settings alone.
+SamplingResult Compute(const DataWindow& data, const SamplingSettings& settings);
+
+}  // namespace Sampling
+
+SamplingResult SampleStatistics(const DataWindow& data, const SamplingSettings& settings);  // forwarder
 
 }  // namespace Learn

@@ -55,13 +55,13 @@ void Empty(std::vector<bool>& v) { v.assign(1, false); }
 //   group      the Grouped variable's cell is not empty and its code lies
 //              within its level list (1 to Groups), so a level list out of
 //              date with the cells never yields a code beyond it;
-// Visit walks the observations in increasing order, empties the data
-// window's Map first and appends every kept observation to it, so Map(k) is
-// the observation behind element k of whatever the visitor appends.
+// Visit walks the observations in increasing order and returns the kept
+// ones: element k is the observation behind element k of whatever the
+// visitor appends.
 // Censoring flags are no filter: the visitor reads them (CensoringFlag).
 class UsableObservations {
  public:
-  explicit UsableObservations(DataWindow& data) : data_(data), reader_(data) {}
+  explicit UsableObservations(const DataWindow& data) : reader_(data) {}
 
   // Reads the variable (at most three); with a transform, the value must be
   // valid for it.
@@ -90,7 +90,7 @@ class UsableObservations {
   Integer Levels() const { return levels_; }
 
   template <class Keep>
-  void Visit(Keep keep) {
+  Observations Visit(Keep keep) {
     // The filters' counts are fixed for the walk: each combination gets its
     // own loop, with the per-read and per-cut loops unrolled.
     const bool grouped = grouping_ >= 0;
@@ -106,7 +106,7 @@ class UsableObservations {
       PARVEX_VISIT(3, 2, 0) PARVEX_VISIT(3, 2, 1)
 #undef PARVEX_VISIT
       default:  // never: at most three reads and two cuts
-        return;
+        return Observations(1, 0);
     }
   }
 
@@ -115,8 +115,8 @@ class UsableObservations {
   // otherwise leave the visitor, the reads and the appends as calls, which
   // doubled the cost of a walk over the plain loops this replaced.
   template <std::size_t R, std::size_t C, bool G, class Keep>
-  [[gnu::flatten]] void VisitFixed(Keep& keep) {
-    Empty(data_.Map);
+  [[gnu::flatten]] Observations VisitFixed(Keep& keep) {
+    Observations kept(1, 0);
     // A copy whose address never escapes, so that the filters stay in
     // registers while the outputs grow.
     const UsableObservations filters = *this;
@@ -124,9 +124,10 @@ class UsableObservations {
     for (Integer i = 1; i <= filters.reader_.Observations(); ++i) {
       Platform::YieldNow();
       if (!filters.Keeps<R, C, G>(i, values)) continue;
-      data_.Map.push_back(i);
+      kept.push_back(i);
       keep(i, values);
     }
+    return kept;
   }
 
   template <std::size_t R, std::size_t C, bool G>
@@ -167,7 +168,6 @@ class UsableObservations {
     Integer orLevel = kNoLevel;
   };
 
-  DataWindow& data_;
   Reader reader_;
   std::array<Variable, 3> reads_;
   std::size_t readCount_ = 0;
@@ -188,10 +188,10 @@ void PrepareCounts(std::vector<double>& counts, Integer levels) {
 
 // The values of a grouped extraction: each kept observation's value, its
 // group code, and the count of its group.
-void VisitGrouped(UsableObservations& usable, std::vector<double>& values, std::vector<Integer>& groups,
-                  std::vector<double>& counts, bool transformed) {
+Observations VisitGrouped(UsableObservations& usable, std::vector<double>& values, std::vector<Integer>& groups,
+                          std::vector<double>& counts, bool transformed) {
   PrepareCounts(counts, usable.Levels());
-  usable.Visit([&](Integer i, const Values& v) {
+  return usable.Visit([&](Integer i, const Values& v) {
     const Integer code = usable.GroupCode(i);
     values.push_back(transformed ? usable.Transformed(0, v[0]) : v[0]);
     groups.push_back(code);
@@ -201,70 +201,68 @@ void VisitGrouped(UsableObservations& usable, std::vector<double>& values, std::
 
 }  // namespace
 
-void NumericalData(DataWindow& data, Integer variable, std::vector<double>& values, const String& transform) {
+Observations NumericalData(const DataWindow& data, Integer variable, std::vector<double>& values,
+                           const String& transform) {
   Empty(values);
   UsableObservations usable(data);
   usable.Read(variable, &transform);
-  usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
+  return usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
 }
 
-void NumericalDataBi(DataWindow& data, Integer xVariable, Integer yVariable, std::vector<double>& x,
-                     std::vector<double>& y, Integer category, Integer level, const String& xTransform,
-                     const String& yTransform) {
+Observations NumericalDataBi(const DataWindow& data, Integer xVariable, Integer yVariable, std::vector<double>& x,
+                             std::vector<double>& y, Integer category, Integer level, const String& xTransform,
+                             const String& yTransform) {
   Empty(x);
   Empty(y);
-  if (category < 0) {
-    Empty(data.Map);
-    return;
-  }
+  if (category < 0) return Observations(1, 0);
   UsableObservations usable(data);
   usable.Read(xVariable, &xTransform).Read(yVariable, &yTransform);
   if (category > 0) usable.Cut(category, level);
-  usable.Visit([&](Integer, const Values& v) {
+  return usable.Visit([&](Integer, const Values& v) {
     x.push_back(usable.Transformed(0, v[0]));
     y.push_back(usable.Transformed(1, v[1]));
   });
 }
 
-void NumericalDataTri(DataWindow& data, Integer xVariable, Integer yVariable, Integer zVariable, std::vector<double>& x,
-                      std::vector<double>& y, std::vector<double>& z, const String& xTransform,
-                      const String& yTransform, const String& zTransform) {
+Observations NumericalDataTri(const DataWindow& data, Integer xVariable, Integer yVariable, Integer zVariable,
+                              std::vector<double>& x, std::vector<double>& y, std::vector<double>& z,
+                              const String& xTransform, const String& yTransform, const String& zTransform) {
   Empty(x);
   Empty(y);
   Empty(z);
   UsableObservations usable(data);
   usable.Read(xVariable, &xTransform).Read(yVariable, &yTransform).Read(zVariable, &zTransform);
-  usable.Visit([&](Integer, const Values& v) {
+  return usable.Visit([&](Integer, const Values& v) {
     x.push_back(usable.Transformed(0, v[0]));
     y.push_back(usable.Transformed(1, v[1]));
     z.push_back(usable.Transformed(2, v[2]));
   });
 }
 
-void NumericalCut(DataWindow& data, Integer variable, Integer category, Integer level, std::vector<double>& values,
-                  const String& transform) {
+Observations NumericalCut(const DataWindow& data, Integer variable, Integer category, Integer level,
+                          std::vector<double>& values, const String& transform) {
   Empty(values);
   UsableObservations usable(data);
   usable.Read(variable, &transform).Cut(category, level);
-  usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
+  return usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
 }
 
-void NumericalCutCut(DataWindow& data, Integer variable, Integer firstCategory, Integer firstLevel,
-                     Integer secondCategory, Integer secondLevel, std::vector<double>& values) {
+Observations NumericalCutCut(const DataWindow& data, Integer variable, Integer firstCategory, Integer firstLevel,
+                             Integer secondCategory, Integer secondLevel, std::vector<double>& values) {
   Empty(values);
   UsableObservations usable(data);
   usable.Read(variable).Cut(firstCategory, firstLevel).Cut(secondCategory, secondLevel);
-  usable.Visit([&](Integer, const Values& v) { values.push_back(v[0]); });
+  return usable.Visit([&](Integer, const Values& v) { values.push_back(v[0]); });
 }
 
-void NumericalCutTwoGroups(DataWindow& data, Integer variable, Integer category, Integer firstLevel,
-                           Integer secondLevel, std::vector<double>& values, std::vector<Integer>& groups,
-                           const String& transform) {
+Observations NumericalCutTwoGroups(const DataWindow& data, Integer variable, Integer category, Integer firstLevel,
+                                   Integer secondLevel, std::vector<double>& values, std::vector<Integer>& groups,
+                                   const String& transform) {
   Empty(values);
   Empty(groups);
   UsableObservations usable(data);
   usable.Read(variable, &transform).Cut(category, firstLevel, secondLevel);
-  usable.Visit([&](Integer i, const Values& v) {
+  return usable.Visit([&](Integer i, const Values& v) {
     values.push_back(v[0]);
     groups.push_back(usable.Code(category, i) == firstLevel ? 1 : 2);
   });
@@ -283,48 +281,49 @@ void NumericalCutBi(const std::vector<double>& x, const std::vector<double>& y, 
   }
 }
 
-void NumericalDataGroup(DataWindow& data, Integer variable, Integer grouping, std::vector<double>& values,
-                        std::vector<Integer>& groups, std::vector<double>& counts, const String& transform) {
+Observations NumericalDataGroup(const DataWindow& data, Integer variable, Integer grouping, std::vector<double>& values,
+                                std::vector<Integer>& groups, std::vector<double>& counts, const String& transform) {
   Empty(values);
   Empty(groups);
   UsableObservations usable(data);
   usable.Read(variable, &transform).Grouped(grouping);
-  VisitGrouped(usable, values, groups, counts, true);
+  return VisitGrouped(usable, values, groups, counts, true);
 }
 
-void NumericalDataBiGroup(DataWindow& data, Integer xVariable, Integer yVariable, Integer grouping,
-                          std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& groups) {
+Observations NumericalDataBiGroup(const DataWindow& data, Integer xVariable, Integer yVariable, Integer grouping,
+                                  std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& groups) {
   Empty(x);
   Empty(y);
   Empty(groups);
   UsableObservations usable(data);
   usable.Read(xVariable).Read(yVariable).Grouped(grouping);
-  usable.Visit([&](Integer i, const Values& v) {
+  return usable.Visit([&](Integer i, const Values& v) {
     x.push_back(v[0]);
     y.push_back(v[1]);
     groups.push_back(usable.GroupCode(i));
   });
 }
 
-void NumericalCutGroup(DataWindow& data, Integer variable, Integer category, Integer level, Integer grouping,
-                       std::vector<double>& values, std::vector<Integer>& groups, std::vector<double>& counts) {
+Observations NumericalCutGroup(const DataWindow& data, Integer variable, Integer category, Integer level,
+                               Integer grouping, std::vector<double>& values, std::vector<Integer>& groups,
+                               std::vector<double>& counts) {
   Empty(values);
   Empty(groups);
   UsableObservations usable(data);
   usable.Read(variable).Cut(category, level).Grouped(grouping);
-  VisitGrouped(usable, values, groups, counts, false);
+  return VisitGrouped(usable, values, groups, counts, false);
 }
 
 namespace {
 
-void Censored(DataWindow& data, Integer timeVariable, Integer censoringVariable, bool withinLevel, Integer category,
-              Integer level, std::vector<double>& times, std::vector<bool>& censored) {
+Observations Censored(const DataWindow& data, Integer timeVariable, Integer censoringVariable, bool withinLevel,
+                      Integer category, Integer level, std::vector<double>& times, std::vector<bool>& censored) {
   Empty(times);
   Empty(censored);
   UsableObservations usable(data);
   usable.Read(timeVariable);
   if (withinLevel) usable.Cut(category, level);
-  usable.Visit([&](Integer i, const Values& v) {
+  return usable.Visit([&](Integer i, const Values& v) {
     times.push_back(v[0]);
     censored.push_back(censoringVariable != 0 && Platform::SameText(data.Categorical(censoringVariable, i), "Yes"));
   });
@@ -332,14 +331,15 @@ void Censored(DataWindow& data, Integer timeVariable, Integer censoringVariable,
 
 }  // namespace
 
-void NumericalDataCensored(DataWindow& data, Integer timeVariable, Integer censoringVariable,
-                           std::vector<double>& times, std::vector<bool>& censored) {
-  Censored(data, timeVariable, censoringVariable, false, 0, 0, times, censored);
+Observations NumericalDataCensored(const DataWindow& data, Integer timeVariable, Integer censoringVariable,
+                                   std::vector<double>& times, std::vector<bool>& censored) {
+  return Censored(data, timeVariable, censoringVariable, false, 0, 0, times, censored);
 }
 
-void NumericalCutCensored(DataWindow& data, Integer timeVariable, Integer censoringVariable, Integer category,
-                          Integer level, std::vector<double>& times, std::vector<bool>& censored) {
-  Censored(data, timeVariable, censoringVariable, true, category, level, times, censored);
+Observations NumericalCutCensored(const DataWindow& data, Integer timeVariable, Integer censoringVariable,
+                                  Integer category, Integer level, std::vector<double>& times,
+                                  std::vector<bool>& censored) {
+  return Censored(data, timeVariable, censoringVariable, true, category, level, times, censored);
 }
 
 }  // namespace Numerics

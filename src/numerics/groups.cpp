@@ -36,10 +36,10 @@ Integer CodeAt(const DataWindow& data, Integer category, Integer i) {
 // level in turn gives them (present, inside the slice, in observation
 // order), gathered in two passes over the observations instead of one per
 // level: the first counts each level's values, so that the second fills
-// arrays of their final size. Map ends as the last level's extraction leaves
-// it.
-std::vector<std::vector<double>> ValuesByLevel(DataWindow& data, Integer variable, Integer category, Integer levels) {
-  if (levels < 1) return std::vector<std::vector<double>>(1, std::vector<double>(1, 0.0));  // Map stays as it was
+// arrays of their final size.
+std::vector<std::vector<double>> ValuesByLevel(const DataWindow& data, Integer variable, Integer category,
+                                               Integer levels) {
+  if (levels < 1) return std::vector<std::vector<double>>(1, std::vector<double>(1, 0.0));
   // The rows of the flags and codes are looked up once: the loops below run
   // over every observation, twice.
   const bool usable = variable >= 1 && variable <= data.Present.Rows() && category >= 0 && category <= data.Code.Rows();
@@ -61,20 +61,17 @@ std::vector<std::vector<double>> ValuesByLevel(DataWindow& data, Integer variabl
     values.reserve(static_cast<std::size_t>(level == 0 ? 0 : counts[static_cast<std::size_t>(level)]) + 1);
     values.push_back(0.0);
   }
-  data.Map.assign(1, 0);
-  data.Map.reserve(static_cast<std::size_t>(counts[static_cast<std::size_t>(levels)]) + 1);
   for (Integer i = 1; i <= data.Observations; ++i) {
     const Integer level = levelAt(i);
     if (level == 0) continue;
     byLevel[static_cast<std::size_t>(level)].push_back(data.Continuous(variable, i));
-    if (level == levels) data.Map.push_back(i);
   }
   return byLevel;
 }
 
 }  // namespace
 
-void GroupCounts(DataWindow& data, Integer category, Integer weight, std::vector<double>& counts) {
+void GroupCounts(const DataWindow& data, Integer category, Integer weight, std::vector<double>& counts) {
   Integer levels = LevelsOf(data, category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
@@ -89,7 +86,7 @@ void GroupCounts(DataWindow& data, Integer category, Integer weight, std::vector
   }
 }
 
-void GroupMeans(DataWindow& data, Integer variable, Integer category, std::vector<double>& means) {
+void GroupMeans(const DataWindow& data, Integer variable, Integer category, std::vector<double>& means) {
   Integer levels = LevelsOf(data, category);
   means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   auto byLevel = ValuesByLevel(data, variable, category, levels);
@@ -97,7 +94,7 @@ void GroupMeans(DataWindow& data, Integer variable, Integer category, std::vecto
     means[static_cast<std::size_t>(level)] = Mean(byLevel[static_cast<std::size_t>(level)]);
 }
 
-void GroupStats(DataWindow& data, Integer variable, Integer category, std::vector<Integer>& counts,
+void GroupStats(const DataWindow& data, Integer variable, Integer category, std::vector<Integer>& counts,
                 std::vector<double>& means, std::vector<double>& deviations) {
   Integer levels = LevelsOf(data, category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0);
@@ -114,7 +111,7 @@ void GroupStats(DataWindow& data, Integer variable, Integer category, std::vecto
   }
 }
 
-double CorrelationJK(DataWindow& data, Integer xVariable, Integer yVariable) {
+double CorrelationJK(const DataWindow& data, Integer xVariable, Integer yVariable) {
   // Two passes: the sums of squares and products are taken about the means,
   // since the raw-sum form cancels away every digit for values far from 0.
   double n = 0, sx = 0, sy = 0;
@@ -150,13 +147,13 @@ Integer ColumnOf(const DataWindow& data, const String& heading) {
 
 }  // namespace
 
-String Observation(DataWindow& data, Integer observation, const String& heading) {
+String Observation(const DataWindow& data, Integer observation, const String& heading) {
   Integer column = ColumnOf(data, heading);
   if (column < 0) return String();
   return data.DataBox().Cell(observation - 1, column);
 }
 
-void GetGroups(DataWindow& data, const String& heading, std::vector<String>& groups) {
+void GetGroups(const DataWindow& data, const String& heading, std::vector<String>& groups) {
   groups.assign(1, String());
   Integer column = ColumnOf(data, heading);
   if (column < 0) return;

@@ -52,22 +52,22 @@ void KDE1D(const String& kernel, const std::vector<double>& spectrum, std::vecto
 void KDE1Average(const std::vector<double>& levels, const std::vector<char>& counted,
                  const std::vector<double>& values, std::vector<double>& average, double lo, double hi);
 
-// For values 1..count of a data window's latest extraction: levels(i) is the
-// colour level of observation Map(i) and counted(i) says whether that
-// observation has a value of continuous variable `variable`. An observation
-// number or variable outside the data window does not count. DataSet is the
-// data window: Map (1-based observation numbers), Present (flags by variable
-// and observation) and Observation (records with a Level).
+// For values 1..count of an extraction from a data window, value i being
+// observation observations(i): levels(i) is the colour level of that
+// observation and counted(i) says whether it has a value of continuous
+// variable `variable`. An observation number or variable outside the data
+// window does not count. DataSet is the data window: Present (flags by
+// variable and observation) and Observation (records with a Level).
 template <typename DataSet>
-void CountedLevels(const DataSet& data, Integer variable, Integer count, std::vector<double>& levels,
-                   std::vector<char>& counted) {
+void CountedLevels(const DataSet& data, const std::vector<Integer>& observations, Integer variable, Integer count,
+                   std::vector<double>& levels, std::vector<char>& counted) {
   const Integer size = count < 0 ? 0 : count;
   levels.assign(static_cast<std::size_t>(size) + 1, 0.0);
   counted.assign(static_cast<std::size_t>(size) + 1, 0);
   if (variable < 0 || variable > data.Present.Rows()) return;
   for (Integer i = 1; i <= size; ++i) {
-    if (static_cast<std::size_t>(i) >= data.Map.size()) break;
-    const Integer r = data.Map[static_cast<std::size_t>(i)];
+    if (static_cast<std::size_t>(i) >= observations.size()) break;
+    const Integer r = observations[static_cast<std::size_t>(i)];
     if (r < 1 || r > data.Present.Columns()) continue;
     if (data.Present(variable, r) == 0) continue;
     counted[static_cast<std::size_t>(i)] = 1;
@@ -77,15 +77,15 @@ void CountedLevels(const DataSet& data, Integer variable, Integer count, std::ve
   }
 }
 
-// KDE1Average of the values of a data window's latest extraction, counting
-// the observations that have a value of continuous variable `variable`. Call
-// it before the next extraction from that data window.
+// KDE1Average of the values of an extraction from a data window (value i
+// being observation observations(i)), counting the observations that have a
+// value of continuous variable `variable`.
 template <typename DataSet>
-void KDE1Average(const DataSet& data, Integer variable, const std::vector<double>& values,
-                 std::vector<double>& average, double lo, double hi) {
+void KDE1Average(const DataSet& data, const std::vector<Integer>& observations, Integer variable,
+                 const std::vector<double>& values, std::vector<double>& average, double lo, double hi) {
   std::vector<double> levels;
   std::vector<char> counted;
-  CountedLevels(data, variable, Platform::UpperBound(values), levels, counted);
+  CountedLevels(data, observations, variable, Platform::UpperBound(values), levels, counted);
   KDE1Average(levels, counted, values, average, lo, hi);
 }
 

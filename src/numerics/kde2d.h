@@ -33,15 +33,15 @@ void KDEHistogram(std::vector<double>& x, std::vector<double>& y, Integer n, Gri
 void KDEAverage(const std::vector<double>& levels, const std::vector<char>& counted, std::vector<double>& x,
                 std::vector<double>& y, Integer n, Grid<double>& grid);
 
-// KDEAverage of the pairs of a data window's latest extraction (point k is
-// observation Map(k)), counting the observations that have a value of
-// continuous variable `variable`. Call it before the next extraction.
+// KDEAverage of the pairs of an extraction from a data window (point k
+// being observation observations(k)), counting the observations that have a
+// value of continuous variable `variable`.
 template <typename DataSet>
-void KDEAverage(const DataSet& data, Integer variable, std::vector<double>& x, std::vector<double>& y, Integer n,
-                Grid<double>& grid) {
+void KDEAverage(const DataSet& data, const std::vector<Integer>& observations, Integer variable, std::vector<double>& x,
+                std::vector<double>& y, Integer n, Grid<double>& grid) {
   std::vector<double> levels;
   std::vector<char> counted;
-  CountedLevels(data, variable, Platform::UpperBound(x), levels, counted);
+  CountedLevels(data, observations, variable, Platform::UpperBound(x), levels, counted);
   KDEAverage(levels, counted, x, y, n, grid);
 }
 

@@ -35,7 +35,7 @@ std::vector<Integer> GroupsOf(const DataWindow& d, const CircularResult& c) {
   std::vector<Integer> group(Index(c.N) + 1, 0);
   if (c.Colour.Kind != Colouring::Categorical) return group;
   for (Integer i = 1; i <= c.N; ++i) {
-    const Integer k = CodeOf(d, c.Colour.Index, At(d.Map, i));
+    const Integer k = CodeOf(d, c.Colour.Index, At(c.Observation, i));
     At(group, i) = k >= 1 && k <= c.Colour.Levels ? k : 0;
   }
   return group;
@@ -62,7 +62,7 @@ void ComputeRose(const DataWindow& d, CircularResult& c, double xSlider) {
     ++At(count, j);
     if (categorical) ++At(At(groupCount, j), At(c.Group, i));
     if (shaded) {
-      const Integer o = At(d.Map, i);
+      const Integer o = At(c.Observation, i);
       if (CategoricalColours::PresentOf(d, c.Colour.Index, o)) {
         ++At(shadedCount, j);
         At(shade, j) += CategoricalColours::LevelOf(d, o);
@@ -320,11 +320,11 @@ void CircularWindow::DrawPlot(Platform::Surface& g) {
 
 namespace CircularPlot {
 
-CircularResult Compute(DataWindow& d, const CircularSettings& s) {
+CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
   CircularResult c;
   c.Show = s.Show;
   c.Jitter = s.YSlider;
-  Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
+  c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
   // An empty modulus draws nothing without a word; a text that is not a
   // number in full ("24x") is said to be none, never read as its start.
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
@@ -337,10 +337,8 @@ CircularResult Compute(DataWindow& d, const CircularSettings& s) {
   if (c.N < 1 || m == 0) return c;
   c.Drawable = true;
   c.Scale = CircularPlot::ScaleLabels(m);
-  c.Observation.assign(Index(c.N) + 1, 0);
   for (Integer i = 1; i <= c.N; ++i) {
     At(c.Angle, i) = CircularPlot::Angle(At(c.Angle, i), m);
-    At(c.Observation, i) = At(d.Map, i);
     Platform::YieldNow();
   }
   c.Colour = CategoricalColours::Classify(d);

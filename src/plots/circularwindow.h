@@ -61,7 +61,7 @@ struct CircularResult {
 namespace CircularPlot {
 
 // The angles of the settings' variable and what the display chosen needs.
-CircularResult Compute(DataWindow& d, const CircularSettings& s);
+CircularResult Compute(const DataWindow& d, const CircularSettings& s);
 
 }  // namespace CircularPlot
 

@@ -189,7 +189,7 @@ double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer
 // ---------------------------------------------------------------------------
 // Computation
 
-EffectsSummary EffectsWindow::ComputeEffects(DataWindow& data, const EffectsSettings& s) {
+EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s) {
   EffectsSummary e;
   const Integer response = data.ContinuousID(s.Response);
   const Integer main = data.CategoricalID(s.MainEffect);
@@ -265,7 +265,7 @@ EffectsSummary EffectsWindow::ComputeEffects(DataWindow& data, const EffectsSett
   return e;
 }
 
-FactorsSummary EffectsWindow::ComputeFactors(DataWindow& data, const String& response) {
+FactorsSummary EffectsWindow::ComputeFactors(const DataWindow& data, const String& response) {
   FactorsSummary f;
   const Integer variable = data.ContinuousID(response);
   if (variable < 1) return f;
@@ -307,7 +307,7 @@ void EffectsWindow::Recompute() {
   const EffectsSettings& s = r.Settings;
   r.FactorsResponse = s.Response;
   r.Factors = ComputeFactors(*DataSet, s.Response);
-  r.Effects = ComputeEffects(*DataSet, s);
+  r.Effects = Effects::Compute(*DataSet, s);
   const EffectsSummary& e = r.Effects;
   const Integer k = e.Levels;
   if (e.Drawable && k >= 1) {
@@ -324,11 +324,7 @@ void EffectsWindow::Recompute() {
     pos.assign(static_cast<std::size_t>(k + 1), 0);
     for (Integer p = 1; p <= k; ++p) pos[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] = p;
     std::vector<double> counts;
-    Numerics::NumericalDataGroup(*DataSet, r.Response, r.Main, r.Values, r.Groups, counts, "");
-    // The observation of each response, before another extraction comes.
-    r.Observations.assign(r.Values.size(), 0);
-    for (Integer i = 1; i <= UpperBound(r.Values); ++i)
-      r.Observations[static_cast<std::size_t>(i)] = ElementOr(DataSet->Map, i, Integer{0});
+    r.Observations = Numerics::NumericalDataGroup(*DataSet, r.Response, r.Main, r.Values, r.Groups, counts, "");
     if (colour > 0) ComputeColourLevels(r);
   }
   result_ = std::move(r);

@@ -72,6 +72,14 @@ struct EffectsShown {
   String FactorsResponse;
 };
 
+namespace Effects {
+
+// The level statistics of the Effects plot, from the data set and the
+// settings alone.
+EffectsSummary Compute(const DataWindow& data, const EffectsSettings& settings);
+
+}  // namespace Effects
+
 class EffectsWindow : public PlotWindow {
  public:
   explicit EffectsWindow(DataWindow& data);
@@ -86,8 +94,9 @@ class EffectsWindow : public PlotWindow {
   void UpdateWindow() override;
 
   // --- Computation, testable without a window
-  static EffectsSummary ComputeEffects(DataWindow& data, const EffectsSettings& s);
-  static FactorsSummary ComputeFactors(DataWindow& data, const String& response);
+  // forwarder
+  static EffectsSummary ComputeEffects(const DataWindow& d, const EffectsSettings& s) { return Effects::Compute(d, s); }
+  static FactorsSummary ComputeFactors(const DataWindow& data, const String& response);
   // The centre of column p (from 1) of k across the plot from left over width.
   static double ColumnCentre(double left, double width, Integer p, Integer k);
 

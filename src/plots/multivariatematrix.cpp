@@ -115,13 +115,6 @@ class MatrixPainter {
   std::size_t used_ = 0;
 };
 
-// The observations of the latest extraction, copied before the next one
-// (into map's room of an earlier cell).
-void CopyMap(const DataWindow& d, Integer n, std::vector<Integer>& map) {
-  map.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (Integer k = 1; k <= n && k <= UpperBound(d.Map); ++k) At(map, k) = At(d.Map, k);
-}
-
 // A variable's values over the observations that have it (both arrays
 // count from 1).
 struct Column {
@@ -191,14 +184,13 @@ struct Cell {
 // kKeptValuesAtMost values, else each pair read for its cell.
 class CellReader {
  public:
-  CellReader(DataWindow& data, const std::vector<Integer>& variables, Integer count, Integer observations)
+  CellReader(const DataWindow& data, const std::vector<Integer>& variables, Integer count, Integer observations)
       : data_(data), variables_(variables) {
     if (count * observations > kKeptValuesAtMost) return;
     columns_.resize(static_cast<std::size_t>(count) + 1);
     for (Integer k = 1; k <= count; ++k) {
       Column& column = At(columns_, k);
-      Numerics::NumericalData(data_, At(variables_, k), column.Values, "");
-      CopyMap(data_, UpperBound(column.Values), column.Map);
+      column.Map = Numerics::NumericalData(data_, At(variables_, k), column.Values, "");
       column.Min = Numerics::Minimum(column.Values);
       column.Max = Numerics::Maximum(column.Values);
     }
@@ -207,8 +199,8 @@ class CellReader {
   // The pairs of cell c's variables and their ranges.
   void Read(Cell& c) {
     if (columns_.empty()) {
-      Numerics::NumericalDataBi(data_, At(variables_, c.I), At(variables_, c.K), c.OwnX, c.OwnY, 0, 0, "", "");
-      CopyMap(data_, UpperBound(c.OwnX), c.OwnMap);
+      c.OwnMap =
+          Numerics::NumericalDataBi(data_, At(variables_, c.I), At(variables_, c.K), c.OwnX, c.OwnY, 0, 0, "", "");
     } else if (At(columns_, c.I).Map == At(columns_, c.K).Map) {
       const Column &a = At(columns_, c.I), &b = At(columns_, c.K);
       c.X = &a.Values, c.Y = &b.Values, c.Map = &a.Map;
@@ -225,7 +217,7 @@ class CellReader {
   }
 
  private:
-  DataWindow& data_;
+  const DataWindow& data_;
   const std::vector<Integer>& variables_;
   std::vector<Column> columns_;
 };

@@ -52,7 +52,7 @@ std::vector<Integer> CorrelationChain(const Grid<double>& a, Integer n) {
   return perm;
 }
 
-void GetRanges(DataWindow& data, const std::vector<Integer>& order, Ranges& r) {
+void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges& r) {
   r.VariableID.assign(1, 0);
   r.VariableName.assign(1, "");
   for (Integer m = 1; m <= UpperBound(order); ++m) {

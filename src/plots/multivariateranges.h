@@ -36,7 +36,7 @@ struct Ranges {
 // field. The ranges are gathered in the pass that decides which observations
 // are complete, so an observation in the slice that lacks a later-ticked
 // variable still widens the ranges of those ticked before it.
-void GetRanges(DataWindow& data, const std::vector<Integer>& order, Ranges& r);
+void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges& r);
 
 // The correlation chain over a table of absolute correlations a(j, k),
 // j, k = 1 .. n (n >= 2): it starts at the most correlated pair and grows at

@@ -203,13 +203,19 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
   }
 }
 
+// The axis title: the variable, or the transform of the variable.
+String AxisLabel(const String& variable, const String& transform) {
+  if (transform.empty() || Platform::SameText(transform, "None")) return variable;
+  return transform + "(" + variable + ")";
+}
+
 }  // namespace
 
-ScatterResult ScatterWindow::Compute(DataWindow& data, const ScatterSettings& s) {
+ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
   ScatterResult r;
   const Integer xVar = data.ContinuousID(s.XVariable);
   const Integer yVar = data.ContinuousID(s.YVariable);
-  Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, s.XTransform, s.YTransform);
+  r.Map = Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, s.XTransform, s.YTransform);
   if (UpperBound(r.X) < 1) return r;
   r.XLabel = AxisLabel(s.XVariable, s.XTransform);
   r.YLabel = AxisLabel(s.YVariable, s.YTransform);
@@ -236,8 +242,8 @@ ScatterResult ScatterWindow::Compute(DataWindow& data, const ScatterSettings& s)
     const Integer n = std::min(UpperBound(r.X), UpperBound(r.Y));
     std::vector<Integer> codes(static_cast<std::size_t>(std::max<Integer>(n, 0)) + 1, 0);
     std::vector<std::size_t> counts(r.Curves.size(), 0);
-    for (Integer k = 1; k <= n && k < static_cast<Integer>(data.Map.size()); ++k) {
-      const Integer i = data.Map[static_cast<std::size_t>(k)];
+    for (Integer k = 1; k <= n && k < static_cast<Integer>(r.Map.size()); ++k) {
+      const Integer i = r.Map[static_cast<std::size_t>(k)];
       if (a > data.Code.Rows() || i < 1 || i > data.Code.Columns()) continue;
       const Integer code = data.Code(a, i);
       if (code < 1 || code > levels) continue;

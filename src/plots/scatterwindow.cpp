@@ -273,11 +273,6 @@ ScatterSettings ScatterWindow::Settings() const {
   return s;
 }
 
-String ScatterWindow::AxisLabel(const String& variable, const String& transform) {
-  if (transform.empty() || Platform::SameText(transform, "None")) return variable;
-  return transform + "(" + variable + ")";
-}
-
 // ---------------------------------------------------------------------------
 // Scatter tab
 
@@ -334,8 +329,8 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }
-  DrawPoints(result.X, result.Y, std::vector<Integer>(1, 0));
-  FitAlongGrid(Computed.Curves);
+  DrawPoints(result.X, result.Y, result.Map);
+  FitAlongGrid(result.Curves);
   for (const ScatterCurve& curve : result.Curves) {
     DrawFit(curve);
     Platform::YieldNow();
@@ -366,11 +361,9 @@ void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<d
                                const std::vector<Integer>& observations) {
   Plot->Opacity = 80;
   Integer n = std::min(UpperBound(x), UpperBound(y));
-  bool own = observations.size() > 1;
   for (Integer i = 1; i <= n; ++i) {
-    std::size_t k = own ? static_cast<std::size_t>(observations[static_cast<std::size_t>(i)])
-                        : static_cast<std::size_t>(i);
-    Plot->CurrentObservation = k < DataSet->Map.size() ? DataSet->Map[k] : 0;
+    const auto k = static_cast<std::size_t>(i);
+    Plot->CurrentObservation = k < observations.size() ? observations[k] : 0;
     Plot->DrawColourPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
   }
   Plot->Opacity = 100;
@@ -612,7 +605,8 @@ void ScatterWindow::ComputeDensityTab() {
   Integer xVar = DataSet->ContinuousID(Shown.XVariable);
   Integer yVar = DataSet->ContinuousID(Shown.YVariable);
   std::vector<double> x, y;
-  Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
+  const std::vector<Integer> observations =
+      Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
   if (UpperBound(x) < 1) return;
   r.Drawable = true;
   r.Ymin = Numerics::Minimum(y);
@@ -643,7 +637,7 @@ void ScatterWindow::ComputeDensityTab() {
       MsgText->SetText("");
       r.ColourShading = true;
       if (UpdateDensity || kTransformColourDensity.Rows() != kCells) {
-        KernelDensityEstimation::KDEAverage(*DataSet, DataSet->ContinuousID(name), x, y, kCells,
+        KernelDensityEstimation::KDEAverage(*DataSet, observations, DataSet->ContinuousID(name), x, y, kCells,
                                             kTransformColourDensity);
         KernelDensityEstimation::KDETransform(kTransformColourDensity);
       }

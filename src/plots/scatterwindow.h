@@ -57,6 +57,7 @@ struct ScatterCurve {
 // What the Scatter tab shows, from the data set and the settings alone.
 struct ScatterResult {
   std::vector<double> X = std::vector<double>(1, 0.0), Y = std::vector<double>(1, 0.0);  // every pair read
+  std::vector<Integer> Map = std::vector<Integer>(1, 0);  // the observation of each pair
   String XLabel, YLabel;
   double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;  // of the pairs read
   bool ZeroXVariability = false;  // all x equal: no curve
@@ -76,6 +77,13 @@ struct ScatterDensity {
   Grid<double> Colour;
   double Most = 0;
 };
+namespace Scatter {
+
+// The pairs and the curves fitted through them, from the data set and the
+// settings alone.
+ScatterResult Compute(const DataWindow& data, const ScatterSettings& settings);
+
+}  // namespace Scatter
 
 class ScatterWindow : public PlotWindow {
  public:
@@ -96,10 +104,11 @@ class ScatterWindow : public PlotWindow {
   // --- Drawing (the canvases' paint handlers)
   void DrawScatterPlot(Platform::Surface& g);
   void DrawDensityPlot(Platform::Surface& g);
-  // The pairs and the curves fitted through them.
-  static ScatterResult Compute(DataWindow& data, const ScatterSettings& settings);
+  // forwarder
+  static ScatterResult Compute(const DataWindow& d, const ScatterSettings& s) { return Scatter::Compute(d, s); }
   // One curve of the result in its colour.
   void DrawFit(const ScatterCurve& curve);
+  // Pair i is observation observations(i).
   void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                   const std::vector<Integer>& observations);
   void DrawJointCI();
@@ -154,8 +163,6 @@ class ScatterWindow : public PlotWindow {
  private:
   void CurveChanged();
   void FillVariableMenu(Platform::ChoiceMenu& menu, bool keep);
-  // The axis title: the variable, or the transform of the variable.
-  static String AxisLabel(const String& variable, const String& transform);
   void DrawBinEdges();
   void ComputeDensityTab();
   // The plot's ranges and its two axes, the vertical first.

@@ -20,12 +20,12 @@ using Platform::At;
 using Platform::Index;
 using Platform::UpperBound;
 
-Series Extract(DataWindow& d, const String& time, const String& response, const String& transform) {
+Series Extract(const DataWindow& d, const String& time, const String& response, const String& transform) {
   Series s;
   const CategoricalColours::Colouring colour = CategoricalColours::Classify(d);
   s.Split = colour.Kind == CategoricalColours::Colouring::Categorical;
-  Numerics::NumericalDataBi(d, d.ContinuousID(time), d.ContinuousID(response), s.X, s.Y, 0, 0, "None",
-                            transform);
+  const std::vector<Integer> observations =
+      Numerics::NumericalDataBi(d, d.ContinuousID(time), d.ContinuousID(response), s.X, s.Y, 0, 0, "None", transform);
   s.Title = response;
   if (!Platform::SameText(transform, "None") && !transform.empty()) s.Title = transform + "(" + response + ")";
   if (!s.Split) {
@@ -40,7 +40,7 @@ Series Extract(DataWindow& d, const String& time, const String& response, const 
   // One pass: the pairs with a level, each also to its level's series.
   std::vector<double> x(1), y(1);
   for (Integer i = 1; i <= UpperBound(s.X); ++i) {
-    const Integer k = CategoricalColours::CodeOf(d, colour.Index, At(d.Map, i));
+    const Integer k = CategoricalColours::CodeOf(d, colour.Index, At(observations, i));
     if (k < 1 || k > s.K) continue;
     x.push_back(At(s.X, i));
     y.push_back(At(s.Y, i));

@@ -28,7 +28,7 @@ struct Series {
 // The present pairs inside the slice whose response suits the transform;
 // the single series ordered by time, a split series by observation, with
 // each level's pairs ordered by time.
-Series Extract(DataWindow& data, const String& time, const String& response, const String& transform);
+Series Extract(const DataWindow& data, const String& time, const String& response, const String& transform);
 
 // R(1..maxLag) of v(1..m): lagged products of the centred values over their
 // full sum of squares (0 past the series' end); empty when the sum of

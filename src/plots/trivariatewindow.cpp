@@ -229,20 +229,16 @@ TrivariateSettings Plot3DWindow::Settings() const {
   return s;
 }
 
-TrivariatePoints Plot3DWindow::Extract(DataWindow& data, const TrivariateSettings& s) {
+TrivariatePoints Plot3DWindow::Extract(const DataWindow& data, const TrivariateSettings& s) {  // forwarder
+  return Trivariate::Compute(data, s);
+}
+
+TrivariatePoints Trivariate::Compute(const DataWindow& data, const TrivariateSettings& s) {
   TrivariatePoints p;
   Integer xVar = data.ContinuousID(s.XVariable);
   Integer yVar = data.ContinuousID(s.YVariable);
   Integer zVar = data.ContinuousID(s.ZVariable);
-  Numerics::NumericalDataTri(data, xVar, yVar, zVar, p.X, p.Y, p.Z, s.XTransform, s.YTransform, s.ZTransform);
-  const Integer n = std::min({Platform::UpperBound(p.X), Platform::UpperBound(p.Y), Platform::UpperBound(p.Z)});
-  p.X.resize(static_cast<std::size_t>(std::max<Integer>(n, 0) + 1));
-  p.Y.resize(p.X.size());
-  p.Z.resize(p.X.size());
-  p.Map.assign(p.X.size(), 0);
-  for (Integer k = 1; k <= n && k < static_cast<Integer>(data.Map.size()); ++k) {
-    p.Map[static_cast<std::size_t>(k)] = data.Map[static_cast<std::size_t>(k)];
-  }
+  p.Map = Numerics::NumericalDataTri(data, xVar, yVar, zVar, p.X, p.Y, p.Z, s.XTransform, s.YTransform, s.ZTransform);
   return p;
 }
 
@@ -313,7 +309,7 @@ void Plot3DWindow::Recompute() {
   TrivariateResult& r = result_;
   // A data change not yet announced (the window's update flag) reads afresh too.
   if (!pointsValid_ || EditPending() || !SameSettingsForData(s, r.Shown)) {
-    r.Points = Extract(*DataSet, s);
+    r.Points = Trivariate::Compute(*DataSet, s);
     pointsValid_ = true;
     surfaceValid_ = false;
     const TrivariatePoints& p = r.Points;

@@ -54,6 +54,13 @@ struct TrivariateResult {
   bool Fitted = false;  // a fit was asked for ("Fit:" not "None")
   SurfaceGrid Surface;  // the fit's surface, when Fitted
 };
+namespace Trivariate {
+
+// The points of the three variables the settings name, from the data set and
+// the settings alone.
+TrivariatePoints Compute(const DataWindow& data, const TrivariateSettings& settings);
+
+}  // namespace Trivariate
 
 class Plot3DWindow : public PlotWindow {
  public:
@@ -74,7 +81,7 @@ class Plot3DWindow : public PlotWindow {
 
   // --- Computation, testable without a window
   TrivariateSettings Settings() const;
-  static TrivariatePoints Extract(DataWindow& data, const TrivariateSettings& s);
+  static TrivariatePoints Extract(const DataWindow& data, const TrivariateSettings& s);  // forwarder
   // fit: "LS Linear" or "LS Quadratic" (any letter case); anything else
   // gives an unsolved grid.
   static SurfaceGrid DensityMatrix(const TrivariatePoints& points, const String& fit, Integer xSteps,

@@ -37,13 +37,6 @@ using CategoricalColours::Colouring;
 using CategoricalColours::LevelOf;
 using CategoricalColours::PresentOf;
 
-// The observations of the latest extraction, copied before the next one.
-std::vector<Integer> MapOf(const DataWindow& d, Integer n) {
-  std::vector<Integer> map(static_cast<std::size_t>(n) + 1, 0);
-  for (Integer k = 1; k <= n && k <= UpperBound(d.Map); ++k) At(map, k) = At(d.Map, k);
-  return map;
-}
-
 }  // namespace
 
 QQWindow::QQWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
@@ -306,7 +299,7 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 
 }  // namespace
 
-TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
+TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
   TwoSampleResult r;
   r.Colour = CategoricalColours::Classify(data);
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
@@ -315,8 +308,7 @@ TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, SmirnovCac
   if (r.Chosen) {
     for (int side = 0; side < 2; ++side) {
       std::vector<double>& v = r.Side[side];
-      Numerics::NumericalCut(data, c.Variable, c.Group, side == 0 ? c.X : c.Y, v, "");
-      const std::vector<Integer> map = MapOf(data, UpperBound(v));
+      const std::vector<Integer> map = Numerics::NumericalCut(data, c.Variable, c.Group, side == 0 ? c.X : c.Y, v, "");
       // Each value's colour, as the data set colours its observation now.
       r.ColourLevel[side].assign(v.size(), 0);
       r.Shade[side].assign(v.size(), std::nan(""));
@@ -337,8 +329,8 @@ TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, SmirnovCac
       if (!Platform::SameText(s.Smirnov, "None"))
         r.Band = smirnov.HalfWidth(UpperBound(r.X), UpperBound(r.Y), Platform::TextToNumber(s.Smirnov));
     }
-    Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
-    r.RootObservations = MapOf(data, std::min(UpperBound(r.Roots), UpperBound(r.RootGroups)));
+    r.RootObservations =
+        Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
   }
   ComputeBars(r, s);
   ComputeDensity(r, s);

@@ -84,7 +84,7 @@ namespace TwoSamplePlots {
 
 // The result of the settings: extraction, then every tab's numbers; the
 // band's half-widths come from (and are added to) `smirnov`.
-TwoSampleResult Compute(DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
+TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
 // The histogram's and the density's numbers again, after a drag.
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);

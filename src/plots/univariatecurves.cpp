@@ -542,12 +542,8 @@ void PolygonWindow::DrawWeibullPP() {
   std::vector<double> raw;
   std::vector<Integer> groups;
   std::vector<double> counts;
-  if (Split()) {
-    Numerics::NumericalDataGroup(*DataSet, VID, GID, raw, groups, counts, "None");
-  } else {
-    Numerics::NumericalData(*DataSet, VID, raw, "None");
-  }
-  std::vector<Integer> obs = DataSet->Map;
+  std::vector<Integer> obs = Split() ? Numerics::NumericalDataGroup(*DataSet, VID, GID, raw, groups, counts, "None")
+                                     : Numerics::NumericalData(*DataSet, VID, raw, "None");
   obs.resize(raw.size(), 0);
   groups.resize(raw.size(), 0);
   std::vector<std::vector<double>> levelLogs(Index(Groups) + 1, std::vector<double>(1, 0.0));

@@ -403,7 +403,7 @@ bool PolygonWindow::ColouredBySplit() const {
 }
 
 void PolygonWindow::Extract() {
-  DataWindow& data = *DataSet;
+  const DataWindow& data = *DataSet;
   VID = data.ContinuousID(VariableMenu->Text());
   String split = GroupMenu->Text();
   GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
@@ -411,8 +411,7 @@ void PolygonWindow::Extract() {
   String transform = TransformMenu->Text();
   if (Split()) {
     std::vector<double> counts;
-    Numerics::NumericalDataGroup(data, VID, GID, X, Group, counts, transform);
-    XObs = data.Map;
+    XObs = Numerics::NumericalDataGroup(data, VID, GID, X, Group, counts, transform);
     XObs.resize(X.size(), 0);
     Group.resize(X.size(), 0);
     KeepFinite(X, XObs, &Group);
@@ -420,8 +419,7 @@ void PolygonWindow::Extract() {
     data.Names(GID, LevelNames);
     LevelNames.resize(Index(Groups) + 1);
   } else {
-    Numerics::NumericalData(data, VID, X, transform);
-    XObs = data.Map;
+    XObs = Numerics::NumericalData(data, VID, X, transform);
     XObs.resize(X.size(), 0);
     KeepFinite(X, XObs, nullptr);
     Groups = 1;

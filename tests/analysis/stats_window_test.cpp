@@ -317,14 +317,16 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The computation needs no window: the data set and the settings alone give
-// the rows the window shows (the first case of the table above).
+// the rows the window shows (the first case of the table above). It only
+// reads the data set: on one it cannot write it still compiles.
 TEST(StatsCompute, TheTableFromTheDataSetAndTheSettingsAlone) {
-  auto data = OpenData("a,b\n10,12\n20,19\n30,33\n");
+  const auto data = OpenData("a,b\n10,12\n20,19\n30,33\n");
+  const DataWindow& readOnly = *data;
   StatsSettings settings;
   settings.Variable = "a";
   settings.By = "b";
   settings.Method = "Pearson";
-  const StatsResult result = StatsWindow::Compute(*data, settings);
+  const StatsResult result = SummaryStatistics::Compute(readOnly, settings);
   Table cells;
   for (const StatsResult::Row& row : result.Rows) cells.push_back(row.Cells);
   EXPECT_EQ(cells, (Table{{""}, {"n", "3"}, {"r", "+0.9820"}, {"SE", "0.1890"}, {"T", "5.20"}, {"P", "0.1210"}}));

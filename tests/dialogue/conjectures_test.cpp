@@ -221,7 +221,6 @@ TEST(Collecting, RowsOutsideTheSliceGiveFactsAndJoinNoLevel) {
   OnlyLevel slice;
   w->AddSlice(&slice);
   w->UpdateSliced();
-  w->Map = {0, 7, 8};
   Collected c = Collect({w.get()});
   EXPECT_EQ(Facts(c.data, "eyes").size(), 5u);
   // Bob and Cal lie outside the slice: in no level of eyes, whose levels are those inside it.
@@ -234,7 +233,6 @@ TEST(Collecting, RowsOutsideTheSliceGiveFactsAndJoinNoLevel) {
   // and 5); 180 and 175 lie beyond them and take the top word.
   EXPECT_EQ(Facts(c.data, "height"), (std::vector<String>{"Ann=VeryShort", "Bob=VeryTall", "Cal=VeryTall",
                                                           "Dee=Tall", "Eve=VeryTall"}));
-  EXPECT_EQ(w->Map, (std::vector<Integer>{0, 7, 8})) << "collecting changes nothing of the data window";
   w->RemoveSlice(slice.ChildID);
 }
 

@@ -13,6 +13,7 @@
 #include "analysis/statswindow.h"
 #include "data/datafile.h"
 #include "data/numbercell.h"
+#include "edit/variabletransforms.h"
 #include "edit_support.h"
 #include "platform/gridlist.h"
 #include "platform/numtext.h"
@@ -211,6 +212,17 @@ TEST_F(TransformWindowTest, AnOverflowLeavesEmptyCellsAndSaysSo) {
   auto constant = OpenData("x\n4\n4\n4\n");
   EXPECT_EQ(Transformed(*constant, "Standard"), (std::vector<String>{"", "", ""}));
   EXPECT_EQ(TestDriver::AlertsShown().size(), 1u);
+}
+
+// The column comes from the data set and the settings alone, read from a
+// data set the computation cannot write: each rank lands in the row of its
+// value, past a row without one.
+TEST(TransformCompute, RanksLandInTheRowsOfTheirValues) {
+  const auto data = OpenData("x\n5\n*\n3\n");
+  const DataWindow& readOnly = *data;
+  const Transforms::Column column = Transforms::Compute(readOnly, Transforms::TransformSettings{"x", "Rank"});
+  EXPECT_TRUE(column.Written);
+  EXPECT_EQ(column.Cells, (std::vector<String>{"", "2", "", "1"}));
 }
 
 TEST_F(TransformWindowTest, RankWritesEveryRowAgain) {

@@ -35,6 +35,23 @@ class SamplingTest : public LearnTest {
 
 const char* const kPrimes = "x\n2\n3\n5\n7\n11\n13\n17\n19\n";
 
+// The samples come from the data set and the settings alone, read from a
+// data set the computation cannot write: every sample of a constant has its
+// mean and no spread.
+TEST(SamplingCompute, MeansOfAConstantFromAReadOnlyDataSet) {
+  const auto data = TestDriver::DataSetFromText("x\n5\n5\n5\n");
+  const DataWindow& readOnly = *data;
+  Learn::SamplingSettings settings;
+  settings.Response = "x";
+  const Learn::SamplingResult result = Learn::Sampling::Compute(readOnly, settings);
+  ASSERT_TRUE(result.Made);
+  ASSERT_EQ(result.Table.RowCount(), 1000);
+  for (Integer row : {Integer{0}, Integer{999}}) {
+    EXPECT_EQ(result.Table.Cell(row, 0), "5.000");
+    EXPECT_EQ(result.Table.Cell(row, 1), "0");
+  }
+}
+
 TEST_F(SamplingTest, OpensOnTheSecondVariableAfterAnObservationColumnWithNoPredictorAndSizeFour) {
   auto data = TestDriver::DataSetFromText("Observation,x,y\n1,2,3\n2,4,5\n");
   SamplingVariability& sheet = Open(*data);

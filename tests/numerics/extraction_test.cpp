@@ -36,9 +36,11 @@ struct Fixture {
   Integer V(const String& name) const { return w->ContinuousID(name); }
   Integer C(const String& name) const { return w->CategoricalID(name); }
   Integer Level(const String& category, const String& text) const { return w->GroupID(C(category), text); }
-  std::vector<Integer> Map() const { return std::vector<Integer>(w->Map.begin() + 1, w->Map.end()); }
+  // The observations of the latest extraction, from the first.
+  std::vector<Integer> Map() const { return std::vector<Integer>(kept.begin() + 1, kept.end()); }
 
   KeepSlice slice;
+  Observations kept;
   std::unique_ptr<DataWindow> w;
 };
 
@@ -58,74 +60,74 @@ std::vector<Integer> Tail(const std::vector<Integer>& v) { return std::vector<In
 TEST(NumericalData, KeepsPresentValuesInsideTheSlice) {
   Fixture f(kSix, true);
   std::vector<double> v = {9, 9, 9, 9, 9, 9, 9, 9, 9};  // old contents are dropped
-  NumericalData(*f.w, f.V("x"), v, "");
+  f.kept = NumericalData(*f.w, f.V("x"), v, "");
   EXPECT_EQ(Tail(v), (std::vector<double>{2, -3, 5, 1}));
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 3, 4, 6}));
 
-  NumericalData(*f.w, f.V("x"), v, "Ln");
+  f.kept = NumericalData(*f.w, f.V("x"), v, "Ln");
   ASSERT_EQ(v.size(), 4u);
   EXPECT_DOUBLE_EQ(v[1], std::log(2.0));
   EXPECT_DOUBLE_EQ(v[2], std::log(5.0));
   EXPECT_DOUBLE_EQ(v[3], std::log(1.0));
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 4, 6}));  // only the second extraction
 
-  NumericalData(*f.w, f.V("y"), v, "None");
+  f.kept = NumericalData(*f.w, f.V("y"), v, "None");
   EXPECT_EQ(Tail(v), (std::vector<double>{1, 3, 6}));
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 3, 6}));
 
-  NumericalData(*f.w, f.V("x"), v, "Rank");  // an unknown transform keeps every value as 0
+  f.kept = NumericalData(*f.w, f.V("x"), v, "Rank");  // an unknown transform keeps every value as 0
   EXPECT_EQ(Tail(v), (std::vector<double>{0, 0, 0, 0}));
 }
 
 TEST(NumericalData, NothingToExtract) {
   Fixture empty("x\n");
   std::vector<double> v = {1, 2, 3};
-  NumericalData(*empty.w, empty.V("x"), v, "");
+  empty.kept = NumericalData(*empty.w, empty.V("x"), v, "");
   EXPECT_EQ(v.size(), 1u);
-  EXPECT_EQ(empty.w->Map.size(), 1u);
+  EXPECT_EQ(empty.kept.size(), 1u);
 
   Fixture f(kSix);
   for (Integer variable : {Integer{0}, Integer{-1}, Integer{99}}) {
-    NumericalData(*f.w, variable, v, "");
+    f.kept = NumericalData(*f.w, variable, v, "");
     EXPECT_EQ(v.size(), 1u) << variable;
-    EXPECT_EQ(f.w->Map.size(), 1u);
+    EXPECT_EQ(f.kept.size(), 1u);
   }
 }
 
 TEST(NumericalDataBi, KeepsCompletePairsByCategory) {
   Fixture f(kSix, true);
   std::vector<double> x, y;
-  NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, 0, 77, "", "");
+  f.kept = NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, 0, 77, "", "");
   EXPECT_EQ(Tail(x), (std::vector<double>{2, -3, 1}));  // observation 4 has no y
   EXPECT_EQ(Tail(y), (std::vector<double>{1, 3, 6}));
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 3, 6}));
 
-  NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, f.C("g"), f.Level("g", "B"), "", "");
+  f.kept = NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, f.C("g"), f.Level("g", "B"), "", "");
   EXPECT_EQ(Tail(x), (std::vector<double>{2, 1}));
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 6}));
 
-  NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, -1, 0, "", "");
+  f.kept = NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, -1, 0, "", "");
   EXPECT_EQ(x.size(), 1u);
   EXPECT_EQ(y.size(), 1u);
-  EXPECT_EQ(f.w->Map.size(), 1u);
+  EXPECT_EQ(f.kept.size(), 1u);
 
-  NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, 0, 0, "Log10", "None");
+  f.kept = NumericalDataBi(*f.w, f.V("x"), f.V("y"), x, y, 0, 0, "Log10", "None");
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 6}));
   EXPECT_DOUBLE_EQ(x[1], std::log(2.0) / std::log(10.0));
   EXPECT_EQ(y[1], 1);
 
   // Level 0 of a category: its empty cells.
-  NumericalDataBi(*f.w, f.V("x"), f.V("z"), x, y, f.C("g"), 0, "", "");
+  f.kept = NumericalDataBi(*f.w, f.V("x"), f.V("z"), x, y, f.C("g"), 0, "", "");
   EXPECT_EQ(f.Map(), (std::vector<Integer>{4}));
 }
 
 TEST(NumericalDataTri, DropsAnObservationForAnyOneVariable) {
   Fixture f(kSix);
   std::vector<double> x, y, z;
-  NumericalDataTri(*f.w, f.V("x"), f.V("y"), f.V("z"), x, y, z, "", "", "");
+  f.kept = NumericalDataTri(*f.w, f.V("x"), f.V("y"), f.V("z"), x, y, z, "", "", "");
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 2, 5, 6}));
   EXPECT_EQ(Tail(z), (std::vector<double>{5, 4, 1, 3}));
-  NumericalDataTri(*f.w, f.V("x"), f.V("y"), f.V("z"), x, y, z, "Reciprocal", "", "Square Root");
+  f.kept = NumericalDataTri(*f.w, f.V("x"), f.V("y"), f.V("z"), x, y, z, "Reciprocal", "", "Square Root");
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 5, 6}));
   EXPECT_EQ(Tail(x), (std::vector<double>{0.5, 1.0 / 7.0, 1}));
   EXPECT_EQ(x.size(), y.size());
@@ -135,22 +137,22 @@ TEST(NumericalDataTri, DropsAnObservationForAnyOneVariable) {
 TEST(NumericalCut, OneLevelOfOneOrTwoCategories) {
   Fixture f(kSix, true);
   std::vector<double> v;
-  NumericalCut(*f.w, f.V("x"), f.C("g"), f.Level("g", "A"), v, "");
+  f.kept = NumericalCut(*f.w, f.V("x"), f.C("g"), f.Level("g", "A"), v, "");
   EXPECT_EQ(Tail(v), (std::vector<double>{-3}));  // observations 2 and 5 are outside the slice
   EXPECT_EQ(f.Map(), (std::vector<Integer>{3}));
-  NumericalCut(*f.w, f.V("x"), f.C("g"), 9, v, "");
+  f.kept = NumericalCut(*f.w, f.V("x"), f.C("g"), 9, v, "");
   EXPECT_EQ(v.size(), 1u);
-  EXPECT_EQ(f.w->Map.size(), 1u);
+  EXPECT_EQ(f.kept.size(), 1u);
   // Category 0 has code 0 everywhere: level 0 is every usable value.
-  NumericalCut(*f.w, f.V("x"), 0, 0, v, "Sqrt");
+  f.kept = NumericalCut(*f.w, f.V("x"), 0, 0, v, "Sqrt");
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 4, 6}));
 
   Integer b = f.Level("g", "B");
-  NumericalCutCut(*f.w, f.V("z"), f.C("g"), b, f.C("c"), f.Level("c", "Yes"), v);
+  f.kept = NumericalCutCut(*f.w, f.V("z"), f.C("g"), b, f.C("c"), f.Level("c", "Yes"), v);
   EXPECT_EQ(Tail(v), (std::vector<double>{5}));
-  NumericalCutCut(*f.w, f.V("z"), f.C("g"), b, f.C("g"), b, v);
+  f.kept = NumericalCutCut(*f.w, f.V("z"), f.C("g"), b, f.C("g"), b, v);
   EXPECT_EQ(Tail(v), (std::vector<double>{5, 3}));
-  NumericalCutCut(*f.w, f.V("z"), f.C("g"), b, f.C("g"), f.Level("g", "A"), v);
+  f.kept = NumericalCutCut(*f.w, f.V("z"), f.C("g"), b, f.C("g"), f.Level("g", "A"), v);
   EXPECT_EQ(v.size(), 1u);
 }
 
@@ -159,21 +161,17 @@ TEST(NumericalCutTwoGroups, CodesTheTwoLevels) {
   std::vector<double> v;
   std::vector<Integer> groups;
   Integer a = f.Level("g", "a"), b = f.Level("g", "b");
-  NumericalCutTwoGroups(*f.w, f.V("v"), f.C("g"), a, b, v, groups, "Sqrt");
+  f.kept = NumericalCutTwoGroups(*f.w, f.V("v"), f.C("g"), a, b, v, groups, "Sqrt");
   EXPECT_EQ(Tail(v), (std::vector<double>{9, 16}));  // selected by the transform, not transformed
   EXPECT_EQ(Tail(groups), (std::vector<Integer>{2, 1}));
   EXPECT_EQ(f.Map(), (std::vector<Integer>{2, 3}));
-  NumericalCutTwoGroups(*f.w, f.V("v"), f.C("g"), b, a, v, groups, "");
+  f.kept = NumericalCutTwoGroups(*f.w, f.V("v"), f.C("g"), b, a, v, groups, "");
   EXPECT_EQ(Tail(groups), (std::vector<Integer>{2, 1, 2}));
-  NumericalCutTwoGroups(*f.w, f.V("v"), f.C("g"), a, a, v, groups, "");
+  f.kept = NumericalCutTwoGroups(*f.w, f.V("v"), f.C("g"), a, a, v, groups, "");
   EXPECT_EQ(Tail(groups), (std::vector<Integer>{1, 1}));
 }
 
-TEST(NumericalCutBi, SplitsPairsByCodeAndLeavesTheMap) {
-  Fixture f(kSix);
-  std::vector<double> x;
-  NumericalData(*f.w, f.V("x"), x, "");
-  std::vector<Integer> before = f.Map();
+TEST(NumericalCutBi, SplitsPairsByCode) {
   std::vector<double> xo = {5, 5}, yo;
   NumericalCutBi({0, 1, 2, 3}, {0, 10, 20, 30}, {0, 1, 2, 1}, 1, xo, yo);
   EXPECT_EQ(Tail(xo), (std::vector<double>{1, 3}));
@@ -183,7 +181,6 @@ TEST(NumericalCutBi, SplitsPairsByCodeAndLeavesTheMap) {
   EXPECT_EQ(yo.size(), 1u);
   NumericalCutBi({0, 1, 2, 3}, {0, 10}, {0, 1, 1, 1}, 1, xo, yo);  // a short y is not read past
   EXPECT_EQ(Tail(yo), (std::vector<double>{10}));
-  EXPECT_EQ(f.Map(), before);
 }
 
 TEST(GroupedExtraction, CodesAndCountsEveryLevel) {
@@ -192,7 +189,7 @@ TEST(GroupedExtraction, CodesAndCountsEveryLevel) {
   Integer a = f.Level("g", "A"), b = f.Level("g", "B");
   std::vector<double> v, counts = {42, 9, 9, 9, 9, 9, 9, 9};  // longer than the levels
   std::vector<Integer> groups;
-  NumericalDataGroup(*f.w, f.V("x"), g, v, groups, counts, "");
+  f.kept = NumericalDataGroup(*f.w, f.V("x"), g, v, groups, counts, "");
   EXPECT_EQ(Tail(v), (std::vector<double>{2, -3, 1}));  // observation 4's grouping cell is empty
   std::vector<Integer> expectedGroups = {b, a, b};
   EXPECT_EQ(Tail(groups), expectedGroups);
@@ -202,24 +199,24 @@ TEST(GroupedExtraction, CodesAndCountsEveryLevel) {
   EXPECT_EQ(counts[static_cast<std::size_t>(a)], 1);
   EXPECT_EQ(counts[static_cast<std::size_t>(b)], 2);
 
-  NumericalDataGroup(*f.w, f.V("x"), g, v, groups, counts, "Log10");
+  f.kept = NumericalDataGroup(*f.w, f.V("x"), g, v, groups, counts, "Log10");
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 6}));
   EXPECT_EQ(counts[static_cast<std::size_t>(a)], 0);  // kept, with 0
 
   std::vector<double> x, y;
-  NumericalDataBiGroup(*f.w, f.V("x"), f.V("y"), g, x, y, groups);
+  f.kept = NumericalDataBiGroup(*f.w, f.V("x"), f.V("y"), g, x, y, groups);
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 3, 6}));
   EXPECT_EQ(Tail(y), (std::vector<double>{1, 3, 6}));
   EXPECT_EQ(Tail(groups), expectedGroups);
 
-  NumericalCutGroup(*f.w, f.V("z"), f.C("c"), 0, g, v, groups, counts);  // level 0: empty category cells
+  f.kept = NumericalCutGroup(*f.w, f.V("z"), f.C("c"), 0, g, v, groups, counts);  // level 0: empty category cells
   EXPECT_EQ(v.size(), 1u);  // observation 4 has an empty grouping cell too
-  NumericalCutGroup(*f.w, f.V("z"), f.C("c"), f.Level("c", "Yes"), g, v, groups, counts);
+  f.kept = NumericalCutGroup(*f.w, f.V("z"), f.C("c"), f.Level("c", "Yes"), g, v, groups, counts);
   EXPECT_EQ(Tail(v), (std::vector<double>{5}));
   EXPECT_EQ(counts[static_cast<std::size_t>(b)], 1);
   EXPECT_EQ(counts[static_cast<std::size_t>(a)], 0);
 
-  NumericalDataGroup(*f.w, 0, g, v, groups, counts, "");
+  f.kept = NumericalDataGroup(*f.w, 0, g, v, groups, counts, "");
   EXPECT_EQ(v.size(), 1u);
   EXPECT_EQ(groups.size(), 1u);
   EXPECT_EQ(counts.size(), 3u);
@@ -238,24 +235,21 @@ TEST(GroupedExtraction, LeavesOutCodesBeyondTheLevelList) {
 
   struct Case {
     const char* extractor;
-    std::function<void(std::vector<Integer>&)> extract;
+    std::function<Observations(std::vector<Integer>&)> extract;
   };
   std::vector<double> x, y, counts;
   const std::vector<Case> cases = {
-      {"NumericalDataGroup", [&](std::vector<Integer>& groups) {
-         NumericalDataGroup(*f.w, f.V("x"), g, x, groups, counts, "");
-       }},
-      {"NumericalDataBiGroup", [&](std::vector<Integer>& groups) {
-         NumericalDataBiGroup(*f.w, f.V("x"), f.V("y"), g, x, y, groups);
-       }},
-      {"NumericalCutGroup", [&](std::vector<Integer>& groups) {
-         NumericalCutGroup(*f.w, f.V("x"), 0, 0, g, x, groups, counts);
-       }},
+      {"NumericalDataGroup",
+       [&](std::vector<Integer>& groups) { return NumericalDataGroup(*f.w, f.V("x"), g, x, groups, counts, ""); }},
+      {"NumericalDataBiGroup",
+       [&](std::vector<Integer>& groups) { return NumericalDataBiGroup(*f.w, f.V("x"), f.V("y"), g, x, y, groups); }},
+      {"NumericalCutGroup",
+       [&](std::vector<Integer>& groups) { return NumericalCutGroup(*f.w, f.V("x"), 0, 0, g, x, groups, counts); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extractor);
     std::vector<Integer> groups;
-    c.extract(groups);
+    f.kept = c.extract(groups);
     EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 6}));
     EXPECT_EQ(Tail(groups), (std::vector<Integer>{1, 1}));
     EXPECT_EQ(Tail(x), (std::vector<double>{2, 1}));
@@ -266,19 +260,19 @@ TEST(CensoredExtraction, FlagsYesInAnyLetterCase) {
   Fixture f(kSix, true);
   std::vector<double> times = {7, 7, 7};
   std::vector<bool> censored;
-  NumericalDataCensored(*f.w, f.V("x"), f.C("c"), times, censored);
+  f.kept = NumericalDataCensored(*f.w, f.V("x"), f.C("c"), times, censored);
   EXPECT_EQ(Tail(times), (std::vector<double>{2, -3, 5, 1}));  // 0 and negative times as they stand
   EXPECT_EQ(f.Map(), (std::vector<Integer>{1, 3, 4, 6}));
   // "Yes", "YES", an empty cell, "yes " with a trailing blank.
   EXPECT_EQ(censored, (std::vector<bool>{false, true, true, false, false}));
 
-  NumericalDataCensored(*f.w, f.V("x"), 0, times, censored);
+  f.kept = NumericalDataCensored(*f.w, f.V("x"), 0, times, censored);
   EXPECT_EQ(censored, (std::vector<bool>{false, false, false, false, false}));
 
-  NumericalCutCensored(*f.w, f.V("x"), f.C("c"), f.C("g"), f.Level("g", "A"), times, censored);
+  f.kept = NumericalCutCensored(*f.w, f.V("x"), f.C("c"), f.C("g"), f.Level("g", "A"), times, censored);
   EXPECT_EQ(Tail(times), (std::vector<double>{-3}));
   EXPECT_EQ(censored, (std::vector<bool>{false, true}));
-  NumericalCutCensored(*f.w, f.V("x"), f.C("c"), f.C("g"), 0, times, censored);
+  f.kept = NumericalCutCensored(*f.w, f.V("x"), f.C("c"), f.C("g"), 0, times, censored);
   EXPECT_EQ(f.Map(), (std::vector<Integer>{4}));
 }
 

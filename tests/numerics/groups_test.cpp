@@ -54,12 +54,10 @@ TEST(GroupCounts, CountsOrWeighsEachLevel) {
   ASSERT_EQ(f.w->Groups[static_cast<std::size_t>(g)], 2);
   ASSERT_EQ(f.w->GroupID(g, "A"), 1);  // the larger level comes first
   std::vector<double> counts(8, 5.0);
-  f.w->Map = {0, 4, 5};
   GroupCounts(*f.w, g, 0, counts);
   EXPECT_EQ(counts, (std::vector<double>{0, 3, 2}));
   GroupCounts(*f.w, g, f.V("w"), counts);
   EXPECT_EQ(counts, (std::vector<double>{0, 4.5, 5}));
-  EXPECT_EQ(f.w->Map, (std::vector<Integer>{0, 4, 5}));  // untouched
 
   f.Slice();
   GroupCounts(*f.w, g, 0, counts);
@@ -101,7 +99,7 @@ TEST(GroupStats, MeansAndDeviationsByLevel) {
 }
 
 // One pass over the observations must give what extracting each level in
-// turn gives: the same values, the same means, and the same final Map.
+// turn gives: the same values and the same means.
 TEST(GroupStats, AgreesWithExtractingEachLevel) {
   Fixture f(kSix);
   f.Slice();
@@ -109,10 +107,8 @@ TEST(GroupStats, AgreesWithExtractingEachLevel) {
   std::vector<Integer> counts;
   std::vector<double> means, deviations;
   GroupStats(*f.w, v, g, counts, means, deviations);
-  std::vector<Integer> mapAfterStats = f.w->Map;
   std::vector<double> groupMeans;
   GroupMeans(*f.w, v, g, groupMeans);
-  EXPECT_EQ(f.w->Map, mapAfterStats);
 
   Integer levels = f.w->Groups[static_cast<std::size_t>(g)];
   std::vector<double> values;
@@ -125,13 +121,10 @@ TEST(GroupStats, AgreesWithExtractingEachLevel) {
     EXPECT_NEAR(means[i], sum / static_cast<double>(values.size() - 1), 1e-14);
     EXPECT_EQ(groupMeans[i], means[i]);
   }
-  EXPECT_EQ(f.w->Map, mapAfterStats);  // the last level's extraction
 
-  // A category without levels extracts nothing, so Map is left as it was.
-  f.w->Map = {0, 2, 3};
+  // A category without levels has no means.
   GroupMeans(*f.w, v, 0, groupMeans);
   EXPECT_EQ(groupMeans.size(), 1u);
-  EXPECT_EQ(f.w->Map, (std::vector<Integer>{0, 2, 3}));
 }
 
 TEST(CorrelationJK, CompletePairsWithCentredSums) {

@@ -128,7 +128,6 @@ struct ObservationRecord {
   double Level = 0;
 };
 struct DataSet {
-  std::vector<Integer> Map{0};
   Grid<char> Present;
   std::vector<ObservationRecord> Observation{{}};
 };
@@ -138,11 +137,11 @@ TEST(KDEAverage, ReadsTheLevelsOfTheExtractedObservations) {
   data.Present.Resize(1, 4, 1);
   data.Present(1, 2) = 0;
   data.Observation = {{}, {0.2}, {1.0}, {0.6}, {0.9}};
-  data.Map = {0, 3, 1, 2, 4};  // points 1 and 2 share a cell; point 3 has no value
+  const std::vector<Integer> map = {0, 3, 1, 2, 4};  // points 1 and 2 share a cell; point 3 has no value
   std::vector<double> x = OneBased({0, 0.001, 1, 0.5});
   std::vector<double> y = OneBased({0, 0.001, 1, 0.5});
   Grid<double> grid;
-  KDEAverage(data, 1, x, y, 64, grid);
+  KDEAverage(data, map, 1, x, y, 64, grid);
   EXPECT_NEAR(grid(11, 11), 0.4, 1e-15);
   EXPECT_EQ(grid(54, 54), 0.5);
   EXPECT_EQ(grid(32, 32), 0.9);

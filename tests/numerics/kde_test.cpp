@@ -265,12 +265,11 @@ struct ObservationRecord {
   double Level = 0;
 };
 struct DataSet {
-  std::vector<Integer> Map{0};
   Grid<char> Present;
   std::vector<ObservationRecord> Observation{{}};
 };
 
-// The values are those of observations Map(i); only observations with a
+// The values are those of observations map(i); only observations with a
 // value of the variable count, and an observation number outside the data
 // set does not count either.
 TEST(KDE1Average, ReadsTheLevelsOfTheExtractedObservations) {
@@ -279,20 +278,20 @@ TEST(KDE1Average, ReadsTheLevelsOfTheExtractedObservations) {
   data.Present(2, 4) = 0;  // observation 4 has no value of variable 2
   data.Present(1, 3) = 0;  // another variable: irrelevant
   data.Observation = {{}, {0.1}, {0.3}, {0.8}, {0.6}, {0.2}};
-  data.Map = {0, 3, 4, 1, 9, 5};
+  const std::vector<Integer> map = {0, 3, 4, 1, 9, 5};
   const std::vector<double> values = OneBased({2.0, 2.0, 5.0, 5.0, 7.5});
   std::vector<double> levels;
   std::vector<char> counted;
-  KernelDensityEstimation::CountedLevels(data, 2, 5, levels, counted);
+  KernelDensityEstimation::CountedLevels(data, map, 2, 5, levels, counted);
   EXPECT_EQ(counted, (std::vector<char>{0, 1, 0, 1, 0, 1}));
   EXPECT_EQ(levels, (std::vector<double>{0, 0.8, 0, 0.1, 0, 0.2}));
 
   std::vector<double> average;
-  KDE1Average(data, 2, values, average, 0.0, 10.0);
+  KDE1Average(data, map, 2, values, average, 0.0, 10.0);
   std::vector<double> direct;
   KDE1Average(levels, counted, values, direct, 0.0, 10.0);
   EXPECT_EQ(average, direct);
-  KernelDensityEstimation::CountedLevels(data, 3, 5, levels, counted);  // no such variable
+  KernelDensityEstimation::CountedLevels(data, map, 3, 5, levels, counted);  // no such variable
   EXPECT_EQ(counted, std::vector<char>(6, 0));
 }
 

@@ -3,6 +3,8 @@
 // fitted numbers were computed in R.
 #include "plots/scatterwindow.h"
 
+#include "plots/univariatewindow.h"
+
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -315,6 +317,26 @@ TEST_F(ScatterTest, DragsChangeTheSettingsAndAClickSelectsRows) {
   ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Density"));
   TestDriver::ClickCanvas(*window->DensityCanvas, px, py);
   EXPECT_TRUE(window->Source().SelectedRows.empty());
+}
+
+// Each window keeps the observations behind its own points: another window
+// reading other variables of the same data set in between does not move the
+// dots (and so what a click on them selects) onto other observations.
+TEST_F(ScatterTest, DotsKeepTheirObservationsAfterAnotherWindowReadTheData) {
+  // Observation 1 has no Weight, so the scatter's dots are observations 2 to
+  // 12; the other window's variable is present in every row.
+  std::ostringstream s;
+  s << "Weight\tHeight\tG\n\t" << kHeight[0] << "\t" << kGroup[0] << "\n";
+  for (int i = 1; i < 12; ++i) s << kWeight[i] << "\t" << kHeight[i] << "\t" << kGroup[i] << "\n";
+  Open(MakeData(s.str()));
+  PaintScatter();
+  const std::vector<Integer> dots(Plot().SObs.begin() + 1, Plot().SObs.end());
+  ASSERT_EQ(dots, (std::vector<Integer>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  auto& other = TestDriver::OpenWindow<PolygonWindow>("VisualisePolygonPlot", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(other, "VariableMenu", "Height"));
+  TestDriver::CanvasPicture(*other.DotCanvas);
+  PaintScatter();  // draws what it computed before
+  EXPECT_EQ(std::vector<Integer>(Plot().SObs.begin() + 1, Plot().SObs.end()), dots);
 }
 
 TEST_F(ScatterTest, KeysSetThePointSizeAndTurnTabs) {
