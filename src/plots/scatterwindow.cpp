@@ -330,7 +330,7 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, result.Map);
-  FitAlongGrid(result.Curves);
+  FitAlongGrid(Computed.Curves);
   for (const ScatterCurve& curve : result.Curves) {
     DrawFit(curve);
     Platform::YieldNow();
