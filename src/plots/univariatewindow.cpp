@@ -390,25 +390,45 @@ bool PolygonWindow::OnKey(const Platform::KeyPress& key) {
 // ---------------------------------------------------------------------------
 // Extraction and dispatch
 
-bool PolygonWindow::NoModel() const { return Platform::SameText(ModelMenu->Text(), "None"); }
+UnivariateSettings PolygonWindow::Settings() const {
+  UnivariateSettings s;
+  s.Variable = VariableMenu->Text();
+  s.Transform = TransformMenu->Text();
+  s.Split = GroupMenu->Text();
+  s.Model = ModelMenu->Text();
+  s.Tab = PlotPanel->ShownCaption();
+  s.Kernel = KernelMenu->Text();
+  s.Display = DisplayMenu->Text();
+  s.Error = ErrorMenu->Text();
+  s.Cluster = ClusterMenu->Text();
+  s.Quantile = QuantileMenu->Text();
+  s.OrderByMean = OrderBox->Value();
+  s.Stack = StackBox->Value();
+  s.IntegerBins = IntegerBox->Value();
+  s.VariableWidth = WidthBox->Value();
+  s.Notched = NotchBox->Value();
+  return s;
+}
 
-String PolygonWindow::ModelName() const { return ModelMenu->Text(); }
+bool PolygonWindow::NoModel() const { return Platform::SameText(Shown.Model, "None"); }
+
+String PolygonWindow::ModelName() const { return Shown.Model; }
 
 bool PolygonWindow::ColouredBySplit() const {
   if (!DataSet || DataSet->ColourVariable < 1 ||
       DataSet->ColourVariable >= static_cast<Integer>(DataSet->Variable.size())) {
     return false;
   }
-  return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), GroupMenu->Text());
+  return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), Shown.Split);
 }
 
 void PolygonWindow::Extract() {
   DataWindow& data = *DataSet;
-  VID = data.ContinuousID(VariableMenu->Text());
-  String split = GroupMenu->Text();
+  VID = data.ContinuousID(Shown.Variable);
+  const String& split = Shown.Split;
   GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
   if (GID > static_cast<Integer>(data.Groups.size()) - 1) GID = 0;
-  String transform = TransformMenu->Text();
+  const String& transform = Shown.Transform;
   if (Split()) {
     std::vector<double> counts;
     Numerics::NumericalDataGroup(data, VID, GID, X, Group, counts, transform);
@@ -442,19 +462,20 @@ void PolygonWindow::Extract() {
     LevelObs[Index(level)].push_back(At(XObs, i));
     GCounts[Index(level)] += 1;
   }
-  Label = VariableMenu->Text();
+  Label = Shown.Variable;
   if (!Platform::SameText(transform, "None")) Label = transform + "(" + Label + ")";
 }
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
+  Shown = Settings();
   Extract();
   bool split = Split();
   OrderBox->SetVisible(split);
   WidthBox->SetVisible(split);
   NotchBox->SetVisible(split);
-  String tab = PlotPanel->ShownCaption();
-  String show = QuantileMenu->Text();
+  const String& tab = Shown.Tab;
+  const String& show = Shown.Quantile;
   bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
   FitMessage.clear();
   if (!NoModel()) FitModel(weibullView);

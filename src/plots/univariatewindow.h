@@ -47,6 +47,25 @@ struct UnivariateFits {
   Integer Runs = 0;                          // fits made so far (one per sample)
 };
 
+// What the controls ask of one paint.
+struct UnivariateSettings {
+  String Variable;                 // "Variable:"
+  String Transform = "None";       // "Transform:"
+  String Split = "None";           // "Split:"
+  String Model = "None";           // "Model:"
+  String Tab = "Dot";              // the tab shown
+  String Kernel = "Gaussian";      // the Density tab's "Kernel:"
+  String Display = "Proportion";   // the Histogram tab's "Display:"
+  String Error = "None";           // the Dot tab's "Display:"
+  String Cluster = "None";         // the Dot tab's "Cluster:"
+  String Quantile = "Empirical";   // the Quantile tab's "Show:"
+  bool OrderByMean = true;         // "Order by mean"
+  bool Stack = false;              // the Density tab's "Stack"
+  bool IntegerBins = false;        // "Integer Bins"
+  bool VariableWidth = false;      // the Box tab's "Variable width"
+  bool Notched = false;            // "Notched"
+};
+
 class PolygonWindow : public PlotWindow {
  public:
   explicit PolygonWindow(DataWindow& data);
@@ -124,6 +143,10 @@ class PolygonWindow : public PlotWindow {
   Platform::TextLabel* SplitText = nullptr;
   Platform::TextLabel* StaticText3 = nullptr;
   Platform::ChoiceMenu* ModelMenu = nullptr;
+
+  UnivariateSettings Settings() const;
+  // The settings of the paint under way, read once at its start.
+  UnivariateSettings Shown;
 
   // --- Fields filled by DrawPlot
   Integer VID = 0;
