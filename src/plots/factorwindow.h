@@ -72,6 +72,13 @@ struct EffectsShown {
   String FactorsResponse;
 };
 
+namespace FactorPlots {
+
+// Both tabs' numbers for the settings.
+EffectsShown Compute(DataWindow& data, const EffectsSettings& settings);
+
+}  // namespace FactorPlots
+
 class EffectsWindow : public PlotWindow {
  public:
   explicit EffectsWindow(DataWindow& data);
@@ -113,8 +120,6 @@ class EffectsWindow : public PlotWindow {
  private:
   EffectsSettings Settings() const;
   void Recompute();
-  // The responses of each colour level and their cell means.
-  void ComputeColourLevels(EffectsShown& r);
   void FollowJitter(double y);
   bool Wheel(double dy);
   void DrawColourLevels(const EffectsShown& r, double w);

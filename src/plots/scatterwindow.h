@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/controls.h"
@@ -75,7 +76,20 @@ struct ScatterDensity {
   bool ColourShading = false;
   Grid<double> Colour;
   double Most = 0;
+  std::optional<String> Msg;  // what the tab says of the colouring (nothing: no pairs)
 };
+
+namespace ScatterPlots {
+
+// The Density tab's numbers. The binned and transformed pairs (and colour
+// values, under a numeric colouring) are made again when `fresh` or not yet
+// made, and kept in `pairs` and `colours` for the next change of bandwidth.
+ScatterDensity ComputeDensity(DataWindow& data, const ScatterSettings& settings, bool fresh, Grid<double>& pairs,
+                              Grid<double>& colours);
+// The Joint CI tab's region, from the untransformed pairs.
+ScatterFits::JointRegion ComputeJoint(DataWindow& data, const ScatterSettings& settings);
+
+}  // namespace ScatterPlots
 
 class ScatterWindow : public PlotWindow {
  public:

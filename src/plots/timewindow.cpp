@@ -506,19 +506,28 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
   const std::uint64_t version = DataSet->DataBox().Version();
   if (!(c.Made && c.Time == s.Time && c.Response == s.Response && c.Transform == s.Transform &&
         c.TableVersion == version)) {
-    c = TimeComputed();
-    c.Series = TimeSeries::Extract(*DataSet, s.Time, s.Response, s.Transform);
-    c.Time = s.Time;
-    c.Response = s.Response;
-    c.Transform = s.Transform;
-    c.TableVersion = version;
-    c.Made = true;
+    c = TimePlots::Compute(*DataSet, s);
+  } else {
+    TimePlots::ComputeView(c, s);
   }
+  return c;
+}
+
+namespace TimePlots {
+
+TimeComputed Compute(DataWindow& data, const TimeSettings& s) {
+  TimeComputed c;
+  c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
+  c.Time = s.Time;
+  c.Response = s.Response;
+  c.Transform = s.Transform;
+  c.TableVersion = data.DataBox().Version();
+  c.Made = true;
   ComputeView(c, s);
   return c;
 }
 
-void TimeWindow::ComputeView(TimeComputed& c, const TimeSettings& s) {
+void ComputeView(TimeComputed& c, const TimeSettings& s) {
   c.Tab = s.Tab;
   c.Lines = TimeLines();
   const Series& series = c.Series;
@@ -538,6 +547,8 @@ void TimeWindow::ComputeView(TimeComputed& c, const TimeSettings& s) {
     c.Spectrum = TimeSeries::Spectrum(series.Y, c.SpectrumLength);
   }
 }
+
+}  // namespace TimePlots
 
 void TimeWindow::Draw(PlotClass& p, const TimeComputed& c, const TimeSettings& s) {
   p.Clear();

@@ -71,6 +71,16 @@ struct TimeComputed {
   Integer SpectrumLength = 0;
 };
 
+namespace TimePlots {
+
+// The series of the settings' choice and the numbers of the view they show.
+TimeComputed Compute(DataWindow& data, const TimeSettings& settings);
+// The numbers of the settings' view, from the series kept (the correlogram
+// is added to it when first shown).
+void ComputeView(TimeComputed& computed, const TimeSettings& settings);
+
+}  // namespace TimePlots
+
 class TimeWindow : public PlotWindow {
  public:
   explicit TimeWindow(DataWindow& data);
@@ -130,9 +140,6 @@ class TimeWindow : public PlotWindow {
   // choice or the data changed since the last call, and the numbers of the
   // view the settings show.
   TimeComputed& ComputedFor(const TimeSettings& settings);
-  // The numbers of the settings' view, from the series (the correlogram is
-  // added to it when first shown).
-  static void ComputeView(TimeComputed& computed, const TimeSettings& settings);
 
   // The drawing of the view computed last on a plot whose target has the
   // canvas's size.

@@ -55,6 +55,16 @@ struct TrivariateResult {
   SurfaceGrid Surface;  // the fit's surface, when Fitted
 };
 
+namespace TrivariatePlots {
+
+// The points of the settings' variables and, when a fit is asked for, its surface.
+TrivariateResult Compute(DataWindow& data, const TrivariateSettings& settings);
+// The same from the points of `kept` (read for the same variables), for the
+// settings' fit.
+TrivariateResult Refit(TrivariateResult kept, const TrivariateSettings& settings);
+
+}  // namespace TrivariatePlots
+
 class Plot3DWindow : public PlotWindow {
  public:
   explicit Plot3DWindow(DataWindow& data);
@@ -128,6 +138,5 @@ class Plot3DWindow : public PlotWindow {
   void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
 
   bool pointsValid_ = false;
-  bool surfaceValid_ = false;
   TrivariateResult result_;
 };
