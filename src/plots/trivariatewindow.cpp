@@ -299,11 +299,6 @@ SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& p, const String&
   return grid;
 }
 
-bool Plot3DWindow::EditPending() const {
-  return ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
-         DataSet->UpdateChild[static_cast<std::size_t>(ChildID)];
-}
-
 namespace TrivariatePlots {
 
 TrivariateResult Compute(DataWindow& data, const TrivariateSettings& s) {

@@ -129,9 +129,6 @@ class Plot3DWindow : public PlotWindow {
   // variables, their transforms or the data changed; the surface likewise.
   void Recompute();
   void Invalidated();
-  // An edit flags the window without a notice; a paint then takes the flag
-  // for the notice and computes before it draws.
-  bool EditPending() const;
   // A line between the projections of two model points.
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
   void DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h);

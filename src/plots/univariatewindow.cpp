@@ -189,6 +189,7 @@ void PolygonWindow::BindControls() {
                  Platform::SameText(caption, "Quantile");
     GroupMenu->SetVisible(split);
     SplitText->SetVisible(split);
+    Recompute();
   };
   VariableMenu->OnChange = [this] { UpdateWindow(); };
   TransformMenu->OnChange = [this] { UpdateWindow(); };
@@ -200,26 +201,23 @@ void PolygonWindow::BindControls() {
     UpdateModel = true;
     UpdateWindow();
   };
-  KernelMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
-  DisplayMenu->OnChange = [this] { HistogramCanvas->Invalidate(); };
-  ErrorMenu->OnChange = [this] { DotCanvas->Invalidate(); };
-  ClusterMenu->OnChange = [this] { DotCanvas->Invalidate(); };
+  KernelMenu->OnChange = [this] { Changed({DensityCanvas}); };
+  DisplayMenu->OnChange = [this] { Changed({HistogramCanvas}); };
+  ErrorMenu->OnChange = [this] { Changed({DotCanvas}); };
+  ClusterMenu->OnChange = [this] { Changed({DotCanvas}); };
   QuantileMenu->OnChange = [this] {
     String show = QuantileMenu->Text();
     bool tukey = Platform::SameText(show, "Tukey's λ");
     LambdaText->SetVisible(tukey || Platform::SameText(show, "Weibull"));
     TukeyRText->SetVisible(tukey);
-    NormalCanvas->Invalidate();
+    Changed({NormalCanvas});
   };
-  OrderBox->OnAction = [this] {
-    DotCanvas->Invalidate();
-    BoxCanvas->Invalidate();
-  };
-  StackBox->OnAction = [this] { DensityCanvas->Invalidate(); };
-  IntegerBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
+  OrderBox->OnAction = [this] { Changed({DotCanvas, BoxCanvas}); };
+  StackBox->OnAction = [this] { Changed({DensityCanvas}); };
+  IntegerBox->OnAction = [this] { Changed({HistogramCanvas}); };
   CumulativeBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
-  WidthBox->OnAction = [this] { BoxCanvas->Invalidate(); };
-  NotchBox->OnAction = [this] { BoxCanvas->Invalidate(); };
+  WidthBox->OnAction = [this] { Changed({BoxCanvas}); };
+  NotchBox->OnAction = [this] { Changed({BoxCanvas}); };
 }
 
 void PolygonWindow::BindDrags() {
@@ -319,6 +317,7 @@ void PolygonWindow::OnOpened() {
   Gridded = false;
   AllowPlot = true;
   ReverseOrder = false;
+  Recompute();
 }
 
 void PolygonWindow::RefillMenus() {
@@ -327,9 +326,27 @@ void PolygonWindow::RefillMenus() {
 }
 
 void PolygonWindow::UpdateWindow() {
-  for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
+  Changed({DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas});
+}
+
+void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
+  Recompute();
+  for (PlotCanvas* c : canvases) {
     if (c) c->Invalidate();
   }
+}
+
+void PolygonWindow::Recompute() {
+  if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
+  Shown = Settings();
+  Extract();
+  bool split = Split();
+  OrderBox->SetVisible(split);
+  WidthBox->SetVisible(split);
+  NotchBox->SetVisible(split);
+  const bool weibullView = Platform::SameText(Shown.Tab, "Quantile") && Platform::SameText(Shown.Quantile, "Weibull");
+  FitMessage.clear();
+  if (!NoModel()) FitModel(weibullView);
 }
 
 void PolygonWindow::EditSwapAxes() {
@@ -468,17 +485,10 @@ void PolygonWindow::Extract() {
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  Shown = Settings();
-  Extract();
-  bool split = Split();
-  OrderBox->SetVisible(split);
-  WidthBox->SetVisible(split);
-  NotchBox->SetVisible(split);
+  if (EditPending()) Recompute();
   const String& tab = Shown.Tab;
   const String& show = Shown.Quantile;
-  bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
-  FitMessage.clear();
-  if (!NoModel()) FitModel(weibullView);
+  const bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
   Plot->Clear();
   if (Platform::SameText(tab, "Dot")) {
     if (!DotCanvas->Plot) return;

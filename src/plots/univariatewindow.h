@@ -13,16 +13,17 @@
 // | Box       | empty plot       | a box collapsed onto the value | one box per level, labelled      |
 // | Quantile  | empty plot       | points at one position         | every level with its own scores  |
 //
-// Every paint extracts afresh (DrawPlot): the values X in the transform
-// chosen, inside the slice, finite only, with the observation of each in
-// XObs, the level of each in Group, and, in one pass, the values of each
-// level (LevelValues) and their observations (LevelObs). The chosen model is
-// fitted to the values each tab plots (FitModel): it is refitted whenever
-// these change (variable, transform, split, model, slice, level order, an
-// edit) and never on a paint that changed none. A sample that cannot be
+// Every change of a control or of the data extracts afresh (Recompute): the
+// values X in the transform chosen, inside the slice, finite only, with the
+// observation of each in XObs, the level of each in Group, and, in one pass,
+// the values of each level (LevelValues) and their observations (LevelObs).
+// The chosen model is fitted to the values each tab plots (FitModel): it is
+// refitted whenever these change (variable, transform, split, model, slice,
+// level order, an edit) and never on a paint that changed none. A sample that cannot be
 // fitted draws no model; the whole sample's failure is written in the plot.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -81,7 +82,8 @@ class PolygonWindow : public PlotWindow {
   bool OnKey(const Platform::KeyPress& key) override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
-  // Marks the five canvases for repainting; nothing else.
+  // Computes the values and the fit again and marks the five canvases for
+  // repainting.
   void UpdateWindow() override;
 
   // --- Drawing: the paint entry of the five canvases
@@ -145,10 +147,10 @@ class PolygonWindow : public PlotWindow {
   Platform::ChoiceMenu* ModelMenu = nullptr;
 
   UnivariateSettings Settings() const;
-  // The settings of the paint under way, read once at its start.
+  // The settings of the last computation (Recompute).
   UnivariateSettings Shown;
 
-  // --- Fields filled by DrawPlot
+  // --- Fields filled by Recompute
   Integer VID = 0;
   Integer GID = 0;
   std::vector<double> X = std::vector<double>(1, 0.0);
@@ -197,6 +199,10 @@ class PolygonWindow : public PlotWindow {
   // the split variable itself.
   bool ColouredBySplit() const;
   void Extract();
+  // The settings, the values and the fit of the controls and the data.
+  void Recompute();
+  // A control changed: computes, and marks the canvases that show it.
+  void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);
   // Whether the pointer left the press point.
   bool Moved(double x, double y) const;
