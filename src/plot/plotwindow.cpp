@@ -82,6 +82,11 @@ bool PlotWindow::PointSizeKey(const Platform::KeyPress& key) {
   return true;
 }
 
+bool PlotWindow::EditPending() const {
+  return DataSet && ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
+         DataSet->UpdateChild[static_cast<std::size_t>(ChildID)];
+}
+
 void PlotWindow::SelectNear(double x, double y, Integer tolerance) {
   if (!Plot) return;
   Plot->SelectObservations(source_.get(), Platform::RoundToInteger(x), Platform::RoundToInteger(y),

@@ -81,6 +81,10 @@ class PlotWindow : public DataSetWindow {
   bool PointSizeKey(const Platform::KeyPress& key);
   // Selects the rows of the observations drawn near (x, y) in the data table.
   void SelectNear(double x, double y, Integer tolerance = 4);
+  // An edit flags the window without a notice (the data window's update
+  // flag of this window is set); a paint then takes the flag for the notice
+  // and computes before it draws.
+  bool EditPending() const;
 
  private:
   std::unique_ptr<DataSource> source_;

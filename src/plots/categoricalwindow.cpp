@@ -43,15 +43,6 @@ Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
   return At(d.Groups, v);
 }
 
-// Counts by level of one variable, with the colour variable's share.
-struct LevelCounts {
-  std::vector<double> Count;     // observations at each level
-  std::vector<Integer> Coloured;  // of those, with a colour value (all without a numeric colouring)
-  std::vector<double> Shade;     // sum of the colour values (numeric colouring)
-  double Total = 0;
-  double Maximum = 0;
-};
-
 LevelCounts CountLevels(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
   LevelCounts c;
   c.Count.assign(Platform::Index(levels) + 1, 0.0);
@@ -75,14 +66,6 @@ LevelCounts CountLevels(const DataWindow& d, Integer v, Integer levels, const Co
   }
   return c;
 }
-
-// The cells of the charted variable (rows) against the colour levels
-// (columns) that occur, by row, in colour level order; with the row totals.
-struct ColourTable {
-  std::vector<std::vector<LevelTally::Cell>> Rows;
-  std::vector<double> RowTotal;
-  double Total = 0;
-};
 
 ColourTable TallyColours(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
   ColourTable t;
@@ -153,9 +136,8 @@ void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Col
 
 // The bars broken down by a categorical colour variable. False when no
 // observation has both values (nothing more is drawn).
-bool DrawColourBars(PlotClass& p, const DataWindow& d, Integer v, Integer n, const Colouring& colour,
-                    bool horizontal, bool proportions, bool stacked, double& slot) {
-  const ColourTable t = TallyColours(d, v, n, colour);
+bool DrawColourBars(PlotClass& p, const ColourTable& t, Integer n, const Colouring& colour, bool horizontal,
+                    bool proportions, bool stacked, double& slot) {
   if (t.Total <= 0) return false;
   const Integer m = colour.Levels;
   double countMax = 0, propMax = 0;
@@ -301,18 +283,18 @@ void FillAreaShape(PlotClass& p, const AreaCell& cell, const Colouring& colour, 
 }
 
 // The unsplit area plot: one row of cells.
-void DrawAreaRow(PlotClass& p, const DataWindow& d, const CategoricalSettings& s, const Colouring& colour) {
+void DrawAreaRow(PlotClass& p, const CategoricalResult& r) {
+  const CategoricalSettings& s = r.Shown;
+  const Colouring& colour = r.Colour;
   p.Left = 5;
-  std::vector<String> names;
-  const Integer v = GroupingID(d, s.Variable);
-  const Integer n = LevelNames(d, v, names);
+  const std::vector<String>& names = r.Names;
+  const Integer n = r.Levels;
   const double W = p.Width(), H = p.Height();
   if (n > 0) {
     const double w = std::floor(W / static_cast<double>(n));
     const double side = std::min(w, H);
-    const LevelCounts counts = CountLevels(d, v, n, colour);
-    ColourTable table;
-    if (colour.Kind == Colouring::Categorical) table = TallyColours(d, v, n, colour);
+    const LevelCounts& counts = r.Counts;
+    const ColourTable& table = r.Table;
     p.Opacity = 100;
     Integer c = 1;
     const bool bar = Platform::SameText(s.Shape, "Bar"), square = Platform::SameText(s.Shape, "Square");
@@ -353,22 +335,21 @@ void DrawAreaRow(PlotClass& p, const DataWindow& d, const CategoricalSettings& s
   p.DrawStringCenter(s.Variable, p.CenterH(), TruncToInteger(p.Bottom + 8 + p.TextHeight()));
 }
 
-// The area plot split by a second variable: a grid of the level pairs met.
-void DrawAreaGrid(PlotClass& p, const DataWindow& d, const CategoricalSettings& s, const Colouring& colour) {
-  std::vector<String> columns, rows;
-  const Integer v = GroupingID(d, s.Variable), g = GroupingID(d, s.Split);
-  const Integer nv = LevelNames(d, v, columns), ng = LevelNames(d, g, rows);
-  const double th = p.TextHeight();
-  p.Left = TruncToInteger(Graphs::MaximumWidth(rows, p.MeasureFont, p.MeasureTextSize) + 10 + th);
-  const double W = p.Width(), H = p.Height();
-  // Cells by (split level, plotted level): all observations, and those
-  // with a numeric colour value.
+// The cells of the area plot split by a second variable: by (split level,
+// plotted level), all observations, and those with a colour value.
+void TallyAreaGrid(const DataWindow& d, CategoricalResult& r) {
+  const Colouring& colour = r.Colour;
+  const Integer v = r.Variable, g = r.Split;
+  const Integer nv = r.Levels, ng = r.SplitLevels;
   LevelTally all({ng, nv}, d.Observations), shaded({ng, nv}, d.Observations);
   LevelTally triples({ng, nv, colour.Levels}, d.Observations);
-  std::vector<double> rowTotal(Platform::Index(std::max<Integer>(ng, 0)) + 1, 0.0);
-  std::vector<double> columnTotal(Platform::Index(std::max<Integer>(nv, 0)) + 1, 0.0);
-  double maxSum = 0;
-  std::vector<LevelTally::Cell> cells, colouredCells;
+  std::vector<double>& rowTotal = r.RowTotal;
+  std::vector<double>& columnTotal = r.ColumnTotal;
+  rowTotal.assign(Platform::Index(std::max<Integer>(ng, 0)) + 1, 0.0);
+  columnTotal.assign(Platform::Index(std::max<Integer>(nv, 0)) + 1, 0.0);
+  double& maxSum = r.MostInCell;
+  std::vector<LevelTally::Cell>& cells = r.Cells;
+  std::vector<LevelTally::Cell>& colouredCells = r.ColouredCells;
   if (nv > 0 && ng > 0) {
     for (Integer o = 1; o <= d.Observations; ++o) {
       const Integer a = CodeOf(d, v, o), b = CodeOf(d, g, o);
@@ -389,17 +370,34 @@ void DrawAreaGrid(PlotClass& p, const DataWindow& d, const CategoricalSettings& 
       maxSum = std::max(maxSum, static_cast<double>(cell.Count));
     }
   }
+}
+
+// The area plot split by a second variable: a grid of the level pairs met.
+void DrawAreaGrid(PlotClass& p, const CategoricalResult& r) {
+  const CategoricalSettings& s = r.Shown;
+  const Colouring& colour = r.Colour;
+  const std::vector<String>& columns = r.Names;
+  const std::vector<String>& rows = r.SplitNames;
+  const Integer nv = r.Levels, ng = r.SplitLevels;
+  const double th = p.TextHeight();
+  p.Left = TruncToInteger(Graphs::MaximumWidth(rows, p.MeasureFont, p.MeasureTextSize) + 10 + th);
+  const double W = p.Width(), H = p.Height();
+  const std::vector<double>& rowTotal = r.RowTotal;
+  const std::vector<double>& columnTotal = r.ColumnTotal;
+  const double maxSum = r.MostInCell;
+  const std::vector<LevelTally::Cell>& cells = r.Cells;
+  const std::vector<LevelTally::Cell>& colouredCells = r.ColouredCells;
   const double w = nv > 0 ? std::floor(W / static_cast<double>(nv)) : 0;
   const double h = ng > 0 ? std::floor(H / static_cast<double>(ng)) : 0;
   const double side = std::min(w, h);
   // The slot of each shown row and column, packed in level order.
   std::vector<Integer> rowSlot(rowTotal.size(), 0), columnSlot(columnTotal.size(), 0);
   p.SetColour(kBlack);
-  Integer r = 0;
+  Integer shownRows = 0;
   for (Integer i = 1; i <= ng; ++i) {
     if (At(rowTotal, i) <= 0) continue;
-    At(rowSlot, i) = ++r;
-    p.DrawStringRight(At(rows, i), p.Left, p.Top + (static_cast<double>(r) - 0.5) * h);
+    At(rowSlot, i) = ++shownRows;
+    p.DrawStringRight(At(rows, i), p.Left, p.Top + (static_cast<double>(shownRows) - 0.5) * h);
   }
   Integer c = 0;
   for (Integer j = 1; j <= nv; ++j) {
@@ -486,7 +484,7 @@ void BarWindow::MakeControls() {
   for (PlotCanvas* c : {BarChart, AreaCanvas}) c->Click = [](double, double) {};
   ProportionBox = Built<TickBox>(*this, "ProportionBox");
   StackBox = Built<TickBox>(*this, "StackBox");
-  for (TickBox* box : {ProportionBox, StackBox}) box->OnAction = [this] { DrawPlot(); };
+  for (TickBox* box : {ProportionBox, StackBox}) box->OnAction = [this] { Changed(); };
   AreaMenu = Built<ChoiceMenu>(*this, "AreaMenu");
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");
@@ -496,8 +494,11 @@ void BarWindow::MakeControls() {
 
   BarChart->Paint = [this](Surface& g) { DrawBarChart(g); };
   AreaCanvas->Paint = [this](Surface& g) { DrawAreaPlot(g); };
-  PlotPanel->OnChange = [this](const String&) { DrawPlot(); };
-  for (ChoiceMenu* m : {AreaMenu, GroupMenu, VariableMenu}) m->OnChange = [this] { DrawPlot(); };
+  PlotPanel->OnChange = [this](const String&) {
+    StackBoxShown();
+    DrawPlot();
+  };
+  for (ChoiceMenu* m : {AreaMenu, GroupMenu, VariableMenu}) m->OnChange = [this] { Changed(); };
 }
 
 void BarWindow::OnOpened() {
@@ -513,13 +514,27 @@ void BarWindow::OnOpened() {
   GroupMenu->SetSelectedIndex(0);
 }
 
+void BarWindow::Changed() {
+  if (!Plot || !DataSet) return;
+  result_ = CategoricalPlots::Compute(*DataSet, Settings());
+  VID = result_.Variable;
+  KID = 0;
+  GID = result_.Split;
+  Group = result_.Names;
+  Groups = result_.Levels;
+  StackBoxShown();
+  DrawPlot();
+}
+
+// The "Stack" box is shown with the bars a categorical colouring breaks down.
+void BarWindow::StackBoxShown() {
+  if (result_.StackShown && Platform::SameText(PlotPanel->ShownCaption(), "Bar"))
+    StackBox->SetVisible(*result_.StackShown);
+}
+
 void BarWindow::DrawPlot() {
   if (!Plot || !DataSet) return;
   Plot->Clear();
-  VID = GroupingID(*DataSet, VariableMenu->Text());
-  KID = 0;
-  GID = GroupingID(*DataSet, GroupMenu->Text());
-  Groups = LevelNames(*DataSet, VID, Group);
   if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) {
     BarChart->Invalidate();
   } else if (Platform::SameText(PlotPanel->ShownCaption(), "Area")) {
@@ -527,11 +542,11 @@ void BarWindow::DrawPlot() {
   }
 }
 
-void BarWindow::UpdateWindow() { DrawPlot(); }
+void BarWindow::UpdateWindow() { Changed(); }
 
 void BarWindow::EditSwapAxes() {
   if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) PlotHorizontal = !PlotHorizontal;
-  DrawPlot();
+  Changed();
 }
 
 CategoricalSettings BarWindow::Settings() const {
@@ -547,17 +562,45 @@ CategoricalSettings BarWindow::Settings() const {
 
 void BarWindow::DrawBarChart(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
-  if (std::optional<bool> stack = DrawBars(*Plot, *DataSet, Settings())) StackBox->SetVisible(*stack);
+  DrawBars(*Plot, result_);
   ShowPlot(g);
 }
 
 void BarWindow::DrawAreaPlot(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
-  DrawArea(*Plot, *DataSet, Settings());
+  DrawArea(*Plot, result_);
   ShowPlot(g);
 }
 
-std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const CategoricalSettings& s) {
+namespace CategoricalPlots {
+
+CategoricalResult Compute(const DataWindow& d, const CategoricalSettings& s) {
+  CategoricalResult r;
+  r.Shown = s;
+  const Integer column = d.VariableID(s.Variable);
+  r.Variable = GroupingID(d, s.Variable);
+  r.Split = GroupingID(d, s.Split);
+  r.Levels = LevelNames(d, r.Variable, r.Names);
+  r.Colour = CategoricalColours::Classify(d);
+  // A column not yet read draws nothing and leaves the "Stack" box as it is.
+  r.Unread = column > 0 && Platform::CheckedElement(d.Values, column, Integer{0}) == 0;
+  const Integer n = r.Levels;
+  if (n >= 1 && !r.Unread) {
+    r.Counts = CountLevels(d, r.Variable, n, r.Colour);
+    if (r.Colour.Kind == Colouring::Categorical) r.Table = TallyColours(d, r.Variable, n, r.Colour);
+    r.StackShown = r.Colour.Kind == Colouring::Categorical;
+  }
+  if (!Platform::SameText(s.Split, "None")) {
+    r.SplitLevels = LevelNames(d, r.Split, r.SplitNames);
+    TallyAreaGrid(d, r);
+  }
+  return r;
+}
+
+}  // namespace CategoricalPlots
+
+void BarWindow::DrawBars(PlotClass& p, const CategoricalResult& r) {
+  const CategoricalSettings& s = r.Shown;
   // Every drawing starts from an empty picture, also a paint that the
   // platform raised by itself.
   p.Clear();
@@ -567,15 +610,13 @@ std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const
   p.Frame = false;
   p.Opacity = 100;
   p.SetColour(kBlack);
-  const Integer column = d.VariableID(s.Variable);
-  if (column > 0 && Platform::CheckedElement(d.Values, column, Integer{0}) == 0) return std::nullopt;
-  std::vector<String> names;
-  const Integer v = GroupingID(d, s.Variable);
-  const Integer n = LevelNames(d, v, names);
+  if (r.Unread) return;
+  const std::vector<String>& names = r.Names;
+  const Integer n = r.Levels;
   const bool horizontal = s.Horizontal;
   if (n < 1) {
     DrawBarTitle(p, s.Variable, horizontal);
-    return std::nullopt;
+    return;
   }
   double slot = 0;
   if (horizontal) {
@@ -588,14 +629,12 @@ std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const
       p.DrawStringRight(At(names, i), p.Left - 5, centre);
     }
   }
-  const Colouring colour = CategoricalColours::Classify(d);
-  const bool stackShown = colour.Kind == Colouring::Categorical;
-  if (stackShown) {
-    if (!DrawColourBars(p, d, v, n, colour, horizontal, s.Proportions, s.Stack, slot)) return true;
+  const Colouring& colour = r.Colour;
+  if (colour.Kind == Colouring::Categorical) {
+    if (!DrawColourBars(p, r.Table, n, colour, horizontal, s.Proportions, s.Stack, slot)) return;
   } else {
-    const LevelCounts counts = CountLevels(d, v, n, colour);
-    if (Trunc(counts.Total) <= 0) return false;
-    DrawPlainBars(p, counts, n, colour, horizontal, s.Proportions, slot);
+    if (Trunc(r.Counts.Total) <= 0) return;
+    DrawPlainBars(p, r.Counts, n, colour, horizontal, s.Proportions, slot);
   }
   if (!horizontal) {
     p.SetColour(kBlack);
@@ -606,22 +645,20 @@ std::optional<bool> BarWindow::DrawBars(PlotClass& p, const DataWindow& d, const
                          p.Bottom + 8);
     }
   }
-  return stackShown;
 }
 
-void BarWindow::DrawArea(PlotClass& p, const DataWindow& d, const CategoricalSettings& s) {
+void BarWindow::DrawArea(PlotClass& p, const CategoricalResult& r) {
   p.Clear();
   p.Top = 5;
   p.Bottom = p.TargetCanvas->Height() - 45;
   p.Right = p.TargetCanvas->Width() - 5;
   p.Opacity = 0;
   p.Frame = false;
-  const Colouring colour = CategoricalColours::Classify(d);
   p.SetColour(kBlack);
-  if (Platform::SameText(s.Split, "None")) {
-    DrawAreaRow(p, d, s, colour);
+  if (Platform::SameText(r.Shown.Split, "None")) {
+    DrawAreaRow(p, r);
   } else {
-    DrawAreaGrid(p, d, s, colour);
+    DrawAreaGrid(p, r);
   }
   p.Opacity = 100;
 }

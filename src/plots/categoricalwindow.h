@@ -15,11 +15,10 @@
 //           with the count; "Split:" makes it a grid with one row per level
 //           of a second variable, all cells on the scale of the fullest.
 //
-// Every redraw goes through DrawPlot, which looks the variables up by their
-// menu texts and marks the shown canvas; the canvas's paint reads the data
-// afresh and draws the whole plot from an empty picture. The settings are
-// read once per paint; the drawing itself (DrawBars, DrawArea) takes only
-// the plot, the data set and the settings.
+// A change of a control or of the data computes the result once
+// (CategoricalPlots::Compute: the variables looked up by their menu texts,
+// the levels tallied) and marks the shown canvas; the canvas's paint draws
+// the whole plot from that result, from an empty picture.
 //
 // Combinations of levels are tallied as they occur (LevelTally), so an
 // identifier-like colour or split variable costs memory in proportion to the
@@ -31,6 +30,8 @@
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
+#include "plots/categoricalcolours.h"
+#include "plots/categoricaltally.h"
 
 // What the controls ask of one drawing.
 struct CategoricalSettings {
@@ -42,11 +43,56 @@ struct CategoricalSettings {
   bool Horizontal = false;  // bar chart orientation
 };
 
+// Counts by level of one variable, with the colour variable's share.
+struct LevelCounts {
+  std::vector<double> Count;     // observations at each level
+  std::vector<Integer> Coloured;  // of those, with a colour value (all without a numeric colouring)
+  std::vector<double> Shade;     // sum of the colour values (numeric colouring)
+  double Total = 0;
+  double Maximum = 0;
+};
+
+// The cells of the charted variable (rows) against the colour levels
+// (columns) that occur, by row, in colour level order; with the row totals.
+struct ColourTable {
+  std::vector<std::vector<LevelTally::Cell>> Rows;
+  std::vector<double> RowTotal;
+  double Total = 0;
+};
+
+// What the data give for the settings; arrays from element 1.
+struct CategoricalResult {
+  CategoricalSettings Shown;  // the settings of the result
+  // The variable's column has not been read yet: nothing is drawn and the
+  // "Stack" box stays as it is.
+  bool Unread = false;
+  Integer Variable = 0, Split = 0;  // the grouping variables (0: none)
+  Integer Levels = 0, SplitLevels = 0;
+  std::vector<String> Names = std::vector<String>(1), SplitNames = std::vector<String>(1);
+  CategoricalColours::Colouring Colour;
+  LevelCounts Counts;  // by level of the variable
+  ColourTable Table;   // under a categorical colouring
+  // Whether the "Stack" box is to show (nothing: leave it as it is).
+  std::optional<bool> StackShown;
+  // The split area plot: the cells by (split level, level), the coloured
+  // cells in the same order, the totals of the rows and the columns, and
+  // the fullest cell.
+  std::vector<LevelTally::Cell> Cells, ColouredCells;
+  std::vector<double> RowTotal, ColumnTotal;
+  double MostInCell = 0;
+};
+
+namespace CategoricalPlots {
+
+CategoricalResult Compute(const DataWindow& data, const CategoricalSettings& settings);
+
+}  // namespace CategoricalPlots
+
 class BarWindow : public PlotWindow {
  public:
   explicit BarWindow(DataWindow& data);
 
-  // --- Fields set by DrawPlot
+  // --- Fields set by each computation
   bool PlotHorizontal = false;
   // The plotted variable among the categorical variables; 0 for none, also
   // for one that is no longer a grouping variable.
@@ -71,8 +117,10 @@ class BarWindow : public PlotWindow {
   Platform::ChoiceMenu* VariableMenu = nullptr;
   Platform::TextLabel* StaticText1 = nullptr;
 
-  // Clears the plot, looks the variables up and marks the shown tab's canvas.
+  // Clears the plot and marks the shown tab's canvas.
   void DrawPlot() override;
+  // A control or the data changed: computes the result and redraws.
+  void Changed();
   void UpdateWindow() override;
 
   // The canvases' paint handlers.
@@ -81,11 +129,9 @@ class BarWindow : public PlotWindow {
 
   CategoricalSettings Settings() const;
 
-  // The drawings, on a plot whose target has the canvas's size. DrawBars
-  // says whether the "Stack" box is to show (nothing: leave it as it is).
-  static std::optional<bool> DrawBars(PlotClass& plot, const DataWindow& data,
-                                      const CategoricalSettings& settings);
-  static void DrawArea(PlotClass& plot, const DataWindow& data, const CategoricalSettings& settings);
+  // The drawings of a result, on a plot whose target has the canvas's size.
+  static void DrawBars(PlotClass& plot, const CategoricalResult& result);
+  static void DrawArea(PlotClass& plot, const CategoricalResult& result);
 
  protected:
   void BuildForm() override;
@@ -94,4 +140,8 @@ class BarWindow : public PlotWindow {
   void EditSwapAxes() override;
   void OnResizeStep() override { DrawPlot(); }
   void OnResizeDone() override { DrawPlot(); }
+
+ private:
+  void StackBoxShown();
+  CategoricalResult result_;
 };

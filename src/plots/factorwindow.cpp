@@ -300,43 +300,53 @@ FactorsSummary EffectsWindow::ComputeFactors(const DataWindow& data, const Strin
 // ---------------------------------------------------------------------------
 // Effects tab
 
-void EffectsWindow::Recompute() {
-  if (!DataSet || !VariableMenu) return;
+namespace FactorPlots {
+
+namespace {
+
+// The responses of each colour level and their cell means.
+void ComputeColourLevels(const DataWindow& data, EffectsShown& r);
+
+}  // namespace
+
+EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
   EffectsShown r;
-  r.Settings = Settings();
+  r.Settings = settings;
   const EffectsSettings& s = r.Settings;
   r.FactorsResponse = s.Response;
-  r.Factors = ComputeFactors(*DataSet, s.Response);
-  r.Effects = Effects::Compute(*DataSet, s);
+  r.Factors = EffectsWindow::ComputeFactors(data, s.Response);
+  r.Effects = Effects::Compute(data, s);
   const EffectsSummary& e = r.Effects;
   const Integer k = e.Levels;
   if (e.Drawable && k >= 1) {
-    r.Response = DataSet->ContinuousID(s.Response);
-    r.Main = DataSet->CategoricalID(s.MainEffect);
+    r.Response = data.ContinuousID(s.Response);
+    r.Main = data.CategoricalID(s.MainEffect);
     Integer colour = 0;
-    const Integer cv = DataSet->ColourVariable;
-    if (cv > 0 && cv < static_cast<Integer>(DataSet->Variable.size())) {
-      const String& name = DataSet->Variable[static_cast<std::size_t>(cv)];
-      if (DataSet->IsCategorical(name)) colour = DataSet->CategoricalID(name);
+    const Integer cv = data.ColourVariable;
+    if (cv > 0 && cv < static_cast<Integer>(data.Variable.size())) {
+      const String& name = data.Variable[static_cast<std::size_t>(cv)];
+      if (data.IsCategorical(name)) colour = data.CategoricalID(name);
     }
     r.Colour = colour;
     std::vector<Integer>& pos = r.Position;
     pos.assign(static_cast<std::size_t>(k + 1), 0);
     for (Integer p = 1; p <= k; ++p) pos[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] = p;
     std::vector<double> counts;
-    r.Observations = Numerics::NumericalDataGroup(*DataSet, r.Response, r.Main, r.Values, r.Groups, counts, "");
-    if (colour > 0) ComputeColourLevels(r);
+    r.Observations = Numerics::NumericalDataGroup(data, r.Response, r.Main, r.Values, r.Groups, counts, "");
+    if (colour > 0) ComputeColourLevels(data, r);
   }
-  result_ = std::move(r);
+  return r;
 }
 
-void EffectsWindow::ComputeColourLevels(EffectsShown& r) {
+namespace {
+
+void ComputeColourLevels(const DataWindow& data, EffectsShown& r) {
   const Integer k = r.Effects.Levels;
   const Integer colour = r.Colour;
   const std::vector<Integer>& pos = r.Position;
   const std::vector<double>& values = r.Values;
   const std::vector<Integer>& groups = r.Groups;
-  const Integer levels = ElementOr(DataSet->Groups, colour, Integer{0});
+  const Integer levels = ElementOr(data.Groups, colour, Integer{0});
   r.ColourLevels = levels;
   // One pass gathers each colour level's points and tallies the cells.
   const Integer n = UpperBound(values);
@@ -345,8 +355,8 @@ void EffectsWindow::ComputeColourLevels(EffectsShown& r) {
   LevelTally tally({k, levels}, n);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = ElementOr(r.Observations, i, Integer{0});
-    if (obs < 1 || obs > DataSet->Code.Columns() || colour > DataSet->Code.Rows()) continue;
-    const Integer j = DataSet->Code(colour, obs);
+    if (obs < 1 || obs > data.Code.Columns() || colour > data.Code.Rows()) continue;
+    const Integer j = data.Code(colour, obs);
     const Integer level = ElementOr(groups, i, Integer{0});
     if (j < 1 || j > levels || level < 1 || level > k) continue;
     byColour[static_cast<std::size_t>(j)].push_back(i);
@@ -363,6 +373,15 @@ void EffectsWindow::ComputeColourLevels(EffectsShown& r) {
   }
   for (std::vector<CellMean>& chain : cells)
     std::sort(chain.begin(), chain.end(), [](const CellMean& a, const CellMean& b) { return a.Column < b.Column; });
+}
+
+}  // namespace
+
+}  // namespace FactorPlots
+
+void EffectsWindow::Recompute() {
+  if (!DataSet || !VariableMenu) return;
+  result_ = FactorPlots::Compute(*DataSet, Settings());
 }
 
 void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w) {

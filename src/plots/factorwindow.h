@@ -79,6 +79,12 @@ namespace Effects {
 EffectsSummary Compute(const DataWindow& data, const EffectsSettings& settings);
 
 }  // namespace Effects
+namespace FactorPlots {
+
+// Both tabs' numbers for the settings.
+EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings);
+
+}  // namespace FactorPlots
 
 class EffectsWindow : public PlotWindow {
  public:
@@ -122,8 +128,6 @@ class EffectsWindow : public PlotWindow {
  private:
   EffectsSettings Settings() const;
   void Recompute();
-  // The responses of each colour level and their cell means.
-  void ComputeColourLevels(EffectsShown& r);
   void FollowJitter(double y);
   bool Wheel(double dy);
   void DrawColourLevels(const EffectsShown& r, double w);

@@ -139,7 +139,7 @@ void Sample(LogisticCurve& out, Double xmin, Double xmax, Integer width, Double 
   out.Lower = std::move(curves.Lower);
 }
 
-LogisticPlotResult Compute(DataWindow& data, const LogisticPlotSettings& s) {
+LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s) {
   LogisticPlotResult r;
   const Integer predictor = data.ContinuousID(s.Predictor);
   const Integer response = data.CategoricalID(s.Response);

@@ -73,7 +73,7 @@ LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& code
 // over [xmin, xmax].
 void Sample(LogisticCurve& curve, Double xmin, Double xmax, Integer width, Double z);
 // The observations of the settings and a fit per curve.
-LogisticPlotResult Compute(DataWindow& data, const LogisticPlotSettings& settings);
+LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& settings);
 
 }  // namespace LogisticCurves
 

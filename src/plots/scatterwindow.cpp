@@ -286,11 +286,7 @@ void ScatterWindow::Recompute() {
     return;
   }
   if (Platform::SameText(tab, "Joint CI")) {
-    Integer xVar = DataSet->ContinuousID(Shown.XVariable);
-    Integer yVar = DataSet->ContinuousID(Shown.YVariable);
-    std::vector<double> x, y;
-    Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, "", "");
-    JointShown = ScatterFits::JointConfidenceRegion(x, y);
+    JointShown = ScatterPlots::ComputeJoint(*DataSet, Shown);
     return;
   }
   if (ComputedStale || !(ComputedFor == Shown)) {
@@ -599,51 +595,69 @@ void ScatterWindow::DrawJointCI() {
 // ---------------------------------------------------------------------------
 // Density tab
 
-void ScatterWindow::ComputeDensityTab() {
-  ScatterDensity& r = DensityShown;
-  r = ScatterDensity();
-  Integer xVar = DataSet->ContinuousID(Shown.XVariable);
-  Integer yVar = DataSet->ContinuousID(Shown.YVariable);
+namespace ScatterPlots {
+
+ScatterDensity ComputeDensity(const DataWindow& data, const ScatterSettings& s, bool fresh, Grid<double>& pairs,
+                              Grid<double>& colours) {
+  ScatterDensity r;
+  Integer xVar = data.ContinuousID(s.XVariable);
+  Integer yVar = data.ContinuousID(s.YVariable);
   std::vector<double> x, y;
   const std::vector<Integer> observations =
-      Numerics::NumericalDataBi(*DataSet, xVar, yVar, x, y, 0, 0, Shown.XTransform, Shown.YTransform);
-  if (UpperBound(x) < 1) return;
+      Numerics::NumericalDataBi(data, xVar, yVar, x, y, 0, 0, s.XTransform, s.YTransform);
+  if (UpperBound(x) < 1) return r;
   r.Drawable = true;
   r.Ymin = Numerics::Minimum(y);
   r.Ymax = Numerics::Maximum(y);
   r.Xmin = Numerics::Minimum(x);
   r.Xmax = Numerics::Maximum(x);
   constexpr Integer kCells = 64;
-  const double t = Shown.XSlider / 100;
-  if (UpdateDensity || kTransformDensity.Rows() != kCells) {
-    KernelDensityEstimation::KDEHistogram(x, y, kCells, kTransformDensity);
-    KernelDensityEstimation::KDETransform(kTransformDensity);
+  const double t = s.XSlider / 100;
+  if (fresh || pairs.Rows() != kCells) {
+    KernelDensityEstimation::KDEHistogram(x, y, kCells, pairs);
+    KernelDensityEstimation::KDETransform(pairs);
   }
   Grid<double>& d = r.Density;
-  KernelDensityEstimation::KDE2D(d, kCells, t, kTransformDensity);
+  KernelDensityEstimation::KDE2D(d, kCells, t, pairs);
   double m = 0;
   for (Integer i = 12; i <= 53; ++i) {
     for (Integer j = 12; j <= 53; ++j) m = std::max(m, d(i, j));
   }
   r.Most = m;
   Grid<double>& c = r.Colour;
-  if (DataSet->ColourVariable < 1) {
-    MsgText->SetText("");
-  } else {
-    String name = DataSet->Variable[static_cast<std::size_t>(DataSet->ColourVariable)];
-    if (DataSet->IsCategorical(name)) {
-      MsgText->SetText("Categorical shading is not available");
+  r.Msg = "";
+  if (data.ColourVariable >= 1) {
+    String name = data.Variable[static_cast<std::size_t>(data.ColourVariable)];
+    if (data.IsCategorical(name)) {
+      r.Msg = "Categorical shading is not available";
     } else {
-      MsgText->SetText("");
       r.ColourShading = true;
-      if (UpdateDensity || kTransformColourDensity.Rows() != kCells) {
-        KernelDensityEstimation::KDEAverage(*DataSet, observations, DataSet->ContinuousID(name), x, y, kCells,
-                                            kTransformColourDensity);
-        KernelDensityEstimation::KDETransform(kTransformColourDensity);
+      if (fresh || colours.Rows() != kCells) {
+        KernelDensityEstimation::KDEAverage(data, observations, data.ContinuousID(name), x, y, kCells,
+                                            colours);
+        KernelDensityEstimation::KDETransform(colours);
       }
-      KernelDensityEstimation::KDE2D(c, kCells, t, kTransformColourDensity);
+      KernelDensityEstimation::KDE2D(c, kCells, t, colours);
     }
   }
+  return r;
+}
+
+ScatterFits::JointRegion ComputeJoint(const DataWindow& data, const ScatterSettings& s) {
+  Integer xVar = data.ContinuousID(s.XVariable);
+  Integer yVar = data.ContinuousID(s.YVariable);
+  std::vector<double> x, y;
+  Numerics::NumericalDataBi(data, xVar, yVar, x, y, 0, 0, "", "");
+  return ScatterFits::JointConfidenceRegion(x, y);
+}
+
+}  // namespace ScatterPlots
+
+void ScatterWindow::ComputeDensityTab() {
+  DensityShown =
+      ScatterPlots::ComputeDensity(*DataSet, Shown, UpdateDensity, kTransformDensity, kTransformColourDensity);
+  if (!DensityShown.Drawable) return;
+  MsgText->SetText(*DensityShown.Msg);
   UpdateDensity = false;
 }
 

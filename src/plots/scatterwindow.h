@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/controls.h"
@@ -76,6 +77,7 @@ struct ScatterDensity {
   bool ColourShading = false;
   Grid<double> Colour;
   double Most = 0;
+  std::optional<String> Msg;  // what the tab says of the colouring (nothing: no pairs)
 };
 namespace Scatter {
 
@@ -84,6 +86,18 @@ namespace Scatter {
 ScatterResult Compute(const DataWindow& data, const ScatterSettings& settings);
 
 }  // namespace Scatter
+
+namespace ScatterPlots {
+
+// The Density tab's numbers. The binned and transformed pairs (and colour
+// values, under a numeric colouring) are made again when `fresh` or not yet
+// made, and kept in `pairs` and `colours` for the next change of bandwidth.
+ScatterDensity ComputeDensity(const DataWindow& data, const ScatterSettings& settings, bool fresh, Grid<double>& pairs,
+                              Grid<double>& colours);
+// The Joint CI tab's region, from the untransformed pairs.
+ScatterFits::JointRegion ComputeJoint(const DataWindow& data, const ScatterSettings& settings);
+
+}  // namespace ScatterPlots
 
 class ScatterWindow : public PlotWindow {
  public:

@@ -60,7 +60,22 @@ void DrawTimePlot(PlotClass& p, const Series& s, const String& time) {
   for (Integer k = 1; k <= s.K; ++k) DrawPoints(p, At(s.GroupX, k), At(s.GroupY, k), k);
 }
 
-void DrawLag(PlotClass& p, const Series& s, Integer lag, TimeLines& lines) {
+void ComputeLag(const Series& s, Integer lag, TimeLines& lines) {
+  lines.Lag = "Lag = " + WholeNumber(lag);
+  if (s.Split) {
+    lines.CorrelationShown = false;
+    return;
+  }
+  std::vector<double> first(1), second(1);
+  for (Integer j = 1; j <= UpperBound(s.Y) - lag; ++j) {
+    first.push_back(At(s.Y, j));
+    second.push_back(At(s.Y, j + lag));
+  }
+  lines.Correlation = "r = " + Platform::FormatNumber(Numerics::Correlation(first, second), "+0.0000;-0.0000;0.0000");
+  lines.CorrelationShown = true;
+}
+
+void DrawLag(PlotClass& p, const Series& s, Integer lag) {
   const String lagText = WholeNumber(lag);
   p.Ymin = Numerics::Minimum(s.Y);
   p.Ymax = Numerics::Maximum(s.Y);
@@ -68,24 +83,17 @@ void DrawLag(PlotClass& p, const Series& s, Integer lag, TimeLines& lines) {
   p.Xmin = p.Ymin;
   p.Xmax = p.Ymax;
   p.HorizontalAxis(s.Title + " (n)");
-  lines.Lag = "Lag = " + lagText;
-  auto pairs = [&](const std::vector<double>& v, Integer group, std::vector<double>* a, std::vector<double>* b) {
+  auto pairs = [&](const std::vector<double>& v, Integer group) {
     for (Integer j = 1; j <= UpperBound(v) - lag; ++j) {
       p.DrawPoint(At(v, j), At(v, j + lag), group);
-      if (a) a->push_back(At(v, j));
-      if (b) b->push_back(At(v, j + lag));
       Platform::YieldNow();
     }
   };
   if (s.Split) {
-    lines.CorrelationShown = false;
-    for (Integer k = 1; k <= s.K; ++k) pairs(At(s.GroupY, k), k, nullptr, nullptr);
+    for (Integer k = 1; k <= s.K; ++k) pairs(At(s.GroupY, k), k);
     return;
   }
-  std::vector<double> first(1), second(1);
-  pairs(s.Y, 0, &first, &second);
-  lines.Correlation = "r = " + Platform::FormatNumber(Numerics::Correlation(first, second), "+0.0000;-0.0000;0.0000");
-  lines.CorrelationShown = true;
+  pairs(s.Y, 0);
 }
 
 void DrawCorrelogram(PlotClass& p, const Series& s, const TimeSeries::Correlogram& c) {
@@ -126,9 +134,12 @@ void VarianceRange(PlotClass& p, double vmin, double vmax) {
   p.Ymax = std::max(vmax, mid + half);
 }
 
-void DrawVariance(PlotClass& p, const Series& s, TimeLines& lines) {
+void ComputeVariance(const Series& s, TimeComputed& c) {
   Integer blocks = 0;
-  std::vector<std::vector<double>> px, py;  // each series' points, from element 1
+  std::vector<std::vector<double>>& px = c.VarianceX;  // each series' points, from element 1
+  std::vector<std::vector<double>>& py = c.VarianceY;
+  px.clear();
+  py.clear();
   if (!s.Split) {
     blocks = std::clamp<Integer>(s.N / 10, 2, 10);
     px.resize(2);
@@ -143,6 +154,7 @@ void DrawVariance(PlotClass& p, const Series& s, TimeLines& lines) {
       TimeSeries::VariancePoints(At(s.GroupY, k), m, At(px, k), At(py, k));
     }
   }
+  c.Blocks = blocks;
   // The ranges over the points that have a defined variance.
   double xmin = 0, xmax = std::log(static_cast<double>(blocks)) / std::log(10.0), vmin = 0, vmax = 0;
   bool any = false;
@@ -160,36 +172,52 @@ void DrawVariance(PlotClass& p, const Series& s, TimeLines& lines) {
       vmax = std::max(vmax, y);
     }
   }
-  p.Xmin = xmin;
-  p.Xmax = xmax;
-  VarianceRange(p, vmin, vmax);
-  p.VerticalAxis("Log(Variance)");
-  p.HorizontalAxis("Log(n)");
+  c.Xmin = xmin;
+  c.Xmax = xmax;
+  c.Vmin = vmin;
+  c.Vmax = vmax;
+  TimeLines& lines = c.Lines;
   lines.Slope.clear();
   lines.Hurst.clear();
+  c.VarianceLine.assign(px.size(), {});
+  for (std::size_t k = 1; k < px.size(); ++k) {
+    if (UpperBound(px[k]) < 2) continue;
+    std::vector<double> coef;
+    Numerics::LeastSquaresLine(px[k], py[k], coef);
+    const double a = coef[0], b = coef[1];
+    c.VarianceLine[k] = {a, b};
+    if (!s.Split) {
+      lines.Slope = "Slope = " + Platform::FormatNumber(b, "+0.00;-0.00;0.00");
+      lines.Hurst = "Hurst parameter = " + Platform::FormatNumber(1 + b / 2, "0.00");
+    }
+  }
+}
+
+void DrawVariance(PlotClass& p, const Series& s, const TimeComputed& c) {
+  const std::vector<std::vector<double>>& px = c.VarianceX;
+  const std::vector<std::vector<double>>& py = c.VarianceY;
+  p.Xmin = c.Xmin;
+  p.Xmax = c.Xmax;
+  VarianceRange(p, c.Vmin, c.Vmax);
+  p.VerticalAxis("Log(Variance)");
+  p.HorizontalAxis("Log(n)");
   for (std::size_t k = 1; k < px.size(); ++k) {
     const std::vector<double>& x = px[k];
     const std::vector<double>& y = py[k];
     const Integer m = UpperBound(x);
     const Integer group = s.Split ? static_cast<Integer>(k) : 0;
-    if (m >= 2) {
-      std::vector<double> coef;
-      Numerics::LeastSquaresLine(x, y, coef);
-      const double a = coef[0], b = coef[1];
+    if (m >= 2 && k < c.VarianceLine.size() && c.VarianceLine[k].size() == 2) {
+      const double a = c.VarianceLine[k][0], b = c.VarianceLine[k][1];
       p.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
       p.DrawClipLine(At(x, 1), a + b * At(x, 1), At(x, m), a + b * At(x, m));
-      if (!s.Split) {
-        lines.Slope = "Slope = " + Platform::FormatNumber(b, "+0.00;-0.00;0.00");
-        lines.Hurst = "Hurst parameter = " + Platform::FormatNumber(1 + b / 2, "0.00");
-      }
     }
     for (Integer j = 1; j <= m; ++j) p.DrawPoint(At(x, j), At(y, j), group);
   }
 }
 
-void DrawSpectrum(PlotClass& p, const Series& s) {
-  Integer m = 0;
-  const std::vector<double> list = TimeSeries::Spectrum(s.Y, m);
+void DrawSpectrum(PlotClass& p, const TimeComputed& c) {
+  const Integer m = c.SpectrumLength;
+  const std::vector<double>& list = c.Spectrum;
   p.Xmin = 0;
   p.Xmax = 0.5;
   p.Ymin = 0;
@@ -307,9 +335,11 @@ void TimeWindow::MakeControls() {
     PeriodText->SetText("");
   };
   LagSlider->OnValueChange = [this] {
+    Recompute();
     LagText->SetText(WholeNumber(LagSlider->Value()));
     LagCanvas->Invalidate();
   };
+  ShowPanel->OnChange = [this](const String&) { Recompute(); };
   for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { UpdateWindow(); };
   PlayButton->OnAction = [this] { PlayPressed(); };
   TempoMenu->OnChange = [this] {
@@ -404,6 +434,7 @@ void TimeWindow::OnOpened() {
     }
   }
   AllowDraw = true;
+  Recompute();
 }
 
 void TimeWindow::InvalidateCanvases() {
@@ -416,6 +447,7 @@ void TimeWindow::UpdateWindow() {
   StopMusic();
   // The data or the choice changed: the series is worked out afresh.
   computed_.Made = false;
+  Recompute();
   InvalidateCanvases();
 }
 
@@ -434,10 +466,13 @@ TimeSettings TimeWindow::Settings() const {
   return s;
 }
 
-void TimeWindow::DrawPlot(Platform::Surface& g) {
-  if (!AllowDraw || !Plot || !DataSet) return;
-  const TimeSettings settings = Settings();
-  const TimeLines lines = Draw(*Plot, ComputedFor(settings), settings);
+void TimeWindow::Recompute() {
+  if (!AllowDraw || !DataSet || !ShowPanel) return;
+  shown_ = Settings();
+  ShowLines(ComputedFor(shown_).Lines);
+}
+
+void TimeWindow::ShowLines(const TimeLines& lines) {
   if (lines.LagView) {
     LagText->SetText(lines.Lag);
     if (lines.CorrelationShown) CorrelationText->SetText(lines.Correlation);
@@ -447,6 +482,20 @@ void TimeWindow::DrawPlot(Platform::Surface& g) {
     VarianceSlopeText->SetText(lines.Slope);
     HurstText->SetText(lines.Hurst);
   }
+}
+
+bool TimeWindow::TableMoved() const {
+  return computed_.Made && computed_.TableVersion != DataSet->DataBox().Version();
+}
+
+void TimeWindow::DrawPlot(Platform::Surface& g) {
+  if (!AllowDraw || !Plot || !DataSet) return;
+  // An edit not yet announced is taken for the notice.
+  if (TableMoved()) Recompute();
+  // The lag's label shows the bare number while the slider moves, and the
+  // lines of the view once it is drawn.
+  ShowLines(computed_.Lines);
+  Draw(*Plot, computed_, shown_);
   ShowPlot(g);
 }
 
@@ -455,42 +504,67 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
   // A cell written since (the table's version moves) is caught even before
   // the data window's notice arrives.
   const std::uint64_t version = DataSet->DataBox().Version();
-  if (c.Made && c.Time == s.Time && c.Response == s.Response && c.Transform == s.Transform &&
-      c.TableVersion == version)
-    return c;
-  c = TimeComputed();
-  c.Series = TimeSeries::Extract(*DataSet, s.Time, s.Response, s.Transform);
-  c.Time = s.Time;
-  c.Response = s.Response;
-  c.Transform = s.Transform;
-  c.TableVersion = version;
-  c.Made = true;
+  if (!(c.Made && c.Time == s.Time && c.Response == s.Response && c.Transform == s.Transform &&
+        c.TableVersion == version)) {
+    c = TimePlots::Compute(*DataSet, s);
+  } else {
+    TimePlots::ComputeView(c, s);
+  }
   return c;
 }
 
-TimeLines TimeWindow::Draw(PlotClass& p, TimeComputed& c, const TimeSettings& s) {
-  TimeLines lines;
-  p.Clear();
+namespace TimePlots {
+
+TimeComputed Compute(const DataWindow& data, const TimeSettings& s) {
+  TimeComputed c;
+  c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
+  c.Time = s.Time;
+  c.Response = s.Response;
+  c.Transform = s.Transform;
+  c.TableVersion = data.DataBox().Version();
+  c.Made = true;
+  ComputeView(c, s);
+  return c;
+}
+
+void ComputeView(TimeComputed& c, const TimeSettings& s) {
+  c.Tab = s.Tab;
+  c.Lines = TimeLines();
   const Series& series = c.Series;
-  if (series.N < 1) return lines;
-  if (Platform::SameText(s.Tab, "Time Plot")) {
-    DrawTimePlot(p, series, s.Time);
-  } else if (Platform::SameText(s.Tab, "Lag")) {
-    lines.LagView = true;
-    DrawLag(p, series, s.Lag, lines);
+  if (series.N < 1) return;
+  if (Platform::SameText(s.Tab, "Lag")) {
+    c.Lines.LagView = true;
+    ComputeLag(series, s.Lag, c.Lines);
   } else if (Platform::SameText(s.Tab, "Correlogram")) {
     if (!c.Correlated) {
       c.Correlogram = TimeSeries::Correlate(series);
       c.Correlated = true;
     }
-    DrawCorrelogram(p, series, c.Correlogram);
   } else if (Platform::SameText(s.Tab, "Variance Plot")) {
-    lines.VarianceView = true;
-    DrawVariance(p, series, lines);
+    c.Lines.VarianceView = true;
+    ComputeVariance(series, c);
   } else if (Platform::SameText(s.Tab, "Spectrum")) {
-    DrawSpectrum(p, series);
+    c.Spectrum = TimeSeries::Spectrum(series.Y, c.SpectrumLength);
   }
-  return lines;
+}
+
+}  // namespace TimePlots
+
+void TimeWindow::Draw(PlotClass& p, const TimeComputed& c, const TimeSettings& s) {
+  p.Clear();
+  const Series& series = c.Series;
+  if (series.N < 1) return;
+  if (Platform::SameText(c.Tab, "Time Plot")) {
+    DrawTimePlot(p, series, s.Time);
+  } else if (Platform::SameText(c.Tab, "Lag")) {
+    DrawLag(p, series, s.Lag);
+  } else if (Platform::SameText(c.Tab, "Correlogram")) {
+    DrawCorrelogram(p, series, c.Correlogram);
+  } else if (Platform::SameText(c.Tab, "Variance Plot")) {
+    DrawVariance(p, series, c);
+  } else if (Platform::SameText(c.Tab, "Spectrum")) {
+    DrawSpectrum(p, c);
+  }
 }
 
 void TimeWindow::SpectrumPointer(double x) {

@@ -12,10 +12,11 @@
 //                    frequency, read off under the pointer
 //
 // Under a categorical colour variable the series is split: every level its
-// own series in its colour (the spectrum takes all pairs together). Every
-// paint reads the controls and draws the shown view; the series and its
-// autocorrelations are worked out once for a choice of variables and kept
-// until the data or the choice change.
+// own series in its colour (the spectrum takes all pairs together). A
+// change of a control or of the data computes the shown view's numbers and
+// a paint only draws them; the series and its autocorrelations are worked
+// out once for a choice of variables and kept until the data or the choice
+// change.
 
 #include <cstdint>
 #include <memory>
@@ -35,19 +36,7 @@ struct TimeSettings {
   Integer Lag = 1;
 };
 
-// What the views draw from: the series of one choice of time, response and
-// transform, and its correlogram once one was drawn. Kept until the data or
-// the choice change, so that a repaint only draws.
-struct TimeComputed {
-  bool Made = false;
-  String Time, Response, Transform;
-  std::uint64_t TableVersion = 0;
-  TimeSeries::Series Series;
-  bool Correlated = false;
-  TimeSeries::Correlogram Correlogram;
-};
-
-// The result lines a drawing writes under the plot; a line left unset
+// The result lines a view writes under the plot; a line left unset
 // keeps what its label shows.
 struct TimeLines {
   String Lag;
@@ -56,6 +45,41 @@ struct TimeLines {
   String Slope, Hurst;
   bool LagView = false, VarianceView = false;
 };
+
+// What the views draw from: the series of one choice of time, response and
+// transform, kept until the data or the choice change, its correlogram once
+// one was shown, and the numbers of the view shown. A repaint only draws.
+struct TimeComputed {
+  bool Made = false;
+  String Time, Response, Transform;
+  std::uint64_t TableVersion = 0;
+  TimeSeries::Series Series;
+  bool Correlated = false;
+  TimeSeries::Correlogram Correlogram;
+  // The view the numbers below are of, and its lines.
+  String Tab;
+  TimeLines Lines;
+  // "Variance Plot": each series' points (from element 1; the single
+  // series is 1), its line a + b·x where it has two points or more, and
+  // the ranges of the points.
+  Integer Blocks = 0;
+  std::vector<std::vector<double>> VarianceX, VarianceY;
+  std::vector<std::vector<double>> VarianceLine;  // {a, b}, or empty for none
+  double Xmin = 0, Xmax = 0, Vmin = 0, Vmax = 0;
+  // "Spectrum": the values at frequencies k/m from element 1.
+  std::vector<double> Spectrum;
+  Integer SpectrumLength = 0;
+};
+
+namespace TimePlots {
+
+// The series of the settings' choice and the numbers of the view they show.
+TimeComputed Compute(const DataWindow& data, const TimeSettings& settings);
+// The numbers of the settings' view, from the series kept (the correlogram
+// is added to it when first shown).
+void ComputeView(TimeComputed& computed, const TimeSettings& settings);
+
+}  // namespace TimePlots
 
 class TimeWindow : public PlotWindow {
  public:
@@ -113,13 +137,13 @@ class TimeWindow : public PlotWindow {
   void SpectrumPointer(double x);
 
   // The series of the settings' choice, worked out again only when that
-  // choice or the data changed since the last call.
+  // choice or the data changed since the last call, and the numbers of the
+  // view the settings show.
   TimeComputed& ComputedFor(const TimeSettings& settings);
 
-  // The drawing of one view on a plot whose target has the canvas's size,
-  // from the series of the settings' choice (the correlogram is added to it
-  // when first drawn).
-  static TimeLines Draw(PlotClass& plot, TimeComputed& computed, const TimeSettings& settings);
+  // The drawing of the view computed last on a plot whose target has the
+  // canvas's size.
+  static void Draw(PlotClass& plot, const TimeComputed& computed, const TimeSettings& settings);
 
  protected:
   void BuildForm() override;
@@ -129,5 +153,12 @@ class TimeWindow : public PlotWindow {
 
  private:
   void InvalidateCanvases();
+  // The result of the controls, and its lines under the plot.
+  void Recompute();
+  void ShowLines(const TimeLines& lines);
+  // A cell written since the last result (the table's version moved),
+  // before the data window's notice arrives.
+  bool TableMoved() const;
   TimeComputed computed_;
+  TimeSettings shown_;
 };

@@ -196,10 +196,7 @@ void Plot3DWindow::UpdateWindow() {
   DrawPlot();
 }
 
-void Plot3DWindow::Invalidated() {
-  pointsValid_ = false;
-  surfaceValid_ = false;
-}
+void Plot3DWindow::Invalidated() { pointsValid_ = false; }
 
 void Plot3DWindow::DrawPlot() {
   if (!PlotPanel) return;
@@ -298,38 +295,47 @@ SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& p, const String&
   return grid;
 }
 
-bool Plot3DWindow::EditPending() const {
-  return ChildID > 0 && ChildID < static_cast<Integer>(DataSet->UpdateChild.size()) &&
-         DataSet->UpdateChild[static_cast<std::size_t>(ChildID)];
+namespace TrivariatePlots {
+
+TrivariateResult Compute(const DataWindow& data, const TrivariateSettings& s) {
+  TrivariateResult r;
+  r.Points = Plot3DWindow::Extract(data, s);
+  const TrivariatePoints& p = r.Points;
+  r.Xmin = MinOf(p.X);
+  r.Xmax = MaxOf(p.X);
+  r.Ymin = MinOf(p.Y);
+  r.Ymax = MaxOf(p.Y);
+  r.Zmin = MinOf(p.Z);
+  r.Zmax = MaxOf(p.Z);
+  return Refit(std::move(r), s);
 }
+
+TrivariateResult Refit(TrivariateResult r, const TrivariateSettings& s) {
+  r.Fitted = !Platform::SameText(s.Fit, "None");
+  r.Surface = r.Fitted ? Plot3DWindow::DensityMatrix(r.Points, s.Fit, 10, 10) : SurfaceGrid();
+  r.Shown = s;
+  return r;
+}
+
+}  // namespace TrivariatePlots
 
 void Plot3DWindow::Recompute() {
   if (!DataSet || !AllowPlot || !XVariableMenu) return;
   const TrivariateSettings s = Settings();
-  TrivariateResult& r = result_;
   // A data change not yet announced (the window's update flag) reads afresh too.
-  if (!pointsValid_ || EditPending() || !SameSettingsForData(s, r.Shown)) {
-    r.Points = Trivariate::Compute(*DataSet, s);
+  if (!pointsValid_ || EditPending() || !SameSettingsForData(s, result_.Shown)) {
+    result_ = TrivariatePlots::Compute(*DataSet, s);
     pointsValid_ = true;
-    surfaceValid_ = false;
-    const TrivariatePoints& p = r.Points;
-    r.Xmin = MinOf(p.X);
-    r.Xmax = MaxOf(p.X);
-    r.Ymin = MinOf(p.Y);
-    r.Ymax = MaxOf(p.Y);
-    r.Zmin = MinOf(p.Z);
-    r.Zmax = MaxOf(p.Z);
+  } else if (!Platform::SameText(result_.Shown.Fit, s.Fit)) {
+    result_ = TrivariatePlots::Refit(std::move(result_), s);
+  } else {
+    result_.Shown = s;
   }
-  r.Fitted = !Platform::SameText(s.Fit, "None");
-  if (r.Fitted && (!surfaceValid_ || !Platform::SameText(r.Shown.Fit, s.Fit))) {
-    r.Surface = DensityMatrix(r.Points, s.Fit, 10, 10);
-    surfaceValid_ = true;
-  }
+  const TrivariateResult& r = result_;
   if (r.Fitted && r.Surface.Solved) {
     Response = r.Surface.Response;
     ScatterDensity = r.Surface.Cells;
   }
-  r.Shown = s;
 }
 
 // ---------------------------------------------------------------------------

@@ -62,6 +62,16 @@ TrivariatePoints Compute(const DataWindow& data, const TrivariateSettings& setti
 
 }  // namespace Trivariate
 
+namespace TrivariatePlots {
+
+// The points of the settings' variables and, when a fit is asked for, its surface.
+TrivariateResult Compute(const DataWindow& data, const TrivariateSettings& settings);
+// The same from the points of `kept` (read for the same variables), for the
+// settings' fit.
+TrivariateResult Refit(TrivariateResult kept, const TrivariateSettings& settings);
+
+}  // namespace TrivariatePlots
+
 class Plot3DWindow : public PlotWindow {
  public:
   explicit Plot3DWindow(DataWindow& data);
@@ -126,15 +136,11 @@ class Plot3DWindow : public PlotWindow {
   // variables, their transforms or the data changed; the surface likewise.
   void Recompute();
   void Invalidated();
-  // An edit flags the window without a notice; a paint then takes the flag
-  // for the notice and computes before it draws.
-  bool EditPending() const;
   // A line between the projections of two model points.
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
   void DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h);
   void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
 
   bool pointsValid_ = false;
-  bool surfaceValid_ = false;
   TrivariateResult result_;
 };

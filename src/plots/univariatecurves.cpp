@@ -49,7 +49,7 @@ void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
   UnivariateLayout::ValueRange(X, lo, hi);
   P.Xmin = lo;
   P.Xmax = hi;
-  if (IntegerBox->Value()) {
+  if (Shown.IntegerBins) {
     lo = std::floor(lo) - 0.5;
     hi = std::ceil(hi) + 0.5;
     P.Xmin = lo;
@@ -100,7 +100,7 @@ void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
     }
   }
   const Integer maxCount = *std::max_element(count.begin() + 1, count.end());
-  const String display = DisplayMenu->Text();
+  const String& display = Shown.Display;
   double d = static_cast<double>(n);
   if (Platform::SameText(display, "Count")) d = 1;
   if (Platform::SameText(display, "Density")) d = static_cast<double>(n) * w;
@@ -195,13 +195,13 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   if (n == 0) return;
   double lo = 0, hi = 0;
   UnivariateLayout::ValueRange(X, lo, hi);
-  const String kernel = KernelMenu->Text();
+  const String& kernel = Shown.Kernel;
   const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (hi - lo) / Bandwidth;
   BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(h, 3));
   const double gridLo = lo - 3 * h, gridHi = hi + 3 * h, step = (gridHi - gridLo) / kGrid;
   P.Xmin = lo;
   P.Xmax = hi;
-  const bool stacked = StackBox->Value();
+  const bool stacked = Shown.Stack;
   enum class Mode { Plain, ByLevel, Shaded } mode = Mode::Plain;
   String colourName;
   Integer v = 0;
@@ -274,7 +274,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   P.HorizontalAxis(Label);
   P.CurrentObservation = 0;
   auto at = [&](Integer i) { return gridLo + static_cast<double>(i) * step; };
-  const bool splitIsColour = !colourName.empty() && Platform::SameText(colourName, GroupMenu->Text());
+  const bool splitIsColour = !colourName.empty() && Platform::SameText(colourName, Shown.Split);
   if (mode == Mode::Shaded) {
     P.Opacity = 90;
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step) + 1, 2);
@@ -581,7 +581,7 @@ void PolygonWindow::DrawWeibullPP() {
     P.Ymax += 1;
   }
   P.VerticalAxis("Ln(-Ln(R))");
-  P.HorizontalAxis("Ln(" + VariableMenu->Text() + ")");
+  P.HorizontalAxis("Ln(" + Shown.Variable + ")");
   const bool coloured = ColouredBySplit();
   auto draw = [&](Integer g) {
     std::vector<double> logs;

@@ -74,14 +74,14 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   } else if (Groups > 0) {
     const Integer k = Groups;
     std::vector<Integer> perm;
-    if (OrderBox->Value()) {
+    if (Shown.OrderByMean) {
       perm = LevelOrder(true);
-    } else if (DataSet->ContinuousID(GroupMenu->Text()) > 0) {
+    } else if (DataSet->ContinuousID(Shown.Split) > 0) {
       perm = LevelOrder(false);
     } else {
       Numerics::IdentityPermutation(k, perm);
     }
-    const String title = GroupMenu->Text();
+    const String& title = Shown.Split;
     P.SetColour(kBlack);
     const double L = static_cast<double>(P.LeftSwap(h));
     std::vector<Integer> centre(Index(k) + 1, 0);
@@ -123,7 +123,7 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
   const bool H = PlotHorizontal;
   const double c = static_cast<double>(centre);
   const double half = static_cast<double>(jitter) / 2;
-  const String clusters = ClusterMenu->Text();
+  const String& clusters = Shown.Cluster;
   if (clusters.find("means") != String::npos) {
     const Integer k = clusters.empty() ? 0 : clusters[0] - '0';
     std::shared_ptr<Numerics::Clustering> clustering = Numerics::KMeans(values, k);
@@ -178,7 +178,7 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
   const double M = P.YTransformSwap(Numerics::Mean(values), H);
   const double e = c + half;
-  const String item = ErrorMenu->Text();
+  const String& item = Shown.Error;
   if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
     const double d = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha()) * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
@@ -232,14 +232,14 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
     DrawBox(sorted, P.CenterHSwap(h), Platform::TruncToInteger(slot), 0, n, 0.8);
   } else if (Groups > 0) {
     const Integer k = Groups;
-    const std::vector<Integer> order = LevelOrder(DataSet->ContinuousID(GroupMenu->Text()) < 1);
+    const std::vector<Integer> order = LevelOrder(DataSet->ContinuousID(Shown.Split) < 1);
     const double W = static_cast<double>(P.WidthSwap(h));
     std::vector<double> pos(Index(k) + 1, 0.0);
     for (Integer j = 1; j <= k; ++j) {
       pos[Index(j)] = static_cast<double>(P.LeftSwap(h)) + (W * static_cast<double>(j)) / static_cast<double>(k) -
                       W / (2 * static_cast<double>(k));
     }
-    const String title = GroupMenu->Text();
+    const String& title = Shown.Split;
     if (h) {
       P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, LevelNames)) + 15);
       P.SetColour(kBlack);
@@ -251,7 +251,7 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
     double slot = 0.9 * W / static_cast<double>(k);
     if (k == 1) slot = std::min(slot, 60.0);
     std::vector<double> factor(Index(k) + 1, 0.8);
-    if (WidthBox->Value()) {
+    if (Shown.VariableWidth) {
       double widest = 0;
       for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(GCounts[Index(i)]));
       for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(GCounts[Index(i)]) / widest : 0.8;
@@ -299,7 +299,7 @@ void PolygonWindow::DrawBox(std::vector<double>& values, Integer centre, Integer
       }
     }
   }
-  if (NotchBox->Value()) {
+  if (Shown.Notched) {
     const double s = 1.58 * (box.Q3 - box.Q1) / std::sqrt(static_cast<double>(count));
     P.Opacity = 50;
     P.SetColour(Graphs::VeryLight(colour));

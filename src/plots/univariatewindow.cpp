@@ -189,6 +189,7 @@ void PolygonWindow::BindControls() {
                  Platform::SameText(caption, "Quantile");
     GroupMenu->SetVisible(split);
     SplitText->SetVisible(split);
+    Recompute();
   };
   VariableMenu->OnChange = [this] { UpdateWindow(); };
   TransformMenu->OnChange = [this] { UpdateWindow(); };
@@ -200,26 +201,23 @@ void PolygonWindow::BindControls() {
     UpdateModel = true;
     UpdateWindow();
   };
-  KernelMenu->OnChange = [this] { DensityCanvas->Invalidate(); };
-  DisplayMenu->OnChange = [this] { HistogramCanvas->Invalidate(); };
-  ErrorMenu->OnChange = [this] { DotCanvas->Invalidate(); };
-  ClusterMenu->OnChange = [this] { DotCanvas->Invalidate(); };
+  KernelMenu->OnChange = [this] { Changed({DensityCanvas}); };
+  DisplayMenu->OnChange = [this] { Changed({HistogramCanvas}); };
+  ErrorMenu->OnChange = [this] { Changed({DotCanvas}); };
+  ClusterMenu->OnChange = [this] { Changed({DotCanvas}); };
   QuantileMenu->OnChange = [this] {
     String show = QuantileMenu->Text();
     bool tukey = Platform::SameText(show, "Tukey's λ");
     LambdaText->SetVisible(tukey || Platform::SameText(show, "Weibull"));
     TukeyRText->SetVisible(tukey);
-    NormalCanvas->Invalidate();
+    Changed({NormalCanvas});
   };
-  OrderBox->OnAction = [this] {
-    DotCanvas->Invalidate();
-    BoxCanvas->Invalidate();
-  };
-  StackBox->OnAction = [this] { DensityCanvas->Invalidate(); };
-  IntegerBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
+  OrderBox->OnAction = [this] { Changed({DotCanvas, BoxCanvas}); };
+  StackBox->OnAction = [this] { Changed({DensityCanvas}); };
+  IntegerBox->OnAction = [this] { Changed({HistogramCanvas}); };
   CumulativeBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
-  WidthBox->OnAction = [this] { BoxCanvas->Invalidate(); };
-  NotchBox->OnAction = [this] { BoxCanvas->Invalidate(); };
+  WidthBox->OnAction = [this] { Changed({BoxCanvas}); };
+  NotchBox->OnAction = [this] { Changed({BoxCanvas}); };
 }
 
 void PolygonWindow::BindDrags() {
@@ -319,6 +317,7 @@ void PolygonWindow::OnOpened() {
   Gridded = false;
   AllowPlot = true;
   ReverseOrder = false;
+  Recompute();
 }
 
 void PolygonWindow::RefillMenus() {
@@ -327,9 +326,27 @@ void PolygonWindow::RefillMenus() {
 }
 
 void PolygonWindow::UpdateWindow() {
-  for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
+  Changed({DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas});
+}
+
+void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
+  Recompute();
+  for (PlotCanvas* c : canvases) {
     if (c) c->Invalidate();
   }
+}
+
+void PolygonWindow::Recompute() {
+  if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
+  Shown = Settings();
+  Extract();
+  bool split = Split();
+  OrderBox->SetVisible(split);
+  WidthBox->SetVisible(split);
+  NotchBox->SetVisible(split);
+  const bool weibullView = Platform::SameText(Shown.Tab, "Quantile") && Platform::SameText(Shown.Quantile, "Weibull");
+  FitMessage.clear();
+  if (!NoModel()) FitModel(weibullView);
 }
 
 void PolygonWindow::EditSwapAxes() {
@@ -390,25 +407,45 @@ bool PolygonWindow::OnKey(const Platform::KeyPress& key) {
 // ---------------------------------------------------------------------------
 // Extraction and dispatch
 
-bool PolygonWindow::NoModel() const { return Platform::SameText(ModelMenu->Text(), "None"); }
+UnivariateSettings PolygonWindow::Settings() const {
+  UnivariateSettings s;
+  s.Variable = VariableMenu->Text();
+  s.Transform = TransformMenu->Text();
+  s.Split = GroupMenu->Text();
+  s.Model = ModelMenu->Text();
+  s.Tab = PlotPanel->ShownCaption();
+  s.Kernel = KernelMenu->Text();
+  s.Display = DisplayMenu->Text();
+  s.Error = ErrorMenu->Text();
+  s.Cluster = ClusterMenu->Text();
+  s.Quantile = QuantileMenu->Text();
+  s.OrderByMean = OrderBox->Value();
+  s.Stack = StackBox->Value();
+  s.IntegerBins = IntegerBox->Value();
+  s.VariableWidth = WidthBox->Value();
+  s.Notched = NotchBox->Value();
+  return s;
+}
 
-String PolygonWindow::ModelName() const { return ModelMenu->Text(); }
+bool PolygonWindow::NoModel() const { return Platform::SameText(Shown.Model, "None"); }
+
+String PolygonWindow::ModelName() const { return Shown.Model; }
 
 bool PolygonWindow::ColouredBySplit() const {
   if (!DataSet || DataSet->ColourVariable < 1 ||
       DataSet->ColourVariable >= static_cast<Integer>(DataSet->Variable.size())) {
     return false;
   }
-  return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), GroupMenu->Text());
+  return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), Shown.Split);
 }
 
 void PolygonWindow::Extract() {
-  const DataWindow& data = *DataSet;
-  VID = data.ContinuousID(VariableMenu->Text());
-  String split = GroupMenu->Text();
+  DataWindow& data = *DataSet;
+  VID = data.ContinuousID(Shown.Variable);
+  const String& split = Shown.Split;
   GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
   if (GID > static_cast<Integer>(data.Groups.size()) - 1) GID = 0;
-  String transform = TransformMenu->Text();
+  const String& transform = Shown.Transform;
   if (Split()) {
     std::vector<double> counts;
     XObs = Numerics::NumericalDataGroup(data, VID, GID, X, Group, counts, transform);
@@ -440,22 +477,16 @@ void PolygonWindow::Extract() {
     LevelObs[Index(level)].push_back(At(XObs, i));
     GCounts[Index(level)] += 1;
   }
-  Label = VariableMenu->Text();
+  Label = Shown.Variable;
   if (!Platform::SameText(transform, "None")) Label = transform + "(" + Label + ")";
 }
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  Extract();
-  bool split = Split();
-  OrderBox->SetVisible(split);
-  WidthBox->SetVisible(split);
-  NotchBox->SetVisible(split);
-  String tab = PlotPanel->ShownCaption();
-  String show = QuantileMenu->Text();
-  bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
-  FitMessage.clear();
-  if (!NoModel()) FitModel(weibullView);
+  if (EditPending()) Recompute();
+  const String& tab = Shown.Tab;
+  const String& show = Shown.Quantile;
+  const bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
   Plot->Clear();
   if (Platform::SameText(tab, "Dot")) {
     if (!DotCanvas->Plot) return;

@@ -13,16 +13,17 @@
 // | Box       | empty plot       | a box collapsed onto the value | one box per level, labelled      |
 // | Quantile  | empty plot       | points at one position         | every level with its own scores  |
 //
-// Every paint extracts afresh (DrawPlot): the values X in the transform
-// chosen, inside the slice, finite only, with the observation of each in
-// XObs, the level of each in Group, and, in one pass, the values of each
-// level (LevelValues) and their observations (LevelObs). The chosen model is
-// fitted to the values each tab plots (FitModel): it is refitted whenever
-// these change (variable, transform, split, model, slice, level order, an
-// edit) and never on a paint that changed none. A sample that cannot be
+// Every change of a control or of the data extracts afresh (Recompute): the
+// values X in the transform chosen, inside the slice, finite only, with the
+// observation of each in XObs, the level of each in Group, and, in one pass,
+// the values of each level (LevelValues) and their observations (LevelObs).
+// The chosen model is fitted to the values each tab plots (FitModel): it is
+// refitted whenever these change (variable, transform, split, model, slice,
+// level order, an edit) and never on a paint that changed none. A sample that cannot be
 // fitted draws no model; the whole sample's failure is written in the plot.
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,25 @@ struct UnivariateFits {
   Integer Runs = 0;                          // fits made so far (one per sample)
 };
 
+// What the controls ask of one paint.
+struct UnivariateSettings {
+  String Variable;                 // "Variable:"
+  String Transform = "None";       // "Transform:"
+  String Split = "None";           // "Split:"
+  String Model = "None";           // "Model:"
+  String Tab = "Dot";              // the tab shown
+  String Kernel = "Gaussian";      // the Density tab's "Kernel:"
+  String Display = "Proportion";   // the Histogram tab's "Display:"
+  String Error = "None";           // the Dot tab's "Display:"
+  String Cluster = "None";         // the Dot tab's "Cluster:"
+  String Quantile = "Empirical";   // the Quantile tab's "Show:"
+  bool OrderByMean = true;         // "Order by mean"
+  bool Stack = false;              // the Density tab's "Stack"
+  bool IntegerBins = false;        // "Integer Bins"
+  bool VariableWidth = false;      // the Box tab's "Variable width"
+  bool Notched = false;            // "Notched"
+};
+
 class PolygonWindow : public PlotWindow {
  public:
   explicit PolygonWindow(DataWindow& data);
@@ -62,7 +82,8 @@ class PolygonWindow : public PlotWindow {
   bool OnKey(const Platform::KeyPress& key) override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
-  // Marks the five canvases for repainting; nothing else.
+  // Computes the values and the fit again and marks the five canvases for
+  // repainting.
   void UpdateWindow() override;
 
   // --- Drawing: the paint entry of the five canvases
@@ -125,7 +146,11 @@ class PolygonWindow : public PlotWindow {
   Platform::TextLabel* StaticText3 = nullptr;
   Platform::ChoiceMenu* ModelMenu = nullptr;
 
-  // --- Fields filled by DrawPlot
+  UnivariateSettings Settings() const;
+  // The settings of the last computation (Recompute).
+  UnivariateSettings Shown;
+
+  // --- Fields filled by Recompute
   Integer VID = 0;
   Integer GID = 0;
   std::vector<double> X = std::vector<double>(1, 0.0);
@@ -174,6 +199,10 @@ class PolygonWindow : public PlotWindow {
   // the split variable itself.
   bool ColouredBySplit() const;
   void Extract();
+  // The settings, the values and the fit of the controls and the data.
+  void Recompute();
+  // A control changed: computes, and marks the canvases that show it.
+  void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);
   // Whether the pointer left the press point.
   bool Moved(double x, double y) const;

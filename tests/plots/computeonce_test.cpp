@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "data/datawindow.h"
+#include "plots/categoricalwindow.h"
 #include "plots/circularwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
@@ -92,6 +93,36 @@ TEST_F(ComputeOnceTest, CircularAndLogisticPlotsDrawTheirLastResult) {
   EXPECT_NE(w.LastResult().Lines[0].Fit.B1, b1);
   TestDriver::PressButton(w, "CIBox");
   EXPECT_TRUE(w.LastResult().Bands);
+}
+
+// The bars' numbers come from the data set and the settings alone: level
+// counts, and under a categorical colouring the (level, colour) cells met;
+// an observation without a colour level counts in its bar but in no cell.
+TEST(CategoricalCompute, CountsAndColourCellsWithoutAWindow) {
+  auto data = TestDriver::DataSetFromText("X\tC\na\tp\nb\tp\na\tq\na\t\nb\tp\n");
+  CategoricalSettings s;
+  s.Variable = "X";
+  CategoricalResult r = CategoricalPlots::Compute(*data, s);
+  ASSERT_EQ(r.Levels, 2);
+  EXPECT_EQ(r.Names[1], "a");
+  EXPECT_EQ(r.Counts.Count, (std::vector<double>{0, 3, 2}));
+  EXPECT_EQ(r.Counts.Total, 5);
+  EXPECT_EQ(r.StackShown, std::optional<bool>(false));
+  data->SetColourVariable(data->VariableID("C"));
+  r = CategoricalPlots::Compute(*data, s);
+  EXPECT_EQ(r.StackShown, std::optional<bool>(true));
+  EXPECT_EQ(r.Table.Total, 4);
+  ASSERT_EQ(r.Table.Rows[1].size(), 2u);  // a: with p once, with q once
+  EXPECT_EQ(r.Table.Rows[1][0].Count + r.Table.Rows[1][1].Count, 2);
+  ASSERT_EQ(r.Table.Rows[2].size(), 1u);  // b: with p twice
+  EXPECT_EQ(r.Table.Rows[2][0].Count, 2);
+  EXPECT_EQ(r.Table.RowTotal, (std::vector<double>{0, 2, 2}));
+  // Split by C: the grid's cells, its totals and the fullest cell.
+  s.Split = "C";
+  r = CategoricalPlots::Compute(*data, s);
+  EXPECT_EQ(r.SplitLevels, 2);
+  EXPECT_EQ(r.MostInCell, 2);
+  EXPECT_EQ(r.ColumnTotal, (std::vector<double>{0, 2, 2}));
 }
 
 }  // namespace

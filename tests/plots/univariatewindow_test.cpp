@@ -465,6 +465,32 @@ TEST_F(UnivariateTest, AFailedFitDrawsNoModel) {
   EXPECT_TRUE(shown);
 }
 
+// A control, or a change of the data, extracts the values and fits before
+// any paint; a paint draws what was computed and extracts nothing again.
+TEST_F(UnivariateTest, ValuesAreComputedOnAChangeNotOnAPaint) {
+  Open(kStandard);
+  window->OnActivated();  // the window at the front takes the data's flag
+  Pick("ModelMenu", "Normal");
+  Pick("VariableMenu", "A");
+  EXPECT_EQ(window->X, (std::vector<double>{0, -3, -2, 0, 1}));
+  std::vector<double> params;
+  ASSERT_TRUE(window->GetEstimates(0, params));
+  EXPECT_NEAR(params[1], -1, 1e-12);
+  for (const char* tab : {"Dot", "Histogram", "Density", "Box", "Quantile"}) {
+    Paint(tab);
+    window->Label = "kept";
+    TestDriver::CanvasPicture(CanvasOf(tab));
+    EXPECT_EQ(window->Label, "kept") << tab << ": a paint extracted the values again";
+  }
+  // A's 1 becomes 5, announced: the values and the fit follow unpainted.
+  ASSERT_TRUE(data->EditCell(4, 1, "5"));
+  data->UpdateChildren();
+  EXPECT_EQ(window->Label, "A");
+  EXPECT_EQ(window->X.back(), 5);
+  ASSERT_TRUE(window->GetEstimates(0, params));
+  EXPECT_NEAR(params[1], 0, 1e-12);
+}
+
 // Drags from the press point: jitter (5 pixels a step, whole numbers,
 // 0..50), bins (10, 1..width/3), bandwidth (5, 4..150), lambda (5, 1..80).
 TEST_F(UnivariateTest, DragsSetTheirSettings) {
