@@ -27,7 +27,7 @@ bool Count(double value, Integer& count) {
   return true;
 }
 
-DiscreteWindow::Results Texts(double exact, double atLeast, double atMost) {
+DiscreteCalculator::Results Texts(double exact, double atLeast, double atMost) {
   return {Numerics::PValue(exact), Numerics::PValue(atLeast), Numerics::PValue(atMost), ""};
 }
 
@@ -48,7 +48,8 @@ bool ReadFields(std::initializer_list<std::pair<const char*, const String*>> fie
 
 }  // namespace
 
-DiscreteWindow::Results DiscreteWindow::Binomial(const String& nText, const String& pText, const String& xText) {
+DiscreteCalculator::Results DiscreteCalculator::Binomial(const String& nText, const String& pText,
+                                                     const String& xText) {
   std::vector<double> v;
   String message;
   if (!ReadFields({{"n", &nText}, {"p", &pText}, {"x", &xText}}, v, message)) return {"", "", "", message};
@@ -60,7 +61,7 @@ DiscreteWindow::Results DiscreteWindow::Binomial(const String& nText, const Stri
   return Texts(e, 1.0 - c + e, c);
 }
 
-DiscreteWindow::Results DiscreteWindow::Poisson(const String& lambdaText, const String& xText) {
+DiscreteCalculator::Results DiscreteCalculator::Poisson(const String& lambdaText, const String& xText) {
   std::vector<double> v;
   String message;
   if (!ReadFields({{"λ", &lambdaText}, {"x", &xText}}, v, message)) return {"", "", "", message};
@@ -134,11 +135,27 @@ Platform::EntryField* DiscreteWindow::field(const char* name) const {
   return dynamic_cast<Platform::EntryField*>(FindControl(name));
 }
 
-void DiscreteWindow::ShowBinomial() {
-  Show(Binomial(field("NField")->Text(), field("PField")->Text(), field("XField")->Text()));
+DiscreteCalculator::Results DiscreteCalculator::Compute(const CalculatorSettings& settings) {
+  return settings.Poisson ? Poisson(settings.Lambda, settings.PoissonX) : Binomial(settings.N, settings.P, settings.X);
 }
 
-void DiscreteWindow::ShowPoisson() { Show(Poisson(field("λField")->Text(), field("PoissonXField")->Text())); }
+CalculatorSettings DiscreteWindow::Settings(bool poisson) const {
+  CalculatorSettings s;
+  s.Poisson = poisson;
+  if (poisson) {
+    s.Lambda = field("λField")->Text();
+    s.PoissonX = field("PoissonXField")->Text();
+  } else {
+    s.N = field("NField")->Text();
+    s.P = field("PField")->Text();
+    s.X = field("XField")->Text();
+  }
+  return s;
+}
+
+void DiscreteWindow::ShowBinomial() { Show(DiscreteCalculator::Compute(Settings(false))); }
+
+void DiscreteWindow::ShowPoisson() { Show(DiscreteCalculator::Compute(Settings(true))); }
 
 void DiscreteWindow::Show(const Results& r) {
   Platform::Built<Platform::TextLabel>(*this, "ExactText")->SetText(r.Exact);
