@@ -131,8 +131,10 @@ void SplitWindow::VariableMenu_Change() {
   ShowSplit();
 }
 
+SplitSettings SplitWindow::Settings() const { return {VariableMenu->Text(), SplitSlider->Value()}; }
+
 void SplitWindow::GetData() {
-  const Integer v = DataSet->ContinuousID(VariableMenu->Text());
+  const Integer v = DataSet->ContinuousID(Settings().Variable);
   if (v > 0) Numerics::NumericalData(*DataSet, v, X, "");
   else X.assign(1, 0.0);
 }
@@ -150,7 +152,7 @@ void SplitWindow::ShowSplit() {
     for (Platform::TextLabel* label : {LowCountText, LowText, HighCountText, HighText}) label->SetText("");
     return;
   }
-  const Integer p = SplitSlider->Value();
+  const Integer p = Settings().Point;
   const Double s = Grid.Point(p);
   SplitText->SetText(Grid.PointText(p));
   Integer high = 0;
@@ -166,9 +168,10 @@ void SplitWindow::ShowSplit() {
 void SplitWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
   if (Grid.Empty) return;
-  const String name = VariableMenu->Text() + " \u2265 " + SplitText->Text();
-  const Double s = Grid.Point(SplitSlider->Value());
-  const Integer v = DataSet->ContinuousID(VariableMenu->Text());
+  const SplitSettings settings = Settings();
+  const String name = settings.Variable + " \u2265 " + Grid.PointText(settings.Point);
+  const Double s = Grid.Point(settings.Point);
+  const Integer v = DataSet->ContinuousID(settings.Variable);
   std::vector<String> cells(Platform::Index(DataSet->Observations) + 1);
   if (v > 0)
     for (Integer i = 1; i <= DataSet->Observations; ++i)

@@ -33,6 +33,12 @@ struct SplitGrid {
   String PointText(Integer p) const;
 };
 
+// What the sheet splits.
+struct SplitSettings {
+  String Variable;    // VariableMenu
+  Integer Point = 0;  // SplitSlider: the grid point values at or above which are "Yes"
+};
+
 class SplitWindow : public DataSetWindow {
  public:
   explicit SplitWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -58,6 +64,7 @@ class SplitWindow : public DataSetWindow {
   void UpdateWindow() override;
   void VariableMenu_Change();
   void CreateButton_Action();
+  SplitSettings Settings() const;
   void GetData();
   void SplitPoints();
   void ShowSplit();
