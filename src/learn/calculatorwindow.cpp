@@ -108,16 +108,13 @@ void DiscreteWindow::MakeControls() {
       {"GText", ControlKind::Label, "", {110, 229, 71, 20}},
       {"LText", ControlKind::Label, "", {110, 260, 71, 20}},
   });
-  Built<TabStrip>(*this, "DistributionPanel")->OnChange = [this](const String& caption) {
-    if (SameText(caption, "Binomial")) ShowBinomial();
-    if (SameText(caption, "Poisson")) ShowPoisson();
-  };
+  Built<TabStrip>(*this, "DistributionPanel")->OnChange = [this](const String&) { ShowPage(); };
   // Says why nothing is computed; under the fields, on either page.
   auto& message = Add<TextLabel>("MessageText", PixelRect{28, 153, 192, 28});
   message.SetFont(FontRole::SmallSystem);
   message.SetWrapping(true);
-  for (const char* name : {"NField", "PField", "XField"}) field(name)->OnTextChange = [this] { ShowBinomial(); };
-  for (const char* name : {"λField", "PoissonXField"}) field(name)->OnTextChange = [this] { ShowPoisson(); };
+  for (const char* name : {"NField", "PField", "XField", "λField", "PoissonXField"})
+    field(name)->OnTextChange = [this] { ShowPage(); };
 }
 
 void DiscreteWindow::BindMenus() {
@@ -139,10 +136,11 @@ DiscreteCalculator::Results DiscreteCalculator::Compute(const CalculatorSettings
   return settings.Poisson ? Poisson(settings.Lambda, settings.PoissonX) : Binomial(settings.N, settings.P, settings.X);
 }
 
-CalculatorSettings DiscreteWindow::Settings(bool poisson) const {
+CalculatorSettings DiscreteWindow::Settings() const {
   CalculatorSettings s;
-  s.Poisson = poisson;
-  if (poisson) {
+  const auto* pages = dynamic_cast<const Platform::TabStrip*>(FindControl("DistributionPanel"));
+  s.Poisson = pages && Platform::SameText(pages->ShownCaption(), "Poisson");
+  if (s.Poisson) {
     s.Lambda = field("λField")->Text();
     s.PoissonX = field("PoissonXField")->Text();
   } else {
@@ -153,9 +151,7 @@ CalculatorSettings DiscreteWindow::Settings(bool poisson) const {
   return s;
 }
 
-void DiscreteWindow::ShowBinomial() { Show(DiscreteCalculator::Compute(Settings(false))); }
-
-void DiscreteWindow::ShowPoisson() { Show(DiscreteCalculator::Compute(Settings(true))); }
+void DiscreteWindow::ShowPage() { Show(DiscreteCalculator::Compute(Settings())); }
 
 void DiscreteWindow::Show(const Results& r) {
   Platform::Built<Platform::TextLabel>(*this, "ExactText")->SetText(r.Exact);

@@ -52,13 +52,13 @@ class DiscreteWindow : public Platform::TopWindow {
   void BuildForm() override;
   void MakeControls() override;
   void BindMenus() override;
-  void OnOpened() override { ShowBinomial(); }
+  void OnOpened() override { ShowPage(); }
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
-  void ShowBinomial();
-  void ShowPoisson();
-  // The fields of one page.
-  CalculatorSettings Settings(bool poisson) const;
+  // Reads the shown page's fields, computes it and shows the three lines.
+  void ShowPage();
+  // The fields of the page shown.
+  CalculatorSettings Settings() const;
 
  private:
   void Show(const Results& r);
