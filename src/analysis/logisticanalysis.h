@@ -70,6 +70,11 @@ struct Settings {
   Double Alpha = 0.05;
   String Percentage = "95%";
   FitRecord Previous;       // the fit shown last
+  // The Plot tab's choices, which the fit does not read.
+  bool PlotShown = false;   // XVariableMenu is shown: the fit has a term to plot
+  Integer PlotItem = -1;    // XVariableMenu's selected row
+  String PlotVariable;      // its text
+  String SuccessText;       // ShowMenu's text, for the axis title
 };
 
 // The response and the design over the usable observations.

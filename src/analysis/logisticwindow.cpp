@@ -134,12 +134,10 @@ void LogisticWindow::OnOpened() {
   // constant alone, which the tabs then show, its likelihood included.
   if (YVariableMenu->RowCount() > 0) YVariableMenu->SetSelectedIndex(0);
   else MakeVariableList();
-  LogisticCanvas->Invalidate();
+  DrawLogisticPlot();
 }
 
-void LogisticWindow::UpdateWindow() {
-  if (LogisticCanvas) LogisticCanvas->Invalidate();
-}
+void LogisticWindow::UpdateWindow() { DrawLogisticPlot(); }
 
 void LogisticWindow::EditCopy() { Graphs::CopyListBox(*WaldBox); }
 
@@ -224,6 +222,10 @@ LogisticAnalysis::Settings LogisticWindow::Settings() const {
   s.Alpha = DataSet->ConfidenceAlpha();
   s.Percentage = DataSet->ConfidencePercentage();
   s.Previous = Previous;
+  s.PlotShown = XVariableMenu->Visible();
+  s.PlotItem = XVariableMenu->SelectedIndex();
+  s.PlotVariable = XVariableMenu->Text();
+  s.SuccessText = ShowMenu->Text();
   return s;
 }
 
@@ -233,40 +235,46 @@ void LogisticWindow::ShowRegression() {
   XVariableMenu->RemoveAllRows();
   CIBox->RemoveAllRows();
   ResultsField->SetText("");
-  if (ModelBox->RowCount() == 0) return;
+  if (ModelBox->RowCount() == 0) return DrawLogisticPlot();
   LogisticAnalysis::Settings settings = Settings();
   for (std::size_t r = 1; r < Rows.size(); ++r) Rows[r].Ticked = settings.Rows[r].Ticked;
   Last = LogisticAnalysis::Compute(*DataSet, settings);
-  for (Integer r = 0; r < ModelBox->RowCount(); ++r)
-    ModelBox->SetCellText(r, 1, static_cast<std::size_t>(r) < Last.ModelEstimates.size()
-                                    ? Last.ModelEstimates[static_cast<std::size_t>(r)]
-                                    : String());
-  if (!Last.Fitted) {
-    ResultsField->SetText(Last.Message);
-    return;
+  if (Last.Fitted) {
+    PreviousLikelihood = Last.LogLikelihood;
+    Previous = Last.Record;
   }
-  for (const auto& row : Last.WaldRows) WaldBox->AddRow(row);
+  Show(Last);
+}
+
+void LogisticWindow::Show(const LogisticAnalysis::Result& result) {
+  for (Integer r = 0; r < ModelBox->RowCount(); ++r)
+    ModelBox->SetCellText(r, 1, static_cast<std::size_t>(r) < result.ModelEstimates.size()
+                                    ? result.ModelEstimates[static_cast<std::size_t>(r)]
+                                    : String());
+  if (!result.Fitted) {
+    ResultsField->SetText(result.Message);
+    return DrawLogisticPlot();
+  }
+  for (const auto& row : result.WaldRows) WaldBox->AddRow(row);
   // The Wald and P columns keep their 60 pixels where their values fit and
   // widen where they do not ("<0.0001" does not in the system font).
   WaldBox->SetColumnWidths(kWaldWidths);
   Platform::WidenFixedColumnsToFit(*WaldBox);
-  for (std::size_t k = 0; k < Last.XRows.size(); ++k) {
-    XBox->AddRow(Last.XRows[k]);
+  for (std::size_t k = 0; k < result.XRows.size(); ++k) {
+    XBox->AddRow(result.XRows[k]);
     if (k > 0)
       XBox->SetCellKind(static_cast<Integer>(k), 2,
-                        Last.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
+                        result.XEditable[k] ? Platform::CellKind::Editable : Platform::CellKind::Plain);
   }
-  for (const String& item : Last.PlotItems) XVariableMenu->AddRow(item);
+  for (const String& item : result.PlotItems) XVariableMenu->AddRow(item);
   const bool plottable = XVariableMenu->RowCount() > 0;
   XVariableMenu->SetVisible(plottable);
   XVariableText->SetVisible(plottable);
   if (plottable) XVariableMenu->SetSelectedIndex(0);
 
   String text;
-  for (const String& line : Last.Likelihood) text += line + Platform::LineEnd();
+  for (const String& line : result.Likelihood) text += line + Platform::LineEnd();
   ResultsField->SetText(text);
-  PreviousLikelihood = Last.LogLikelihood;
-  Previous = Last.Record;
   XValuesChanged();
 }
 
@@ -277,7 +285,7 @@ void LogisticWindow::XValuesChanged() {
   for (std::size_t k = 0; k < Last.TermRows.size() && static_cast<Integer>(k) < XBox->RowCount(); ++k)
     XBox->SetCellText(static_cast<Integer>(k), 2, Rows[static_cast<std::size_t>(Last.TermRows[k])].CurrentValue);
   ShowCI();
-  LogisticCanvas->Invalidate();
+  DrawLogisticPlot();
 }
 
 void LogisticWindow::ShowCI() {
@@ -316,37 +324,36 @@ bool LogisticWindow::XBox_CellClick(Integer row, Integer column) {
 
 // ---- Plot tab --------------------------------------------------------------------
 
-void LogisticWindow::XVariableMenu_Change() { LogisticCanvas->Invalidate(); }
+void LogisticWindow::XVariableMenu_Change() { DrawLogisticPlot(); }
 
 void LogisticWindow::ShowPlot(Platform::Surface& g) {
-  if (!Plot) return;
+  if (Plot) Plot->Display(g);
+}
+
+void LogisticWindow::DrawLogisticPlot() {
+  if (!Plot || !DataSet) return;
+  const LogisticAnalysis::Settings s = Settings();
   Plot->Clear();
-  const Integer item = XVariableMenu->SelectedIndex();
-  if (!XVariableMenu->Visible() || item < 0 || !Last.Fitted ||
-      item + 1 >= static_cast<Integer>(Last.PlotVariable.size())) {
-    Plot->Display(g);
-    return;
-  }
-  const Integer v = DataSet->ContinuousID(XVariableMenu->Text());
+  const Integer item = s.PlotItem;
+  if (!s.PlotShown || item < 0 || !Last.Fitted || item + 1 >= static_cast<Integer>(Last.PlotVariable.size()))
+    return LogisticCanvas->Invalidate();
+  const Integer v = DataSet->ContinuousID(s.PlotVariable);
   const Integer term = Last.PlotVariable[static_cast<std::size_t>(item + 1)];
   std::vector<Double> values;
   if (v > 0) Numerics::NumericalData(*DataSet, v, values, "");
-  if (values.size() < 2) {
-    Plot->Display(g);
-    return;
-  }
+  if (values.size() < 2) return LogisticCanvas->Invalidate();
   Plot->Ymin = 0;
   Plot->Ymax = 1;
-  Plot->VerticalAxis(LogisticPlotting::ProbabilityTitle(ShowMenu->Text(), YVariableMenu->Text()));
+  Plot->VerticalAxis(LogisticPlotting::ProbabilityTitle(s.SuccessText, s.Response));
   Plot->Xmin = Numerics::Minimum(values);
   Plot->Xmax = Numerics::Maximum(values);
-  Plot->HorizontalAxis(XVariableMenu->Text());
+  Plot->HorizontalAxis(s.PlotVariable);
   LogisticAnalysis::Curves curves = LogisticAnalysis::ProbabilityCurves(
-      Last, Rows, term, Plot->Xmin, Plot->Xmax, Plot->Width(), DataSet->ConfidenceAlpha());
+      Last, Rows, term, Plot->Xmin, Plot->Xmax, Plot->Width(), s.Alpha);
   Plot->SetColour(Numerics::GroupColour(0));
   Plot->DrawCurveTransform(curves.Curve);
   Plot->SetColour(Graphs::Lighten(Numerics::GroupColour(0)));
   Plot->DrawCurveTransform(curves.Lower);
   Plot->DrawCurveTransform(curves.Upper);
-  Plot->Display(g);
+  LogisticCanvas->Invalidate();
 }

@@ -79,6 +79,10 @@ class LogisticWindow : public DataSetWindow {
   void MakeVariableList();
   void ShowRegression();
   void ShowCI();
+  // Draws the Plot tab from the last fit and the settings, at every change
+  // of the fit, of an X value, of the plotted term, of the data and of the
+  // window's size; the paint shows the drawing (ShowPlot).
+  void DrawLogisticPlot();
   void ShowPlot(Platform::Surface& g);
   LogisticAnalysis::Settings Settings() const;
 
@@ -87,8 +91,13 @@ class LogisticWindow : public DataSetWindow {
   void MakeControls() override;
   void OnOpened() override;
   void EditCopy() override;
+  void OnResizeStep() override { DrawLogisticPlot(); }
+  void OnResizeDone() override { DrawLogisticPlot(); }
 
  private:
+  // Fills the tabs from the fit (the window's own Last, which the X-value
+  // and plot handlers read again).
+  void Show(const LogisticAnalysis::Result& result);
   // Applies a new X value (or the derived ones) and recomputes the CI tab
   // and the plot.
   void XValuesChanged();

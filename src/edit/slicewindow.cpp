@@ -40,9 +40,7 @@ void CutWindow::MakeControls() {
   ValuesBox->SetColumnKind(0, Platform::CellKind::CheckBox);
   GroupMenu->OnChange = [this] { GroupMenu_Change(); };
   PushButton1->OnAction = [this] { PushButton1_Action(); };
-  ValuesBox->OnCellAction = [this](Integer, Integer) {
-    if (DataSet) DataSet->UpdateSliced();
-  };
+  ValuesBox->OnCellAction = [this](Integer, Integer) { Slice(); };
 }
 
 Integer CutWindow::FindSpot(Integer areaRight, Integer width, const std::vector<std::pair<Integer, Integer>>& others) {
@@ -78,7 +76,7 @@ void CutWindow::OnOpened() {
   for (std::size_t j = 1; j < data.CategoricalVariable.size(); ++j)
     if (data.TreatAsCategorical[j]) GroupMenu->AddRow(data.CategoricalVariable[j]);
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);  // shows the levels and slices
-  else data.UpdateSliced();
+  else Slice();
 }
 
 void CutWindow::OnLeaving() {
@@ -89,6 +87,19 @@ void CutWindow::OnLeaving() {
 
 void CutWindow::GroupMenu_Change() {
   ShowValues();
+  Slice();
+}
+
+SliceSettings CutWindow::Settings() const {
+  SliceSettings s;
+  s.Variable = GroupMenu->Text();
+  for (const auto& [level, row] : rowOf_)
+    if (ValuesBox->CellChecked(row, 0)) s.Kept.insert(level);
+  return s;
+}
+
+void CutWindow::Slice() {
+  settings_ = Settings();
   if (DataSet) DataSet->UpdateSliced();
 }
 
@@ -105,18 +116,16 @@ void CutWindow::ShowValues() {
   }
 }
 
-String CutWindow::SliceVariableName() const { return GroupMenu ? GroupMenu->Text() : String(); }
+String CutWindow::SliceVariableName() const { return settings_.Variable; }
 
 bool CutWindow::IncludeCase(const String& value) const {
-  if (value.empty()) return false;
-  const auto found = rowOf_.find(Platform::ToLower(value));
-  return found != rowOf_.end() && ValuesBox->CellChecked(found->second, 0);
+  return !value.empty() && settings_.Kept.count(Platform::ToLower(value)) > 0;
 }
 
 void CutWindow::PushButton1_Action() {
   if (!DataSet) return;
   const DataWindow& data = *DataSet;
-  const Integer a = data.CategoricalID(GroupMenu->Text());
+  const Integer a = data.CategoricalID(settings_.Variable);
   if (a == 0) return;
   std::vector<Integer> rows;
   // Observation j is table row j - 1.

@@ -13,12 +13,19 @@
 // observations, also on a variable with a level per observation.
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/celltable.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
+
+// The condition the window keeps.
+struct SliceSettings {
+  String Variable;                  // GroupMenu: the categorical variable
+  std::unordered_set<String> Kept;  // its ticked levels, by their lower-case text
+};
 
 class CutWindow : public DataSetWindow, public SliceCondition {
  public:
@@ -38,6 +45,7 @@ class CutWindow : public DataSetWindow, public SliceCondition {
 
   void GroupMenu_Change();
   void ShowValues();
+  SliceSettings Settings() const;
   // The hidden "Create": a new data set of the rows this window keeps.
   void PushButton1_Action();
   // The left edge that keeps this window clear of the others, side by side:
@@ -52,6 +60,11 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   void OnUpdateMenus(Platform::MenuModel&) override {}
 
  private:
+  // Reads the condition once after a change of the menu or of a tick, and
+  // slices the data set by it.
+  void Slice();
   // Row of each level, by its lower-case text.
   std::unordered_map<String, Integer> rowOf_;
+  // The condition as last read: the data set asks for it at every slicing.
+  SliceSettings settings_;
 };

@@ -131,8 +131,10 @@ void SplitWindow::VariableMenu_Change() {
   ShowSplit();
 }
 
+SplitSettings SplitWindow::Settings() const { return {VariableMenu->Text(), SplitSlider->Value()}; }
+
 void SplitWindow::GetData() {
-  const Integer v = DataSet->ContinuousID(VariableMenu->Text());
+  const Integer v = DataSet->ContinuousID(Settings().Variable);
   if (v > 0) Numerics::NumericalData(*DataSet, v, X, "");
   else X.assign(1, 0.0);
 }
@@ -142,33 +144,46 @@ void SplitWindow::SplitPoints() {
   SplitSlider->SetMaximum(Grid.Empty ? 0 : Grid.Count);
 }
 
-void SplitWindow::ShowSplit() {
-  const Integer n = Platform::UpperBound(X);
-  CreateButton->SetEnabled(!Grid.Empty && n > 0);
-  if (Grid.Empty || n == 0) {
+SplitResult Split::Compute(const std::vector<Double>& x, const SplitGrid& grid, const SplitSettings& settings) {
+  SplitResult r;
+  const Integer n = Platform::UpperBound(x);
+  if (grid.Empty || n == 0) return r;
+  r.Made = true;
+  const Integer p = settings.Point;
+  const Double s = grid.Point(p);
+  r.PointText = grid.PointText(p);
+  for (Integer i = 1; i <= n; ++i)
+    if (x[Platform::Index(i)] >= s) ++r.High;
+  r.Low = n - r.High;
+  const Double t = 100.0 * static_cast<Double>(r.High) / static_cast<Double>(n);
+  r.HighShare = Platform::FormatNumber(std::round(t), "0.0") + "%";
+  r.LowShare = Platform::FormatNumber(std::round(100 - t), "0.0") + "%";
+  return r;
+}
+
+void SplitWindow::ShowSplit() { Show(Split::Compute(X, Grid, Settings())); }
+
+void SplitWindow::Show(const SplitResult& result) {
+  CreateButton->SetEnabled(result.Made);
+  if (!result.Made) {
     SplitText->SetText("");
     for (Platform::TextLabel* label : {LowCountText, LowText, HighCountText, HighText}) label->SetText("");
     return;
   }
-  const Integer p = SplitSlider->Value();
-  const Double s = Grid.Point(p);
-  SplitText->SetText(Grid.PointText(p));
-  Integer high = 0;
-  for (Integer i = 1; i <= n; ++i)
-    if (X[Platform::Index(i)] >= s) ++high;
-  HighCountText->SetText(std::to_string(high));
-  LowCountText->SetText(std::to_string(n - high));
-  const Double t = 100.0 * static_cast<Double>(high) / static_cast<Double>(n);
-  HighText->SetText(Platform::FormatNumber(std::round(t), "0.0") + "%");
-  LowText->SetText(Platform::FormatNumber(std::round(100 - t), "0.0") + "%");
+  SplitText->SetText(result.PointText);
+  HighCountText->SetText(std::to_string(result.High));
+  LowCountText->SetText(std::to_string(result.Low));
+  HighText->SetText(result.HighShare);
+  LowText->SetText(result.LowShare);
 }
 
 void SplitWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
   if (Grid.Empty) return;
-  const String name = VariableMenu->Text() + " \u2265 " + SplitText->Text();
-  const Double s = Grid.Point(SplitSlider->Value());
-  const Integer v = DataSet->ContinuousID(VariableMenu->Text());
+  const SplitSettings settings = Settings();
+  const String name = settings.Variable + " \u2265 " + Grid.PointText(settings.Point);
+  const Double s = Grid.Point(settings.Point);
+  const Integer v = DataSet->ContinuousID(settings.Variable);
   std::vector<String> cells(Platform::Index(DataSet->Observations) + 1);
   if (v > 0)
     for (Integer i = 1; i <= DataSet->Observations; ++i)

@@ -33,6 +33,25 @@ struct SplitGrid {
   String PointText(Integer p) const;
 };
 
+// What the sheet splits.
+struct SplitSettings {
+  String Variable;    // VariableMenu
+  Integer Point = 0;  // SplitSlider: the grid point values at or above which are "Yes"
+};
+
+// The values split at the chosen point.
+struct SplitResult {
+  bool Made = false;           // there are values and a grid to split them on
+  String PointText;            // SplitText: the point as shown
+  Integer High = 0, Low = 0;   // how many values lie at or above it, below it
+  String HighShare, LowShare;  // their shares, "62.0%"
+};
+
+namespace Split {
+// The split of the values x(1..n) on their grid at the settings' point.
+SplitResult Compute(const std::vector<Double>& x, const SplitGrid& grid, const SplitSettings& settings);
+}  // namespace Split
+
 class SplitWindow : public DataSetWindow {
  public:
   explicit SplitWindow(DataWindow& data) : DataSetWindow(data, 0) {}
@@ -58,6 +77,7 @@ class SplitWindow : public DataSetWindow {
   void UpdateWindow() override;
   void VariableMenu_Change();
   void CreateButton_Action();
+  SplitSettings Settings() const;
   void GetData();
   void SplitPoints();
   void ShowSplit();
@@ -66,4 +86,7 @@ class SplitWindow : public DataSetWindow {
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+
+ private:
+  void Show(const SplitResult& result);
 };

@@ -27,7 +27,7 @@ bool Count(double value, Integer& count) {
   return true;
 }
 
-DiscreteWindow::Results Texts(double exact, double atLeast, double atMost) {
+DiscreteCalculator::Results Texts(double exact, double atLeast, double atMost) {
   return {Numerics::PValue(exact), Numerics::PValue(atLeast), Numerics::PValue(atMost), ""};
 }
 
@@ -48,7 +48,8 @@ bool ReadFields(std::initializer_list<std::pair<const char*, const String*>> fie
 
 }  // namespace
 
-DiscreteWindow::Results DiscreteWindow::Binomial(const String& nText, const String& pText, const String& xText) {
+DiscreteCalculator::Results DiscreteCalculator::Binomial(const String& nText, const String& pText,
+                                                     const String& xText) {
   std::vector<double> v;
   String message;
   if (!ReadFields({{"n", &nText}, {"p", &pText}, {"x", &xText}}, v, message)) return {"", "", "", message};
@@ -60,7 +61,7 @@ DiscreteWindow::Results DiscreteWindow::Binomial(const String& nText, const Stri
   return Texts(e, 1.0 - c + e, c);
 }
 
-DiscreteWindow::Results DiscreteWindow::Poisson(const String& lambdaText, const String& xText) {
+DiscreteCalculator::Results DiscreteCalculator::Poisson(const String& lambdaText, const String& xText) {
   std::vector<double> v;
   String message;
   if (!ReadFields({{"λ", &lambdaText}, {"x", &xText}}, v, message)) return {"", "", "", message};
@@ -107,16 +108,13 @@ void DiscreteWindow::MakeControls() {
       {"GText", ControlKind::Label, "", {110, 229, 71, 20}},
       {"LText", ControlKind::Label, "", {110, 260, 71, 20}},
   });
-  Built<TabStrip>(*this, "DistributionPanel")->OnChange = [this](const String& caption) {
-    if (SameText(caption, "Binomial")) ShowBinomial();
-    if (SameText(caption, "Poisson")) ShowPoisson();
-  };
+  Built<TabStrip>(*this, "DistributionPanel")->OnChange = [this](const String&) { ShowPage(); };
   // Says why nothing is computed; under the fields, on either page.
   auto& message = Add<TextLabel>("MessageText", PixelRect{28, 153, 192, 28});
   message.SetFont(FontRole::SmallSystem);
   message.SetWrapping(true);
-  for (const char* name : {"NField", "PField", "XField"}) field(name)->OnTextChange = [this] { ShowBinomial(); };
-  for (const char* name : {"λField", "PoissonXField"}) field(name)->OnTextChange = [this] { ShowPoisson(); };
+  for (const char* name : {"NField", "PField", "XField", "λField", "PoissonXField"})
+    field(name)->OnTextChange = [this] { ShowPage(); };
 }
 
 void DiscreteWindow::BindMenus() {
@@ -134,11 +132,26 @@ Platform::EntryField* DiscreteWindow::field(const char* name) const {
   return dynamic_cast<Platform::EntryField*>(FindControl(name));
 }
 
-void DiscreteWindow::ShowBinomial() {
-  Show(Binomial(field("NField")->Text(), field("PField")->Text(), field("XField")->Text()));
+DiscreteCalculator::Results DiscreteCalculator::Compute(const CalculatorSettings& settings) {
+  return settings.Poisson ? Poisson(settings.Lambda, settings.PoissonX) : Binomial(settings.N, settings.P, settings.X);
 }
 
-void DiscreteWindow::ShowPoisson() { Show(Poisson(field("λField")->Text(), field("PoissonXField")->Text())); }
+CalculatorSettings DiscreteWindow::Settings() const {
+  CalculatorSettings s;
+  const auto* pages = dynamic_cast<const Platform::TabStrip*>(FindControl("DistributionPanel"));
+  s.Poisson = pages && Platform::SameText(pages->ShownCaption(), "Poisson");
+  if (s.Poisson) {
+    s.Lambda = field("λField")->Text();
+    s.PoissonX = field("PoissonXField")->Text();
+  } else {
+    s.N = field("NField")->Text();
+    s.P = field("PField")->Text();
+    s.X = field("XField")->Text();
+  }
+  return s;
+}
+
+void DiscreteWindow::ShowPage() { Show(DiscreteCalculator::Compute(Settings())); }
 
 void DiscreteWindow::Show(const Results& r) {
   Platform::Built<Platform::TextLabel>(*this, "ExactText")->SetText(r.Exact);

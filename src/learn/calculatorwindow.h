@@ -21,26 +21,44 @@
 #include "platform/types.h"
 #include "platform/window.h"
 
+// The fields of the page computed, as typed.
+struct CalculatorSettings {
+  bool Poisson = false;  // the "Poisson" page (else "Binomial")
+  String N, P, X;        // NField, PField, XField
+  String Lambda;         // λField
+  String PoissonX;       // PoissonXField
+};
+
+namespace DiscreteCalculator {
+
+// The three texts, in the order P(X = x), P(X >= x), P(X <= x).
+struct Results {
+  String Exact;
+  String AtLeast;
+  String AtMost;
+  String Message;  // why nothing is computed ("n: \"abc\" is not a number."), else empty
+};
+Results Binomial(const String& nText, const String& pText, const String& xText);
+Results Poisson(const String& lambdaText, const String& xText);
+// The page the settings name.
+Results Compute(const CalculatorSettings& settings);
+
+}  // namespace DiscreteCalculator
+
 class DiscreteWindow : public Platform::TopWindow {
  public:
-  // The three texts, in the order P(X = x), P(X >= x), P(X <= x).
-  struct Results {
-    String Exact;
-    String AtLeast;
-    String AtMost;
-    String Message;  // why nothing is computed ("n: \"abc\" is not a number."), else empty
-  };
-  static Results Binomial(const String& nText, const String& pText, const String& xText);
-  static Results Poisson(const String& lambdaText, const String& xText);
+  using Results = DiscreteCalculator::Results;
 
   void BuildForm() override;
   void MakeControls() override;
   void BindMenus() override;
-  void OnOpened() override { ShowBinomial(); }
+  void OnOpened() override { ShowPage(); }
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
-  void ShowBinomial();
-  void ShowPoisson();
+  // Reads the shown page's fields, computes it and shows the three lines.
+  void ShowPage();
+  // The fields of the page shown.
+  CalculatorSettings Settings() const;
 
  private:
   void Show(const Results& r);

@@ -1,5 +1,7 @@
 #include "learn/correlationwindow.h"
 
+#include <algorithm>
+
 #include "numerics/descriptive.h"
 #include "numerics/random.h"
 #include "platform/coop.h"
@@ -21,7 +23,10 @@ void CorrelationWindow::MakeControls() {
   CorrelationCanvas = &DemoCanvas("CorrelationCanvas");
   CorrelationText = Platform::Built<Platform::TextLabel>(*this, "CorrelationText");
   CorrelationCanvas->Paint = [this](Platform::Surface& g) { GeneratePoints(g); };
-  CorrelationSlider->OnValueChange = [this] { CorrelationCanvas->RepaintNow(); };
+  CorrelationSlider->OnValueChange = [this] {
+    Recompute();
+    CorrelationCanvas->RepaintNow();
+  };
 }
 
 void CorrelationWindow::OnOpened() {
@@ -34,26 +39,50 @@ void CorrelationWindow::OnOpened() {
     Platform::At(Y, i) = Numerics::RndNormal(0, 0.18);
     Platform::YieldNow();
   }
+  Recompute();
+}
+
+CorrelationSettings CorrelationWindow::Settings() const {
+  return {static_cast<double>(CorrelationSlider->Value()) / 100, CorrelationCanvas->Width(),
+          CorrelationCanvas->Height()};
+}
+
+CorrelationResult CorrelationDemo::Compute(const CorrelationSettings& settings, const std::vector<double>& x,
+                                           const std::vector<double>& y) {
+  CorrelationResult r;
+  const double w = settings.Width, h = settings.Height, s = settings.Strength;
+  r.Width = w;
+  r.Height = h;
+  const double d = w - 50, f = (1 - s * s) * (h - 50);
+  const Integer n = std::min(Platform::UpperBound(x), Platform::UpperBound(y));
+  std::vector<double> a(Platform::Index(n) + 1), b(Platform::Index(n) + 1);
+  for (Integer i = 1; i <= n; ++i) {
+    const double xi = Platform::At(x, i), yi = Platform::At(y, i);
+    const double px = w / 2 + d * xi;
+    r.PointX.push_back(px);
+    r.PointY.push_back(h / 2 - d * s * xi - f * yi);
+    Platform::At(a, i) = px;
+    Platform::At(b, i) = h / 2 + d * s * xi + f * yi;
+    Platform::YieldNow();
+  }
+  r.Text = "r = " + Platform::FormatNumber(Numerics::Correlation(a, b), "+0.00;-0.00;0.00");
+  return r;
+}
+
+void CorrelationWindow::Recompute() {
+  if (!CorrelationCanvas || X.empty()) return;
+  result_ = CorrelationDemo::Compute(Settings(), X, Y);
+  CorrelationText->SetText(result_.Text);
+  CorrelationCanvas->Invalidate();
 }
 
 void CorrelationWindow::GeneratePoints(Platform::Surface& g) {
   PlotClass& plot = *CorrelationCanvas->Plot;
-  const double w = CorrelationCanvas->Width(), h = CorrelationCanvas->Height();
-  const double s = static_cast<double>(CorrelationSlider->Value()) / 100;
+  const double w = result_.Width, h = result_.Height;
   plot.Clear();
   plot.SetColour(Platform::Rgb(0, 0, 0));
   plot.DrawLine(10, 5, 10, h - 5);
   plot.DrawLine(5, h - 10, w - 5, h - 10);
-  const double d = w - 50, f = (1 - s * s) * (h - 50);
-  std::vector<double> a(kPoints + 1), b(kPoints + 1);
-  for (Integer i = 1; i <= kPoints; ++i) {
-    const double x = Platform::At(X, i), y = Platform::At(Y, i);
-    const double px = w / 2 + d * x;
-    plot.FillCircle(px, h / 2 - d * s * x - f * y, 2);
-    Platform::At(a, i) = px;
-    Platform::At(b, i) = h / 2 + d * s * x + f * y;
-    Platform::YieldNow();
-  }
+  for (std::size_t i = 1; i < result_.PointX.size(); ++i) plot.FillCircle(result_.PointX[i], result_.PointY[i], 2);
   plot.Display(g);
-  CorrelationText->SetText("r = " + Platform::FormatNumber(Numerics::Correlation(a, b), "+0.00;-0.00;0.00"));
 }

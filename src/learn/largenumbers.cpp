@@ -48,7 +48,13 @@ void LargeWindow::MakeControls() {
   LawPlot->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
   VariableMenu->OnChange = [this] { ResetPlot(); };
   PlayButton->OnAction = [this] { PlayButton_Action(); };
+  MeanBox->OnAction = [this] {
+    showMean_ = Settings().ShowMean;
+    LawPlot->Invalidate();
+  };
 }
+
+LargeNumbersSettings LargeWindow::Settings() const { return {VariableMenu->Text(), MeanBox->Value()}; }
 
 void LargeWindow::OnOpened() {
   if (!MakePlot(*LawPlot, "Insufficient memory for plot.")) return Close();
@@ -68,7 +74,9 @@ void LargeWindow::ResetPlot() {
   PlayButton->SetCaption("Run");
   if (!DataSet || !Plot || VariableMenu->SelectedIndex() < 0) return;
   DataWindow& data = *DataSet;
-  const String name = VariableMenu->Text();
+  const LargeNumbersSettings settings = Settings();
+  const String& name = settings.Variable;
+  showMean_ = settings.ShowMean;
   std::vector<double> run(kDraws + 1);
   if (data.IsCategorical(name)) {
     const Integer rows = data.DataBox().RowCount();
@@ -110,6 +118,7 @@ void LargeWindow::ResetPlot() {
       Platform::YieldNow();
     }
   }
+  title_ = data.IsCategorical(name) ? "Proportion " + Numerics::Observation(data, 1, name) : "Average " + name;
   X = std::move(run);
   Animate = true;
   PlayButton->SetCaption("Stop");
@@ -139,17 +148,12 @@ void LargeWindow::LargeTimer_Action() {
 void LargeWindow::DrawPlot(Platform::Surface& g) {
   if (!Plot) return;
   Plot->Clear();
-  if (!DataSet || VariableMenu->SelectedIndex() < 0 || X.empty()) return Plot->Display(g);
-  const String name = VariableMenu->Text();
-  if (DataSet->IsCategorical(name)) {
-    Plot->VerticalAxis("Proportion " + Numerics::Observation(*DataSet, 1, name));
-  } else {
-    Plot->VerticalAxis("Average " + name);
-  }
+  if (!DataSet || X.empty()) return Plot->Display(g);
+  Plot->VerticalAxis(title_);
   Plot->Xmin = 0;
   Plot->Xmax = static_cast<double>(kDraws);
   Plot->HorizontalAxis("n");
-  if (MeanBox->Value()) {
+  if (showMean_) {
     Plot->SetColour(Graphs::Lighten(Platform::Rgb(0, 0, 0)));
     Plot->DrawClipLine(1, MeanValue, static_cast<double>(kDraws), MeanValue);
   }

@@ -20,6 +20,12 @@
 #include "plot/plotcanvas.h"
 #include "plot/plotwindow.h"
 
+// What a run and its plot read of the controls.
+struct LargeNumbersSettings {
+  String Variable;        // VariableMenu
+  bool ShowMean = false;  // MeanBox ("Show Mean")
+};
+
 class LargeWindow : public PlotWindow {
  public:
   explicit LargeWindow(DataWindow& data);
@@ -42,6 +48,9 @@ class LargeWindow : public PlotWindow {
   Integer CurrentK = 0;
   bool Animate = false;
 
+  LargeNumbersSettings Settings() const;
+  // A new run for the variable chosen: computes the whole curve and its axis
+  // title; the paint draws the part the timer has revealed.
   void ResetPlot();
   void PlayButton_Action();
   void LargeTimer_Action();
@@ -55,4 +64,8 @@ class LargeWindow : public PlotWindow {
   void OnOpened() override;
   void OnResizeStep() override;
   void OnResizeDone() override;
+
+ private:
+  String title_;           // the vertical axis of the last run
+  bool showMean_ = false;  // "Show Mean" as last ticked
 };

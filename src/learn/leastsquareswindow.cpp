@@ -35,10 +35,10 @@ void LeastSquaresDemoWindow::MakeControls() {
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
   ObjectiveMenu = Built<Platform::ChoiceMenu>(*this, "ObjectiveMenu");
   ScatterPlot->Paint = [this](Platform::Surface& g) { DrawDemo(g); };
-  SlopeSlider->OnValueChange = [this] { ScatterPlot->Invalidate(); };
-  InterceptSlider->OnValueChange = [this] { ScatterPlot->Invalidate(); };
-  LSCheck->OnAction = [this] { ScatterPlot->Invalidate(); };
-  ObjectiveMenu->OnChange = [this] { ScatterPlot->Invalidate(); };
+  SlopeSlider->OnValueChange = [this] { Recompute(); };
+  InterceptSlider->OnValueChange = [this] { Recompute(); };
+  LSCheck->OnAction = [this] { Recompute(); };
+  ObjectiveMenu->OnChange = [this] { Recompute(); };
 }
 
 void LeastSquaresDemoWindow::OnOpened() {
@@ -60,44 +60,73 @@ void LeastSquaresDemoWindow::SetPoints(std::vector<double> x, std::vector<double
   plot.Ymax = Numerics::Maximum(Y);
   plot.Xmin = 0;
   plot.Xmax = 1;
+  Recompute();
+}
+
+LeastSquaresSettings LeastSquaresDemoWindow::Settings() const {
+  LeastSquaresSettings s;
+  s.Slope = static_cast<double>(SlopeSlider->Value() - 50) / 40;
+  s.Height = 1 + static_cast<double>(InterceptSlider->Value() - 50) / 50;
+  s.ResidualError = ObjectiveMenu->Text() == "Residual Error";
+  s.LeastSquaresLine = LSCheck->Value();
+  return s;
+}
+
+LeastSquaresResult LeastSquaresDemo::Compute(const LeastSquaresSettings& settings, const std::vector<double>& x,
+                                             const std::vector<double>& y) {
+  LeastSquaresResult r;
+  const double xMean = Numerics::Mean(x), yMean = Numerics::Mean(y), ssq = Numerics::SquaredDeviations(y);
+  const double m = settings.Slope;
+  const double c = settings.Height * yMean;
+  auto line = [&](double at) { return m * (at - xMean) + c; };
+  const Integer n = Platform::UpperBound(x);
+  double ssr = 0;
+  double bar = 0;
+  r.YMean = yMean;
+  r.MeanLine = !settings.ResidualError;
+  for (Integer i = 1; i <= n; ++i) {
+    const double xi = Platform::At(x, i), yi = Platform::At(y, i), f = line(xi);
+    r.Segments.push_back({xi, settings.ResidualError ? yi : yMean, f});
+    ssr += (yi - f) * (yi - f);
+  }
+  if (settings.ResidualError)
+    bar = 100 * ssr / 4;
+  else
+    // A line that fits worse than the mean line explains nothing: 0, not below.
+    bar = ssq > 0 ? 100 * (ssq - ssr) / ssq : 0;
+  r.Bar = static_cast<Integer>(std::clamp(std::floor(bar), 0.0, 100.0));
+  r.LineAt0 = line(0);
+  r.LineAt1 = line(1);
+  if (settings.LeastSquaresLine) {
+    std::vector<double> coef;
+    Numerics::LeastSquaresLine(x, y, coef);
+    r.HasLeastSquares = true;
+    r.LSIntercept = coef[0];
+    r.LSSlope = coef[1];
+  }
+  return r;
+}
+
+void LeastSquaresDemoWindow::Recompute() {
+  result_ = LeastSquaresDemo::Compute(Settings(), X, Y);
+  ResidualBar->SetValue(result_.Bar);
   ScatterPlot->Invalidate();
 }
 
 void LeastSquaresDemoWindow::DrawDemo(Platform::Surface& g) {
   PlotClass& plot = *ScatterPlot->Plot;
-  const double m = static_cast<double>(SlopeSlider->Value() - 50) / 40;
-  const double c = (1 + static_cast<double>(InterceptSlider->Value() - 50) / 50) * YMean;
-  auto line = [&](double x) { return m * (x - XMean) + c; };
+  const LeastSquaresResult& r = result_;
   plot.Clear();
   plot.SetColour(Platform::Rgb(200, 200, 200));
-  double ssr = 0;
-  double bar = 0;
-  if (ObjectiveMenu->Text() == "Residual Error") {
-    for (Integer i = 1; i <= kPoints; ++i) {
-      const double x = Platform::At(X, i), y = Platform::At(Y, i), f = line(x);
-      plot.DrawClipLine(x, y, x, f);
-      ssr += (y - f) * (y - f);
-    }
-    bar = 100 * ssr / 4;
-  } else {
-    plot.DrawClipLine(plot.Xmin, YMean, plot.Xmax, YMean);
-    for (Integer i = 1; i <= kPoints; ++i) {
-      const double x = Platform::At(X, i), y = Platform::At(Y, i), f = line(x);
-      plot.DrawClipLine(x, YMean, x, f);
-      ssr += (y - f) * (y - f);
-    }
-    // A line that fits worse than the mean line explains nothing: 0, not below.
-    bar = SSQ > 0 ? 100 * (SSQ - ssr) / SSQ : 0;
-  }
-  ResidualBar->SetValue(static_cast<Integer>(std::clamp(std::floor(bar), 0.0, 100.0)));
-  for (Integer i = 1; i <= kPoints; ++i) plot.DrawPoint(Platform::At(X, i), Platform::At(Y, i), 0);
+  if (r.MeanLine) plot.DrawClipLine(plot.Xmin, r.YMean, plot.Xmax, r.YMean);
+  for (const LeastSquaresResult::Segment& s : r.Segments) plot.DrawClipLine(s.X, s.Y0, s.X, s.Y1);
+  for (Integer i = 1; i <= kPoints && i <= Platform::UpperBound(X); ++i)
+    plot.DrawPoint(Platform::At(X, i), Platform::At(Y, i), 0);
   plot.SetColour(Platform::Rgb(0, 0, 255));
-  plot.DrawClipLine(plot.Xmin, line(0), plot.Xmax, line(1));
-  if (LSCheck->Value()) {
-    std::vector<double> coef;
-    Numerics::LeastSquaresLine(X, Y, coef);
+  plot.DrawClipLine(plot.Xmin, r.LineAt0, plot.Xmax, r.LineAt1);
+  if (r.HasLeastSquares) {
     plot.SetColour(Platform::Rgb(255, 0, 0));
-    plot.DrawClipLine(plot.Xmin, coef[0], plot.Xmax, coef[0] + coef[1]);
+    plot.DrawClipLine(plot.Xmin, r.LSIntercept, plot.Xmax, r.LSIntercept + r.LSSlope);
   }
   plot.Display(g);
 }

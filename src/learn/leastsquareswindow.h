@@ -14,6 +14,36 @@
 #include "platform/controls.h"
 #include "plot/plotcanvas.h"
 
+// What the demonstration reads of its controls.
+struct LeastSquaresSettings {
+  double Slope = 0;             // SlopeSlider: (value - 50) / 40
+  double Height = 1;            // InterceptSlider: the line's height at the mean of x, in means of y
+  bool ResidualError = true;    // ObjectiveMenu reads "Residual Error" (else "R-Squared")
+  bool LeastSquaresLine = false;  // LSCheck
+};
+
+// What the plot and the bar show, in the plot's own units.
+struct LeastSquaresResult {
+  double LineAt0 = 0, LineAt1 = 0;  // the user's line at x = 0 and x = 1
+  // The grey segments, from (x, y0) to (x, y1): the residuals, or the
+  // segments from the mean line; with that line itself for "R-Squared".
+  struct Segment {
+    double X, Y0, Y1;
+  };
+  std::vector<Segment> Segments;
+  bool MeanLine = false;
+  double YMean = 0;
+  Integer Bar = 0;                  // the gauge, 0 to 100
+  bool HasLeastSquares = false;     // the red line, intercept and slope
+  double LSIntercept = 0, LSSlope = 0;
+};
+
+namespace LeastSquaresDemo {
+// The fit of a line to the points x(1..n), y(1..n) as the settings place it.
+LeastSquaresResult Compute(const LeastSquaresSettings& settings, const std::vector<double>& x,
+                           const std::vector<double>& y);
+}  // namespace LeastSquaresDemo
+
 class LeastSquaresDemoWindow : public DemoWindow {
  public:
   static constexpr Integer kPoints = 20;
@@ -33,10 +63,16 @@ class LeastSquaresDemoWindow : public DemoWindow {
 
   // Puts these points (1 to 20) in place of the random ones (tests).
   void SetPoints(std::vector<double> x, std::vector<double> y);
+  LeastSquaresSettings Settings() const;
+  // A change of a control or of the points: computes the fit and repaints.
+  void Recompute();
   void DrawDemo(Platform::Surface& g);
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+
+ private:
+  LeastSquaresResult result_;
 };

@@ -56,17 +56,20 @@ void NoiseWindow::ShowMethods() {
   MethodMenu->SetSelectedIndex(0);
 }
 
-void NoiseWindow::GenerateButton_Action() {
-  const Integer rows = SampleMenu->SelectedIndex() + 3;
-  const String colour = ColourMenu->Text(), method = MethodMenu->Text();
-  const bool dice = DiceCheck->Value();
-  const std::vector<double> durations = Learn::NoiseSeries(colour, method, dice, rows);
-  const std::vector<double> pitches = Learn::NoiseSeries(colour, method, dice, rows);
-  CreateDataWindow(pitches, durations);
+NoiseSettings NoiseWindow::Settings() const {
+  return {SampleMenu->SelectedIndex() + 3, ColourMenu->Text(), MethodMenu->Text(), DiceCheck->Value()};
 }
 
-void NoiseWindow::CreateDataWindow(const std::vector<double>& pitches, const std::vector<double>& durations) {
-  const bool whole = DiceCheck->Value() || Platform::SameText(MethodMenu->Text(), "Discrete");
+void NoiseWindow::GenerateButton_Action() {
+  const NoiseSettings s = Settings();
+  const std::vector<double> durations = Learn::NoiseSeries(s.Colour, s.Method, s.Dice, s.Rows);
+  const std::vector<double> pitches = Learn::NoiseSeries(s.Colour, s.Method, s.Dice, s.Rows);
+  CreateDataWindow(s, pitches, durations);
+}
+
+void NoiseWindow::CreateDataWindow(const NoiseSettings& settings, const std::vector<double>& pitches,
+                                   const std::vector<double>& durations) {
+  const bool whole = settings.Dice || Platform::SameText(settings.Method, "Discrete");
   auto text = [whole](double v) { return whole ? Platform::FormatNumber(v, "-0") : StringRoutines::EasySigFigs(v); };
   CellTable table;
   table.SetColumnCount(3);
@@ -80,5 +83,5 @@ void NoiseWindow::CreateDataWindow(const std::vector<double>& pitches, const std
     table.SetCell(row, 1, text(pitches[i]));
     table.SetCell(row, 2, text(i < durations.size() ? durations[i] : 0));
   }
-  OpenDataWindow(std::move(table), 3, ColourMenu->Text() + " Noise");
+  OpenDataWindow(std::move(table), 3, settings.Colour + " Noise");
 }

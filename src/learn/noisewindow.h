@@ -10,6 +10,14 @@
 #include "platform/controls.h"
 #include "learn/demowindow.h"
 
+// What "Generate" draws.
+struct NoiseSettings {
+  Integer Rows = 5;       // SampleMenu's row + 3: the series has 2^Rows notes
+  String Colour;          // ColourMenu: "White", "Pink" or "Brown"
+  String Method;          // MethodMenu: one of Learn::NoiseMethods(Colour)
+  bool Dice = false;      // DiceCheck
+};
+
 class NoiseWindow : public DemoWindow {
  public:
   Platform::EntryField* VariableField = nullptr;
@@ -24,7 +32,9 @@ class NoiseWindow : public DemoWindow {
   Platform::TextLabel* StaticText4 = nullptr;
 
   void GenerateButton_Action();
-  void CreateDataWindow(const std::vector<double>& pitches, const std::vector<double>& durations);
+  NoiseSettings Settings() const;
+  void CreateDataWindow(const NoiseSettings& settings, const std::vector<double>& pitches,
+                        const std::vector<double>& durations);
   // The methods of the chosen colour, the first selected; "Brown" throws
   // dice whatever the box says, so the box is then unticked and disabled.
   void ShowMethods();

@@ -29,6 +29,11 @@ void OutlierWindow::SetPoints(std::vector<double> x, std::vector<double> y) {
   PY = std::move(y);
   Ymax = Numerics::Maximum(PY);
   YMin = Numerics::Minimum(PY);
+  Recompute();
+}
+
+void OutlierWindow::Recompute() {
+  Numerics::LeastSquaresLine(PX, PY, fit_);
   ScatterPlot->Invalidate();
 }
 
@@ -38,6 +43,7 @@ void OutlierWindow::ScatterPlot_MouseDrag(double x, double y) {
   Platform::At(PX, kPoints) = (x - static_cast<double>(plot.Left)) / static_cast<double>(plot.Width());
   Platform::At(PY, kPoints) =
       (static_cast<double>(plot.Bottom) - y) * (Ymax - YMin) / static_cast<double>(plot.Height()) + YMin;
+  Numerics::LeastSquaresLine(PX, PY, fit_);
   ScatterPlot->RepaintNow();
 }
 
@@ -59,8 +65,8 @@ void OutlierWindow::DrawDemo(Platform::Surface& g) {
     const double py = static_cast<double>(plot.Bottom) - (Platform::At(PY, i) - YMin) * ys;
     plot.FillOval(px - 2, py - 2, 3, 3);
   }
-  std::vector<double> coef;
-  Numerics::LeastSquaresLine(PX, PY, coef);
+  if (fit_.size() < 2) return plot.Display(g);
+  const std::vector<double>& coef = fit_;
   plot.SetColour(Platform::Rgb(0, 0, 255));
   const double bottom = static_cast<double>(plot.Bottom);
   plot.DrawLine(static_cast<double>(plot.Left), bottom - (coef[0] - YMin) * ys, static_cast<double>(plot.Right),

@@ -26,6 +26,8 @@ class OutlierWindow : public DemoWindow {
   // Moves point 20 to the pointer, through the plot rectangle of the last
   // paint; before the first paint there is none, and the drag does nothing.
   void ScatterPlot_MouseDrag(double x, double y);
+  // A change of the points: fits the line and repaints.
+  void Recompute();
   void DrawDemo(Platform::Surface& g);
 
  protected:
@@ -35,4 +37,6 @@ class OutlierWindow : public DemoWindow {
 
  private:
   bool painted_ = false;
+  std::vector<double> fit_;  // the least-squares line of the points: intercept, slope
+
 };

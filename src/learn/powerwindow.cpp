@@ -30,8 +30,8 @@ void PowerWindow::MakeControls() {
     PowerPlot_MouseDown(e.X, e.Y);
     return false;
   };
-  nSlider->OnValueChange = [this] { PowerPlot->Invalidate(); };
-  AlphaSlider->OnValueChange = [this] { PowerPlot->Invalidate(); };
+  nSlider->OnValueChange = [this] { Recompute(); };
+  AlphaSlider->OnValueChange = [this] { Recompute(); };
 }
 
 void PowerWindow::OnOpened() {
@@ -42,34 +42,58 @@ void PowerWindow::OnOpened() {
   plot.Ymax = 1;
   plot.Xmin = 0;
   plot.Xmax = 2;
+  Recompute();
 }
 
 void PowerWindow::PowerPlot_MouseDown(double x, double y) {
   PlotClass& plot = Plot();
   const auto px = static_cast<Integer>(x), py = static_cast<Integer>(y);
-  ShowX = plot.ClickInPlot(px, py) && plot.Width() > 0
-              ? static_cast<double>(px - plot.Left) * plot.Xrange() / static_cast<double>(plot.Width())
-              : -1;
+  MarkEffect(plot.ClickInPlot(px, py) && plot.Width() > 0
+                 ? static_cast<double>(px - plot.Left) * plot.Xrange() / static_cast<double>(plot.Width())
+                 : -1);
+}
+
+void PowerWindow::MarkEffect(double effect) {
+  ShowX = effect;
+  Recompute();
+}
+
+PowerSettings PowerWindow::Settings() const {
+  return {nSlider->Value(), static_cast<double>(AlphaSlider->Value()) / 100, ShowX};
+}
+
+PowerResult PowerDemo::Compute(const PowerSettings& settings) {
+  PowerResult r;
+  r.Effect = settings.Effect;
+  if (r.Effect >= 0) r.Power = Numerics::PowerOneSample(settings.N, settings.Alpha, r.Effect);
+  for (int i = 0; i <= 100; ++i) {
+    const double x = i / 50.0;
+    r.Curve.push_back(x);
+    r.Curve.push_back(Numerics::PowerOneSample(settings.N, settings.Alpha, x));
+  }
+  return r;
+}
+
+void PowerWindow::Recompute() {
+  const PowerSettings settings = Settings();
+  nText->SetText("n = " + std::to_string(settings.N));
+  AlphaText->SetText("α = " + Platform::FormatNumber(settings.Alpha, "0.00"));
+  result_ = PowerDemo::Compute(settings);
   PowerPlot->Invalidate();
 }
 
 void PowerWindow::DrawDemo(Platform::Surface& g) {
   PlotClass& plot = Plot();
-  std::vector<double> curve(1);
   plot.Clear();
-  const Integer n = nSlider->Value();
-  const double alpha = static_cast<double>(AlphaSlider->Value()) / 100;
-  nText->SetText("n = " + std::to_string(n));
-  AlphaText->SetText("α = " + Platform::FormatNumber(alpha, "0.00"));
   plot.VerticalAxis("Power");
   plot.HorizontalAxis("ϕ");
-  if (ShowX >= 0) {
+  if (result_.Effect >= 0) {
+    const double x = result_.Effect, p = result_.Power;
     plot.SetColour(Graphs::Lighten(Platform::Rgb(0, 0, 0)));
-    const double p = Numerics::PowerOneSample(n, alpha, ShowX);
-    plot.DrawClipLine(ShowX, 0, ShowX, p);
-    plot.DrawClipLine(0, p, ShowX, p);
-    const String effect = Platform::FormatNumber(ShowX, "0.00");
-    const double px = plot.XTransform(ShowX);
+    plot.DrawClipLine(x, 0, x, p);
+    plot.DrawClipLine(0, p, x, p);
+    const String effect = Platform::FormatNumber(x, "0.00");
+    const double px = plot.XTransform(x);
     if (px + 2 + plot.StringWidth(effect) > static_cast<double>(plot.Right)) {
       plot.DrawStringRightBottom(effect, px - 2, plot.YTransform(0));
     } else {
@@ -83,12 +107,7 @@ void PowerWindow::DrawDemo(Platform::Surface& g) {
       plot.DrawStringLeftBottom(power, plot.XTransform(0), py - 2);
     }
   }
-  for (int i = 0; i <= 100; ++i) {
-    const double x = i / 50.0;
-    curve.push_back(x);
-    curve.push_back(Numerics::PowerOneSample(n, alpha, x));
-  }
   plot.SetColour(Platform::Rgb(0, 0, 0));
-  plot.DrawCurveTransform(curve);
+  plot.DrawCurveTransform(result_.Curve);
   plot.Display(g);
 }

@@ -5,9 +5,28 @@
 // marks an effect size and shows its power with grey guides and labels; a
 // click outside removes the mark. Needs no data set.
 
+#include <vector>
+
 #include "learn/demowindow.h"
 #include "platform/controls.h"
 #include "plot/plotcanvas.h"
+
+// What the plot shows, read from the sliders and the last click.
+struct PowerSettings {
+  Integer N = 10;       // nSlider: the sample size
+  double Alpha = 0.05;  // AlphaSlider / 100: the significance level
+  double Effect = -1;   // the marked effect size; -1 for none
+};
+
+struct PowerResult {
+  std::vector<double> Curve = std::vector<double>(1);  // x, power pairs from element 1, effect 0 to 2
+  double Effect = -1;  // the marked effect size (-1 none) and its power
+  double Power = 0;
+};
+
+namespace PowerDemo {
+PowerResult Compute(const PowerSettings& settings);
+}  // namespace PowerDemo
 
 class PowerWindow : public DemoWindow {
  public:
@@ -17,15 +36,23 @@ class PowerWindow : public DemoWindow {
   Platform::SliderBar* AlphaSlider = nullptr;
   Platform::TextLabel* AlphaText = nullptr;
 
-  // The marked effect size; -1 for none. Tests may set it and repaint.
+  // The marked effect size; -1 for none.
   double ShowX = -1;
 
   PlotClass& Plot() const { return *PowerPlot->Plot; }
   void PowerPlot_MouseDown(double x, double y);
+  // Marks an effect size (-1 for none) as a click does.
+  void MarkEffect(double effect);
+  PowerSettings Settings() const;
+  // A change of a slider or of the mark: computes the curve and repaints.
+  void Recompute();
   void DrawDemo(Platform::Surface& g);
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+
+ private:
+  PowerResult result_;
 };

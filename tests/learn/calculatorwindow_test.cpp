@@ -13,7 +13,7 @@
 
 namespace {
 
-using Results = DiscreteWindow::Results;
+using Results = DiscreteCalculator::Results;
 
 std::vector<String> Row(const Results& r) { return {r.Exact, r.AtLeast, r.AtMost}; }
 
@@ -44,7 +44,7 @@ TEST(Calculator, BinomialResults) {
       {"10", "0.5", "-1e19", {"*", "*", "*"}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Row(DiscreteWindow::Binomial(c.n, c.p, c.x)), c.shown) << c.n << " " << c.p << " " << c.x;
+    EXPECT_EQ(Row(DiscreteCalculator::Binomial(c.n, c.p, c.x)), c.shown) << c.n << " " << c.p << " " << c.x;
 }
 
 TEST(Calculator, PoissonResults) {
@@ -71,7 +71,7 @@ TEST(Calculator, PoissonResults) {
       {"-1", "3", {"*", "*", "*"}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Row(DiscreteWindow::Poisson(c.lambda, c.x)), c.shown) << c.lambda << " " << c.x;
+    EXPECT_EQ(Row(DiscreteCalculator::Poisson(c.lambda, c.x)), c.shown) << c.lambda << " " << c.x;
 }
 
 TEST(Calculator, AFieldThatIsNoNumberComputesNothingAndSaysWhichItIs) {
@@ -80,18 +80,18 @@ TEST(Calculator, AFieldThatIsNoNumberComputesNothingAndSaysWhichItIs) {
     const char* message;
   };
   const Case cases[] = {
-      {DiscreteWindow::Binomial("abc", "0.5", "0"), "n: \"abc\" is not a number."},
-      {DiscreteWindow::Binomial("10", "0.5x", "3"), "p: \"0.5x\" is not a number."},
-      {DiscreteWindow::Binomial("10", "0.5", "1,5"), "x: \"1,5\" is not a number."},
-      {DiscreteWindow::Poisson("-", "3"), "λ: \"-\" is not a number."},
-      {DiscreteWindow::Poisson("1e400", "3"), "λ: \"1e400\" is too large a number."},
-      {DiscreteWindow::Poisson("2", "three"), "x: \"three\" is not a number."},
+      {DiscreteCalculator::Binomial("abc", "0.5", "0"), "n: \"abc\" is not a number."},
+      {DiscreteCalculator::Binomial("10", "0.5x", "3"), "p: \"0.5x\" is not a number."},
+      {DiscreteCalculator::Binomial("10", "0.5", "1,5"), "x: \"1,5\" is not a number."},
+      {DiscreteCalculator::Poisson("-", "3"), "λ: \"-\" is not a number."},
+      {DiscreteCalculator::Poisson("1e400", "3"), "λ: \"1e400\" is too large a number."},
+      {DiscreteCalculator::Poisson("2", "three"), "x: \"three\" is not a number."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.r.Message, c.message);
     EXPECT_EQ(Row(c.r), (std::vector<String>{"", "", ""})) << c.message;
   }
-  EXPECT_EQ(DiscreteWindow::Binomial("10", "0.5", "3").Message, "");
+  EXPECT_EQ(DiscreteCalculator::Binomial("10", "0.5", "3").Message, "");
 }
 
 class CalculatorWindowTest : public GuiTest {

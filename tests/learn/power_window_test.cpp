@@ -125,7 +125,7 @@ TEST_F(PowerTest, TheMarksPowerIsTheOneSidedTTestsPower) {
   for (const PowerCase& c : cases) {
     TestDriver::DragSlider(w, "nSlider", c.N);
     TestDriver::DragSlider(w, "AlphaSlider", c.Alpha);
-    w.ShowX = c.Effect;
+    w.MarkEffect(c.Effect);
     Paint(w);
     const auto labels = MarkLabels(w);
     ASSERT_EQ(labels.size(), 2u);
@@ -164,7 +164,7 @@ TEST_F(PowerTest, LabelsKeepInsideThePlot) {
   TestDriver::DragSlider(w, "AlphaSlider", 10);
   const PlotClass& plot = w.Plot();
 
-  w.ShowX = 0.2;  // power 0.52 at n = 50, alpha .10: room on both sides
+  w.MarkEffect(0.2);  // power 0.52 at n = 50, alpha .10: room on both sides
   Paint(w);
   auto labels = MarkLabels(w);
   ASSERT_EQ(labels.size(), 2u);
@@ -175,7 +175,7 @@ TEST_F(PowerTest, LabelsKeepInsideThePlot) {
   EXPECT_NEAR(labels[1]->Y, py - 2, 1e-6);
   EXPECT_NEAR(labels[1]->X - plot.StringWidth(labels[1]->Text) / 2, plot.XTransform(0), 1e-6);
 
-  w.ShowX = 2;  // at the right edge, power 1: the label left of the guide, the power below
+  w.MarkEffect(2);  // at the right edge, power 1: the label left of the guide, the power below
   Paint(w);
   labels = MarkLabels(w);
   ASSERT_EQ(labels.size(), 2u);
