@@ -14,6 +14,8 @@
 namespace {
 constexpr Integer kInitialWidth = 300;
 constexpr Integer kHeight = 400;
+// Rows from which classifying a table is shared out over threads.
+constexpr Integer kLargeTable = 65536;
 
 DataWindowShell& Shell() { return DataWindowShell::Current(); }
 }  // namespace
@@ -300,6 +302,11 @@ DataWindow* NewDataWindow() {
 DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const String& title) {
   DataWindow* data = NewDataWindow();
   if (!title.empty()) data->SetTitle(title);
+  // Classifying a large table takes a while, painting the windows now and
+  // then: the new window is painted before it starts, or it may stand on
+  // the screen unpainted until the first of those paints.
+  if (DataTableWindow* window = DataTableWindow::Of(data); window && table.RowCount() >= kLargeTable)
+    window->PaintOnceShown(250);
   data->Fill(std::move(table), editableColumns);
   Shell().ChangeFrontDataWindow(data);
   return data;

@@ -28,7 +28,9 @@ PartNumbering::PartNumbering(const CellTable& table, Integer column, Integer row
   // full.
   const std::size_t known = static_cast<std::size_t>(std::max<Integer>(distinctAtLeast, 0));
   capacity_ = known + known / 2 + 1024;
-  const std::size_t slots = std::bit_ceil(capacity_ + capacity_ / 3 + 1);
+  // Each part may add one key after the count reached the capacity: room
+  // for those too, so that a probe always ends at an empty slot.
+  const std::size_t slots = std::bit_ceil(capacity_ + capacity_ / 3 + static_cast<std::size_t>(parts_) + 1);
   mask_ = slots - 1;
   keys_ = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
   firsts_ = std::make_unique<std::atomic<std::uint64_t>[]>(slots);
@@ -54,12 +56,13 @@ void PartNumbering::Gather(Integer part) {
     for (;;) {
       std::uint64_t there = keys_[pos].load(std::memory_order_relaxed);
       if (there == 0) {
+        if (count_.load(std::memory_order_relaxed) >= capacity_) {
+          unsure_ = true;
+          stop = true;
+          return;
+        }
         if (keys_[pos].compare_exchange_strong(there, key, std::memory_order_relaxed)) {
-          if (count_.fetch_add(1, std::memory_order_relaxed) + 1 > capacity_) {
-            unsure_ = true;
-            stop = true;
-            return;
-          }
+          count_.fetch_add(1, std::memory_order_relaxed);
           break;
         }
         // Another part took the slot meanwhile: there is its key now.

@@ -99,6 +99,10 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   bool IsVisible() const;
   void Show();
   void Hide();
+  // For a window shown just before long work: handles the paints due until
+  // the window is on the screen and painted, or maxMilliseconds have passed,
+  // so that it never stands there unpainted while the work runs.
+  void PaintOnceShown(Integer maxMilliseconds);
   // Closes the window however asked (close box, File > Close, code); runs
   // OnClosing once. Closing inside OnOpened keeps the window from showing.
   void Close();

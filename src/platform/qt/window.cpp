@@ -7,12 +7,15 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMargins>
 #include <QMimeData>
 #include <QScreen>
+#include <QThread>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -361,6 +364,23 @@ PixelRect TopWindow::Frame() const {
 }
 
 bool TopWindow::IsVisible() const { return native_->frame && native_->frame->isVisible(); }
+
+void TopWindow::PaintOnceShown(Integer maxMilliseconds) {
+  QWidget* frame = native_->frame;
+  if (closed_ || !frame || !frame->isVisible()) return;
+  QWindow* handle = frame->windowHandle();
+  QElapsedTimer waited;
+  waited.start();
+  // The window manager maps the window in its own time: until then a paint
+  // reaches nothing on the screen.
+  while (handle && !handle->isExposed() && waited.elapsed() < maxMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!handle->isExposed()) QThread::msleep(1);
+  }
+  if (!handle || !handle->isExposed()) return;
+  frame->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void TopWindow::Show() {
   if (closed_ || !native_->frame) return;
