@@ -17,7 +17,6 @@ namespace CategoricalAnalysis {
 namespace {
 
 constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
-constexpr Double kInf = std::numeric_limits<Double>::infinity();
 
 using Platform::Index;
 
@@ -56,6 +55,17 @@ const LevelProbability* EntryOf(const std::vector<LevelProbability>& list, const
 String RefusedMessage(const String& level, const String& typed) {
   const Platform::TypedNumber number = Platform::ReadTypedNumber(typed);
   return level + ": " + (number.IsNumber() ? String("no probability is typed.") : number.Message);
+}
+
+// Why the probabilities admit no test; empty when they do.
+String FitMessage(Numerics::FitRefusal refusal) {
+  switch (refusal) {
+    case Numerics::FitRefusal::None: return "";
+    case Numerics::FitRefusal::NegativeProbability: return "Each probability must be a number of 0 or more.";
+    case Numerics::FitRefusal::NoPositiveProbability: return "At least one probability must be above 0.";
+    case Numerics::FitRefusal::OnePositiveLevel: return "Only one level has a probability above 0: no test.";
+  }
+  return "";
 }
 
 // Said below the table when the typed probabilities are not used as they
@@ -104,7 +114,7 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
   const Platform::TypedNumber hypothesis = Platform::ReadTypedNumber(hypothesisText);
   s.Hypothesis = hypothesis.Value;
   s.HypothesisMessage = hypothesis.Message;
-  s.HypothesisError = Platform::SameText(standardErrorText, "Hypothesis");
+  s.StandardError = Numerics::ProportionErrorFromText(standardErrorText);
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
   s.Percentage = data.ConfidencePercentage();
@@ -112,57 +122,6 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
 }
 
 // ---- Goodness of fit ------------------------------------------------------------
-
-GoodnessOfFit ChiSquareGoodnessOfFit(const std::vector<Integer>& counts, const std::vector<Double>& p) {
-  GoodnessOfFit fit;
-  const std::size_t k = counts.empty() ? 0 : counts.size() - 1;
-  Double n = 0, total = 0;
-  for (std::size_t i = 1; i <= k; ++i) {
-    const Double pi = i < p.size() ? p[i] : kNaN;
-    if (!(pi >= 0.0) || std::isinf(pi)) {
-      fit.Message = "Each probability must be a number of 0 or more.";
-      return fit;
-    }
-    total += pi;
-    n += static_cast<Double>(counts[i]);
-  }
-  if (!(total > 0.0)) {
-    fit.Message = "At least one probability must be above 0.";
-    return fit;
-  }
-  fit.Total = total;
-  fit.Expected.assign(k + 1, 0.0);
-  Integer used = 0;
-  bool impossible = false;
-  for (std::size_t i = 1; i <= k; ++i) {
-    const Double e = n * (p[i] / total);
-    fit.Expected[i] = e;
-    const Double o = static_cast<Double>(counts[i]);
-    if (e > 0.0) {
-      // An expected count that meets the observed one but for the rounding
-      // of the probabilities (six of 1/6) adds nothing.
-      const Double d = Numerics::ZeroAtScale(o - e, n);
-      fit.Statistic += d * d / e;
-      ++used;
-    } else if (o > 0.0) {
-      impossible = true;  // observed where the hypothesis allows nothing
-    }
-  }
-  fit.Df = used - 1;
-  if (impossible) {
-    fit.Statistic = kInf;
-    fit.P = 0.0;
-    fit.HasTest = true;
-    return fit;
-  }
-  if (fit.Df < 1) {
-    fit.Message = "Only one level has a probability above 0: no test.";
-    return fit;
-  }
-  fit.P = Numerics::ChiSquareCumulative(fit.Statistic, fit.Df);
-  fit.HasTest = true;
-  return fit;
-}
 
 ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& settings) {
   ChiSquareResult r;
@@ -200,10 +159,10 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
     refused[Index(i)] = entry->Refused;
     if (entry->Refused && refusal.empty()) refusal = RefusedMessage(r.Levels[Index(i)], *entry->Refused);
   }
-  if (refusal.empty())
+  if (refusal.empty()) {
     r.Fit = ChiSquareGoodnessOfFit(r.Counts, p);
-  else
-    r.Fit.Message = refusal;
+    refusal = FitMessage(r.Fit.Refusal);
+  }
 
   r.Rows.push_back({{"", "Observed", "Probability", "Expected"}, false, ""});
   const bool expected = r.Fit.Expected.size() == Index(k) + 1;
@@ -220,7 +179,7 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   }
   r.Rows.push_back(Row(""));
   if (!r.Fit.HasTest) {
-    r.Message = r.Fit.Message;
+    r.Message = refusal;
     r.Rows.push_back(Row(r.Message));
     if (expected) AddSumNote(r);
     return r;
@@ -239,33 +198,6 @@ Integer ProportionDecimals(Integer n) {
   return Platform::CeilToInteger(std::log(static_cast<Double>(n)) / std::log(10.0)) + 1;
 }
 
-ProportionTest OneProportion(Integer x, Integer n, Double p0, bool hypothesisError, Alternative side,
-                             Double alpha) {
-  ProportionTest t;
-  t.X = x;
-  t.N = n;
-  if (n < 1) {
-    t.Proportion = t.StandardError = t.Lower = t.Upper = t.Z = t.P = kNaN;
-    return t;
-  }
-  const Double nd = static_cast<Double>(n);
-  t.Proportion = static_cast<Double>(x) / nd;
-  t.StandardError = std::sqrt(t.Proportion * (1.0 - t.Proportion) / nd);
-  const Double m = Numerics::InverseNormal(1.0 - alpha / 2.0) * t.StandardError;
-  t.Lower = t.Proportion - m;
-  t.Upper = t.Proportion + m;
-  t.Z = t.P = kNaN;
-  if (!(t.StandardError > 0.0)) return t;
-  // No proportion lies outside [0, 1], whichever standard error tests it.
-  if (!(p0 >= 0.0 && p0 <= 1.0)) return t;
-  if (hypothesisError && !(p0 > 0.0 && p0 < 1.0)) return t;
-  const Double se = hypothesisError ? std::sqrt(p0 * (1.0 - p0) / nd) : t.StandardError;
-  t.Z = (t.Proportion - p0) / se;
-  t.P = OneVariable::NormalP(t.Z, side);
-  t.HasTest = true;
-  return t;
-}
-
 ProportionResult ComputeProportion(const DataWindow& data, const Settings& settings) {
   ProportionResult r;
   Levels l = LevelsOf(data, settings.Variable);
@@ -280,8 +212,8 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
   const Integer x = level < static_cast<Integer>(l.Counts.size()) ? l.Counts[Index(level)] : 0;
   const bool typed = settings.HypothesisMessage.empty();
   // A hypothesis that is no number tests nothing: NaN takes no test.
-  r.Test = OneProportion(x, l.N, typed ? settings.Hypothesis : kNaN, settings.HypothesisError, settings.Side,
-                         settings.Alpha);
+  r.Test = Numerics::OneProportion(x, l.N, typed ? settings.Hypothesis : kNaN, settings.StandardError,
+                                   settings.Side, settings.Alpha);
   const ProportionTest& t = r.Test;
   r.HasCaption = true;
   r.TestCaption = "Test P(" + settings.Success + "):";

@@ -46,12 +46,14 @@
 
 #include "analysis/onevariable.h"
 #include "data/datawindow.h"
+#include "numerics/counttests.h"
 #include "platform/types.h"
 
 namespace CategoricalAnalysis {
 
 using OneVariable::Alternative;
 using OneVariable::ResultLine;
+using Numerics::ProportionError;
 
 struct LevelProbability {
   LevelProbability() = default;
@@ -76,7 +78,7 @@ struct Settings {
   String Success;                               // "Success:" (ShowMenu), a level name
   Double Hypothesis = 0;                        // TestField, its number value (empty: 0)
   String HypothesisMessage;                     // why TestField holds no number; empty when it does
-  bool HypothesisError = false;                 // "Standard Error Calculation:" (SEMenu) reads "Hypothesis"
+  ProportionError StandardError = ProportionError::Sample;  // "Standard Error Calculation:" (SEMenu)
   Alternative Side = Alternative::NotEqual;     // "Alternative Hypothesis:" (AlternativeMenu)
   Double Alpha = 0.05;                          // DataWindow::ConfidenceAlpha()
   String Percentage = "95%";                    // DataWindow::ConfidencePercentage()
@@ -89,21 +91,8 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
 
 // ---- Goodness of fit ------------------------------------------------------------
 
-struct GoodnessOfFit {
-  bool HasTest = false;
-  String Message;                                  // why there is no test
-  std::vector<Double> Expected = std::vector<Double>(1);  // by level; empty when the probabilities are unusable
-  Double Statistic = 0;
-  Integer Df = 0;
-  Double P = 0;
-  Double Total = 0;  // the sum of the probabilities given, which divides each
-};
-
-// counts(1..k) against probabilities p(1..k), normalised to sum 1. A level of
-// probability 0 takes no part when it has no observations and makes the
-// statistic infinite (P 0) when it has some; df is the number of levels of
-// positive probability less one.
-GoodnessOfFit ChiSquareGoodnessOfFit(const std::vector<Integer>& counts, const std::vector<Double>& p);
+using Numerics::ChiSquareGoodnessOfFit;
+using Numerics::GoodnessOfFit;
 
 struct TableRow {
   std::array<String, 4> Cells;
@@ -125,20 +114,7 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
 
 // ---- One proportion -------------------------------------------------------------
 
-struct ProportionTest {
-  Integer X = 0;
-  Integer N = 0;
-  Double Proportion = 0;
-  Double StandardError = 0;  // of the sample, for the interval
-  Double Lower = 0;
-  Double Upper = 0;
-  bool HasTest = false;  // 0 < x < n, p0 in [0, 1], and inside (0, 1) for the hypothesis standard error
-  Double Z = 0;
-  Double P = 0;
-};
-
-ProportionTest OneProportion(Integer x, Integer n, Double p0, bool hypothesisError, Alternative side,
-                             Double alpha);
+using Numerics::ProportionTest;
 
 struct ProportionResult {
   std::vector<ResultLine> Lines;

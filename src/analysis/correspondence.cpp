@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numerics/counttests.h"
+
 namespace Correspondence {
 
 namespace {
@@ -54,7 +56,8 @@ Analysis Compute(const DataWindow& data, const Settings& settings) {
     const Integer i = rows[static_cast<std::size_t>(a - 1)];
     for (Integer b = 1; b <= l; ++b) {
       const Integer j = columns[static_cast<std::size_t>(b - 1)];
-      const Double e = t.ColumnTotal[static_cast<std::size_t>(j)] * t.RowTotal[static_cast<std::size_t>(i)] / t.TotalSum;
+      const Double e = Numerics::IndependenceExpected(t.RowTotal[static_cast<std::size_t>(i)],
+                                                      t.ColumnTotal[static_cast<std::size_t>(j)], t.TotalSum);
       const Double value = (t.Sums.Cell(i, j) - e) / std::sqrt(e);
       residuals.Cell(a, b) = value;
       transpose.Cell(b, a) = value;

@@ -8,6 +8,7 @@
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/grouptests.h"
 #include "numerics/logistic.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
@@ -189,7 +190,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     const Double z = b / se;
     out.ModelEstimates[static_cast<std::size_t>(r)] = EasySigFigs(b);
     out.WaldRows.push_back(
-        {row.Text, EasySigFigs(b), EasySigFigs(se), EasySigFigs(z), Numerics::PValueTable(2 * Numerics::NormalCumulative(std::fabs(z)))});
+        {row.Text, EasySigFigs(b), EasySigFigs(se), EasySigFigs(z), Numerics::PValueTable(Numerics::NormalP(z, Numerics::Alternative::NotEqual))});
     out.XRows.push_back({row.Text, EasySigFigs(b), row.CurrentValue});
     const bool editable = k > 1 && !row.Categorical;
     out.XEditable.push_back(editable);
@@ -247,7 +248,7 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     }
     const Double T = u / std::sqrt(centred * p0 * (1 - p0));
     out.Likelihood.push_back("Score = " + EasySigFigs(T) + ", P" +
-                             Numerics::PValueEquals(2 * Numerics::NormalCumulative(std::fabs(T))));
+                             Numerics::PValueEquals(Numerics::NormalP(T, Numerics::Alternative::NotEqual)));
   }
   return out;
 }

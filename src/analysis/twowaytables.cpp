@@ -53,24 +53,20 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
     header.push_back(t.Column[Index(j)]);
   }
   chi.ShownColumns = static_cast<Integer>(shownColumns.size());
-  GroupSums::Accumulator statistic;
   for (Integer k = 1; k <= rowLevels; ++k) {
     const Integer i = chi.RowOrder[Index(k)];
-    if (!(t.RowTotal[Index(i)] > 0)) continue;
-    shownRows.push_back(i);
-    for (Integer j : shownColumns) {
-      const Double expected = t.ColumnTotal[Index(j)] * t.RowTotal[Index(i)] / t.TotalSum;
-      const Double d = expected - t.Sums.Cell(i, j);
-      statistic.Add(d * d / expected);
-    }
+    if (t.RowTotal[Index(i)] > 0) shownRows.push_back(i);
   }
   chi.ShownRows = static_cast<Integer>(shownRows.size());
-  chi.Statistic = statistic.Value();
-  chi.Df = (chi.ShownRows - 1) * (chi.ShownColumns - 1);
-  if (chi.ShownRows == 0 || chi.ShownColumns == 0) chi.Df = 0;
-  // No spread of the counts from their expectations (always so on 0 df) is
-  // certain under independence; the tail routine gives no number for 0 df.
-  chi.P = chi.Df < 1 || !(chi.Statistic > 0) ? 1.0 : Numerics::ChiSquareCumulative(chi.Statistic, chi.Df);
+  // The shown levels in the order shown, which is the order of the sum.
+  Matrix shown(chi.ShownRows, chi.ShownColumns);
+  for (Integer a = 1; a <= chi.ShownRows; ++a)
+    for (Integer b = 1; b <= chi.ShownColumns; ++b)
+      shown.Cell(a, b) = t.Sums.Cell(shownRows[Index(a - 1)], shownColumns[Index(b - 1)]);
+  const Numerics::IndependenceTest test = Numerics::ChiSquareIndependence(shown);
+  chi.Statistic = test.Statistic;
+  chi.Df = test.Df;
+  chi.P = test.P;
   // Two columns at least, so that the statistic is seen even when no
   // observation was counted.
   chi.ColumnCount = std::max<Integer>(chi.ShownColumns + 1, 2);
@@ -90,7 +86,8 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
   chi.Rows = RowsOnDemand({header}, shownRows.size(), [m](std::size_t k) {
     std::vector<String> row{m->names[k]};
     row.reserve(m->columns.size() + 1);
-    for (Double column : m->columns) row.push_back(EasySigFigs(column * m->rows[k] / m->total));
+    for (Double column : m->columns)
+      row.push_back(EasySigFigs(Numerics::IndependenceExpected(m->rows[k], column, m->total)));
     return row;
   }, {{""}, {"Chi-Square", EasySigFigs(chi.Statistic)}, {"df", std::to_string(chi.Df)}, {"P", Numerics::PValueTable(chi.P)}},
                            chi.ColumnCount);
@@ -107,36 +104,33 @@ Integer LevelByText(const String& text, const std::vector<String>& names) {
 
 String Interval(Double lo, Double hi, String (*format)(Double)) { return "(" + format(lo) + "," + format(hi) + ")"; }
 
-void Proportions(const TwoWayTablesSettings& s, Double zStar, TwoWayTablesResult& r) {
+void Proportions(const TwoWayTablesSettings& s, Double alpha, TwoWayTablesResult& r) {
   const TwoByTwoCounts& c = r.Counts;
   ResultLines& out = r.ProportionLines;
   if (c.N1 == 0 || c.N2 == 0) {
     out = {{kNoObservationsIn + (c.N1 == 0 ? c.Group1 : c.Group2), ""}};
     return;
   }
-  const Double p1 = c.X1 / c.N1, p2 = c.X2 / c.N2;
-  r.Difference = p1 - p2;
-  r.SeparateSE = std::sqrt(p1 * (1 - p1) / c.N1 + p2 * (1 - p2) / c.N2);
-  r.StandardError = r.SeparateSE;
-  if (s.Pooled) {
-    const Double p = (c.X1 + c.X2) / (c.N1 + c.N2);
-    r.StandardError = std::sqrt(p * (1 - p) * (1 / c.N1 + 1 / c.N2));
-  }
+  const Numerics::TwoProportionTest t = Numerics::TwoProportions(
+      c.X1, c.N1, c.X2, c.N2, s.Pooled ? Numerics::DifferenceError::Pooled : Numerics::DifferenceError::Separate,
+      s.Side, alpha);
+  r.Difference = t.Difference;
+  r.SeparateSE = t.SeparateSE;
+  r.StandardError = t.StandardError;
   out.push_back({"Proportion " + c.SuccessLevel + " (" + c.Group1 + " - " + c.Group2 + ") = ", PValue(r.Difference)});
   out.push_back({"SE = ", PValue(r.StandardError)});
-  if (!(r.StandardError > 1e-8)) return;
-  out.push_back({s.ConfidenceLevel + " CI = ", Interval(r.Difference - zStar * r.SeparateSE,
-                                                         r.Difference + zStar * r.SeparateSE, PValue)});
+  if (!t.HasTest) return;
+  out.push_back({s.ConfidenceLevel + " CI = ", Interval(t.Lower, t.Upper, PValue)});
   out.push_back({"", ""});
-  r.Z = r.Difference / r.StandardError;
-  r.P = Numerics::NormalP(r.Z, s.Side);
+  r.Z = t.Z;
+  r.P = t.P;
   out.push_back({"Z = ", TValue(r.Z)});
   out.push_back({"P", PValueEquals(r.P)});
 }
 
 // a, b: group 1 at response levels 1 and 2; c, d: group 2.
 void Ratios(const TwoWayTablesSettings& s, const TwoWayTable& t, const std::vector<String>& levels,
-            const std::vector<String>& groups, Double zStar, TwoWayTablesResult& r) {
+            const std::vector<String>& groups, Double alpha, TwoWayTablesResult& r) {
   ResultLines& out = r.RatioLines;
   const Double a = t.Sums.Cell(1, 1), b = t.Sums.Cell(2, 1), c = t.Sums.Cell(1, 2), d = t.Sums.Cell(2, 2);
   const Double n1 = a + b, n2 = c + d;
@@ -149,52 +143,33 @@ void Ratios(const TwoWayTablesSettings& s, const TwoWayTable& t, const std::vect
   r.Numerator = groups[Index(numerator)];
   r.Denominator = groups[Index(3 - numerator)];
   out.push_back({"Success = ", levels[Index(success)] + " (" + r.Numerator + " / " + r.Denominator + ")"});
-  const bool odds = s.Ratio == RatioMeasure::OddsRatio;
-  const String name = odds ? "OR" : "RR";
-  Double ratio = 0, se = 0;
-  if (odds) {
-    ratio = success == 1 ? (a * d) / (c * b) : (b * c) / (d * a);
-    se = a == 0 || b == 0 || c == 0 || d == 0
-             ? std::sqrt(1 / (a + 0.5) + 1 / (c + 0.5) + 1 / (b + 0.5) + 1 / (d + 0.5))
-             : std::sqrt(1 / a + 1 / c + 1 / b + 1 / d);
-  } else if (success == 1) {
-    ratio = (a / n1) / (c / n2);
-    se = std::sqrt(b / (a * n1) + d / (c * n2));
-  } else {
-    ratio = (b / n1) / (d / n2);
-    se = std::sqrt(a / (b * n1) + c / (d * n2));
-  }
-  if (numerator == 2) ratio = 1 / ratio;
-  r.Ratio = ratio;
-  out.push_back({name + " = ", EasySigFigs(ratio)});
-  // A count of 0 makes the ratio 0, infinite or 0 / 0: its logarithm has no
-  // interval and no test can be claimed from it.
-  if (!(ratio > 0) || !std::isfinite(ratio)) {
+  const String name = s.Ratio == RatioMeasure::OddsRatio ? "OR" : "RR";
+  const Numerics::RatioEstimate e = Numerics::TwoByTwoRatio(a, b, c, d, s.Ratio, success, numerator, alpha);
+  r.Ratio = e.Ratio;
+  out.push_back({name + " = ", EasySigFigs(e.Ratio)});
+  if (!e.HasInterval) {
     out.push_back({kZeroCount, ""});
     return;
   }
-  r.LogRatio = std::log(ratio);
-  r.LogSE = se;
-  const Double lo = r.LogRatio - zStar * se, hi = r.LogRatio + zStar * se;
+  r.LogRatio = e.LogRatio;
+  r.LogSE = e.LogSE;
   out.push_back({"Ln(" + name + ") = ", EasySigFigs(r.LogRatio)});
-  out.push_back({"SE of Ln(" + name + ") = ", EasySigFigs(se)});
-  out.push_back({s.ConfidenceLevel + " CI for Ln(" + name + ") = ", Interval(lo, hi, EasySigFigs)});
-  out.push_back({s.ConfidenceLevel + " CI for " + name + " = ", Interval(std::exp(lo), std::exp(hi), EasySigFigs)});
+  out.push_back({"SE of Ln(" + name + ") = ", EasySigFigs(e.LogSE)});
+  out.push_back({s.ConfidenceLevel + " CI for Ln(" + name + ") = ", Interval(e.LogLower, e.LogUpper, EasySigFigs)});
+  out.push_back({s.ConfidenceLevel + " CI for " + name + " = ", Interval(e.Lower, e.Upper, EasySigFigs)});
   out.push_back({"", ""});
-  if (!odds) return;
-  r.Z = r.LogRatio / se;
-  r.P = 2 * Numerics::NormalCumulative(std::fabs(r.Z));
+  if (!e.HasTest) return;
+  r.Z = e.Z;
+  r.P = e.P;
   out.push_back({"Wald = ", TValue(r.Z)});
   out.push_back({"P", PValueEquals(r.P)});
 }
 
 }  // namespace
 
-RatioMeasure RatioMeasureFromText(const String& text) {
-  return Platform::SameText(text, "Odds Ratio") ? RatioMeasure::OddsRatio : RatioMeasure::RelativeRisk;
+bool PooledFromText(const String& text) {
+  return Numerics::DifferenceErrorFromText(text) == Numerics::DifferenceError::Pooled;
 }
-
-bool PooledFromText(const String& text) { return Platform::SameText(text, "Pooled"); }
 
 TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTablesSettings& settings) {
   TwoWayTablesResult r;
@@ -211,7 +186,6 @@ TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTab
   if (!r.TwoByTwo) return r;
 
   const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
-  const Double zStar = Numerics::InverseNormal(1 - alpha / 2);
   const Integer success = LevelByText(settings.Success, t.Row);
   TwoByTwoCounts& c = r.Counts;
   c.SuccessLevel = t.Row[Index(success)];
@@ -221,7 +195,7 @@ TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTab
   c.X2 = t.Sums.Cell(success, 2);
   c.N1 = t.ColumnTotal[1];
   c.N2 = t.ColumnTotal[2];
-  Proportions(settings, zStar, r);
-  Ratios(settings, t, t.Row, t.Column, zStar, r);
+  Proportions(settings, alpha, r);
+  Ratios(settings, t, t.Row, t.Column, alpha, r);
   return r;
 }

@@ -30,13 +30,13 @@
 #include "analysis/comparegroups.h"
 #include "analysis/resultrows.h"
 #include "data/datawindow.h"
+#include "numerics/counttests.h"
 #include "platform/types.h"
 
-enum class RatioMeasure { OddsRatio, RelativeRisk };
-
-// RatioMenu: "Odds Ratio", else the relative risk.
-RatioMeasure RatioMeasureFromText(const String& text);
-// SEMenu: "Pooled" (letter case ignored), else separate.
+// RatioMenu: "Odds Ratio" or "Relative Risk".
+using Numerics::RatioMeasure;
+using Numerics::RatioMeasureFromText;
+// SEMenu: true for "Pooled", false for "Separate".
 bool PooledFromText(const String& text);
 
 struct TwoWayTablesSettings {

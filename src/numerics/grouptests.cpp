@@ -10,6 +10,7 @@
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/groupmeans.h"
+#include "numerics/optiontext.h"
 #include "numerics/ranks.h"
 #include "numerics/studentized.h"
 #include "platform/checked.h"
@@ -25,15 +26,6 @@ constexpr Double kNaN = std::numeric_limits<Double>::quiet_NaN();
 
 using Platform::Index;
 using Platform::UpperBound;
-
-// The option of `options` (texts paired with options) that text names;
-// a text that names none is refused.
-template <typename Option, std::size_t N>
-Option OptionFromText(const String& text, const std::pair<const char*, Option> (&options)[N], const char* what) {
-  for (const auto& [name, option] : options)
-    if (Platform::SameText(text, name)) return option;
-  throw std::invalid_argument(String("\"") + text + "\" names no " + what);
-}
 
 // The mean of values(1..n) less shift (refined by a second pass) and the sum
 // of squared deviations about the mean, from the deviations of the values

@@ -351,27 +351,27 @@ void PlotClass::DrawRectTransform(double x, double y, double w, double h) {
   DrawRect(XTransform(x), YTransform(y), Xscale() * w, Yscale() * h);
 }
 
-void PlotClass::DrawOval(double x, double y, double rx, double ry) {
-  auto oval = FilledOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
-  oval->BorderOpacity = 100;
-  oval->BorderColour = CurrentColour;
+void PlotClass::AppendOval(double x, double y, double rx, double ry, double shift, bool filled,
+                           double borderOpacity, const std::optional<Rgb>& borderColour, bool mark) {
+  const double cx = x + shift, cy = y + shift;
+  auto oval = filled ? FilledOval(cx, cy, 2 * rx, 2 * ry) : MakeOval(cx, cy, 2 * rx, 2 * ry);
+  if (!filled) oval->FillOpacity = 0;
+  oval->BorderOpacity = borderOpacity;
+  oval->BorderColour = borderColour;
   AppendShape(std::move(oval));
+  if (mark) RecordMarkIfObservation(x, y);
+}
+
+void PlotClass::DrawOval(double x, double y, double rx, double ry) {
+  AppendOval(x, y, rx, ry, 0.85, true, 100, CurrentColour, false);
 }
 
 void PlotClass::FillOval(double x, double y, double rx, double ry) {
-  auto oval = FilledOval(x + 1, y + 1, 2 * rx, 2 * ry);
-  oval->BorderOpacity = 0;
-  oval->BorderColour = CurrentColour;
-  AppendShape(std::move(oval));
-  RecordMarkIfObservation(x, y);
+  AppendOval(x, y, rx, ry, 1, true, 0, CurrentColour, true);
 }
 
 void PlotClass::DrawOvalBorder(double x, double y, double rx, double ry) {
-  auto oval = FilledOval(x + 0.85, y + 0.85, 2 * rx, 2 * ry);
-  oval->BorderOpacity = 100;
-  oval->BorderColour = kBlack;
-  AppendShape(std::move(oval));
-  RecordMarkIfObservation(x, y);
+  AppendOval(x, y, rx, ry, 0.85, true, 100, kBlack, true);
 }
 
 void PlotClass::Oval(double x, double y, double rx, double ry) {
@@ -382,14 +382,7 @@ void PlotClass::Oval(double x, double y, double rx, double ry) {
   }
 }
 
-void PlotClass::Circle(double x, double y, double r) {
-  auto oval = MakeOval(x + 0.85, y + 0.85, 2 * r, 2 * r);
-  oval->FillOpacity = 0;
-  oval->BorderOpacity = 90;
-  oval->BorderColour = CurrentColour;
-  oval->BorderWidth = 1;
-  AppendShape(std::move(oval));
-}
+void PlotClass::Circle(double x, double y, double r) { AppendOval(x, y, r, r, 0.85, false, 90, CurrentColour, false); }
 
 void PlotClass::FillCircle(double x, double y, double r) {
   if (Bitmap) {
@@ -400,8 +393,7 @@ void PlotClass::FillCircle(double x, double y, double r) {
     g.FillEllipse(x - r, y - r, 2 * r, 2 * r);
     return;
   }
-  auto oval = FilledOval(x + 1, y + 1, 2 * r, 2 * r);
-  AppendShape(std::move(oval));
+  AppendOval(x, y, r, r, 1, true, 100, std::nullopt, false);
 }
 
 void PlotClass::FillPolygon(const std::vector<double>& points) {

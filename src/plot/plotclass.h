@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/plotdatasource.h"
@@ -228,6 +229,12 @@ class PlotClass {
                   const Platform::Rgb& borderColour, bool mark);
   std::unique_ptr<Platform::EllipseShape> MakeOval(double cx, double cy, double w, double h) const;
   std::unique_ptr<Platform::EllipseShape> FilledOval(double cx, double cy, double w, double h) const;
+  // An oval of radii rx and ry about (x, y), drawn shift pixels right and
+  // down, filled in the current colour at the current opacity (or left
+  // empty), its border of the given opacity and colour (none: the default);
+  // one that marks an observation is found by a click at (x, y).
+  void AppendOval(double x, double y, double rx, double ry, double shift, bool filled, double borderOpacity,
+                  const std::optional<Platform::Rgb>& borderColour, bool mark);
   void AddLabel(const String& s, double x, double y, double size, const Platform::Rgb* colour,
                 double rotation = 0);
   Integer MeasuredLeft(const std::vector<String>& labels) const;
