@@ -410,8 +410,7 @@ void EffectsWindow::DrawColourLevels(const EffectsSummary& e, Integer response, 
   LevelTally tally({k, levels}, n);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = ElementOr(observations, i, Integer{0});
-    if (obs < 1 || obs > DataSet->Code.Columns() || colour > DataSet->Code.Rows()) continue;
-    const Integer j = DataSet->Code(colour, obs);
+    const Integer j = DataSet->CodeOf(colour, obs);
     const Integer level = ElementOr(groups, i, Integer{0});
     if (j < 1 || j > levels || level < 1 || level > k) continue;
     byColour[static_cast<std::size_t>(j)].push_back(i);
