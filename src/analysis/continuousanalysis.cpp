@@ -159,10 +159,10 @@ ResidualSeries ResidualsFor(const DataWindow& data, const Result& result) {
   out.ResidualStandardDeviation = result.StandardDeviation;
   for (Integer i = 1; i <= n; ++i) {
     Platform::YieldNow();
-    if (!data.Present(id, i)) continue;
+    if (!data.IsPresent(id, i)) continue;
     out.Present[Index(i)] = true;
     out.Fits[Index(i)] = result.Mean;
-    out.Residuals[Index(i)] = data.Continuous(id, i) - result.Mean;
+    out.Residuals[Index(i)] = data.Value(id, i) - result.Mean;
   }
   return out;
 }

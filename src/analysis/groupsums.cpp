@@ -13,24 +13,17 @@ namespace {
 using Platform::Index;
 }  // namespace
 
-Integer LevelCount(const DataWindow& data, Integer v) {
-  if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
-  const Integer n = data.Groups[Index(v)];
-  return n > 0 ? n : 0;
-}
+Integer LevelCount(const DataWindow& data, Integer v) { return data.LevelCount(v); }
 
 Integer CodeOf(const DataWindow& data, Integer v, Integer i) {
-  if (v < 1 || v > data.Code.Rows() || i < 1 || i > data.Code.Columns()) return 0;
-  if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[Index(i)]) return 0;
-  const Integer code = data.Code(v, i);
-  return code >= 1 && code <= LevelCount(data, v) ? code : 0;
+  if (v < 1 || !data.InSlice(i)) return 0;
+  const Integer code = data.CodeOf(v, i);
+  return code >= 1 && code <= data.LevelCount(v) ? code : 0;
 }
 
 bool ValueOf(const DataWindow& data, Integer v, Integer i, Double& x) {
-  if (v < 1 || v > data.Present.Rows() || v > data.Continuous.Rows() || i < 1 || i > data.Present.Columns() ||
-      i > data.Continuous.Columns() || !data.Present(v, i))
-    return false;
-  x = data.Continuous(v, i);
+  if (!data.IsPresent(v, i)) return false;
+  x = data.Value(v, i);
   return true;
 }
 

@@ -97,14 +97,14 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   const Integer terms = model.Variables;
   std::vector<Integer> cases;
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!data.Sliced[static_cast<std::size_t>(i)] || data.Code(response, i) <= 0) continue;
+    if (!data.InSlice(i) || data.CodeOf(response, i) <= 0) continue;
     bool usable = true;
     for (Integer k = 1; usable && k <= terms; ++k) {
       const auto& ids = model.Variable[static_cast<std::size_t>(k)].Element;
       const auto& flags = model.Categorical[static_cast<std::size_t>(k)].Element;
       for (std::size_t m = 1; usable && m < ids.size(); ++m) {
         if (ids[m] <= 0) continue;
-        usable = flags[m] ? data.Code(ids[m], i) > 0 : data.Present(ids[m], i) != 0;
+        usable = flags[m] ? data.CodeOf(ids[m], i) > 0 : data.IsPresent(ids[m], i);
       }
     }
     if (usable) cases.push_back(i);
@@ -118,7 +118,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   for (Integer c = 1; c <= n; ++c) {
     const Integer i = cases[static_cast<std::size_t>(c - 1)];
     d.Map.push_back(i);
-    d.Y[static_cast<std::size_t>(c)] = data.Code(response, i) - 1 == successRow ? 1.0 : 0.0;
+    d.Y[static_cast<std::size_t>(c)] = data.CodeOf(response, i) - 1 == successRow ? 1.0 : 0.0;
     for (Integer k = 1; k <= terms; ++k) {
       const auto& ids = model.Variable[static_cast<std::size_t>(k)].Element;
       const auto& flags = model.Categorical[static_cast<std::size_t>(k)].Element;
@@ -127,9 +127,9 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       for (std::size_t m = 1; m < ids.size(); ++m) {
         if (ids[m] <= 0) continue;
         if (flags[m]) {
-          if (data.Code(ids[m], i) != codes[m]) value = 0;
+          if (data.CodeOf(ids[m], i) != codes[m]) value = 0;
         } else {
-          value *= data.Continuous(ids[m], i);
+          value *= data.Value(ids[m], i);
         }
       }
       d.X.Cell(k, c) = value;

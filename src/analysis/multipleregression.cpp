@@ -61,9 +61,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   Design d;
   if (!haveRows) return d;
   const Integer p = model.Variables;
-  auto present = [&](Integer v, Integer i) {
-    return v > 0 && v <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(v, i) != 0;
-  };
+  auto present = [&](Integer v, Integer i) { return data.IsPresent(v, i); };
   // Each variable the terms name is tested once per observation, however
   // many level terms name it.
   std::vector<std::pair<Integer, bool>> named;
@@ -76,7 +74,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
     }
   }
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[static_cast<std::size_t>(i)]) continue;
+    if (!data.InSlice(i)) continue;
     bool complete = present(response, i);
     for (std::size_t f = 0; f < named.size() && complete; ++f)
       complete = named[f].second ? !data.CategoricalText(named[f].first, i).empty() : present(named[f].first, i);
@@ -113,7 +111,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
   }
   for (Integer k = 1; k <= d.Cases; ++k) {
     Integer o = d.Map[static_cast<std::size_t>(k)];
-    d.Y[static_cast<std::size_t>(k)] = data.Continuous(response, o);
+    d.Y[static_cast<std::size_t>(k)] = data.Value(response, o);
     for (Integer j = 1; j <= p; ++j) {
       const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
       const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
@@ -122,9 +120,9 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       for (std::size_t f = 1; f < ids.size(); ++f) {
         if (ids[f] == 0) continue;
         if (flags[f]) {
-          if (data.Code(ids[f], o) != codes[f]) w = 0;
+          if (data.CodeOf(ids[f], o) != codes[f]) w = 0;
         } else {
-          w = data.Continuous(ids[f], o) * w;
+          w = data.Value(ids[f], o) * w;
         }
       }
       if (!d.Packed) {

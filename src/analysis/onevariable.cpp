@@ -16,17 +16,6 @@ namespace {
 
 using Platform::Index;
 
-Integer LevelCount(const DataWindow& data, Integer category) {
-  if (category < 1 || category >= static_cast<Integer>(data.Groups.size()) || category > data.Code.Rows()) return 0;
-  return std::max<Integer>(data.Groups[Index(category)], 0);
-}
-
-// The observations every read may visit: those the typed arrays and the
-// slice flags all cover.
-Integer ObservationsCovered(const DataWindow& data, Integer columns) {
-  return std::min({data.Observations, columns, static_cast<Integer>(data.Sliced.size()) - 1});
-}
-
 }  // namespace
 
 String AlternativeSymbol(Alternative alternative) {
@@ -56,25 +45,22 @@ void ValuesInSlice(const DataWindow& data, Integer variable, std::vector<Double>
                    std::vector<Integer>& map) {
   values.assign(1, 0.0);
   map.assign(1, 0);
-  if (variable < 1 || variable > data.Present.Rows() || variable > data.Continuous.Rows()) return;
-  const Integer n = ObservationsCovered(data, std::min(data.Present.Columns(), data.Continuous.Columns()));
-  for (Integer i = 1; i <= n; ++i) {
+  for (Integer i = 1; i <= data.Observations; ++i) {
     Platform::YieldNow();
-    if (!data.Present(variable, i) || !data.Sliced[Index(i)]) continue;
-    values.push_back(data.Continuous(variable, i));
+    if (!data.IsPresent(variable, i) || !data.InSlice(i)) continue;
+    values.push_back(data.Value(variable, i));
     map.push_back(i);
   }
 }
 
 std::vector<Integer> LevelCountsInSlice(const DataWindow& data, Integer category) {
-  const Integer levels = LevelCount(data, category);
+  const Integer levels = data.LevelCount(category);
   std::vector<Integer> counts(Index(levels) + 1, 0);
   if (levels == 0) return counts;
-  const Integer n = ObservationsCovered(data, data.Code.Columns());
-  for (Integer i = 1; i <= n; ++i) {
+  for (Integer i = 1; i <= data.Observations; ++i) {
     Platform::YieldNow();
-    if (!data.Sliced[Index(i)]) continue;
-    const Integer level = data.Code(category, i);
+    if (!data.InSlice(i)) continue;
+    const Integer level = data.CodeOf(category, i);
     if (level >= 1 && level <= levels) ++counts[Index(level)];
   }
   return counts;
@@ -82,7 +68,7 @@ std::vector<Integer> LevelCountsInSlice(const DataWindow& data, Integer category
 
 std::vector<String> LevelNames(const DataWindow& data, Integer category) {
   std::vector<String> names(1);
-  const Integer levels = LevelCount(data, category);
+  const Integer levels = data.LevelCount(category);
   if (levels == 0 || category >= static_cast<Integer>(data.Group.size())) return names;
   const StringVector& group = data.Group[Index(category)];
   for (Integer k = 1; k <= levels; ++k) names.push_back(k <= group.Number() ? group.Name[Index(k)] : String());

@@ -19,9 +19,9 @@ namespace {
 bool CompleteValues(const DataWindow& data, Integer v, std::vector<Double>& values) {
   values.assign(1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!data.Sliced[static_cast<std::size_t>(i)]) continue;
-    if (!data.Present(v, i)) return false;
-    values.push_back(data.Continuous(v, i));
+    if (!data.InSlice(i)) continue;
+    if (!data.IsPresent(v, i)) return false;
+    values.push_back(data.Value(v, i));
   }
   return true;
 }
@@ -127,13 +127,13 @@ std::vector<std::vector<Double>> Scores(const DataWindow& data, const Analysis& 
   for (std::size_t j = 1; j <= n; ++j) {
     bool complete = true;
     for (Integer k = 1; complete && k <= d; ++k)
-      complete = data.Present(analysis.VID[static_cast<std::size_t>(k)], static_cast<Integer>(j)) != 0;
+      complete = data.IsPresent(analysis.VID[static_cast<std::size_t>(k)], static_cast<Integer>(j));
     if (!complete) continue;
     for (Integer i = 1; i <= d; ++i) {
       Double score = 0;
       for (Integer k = 1; k <= d; ++k) {
         const std::size_t kk = static_cast<std::size_t>(k);
-        const Double x = data.Continuous(analysis.VID[kk], static_cast<Integer>(j));
+        const Double x = data.Value(analysis.VID[kk], static_cast<Integer>(j));
         score += (x - mean[kk]) * analysis.Component[static_cast<std::size_t>(i)][kk] / sd[kk];
       }
       out[static_cast<std::size_t>(i - 1)][j] = score;

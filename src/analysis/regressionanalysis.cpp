@@ -22,14 +22,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Predictors beyond 2^64 or below 2^-64 in size are fitted rescaled.
 constexpr int kScaleAbove = 64;
 
-bool PresentAt(const DataWindow& data, Integer v, Integer i) {
-  return v > 0 && v <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(v, i) != 0;
-}
-
-bool InSlice(const DataWindow& data, Integer i) {
-  return i < static_cast<Integer>(data.Sliced.size()) && data.Sliced[static_cast<std::size_t>(i)];
-}
-
 Integer Degree(FitKind fit) {
   switch (fit) {
     case FitKind::Quadratic: return 2;
@@ -123,9 +115,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
 
   std::vector<double> x(1, 0.0), y(1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!InSlice(data, i) || !PresentAt(data, r.PredictorId, i) || !PresentAt(data, r.ResponseId, i)) continue;
-    x.push_back(data.Continuous(r.PredictorId, i));
-    y.push_back(data.Continuous(r.ResponseId, i));
+    if (!data.InSlice(i) || !data.IsPresent(r.PredictorId, i) || !data.IsPresent(r.ResponseId, i)) continue;
+    x.push_back(data.Value(r.PredictorId, i));
+    y.push_back(data.Value(r.ResponseId, i));
   }
   const Integer n = static_cast<Integer>(x.size()) - 1;
   r.N = n;
@@ -287,11 +279,11 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
   c.Residuals.assign(size, 0.0);
   c.Present.assign(size, false);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!PresentAt(data, result.ResponseId, i) || !PresentAt(data, result.PredictorId, i)) continue;
+    if (!data.IsPresent(result.ResponseId, i) || !data.IsPresent(result.PredictorId, i)) continue;
     auto at = static_cast<std::size_t>(i);
     c.Fits[at] = Numerics::Predicted(
-        std::ldexp(data.Continuous(result.PredictorId, i), -static_cast<int>(result.PredictorScale)), *result.Solution);
-    c.Residuals[at] = data.Continuous(result.ResponseId, i) - c.Fits[at];
+        std::ldexp(data.Value(result.PredictorId, i), -static_cast<int>(result.PredictorScale)), *result.Solution);
+    c.Residuals[at] = data.Value(result.ResponseId, i) - c.Fits[at];
     c.Present[at] = true;
   }
   c.StandardDeviation = result.Solution->ResidualError;

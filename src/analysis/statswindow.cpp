@@ -30,28 +30,19 @@ using Platform::UpperBound;
 
 bool IsNone(const String& text) { return Platform::SameText(text, "None"); }
 
-// The level count of a categorical variable, 0 for a number that names none.
-Integer LevelCount(const DataWindow& data, Integer v) {
-  if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
-  return std::max<Integer>(data.Groups[Index(v)], 0);
-}
-
 // The present values of a continuous variable inside the slice at each level
 // of a categorical variable, in observation order (each as extracting the
 // variable within that level gives them), gathered in one pass.
 std::vector<std::vector<Double>> ValuesByLevel(const DataWindow& data, Integer variable, Integer category,
                                                Integer levels) {
   std::vector<std::vector<Double>> byLevel(Index(levels) + 1, std::vector<Double>(1, 0.0));
-  if (variable < 1 || variable > data.Present.Rows() || levels < 1) return byLevel;
-  const Integer observations =
-      std::min({data.Observations, data.Present.Columns(), data.Code.Columns(),
-                static_cast<Integer>(data.Sliced.size()) - 1});
-  for (Integer i = 1; i <= observations; ++i) {
+  if (levels < 1) return byLevel;
+  for (Integer i = 1; i <= data.Observations; ++i) {
     Platform::YieldNow();
-    if (!data.Present(variable, i) || !data.Sliced[Index(i)]) continue;
-    const Integer level = data.Code(category, i);
+    if (!data.IsPresent(variable, i) || !data.InSlice(i)) continue;
+    const Integer level = data.CodeOf(category, i);
     if (level < 1 || level > levels) continue;
-    byLevel[Index(level)].push_back(data.Continuous(variable, i));
+    byLevel[Index(level)].push_back(data.Value(variable, i));
   }
   return byLevel;
 }
@@ -98,7 +89,7 @@ void ContinuousTable(const DataWindow& data, const StatsSettings& settings, Stat
   }
 
   const Integer g = data.CategoricalID(settings.By);
-  const Integer levels = LevelCount(data, g);
+  const Integer levels = data.LevelCount(g);
   std::vector<String> labels(1);
   data.Names(g, labels);
   labels.resize(Index(levels) + 1);
@@ -202,7 +193,7 @@ void CrossTable(const StatsSettings& settings, const TwoWayTable& table, const s
 // with the By variable.
 void CategoricalTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
   const Integer v = data.CategoricalID(settings.Variable);
-  const Integer levels = LevelCount(data, v);
+  const Integer levels = data.LevelCount(v);
   std::vector<Double> counts;
   std::vector<Integer> order;
   Numerics::GroupCounts(data, v, 0, counts);
@@ -243,12 +234,11 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
     Numerics::OneSort(values);
     const Double q1 = Numerics::Percentile(values, 25), q2 = Numerics::Percentile(values, 50),
                  q3 = Numerics::Percentile(values, 75);
-    const Integer observations = std::min({data.Observations, data.Present.Columns(), data.Code.Columns()});
-    for (Integer i = 1; i <= observations && levels > 0; ++i) {
+    for (Integer i = 1; i <= data.Observations && levels > 0; ++i) {
       Platform::YieldNow();
-      const Integer r = data.Code(v, i);
-      if (r < 1 || r > levels || !data.Present(c, i)) continue;
-      const Double x = data.Continuous(c, i);
+      const Integer r = data.CodeOf(v, i);
+      if (r < 1 || r > levels || !data.IsPresent(c, i)) continue;
+      const Double x = data.Value(c, i);
       const Integer j = x < q1 ? 1 : x < q2 ? 2 : x < q3 ? 3 : 4;
       table.Counts.Cell(r, j) += 1;
       table.ColumnCount[Index(j)] += 1;
@@ -261,7 +251,7 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
     const Integer g = data.CategoricalID(by);
     std::vector<Double> columnCounts;
     Numerics::GroupCounts(data, g, 0, columnCounts);
-    columnCounts.resize(Index(LevelCount(data, g)) + 1, 0.0);
+    columnCounts.resize(Index(data.LevelCount(g)) + 1, 0.0);
     Numerics::PermutationAscending(columnCounts, columnOrder);
     table.TwoWayTableData(data, v, g, 0);
   }

@@ -10,12 +10,6 @@ namespace {
 
 using Platform::Index;
 
-Integer LevelCount(const DataWindow& data, Integer v) {
-  if (v < 1 || v >= static_cast<Integer>(data.Groups.size()) || v > data.Code.Rows()) return 0;
-  const Integer n = data.Groups[Index(v)];
-  return n > 0 ? n : 0;
-}
-
 bool ValidContinuous(const DataWindow& data, Integer c) {
   return c >= 1 && c <= data.Present.Rows() && c <= data.Continuous.Rows();
 }
@@ -35,8 +29,8 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
                        Integer groupVar, Integer groupCode, bool byGroup) {
   // Start from a new table's state: the margins below accumulate.
   *this = TwoWayTable();
-  const Integer rows = LevelCount(data, rowVar);
-  const Integer columns = LevelCount(data, columnVar);
+  const Integer rows = data.LevelCount(rowVar);
+  const Integer columns = data.LevelCount(columnVar);
   Counts = Matrix(rows, columns);
   Sums = Matrix(rows, columns);
   if (!byGroup) {
@@ -53,21 +47,20 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
   const bool countAny = !(byGroup && groupVar < 0) && (!weighted || usableContinuous) && rows > 0 && columns > 0;
   const bool restrict = byGroup && groupVar > 0;
   const Integer observations = data.Observations;
-  const Integer codedObservations = data.Code.Columns();
   if (countAny) {
     for (Integer i = 1; i <= observations; ++i) {
       Platform::YieldNow();
       // An observation inside the slice with a text in the variable has a
       // level code of at least 1; an empty cell or one outside has 0.
-      if (i > codedObservations || i >= static_cast<Integer>(data.Sliced.size()) || !data.Sliced[Index(i)]) continue;
-      const Integer r = data.Code(rowVar, i);
-      const Integer c = data.Code(columnVar, i);
+      if (!data.InSlice(i)) continue;
+      const Integer r = data.CodeOf(rowVar, i);
+      const Integer c = data.CodeOf(columnVar, i);
       if (r < 1 || r > rows || c < 1 || c > columns) continue;
-      if (restrict && (groupVar > data.Code.Rows() || data.Code(groupVar, i) != groupCode)) continue;
+      if (restrict && data.CodeOf(groupVar, i) != groupCode) continue;
       Double x = 1;
       if (weighted) {
-        if (i > data.Present.Columns() || !data.Present(contVar, i)) continue;
-        x = data.Continuous(contVar, i);
+        if (!data.IsPresent(contVar, i)) continue;
+        x = data.Value(contVar, i);
       }
       Counts.Cell(r, c) += 1;
       Total += 1;

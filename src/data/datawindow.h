@@ -9,6 +9,7 @@
 // i - 1, variable k (position k in Variable) table column k - 1.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,37 @@ class DataWindow {
   std::vector<Integer> Groups = std::vector<Integer>(1);           // number of levels
   PackedCodes Code;                                                // (categorical variable, observation)
   std::vector<bool> Sliced = std::vector<bool>(1);                 // by observation
+
+  // ---- Reading the typed arrays ----
+  // The one door through which every computation reads values, flags, codes
+  // and the slice. A variable, category or observation outside the arrays
+  // reads as absent (not present, code 0, outside the slice, no levels),
+  // never out of bounds. Inline: the extraction walks call them per cell.
+  bool IsPresent(Integer v, Integer i) const {
+    return v >= 1 && v <= Present.Rows() && i >= 1 && i <= Present.Columns() && Present(v, i) != 0;
+  }
+  // The value of continuous variable v for observation i, meaningful where
+  // IsPresent; NaN outside the array.
+  Double Value(Integer v, Integer i) const {
+    return v >= 1 && v <= Continuous.Rows() && i >= 1 && i <= Continuous.Columns()
+               ? Continuous(v, i)
+               : std::numeric_limits<Double>::quiet_NaN();
+  }
+  bool InSlice(Integer i) const {
+    return i >= 1 && i < static_cast<Integer>(Sliced.size()) && Sliced[static_cast<std::size_t>(i)];
+  }
+  // The level code of categorical variable c for observation i (category 0
+  // has code 0 everywhere).
+  Integer CodeOf(Integer c, Integer i) const {
+    return c >= 0 && c <= Code.Rows() && i >= 1 && i <= Code.Columns() ? Code(c, i) : 0;
+  }
+  // The levels of categorical variable c, those met inside the slice (codes
+  // 1 to LevelCount(c)); 0 for a number that names no categorical variable.
+  Integer LevelCount(Integer c) const {
+    if (c < 1 || c >= static_cast<Integer>(Groups.size()) || c > Code.Rows()) return 0;
+    return Groups[static_cast<std::size_t>(c)] > 0 ? Groups[static_cast<std::size_t>(c)] : 0;
+  }
+
   // One record per observation (element 0 unused): its colour level and its
   // jitter. Empty until Records makes it, which the plots that jitter and
   // colouring do; read a level through ObservationLevel.

@@ -54,8 +54,7 @@ void CollectContinuous(DataRules& data, const DataSnapshot& w, ReasonerWork* wor
     const String name = Platform::ToLower(column.Name);
     data.Categorical.push_back(false);
     data.Functions.push_back(name);
-    // The present values inside the slice shape the clusters. They are read
-    // here, not through the extraction, whose row map the plots rely on.
+    // The present values inside the slice shape the clusters.
     std::vector<double> values(1);
     for (Integer row = 1; row <= w.Observations; ++row) {
       const auto r = static_cast<std::size_t>(row);
@@ -110,7 +109,7 @@ DataSnapshot TakeSnapshot(const DataWindow& w, const String& title) {
     column.Name = w.CategoricalVariable[kk];
     column.Names = Platform::ToLower(column.Name) == "name";
     if (column.Names) continue;
-    const Integer levels = w.Groups[kk];
+    const Integer levels = w.LevelCount(k);
     column.Levels.resize(static_cast<std::size_t>(levels) + 1);
     for (Integer l = 1; l <= levels; ++l)
       column.Levels[static_cast<std::size_t>(l)] = w.Group[kk].Name[static_cast<std::size_t>(l)];
@@ -119,7 +118,7 @@ DataSnapshot TakeSnapshot(const DataWindow& w, const String& title) {
     for (Integer row = 1; row <= n; ++row) {
       const auto r = static_cast<std::size_t>(row);
       column.Cells[r] = w.CategoricalText(k, row);
-      column.Codes[r] = w.Code(k, row);
+      column.Codes[r] = w.CodeOf(k, row);
     }
   }
   const Integer continuous = static_cast<Integer>(w.ContinuousVariable.size()) - 1;
@@ -131,8 +130,8 @@ DataSnapshot TakeSnapshot(const DataWindow& w, const String& title) {
     column.Present.resize(rows);
     for (Integer row = 1; row <= n; ++row) {
       const auto r = static_cast<std::size_t>(row);
-      column.Present[r] = w.Present(i, row);
-      if (column.Present[r]) column.Values[r] = w.Continuous(i, row);
+      column.Present[r] = w.IsPresent(i, row);
+      if (column.Present[r]) column.Values[r] = w.Value(i, row);
     }
   }
   return s;

@@ -54,9 +54,9 @@ CombineResult Combine::Compute(const DataWindow& data, const CombineSettings& se
   if (a == 0 || b == 0) return result;
   const char op = operation.size() > 1 ? operation[1] : '-';
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!data.Present(a, i) || !data.Present(b, i)) continue;
-    const Double u = data.Continuous(a, i);
-    const Double v = data.Continuous(b, i);
+    if (!data.IsPresent(a, i) || !data.IsPresent(b, i)) continue;
+    const Double u = data.Value(a, i);
+    const Double v = data.Value(b, i);
     Double value = 0;
     switch (op) {
       case '+': value = u + v; break;

@@ -78,7 +78,7 @@ void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<Stri
       newCode[Index(j)] = static_cast<LevelCode>(names.size() - 1);
     }
   for (Integer i = 1; i <= data.Observations; ++i) {
-    const LevelCode code = data.Code(v, i);
+    const Integer code = data.CodeOf(v, i);
     if (code > 0 && code <= count) data.Code.Set(v, i, newCode[Index(code)]);
   }
   group.Name = std::move(names);

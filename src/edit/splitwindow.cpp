@@ -187,7 +187,7 @@ void SplitWindow::CreateButton_Action() {
   std::vector<String> cells(Platform::Index(DataSet->Observations) + 1);
   if (v > 0)
     for (Integer i = 1; i <= DataSet->Observations; ++i)
-      if (DataSet->Present(v, i)) cells[Platform::Index(i)] = DataSet->Continuous(v, i) >= s ? "Yes" : "No";
+      if (DataSet->IsPresent(v, i)) cells[Platform::Index(i)] = DataSet->Value(v, i) >= s ? "Yes" : "No";
   if (!EditSheets::AddColumn(*DataSet, name, cells)) return;
   Close();
 }

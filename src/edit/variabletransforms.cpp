@@ -68,7 +68,7 @@ void Categorical(const DataWindow& data, Integer v, const String& transform, Col
   if (Platform::SameText(transform, "Code")) {
     c.Written = true;
     for (Integer i = 1; i <= n; ++i)
-      if (data.Code(v, i) > 0) c.Cells[Index(i)] = std::to_string(data.Code(v, i) - 1);
+      if (data.CodeOf(v, i) > 0) c.Cells[Index(i)] = std::to_string(data.CodeOf(v, i) - 1);
     return;
   }
   if (!Platform::SameText(transform, "Days")) return;
@@ -111,8 +111,8 @@ Column Compute(const DataWindow& data, const TransformSettings& settings) {
   if (std::optional<Pointwise> f = PointwiseOf(transform)) {
     c.Written = true;
     for (Integer i = 1; i <= data.Observations; ++i) {
-      if (!data.Present(v, i)) continue;
-      if (const std::optional<Double> y = (*f)(data.Continuous(v, i))) Put(c, i, *y);
+      if (!data.IsPresent(v, i)) continue;
+      if (const std::optional<Double> y = (*f)(data.Value(v, i))) Put(c, i, *y);
     }
     return c;
   }

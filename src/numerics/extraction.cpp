@@ -13,33 +13,6 @@ namespace Numerics {
 
 namespace {
 
-// Guarded reads of the data window's arrays: a variable or category outside
-// them reads as absent (not present, code 0), never out of bounds.
-class Reader {
- public:
-  explicit Reader(const DataWindow& data) : data_(data) {}
-
-  Integer Observations() const { return data_.Observations; }
-
-  bool Present(Integer variable, Integer i) const {
-    return variable >= 1 && variable <= data_.Present.Rows() && i <= data_.Present.Columns() &&
-           data_.Present(variable, i) != 0;
-  }
-  double Value(Integer variable, Integer i) const { return data_.Continuous(variable, i); }
-  bool Sliced(Integer i) const {
-    return i < static_cast<Integer>(data_.Sliced.size()) && data_.Sliced[Platform::Index(i)];
-  }
-  Integer Code(Integer category, Integer i) const {
-    if (category < 0 || category > data_.Code.Rows() || i > data_.Code.Columns()) return 0;
-    return data_.Code(category, i);
-  }
-  bool HasText(Integer category, Integer i) const { return !data_.CategoricalText(category, i).empty(); }
-  Integer Groups(Integer category) const { return Platform::CheckedElement(data_.Groups, category); }
-
- private:
-  const DataWindow& data_;
-};
-
 void Empty(std::vector<double>& v) { v.assign(1, 0.0); }
 void Empty(std::vector<Integer>& v) { v.assign(1, 0); }
 void Empty(std::vector<bool>& v) { v.assign(1, false); }
@@ -61,7 +34,7 @@ void Empty(std::vector<bool>& v) { v.assign(1, false); }
 // Censoring flags are no filter: the visitor reads them (CensoringFlag).
 class UsableObservations {
  public:
-  explicit UsableObservations(const DataWindow& data) : reader_(data) {}
+  explicit UsableObservations(const DataWindow& data) : data_(data) {}
 
   // Reads the variable (at most three); with a transform, the value must be
   // valid for it.
@@ -76,7 +49,7 @@ class UsableObservations {
   }
   UsableObservations& Grouped(Integer grouping) {
     grouping_ = grouping;
-    levels_ = reader_.Groups(grouping);
+    levels_ = data_.LevelCount(grouping);
     return *this;
   }
 
@@ -85,8 +58,8 @@ class UsableObservations {
   using Values = std::array<double, 3>;
   // Value x of the k-th variable read (from 0), transformed by its transform.
   double Transformed(std::size_t k, double x) const { return reads_[k].transformed ? reads_[k].rule.Apply(x) : x; }
-  Integer GroupCode(Integer i) const { return reader_.Code(grouping_, i); }
-  Integer Code(Integer category, Integer i) const { return reader_.Code(category, i); }
+  Integer GroupCode(Integer i) const { return data_.CodeOf(grouping_, i); }
+  Integer Code(Integer category, Integer i) const { return data_.CodeOf(category, i); }
   Integer Levels() const { return levels_; }
 
   template <class Keep>
@@ -121,7 +94,7 @@ class UsableObservations {
     // registers while the outputs grow.
     const UsableObservations filters = *this;
     Values values{};
-    for (Integer i = 1; i <= filters.reader_.Observations(); ++i) {
+    for (Integer i = 1; i <= filters.data_.Observations; ++i) {
       Platform::YieldNow();
       if (!filters.Keeps<R, C, G>(i, values)) continue;
       kept.push_back(i);
@@ -133,11 +106,11 @@ class UsableObservations {
   template <std::size_t R, std::size_t C, bool G>
   [[gnu::always_inline]] bool Keeps(Integer i, Values& values) const {
     for (std::size_t k = 0; k < R; ++k)
-      if (!reader_.Present(reads_[k].variable, i)) return false;
-    if (G && !reader_.HasText(grouping_, i)) return false;
-    if (!reader_.Sliced(i)) return false;
+      if (!data_.IsPresent(reads_[k].variable, i)) return false;
+    if (G && data_.CategoricalText(grouping_, i).empty()) return false;
+    if (!data_.InSlice(i)) return false;
     for (std::size_t k = 0; k < R; ++k) {
-      values[k] = reader_.Value(reads_[k].variable, i);
+      values[k] = data_.Value(reads_[k].variable, i);
       // A value outside the transform's domain, or a finite one the transform
       // carries past the largest double (Exp10 of 400), is left out like a
       // missing one.
@@ -145,11 +118,11 @@ class UsableObservations {
         return false;
     }
     for (std::size_t k = 0; k < C; ++k) {
-      const Integer code = reader_.Code(cuts_[k].category, i);
+      const Integer code = data_.CodeOf(cuts_[k].category, i);
       if (code != cuts_[k].level && code != cuts_[k].orLevel) return false;
     }
     if (G) {
-      const Integer code = reader_.Code(grouping_, i);
+      const Integer code = data_.CodeOf(grouping_, i);
       if (code < 1 || code > levels_) return false;
     }
     return true;
@@ -168,7 +141,7 @@ class UsableObservations {
     Integer orLevel = kNoLevel;
   };
 
-  Reader reader_;
+  const DataWindow& data_;
   std::array<Variable, 3> reads_;
   std::size_t readCount_ = 0;
   std::array<CutLevel, 2> cuts_;

@@ -14,24 +14,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Integer LevelsOf(const DataWindow& data, Integer category) {
-  if (category < 1 || category >= static_cast<Integer>(data.Groups.size())) return 0;
-  return data.Groups[static_cast<std::size_t>(category)];
-}
-
-bool PresentAt(const DataWindow& data, Integer variable, Integer i) {
-  return variable >= 1 && variable <= data.Present.Rows() && i <= data.Present.Columns() && data.Present(variable, i) != 0;
-}
-
-bool SlicedAt(const DataWindow& data, Integer i) {
-  return i < static_cast<Integer>(data.Sliced.size()) && data.Sliced[static_cast<std::size_t>(i)];
-}
-
-Integer CodeAt(const DataWindow& data, Integer category, Integer i) {
-  if (category < 0 || category > data.Code.Rows() || i > data.Code.Columns()) return 0;
-  return data.Code(category, i);
-}
-
 // The values of each level, exactly as extracting the variable within each
 // level in turn gives them (present, inside the slice, in observation
 // order), gathered in two passes over the observations instead of one per
@@ -49,7 +31,7 @@ std::vector<std::vector<double>> ValuesByLevel(const DataWindow& data, Integer v
   const FlagGrid::RowView present = usable ? data.Present.Row(variable) : FlagGrid::RowView();
   const PackedCodes::RowView code = usable ? data.Code.Row(category) : PackedCodes::RowView();
   auto levelAt = [&](Integer i) -> Integer {
-    if (i > last || !present(i) || !data.Sliced[static_cast<std::size_t>(i)]) return 0;
+    if (i > last || !present(i) || !data.InSlice(i)) return 0;
     const Integer level = code(i);
     return level >= 1 && level <= levels ? level : 0;
   };
@@ -64,7 +46,7 @@ std::vector<std::vector<double>> ValuesByLevel(const DataWindow& data, Integer v
   for (Integer i = 1; i <= data.Observations; ++i) {
     const Integer level = levelAt(i);
     if (level == 0) continue;
-    byLevel[static_cast<std::size_t>(level)].push_back(data.Continuous(variable, i));
+    byLevel[static_cast<std::size_t>(level)].push_back(data.Value(variable, i));
   }
   return byLevel;
 }
@@ -72,14 +54,14 @@ std::vector<std::vector<double>> ValuesByLevel(const DataWindow& data, Integer v
 }  // namespace
 
 void GroupCounts(const DataWindow& data, Integer category, Integer weight, std::vector<double>& counts) {
-  Integer levels = LevelsOf(data, category);
+  Integer levels = data.LevelCount(category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    Integer level = CodeAt(data, category, i);
+    Integer level = data.CodeOf(category, i);
     if (level < 1 || level > levels) continue;
-    if (data.CategoricalText(category, i).empty() || !SlicedAt(data, i)) continue;
+    if (data.CategoricalText(category, i).empty() || !data.InSlice(i)) continue;
     if (weight >= 1) {
-      if (PresentAt(data, weight, i)) counts[static_cast<std::size_t>(level)] += data.Continuous(weight, i);
+      if (data.IsPresent(weight, i)) counts[static_cast<std::size_t>(level)] += data.Value(weight, i);
     } else {
       counts[static_cast<std::size_t>(level)] += 1;
     }
@@ -87,7 +69,7 @@ void GroupCounts(const DataWindow& data, Integer category, Integer weight, std::
 }
 
 void GroupMeans(const DataWindow& data, Integer variable, Integer category, std::vector<double>& means) {
-  Integer levels = LevelsOf(data, category);
+  Integer levels = data.LevelCount(category);
   means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   auto byLevel = ValuesByLevel(data, variable, category, levels);
   for (Integer level = 1; level <= levels; ++level)
@@ -96,7 +78,7 @@ void GroupMeans(const DataWindow& data, Integer variable, Integer category, std:
 
 void GroupStats(const DataWindow& data, Integer variable, Integer category, std::vector<Integer>& counts,
                 std::vector<double>& means, std::vector<double>& deviations) {
-  Integer levels = LevelsOf(data, category);
+  Integer levels = data.LevelCount(category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0);
   means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   deviations.assign(static_cast<std::size_t>(levels) + 1, 0.0);
@@ -116,17 +98,17 @@ double CorrelationJK(const DataWindow& data, Integer xVariable, Integer yVariabl
   // since the raw-sum form cancels away every digit for values far from 0.
   double n = 0, sx = 0, sy = 0;
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!PresentAt(data, xVariable, i) || !PresentAt(data, yVariable, i)) continue;
+    if (!data.IsPresent(xVariable, i) || !data.IsPresent(yVariable, i)) continue;
     n += 1;
-    sx += data.Continuous(xVariable, i);
-    sy += data.Continuous(yVariable, i);
+    sx += data.Value(xVariable, i);
+    sy += data.Value(yVariable, i);
   }
   double mx = sx / n, my = sy / n;
   double sxx = 0, syy = 0, sxy = 0;
   for (Integer i = 1; i <= data.Observations; ++i) {
-    if (!PresentAt(data, xVariable, i) || !PresentAt(data, yVariable, i)) continue;
-    double dx = data.Continuous(xVariable, i) - mx;
-    double dy = data.Continuous(yVariable, i) - my;
+    if (!data.IsPresent(xVariable, i) || !data.IsPresent(yVariable, i)) continue;
+    double dx = data.Value(xVariable, i) - mx;
+    double dy = data.Value(yVariable, i) - my;
     sxx += dx * dx;
     syy += dy * dy;
     sxy += dx * dy;

@@ -22,15 +22,9 @@ Colouring Classify(const DataWindow& d) {
   return c;
 }
 
-Integer CodeOf(const DataWindow& d, Integer v, Integer o) {
-  if (v < 1 || v > d.Code.Rows() || o < 1 || o > d.Code.Columns()) return 0;
-  return d.Code(v, o);
-}
+Integer CodeOf(const DataWindow& d, Integer v, Integer o) { return v < 1 ? 0 : d.CodeOf(v, o); }
 
-bool PresentOf(const DataWindow& d, Integer c, Integer o) {
-  if (c < 1 || c > d.Present.Rows() || o < 1 || o > d.Present.Columns()) return false;
-  return d.Present(c, o) != 0;
-}
+bool PresentOf(const DataWindow& d, Integer c, Integer o) { return d.IsPresent(c, o); }
 
 double LevelOf(const DataWindow& d, Integer o) {
   return d.ObservationLevel(o);

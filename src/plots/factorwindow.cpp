@@ -355,8 +355,7 @@ void ComputeColourLevels(const DataWindow& data, EffectsShown& r) {
   LevelTally tally({k, levels}, n);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = ElementOr(r.Observations, i, Integer{0});
-    if (obs < 1 || obs > data.Code.Columns() || colour > data.Code.Rows()) continue;
-    const Integer j = data.Code(colour, obs);
+    const Integer j = data.CodeOf(colour, obs);
     const Integer level = ElementOr(groups, i, Integer{0});
     if (j < 1 || j > levels || level < 1 || level > k) continue;
     byColour[static_cast<std::size_t>(j)].push_back(i);

@@ -70,14 +70,14 @@ void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges
   std::vector<char> seen(static_cast<std::size_t>(ticked) + 1, 0);
   r.P.assign(1, 0);
   for (Integer o = 1; o <= data.Observations; ++o) {
-    bool complete = o <= UpperBound(data.Sliced) && At(data.Sliced, o);
+    bool complete = data.InSlice(o);
     for (Integer k = 1; k <= ticked && complete; ++k) {
       const Integer v = At(r.VariableID, k);
-      if (!data.Present(v, o)) {
+      if (!data.IsPresent(v, o)) {
         complete = false;
         break;
       }
-      const Double x = data.Continuous(v, o);
+      const Double x = data.Value(v, o);
       if (!At(seen, k)) {
         At(mins, k) = At(maxs, k) = x;
         At(seen, k) = 1;

@@ -234,7 +234,7 @@ ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s)
   if (a > 0) {
     // One pass over the pairs already read sorts them into their levels:
     // reading all observations afresh for each level costs levels × n.
-    const Integer levels = data.Groups[static_cast<std::size_t>(a)];
+    const Integer levels = data.LevelCount(a);
     r.Curves.resize(static_cast<std::size_t>(std::max<Integer>(levels, 0)));
     for (Integer g = 1; g <= levels; ++g) r.Curves[static_cast<std::size_t>(g - 1)].Colour = Numerics::GroupColour(g);
     // The level of each pair is looked up once, the levels counted, and
@@ -244,8 +244,7 @@ ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s)
     std::vector<std::size_t> counts(r.Curves.size(), 0);
     for (Integer k = 1; k <= n && k < static_cast<Integer>(r.Map.size()); ++k) {
       const Integer i = r.Map[static_cast<std::size_t>(k)];
-      if (a > data.Code.Rows() || i < 1 || i > data.Code.Columns()) continue;
-      const Integer code = data.Code(a, i);
+      const Integer code = data.CodeOf(a, i);
       if (code < 1 || code > levels) continue;
       codes[static_cast<std::size_t>(k)] = code;
       ++counts[static_cast<std::size_t>(code - 1)];

@@ -89,11 +89,11 @@ void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
     ++count[Index(bin)];
     const Integer obs = At(XObs, j);
     if (mode == Mode::ByLevel) {
-      Integer code = v > 0 && obs >= 1 && obs <= DataSet->Code.Columns() ? DataSet->Code(v, obs) : 0;
+      Integer code = v > 0 ? DataSet->CodeOf(v, obs) : 0;
       if (code < 0 || code > levels) code = 0;
       ++byLevel[Index(bin)][Index(code)];
     } else if (mode == Mode::Shaded) {
-      if (u > 0 && obs >= 1 && obs <= DataSet->Present.Columns() && DataSet->Present(u, obs)) {
+      if (DataSet->IsPresent(u, obs)) {
         ++present[Index(bin)];
         shade[Index(bin)] += DataSet->ObservationLevel(obs);
       }
@@ -222,7 +222,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
     std::vector<char> counted(X.size(), 0);
     for (Integer i = 1; i <= n; ++i) {
       const Integer obs = At(XObs, i);
-      if (v < 1 || obs < 1 || obs > DataSet->Present.Columns() || !DataSet->Present(v, obs)) continue;
+      if (!DataSet->IsPresent(v, obs)) continue;
       counted[Index(i)] = 1;
       levels[Index(i)] = DataSet->ObservationLevel(obs);
     }
@@ -241,13 +241,13 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
     for (Integer i = 1; i <= kGrid && i <= UpperBound(density); ++i) curves[1][Index(i)] = At(density, i);
     top = Numerics::Maximum(density);
   } else {
-    K = v > 0 ? At(DataSet->Groups, v) : 0;
+    K = DataSet->LevelCount(v);
     curves.assign(Index(K) + 1, std::vector<double>(kGrid + 1, 0.0));
     // One pass sorts the values into the colouring variable's levels.
     std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
     for (Integer i = 1; i <= n; ++i) {
       const Integer obs = At(XObs, i);
-      const Integer code = obs >= 1 && obs <= DataSet->Code.Columns() ? DataSet->Code(v, obs) : 0;
+      const Integer code = DataSet->CodeOf(v, obs);
       if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
     }
     for (Integer j = 1; j <= K; ++j) {
