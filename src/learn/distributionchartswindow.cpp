@@ -79,9 +79,11 @@ Distribution Probabilities(const DiscreteProbWindow::ChartSettings& s) {
 
 }  // namespace
 
-DiscreteProbWindow::ChartResult DiscreteProbWindow::DrawChart(const PlotTarget& canvas, const ChartSettings& s,
-                                                              const std::vector<bool>& selected) {
-  ChartResult r;
+DiscreteProbWindow::ChartResult DiscreteCharts::Compute(const PlotTarget& canvas,
+                                                        const DiscreteProbWindow::ChartSettings& s,
+                                                        const std::vector<bool>& selected) {
+  using Chart = DiscreteProbWindow::Chart;
+  DiscreteProbWindow::ChartResult r;
   r.Plot = std::make_unique<PlotClass>(canvas);
   PlotClass& plot = *r.Plot;
   plot.Bottom = canvas.Height() - 25;
@@ -297,7 +299,7 @@ const DiscreteProbWindow::Tab* DiscreteProbWindow::ShownTab() const {
 void DiscreteProbWindow::DrawDistribution() {
   const Tab* tab = ShownTab();
   if (!tab) return;
-  ChartResult r = DrawChart(tab->Canvas->Target(), Settings(), *tab->Select);
+  ChartResult r = DiscreteCharts::Compute(tab->Canvas->Target(), Settings(), *tab->Select);
   BarWidth = r.BarWidth;
   BinomialLeft = r.Left;
   BinomialRight = r.Right;

@@ -11,9 +11,10 @@
 // and tab changes: a bar beyond the bars drawn stays selected, unseen and not
 // counted, until the chart grows over it again.
 //
-// Every chart is recomputed from the sliders when its canvas paints
-// (DrawChart, a function of the canvas size, the parameters and the
-// selection, so it is testable without a window).
+// The shown chart is drawn from the sliders at every change of a control,
+// of the selection or of the window's size, and its canvas's paint shows
+// that drawing (DiscreteCharts::Compute, a function of the canvas size, the
+// parameters and the selection, so it is testable without a window).
 
 #include <memory>
 #include <vector>
@@ -47,10 +48,6 @@ class DiscreteProbWindow : public Platform::TopWindow {
     double Total = 0;         // of the selected bars drawn
     bool Curve = false;       // the normal curve was drawn
   };
-  // The chart for a canvas of that size; `selected` by bar index (flags
-  // beyond the bars are ignored, bars beyond the flags are unselected).
-  static ChartResult DrawChart(const PlotTarget& canvas, const ChartSettings& settings,
-                               const std::vector<bool>& selected);
   // "Probability Selected = " and the total with four decimals.
   static String TotalText(double total);
 
@@ -106,3 +103,10 @@ class DiscreteProbWindow : public Platform::TopWindow {
   Platform::TickBox* approx_ = nullptr;
   Platform::TextLabel* probText_ = nullptr;
 };
+
+namespace DiscreteCharts {
+// The chart for a canvas of that size; `selected` by bar index (flags
+// beyond the bars are ignored, bars beyond the flags are unselected).
+DiscreteProbWindow::ChartResult Compute(const PlotTarget& canvas, const DiscreteProbWindow::ChartSettings& settings,
+                                        const std::vector<bool>& selected);
+}  // namespace DiscreteCharts

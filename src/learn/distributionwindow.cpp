@@ -164,7 +164,7 @@ std::vector<double> Steps(double from, double to, double step) {
 
 // ---- Computations --------------------------------------------------------------
 
-double ProbabilityWindow::StatisticValue(const String& sText) {
+double ContinuousCharts::StatisticValue(const String& sText) {
   const String t = Platform::TrimBlanks(sText);
   if (Platform::SameText(t, "Inf") || Platform::SameText(t, "+Inf")) return INFINITY;
   if (Platform::SameText(t, "-Inf")) return -INFINITY;
@@ -172,7 +172,8 @@ double ProbabilityWindow::StatisticValue(const String& sText) {
   return number.IsNumber() || std::isinf(number.Value) ? number.Value : NAN;
 }
 
-ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, const ProbabilitySettings& s) {
+ProbabilityWindow::Answer ContinuousCharts::StatisticFor(const String& pText,
+                                                         const ProbabilityWindow::ProbabilitySettings& s) {
   if (Platform::TrimBlanks(pText).empty()) return {};
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(pText);
   if (!typed.IsNumber()) return {"", false, "Probability: " + typed.Message};
@@ -200,7 +201,8 @@ ProbabilityWindow::Answer ProbabilityWindow::StatisticFor(const String& pText, c
   return {};
 }
 
-ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText, const ProbabilitySettings& s) {
+ProbabilityWindow::Answer ContinuousCharts::ProbabilityFor(const String& sText,
+                                                           const ProbabilityWindow::ProbabilitySettings& s) {
   if (Platform::TrimBlanks(sText).empty()) return {};
   const double x = StatisticValue(sText);
   // Repainted: the shade of the number the field held before goes.
@@ -229,9 +231,10 @@ ProbabilityWindow::Answer ProbabilityWindow::ProbabilityFor(const String& sText,
 
 // ---- Drawings ------------------------------------------------------------------
 
-ProbabilityWindow::Drawing ProbabilityWindow::DrawTab(const PlotTarget& canvas, const ProbabilitySettings& s,
-                                                      const String& sText) {
-  Drawing d;
+ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
+                                                     const ProbabilityWindow::ProbabilitySettings& s,
+                                                     const String& sText) {
+  ProbabilityWindow::Drawing d;
   const double statistic = StatisticValue(sText);
   const bool shaded = !std::isnan(statistic);
   if (Is(s.Tab, "Normal") || Is(s.Tab, "t")) {
@@ -449,7 +452,7 @@ void ProbabilityWindow::Recompute() {
 void ProbabilityWindow::CalculateStatistic() {
   IgnoreChange = true;
   const ProbabilitySettings settings = Settings();
-  const Answer a = StatisticFor(pField_->Text(), settings);
+  const Answer a = ContinuousCharts::StatisticFor(pField_->Text(), settings);
   statField_->SetText(a.Text);
   message_->SetText(a.Message);
   if (a.Repaint) Redraw();
@@ -458,7 +461,7 @@ void ProbabilityWindow::CalculateStatistic() {
 void ProbabilityWindow::CalculateProbability() {
   IgnoreChange = true;
   const ProbabilitySettings settings = Settings();
-  const Answer a = ProbabilityFor(statField_->Text(), settings);
+  const Answer a = ContinuousCharts::ProbabilityFor(statField_->Text(), settings);
   pField_->SetText(a.Text);
   message_->SetText(a.Message);
   if (a.Repaint) Redraw();
@@ -468,7 +471,7 @@ void ProbabilityWindow::Redraw() {
   PlotCanvas* canvas = ShownCanvas();
   if (!canvas) return;
   const ProbabilitySettings s = Settings();
-  Drawing d = DrawTab(canvas->Target(), s, statField_->Text());
+  Drawing d = ContinuousCharts::Compute(canvas->Target(), s, statField_->Text());
   if (!d.Plot) return;
   if (Is(s.Tab, "t")) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
   Plot = std::move(d.Plot);

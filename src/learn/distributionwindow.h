@@ -9,9 +9,11 @@
 // (StatChange). The window writes the other field itself; IgnoreChange makes
 // the one text-change of that write do nothing.
 //
-// The computations are static functions of the texts and the settings, and
-// every drawing is a function of the canvas size, the settings and the
-// statistic's text, so both are testable without a window.
+// The computations are functions of the texts and the settings, and every
+// drawing (ContinuousCharts::Compute) is a function of the canvas size, the
+// settings and the statistic's text, so both are testable without a
+// window. The shown tab is drawn at every change and resize; a paint shows
+// the drawing.
 //
 // The window belongs to no data set; every choice of its menu item opens a
 // new one. It also carries a generator of printed statistical tables
@@ -49,20 +51,6 @@ class ProbabilityWindow : public Platform::TopWindow {
     String Message;
   };
 
-  // The statistic whose probability (in the direction of the tab) is the
-  // number in pText: "" for an empty field, and with a message for a text
-  // that is not a number or a probability outside 0 < p <= 1.
-  static Answer StatisticFor(const String& pText, const ProbabilitySettings& settings);
-  // The probability of the statistic in sText, four decimals: "" for an
-  // empty text, and with a message for a text that is not a number (whose
-  // plot is repainted without a shaded area).
-  static Answer ProbabilityFor(const String& sText, const ProbabilitySettings& settings);
-  // The number a statistic's text stands for: the window's own "Inf" and
-  // "-Inf" read back as the infinities, a number too large for a double as
-  // its infinity, any other number as it reads; NaN for an empty text or
-  // one that is not a number.
-  static double StatisticValue(const String& sText);
-
   // One tab's plot, drawn for a canvas of that size: the plot object, and
   // the shaded area's point list (from element 1; empty when nothing is
   // shaded).
@@ -70,8 +58,6 @@ class ProbabilityWindow : public Platform::TopWindow {
     std::unique_ptr<PlotClass> Plot;
     std::vector<double> Area;
   };
-  static Drawing DrawTab(const PlotTarget& canvas, const ProbabilitySettings& settings, const String& sText);
-
   // One of seventeen printed statistical tables, selected by its key
   // (ignoring case): the rows of a LaTeX tabular, every line ended by a
   // carriage return; "" for a key that names none.
@@ -127,3 +113,28 @@ class ProbabilityWindow : public Platform::TopWindow {
   std::vector<PlotCanvas*> canvases_;  // in tab order
   const PlotCanvas* drawnFor_ = nullptr;  // the canvas Plot was drawn for
 };
+
+// The window's computations, of the texts and the settings alone.
+namespace ContinuousCharts {
+
+// The statistic whose probability (in the direction of the tab) is the
+// number in pText: "" for an empty field, and with a message for a text
+// that is not a number or a probability outside 0 < p <= 1.
+ProbabilityWindow::Answer StatisticFor(const String& pText,
+                                       const ProbabilityWindow::ProbabilitySettings& settings);
+// The probability of the statistic in sText, four decimals: "" for an
+// empty text, and with a message for a text that is not a number (whose
+// plot is repainted without a shaded area).
+ProbabilityWindow::Answer ProbabilityFor(const String& sText,
+                                         const ProbabilityWindow::ProbabilitySettings& settings);
+// The number a statistic's text stands for: the window's own "Inf" and
+// "-Inf" read back as the infinities, a number too large for a double as
+// its infinity, any other number as it reads; NaN for an empty text or
+// one that is not a number.
+double StatisticValue(const String& sText);
+// One tab's plot (settings.Tab), drawn for a canvas of that size with the
+// area of the statistic in sText shaded.
+ProbabilityWindow::Drawing Compute(const PlotTarget& canvas, const ProbabilityWindow::ProbabilitySettings& settings,
+                                   const String& sText);
+
+}  // namespace ContinuousCharts

@@ -91,7 +91,7 @@ TEST(DiscreteCharts, TotalsOfSelectedBars) {
       {RankSum(2, 2), BarsUpTo(4), "1.0000", false},
   };
   for (const auto& c : cases) {
-    const auto r = DiscreteProbWindow::DrawChart(kCanvas, c.settings, c.selected);
+    const auto r = DiscreteCharts::Compute(kCanvas, c.settings, c.selected);
     EXPECT_EQ(DiscreteProbWindow::TotalText(r.Total), String("Probability Selected = ") + c.total)
         << static_cast<int>(c.settings.Kind) << " n " << c.settings.N << " p " << c.settings.P;
     EXPECT_EQ(r.Curve, c.curve);
@@ -116,11 +116,11 @@ TEST(DiscreteCharts, BarsAreThePointProbabilities) {
       {Poisson(0), {1, 0, 0}},
   };
   for (const auto& c : cases) {
-    const auto r = DiscreteProbWindow::DrawChart(kCanvas, c.settings, {});
+    const auto r = DiscreteCharts::Compute(kCanvas, c.settings, {});
     ASSERT_GE(r.Probabilities.size(), c.p.size());
     for (std::size_t j = 0; j < c.p.size(); ++j) EXPECT_NEAR(r.Probabilities[j], c.p[j], 1e-12) << j;
   }
-  EXPECT_EQ(DiscreteProbWindow::DrawChart(kCanvas, Poisson(2.5), {}).Probabilities.size(), 21u);
+  EXPECT_EQ(DiscreteCharts::Compute(kCanvas, Poisson(2.5), {}).Probabilities.size(), 21u);
 }
 
 // Bar outlines, in drawing order: the rectangles whose fill is transparent.
@@ -141,7 +141,7 @@ std::vector<String> Labels(const PlotClass& plot) {
 TEST(DiscreteCharts, GeometryOutlinesAndLabels) {
   // Defaults: 11 bars of 390/11 pixels from column 10; the tallest spans
   // the plot height (175 - 10).
-  const auto binomial = DiscreteProbWindow::DrawChart(kCanvas, Binomial(10, 0.5), {});
+  const auto binomial = DiscreteCharts::Compute(kCanvas, Binomial(10, 0.5), {});
   EXPECT_DOUBLE_EQ(binomial.BarWidth, 390.0 / 11);
   EXPECT_EQ(binomial.Left, 10);
   EXPECT_EQ(binomial.Right, 400);  // 10 + 11 * (390 / 11), truncated
@@ -150,28 +150,28 @@ TEST(DiscreteCharts, GeometryOutlinesAndLabels) {
   EXPECT_DOUBLE_EQ(outlines[5]->Height, -165);
   EXPECT_NEAR(outlines[3]->Height, -165 * 0.1171875 / 0.24609375, 1e-9);
   // Rank charts: rectangles up to 21 bars, a stepped outline beyond.
-  EXPECT_EQ(Outlines(*DiscreteProbWindow::DrawChart(kCanvas, SignedRank(5), {}).Plot).size(), 16u);
-  EXPECT_EQ(Outlines(*DiscreteProbWindow::DrawChart(kCanvas, SignedRank(6), {}).Plot).size(), 0u);
-  EXPECT_EQ(Outlines(*DiscreteProbWindow::DrawChart(kCanvas, RankSum(4, 5), {}).Plot).size(), 21u);
-  EXPECT_EQ(Outlines(*DiscreteProbWindow::DrawChart(kCanvas, RankSum(3, 7), {}).Plot).size(), 0u);
-  EXPECT_EQ(DiscreteProbWindow::DrawChart(kCanvas, SignedRank(20), {}).Probabilities.size(), 211u);
-  EXPECT_EQ(DiscreteProbWindow::DrawChart(kCanvas, RankSum(15, 15), {}).Probabilities.size(), 226u);
+  EXPECT_EQ(Outlines(*DiscreteCharts::Compute(kCanvas, SignedRank(5), {}).Plot).size(), 16u);
+  EXPECT_EQ(Outlines(*DiscreteCharts::Compute(kCanvas, SignedRank(6), {}).Plot).size(), 0u);
+  EXPECT_EQ(Outlines(*DiscreteCharts::Compute(kCanvas, RankSum(4, 5), {}).Plot).size(), 21u);
+  EXPECT_EQ(Outlines(*DiscreteCharts::Compute(kCanvas, RankSum(3, 7), {}).Plot).size(), 0u);
+  EXPECT_EQ(DiscreteCharts::Compute(kCanvas, SignedRank(20), {}).Probabilities.size(), 211u);
+  EXPECT_EQ(DiscreteCharts::Compute(kCanvas, RankSum(15, 15), {}).Probabilities.size(), 226u);
   // Labels at the axis ticks of the statistic's values.
-  EXPECT_EQ(Labels(*DiscreteProbWindow::DrawChart(kCanvas, SignedRank(10), {}).Plot),
+  EXPECT_EQ(Labels(*DiscreteCharts::Compute(kCanvas, SignedRank(10), {}).Plot),
             (std::vector<String>{"0", "10", "20", "30", "40", "50"}));
-  EXPECT_EQ(Labels(*DiscreteProbWindow::DrawChart(kCanvas, RankSum(2, 2), {}).Plot),
+  EXPECT_EQ(Labels(*DiscreteCharts::Compute(kCanvas, RankSum(2, 2), {}).Plot),
             (std::vector<String>{"3", "4", "5", "6", "7"}));
-  EXPECT_EQ(Labels(*DiscreteProbWindow::DrawChart(kCanvas, SignedRank(1), {}).Plot),
+  EXPECT_EQ(Labels(*DiscreteCharts::Compute(kCanvas, SignedRank(1), {}).Plot),
             (std::vector<String>{"0", "1"}));
   // Every i-th value on the binomial chart, from 0.
-  const auto n50 = Labels(*DiscreteProbWindow::DrawChart(kCanvas, Binomial(50, 0.5), {}).Plot);
+  const auto n50 = Labels(*DiscreteCharts::Compute(kCanvas, Binomial(50, 0.5), {}).Plot);
   ASSERT_GE(n50.size(), 2u);
   EXPECT_EQ(n50[0], "0");
   EXPECT_LT(n50.size(), 51u);
 }
 
 TEST(DiscreteCharts, TheCurveSpansTheBars) {
-  const auto r = DiscreteProbWindow::DrawChart(kCanvas, Binomial(10, 0.5, true), {});
+  const auto r = DiscreteCharts::Compute(kCanvas, Binomial(10, 0.5, true), {});
   double first = 1e9, last = -1e9;
   for (std::size_t i = 0; i < r.Plot->Vectors->ShapeCount(); ++i)
     if (const auto* s = r.Plot->Vectors->ShapeAt(i).As<Platform::SegmentShape>();

@@ -76,7 +76,7 @@ TEST(ProbabilityToStatistic, MatchesTheUpperQuantilesAtTheDecimalsShown) {
       {Tab("F"), "1", "0.00"},
   };
   for (const auto& c : cases) {
-    const auto a = ProbabilityWindow::StatisticFor(c.input, c.settings);
+    const auto a = ContinuousCharts::StatisticFor(c.input, c.settings);
     EXPECT_EQ(a.Text, c.shown) << c.settings.Tab << " " << c.settings.Direction << " p = " << c.input;
     EXPECT_TRUE(a.Repaint);
   }
@@ -94,7 +94,7 @@ TEST(ProbabilityToStatistic, ProbabilitiesOutsideTheRangeEmptyTheStatisticAndSay
                                                   {"1.0000001", range}};
   for (const auto& [p, message] : cases) {
     for (const Settings& s : {Normal("Right"), Tab("t"), Tab("Chi-Square"), Tab("F")}) {
-      const auto a = ProbabilityWindow::StatisticFor(p, s);
+      const auto a = ContinuousCharts::StatisticFor(p, s);
       EXPECT_EQ(a.Text, "") << p;
       EXPECT_FALSE(a.Repaint) << p;
       EXPECT_EQ(a.Message, message) << p;
@@ -105,8 +105,8 @@ TEST(ProbabilityToStatistic, ProbabilitiesOutsideTheRangeEmptyTheStatisticAndSay
 // Tiny probabilities on the t tab answer at once and keep their size:
 // qt(1e-300, 1, lower.tail = FALSE) = 1 / (pi 1e-300).
 TEST(ProbabilityToStatistic, TinyProbabilitiesOnTheTTabGiveTheFarQuantile) {
-  const auto a = ProbabilityWindow::StatisticFor("1e-300", Tab("t", 1));
-  const double t = ProbabilityWindow::StatisticValue(a.Text);
+  const auto a = ContinuousCharts::StatisticFor("1e-300", Tab("t", 1));
+  const double t = ContinuousCharts::StatisticValue(a.Text);
   EXPECT_NEAR(t / 3.183098861837907e299, 1.0, 1e-9) << a.Text;
 }
 
@@ -118,8 +118,8 @@ TEST(ProbabilityToStatistic, TinyProbabilitiesOnEveryTab) {
       {Tab("F", 2, 2), 1e300},
   };
   for (const auto& [settings, value] : cases) {
-    const auto a = ProbabilityWindow::StatisticFor("1e-300", settings);
-    EXPECT_NEAR(ProbabilityWindow::StatisticValue(a.Text) / value, 1.0, 1e-9) << settings.Tab << " " << a.Text;
+    const auto a = ContinuousCharts::StatisticFor("1e-300", settings);
+    EXPECT_NEAR(ContinuousCharts::StatisticValue(a.Text) / value, 1.0, 1e-9) << settings.Tab << " " << a.Text;
   }
 }
 
@@ -150,17 +150,17 @@ TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
       {Tab("F"), "-3", "1.0000"},
   };
   for (const auto& c : cases) {
-    const auto a = ProbabilityWindow::ProbabilityFor(c.input, c.settings);
+    const auto a = ContinuousCharts::ProbabilityFor(c.input, c.settings);
     EXPECT_EQ(a.Text, c.shown) << c.settings.Tab << " " << c.settings.Direction << " s = " << c.input;
     EXPECT_TRUE(a.Repaint);
   }
-  const auto empty = ProbabilityWindow::ProbabilityFor("", Normal("Right"));
+  const auto empty = ContinuousCharts::ProbabilityFor("", Normal("Right"));
   EXPECT_EQ(empty.Text, "");
   EXPECT_FALSE(empty.Repaint);
   EXPECT_EQ(empty.Message, "");
   // A text that is not a number in full answers nothing and says so.
   for (const char* s : {"abc", "1.9x", "-", "1,96"}) {
-    const auto a = ProbabilityWindow::ProbabilityFor(s, Tab("F"));
+    const auto a = ContinuousCharts::ProbabilityFor(s, Tab("F"));
     EXPECT_EQ(a.Text, "") << s;
     EXPECT_TRUE(a.Repaint) << s;  // without the shade of a number
     EXPECT_EQ(a.Message, "Statistic: \"" + String(s) + "\" is not a number.");
@@ -207,7 +207,7 @@ TEST(DensityPlots, AreasRunBetweenTheColumnsOfTheStatistic) {
   };
   const FixedPlotTarget canvas(600, 341);
   for (const auto& c : cases) {
-    const auto d = ProbabilityWindow::DrawTab(canvas, c.settings, c.statistic);
+    const auto d = ContinuousCharts::Compute(canvas, c.settings, c.statistic);
     const String what = c.settings.Tab + " " + c.settings.Direction + " " + c.statistic;
     if (c.first == 0) {
       EXPECT_TRUE(d.Area.empty()) << what;
@@ -226,7 +226,7 @@ TEST(DensityPlots, AreasRunBetweenTheColumnsOfTheStatistic) {
 TEST(DensityPlots, NoAreaForAnEmptyStatistic) {
   const FixedPlotTarget canvas(600, 341);
   for (const Settings& s : {Normal("Right"), Tab("t"), Tab("Chi-Square"), Tab("F")}) {
-    const auto d = ProbabilityWindow::DrawTab(canvas, s, "");
+    const auto d = ContinuousCharts::Compute(canvas, s, "");
     EXPECT_TRUE(d.Area.empty());
     ASSERT_TRUE(d.Plot);
     for (std::size_t i = 0; i < d.Plot->Vectors->ShapeCount(); ++i)
@@ -257,13 +257,13 @@ std::vector<double> LabelColumns(const PlotClass& plot, std::vector<String>* tex
 TEST(DensityPlots, TicksFallOnTheirColumns) {
   const FixedPlotTarget canvas(600, 341);
   std::vector<String> texts;
-  auto normal = ProbabilityWindow::DrawTab(canvas, Normal("Right"), "");
+  auto normal = ContinuousCharts::Compute(canvas, Normal("Right"), "");
   EXPECT_EQ(LabelColumns(*normal.Plot, &texts), (std::vector<double>{28, 118, 209, 300, 390, 481, 571}));
   EXPECT_EQ(texts, (std::vector<String>{"-3", "-2", "-1", "0", "+1", "+2", "+3"}));
-  auto chi = ProbabilityWindow::DrawTab(canvas, Tab("Chi-Square"), "");
+  auto chi = ContinuousCharts::Compute(canvas, Tab("Chi-Square"), "");
   EXPECT_EQ(LabelColumns(*chi.Plot),
             (std::vector<double>{10, 48, 87, 126, 164, 203, 242, 280, 319, 358, 396, 435, 474, 512, 551, 590}));
-  auto f = ProbabilityWindow::DrawTab(canvas, Tab("F"), "");
+  auto f = ContinuousCharts::Compute(canvas, Tab("F"), "");
   EXPECT_EQ(LabelColumns(*f.Plot), (std::vector<double>{10, 68, 126, 184, 242, 300, 358, 416, 474, 532, 590}));
 }
 
@@ -273,42 +273,42 @@ TEST(DensityPlots, CurvesFollowTheScaledDensities) {
   const FixedPlotTarget canvas(600, 341);
   const std::pair<Integer, double> peaks[] = {{1, 71}, {10, 17}, {100, 10}};
   for (const auto& [nu, row] : peaks) {
-    auto d = ProbabilityWindow::DrawTab(canvas, Tab("t", nu), "");
+    auto d = ContinuousCharts::Compute(canvas, Tab("t", nu), "");
     EXPECT_EQ(CurveRow(*d.Plot, 300), row) << "df " << nu;
   }
   // 620 wide: 20 pixels per unit of chi-square and 60 of F.
   const FixedPlotTarget wide(620, 341);
-  auto chi3 = ProbabilityWindow::DrawTab(wide, Tab("Chi-Square", 3), "");
+  auto chi3 = ContinuousCharts::Compute(wide, Tab("Chi-Square", 3), "");
   EXPECT_NEAR(*CurveRow(*chi3.Plot, 110), 316 - 306 * 0.0732249128096 / 0.2, 1e-9);  // dchisq(5, 3)
   // The curve is the one of the slider's degrees of freedom.
-  auto chi2 = ProbabilityWindow::DrawTab(wide, Tab("Chi-Square", 2), "");
+  auto chi2 = ContinuousCharts::Compute(wide, Tab("Chi-Square", 2), "");
   EXPECT_NEAR(*CurveRow(*chi2.Plot, 50), 316 - 306 * 0.183939720586 / 0.2, 1e-9);   // dchisq(2, 2)
-  auto f417 = ProbabilityWindow::DrawTab(wide, Tab("F", 4, 17), "");
+  auto f417 = ContinuousCharts::Compute(wide, Tab("F", 4, 17), "");
   EXPECT_NEAR(*CurveRow(*f417.Plot, 70), 316 - 306 * 0.486156112622, 1e-9);          // df(1, 4, 17)
-  auto f22 = ProbabilityWindow::DrawTab(wide, Tab("F"), "");
+  auto f22 = ContinuousCharts::Compute(wide, Tab("F"), "");
   EXPECT_NEAR(*CurveRow(*f22.Plot, 610), 316 - 306 * 0.00826446280992, 1e-9);        // df(10, 2, 2)
   // 660 wide: 100 pixels per unit of the normal and t, centre column 330.
   const FixedPlotTarget t(660, 341);
-  auto normal = ProbabilityWindow::DrawTab(t, Normal("Right"), "");
+  auto normal = ContinuousCharts::Compute(t, Normal("Right"), "");
   EXPECT_EQ(*CurveRow(*normal.Plot, 430), std::trunc(316 - 306 * std::sqrt(2 * M_PI) * 0.24197072451914337));  // dnorm(1)
-  auto t4 = ProbabilityWindow::DrawTab(t, Tab("t", 4), "");
+  auto t4 = ContinuousCharts::Compute(t, Tab("t", 4), "");
   EXPECT_EQ(*CurveRow(*t4.Plot, 380), std::trunc(316 - 306 * std::sqrt(2 * M_PI) * 0.32226186856));  // dt(0.5, 4)
 }
 
 TEST(DensityPlots, CurvesStartWhereTheDensityHasAValue) {
   const FixedPlotTarget canvas(600, 341);
   // One degree of freedom: no segment from column Left.
-  auto chi1 = ProbabilityWindow::DrawTab(canvas, Tab("Chi-Square", 1), "");
+  auto chi1 = ContinuousCharts::Compute(canvas, Tab("Chi-Square", 1), "");
   EXPECT_FALSE(CurveRow(*chi1.Plot, 11));
   EXPECT_TRUE(CurveRow(*chi1.Plot, 12));
-  auto f1 = ProbabilityWindow::DrawTab(canvas, Tab("F", 1, 2), "");
+  auto f1 = ContinuousCharts::Compute(canvas, Tab("F", 1, 2), "");
   EXPECT_FALSE(CurveRow(*f1.Plot, 11));
   EXPECT_TRUE(CurveRow(*f1.Plot, 12));
   // Two degrees of freedom: the chi-square curve falls from the density 0.5
   // at 0, the F curve rises from the axis to about the full height.
-  auto chi2 = ProbabilityWindow::DrawTab(canvas, Tab("Chi-Square", 2), "");
+  auto chi2 = ContinuousCharts::Compute(canvas, Tab("Chi-Square", 2), "");
   ASSERT_TRUE(CurveRow(*chi2.Plot, 11));
-  auto f2 = ProbabilityWindow::DrawTab(canvas, Tab("F"), "");
+  auto f2 = ContinuousCharts::Compute(canvas, Tab("F"), "");
   EXPECT_LT(*CurveRow(*f2.Plot, 11), 25);
 }
 
