@@ -83,6 +83,17 @@ void LevelDictionary::GrowSlots() {
   slots_.swap(slots);
 }
 
+std::uint32_t LevelDictionary::AddText(std::string_view text, std::uint64_t h, const Head& head, std::size_t pos,
+                                       std::uint32_t byKey) {
+  if (texts_.size() >= kByKey) throw std::length_error("too many texts");
+  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  hashes_.push_back(h);
+  heads_.push_back(head);
+  slots_[pos] = {h, k | byKey};
+  return k;
+}
+
 std::uint32_t LevelDictionary::Intern(std::string_view text) {
   if (text.empty()) return 0;
   if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
@@ -125,13 +136,7 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
     }
     pos = (pos + 1) & mask;
   }
-  if (texts_.size() >= kByKey) throw std::length_error("too many texts");
-  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
-  texts_.emplace_back(text);
-  hashes_.push_back(h);
-  heads_.push_back(head);
-  slots_[pos] = {h, k};
-  return k;
+  return AddText(text, h, head, pos, 0);
 }
 
 std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
@@ -153,13 +158,7 @@ std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view tex
     if (slot.hash == h && (slot.number & kByKey) != 0) return slot.number & ~kByKey;
     pos = (pos + 1) & mask;
   }
-  if (texts_.size() >= kByKey) throw std::length_error("too many texts");
-  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
-  texts_.emplace_back(text);
-  hashes_.push_back(h);
-  heads_.push_back(head);
-  slots_[pos] = {h, k | kByKey};
-  return k;
+  return AddText(text, h, head, pos, kByKey);
 }
 
 void LevelDictionary::Widen(int width) {

@@ -97,6 +97,10 @@ class LevelDictionary {
     std::uint32_t number = 0;  // with kByKey
   };
   std::vector<Slot> slots_;
+  // Adds text, new, as the next number: its hash h and head in the arrays,
+  // the number in the empty slot pos (with byKey, kByKey or 0).
+  std::uint32_t AddText(std::string_view text, std::uint64_t h, const Head& head, std::size_t pos,
+                        std::uint32_t byKey);
   std::uint32_t At(Integer i) const {
     const std::size_t k = static_cast<std::size_t>(i);
     return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];
