@@ -94,7 +94,7 @@ void BM_PrincipalComponentsFiftyVariables(benchmark::State& state) {
   std::vector<String> names;
   for (int k = 1; k <= 50; ++k) names.push_back("v" + std::to_string(k));
   for (auto _ : state) {
-    PrincipalComponents::Analysis a = PrincipalComponents::Compute(data, names);
+    PrincipalComponents::Analysis a = PrincipalComponents::Compute(data, PCASettings{names, {}});
     if (!a.Completed) state.SkipWithError("no analysis");
     benchmark::DoNotOptimize(a.Eigenvalues.data());
   }

@@ -49,7 +49,7 @@ DataWindow& Data() {
 void Transform(benchmark::State& state, const char* transform) {
   DataWindow& data = Data();
   for (auto _ : state) {
-    const Transforms::Column column = Transforms::Compute(data, "x", transform);
+    const Transforms::Column column = Transforms::Compute(data, Transforms::TransformSettings{"x", transform});
     EditSheets::AddColumn(data, Transforms::Heading(transform, "x"), column.Cells);
   }
 }
@@ -122,7 +122,7 @@ namespace {
 // the draw of a sample without the copy.
 void BM_EditTransformLog10CellsOnly(benchmark::State& state) {
   DataWindow& data = Data();
-  for (auto _ : state) benchmark::DoNotOptimize(Transforms::Compute(data, "x", "Log10").Cells.size());
+  for (auto _ : state) benchmark::DoNotOptimize(Transforms::Compute(data, Transforms::TransformSettings{"x", "Log10"}).Cells.size());
 }
 BENCHMARK(BM_EditTransformLog10CellsOnly)->Unit(benchmark::kMillisecond);
 

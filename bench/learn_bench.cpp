@@ -34,7 +34,7 @@ void BM_SamplingVariability(benchmark::State& state) {
   settings.Response = state.range(0) ? "f" : "x";
   settings.SampleSize = 100;
   for (auto _ : state) {
-    Learn::SamplingResult result = Learn::SampleStatistics(*data, settings);
+    Learn::SamplingResult result = Learn::Sampling::Compute(*data, settings);
     benchmark::DoNotOptimize(result.Table.RowCount());
   }
 }

@@ -81,9 +81,9 @@ bool Correlations(const DataWindow& data, const std::vector<Integer>& vid, Matri
 
 }  // namespace
 
-Analysis Compute(const DataWindow& data, const std::vector<String>& ticked) {
+Analysis Compute(const DataWindow& data, const PCASettings& settings) {
   Analysis out;
-  for (const String& name : ticked) out.VID.push_back(data.ContinuousID(name));
+  for (const String& name : settings.Ticked) out.VID.push_back(data.ContinuousID(name));
   const Integer d = static_cast<Integer>(out.VID.size()) - 1;
   if (d < 1) return out;
   Matrix r(d, d);

@@ -27,6 +27,12 @@
 #include "data/datawindow.h"
 #include "platform/types.h"
 
+// The ticked variables, read from the window's list once per computation.
+struct PCASettings {
+  std::vector<String> Ticked;  // their names, in table order
+  std::vector<Integer> Rows;   // the list row of each, for its loadings
+};
+
 namespace PrincipalComponents {
 
 struct Analysis {
@@ -40,8 +46,8 @@ struct Analysis {
   std::vector<std::vector<String>> Loadings;  // [variable j - 1][component i - 1]
 };
 
-// The analysis of the named variables (in table order).
-Analysis Compute(const DataWindow& data, const std::vector<String>& ticked);
+// The analysis of the ticked variables (in table order).
+Analysis Compute(const DataWindow& data, const PCASettings& settings);
 
 // The score columns PC1 .. PCd by observation (1-based), NaN where a
 // variable is missing.

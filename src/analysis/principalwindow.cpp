@@ -73,7 +73,7 @@ PCASettings PCAWindow::Settings() const {
 void PCAWindow::ShowPCA() {
   if (!DataSet) return;
   const PCASettings settings = Settings();
-  Last = PrincipalComponents::Compute(*DataSet, settings.Ticked);
+  Last = PrincipalComponents::Compute(*DataSet, settings);
   Show(Last, settings);
 }
 

@@ -24,12 +24,6 @@
 #include "platform/gridlist.h"
 #include "platform/types.h"
 
-// The ticked variables, read from PCABox once per computation.
-struct PCASettings {
-  std::vector<String> Ticked;  // their names, in table order
-  std::vector<Integer> Rows;   // the PCABox row of each, for its loadings
-};
-
 class PCAWindow : public DataSetWindow {
  public:
   explicit PCAWindow(DataWindow& data);

@@ -413,7 +413,7 @@ StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettin
 
 void StatsWindow::ShowStatistics() {
   if (!Ready || !DataSet) return;
-  Show(Compute(*DataSet, Settings()));
+  Show(SummaryStatistics::Compute(*DataSet, Settings()));
 }
 
 void StatsWindow::Show(const StatsResult& result) {

@@ -90,8 +90,6 @@ class StatsWindow : public DataSetWindow {
 
   // ---- The table, from the data set and the settings alone
   StatsSettings Settings() const;
-  // forwarder
-  static StatsResult Compute(const DataWindow& d, const StatsSettings& s) { return SummaryStatistics::Compute(d, s); }
   // The seventeen statistics of values(1..n) sorted ascending, indexed as
   // the labels of the continuous table (element 0 unused).
   static std::array<String, 18> NumericalStats(const std::vector<Double>& values);

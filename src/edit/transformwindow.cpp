@@ -73,7 +73,7 @@ void TransformWindow::CreateButton_Action() {
     Platform::ShowAlert("The Reliability transformation is not available.");
     return Close();
   }
-  const Transforms::Column column = Transforms::Compute(*DataSet, variable, transform);
+  const Transforms::Column column = Transforms::Compute(*DataSet, Transforms::TransformSettings{variable, transform});
   if (!column.Written) return Close();
   const String heading = Transforms::Heading(transform, variable);
   // Cancelled when the user would not write over a column of the data.

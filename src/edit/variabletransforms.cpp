@@ -92,10 +92,6 @@ void Categorical(const DataWindow& data, Integer v, const String& transform, Col
 
 }  // namespace
 
-Column Compute(const DataWindow& data, const String& variable, const String& transform) {  // forwarder
-  return Compute(data, TransformSettings{variable, transform});
-}
-
 Column Compute(const DataWindow& data, const TransformSettings& settings) {
   const String& variable = settings.Variable;
   const String& transform = settings.Transform;

@@ -53,6 +53,5 @@ struct TransformSettings {
 
 // The column for the variable and transformation.
 Column Compute(const DataWindow& data, const TransformSettings& settings);
-Column Compute(const DataWindow& data, const String& variable, const String& transform);  // forwarder
 
 }  // namespace Transforms

@@ -137,10 +137,6 @@ void LeastSquares(const DataWindow& data, const SamplingSettings& s, SamplingRes
 
 }  // namespace
 
-SamplingResult SampleStatistics(const DataWindow& data, const SamplingSettings& s) {  // forwarder
-  return Sampling::Compute(data, s);
-}
-
 SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings& s) {
   SamplingResult r;
   if (data.IsCategorical(s.Response)) {

@@ -38,6 +38,4 @@ SamplingResult Compute(const DataWindow& data, const SamplingSettings& settings)
 
 }  // namespace Sampling
 
-SamplingResult SampleStatistics(const DataWindow& data, const SamplingSettings& settings);  // forwarder
-
 }  // namespace Learn

@@ -63,7 +63,7 @@ Learn::SamplingSettings SamplingVariability::Settings() const {
 
 void SamplingVariability::GenerateButton_Action() {
   if (!DataSet) return Close();
-  Learn::SamplingResult result = Learn::SampleStatistics(*DataSet, Settings());
+  Learn::SamplingResult result = Learn::Sampling::Compute(*DataSet, Settings());
   if (!result.Made) {
     // The sheet stays open for another choice.
     Platform::ShowAlert(result.Message);

@@ -108,7 +108,7 @@ Texts Statistics(DataWindow& data, const String& by, const String& method, const
   s.By = by;
   s.Method = method;
   Texts out;
-  for (const StatsResult::Row& row : StatsWindow::Compute(data, s).Rows)
+  for (const StatsResult::Row& row : SummaryStatistics::Compute(data, s).Rows)
     for (const String& label : labels)
       if (!row.Cells.empty() && row.Cells[0] == label)
         for (std::size_t c = 1; c < row.Cells.size(); ++c) out.push_back(row.Cells[c]);
