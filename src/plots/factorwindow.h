@@ -100,8 +100,6 @@ class EffectsWindow : public PlotWindow {
   void UpdateWindow() override;
 
   // --- Computation, testable without a window
-  // forwarder
-  static EffectsSummary ComputeEffects(const DataWindow& d, const EffectsSettings& s) { return Effects::Compute(d, s); }
   static FactorsSummary ComputeFactors(const DataWindow& data, const String& response);
   // The centre of column p (from 1) of k across the plot from left over width.
   static double ColumnCentre(double left, double width, Integer p, Integer k);

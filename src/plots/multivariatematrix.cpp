@@ -224,8 +224,27 @@ class CellReader {
 
 }  // namespace
 
+Grid<double> Multivariate::MatrixCorrelations(const DataWindow& data, const Ranges& r, const String& method) {
+  const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
+  const Integer cts = r.Cts;
+  if (!(pearson || spearman) || cts < 2 || UpperBound(r.P) < 1) return {};
+  Grid<double> c(cts, cts, std::numeric_limits<double>::quiet_NaN());
+  CellReader reader(data, r.VariableID, cts, UpperBound(r.P));
+  Cell cell;
+  for (const auto& [i, k] : CellOrder(cts)) {
+    cell.I = i;
+    cell.K = k;
+    reader.Read(cell);
+    if (UpperBound(*cell.X) < 1) continue;
+    c(i, k) = pearson ? Numerics::Correlation(*cell.X, *cell.Y) : Numerics::CorrelationSpearman(*cell.X, *cell.Y);
+  }
+  return c;
+}
+
 void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
-  const bool faster = FastBox->Value();
+  const MultivariatePlots::MultivariateResult& result = Computed;
+  const Multivariate::Ranges& R = result.R;
+  const bool faster = result.Settings.Faster;
   const Integer W = MatrixCanvas->Target().Width(), H = MatrixCanvas->Target().Height();
   PlotClass& plot = *Plot;
   std::optional<Platform::Surface> pg;
@@ -267,9 +286,9 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   else plot.MeasureTextSize = 10;
   for (Integer k = 1; k <= cts; ++k) paint.Text(At(R.VariableName, k), centreX(k), centreY(k));
 
-  const String method = CorrelationMenu->Text();
+  const String& method = result.Settings.Correlation;
   const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
-  const bool numbers = PlotlessBox->Value();
+  const bool numbers = result.Settings.Coefficients;
   const double s = static_cast<double>(plot.PointSize);
   // Many points: each cell's discs are gathered into one image, the cells
   // of a batch on threads of their own. The plot's symbols are discs with
@@ -291,8 +310,6 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   // What a cell works out before it is drawn, on a thread of its own when
   // there are many points.
   auto gather = [&](Cell& c) {
-    if (pearson) c.R = Numerics::Correlation(*c.X, *c.Y);
-    if (spearman) c.R = Numerics::CorrelationSpearman(*c.X, *c.Y);
     if (!many) return;
     const double imageLeft = std::floor(c.Left - reach), imageTop = std::floor(c.Top - reach);
     Multivariate::CellDots dots(Platform::CeilToInteger(0.9 * cw + 2 * reach) + 1,
@@ -311,6 +328,7 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   };
   auto draw = [&](Cell& c) {
     const Integer pairs = UpperBound(*c.X);
+    if (pearson || spearman) c.R = result.Correlations(c.I, c.K);
     if (pearson || spearman) {
       // An undefined coefficient (one pair, a variable without spread)
       // gets no shade and shows as "*".

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "numerics/descriptive.h"
+#include "numerics/distributions.h"
 #include "numerics/groups.h"
+#include "numerics/sorting.h"
 #include "platform/onebased.h"
+#include "plots/projections.h"
 
 namespace Multivariate {
 
@@ -123,3 +127,89 @@ void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges
 }
 
 }  // namespace Multivariate
+
+namespace MultivariatePlots {
+
+using Platform::At;
+using Platform::UpperBound;
+
+namespace {
+
+// Squared Mahalanobis distances of the observations drawn, against the
+// chi-square quantiles of their ranks.
+void ComputeChiSquare(const DataWindow& data, MultivariateResult& r) {
+  const Multivariate::Ranges& R = r.R;
+  const Integer p = R.Cts, n = UpperBound(R.P);
+  if (p < 1 || n < 1) return;
+  std::vector<std::vector<double>> columns(static_cast<std::size_t>(p) + 1);
+  for (Integer k = 1; k <= p; ++k) {
+    std::vector<double>& c = At(columns, k);
+    c.assign(1, 0.0);
+    for (Integer j = 1; j <= n; ++j) c.push_back(data.Continuous(At(R.VariableID, k), At(R.P, j)));
+  }
+  Projections::Distances d = Projections::MahalanobisDistances(columns, n);
+  // A singular covariance (n <= p, a constant or collinear variable, one
+  // observation) has no inverse; no distances are made up from a partial one.
+  if (!d.Solved) return;
+  r.ChiSolved = true;
+  for (Integer j = 1; j <= n; ++j)
+    r.ChiQuantiles.push_back(Numerics::ChiSquareInverse(1 - (static_cast<double>(j) - 0.5) / static_cast<double>(n), p));
+  Numerics::Permutation(d.Values, r.ChiOrder);
+  r.ChiDistances = std::move(d.Values);
+}
+
+void ComputeAndrews(const DataWindow& data, MultivariateResult& r) {
+  const Multivariate::Ranges& R = r.R;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  if (cts < 1 || n < 1) return;
+  const Projections::AndrewsWeights weights(cts);
+  std::vector<double> x(static_cast<std::size_t>(cts) + 1, 0.0);
+  double upper = Numerics::Minimum(R.Mins), lower = Numerics::Maximum(R.Maxs);
+  for (Integer i = 1; i <= n; ++i) {
+    for (Integer a = 1; a <= cts; ++a) At(x, a) = data.Continuous(At(R.VariableID, a), At(R.P, i));
+    for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) {
+      const double s = weights.Value(x, m);
+      if (s > upper) upper = s;
+      if (s < lower) lower = s;
+    }
+  }
+  r.AndrewsLower = lower;
+  r.AndrewsUpper = upper;
+}
+
+void ComputeRepeated(const DataWindow& data, MultivariateResult& r) {
+  const Multivariate::Ranges& R = r.R;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  // Without an observation there is no value to start the range from.
+  if (cts < 2 || n < 1) return;
+  r.RepeatedMin = r.RepeatedMax = data.Continuous(At(R.VariableID, 1), At(R.P, 1));
+  for (Integer i = 1; i <= n; ++i)
+    for (Integer k = 1; k <= cts; ++k) {
+      const double v = data.Continuous(At(R.VariableID, k), At(R.P, i));
+      if (v < r.RepeatedMin) r.RepeatedMin = v;
+      else if (v > r.RepeatedMax) r.RepeatedMax = v;
+    }
+  for (Integer k = 1; k <= cts; ++k) r.RepeatedTimes.push_back(Projections::RepeatedTime(At(R.VariableName, k)));
+}
+
+}  // namespace
+
+MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings) {
+  MultivariateResult r;
+  r.Settings = settings;
+  // The ticks are resolved by name every time, so a column that moved or
+  // changed kind never makes a number point at another variable.
+  std::vector<Integer> order(1, 0);
+  for (const String& n : settings.Ticked) {
+    const Integer v = data.ContinuousID(n);
+    if (v > 0 && v <= UpperBound(data.TreatAsContinuous) && At(data.TreatAsContinuous, v)) order.push_back(v);
+  }
+  Multivariate::GetRanges(data, order, r.R);
+  r.Correlations = Multivariate::MatrixCorrelations(data, r.R, settings.Correlation);
+  ComputeChiSquare(data, r);
+  ComputeAndrews(data, r);
+  ComputeRepeated(data, r);
+  return r;
+}
+
+}  // namespace MultivariatePlots

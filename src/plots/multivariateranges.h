@@ -43,4 +43,57 @@ void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges
 // either end by the unplaced position most correlated with that end.
 std::vector<Integer> CorrelationChain(const Grid<double>& a, Integer n);
 
+// The matrix's coefficients c(i, k), i != k = 1 .. r.Cts, over the pairs of
+// usable variables i and k: "Pearson" or "Spearman" (any letter case); an
+// empty grid for any other method. Undefined coefficients are NaN.
+Grid<double> MatrixCorrelations(const DataWindow& data, const Ranges& r, const String& method);
+
 }  // namespace Multivariate
+
+namespace MultivariatePlots {
+
+// What the Multivariate Plots window's controls ask for.
+struct MultivariateSettings {
+  // The ticked variables' names, in ticking order.
+  std::vector<String> Ticked;
+  // What shades the matrix's cells: "None", "Pearson" or "Spearman".
+  String Correlation = "None";
+  // The matrix painted straight into a picture, without point blending.
+  bool Faster = false;
+  // The matrix shows the coefficients instead of the points.
+  bool Coefficients = false;
+  // The Star tab's glyphs: "Star", "Profile" or "Face".
+  String Shape = "Star";
+  // The Curve tab's drawing: "Parallel", "Andrews" or "Repeated".
+  String Curve = "Parallel";
+  // The continuous variable selected in the list (0 for none), emphasised
+  // in stars and profiles.
+  Integer Emphasised = 0;
+};
+
+// What the tabs draw.
+struct MultivariateResult {
+  MultivariateSettings Settings;
+  Multivariate::Ranges R;
+  // The matrix's coefficients (Multivariate::MatrixCorrelations).
+  Grid<double> Correlations;
+  // The chi-square plot: the squared distances of the observations R.P
+  // ascending (ChiOrder(i) is the place in R.P of the i-th), the chi-square
+  // quantiles they are plotted against; no distances when the covariance
+  // has no inverse.
+  bool ChiSolved = false;
+  std::vector<double> ChiDistances = std::vector<double>(1, 0.0);
+  std::vector<Integer> ChiOrder = std::vector<Integer>(1, 0);
+  std::vector<double> ChiQuantiles = std::vector<double>(1, 0.0);
+  // The Andrews curves' values at the sample points lie in this range
+  // (started from the widest ranges of the variables).
+  double AndrewsLower = 0, AndrewsUpper = 0;
+  // The repeated profiles: the range of the values, and each usable
+  // variable's time (1-based).
+  double RepeatedMin = 0, RepeatedMax = 0;
+  std::vector<double> RepeatedTimes = std::vector<double>(1, 0.0);
+};
+
+MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings);
+
+}  // namespace MultivariatePlots

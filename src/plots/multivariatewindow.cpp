@@ -68,7 +68,7 @@ void ChernoffControlWindow::MakeControls() {
 
 void ChernoffControlWindow::ShowMap() {
   if (!StarPlot) return;
-  const Multivariate::Ranges& r = StarPlot->R;
+  const Multivariate::Ranges& r = StarPlot->Computed.R;
   filling_ = true;
   VariableMenu->RemoveAllRows();
   for (Integer k = 1; k <= r.Cts; ++k) VariableMenu->AddRow(At(r.VariableName, k));
@@ -101,7 +101,7 @@ void ChernoffControlWindow::VariableMenu_Change() {
   if (row < 0 || row >= Faces::kFeatures || chosen < 0) return;
   MapBox->SetCellText(row, 1, VariableMenu->Text());
   // Places among the star window's usable variables, as the faces read them.
-  At(StarPlot->R.ChernoffMap, row + 1) = chosen + 1;
+  At(StarPlot->Computed.R.ChernoffMap, row + 1) = chosen + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -178,7 +178,7 @@ void StarWindow::MakeControls() {
     c->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   FastBox = Built<TickBox>(*this, "FastBox");
   PlotlessBox = Built<TickBox>(*this, "PlotlessBox");
-  for (TickBox* box : {FastBox, PlotlessBox}) box->OnAction = [this] { MatrixCanvas->Invalidate(); };
+  for (TickBox* box : {FastBox, PlotlessBox}) box->OnAction = [this] { Changed(MatrixCanvas); };
   StaticText6 = Built<TextLabel>(*this, "StaticText6");
   CorrelationMenu = Built<ChoiceMenu>(*this, "CorrelationMenu");
   StaticText1 = Built<TextLabel>(*this, "StaticText1");
@@ -237,10 +237,10 @@ void StarWindow::MakeControls() {
   ScatterCanvas->Click = [](double, double) {};
   CorrelationMenu->OnChange = [this] {
     PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
-    MatrixCanvas->Invalidate();
+    Changed(MatrixCanvas);
   };
   ShapeMenu->OnChange = [this] { ShapeMenu_Change(); };
-  CurveMenu->OnChange = [this] { CurveCanvas->Invalidate(); };
+  CurveMenu->OnChange = [this] { Changed(CurveCanvas); };
   SelectBox->OnCellAction = [this](Integer row, Integer) { SelectBox_CellAction(row); };
   SelectBox->OnChange = [this] { SelectBox_Change(); };
   SelectBox->OnDragRow = [this](Platform::RowDrag& drag, Integer row) { return SelectBox_DragRow(drag, row); };
@@ -302,6 +302,7 @@ void StarWindow::SelectBox_CellAction(Integer row) {
 }
 
 void StarWindow::SelectBox_Change() {
+  Recompute(true);
   if (Platform::SameText(PlotPanel->ShownCaption(), "Star")) StarCanvas->Invalidate();
 }
 
@@ -322,25 +323,42 @@ void StarWindow::ShapeMenu_Change() {
   } else if (ChernoffMapWindow) {
     ChernoffMapWindow->Hide();
   }
-  StarCanvas->Invalidate();
+  Changed(StarCanvas);
 }
 
-void StarWindow::GetRanges() {
-  // The ticks are resolved by name every time, so a column that moved or
-  // changed kind never makes a number point at another variable.
-  Order.assign(1, 0);
-  for (const String& n : OrderNames) {
-    const Integer v = DataSet->ContinuousID(n);
-    if (v > 0 && v <= UpperBound(DataSet->TreatAsContinuous) && At(DataSet->TreatAsContinuous, v))
-      Order.push_back(v);
+MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
+  MultivariatePlots::MultivariateSettings s;
+  s.Ticked = OrderNames;
+  s.Correlation = CorrelationMenu->Text();
+  s.Faster = FastBox->Value();
+  s.Coefficients = PlotlessBox->Value();
+  s.Shape = ShapeMenu->Text();
+  s.Curve = CurveMenu->Text();
+  const Integer row = SelectBox->SelectedRow();
+  s.Emphasised = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
+  return s;
+}
+
+void StarWindow::Recompute(bool keepFeatures) {
+  const Multivariate::Ranges before = Computed.R;
+  Computed = MultivariatePlots::Compute(*DataSet, Settings());
+  if (keepFeatures && Computed.R.VariableID == before.VariableID) {
+    Computed.R.ChernoffMap = before.ChernoffMap;
+    return;
   }
-  Multivariate::GetRanges(*DataSet, Order, R);
-  if (R.Cts > 0 && ChernoffMapWindow) ChernoffMapWindow->ShowMap();
+  if (Computed.R.Cts > 0 && ChernoffMapWindow) ChernoffMapWindow->ShowMap();
+}
+
+// A control that picks no variable: the result of the new settings, the
+// features window's map kept, and the canvas it shows on repainted.
+void StarWindow::Changed(PlotCanvas* canvas) {
+  Recompute(true);
+  canvas->Invalidate();
 }
 
 void StarWindow::UpdateWindow() {
   FillSelectBox();
-  GetRanges();
+  Recompute(false);
   for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, ScatterCanvas, StarCanvas, VectorCanvas})
     c->Invalidate();
 }
@@ -403,7 +421,7 @@ void StarWindow::DrawPlot(Platform::Surface& g) {
   if (Platform::SameText(tab, "Chi")) return DrawChiSquarePlot(g);
   if (Platform::SameText(tab, "Grid")) return DrawGridPlot(g);
   if (Platform::SameText(tab, "Curve")) {
-    const String curve = CurveMenu->Text();
+    const String& curve = Computed.Settings.Curve;
     if (Platform::SameText(curve, "Andrews")) return DrawCurvePlot(g);
     if (Platform::SameText(curve, "Parallel")) return DrawParallelPlot(g);
     if (Platform::SameText(curve, "Repeated")) return DrawRepeatedPlot(g);
@@ -413,7 +431,7 @@ void StarWindow::DrawPlot(Platform::Surface& g) {
 }
 
 void StarWindow::CurveCanvas_Paint(Platform::Surface& g) {
-  const String curve = CurveMenu->Text();
+  const String& curve = Computed.Settings.Curve;
   if (Platform::SameText(curve, "Andrews"))
     DrawCurvePlot(g);
   else if (Platform::SameText(curve, "Repeated"))
@@ -425,6 +443,7 @@ void StarWindow::CurveCanvas_Paint(Platform::Surface& g) {
 void StarWindow::DrawGlyphs(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const Multivariate::Ranges& R = Computed.R;
   const Integer cts = R.Cts;
   if (cts < 3) {
     // No grid: no glyph a click could reach.
@@ -436,7 +455,7 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
   plot.Top = 10;
   plot.Right = StarCanvas->Target().Width() - 10;
   plot.Bottom = StarCanvas->Target().Height() - 10;
-  const String shape = ShapeMenu->Text();
+  const String& shape = Computed.Settings.Shape;
   const bool profile = shape == "Profile", face = shape == "Face";
   const Integer n = UpperBound(R.P);
   const Glyphs::Grid grid = Glyphs::LayOut(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()), n,
@@ -451,8 +470,7 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
     return;
   }
   Integer emphasised = 0;
-  const Integer row = SelectBox->SelectedRow();
-  const Integer selectedVariable = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
+  const Integer selectedVariable = Computed.Settings.Emphasised;
   const std::vector<Integer>& selected = Source().SelectedRows;
   std::vector<double> values(static_cast<std::size_t>(cts) + 1, 0.0);
   for (Integer k = 1; k <= n; ++k) {
@@ -490,6 +508,7 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
 
 bool StarWindow::StarCanvas_MouseDown(double x, double y) {
   if (!Plot) return false;
+  const Multivariate::Ranges& R = Computed.R;
   Glyphs::Grid grid;
   grid.Columns = std::max<Integer>(N[0], 1);
   grid.Rows = N[1];

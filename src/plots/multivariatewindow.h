@@ -12,10 +12,11 @@
 //   "Curve"    parallel coordinates or Andrews curves.
 //
 // The ticks are kept by variable name, so a reclassification or a new
-// column keeps the ticked variables ticked. Every update notice, tick and
-// point-size key recomputes the ranges (Multivariate::GetRanges) and
-// repaints; the drawings read the result. "Face" in the Shape menu shows the
-// floating "Chernoff Features" window, which maps variables to features.
+// column keeps the ticked variables ticked. Every update notice, tick,
+// control and point-size key computes the result of the settings
+// (MultivariatePlots::Compute) and repaints; the drawings only draw the
+// result. "Face" in the Shape menu shows the floating "Chernoff Features"
+// window, which maps variables to features.
 
 #include <array>
 #include <memory>
@@ -60,14 +61,13 @@ class StarWindow : public PlotWindow {
   explicit StarWindow(DataWindow& data);
   ~StarWindow() override;
 
-  // --- Fields filled by GetRanges (see plots/multivariateranges.h)
-  Multivariate::Ranges R;
+  // The last computation (see plots/multivariateranges.h); the features
+  // window edits its feature map.
+  MultivariatePlots::MultivariateResult Computed;
   // The Star tab's grid as last drawn.
   std::array<Integer, 3> N{1, 0, 0};
   // The ticked variables' names, in ticking order.
   std::vector<String> OrderNames;
-  // Their continuous-variable numbers as the last GetRanges found them.
-  std::vector<Integer> Order = std::vector<Integer>(1);
   std::vector<double> Rotation = std::vector<double>(1);
   Integer SX = 0, SY = 0;
   double Zoom = 1, Rotate = 0, OldRotate = 0, OldZoom = 1;
@@ -93,9 +93,13 @@ class StarWindow : public PlotWindow {
   Platform::TextLabel* StaticText4 = nullptr;
   Platform::ChoiceMenu* CurveMenu = nullptr;
 
-  // Recomputes the ranges and marks every canvas for repainting.
+  // Recomputes and marks every canvas for repainting.
   void UpdateWindow() override;
-  void GetRanges();
+  MultivariatePlots::MultivariateSettings Settings() const;
+  // Computes the result of the settings; keepFeatures keeps the features
+  // window's map when the usable variables stay the same (a change of a
+  // control that picks no variable).
+  void Recompute(bool keepFeatures);
 
   // --- Drawing: the Star canvas dispatches on the shown tab.
   void DrawPlot(Platform::Surface& g);
@@ -143,6 +147,7 @@ class StarWindow : public PlotWindow {
   void SelectBox_Change();
   bool SelectBox_DragRow(Platform::RowDrag& drag, Integer row);
   void ShapeMenu_Change();
+  void Changed(PlotCanvas* canvas);
   // Starts a drawing: an empty picture that records no observation.
   void StartDrawing();
   bool MatrixShown() const;

@@ -44,6 +44,7 @@ constexpr Integer kParallelLinesAtMost = 10000;
 void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const Multivariate::Ranges& R = Computed.R;
   plot.Left = 10;
   plot.Top = 10;
   plot.Right = VectorCanvas->Target().Width() - 10;
@@ -111,6 +112,7 @@ void StarWindow::Normalize(std::vector<double>& v) {
 void StarWindow::DrawScatterPlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const Multivariate::Ranges& R = Computed.R;
   plot.MeasureTextSize = 10;
   const double W = static_cast<double>(ScatterCanvas->Target().Width());
   const double H = static_cast<double>(ScatterCanvas->Target().Height());
@@ -154,38 +156,25 @@ void StarWindow::DrawScatterPlot(Platform::Surface& g) {
 void StarWindow::DrawChiSquarePlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const MultivariatePlots::MultivariateResult& r = Computed;
   plot.Bottom = ChiSquareCanvas->Target().Height() - 45;
-  const Integer p = R.Cts, n = UpperBound(R.P);
+  const Integer p = r.R.Cts, n = UpperBound(r.R.P);
   if (p < 1 || n < 1) return plot.Display(g);
-  std::vector<std::vector<double>> columns(static_cast<std::size_t>(p) + 1);
-  for (Integer k = 1; k <= p; ++k) {
-    std::vector<double>& c = At(columns, k);
-    c.assign(1, 0.0);
-    for (Integer j = 1; j <= n; ++j) c.push_back(DataSet->Continuous(At(R.VariableID, k), At(R.P, j)));
-  }
-  Projections::Distances d = Projections::MahalanobisDistances(columns, n);
-  if (!d.Solved) {
-    // A singular covariance (n <= p, a constant or collinear variable, one
-    // observation) has no inverse; no distances are made up from a partial one.
+  if (!r.ChiSolved) {
     plot.SetColour(kBlack);
     plot.DrawStringCenter(Matrix::CouldNotSolveMessage, plot.CenterH(), plot.CenterV());
     return plot.Display(g);
   }
-  std::vector<double> q(1, 0.0);
-  for (Integer j = 1; j <= n; ++j)
-    q.push_back(Numerics::ChiSquareInverse(1 - (static_cast<double>(j) - 0.5) / static_cast<double>(n), p));
-  std::vector<Integer> order;
-  Numerics::Permutation(d.Values, order);
-  plot.Xmin = At(d.Values, 1);
-  plot.Xmax = At(d.Values, n);
+  plot.Xmin = At(r.ChiDistances, 1);
+  plot.Xmax = At(r.ChiDistances, n);
   plot.Ymin = 0;
-  plot.Ymax = Numerics::Maximum(q);
+  plot.Ymax = Numerics::Maximum(r.ChiQuantiles);
   plot.VerticalAxis("Chi-Square");
   plot.HorizontalAxis("Distance Squared");
   plot.Opacity = 80;
   for (Integer i = 1; i <= n; ++i) {
-    plot.CurrentObservation = At(R.P, At(order, i));
-    plot.DrawColourPoint(At(d.Values, i), At(q, i));
+    plot.CurrentObservation = At(r.R.P, At(r.ChiOrder, i));
+    plot.DrawColourPoint(At(r.ChiDistances, i), At(r.ChiQuantiles, i));
   }
   plot.CurrentObservation = 0;
   plot.Opacity = 100;
@@ -198,6 +187,7 @@ void StarWindow::DrawChiSquarePlot(Platform::Surface& g) {
 void StarWindow::DrawCurvePlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const Multivariate::Ranges& R = Computed.R;
   plot.Bottom = CurveCanvas->Target().Height() - 45;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   if (cts < 1 || n < 1) return plot.Display(g);
@@ -206,19 +196,10 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
   auto values = [&](Integer obs) {
     for (Integer a = 1; a <= cts; ++a) At(x, a) = DataSet->Continuous(At(R.VariableID, a), obs);
   };
-  double upper = Numerics::Minimum(R.Mins), lower = Numerics::Maximum(R.Maxs);
-  for (Integer i = 1; i <= n; ++i) {
-    values(At(R.P, i));
-    for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) {
-      const double s = weights.Value(x, m);
-      if (s > upper) upper = s;
-      if (s < lower) lower = s;
-    }
-  }
   plot.Xmin = -kPi;
   plot.Xmax = kPi;
-  plot.Ymin = lower;
-  plot.Ymax = upper;
+  plot.Ymin = Computed.AndrewsLower;
+  plot.Ymax = Computed.AndrewsUpper;
   plot.VerticalAxis("Function");
   plot.HorizontalAxis("t");
   plot.SetColour(Graphs::VeryLight(kBlack));
@@ -259,6 +240,7 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
 void StarWindow::DrawParallelPlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const Multivariate::Ranges& R = Computed.R;
   Integer widest = 0;
   for (Integer k = 1; k <= R.Cts; ++k)
     widest = std::max(widest, Platform::TruncToInteger(plot.StringWidth(At(R.VariableName, k))));
@@ -324,20 +306,16 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
 void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
   StartDrawing();
   PlotClass& plot = *Plot;
+  const Multivariate::Ranges& R = Computed.R;
   plot.Bottom = CurveCanvas->Target().Height() - 45;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   // Without an observation there is no value to start the range from.
   if (cts < 2 || n < 1) return plot.Display(g);
-  plot.Ymin = plot.Ymax = DataSet->Continuous(At(R.VariableID, 1), At(R.P, 1));
-  for (Integer i = 1; i <= n; ++i)
-    for (Integer k = 1; k <= cts; ++k) {
-      const double v = DataSet->Continuous(At(R.VariableID, k), At(R.P, i));
-      if (v < plot.Ymin) plot.Ymin = v;
-      else if (v > plot.Ymax) plot.Ymax = v;
-    }
+  plot.Ymin = Computed.RepeatedMin;
+  plot.Ymax = Computed.RepeatedMax;
   plot.VerticalAxis(Projections::RepeatedTitle(At(R.VariableName, 1)));
   std::vector<double> points(static_cast<std::size_t>(2 * cts) + 1, 0.0);
-  for (Integer k = 1; k <= cts; ++k) At(points, 2 * k - 1) = Projections::RepeatedTime(At(R.VariableName, k));
+  for (Integer k = 1; k <= cts; ++k) At(points, 2 * k - 1) = At(Computed.RepeatedTimes, k);
   plot.Xmin = plot.Xmax = At(points, 1);
   for (Integer k = 2; k <= cts; ++k) {
     const double t = At(points, 2 * k - 1);

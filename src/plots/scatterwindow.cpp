@@ -290,7 +290,7 @@ void ScatterWindow::Recompute() {
     return;
   }
   if (ComputedStale || !(ComputedFor == Shown)) {
-    Computed = Compute(*DataSet, Shown);
+    Computed = Scatter::Compute(*DataSet, Shown);
     ComputedFor = Shown;
     ComputedStale = false;
     ZeroXVariability = Computed.ZeroXVariability;

@@ -118,8 +118,6 @@ class ScatterWindow : public PlotWindow {
   // --- Drawing (the canvases' paint handlers)
   void DrawScatterPlot(Platform::Surface& g);
   void DrawDensityPlot(Platform::Surface& g);
-  // forwarder
-  static ScatterResult Compute(const DataWindow& d, const ScatterSettings& s) { return Scatter::Compute(d, s); }
   // One curve of the result in its colour.
   void DrawFit(const ScatterCurve& curve);
   // Pair i is observation observations(i).

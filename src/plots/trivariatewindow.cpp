@@ -226,10 +226,6 @@ TrivariateSettings Plot3DWindow::Settings() const {
   return s;
 }
 
-TrivariatePoints Plot3DWindow::Extract(const DataWindow& data, const TrivariateSettings& s) {  // forwarder
-  return Trivariate::Compute(data, s);
-}
-
 TrivariatePoints Trivariate::Compute(const DataWindow& data, const TrivariateSettings& s) {
   TrivariatePoints p;
   Integer xVar = data.ContinuousID(s.XVariable);
@@ -299,7 +295,7 @@ namespace TrivariatePlots {
 
 TrivariateResult Compute(const DataWindow& data, const TrivariateSettings& s) {
   TrivariateResult r;
-  r.Points = Plot3DWindow::Extract(data, s);
+  r.Points = Trivariate::Compute(data, s);
   const TrivariatePoints& p = r.Points;
   r.Xmin = MinOf(p.X);
   r.Xmax = MaxOf(p.X);

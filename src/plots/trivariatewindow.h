@@ -91,7 +91,6 @@ class Plot3DWindow : public PlotWindow {
 
   // --- Computation, testable without a window
   TrivariateSettings Settings() const;
-  static TrivariatePoints Extract(const DataWindow& data, const TrivariateSettings& s);  // forwarder
   // fit: "LS Linear" or "LS Quadratic" (any letter case); anything else
   // gives an unsolved grid.
   static SurfaceGrid DensityMatrix(const TrivariatePoints& points, const String& fit, Integer xSteps,

@@ -339,7 +339,18 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Shown = Settings();
-  Extract();
+  UnivariateValues v = UnivariatePlots::Extract(*DataSet, Shown);
+  VID = v.VID;
+  GID = v.GID;
+  X = std::move(v.X);
+  XObs = std::move(v.XObs);
+  Group = std::move(v.Group);
+  GCounts = std::move(v.GCounts);
+  Groups = v.Groups;
+  LevelValues = std::move(v.LevelValues);
+  LevelObs = std::move(v.LevelObs);
+  LevelNames = std::move(v.LevelNames);
+  Label = std::move(v.Label);
   bool split = Split();
   OrderBox->SetVisible(split);
   WidthBox->SetVisible(split);
@@ -439,46 +450,48 @@ bool PolygonWindow::ColouredBySplit() const {
   return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), Shown.Split);
 }
 
-void PolygonWindow::Extract() {
-  DataWindow& data = *DataSet;
-  VID = data.ContinuousID(Shown.Variable);
-  const String& split = Shown.Split;
-  GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
-  if (GID > static_cast<Integer>(data.Groups.size()) - 1) GID = 0;
-  const String& transform = Shown.Transform;
-  if (Split()) {
+UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings) {
+  UnivariateValues v;
+  v.VID = data.ContinuousID(settings.Variable);
+  const String& split = settings.Split;
+  v.GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
+  if (v.GID > static_cast<Integer>(data.Groups.size()) - 1) v.GID = 0;
+  const bool grouped = v.GID > 0;
+  const String& transform = settings.Transform;
+  if (grouped) {
     std::vector<double> counts;
-    XObs = Numerics::NumericalDataGroup(data, VID, GID, X, Group, counts, transform);
-    XObs.resize(X.size(), 0);
-    Group.resize(X.size(), 0);
-    KeepFinite(X, XObs, &Group);
-    Groups = At(data.Groups, GID);
-    data.Names(GID, LevelNames);
-    LevelNames.resize(Index(Groups) + 1);
+    v.XObs = Numerics::NumericalDataGroup(data, v.VID, v.GID, v.X, v.Group, counts, transform);
+    v.XObs.resize(v.X.size(), 0);
+    v.Group.resize(v.X.size(), 0);
+    KeepFinite(v.X, v.XObs, &v.Group);
+    v.Groups = At(data.Groups, v.GID);
+    data.Names(v.GID, v.LevelNames);
+    v.LevelNames.resize(Index(v.Groups) + 1);
   } else {
-    XObs = Numerics::NumericalData(data, VID, X, transform);
-    XObs.resize(X.size(), 0);
-    KeepFinite(X, XObs, nullptr);
-    Groups = 1;
-    LevelNames.assign(2, String());
+    v.XObs = Numerics::NumericalData(data, v.VID, v.X, transform);
+    v.XObs.resize(v.X.size(), 0);
+    KeepFinite(v.X, v.XObs, nullptr);
+    v.Groups = 1;
+    v.LevelNames.assign(2, String());
   }
-  if (X.empty()) {
-    X.assign(1, 0.0);
-    XObs.assign(1, 0);
+  if (v.X.empty()) {
+    v.X.assign(1, 0.0);
+    v.XObs.assign(1, 0);
   }
   // One pass sorts the values into their levels.
-  LevelValues.assign(Index(Groups) + 1, std::vector<double>(1, 0.0));
-  LevelObs.assign(Index(Groups) + 1, std::vector<Integer>(1, 0));
-  GCounts.assign(Index(Groups) + 1, 0.0);
-  for (Integer i = 1; i <= UpperBound(X); ++i) {
-    Integer level = Split() ? At(Group, i) : 1;
-    if (level < 1 || level > Groups) continue;
-    LevelValues[Index(level)].push_back(At(X, i));
-    LevelObs[Index(level)].push_back(At(XObs, i));
-    GCounts[Index(level)] += 1;
+  v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
+  v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+  v.GCounts.assign(Index(v.Groups) + 1, 0.0);
+  for (Integer i = 1; i <= UpperBound(v.X); ++i) {
+    Integer level = grouped ? At(v.Group, i) : 1;
+    if (level < 1 || level > v.Groups) continue;
+    v.LevelValues[Index(level)].push_back(At(v.X, i));
+    v.LevelObs[Index(level)].push_back(At(v.XObs, i));
+    v.GCounts[Index(level)] += 1;
   }
-  Label = Shown.Variable;
-  if (!Platform::SameText(transform, "None")) Label = transform + "(" + Label + ")";
+  v.Label = settings.Variable;
+  if (!Platform::SameText(transform, "None")) v.Label = transform + "(" + v.Label + ")";
+  return v;
 }
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {

@@ -67,6 +67,30 @@ struct UnivariateSettings {
   bool Notched = false;            // "Notched"
 };
 
+// The values of one computation: X in the transform chosen, inside the
+// slice, finite only (1-based; element 0 unused, one 0 when there are none),
+// the observation of each in XObs, the level of each in Group (split only),
+// and the values, observations and count of each level.
+struct UnivariateValues {
+  Integer VID = 0;  // the variable's continuous number
+  Integer GID = 0;  // the split's categorical number, 0 unsplit
+  std::vector<double> X = std::vector<double>(1, 0.0);
+  std::vector<Integer> XObs = std::vector<Integer>(1, 0);
+  std::vector<Integer> Group = std::vector<Integer>(1, 0);
+  std::vector<double> GCounts = std::vector<double>(1, 0.0);
+  Integer Groups = 0;  // the levels (1 unsplit)
+  std::vector<std::vector<double>> LevelValues;
+  std::vector<std::vector<Integer>> LevelObs;
+  std::vector<String> LevelNames = std::vector<String>(1);
+  String Label;  // the variable's name, with its transform
+};
+
+namespace UnivariatePlots {
+
+UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
+
+}  // namespace UnivariatePlots
+
 class PolygonWindow : public PlotWindow {
  public:
   explicit PolygonWindow(DataWindow& data);
@@ -198,7 +222,6 @@ class PolygonWindow : public PlotWindow {
   // A level's marks take its group colour only when the rows are coloured by
   // the split variable itself.
   bool ColouredBySplit() const;
-  void Extract();
   // The settings, the values and the fit of the controls and the data.
   void Recompute();
   // A control changed: computes, and marks the canvases that show it.

@@ -156,13 +156,13 @@ TEST_F(MultivariateTest, TicksKeepTheirOrder) {
   Tick("Height");
   Tick("Age");
   Tick("Weight");
-  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Height", "Age", "Weight"}));
+  EXPECT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "Height", "Age", "Weight"}));
   Tick("Age");
   Tick("Age");
-  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Height", "Weight", "Age"}));
-  EXPECT_EQ(window->R.VariableID, (std::vector<Integer>{0, 1, 3, 2}));
+  EXPECT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "Height", "Weight", "Age"}));
+  EXPECT_EQ(window->Computed.R.VariableID, (std::vector<Integer>{0, 1, 3, 2}));
   for (const char* n : {"Height", "Weight", "Age"}) Tick(n);
-  EXPECT_EQ(window->R.Cts, 0);
+  EXPECT_EQ(window->Computed.R.Cts, 0);
 }
 
 // Height made text: the list is rebuilt without it, Weight stays ticked and
@@ -171,16 +171,16 @@ TEST_F(MultivariateTest, AReclassificationKeepsTheTickedNames) {
   Open("Height\tWeight\n1\t2\n2\t9\n4\t1\n");
   Tick("Height");
   Tick("Weight");
-  ASSERT_EQ(window->R.Cts, 2);
+  ASSERT_EQ(window->Computed.R.Cts, 2);
   ASSERT_TRUE(data->EditCell(0, 0, "tall"));
   TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
   window->BringToFront();
   ASSERT_EQ(window->SelectBox->RowCount(), 1);
   EXPECT_EQ(window->SelectBox->CellText(0, 0), "Weight");
   EXPECT_TRUE(window->SelectBox->CellChecked(0, 0));
-  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Weight"}));
-  EXPECT_EQ(window->R.VariableID, (std::vector<Integer>{0, data->ContinuousID("Weight")}));
-  EXPECT_EQ(window->R.Cts, 1);
+  EXPECT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "Weight"}));
+  EXPECT_EQ(window->Computed.R.VariableID, (std::vector<Integer>{0, data->ContinuousID("Weight")}));
+  EXPECT_EQ(window->Computed.R.Cts, 1);
 }
 
 // A row dragged out of the list carries the variable's name as the row now
@@ -198,7 +198,7 @@ TEST_F(MultivariateTest, ARowDraggedOutCarriesTheVariableName) {
                                window->SelectBox->CellChecked(2, 0)}),
             (std::vector<bool>{true, false, true}));
   EXPECT_EQ(window->OrderNames, (std::vector<String>{"Weight", "Height"}));
-  EXPECT_EQ(window->R.VariableName, (std::vector<String>{"", "Weight", "Height"}));
+  EXPECT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "Weight", "Height"}));
   // Height made text: the rows move up, and so do the names they carry.
   ASSERT_TRUE(data->EditCell(0, 0, "tall"));
   TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
@@ -213,11 +213,11 @@ TEST_F(MultivariateTest, ARowDraggedOutCarriesTheVariableName) {
 TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
   Open(kUVW);
   for (const char* n : {"U", "V", "W"}) Tick(n);
-  ASSERT_EQ(UpperBound(window->R.P), 6);
+  ASSERT_EQ(UpperBound(window->Computed.R.P), 6);
   ASSERT_TRUE(data->EditCell(0, 1, ""));
   TestDriver::OpenWindow<Platform::TopWindow>("SummariseStatistics", data.get());
   window->BringToFront();
-  EXPECT_EQ(window->R.P, (std::vector<Integer>{0, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(window->Computed.R.P, (std::vector<Integer>{0, 2, 3, 4, 5, 6}));
   Tab("Star");
   Paint(window->StarCanvas);
   EXPECT_EQ(window->N[2], 5);
@@ -276,7 +276,7 @@ TEST_F(MultivariateTest, MatrixTiesAndUndefinedCoefficients) {
   Tick("V");
   Tick("W");
   Tick("U");
-  ASSERT_EQ(window->R.Cts, 3);
+  ASSERT_EQ(window->Computed.R.Cts, 3);
   Pick("CorrelationMenu", "Pearson");
   TestDriver::MakeTicked(*window, "PlotlessBox", true);
   Paint(window->MatrixCanvas);
@@ -657,7 +657,7 @@ TEST_F(MultivariateTest, FacesAndTheFeaturesWindow) {
   TestDriver::ClickListCell(*features.MapBox, 0, 0);
   ASSERT_TRUE(TestDriver::PickPopUpRow(features, "VariableMenu", "W"));
   EXPECT_EQ(features.MapBox->CellText(0, 1), "W");
-  EXPECT_EQ(window->R.ChernoffMap[1], 3);
+  EXPECT_EQ(window->Computed.R.ChernoffMap[1], 3);
   TestDriver::PressButton(features, "UpdateButton");
   Paint(window->StarCanvas);
   // W = 1 there: F1 = 0.7.
@@ -707,7 +707,7 @@ TEST_F(MultivariateTest, DegenerateDataDrawEmptyPlots) {
   paintAll();
   Tick("E");
   Tick("V");
-  EXPECT_EQ(UpperBound(window->R.P), 0);
+  EXPECT_EQ(UpperBound(window->Computed.R.P), 0);
   paintAll();
   EXPECT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
 }
@@ -727,8 +727,8 @@ TEST_F(MultivariateTest, EveryDrawingTakesEachObservation) {
   Open(ThreeColumns(n));
   TestDriver::MakeTicked(*window, "FastBox", true);
   for (const char* name : {"A", "B", "C"}) Tick(name);
-  EXPECT_EQ(UpperBound(window->R.P), n);
-  EXPECT_EQ(window->R.Maxs, (std::vector<double>{0, 96, 88, 82}));
+  EXPECT_EQ(UpperBound(window->Computed.R.P), n);
+  EXPECT_EQ(window->Computed.R.Maxs, (std::vector<double>{0, 96, 88, 82}));
   // The raster matrix records the points of its six cells.
   Paint(window->MatrixCanvas);
   EXPECT_EQ(UpperBound(Plot().SObs), 6 * n);
@@ -785,7 +785,7 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
   // below their points (symbols 0.85 of a pixel, with an opaque outline);
   // in the raster picture opaque and on them.
   for (const auto& [faster, symbols] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
-    window->FastBox->SetValue(faster);
+    TestDriver::MakeTicked(*window, "FastBox", faster);
     window->Plot->Symbols = symbols;
     const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->MatrixCanvas);
     if (!faster) {

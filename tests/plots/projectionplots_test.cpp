@@ -366,8 +366,8 @@ TEST_F(MultivariateTest, RepeatedProfiles) {
 
   Open("A 1\tA 2\tE\n1\t2\t\n2\t1\t\n\t\t5\n");
   for (const char* n : {"A 1", "A 2", "E"}) Tick(n);
-  ASSERT_EQ(window->R.Cts, 2);
-  ASSERT_EQ(UpperBound(window->R.P), 0);
+  ASSERT_EQ(window->Computed.R.Cts, 2);
+  ASSERT_EQ(UpperBound(window->Computed.R.P), 0);
   Tab("Curve");
   Pick("CurveMenu", "Repeated");
   Paint(window->CurveCanvas);

@@ -636,7 +636,7 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   settings.XVariable = "Height";
   settings.YVariable = "Weight";
   settings.Curve = ScatterCurveKind::LSLinear;
-  ScatterResult r = ScatterWindow::Compute(*data, settings);
+  ScatterResult r = Scatter::Compute(*data, settings);
   ASSERT_EQ(r.Curves.size(), 1u);
   EXPECT_EQ(r.Equation, "1.76+1.08 Height");
   // coef(lm(Weight ~ Height))
@@ -647,12 +647,12 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
 
   settings.Curve = ScatterCurveKind::Mean;
   settings.XSlider = 0;  // the fewest bins
-  r = ScatterWindow::Compute(*data, settings);
+  r = Scatter::Compute(*data, settings);
   EXPECT_EQ(r.Equation, "Bins = " + std::to_string(ScatterFits::BinCount(0)));
 
   data->SetColourVariable(3);
   settings.Curve = ScatterCurveKind::LSLinear;
-  r = ScatterWindow::Compute(*data, settings);
+  r = Scatter::Compute(*data, settings);
   ASSERT_EQ(r.Curves.size(), 2u);
   EXPECT_EQ(Platform::UpperBound(r.Curves[0].X) + Platform::UpperBound(r.Curves[1].X), 12);
   EXPECT_EQ(r.Equation, "");  // coloured lines show no equation
@@ -732,9 +732,9 @@ TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
   for (const char* curve : {"LS Linear", "LS Quadratic", "LS Power"}) {
     settings.Curve = ScatterCurves::Parse(curve).value();
     Workers::SetThreadCount(1);
-    const ScatterResult inTurn = ScatterWindow::Compute(*data, settings);
+    const ScatterResult inTurn = Scatter::Compute(*data, settings);
     Workers::SetThreadCount(4);
-    const ScatterResult threaded = ScatterWindow::Compute(*data, settings);
+    const ScatterResult threaded = Scatter::Compute(*data, settings);
     Workers::SetThreadCount(0);
     ASSERT_EQ(inTurn.Curves.size(), 60u) << curve;
     ASSERT_EQ(threaded.Curves.size(), 60u) << curve;

@@ -642,4 +642,31 @@ TEST_F(UnivariateTest, MenusAndTabs) {
   EXPECT_FALSE(window->LambdaText->Visible());
 }
 
+// The values are extracted from the data and the settings alone: inside the
+// slice, in the transform, finite only, sorted into the split's levels.
+TEST_F(UnivariateTest, ExtractionNeedsNoWindow) {
+  data = TestDriver::DataSetFromText("V\tG\tKeep\n100\ta\tin\n0\tb\tin\n10\ta\tin\n1000\tb\tout\n-5\ta\tin\n1\tb\tin\n");
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  UnivariateSettings s;
+  s.Variable = "V";
+  s.Transform = "Log10";
+  s.Split = "G";
+  const UnivariateValues v = UnivariatePlots::Extract(*data, s);
+  // log10 of 0 and of -5 is no finite number; 1000 lies outside the slice.
+  EXPECT_EQ(v.X, (std::vector<double>{0, 2, 1, 0}));
+  EXPECT_EQ(v.XObs, (std::vector<Integer>{0, 1, 3, 6}));
+  ASSERT_EQ(v.Groups, 2);
+  EXPECT_EQ(v.LevelNames, (std::vector<String>{"", "a", "b"}));
+  EXPECT_EQ(v.LevelValues[1], (std::vector<double>{0, 2, 1}));
+  EXPECT_EQ(v.LevelValues[2], (std::vector<double>{0, 0}));
+  EXPECT_EQ(v.LevelObs[2], (std::vector<Integer>{0, 6}));
+  EXPECT_EQ(v.GCounts, (std::vector<double>{0, 2, 1}));
+  EXPECT_EQ(v.Label, "Log10(V)");
+  s.Split = "None";
+  const UnivariateValues whole = UnivariatePlots::Extract(*data, s);
+  EXPECT_EQ(whole.Groups, 1);
+  EXPECT_EQ(whole.LevelValues[1], (std::vector<double>{0, 2, 1, 0}));
+}
+
 }  // namespace
