@@ -130,8 +130,10 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
 
 char DetectSeparator(std::string_view s, char eol) {
   // A quote with no other after it opens nothing (the splitter reads it as
-  // an ordinary character), so the separators after it count.
-  const std::size_t lastQuote = s.rfind('"');
+  // an ordinary character), so the separators after it count. Looking
+  // forward from the quote stops at the next one; looking for the last quote
+  // of the file would walk all of a large file that has none.
+  auto opens = [s](std::size_t at) { return s.find('"', at + 1) != std::string_view::npos; };
   std::size_t i = 0;
   for (int line = 0; line < 2 && i < s.size(); ++line) {
     // skip blank lines
@@ -140,7 +142,7 @@ char DetectSeparator(std::string_view s, char eol) {
     Integer tabs = 0, commas = 0;
     for (; i < s.size(); ++i) {
       const char c = s[i];
-      if (c == '"' && (quoted || i != lastQuote)) quoted = !quoted;
+      if (c == '"' && (quoted || opens(i))) quoted = !quoted;
       else if (!quoted && c == eol) break;
       else if (!quoted && c == '\t') ++tabs;
       else if (!quoted && c == ',') ++commas;
