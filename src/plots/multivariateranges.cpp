@@ -135,9 +135,22 @@ using Platform::UpperBound;
 
 namespace {
 
+// The usable variables' values of the observations drawn, through the data
+// door: the paints and the statistics below read only these.
+void GatherValues(const DataWindow& data, MultivariateResult& r) {
+  const Multivariate::Ranges& R = r.R;
+  const Integer cts = R.Cts, n = UpperBound(R.P);
+  if (cts < 1 || n < 1) return;
+  r.Values.Resize(n, cts);
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = At(R.P, i);
+    for (Integer k = 1; k <= cts; ++k) r.Values(i, k) = data.Value(At(R.VariableID, k), obs);
+  }
+}
+
 // Squared Mahalanobis distances of the observations drawn, against the
 // chi-square quantiles of their ranks.
-void ComputeChiSquare(const DataWindow& data, MultivariateResult& r) {
+void ComputeChiSquare(MultivariateResult& r) {
   const Multivariate::Ranges& R = r.R;
   const Integer p = R.Cts, n = UpperBound(R.P);
   if (p < 1 || n < 1) return;
@@ -145,7 +158,7 @@ void ComputeChiSquare(const DataWindow& data, MultivariateResult& r) {
   for (Integer k = 1; k <= p; ++k) {
     std::vector<double>& c = At(columns, k);
     c.assign(1, 0.0);
-    for (Integer j = 1; j <= n; ++j) c.push_back(data.Continuous(At(R.VariableID, k), At(R.P, j)));
+    for (Integer j = 1; j <= n; ++j) c.push_back(r.Values(j, k));
   }
   Projections::Distances d = Projections::MahalanobisDistances(columns, n);
   // A singular covariance (n <= p, a constant or collinear variable, one
@@ -158,7 +171,7 @@ void ComputeChiSquare(const DataWindow& data, MultivariateResult& r) {
   r.ChiDistances = std::move(d.Values);
 }
 
-void ComputeAndrews(const DataWindow& data, MultivariateResult& r) {
+void ComputeAndrews(MultivariateResult& r) {
   const Multivariate::Ranges& R = r.R;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   if (cts < 1 || n < 1) return;
@@ -166,7 +179,7 @@ void ComputeAndrews(const DataWindow& data, MultivariateResult& r) {
   std::vector<double> x(static_cast<std::size_t>(cts) + 1, 0.0);
   double upper = Numerics::Minimum(R.Mins), lower = Numerics::Maximum(R.Maxs);
   for (Integer i = 1; i <= n; ++i) {
-    for (Integer a = 1; a <= cts; ++a) At(x, a) = data.Continuous(At(R.VariableID, a), At(R.P, i));
+    for (Integer a = 1; a <= cts; ++a) At(x, a) = r.Values(i, a);
     for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m) {
       const double s = weights.Value(x, m);
       if (s > upper) upper = s;
@@ -177,15 +190,15 @@ void ComputeAndrews(const DataWindow& data, MultivariateResult& r) {
   r.AndrewsUpper = upper;
 }
 
-void ComputeRepeated(const DataWindow& data, MultivariateResult& r) {
+void ComputeRepeated(MultivariateResult& r) {
   const Multivariate::Ranges& R = r.R;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   // Without an observation there is no value to start the range from.
   if (cts < 2 || n < 1) return;
-  r.RepeatedMin = r.RepeatedMax = data.Continuous(At(R.VariableID, 1), At(R.P, 1));
+  r.RepeatedMin = r.RepeatedMax = r.Values(1, 1);
   for (Integer i = 1; i <= n; ++i)
     for (Integer k = 1; k <= cts; ++k) {
-      const double v = data.Continuous(At(R.VariableID, k), At(R.P, i));
+      const double v = r.Values(i, k);
       if (v < r.RepeatedMin) r.RepeatedMin = v;
       else if (v > r.RepeatedMax) r.RepeatedMax = v;
     }
@@ -206,9 +219,10 @@ MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& s
   }
   Multivariate::GetRanges(data, order, r.R);
   r.Correlations = Multivariate::MatrixCorrelations(data, r.R, settings.Correlation);
-  ComputeChiSquare(data, r);
-  ComputeAndrews(data, r);
-  ComputeRepeated(data, r);
+  GatherValues(data, r);
+  ComputeChiSquare(r);
+  ComputeAndrews(r);
+  ComputeRepeated(r);
   return r;
 }
 

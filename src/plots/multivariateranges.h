@@ -8,6 +8,7 @@
 // VariableID, VariableName, Mins, Maxs and Include describe the same usable
 // variable; Perm and ChernoffMap hold such positions.
 
+#include <cstddef>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -75,6 +76,16 @@ struct MultivariateSettings {
 struct MultivariateResult {
   MultivariateSettings Settings;
   Multivariate::Ranges R;
+  // The values drawn: Values(i, k) is usable variable k's value (k = 1 ..
+  // R.Cts) for the i-th observation of R.P, read once here so that no paint
+  // reads the data set.
+  Grid<Double> Values;
+  // Values(i, k) placed in its variable's range, 0 at the least, 1 at the
+  // greatest.
+  Double Scaled(Integer i, Integer k) const {
+    const auto j = static_cast<std::size_t>(k);
+    return (Values(i, k) - R.Mins[j]) / (R.Maxs[j] - R.Mins[j]);
+  }
   // The matrix's coefficients (Multivariate::MatrixCorrelations).
   Grid<double> Correlations;
   // The chi-square plot: the squared distances of the observations R.P

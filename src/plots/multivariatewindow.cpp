@@ -488,8 +488,7 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
       // Faces take the variables in ticking order, stars and profiles in
       // the correlation chain's.
       const Integer p = face ? v : At(R.Perm, v);
-      const Double x = DataSet->Continuous(At(R.Include, p), obs);
-      At(values, v) = (x - At(R.Mins, p)) / (At(R.Maxs, p) - At(R.Mins, p));
+      At(values, v) = Computed.Scaled(k, p);
       if (!face && At(R.Include, p) == selectedVariable) emphasised = v;
     }
     if (face) {

@@ -70,8 +70,7 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   std::vector<double> v(static_cast<std::size_t>(cts) + 1, 0.0);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
-    for (Integer k = 1; k <= cts; ++k)
-      At(v, k) = (DataSet->Continuous(At(R.VariableID, k), obs) - At(R.Mins, k)) / (At(R.Maxs, k) - At(R.Mins, k));
+    for (Integer k = 1; k <= cts; ++k) At(v, k) = Computed.Scaled(i, k);
     double px = 0, py = 0;
     Projections::AnchorPoint(anchors, v, Zoom, px, py);
     plot.CurrentObservation = obs;
@@ -140,8 +139,7 @@ void StarWindow::DrawScatterPlot(Platform::Surface& g) {
   std::vector<double> x(origin);
   for (Integer k = 1; k <= UpperBound(R.P); ++k) {
     const Integer obs = At(R.P, k);
-    for (Integer j = 1; j <= cts; ++j)
-      At(x, j) = (DataSet->Continuous(At(R.Include, j), obs) - At(R.Mins, j)) / (At(R.Maxs, j) - At(R.Mins, j));
+    for (Integer j = 1; j <= cts; ++j) At(x, j) = Computed.Scaled(k, j);
     Projections::ProjectPoint(x, rotation, p);
     plot.CurrentObservation = obs;
     plot.ColourPoint(At(p, 1) * s + cx, At(p, 2) * s + cy);
@@ -193,9 +191,6 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
   if (cts < 1 || n < 1) return plot.Display(g);
   const Projections::AndrewsWeights weights(cts);
   std::vector<double> x(static_cast<std::size_t>(cts) + 1, 0.0);
-  auto values = [&](Integer obs) {
-    for (Integer a = 1; a <= cts; ++a) At(x, a) = DataSet->Continuous(At(R.VariableID, a), obs);
-  };
   plot.Xmin = -kPi;
   plot.Xmax = kPi;
   plot.Ymin = Computed.AndrewsLower;
@@ -209,7 +204,7 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
     columns[static_cast<std::size_t>(m)] = plot.XTransform(Projections::AndrewsT(m));
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
-    values(obs);
+    for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);
     plot.CurrentObservation = obs;
     plot.SetObservationColour();
     // Each curve is one outline of forty pieces, not forty shapes: a
@@ -275,8 +270,7 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
       Platform::YieldNow();
       const Integer obs = At(R.P, i);
       for (Integer k = 1; k <= cts; ++k)
-        columns[static_cast<std::size_t>(k - 1)] =
-            (DataSet->Continuous(At(R.VariableID, k), obs) - At(R.Mins, k)) / (At(R.Maxs, k) - At(R.Mins, k)) * width;
+        columns[static_cast<std::size_t>(k - 1)] = Computed.Scaled(i, k) * width;
       density.Add(columns, DataSet->ObservationColour(obs));
     }
     const double opacity = static_cast<double>(plot.Opacity);
@@ -290,9 +284,7 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     for (Integer k = 1; k <= cts; ++k)
-      At(points, 2 * k - 1) =
-          (DataSet->Continuous(At(R.VariableID, k), obs) - At(R.Mins, k)) / (At(R.Maxs, k) - At(R.Mins, k)) * width +
-          left;
+      At(points, 2 * k - 1) = Computed.Scaled(i, k) * width + left;
     plot.SetColour(DataSet->ObservationColour(obs));
     plot.DrawCurve(points);
   }
@@ -325,7 +317,7 @@ void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
   plot.HorizontalAxis("Time");
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
-    for (Integer k = 1; k <= cts; ++k) At(points, 2 * k) = DataSet->Continuous(At(R.VariableID, k), obs);
+    for (Integer k = 1; k <= cts; ++k) At(points, 2 * k) = Computed.Values(i, k);
     plot.SetColour(DataSet->ObservationColour(obs));
     plot.DrawCurveTransform(points);
   }

@@ -41,6 +41,15 @@ class KeepSlice : public SliceCondition {
   String out_;
 };
 
+// The data set of text with the observations whose O is the slice's out
+// outside the slice.
+auto SlicedDataSet(const String& text, KeepSlice& slice) {
+  auto d = TestDriver::DataSetFromText(text);
+  d->AddSlice(&slice);
+  d->UpdateSliced();
+  return d;
+}
+
 TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
   Open(kUVW);
   EXPECT_EQ(window->Title(), "Multivariate Plots");
@@ -97,14 +106,42 @@ TEST(MultivariateRanges, GatheredInTheCompletenessPass) {
 }
 
 TEST(MultivariateRanges, AnObservationOutsideTheSliceCountsNowhere) {
-  auto d = TestDriver::DataSetFromText("O\tU\tV\na\t1\t5\nb\t9\t6\nc\t2\t4\nd\t3\t3\n");
   KeepSlice slice("b");
-  d->AddSlice(&slice);
-  d->UpdateSliced();
+  auto d = SlicedDataSet("O\tU\tV\na\t1\t5\nb\t9\t6\nc\t2\t4\nd\t3\t3\n", slice);
   Multivariate::Ranges r;
   Multivariate::GetRanges(*d, {0, 1, 2}, r);
   EXPECT_EQ(r.P, (std::vector<Integer>{0, 1, 3, 4}));
   EXPECT_EQ(r.Maxs, (std::vector<double>{0, 3, 5}));
+  d->SlicesOff();
+}
+
+// The values the tabs draw are those of the kept observations, by their
+// place in P (not their observation number), in the usable variables'
+// ticking order: b lies outside the slice, c lacks V, the constant K is
+// dropped.
+TEST(MultivariateCompute, ValuesOfTheKeptObservationsByPlace) {
+  KeepSlice slice("b");
+  auto d = SlicedDataSet("O\tU\tK\tV\na\t1\t7\t5\nb\t9\t7\t6\nc\t2\t7\t\nd\t4\t7\t3\ne\t3\t7\t2\n", slice);
+  MultivariatePlots::MultivariateSettings settings;
+  settings.Ticked = {"V", "K", "U"};
+  const MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*d, settings);
+  ASSERT_EQ(r.R.P, (std::vector<Integer>{0, 1, 4, 5}));
+  ASSERT_EQ(r.R.Cts, 2);
+  ASSERT_EQ(r.Values.Rows(), 3);
+  ASSERT_EQ(r.Values.Columns(), 2);
+  // V over 2 .. 5, U over 1 .. 4.
+  const double values[3][2] = {{5, 1}, {3, 4}, {2, 3}};
+  const double scaled[3][2] = {{1, 0}, {1.0 / 3, 1}, {0, 2.0 / 3}};
+  for (Integer i = 1; i <= 3; ++i)
+    for (Integer k = 1; k <= 2; ++k) {
+      SCOPED_TRACE(testing::Message() << "row " << i << ", variable " << k);
+      EXPECT_EQ(r.Values(i, k), values[i - 1][k - 1]);
+      EXPECT_DOUBLE_EQ(r.Scaled(i, k), scaled[i - 1][k - 1]);
+    }
+  // The repeated profiles' range is that of these values alone (b's 9 and 6
+  // lie outside the slice).
+  EXPECT_EQ(r.RepeatedMin, 1);
+  EXPECT_EQ(r.RepeatedMax, 5);
   d->SlicesOff();
 }
 
