@@ -123,9 +123,9 @@ void CompareGroupsWindow::GroupMenu_Change() {
   ready_ = false;  // one computation, after SumMenu is rebuilt
   SumMenu->RemoveAllRows();
   const Integer g = DataSet->CategoricalID(GroupMenu->Text());
-  if (g > 0 && g < static_cast<Integer>(DataSet->Group.size()) && g < static_cast<Integer>(DataSet->Groups.size())) {
+  if (g > 0 && g < static_cast<Integer>(DataSet->Group.size())) {
     const auto& names = DataSet->Group[static_cast<std::size_t>(g)].Name;
-    const Integer levels = DataSet->Groups[static_cast<std::size_t>(g)];
+    const Integer levels = DataSet->LevelCount(g);
     for (Integer k = 1; k <= levels && k < static_cast<Integer>(names.size()); ++k)
       SumMenu->AddRow(names[static_cast<std::size_t>(k)]);
   }

@@ -141,7 +141,7 @@ void TwoWayTablesWindow::RefillLevels(Platform::ChoiceMenu& menu, const String& 
   if (DataSet) {
     const Integer v = DataSet->CategoricalID(variable);
     const auto at = static_cast<std::size_t>(v);
-    if (v >= 1 && at < DataSet->Groups.size() && at < DataSet->Group.size() && DataSet->Groups[at] == 2 &&
+    if (v >= 1 && at < DataSet->Group.size() && DataSet->LevelCount(v) == 2 &&
         DataSet->Group[at].Name.size() > 2) {
       menu.AddRow(DataSet->Group[at].Name[1]);
       menu.AddRow(DataSet->Group[at].Name[2]);

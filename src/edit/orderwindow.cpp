@@ -52,14 +52,14 @@ void OrderWindow::ShowValues() {
   const Integer v = DataSet->CategoricalID(VariableMenu->Text());
   if (v == 0) return;
   const StringVector& levels = DataSet->Group[Index(v)];
-  for (Integer j = 1; j <= DataSet->Groups[Index(v)] && j <= levels.Number(); ++j)
+  for (Integer j = 1; j <= DataSet->LevelCount(v) && j <= levels.Number(); ++j)
     ValuesBox->AddTextRow(levels.Name[Index(j)]);
 }
 
 void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<String>& texts) {
   if (v < 1 || Index(v) >= data.Group.size()) return;
   StringVector& group = data.Group[Index(v)];
-  const Integer count = std::min(data.Groups[Index(v)], group.Number());
+  const Integer count = std::min(data.LevelCount(v), group.Number());
   std::unordered_map<String, Integer> oldLevel;
   oldLevel.reserve(Index(count));
   for (Integer j = 1; j <= count; ++j) oldLevel.emplace(Platform::ToLower(group.Name[Index(j)]), j);

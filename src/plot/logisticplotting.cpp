@@ -18,7 +18,7 @@ void FillLevelMenu(const DataWindow& data, const String& response, Platform::Cho
   if (g > 0) {
     std::vector<String> levels;
     data.Names(g, levels);
-    for (Integer i = 1; i <= data.Groups[static_cast<std::size_t>(g)]; ++i)
+    for (Integer i = 1; i <= data.LevelCount(g); ++i)
       menu.AddRow(levels[static_cast<std::size_t>(i)]);
   }
   menu.SetSelectedIndex(0);

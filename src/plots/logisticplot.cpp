@@ -172,7 +172,7 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
   } else {
     const Integer c = data.CategoricalID(data.Variable[static_cast<std::size_t>(colour)]);
     const Integer event = s.Event;
-    for (Integer level = 1; c > 0 && level <= data.Groups[static_cast<std::size_t>(c)]; ++level) {
+    for (Integer level = 1; c > 0 && level <= data.LevelCount(c); ++level) {
       std::vector<Double> all, groupX(1, 0.0);
       std::vector<Integer> allCodes, groupCodes(1, 0);
       Numerics::NumericalCutGroup(data, predictor, c, level, response, all, allCodes, counts);
