@@ -65,6 +65,7 @@ struct UnivariateSettings {
   bool IntegerBins = false;        // "Integer Bins"
   bool VariableWidth = false;      // the Box tab's "Variable width"
   bool Notched = false;            // "Notched"
+  double Bandwidth = 10;           // the Density tab's bandwidth divisor, set by dragging
 };
 
 // The values of one computation: X in the transform chosen, inside the
@@ -85,9 +86,33 @@ struct UnivariateValues {
   String Label;  // the variable's name, with its transform
 };
 
+// The Density tab's estimates on a grid of 256 steps from GridLo, three
+// bandwidths beyond the values' range: the whole sample's, or one curve per
+// level of a categorical colouring (stacked: each the sum of those below,
+// weighted by the levels' shares), and under a numeric colouring the
+// smoothed colour level at each grid point.
+struct UnivariateDensity {
+  enum class Colouring { Plain, ByLevel, Shaded };
+  bool Values = false;  // there are values to estimate from
+  Colouring Mode = Colouring::Plain;
+  String ColourName;        // the colouring variable's name ("" uncoloured)
+  double Lo = 0, Hi = 0;    // the values' range, widened when it is one point
+  double H = 0;             // the bandwidth in data units
+  double GridLo = 0, Step = 0;
+  std::vector<std::vector<double>> Curves;  // Curves[j][i]: curve j at grid element i (1-based)
+  std::vector<double> Density;              // the whole sample's estimate (not ByLevel)
+  std::vector<double> Shade;                // the colour level at each grid element (Shaded)
+  double Top = 0;                           // the highest curve's height
+};
+
 namespace UnivariatePlots {
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
+
+// The Density tab's estimates of the values x (1-based) with their
+// observations, coloured as the data set is.
+UnivariateDensity ComputeDensity(const DataWindow& data, const std::vector<double>& x,
+                                 const std::vector<Integer>& observations, const UnivariateSettings& settings);
 
 }  // namespace UnivariatePlots
 
@@ -206,6 +231,8 @@ class PolygonWindow : public PlotWindow {
   double OldLambdaSlider = 0;
   bool UpdateModel = false;
   UnivariateFits Estimates;
+  // The Density tab's last estimates (RecomputeDensity).
+  UnivariateDensity DensityShown;
   // Why the whole sample has no fit ("" when it has one or no model is chosen).
   String FitMessage;
 
@@ -224,6 +251,9 @@ class PolygonWindow : public PlotWindow {
   bool ColouredBySplit() const;
   // The settings, the values and the fit of the controls and the data.
   void Recompute();
+  // The Density tab's estimates of the values (only while that tab shows),
+  // and the bandwidth and the "Stack" box they show.
+  void RecomputeDensity();
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);
