@@ -364,6 +364,7 @@ void PolygonWindow::Recompute() {
   FitMessage.clear();
   if (!NoModel()) FitModel(weibullView);
   RecomputeDensity();
+  RecomputeBoxes();
 }
 
 void PolygonWindow::RecomputeDensity() {

@@ -29,6 +29,7 @@
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
+#include "plots/univariatelayout.h"
 
 // One fitted model: the parameters in the order of the model's list
 // (element 0 the fit's "Error"), and whether there is a fit at all.
@@ -105,6 +106,26 @@ struct UnivariateDensity {
   double Top = 0;                           // the highest curve's height
 };
 
+// One box of the Box tab: the summary of its sorted values, their count,
+// its width as a share of the widest, and the fitted model's quartiles.
+struct UnivariateBox {
+  bool Drawn = false;  // the sample has values
+  UnivariateLayout::BoxSummary Box;
+  Integer Count = 0;
+  double Factor = 0.8;
+  bool Model = false;  // the model's quartiles are finite
+  double ModelQ1 = 0, ModelMedian = 0, ModelQ3 = 0;
+};
+
+// The Box tab: the whole sample's box (element 0) or one per level (1..k,
+// drawn in Order).
+struct UnivariateBoxes {
+  bool Values = false;  // there are values to draw
+  double Lo = 0, Hi = 0;  // the values' range, widened when it is one point
+  std::vector<Integer> Order;
+  std::vector<UnivariateBox> Boxes;
+};
+
 namespace UnivariatePlots {
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
@@ -147,8 +168,7 @@ class PolygonWindow : public PlotWindow {
   void DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
                 Integer jitter, Integer group);
   void DrawBoxPlot(Platform::Surface& g);
-  void DrawBox(std::vector<double>& values, Integer centre, Integer width, Integer group, Integer count,
-               double factor);
+  void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
   void DrawPolygonPlot(Platform::Surface& g);
   void ShowDensity(const std::vector<double>& values, Integer group, double scale);
   void DrawKernelPlot(Platform::Surface& g);
@@ -233,6 +253,8 @@ class PolygonWindow : public PlotWindow {
   UnivariateFits Estimates;
   // The Density tab's last estimates (RecomputeDensity).
   UnivariateDensity DensityShown;
+  // The Box tab's last boxes (RecomputeBoxes).
+  UnivariateBoxes BoxesShown;
   // Why the whole sample has no fit ("" when it has one or no model is chosen).
   String FitMessage;
 
@@ -254,6 +276,8 @@ class PolygonWindow : public PlotWindow {
   // The Density tab's estimates of the values (only while that tab shows),
   // and the bandwidth and the "Stack" box they show.
   void RecomputeDensity();
+  // The Box tab's boxes (only while that tab shows).
+  void RecomputeBoxes();
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);
