@@ -49,12 +49,59 @@ std::vector<Integer> PolygonWindow::LevelOrder(bool byMean) {
 // ---------------------------------------------------------------------------
 // Dot tab
 
+void PolygonWindow::RecomputeDots() {
+  DotsShown = UnivariateDots{};
+  if (!Platform::SameText(Shown.Tab, "Dot") || UpperBound(X) < 1) return;
+  UnivariateDots& r = DotsShown;
+  r.Values = true;
+  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
+  const String& clusters = Shown.Cluster;
+  const String& item = Shown.Error;
+  auto strip = [&](const std::vector<double>& values) {
+    UnivariateStrip out;
+    const Integer n = UpperBound(values);
+    if (n < 1) return out;
+    if (clusters.find("means") != String::npos) {
+      out.Clusters = clusters.empty() ? 0 : clusters[0] - '0';
+      out.ClusterMeans = Numerics::KMeans(values, out.Clusters)->Means;
+    }
+    if (n < 2) return out;
+    out.Mean = Numerics::Mean(values);
+    if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
+      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha());
+    } else if (Platform::SameText(item, "Box Plot")) {
+      std::vector<double> sorted = values;
+      Numerics::OneSort(sorted);
+      out.Box = UnivariateLayout::Summarise(sorted);
+    }
+    return out;
+  };
+  if (!Split()) {
+    r.Strips.push_back(strip(X));
+    return;
+  }
+  const Integer k = Groups;
+  if (k < 1) return;
+  if (Shown.OrderByMean) {
+    r.Order = LevelOrder(true);
+  } else if (DataSet->ContinuousID(Shown.Split) > 0) {
+    r.Order = LevelOrder(false);
+  } else {
+    Numerics::IdentityPermutation(k, r.Order);
+  }
+  r.Strips.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Strips[Index(level)] = strip(LevelValues[Index(level)]);
+    Platform::YieldNow();
+  }
+}
+
 void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   PlotClass& P = DotPlot();
-  if (UpperBound(X) < 1) return;
+  const UnivariateDots& r = DotsShown;
+  if (!r.Values) return;
   const bool h = PlotHorizontal;
-  double lo = 0, hi = 0;
-  UnivariateLayout::ValueRange(X, lo, hi);
+  const double lo = r.Lo, hi = r.Hi;
   P.Left = 10;
   if (h) {
     P.Xmin = lo;
@@ -70,17 +117,10 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   };
   if (!Split()) {
     Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s), 50);
-    DrawDots(X, XObs, P.CenterHSwap(h), jitterOf(w), 0);
-  } else if (Groups > 0) {
-    const Integer k = Groups;
-    std::vector<Integer> perm;
-    if (Shown.OrderByMean) {
-      perm = LevelOrder(true);
-    } else if (DataSet->ContinuousID(Shown.Split) > 0) {
-      perm = LevelOrder(false);
-    } else {
-      Numerics::IdentityPermutation(k, perm);
-    }
+    if (!r.Strips.empty()) DrawDots(X, XObs, r.Strips.front(), P.CenterHSwap(h), jitterOf(w), 0);
+  } else if (!r.Strips.empty()) {
+    const Integer k = static_cast<Integer>(r.Strips.size()) - 1;
+    const std::vector<Integer>& perm = r.Order;
     const String& title = Shown.Split;
     P.SetColour(kBlack);
     const double L = static_cast<double>(P.LeftSwap(h));
@@ -101,11 +141,9 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
     const Integer jitter = jitterOf(w);
     for (Integer i = 1; i <= k; ++i) {
       const Integer j = At(perm, i);
-      std::vector<double> values = LevelValues[Index(j)];
-      DrawDots(values, LevelObs[Index(j)], centre[Index(i)], jitter, 0);
+      DrawDots(LevelValues[Index(j)], LevelObs[Index(j)], r.Strips[Index(j)], centre[Index(i)], jitter, 0);
       P.SetColour(kBlack);
       if (!h) P.DrawStringCenter(LevelNames[Index(j)], centre[Index(i)], P.Bottom + 2);
-      Platform::YieldNow();
     }
     if (!h) {
       P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(P.TextHeight() + static_cast<double>(P.Bottom + 2) + 2));
@@ -115,19 +153,17 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   P.Display(g);
 }
 
-void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
-                             Integer jitter, Integer group) {
+void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vector<Integer>& observations,
+                             const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group) {
   PlotClass& P = DotPlot();
   const Integer n = UpperBound(values);
   if (n < 1) return;
   const bool H = PlotHorizontal;
   const double c = static_cast<double>(centre);
   const double half = static_cast<double>(jitter) / 2;
-  const String& clusters = Shown.Cluster;
-  if (clusters.find("means") != String::npos) {
-    const Integer k = clusters.empty() ? 0 : clusters[0] - '0';
-    std::shared_ptr<Numerics::Clustering> clustering = Numerics::KMeans(values, k);
-    const std::vector<double>& m = clustering->Means;
+  if (strip.Clusters > 0 || !strip.ClusterMeans.empty()) {
+    const Integer k = strip.Clusters;
+    const std::vector<double>& m = strip.ClusterMeans;
     std::vector<double> b(Index(k) + 1, std::nan(""));
     for (Integer i = 1; i < k && i + 1 <= UpperBound(m); ++i) {
       b[Index(i)] = P.YTransformSwap((At(m, i) + At(m, i + 1)) / 2, H);
@@ -176,19 +212,17 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
   P.Opacity = 100;
   if (n < 2) return;
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
-  const double M = P.YTransformSwap(Numerics::Mean(values), H);
+  const double M = P.YTransformSwap(strip.Mean, H);
   const double e = c + half;
   const String& item = Shown.Error;
   if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
-    const double d = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha()) * P.YScaleSwap(H);
+    const double d = strip.ErrorHalf * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
     P.DrawLineSwap(e + 6, M - d, e + 12, M - d, H);
     P.DrawLineSwap(e + 6, M + d, e + 12, M + d, H);
     P.DrawLineSwap(e + 9, M - d, e + 9, M + d, H);
   } else if (Platform::SameText(item, "Box Plot")) {
-    std::vector<double> sorted = values;
-    Numerics::OneSort(sorted);
-    const UnivariateLayout::BoxSummary box = UnivariateLayout::Summarise(sorted);
+    const UnivariateLayout::BoxSummary& box = strip.Box;
     const double q1 = P.YTransformSwap(box.Q1, H), q2 = P.YTransformSwap(box.Median, H);
     const double q3 = P.YTransformSwap(box.Q3, H), u = P.YTransformSwap(box.Upper, H);
     const double l = P.YTransformSwap(box.Lower, H);

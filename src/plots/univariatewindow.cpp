@@ -365,6 +365,7 @@ void PolygonWindow::Recompute() {
   if (!NoModel()) FitModel(weibullView);
   RecomputeDensity();
   RecomputeBoxes();
+  RecomputeDots();
 }
 
 void PolygonWindow::RecomputeDensity() {

@@ -126,6 +126,26 @@ struct UnivariateBoxes {
   std::vector<UnivariateBox> Boxes;
 };
 
+// One strip of the Dot tab: the cluster means of its values (1-based, one
+// per cluster; none without clustering), their mean, and the error bar's
+// half length or the box its "Display:" asks for.
+struct UnivariateStrip {
+  Integer Clusters = 0;  // the clusters asked for (0 none)
+  std::vector<double> ClusterMeans;
+  double Mean = 0;
+  double ErrorHalf = 0;  // in data units (a "Mean ± ..." display)
+  UnivariateLayout::BoxSummary Box;  // (the "Box Plot" display)
+};
+
+// The Dot tab: the whole sample's strip (element 0) or one per level
+// (1..k, drawn in Order).
+struct UnivariateDots {
+  bool Values = false;  // there are values to draw
+  double Lo = 0, Hi = 0;  // the values' range, widened when it is one point
+  std::vector<Integer> Order;
+  std::vector<UnivariateStrip> Strips;
+};
+
 namespace UnivariatePlots {
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
@@ -165,8 +185,8 @@ class PolygonWindow : public PlotWindow {
   // (and NaN parameters) when that sample has no fit.
   bool GetEstimates(Integer group, std::vector<double>& params) const;
   void DrawDotPlot(Platform::Surface& g);
-  void DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
-                Integer jitter, Integer group);
+  void DrawDots(const std::vector<double>& values, const std::vector<Integer>& observations,
+                const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group);
   void DrawBoxPlot(Platform::Surface& g);
   void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
   void DrawPolygonPlot(Platform::Surface& g);
@@ -255,6 +275,8 @@ class PolygonWindow : public PlotWindow {
   UnivariateDensity DensityShown;
   // The Box tab's last boxes (RecomputeBoxes).
   UnivariateBoxes BoxesShown;
+  // The Dot tab's last strips (RecomputeDots).
+  UnivariateDots DotsShown;
   // Why the whole sample has no fit ("" when it has one or no model is chosen).
   String FitMessage;
 
@@ -278,6 +300,8 @@ class PolygonWindow : public PlotWindow {
   void RecomputeDensity();
   // The Box tab's boxes (only while that tab shows).
   void RecomputeBoxes();
+  // The Dot tab's strips (only while that tab shows).
+  void RecomputeDots();
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);

@@ -240,6 +240,26 @@ TEST_F(UnivariateTest, BoxesFollowAnEdit) {
   EXPECT_EQ(Main().Xmax, 30);
 }
 
+// So do the Dot tab's strips: the mean 3 becomes 8.4, and two clusters
+// split the values into 1, 2, 4, 5 (mean 3) and 30.
+TEST_F(UnivariateTest, StripsFollowAnEdit) {
+  Open("V\n1\n2\n3\n4\n5\n");
+  Pick("ClusterMenu", "2-means");
+  Paint("Dot");
+  ASSERT_EQ(window->DotsShown.Strips.size(), 1u);
+  EXPECT_EQ(window->DotsShown.Strips[0].Mean, 3);
+  ASSERT_TRUE(data->EditCell(2, 0, "30"));
+  Paint("Dot");
+  ASSERT_EQ(window->DotsShown.Strips.size(), 1u);
+  const UnivariateStrip& strip = window->DotsShown.Strips[0];
+  EXPECT_NEAR(strip.Mean, 8.4, 1e-12);
+  ASSERT_EQ(strip.Clusters, 2);
+  ASSERT_GE(strip.ClusterMeans.size(), 3u);
+  EXPECT_NEAR(std::min(strip.ClusterMeans[1], strip.ClusterMeans[2]), 3, 1e-12);
+  EXPECT_NEAR(std::max(strip.ClusterMeans[1], strip.ClusterMeans[2]), 30, 1e-12);
+  EXPECT_EQ(Dot().Xmax, 30);
+}
+
 // A level without values keeps its strip and comes last by mean; a split
 // name that is no categorical variable any more draws the unsplit plot.
 TEST_F(UnivariateTest, EmptyLevelsAndVanishedSplits) {
