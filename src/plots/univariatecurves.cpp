@@ -189,98 +189,108 @@ void PolygonWindow::ShowDensity(const std::vector<double>& values, Integer group
 // ---------------------------------------------------------------------------
 // Density tab
 
-void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
-  PlotClass& P = *Plot;
+UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const std::vector<double>& X,
+                                                  const std::vector<Integer>& XObs,
+                                                  const UnivariateSettings& settings) {
+  using Mode = UnivariateDensity::Colouring;
+  UnivariateDensity r;
   const Integer n = UpperBound(X);
-  if (n == 0) return;
-  double lo = 0, hi = 0;
-  UnivariateLayout::ValueRange(X, lo, hi);
-  const String& kernel = Shown.Kernel;
-  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (hi - lo) / Bandwidth;
-  BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(h, 3));
-  const double gridLo = lo - 3 * h, gridHi = hi + 3 * h, step = (gridHi - gridLo) / kGrid;
-  P.Xmin = lo;
-  P.Xmax = hi;
-  const bool stacked = Shown.Stack;
-  enum class Mode { Plain, ByLevel, Shaded } mode = Mode::Plain;
-  String colourName;
+  if (n == 0) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
+  const String& kernel = settings.Kernel;
+  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
+  r.H = h;
+  const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
+  r.GridLo = gridLo;
+  r.Step = (gridHi - gridLo) / kGrid;
+  const bool stacked = settings.Stack;
   Integer v = 0;
-  if (DataSet->ColourVariable > 0 && DataSet->ColourVariable < static_cast<Integer>(DataSet->Variable.size())) {
-    colourName = At(DataSet->Variable, DataSet->ColourVariable);
-    if (DataSet->IsCategorical(colourName)) {
-      mode = Mode::ByLevel;
-      v = DataSet->CategoricalID(colourName);
+  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
+    r.ColourName = At(data.Variable, data.ColourVariable);
+    if (data.IsCategorical(r.ColourName)) {
+      r.Mode = Mode::ByLevel;
+      v = data.CategoricalID(r.ColourName);
     } else {
-      mode = Mode::Shaded;
-      v = DataSet->ContinuousID(colourName);
+      r.Mode = Mode::Shaded;
+      v = data.ContinuousID(r.ColourName);
     }
   }
-  StackBox->SetVisible(mode == Mode::ByLevel);
-  std::vector<double> shade;
-  if (mode == Mode::Shaded) {
+  if (r.Mode == Mode::Shaded) {
     std::vector<double> levels(X.size(), 0.0);
     std::vector<char> counted(X.size(), 0);
     for (Integer i = 1; i <= n; ++i) {
       const Integer obs = At(XObs, i);
-      if (!DataSet->IsPresent(v, obs)) continue;
+      if (!data.IsPresent(v, obs)) continue;
       counted[Index(i)] = 1;
-      levels[Index(i)] = DataSet->ObservationLevel(obs);
+      levels[Index(i)] = data.ObservationLevel(obs);
     }
     std::vector<double> average;
     KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);
-    KernelDensityEstimation::KDE1D(kernel, average, shade, kGrid, h, gridHi - gridLo);
+    KernelDensityEstimation::KDE1D(kernel, average, r.Shade, kGrid, h, gridHi - gridLo);
   }
-  // curves[j][i]: the height of curve j at grid element i (column 0 stays 0).
-  Integer K = 1;
-  std::vector<std::vector<double>> curves;
-  double top = 0;
-  std::vector<double> density;
-  if (mode != Mode::ByLevel) {
-    Numerics::DensityEstimates(kernel, X, h, gridLo, gridHi, density);
+  std::vector<std::vector<double>>& curves = r.Curves;
+  if (r.Mode != Mode::ByLevel) {
+    Numerics::DensityEstimates(kernel, X, h, gridLo, gridHi, r.Density);
     curves.assign(2, std::vector<double>(kGrid + 1, 0.0));
-    for (Integer i = 1; i <= kGrid && i <= UpperBound(density); ++i) curves[1][Index(i)] = At(density, i);
-    top = Numerics::Maximum(density);
-  } else {
-    K = DataSet->LevelCount(v);
-    curves.assign(Index(K) + 1, std::vector<double>(kGrid + 1, 0.0));
-    // One pass sorts the values into the colouring variable's levels.
-    std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
-    for (Integer i = 1; i <= n; ++i) {
-      const Integer obs = At(XObs, i);
-      const Integer code = DataSet->CodeOf(v, obs);
-      if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
-    }
-    for (Integer j = 1; j <= K; ++j) {
-      const std::vector<double>& values = byLevel[Index(j)];
-      const Integer m = UpperBound(values);
-      if (m == 0) {
-        if (stacked) curves[Index(j)] = curves[Index(j - 1)];
-        continue;
-      }
-      Numerics::DensityEstimates(kernel, values, h, gridLo, gridHi, density);
-      for (Integer i = 1; i <= kGrid && i <= UpperBound(density); ++i) {
-        const double d = At(density, i);
-        curves[Index(j)][Index(i)] =
-            stacked ? curves[Index(j - 1)][Index(i)] + d * static_cast<double>(m) / static_cast<double>(n) : d;
-        top = std::max(top, curves[Index(j)][Index(i)]);
-      }
-      Platform::YieldNow();
-    }
+    for (Integer i = 1; i <= kGrid && i <= UpperBound(r.Density); ++i) curves[1][Index(i)] = At(r.Density, i);
+    r.Top = Numerics::Maximum(r.Density);
+    return r;
   }
+  const Integer K = data.LevelCount(v);
+  curves.assign(Index(K) + 1, std::vector<double>(kGrid + 1, 0.0));
+  // One pass sorts the values into the colouring variable's levels.
+  std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer code = data.CodeOf(v, At(XObs, i));
+    if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
+  }
+  std::vector<double> density;
+  for (Integer j = 1; j <= K; ++j) {
+    const std::vector<double>& values = byLevel[Index(j)];
+    const Integer m = UpperBound(values);
+    if (m == 0) {
+      if (stacked) curves[Index(j)] = curves[Index(j - 1)];
+      continue;
+    }
+    Numerics::DensityEstimates(kernel, values, h, gridLo, gridHi, density);
+    for (Integer i = 1; i <= kGrid && i <= UpperBound(density); ++i) {
+      const double d = At(density, i);
+      curves[Index(j)][Index(i)] =
+          stacked ? curves[Index(j - 1)][Index(i)] + d * static_cast<double>(m) / static_cast<double>(n) : d;
+      r.Top = std::max(r.Top, curves[Index(j)][Index(i)]);
+    }
+    Platform::YieldNow();
+  }
+  return r;
+}
+
+void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
+  using Mode = UnivariateDensity::Colouring;
+  PlotClass& P = *Plot;
+  const UnivariateDensity& r = DensityShown;
+  if (!r.Values) return;
+  P.Xmin = r.Lo;
+  P.Xmax = r.Hi;
+  const double top = r.Top;
   if (!(top > 0) || !std::isfinite(top)) return;
+  const Mode mode = r.Mode;
+  const double gridLo = r.GridLo, step = r.Step;
+  const std::vector<double>& density = r.Density;
   P.Ymin = 0;
   P.Ymax = top;
   P.VerticalAxis("Density Estimate");
   P.HorizontalAxis(Label);
   P.CurrentObservation = 0;
   auto at = [&](Integer i) { return gridLo + static_cast<double>(i) * step; };
-  const bool splitIsColour = !colourName.empty() && Platform::SameText(colourName, Shown.Split);
+  const bool stacked = Shown.Stack;
+  const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, Shown.Split);
   if (mode == Mode::Shaded) {
     P.Opacity = 90;
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step) + 1, 2);
     const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step) + 1, kGrid);
     for (Integer i = first; i <= last; ++i) {
-      P.SetColour(Graphs::ShadeColour(Platform::CheckedElement(shade, i, 0.5)));
+      P.SetColour(Graphs::ShadeColour(Platform::CheckedElement(r.Shade, i, 0.5)));
       std::vector<double> strip = {0,
                                    P.XTransform(at(i - 1)), P.YTransform(0),
                                    P.XTransform(at(i - 1)), P.YTransform(At(density, i - 1)),
@@ -293,6 +303,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
     // Each grid element is drawn at the point it estimates, lo + i·step.
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step), 1);
     const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step), kGrid);
+    const Integer K = static_cast<Integer>(r.Curves.size()) - 1;
     for (Integer j = K; j >= 1; --j) {
       P.SetColour(mode == Mode::ByLevel ? Numerics::GroupColour(j) : kBlack);
       std::vector<double> figure(1, 0.0);
@@ -300,7 +311,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
       figure.push_back(P.YTransform(0));
       for (Integer i = first; i <= last; ++i) {
         figure.push_back(P.XTransform(at(i)));
-        figure.push_back(P.YTransform(curves[Index(j)][Index(i)]));
+        figure.push_back(P.YTransform(r.Curves[Index(j)][Index(i)]));
       }
       figure.push_back(P.XTransform(at(last)));
       figure.push_back(P.YTransform(0));

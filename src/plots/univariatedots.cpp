@@ -49,12 +49,59 @@ std::vector<Integer> PolygonWindow::LevelOrder(bool byMean) {
 // ---------------------------------------------------------------------------
 // Dot tab
 
+void PolygonWindow::RecomputeDots() {
+  DotsShown = UnivariateDots{};
+  if (!Platform::SameText(Shown.Tab, "Dot") || UpperBound(X) < 1) return;
+  UnivariateDots& r = DotsShown;
+  r.Values = true;
+  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
+  const String& clusters = Shown.Cluster;
+  const String& item = Shown.Error;
+  auto strip = [&](const std::vector<double>& values) {
+    UnivariateStrip out;
+    const Integer n = UpperBound(values);
+    if (n < 1) return out;
+    if (clusters.find("means") != String::npos) {
+      out.Clusters = clusters.empty() ? 0 : clusters[0] - '0';
+      out.ClusterMeans = Numerics::KMeans(values, out.Clusters)->Means;
+    }
+    if (n < 2) return out;
+    out.Mean = Numerics::Mean(values);
+    if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
+      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha());
+    } else if (Platform::SameText(item, "Box Plot")) {
+      std::vector<double> sorted = values;
+      Numerics::OneSort(sorted);
+      out.Box = UnivariateLayout::Summarise(sorted);
+    }
+    return out;
+  };
+  if (!Split()) {
+    r.Strips.push_back(strip(X));
+    return;
+  }
+  const Integer k = Groups;
+  if (k < 1) return;
+  if (Shown.OrderByMean) {
+    r.Order = LevelOrder(true);
+  } else if (DataSet->ContinuousID(Shown.Split) > 0) {
+    r.Order = LevelOrder(false);
+  } else {
+    Numerics::IdentityPermutation(k, r.Order);
+  }
+  r.Strips.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Strips[Index(level)] = strip(LevelValues[Index(level)]);
+    Platform::YieldNow();
+  }
+}
+
 void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   PlotClass& P = DotPlot();
-  if (UpperBound(X) < 1) return;
+  const UnivariateDots& r = DotsShown;
+  if (!r.Values) return;
   const bool h = PlotHorizontal;
-  double lo = 0, hi = 0;
-  UnivariateLayout::ValueRange(X, lo, hi);
+  const double lo = r.Lo, hi = r.Hi;
   P.Left = 10;
   if (h) {
     P.Xmin = lo;
@@ -70,17 +117,10 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   };
   if (!Split()) {
     Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s), 50);
-    DrawDots(X, XObs, P.CenterHSwap(h), jitterOf(w), 0);
-  } else if (Groups > 0) {
-    const Integer k = Groups;
-    std::vector<Integer> perm;
-    if (Shown.OrderByMean) {
-      perm = LevelOrder(true);
-    } else if (DataSet->ContinuousID(Shown.Split) > 0) {
-      perm = LevelOrder(false);
-    } else {
-      Numerics::IdentityPermutation(k, perm);
-    }
+    if (!r.Strips.empty()) DrawDots(X, XObs, r.Strips.front(), P.CenterHSwap(h), jitterOf(w), 0);
+  } else if (!r.Strips.empty()) {
+    const Integer k = static_cast<Integer>(r.Strips.size()) - 1;
+    const std::vector<Integer>& perm = r.Order;
     const String& title = Shown.Split;
     P.SetColour(kBlack);
     const double L = static_cast<double>(P.LeftSwap(h));
@@ -101,11 +141,9 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
     const Integer jitter = jitterOf(w);
     for (Integer i = 1; i <= k; ++i) {
       const Integer j = At(perm, i);
-      std::vector<double> values = LevelValues[Index(j)];
-      DrawDots(values, LevelObs[Index(j)], centre[Index(i)], jitter, 0);
+      DrawDots(LevelValues[Index(j)], LevelObs[Index(j)], r.Strips[Index(j)], centre[Index(i)], jitter, 0);
       P.SetColour(kBlack);
       if (!h) P.DrawStringCenter(LevelNames[Index(j)], centre[Index(i)], P.Bottom + 2);
-      Platform::YieldNow();
     }
     if (!h) {
       P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(P.TextHeight() + static_cast<double>(P.Bottom + 2) + 2));
@@ -115,19 +153,17 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   P.Display(g);
 }
 
-void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
-                             Integer jitter, Integer group) {
+void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vector<Integer>& observations,
+                             const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group) {
   PlotClass& P = DotPlot();
   const Integer n = UpperBound(values);
   if (n < 1) return;
   const bool H = PlotHorizontal;
   const double c = static_cast<double>(centre);
   const double half = static_cast<double>(jitter) / 2;
-  const String& clusters = Shown.Cluster;
-  if (clusters.find("means") != String::npos) {
-    const Integer k = clusters.empty() ? 0 : clusters[0] - '0';
-    std::shared_ptr<Numerics::Clustering> clustering = Numerics::KMeans(values, k);
-    const std::vector<double>& m = clustering->Means;
+  if (strip.Clusters > 0 || !strip.ClusterMeans.empty()) {
+    const Integer k = strip.Clusters;
+    const std::vector<double>& m = strip.ClusterMeans;
     std::vector<double> b(Index(k) + 1, std::nan(""));
     for (Integer i = 1; i < k && i + 1 <= UpperBound(m); ++i) {
       b[Index(i)] = P.YTransformSwap((At(m, i) + At(m, i + 1)) / 2, H);
@@ -176,19 +212,17 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
   P.Opacity = 100;
   if (n < 2) return;
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
-  const double M = P.YTransformSwap(Numerics::Mean(values), H);
+  const double M = P.YTransformSwap(strip.Mean, H);
   const double e = c + half;
   const String& item = Shown.Error;
   if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
-    const double d = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha()) * P.YScaleSwap(H);
+    const double d = strip.ErrorHalf * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
     P.DrawLineSwap(e + 6, M - d, e + 12, M - d, H);
     P.DrawLineSwap(e + 6, M + d, e + 12, M + d, H);
     P.DrawLineSwap(e + 9, M - d, e + 9, M + d, H);
   } else if (Platform::SameText(item, "Box Plot")) {
-    std::vector<double> sorted = values;
-    Numerics::OneSort(sorted);
-    const UnivariateLayout::BoxSummary box = UnivariateLayout::Summarise(sorted);
+    const UnivariateLayout::BoxSummary& box = strip.Box;
     const double q1 = P.YTransformSwap(box.Q1, H), q2 = P.YTransformSwap(box.Median, H);
     const double q3 = P.YTransformSwap(box.Q3, H), u = P.YTransformSwap(box.Upper, H);
     const double l = P.YTransformSwap(box.Lower, H);
@@ -205,16 +239,61 @@ void PolygonWindow::DrawDots(std::vector<double>& values, const std::vector<Inte
 // ---------------------------------------------------------------------------
 // Box tab
 
+void PolygonWindow::RecomputeBoxes() {
+  BoxesShown = UnivariateBoxes{};
+  const Integer n = UpperBound(X);
+  if (!Platform::SameText(Shown.Tab, "Box") || n < 1) return;
+  UnivariateBoxes& r = BoxesShown;
+  r.Values = true;
+  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
+  auto summarise = [this](std::vector<double> values, Integer group, Integer count, double factor) {
+    UnivariateBox b;
+    Numerics::OneSort(values);
+    b.Count = count;
+    b.Factor = factor;
+    if (UpperBound(values) < 1) return b;
+    b.Drawn = true;
+    b.Box = UnivariateLayout::Summarise(values);
+    std::vector<double> params;
+    if (!NoModel() && GetEstimates(group, params)) {
+      const String model = ModelName();
+      b.ModelQ1 = Reliability::FailureQuantile(model, 0.25, params);
+      b.ModelMedian = Reliability::FailureQuantile(model, 0.5, params);
+      b.ModelQ3 = Reliability::FailureQuantile(model, 0.75, params);
+      b.Model = std::isfinite(b.ModelQ1) && std::isfinite(b.ModelMedian) && std::isfinite(b.ModelQ3);
+    }
+    return b;
+  };
+  if (!Split()) {
+    r.Boxes.push_back(summarise(X, 0, n, 0.8));
+    return;
+  }
+  const Integer k = Groups;
+  if (k < 1) return;
+  r.Order = LevelOrder(DataSet->ContinuousID(Shown.Split) < 1);
+  std::vector<double> factor(Index(k) + 1, 0.8);
+  if (Shown.VariableWidth) {
+    double widest = 0;
+    for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(GCounts[Index(i)]));
+    for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(GCounts[Index(i)]) / widest : 0.8;
+  }
+  r.Boxes.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Boxes[Index(level)] = summarise(LevelValues[Index(level)], level,
+                                      Platform::TruncToInteger(GCounts[Index(level)]), factor[Index(level)]);
+    Platform::YieldNow();
+  }
+}
+
 void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   PlotClass& P = *Plot;
-  const Integer n = UpperBound(X);
-  if (n < 1) {
+  const UnivariateBoxes& r = BoxesShown;
+  if (!r.Values) {
     P.Display(g);
     return;
   }
   const bool h = PlotHorizontal;
-  double lo = 0, hi = 0;
-  UnivariateLayout::ValueRange(X, lo, hi);
+  const double lo = r.Lo, hi = r.Hi;
   if (h) {
     P.Xmin = lo;
     P.Xmax = hi;
@@ -226,13 +305,11 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   }
   ShowFitMessage(P);
   if (!Split()) {
-    std::vector<double> sorted = X;
-    Numerics::OneSort(sorted);
     const double slot = std::min(0.5 * static_cast<double>(P.WidthSwap(h)), 50.0);
-    DrawBox(sorted, P.CenterHSwap(h), Platform::TruncToInteger(slot), 0, n, 0.8);
-  } else if (Groups > 0) {
-    const Integer k = Groups;
-    const std::vector<Integer> order = LevelOrder(DataSet->ContinuousID(Shown.Split) < 1);
+    if (!r.Boxes.empty()) DrawBox(r.Boxes.front(), P.CenterHSwap(h), Platform::TruncToInteger(slot), 0);
+  } else if (!r.Boxes.empty()) {
+    const Integer k = static_cast<Integer>(r.Boxes.size()) - 1;
+    const std::vector<Integer>& order = r.Order;
     const double W = static_cast<double>(P.WidthSwap(h));
     std::vector<double> pos(Index(k) + 1, 0.0);
     for (Integer j = 1; j <= k; ++j) {
@@ -250,21 +327,11 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
     }
     double slot = 0.9 * W / static_cast<double>(k);
     if (k == 1) slot = std::min(slot, 60.0);
-    std::vector<double> factor(Index(k) + 1, 0.8);
-    if (Shown.VariableWidth) {
-      double widest = 0;
-      for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(GCounts[Index(i)]));
-      for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(GCounts[Index(i)]) / widest : 0.8;
-    }
     for (Integer j = 1; j <= k; ++j) {
       const Integer level = At(order, j);
-      std::vector<double> values = LevelValues[Index(level)];
-      Numerics::OneSort(values);
-      DrawBox(values, Platform::TruncToInteger(pos[Index(j)]), Platform::TruncToInteger(slot), level,
-              Platform::TruncToInteger(GCounts[Index(level)]), factor[Index(level)]);
+      DrawBox(r.Boxes[Index(level)], Platform::TruncToInteger(pos[Index(j)]), Platform::TruncToInteger(slot), level);
       P.SetColour(kBlack);
       if (!h) P.DrawStringCenter(LevelNames[Index(level)], Platform::TruncToInteger(pos[Index(j)]), P.Bottom + 2);
-      Platform::YieldNow();
     }
     if (!h) P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(static_cast<double>(P.Bottom + 4) + P.TextHeight()));
   }
@@ -272,35 +339,24 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   P.Display(g);
 }
 
-void PolygonWindow::DrawBox(std::vector<double>& values, Integer centre, Integer width, Integer group,
-                            Integer count, double factor) {
+void PolygonWindow::DrawBox(const UnivariateBox& b, Integer centre, Integer width, Integer group) {
   PlotClass& P = *Plot;
-  const Integer n = UpperBound(values);
-  if (n < 1) return;
+  if (!b.Drawn) return;
   const bool H = PlotHorizontal;
-  const UnivariateLayout::BoxSummary box = UnivariateLayout::Summarise(values);
+  const UnivariateLayout::BoxSummary& box = b.Box;
   auto p = [&](double v) { return P.YTransformSwap(v, H); };
   const double c = static_cast<double>(centre);
-  const double h = std::max(static_cast<double>(width) * factor / 4, 2.0);
+  const double h = std::max(static_cast<double>(width) * b.Factor / 4, 2.0);
   const Platform::Rgb colour = Numerics::GroupColour(ColouredBySplit() ? group : 0);
   P.CurrentObservation = 0;
-  if (!NoModel()) {
-    std::vector<double> params;
-    if (GetEstimates(group, params)) {
-      const String model = ModelName();
-      const double mq1 = Reliability::FailureQuantile(model, 0.25, params);
-      const double mm = Reliability::FailureQuantile(model, 0.5, params);
-      const double mq3 = Reliability::FailureQuantile(model, 0.75, params);
-      if (std::isfinite(mq1) && std::isfinite(mm) && std::isfinite(mq3)) {
-        P.SetColour(Graphs::Lighten(colour));
-        P.FillRectSwap(c - h, p(mq1), 2 * h, p(mq3) - p(mq1), H);
-        P.SetColour(colour);
-        P.DrawLineSwap(c - h, p(mm), c + h, p(mm), H);
-      }
-    }
+  if (b.Model) {
+    P.SetColour(Graphs::Lighten(colour));
+    P.FillRectSwap(c - h, p(b.ModelQ1), 2 * h, p(b.ModelQ3) - p(b.ModelQ1), H);
+    P.SetColour(colour);
+    P.DrawLineSwap(c - h, p(b.ModelMedian), c + h, p(b.ModelMedian), H);
   }
   if (Shown.Notched) {
-    const double s = 1.58 * (box.Q3 - box.Q1) / std::sqrt(static_cast<double>(count));
+    const double s = 1.58 * (box.Q3 - box.Q1) / std::sqrt(static_cast<double>(b.Count));
     P.Opacity = 50;
     P.SetColour(Graphs::VeryLight(colour));
     P.FillRectSwap(c - 2 * h, p(box.Median - s), 4 * h, p(box.Median + s) - p(box.Median - s), H);

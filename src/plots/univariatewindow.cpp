@@ -10,6 +10,7 @@
 #include "numerics/axes.h"
 #include "numerics/extraction.h"
 #include "numerics/groups.h"
+#include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -255,6 +256,10 @@ void PolygonWindow::BindDrags() {
   });
   DragAlongX(*DensityCanvas, Bandwidth, OldBandwidth, false, [this](double x) {
     Bandwidth = std::min(std::max(OldBandwidth + (x - static_cast<double>(SX)) / 5, 4.0), 150.0);
+    // Only the estimates follow the bandwidth: the values and the fit stay.
+    if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
+    Shown.Bandwidth = Settings().Bandwidth;
+    RecomputeDensity();
   });
   DragAlongX(*NormalCanvas, LambdaSlider, OldLambdaSlider, true, [this](double x) {
     LambdaSlider = std::min(std::max(OldLambdaSlider + (x - static_cast<double>(SX)) / 5, 1.0), 80.0);
@@ -358,6 +363,20 @@ void PolygonWindow::Recompute() {
   const bool weibullView = Platform::SameText(Shown.Tab, "Quantile") && Platform::SameText(Shown.Quantile, "Weibull");
   FitMessage.clear();
   if (!NoModel()) FitModel(weibullView);
+  RecomputeDensity();
+  RecomputeBoxes();
+  RecomputeDots();
+}
+
+void PolygonWindow::RecomputeDensity() {
+  if (!Platform::SameText(Shown.Tab, "Density")) {
+    DensityShown = UnivariateDensity{};
+    return;
+  }
+  DensityShown = UnivariatePlots::ComputeDensity(*DataSet, X, XObs, Shown);
+  if (!DensityShown.Values) return;
+  BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(DensityShown.H, 3));
+  StackBox->SetVisible(DensityShown.Mode == UnivariateDensity::Colouring::ByLevel);
 }
 
 void PolygonWindow::EditSwapAxes() {
@@ -435,6 +454,7 @@ UnivariateSettings PolygonWindow::Settings() const {
   s.IntegerBins = IntegerBox->Value();
   s.VariableWidth = WidthBox->Value();
   s.Notched = NotchBox->Value();
+  s.Bandwidth = Bandwidth;
   return s;
 }
 

@@ -29,6 +29,7 @@
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
+#include "plots/univariatelayout.h"
 
 // One fitted model: the parameters in the order of the model's list
 // (element 0 the fit's "Error"), and whether there is a fit at all.
@@ -65,6 +66,7 @@ struct UnivariateSettings {
   bool IntegerBins = false;        // "Integer Bins"
   bool VariableWidth = false;      // the Box tab's "Variable width"
   bool Notched = false;            // "Notched"
+  double Bandwidth = 10;           // the Density tab's bandwidth divisor, set by dragging
 };
 
 // The values of one computation: X in the transform chosen, inside the
@@ -85,9 +87,73 @@ struct UnivariateValues {
   String Label;  // the variable's name, with its transform
 };
 
+// The Density tab's estimates on a grid of 256 steps from GridLo, three
+// bandwidths beyond the values' range: the whole sample's, or one curve per
+// level of a categorical colouring (stacked: each the sum of those below,
+// weighted by the levels' shares), and under a numeric colouring the
+// smoothed colour level at each grid point.
+struct UnivariateDensity {
+  enum class Colouring { Plain, ByLevel, Shaded };
+  bool Values = false;  // there are values to estimate from
+  Colouring Mode = Colouring::Plain;
+  String ColourName;        // the colouring variable's name ("" uncoloured)
+  double Lo = 0, Hi = 0;    // the values' range, widened when it is one point
+  double H = 0;             // the bandwidth in data units
+  double GridLo = 0, Step = 0;
+  std::vector<std::vector<double>> Curves;  // Curves[j][i]: curve j at grid element i (1-based)
+  std::vector<double> Density;              // the whole sample's estimate (not ByLevel)
+  std::vector<double> Shade;                // the colour level at each grid element (Shaded)
+  double Top = 0;                           // the highest curve's height
+};
+
+// One box of the Box tab: the summary of its sorted values, their count,
+// its width as a share of the widest, and the fitted model's quartiles.
+struct UnivariateBox {
+  bool Drawn = false;  // the sample has values
+  UnivariateLayout::BoxSummary Box;
+  Integer Count = 0;
+  double Factor = 0.8;
+  bool Model = false;  // the model's quartiles are finite
+  double ModelQ1 = 0, ModelMedian = 0, ModelQ3 = 0;
+};
+
+// The Box tab: the whole sample's box (element 0) or one per level (1..k,
+// drawn in Order).
+struct UnivariateBoxes {
+  bool Values = false;  // there are values to draw
+  double Lo = 0, Hi = 0;  // the values' range, widened when it is one point
+  std::vector<Integer> Order;
+  std::vector<UnivariateBox> Boxes;
+};
+
+// One strip of the Dot tab: the cluster means of its values (1-based, one
+// per cluster; none without clustering), their mean, and the error bar's
+// half length or the box its "Display:" asks for.
+struct UnivariateStrip {
+  Integer Clusters = 0;  // the clusters asked for (0 none)
+  std::vector<double> ClusterMeans;
+  double Mean = 0;
+  double ErrorHalf = 0;  // in data units (a "Mean ± ..." display)
+  UnivariateLayout::BoxSummary Box;  // (the "Box Plot" display)
+};
+
+// The Dot tab: the whole sample's strip (element 0) or one per level
+// (1..k, drawn in Order).
+struct UnivariateDots {
+  bool Values = false;  // there are values to draw
+  double Lo = 0, Hi = 0;  // the values' range, widened when it is one point
+  std::vector<Integer> Order;
+  std::vector<UnivariateStrip> Strips;
+};
+
 namespace UnivariatePlots {
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
+
+// The Density tab's estimates of the values x (1-based) with their
+// observations, coloured as the data set is.
+UnivariateDensity ComputeDensity(const DataWindow& data, const std::vector<double>& x,
+                                 const std::vector<Integer>& observations, const UnivariateSettings& settings);
 
 }  // namespace UnivariatePlots
 
@@ -119,11 +185,10 @@ class PolygonWindow : public PlotWindow {
   // (and NaN parameters) when that sample has no fit.
   bool GetEstimates(Integer group, std::vector<double>& params) const;
   void DrawDotPlot(Platform::Surface& g);
-  void DrawDots(std::vector<double>& values, const std::vector<Integer>& observations, Integer centre,
-                Integer jitter, Integer group);
+  void DrawDots(const std::vector<double>& values, const std::vector<Integer>& observations,
+                const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group);
   void DrawBoxPlot(Platform::Surface& g);
-  void DrawBox(std::vector<double>& values, Integer centre, Integer width, Integer group, Integer count,
-               double factor);
+  void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
   void DrawPolygonPlot(Platform::Surface& g);
   void ShowDensity(const std::vector<double>& values, Integer group, double scale);
   void DrawKernelPlot(Platform::Surface& g);
@@ -206,6 +271,12 @@ class PolygonWindow : public PlotWindow {
   double OldLambdaSlider = 0;
   bool UpdateModel = false;
   UnivariateFits Estimates;
+  // The Density tab's last estimates (RecomputeDensity).
+  UnivariateDensity DensityShown;
+  // The Box tab's last boxes (RecomputeBoxes).
+  UnivariateBoxes BoxesShown;
+  // The Dot tab's last strips (RecomputeDots).
+  UnivariateDots DotsShown;
   // Why the whole sample has no fit ("" when it has one or no model is chosen).
   String FitMessage;
 
@@ -224,6 +295,13 @@ class PolygonWindow : public PlotWindow {
   bool ColouredBySplit() const;
   // The settings, the values and the fit of the controls and the data.
   void Recompute();
+  // The Density tab's estimates of the values (only while that tab shows),
+  // and the bandwidth and the "Stack" box they show.
+  void RecomputeDensity();
+  // The Box tab's boxes (only while that tab shows).
+  void RecomputeBoxes();
+  // The Dot tab's strips (only while that tab shows).
+  void RecomputeDots();
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);

@@ -220,11 +220,30 @@ TEST_F(CurvesTest, DensityByLevel) {
   EXPECT_FALSE(drawnIn(Platform::Rgb(0, 0, 0)));  // no whole-sample curve
 }
 
+// A drag along the Density canvas re-estimates at once: from the divisor 10
+// (h = 1 on 0, 2, ..., 10) 50 pixels right make it 20, h = 0.5, and the
+// next paint draws that estimate with no other change. Its top is the
+// largest of the sums of dnorm(g - x, sd = 0.5) / 6 over the 256 grid
+// points g = -1.5 + i·13/256 (computed in python3).
+TEST_F(CurvesTest, DensityFollowsTheBandwidthDrag) {
+  Open("V\n0\n2\n4\n6\n8\n10\n");
+  Paint("Density");
+  EXPECT_EQ(window->BandwidthText->Text(), "Bandwidth = 1.00");
+  TestDriver::DragInCanvas(*window->DensityCanvas, 100, 100, 150, 100);
+  EXPECT_EQ(window->Bandwidth, 20);
+  EXPECT_EQ(window->BandwidthText->Text(), "Bandwidth = 0.500");
+  Paint("Density");
+  EXPECT_NEAR(P().Ymax, 0.1330660, 0.01 * 0.1330660);
+}
+
 // Coloured by a numeric variable the area is cut into strips, one per grid
 // step: on 0, 2, ..., 10 with h = 1 the strips run over elements 49 to 209,
 // the first from 0 to 0.0625 and the last from 10 to 10.0625.
 TEST_F(CurvesTest, DensityShadedStrips) {
-  Open("V\tS\n0\t1\n2\t2\n4\t3\n6\t4\n8\t5\n10\t6\n");
+  // "Stack" shows only under a categorical colouring: ticked there, it
+  // stays ticked under the numeric one and the strips ignore it.
+  Open("V\tS\tG\n0\t1\ta\n2\t2\tb\n4\t3\ta\n6\t4\tb\n8\t5\ta\n10\t6\tb\n");
+  data->SetColourVariable(data->VariableID("G"));
   Tick("StackBox");
   data->SetColourVariable(data->VariableID("S"));
   Paint("Density");

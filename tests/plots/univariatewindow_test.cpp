@@ -222,6 +222,44 @@ TEST_F(UnivariateTest, StripOrder) {
 
 }
 
+// The Box tab's boxes follow an edit made while it shows: 1, 2, 3, 4, 5
+// with 3 made 30 sorts to 1, 2, 4, 5, 30, median 4, quartiles at the
+// positions 1.5 and 4.5 (1.5 and 17.5), and the axis reaches 30.
+TEST_F(UnivariateTest, BoxesFollowAnEdit) {
+  Open("V\n1\n2\n3\n4\n5\n");
+  Paint("Box");
+  ASSERT_EQ(window->BoxesShown.Boxes.size(), 1u);
+  EXPECT_EQ(window->BoxesShown.Boxes[0].Box.Median, 3);
+  ASSERT_TRUE(data->EditCell(2, 0, "30"));
+  Paint("Box");
+  ASSERT_EQ(window->BoxesShown.Boxes.size(), 1u);
+  const UnivariateLayout::BoxSummary& box = window->BoxesShown.Boxes[0].Box;
+  EXPECT_EQ(box.Median, 4);
+  EXPECT_EQ(box.Q1, 1.5);
+  EXPECT_EQ(box.Q3, 17.5);
+  EXPECT_EQ(Main().Xmax, 30);
+}
+
+// So do the Dot tab's strips: the mean 3 becomes 8.4, and two clusters
+// split the values into 1, 2, 4, 5 (mean 3) and 30.
+TEST_F(UnivariateTest, StripsFollowAnEdit) {
+  Open("V\n1\n2\n3\n4\n5\n");
+  Pick("ClusterMenu", "2-means");
+  Paint("Dot");
+  ASSERT_EQ(window->DotsShown.Strips.size(), 1u);
+  EXPECT_EQ(window->DotsShown.Strips[0].Mean, 3);
+  ASSERT_TRUE(data->EditCell(2, 0, "30"));
+  Paint("Dot");
+  ASSERT_EQ(window->DotsShown.Strips.size(), 1u);
+  const UnivariateStrip& strip = window->DotsShown.Strips[0];
+  EXPECT_NEAR(strip.Mean, 8.4, 1e-12);
+  ASSERT_EQ(strip.Clusters, 2);
+  ASSERT_GE(strip.ClusterMeans.size(), 3u);
+  EXPECT_NEAR(std::min(strip.ClusterMeans[1], strip.ClusterMeans[2]), 3, 1e-12);
+  EXPECT_NEAR(std::max(strip.ClusterMeans[1], strip.ClusterMeans[2]), 30, 1e-12);
+  EXPECT_EQ(Dot().Xmax, 30);
+}
+
 // A level without values keeps its strip and comes last by mean; a split
 // name that is no categorical variable any more draws the unsplit plot.
 TEST_F(UnivariateTest, EmptyLevelsAndVanishedSplits) {
