@@ -117,12 +117,17 @@ struct UnivariateBox {
   double ModelQ1 = 0, ModelMedian = 0, ModelQ3 = 0;
 };
 
-// The Box tab: the whole sample's box (element 0) or one per level (1..k,
-// drawn in Order).
-struct UnivariateBoxes {
+// What the Box and Dot tabs share: whether there are values, their range
+// and the order the levels are drawn in.
+struct UnivariateLevelLayout {
   bool Values = false;  // there are values to draw
   double Lo = 0, Hi = 0;  // the values' range, widened when it is one point
   std::vector<Integer> Order;
+};
+
+// The Box tab: the whole sample's box (element 0) or one per level (1..k,
+// drawn in Order).
+struct UnivariateBoxes : UnivariateLevelLayout {
   std::vector<UnivariateBox> Boxes;
 };
 
@@ -139,10 +144,7 @@ struct UnivariateStrip {
 
 // The Dot tab: the whole sample's strip (element 0) or one per level
 // (1..k, drawn in Order).
-struct UnivariateDots {
-  bool Values = false;  // there are values to draw
-  double Lo = 0, Hi = 0;  // the values' range, widened when it is one point
-  std::vector<Integer> Order;
+struct UnivariateDots : UnivariateLevelLayout {
   std::vector<UnivariateStrip> Strips;
 };
 
