@@ -7,6 +7,7 @@
 #include "app/infowindows.h"
 #include "app/menutable.h"
 #include "data/datatablewindow.h"
+#include "data/earlyread.h"
 #include "data/workers.h"
 #include "dialogue/quorlanewindow.h"
 #include "learn/snowflake.h"
@@ -316,7 +317,10 @@ void Parvex::OpenDataFile(const String& path) {
     show(fraction / 2);
     return true;
   };
-  DataFiles::ReadResult result = DataFiles::ReadDataFile(path, options);
+  // The file named at launch was read while the program started.
+  std::optional<DataFiles::ReadResult> early =
+      DataFiles::TakeEarlyRead(path, [&](double fraction) { show(fraction / 2); });
+  DataFiles::ReadResult result = early ? std::move(*early) : DataFiles::ReadDataFile(path, options);
   const double read = Platform::MicrosecondsSinceStart();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
   std::optional<Workers::Watch> watch;
@@ -400,9 +404,11 @@ void Parvex::ShowLicence() {
 }
 
 int RunParvex(int argc, char** argv) {
+  DataFiles::StartEarlyRead(std::vector<String>(argv + std::min(argc, 1), argv + argc));
   Platform::StartPlatform(argc, argv, false);
   Parvex& app = App();
   std::vector<String> files;
   for (int i = 1; i < argc; ++i) files.emplace_back(argv[i]);
+  DataFiles::KeepEarlyReadOf(files);
   return app.RunEventLoop(files);
 }

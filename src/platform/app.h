@@ -45,7 +45,7 @@ class AppShell {
   // The application's enabling rules (after the front window's).
   virtual void OnUpdateMenus(MenuModel&) {}
 
-  // Delivers command-line file names to OnDocumentArrived, shows the
+  // Delivers command-line file names to OnDocumentArrived, then shows the
   // application window when no other is open and runs the event loop until
   // Quit. Returns the exit code.
   int RunEventLoop(const std::vector<String>& files = {});

@@ -59,6 +59,27 @@ TEST(QuitTest, QuitAfterFileOpenEndsTheProcessCleanly) {
   std::exit(Platform::Windows::Count() == 0 && !app.ApplicationWindowShowing() ? code : 5);
 }
 
+// In a child process of its own: the program launched as main launches it,
+// on a file. From inside the event loop: the file's data window is front
+// with every row, and the start window does not show. Exit code 3: no data
+// window or not every row; 4: the start window shows.
+[[noreturn]] void LaunchOn(const String& path, Integer rows) {
+  Platform::AppShell::PostTask([rows] {
+    Parvex& app = App();
+    if (!app.FrontDataWindow || app.FrontDataWindow->Observations != rows) std::exit(3);
+    if (app.ApplicationWindowShowing()) std::exit(4);
+    TestDriver::ChooseMenuItem("FileQuit");
+  });
+  String program = "parvex", file = path;
+  char* argv[] = {program.data(), file.data(), nullptr};
+  std::exit(RunParvex(2, argv));
+}
+
+TEST(QuitTest, LaunchedOnAFileItOpensItAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(LaunchOn(WriteSmallFile(), 3), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(QuitTest, AFileThatCannotBeOpenedLeavesTheStartWindowAloneAndQuitEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "parvex_app_tests" / "quit";

@@ -137,8 +137,14 @@ void AppShell::Start() {
 }
 
 int AppShell::RunEventLoop(const std::vector<String>& files) {
-  Start();
+  // The files first: the application window shows only when none of them
+  // opened a window, or it would stand on the screen while a large file is
+  // read, and go once it is. It is made before them, unseen: what it loads
+  // (the fonts, the menu bar's parts) the files' windows need too, and it
+  // loads while a file named at launch is still being read.
+  if (!shellWindow_ && !files.empty()) shellWindow_ = std::make_unique<ShellWindow>(*this);
   for (const String& f : files) OnDocumentArrived(FilePath{f});
+  Start();
   // A message about a file that could not be opened took the keyboard; the
   // application window gets it back (without a window manager nothing else
   // would give it, and File > Quit's shortcut would go nowhere).

@@ -1,0 +1,67 @@
+#include "data/earlyread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace DataFiles {
+
+namespace {
+
+struct EarlyRead {
+  String path;
+  std::atomic<double> fraction{0};
+  std::future<ReadResult> result;
+};
+
+// Only the main thread starts, takes or drops the read.
+std::unique_ptr<EarlyRead>& Pending() {
+  static std::unique_ptr<EarlyRead> pending;
+  return pending;
+}
+
+}  // namespace
+
+void StartEarlyRead(const std::vector<String>& arguments) {
+  if (Pending()) return;
+  const auto named = std::find_if(arguments.begin(), arguments.end(),
+                                  [](const String& a) { return !a.empty() && a[0] != '-'; });
+  if (named == arguments.end()) return;
+  auto read = std::make_unique<EarlyRead>();
+  read->path = *named;
+  EarlyRead* r = read.get();
+  try {
+    read->result = std::async(std::launch::async, [r] {
+      ReadOptions options;
+      options.Progress = [r](double fraction) {
+        r->fraction.store(fraction, std::memory_order_relaxed);
+        return true;
+      };
+      return ReadDataFile(r->path, options);
+    });
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the file is read when it is opened
+  }
+  Pending() = std::move(read);
+}
+
+std::optional<ReadResult> TakeEarlyRead(const String& path, const std::function<void(double)>& whileWaiting) {
+  std::unique_ptr<EarlyRead>& pending = Pending();
+  if (!pending || pending->path != path) return std::nullopt;
+  const std::unique_ptr<EarlyRead> read = std::move(pending);
+  while (read->result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+    if (whileWaiting) whileWaiting(read->fraction.load(std::memory_order_relaxed));
+  return read->result.get();
+}
+
+void KeepEarlyReadOf(const std::vector<String>& files) {
+  std::unique_ptr<EarlyRead>& pending = Pending();
+  if (!pending || std::find(files.begin(), files.end(), pending->path) != files.end()) return;
+  pending->result.wait();
+  pending.reset();
+}
+
+}  // namespace DataFiles
