@@ -506,16 +506,16 @@ void DataWindow::BuildArrays() {
     if (!numericColumn[At(col)]) Values[At(col) + 1] = NumberTexts(table_, col, n, own);
     else if (plainOf[At(col)] < 0) groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &own) ? 1 : 0;
   });
-  // The texts numbered in order of first appearance; then each part writes
-  // its rows' numbers.
-  std::vector<Integer> writing;
-  for (const Integer k : gathering) {
-    const Integer col = plain[At(k)];
+  // The texts numbered in order of first appearance, each column on a
+  // thread of its own; then each part writes its rows' numbers.
+  std::vector<char> written(gathering.size(), 0);
+  Workers::RunOver(n, static_cast<Integer>(gathering.size()), [&](Integer g) {
+    const Integer k = gathering[At(g)], col = plain[At(k)];
     LevelDictionary& own = levels[At(col)];
     switch (inParts[At(k)]->Merge(own, limit)) {
       case PartNumbering::Outcome::Few:
         groupingColumn[At(col)] = 1;
-        writing.push_back(k);
+        written[At(g)] = 1;
         break;
       case PartNumbering::Outcome::Many:
         break;
@@ -524,7 +524,10 @@ void DataWindow::BuildArrays() {
             NumberPlainTexts(table_, col, Present, columnContinuous_[At(col)], n, limit, own) ? 1 : 0;
         break;
     }
-  }
+  });
+  std::vector<Integer> writing;
+  for (std::size_t g = 0; g < gathering.size(); ++g)
+    if (written[g]) writing.push_back(gathering[g]);
   Workers::RunOver(n, static_cast<Integer>(writing.size()) * parts, [&](Integer t) {
     const Integer k = writing[At(t / parts)];
     inParts[At(k)]->Write(t % parts, levels[At(plain[At(k)])]);

@@ -71,6 +71,15 @@ void LevelDictionary::Clear() {
   if (large) Platform::ReturnFreedMemory();
 }
 
+void LevelDictionary::Reserve(Integer texts) {
+  const std::size_t wanted = static_cast<std::size_t>(std::max<Integer>(texts, 0)) + 1;
+  texts_.reserve(wanted);
+  hashes_.reserve(wanted);
+  heads_.reserve(wanted);
+  // At most half full, as the growing keeps it.
+  while (slots_.size() < wanted * 2) GrowSlots();
+}
+
 void LevelDictionary::GrowSlots() {
   // A sparse table keeps the probes short.
   std::vector<Slot> slots(slots_.empty() ? 32 : slots_.size() * 2);

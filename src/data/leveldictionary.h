@@ -23,6 +23,9 @@ class LevelDictionary {
   // Forgets everything (frees the memory).
   void Clear();
 
+  // Room for this many texts in all, made at once: interning a count known
+  // beforehand then never grows the tables on the way.
+  void Reserve(Integer texts);
   // The number of text (which is added when new); 0 for the empty text.
   std::uint32_t Intern(std::string_view text);
   // The same for a cell whose text a nonzero key stands for exactly (see

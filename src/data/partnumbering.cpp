@@ -90,6 +90,7 @@ PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer lim
   for (std::size_t pos = 0; pos <= mask_; ++pos)
     if (keys_[pos].load(std::memory_order_relaxed) != 0) found.emplace_back(firsts_[pos].load(std::memory_order_relaxed), pos);
   std::sort(found.begin(), found.end());
+  levels.Reserve(static_cast<Integer>(found.size()));
   for (const auto& [row, pos] : found) {
     const std::uint64_t key = keys_[pos].load(std::memory_order_relaxed);
     const std::uint32_t number = levels.InternKey(key, table_.CellView(static_cast<Integer>(row), column_));
