@@ -5,7 +5,9 @@
 // and the open data windows (their facts and the conjectures drawn from
 // them), and every sentence is answered against that base: by refutation
 // proof when it holds "=" or "≠", else by the template table or rewriting;
-// a statement is asserted.
+// a statement is asserted. The reasoning is Dialogue::Compute's: the window
+// reads its controls once (Settings), copies the data windows, runs it as a
+// job, and shows what it hands back (Show).
 //
 // Several may be open at once, each with its own belief base. The window is
 // registered with no data window and never told of data changes: it reads
@@ -33,12 +35,11 @@
 // fails, and which data windows give no persons for want of a "Name"
 // column.
 
-#include <functional>
+#include <optional>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "dialogue/equations.h"
+#include "dialogue/conversation.h"
 #include "platform/background.h"
 #include "platform/controls.h"
 #include "platform/window.h"
@@ -61,21 +62,17 @@ class QuorlaneWindow : public Platform::TopWindow {
   // The belief base of the last activation; null before the first.
   std::shared_ptr<Equations> BasicBeliefs;
 
+  // What the work reads of the controls: the Beliefs page, the template
+  // table and the support menu.
+  Dialogue::DialogueSettings Settings() const;
   // Rebuilds the belief base (what an activation does): the page and the
   // data windows are copied here; a job makes, fills and completes the new
   // base, which replaces the window's, with its log and Conjectures page,
   // when the job ends.
   void SetBeliefs();
-  // The answer to a question given without its final mark.
-  String AnswerQuestion(const String& question);
-  // Answers by the template table; "I don't understand." when none fits.
-  String Process(const String& sentence);
-  // "Okay", "I already know that.", "I cannot believe that." or "Sentence has no verb".
-  String Assert(const String& statement);
-  // Adds a statement without the checks of Assert.
+  // Adds a statement without the checks of an assertion, at once, and
+  // writes the Beliefs page.
   String AssertSentence(const String& statement);
-  // What is known about a function: observations, category words, conjectures.
-  String TellMeAbout(const String& word);
   // Puts the theory text of the facts and subset conjectures on the clipboard.
   void CopyData();
   void AddLog(const String& text);
@@ -97,60 +94,31 @@ class QuorlaneWindow : public Platform::TopWindow {
   bool OnKey(const Platform::KeyPress& key) override;
 
  private:
-  // What a rebuild reads, copied before its job starts, and what the job
-  // makes besides the base.
-  struct Rebuild;
   void TabChanged(const String& caption);
   void SupportChanged();
-  Integer ChosenSupport() const;
-  // The Beliefs page as written by the last rebuild or assertion.
-  void WriteBeliefsPage();
-  // A copy of the belief base that an assertion may change.
-  std::shared_ptr<Equations> Trial();
-  // The belief base that the operation in hand works on: the job's inside a
-  // job (on the worker), else the window's.
-  std::shared_ptr<Equations>& Held();
-  bool OnWorker() const { return std::this_thread::get_id() != mainThread_; }
-  // Keeps a fact asserted here for the rebuilds to come (inside a job, once
-  // the job has ended).
-  void RecordFact(const String& statement);
   // A fingerprint of what a rebuild reads (the page, the data windows, the
   // support, the asserted facts).
-  String Inputs() const;
-  String AnswerProof(const String& question);
-  // The normal forms of the term of these words, within one operation's work.
-  Terms NormalForms(const String& words);
-  // The checks and the addition of Assert, inside its work.
-  String Judge(const String& statement);
-  // What a rebuild reads of the page, the data windows, the support and the
-  // asserted facts, copied now; nothing is reasoned here.
-  std::shared_ptr<Rebuild> TakeRebuild() const;
-  // Fills an empty base from what a rebuild copied: the page's beliefs, the
-  // data windows' facts, the facts asserted here, the conjectures and the
-  // lexicon. Every step is a step of the base's work; once that halts the
-  // drawing stops where it is, and the base holds what was reached.
-  static void BuildBase(Equations& beliefs, Rebuild& r);
-  // Runs the rebuild (when given), then the action, as one job; the end
-  // hands the job's base to the window and shows the sentence with the
-  // action's answer.
-  void StartJob(std::function<String()> action, const String& sentence, bool shows, std::shared_ptr<Rebuild> rebuild);
+  String Inputs(const Dialogue::DialogueSettings& settings) const;
+  // What a rebuild reads of the data windows, copied now; nothing is
+  // reasoned here.
+  Dialogue::RebuildCopy TakeRebuild(const Dialogue::DialogueSettings& settings) const;
+  // The job as the window holds it now: its base and its asserted facts.
+  Dialogue::DialogueJob Job() const;
+  // Runs Dialogue::Compute as a job; its end shows the result.
+  void StartJob(Dialogue::DialogueJob job, const Dialogue::DialogueSettings& settings);
   // Cancels the job in progress and waits for its work to return, which it
   // does at its next step. A rebuild cut off leaves the window's base older
   // than the inputs, until a rebuild ends.
   void StopJob();
-  void JobEnded(const std::shared_ptr<Rebuild>& rebuild, bool shows, const String& sentence, const String& answer,
-                Halt halt);
-  // Whether the sentence asserts something (a statement, or a question that
-  // an Assert template fits).
-  bool Asserts(const String& sentence, bool question) const;
+  // The only place the work's result reaches the screen: takes its base and
+  // facts and writes its pages, the status line and the stop's message.
+  void Show(const Dialogue::DialogueResult& result);
   // Escape: stops the job in progress; false when none runs.
   bool StopByUser();
   // The status line: the work in progress, else the notice, else the note
   // on the data windows without names.
   void ShowStatus();
   void SpeechFailed(const String& why);
-  // The asserted facts' lines for the Beliefs page.
-  String FactLines() const;
 
   // Data facts asserted in this window, added again at every rebuild.
   std::vector<String> assertedFacts_;
@@ -164,26 +132,18 @@ class QuorlaneWindow : public Platform::TopWindow {
   // has ended since, so the base is older than the inputs.
   bool rebuilding_ = false;
   bool rebuildOwed_ = false;
-  // The base the job works on, and the facts its assertions accepted; the
-  // window takes both when the job ends.
-  std::shared_ptr<Equations> jobBase_;
-  std::vector<String> factsOut_;
-  // What the job reads of the controls, taken before it starts, and the
-  // page it writes, shown when it ends.
-  String templates_;
-  String pageOut_;
-  bool pageWritten_ = false;
+  // The page and the inputs that the rebuild in progress read.
+  String jobPage_;
+  String jobInputs_;
   // Asked for while a job ran; done when it ends.
   bool lexiconWanted_ = false;
   bool supportWanted_ = false;
-  // The sentence of the job in progress, and whether it shows an answer.
-  String jobSentence_;
-  bool jobShows_ = false;
+  // The sentence of the job in progress; none for a rebuild alone.
+  std::optional<String> jobSentence_;
   // The page that the last assertion wrote, and the count its beliefs'
-  // growth is bounded by (0: they came to rest); the job's, until it ends.
+  // growth is bounded by (0: they came to rest).
   String writtenPage_;
   Integer writtenGrowthStart_ = 0;
-  Integer growthOut_ = 0;
   // The status line's notice until the next sentence, and the note on the
   // data windows without names from the last rebuild.
   String notice_;
@@ -191,5 +151,4 @@ class QuorlaneWindow : public Platform::TopWindow {
   // Speech failures are told once.
   bool speechTold_ = false;
   std::shared_ptr<void> speechListener_;
-  const std::thread::id mainThread_ = std::this_thread::get_id();
 };

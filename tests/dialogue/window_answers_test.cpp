@@ -94,6 +94,19 @@ TEST_F(DialogueTest, FactsAssertedHereAreOnTheBeliefsPageAndGoWithTheirLines) {
   ExpectAnswers(w, cases);
 }
 
+TEST_F(DialogueTest, AFactWhoseLineWasDeletedStaysGoneWhenAnAssertionReadsThePage) {
+  QuorlaneWindow& w = OpenOnD();
+  EXPECT_EQ(Say(w, "sex Zed = M"), "Okay");
+  EXPECT_EQ(Say(w, "eyes Yan = Blue"), "Okay");
+  TypeOnItsPage(w, "BasicBeliefsField", String(16, '\b'));
+  ASSERT_EQ(Bars(w.BasicBeliefsField->Text()), "sex Zed = M|");
+  // No activation between: the assertion's own job reads the page first.
+  EXPECT_EQ(Say(w, "p q = r"), "Okay");
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p q = r|sex Zed = M|");
+  Reactivate(w);
+  EXPECT_EQ(Say(w, "What eyes is Yan?"), "I don't know.");
+}
+
 TEST_F(DialogueTest, ADataSetWithoutNamesIsToldOnTheDialoguePage) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> files;

@@ -1,0 +1,374 @@
+#include "dialogue/conversation.h"
+
+#include <algorithm>
+
+#include "dialogue/metaroutines.h"
+#include "numerics/stringroutines.h"
+#include "platform/text.h"
+
+namespace Dialogue {
+
+namespace {
+
+const String kCR = "\r";
+
+bool Holds(const String& s, const String& what) { return s.find(what) != String::npos; }
+
+// Fills an empty base from what a rebuild copied: the page's beliefs, the
+// data windows' facts, the facts asserted in the window, the conjectures and
+// the lexicon. Every step is a step of the base's work; once that halts the
+// drawing stops where it is, and the base holds what was reached. The facts
+// asserted whose lines are still on the page become r.Facts.
+void BuildBase(Equations& beliefs, const DialogueJob& job, const DialogueSettings& settings, DialogueResult& r) {
+  // The page's lines of asserted facts are facts again; the rest beliefs.
+  std::vector<String> asserted = job.Facts;
+  std::vector<String> kept;
+  String lines;
+  for (Integer i = 1; i <= Platform::FieldCount(settings.Page, kCR); ++i) {
+    const String line = Platform::FieldAt(settings.Page, kCR, i);
+    auto fact = std::find(asserted.begin(), asserted.end(), line);
+    if (line.empty() || fact == asserted.end()) {
+      lines += line + kCR;
+      continue;
+    }
+    kept.push_back(line);
+    asserted.erase(fact);
+  }
+  r.Facts = kept;
+  for (const String& line : beliefs.FromString(lines))
+    r.Log.push_back("Skipped a belief without = or \xE2\x89\xA0: " + line);
+  ReasonerWork* work = beliefs.Work.get();
+  DataRules& data = beliefs.Data;
+  const auto log = [&r](const String& line) { r.Log.push_back(line); };
+  for (const DataSnapshot& w : job.Rebuild->Windows) {
+    if (work->Halted()) break;
+    if (w.NameVariable == 0) r.NoNames.push_back(w.Title);
+    CollectData(data, w, log, work);
+  }
+  // The facts asserted here follow the data windows' facts.
+  for (const String& fact : kept) data.AddFromString(fact);
+  data.Support = settings.Support;
+  data.SubsetConjectures(work);
+  data.FunctionConjectures(work);
+  r.Conjectures = ConjectureText(data, true);
+  beliefs.Lex.AddWordsFromEquations(beliefs);
+  beliefs.Lex.SortWords();
+}
+
+// The answer to one sentence, on the base of a result, which it may replace
+// and whose page and facts it writes.
+class Talk {
+ public:
+  Talk(DialogueResult& r, const DialogueSettings& settings) : r_(r), settings_(settings) {}
+
+  // The answer to a question given without its final mark.
+  String AnswerQuestion(const String& question);
+  // "Okay", "I already know that.", "I cannot believe that." or "Sentence has no verb".
+  String Assert(const String& statement);
+  // Adds a statement without the checks of Assert.
+  String AssertSentence(const String& statement);
+
+ private:
+  Equations& Base() { return *r_.Base; }
+  // Answers by the template table; "I don't understand." when none fits.
+  String Process(const String& sentence);
+  // What is known about a function: observations, category words, conjectures.
+  String TellMeAbout(const String& word);
+  String AnswerProof(const String& question);
+  // The normal forms of the term of these words, within the work.
+  Terms NormalForms(const String& words);
+  // The checks and the addition of Assert, inside its work.
+  String Judge(const String& statement);
+  // A copy of the base that an assertion may change; it shares the work.
+  std::shared_ptr<Equations> Trial();
+  // The Beliefs page: the beliefs, the facts asserted here, the facts deduced.
+  void WritePage();
+
+  DialogueResult& r_;
+  const DialogueSettings& settings_;
+};
+
+String Talk::AnswerProof(const String& question) {
+  Equation query;
+  query.FromString(question);
+  Equations& beliefs = Base();
+  beliefs.Lex.HighWordsFromEquation(query);
+  // Nothing rewrites words that no belief or fact holds: the sides stay as
+  // asked, and no completion need run (nor grow without end) to say so.
+  if (!beliefs.Inconsistent && KnowsNothingAbout(beliefs, query)) {
+    if (!query.LHS->Equal(*query.RHS)) return "I don't know";
+    return query.Equality ? "Yes" : "No";
+  }
+  std::shared_ptr<Equations> result;
+  {
+    WorkScope scope(*beliefs.Work);
+    result = MetaRoutines::Prove(beliefs, query, true, true);
+  }
+  if (result->Stopped != Halt::None) return "I don't know";
+  if (result->Inconsistent) return "Yes";
+  if (result->Number() == 0) return "No";
+  for (Integer i = 1; i <= result->Number(); ++i) result->Eqn[i]->Equality = !result->Eqn[i]->Equality;
+  if (result->Number() == 1) {
+    const Equation& left = *result->Eqn[1];
+    Equation swapped;
+    swapped.Copy(query);
+    std::swap(swapped.LHS, swapped.RHS);
+    if (left.Equal(query) || left.Equal(swapped)) return "I don't know";
+  }
+  return "Yes, if " + Platform::LineEnd() + result->ToString();
+}
+
+Terms Talk::NormalForms(const String& words) {
+  Term t;
+  t.FromString(words);
+  Equations& beliefs = Base();
+  Terms forms;
+  {
+    WorkScope scope(*beliefs.Work);
+    forms = beliefs.Reduce(t);
+  }
+  return forms;
+}
+
+String Talk::AnswerQuestion(const String& question) {
+  if (Holds(question, "=") || Holds(question, kNotEqualSign)) return AnswerProof(question);
+  String answer = Process(question);
+  if (!Platform::SameText(answer, "I don't understand.")) return answer;
+  const Terms forms = NormalForms(question);
+  if (Base().Work->Halted()) return "I don't know";
+  if (forms.Number() == 0) return "Unknown.";
+  return forms.ToString();
+}
+
+String Talk::Process(const String& sentence) {
+  const std::optional<String> rest = MatchTemplate(sentence, settings_.Templates);
+  if (!rest) return "I don't understand.";
+  const String command = Platform::FieldAt(*rest, ",", 1);
+  const String argument = Platform::FieldAt(*rest, ",", 2);
+  const String prefix = Platform::FieldAt(*rest, ",", 3);
+  if (Platform::SameText(command, "Reduce")) {
+    Terms forms = NormalForms(argument);
+    Term asked;
+    asked.FromString(argument);
+    // A question about a person is answered with a value, never with a
+    // term that rewriting left.
+    if (asked.Length() >= 2 && Lexicon::Ground(asked.Tail()) &&
+        (forms.Number() == 0 || forms.T[1]->Length() != 1)) {
+      std::optional<Term> value;
+      {
+        WorkScope scope(*Base().Work);
+        value = PersonValue(Base(), asked);
+      }
+      forms.Clear();
+      if (value) forms.Append(std::make_shared<Term>(*value));
+    }
+    if (forms.Number() == 0) return "I don't know.";
+    const String all = StringRoutines::PrettyWords(forms.ToString());
+    const Integer end = Platform::FindText(all, Platform::LineEnd());
+    const String f = end == 0 ? all : Platform::LeftChars(all, end - 1);
+    if (!f.empty() && f.back() == '?') return "I think that " + prefix + " " + f.substr(0, f.size() - 1) + ".";
+    return prefix + " " + f + ".";
+  }
+  if (Platform::SameText(command, "Assert")) return Assert(argument);
+  if (Platform::SameText(command, "TellMeAbout")) return TellMeAbout(argument);
+  return "???";
+}
+
+std::shared_ptr<Equations> Talk::Trial() {
+  const Equations& beliefs = Base();
+  auto trial = std::make_shared<Equations>();
+  trial->Work = beliefs.Work;
+  trial->Copy(beliefs);
+  trial->Data = beliefs.Data;
+  trial->DeducedData = beliefs.DeducedData;
+  return trial;
+}
+
+void Talk::WritePage() {
+  const Equations& beliefs = Base();
+  String page = beliefs.ToString();
+  for (const String& fact : r_.Facts) page += fact + kCR;
+  if (beliefs.DeducedData) page += beliefs.DeducedData->ToString();
+  r_.Page = page;
+  r_.PageGrowthStart = beliefs.GrowthStart;
+}
+
+String Talk::Assert(const String& statement) {
+  if (!Holds(statement, "=") && !Holds(statement, kNotEqualSign)) return "Sentence has no verb";
+  ReasonerWork& work = *Base().Work;
+  String answer;
+  {
+    WorkScope scope(work);
+    answer = Judge(statement);
+  }
+  return answer;
+}
+
+String Talk::Judge(const String& statement) {
+  Equation e;
+  e.FromString(statement);
+  Equations& beliefs = Base();
+  ReasonerWork& work = *beliefs.Work;
+  // A number said of a measured variable holds as stated or not at all: the
+  // word its value became stands for a range of numbers.
+  if (const std::optional<bool> holds = StatedNumberHolds(beliefs.Data, e))
+    return *holds == e.Equality ? "I already know that." : "I cannot believe that.";
+  Term right, left;
+  {
+    Terms r = beliefs.Reduce(*e.RHS);
+    Terms l = beliefs.Reduce(*e.LHS);
+    right.Copy(r.Number() == 1 ? *r.T[1] : *e.RHS);
+    left.Copy(l.Number() == 1 ? *l.T[1] : *e.LHS);
+  }
+  if (work.Halted()) return "I don't know.";
+  const bool same = left.Equal(right);
+  const bool entities = Lexicon::EntityTerm(left) && Lexicon::EntityTerm(right);
+  if (e.Equality) {
+    if (same) return "I already know that.";
+    if (entities) return "I cannot believe that.";
+  } else {
+    if (same) return "I cannot believe that.";
+    if (entities) return "I already know that.";
+  }
+  std::shared_ptr<Equations> trial = Trial();
+  const Equations::Added added = trial->AddFromString(statement);
+  // An added belief counts in the growth of beliefs completed before.
+  if (added == Equations::Added::Belief && trial->GrowthStart > 0) ++trial->GrowthStart;
+  // A cut-off completion changes nothing; one that reached its bound keeps
+  // what it reached.
+  if (trial->KnuthBendixAll(false) == Halt::Cancelled) return String();
+  if (trial->Inconsistent) return "I cannot believe that.";
+  if (added == Equations::Added::Fact) r_.Facts.push_back(statement);
+  r_.Base = std::move(trial);
+  WritePage();
+  return "Okay";
+}
+
+String Talk::AssertSentence(const String& statement) {
+  if (!Holds(statement, "=") && !Holds(statement, kNotEqualSign)) return "Sentence has no verb";
+  Equations& beliefs = Base();
+  {
+    WorkScope scope(*beliefs.Work);
+    if (beliefs.AddFromString(statement) == Equations::Added::Fact) r_.Facts.push_back(statement);
+    beliefs.KnuthBendixAll(false);
+  }
+  WritePage();
+  return "Okay";
+}
+
+String Talk::TellMeAbout(const String& word) {
+  if (Lexicon::Entity(word)) return String();
+  const DataRules& data = Base().Data;
+  const Integer f = data.FunctionID(word);
+  if (f == 0) return "I don't know anything about " + word + ".";
+  const String& end = Platform::LineEnd();
+  String report = "I have " + std::to_string(data.Names[f].Number()) + " observations about " + word + "." + end;
+  if (!data.Categorical[f] && data.Clusters[f]) {
+    const Integer m = static_cast<Integer>(data.Clusters[f]->Means.size()) - 1;
+    report += "Values are split into ";
+    for (Integer j = 1; j <= m - 1; ++j) report += StringRoutines::PrettyWords(DataRules::Category(word, j)) + ", ";
+    report += "and " + StringRoutines::PrettyWords(DataRules::Category(word, m)) + "." + end;
+  }
+  if (data.SConjectures) {
+    const String head = word + " (";
+    const Integer headLength = Platform::CharCount(head);
+    for (Integer i = 1; i <= data.SConjectures->Number(); ++i) {
+      const String& line = data.SConjectures->Name[i];
+      if (!Platform::SameText(Platform::LeftChars(line, headLength), head)) continue;
+      const Integer eq = Platform::FindText(line, "=");
+      const Integer open = Platform::FindText(line, "(");
+      const Integer close = Platform::FindText(line, ")");
+      if (eq == 0 || close < open) continue;
+      const String value = Platform::MidChars(line, eq + 2);
+      const String premise = Platform::MidChars(line, open + 1, close - open - 1);
+      const String premiseValue = StringRoutines::Word(premise, StringRoutines::Words(premise));
+      const String premiseFunction =
+          Platform::LeftChars(premise, Platform::CharCount(premise) - Platform::CharCount(premiseValue) - 1);
+      report += "I think that " + word + " is " + StringRoutines::PrettyWords(value) + " when " + premiseFunction +
+                " is " + StringRoutines::PrettyWords(premiseValue) + "." + end;
+    }
+  }
+  return report;
+}
+
+// The sentence of a question without its final mark, blanks trimmed.
+String Asked(const String& sentence) { return Platform::TrimBlanks(sentence.substr(0, sentence.size() - 1)); }
+
+// Sets a work object up for a job and puts it back as the main thread's
+// when the job ends.
+class JobWork {
+ public:
+  JobWork(ReasonerWork& work, const std::atomic<bool>* cancelled) : work_(work) {
+    work_.CancelFlag = cancelled;
+    work_.YieldToScheduler = cancelled == nullptr;
+    // The caller reports the halt, on the main thread, once the job has ended.
+    work_.ReportHalts = false;
+  }
+  ~JobWork() {
+    work_.CancelFlag = nullptr;
+    work_.YieldToScheduler = true;
+    work_.ReportHalts = true;
+  }
+  JobWork(const JobWork&) = delete;
+  JobWork& operator=(const JobWork&) = delete;
+
+ private:
+  ReasonerWork& work_;
+};
+
+}  // namespace
+
+bool IsQuestion(const String& sentence) {
+  return !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
+}
+
+bool Asserts(const String& sentence, const String& templates) {
+  if (!IsQuestion(sentence)) return true;
+  const String asked = Asked(sentence);
+  if (Holds(asked, "=") || Holds(asked, kNotEqualSign)) return false;
+  const std::optional<String> rest = MatchTemplate(asked, templates);
+  return rest && Platform::SameText(Platform::FieldAt(*rest, ",", 1), "Assert");
+}
+
+DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings, const std::atomic<bool>* cancelled) {
+  DialogueResult r;
+  r.Base = job.Rebuild ? std::make_shared<Equations>() : job.Base;
+  r.Facts = job.Facts;
+  // An assertion may put a trial copy in r.Base; it shares this work.
+  ReasonerWork& work = *r.Base->Work;
+  JobWork setUp(work, cancelled);
+  const auto stopped = [cancelled] { return cancelled != nullptr && cancelled->load(); };
+  if (job.Rebuild) {
+    r.Rebuilt = true;
+    {
+      WorkScope scope(work);
+      BuildBase(*r.Base, job, settings, r);
+      r.Stop = work.Reason();
+    }
+    if (!stopped()) {
+      WorkScope scope(work);
+      r.Base->GrowthStart = job.Rebuild->GrowthStart;
+      r.Base->KnuthBendixAll(false);
+      if (r.Stop == Halt::None) r.Stop = work.Reason();
+    }
+  }
+  if (job.Sentence && !stopped()) {
+    const String& sentence = *job.Sentence;
+    WorkScope scope(work);
+    Talk talk(r, settings);
+    if (job.Unchecked) r.Answer = talk.AssertSentence(sentence);
+    else if (IsQuestion(sentence)) r.Answer = talk.AnswerQuestion(Asked(sentence));
+    else r.Answer = talk.Assert(sentence);
+    if (!job.Unchecked) r.Output = sentence + Platform::LineEnd() + r.Answer;
+    if (r.Stop == Halt::None) r.Stop = work.Reason();
+  }
+  return r;
+}
+
+String RedrawSubsets(DataRules& data, Integer support) {
+  data.Support = support;
+  data.SubsetConjectures();
+  return ConjectureText(data, false);
+}
+
+}  // namespace Dialogue
