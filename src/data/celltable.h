@@ -137,18 +137,24 @@ class CellTable {
   // reading the numbers one after another rather than each afresh.
   template <typename Visit>
   void VisitCodes(Integer column, Integer rows, Visit&& visit) const {
+    VisitCodes(column, 0, rows, visit);
+  }
+  // The same for rows from to until - 1 alone (a part read on a thread of its own).
+  template <typename Visit>
+  void VisitCodes(Integer column, Integer from, Integer until, Visit&& visit) const {
+    from = std::max<Integer>(from, 0);
     const bool inside = column >= 0 && column < baseWidth_ && column < static_cast<Integer>(base_.size());
     const Column* c = inside ? base_[static_cast<std::size_t>(column)].get() : nullptr;
     if (!c || !order_.empty()) {
-      for (Integer r = 0; r < rows; ++r) visit(r, c && r < rows_ ? CellCode(r, column) : 0u);
+      for (Integer r = from; r < until; ++r) visit(r, c && r < rows_ ? CellCode(r, column) : 0u);
       return;
     }
     const std::uint64_t* packed = c->packed.data();
     const std::size_t words = c->packed.size();
     const unsigned bits = static_cast<unsigned>(c->bits);
     const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
-    std::uint64_t bit = 0;
-    for (Integer r = 0; r < rows; ++r, bit += bits) {
+    std::uint64_t bit = static_cast<std::uint64_t>(from) * bits;
+    for (Integer r = from; r < until; ++r, bit += bits) {
       const std::size_t word = static_cast<std::size_t>(bit >> 6);
       const unsigned offset = static_cast<unsigned>(bit & 63);
       std::uint32_t code = 0;

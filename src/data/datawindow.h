@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -284,6 +285,22 @@ class DataWindow {
   bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);
+  // The levels of a variable in three steps, so that a large one is counted
+  // and written in parts of its observations on threads of their own: each
+  // part counts its texts inside the slice, the counts of the parts order
+  // the levels (the levels and their count are set, the codes' row made
+  // ready; the level of each text number is returned), and each part writes
+  // its observations' codes.
+  struct GroupCount {
+    std::vector<std::uint32_t> counts;     // by text number; slot 0 starts at 1
+    std::vector<std::uint32_t> firstSeen;  // the numbers in the order the part first met them
+  };
+  // The observations whose codes the levels of variable v give (-1: no such variable).
+  Integer GroupObservations(Integer v, const std::vector<char>& inside) const;
+  void CountGroupPart(Integer v, const std::vector<char>& inside, Integer part, Integer parts, GroupCount& counted) const;
+  std::vector<LevelCode> OrderGroup(Integer v, std::span<GroupCount> counted);
+  void WriteGroupPart(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf, Integer part,
+                      Integer parts);
   void BuildArrays();
   void ComputeSliced();
   void GetGroupsQuiet();

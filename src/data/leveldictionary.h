@@ -8,6 +8,7 @@
 // column the table keeps coded, the table's own numbers of the cells serve,
 // through a number for each of them, and nothing is kept per observation.
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -43,17 +44,25 @@ class LevelDictionary {
   // most Observations()).
   template <typename Visit>
   void VisitNumbers(const CellTable& table, Integer n, Visit&& visit) const {
+    VisitNumbers(table, 1, n, visit);
+  }
+  // The same for i = first to last alone (a part counted on a thread of its
+  // own; last at most Observations()).
+  template <typename Visit>
+  void VisitNumbers(const CellTable& table, Integer first, Integer last, Visit&& visit) const {
+    first = std::max<Integer>(first, 1);
     if (column_ >= 0) {
       const std::uint32_t* to = numberOfCode_.data();
       const std::size_t codes = numberOfCode_.size();
-      table.VisitCodes(column_, n, [&](Integer r, std::uint32_t code) { visit(r + 1, code < codes ? to[code] : 0u); });
+      table.VisitCodes(column_, first - 1, last,
+                       [&](Integer r, std::uint32_t code) { visit(r + 1, code < codes ? to[code] : 0u); });
       return;
     }
     auto each = [&](const auto* numbers) {
-      for (Integer i = 1; i <= n; ++i) visit(i, static_cast<std::uint32_t>(numbers[i]));
+      for (Integer i = first; i <= last; ++i) visit(i, static_cast<std::uint32_t>(numbers[i]));
     };
     if (width_ == 1 && narrow_.empty()) {
-      for (Integer i = 1; i <= n; ++i) visit(i, 0u);  // nothing was set
+      for (Integer i = first; i <= last; ++i) visit(i, 0u);  // nothing was set
     } else if (width_ == 1) each(narrow_.data());
     else if (width_ == 2) each(mid_.data());
     else each(wide_.data());

@@ -119,11 +119,15 @@ class PackedCodes {
 
   // Writes a prepared row's codes for columns 0, 1, 2, ... in turn, a word
   // at a time (many times quicker than Set); Finish writes the last one.
-  // Codes wider than Prepare allowed for are cut to that width.
+  // Codes wider than Prepare allowed for are cut to that width. A writer
+  // may start at a later column that is a multiple of 64: its codes begin a
+  // word, so writers of parts that end and start at such columns write
+  // words of their own, on threads of their own.
   class RowWriter {
    public:
-    RowWriter(PackedCodes& codes, Integer row)
-        : out_(codes.store_[static_cast<std::size_t>(row)].data()),
+    RowWriter(PackedCodes& codes, Integer row, Integer firstColumn = 0)
+        : out_(codes.store_[static_cast<std::size_t>(row)].data() +
+               static_cast<std::size_t>(firstColumn / 64) * codes.row_[static_cast<std::size_t>(row)].bits * 8),
           bits_(static_cast<int>(codes.row_[static_cast<std::size_t>(row)].bits)),
           mask_(codes.row_[static_cast<std::size_t>(row)].mask) {}
     void Put(std::uint32_t code) {

@@ -329,6 +329,44 @@ TEST(Levels, MissingCellsHaveCodeZero) {
 
 // ---- Slices ------------------------------------------------------------------------------
 
+// A large data set has its levels counted and its codes written in parts of
+// its observations: inside a slice, the levels come in the order, and the
+// codes are those, of one pass. Levels of equal count go by where they
+// first appear, and many appear first in a later part; a level met only
+// outside the slice is none.
+TEST(Slices, LevelsInPartsAsInOnePass) {
+  String text = "side,g,few\n";
+  for (int i = 0; i < 70000; ++i) {
+    const int late = i < 30000 ? i % 50 : 50 + (i * 7) % 300;
+    text += String(i % 3 ? "a" : "b") + "," + (i % 17 == 4 ? String() : "t" + std::to_string(late)) + "," +
+            (i == 69000 ? String("only b") : "f" + std::to_string(i % 5)) + "\n";
+  }
+  std::vector<std::unique_ptr<DataWindow>> sliced;
+  TickSlice side("side", {"a"});
+  for (int threads : {1, 3, 8}) {
+    Workers::SetThreadCount(threads);
+    sliced.push_back(Open(text));
+    sliced.back()->AddSlice(&side);
+    sliced.back()->UpdateSliced();
+  }
+  Workers::SetThreadCount(0);
+  const DataWindow& one = *sliced[0];
+  const Integer g = one.CategoricalID("g"), few = one.CategoricalID("few");
+  ASSERT_GT(g, 0);
+  ASSERT_GT(few, 0);
+  // 50 early texts and 300 late ones, of which a third come on side b alone.
+  EXPECT_EQ(one.Groups[static_cast<std::size_t>(g)], 250);
+  EXPECT_EQ(one.Groups[static_cast<std::size_t>(few)], 5);  // "only b" is outside
+  for (std::size_t k = 1; k < sliced.size(); ++k) {
+    const DataWindow& many = *sliced[k];
+    EXPECT_EQ(many.Groups, one.Groups) << k;
+    for (const Integer v : {g, few}) {
+      EXPECT_EQ(Levels(many, v), Levels(one, v)) << k;
+      for (Integer i = 1; i <= one.Observations; ++i) ASSERT_EQ(many.Code(v, i), one.Code(v, i)) << k << " " << v << " " << i;
+    }
+  }
+}
+
 TEST(Slices, IntersectionRebuildsLevelsAndNotifies) {
   auto w = Open("sex,town,v\nF,York,1\nM,York,2\nF,Hull,3\nF,York,4\n,York,5\n");
   CountingChild child;
