@@ -13,14 +13,18 @@
 // | Box       | empty plot       | a box collapsed onto the value | one box per level, labelled      |
 // | Quantile  | empty plot       | points at one position         | every level with its own scores  |
 //
-// Every change of a control or of the data extracts afresh (Recompute): the
+// Every change of a control or of the data computes afresh (Recompute:
+// Computed = UnivariatePlots::Compute(data, Settings(), &Estimates)): the
 // values X in the transform chosen, inside the slice, finite only, with the
 // observation of each in XObs, the level of each in Group, and, in one pass,
-// the values of each level (LevelValues) and their observations (LevelObs).
-// The chosen model is fitted to the values each tab plots (UnivariatePlots::Fit): it is
-// refitted whenever these change (variable, transform, split, model, slice,
-// level order, an edit) and never on a paint that changed none. A sample that cannot be
-// fitted draws no model; the whole sample's failure is written in the plot.
+// the values of each level (LevelValues) and their observations (LevelObs);
+// then the fit, and the shown tab's bins, estimates, boxes, strips or
+// quantile view. The paints only draw Computed. The chosen model is fitted
+// to the values each tab plots (UnivariatePlots::Fit): it is refitted
+// whenever these change (variable, transform, split, model, slice, level
+// order, an edit) and never on a paint that changed none. A sample that
+// cannot be fitted draws no model; the whole sample's failure is written in
+// the plot.
 
 #include <functional>
 #include <initializer_list>
