@@ -48,9 +48,10 @@ void BM_UnivariateWeibullMixtureFits(benchmark::State& state) {
   window->PlotPanel->ClickTab("Box");
   window->BoxCanvas->Picture();  // extracts the levels
   window->ModelMenu->PickRowByText("Weibull Mixture");
+  const UnivariateSettings settings = window->Settings();
   for (auto _ : state) {
     window->Estimates = UnivariateFits{};
-    window->FitModel(false);
+    UnivariatePlots::Fit(*data, window->Computed.Values, settings, window->Estimates);
     benchmark::DoNotOptimize(window->Estimates.Runs);
   }
   window->Close();

@@ -34,29 +34,17 @@ Integer WidestText(const PlotClass& plot, const std::vector<String>& texts) {
 
 }  // namespace
 
-std::vector<Integer> PolygonWindow::LevelOrder(bool byMean) {
-  if (byMean) {
-    std::vector<double> means;
-    Numerics::GroupMeans(*DataSet, VID, GID, means);
-    means.resize(Index(Groups) + 1, std::nan(""));
-    return UnivariateLayout::OrderByKey(means, ReverseOrder);
-  }
-  std::vector<double> keys(Index(Groups) + 1, 0.0);
-  for (Integer i = 1; i <= Groups; ++i) keys[Index(i)] = UnivariateLayout::LevelNumber(LevelNames[Index(i)]);
-  return UnivariateLayout::OrderByKey(keys, ReverseOrder);
-}
-
 // ---------------------------------------------------------------------------
 // Dot tab
 
-void PolygonWindow::RecomputeDots() {
-  DotsShown = UnivariateDots{};
-  if (!Platform::SameText(Shown.Tab, "Dot") || UpperBound(X) < 1) return;
-  UnivariateDots& r = DotsShown;
+UnivariateDots UnivariatePlots::ComputeDots(const DataWindow& data, const UnivariateValues& v,
+                                            const UnivariateSettings& settings) {
+  UnivariateDots r;
+  if (UpperBound(v.X) < 1) return r;
   r.Values = true;
-  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
-  const String& clusters = Shown.Cluster;
-  const String& item = Shown.Error;
+  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
+  const String& clusters = settings.Cluster;
+  const String& item = settings.Error;
   auto strip = [&](const std::vector<double>& values) {
     UnivariateStrip out;
     const Integer n = UpperBound(values);
@@ -68,7 +56,7 @@ void PolygonWindow::RecomputeDots() {
     if (n < 2) return out;
     out.Mean = Numerics::Mean(values);
     if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
-      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, DataSet->ConfidenceAlpha());
+      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, data.ConfidenceAlpha());
     } else if (Platform::SameText(item, "Box Plot")) {
       std::vector<double> sorted = values;
       Numerics::OneSort(sorted);
@@ -76,31 +64,33 @@ void PolygonWindow::RecomputeDots() {
     }
     return out;
   };
-  if (!Split()) {
-    r.Strips.push_back(strip(X));
-    return;
+  if (v.GID == 0) {
+    r.Strips.push_back(strip(v.X));
+    return r;
   }
-  const Integer k = Groups;
-  if (k < 1) return;
-  if (Shown.OrderByMean) {
-    r.Order = LevelOrder(true);
-  } else if (DataSet->ContinuousID(Shown.Split) > 0) {
-    r.Order = LevelOrder(false);
+  const Integer k = v.Groups;
+  if (k < 1) return r;
+  if (settings.OrderByMean) {
+    r.Order = LevelOrder(data, v, true, settings.ReverseOrder);
+  } else if (data.ContinuousID(settings.Split) > 0) {
+    r.Order = LevelOrder(data, v, false, settings.ReverseOrder);
   } else {
     Numerics::IdentityPermutation(k, r.Order);
   }
   r.Strips.resize(Index(k) + 1);
   for (Integer level = 1; level <= k; ++level) {
-    r.Strips[Index(level)] = strip(LevelValues[Index(level)]);
+    r.Strips[Index(level)] = strip(v.LevelValues[Index(level)]);
     Platform::YieldNow();
   }
+  return r;
 }
 
 void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   PlotClass& P = DotPlot();
-  const UnivariateDots& r = DotsShown;
+  const UnivariateDots& r = Computed.Dots;
+  const UnivariateValues& v = Values();
   if (!r.Values) return;
-  const bool h = PlotHorizontal;
+  const bool h = Computed.Shown.Horizontal;
   const double lo = r.Lo, hi = r.Hi;
   P.Left = 10;
   if (h) {
@@ -109,19 +99,19 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   } else {
     P.Ymin = lo;
     P.Ymax = hi;
-    P.VerticalAxis(Label);
+    P.VerticalAxis(v.Label);
   }
   const double s = static_cast<double>(P.WidthSwap(h));
   auto jitterOf = [this](Integer w) {
-    return Platform::RoundToInteger(static_cast<double>(w) * (static_cast<double>(JitterSlider) / 50));
+    return Platform::RoundToInteger(static_cast<double>(w) * (static_cast<double>(Computed.Shown.Jitter) / 50));
   };
   if (!Split()) {
     Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s), 50);
-    if (!r.Strips.empty()) DrawDots(X, XObs, r.Strips.front(), P.CenterHSwap(h), jitterOf(w), 0);
+    if (!r.Strips.empty()) DrawDots(v.X, v.XObs, r.Strips.front(), P.CenterHSwap(h), jitterOf(w), 0);
   } else if (!r.Strips.empty()) {
     const Integer k = static_cast<Integer>(r.Strips.size()) - 1;
     const std::vector<Integer>& perm = r.Order;
-    const String& title = Shown.Split;
+    const String& title = Computed.Shown.Split;
     P.SetColour(kBlack);
     const double L = static_cast<double>(P.LeftSwap(h));
     std::vector<Integer> centre(Index(k) + 1, 0);
@@ -130,10 +120,10 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
                                                   s / (2 * static_cast<double>(k)));
     }
     if (h) {
-      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, LevelNames) + 15));
+      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, v.LevelNames) + 15));
       P.DrawVerticalText(title, 2, static_cast<double>(P.Top) + static_cast<double>(P.Height()) / 2);
       for (Integer i = 1; i <= k; ++i) {
-        P.DrawStringRight(LevelNames[Index(At(perm, i))], static_cast<double>(P.Left - 10),
+        P.DrawStringRight(v.LevelNames[Index(At(perm, i))], static_cast<double>(P.Left - 10),
                           static_cast<double>(centre[Index(i)]));
       }
     }
@@ -141,15 +131,15 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
     const Integer jitter = jitterOf(w);
     for (Integer i = 1; i <= k; ++i) {
       const Integer j = At(perm, i);
-      DrawDots(LevelValues[Index(j)], LevelObs[Index(j)], r.Strips[Index(j)], centre[Index(i)], jitter, 0);
+      DrawDots(v.LevelValues[Index(j)], v.LevelObs[Index(j)], r.Strips[Index(j)], centre[Index(i)], jitter, 0);
       P.SetColour(kBlack);
-      if (!h) P.DrawStringCenter(LevelNames[Index(j)], centre[Index(i)], P.Bottom + 2);
+      if (!h) P.DrawStringCenter(v.LevelNames[Index(j)], centre[Index(i)], P.Bottom + 2);
     }
     if (!h) {
       P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(P.TextHeight() + static_cast<double>(P.Bottom + 2) + 2));
     }
   }
-  if (h) P.HorizontalAxis(Label);
+  if (h) P.HorizontalAxis(v.Label);
   P.Display(g);
 }
 
@@ -158,7 +148,7 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
   PlotClass& P = DotPlot();
   const Integer n = UpperBound(values);
   if (n < 1) return;
-  const bool H = PlotHorizontal;
+  const bool H = Computed.Shown.Horizontal;
   const double c = static_cast<double>(centre);
   const double half = static_cast<double>(jitter) / 2;
   if (strip.Clusters > 0 || !strip.ClusterMeans.empty()) {
@@ -214,7 +204,7 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
   const double M = P.YTransformSwap(strip.Mean, H);
   const double e = c + half;
-  const String& item = Shown.Error;
+  const String& item = Computed.Shown.Error;
   if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
     const double d = strip.ErrorHalf * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
@@ -239,14 +229,16 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
 // ---------------------------------------------------------------------------
 // Box tab
 
-void PolygonWindow::RecomputeBoxes() {
-  BoxesShown = UnivariateBoxes{};
-  const Integer n = UpperBound(X);
-  if (!Platform::SameText(Shown.Tab, "Box") || n < 1) return;
-  UnivariateBoxes& r = BoxesShown;
+UnivariateBoxes UnivariatePlots::ComputeBoxes(const DataWindow& data, const UnivariateValues& v,
+                                              const UnivariateSettings& settings, const UnivariateFits& fits) {
+  UnivariateBoxes r;
+  const Integer n = UpperBound(v.X);
+  if (n < 1) return r;
   r.Values = true;
-  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
-  auto summarise = [this](std::vector<double> values, Integer group, Integer count, double factor) {
+  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
+  const String& model = settings.Model;
+  const bool modelled = !Platform::SameText(model, "None");
+  auto summarise = [&](std::vector<double> values, Integer group, Integer count, double factor) {
     UnivariateBox b;
     Numerics::OneSort(values);
     b.Count = count;
@@ -255,8 +247,7 @@ void PolygonWindow::RecomputeBoxes() {
     b.Drawn = true;
     b.Box = UnivariateLayout::Summarise(values);
     std::vector<double> params;
-    if (!NoModel() && GetEstimates(group, params)) {
-      const String model = ModelName();
+    if (modelled && FitParameters(fits, model, v.LevelNames, group, params)) {
       b.ModelQ1 = Reliability::FailureQuantile(model, 0.25, params);
       b.ModelMedian = Reliability::FailureQuantile(model, 0.5, params);
       b.ModelQ3 = Reliability::FailureQuantile(model, 0.75, params);
@@ -264,35 +255,38 @@ void PolygonWindow::RecomputeBoxes() {
     }
     return b;
   };
-  if (!Split()) {
-    r.Boxes.push_back(summarise(X, 0, n, 0.8));
-    return;
+  if (v.GID == 0) {
+    r.Boxes.push_back(summarise(v.X, 0, n, 0.8));
+    return r;
   }
-  const Integer k = Groups;
-  if (k < 1) return;
-  r.Order = LevelOrder(DataSet->ContinuousID(Shown.Split) < 1);
+  const Integer k = v.Groups;
+  if (k < 1) return r;
+  r.Order = LevelOrder(data, v, data.ContinuousID(settings.Split) < 1, settings.ReverseOrder);
+  const std::vector<double>& counts = v.GCounts;
   std::vector<double> factor(Index(k) + 1, 0.8);
-  if (Shown.VariableWidth) {
+  if (settings.VariableWidth) {
     double widest = 0;
-    for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(GCounts[Index(i)]));
-    for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(GCounts[Index(i)]) / widest : 0.8;
+    for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(counts[Index(i)]));
+    for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(counts[Index(i)]) / widest : 0.8;
   }
   r.Boxes.resize(Index(k) + 1);
   for (Integer level = 1; level <= k; ++level) {
-    r.Boxes[Index(level)] = summarise(LevelValues[Index(level)], level,
-                                      Platform::TruncToInteger(GCounts[Index(level)]), factor[Index(level)]);
+    r.Boxes[Index(level)] = summarise(v.LevelValues[Index(level)], level,
+                                      Platform::TruncToInteger(counts[Index(level)]), factor[Index(level)]);
     Platform::YieldNow();
   }
+  return r;
 }
 
 void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   PlotClass& P = *Plot;
-  const UnivariateBoxes& r = BoxesShown;
+  const UnivariateBoxes& r = Computed.Boxes;
+  const UnivariateValues& v = Values();
   if (!r.Values) {
     P.Display(g);
     return;
   }
-  const bool h = PlotHorizontal;
+  const bool h = Computed.Shown.Horizontal;
   const double lo = r.Lo, hi = r.Hi;
   if (h) {
     P.Xmin = lo;
@@ -301,7 +295,7 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   } else {
     P.Ymin = lo;
     P.Ymax = hi;
-    P.VerticalAxis(Label);
+    P.VerticalAxis(v.Label);
   }
   ShowFitMessage(P);
   if (!Split()) {
@@ -316,13 +310,13 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
       pos[Index(j)] = static_cast<double>(P.LeftSwap(h)) + (W * static_cast<double>(j)) / static_cast<double>(k) -
                       W / (2 * static_cast<double>(k));
     }
-    const String& title = Shown.Split;
+    const String& title = Computed.Shown.Split;
     if (h) {
-      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, LevelNames)) + 15);
+      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, v.LevelNames)) + 15);
       P.SetColour(kBlack);
       P.DrawVerticalText(title, 2, static_cast<double>(P.Top) + static_cast<double>(P.Height()) / 2);
       for (Integer j = 1; j <= k; ++j) {
-        P.DrawStringRight(LevelNames[Index(At(order, j))], static_cast<double>(P.Left - 10), pos[Index(j)]);
+        P.DrawStringRight(v.LevelNames[Index(At(order, j))], static_cast<double>(P.Left - 10), pos[Index(j)]);
       }
     }
     double slot = 0.9 * W / static_cast<double>(k);
@@ -331,23 +325,23 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
       const Integer level = At(order, j);
       DrawBox(r.Boxes[Index(level)], Platform::TruncToInteger(pos[Index(j)]), Platform::TruncToInteger(slot), level);
       P.SetColour(kBlack);
-      if (!h) P.DrawStringCenter(LevelNames[Index(level)], Platform::TruncToInteger(pos[Index(j)]), P.Bottom + 2);
+      if (!h) P.DrawStringCenter(v.LevelNames[Index(level)], Platform::TruncToInteger(pos[Index(j)]), P.Bottom + 2);
     }
     if (!h) P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(static_cast<double>(P.Bottom + 4) + P.TextHeight()));
   }
-  if (h) P.HorizontalAxis(Label);
+  if (h) P.HorizontalAxis(v.Label);
   P.Display(g);
 }
 
 void PolygonWindow::DrawBox(const UnivariateBox& b, Integer centre, Integer width, Integer group) {
   PlotClass& P = *Plot;
   if (!b.Drawn) return;
-  const bool H = PlotHorizontal;
+  const bool H = Computed.Shown.Horizontal;
   const UnivariateLayout::BoxSummary& box = b.Box;
   auto p = [&](double v) { return P.YTransformSwap(v, H); };
   const double c = static_cast<double>(centre);
   const double h = std::max(static_cast<double>(width) * b.Factor / 4, 2.0);
-  const Platform::Rgb colour = Numerics::GroupColour(ColouredBySplit() ? group : 0);
+  const Platform::Rgb colour = Numerics::GroupColour(Computed.ColouredBySplit ? group : 0);
   P.CurrentObservation = 0;
   if (b.Model) {
     P.SetColour(Graphs::Lighten(colour));
@@ -355,7 +349,7 @@ void PolygonWindow::DrawBox(const UnivariateBox& b, Integer centre, Integer widt
     P.SetColour(colour);
     P.DrawLineSwap(c - h, p(b.ModelMedian), c + h, p(b.ModelMedian), H);
   }
-  if (Shown.Notched) {
+  if (Computed.Shown.Notched) {
     const double s = 1.58 * (box.Q3 - box.Q1) / std::sqrt(static_cast<double>(b.Count));
     P.Opacity = 50;
     P.SetColour(Graphs::VeryLight(colour));

@@ -2,50 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 
 #include "data/variablemenus.h"
-#include "lifetime/reliability.h"
 #include "numerics/axes.h"
-#include "numerics/extraction.h"
-#include "numerics/groups.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
-#include "platform/coop.h"
 #include "platform/input.h"
+#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
 #include "plots/scatterwindow.h"
 
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-using Platform::At;
-using Platform::Index;
 using Platform::UpperBound;
-
-// The values of one extraction kept only where finite, with their
-// observations and (when split) their levels.
-void KeepFinite(std::vector<double>& values, std::vector<Integer>& observations, std::vector<Integer>* groups) {
-  std::size_t out = 1;
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    if (!std::isfinite(values[i])) continue;
-    values[out] = values[i];
-    observations[out] = observations[i];
-    if (groups) (*groups)[out] = (*groups)[i];
-    ++out;
-  }
-  values.resize(out);
-  observations.resize(out);
-  if (groups) groups->resize(out);
-}
-
-}  // namespace
 
 const std::vector<String>& PolygonWindow::ModelItems() {
   static const std::vector<String> items = {
@@ -194,14 +165,8 @@ void PolygonWindow::BindControls() {
   };
   VariableMenu->OnChange = [this] { UpdateWindow(); };
   TransformMenu->OnChange = [this] { UpdateWindow(); };
-  GroupMenu->OnChange = [this] {
-    UpdateModel = true;
-    UpdateWindow();
-  };
-  ModelMenu->OnChange = [this] {
-    UpdateModel = true;
-    UpdateWindow();
-  };
+  GroupMenu->OnChange = [this] { UpdateWindow(); };
+  ModelMenu->OnChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] { Changed({DensityCanvas}); };
   DisplayMenu->OnChange = [this] { Changed({HistogramCanvas}); };
   ErrorMenu->OnChange = [this] { Changed({DotCanvas}); };
@@ -233,6 +198,7 @@ void PolygonWindow::BindDrags() {
   auto jitter = [this](double y) {
     double v = static_cast<double>(OldJitterSlider) + (y - static_cast<double>(SY)) / 5;
     JitterSlider = Platform::TruncToInteger(std::min(std::max(v, 0.0), 50.0));
+    Computed.Shown.Jitter = JitterSlider;
   };
   DotCanvas->MouseDrag = [this, jitter](double x, double y) {
     if (!Moved(x, y)) return;
@@ -244,6 +210,7 @@ void PolygonWindow::BindDrags() {
       jitter(y);
     } else {
       JitterSlider = OldJitterSlider;
+      Computed.Shown.Jitter = JitterSlider;
     }
   };
   // A click on the dots selects through the Dot tab's own plot.
@@ -256,10 +223,6 @@ void PolygonWindow::BindDrags() {
   });
   DragAlongX(*DensityCanvas, Bandwidth, OldBandwidth, false, [this](double x) {
     Bandwidth = std::min(std::max(OldBandwidth + (x - static_cast<double>(SX)) / 5, 4.0), 150.0);
-    // Only the estimates follow the bandwidth: the values and the fit stay.
-    if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
-    Shown.Bandwidth = Settings().Bandwidth;
-    RecomputeDensity();
   });
   DragAlongX(*NormalCanvas, LambdaSlider, OldLambdaSlider, true, [this](double x) {
     LambdaSlider = std::min(std::max(OldLambdaSlider + (x - static_cast<double>(SX)) / 5, 1.0), 80.0);
@@ -283,18 +246,20 @@ void PolygonWindow::DragAlongX(PlotCanvas& canvas, double& value, double& old, b
   canvas.MouseDrag = [this, &canvas, follow](double x, double y) {
     if (!Moved(x, y)) return;
     follow(x);
+    RecomputeTab(canvas);
     if (&canvas == HistogramCanvas) {
       canvas.RepaintNow();
     } else {
       canvas.Invalidate();
     }
   };
-  canvas.MouseUp = [this, &value, &old, clickRestores, follow](double x, double y) {
+  canvas.MouseUp = [this, &canvas, &value, &old, clickRestores, follow](double x, double y) {
     if (!clickRestores || Moved(x, y)) {
       follow(x);
     } else {
       value = old;
     }
+    RecomputeTab(canvas);
   };
 }
 
@@ -343,40 +308,63 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
-  Shown = Settings();
-  UnivariateValues v = UnivariatePlots::Extract(*DataSet, Shown);
-  VID = v.VID;
-  GID = v.GID;
-  X = std::move(v.X);
-  XObs = std::move(v.XObs);
-  Group = std::move(v.Group);
-  GCounts = std::move(v.GCounts);
-  Groups = v.Groups;
-  LevelValues = std::move(v.LevelValues);
-  LevelObs = std::move(v.LevelObs);
-  LevelNames = std::move(v.LevelNames);
-  Label = std::move(v.Label);
-  bool split = Split();
+  Computed = UnivariatePlots::Compute(*DataSet, Settings(), &Estimates);
+  Show(Computed);
+}
+
+void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
+  if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
+  // Only the canvas's own tab follows: the values and the fit stay.
+  UnivariateSettings& s = Computed.Shown;
+  const UnivariateSettings now = Settings();
+  if (&canvas == HistogramCanvas && Platform::SameText(s.Tab, "Histogram")) {
+    s.Bins = now.Bins;
+    s.PlotWidth = now.PlotWidth;
+    Computed.Histogram = UnivariatePlots::ComputeHistogram(*DataSet, Computed.Values, s);
+  } else if (&canvas == DensityCanvas && Platform::SameText(s.Tab, "Density")) {
+    s.Bandwidth = now.Bandwidth;
+    Computed.Density = UnivariatePlots::ComputeDensity(*DataSet, Computed.Values.X, Computed.Values.XObs, s);
+  } else if (&canvas == NormalCanvas && Platform::SameText(s.Tab, "Quantile")) {
+    s.Lambda = now.Lambda;
+    Computed.Quantile = UnivariatePlots::ComputeQuantile(*DataSet, Computed.Values, s);
+  } else {
+    return;
+  }
+  Show(Computed);
+}
+
+void PolygonWindow::OnResizeStep() {
+  if (Computed.Shown.IntegerBins) RecomputeTab(*HistogramCanvas);
+}
+
+void PolygonWindow::OnResizeDone() { OnResizeStep(); }
+
+void PolygonWindow::Show(const UnivariateResult& r) {
+  const bool split = r.Values.GID > 0;
   OrderBox->SetVisible(split);
   WidthBox->SetVisible(split);
   NotchBox->SetVisible(split);
-  const bool weibullView = Platform::SameText(Shown.Tab, "Quantile") && Platform::SameText(Shown.Quantile, "Weibull");
-  FitMessage.clear();
-  if (!NoModel()) FitModel(weibullView);
-  RecomputeDensity();
-  RecomputeBoxes();
-  RecomputeDots();
-}
-
-void PolygonWindow::RecomputeDensity() {
-  if (!Platform::SameText(Shown.Tab, "Density")) {
-    DensityShown = UnivariateDensity{};
-    return;
+  if (r.Density.Values) {
+    BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(r.Density.H, 3));
+    StackBox->SetVisible(r.Density.Mode == UnivariateDensity::Colouring::ByLevel);
   }
-  DensityShown = UnivariatePlots::ComputeDensity(*DataSet, X, XObs, Shown);
-  if (!DensityShown.Values) return;
-  BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(DensityShown.H, 3));
-  StackBox->SetVisible(DensityShown.Mode == UnivariateDensity::Colouring::ByLevel);
+  if (r.Histogram.Values) {
+    // The bin slider starts at the sample's own count of bins.
+    BinSlider = r.Histogram.Slider;
+    BinsText->SetText("Bins = " + std::to_string(r.Histogram.Count));
+  }
+  if (!Platform::SameText(r.Shown.Tab, "Quantile")) return;
+  const UnivariateQuantile& q = r.Quantile;
+  if (q.Shows == UnivariateQuantile::View::Tukey) {
+    LambdaText->SetText("λ = " + Platform::FormatNumber(q.Lambda, "-0.00"));
+    if (!q.Values || split) {
+      TukeyRText->SetText("");
+    } else {
+      TukeyRText->SetText(std::isfinite(q.R) ? "r = " + Platform::FormatNumber(q.R, "-0.0000") : String("r = *"));
+    }
+  } else if (q.Shows == UnivariateQuantile::View::Weibull && NoModel()) {
+    LambdaText->SetText("");
+  }
 }
 
 void PolygonWindow::EditSwapAxes() {
@@ -455,71 +443,23 @@ UnivariateSettings PolygonWindow::Settings() const {
   s.VariableWidth = WidthBox->Value();
   s.Notched = NotchBox->Value();
   s.Bandwidth = Bandwidth;
+  s.Bins = BinSlider;
+  s.Lambda = LambdaSlider;
+  // The plot as the next paint finds it: its right edge 10 pixels inside
+  // the canvas, its left where the last paint put it.
+  if (Plot) s.PlotWidth = DensityCanvas->Width() - 10 - Plot->Left;
+  s.Jitter = JitterSlider;
+  s.Horizontal = PlotHorizontal;
+  s.ReverseOrder = ReverseOrder;
   return s;
 }
 
-bool PolygonWindow::NoModel() const { return Platform::SameText(Shown.Model, "None"); }
-
-String PolygonWindow::ModelName() const { return Shown.Model; }
-
-bool PolygonWindow::ColouredBySplit() const {
-  if (!DataSet || DataSet->ColourVariable < 1 ||
-      DataSet->ColourVariable >= static_cast<Integer>(DataSet->Variable.size())) {
-    return false;
-  }
-  return Platform::SameText(At(DataSet->Variable, DataSet->ColourVariable), Shown.Split);
-}
-
-UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings) {
-  UnivariateValues v;
-  v.VID = data.ContinuousID(settings.Variable);
-  const String& split = settings.Split;
-  v.GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
-  if (v.GID > static_cast<Integer>(data.Groups.size()) - 1) v.GID = 0;
-  const bool grouped = v.GID > 0;
-  const String& transform = settings.Transform;
-  if (grouped) {
-    std::vector<double> counts;
-    v.XObs = Numerics::NumericalDataGroup(data, v.VID, v.GID, v.X, v.Group, counts, transform);
-    v.XObs.resize(v.X.size(), 0);
-    v.Group.resize(v.X.size(), 0);
-    KeepFinite(v.X, v.XObs, &v.Group);
-    v.Groups = At(data.Groups, v.GID);
-    data.Names(v.GID, v.LevelNames);
-    v.LevelNames.resize(Index(v.Groups) + 1);
-  } else {
-    v.XObs = Numerics::NumericalData(data, v.VID, v.X, transform);
-    v.XObs.resize(v.X.size(), 0);
-    KeepFinite(v.X, v.XObs, nullptr);
-    v.Groups = 1;
-    v.LevelNames.assign(2, String());
-  }
-  if (v.X.empty()) {
-    v.X.assign(1, 0.0);
-    v.XObs.assign(1, 0);
-  }
-  // One pass sorts the values into their levels.
-  v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
-  v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
-  v.GCounts.assign(Index(v.Groups) + 1, 0.0);
-  for (Integer i = 1; i <= UpperBound(v.X); ++i) {
-    Integer level = grouped ? At(v.Group, i) : 1;
-    if (level < 1 || level > v.Groups) continue;
-    v.LevelValues[Index(level)].push_back(At(v.X, i));
-    v.LevelObs[Index(level)].push_back(At(v.XObs, i));
-    v.GCounts[Index(level)] += 1;
-  }
-  v.Label = settings.Variable;
-  if (!Platform::SameText(transform, "None")) v.Label = transform + "(" + v.Label + ")";
-  return v;
-}
+bool PolygonWindow::NoModel() const { return Platform::SameText(Computed.Shown.Model, "None"); }
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
   if (EditPending()) Recompute();
-  const String& tab = Shown.Tab;
-  const String& show = Shown.Quantile;
-  const bool weibullView = Platform::SameText(tab, "Quantile") && Platform::SameText(show, "Weibull");
+  const String& tab = Computed.Shown.Tab;
   Plot->Clear();
   if (Platform::SameText(tab, "Dot")) {
     if (!DotCanvas->Plot) return;
@@ -543,101 +483,24 @@ void PolygonWindow::DrawPlot(Platform::Surface& g) {
   } else if (Platform::SameText(tab, "Quantile")) {
     Plot->Frame = Framed;
     Plot->Grid = Gridded;
-    if (Platform::SameText(show, "Normal")) {
-      DrawNormalPlot();
-    } else if (Platform::SameText(show, "Empirical")) {
-      DrawQuantilePlot();
-    } else if (Platform::SameText(show, "Tukey's λ")) {
-      DrawTukeysLambda();
-    } else if (weibullView) {
-      DrawWeibullPP();
+    using View = UnivariateQuantile::View;
+    switch (Computed.Quantile.Shows) {
+      case View::Normal: DrawNormalPlot(); break;
+      case View::Empirical: DrawQuantilePlot(); break;
+      case View::Tukey: DrawTukeysLambda(); break;
+      case View::Weibull: DrawWeibullPP(); break;
     }
-    if (UpperBound(X) > 0) ShowFitMessage(*Plot);
+    if (UpperBound(Values().X) > 0) ShowFitMessage(*Plot);
     ShowPlot(g);
   }
 }
 
-// ---------------------------------------------------------------------------
-// Model fits
-
-void PolygonWindow::FitModel(bool untransformed) {
-  // The samples the model describes: the values the tab plots (the Weibull
-  // view plots the untransformed values), the whole sample then each level.
-  std::vector<std::vector<double>> samples;
-  if (untransformed) {
-    std::vector<double> raw;
-    std::vector<Integer> groups;
-    std::vector<double> counts;
-    if (Split()) {
-      Numerics::NumericalDataGroup(*DataSet, VID, GID, raw, groups, counts, "None");
-    } else {
-      Numerics::NumericalData(*DataSet, VID, raw, "None");
-    }
-    samples.assign(Index(Groups) + 1, std::vector<double>(1, 0.0));
-    samples[0] = raw.empty() ? std::vector<double>(1, 0.0) : raw;
-    if (Split()) {
-      for (Integer i = 1; i <= UpperBound(raw) && i <= UpperBound(groups); ++i) {
-        Integer level = At(groups, i);
-        if (level >= 1 && level <= Groups) samples[Index(level)].push_back(At(raw, i));
-      }
-    }
-  } else {
-    samples = LevelValues;
-    samples[0] = X;
-  }
-  if (!Split()) samples.resize(1);
-  String model = ModelName();
-  UpdateModel = false;
-  bool same = Platform::SameText(Estimates.Model, model) && Estimates.Samples == samples;
-  if (same) {
-    // The levels may have been renamed: a fit belongs to its level's text.
-    for (std::size_t k = 1; k < Estimates.Fits.size() && k < LevelNames.size(); ++k) {
-      Estimates.Fits[k].Level = LevelNames[k];
-    }
-  } else {
-    Estimates.Model = model;
-    Estimates.Samples = samples;
-    Estimates.Fits.assign(samples.size(), UnivariateFit{});
-    for (std::size_t k = 0; k < samples.size(); ++k) {
-      UnivariateFit& fit = Estimates.Fits[k];
-      fit.Level = k < LevelNames.size() && k > 0 ? LevelNames[k] : String();
-      std::vector<bool> censored(samples[k].size(), false);
-      Reliability::FitReport report = Reliability::FitWeibull(model, false, samples[k], censored, fit.Params);
-      fit.Fitted = report.Fitted;
-      fit.Message = report.Message;
-      ++Estimates.Runs;
-      Platform::YieldNow();
-    }
-  }
-  const UnivariateFit& whole = Estimates.Fits.front();
-  if (!whole.Fitted && UpperBound(X) > 0) {
-    FitMessage = whole.Message.empty() ? String("The model could not be fitted.") : whole.Message;
-  }
-}
-
 bool PolygonWindow::GetEstimates(Integer group, std::vector<double>& params) const {
-  Integer count = Reliability::WeibullParameterCount(ModelName());
-  if (Platform::SameText(ModelName(), "Weibull Sectional")) count = 6;
-  params.assign(Index(std::max<Integer>(count, 0)) + 1, kNaN);
-  const UnivariateFit* fit = nullptr;
-  if (group == 0) {
-    if (!Estimates.Fits.empty()) fit = &Estimates.Fits.front();
-  } else if (group >= 1 && group < static_cast<Integer>(LevelNames.size())) {
-    const String& name = LevelNames[Index(group)];
-    for (std::size_t k = 1; k < Estimates.Fits.size(); ++k) {
-      if (Estimates.Fits[k].Level == name) {
-        fit = &Estimates.Fits[k];
-        break;
-      }
-    }
-  }
-  if (!fit || !fit->Fitted || !Platform::SameText(Estimates.Model, ModelName())) return false;
-  for (std::size_t i = 1; i < params.size() && i < fit->Params.size(); ++i) params[i] = fit->Params[i];
-  return true;
+  return UnivariatePlots::FitParameters(Computed.Fits, ModelName(), Computed.Values.LevelNames, group, params);
 }
 
 void PolygonWindow::ShowFitMessage(PlotClass& plot) {
-  if (FitMessage.empty() || NoModel()) return;
+  if (Computed.FitMessage.empty() || NoModel()) return;
   plot.SetColour(Platform::Rgb{0, 0, 0});
-  plot.DrawStringLeft(FitMessage, static_cast<double>(plot.Left), static_cast<double>(plot.Top));
+  plot.DrawStringLeft(Computed.FitMessage, static_cast<double>(plot.Left), static_cast<double>(plot.Top));
 }

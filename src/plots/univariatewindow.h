@@ -13,17 +13,22 @@
 // | Box       | empty plot       | a box collapsed onto the value | one box per level, labelled      |
 // | Quantile  | empty plot       | points at one position         | every level with its own scores  |
 //
-// Every change of a control or of the data extracts afresh (Recompute): the
+// Every change of a control or of the data computes afresh (Recompute:
+// Computed = UnivariatePlots::Compute(data, Settings(), &Estimates)): the
 // values X in the transform chosen, inside the slice, finite only, with the
 // observation of each in XObs, the level of each in Group, and, in one pass,
-// the values of each level (LevelValues) and their observations (LevelObs).
-// The chosen model is fitted to the values each tab plots (FitModel): it is
-// refitted whenever these change (variable, transform, split, model, slice,
-// level order, an edit) and never on a paint that changed none. A sample that cannot be
-// fitted draws no model; the whole sample's failure is written in the plot.
+// the values of each level (LevelValues) and their observations (LevelObs);
+// then the fit, and the shown tab's bins, estimates, boxes, strips or
+// quantile view. The paints only draw Computed. The chosen model is fitted
+// to the values each tab plots (UnivariatePlots::Fit): it is refitted
+// whenever these change (variable, transform, split, model, slice, level
+// order, an edit) and never on a paint that changed none. A sample that
+// cannot be fitted draws no model; the whole sample's failure is written in
+// the plot.
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -67,6 +72,12 @@ struct UnivariateSettings {
   bool VariableWidth = false;      // the Box tab's "Variable width"
   bool Notched = false;            // "Notched"
   double Bandwidth = 10;           // the Density tab's bandwidth divisor, set by dragging
+  double Bins = -1;                // the Histogram tab's bins, set by dragging (below 0: by the sample's size)
+  double Lambda = 43;              // the Quantile tab's λ slider, set by dragging
+  Integer Jitter = 25;             // the Dot tab's jitter (0..50), set by dragging
+  Integer PlotWidth = 0;           // the plot's width in pixels, the most integer bins are a third of
+  bool Horizontal = true;          // the data along the horizontal axis (Edit > Swap Axes)
+  bool ReverseOrder = false;       // the levels in reverse order (the "o" key)
 };
 
 // The values of one computation: X in the transform chosen, inside the
@@ -148,14 +159,108 @@ struct UnivariateDots : UnivariateLevelLayout {
   std::vector<UnivariateStrip> Strips;
 };
 
+// The Histogram tab's bins of width (Hi − Lo) / Bins from Lo: the count of
+// each (1-based), and by the colouring of the data set either each level's
+// count in it or how many of it have a colouring value and their colour
+// levels' sum.
+struct UnivariateHistogram {
+  enum class Colouring { Plain, ByLevel, Shaded };
+  bool Values = false;  // there are values to count
+  Colouring Mode = Colouring::Plain;
+  double Lo = 0, Hi = 0;  // the bins' span
+  double Bins = 0;        // the bins as a real number (the model curve's scale)
+  Integer Count = 0;      // the bins drawn
+  double Slider = -1;     // the bin slider as this computation leaves it
+  double Divisor = 1;     // a bar's height is its count over this ("Display:")
+  Integer Levels = 0;     // the colouring variable's levels (ByLevel)
+  std::vector<Integer> Counts, Present;
+  std::vector<double> Shade;
+  std::vector<std::vector<Integer>> ByLevel;  // ByLevel[bin][level], level 0 without one
+  Integer MaxCount = 0;
+};
+
+// One sample of a probability plot: its points in drawing order (1-based),
+// along the data axis and up the probability axis, with the observation of
+// each; Group is the level (0 the whole sample).
+struct UnivariateSeries {
+  Integer Group = 0;
+  std::vector<double> Along = std::vector<double>(1, 0.0);
+  std::vector<double> Up = std::vector<double>(1, 0.0);
+  std::vector<Integer> Obs = std::vector<Integer>(1, 0);
+};
+
+// The Quantile tab's view ("Show:"): the ranges of its axes, as the data
+// lie along the horizontal one, and its samples. Tukey's λ also keeps the
+// λ of the slider and the correlation of the whole sample's points.
+struct UnivariateQuantile {
+  enum class View { Empirical, Normal, Weibull, Tukey };
+  View Shows = View::Empirical;
+  bool Values = false;  // there are values to plot
+  double DataLo = 0, DataHi = 0;    // along the data axis
+  double ProbLo = 0, ProbHi = 0;    // along the probability axis
+  std::vector<UnivariateSeries> Series;
+  double Lambda = 0;
+  double R = std::numeric_limits<double>::quiet_NaN();
+};
+
+// Everything the five tabs draw: the settings it was computed from, the
+// values, the model's fits, and the shown tab's own result (the others
+// stay empty until their tab is shown).
+struct UnivariateResult {
+  UnivariateSettings Shown;
+  UnivariateValues Values;
+  UnivariateFits Fits;       // the fits without their samples
+  String FitMessage;         // why the whole sample has no fit ("" when it has one or no model is chosen)
+  bool ColouredBySplit = false;  // the rows are coloured by the split variable itself
+  UnivariateHistogram Histogram;
+  UnivariateDensity Density;
+  UnivariateBoxes Boxes;
+  UnivariateDots Dots;
+  UnivariateQuantile Quantile;
+};
+
 namespace UnivariatePlots {
 
+// The values, the fit and the shown tab's result of the settings. `fits`
+// keeps the fits between computations: a model is fitted again only when it
+// or its samples changed (nullptr fits afresh).
+UnivariateResult Compute(const DataWindow& data, const UnivariateSettings& settings,
+                         UnivariateFits* fits = nullptr);
+
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
+
+// Fits the model to the samples the tab plots (the Weibull view plots the
+// untransformed values) unless `fits` holds that fit already; the message
+// of a whole sample that has none.
+String Fit(const DataWindow& data, const UnivariateValues& values, const UnivariateSettings& settings,
+           UnivariateFits& fits);
+
+// The parameters of the whole sample (group 0) or of level `group`; false
+// (and NaN parameters) when that sample has no fit of `model`.
+bool FitParameters(const UnivariateFits& fits, const String& model, const std::vector<String>& levelNames,
+                   Integer group, std::vector<double>& params);
 
 // The Density tab's estimates of the values x (1-based) with their
 // observations, coloured as the data set is.
 UnivariateDensity ComputeDensity(const DataWindow& data, const std::vector<double>& x,
                                  const std::vector<Integer>& observations, const UnivariateSettings& settings);
+
+UnivariateHistogram ComputeHistogram(const DataWindow& data, const UnivariateValues& values,
+                                     const UnivariateSettings& settings);
+UnivariateBoxes ComputeBoxes(const DataWindow& data, const UnivariateValues& values,
+                             const UnivariateSettings& settings, const UnivariateFits& fits);
+UnivariateDots ComputeDots(const DataWindow& data, const UnivariateValues& values,
+                           const UnivariateSettings& settings);
+UnivariateQuantile ComputeQuantile(const DataWindow& data, const UnivariateValues& values,
+                                   const UnivariateSettings& settings);
+
+// The levels in the order the dot and box plots draw them: by their means
+// or by the numbers their texts stand for.
+std::vector<Integer> LevelOrder(const DataWindow& data, const UnivariateValues& values, bool byMean,
+                                bool reverse);
+
+// Tukey's λ quantile function at p.
+double TukeysLambda(double lambda, double p);
 
 }  // namespace UnivariatePlots
 
@@ -173,6 +278,9 @@ class PolygonWindow : public PlotWindow {
   void FileSave() override;
   bool OnKey(const Platform::KeyPress& key) override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
+  // The integer bins are capped by the plot's width: a resize counts them again.
+  void OnResizeStep() override;
+  void OnResizeDone() override;
 
   // Computes the values and the fit again and marks the five canvases for
   // repainting.
@@ -182,7 +290,6 @@ class PolygonWindow : public PlotWindow {
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;
-  void FitModel(bool untransformed);
   // The parameters of the whole sample (group 0) or of level `group`; false
   // (and NaN parameters) when that sample has no fit.
   bool GetEstimates(Integer group, std::vector<double>& params) const;
@@ -195,10 +302,8 @@ class PolygonWindow : public PlotWindow {
   void ShowDensity(const std::vector<double>& values, Integer group, double scale);
   void DrawKernelPlot(Platform::Surface& g);
   void DrawNormalPlot();
-  void DrawNormal(const std::vector<double>& values, const std::vector<Integer>& observations, Integer group);
   void DrawQuantilePlot();
   void DrawTukeysLambda();
-  static double TukeysLambda(double lambda, double p);
   void DrawWeibullPP();
 
   // --- Controls
@@ -238,25 +343,10 @@ class PolygonWindow : public PlotWindow {
   Platform::ChoiceMenu* ModelMenu = nullptr;
 
   UnivariateSettings Settings() const;
-  // The settings of the last computation (Recompute).
-  UnivariateSettings Shown;
-
-  // --- Fields filled by Recompute
-  Integer VID = 0;
-  Integer GID = 0;
-  std::vector<double> X = std::vector<double>(1, 0.0);
-  std::vector<Integer> XObs = std::vector<Integer>(1, 0);
-  std::vector<Integer> Group = std::vector<Integer>(1, 0);
-  std::vector<double> GCounts = std::vector<double>(1, 0.0);
-  Integer Groups = 0;
-  std::vector<std::vector<double>> LevelValues;
-  std::vector<std::vector<Integer>> LevelObs;
-  std::vector<String> LevelNames = std::vector<String>(1);
-  String Label;
+  // The last computation, which every paint draws.
+  UnivariateResult Computed;
 
   // --- Settings
-  double Bins = 0;
-  double CentralRange = 0;
   bool PlotHorizontal = true;
   bool Framed = false;
   bool Gridded = false;
@@ -271,39 +361,26 @@ class PolygonWindow : public PlotWindow {
   double OldBandwidth = 0;
   double LambdaSlider = 43;
   double OldLambdaSlider = 0;
-  bool UpdateModel = false;
+  // The fits kept between computations (with their samples).
   UnivariateFits Estimates;
-  // The Density tab's last estimates (RecomputeDensity).
-  UnivariateDensity DensityShown;
-  // The Box tab's last boxes (RecomputeBoxes).
-  UnivariateBoxes BoxesShown;
-  // The Dot tab's last strips (RecomputeDots).
-  UnivariateDots DotsShown;
-  // Why the whole sample has no fit ("" when it has one or no model is chosen).
-  String FitMessage;
 
   static const std::vector<String>& ModelItems();
 
  private:
-  bool Split() const { return GID > 0; }
+  const UnivariateValues& Values() const { return Computed.Values; }
+  bool Split() const { return Computed.Values.GID > 0; }
   bool NoModel() const;
-  String ModelName() const;
+  const String& ModelName() const { return Computed.Shown.Model; }
   // The model's failure, written at the top of the plot.
   void ShowFitMessage(PlotClass& plot);
-  // The levels in the order the dot and box plots draw them.
-  std::vector<Integer> LevelOrder(bool byMean);
-  // A level's marks take its group colour only when the rows are coloured by
-  // the split variable itself.
-  bool ColouredBySplit() const;
-  // The settings, the values and the fit of the controls and the data.
+  // The settings, the values, the fit and the shown tab's result of the
+  // controls and the data, then shown.
   void Recompute();
-  // The Density tab's estimates of the values (only while that tab shows),
-  // and the bandwidth and the "Stack" box they show.
-  void RecomputeDensity();
-  // The Box tab's boxes (only while that tab shows).
-  void RecomputeBoxes();
-  // The Dot tab's strips (only while that tab shows).
-  void RecomputeDots();
+  // Puts the texts and boxes of the last computation on the window.
+  void Show(const UnivariateResult& r);
+  // A drag (or, for the histogram, a resize) changed an input of the
+  // canvas's tab alone: only that tab computes again, when it shows.
+  void RecomputeTab(PlotCanvas& canvas);
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);

@@ -76,9 +76,9 @@ TEST_F(CurvesTest, HistogramBins) {
                         Case{"V\n0.2\n0.6\n1.4\n2.7\n", 0, true, {1, 2, 0, 1}},
                         Case{"V\n1\n2\n3\n4\n5\n", 0, true, {1, 1, 1, 1, 1}}}) {
     Open(c.text);
+    if (c.bins > 0) window->BinSlider = c.bins;
     Pick("DisplayMenu", "Count");
     if (c.integer) Tick("IntegerBox");
-    if (c.bins > 0) window->BinSlider = c.bins;
     Paint("Histogram");
     EXPECT_EQ(Counts(), c.counts) << c.text;
   }
@@ -94,8 +94,8 @@ TEST_F(CurvesTest, HistogramBins) {
 // share of observations without a colouring value at the bottom in blue.
 TEST_F(CurvesTest, HistogramColouring) {
   Open("V\tG\tS\n1\ta\t0\n2\tb\t1\n2\ta\t\n3\tb\t2\n9\t\t3\n");
-  Pick("DisplayMenu", "Count");
   window->BinSlider = 2;  // bins 1..5 (1, 2, 2, 3) and 5..9 (9)
+  Pick("DisplayMenu", "Count");
   data->SetColourVariable(data->VariableID("G"));
   Paint("Histogram");
   std::vector<std::pair<double, long>> segments;
@@ -141,8 +141,8 @@ TEST_F(CurvesTest, ColourVariableWithoutValuesInTheSlice) {
     data->UpdateSliced();
     ASSERT_EQ(data->IsCategorical(c.colour), c.categorical) << c.colour;
     data->SetColourVariable(data->VariableID(c.colour));
-    Pick("DisplayMenu", "Count");
     window->BinSlider = 2;
+    Pick("DisplayMenu", "Count");
     Paint("Histogram");
     std::vector<long> fills, blue, outlines;
     for (const BoxShape* b : Shapes<BoxShape>()) {
@@ -449,12 +449,14 @@ TEST_F(CurvesTest, TukeyLambda) {
   for (const Case& c : {Case{43, "λ = 0.15", "r = 0.9849"}, Case{60, "λ = 1.00", "r = 0.9848"},
                         Case{31, "λ = -0.50", "r = 0.9623"}}) {
     window->LambdaSlider = c.slider;
+    window->UpdateWindow();
     Paint("Quantile");
     EXPECT_EQ(window->LambdaText->Text(), c.lambda);
     EXPECT_EQ(window->TukeyRText->Text(), c.r);
   }
   // λ = 1 puts the quantiles at 2p − 1: -0.875 to 0.875 for eight values.
   window->LambdaSlider = 60;
+  window->UpdateWindow();
   Paint("Quantile");
   EXPECT_NEAR(P().Ymin, -0.875, 1e-12);
   EXPECT_NEAR(P().Ymax, 0.875, 1e-12);

@@ -112,7 +112,7 @@ TEST_F(UnivariateTest, OpensWithItsControlsAndDefaults) {
   Pick("GroupMenu", "G");
   Paint("Dot");
   EXPECT_TRUE(window->OrderBox->Visible());
-  EXPECT_EQ(window->Groups, 2);
+  EXPECT_EQ(window->Computed.Values.Groups, 2);
 }
 
 // The model menu shows its longest model's name whole, its label whole
@@ -228,12 +228,12 @@ TEST_F(UnivariateTest, StripOrder) {
 TEST_F(UnivariateTest, BoxesFollowAnEdit) {
   Open("V\n1\n2\n3\n4\n5\n");
   Paint("Box");
-  ASSERT_EQ(window->BoxesShown.Boxes.size(), 1u);
-  EXPECT_EQ(window->BoxesShown.Boxes[0].Box.Median, 3);
+  ASSERT_EQ(window->Computed.Boxes.Boxes.size(), 1u);
+  EXPECT_EQ(window->Computed.Boxes.Boxes[0].Box.Median, 3);
   ASSERT_TRUE(data->EditCell(2, 0, "30"));
   Paint("Box");
-  ASSERT_EQ(window->BoxesShown.Boxes.size(), 1u);
-  const UnivariateLayout::BoxSummary& box = window->BoxesShown.Boxes[0].Box;
+  ASSERT_EQ(window->Computed.Boxes.Boxes.size(), 1u);
+  const UnivariateLayout::BoxSummary& box = window->Computed.Boxes.Boxes[0].Box;
   EXPECT_EQ(box.Median, 4);
   EXPECT_EQ(box.Q1, 1.5);
   EXPECT_EQ(box.Q3, 17.5);
@@ -246,12 +246,12 @@ TEST_F(UnivariateTest, StripsFollowAnEdit) {
   Open("V\n1\n2\n3\n4\n5\n");
   Pick("ClusterMenu", "2-means");
   Paint("Dot");
-  ASSERT_EQ(window->DotsShown.Strips.size(), 1u);
-  EXPECT_EQ(window->DotsShown.Strips[0].Mean, 3);
+  ASSERT_EQ(window->Computed.Dots.Strips.size(), 1u);
+  EXPECT_EQ(window->Computed.Dots.Strips[0].Mean, 3);
   ASSERT_TRUE(data->EditCell(2, 0, "30"));
   Paint("Dot");
-  ASSERT_EQ(window->DotsShown.Strips.size(), 1u);
-  const UnivariateStrip& strip = window->DotsShown.Strips[0];
+  ASSERT_EQ(window->Computed.Dots.Strips.size(), 1u);
+  const UnivariateStrip& strip = window->Computed.Dots.Strips[0];
   EXPECT_NEAR(strip.Mean, 8.4, 1e-12);
   ASSERT_EQ(strip.Clusters, 2);
   ASSERT_GE(strip.ClusterMeans.size(), 3u);
@@ -277,8 +277,8 @@ TEST_F(UnivariateTest, EmptyLevelsAndVanishedSplits) {
   Pick("GroupMenu", "Gone");
   for (const char* tab : {"Dot", "Box", "Histogram", "Density", "Quantile"}) {
     Paint(tab);
-    EXPECT_EQ(window->GID, 0) << tab;
-    EXPECT_EQ(window->Groups, 1) << tab;
+    EXPECT_EQ(window->Computed.Values.GID, 0) << tab;
+    EXPECT_EQ(window->Computed.Values.Groups, 1) << tab;
   }
   EXPECT_FALSE(window->OrderBox->Visible());
 }
@@ -312,7 +312,7 @@ TEST_F(UnivariateTest, DegenerateSamples) {
   Open("V\n1\n2\n1000\n");
   Pick("TransformMenu", "Exp");
   Paint("Dot");
-  EXPECT_EQ(window->X.size(), 3u);
+  EXPECT_EQ(window->Computed.Values.X.size(), 3u);
   EXPECT_NEAR(Dot().Xmax, std::exp(2.0), 1e-9);
 }
 
@@ -484,7 +484,7 @@ TEST_F(UnivariateTest, ModelIsRefittedWhenItsSampleChanges) {
     EXPECT_EQ(params[6], expected[6]);
     EXPECT_NE(params[6], 0);
   } else {
-    EXPECT_EQ(window->FitMessage, report.Message);
+    EXPECT_EQ(window->Computed.FitMessage, report.Message);
   }
 }
 
@@ -497,9 +497,9 @@ TEST_F(UnivariateTest, AFailedFitDrawsNoModel) {
   std::vector<double> params;
   EXPECT_FALSE(window->GetEstimates(data->GroupID(data->CategoricalID("G"), "y"), params));
   for (const BoxShape* b : Shapes<BoxShape>(Main())) EXPECT_FALSE(b->FillColour == kGrey && b->FillOpacity > 0);
-  EXPECT_FALSE(window->FitMessage.empty());
+  EXPECT_FALSE(window->Computed.FitMessage.empty());
   bool shown = false;
-  for (const LabelShape* l : Shapes<LabelShape>(Main())) shown = shown || l->Text == window->FitMessage;
+  for (const LabelShape* l : Shapes<LabelShape>(Main())) shown = shown || l->Text == window->Computed.FitMessage;
   EXPECT_TRUE(shown);
 }
 
@@ -510,21 +510,21 @@ TEST_F(UnivariateTest, ValuesAreComputedOnAChangeNotOnAPaint) {
   window->OnActivated();  // the window at the front takes the data's flag
   Pick("ModelMenu", "Normal");
   Pick("VariableMenu", "A");
-  EXPECT_EQ(window->X, (std::vector<double>{0, -3, -2, 0, 1}));
+  EXPECT_EQ(window->Computed.Values.X, (std::vector<double>{0, -3, -2, 0, 1}));
   std::vector<double> params;
   ASSERT_TRUE(window->GetEstimates(0, params));
   EXPECT_NEAR(params[1], -1, 1e-12);
   for (const char* tab : {"Dot", "Histogram", "Density", "Box", "Quantile"}) {
     Paint(tab);
-    window->Label = "kept";
+    window->Computed.Values.Label = "kept";
     TestDriver::CanvasPicture(CanvasOf(tab));
-    EXPECT_EQ(window->Label, "kept") << tab << ": a paint extracted the values again";
+    EXPECT_EQ(window->Computed.Values.Label, "kept") << tab << ": a paint extracted the values again";
   }
   // A's 1 becomes 5, announced: the values and the fit follow unpainted.
   ASSERT_TRUE(data->EditCell(4, 1, "5"));
   data->UpdateChildren();
-  EXPECT_EQ(window->Label, "A");
-  EXPECT_EQ(window->X.back(), 5);
+  EXPECT_EQ(window->Computed.Values.Label, "A");
+  EXPECT_EQ(window->Computed.Values.X.back(), 5);
   ASSERT_TRUE(window->GetEstimates(0, params));
   EXPECT_NEAR(params[1], 0, 1e-12);
 }

@@ -1,0 +1,491 @@
+// What the Univariate Plots window computes: the values of the settings, the
+// model's fits, and the Histogram and Quantile tabs' results.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "lifetime/reliability.h"
+#include "numerics/descriptive.h"
+#include "numerics/distributions.h"
+#include "numerics/extraction.h"
+#include "numerics/groups.h"
+#include "numerics/sorting.h"
+#include "platform/checked.h"
+#include "platform/coop.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+#include "plots/univariatelayout.h"
+#include "plots/univariatewindow.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+using Platform::At;
+using Platform::Index;
+using Platform::UpperBound;
+
+// The values of one extraction kept only where finite, with their
+// observations and (when split) their levels.
+void KeepFinite(std::vector<double>& values, std::vector<Integer>& observations, std::vector<Integer>* groups) {
+  std::size_t out = 1;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    if (!std::isfinite(values[i])) continue;
+    values[out] = values[i];
+    observations[out] = observations[i];
+    if (groups) (*groups)[out] = (*groups)[i];
+    ++out;
+  }
+  values.resize(out);
+  observations.resize(out);
+  if (groups) groups->resize(out);
+}
+
+// The values sorted ascending, with the position before sorting of each.
+void SortedWithIndex(const std::vector<double>& values, std::vector<double>& sorted, std::vector<Integer>& index) {
+  sorted = values;
+  Numerics::Permutation(sorted, index);
+}
+
+// The untransformed values inside the slice, with their observations and
+// (when split) their levels, as the Weibull view and its fit take them.
+std::vector<Integer> RawValues(const DataWindow& data, const UnivariateValues& v, std::vector<double>& raw,
+                               std::vector<Integer>& groups) {
+  std::vector<double> counts;
+  if (v.GID > 0) return Numerics::NumericalDataGroup(data, v.VID, v.GID, raw, groups, counts, "None");
+  return Numerics::NumericalData(data, v.VID, raw, "None");
+}
+
+bool IsWeibullView(const UnivariateSettings& s) {
+  return Platform::SameText(s.Tab, "Quantile") && Platform::SameText(s.Quantile, "Weibull");
+}
+
+bool ColouredBySplit(const DataWindow& data, const UnivariateSettings& s) {
+  if (data.ColourVariable < 1 || data.ColourVariable >= static_cast<Integer>(data.Variable.size())) return false;
+  return Platform::SameText(At(data.Variable, data.ColourVariable), s.Split);
+}
+
+}  // namespace
+
+UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings) {
+  UnivariateValues v;
+  v.VID = data.ContinuousID(settings.Variable);
+  const String& split = settings.Split;
+  v.GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
+  if (v.GID > static_cast<Integer>(data.Groups.size()) - 1) v.GID = 0;
+  const bool grouped = v.GID > 0;
+  const String& transform = settings.Transform;
+  if (grouped) {
+    std::vector<double> counts;
+    v.XObs = Numerics::NumericalDataGroup(data, v.VID, v.GID, v.X, v.Group, counts, transform);
+    v.XObs.resize(v.X.size(), 0);
+    v.Group.resize(v.X.size(), 0);
+    KeepFinite(v.X, v.XObs, &v.Group);
+    v.Groups = At(data.Groups, v.GID);
+    data.Names(v.GID, v.LevelNames);
+    v.LevelNames.resize(Index(v.Groups) + 1);
+  } else {
+    v.XObs = Numerics::NumericalData(data, v.VID, v.X, transform);
+    v.XObs.resize(v.X.size(), 0);
+    KeepFinite(v.X, v.XObs, nullptr);
+    v.Groups = 1;
+    v.LevelNames.assign(2, String());
+  }
+  if (v.X.empty()) {
+    v.X.assign(1, 0.0);
+    v.XObs.assign(1, 0);
+  }
+  // One pass sorts the values into their levels.
+  v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
+  v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+  v.GCounts.assign(Index(v.Groups) + 1, 0.0);
+  for (Integer i = 1; i <= UpperBound(v.X); ++i) {
+    Integer level = grouped ? At(v.Group, i) : 1;
+    if (level < 1 || level > v.Groups) continue;
+    v.LevelValues[Index(level)].push_back(At(v.X, i));
+    v.LevelObs[Index(level)].push_back(At(v.XObs, i));
+    v.GCounts[Index(level)] += 1;
+  }
+  v.Label = settings.Variable;
+  if (!Platform::SameText(transform, "None")) v.Label = transform + "(" + v.Label + ")";
+  return v;
+}
+
+// ---------------------------------------------------------------------------
+// Model fits
+
+String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, const UnivariateSettings& settings,
+                            UnivariateFits& fits) {
+  // The samples the model describes: the values the tab plots, the whole
+  // sample then each level.
+  const bool split = v.GID > 0;
+  std::vector<std::vector<double>> samples;
+  if (IsWeibullView(settings)) {
+    std::vector<double> raw;
+    std::vector<Integer> groups;
+    RawValues(data, v, raw, groups);
+    samples.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
+    samples[0] = raw.empty() ? std::vector<double>(1, 0.0) : raw;
+    if (split) {
+      for (Integer i = 1; i <= UpperBound(raw) && i <= UpperBound(groups); ++i) {
+        Integer level = At(groups, i);
+        if (level >= 1 && level <= v.Groups) samples[Index(level)].push_back(At(raw, i));
+      }
+    }
+  } else {
+    samples = v.LevelValues;
+    samples[0] = v.X;
+  }
+  if (!split) samples.resize(1);
+  const String& model = settings.Model;
+  bool same = Platform::SameText(fits.Model, model) && fits.Samples == samples;
+  if (same) {
+    // The levels may have been renamed: a fit belongs to its level's text.
+    for (std::size_t k = 1; k < fits.Fits.size() && k < v.LevelNames.size(); ++k) {
+      fits.Fits[k].Level = v.LevelNames[k];
+    }
+  } else {
+    fits.Model = model;
+    fits.Samples = samples;
+    fits.Fits.assign(samples.size(), UnivariateFit{});
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      UnivariateFit& fit = fits.Fits[k];
+      fit.Level = k < v.LevelNames.size() && k > 0 ? v.LevelNames[k] : String();
+      std::vector<bool> censored(samples[k].size(), false);
+      Reliability::FitReport report = Reliability::FitWeibull(model, false, samples[k], censored, fit.Params);
+      fit.Fitted = report.Fitted;
+      fit.Message = report.Message;
+      ++fits.Runs;
+      Platform::YieldNow();
+    }
+  }
+  const UnivariateFit& whole = fits.Fits.front();
+  if (!whole.Fitted && UpperBound(v.X) > 0) {
+    return whole.Message.empty() ? String("The model could not be fitted.") : whole.Message;
+  }
+  return String();
+}
+
+bool UnivariatePlots::FitParameters(const UnivariateFits& fits, const String& model,
+                                    const std::vector<String>& levelNames, Integer group,
+                                    std::vector<double>& params) {
+  Integer count = Reliability::WeibullParameterCount(model);
+  if (Platform::SameText(model, "Weibull Sectional")) count = 6;
+  params.assign(Index(std::max<Integer>(count, 0)) + 1, kNaN);
+  const UnivariateFit* fit = nullptr;
+  if (group == 0) {
+    if (!fits.Fits.empty()) fit = &fits.Fits.front();
+  } else if (group >= 1 && group < static_cast<Integer>(levelNames.size())) {
+    const String& name = levelNames[Index(group)];
+    for (std::size_t k = 1; k < fits.Fits.size(); ++k) {
+      if (fits.Fits[k].Level == name) {
+        fit = &fits.Fits[k];
+        break;
+      }
+    }
+  }
+  if (!fit || !fit->Fitted || !Platform::SameText(fits.Model, model)) return false;
+  for (std::size_t i = 1; i < params.size() && i < fit->Params.size(); ++i) params[i] = fit->Params[i];
+  return true;
+}
+
+std::vector<Integer> UnivariatePlots::LevelOrder(const DataWindow& data, const UnivariateValues& v, bool byMean,
+                                                 bool reverse) {
+  if (byMean) {
+    std::vector<double> means;
+    Numerics::GroupMeans(data, v.VID, v.GID, means);
+    means.resize(Index(v.Groups) + 1, std::nan(""));
+    return UnivariateLayout::OrderByKey(means, reverse);
+  }
+  std::vector<double> keys(Index(v.Groups) + 1, 0.0);
+  for (Integer i = 1; i <= v.Groups; ++i) keys[Index(i)] = UnivariateLayout::LevelNumber(v.LevelNames[Index(i)]);
+  return UnivariateLayout::OrderByKey(keys, reverse);
+}
+
+// ---------------------------------------------------------------------------
+// Histogram tab
+
+UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, const UnivariateValues& values,
+                                                      const UnivariateSettings& settings) {
+  using Mode = UnivariateHistogram::Colouring;
+  UnivariateHistogram r;
+  r.Slider = settings.Bins;
+  const std::vector<double>& X = values.X;
+  const Integer n = UpperBound(X);
+  if (n == 0) return r;
+  r.Values = true;
+  double lo = 0, hi = 0;
+  UnivariateLayout::ValueRange(X, lo, hi);
+  if (settings.IntegerBins) {
+    lo = std::floor(lo) - 0.5;
+    hi = std::ceil(hi) + 0.5;
+    r.Bins = hi - lo;
+    const double cap = static_cast<double>(Platform::RoundToInteger(static_cast<double>(settings.PlotWidth) / 3));
+    if (r.Bins > cap) r.Bins = std::max(cap, 1.0);
+  } else {
+    if (r.Slider < 0) r.Slider = 1 + std::ceil(std::log2(static_cast<double>(n)));
+    r.Bins = std::max<double>(static_cast<double>(Platform::RoundToInteger(r.Slider)), 1);
+  }
+  r.Lo = lo;
+  r.Hi = hi;
+  const Integer bins = Platform::TruncToInteger(r.Bins);
+  r.Count = bins;
+  const double w = (hi - lo) / r.Bins;
+
+  // The colouring decides the mode once for all bins.
+  Integer v = 0, u = 0;
+  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
+    const String name = At(data.Variable, data.ColourVariable);
+    if (data.IsCategorical(name)) {
+      r.Mode = Mode::ByLevel;
+      v = data.CategoricalID(name);
+      r.Levels = v > 0 ? At(data.Groups, v) : 0;
+    } else {
+      r.Mode = Mode::Shaded;
+      u = data.ContinuousID(name);
+    }
+  }
+  r.Counts.assign(Index(bins) + 1, 0);
+  r.Present.assign(Index(bins) + 1, 0);
+  r.Shade.assign(Index(bins) + 1, 0.0);
+  if (r.Mode == Mode::ByLevel) r.ByLevel.assign(Index(bins) + 1, std::vector<Integer>(Index(r.Levels) + 1, 0));
+  for (Integer j = 1; j <= n; ++j) {
+    const Integer bin = UnivariateLayout::BinOf(At(X, j), lo, w, bins);
+    ++r.Counts[Index(bin)];
+    const Integer obs = At(values.XObs, j);
+    if (r.Mode == Mode::ByLevel) {
+      Integer code = v > 0 ? data.CodeOf(v, obs) : 0;
+      if (code < 0 || code > r.Levels) code = 0;
+      ++r.ByLevel[Index(bin)][Index(code)];
+    } else if (r.Mode == Mode::Shaded) {
+      if (data.IsPresent(u, obs)) {
+        ++r.Present[Index(bin)];
+        r.Shade[Index(bin)] += data.ObservationLevel(obs);
+      }
+    }
+  }
+  r.MaxCount = *std::max_element(r.Counts.begin() + 1, r.Counts.end());
+  const String& display = settings.Display;
+  r.Divisor = static_cast<double>(n);
+  if (Platform::SameText(display, "Count")) r.Divisor = 1;
+  if (Platform::SameText(display, "Density")) r.Divisor = static_cast<double>(n) * w;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Quantile tab
+
+namespace {
+
+using View = UnivariateQuantile::View;
+
+// A series of the sorted values against `up` of each rank i of m.
+template <typename Up>
+UnivariateSeries Ranked(Integer group, const std::vector<double>& values, const std::vector<Integer>& obs, Up up) {
+  UnivariateSeries s;
+  s.Group = group;
+  std::vector<Integer> index;
+  SortedWithIndex(values, s.Along, index);
+  const Integer m = UpperBound(s.Along);
+  for (Integer i = 1; i <= m; ++i) {
+    s.Up.push_back(up(i, m));
+    s.Obs.push_back(Platform::CheckedElement(obs, At(index, i), Integer{0}));
+  }
+  return s;
+}
+
+void NormalView(const UnivariateValues& v, UnivariateQuantile& r) {
+  const Integer n = UpperBound(v.X);
+  const bool split = v.GID > 0;
+  double L = 3.2;
+  if (!split) L = Numerics::InverseNormal((static_cast<double>(n) - 0.5) / static_cast<double>(n));
+  // One value has the score 0 at both ends: the plot keeps a range about it.
+  if (!(L > 0)) L = 1;
+  r.ProbLo = -L;
+  r.ProbHi = L;
+  UnivariateLayout::ValueRange(v.X, r.DataLo, r.DataHi);
+  auto score = [](Integer i, Integer m) {
+    return Numerics::InverseNormal((static_cast<double>(i) - 0.5) / static_cast<double>(m));
+  };
+  if (!split) {
+    r.Series.push_back(Ranked(0, v.X, v.XObs, score));
+    return;
+  }
+  for (Integer i = 1; i <= v.Groups; ++i) {
+    r.Series.push_back(Ranked(i, v.LevelValues[Index(i)], v.LevelObs[Index(i)], score));
+    Platform::YieldNow();
+  }
+}
+
+void EmpiricalView(const UnivariateValues& v, UnivariateQuantile& r) {
+  const bool split = v.GID > 0;
+  r.DataLo = Numerics::Minimum(v.X);
+  r.DataHi = Numerics::Maximum(v.X);
+  r.ProbLo = 0;
+  r.ProbHi = 1;
+  auto level = [](Integer i, Integer m) { return (static_cast<double>(i) - 0.5) / static_cast<double>(m); };
+  for (Integer j = split ? 1 : 0; j <= (split ? v.Groups : 0); ++j) {
+    const std::vector<double>& values = j == 0 ? v.X : v.LevelValues[Index(j)];
+    const std::vector<Integer>& obs = j == 0 ? v.XObs : v.LevelObs[Index(j)];
+    r.Series.push_back(Ranked(j, values, obs, level));
+    Platform::YieldNow();
+  }
+}
+
+void TukeyView(const UnivariateValues& v, UnivariateQuantile& r) {
+  const double lambda = r.Lambda;
+  double largest = 0;
+  for (std::size_t i = 1; i < v.GCounts.size(); ++i) largest = std::max(largest, v.GCounts[i]);
+  const double m = std::max(1.0, std::trunc(largest));
+  auto Q = [lambda](double p) { return UnivariatePlots::TukeysLambda(lambda, p); };
+  double qlo = Q(0.5 / m), qhi = Q((m - 0.5) / m);
+  // One value puts every quantile at 0: a range about it keeps the point inside.
+  if (!(qhi > qlo)) {
+    qlo -= 1;
+    qhi += 1;
+  }
+  r.ProbLo = qlo;
+  r.ProbHi = qhi;
+  UnivariateLayout::ValueRange(v.X, r.DataLo, r.DataHi);
+  auto at = [&Q](Integer i, Integer k) { return Q((static_cast<double>(i) - 0.5) / static_cast<double>(k)); };
+  if (v.GID == 0) {
+    r.Series.push_back(Ranked(0, v.X, v.XObs, at));
+    r.R = Numerics::Correlation(r.Series.front().Along, r.Series.front().Up);
+    return;
+  }
+  for (Integer g = 1; g <= v.Groups; ++g) {
+    r.Series.push_back(Ranked(g, v.LevelValues[Index(g)], v.LevelObs[Index(g)], at));
+    Platform::YieldNow();
+  }
+}
+
+void WeibullView(const DataWindow& data, const UnivariateValues& v, UnivariateQuantile& r) {
+  // The untransformed values inside the slice; those of 0 or less have no
+  // logarithm and are left out.
+  const bool split = v.GID > 0;
+  std::vector<double> raw;
+  std::vector<Integer> groups;
+  std::vector<Integer> obs = RawValues(data, v, raw, groups);
+  obs.resize(raw.size(), 0);
+  groups.resize(raw.size(), 0);
+  std::vector<std::vector<double>> levelLogs(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
+  std::vector<std::vector<Integer>> levelObs(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+  for (Integer i = 1; i <= UpperBound(raw); ++i) {
+    const double t = At(raw, i);
+    if (!(t > 0) || !std::isfinite(t)) continue;
+    const Integer level = split ? At(groups, i) : 0;
+    levelLogs[0].push_back(std::log(t));
+    levelObs[0].push_back(At(obs, i));
+    if (level >= 1 && level <= v.Groups) {
+      levelLogs[Index(level)].push_back(std::log(t));
+      levelObs[Index(level)].push_back(At(obs, i));
+    }
+  }
+  const Integer n = UpperBound(levelLogs[0]);
+  if (n == 0) return;
+  r.Values = true;
+  std::vector<double> sorted;
+  std::vector<Integer> index;
+  SortedWithIndex(levelLogs[0], sorted, index);
+  r.DataLo = At(sorted, 1);
+  r.DataHi = At(sorted, n);
+  if (r.DataLo == r.DataHi) {
+    const double x = r.DataLo;
+    r.DataLo = std::min(0.8 * x, 1.2 * x);
+    r.DataHi = std::max(0.8 * x, 1.2 * x);
+  }
+  const double N = static_cast<double>(n);
+  r.ProbHi = std::log(-std::log(0.7 / (N + 0.4)));
+  r.ProbLo = std::log(-std::log(1 - 0.7 / (N + 0.4)));
+  // One value gives one plotting position: a range about it.
+  if (!(r.ProbHi > r.ProbLo)) {
+    r.ProbLo -= 1;
+    r.ProbHi += 1;
+  }
+  auto series = [&](Integer g) {
+    UnivariateSeries s;
+    s.Group = g;
+    std::vector<Integer> perm;
+    SortedWithIndex(levelLogs[Index(g)], s.Along, perm);
+    std::vector<bool> censored(s.Along.size(), false);
+    std::vector<double> positions;
+    Reliability::ReliabilityEstimates(s.Along, censored, positions);
+    Reliability::WPPEstimates(positions);
+    s.Up = std::move(positions);
+    for (Integer i = 1; i <= UpperBound(s.Along); ++i) {
+      s.Obs.push_back(Platform::CheckedElement(levelObs[Index(g)], At(perm, i), Integer{0}));
+    }
+    return s;
+  };
+  if (!split) {
+    r.Series.push_back(series(0));
+    return;
+  }
+  for (Integer g = 1; g <= v.Groups; ++g) {
+    r.Series.push_back(series(g));
+    Platform::YieldNow();
+  }
+}
+
+}  // namespace
+
+double UnivariatePlots::TukeysLambda(double lambda, double p) {
+  return (std::pow(p, lambda) - std::pow(1 - p, lambda)) / lambda;
+}
+
+UnivariateQuantile UnivariatePlots::ComputeQuantile(const DataWindow& data, const UnivariateValues& values,
+                                                    const UnivariateSettings& settings) {
+  UnivariateQuantile r;
+  const String& show = settings.Quantile;
+  r.Shows = Platform::SameText(show, "Normal")      ? View::Normal
+            : Platform::SameText(show, "Weibull")   ? View::Weibull
+            : Platform::SameText(show, "Tukey's λ") ? View::Tukey
+                                                    : View::Empirical;
+  if (r.Shows == View::Tukey) {
+    r.Lambda = settings.Lambda < 41 ? settings.Lambda / 20 - 2.05 : settings.Lambda / 20 - 2;
+  }
+  if (r.Shows == View::Weibull) {
+    WeibullView(data, values, r);
+    return r;
+  }
+  if (UpperBound(values.X) == 0) return r;
+  r.Values = true;
+  switch (r.Shows) {
+    case View::Normal: NormalView(values, r); break;
+    case View::Tukey: TukeyView(values, r); break;
+    default: EmpiricalView(values, r); break;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// The whole computation
+
+UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const UnivariateSettings& settings,
+                                          UnivariateFits* fits) {
+  UnivariateResult r;
+  r.Shown = settings;
+  r.Values = Extract(data, settings);
+  r.ColouredBySplit = ColouredBySplit(data, settings);
+  UnivariateFits fresh;
+  UnivariateFits& kept = fits ? *fits : fresh;
+  if (!Platform::SameText(settings.Model, "None")) {
+    r.FitMessage = Fit(data, r.Values, settings, kept);
+    r.Fits.Model = kept.Model;
+    r.Fits.Fits = kept.Fits;
+    r.Fits.Runs = kept.Runs;
+  }
+  const String& tab = settings.Tab;
+  if (Platform::SameText(tab, "Histogram")) {
+    r.Histogram = ComputeHistogram(data, r.Values, settings);
+  } else if (Platform::SameText(tab, "Density")) {
+    r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
+  } else if (Platform::SameText(tab, "Box")) {
+    r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits);
+  } else if (Platform::SameText(tab, "Dot")) {
+    r.Dots = ComputeDots(data, r.Values, settings);
+  } else if (Platform::SameText(tab, "Quantile")) {
+    r.Quantile = ComputeQuantile(data, r.Values, settings);
+  }
+  return r;
+}

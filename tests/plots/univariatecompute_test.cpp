@@ -1,0 +1,191 @@
+// The Univariate Plots window's computation, run without a window, and the
+// window computing its Histogram and Quantile tabs when something changes
+// rather than when it paints.
+#include "univariatefixture.h"
+
+#include <cmath>
+
+#include "data/datatablewindow.h"
+
+namespace {
+
+// V in rows 1..5 is 3, 1, 9, 2, 2.5: sorted 1 (row 2), 2 (row 4), 2.5
+// (row 5), 3 (row 1), 9 (row 3).
+const char* kV = "V\n3\n1\n9\n2\n2.5\n";
+
+UnivariateSettings On(const String& tab) {
+  UnivariateSettings s;
+  s.Variable = "V";
+  s.Tab = tab;
+  return s;
+}
+
+// Bins closed on the right over 1 .. 9 (integer bins over 0.5 .. 9.5),
+// counted by hand; the slider starts at Sturges' 1 + ceil(log2 5) = 4.
+TEST(UnivariateCompute, HistogramBinsWithoutAWindow) {
+  auto data = TestDriver::DataSetFromText(kV);
+  struct Case {
+    double slider;
+    bool integer;
+    Integer plotWidth;
+    Integer bins;
+    double lo, hi, slider_after;
+    std::vector<Integer> counts;  // from bin 1
+  };
+  for (const Case& c : {Case{-1, false, 0, 4, 1, 9, 4, {4, 0, 0, 1}},
+                        Case{2, false, 0, 2, 1, 9, 2, {4, 1}},
+                        Case{2.6, false, 0, 3, 1, 9, 2.6, {4, 0, 1}},
+                        Case{-1, true, 300, 9, 0.5, 9.5, -1, {1, 2, 1, 0, 0, 0, 0, 0, 1}},
+                        // A plot 15 pixels wide takes 5 bins at most (1.8 wide).
+                        Case{-1, true, 15, 5, 0.5, 9.5, -1, {2, 2, 0, 0, 1}}}) {
+    UnivariateSettings s = On("Histogram");
+    s.Bins = c.slider;
+    s.IntegerBins = c.integer;
+    s.PlotWidth = c.plotWidth;
+    s.Display = "Count";
+    const UnivariateResult r = UnivariatePlots::Compute(*data, s);
+    const UnivariateHistogram& h = r.Histogram;
+    ASSERT_TRUE(h.Values) << c.slider;
+    EXPECT_EQ(h.Count, c.bins) << c.slider;
+    EXPECT_EQ(h.Lo, c.lo) << c.slider;
+    EXPECT_EQ(h.Hi, c.hi) << c.slider;
+    EXPECT_EQ(h.Slider, c.slider_after) << c.slider;
+    EXPECT_EQ(std::vector<Integer>(h.Counts.begin() + 1, h.Counts.end()), c.counts) << c.slider;
+    EXPECT_EQ(h.Divisor, 1);
+    // Only the tab shown is worked out.
+    EXPECT_FALSE(r.Quantile.Values);
+    EXPECT_TRUE(r.Density.Curves.empty());
+  }
+  // "Proportion" divides by n, "Density" by n times the bin width.
+  UnivariateSettings s = On("Histogram");
+  s.Bins = 2;
+  s.Display = "Density";
+  EXPECT_EQ(UnivariatePlots::Compute(*data, s).Histogram.Divisor, 20);
+  s.Display = "Proportion";
+  EXPECT_EQ(UnivariatePlots::Compute(*data, s).Histogram.Divisor, 5);
+}
+
+// The Normal view: scores qnorm(ppoints(5)) = qnorm(0.1, 0.3, 0.5, 0.7,
+// 0.9) from R, each with its observation; Tukey's λ at the slider 60
+// (λ = 1) puts the quantiles at 2p − 1, and cor(sort(V), 2p − 1) is 0.85
+// exactly (6.8 / sqrt(40 · 1.6)).
+TEST(UnivariateCompute, QuantileViewsWithoutAWindow) {
+  auto data = TestDriver::DataSetFromText(kV);
+  UnivariateSettings s = On("Quantile");
+  s.Quantile = "Normal";
+  UnivariateQuantile q = UnivariatePlots::Compute(*data, s).Quantile;
+  ASSERT_TRUE(q.Values);
+  EXPECT_EQ(q.Shows, UnivariateQuantile::View::Normal);
+  EXPECT_NEAR(q.ProbHi, 1.28155156554460081, 1e-9);
+  EXPECT_NEAR(q.ProbLo, -1.28155156554460081, 1e-9);
+  EXPECT_EQ(q.DataLo, 1);
+  EXPECT_EQ(q.DataHi, 9);
+  ASSERT_EQ(q.Series.size(), 1u);
+  const UnivariateSeries& n = q.Series[0];
+  EXPECT_EQ(std::vector<double>(n.Along.begin() + 1, n.Along.end()), (std::vector<double>{1, 2, 2.5, 3, 9}));
+  EXPECT_EQ(std::vector<Integer>(n.Obs.begin() + 1, n.Obs.end()), (std::vector<Integer>{2, 4, 5, 1, 3}));
+  const std::vector<double> scores = {-1.28155156554460081, -0.52440051270804067, 0, 0.52440051270804067,
+                                      1.28155156554460081};
+  ASSERT_EQ(n.Up.size(), 6u);
+  for (std::size_t i = 0; i < scores.size(); ++i) EXPECT_NEAR(n.Up[i + 1], scores[i], 1e-9) << i;
+
+  s.Quantile = "Tukey's λ";
+  s.Lambda = 60;
+  q = UnivariatePlots::Compute(*data, s).Quantile;
+  ASSERT_TRUE(q.Values);
+  EXPECT_EQ(q.Lambda, 1);
+  EXPECT_NEAR(q.ProbLo, -0.8, 1e-15);
+  EXPECT_NEAR(q.ProbHi, 0.8, 1e-15);
+  ASSERT_EQ(q.Series.size(), 1u);
+  const std::vector<double> twoP = {-0.8, -0.4, 0, 0.4, 0.8};
+  for (std::size_t i = 0; i < twoP.size(); ++i) EXPECT_NEAR(q.Series[0].Up[i + 1], twoP[i], 1e-15) << i;
+  EXPECT_NEAR(q.R, 0.85, 1e-15);
+}
+
+class UnivariateChangeTest : public UnivariateFixture {
+ protected:
+  const PlotClass& P() { return *window->Plot; }
+  std::vector<long> Counts() {
+    std::vector<long> out;
+    for (const Platform::BoxShape* b : ShapesOf<Platform::BoxShape>(P())) {
+      if (b->FillOpacity == 50) out.push_back(std::lround(std::abs(b->Height) / P().Yscale()));
+    }
+    return out;
+  }
+};
+
+// The histogram follows a cell the user edits in the data window: 9 made 5
+// moves the top value into the first of two bins over 1 .. 5 (1, 2, 2.5, 3
+// in 1 .. 3; 5 in 3 .. 5).
+TEST_F(UnivariateChangeTest, TheHistogramFollowsAnEditOfTheData) {
+  DataFiles::ReadResult read = DataFiles::ReadDataText(kV);
+  ASSERT_TRUE(read.Opened);
+  const Integer columns = read.Table.ColumnCount();
+  DataWindow* shown = OpenDataWindow(std::move(read.Table), columns, "V");
+  ASSERT_NE(shown, nullptr);
+  window = &TestDriver::OpenWindow<PolygonWindow>("VisualisePolygonPlot", shown);
+  window->BinSlider = 2;
+  Pick("DisplayMenu", "Count");
+  TestDriver::CanvasPicture(*window->HistogramCanvas);
+  EXPECT_EQ(Counts(), (std::vector<long>{4, 1}));
+  EXPECT_EQ(P().Xmax, 9);
+  DataTableWindow* table = DataTableWindow::Of(shown);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(TestDriver::EditListCell(*table->DataList, 2, 0, "5"));
+  TestDriver::CanvasPicture(*window->HistogramCanvas);
+  EXPECT_EQ(Counts(), (std::vector<long>{4, 1}));
+  EXPECT_EQ(P().Xmax, 5);
+  EXPECT_EQ(window->Computed.Histogram.Hi, 5);
+  shown->Changed = false;
+}
+
+// Showing the Histogram tab counts its bins and sets the slider and the
+// bins text before any paint; a drag of the bins, and a resize when the
+// bins are integers, count them again, also before a paint.
+TEST_F(UnivariateChangeTest, TheBinsAreCountedOnAChangeNotOnAPaint) {
+  Open(kV);
+  ASSERT_EQ(window->BinSlider, -1);
+  TestDriver::ClickTab(*window, "PlotPanel", "Histogram");
+  EXPECT_EQ(window->BinSlider, 4);
+  EXPECT_EQ(window->BinsText->Text(), "Bins = 4");
+  EXPECT_EQ(window->Computed.Histogram.Count, 4);
+  // Forty pixels right is four bins more.
+  TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 100, 140, 100);
+  EXPECT_EQ(window->BinSlider, 8);
+  EXPECT_EQ(window->BinsText->Text(), "Bins = 8");
+  EXPECT_EQ(window->Computed.Histogram.Count, 8);
+
+  // 0 .. 2000 in integer bins is 2001 of them: as many as a third of the
+  // plot's width allows, fewer in a narrower window.
+  Open("V\n0\n2000\n");
+  Tick("IntegerBox");
+  // The plot's left edge is where its last paint put it.
+  TestDriver::CanvasPicture(*window->HistogramCanvas);
+  Tick("IntegerBox");
+  Tick("IntegerBox");
+  const Integer wide = window->Computed.Histogram.Count;
+  EXPECT_EQ(wide, std::lround(P().Width() / 3.0));
+  window->SetSize(window->Width() - 120, window->Height());
+  const Integer narrow = window->Computed.Histogram.Count;
+  EXPECT_EQ(narrow, wide - 40);
+  EXPECT_EQ(window->BinsText->Text(), "Bins = " + std::to_string(narrow));
+}
+
+// The λ drag, and the view picked, show their λ and r before any paint.
+TEST_F(UnivariateChangeTest, TheQuantileViewIsComputedOnAChangeNotOnAPaint) {
+  Open(kV);
+  Pick("QuantileMenu", "Tukey's λ");
+  EXPECT_EQ(window->LambdaText->Text(), "λ = 0.15");  // the slider 43
+  ASSERT_EQ(window->Computed.Quantile.Shows, UnivariateQuantile::View::Tukey);
+  // Eighty-five pixels right is the slider 60: λ = 1, r = 0.85.
+  TestDriver::DragInCanvas(*window->NormalCanvas, 100, 100, 185, 100);
+  EXPECT_EQ(window->LambdaSlider, 60);
+  EXPECT_EQ(window->LambdaText->Text(), "λ = 1.00");
+  EXPECT_EQ(window->TukeyRText->Text(), "r = 0.8500");
+  EXPECT_EQ(window->Computed.Quantile.Lambda, 1);
+  Pick("QuantileMenu", "Normal");
+  EXPECT_EQ(window->Computed.Quantile.Shows, UnivariateQuantile::View::Normal);
+  EXPECT_NEAR(window->Computed.Quantile.ProbHi, 1.28155156554460081, 1e-9);
+}
+
+}  // namespace
