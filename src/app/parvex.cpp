@@ -301,15 +301,20 @@ void Parvex::OpenDataFile(const String& path) {
   // the columns are classified the windows are painted too, the new data
   // window among them, so that none stands on the screen unpainted.
   std::shared_ptr<ProgressWindow> progress;
-  const double start = Platform::MicrosecondsSinceStart();
+  // A read begun at launch has taken its time since then.
+  const double start = DataFiles::EarlyReadBegan(path).value_or(Platform::MicrosecondsSinceStart());
   double lastShown = start;
   auto show = [&](double fraction) {
     const double now = Platform::MicrosecondsSinceStart();
-    if (!progress && now - start > 500000) progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
-    if (now - lastShown > 100000) {
+    const bool opening = !progress && now - start > 500000;
+    if (opening) progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
+    if (opening || now - lastShown > 100000) {
       lastShown = now;
       if (progress && progress->Gauge) progress->Gauge->SetValue(Platform::RoundToInteger(fraction * 100));
-      ProcessPaintsOnly();
+      // A new progress window is painted as soon as it is on the screen,
+      // or it stands there empty until the next redraw.
+      if (opening) progress->PaintOnceShown(250);
+      else ProcessPaintsOnly();
     }
   };
   DataFiles::ReadOptions options;
@@ -331,8 +336,7 @@ void Parvex::OpenDataFile(const String& path) {
       // fresh progress window stands in front of it.
       if (!classifying && progress) {
         progress->Close();
-        progress = Platform::Open<ProgressWindow>(Platform::FilePath{path}.Name());
-        lastShown = start;
+        progress.reset();
       }
       classifying = true;
       const double spent = Platform::MicrosecondsSinceStart() - read;

@@ -7,12 +7,15 @@
 #include <memory>
 #include <thread>
 
+#include "platform/clock.h"
+
 namespace DataFiles {
 
 namespace {
 
 struct EarlyRead {
   String path;
+  double began = 0;
   std::atomic<double> fraction{0};
   std::future<ReadResult> result;
 };
@@ -32,6 +35,7 @@ void StartEarlyRead(const std::vector<String>& arguments) {
   if (named == arguments.end()) return;
   auto read = std::make_unique<EarlyRead>();
   read->path = *named;
+  read->began = Platform::MicrosecondsSinceStart();
   EarlyRead* r = read.get();
   try {
     read->result = std::async(std::launch::async, [r] {
@@ -55,6 +59,12 @@ std::optional<ReadResult> TakeEarlyRead(const String& path, const std::function<
   while (read->result.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
     if (whileWaiting) whileWaiting(read->fraction.load(std::memory_order_relaxed));
   return read->result.get();
+}
+
+std::optional<double> EarlyReadBegan(const String& path) {
+  const std::unique_ptr<EarlyRead>& pending = Pending();
+  if (!pending || pending->path != path) return std::nullopt;
+  return pending->began;
 }
 
 void KeepEarlyReadOf(const std::vector<String>& files) {

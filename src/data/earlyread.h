@@ -22,6 +22,10 @@ void StartEarlyRead(const std::vector<String>& arguments);
 // every 10 ms. Nothing when no read of the path is pending.
 std::optional<ReadResult> TakeEarlyRead(const String& path, const std::function<void(double)>& whileWaiting);
 
+// When the pending read of this path began, on the clock of
+// Platform::MicrosecondsSinceStart; nothing when none is pending.
+std::optional<double> EarlyReadBegan(const String& path);
+
 // Keeps the early read only when its path is among these (the files the
 // program will open): one of an argument the window system took as its own
 // is waited for and dropped.

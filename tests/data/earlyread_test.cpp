@@ -45,12 +45,15 @@ TEST(EarlyRead, GoesOnlyToThePathItRead) {
   const String a = WriteFile("a.csv", "x\n1\n2\n");
   const String b = WriteFile("b.csv", "y\n3\n");
   DataFiles::StartEarlyRead({a});
+  EXPECT_TRUE(DataFiles::EarlyReadBegan(a).has_value());
+  EXPECT_FALSE(DataFiles::EarlyReadBegan(b).has_value());
   EXPECT_FALSE(DataFiles::TakeEarlyRead(b, {}).has_value());
   // Still there for its own path, and kept when the path is a file to open.
   DataFiles::KeepEarlyReadOf({b, a});
   std::optional<DataFiles::ReadResult> early = DataFiles::TakeEarlyRead(a, {});
   ASSERT_TRUE(early.has_value());
   EXPECT_EQ(early->Table.RowCount(), 2);
+  EXPECT_FALSE(DataFiles::EarlyReadBegan(a).has_value());
 
   // An argument the window system took as its own is dropped.
   DataFiles::StartEarlyRead({a});
