@@ -362,7 +362,9 @@ void PolygonWindow::Show(const UnivariateResult& r) {
     } else {
       TukeyRText->SetText(std::isfinite(q.R) ? "r = " + Platform::FormatNumber(q.R, "-0.0000") : String("r = *"));
     }
-  } else if (q.Shows == UnivariateQuantile::View::Weibull && NoModel()) {
+  } else if (q.Shows == UnivariateQuantile::View::Weibull) {
+    // The Weibull view has no λ: the label shows nothing, not the λ of the
+    // last Tukey view or the label's first text.
     LambdaText->SetText("");
   }
 }

@@ -357,6 +357,15 @@ TEST_F(CurvesTest, ProbabilityPlotPositions) {
   ASSERT_EQ(w.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(w[static_cast<std::size_t>(i)], ordinates[i], 1e-9);
   EXPECT_EQ(window->LambdaText->Text(), "");
+  // With a model too, and after a Tukey view: no λ beside the Weibull plot.
+  Pick("ModelMenu", "Weibull");
+  Pick("QuantileMenu", "Tukey's λ");
+  Paint("Quantile");
+  EXPECT_EQ(window->LambdaText->Text(), "λ = 0.15");
+  Pick("QuantileMenu", "Weibull");
+  Paint("Quantile");
+  EXPECT_EQ(window->LambdaText->Text(), "");
+  Pick("ModelMenu", "None");
   Pick("QuantileMenu", "Empirical");
   Paint("Quantile");
   std::vector<double> q = PointHeights();
