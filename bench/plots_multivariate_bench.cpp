@@ -3,7 +3,8 @@
 // the ranges and correlation chain of thirty variables, Andrews curves of
 // ten variables, parallel coordinates of three and the chi-square plot of
 // twenty; and every tab's drawing of a million observations of three or
-// four variables, as a user waits for each paint.
+// four variables, as a user waits for each paint, and the computation a
+// tick of four variables makes before it.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -146,6 +147,24 @@ void BM_MultivariateMillionParallel(benchmark::State& state) {
 void BM_MultivariateMillionAndrews(benchmark::State& state) {
   PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Andrews");
 }
+// What a tick or a control of the matrix costs before its paint: the
+// computation of the result of four variables, with and without the
+// coefficients.
+void MillionCompute(benchmark::State& state, const char* correlation) {
+  auto data = Columns(4, state.range(0));
+  MultivariatePlots::MultivariateSettings settings;
+  settings.Ticked = {"X1", "X2", "X3", "X4"};
+  settings.Correlation = correlation;
+  for (auto _ : state) {
+    MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*data, settings);
+    benchmark::DoNotOptimize(r.Values.Rows());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_MultivariateMillionCompute(benchmark::State& state) { MillionCompute(state, "None"); }
+void BM_MultivariateMillionComputePearson(benchmark::State& state) { MillionCompute(state, "Pearson"); }
+BENCHMARK(BM_MultivariateMillionCompute)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionComputePearson)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixSymbols)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

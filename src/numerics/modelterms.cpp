@@ -29,10 +29,9 @@ bool ModelClass::GetID(const String& name, bool categorical, Integer& id, Intege
       String level = Platform::MidChars(name, colon + 1);
       id = DataSet->CategoricalID(variable);
       bool levelFound = false;
-      if (id > 0 && id < static_cast<Integer>(DataSet->Group.size()) &&
-          id < static_cast<Integer>(DataSet->Groups.size())) {
+      if (id > 0 && id < static_cast<Integer>(DataSet->Group.size())) {
         const StringVector& levels = DataSet->Group[static_cast<std::size_t>(id)];
-        Integer count = std::min<Integer>(DataSet->Groups[static_cast<std::size_t>(id)], levels.Number());
+        const Integer count = std::min<Integer>(DataSet->LevelCount(id), levels.Number());
         for (Integer i = 1; i <= count; ++i) {
           if (Platform::SameText(levels.Name[static_cast<std::size_t>(i)], level)) {
             code = i;  // every level is compared: the last equal one wins

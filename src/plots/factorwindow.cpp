@@ -265,7 +265,16 @@ EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s
   return e;
 }
 
-FactorsSummary EffectsWindow::ComputeFactors(const DataWindow& data, const String& response) {
+namespace FactorPlots {
+
+namespace {
+
+// The responses of each colour level and their cell means.
+void ComputeColourLevels(const DataWindow& data, EffectsShown& r);
+
+}  // namespace
+
+FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
   FactorsSummary f;
   const Integer variable = data.ContinuousID(response);
   if (variable < 1) return f;
@@ -297,24 +306,12 @@ FactorsSummary EffectsWindow::ComputeFactors(const DataWindow& data, const Strin
   return f;
 }
 
-// ---------------------------------------------------------------------------
-// Effects tab
-
-namespace FactorPlots {
-
-namespace {
-
-// The responses of each colour level and their cell means.
-void ComputeColourLevels(const DataWindow& data, EffectsShown& r);
-
-}  // namespace
-
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
   EffectsShown r;
   r.Settings = settings;
   const EffectsSettings& s = r.Settings;
   r.FactorsResponse = s.Response;
-  r.Factors = EffectsWindow::ComputeFactors(data, s.Response);
+  r.Factors = ComputeFactors(data, s.Response);
   r.Effects = Effects::Compute(data, s);
   const EffectsSummary& e = r.Effects;
   const Integer k = e.Levels;
@@ -377,6 +374,9 @@ void ComputeColourLevels(const DataWindow& data, EffectsShown& r) {
 }  // namespace
 
 }  // namespace FactorPlots
+
+// ---------------------------------------------------------------------------
+// Effects tab
 
 void EffectsWindow::Recompute() {
   if (!DataSet || !VariableMenu) return;

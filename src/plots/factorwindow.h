@@ -84,6 +84,10 @@ namespace FactorPlots {
 // Both tabs' numbers for the settings.
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings);
 
+// The Factors tab's numbers: the response's grand mean and every factor's
+// level means, sorted.
+FactorsSummary ComputeFactors(const DataWindow& data, const String& response);
+
 }  // namespace FactorPlots
 
 class EffectsWindow : public PlotWindow {
@@ -100,7 +104,6 @@ class EffectsWindow : public PlotWindow {
   void UpdateWindow() override;
 
   // --- Computation, testable without a window
-  static FactorsSummary ComputeFactors(const DataWindow& data, const String& response);
   // The centre of column p (from 1) of k across the plot from left over width.
   static double ColumnCentre(double left, double width, Integer p, Integer k);
 

@@ -115,26 +115,18 @@ class MatrixPainter {
   std::size_t used_ = 0;
 };
 
-// A variable's values over the observations that have it (both arrays
-// count from 1).
-struct Column {
-  std::vector<double> Values;
-  std::vector<Integer> Map;
-  double Min = 0, Max = 0;
-};
-
-// The matrix keeps every variable's column while they hold this many values
-// in all.
-constexpr Integer kKeptValuesAtMost = Integer{1} << 25;
+using Multivariate::Column;
 
 // The pairs of the observations two columns share, in order.
 void Pairs(const Column& a, const Column& b, std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& map) {
   x.assign(1, 0);
   y.assign(1, 0);
   map.assign(1, 0);
+  const std::vector<Integer>& am = *a.Map;
+  const std::vector<Integer>& bm = *b.Map;
   Integer j = 1, k = 1;
-  while (j <= UpperBound(a.Map) && k <= UpperBound(b.Map)) {
-    const Integer oa = At(a.Map, j), ob = At(b.Map, k);
+  while (j <= UpperBound(am) && k <= UpperBound(bm)) {
+    const Integer oa = At(am, j), ob = At(bm, k);
     if (oa < ob) {
       ++j;
     } else if (ob < oa) {
@@ -180,35 +172,20 @@ struct Cell {
   std::size_t First = 0;
 };
 
-// The pairs of the cells: each variable read once when their columns fit in
-// kKeptValuesAtMost values, else each pair read for its cell.
+// The pairs of the cells, from the variables' columns.
 class CellReader {
  public:
-  CellReader(const DataWindow& data, const std::vector<Integer>& variables, Integer count, Integer observations)
-      : data_(data), variables_(variables) {
-    if (count * observations > kKeptValuesAtMost) return;
-    columns_.resize(static_cast<std::size_t>(count) + 1);
-    for (Integer k = 1; k <= count; ++k) {
-      Column& column = At(columns_, k);
-      column.Map = Numerics::NumericalData(data_, At(variables_, k), column.Values, "");
-      column.Min = Numerics::Minimum(column.Values);
-      column.Max = Numerics::Maximum(column.Values);
-    }
-  }
+  explicit CellReader(const std::vector<Column>& columns) : columns_(columns) {}
 
   // The pairs of cell c's variables and their ranges.
-  void Read(Cell& c) {
-    if (columns_.empty()) {
-      c.OwnMap =
-          Numerics::NumericalDataBi(data_, At(variables_, c.I), At(variables_, c.K), c.OwnX, c.OwnY, 0, 0, "", "");
-    } else if (At(columns_, c.I).Map == At(columns_, c.K).Map) {
-      const Column &a = At(columns_, c.I), &b = At(columns_, c.K);
-      c.X = &a.Values, c.Y = &b.Values, c.Map = &a.Map;
+  void Read(Cell& c) const {
+    const Column &a = At(columns_, c.I), &b = At(columns_, c.K);
+    if (a.Map == b.Map) {
+      c.X = &a.Values, c.Y = &b.Values, c.Map = a.Map.get();
       c.MinX = a.Min, c.MaxX = a.Max, c.MinY = b.Min, c.MaxY = b.Max;
       return;
-    } else {
-      Pairs(At(columns_, c.I), At(columns_, c.K), c.OwnX, c.OwnY, c.OwnMap);
     }
+    Pairs(a, b, c.OwnX, c.OwnY, c.OwnMap);
     c.X = &c.OwnX, c.Y = &c.OwnY, c.Map = &c.OwnMap;
     c.MinX = Numerics::Minimum(c.OwnX);
     c.MaxX = Numerics::Maximum(c.OwnX);
@@ -217,19 +194,36 @@ class CellReader {
   }
 
  private:
-  const DataWindow& data_;
-  const std::vector<Integer>& variables_;
-  std::vector<Column> columns_;
+  const std::vector<Column>& columns_;
 };
 
 }  // namespace
 
-Grid<double> Multivariate::MatrixCorrelations(const DataWindow& data, const Ranges& r, const String& method) {
+std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ranges& r) {
+  std::vector<Column> columns(1);
+  if (r.Cts < 2 || UpperBound(r.P) < 1) return columns;
+  for (Integer k = 1; k <= r.Cts; ++k) {
+    Column& column = columns.emplace_back();
+    auto map = std::make_shared<std::vector<Integer>>(
+        Numerics::NumericalData(data, At(r.VariableID, k), column.Values, ""));
+    column.Min = Numerics::Minimum(column.Values);
+    column.Max = Numerics::Maximum(column.Values);
+    // Variables without a missing value in the slice share their
+    // observations: one array of them serves every such column.
+    for (Integer j = 1; j < k && !column.Map; ++j)
+      if (*At(columns, j).Map == *map) column.Map = At(columns, j).Map;
+    if (!column.Map) column.Map = std::move(map);
+  }
+  return columns;
+}
+
+Grid<double> Multivariate::MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r,
+                                              const String& method) {
   const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
   const Integer cts = r.Cts;
   if (!(pearson || spearman) || cts < 2 || UpperBound(r.P) < 1) return {};
   Grid<double> c(cts, cts, std::numeric_limits<double>::quiet_NaN());
-  CellReader reader(data, r.VariableID, cts, UpperBound(r.P));
+  const CellReader reader(columns);
   Cell cell;
   for (const auto& [i, k] : CellOrder(cts)) {
     cell.I = i;
@@ -318,7 +312,7 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
       double px = 0, py = 0;
       place(c, l, px, py);
       const Integer obs = At(*c.Map, l);
-      dots.Add(px + shift - imageLeft, py + shift - imageTop, DataSet->ObservationColour(obs));
+      dots.Add(px + shift - imageLeft, py + shift - imageTop, result.Colour(obs));
       const std::size_t record = c.First + static_cast<std::size_t>(l - 1);
       plot.SX[record] = Platform::RoundToInteger(px);
       plot.SY[record] = Platform::RoundToInteger(py);
@@ -352,7 +346,7 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
       const Integer obs = At(*c.Map, l);
       double px = 0, py = 0;
       place(c, l, px, py);
-      paint.Disc(px, py, s, DataSet->ObservationColour(obs));
+      paint.Disc(px, py, s, result.Colour(obs));
       plot.SX.push_back(Platform::RoundToInteger(px));
       plot.SY.push_back(Platform::RoundToInteger(py));
       plot.SObs.push_back(obs);
@@ -360,12 +354,12 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
     paint.EndCell();
     if (!paint.Raster()) plot.Opacity = 100;
   };
-  // The cells in drawing order, a batch at a time: each read in turn
-  // (reading the data set is not shared out), gathered at once.
+  // The cells in drawing order, a batch at a time: each paired in turn,
+  // gathered at once.
   const std::vector<std::pair<Integer, Integer>> order = CellOrder(cts);
   const std::size_t batch = many ? static_cast<std::size_t>(Workers::ThreadCount()) : 1;
   const Integer n = UpperBound(R.P);
-  CellReader reader(*DataSet, R.VariableID, cts, n);
+  const CellReader reader(result.Columns);
   if (many) Records(plot, static_cast<std::size_t>(cts * (cts - 1) * n) + 1, true);
   // A batch's cells keep their arrays for the next batch: a million pairs
   // in fresh arrays cost as much again in faulting their pages in.

@@ -135,12 +135,15 @@ using Platform::UpperBound;
 
 namespace {
 
-// The usable variables' values of the observations drawn, through the data
-// door: the paints and the statistics below read only these.
+// The usable variables' values of the observations drawn and every
+// observation's colour, through the data door: the paints and the
+// statistics below read only these.
 void GatherValues(const DataWindow& data, MultivariateResult& r) {
   const Multivariate::Ranges& R = r.R;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   if (cts < 1 || n < 1) return;
+  r.Colours.resize(static_cast<std::size_t>(data.Observations) + 1);
+  for (Integer o = 1; o <= data.Observations; ++o) At(r.Colours, o) = data.ObservationColour(o);
   r.Values.Resize(n, cts);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
@@ -218,7 +221,8 @@ MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& s
     if (v > 0 && v <= UpperBound(data.TreatAsContinuous) && At(data.TreatAsContinuous, v)) order.push_back(v);
   }
   Multivariate::GetRanges(data, order, r.R);
-  r.Correlations = Multivariate::MatrixCorrelations(data, r.R, settings.Correlation);
+  r.Columns = Multivariate::MatrixColumns(data, r.R);
+  r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);
   GatherValues(data, r);
   ComputeChiSquare(r);
   ComputeAndrews(r);

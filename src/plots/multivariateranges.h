@@ -9,6 +9,7 @@
 // variable; Perm and ChernoffMap hold such positions.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -44,10 +45,26 @@ void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges
 // either end by the unplaced position most correlated with that end.
 std::vector<Integer> CorrelationChain(const Grid<double>& a, Integer n);
 
+// A usable variable's values over the observations of the slice that have
+// it (both arrays count from 1), and their range: the scatterplot matrix
+// pairs two of them over the observations they share.
+struct Column {
+  std::vector<double> Values = std::vector<double>(1, 0.0);
+  // The observations behind Values. Columns of the same observations share
+  // one array, so two columns have the same observations exactly when their
+  // Map pointers are equal.
+  std::shared_ptr<const std::vector<Integer>> Map;
+  double Min = 0, Max = 0;
+};
+
+// The columns of the usable variables 1 .. r.Cts (element 0 unused).
+std::vector<Column> MatrixColumns(const DataWindow& data, const Ranges& r);
+
 // The matrix's coefficients c(i, k), i != k = 1 .. r.Cts, over the pairs of
-// usable variables i and k: "Pearson" or "Spearman" (any letter case); an
-// empty grid for any other method. Undefined coefficients are NaN.
-Grid<double> MatrixCorrelations(const DataWindow& data, const Ranges& r, const String& method);
+// usable variables i and k of the columns: "Pearson" or "Spearman" (any
+// letter case); an empty grid for any other method. Undefined coefficients
+// are NaN.
+Grid<double> MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r, const String& method);
 
 }  // namespace Multivariate
 
@@ -86,8 +103,14 @@ struct MultivariateResult {
     const auto j = static_cast<std::size_t>(k);
     return (Values(i, k) - R.Mins[j]) / (R.Maxs[j] - R.Mins[j]);
   }
-  // The matrix's coefficients (Multivariate::MatrixCorrelations).
+  // The scatterplot matrix's columns (Multivariate::MatrixColumns) and
+  // coefficients (Multivariate::MatrixCorrelations).
+  std::vector<Multivariate::Column> Columns;
   Grid<double> Correlations;
+  // Each observation's colour (1 .. the data set's observations), read once
+  // here so that no paint asks the data set.
+  std::vector<Platform::Rgb> Colours = std::vector<Platform::Rgb>(1);
+  Platform::Rgb Colour(Integer observation) const { return Colours[static_cast<std::size_t>(observation)]; }
   // The chi-square plot: the squared distances of the observations R.P
   // ascending (ChiOrder(i) is the place in R.P of the i-th), the chi-square
   // quantiles they are plotted against; no distances when the covariance

@@ -483,7 +483,7 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
       plot.DrawRect(static_cast<double>(cx - e + 1), static_cast<double>(cy - e + 1),
                     static_cast<double>(2 * e - 2), static_cast<double>(2 * e - 2));
     }
-    const Platform::Rgb c = DataSet->ObservationColour(obs);
+    const Platform::Rgb c = Computed.Colour(obs);
     for (Integer v = 1; v <= cts; ++v) {
       // Faces take the variables in ticking order, stars and profiles in
       // the correlation chain's.

@@ -206,7 +206,7 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
     const Integer obs = At(R.P, i);
     for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);
     plot.CurrentObservation = obs;
-    plot.SetObservationColour();
+    plot.SetColour(Computed.Colour(obs));
     // Each curve is one outline of forty pieces, not forty shapes: a
     // million observations would otherwise hold forty million. The y range
     // holds every value, so no piece needs cutting at the plot's edges.
@@ -271,7 +271,7 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
       const Integer obs = At(R.P, i);
       for (Integer k = 1; k <= cts; ++k)
         columns[static_cast<std::size_t>(k - 1)] = Computed.Scaled(i, k) * width;
-      density.Add(columns, DataSet->ObservationColour(obs));
+      density.Add(columns, Computed.Colour(obs));
     }
     const double opacity = static_cast<double>(plot.Opacity);
     plot.Opacity = 100;  // the image's pixels carry their own
@@ -285,7 +285,7 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
     const Integer obs = At(R.P, i);
     for (Integer k = 1; k <= cts; ++k)
       At(points, 2 * k - 1) = Computed.Scaled(i, k) * width + left;
-    plot.SetColour(DataSet->ObservationColour(obs));
+    plot.SetColour(Computed.Colour(obs));
     plot.DrawCurve(points);
   }
   plot.Opacity = 50;
@@ -318,7 +318,7 @@ void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     for (Integer k = 1; k <= cts; ++k) At(points, 2 * k) = Computed.Values(i, k);
-    plot.SetColour(DataSet->ObservationColour(obs));
+    plot.SetColour(Computed.Colour(obs));
     plot.DrawCurveTransform(points);
   }
   plot.Display(g);

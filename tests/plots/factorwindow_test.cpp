@@ -282,6 +282,26 @@ TEST_F(FactorTest, FactorsPlotSortedMeansInColumns) {
   EXPECT_EQ(chainLinks, 1 + 2);
 }
 
+// The Factors tab's numbers come from the data set alone, without a window:
+// h (p, q) before g (A, B, C), each factor's means ascending; a name that is
+// no continuous variable gives nothing to draw.
+TEST_F(FactorTest, FactorsComputedFromTheDataAlone) {
+  auto d = TestDriver::DataSetFromText(Standard());
+  const FactorsSummary f = FactorPlots::ComputeFactors(*d, "y");
+  ASSERT_TRUE(f.Drawable);
+  EXPECT_DOUBLE_EQ(f.GrandMean, 176.0 / 12);
+  ASSERT_EQ(f.Factors.size(), 2u);
+  EXPECT_EQ(f.Factors[0].Name, "h");
+  EXPECT_EQ(f.Factors[0].Levels, 2);
+  EXPECT_EQ(f.Factors[0].SortedMeans, (std::vector<double>{82.0 / 6, 94.0 / 6}));
+  EXPECT_EQ(f.Factors[1].Name, "g");
+  EXPECT_EQ(f.Factors[1].SortedMeans, (std::vector<double>{6.5, 13, 24.5}));
+  EXPECT_DOUBLE_EQ(f.Lowest, 6.5);
+  EXPECT_DOUBLE_EQ(f.Highest, 24.5);
+  EXPECT_FALSE(FactorPlots::ComputeFactors(*d, "g").Drawable);
+  EXPECT_FALSE(FactorPlots::ComputeFactors(*d, "nothing").Drawable);
+}
+
 // A numeric factor takes its levels in numeric order, ticked box or not.
 TEST_F(FactorTest, NumericFactorInNumericOrder) {
   // Fifteen observations of three numbers: a possible grouping variable.

@@ -429,6 +429,50 @@ TEST_F(MultivariateTest, RasterMatrixDiscs) {
   }
 }
 
+// The matrix paints the pairs its last computation gathered: an edit the
+// window was not told of (the third observation's C from 4 to 9) changes no
+// paint, the notice of it changes the next. B lacks the fourth observation,
+// so its cells pair fewer observations than the others.
+TEST_F(MultivariateTest, MatrixPaintsItsLastResultNotTheData) {
+  struct Case {
+    const char* correlation;
+    bool faster, coefficients;
+  };
+  const Case cases[] = {{"None", false, false}, {"Pearson", false, false}, {"Spearman", true, false},
+                        {"None", true, false}, {"Pearson", false, true}};
+  auto same = [](const Platform::RasterImage& a, const Platform::RasterImage& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (Integer y = 0; y < a.Height(); ++y)
+      for (Integer x = 0; x < a.Width(); ++x)
+        if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) return false;
+    return true;
+  };
+  Open("A\tB\tC\n1\t4\t2\n2\t3\t5\n3\t1\t4\n4\t\t6\n5\t2\t1\n");
+  for (const char* n : {"A", "B", "C"}) Tick(n);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.correlation << (c.faster ? " faster" : "")
+                                    << (c.coefficients ? " numbers" : ""));
+    Pick("CorrelationMenu", c.correlation);
+    TestDriver::MakeTicked(*window, "FastBox", c.faster);
+    if (c.correlation != String("None")) TestDriver::MakeTicked(*window, "PlotlessBox", c.coefficients);
+    const Platform::RasterImage drawn = TestDriver::CanvasPicture(*window->MatrixCanvas);
+    const std::vector<Integer> sx = Plot().SX, sy = Plot().SY, obs = Plot().SObs;
+    // Observation 4 pairs A with C only: 4 + 5 + 4 + 4 + 5 + 4 points.
+    if (!c.coefficients) {
+      EXPECT_EQ(UpperBound(sx), 26);
+    }
+    ASSERT_TRUE(data->EditCell(2, 2, "9"));
+    EXPECT_TRUE(same(TestDriver::CanvasPicture(*window->MatrixCanvas), drawn)) << "a paint read the data set";
+    EXPECT_EQ(Plot().SX, sx);
+    EXPECT_EQ(Plot().SY, sy);
+    EXPECT_EQ(Plot().SObs, obs);
+    data->UpdateChildren();
+    EXPECT_FALSE(same(TestDriver::CanvasPicture(*window->MatrixCanvas), drawn)) << "the notice changed nothing";
+    ASSERT_TRUE(data->EditCell(2, 2, "4"));
+    data->UpdateChildren();
+  }
+}
+
 // After the Star tab drew, a matrix click still selects only the observation
 // under the pointer.
 TEST_F(MultivariateTest, MatrixClickSelectsTheObservationClicked) {
