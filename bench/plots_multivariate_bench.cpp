@@ -150,11 +150,12 @@ void BM_MultivariateMillionAndrews(benchmark::State& state) {
 // What a tick or a control of the matrix costs before its paint: the
 // computation of the result of four variables, with and without the
 // coefficients.
-void MillionCompute(benchmark::State& state, const char* correlation) {
+void MillionCompute(benchmark::State& state, const char* correlation, const char* tab = "Matrix") {
   auto data = Columns(4, state.range(0));
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"X1", "X2", "X3", "X4"};
   settings.Correlation = correlation;
+  settings.Tab = tab;
   for (auto _ : state) {
     MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*data, settings);
     benchmark::DoNotOptimize(r.Values.Rows());
@@ -163,8 +164,12 @@ void MillionCompute(benchmark::State& state, const char* correlation) {
 }
 void BM_MultivariateMillionCompute(benchmark::State& state) { MillionCompute(state, "None"); }
 void BM_MultivariateMillionComputePearson(benchmark::State& state) { MillionCompute(state, "Pearson"); }
+// The same on the Chi tab, which computes the distances and the chi-square
+// quantiles of every observation.
+void BM_MultivariateMillionComputeChi(benchmark::State& state) { MillionCompute(state, "None", "Chi"); }
 BENCHMARK(BM_MultivariateMillionCompute)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionComputePearson)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionComputeChi)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixSymbols)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -1,12 +1,16 @@
 #include "plots/multivariateranges.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "data/workers.h"
 
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/groups.h"
 #include "numerics/sorting.h"
 #include "platform/onebased.h"
+#include "platform/text.h"
 #include "plots/projections.h"
 
 namespace Multivariate {
@@ -168,8 +172,14 @@ void ComputeChiSquare(MultivariateResult& r) {
   // observation) has no inverse; no distances are made up from a partial one.
   if (!d.Solved) return;
   r.ChiSolved = true;
-  for (Integer j = 1; j <= n; ++j)
-    r.ChiQuantiles.push_back(Numerics::ChiSquareInverse(1 - (static_cast<double>(j) - 0.5) / static_cast<double>(n), p));
+  // Each quantile is a search of its own: on every core, in parts of ranks.
+  r.ChiQuantiles.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 4096 + 1));
+  Workers::Run(parts, [&](Integer part) {
+    for (Integer j = n * part / parts + 1; j <= n * (part + 1) / parts; ++j)
+      At(r.ChiQuantiles, j) =
+          Numerics::ChiSquareInverse(1 - (static_cast<double>(j) - 0.5) / static_cast<double>(n), p);
+  });
   Numerics::Permutation(d.Values, r.ChiOrder);
   r.ChiDistances = std::move(d.Values);
 }
@@ -222,11 +232,12 @@ MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& s
   }
   Multivariate::GetRanges(data, order, r.R);
   r.Columns = Multivariate::MatrixColumns(data, r.R);
-  r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);
+  const auto shows = [&](const char* tab) { return Platform::SameText(settings.Tab, tab); };
+  if (shows("Matrix")) r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);
   GatherValues(data, r);
-  ComputeChiSquare(r);
-  ComputeAndrews(r);
-  ComputeRepeated(r);
+  if (shows("Chi")) ComputeChiSquare(r);
+  if (shows("Curve") && Platform::SameText(settings.Curve, "Andrews")) ComputeAndrews(r);
+  if (shows("Curve") && Platform::SameText(settings.Curve, "Repeated")) ComputeRepeated(r);
   return r;
 }
 

@@ -87,6 +87,10 @@ struct MultivariateSettings {
   // The continuous variable selected in the list (0 for none), emphasised
   // in stars and profiles.
   Integer Emphasised = 0;
+  // The tab shown: what only one tab draws (the matrix's coefficients, the
+  // chi-square plot, the Andrews and repeated ranges) is computed while it
+  // shows, since at a million observations each takes seconds.
+  String Tab = "Matrix";
 };
 
 // What the tabs draw.

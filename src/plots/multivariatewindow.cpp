@@ -235,6 +235,8 @@ void StarWindow::MakeControls() {
     return false;
   };
   ScatterCanvas->Click = [](double, double) {};
+  // A tab computes what it alone draws when it comes to show.
+  PlotPanel->OnChange = [this](const String&) { Recompute(true); };
   CorrelationMenu->OnChange = [this] {
     PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
     Changed(MatrixCanvas);
@@ -336,6 +338,7 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
   s.Curve = CurveMenu->Text();
   const Integer row = SelectBox->SelectedRow();
   s.Emphasised = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
+  s.Tab = PlotPanel->ShownCaption();
   return s;
 }
 

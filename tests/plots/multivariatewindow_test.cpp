@@ -124,6 +124,8 @@ TEST(MultivariateCompute, ValuesOfTheKeptObservationsByPlace) {
   auto d = SlicedDataSet("O\tU\tK\tV\na\t1\t7\t5\nb\t9\t7\t6\nc\t2\t7\t\nd\t4\t7\t3\ne\t3\t7\t2\n", slice);
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"V", "K", "U"};
+  settings.Tab = "Curve";
+  settings.Curve = "Repeated";
   const MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*d, settings);
   ASSERT_EQ(r.R.P, (std::vector<Integer>{0, 1, 4, 5}));
   ASSERT_EQ(r.R.Cts, 2);

@@ -398,7 +398,9 @@ TEST_F(MultivariateTest, ProjectionsOfDegenerateData) {
     if (*ticks) Tick(ticks);
     for (const char* curve : {"Parallel", "Andrews", "Repeated"}) {
       Pick("CurveMenu", curve);
+      // Each canvas as its tab shows it.
       for (PlotCanvas* c : {window->VectorCanvas, window->ScatterCanvas, window->ChiSquareCanvas, window->CurveCanvas}) {
+        Tab(c == window->ChiSquareCanvas ? "Chi" : c == window->CurveCanvas ? "Curve" : "Scatter");
         Paint(c);
         const bool chiOfU = c == window->ChiSquareCanvas && String(ticks) == "U";
         EXPECT_EQ(UpperBound(Plot().SObs), chiOfU ? 2 : 0) << ticks;
