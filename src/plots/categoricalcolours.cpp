@@ -14,7 +14,7 @@ Colouring Classify(const DataWindow& d) {
   if (d.IsCategorical(name)) {
     c.Kind = Colouring::Categorical;
     c.Index = d.CategoricalID(name);
-    c.Levels = Platform::CheckedElement(d.Groups, c.Index, Integer{0});
+    c.Levels = d.LevelCount(c.Index);
   } else {
     c.Kind = Colouring::Continuous;
     c.Index = d.ContinuousID(name);

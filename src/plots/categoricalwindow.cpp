@@ -38,9 +38,10 @@ Integer GroupingID(const DataWindow& d, const String& name) {
 // The variable's level texts from element 1, and their number.
 Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
   names.assign(1, String());
-  if (v < 1 || v > UpperBound(d.Groups)) return 0;
+  const Integer levels = d.LevelCount(v);
+  if (levels == 0) return 0;
   d.Names(v, names);
-  return At(d.Groups, v);
+  return levels;
 }
 
 LevelCounts CountLevels(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {

@@ -204,7 +204,7 @@ EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s
   e.GrandMean = Numerics::Mean(values);
   e.Ymin = Numerics::Minimum(values);
   e.Ymax = Numerics::Maximum(values);
-  const Integer k = ElementOr(data.Groups, main, Integer{0});
+  const Integer k = data.LevelCount(main);
   e.Levels = k;
   data.Names(main, e.Names);
   e.Names.resize(static_cast<std::size_t>(k + 1));
@@ -289,7 +289,7 @@ FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
     if (v < 1) continue;
     FactorsSummary::Factor factor;
     factor.Name = name;
-    factor.Levels = ElementOr(data.Groups, v, Integer{0});
+    factor.Levels = data.LevelCount(v);
     std::vector<double> means;
     Numerics::GroupMeans(data, variable, v, means);  // one pass over the observations
     for (Integer g = 1; g <= factor.Levels && g <= UpperBound(means); ++g) {
@@ -343,7 +343,7 @@ void ComputeColourLevels(const DataWindow& data, EffectsShown& r) {
   const std::vector<Integer>& pos = r.Position;
   const std::vector<double>& values = r.Values;
   const std::vector<Integer>& groups = r.Groups;
-  const Integer levels = ElementOr(data.Groups, colour, Integer{0});
+  const Integer levels = data.LevelCount(colour);
   r.ColourLevels = levels;
   // One pass gathers each colour level's points and tallies the cells.
   const Integer n = UpperBound(values);

@@ -81,7 +81,7 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
     v.XObs.resize(v.X.size(), 0);
     v.Group.resize(v.X.size(), 0);
     KeepFinite(v.X, v.XObs, &v.Group);
-    v.Groups = At(data.Groups, v.GID);
+    v.Groups = data.LevelCount(v.GID);
     data.Names(v.GID, v.LevelNames);
     v.LevelNames.resize(Index(v.Groups) + 1);
   } else {
@@ -239,7 +239,7 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
     if (data.IsCategorical(name)) {
       r.Mode = Mode::ByLevel;
       v = data.CategoricalID(name);
-      r.Levels = v > 0 ? At(data.Groups, v) : 0;
+      r.Levels = data.LevelCount(v);
     } else {
       r.Mode = Mode::Shaded;
       u = data.ContinuousID(name);
