@@ -72,7 +72,7 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
   v.VID = data.ContinuousID(settings.Variable);
   const String& split = settings.Split;
   v.GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
-  if (v.GID > static_cast<Integer>(data.Groups.size()) - 1) v.GID = 0;
+  if (v.GID >= static_cast<Integer>(data.CategoricalVariable.size())) v.GID = 0;
   const bool grouped = v.GID > 0;
   const String& transform = settings.Transform;
   if (grouped) {

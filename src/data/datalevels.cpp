@@ -1,0 +1,170 @@
+// The levels of the data set's categorical variables inside the slice:
+// their texts ordered by count, and each observation's code.
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "data/datawindow.h"
+#include "data/workers.h"
+#include "numerics/sorting.h"
+#include "platform/onebased.h"
+#include "platform/text.h"
+
+namespace {
+// The vector index of a 1-based position.
+constexpr auto* At = &Platform::Index;
+}  // namespace
+
+void DataWindow::GetGroups() {
+  GetGroupsQuiet();
+}
+
+void DataWindow::GetGroupsQuiet() {
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  if (static_cast<Integer>(Group.size()) != categorical + 1) {
+    Group.assign(At(categorical) + 1, StringVector());
+    Groups.assign(At(categorical) + 1, 0);
+  }
+  if (Code.Rows() != categorical || Code.Columns() != Observations) Code.Resize(categorical, Observations);
+  NonIndexVariables = 0;
+  BinaryVariables = 0;
+  const std::vector<char> inside(Sliced.begin(), Sliced.end());
+  // Each variable writes only its own levels and codes. A large one is
+  // counted and written in parts of its observations too, or the variable
+  // of most levels would keep the other cores waiting: the parts count
+  // apart and the counts are added, so the levels come in the order one
+  // pass gives them.
+  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), Observations / 16384 + 1));
+  std::vector<GroupCount> counted(At(categorical) * At(parts));
+  auto partsOf = [&](Integer v) {
+    // A part's counts take four bytes a level: together at most as many as
+    // the observations.
+    const Integer texts = v < static_cast<Integer>(dictionary_.size()) ? dictionary_[At(v)].Count() : 0;
+    return texts * parts <= Observations ? parts : 1;
+  };
+  Workers::RunOver(Observations, categorical * parts, [&](Integer t) {
+    const Integer v = t / parts + 1, p = t % parts;
+    if (p < partsOf(v)) CountGroupPart(v, inside, p, partsOf(v), counted[At(t)]);
+  });
+  std::vector<std::vector<LevelCode>> levelOf(At(categorical) + 1);
+  Workers::RunOver(Observations, categorical, [&](Integer k) {
+    const auto first = counted.begin() + static_cast<std::ptrdiff_t>(k * parts);
+    levelOf[At(k) + 1] = OrderGroup(k + 1, std::span<GroupCount>(first, At(partsOf(k + 1))));
+  });
+  counted.clear();
+  Workers::RunOver(Observations, categorical * parts, [&](Integer t) {
+    const Integer v = t / parts + 1, p = t % parts;
+    if (p < partsOf(v)) WriteGroupPart(v, inside, levelOf[At(v)], p, partsOf(v));
+  });
+  UpdateVariableTally();
+}
+
+void DataWindow::GetGroup(Integer v) {
+  std::vector<char> inside(Sliced.begin(), Sliced.end());
+  GetGroupInside(v, inside);
+}
+
+void DataWindow::GetGroupInside(Integer v, const std::vector<char>& inside) {
+  GroupCount counted;
+  CountGroupPart(v, inside, 0, 1, counted);
+  WriteGroupPart(v, inside, OrderGroup(v, std::span<GroupCount>(&counted, 1)), 0, 1);
+}
+
+Integer DataWindow::GroupObservations(Integer v, const std::vector<char>& inside) const {
+  if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size()) || v >= static_cast<Integer>(dictionary_.size()))
+    return -1;
+  return std::min({Observations, dictionary_[At(v)].Observations(), static_cast<Integer>(inside.size()) - 1});
+}
+
+namespace {
+// The columns of the codes (observation i at column i) that part of parts
+// starts at: each but the first at a multiple of 64, so that each part
+// writes whole words of the packed codes.
+Integer GroupPartStart(Integer n, Integer part, Integer parts) {
+  if (part <= 0) return 0;
+  if (part >= parts) return n + 1;
+  return std::min(n + 1, ((n + 1) * part / parts) & ~Integer{63});
+}
+}  // namespace
+
+void DataWindow::CountGroupPart(Integer v, const std::vector<char>& inside, Integer part, Integer parts,
+                                GroupCount& counted) const {
+  const Integer n = GroupObservations(v, inside);
+  if (n < 0) return;
+  const LevelDictionary& d = dictionary_[At(v)];
+  // Count the texts inside the slice, noting the order they first appear in.
+  // Slot 0 (missing or outside) starts at 1 so that it never looks new.
+  counted.counts.assign(At(d.Count()) + 1, 0);
+  counted.counts[0] = 1;
+  const Integer first = GroupPartStart(n, part, parts), last = GroupPartStart(n, part + 1, parts) - 1;
+  const char* in = inside.data();
+  if (n > 0 && last >= std::max<Integer>(first, 1))
+    d.VisitNumbers(table_, first, last, [&](Integer i, std::uint32_t number) {
+      const std::uint32_t k = number * static_cast<std::uint32_t>(in[i]);
+      if (++counted.counts[k] == 1) counted.firstSeen.push_back(k);
+    });
+}
+
+std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> counted) {
+  if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size()) || v >= static_cast<Integer>(dictionary_.size()))
+    return {};
+  const LevelDictionary& d = dictionary_[At(v)];
+  // The parts' counts added, and the texts in the order the parts first met
+  // them, part after part.
+  std::vector<Integer> counts(At(d.Count()) + 1, 0);
+  std::vector<std::uint32_t> firstSeen(1, 0);
+  for (const GroupCount& part : counted) {
+    if (part.counts.size() != counts.size()) continue;
+    for (const std::uint32_t k : part.firstSeen)
+      if (counts[k] == 0) firstSeen.push_back(k);
+    for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += part.counts[k];
+  }
+  const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
+  // Levels by decreasing count: sort the negated counts in first-seen order.
+  std::vector<Double> keys(At(levels) + 1, 0.0);
+  for (Integer j = 1; j <= levels; ++j) keys[At(j)] = -static_cast<Double>(counts[firstSeen[At(j)]]);
+  std::vector<Integer> order;
+  SortingRoutines::DoQuickSort(keys, order);
+  if (levels == 2 && Platform::SameText(d.Text(firstSeen[At(order[1])]), "Yes") &&
+      Platform::SameText(d.Text(firstSeen[At(order[2])]), "No"))
+    std::swap(order[1], order[2]);
+  std::vector<Integer> rank = order;
+  Numerics::InvertPermutation(rank);
+  std::vector<LevelCode> levelOf(At(d.Count()) + 1, 0);
+  for (Integer j = 1; j <= levels; ++j) levelOf[firstSeen[At(j)]] = static_cast<LevelCode>(rank[At(j)]);
+  StringVector g;
+  g.Name.resize(At(levels) + 1);
+  for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = d.Text(firstSeen[At(order[At(k)])]);
+  Code.Prepare(v, static_cast<std::uint32_t>(levels));
+  Group[At(v)] = std::move(g);
+  Groups[At(v)] = levels;
+  return levelOf;
+}
+
+void DataWindow::WriteGroupPart(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf,
+                                Integer part, Integer parts) {
+  const Integer n = GroupObservations(v, inside);
+  if (n <= 0 || levelOf.empty()) return;
+  const LevelDictionary& d = dictionary_[At(v)];
+  const Integer first = GroupPartStart(n, part, parts), last = GroupPartStart(n, part + 1, parts) - 1;
+  if (last < first) return;
+  const char* in = inside.data();
+  PackedCodes::RowWriter codes(Code, v, first);
+  if (first == 0) codes.Put(0);  // observation 0
+  // The numbers come for observations first to last in turn.
+  d.VisitNumbers(table_, std::max<Integer>(first, 1), last, [&](Integer i, std::uint32_t number) {
+    codes.Put(static_cast<std::uint32_t>(levelOf[number * static_cast<std::uint32_t>(in[i])]));
+  });
+  codes.Finish();
+}
+
+void DataWindow::UpdateVariableTally() {
+  NonIndexVariables = 0;
+  BinaryVariables = 0;
+  for (std::size_t v = 1; v < CategoricalVariable.size(); ++v) {
+    if (!TreatAsCategorical[v]) continue;
+    if (!IndexVariable(static_cast<Integer>(v))) ++NonIndexVariables;
+    if (Groups[v] == 2) ++BinaryVariables;
+  }
+}
