@@ -472,8 +472,8 @@ void PlotClass::AddLabel(const String& s, double x, double y, double size, const
   AppendShape(std::move(label));
 }
 
-void PlotClass::DrawStringCenter(const String& s, Integer x, Integer y) {
-  AddLabel(s, static_cast<double>(x), static_cast<double>(y) + 14, 12, nullptr);
+void PlotClass::DrawStringCenter(const String& s, Integer x, Integer y, const Platform::Rgb* colour) {
+  AddLabel(s, static_cast<double>(x), static_cast<double>(y) + 14, 12, colour);
 }
 
 void PlotClass::DrawStringLeft(const String& s, double x, double y) {

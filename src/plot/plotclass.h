@@ -141,7 +141,8 @@ class PlotClass {
   void TestShapes();
 
   // --- Text ------------------------------------------------------------------
-  void DrawStringCenter(const String& s, Integer x, Integer y);
+  // In black, or in the colour given.
+  void DrawStringCenter(const String& s, Integer x, Integer y, const Platform::Rgb* colour = nullptr);
   void DrawStringLeft(const String& s, double x, double y);
   void DrawStringRight(const String& s, double x, double y);
   void DrawStringLeftBottom(const String& s, double x, double y);

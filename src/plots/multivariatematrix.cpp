@@ -39,6 +39,7 @@ class MatrixPainter {
                raster ? Platform::TruncToInteger(raster->Height()) : 0) {}
   bool Raster() const { return raster_ != nullptr; }
   void Colour(const Platform::Rgb& c) {
+    colour_ = c;
     if (raster_) raster_->SetColour(c);
     else plot_.SetColour(c);
   }
@@ -47,7 +48,7 @@ class MatrixPainter {
       raster_->WriteText(s, cx - raster_->WidthOf(s) / 2,
                          cy - raster_->Ascent() + raster_->WrappedHeight(s, 1000));
     } else {
-      plot_.DrawStringCenter(s, Platform::TruncToInteger(cx), Platform::TruncToInteger(cy - plot_.TextAscent()));
+      plot_.DrawStringCenter(s, Platform::TruncToInteger(cx), Platform::TruncToInteger(cy - plot_.TextAscent()), &colour_);
     }
   }
   void Shade(double x, double y, double w, double h) {
@@ -100,6 +101,7 @@ class MatrixPainter {
 
  private:
   static constexpr std::size_t kBatch = 65536;
+  Platform::Rgb colour_{0, 0, 0};
   void PutDiscs() {
     if (used_ == 0) return;
     // Shapes left over from a fuller batch are not drawn.
@@ -327,13 +329,16 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
       // An undefined coefficient (one pair, a variable without spread)
       // gets no shade and shows as "*".
       const bool defined = pairs >= 2 && std::isfinite(c.R);
+      Integer t = 255;
       if (defined) {
-        const Integer t = Platform::TruncToInteger(255 * (1 - std::fabs(c.R)));
+        t = Platform::TruncToInteger(255 * (1 - std::fabs(c.R)));
         paint.Colour({static_cast<int>(t), static_cast<int>(t), static_cast<int>(t)});
         paint.Shade(c.Left, c.Top, 0.9 * cw, 0.9 * ch);
       }
       if (numbers) {
-        paint.Colour(kBlack);
+        // Black on a shade darker than mid-grey cannot be read: the
+        // coefficient of a strong correlation is written in white there.
+        paint.Colour(t < 128 ? Platform::Rgb(255, 255, 255) : kBlack);
         paint.Text(defined ? Platform::FormatNumber(c.R, "+0.00;-0.00;0.00") : "*", centreX(c.I), centreY(c.K));
       }
     }

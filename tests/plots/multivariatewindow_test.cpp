@@ -280,6 +280,10 @@ TEST_F(MultivariateTest, MatrixCoefficientsAndShades) {
   }
   EXPECT_EQ(shades, (std::vector<int>{39, 65, 39, 12, 65, 12}));
   EXPECT_EQ(UpperBound(Plot().SX), 0);
+  // Every shade here is dark: the coefficients are written in white on
+  // them, the names in black on white.
+  for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>())
+    EXPECT_EQ(l->FillColour, l->Text.size() == 1 ? Platform::Rgb(0, 0, 0) : Platform::Rgb(255, 255, 255)) << l->Text;
 
   Pick("CorrelationMenu", "Spearman");
   Paint(window->MatrixCanvas);
