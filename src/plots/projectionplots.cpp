@@ -32,8 +32,8 @@ constexpr double kPi = std::numbers::pi;
 const Platform::Rgb kBlack{0, 0, 0};
 const Platform::Rgb kGrey{102, 102, 102};
 
-// Parallel coordinates of more observations than this are drawn as the
-// density of their lines.
+// Parallel coordinates or Andrews curves of more observations than this
+// are drawn as the density of their lines.
 constexpr Integer kParallelLinesAtMost = 10000;
 
 }  // namespace
@@ -202,6 +202,39 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
   std::vector<double> columns(Projections::kAndrewsSteps + 1, 0.0);
   for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m)
     columns[static_cast<std::size_t>(m)] = plot.XTransform(Projections::AndrewsT(m));
+  if (n > kParallelLinesAtMost) {
+    // So many curves cover one another to a solid block, and a million of
+    // them take half a minute to draw: one image of their density instead.
+    // The curves run across the sample columns as parallel coordinates run
+    // down their axes, so the density is made on its side and turned. The
+    // samples sit on whole pixels: a pixel split between two pieces would
+    // take only part of each and show as a lighter stripe.
+    const Integer width = plot.Width(), height = plot.Height();
+    if (width < 1 || height < 1) return plot.Display(g);
+    std::vector<double> axes;
+    for (const double c : columns) axes.push_back(std::round(c) - static_cast<double>(plot.Left));
+    Multivariate::ParallelDensity density(height, width, axes);
+    std::vector<double> rows(columns.size(), 0.0);
+    const double top = static_cast<double>(plot.Top);
+    for (Integer i = 1; i <= n; ++i) {
+      Platform::YieldNow();
+      for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);
+      for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m)
+        rows[static_cast<std::size_t>(m)] = plot.YTransform(weights.Value(x, m)) - top;
+      density.Add(rows, Computed.Colour(At(R.P, i)));
+    }
+    const Grid<Platform::Rgb> turned = density.Image(static_cast<double>(plot.Opacity));
+    Grid<Platform::Rgb> image(height, width, Platform::Rgb(0, 0, 0, 0));
+    for (Integer r = 1; r <= height; ++r)
+      for (Integer c = 1; c <= width; ++c) image(r, c) = turned(c, r);
+    const Integer opacity = plot.Opacity;
+    plot.Opacity = 100;  // the image's pixels carry their own
+    plot.DrawCellImage(static_cast<double>(plot.Left), top, static_cast<double>(width), static_cast<double>(height),
+                       image);
+    plot.Opacity = opacity;
+    plot.Display(g);
+    return;
+  }
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);

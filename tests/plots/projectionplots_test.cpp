@@ -322,6 +322,47 @@ TEST_F(MultivariateTest, AndrewsCurvesPassTheSeriesValues) {
   EXPECT_NEAR(Plot().Ymax, 13.9385188383906, 1e-12);
 }
 
+// More Andrews curves than are drawn one by one: one image of their
+// density over the plot, in place of a curve each. Half the rows are (0, 0),
+// whose curve is the line f = 0; the others (10, 4), whose curve
+// 10/sqrt(2) + 4 sin(t) is 10/sqrt(2) - 4 at t = -pi/2 and 10/sqrt(2) + 4 at
+// t = pi/2.
+TEST_F(MultivariateTest, ManyAndrewsCurvesDrawAsTheirDensity) {
+  constexpr Integer n = 12000;
+  std::ostringstream text;
+  text << "U\tV\n";
+  for (Integer i = 0; i < n; ++i) text << (i % 2 ? "10\t4\n" : "0\t0\n");
+  Open(text.str());
+  for (const char* name : {"U", "V"}) Tick(name);
+  Tab("Curve");
+  Pick("CurveMenu", "Andrews");
+  Paint(window->CurveCanvas);
+  EXPECT_TRUE(Shapes<Platform::PathShape>().empty());
+  const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
+  ASSERT_EQ(images.size(), 1u);
+  const Platform::ImageShape& image = *images[0];
+  ASSERT_EQ(image.Columns, Plot().Width());
+  ASSERT_EQ(image.Rows, Plot().Height());
+  EXPECT_EQ(image.X - image.Width / 2, static_cast<double>(Plot().Left));
+  EXPECT_EQ(image.Y - image.Height / 2, static_cast<double>(Plot().Top));
+  const auto alpha = [&](double t, double f) {
+    const Integer c = Platform::TruncToInteger(Plot().XTransform(t)) - Plot().Left;
+    const Integer r = std::min(Platform::TruncToInteger(Plot().YTransform(f)) - Plot().Top, image.Rows - 1);
+    return image.Pixels[static_cast<std::size_t>(r * image.Columns + std::min(c, image.Columns - 1))].Alpha;
+  };
+  const double half = 10 / std::sqrt(2.0), pi = std::numbers::pi;
+  // The line f = 0 across the whole plot, as dense as the curve of the others.
+  for (const double t : {-pi, -2.0, 0.0, 1.0, pi}) EXPECT_GT(alpha(t, 0), 0) << t;
+  EXPECT_EQ(alpha(-pi / 2, half - 4), alpha(0, 0));
+  EXPECT_EQ(alpha(pi / 2, half + 4), alpha(0, 0));
+  // No curve passes these.
+  EXPECT_EQ(alpha(pi / 2, half - 4), 0);
+  EXPECT_EQ(alpha(-pi / 2, half + 4), 0);
+  EXPECT_EQ(alpha(0, half / 2), 0);
+  // The curves are not recorded for selection.
+  EXPECT_EQ(UpperBound(Plot().SObs), 0);
+}
+
 // Normalize: each element over the length taken before any changes, so
 // (3, 4) gives (0.6, 0.8); a zero vector has no direction and stays. Element
 // 0 is not part of the vector. Squares below or beyond the range of a
