@@ -147,6 +147,9 @@ void BM_MultivariateMillionParallel(benchmark::State& state) {
 void BM_MultivariateMillionAndrews(benchmark::State& state) {
   PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Andrews");
 }
+void BM_MultivariateMillionRepeated(benchmark::State& state) {
+  PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Repeated");
+}
 // What a tick or a control of the matrix costs before its paint: the
 // computation of the result of four variables, with and without the
 // coefficients.
@@ -179,5 +182,6 @@ BENCHMARK(BM_MultivariateMillionStarGrid)->Arg(1000000)->Unit(benchmark::kMillis
 BENCHMARK(BM_MultivariateMillionChiSquare)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionParallel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionAndrews)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionRepeated)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
