@@ -16,9 +16,11 @@
 
 namespace {
 
-std::unique_ptr<DataWindow> Columns(Integer variables, Integer n) {
+// Variables X1, X2, ... (or "X 1", "X 2", ... with times, for repeated
+// profiles).
+std::unique_ptr<DataWindow> Columns(Integer variables, Integer n, bool timed = false) {
   std::ostringstream s;
-  for (Integer v = 1; v <= variables; ++v) s << (v > 1 ? "\t" : "") << "X" << v;
+  for (Integer v = 1; v <= variables; ++v) s << (v > 1 ? "\t" : "") << (timed ? "X " : "X") << v;
   s << "\n";
   Platform::SeedUniformDraw(11);
   for (Integer i = 0; i < n; ++i) {
@@ -108,7 +110,7 @@ BENCHMARK(BM_MultivariateChiSquare)->Arg(100000)->Unit(benchmark::kMillisecond);
 // plot's points drawn as outlined symbols).
 void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanvas* StarWindow::*canvas,
               const char* curve = nullptr, bool faster = false, const char* colourBy = nullptr, bool symbols = false) {
-  auto data = Columns(variables, state.range(0));
+  auto data = Columns(variables, state.range(0), curve && String(curve) == "Repeated");
   if (colourBy) data->SetColourVariable(data->VariableID(colourBy));
   auto window = EveryVariableTicked(*data);
   window->FastBox->SetValue(faster);

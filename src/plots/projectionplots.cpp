@@ -32,9 +32,49 @@ constexpr double kPi = std::numbers::pi;
 const Platform::Rgb kBlack{0, 0, 0};
 const Platform::Rgb kGrey{102, 102, 102};
 
-// Parallel coordinates or Andrews curves of more observations than this
-// are drawn as the density of their lines.
+// Parallel coordinates, Andrews curves or repeated profiles of more
+// observations than this are drawn as the density of their lines.
 constexpr Integer kParallelLinesAtMost = 10000;
+
+// Curves of n observations over the plot, each a polyline through the same
+// columns (ascending, on the screen), as one image of their density: so
+// many curves drawn one over another cover each other to a solid block, and
+// a million of them take many seconds to draw. heightsOf(i, rows) sets the
+// screen row of observation i's curve at each column and gives its colour.
+// The curves run across their columns as parallel coordinates run down
+// their axes, so the density is made on its side and turned. The columns
+// sit on whole pixels: a pixel split between two pieces would take only
+// part of each and show as a lighter stripe. False, drawing nothing, when
+// two columns share a pixel.
+template <typename Heights>
+bool DrawCurvesAsDensity(PlotClass& plot, const std::vector<double>& columns, Integer n, Heights&& heightsOf) {
+  const Integer width = plot.Width(), height = plot.Height();
+  std::vector<double> axes;
+  for (const double c : columns) {
+    axes.push_back(std::round(c) - static_cast<double>(plot.Left));
+    if (axes.size() > 1 && !(axes.back() > axes[axes.size() - 2])) return false;
+  }
+  if (width < 1 || height < 1) return true;
+  Multivariate::ParallelDensity density(height, width, axes);
+  std::vector<double> rows(columns.size(), 0.0);
+  const double top = static_cast<double>(plot.Top);
+  for (Integer i = 1; i <= n; ++i) {
+    Platform::YieldNow();
+    const Platform::Rgb colour = heightsOf(i, rows);
+    for (double& r : rows) r -= top;
+    density.Add(rows, colour);
+  }
+  const Grid<Platform::Rgb> turned = density.Image(static_cast<double>(plot.Opacity));
+  Grid<Platform::Rgb> image(height, width, Platform::Rgb(0, 0, 0, 0));
+  for (Integer r = 1; r <= height; ++r)
+    for (Integer c = 1; c <= width; ++c) image(r, c) = turned(c, r);
+  const Integer opacity = plot.Opacity;
+  plot.Opacity = 100;  // the image's pixels carry their own
+  plot.DrawCellImage(static_cast<double>(plot.Left), top, static_cast<double>(width), static_cast<double>(height),
+                     image);
+  plot.Opacity = opacity;
+  return true;
+}
 
 }  // namespace
 
@@ -202,39 +242,13 @@ void StarWindow::DrawCurvePlot(Platform::Surface& g) {
   std::vector<double> columns(Projections::kAndrewsSteps + 1, 0.0);
   for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m)
     columns[static_cast<std::size_t>(m)] = plot.XTransform(Projections::AndrewsT(m));
-  if (n > kParallelLinesAtMost) {
-    // So many curves cover one another to a solid block, and a million of
-    // them take half a minute to draw: one image of their density instead.
-    // The curves run across the sample columns as parallel coordinates run
-    // down their axes, so the density is made on its side and turned. The
-    // samples sit on whole pixels: a pixel split between two pieces would
-    // take only part of each and show as a lighter stripe.
-    const Integer width = plot.Width(), height = plot.Height();
-    if (width < 1 || height < 1) return plot.Display(g);
-    std::vector<double> axes;
-    for (const double c : columns) axes.push_back(std::round(c) - static_cast<double>(plot.Left));
-    Multivariate::ParallelDensity density(height, width, axes);
-    std::vector<double> rows(columns.size(), 0.0);
-    const double top = static_cast<double>(plot.Top);
-    for (Integer i = 1; i <= n; ++i) {
-      Platform::YieldNow();
-      for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);
-      for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m)
-        rows[static_cast<std::size_t>(m)] = plot.YTransform(weights.Value(x, m)) - top;
-      density.Add(rows, Computed.Colour(At(R.P, i)));
-    }
-    const Grid<Platform::Rgb> turned = density.Image(static_cast<double>(plot.Opacity));
-    Grid<Platform::Rgb> image(height, width, Platform::Rgb(0, 0, 0, 0));
-    for (Integer r = 1; r <= height; ++r)
-      for (Integer c = 1; c <= width; ++c) image(r, c) = turned(c, r);
-    const Integer opacity = plot.Opacity;
-    plot.Opacity = 100;  // the image's pixels carry their own
-    plot.DrawCellImage(static_cast<double>(plot.Left), top, static_cast<double>(width), static_cast<double>(height),
-                       image);
-    plot.Opacity = opacity;
-    plot.Display(g);
-    return;
-  }
+  if (n > kParallelLinesAtMost && DrawCurvesAsDensity(plot, columns, n, [&](Integer i, std::vector<double>& rows) {
+        for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);
+        for (Integer m = 0; m <= Projections::kAndrewsSteps; ++m)
+          rows[static_cast<std::size_t>(m)] = plot.YTransform(weights.Value(x, m));
+        return Computed.Colour(At(R.P, i));
+      }))
+    return plot.Display(g);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     for (Integer a = 1; a <= cts; ++a) At(x, a) = Computed.Values(i, a);
@@ -348,6 +362,15 @@ void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
     else if (t > plot.Xmax) plot.Xmax = t;
   }
   plot.HorizontalAxis("Time");
+  // Times that come in order can be drawn as a density; others go back
+  // and forth, and are drawn curve by curve.
+  std::vector<double> columns;
+  for (Integer k = 1; k <= cts; ++k) columns.push_back(plot.XTransform(At(points, 2 * k - 1)));
+  if (n > kParallelLinesAtMost && DrawCurvesAsDensity(plot, columns, n, [&](Integer i, std::vector<double>& rows) {
+        for (Integer k = 1; k <= cts; ++k) rows[static_cast<std::size_t>(k - 1)] = plot.YTransform(Computed.Values(i, k));
+        return Computed.Colour(At(R.P, i));
+      }))
+    return plot.Display(g);
   for (Integer i = 1; i <= n; ++i) {
     const Integer obs = At(R.P, i);
     for (Integer k = 1; k <= cts; ++k) At(points, 2 * k) = Computed.Values(i, k);

@@ -322,6 +322,13 @@ TEST_F(MultivariateTest, AndrewsCurvesPassTheSeriesValues) {
   EXPECT_NEAR(Plot().Ymax, 13.9385188383906, 1e-12);
 }
 
+// The opacity of an image over the whole plot at the plot's point (x, y).
+int AlphaAt(const Platform::ImageShape& image, const PlotClass& plot, double x, double y) {
+  const Integer c = std::min(Platform::TruncToInteger(plot.XTransform(x)) - plot.Left, image.Columns - 1);
+  const Integer r = std::min(Platform::TruncToInteger(plot.YTransform(y)) - plot.Top, image.Rows - 1);
+  return image.Pixels[static_cast<std::size_t>(r * image.Columns + c)].Alpha;
+}
+
 // More Andrews curves than are drawn one by one: one image of their
 // density over the plot, in place of a curve each. Half the rows are (0, 0),
 // whose curve is the line f = 0; the others (10, 4), whose curve
@@ -345,11 +352,7 @@ TEST_F(MultivariateTest, ManyAndrewsCurvesDrawAsTheirDensity) {
   ASSERT_EQ(image.Rows, Plot().Height());
   EXPECT_EQ(image.X - image.Width / 2, static_cast<double>(Plot().Left));
   EXPECT_EQ(image.Y - image.Height / 2, static_cast<double>(Plot().Top));
-  const auto alpha = [&](double t, double f) {
-    const Integer c = Platform::TruncToInteger(Plot().XTransform(t)) - Plot().Left;
-    const Integer r = std::min(Platform::TruncToInteger(Plot().YTransform(f)) - Plot().Top, image.Rows - 1);
-    return image.Pixels[static_cast<std::size_t>(r * image.Columns + std::min(c, image.Columns - 1))].Alpha;
-  };
+  const auto alpha = [&](double t, double f) { return AlphaAt(image, Plot(), t, f); };
   const double half = 10 / std::sqrt(2.0), pi = std::numbers::pi;
   // The line f = 0 across the whole plot, as dense as the curve of the others.
   for (const double t : {-pi, -2.0, 0.0, 1.0, pi}) EXPECT_GT(alpha(t, 0), 0) << t;
@@ -413,6 +416,43 @@ TEST_F(MultivariateTest, RepeatedProfiles) {
   Pick("CurveMenu", "Repeated");
   Paint(window->CurveCanvas);
   EXPECT_TRUE(Texts().empty());
+}
+
+// More profiles than are drawn one by one, over times in order: one image
+// of their density over the plot. Over times out of order (the variables
+// ticked out of order) the profiles go back and forth, and are drawn line
+// by line.
+TEST_F(MultivariateTest, ManyRepeatedProfilesDrawAsTheirDensity) {
+  constexpr Integer n = 12000;
+  for (const bool inOrder : {true, false}) {
+    SCOPED_TRACE(inOrder);
+    std::ostringstream text;
+    text << "W 1\tW 2\tW 4\n";
+    for (Integer i = 0; i < n; ++i) text << (i % 2 ? "3\t4\t6\n" : "2\t5\t7\n");
+    Open(text.str());
+    for (const char* name : {inOrder ? "W 1" : "W 2", inOrder ? "W 2" : "W 1", "W 4"}) Tick(name);
+    Tab("Curve");
+    Pick("CurveMenu", "Repeated");
+    Paint(window->CurveCanvas);
+    const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
+    if (!inOrder) {
+      EXPECT_TRUE(images.empty());
+      EXPECT_GE(Shapes<SegmentShape>().size(), static_cast<std::size_t>(2 * n));
+      continue;
+    }
+    ASSERT_EQ(images.size(), 1u);
+    const Platform::ImageShape& image = *images[0];
+    ASSERT_EQ(image.Columns, Plot().Width());
+    ASSERT_EQ(image.Rows, Plot().Height());
+    EXPECT_LT(Shapes<SegmentShape>().size(), 100u);
+    // Both profiles at every time, and halfway between.
+    for (const auto& [t, f] : std::vector<std::pair<double, double>>{
+             {1, 3}, {1, 2}, {2, 4}, {2, 5}, {4, 6}, {4, 7}, {1.5, 3.5}, {3, 6}})
+      EXPECT_GT(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
+    // Nothing between them.
+    for (const auto& [t, f] : std::vector<std::pair<double, double>>{{1, 4.5}, {2, 6}, {4, 4}, {3, 3}})
+      EXPECT_EQ(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
+  }
 }
 
 // The hidden inset, painted directly: three axes from the centre of the
