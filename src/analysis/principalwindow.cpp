@@ -1,8 +1,13 @@
 #include "analysis/principalwindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analysis/residualvalues.h"
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
+#include "platform/numtext.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -85,7 +90,11 @@ void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASet
   const std::vector<Integer>& rows = settings.Rows;
   const Integer d = analysis.Components;
   PCABox->SetColumnCount(d + 1);
-  String widths = "80";
+  // The first column is 80 pixels wide, or as wide as its texts need
+  // (a variable's name beside its check box, "Component" in a wider font).
+  double first = 80;
+  for (Integer r = 0; r < PCABox->RowCount(); ++r) first = std::max(first, Platform::CellWidthNeeded(*PCABox, r, 0));
+  String widths = Platform::NumberText(std::ceil(first));
   for (Integer i = 1; i <= d; ++i) {
     PCABox->SetCellText(0, i, "PC" + std::to_string(i));
     PCABox->SetColumnAlignment(i, 3);

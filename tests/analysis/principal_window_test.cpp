@@ -15,6 +15,7 @@
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -55,7 +56,12 @@ TEST_F(PCAWindowTest, ListsTheVariablesAndShowsTheComponentsOfThoseTicked) {
                                          {"a", "-0.581", "0.117", "0.805"},
                                          {"b", "0.576", "-0.640", "0.509"},
                                          {"c", "0.574", "0.760", "0.305"}}));
-  EXPECT_EQ(w.PCABox->ColumnWidths(), "80,1*,1*,1*");
+  // The first column is 80 pixels or what "Component" needs, the others
+  // share the rest; no text is cut.
+  const String widths = w.PCABox->ColumnWidths();
+  EXPECT_EQ(widths.substr(widths.find(',')), ",1*,1*,1*");
+  EXPECT_GE(Platform::TextToNumber(widths.substr(0, widths.find(','))), 80);
+  EXPECT_EQ(TextFit::CutTexts(*w.PCABox), std::vector<String>{});
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   const String end = Platform::LineEnd();
   EXPECT_EQ(TestDriver::ClipboardText().rfind("Component\tPC1\tPC2\tPC3" + end + "Variability\t97.3%", 0), 0u);
