@@ -320,15 +320,92 @@ double ChiSquareCumulative(double x, Integer df) {
   return GammaIncomplete(0.5 * static_cast<double>(df), 0.5 * x);
 }
 
+namespace {
+
+// The chi-square density at x > 0, half the gamma density of shape df / 2
+// at x / 2, for the quantile search's steps: it sets only how fast the steps
+// close in, not where they end. In closed form with ln Gamma(a) taken once
+// for small shapes; through the Poisson point for large ones, where the
+// closed form's terms cancel.
+class ChiSquareDensity {
+ public:
+  explicit ChiSquareDensity(double df) : a_(0.5 * df), logGamma_(a_ <= 100.0 ? std::lgamma(a_) : 0.0) {}
+  double operator()(double x) const {
+    const double y = 0.5 * x;
+    if (a_ <= 100.0) return 0.5 * std::exp((a_ - 1.0) * std::log(y) - y - logGamma_);
+    return 0.5 * detail::PoissonPoint(a_ - 1.0, y);
+  }
+
+ private:
+  double a_, logGamma_;
+};
+
+// Where the quantile search starts: the Wilson-Hilferty cube, or near 0,
+// where it fails, the leading term of the lower tail, (x/2)^a / Gamma(a+1).
+double ChiSquareStart(double upper, double lower, double df) {
+  const double v = 2.0 / (9.0 * df);
+  const double z = upper < 0.5 ? -InverseNormal(upper) : InverseNormal(lower);
+  const double cube = 1.0 - v + z * std::sqrt(v);
+  const double x = df * cube * cube * cube;
+  const double a = 0.5 * df;
+  const double small = 2.0 * std::exp((std::log(lower) + std::lgamma(a + 1.0)) / a);
+  if (!(x > 0.0) || (lower < 0.5 && small < x)) return std::isfinite(small) && small > 0.0 ? small : df;
+  return std::isfinite(x) ? x : df;
+}
+
+}  // namespace
+
+// Each quantile of a plot of a million ranks is a search of its own, so it
+// takes Newton's steps on the logarithm of the smaller tail: four or five
+// tail areas where a bisection needs about sixty. Every area narrows a
+// bracket of the root, and a step that would leave the bracket halves it
+// instead; the search ends when a step moves x by less than the double
+// precision. Should the steps not settle, the bisection finishes from the
+// bracket, so no argument can make it wander.
 double ChiSquareInverse(double p, Integer df) {
   if (std::isnan(p) || df < 1) return kNaN;
   if (p <= 0.0) return kInf;
   if (p >= 1.0) return 0.0;
-  if (p > 0.5) {
-    const double lower = 1.0 - p;
-    return PositiveRoot([lower, df](double x) { return ChiSquareLowerTail(x, df) < lower; });
+  const double d = static_cast<double>(df);
+  // The tail compared is the smaller one, so that it is exact: the upper
+  // for p <= 0.5, the lower (1 - p) above.
+  const bool upper = p <= 0.5;
+  const double target = upper ? p : 1.0 - p;
+  auto tailAt = [upper, df](double x) { return upper ? ChiSquareCumulative(x, df) : ChiSquareLowerTail(x, df); };
+  // x lies below the root.
+  auto below = [upper, target](double tail) { return upper ? tail > target : tail < target; };
+  double lo = 0.0, hi = kInf;
+  double x = ChiSquareStart(p, 1.0 - p, d);
+  const double logTarget = std::log(target);
+  const ChiSquareDensity density(d);
+  for (int i = 0; i < 60; ++i) {
+    Platform::YieldNow();
+    const double tail = tailAt(x);
+    if (tail == target) return x;
+    if (below(tail)) {
+      lo = x;
+    } else {
+      hi = x;
+    }
+    // d(ln tail)/dx is -f/tail above and f/tail below.
+    const double f = density(x);
+    double next = kNaN;
+    if (tail > 0.0 && f > 0.0) {
+      const double step = (std::log(tail) - logTarget) * tail / f;
+      next = upper ? x + step : x - step;
+      // A step within the rounding of x: x is the root to the tail's own
+      // figures, whichever side of the bracket the step points to. The
+      // steps close in quadratically, so after a step of 1e-9 of x the
+      // next would be within the rounding: it is taken without the tail
+      // area that would confirm it.
+      const double moved = std::fabs(next - x);
+      if (moved <= 1e-15 * x || (moved <= 1e-9 * x && next > lo && next < hi)) return next;
+    }
+    if (!(next > lo && next < hi)) next = std::isinf(hi) ? 2.0 * std::max(x, lo) : lo + 0.5 * (hi - lo);
+    if (std::isfinite(hi) && hi - lo <= 2e-15 * hi) return next;
+    x = next;
   }
-  return PositiveRoot([p, df](double x) { return ChiSquareCumulative(x, df) > p; });
+  return PositiveRoot([&](double t) { return t < lo || (t <= hi && below(tailAt(t))); });
 }
 
 double GammaLog(double x) {

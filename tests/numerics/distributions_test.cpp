@@ -740,6 +740,23 @@ TEST(ChiSquare, LargeDfAndSmallQuantilesKeepTheirFourthFigure) {
   EXPECT_TRUE(Near(StudentsInverse(0.025, 10), 2.228138851986274, 1e-10));
 }
 
+// Quantiles far into both tails, where a search that starts badly or steps
+// out of its bracket loses figures: R's qchisq(p, df, lower.tail = FALSE).
+TEST(ChiSquare, QuantilesIntoBothFarTails) {
+  const DistributionCase cases[] = {
+      {1e-300, 1, 0, 1373.8726312223939},      {1e-20, 1, 0, 87.161733426909805},
+      {1e-6, 1, 0, 23.928126976934827},        {0.7, 1, 0, 0.14847186183254552},
+      {0.999999, 1, 0, 1.5707963268860577e-12}, {1e-300, 3, 0, 1388.3367738546856},
+      {0.999999, 3, 0, 0.00024181048720587871}, {1e-300, 4, 0, 1394.648422758705},
+      {1e-20, 4, 0, 99.966395974181509},       {0.999999, 4, 0, 0.0028297613229993908},
+      {1e-300, 50, 0, 1592.6841019943861},     {0.3, 50, 0, 54.722793968411054},
+      {0.999999, 50, 0, 15.855062815674382},   {1e-300, 1000000, 0, 1053310.7775862201},
+      {1e-6, 1000000, 0, 1006736.7596362906},  {0.999999, 1000000, 0, 993292.0337373995},
+  };
+  CheckTable(std::begin(cases), std::end(cases), 1e-9,
+             [](const DistributionCase& c) { return ChiSquareInverse(c.x, Df(c.df1)); });
+}
+
 TEST(StudentsT, SymmetryAndTheMiddle) {
   for (Integer df : {1, 2, 7, 1000000}) {
     EXPECT_EQ(StudentsCumulative(0, df), 0.5);
