@@ -15,6 +15,7 @@
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/textmetrics.h"
 #include "plot/graphs.h"
 #include "plots/categoricalcolours.h"
 #include "plots/circularplot.h"
@@ -180,6 +181,47 @@ void DrawDensity(PlotClass& p, const CircularResult& c, double cx, double cy, do
   }
 }
 
+// The scale texts at 0.9 R inside the circle (0 at the top, then clockwise
+// a quarter, a half and three quarters of the modulus), all in the circle's
+// grey at one size. They come after a rose or a density, each on a plate of
+// the background, so that a bar or a peak under a text never hides it.
+void DrawScale(PlotClass& p, const std::vector<String>& scale, double cx, double cy, double radius, bool plated) {
+  constexpr double kSize = 12;
+  const String& font = p.ShapeTextFont;
+  const double ascent = Platform::TextAscent(font, kSize);
+  const double descent = Platform::TextHeight(font, kSize) - ascent;
+  // The baseline of a text centred on row cy, as the side texts always sat.
+  const double side = cy + p.TextHeight() / 2 - p.TextAscent() / 4;
+  auto width = [&](const String& s) { return Platform::StringWidth(s, font, kSize); };
+  struct Text {
+    const String& S;
+    Integer X, Baseline;  // the text's centre column and its baseline
+  };
+  auto whole = [](double v) { return Platform::TruncToInteger(v); };
+  const String zero = "0";
+  const Text texts[] = {
+      {zero, whole(cx), whole(cy - 0.9 * radius) + 14},
+      {scale[0], whole(cx + 0.9 * radius - width(scale[0]) / 2), whole(side)},
+      {scale[1], whole(cx), whole(cy + 0.9 * radius - p.TextHeight()) + 14},
+      {scale[2], whole(cx - 0.9 * radius + width(scale[2]) / 2), whole(side)},
+  };
+  const Platform::Rgb grey = Graphs::Lighten(kBlack);
+  if (plated) {
+    p.SetColour(Platform::Rgb(255, 255, 255));
+    p.Opacity = 80;
+    for (const Text& t : texts) {
+      const double w = width(t.S) + 4;
+      p.FillRectBorder(static_cast<double>(t.X) - w / 2, static_cast<double>(t.Baseline) - ascent - 1, w,
+                       ascent + descent + 2);
+    }
+  }
+  p.SetColour(grey);
+  p.Opacity = 80;
+  for (const Text& t : texts) {
+    p.DrawStringCenter(t.S, t.X, t.Baseline - 14, &grey);
+  }
+}
+
 void DrawDirection(PlotClass& p, const CircularResult& c, double cx, double cy, double radius) {
   const double n = static_cast<double>(c.N);
   auto line = [&](Integer k) {
@@ -325,16 +367,25 @@ CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
   c.Show = s.Show;
   c.Jitter = s.YSlider;
   c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
-  // An empty modulus draws nothing without a word; a text that is not a
-  // number in full ("24x") is said to be none, never read as its start.
-  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
+  // Without a modulus there is no circle: the line under the plot says
+  // what is missing. A text that is not a number in full ("24x") is said to
+  // be none, never read as its start.
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus, NAN);
   if (!typed.IsNumber()) {
     c.Msg = "Modulus: " + typed.Message;
     return c;
   }
   const double m = typed.Value;
+  if (std::isnan(m)) {
+    c.Msg = "Modulus: type a number to draw the plot.";
+    return c;
+  }
+  if (m == 0) {
+    c.Msg = "Modulus: 0 cannot be a modulus.";
+    return c;
+  }
   c.N = UpperBound(c.Angle);
-  if (c.N < 1 || m == 0) return c;
+  if (c.N < 1) return c;
   c.Drawable = true;
   c.Scale = CircularPlot::ScaleLabels(m);
   for (Integer i = 1; i <= c.N; ++i) {
@@ -376,18 +427,15 @@ void CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularResult& c) 
   p.DrawOval(cx, cy, radius, radius);
   p.DrawOval(cx, cy, 0.05 * radius, 0.05 * radius);
   p.Opacity = 80;
-  const std::vector<String>& scale = c.Scale;
-  p.DrawStringCenter("0", Platform::TruncToInteger(cx), Platform::TruncToInteger(cy - 0.9 * radius));
-  p.DrawStringRight(scale[0], cx + 0.9 * radius, cy);
-  p.DrawStringCenter(scale[1], Platform::TruncToInteger(cx),
-                     Platform::TruncToInteger(cy + 0.9 * radius - p.TextHeight()));
-  p.DrawStringLeft(scale[2], cx - 0.9 * radius, cy);
 
-  if (Platform::SameText(c.Show, "Density")) {
+  const bool density = Platform::SameText(c.Show, "Density");
+  const bool rose = Platform::SameText(c.Show, "Histogram");
+  if (density) {
     DrawDensity(p, c, cx, cy, radius);
-  } else if (Platform::SameText(c.Show, "Histogram")) {
+  } else if (rose) {
     DrawRose(p, c, cx, cy, radius);
   }
+  DrawScale(p, c.Scale, cx, cy, radius, density || rose);
 
   const double q = radius * c.Jitter / 8;
   p.Opacity = 80;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "numerics/axes.h"
+#include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "plots/circularplot.h"
@@ -179,7 +180,7 @@ TEST_F(CircularTest, NothingToReduceDrawsABlankPlot) {
 }
 
 // A modulus is a number in full or the plot says it is none: "24x" is not
-// read as 24. An empty field stays blank without a word.
+// read as 24. An empty field asks for one.
 TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
   Open("X\n6\n12\n18\n", "");
   const std::pair<const char*, const char*> cases[] = {
@@ -187,7 +188,7 @@ TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
       {"abc", "Modulus: \"abc\" is not a number."},
       {"1,5", "Modulus: \"1,5\" is not a number."},
       {"1e999", "Modulus: \"1e999\" is too large a number."},
-      {"", ""},
+      {"", "Modulus: type a number to draw the plot."},
       {" 24 ", ""}};
   for (const auto& [modulus, message] : cases) {
     SetModulus(modulus);
@@ -197,6 +198,107 @@ TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
     EXPECT_EQ(window->ModulusField->Text(), modulus);
   }
   EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
+// Without a modulus the plot is blank and the line under it says what is
+// missing, whatever the display; the field and the display keep what they
+// hold, and a number brings the plot back with the line emptied.
+TEST_F(CircularTest, AMissingOrZeroModulusIsAskedForUnderTheBlankPlot) {
+  Open("X\n6\n12\n18\n", "");
+  Paint();
+  EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "Modulus: type a number to draw the plot.");
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "Modulus: type a number to draw the plot."},
+      {"   ", "Modulus: type a number to draw the plot."},
+      {"0", "Modulus: 0 cannot be a modulus."},
+      {"-0.0", "Modulus: 0 cannot be a modulus."},
+      {"0e5", "Modulus: 0 cannot be a modulus."},
+  };
+  for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
+    Show(show);
+    for (const auto& [modulus, message] : cases) {
+      SetModulus(modulus);
+      Paint();
+      EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), message) << show << " '" << modulus << "'";
+      EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "") << show << " '" << modulus << "'";
+      EXPECT_TRUE(Marks().empty()) << show << " '" << modulus << "'";
+      EXPECT_TRUE(Shapes<LabelShape>().empty()) << show << " '" << modulus << "'";
+      EXPECT_EQ(window->ModulusField->Text(), modulus);
+      EXPECT_EQ(window->ShowMenu->Text(), show);
+    }
+    SetModulus("-24");
+    Paint();
+    EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "") << show;
+    EXPECT_EQ(Marks().size(), 3u) << show;
+    EXPECT_EQ(LabelTexts(), (std::vector<String>{"0", "-6.00", "-12.0", "-18.0"})) << show;
+  }
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
+// The four scale texts look alike: one colour (the circle's grey), one font
+// and one size, whatever the display or its colours; the side texts end and
+// start at 0.9 R.
+TEST_F(CircularTest, TheScaleTextsShareOneColourFontAndSize) {
+  Open("X\tG\n88\ta\n90\tb\n92\ta\n270\tb\n", "360");
+  for (const bool coloured : {false, true}) {
+    data->SetColourVariable(coloured ? data->VariableID("G") : 0);
+    for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
+      Show(show);
+      Paint();
+      const std::vector<const LabelShape*> l = Shapes<LabelShape>();
+      ASSERT_EQ(l.size(), 4u) << show;
+      for (const LabelShape* t : l) {
+        EXPECT_EQ(t->FillColour, Platform::Rgb(102, 102, 102)) << show << " " << t->Text;
+        EXPECT_EQ(t->FontName, l[0]->FontName) << show << " " << t->Text;
+        EXPECT_EQ(t->TextSize, 12) << show << " " << t->Text;
+      }
+      const double w1 = Platform::StringWidth(l[1]->Text, l[1]->FontName, 12);
+      const double w3 = Platform::StringWidth(l[3]->Text, l[3]->FontName, 12);
+      EXPECT_NEAR(l[1]->X + w1 / 2, Cx() + 0.9 * R(), 1) << show;
+      EXPECT_NEAR(l[3]->X - w3 / 2, Cx() - 0.9 * R(), 1) << show;
+    }
+  }
+}
+
+// A bar or a peak that reaches the circle at a quarter of the modulus runs
+// under the "90.0" at 0.9 R: every scale text is drawn after the rose's and
+// the density's figures, on a light plate that covers the text's box.
+TEST_F(CircularTest, NoFigureCoversTheScaleTexts) {
+  Open("X\tG\n88\ta\n89\tb\n90\ta\n90\tb\n91\ta\n92\tb\n", "360");
+  for (const bool coloured : {false, true}) {
+    data->SetColourVariable(coloured ? data->VariableID("G") : 0);
+    for (const char* show : {"Density", "Histogram"}) {
+      Show(show);
+      Paint();
+      const Platform::VectorDrawing& shapes = *Plot().Vectors;
+      std::size_t lastFigure = 0, labels = 0;
+      for (std::size_t i = 0; i < shapes.ShapeCount(); ++i) {
+        const PathShape* f = shapes.ShapeAt(i).As<PathShape>();
+        if (f && f->FillOpacity > 0) lastFigure = i;
+      }
+      for (std::size_t i = 0; i < shapes.ShapeCount(); ++i) {
+        const LabelShape* t = shapes.ShapeAt(i).As<LabelShape>();
+        if (!t) continue;
+        ++labels;
+        EXPECT_GT(i, lastFigure) << show << " " << t->Text;
+        // The text's box, from its centre column and baseline.
+        const double w = Platform::StringWidth(t->Text, t->FontName, 12);
+        const double a = Platform::TextAscent(t->FontName, 12);
+        const double d = Platform::TextHeight(t->FontName, 12) - a;
+        bool plated = false;
+        for (std::size_t j = lastFigure + 1; j < i; ++j) {
+          const Platform::BoxShape* b = shapes.ShapeAt(j).As<Platform::BoxShape>();
+          if (!b || b->FillColour != Platform::Rgb(255, 255, 255) || b->FillOpacity < 50) continue;
+          plated |= b->X - b->Width / 2 <= t->X - w / 2 && b->X + b->Width / 2 >= t->X + w / 2 &&
+                    b->Y - b->Height / 2 <= t->Y - a && b->Y + b->Height / 2 >= t->Y + d;
+        }
+        EXPECT_TRUE(plated) << show << " " << t->Text;
+      }
+      EXPECT_EQ(labels, 4u) << show;
+      // The "90.0" lies where the fullest bar or the peak is.
+      EXPECT_EQ(LabelTexts()[1], "90.0");
+    }
+  }
 }
 
 // One value, and many (a million are timed in the benchmarks).
