@@ -102,6 +102,33 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
 }
 
+// The analysis-of-variance table and the intervals carry their column
+// titles as their first row: the lists show no heading band above it, and
+// their numbers stand right-aligned under their titles.
+TEST_F(CompareGroupsWindowTest, TheTablesShowTheirTitlesAsTheirOnlyHeadingRow) {
+  auto data = OpenData(kOneWay);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  struct Case {
+    const char* tab;
+    Platform::GridList* list;
+    std::vector<String> titles;
+    Integer aligned;  // columns 1 to this are right-aligned
+  };
+  const Case cases[] = {
+      {"ANOVA", w.ANOVABox, {"Source", "df", "SS", "MS", "F", "P"}, 5},
+      {"CI", w.CIBox, {"Comparison", "Estimate", "CI", ""}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", c.tab));
+    EXPECT_FALSE(c.list->HasHeading());
+    ASSERT_FALSE(TestDriver::ListCells(*c.list).empty());
+    EXPECT_EQ(TestDriver::ListCells(*c.list)[0], c.titles);
+    EXPECT_EQ(c.list->Alignment(0), 0);
+    for (Integer k = 1; k <= c.aligned; ++k) EXPECT_EQ(c.list->Alignment(k), 3) << k;
+  }
+}
+
 // Fewer than two groups with values: the tabs that would compare them say
 // why, and none shows a number.
 TEST_F(CompareGroupsWindowTest, OneGroupSaysSoOnEveryTab) {
