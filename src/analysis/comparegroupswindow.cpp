@@ -11,6 +11,8 @@
 namespace {
 
 const char* const kAlternatives = "Not equal|Greater than|Less than";
+// A list column's alignment (GridList::SetColumnAlignment).
+constexpr int kRightAligned = 3;
 
 void ShowTable(Platform::GridList& list, const ResultTable& rows) {
   list.RemoveAllRows();
@@ -91,11 +93,17 @@ void CompareGroupsWindow::MakeControls() {
   Separator2 = Built<Platform::RuleLine>(*this, "Separator2");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
 
+  // Both tables carry their column titles as their first row, so the lists
+  // show no heading band of their own above it.
+  ANOVABox->SetHasHeading(false);
   ANOVABox->SetColumnCount(6);
   // The six columns share the list's width rather than run past its edge.
   ANOVABox->SetColumnWidths("1*");
+  for (Integer c = 1; c <= 5; ++c) ANOVABox->SetColumnAlignment(c, kRightAligned);
+  CIBox->SetHasHeading(false);
   CIBox->SetColumnCount(4);
   CIBox->SetColumnWidths("2*,1*,2*,20");
+  for (Integer c = 1; c <= 2; ++c) CIBox->SetColumnAlignment(c, kRightAligned);
   DFMenu->SetSelectedIndex(1);  // "Welch"
 
   for (Platform::ChoiceMenu* menu :

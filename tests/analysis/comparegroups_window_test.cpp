@@ -79,7 +79,6 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   for (const char* menu : {"SumMenu", "DFMenu", "AlternativeMenu", "TiesMenu", "WAlternativeMenu"})
     EXPECT_FALSE(TestDriver::Control<Platform::ChoiceMenu>(w, menu).Enabled()) << menu;
   EXPECT_TRUE(w.MultipleMenu->Enabled());
-  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), "");
   // anova(lm(y ~ g))
   const std::vector<std::vector<String>> anova = {{"Source", "df", "SS", "MS", "F", "P"},
                                                   {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
@@ -100,6 +99,45 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_EQ(TestDriver::ClipboardText(),
             "Confidence Level: 95% Bonferroni" + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
+
+  // The tests of two groups say why they show nothing, and a copy takes that.
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "t"));
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"),
+            Lines("The t test compares exactly two groups.|g has 3 levels.|\"ANOVA\" and \"CI\" compare all the "
+                  "groups.|"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ResultsText"));
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Wilcoxon"));
+  EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"),
+            Lines("The Wilcoxon rank-sum test compares exactly two groups.|g has 3 levels.|\"Kruskal-Wallis\" "
+                  "compares all the groups.|"));
+}
+
+// The analysis-of-variance table and the intervals carry their column
+// titles as their first row: the lists show no heading band above it, and
+// their numbers stand right-aligned under their titles.
+TEST_F(CompareGroupsWindowTest, TheTablesShowTheirTitlesAsTheirOnlyHeadingRow) {
+  auto data = OpenData(kOneWay);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  struct Case {
+    const char* tab;
+    Platform::GridList* list;
+    std::vector<String> titles;
+    Integer aligned;  // columns 1 to this are right-aligned
+  };
+  const Case cases[] = {
+      {"ANOVA", w.ANOVABox, {"Source", "df", "SS", "MS", "F", "P"}, 5},
+      {"CI", w.CIBox, {"Comparison", "Estimate", "CI", ""}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", c.tab));
+    EXPECT_FALSE(c.list->HasHeading());
+    ASSERT_FALSE(TestDriver::ListCells(*c.list).empty());
+    EXPECT_EQ(TestDriver::ListCells(*c.list)[0], c.titles);
+    EXPECT_EQ(c.list->Alignment(0), 0);
+    for (Integer k = 1; k <= c.aligned; ++k) EXPECT_EQ(c.list->Alignment(k), 3) << k;
+  }
 }
 
 // Fewer than two groups with values: the tabs that would compare them say
