@@ -7,6 +7,7 @@
 // numbering of category levels, groups listed by count), so the quick sort
 // below follows one fixed partition scheme; see DoQuickSort.
 
+#include <functional>
 #include <vector>
 
 #include "platform/types.h"
@@ -35,6 +36,16 @@ namespace Numerics {
 
 // DoQuickSort on the caller's arrays.
 void Permutation(std::vector<Double>& values, std::vector<Integer>& index);
+// Runs task(0) to task(parts - 1), on threads of the caller's choosing, and
+// returns when all have finished.
+using PartRunner = std::function<void(Integer parts, const std::function<void(Integer)>& task)>;
+// Permutation, values and index alike, ties in the same order: the stable
+// sort of a long array is done as up to parts stable sorts of consecutive
+// stretches, then merged pair by pair, each merge cut into pieces of its
+// output; all of it in tasks given to run. A merge puts the earlier
+// stretch's equal keys first, so the result is that of the one sort.
+void PermutationInParts(std::vector<Double>& values, std::vector<Integer>& index, Integer parts,
+                        const PartRunner& run);
 // Descending, despite the name: the ascending sort, then both arrays reversed,
 // so index(i) is the original position of the i-th largest value.
 void PermutationAscending(std::vector<Double>& values, std::vector<Integer>& index);

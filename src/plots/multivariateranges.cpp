@@ -161,26 +161,29 @@ void ComputeChiSquare(MultivariateResult& r) {
   const Multivariate::Ranges& R = r.R;
   const Integer p = R.Cts, n = UpperBound(R.P);
   if (p < 1 || n < 1) return;
+  // The distances, the quantiles and the order are each shared out on every
+  // core, in parts of observations.
+  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 4096 + 1));
   std::vector<std::vector<double>> columns(static_cast<std::size_t>(p) + 1);
-  for (Integer k = 1; k <= p; ++k) {
-    std::vector<double>& c = At(columns, k);
-    c.assign(1, 0.0);
-    for (Integer j = 1; j <= n; ++j) c.push_back(r.Values(j, k));
-  }
+  for (Integer k = 1; k <= p; ++k) At(columns, k).assign(static_cast<std::size_t>(n) + 1, 0.0);
+  Workers::Run(parts, [&](Integer part) {
+    for (Integer j = n * part / parts + 1; j <= n * (part + 1) / parts; ++j)
+      for (Integer k = 1; k <= p; ++k) At(At(columns, k), j) = r.Values(j, k);
+  });
   Projections::Distances d = Projections::MahalanobisDistances(columns, n);
   // A singular covariance (n <= p, a constant or collinear variable, one
   // observation) has no inverse; no distances are made up from a partial one.
   if (!d.Solved) return;
   r.ChiSolved = true;
-  // Each quantile is a search of its own: on every core, in parts of ranks.
+  // Each quantile is a search of its own.
   r.ChiQuantiles.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 4096 + 1));
   Workers::Run(parts, [&](Integer part) {
     for (Integer j = n * part / parts + 1; j <= n * (part + 1) / parts; ++j)
       At(r.ChiQuantiles, j) =
           Numerics::ChiSquareInverse(1 - (static_cast<double>(j) - 0.5) / static_cast<double>(n), p);
   });
-  Numerics::Permutation(d.Values, r.ChiOrder);
+  Numerics::PermutationInParts(d.Values, r.ChiOrder, parts,
+                               [](Integer tasks, const std::function<void(Integer)>& task) { Workers::Run(tasks, task); });
   r.ChiDistances = std::move(d.Values);
 }
 

@@ -1,7 +1,10 @@
 #include "plots/projections.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
@@ -87,22 +90,38 @@ Distances MahalanobisDistances(const std::vector<std::vector<double>>& columns, 
   Distances d;
   const Integer p = UpperBound(columns);
   if (p < 1 || n < 2) return d;
+  // Each mean, each covariance and each observation's distance is computed
+  // on its own, as on one thread, so any number of threads gives the same
+  // digits.
   std::vector<double> mean(static_cast<std::size_t>(p) + 1, 0.0);
+  Workers::Run(p, [&](Integer k) { At(mean, k + 1) = Numerics::Mean(At(columns, k + 1)); });
+  std::vector<std::pair<Integer, Integer>> pairs;
+  for (Integer k = 1; k <= p; ++k)
+    for (Integer m = k; m <= p; ++m) pairs.emplace_back(k, m);
   Matrix s(p, p);
-  for (Integer k = 1; k <= p; ++k) {
-    At(mean, k) = Numerics::Mean(At(columns, k));
-    for (Integer m = k; m <= p; ++m) s.Cell(k, m) = s.Cell(m, k) = Numerics::Covariance(At(columns, k), At(columns, m));
-  }
+  Workers::Run(static_cast<Integer>(pairs.size()), [&](Integer e) {
+    const auto [k, m] = pairs[static_cast<std::size_t>(e)];
+    s.Cell(k, m) = s.Cell(m, k) = Numerics::Covariance(At(columns, k), At(columns, m));
+  });
   s.Invert();
   if (s.Singular) return d;
-  for (Integer j = 1; j <= n; ++j) {
-    double sum = 0;
-    for (Integer l = 1; l <= p; ++l)
-      for (Integer m = 1; m <= p; ++m)
-        sum += (At(At(columns, m), j) - At(mean, m)) * (s.Cell(l, m) * (At(At(columns, l), j) - At(mean, l)));
-    if (!std::isfinite(sum)) return Distances{};
-    d.Values.push_back(sum);
-  }
+  d.Values.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 4096 + 1));
+  std::vector<char> infinite(static_cast<std::size_t>(parts), 0);
+  Workers::Run(parts, [&](Integer part) {
+    for (Integer j = n * part / parts + 1; j <= n * (part + 1) / parts; ++j) {
+      double sum = 0;
+      for (Integer l = 1; l <= p; ++l)
+        for (Integer m = 1; m <= p; ++m)
+          sum += (At(At(columns, m), j) - At(mean, m)) * (s.Cell(l, m) * (At(At(columns, l), j) - At(mean, l)));
+      if (!std::isfinite(sum)) {
+        infinite[static_cast<std::size_t>(part)] = 1;
+        return;
+      }
+      At(d.Values, j) = sum;
+    }
+  });
+  if (std::find(infinite.begin(), infinite.end(), 1) != infinite.end()) return Distances{};
   d.Solved = true;
   return d;
 }

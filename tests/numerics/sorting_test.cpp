@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <functional>
 #include <numeric>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -239,6 +242,74 @@ TEST(PermutationTest, IdentityAndOneSorts) {
   Numerics::OneSort(none);
   Numerics::OneSortDescending(none);
   EXPECT_TRUE(none.empty());
+}
+
+// Each part on a thread of its own, all at once.
+void OnThreads(Integer parts, const std::function<void(Integer)>& task) {
+  std::vector<std::thread> threads;
+  for (Integer k = 0; k < parts; ++k) threads.emplace_back(task, k);
+  for (std::thread& t : threads) t.join();
+}
+
+// The positions of values(1..n) in the order of one stable sort that puts
+// values that are not numbers last.
+std::vector<Integer> StableOrder(const std::vector<double>& values) {
+  std::vector<std::pair<double, Integer>> keyed;
+  for (Integer i = 1; i < static_cast<Integer>(values.size()); ++i) keyed.emplace_back(values[static_cast<std::size_t>(i)], i);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return !std::isnan(a.first) && (std::isnan(b.first) || a.first < b.first);
+  });
+  std::vector<Integer> order{0};
+  for (const auto& k : keyed) order.push_back(k.second);
+  return order;
+}
+
+// Sorting in parts on threads gives the one sort's order, equal keys
+// included, for any number of parts, whether or not they divide the count.
+TEST(PermutationInPartsTest, GivesTheOrderOfTheOneSort) {
+  struct Case {
+    const char* Why;
+    Integer N;
+    std::function<double(std::mt19937_64&)> Draw;
+    bool Numbers;  // no value that is not a number
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<Case> cases{
+      {"three levels", 50001, [](std::mt19937_64& g) { return static_cast<double>(g() % 3); }, true},
+      {"many ties", 100003, [](std::mt19937_64& g) { return static_cast<double>(g() % 1000) / 8; }, true},
+      {"distinct", 16385, [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(-1, 1)(g); }, true},
+      {"ties and non-numbers", 30007,
+       [nan](std::mt19937_64& g) { return g() % 5 == 0 ? nan : static_cast<double>(g() % 4); }, false},
+      // Ascending apart from its non-numbers: no descent, so left as it is.
+      {"no descent", 20000, [nan](std::mt19937_64& g) { return g() % 7 == 0 ? nan : 1.0; }, false},
+  };
+  for (const Case& c : cases) {
+    std::mt19937_64 g(7);
+    std::vector<double> input{0};
+    for (Integer i = 1; i <= c.N; ++i) input.push_back(c.Draw(g));
+    std::vector<double> once = input;
+    std::vector<Integer> onceIndex;
+    Numerics::Permutation(once, onceIndex);
+    if (c.Numbers) {
+      ASSERT_EQ(onceIndex, StableOrder(input)) << c.Why;
+    }
+    for (Integer parts : {2, 3, 7, 8, 13}) {
+      SCOPED_TRACE(testing::Message() << c.Why << ", " << parts << " parts");
+      std::vector<double> values = input;
+      std::vector<Integer> index{5, 5};
+      Numerics::PermutationInParts(values, index, parts, OnThreads);
+      EXPECT_EQ(index, onceIndex);
+      std::size_t differing = 0;
+      for (std::size_t i = 1; i < values.size(); ++i)
+        differing += !(values[i] == once[i] || (std::isnan(values[i]) && std::isnan(once[i])));
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+  // A short array keeps the quick sort's order of equal keys.
+  std::vector<double> values = D({2, 1, 2, 1});
+  std::vector<Integer> index;
+  Numerics::PermutationInParts(values, index, 4, OnThreads);
+  EXPECT_EQ(index, I({4, 2, 1, 3}));
 }
 
 }  // namespace

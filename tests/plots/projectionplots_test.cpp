@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <random>
 #include <sstream>
 
 #include "platform/checked.h"
@@ -14,6 +16,7 @@ namespace {
 const char* kUVW =
     "U\tV\tW\n4.1\t1.2\t9.0\n5.0\t1.9\t7.5\n6.2\t2.2\t8.1\n5.5\t2.8\t6.0\n7.3\t3.1\t5.2\n6.8\t2.5\t6.6\n";
 }  // namespace
+#include "data/workers.h"
 #include "plots/projections.h"
 
 namespace {
@@ -40,6 +43,79 @@ TEST(Projections, MahalanobisDistancesAreScaleFree) {
     }
     // (n - 1) p
     EXPECT_NEAR(sum, 10, 1e-9);
+  }
+}
+
+// Shared out over threads, the distances are those of one thread, to the
+// last bit, in parts that do not divide the count evenly; their sum is
+// (n - 1) p.
+TEST(Projections, MahalanobisDistancesOnThreadsAreThoseOfOneThread) {
+  const Integer n = 30011;
+  std::mt19937_64 g(3);
+  std::normal_distribution<double> z;
+  std::vector<std::vector<double>> columns(4, std::vector<double>(1, 0.0));
+  for (Integer j = 1; j <= n; ++j) {
+    const double common = z(g);
+    for (Integer k = 1; k <= 3; ++k) columns[static_cast<std::size_t>(k)].push_back(common * static_cast<double>(k) + z(g));
+  }
+  const auto distances = [&](int threads) {
+    Workers::SetThreadCount(threads);
+    Projections::Distances d = Projections::MahalanobisDistances(columns, n);
+    Workers::SetThreadCount(0);
+    return d;
+  };
+  const Projections::Distances one = distances(1);
+  ASSERT_TRUE(one.Solved);
+  ASSERT_EQ(UpperBound(one.Values), n);
+  double sum = 0;
+  for (Integer j = 1; j <= n; ++j) sum += one.Values[static_cast<std::size_t>(j)];
+  EXPECT_NEAR(sum, static_cast<double>((n - 1) * 3), 1e-6 * static_cast<double>(n));
+  for (int threads : {3, 7}) {
+    const Projections::Distances many = distances(threads);
+    ASSERT_TRUE(many.Solved) << threads;
+    EXPECT_TRUE(many.Values == one.Values) << threads;
+  }
+}
+
+// The Chi tab of many observations, many of them alike: on any number of
+// threads the distances and their order are those of one thread, equal
+// distances in the order of their observations.
+TEST(MultivariateCompute, ChiOrderOfManyTiesOnThreads) {
+  std::ostringstream text;
+  text << "A\tB\tC\n";
+  std::mt19937_64 g(5);
+  for (Integer j = 0; j < 20011; ++j) text << g() % 4 << "\t" << g() % 3 << "\t" << (g() % 2) * 2 + g() % 2 << "\n";
+  auto data = TestDriver::DataSetFromText(text.str());
+  MultivariatePlots::MultivariateSettings settings;
+  settings.Ticked = {"A", "B", "C"};
+  settings.Tab = "Chi";
+  const auto compute = [&](int threads) {
+    Workers::SetThreadCount(threads);
+    MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*data, settings);
+    Workers::SetThreadCount(0);
+    return r;
+  };
+  const MultivariatePlots::MultivariateResult one = compute(1);
+  ASSERT_TRUE(one.ChiSolved);
+  const Integer n = UpperBound(one.ChiOrder);
+  ASSERT_EQ(n, 20011);
+  // The order against the distances of the observations, by place.
+  std::vector<std::vector<double>> columns(4, std::vector<double>(1, 0.0));
+  for (Integer j = 1; j <= n; ++j)
+    for (Integer k = 1; k <= 3; ++k) columns[static_cast<std::size_t>(k)].push_back(one.Values(j, k));
+  const std::vector<double> d = Projections::MahalanobisDistances(columns, n).Values;
+  std::vector<Integer> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) {
+    return d[static_cast<std::size_t>(a)] < d[static_cast<std::size_t>(b)];
+  });
+  order.insert(order.begin(), 0);
+  EXPECT_EQ(one.ChiOrder, order);
+  for (int threads : {4, 6}) {
+    const MultivariatePlots::MultivariateResult many = compute(threads);
+    EXPECT_EQ(many.ChiOrder, one.ChiOrder) << threads;
+    EXPECT_TRUE(many.ChiDistances == one.ChiDistances) << threads;
+    EXPECT_TRUE(many.ChiQuantiles == one.ChiQuantiles) << threads;
   }
 }
 
