@@ -559,6 +559,8 @@ void DataWindow::BuildArrays() {
 }
 
 void DataWindow::NoteBuilt() {
+  // The arrays are built: no level is numbered again until they are rebuilt.
+  for (LevelDictionary& d : dictionary_) d.FinishNumbering();
   built_.version = table_.Version();
   built_.table = &table_;
   built_.observations = Observations;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "data/numbercell.h"
 #include "platform/memory.h"
 
 std::uint64_t HashText(std::string_view text) {
@@ -59,6 +60,8 @@ void LevelDictionary::Clear() {
   heads_.assign(1, Head());
   heads_.shrink_to_fit();
   std::vector<Slot>().swap(slots_);
+  finished_ = false;
+  std::vector<bool>().swap(byKey_);
   width_ = 1;
   decltype(narrow_)().swap(narrow_);
   column_ = -1;
@@ -72,6 +75,7 @@ void LevelDictionary::Clear() {
 }
 
 void LevelDictionary::Reserve(Integer texts) {
+  if (finished_) RestoreLookups();
   const std::size_t wanted = static_cast<std::size_t>(std::max<Integer>(texts, 0)) + 1;
   texts_.reserve(wanted);
   hashes_.reserve(wanted);
@@ -81,8 +85,11 @@ void LevelDictionary::Reserve(Integer texts) {
 }
 
 void LevelDictionary::GrowSlots() {
-  // A sparse table keeps the probes short.
-  std::vector<Slot> slots(slots_.empty() ? 32 : slots_.size() * 2);
+  // A sparse table keeps the probes short: at most half full after the
+  // growth, however many texts are there already.
+  std::size_t size = slots_.empty() ? 32 : slots_.size() * 2;
+  while (size < texts_.size() * 2) size *= 2;
+  std::vector<Slot> slots(size);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t k = 1; k < texts_.size(); ++k) {
     std::size_t pos = hashes_[k] & mask;
@@ -103,10 +110,57 @@ std::uint32_t LevelDictionary::AddText(std::string_view text, std::uint64_t h, c
   return k;
 }
 
-std::uint32_t LevelDictionary::Intern(std::string_view text) {
-  if (text.empty()) return 0;
-  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
-  Head head;
+namespace {
+
+// The hash of a text interned by its key: each step can be undone, so keys
+// of one hash are one.
+std::uint64_t KeyHash(std::uint64_t key) {
+  std::uint64_t h = key * 0xBF58476D1CE4E5B9ULL;
+  h ^= h >> 31;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  return h;
+}
+
+}  // namespace
+
+void LevelDictionary::FinishNumbering() {
+  if (finished_ || texts_.size() <= 4096) return;
+  byKey_.assign(texts_.size(), false);
+  for (std::size_t k = 1; k < texts_.size(); ++k) byKey_[k] = heads_[k].size == kKeySize;
+  std::vector<std::uint64_t>().swap(hashes_);
+  std::vector<Head>().swap(heads_);
+  std::vector<Slot>().swap(slots_);
+  finished_ = true;
+}
+
+void LevelDictionary::RestoreLookups() {
+  finished_ = false;
+  hashes_.assign(1, 0);
+  heads_.assign(1, Head());
+  hashes_.reserve(texts_.size());
+  heads_.reserve(texts_.size());
+  for (std::size_t k = 1; k < texts_.size(); ++k) {
+    Head head;
+    std::uint64_t h;
+    if (byKey_[k]) {
+      // A keyed text is a number cell's own text: it gives its key again.
+      Double value = 0;
+      ParseNumberCell(texts_[k], value, head.a);
+      head.size = kKeySize;
+      h = KeyHash(head.a);
+    } else {
+      h = TextHead(texts_[k], head);
+    }
+    hashes_.push_back(h);
+    heads_.push_back(head);
+  }
+  std::vector<bool>().swap(byKey_);
+  std::vector<Slot>().swap(slots_);
+  GrowSlots();
+}
+
+std::uint64_t LevelDictionary::TextHead(std::string_view text, Head& head) {
   head.size = text.size();
   // Overlapping loads: given the size they still tell every text apart.
   const char* p = text.data();
@@ -123,15 +177,20 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
     head.a = static_cast<unsigned char>(p[0]) | (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
              (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
   }
-  std::uint64_t h;
-  if (text.size() <= 16) {
-    h = (head.a ^ (head.size * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
-    h ^= (h >> 31) ^ head.b;
-    h *= 0x94D049BB133111EBULL;
-    h ^= h >> 32;
-  } else {
-    h = HashText(text);
-  }
+  if (text.size() > 16) return HashText(text);
+  std::uint64_t h = (head.a ^ (head.size * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+  h ^= (h >> 31) ^ head.b;
+  h *= 0x94D049BB133111EBULL;
+  h ^= h >> 32;
+  return h;
+}
+
+std::uint32_t LevelDictionary::Intern(std::string_view text) {
+  if (text.empty()) return 0;
+  if (finished_) RestoreLookups();
+  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  Head head;
+  const std::uint64_t h = TextHead(text, head);
   const std::size_t mask = slots_.size() - 1;
   std::size_t pos = h & mask;
   for (;;) {
@@ -150,17 +209,14 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
 
 std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
   if (text.empty()) return 0;
+  if (finished_) RestoreLookups();
   if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
   Head head;
   head.a = key;
   head.size = kKeySize;
-  std::uint64_t h = key * 0xBF58476D1CE4E5B9ULL;
-  h ^= h >> 31;
-  h *= 0x94D049BB133111EBULL;
-  h ^= h >> 32;
+  const std::uint64_t h = KeyHash(key);
   const std::size_t mask = slots_.size() - 1;
   std::size_t pos = h & mask;
-  // The steps from key to h can each be undone: keys of one hash are one.
   for (;;) {
     const Slot& slot = slots_[pos];
     if (slot.number == 0) break;

@@ -27,6 +27,10 @@ class LevelDictionary {
   // Room for this many texts in all, made at once: interning a count known
   // beforehand then never grows the tables on the way.
   void Reserve(Integer texts);
+  // The numbering is done: a dictionary of many texts lets go of what only
+  // the look-ups of new texts need (a column of 100,000 distinct numbers
+  // holds 7 MB of them). A later Intern makes them again first.
+  void FinishNumbering();
   // The number of text (which is added when new); 0 for the empty text.
   std::uint32_t Intern(std::string_view text);
   // The same for a cell whose text a nonzero key stands for exactly (see
@@ -89,6 +93,9 @@ class LevelDictionary {
  private:
   void Widen(int width);
   void GrowSlots();
+  // The hash and head of each text again, and the slots, after
+  // FinishNumbering let go of them.
+  void RestoreLookups();
 
   Integer observations_ = 0;
   std::vector<String> texts_ = std::vector<String>(1);
@@ -109,10 +116,16 @@ class LevelDictionary {
     std::uint32_t number = 0;  // with kByKey
   };
   std::vector<Slot> slots_;
+  // After FinishNumbering: hashes_, heads_ and slots_ are empty, and which
+  // texts were interned by their key is kept here alone.
+  bool finished_ = false;
+  std::vector<bool> byKey_;
   // Adds text, new, as the next number: its hash h and head in the arrays,
   // the number in the empty slot pos (with byKey, kByKey or 0).
   std::uint32_t AddText(std::string_view text, std::uint64_t h, const Head& head, std::size_t pos,
                         std::uint32_t byKey);
+  // A text's head (its first 16 bytes, for quick comparisons) and its hash.
+  static std::uint64_t TextHead(std::string_view text, Head& head);
   std::uint32_t At(Integer i) const {
     const std::size_t k = static_cast<std::size_t>(i);
     return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];
