@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "bench_support.h"
 #include "platform/random.h"
@@ -32,9 +34,13 @@ std::unique_ptr<DataWindow> Columns(Integer variables, Integer n, bool timed = f
   return BenchSupport::DataSet(s.str());
 }
 
-std::shared_ptr<StarWindow> EveryVariableTicked(DataWindow& data) {
+// Every variable ticked, in the order of the list or in the given order of
+// its rows (from 0).
+std::shared_ptr<StarWindow> EveryVariableTicked(DataWindow& data, std::vector<Integer> order = {}) {
   auto window = Platform::Open<StarWindow>(data);
-  for (Integer r = 0; r < window->SelectBox->RowCount(); ++r) {
+  if (order.empty())
+    for (Integer r = 0; r < window->SelectBox->RowCount(); ++r) order.push_back(r);
+  for (const Integer r : order) {
     window->SelectBox->SetCellChecked(r, 0, true);
     window->SelectBox->OnCellAction(r, 0);
   }
@@ -109,10 +115,11 @@ BENCHMARK(BM_MultivariateChiSquare)->Arg(100000)->Unit(benchmark::kMillisecond);
 // One paint of a tab's canvas over every variable ticked (with symbols: the
 // plot's points drawn as outlined symbols).
 void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanvas* StarWindow::*canvas,
-              const char* curve = nullptr, bool faster = false, const char* colourBy = nullptr, bool symbols = false) {
+              const char* curve = nullptr, bool faster = false, const char* colourBy = nullptr, bool symbols = false,
+              std::vector<Integer> order = {}) {
   auto data = Columns(variables, state.range(0), curve && String(curve) == "Repeated");
   if (colourBy) data->SetColourVariable(data->VariableID(colourBy));
-  auto window = EveryVariableTicked(*data);
+  auto window = EveryVariableTicked(*data, std::move(order));
   window->FastBox->SetValue(faster);
   window->Plot->Symbols = symbols;
   window->PlotPanel->SetValue(tab);
@@ -152,6 +159,11 @@ void BM_MultivariateMillionAndrews(benchmark::State& state) {
 void BM_MultivariateMillionRepeated(benchmark::State& state) {
   PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Repeated");
 }
+// Over times out of order: "X 1", "X 3", "X 2" ticked in that order, so that
+// each profile goes forth in time and back.
+void BM_MultivariateMillionRepeatedOutOfOrder(benchmark::State& state) {
+  PaintTab(state, 3, 4, &StarWindow::CurveCanvas, "Repeated", false, nullptr, false, {0, 2, 1});
+}
 // What a tick or a control of the matrix costs before its paint: the
 // computation of the result of four variables, with and without the
 // coefficients.
@@ -185,5 +197,6 @@ BENCHMARK(BM_MultivariateMillionChiSquare)->Arg(1000000)->Unit(benchmark::kMilli
 BENCHMARK(BM_MultivariateMillionParallel)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionAndrews)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionRepeated)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MultivariateMillionRepeatedOutOfOrder)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

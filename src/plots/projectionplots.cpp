@@ -37,22 +37,24 @@ const Platform::Rgb kGrey{102, 102, 102};
 constexpr Integer kParallelLinesAtMost = 10000;
 
 // Curves of n observations over the plot, each a polyline through the same
-// columns (ascending, on the screen), as one image of their density: so
-// many curves drawn one over another cover each other to a solid block, and
-// a million of them take many seconds to draw. heightsOf(i, rows) sets the
-// screen row of observation i's curve at each column and gives its colour.
-// The curves run across their columns as parallel coordinates run down
-// their axes, so the density is made on its side and turned. The columns
-// sit on whole pixels: a pixel split between two pieces would take only
-// part of each and show as a lighter stripe. False, drawing nothing, when
-// two columns share a pixel.
+// columns (on the screen, in the order the curves pass them: rightwards,
+// or back and forth), as one image of their density: so many curves drawn
+// one over another cover each other to a solid block, and a million of
+// them take many seconds to draw. heightsOf(i, rows) sets the screen row of
+// observation i's curve at each column and gives its colour. The curves
+// run across their columns as parallel coordinates run down their axes, so
+// the density is made on its side and turned. The columns sit on whole
+// pixels: a pixel split between two pieces would take only part of each
+// and show as a lighter stripe. False, drawing nothing, when two
+// neighbouring columns share a pixel (the piece between them would run
+// straight up or down the screen).
 template <typename Heights>
 bool DrawCurvesAsDensity(PlotClass& plot, const std::vector<double>& columns, Integer n, Heights&& heightsOf) {
   const Integer width = plot.Width(), height = plot.Height();
   std::vector<double> axes;
   for (const double c : columns) {
     axes.push_back(std::round(c) - static_cast<double>(plot.Left));
-    if (axes.size() > 1 && !(axes.back() > axes[axes.size() - 2])) return false;
+    if (axes.size() > 1 && !(std::fabs(axes.back() - axes[axes.size() - 2]) >= 1)) return false;
   }
   if (width < 1 || height < 1) return true;
   Multivariate::ParallelDensity density(height, width, axes);
@@ -362,8 +364,9 @@ void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
     else if (t > plot.Xmax) plot.Xmax = t;
   }
   plot.HorizontalAxis("Time");
-  // Times that come in order can be drawn as a density; others go back
-  // and forth, and are drawn curve by curve.
+  // Times out of order (the variables ticked out of order) make profiles
+  // that go back and forth; a density draws them as well. Two neighbouring
+  // times on one pixel are drawn curve by curve.
   std::vector<double> columns;
   for (Integer k = 1; k <= cts; ++k) columns.push_back(plot.XTransform(At(points, 2 * k - 1)));
   if (n > kParallelLinesAtMost && DrawCurvesAsDensity(plot, columns, n, [&](Integer i, std::vector<double>& rows) {

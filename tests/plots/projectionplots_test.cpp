@@ -405,6 +405,19 @@ int AlphaAt(const Platform::ImageShape& image, const PlotClass& plot, double x, 
   return image.Pixels[static_cast<std::size_t>(r * image.Columns + c)].Alpha;
 }
 
+// The largest opacity of an image over the whole plot within a row of the
+// plot's point (x, y): the density runs each line through the centres of
+// the pixels of its ends, up to half a pixel from where the line itself
+// runs.
+int AlphaNear(const Platform::ImageShape& image, const PlotClass& plot, double x, double y) {
+  const Integer c = std::min(Platform::TruncToInteger(plot.XTransform(x)) - plot.Left, image.Columns - 1);
+  const Integer r = std::min(Platform::TruncToInteger(plot.YTransform(y)) - plot.Top, image.Rows - 1);
+  int alpha = 0;
+  for (Integer k = std::max<Integer>(r - 1, 0); k <= std::min(r + 1, image.Rows - 1); ++k)
+    alpha = std::max(alpha, image.Pixels[static_cast<std::size_t>(k * image.Columns + c)].Alpha);
+  return alpha;
+}
+
 // More Andrews curves than are drawn one by one: one image of their
 // density over the plot, in place of a curve each. Half the rows are (0, 0),
 // whose curve is the line f = 0; the others (10, 4), whose curve
@@ -494,40 +507,90 @@ TEST_F(MultivariateTest, RepeatedProfiles) {
   EXPECT_TRUE(Texts().empty());
 }
 
-// More profiles than are drawn one by one, over times in order: one image
-// of their density over the plot. Over times out of order (the variables
-// ticked out of order) the profiles go back and forth, and are drawn line
-// by line.
+// More profiles than are drawn one by one: one image of their density over
+// the plot, whether the times come in order or not (the variables ticked
+// out of order, so that the profiles go back and forth). Half the rows are
+// one profile, the others another: the pixels on each are inked, those
+// between them are not. Where a profile turns back it inks the pixel
+// column of its turn as densely as the pieces beside it: once where they
+// part, twice where it goes back over itself. A turn to the left is in the
+// column before its time's (where both pieces end), a turn to the right in
+// its time's own (where both start).
 TEST_F(MultivariateTest, ManyRepeatedProfilesDrawAsTheirDensity) {
   constexpr Integer n = 12000;
-  for (const bool inOrder : {true, false}) {
-    SCOPED_TRACE(inOrder);
+  using Points = std::vector<std::pair<double, double>>;
+  struct Turn {
+    double T, F;
+    bool Left;
+    double LikeT, LikeF;  // a point beside the turn, as dense as it
+  };
+  struct Case {
+    const char *Names, *First, *Second;
+    std::vector<const char*> Ticked;
+    Points On, Near, Off;  // inked, inked within a pixel, not inked
+    std::vector<Turn> Turns;
+  };
+  for (const Case& c : std::vector<Case>{
+           // In order: both profiles at every time, and halfway between.
+           {"W 1\tW 2\tW 4\n", "3\t4\t6\n", "2\t5\t7\n",
+            {"W 1", "W 2", "W 4"},
+            {{1, 3}, {1, 2}, {2, 4}, {2, 5}, {4, 6}, {4, 7}, {1.5, 3.5}, {3, 6}},
+            {},
+            {{1, 4.5}, {2, 6}, {4, 4}, {3, 3}},
+            {}},
+           // (2, 4) back to (1, 3) and on to (4, 6); (2, 5) back to (1, 2)
+           // and on to (4, 7): they turn at the plot's left edge.
+           {"W 1\tW 2\tW 4\n", "3\t4\t6\n", "2\t5\t7\n",
+            {"W 2", "W 1", "W 4"},
+            {{1, 3}, {1, 2}, {2, 4}, {2, 5}, {4, 6}, {4, 7}},
+            {{1.25, 3.25}, {1.25, 2.75}, {3, 5}, {3, 2 + 10 / 3.0}},
+            {{1, 4.5}, {2, 6}, {4, 4}, {3, 3}, {3, 6}},
+            {}},
+           // Turning inside the plot, over times 1, 3, 2 and 4: (1, 2) to
+           // (3, 5), back to (2, 8) and on to (4, 11), and the same 1
+           // higher, the pieces parting where they turn.
+           {"W 1\tW 3\tW 2\tW 4\n", "2\t5\t8\t11\n", "3\t6\t9\t12\n",
+            {"W 1", "W 3", "W 2", "W 4"},
+            {},
+            {{1.5, 2.75}, {2.5, 4.25}, {2.5, 6.5}, {2.5, 8.75}, {3.5, 10.25},
+             {1.5, 3.75}, {2.5, 5.25}, {2.5, 7.5}, {2.5, 9.75}, {3.5, 11.25}},
+            {{1, 2.5}, {1.5, 6}, {4, 11.5}, {3.5, 6}, {2.5, 2}},
+            {{3, 5, true, 1.5, 2.75}, {2, 8, false, 1.5, 2.75}, {3, 6, true, 1.5, 3.75}, {2, 9, false, 1.5, 3.75}}},
+           // 5 at every time, forth to time 3 and back over itself to 2,
+           // and (1, 2) to (3, 9) and back to (2, 3).
+           {"W 1\tW 2\tW 3\n", "5\t5\t5\n", "2\t3\t9\n",
+            {"W 1", "W 3", "W 2"},
+            {{1, 5}, {2, 5}, {2.5, 5}, {1, 2}, {2, 3}},
+            {{1.5, 3.75}, {2.5, 6}, {2.5, 7.25}},
+            {{1.5, 7}, {2.5, 8.5}, {2.5, 4}, {1.5, 5.5}},
+            {{3, 5, true, 2.5, 5}}},
+       }) {
+    SCOPED_TRACE(String(c.Ticked[0]) + " " + c.Ticked[1]);
     std::ostringstream text;
-    text << "W 1\tW 2\tW 4\n";
-    for (Integer i = 0; i < n; ++i) text << (i % 2 ? "3\t4\t6\n" : "2\t5\t7\n");
+    text << c.Names;
+    for (Integer i = 0; i < n; ++i) text << (i % 2 ? c.First : c.Second);
     Open(text.str());
-    for (const char* name : {inOrder ? "W 1" : "W 2", inOrder ? "W 2" : "W 1", "W 4"}) Tick(name);
+    for (const char* name : c.Ticked) Tick(name);
     Tab("Curve");
     Pick("CurveMenu", "Repeated");
     Paint(window->CurveCanvas);
     const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
-    if (!inOrder) {
-      EXPECT_TRUE(images.empty());
-      EXPECT_GE(Shapes<SegmentShape>().size(), static_cast<std::size_t>(2 * n));
-      continue;
-    }
     ASSERT_EQ(images.size(), 1u);
     const Platform::ImageShape& image = *images[0];
     ASSERT_EQ(image.Columns, Plot().Width());
     ASSERT_EQ(image.Rows, Plot().Height());
     EXPECT_LT(Shapes<SegmentShape>().size(), 100u);
-    // Both profiles at every time, and halfway between.
-    for (const auto& [t, f] : std::vector<std::pair<double, double>>{
-             {1, 3}, {1, 2}, {2, 4}, {2, 5}, {4, 6}, {4, 7}, {1.5, 3.5}, {3, 6}})
-      EXPECT_GT(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
-    // Nothing between them.
-    for (const auto& [t, f] : std::vector<std::pair<double, double>>{{1, 4.5}, {2, 6}, {4, 4}, {3, 3}})
-      EXPECT_EQ(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
+    for (const auto& [t, f] : c.On) EXPECT_GT(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
+    for (const auto& [t, f] : c.Near) EXPECT_GT(AlphaNear(image, Plot(), t, f), 0) << t << " " << f;
+    for (const auto& [t, f] : c.Off) EXPECT_EQ(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
+    for (const Turn& turn : c.Turns) {
+      const Integer column = Platform::RoundToInteger(Plot().XTransform(turn.T)) - Plot().Left - (turn.Left ? 1 : 0);
+      const Integer row = Platform::TruncToInteger(Plot().YTransform(turn.F)) - Plot().Top;
+      const int like = AlphaNear(image, Plot(), turn.LikeT, turn.LikeF);
+      EXPECT_GT(like, 0);
+      EXPECT_EQ(image.Pixels[static_cast<std::size_t>(row * image.Columns + column)].Alpha, like)
+          << turn.T << " " << turn.F;
+    }
   }
 }
 
