@@ -149,9 +149,11 @@ DiscreteProbWindow::ChartResult DiscreteCharts::Compute(const PlotTarget& canvas
       return s.Kind == Chart::Poisson ? Trunc(v) : v;
     };
     double previous = y(0);
+    // On the bars' scale the density of a small spread peaks above the
+    // tallest bar: the curve is cut at the plot's top, not drawn off it.
     for (Integer o = 3; plot.Left + o <= r.Right; o += 3) {
       const double next = y(static_cast<double>(o));
-      plot.DrawLine(left + o - 3, bottom - previous, left + o, bottom - next);
+      plot.ClipLine(left + o - 3, bottom - previous, left + o, bottom - next);
       previous = next;
     }
     r.Curve = true;

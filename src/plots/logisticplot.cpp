@@ -96,7 +96,11 @@ LogisticPlotSettings LogisticPlot::Settings() const {
   s.Response = YVariableMenu->Text();
   s.Predictor = XVariableMenu->Text();
   s.Level = ShowMenu->Text();
-  s.Event = ShowMenu->SelectedIndex() + 1;
+  // The level is looked up by the text "Show:" reads: the menu keeps the
+  // texts of the response as it was chosen, while a change of the slice or
+  // of the data renumbers its levels. A level that has gone (code 0) is
+  // no observation's, so no curve is fitted for it.
+  s.Event = DataSet ? DataSet->GroupID(DataSet->CategoricalID(s.Response), s.Level) : 0;
   s.Bands = CIBox->Value();
   return s;
 }

@@ -43,7 +43,7 @@ struct LogisticPlotSettings {
   String Response;     // "Response:"
   String Predictor;    // "Predictor:"
   String Level;        // "Show:": the level whose probability is drawn
-  Integer Event = 1;   // that level's code (its row of "Show:", from 1)
+  Integer Event = 1;   // that level's code in the data as they are now
   bool Bands = false;  // "Confidence Bands"
 };
 

@@ -54,6 +54,19 @@ bool HasDistinctPoints(const TrivariatePoints& p, Integer k) {
   return distinct >= k;
 }
 
+// Widens [low, high] so that a mark reaching `below` pixels from its centre
+// toward the low end, and `above` toward the high end, still lies inside a
+// plot `pixels` long. A range of no width is left to the axis, which widens
+// it about its one value; a plot too small to hold the margins is left as
+// it is.
+void PadRange(double& low, double& high, double below, double above, double pixels) {
+  const double room = pixels - below - above;
+  if (!(high > low) || !(room > pixels / 2)) return;
+  const double perPixel = (high - low) / room;
+  low -= below * perPixel;
+  high += above * perPixel;
+}
+
 }  // namespace
 
 const std::vector<String>& Plot3DWindow::TransformItems() { return ScatterWindow::TransformItems(); }
@@ -495,15 +508,25 @@ void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
     ShowPlot(g);
     return;
   }
+  const double r = 2 + 20 * Drag.XSlider;
+  const bool bubble = Platform::SameText(s.Shape, "Bubble");
+  // The ranges leave room for the largest mark at the scale drawn (the
+  // bubble of the largest z; or a needle, which points left, up or right,
+  // and below it only the dot), so that no mark at the edge of the data is
+  // cut by the canvas or lies over an axis. One pixel more holds the
+  // outline and the whole-pixel centre.
+  const double margin = std::ceil(bubble ? 2 + r : std::max(2.0, 1.5 * r)) + 1;
+  const double belowMargin = bubble ? margin : 3;
   Plot->Xmin = result.Xmin;
   Plot->Xmax = result.Xmax;
   Plot->Ymin = result.Ymin;
   Plot->Ymax = result.Ymax;
+  PadRange(Plot->Ymin, Plot->Ymax, belowMargin, margin, static_cast<double>(Plot->Height()));
   Plot->VerticalAxis(Numerics::TransformLabel(s.YVariable, s.YTransform));
+  // The vertical axis has set Left for its labels: the width is known now.
+  PadRange(Plot->Xmin, Plot->Xmax, margin, margin, static_cast<double>(Plot->Width()));
   Plot->HorizontalAxis(Numerics::TransformLabel(s.XVariable, s.XTransform));
   const double zmin = result.Zmin, zmax = result.Zmax;
-  const double r = 2 + 20 * Drag.XSlider;
-  const bool bubble = Platform::SameText(s.Shape, "Bubble");
   for (Integer i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const double px = std::trunc(Plot->XTransform(p.X[k]));

@@ -184,6 +184,32 @@ TEST(DiscreteCharts, TheCurveSpansTheBars) {
   EXPECT_LE(last, r.Right);
 }
 
+// Where the normal density peaks above the tallest bar (few values, or a
+// small spread) the curve keeps the bars' scale and is cut at the top of
+// the plot, inside the canvas.
+TEST(DiscreteCharts, TheCurveStaysInsideThePlot) {
+  const Settings cases[] = {Binomial(1, 0.5, true), Binomial(2, 0.5, true), Binomial(1, 0.01, true),
+                            Poisson(0.01, true),    SignedRank(1, true),    RankSum(1, 1, true)};
+  for (const Settings& c : cases) {
+    const auto r = DiscreteCharts::Compute(kCanvas, c, {});
+    ASSERT_TRUE(r.Curve);
+    const double top = static_cast<double>(r.Plot->Top), bottom = static_cast<double>(r.Plot->Bottom);
+    Integer segments = 0, onTop = 0;
+    for (std::size_t i = 0; i < r.Plot->Vectors->ShapeCount(); ++i)
+      if (const auto* s = r.Plot->Vectors->ShapeAt(i).As<Platform::SegmentShape>();
+          s && s->BorderColour == Platform::Rgb(0, 0, 255)) {
+        ++segments;
+        for (double y : {s->Y, s->Y2}) {
+          EXPECT_GE(y, top) << static_cast<int>(c.Kind) << " " << c.N << " " << c.P;
+          EXPECT_LE(y, bottom);
+          if (y == top) ++onTop;
+        }
+      }
+    EXPECT_GT(segments, 10);
+    EXPECT_GT(onTop, 0);
+  }
+}
+
 // ---- The window, as the user drives it --------------------------------------
 
 class DiscreteWindowTest : public GuiTest {

@@ -180,29 +180,29 @@ struct AreaCase {
 TEST(DensityPlots, AreasRunBetweenTheColumnsOfTheStatistic) {
   const AreaCase cases[] = {
       {Normal("Right"), "1.645", 449, 590},
-      {Normal("Right"), "3.5", 0, 0},
-      {Normal("Right"), "-3.5", 10, 590},
+      {Normal("Right"), "3.5", 503, 590},  // the axis grows to 5: 58 pixels a unit
+      {Normal("Right"), "-3.5", 97, 590},
       {Normal("Right"), "-1e300", 10, 590},
       {Normal("Right"), "1e400", 0, 0},
       {Normal("Right"), "-Inf", 10, 590},
-      {Normal("Left"), "-3.5", 0, 0},
-      {Normal("Left"), "3.5", 10, 590},
+      {Normal("Left"), "-3.5", 10, 97},
+      {Normal("Left"), "3.5", 10, 503},
       {Normal("Left"), "1e300", 10, 590},
       {Normal("Interval"), "-1", 0, 0},
       {Normal("Interval"), "0", 300, 300},
       {Normal("Interval"), "3.2", 10, 590},
       {Normal("Interval"), "Inf", 10, 590},
-      {Tab("t"), "3.5", 0, 0},
-      {Tab("t"), "-3.5", 10, 590},
+      {Tab("t"), "3.5", 503, 590},
+      {Tab("t"), "-3.5", 97, 590},
       {Tab("Chi-Square"), "5.991", 125, 590},
-      {Tab("Chi-Square"), "31", 0, 0},
+      {Tab("Chi-Square"), "31", 459, 590},  // to 40
       {Tab("Chi-Square"), "0", 10, 590},
       {Tab("Chi-Square"), "-5", 10, 590},
       {Tab("Chi-Square"), "-1e400", 10, 590},
       {Tab("Chi-Square", 1), "0", 11, 590},
       {Tab("F"), "0", 11, 590},
       {Tab("F"), "-2", 11, 590},
-      {Tab("F"), "11", 0, 0},
+      {Tab("F"), "11", 465, 590},  // to 14
       {Tab("F"), "1e300", 0, 0},
   };
   const FixedPlotTarget canvas(600, 341);
@@ -295,21 +295,114 @@ TEST(DensityPlots, CurvesFollowTheScaledDensities) {
   EXPECT_EQ(*CurveRow(*t4.Plot, 380), std::trunc(316 - 306 * std::sqrt(2 * M_PI) * 0.32226186856));  // dt(0.5, 4)
 }
 
+// The one-pixel segments of the curve (ticks are upright, the axis longer),
+// in drawing order; a segment cut at the top of the plot starts part way.
+std::vector<const Platform::SegmentShape*> CurveSegments(const PlotClass& plot) {
+  std::vector<const Platform::SegmentShape*> out;
+  for (std::size_t i = 0; i < plot.Vectors->ShapeCount(); ++i) {
+    const auto* s = plot.Vectors->ShapeAt(i).As<Platform::SegmentShape>();
+    if (s && s->X2 - s->X > 0 && s->X2 - s->X <= 1) out.push_back(s);
+  }
+  return out;
+}
+
 TEST(DensityPlots, CurvesStartWhereTheDensityHasAValue) {
   const FixedPlotTarget canvas(600, 341);
-  // One degree of freedom: no segment from column Left.
+  // One degree of freedom: no segment from column Left; the density, far
+  // above the plot there, comes into it through its top.
   auto chi1 = ContinuousCharts::Compute(canvas, Tab("Chi-Square", 1), "");
   EXPECT_FALSE(CurveRow(*chi1.Plot, 11));
-  EXPECT_TRUE(CurveRow(*chi1.Plot, 12));
   auto f1 = ContinuousCharts::Compute(canvas, Tab("F", 1, 2), "");
   EXPECT_FALSE(CurveRow(*f1.Plot, 11));
-  EXPECT_TRUE(CurveRow(*f1.Plot, 12));
+  for (const PlotClass* plot : {chi1.Plot.get(), f1.Plot.get()}) {
+    const auto curve = CurveSegments(*plot);
+    ASSERT_FALSE(curve.empty());
+    EXPECT_GT(curve.front()->X, 11);
+    EXPECT_EQ(curve.front()->Y, 10);
+  }
   // Two degrees of freedom: the chi-square curve falls from the density 0.5
-  // at 0, the F curve rises from the axis to about the full height.
+  // at 0, two and a half plot heights up, so it starts at the plot's top;
+  // the F curve starts at its density 1 at 0, the top, not on the axis.
   auto chi2 = ContinuousCharts::Compute(canvas, Tab("Chi-Square", 2), "");
-  ASSERT_TRUE(CurveRow(*chi2.Plot, 11));
+  const auto chi2Curve = CurveSegments(*chi2.Plot);
+  ASSERT_FALSE(chi2Curve.empty());
+  EXPECT_EQ(chi2Curve.front()->Y, 10);
   auto f2 = ContinuousCharts::Compute(canvas, Tab("F"), "");
   EXPECT_LT(*CurveRow(*f2.Plot, 11), 25);
+  const auto f2Curve = CurveSegments(*f2.Plot);
+  ASSERT_FALSE(f2Curve.empty());
+  EXPECT_EQ(f2Curve.front()->X, 10);
+  EXPECT_EQ(f2Curve.front()->Y, 10);
+}
+
+// Every curve and every area stays inside the plot rectangle (columns 10 to
+// 590, rows 10 to 316), also where the density is higher than the plot or
+// has no value at 0.
+TEST(DensityPlots, CurvesAndAreasStayInsideThePlot) {
+  const Settings cases[] = {Normal("Right"),  Tab("t", 1),       Tab("Chi-Square", 1), Tab("Chi-Square", 2),
+                            Tab("Chi-Square", 3), Tab("Chi-Square", 20), Tab("F", 1, 2),  Tab("F", 2, 2),
+                            Tab("F", 20, 50), Tab("F", 1, 50),   Tab("F", 3, 2)};
+  const FixedPlotTarget canvas(600, 341);
+  for (const Settings& s : cases) {
+    const String what = s.Tab + " " + std::to_string(s.ChiDf) + " " + std::to_string(s.NumDf) + "," +
+                        std::to_string(s.DenDf) + " t " + std::to_string(s.Df);
+    const auto d = ContinuousCharts::Compute(canvas, s, "-1");
+    const auto curve = CurveSegments(*d.Plot);
+    EXPECT_GT(curve.size(), 500u) << what;
+    for (const auto* c : curve) {
+      for (double y : {c->Y, c->Y2}) {
+        EXPECT_GE(y, 10) << what;
+        EXPECT_LE(y, 316) << what;
+      }
+      EXPECT_GE(c->X, 10) << what;
+      EXPECT_LE(c->X2, 590) << what;
+    }
+    ASSERT_FALSE(d.Area.empty()) << what;
+    for (std::size_t i = 1; i + 1 < d.Area.size(); i += 2) {
+      EXPECT_GE(d.Area[i], 10) << what;
+      EXPECT_LE(d.Area[i], 590) << what;
+      EXPECT_GE(d.Area[i + 1], 10) << what;
+      EXPECT_LE(d.Area[i + 1], 316) << what;
+    }
+  }
+}
+
+// A statistic beyond the tab's own range stands on a longer axis, with its
+// tail shaded from its column: the 5 percent points of F(2, 2), of
+// chi-square with 20 degrees of freedom and of t with 1.
+TEST(DensityPlots, TheStatisticStandsOnItsAxis) {
+  struct Case {
+    Settings settings;
+    const char* statistic;
+    std::vector<String> labels;
+    Integer first;  // the area's first column at the default size
+  };
+  const Case cases[] = {
+      {Tab("F", 2, 2), "19.00", {"0", "5", "10", "15", "20", "25"}, 450},          // 23.2 pixels a unit
+      {Tab("Chi-Square", 20), "31.41", {"0", "5", "10", "15", "20", "25", "30", "35", "40"}, 465},  // 14.5
+      {Tab("t", 1), "6.314", {"-8", "-6", "-4", "-2", "0", "+2", "+4", "+6", "+8"}, 528},  // 36.25
+      {Normal("Left"), "-3.719", {"-5", "-4", "-3", "-2", "-1", "0", "+1", "+2", "+3", "+4", "+5"}, 10},
+  };
+  for (const Case& c : cases) {
+    const String what = c.settings.Tab + " " + c.statistic;
+    const auto d = ContinuousCharts::Compute(FixedPlotTarget(600, 341), c.settings, c.statistic);
+    std::vector<String> texts;
+    LabelColumns(*d.Plot, &texts);
+    EXPECT_EQ(texts, c.labels) << what;
+    ASSERT_FALSE(d.Area.empty()) << what;
+    EXPECT_EQ(d.Area[1], c.first) << what;
+    // At the window's smallest size the labels still stand apart.
+    for (Integer width : {600, 410}) {
+      const auto small = ContinuousCharts::Compute(FixedPlotTarget(width, 226), c.settings, c.statistic);
+      std::vector<String> shown;
+      const std::vector<double> columns = LabelColumns(*small.Plot, &shown);
+      for (std::size_t i = 1; i < columns.size(); ++i) {
+        const double room = columns[i] - columns[i - 1];
+        EXPECT_GT(room, (small.Plot->StringWidth(shown[i]) + small.Plot->StringWidth(shown[i - 1])) / 2 + 2)
+            << what << " at " << width;
+      }
+    }
+  }
 }
 
 // ---- The window, as the user drives it --------------------------------------

@@ -134,6 +134,37 @@ TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
   EXPECT_EQ(Alpha().rfind("Ln(odds) = ", 0), 0u);
 }
 
+// Drops the observations whose slicing variable reads "d".
+class DropSlice : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "s"; }
+  bool IncludeCase(const String& value) const override { return value != "d"; }
+};
+
+TEST_F(LogisticPlotTest, TheLevelShownIsTheLevelFittedAfterItsCodesChange) {
+  // Over all observations "a" is the more frequent level (code 1); inside
+  // the slice "b" is, so slicing renumbers the levels while "Show:" still
+  // reads "a".
+  LogisticPlot& w = Open(
+      "r,x,s\na,1,k\nb,2,k\nb,3,k\na,4,k\nb,5,k\nb,6,k\n"
+      "a,1,d\na,2,d\na,3,d\na,4,d\n");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "r"));
+  ASSERT_EQ(w.ShowMenu->Text(), "a");
+  DropSlice slice;
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  ASSERT_EQ(data->GroupID(data->CategoricalID("r"), "a"), 2);
+  Paint();
+  EXPECT_TRUE(HasLabel("Probability of a"));
+  // glm(r == "a" ~ x, family = binomial) inside the slice.
+  EXPECT_EQ(Alpha(), "Ln(odds) = 1.21-0.589 x");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "b"));
+  Paint();
+  EXPECT_TRUE(HasLabel("Probability of b"));
+  EXPECT_EQ(Alpha(), "Ln(odds) = -1.21+0.589 x");
+  data->SlicesOff();
+}
+
 TEST_F(LogisticPlotTest, SeparatedDataGiveTheMessageAndNoCurve) {
   Open("y,x\na,1\na,2\na,3\nb,4\nb,5\nb,6\n");
   TestDriver::PressButton(*window, "CIBox");

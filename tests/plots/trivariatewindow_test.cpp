@@ -401,6 +401,53 @@ TEST_F(TrivariateTest, BubblesAndNeedles) {
   EXPECT_DOUBLE_EQ(window->Drag.XSlider, 0.0);
 }
 
+// The largest z at the four edges of the data: at every scale each bubble,
+// dot and needle lies wholly inside the plot, over no axis and uncut by the
+// canvas.
+TEST_F(TrivariateTest, MarksAtTheEdgesLieInsideThePlot) {
+  Open(Triples({9, 9, 9, 9, 1, 5}, {0, 4, 2, 2, 2, 1}, {2, 2, 0, 4, 2, 3}));
+  struct Case {
+    const char* shape;
+    double dragTo;  // from column 100: 150 reaches the largest scale, 0 the smallest
+  };
+  const Case cases[] = {{"Bubble", 100}, {"Bubble", 150}, {"Bubble", 0}, {"Direction", 100}, {"Direction", 150}};
+  PaintBubbles();
+  for (const Case& c : cases) {
+    Pick("BubbleMenu", c.shape);
+    TestDriver::DragInCanvas(*window->BubbleCanvas, 100, 100, c.dragTo, 100);
+    TestDriver::CanvasPicture(*window->BubbleCanvas);
+    const double l = static_cast<double>(Plot().Left), r = static_cast<double>(Plot().Right);
+    const double t = static_cast<double>(Plot().Top), b = static_cast<double>(Plot().Bottom);
+    const String what = String(c.shape) + " dragged to " + std::to_string(c.dragTo);
+    std::vector<const EllipseShape*> marks = Shapes<EllipseShape>();
+    ASSERT_EQ(marks.size(), 6u) << what;
+    for (const EllipseShape* e : marks) {
+      EXPECT_GE(e->X - e->Width / 2, l) << what;
+      EXPECT_LE(e->X + e->Width / 2, r) << what;
+      EXPECT_GE(e->Y - e->Height / 2, t) << what;
+      EXPECT_LE(e->Y + e->Height / 2, b) << what;
+    }
+    Integer needles = 0;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      for (std::size_t i = 1; i < Plot().SX.size(); ++i) {
+        if (s->X != Plot().SX[i] || s->Y != Plot().SY[i]) continue;
+        ++needles;
+        EXPECT_GE(s->X2, l) << what;
+        EXPECT_LE(s->X2, r) << what;
+        EXPECT_GE(s->Y2, t) << what;
+      }
+    }
+    EXPECT_EQ(needles, String(c.shape) == "Direction" ? 6 : 0) << what;
+  }
+  // The largest bubble keeps its size: the room is made by the ranges.
+  Pick("BubbleMenu", "Bubble");
+  TestDriver::DragInCanvas(*window->BubbleCanvas, 100, 100, 150, 100);
+  TestDriver::CanvasPicture(*window->BubbleCanvas);
+  double largest = 0;
+  for (const EllipseShape* e : Shapes<EllipseShape>()) largest = std::max(largest, e->Width / 2);
+  EXPECT_DOUBLE_EQ(largest, 24);
+}
+
 // A Z whose values are all equal gives every mark the middle of the scale.
 TEST_F(TrivariateTest, ConstantZGivesMiddleMarks) {
   Open(Triples({4, 4, 4}, {1, 2, 3}, {3, 1, 2}));
