@@ -23,20 +23,7 @@ using Platform::UpperBound;
 
 String WholeNumber(Integer n) { return std::to_string(n); }
 
-// A test of two groups on a group variable of another number of levels: the
-// tab says why it shows no numbers, and where several groups are compared.
-ResultLines TwoGroupsOnly(const String& test, const String& group, Integer levels, const String& instead) {
-  ResultLines lines = {{test + " compares exactly two groups.", ""}, {group + " has " + LevelCountText(levels) + ".", ""}};
-  if (levels > 2) lines.push_back({instead, ""});
-  return lines;
-}
-
 }  // namespace
-
-String LevelCountText(Integer levels) {
-  if (levels == 0) return "no levels";
-  return WholeNumber(levels) + (levels == 1 ? " level" : " levels");
-}
 
 Double AlphaOfConfidence(const String& confidenceLevel) {
   return 1 - Platform::TextToNumber(Platform::LeftChars(confidenceLevel, 2)) / 100;
@@ -168,13 +155,7 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
   names.resize(Index(r.Levels) + 1);
   const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
   const GroupSums::GroupedValues g = GroupSums::ReadGrouped(data, r.VariableID, r.GroupID);
-  if (r.TwoGroups) {
-    FillTwoSample(settings, g, names, alpha, r);
-  } else {
-    r.TLines = TwoGroupsOnly("The t test", settings.Group, r.Levels, "\"ANOVA\" and \"CI\" compare all the groups.");
-    r.WilcoxonLines = TwoGroupsOnly("The Wilcoxon rank-sum test", settings.Group, r.Levels,
-                                    "\"Kruskal-Wallis\" compares all the groups.");
-  }
+  if (r.TwoGroups) FillTwoSample(settings, g, names, alpha, r);
   FillOneWay(settings, g, names, alpha, r);
   return r;
 }

@@ -8,8 +8,7 @@
 //                                                          the three below
 //   both                     any other number of levels    "ANOVA", "CI",
 //                                                          "Kruskal-Wallis";
-//                                                          "t", "Wilcoxon": why
-//                                                          they show no test
+//                                                          "t", "Wilcoxon" empty
 //   two levels, one with     -                             "t" and "Wilcoxon":
 //   fewer than 2 values                                    "Only 1 observation
 //                                                          in " + its name
@@ -67,10 +66,6 @@ using Numerics::TwoSampleTTest;
 // a percentage ("95%" gives 0.05), as the data set's ConfidenceAlpha.
 Double AlphaOfConfidence(const String& confidenceLevel);
 
-// "no levels", "1 level", "3 levels": how many levels a variable has, as a
-// message that says why a test of two groups shows nothing.
-String LevelCountText(Integer levels);
-
 // ---- The window's computation ----------------------------------------------
 
 struct CompareGroupsSettings {
@@ -98,8 +93,7 @@ struct CompareGroupsResult {
   // "t" tab gives way to "ANOVA".
   bool TwoGroups = false;
 
-  // "t" tab (ResultsText) and "Wilcoxon" tab (WilcoxonText); with other than
-  // two levels, the lines that say these tests compare two groups.
+  // "t" tab (ResultsText) and "Wilcoxon" tab (WilcoxonText).
   ResultLines TLines;
   ResultLines WilcoxonLines;
   String SummedLevel;  // the level whose ranks were summed (for SumMenu)

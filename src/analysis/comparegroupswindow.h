@@ -4,9 +4,8 @@
 //
 //   levels of the group    "t", "Wilcoxon"                 "ANOVA", "CI", "Kruskal-Wallis"
 //   exactly 2              filled, their options enabled   filled
-//   any other number       say they compare two groups,    filled
-//                          options disabled; a shown "t"
-//                          gives way to "ANOVA"
+//   any other number       emptied, options disabled;      filled
+//                          a shown "t" gives way to "ANOVA"
 //
 // Every choice and every activation recomputes all tabs from the controls
 // (the computation is in analysis/comparegroups.h). Edit > Copy copies the

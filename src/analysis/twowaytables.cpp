@@ -165,17 +165,6 @@ void Ratios(const TwoWayTablesSettings& s, const TwoWayTable& t, const std::vect
   out.push_back({"P", PValueEquals(r.P)});
 }
 
-// Why "Proportion" and "Ratio" show no numbers: each variable that has
-// other than two levels, on a line of its own so that long names fit, and
-// where a larger table is tested.
-ResultLines NotTwoByTwo(const TwoWayTablesSettings& s, Integer responseLevels, Integer groupLevels, bool same) {
-  ResultLines lines = {{kTwoByTwoOnly, ""}};
-  if (responseLevels != 2) lines.push_back({s.Response + " has " + LevelCountText(responseLevels) + ".", ""});
-  if (groupLevels != 2 && !same) lines.push_back({s.Group + " has " + LevelCountText(groupLevels) + ".", ""});
-  if (responseLevels >= 2 && groupLevels >= 2) lines.push_back({"\"Chi-Square\" tests a table of any size.", ""});
-  return lines;
-}
-
 }  // namespace
 
 bool PooledFromText(const String& text) {
@@ -194,11 +183,7 @@ TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTab
   t.TwoWayTableData(data, r.ResponseID, r.GroupID, 0);
   if (t.Counts.Rows >= 2 && t.Counts.Columns >= 2) r.Chi = ChiSquare(data, t, r.ResponseID, r.GroupID);
   r.TwoByTwo = t.Counts.Rows == 2 && t.Counts.Columns == 2;
-  if (!r.TwoByTwo) {
-    r.ProportionLines = NotTwoByTwo(settings, t.Counts.Rows, t.Counts.Columns, r.ResponseID == r.GroupID);
-    r.RatioLines = r.ProportionLines;
-    return r;
-  }
+  if (!r.TwoByTwo) return r;
 
   const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
   const Integer success = LevelByText(settings.Success, t.Row);

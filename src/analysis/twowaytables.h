@@ -8,11 +8,8 @@
 //                 otherwise                            expected counts (rows
 //                                                      and columns by count),
 //                                                      "Chi-Square", "df", "P"
-//   "Proportion"  not two levels each                  "Only a two-by-two
-//   and "Ratio"                                        table is analysed." and
-//                                                      the levels of each
-//                                                      variable that has not 2
-//                 a group without observations         "No observations in "
+//   "Proportion"  not two levels each                  nothing
+//   and "Ratio"   a group without observations         "No observations in "
 //                                                      + the group
 //   "Proportion"  SE of the test <= 1e-8               the difference and SE
 //                 otherwise                            also the interval, Z, P
@@ -102,7 +99,4 @@ TwoWayTablesResult Compute(const DataWindow& data, const TwoWayTablesSettings& s
 }  // namespace TwoWayTables
 
 inline constexpr const char* kNoObservationsIn = "No observations in ";
-// The first line of "Proportion" and "Ratio" when either variable has other
-// than two levels.
-inline constexpr const char* kTwoByTwoOnly = "Only a two-by-two table is analysed.";
 inline constexpr const char* kZeroCount = "A count of 0 in the table: no interval and no test.";

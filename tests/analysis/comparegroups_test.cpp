@@ -184,7 +184,7 @@ TEST(CompareGroups, WorkedOneWayExample) {
   CompareGroupsSettings s = Settings();
   CompareGroupsResult r = Compute(*data, s);
   EXPECT_FALSE(r.TwoGroups);
-  EXPECT_FALSE(r.TComputed || r.WilcoxonComputed);
+  EXPECT_TRUE(r.TLines.empty());
   const ResultTable anova = {{"Source", "df", "SS", "MS", "F", "P"},
                              {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
                              {"Error", "6", "6.000", "1.000", "", ""},
@@ -322,33 +322,6 @@ TEST(CompareGroups, LevelsKeepTheirNamesWhenTheLevelOrderChanges) {
   EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Value, "12");
   data->RemoveSlice(slice.ChildID);
   EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Value, "18");
-}
-
-// The tests of two groups on a group variable of another number of levels
-// say why they show nothing rather than leave their tabs blank.
-TEST(CompareGroups, TwoGroupTestsSayWhyTheyShowNothingForOtherLevelCounts) {
-  struct Case {
-    const char* data;
-    const char* t;
-    const char* wilcoxon;
-  };
-  const Case cases[] = {
-      {kThreeGroups,
-       "The t test compares exactly two groups.|g has 3 levels.|\"ANOVA\" and \"CI\" compare all the groups.|",
-       "The Wilcoxon rank-sum test compares exactly two groups.|g has 3 levels.|"
-       "\"Kruskal-Wallis\" compares all the groups.|"},
-      {"y,g\n1,a\n2,a\n4,a\n", "The t test compares exactly two groups.|g has 1 level.|",
-       "The Wilcoxon rank-sum test compares exactly two groups.|g has 1 level.|"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.data);
-    auto data = OpenData(c.data);
-    const CompareGroupsResult r = Compute(*data, Settings());
-    EXPECT_TRUE(r.Found);
-    EXPECT_FALSE(r.TwoGroups);
-    EXPECT_EQ(Text(r.TLines), c.t);
-    EXPECT_EQ(Text(r.WilcoxonLines), c.wilcoxon);
-  }
 }
 
 TEST(CompareGroups, AVariableThatIsGoneClearsEveryTab) {

@@ -79,6 +79,7 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   for (const char* menu : {"SumMenu", "DFMenu", "AlternativeMenu", "TiesMenu", "WAlternativeMenu"})
     EXPECT_FALSE(TestDriver::Control<Platform::ChoiceMenu>(w, menu).Enabled()) << menu;
   EXPECT_TRUE(w.MultipleMenu->Enabled());
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), "");
   // anova(lm(y ~ g))
   const std::vector<std::vector<String>> anova = {{"Source", "df", "SS", "MS", "F", "P"},
                                                   {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
@@ -99,18 +100,6 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_EQ(TestDriver::ClipboardText(),
             "Confidence Level: 95% Bonferroni" + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
-
-  // The tests of two groups say why they show nothing, and a copy takes that.
-  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "t"));
-  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"),
-            Lines("The t test compares exactly two groups.|g has 3 levels.|\"ANOVA\" and \"CI\" compare all the "
-                  "groups.|"));
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ResultsText"));
-  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Wilcoxon"));
-  EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"),
-            Lines("The Wilcoxon rank-sum test compares exactly two groups.|g has 3 levels.|\"Kruskal-Wallis\" "
-                  "compares all the groups.|"));
 }
 
 // The analysis-of-variance table and the intervals carry their column

@@ -6,7 +6,6 @@
 
 #include "analysis/twowaytables.h"
 
-#include <array>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -69,32 +68,7 @@ TEST(TwoWayTables, ChiSquareWithAnEmptyCellAndLevelsByCount) {
   EXPECT_NEAR(r.Chi.Statistic, 4.58078686, 1e-8);
   EXPECT_NEAR(r.Chi.P, 0.1012266284, 1e-9);
   EXPECT_FALSE(r.TwoByTwo);
-  EXPECT_EQ(Text(r.ProportionLines),
-            "Only a two-by-two table is analysed.|r has 3 levels.|\"Chi-Square\" tests a table of any size.|");
-  EXPECT_EQ(Text(r.RatioLines), Text(r.ProportionLines));
-}
-
-// "Proportion" and "Ratio" of a table that is not two by two name the
-// variables that have other than two levels, rather than stand blank.
-TEST(TwoWayTables, ATableNotTwoByTwoSaysWhichVariableHasOtherLevels) {
-  // The response, the group and what the tabs say after their first line.
-  const std::vector<std::array<const char*, 3>> cases = {
-      {"r", "h", "h has 3 levels.|\"Chi-Square\" tests a table of any size.|"},
-      {"h", "r", "h has 3 levels.|\"Chi-Square\" tests a table of any size.|"},
-      {"k", "h", "k has 1 level.|h has 3 levels.|"},
-      {"h", "h", "h has 3 levels.|\"Chi-Square\" tests a table of any size.|"},  // crossed with itself
-  };
-  auto data = OpenData("r,h,k\nYes,p,u\nNo,q,u\nYes,s,u\nNo,p,u\n");
-  for (const auto& [response, group, text] : cases) {
-    SCOPED_TRACE(String(response) + " by " + group);
-    TwoWayTablesSettings s = Settings();
-    s.Response = response;
-    s.Group = group;
-    const TwoWayTablesResult r = Compute(*data, s);
-    EXPECT_FALSE(r.TwoByTwo);
-    EXPECT_EQ(Text(r.ProportionLines), String("Only a two-by-two table is analysed.|") + text);
-    EXPECT_EQ(Text(r.RatioLines), Text(r.ProportionLines));
-  }
+  EXPECT_TRUE(r.ProportionLines.empty() && r.RatioLines.empty());
 }
 
 TEST(TwoWayTables, ChiSquareOfDegenerateTables) {

@@ -125,16 +125,14 @@ TEST_F(TwoWayTablesWindowTest, ZeroCellsAndTablesLargerThanTwoByTwo) {
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "NumeratorMenu", "A"));
   EXPECT_EQ(Shown(w, "ORText"), String("Success = Yes (A / B)|OR = Inf|") + kZeroCount + "|");
-  // Three groups: no numerator levels, and both tabs say why they show no
-  // numbers.
+  // Three groups: no numerator levels and nothing to show.
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
   EXPECT_EQ(w.NumeratorMenu->RowCount(), 0);
-  const String why = "Only a two-by-two table is analysed.|h has 3 levels.|\"Chi-Square\" tests a table of any size.|";
-  EXPECT_EQ(Shown(w, "ORText"), why);
+  EXPECT_EQ(TestDriver::LabelText(w, "ORText"), "");
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
-  EXPECT_EQ(Shown(w, "ZText"), why);
+  EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ZText"));
+  EXPECT_EQ(TestDriver::ClipboardText(), "");
 }
 
 TEST_F(TwoWayTablesWindowTest, TheSuccessLevelKeepsItsTextWhenTheLevelOrderChanges) {
