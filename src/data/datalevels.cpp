@@ -106,6 +106,37 @@ void DataWindow::CountGroupPart(Integer v, const std::vector<char>& inside, Inte
     });
 }
 
+namespace {
+
+// The levels (firstSeen(1) to its end, in the order first met) by
+// decreasing count: order(j) is the place in firstSeen of the level ranked
+// j. The sort of the negated counts; where that sort is a stable one, equal
+// counts keep the order first met, which counting the levels out by their
+// counts gives at once (a column of 100,000 distinct numbers has counts of
+// a few each).
+std::vector<Integer> ByDecreasingCount(const std::vector<Integer>& counts, const std::vector<std::uint32_t>& firstSeen) {
+  const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
+  Integer most = 0;
+  for (Integer j = 1; j <= levels; ++j) most = std::max(most, counts[firstSeen[At(j)]]);
+  std::vector<Integer> order;
+  if (levels <= SortingRoutines::kStableSortAbove || most > 4 * levels) {
+    std::vector<Double> keys(At(levels) + 1, 0.0);
+    for (Integer j = 1; j <= levels; ++j) keys[At(j)] = -static_cast<Double>(counts[firstSeen[At(j)]]);
+    SortingRoutines::DoQuickSort(keys, order);
+    return order;
+  }
+  // Where the levels of each count start, the largest count first.
+  std::vector<Integer> start(At(most) + 2, 0);
+  for (Integer j = 1; j <= levels; ++j) ++start[At(most - counts[firstSeen[At(j)]]) + 1];
+  start[0] = 1;
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  order.assign(At(levels) + 1, 0);
+  for (Integer j = 1; j <= levels; ++j) order[At(start[At(most - counts[firstSeen[At(j)]])]++)] = j;
+  return order;
+}
+
+}  // namespace
+
 std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> counted) {
   if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size()) || v >= static_cast<Integer>(dictionary_.size()))
     return {};
@@ -121,11 +152,7 @@ std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> c
     for (std::size_t k = 1; k < counts.size(); ++k) counts[k] += part.counts[k];
   }
   const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
-  // Levels by decreasing count: sort the negated counts in first-seen order.
-  std::vector<Double> keys(At(levels) + 1, 0.0);
-  for (Integer j = 1; j <= levels; ++j) keys[At(j)] = -static_cast<Double>(counts[firstSeen[At(j)]]);
-  std::vector<Integer> order;
-  SortingRoutines::DoQuickSort(keys, order);
+  std::vector<Integer> order = ByDecreasingCount(counts, firstSeen);
   if (levels == 2 && Platform::SameText(d.Text(firstSeen[At(order[1])]), "Yes") &&
       Platform::SameText(d.Text(firstSeen[At(order[2])]), "No"))
     std::swap(order[1], order[2]);

@@ -124,6 +124,18 @@ std::uint64_t KeyHash(std::uint64_t key) {
 
 }  // namespace
 
+void LevelDictionary::StartKeyedTexts(Integer count) {
+  const std::size_t texts = static_cast<std::size_t>(std::max<Integer>(count, 0)) + 1;
+  if (texts > kByKey) throw std::length_error("too many texts");
+  texts_.assign(texts, String());
+  std::vector<std::uint64_t>().swap(hashes_);
+  std::vector<Head>().swap(heads_);
+  std::vector<Slot>().swap(slots_);
+  byKey_.assign(texts, true);
+  byKey_[0] = false;
+  finished_ = true;
+}
+
 void LevelDictionary::FinishNumbering() {
   if (finished_ || texts_.size() <= 4096) return;
   byKey_.assign(texts_.size(), false);

@@ -27,6 +27,12 @@ class LevelDictionary {
   // Room for this many texts in all, made at once: interning a count known
   // beforehand then never grows the tables on the way.
   void Reserve(Integer texts);
+  // A numbering made elsewhere, of count number cells' texts each interned
+  // by its key (see PartNumbering): the texts come afterwards through
+  // SetKeyedText, different numbers at once on threads of their own. The
+  // dictionary is then as FinishNumbering leaves one.
+  void StartKeyedTexts(Integer count);
+  void SetKeyedText(std::uint32_t number, std::string_view text) { texts_[number] = String(text); }
   // The numbering is done: a dictionary of many texts lets go of what only
   // the look-ups of new texts need (a column of 100,000 distinct numbers
   // holds 7 MB of them). A later Intern makes them again first.

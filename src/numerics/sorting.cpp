@@ -12,13 +12,6 @@ namespace {
 
 using Platform::UpperBound;
 
-// Above this many values the quick sort gives way to a stable sort: the
-// Lomuto scheme costs n^2/2 comparisons on long runs of equal keys (0/1 data,
-// Likert scales) and on descending input, which on a large data set would
-// stall the program for minutes. Below it, callers see the quick sort's
-// exact tie order, which the data table's numbering of levels relies on.
-constexpr Integer kStableSortAbove = 16384;
-
 // A strict weak order that puts values that are not numbers last, so the
 // library sorts stay well defined whatever the data hold.
 bool NumberBefore(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
@@ -157,7 +150,7 @@ void SortInParts(std::vector<Double>& values, std::vector<Integer>& index, Integ
   for (Integer k = 1; k < n && !descent; ++k)
     descent = values[static_cast<std::size_t>(k)] > values[static_cast<std::size_t>(k + 1)];
   if (!descent) return;
-  if (n <= kStableSortAbove) {
+  if (n <= SortingRoutines::kStableSortAbove) {
     SortingRoutines::QuickSort(values, index, 1, n);
     return;
   }

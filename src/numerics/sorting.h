@@ -14,6 +14,13 @@
 
 namespace SortingRoutines {
 
+// Above this many values the quick sort gives way to a stable sort: the
+// Lomuto scheme costs n^2/2 comparisons on long runs of equal keys (0/1 data,
+// Likert scales) and on descending input, which on a large data set would
+// stall the program for minutes. Below it, callers see the quick sort's
+// exact tie order, which the data table's numbering of levels relies on.
+constexpr Integer kStableSortAbove = 16384;
+
 // Sorts values(1..n) ascending and sets index to the sort permutation. Input
 // without a descent is left as it is. Up to 16,384 values this is the quick
 // sort of QuickSort/Split, whose tie order callers see; above that, a stable

@@ -1,5 +1,7 @@
 #include "data/datawindow.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -364,6 +366,41 @@ TEST(Slices, LevelsInPartsAsInOnePass) {
       EXPECT_EQ(Levels(many, v), Levels(one, v)) << k;
       for (Integer i = 1; i <= one.Observations; ++i) ASSERT_EQ(many.Code(v, i), one.Code(v, i)) << k << " " << v << " " << i;
     }
+  }
+}
+
+// A column of more distinct numbers than the table keeps coded, numbered in
+// parts on threads and ordered by count: its levels by decreasing count,
+// equal counts in the order the rows first give them, each code naming its
+// row's text, on one thread and on eight alike.
+TEST(Slices, ManyNumberLevelsByCountThenFirstRow) {
+  constexpr int kRows = 340000, kValues = 68000;
+  std::vector<String> cells;
+  String text = "x\n";
+  for (int i = 0; i < kRows; ++i) {
+    // Every value four times in a scrambled order, then values 0 to 16,999
+    // four times more.
+    const int v = i < 4 * kValues ? static_cast<int>((static_cast<long long>(i) * 7919) % kValues) : i % 17000;
+    cells.push_back(std::to_string(v) + ".5");
+    text += cells.back() + "\n";
+  }
+  std::vector<String> firstSeen;
+  std::map<String, int> count;
+  for (const String& c : cells)
+    if (count[c]++ == 0) firstSeen.push_back(c);
+  std::vector<String> want = firstSeen;
+  std::stable_sort(want.begin(), want.end(), [&](const String& a, const String& b) { return count[a] > count[b]; });
+  for (int threads : {1, 8}) {
+    Workers::SetThreadCount(threads);
+    auto w = Open(text);
+    Workers::SetThreadCount(0);
+    const Integer x = w->CategoricalID("x");
+    ASSERT_GT(x, 0) << threads;
+    ASSERT_EQ(w->Groups[static_cast<std::size_t>(x)], kValues) << threads;
+    const std::vector<String> levels = Levels(*w, x);
+    EXPECT_EQ(levels, want) << threads;
+    for (Integer i = 1; i <= kRows; i += 997)
+      ASSERT_EQ(levels[static_cast<std::size_t>(w->Code(x, i) - 1)], cells[static_cast<std::size_t>(i - 1)]) << i;
   }
 }
 
