@@ -166,38 +166,6 @@ std::vector<double> Steps(double from, double to, double step) {
   return v;
 }
 
-// The far end of a tab's axis (from 0, or about 0 on a symmetric tab) and
-// its tick step.
-struct AxisScale {
-  double End;
-  double Step;
-  bool Grown = false;
-};
-
-// A statistic beyond the tab's own end (up to a thousand times it) would
-// shade nothing and stand off the axis: the axis then grows to a round end
-// a fifth beyond the statistic, with the smallest step of 1, 2 or 5 times a
-// power of ten that gives at most ten steps (five a side) whose labels
-// stay apart. A farther statistic leaves its tail, invisible at any scale
-// that still shows the curve, off the axis.
-AxisScale ScaleFor(const PlotClass& plot, double reach, AxisScale own, const String& pattern, bool symmetric) {
-  if (!(std::isfinite(reach) && reach > own.End && reach <= 1000 * own.End)) return own;
-  const double need = 1.2 * reach;
-  const double pixels = symmetric ? plot.Width() / 2.0 : static_cast<double>(plot.Width());
-  const double most = symmetric ? 5 : 10;
-  for (double decade = 1; decade <= 1e6; decade *= 10) {
-    for (double m : {1.0, 2.0, 5.0}) {
-      const double step = m * decade;
-      const double steps = std::ceil(need / step);
-      if (steps > most) continue;
-      const double end = steps * step;
-      const double label = plot.StringWidth(Platform::FormatNumber(symmetric ? -end : end, pattern));
-      if (label + 6 <= pixels / steps) return {end, step, true};
-    }
-  }
-  return own;
-}
-
 }  // namespace
 
 // ---- Computations --------------------------------------------------------------
@@ -278,11 +246,6 @@ ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
   if (Is(s.Tab, "Normal") || Is(s.Tab, "t")) {
     d.Plot = NewPlot(canvas, -3.2, 3.2);
     PlotClass& plot = *d.Plot;
-    const String pattern = "+0;-0;0";
-    const AxisScale axis = ScaleFor(plot, std::fabs(statistic), {3.2, 1}, pattern, true);
-    const double end = axis.End;
-    plot.Xmin = -end;
-    plot.Xmax = end;
     SymmetricDensity density;
     if (Is(s.Tab, "t")) {
       const Integer nu = std::max<Integer>(s.Df, 1);
@@ -291,9 +254,9 @@ ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
       density.K = std::sqrt(2.0) * Numerics::Gamma2(nu + 1) / (std::sqrt(density.Nu) * Numerics::Gamma2(nu));
     }
     if (shaded) {
-      double lower = statistic, upper = end;
+      double lower = statistic, upper = 3.2;
       if (!density.Student && Is(s.Direction, "Left")) {
-        lower = -end;
+        lower = -3.2;
         upper = statistic;
       } else if (!density.Student && !Is(s.Direction, "Right")) {
         lower = -statistic;
@@ -302,15 +265,13 @@ ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
       d.Area = SymmetricArea(plot, density, lower, upper);
       if (!d.Area.empty()) FillArea(plot, d.Area);
     }
-    Axis(plot, axis.Grown ? Steps(-end, end, axis.Step) : Steps(-3, 3, 1), pattern, SymmetricColumn);
+    Axis(plot, Steps(-3, 3, 1), "+0;-0;0", SymmetricColumn);
     SymmetricCurve(plot, density);
     return d;
   }
   if (Is(s.Tab, "Chi-Square")) {
     d.Plot = NewPlot(canvas, 0, 30);
     PlotClass& plot = *d.Plot;
-    const AxisScale axis = ScaleFor(plot, statistic, {30, 2}, "0", false);
-    plot.Xmax = axis.End;
     const Integer k = std::max<Integer>(s.ChiDf, 1);
     const double half = static_cast<double>(k) / 2.0;
     const double a = 1.0 / (std::pow(2.0, half) * Numerics::Gamma2(k));
@@ -322,7 +283,7 @@ ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
       d.Area = UpperArea(plot, statistic, first, 0.2, f);
       if (!d.Area.empty()) FillArea(plot, d.Area);
     }
-    Axis(plot, Steps(0, axis.End, axis.Step), "0", ZeroColumn);
+    Axis(plot, Steps(0, 30, 2), "0", ZeroColumn);
     const double firstRow = k == 2 ? plot.Bottom - plot.Height() * 0.5 / 0.2 : plot.Bottom;
     UpperCurve(plot, firstRow, k == 1, 0.2, f);
     return d;
@@ -330,8 +291,6 @@ ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
   if (Is(s.Tab, "F")) {
     d.Plot = NewPlot(canvas, 0, 10);
     PlotClass& plot = *d.Plot;
-    const AxisScale axis = ScaleFor(plot, statistic, {10, 1}, "0", false);
-    plot.Xmax = axis.End;
     const Integer m = std::max<Integer>(s.NumDf, 1), n = std::max<Integer>(s.DenDf, 1);
     const double dm = static_cast<double>(m), dn = static_cast<double>(n);
     const double k = Numerics::Gamma2(m + n) * std::pow(dm / dn, dm / 2) / (Numerics::Gamma2(m) * Numerics::Gamma2(n));
@@ -340,7 +299,7 @@ ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
       d.Area = UpperArea(plot, statistic, plot.Left + 1, 1.0, f);
       if (!d.Area.empty()) FillArea(plot, d.Area);
     }
-    Axis(plot, Steps(0, axis.End, axis.Step), "0", ZeroColumn);
+    Axis(plot, Steps(0, 10, 1), "0", ZeroColumn);
     // With two numerator degrees of freedom the density at 0 is K, not 0:
     // the curve starts there rather than rising from the axis.
     const double firstRow = m == 2 ? plot.Bottom - plot.Height() * k : plot.Bottom;

@@ -367,25 +367,17 @@ CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
   c.Show = s.Show;
   c.Jitter = s.YSlider;
   c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
-  // Without a modulus there is no circle: the line under the plot says
-  // what is missing. A text that is not a number in full ("24x") is said to
-  // be none, never read as its start.
-  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus, NAN);
+  // An empty modulus or 0 leaves the plot blank without a word; a text
+  // that is not a number in full ("24x") is said to be none, never read as
+  // its start.
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
   if (!typed.IsNumber()) {
     c.Msg = "Modulus: " + typed.Message;
     return c;
   }
   const double m = typed.Value;
-  if (std::isnan(m)) {
-    c.Msg = "Modulus: type a number to draw the plot.";
-    return c;
-  }
-  if (m == 0) {
-    c.Msg = "Modulus: 0 cannot be a modulus.";
-    return c;
-  }
   c.N = UpperBound(c.Angle);
-  if (c.N < 1) return c;
+  if (c.N < 1 || m == 0) return c;
   c.Drawable = true;
   c.Scale = CircularPlot::ScaleLabels(m);
   for (Integer i = 1; i <= c.N; ++i) {

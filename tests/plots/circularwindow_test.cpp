@@ -180,7 +180,7 @@ TEST_F(CircularTest, NothingToReduceDrawsABlankPlot) {
 }
 
 // A modulus is a number in full or the plot says it is none: "24x" is not
-// read as 24. An empty field asks for one.
+// read as 24. An empty field stays blank without a word.
 TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
   Open("X\n6\n12\n18\n", "");
   const std::pair<const char*, const char*> cases[] = {
@@ -188,7 +188,7 @@ TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
       {"abc", "Modulus: \"abc\" is not a number."},
       {"1,5", "Modulus: \"1,5\" is not a number."},
       {"1e999", "Modulus: \"1e999\" is too large a number."},
-      {"", "Modulus: type a number to draw the plot."},
+      {"", ""},
       {" 24 ", ""}};
   for (const auto& [modulus, message] : cases) {
     SetModulus(modulus);
@@ -200,26 +200,21 @@ TEST_F(CircularTest, AModulusThatIsNoNumberDrawsNothingAndSaysSo) {
   EXPECT_TRUE(TestDriver::AlertsShown().empty());
 }
 
-// Without a modulus the plot is blank and the line under it says what is
-// missing, whatever the display; the field and the display keep what they
-// hold, and a number brings the plot back with the line emptied.
-TEST_F(CircularTest, AMissingOrZeroModulusIsAskedForUnderTheBlankPlot) {
+// An empty modulus or 0 leaves the plot blank, whatever the display, with
+// both lines under it empty, even while the variable has values; the field
+// and the display keep what they hold, and a number, a negative one too,
+// brings the plot back.
+TEST_F(CircularTest, AMissingOrZeroModulusDrawsABlankPlotWithoutAWord) {
   Open("X\n6\n12\n18\n", "");
   Paint();
-  EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "Modulus: type a number to draw the plot.");
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "Modulus: type a number to draw the plot."},
-      {"   ", "Modulus: type a number to draw the plot."},
-      {"0", "Modulus: 0 cannot be a modulus."},
-      {"-0.0", "Modulus: 0 cannot be a modulus."},
-      {"0e5", "Modulus: 0 cannot be a modulus."},
-  };
+  EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "");
+  EXPECT_TRUE(Marks().empty());
   for (const char* show : {"None", "Direction", "Density", "Histogram"}) {
     Show(show);
-    for (const auto& [modulus, message] : cases) {
+    for (const char* modulus : {"", "   ", "0", "-0.0", "0e5"}) {
       SetModulus(modulus);
       Paint();
-      EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), message) << show << " '" << modulus << "'";
+      EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "") << show << " '" << modulus << "'";
       EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), "") << show << " '" << modulus << "'";
       EXPECT_TRUE(Marks().empty()) << show << " '" << modulus << "'";
       EXPECT_TRUE(Shapes<LabelShape>().empty()) << show << " '" << modulus << "'";
