@@ -46,8 +46,8 @@ void LevelDictionary::UseTableCodes(Integer column, std::vector<std::uint32_t> n
   numberOfCode_ = std::move(numberOfCode);
   width_ = 1;
   decltype(narrow_)().swap(narrow_);
-  std::vector<std::uint16_t>().swap(mid_);
-  std::vector<std::uint32_t>().swap(wide_);
+  decltype(mid_)().swap(mid_);
+  decltype(wide_)().swap(wide_);
 }
 
 void LevelDictionary::Clear() {
@@ -66,8 +66,8 @@ void LevelDictionary::Clear() {
   decltype(narrow_)().swap(narrow_);
   column_ = -1;
   std::vector<std::uint32_t>().swap(numberOfCode_);
-  std::vector<std::uint16_t>().swap(mid_);
-  std::vector<std::uint32_t>().swap(wide_);
+  decltype(mid_)().swap(mid_);
+  decltype(wide_)().swap(wide_);
   // A large dictionary given up (a column with too many texts to group by)
   // leaves megabytes of small freed blocks in the heap: hand their pages
   // back, or the arrays built next cannot use them and the heap only grows.
@@ -238,6 +238,20 @@ std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view tex
   return AddText(text, h, head, pos, kByKey);
 }
 
+void LevelDictionary::PrepareFor(std::uint32_t largest) {
+  const int width = largest > 0xFFFF ? 4 : largest > 0xFF ? 2 : 1;
+  if (!(width_ == 1 && narrow_.empty())) {
+    if (width > width_) Widen(width);
+    return;
+  }
+  // Nothing set yet: no narrower array to copy from.
+  const std::size_t n = static_cast<std::size_t>(observations_) + 1;
+  if (width == 1) narrow_.resize(n);
+  else if (width == 2) mid_.resize(n);
+  else wide_.resize(n);
+  width_ = width;
+}
+
 void LevelDictionary::Widen(int width) {
   const std::size_t n = static_cast<std::size_t>(observations_) + 1;
   if (width == 2) {
@@ -248,7 +262,7 @@ void LevelDictionary::Widen(int width) {
     wide_.resize(n);
     for (std::size_t k = 0; k < n; ++k) wide_[k] = width_ == 1 ? narrow_[k] : mid_[k];
     decltype(narrow_)().swap(narrow_);
-    std::vector<std::uint16_t>().swap(mid_);
+    decltype(mid_)().swap(mid_);
   }
   width_ = width;
 }

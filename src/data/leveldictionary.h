@@ -78,6 +78,11 @@ class LevelDictionary {
     else each(wide_.data());
   }
 
+  // Room for numbers up to largest before any is set, made at that width
+  // at once: parts that set numbers at the same time then never widen the
+  // array under one another, and its fresh pages are first written by
+  // whichever part uses them.
+  void PrepareFor(std::uint32_t largest);
   void Set(Integer i, std::uint32_t number) {
     // Called for every observation of every column: widening, and the first
     // number, are the rare cases.
@@ -141,8 +146,8 @@ class LevelDictionary {
   // Zeroed blocks: a dictionary that goes over to the table's numbers, or is
   // given up, never writes most of its pages.
   std::vector<std::uint8_t, Platform::LargeBlockAllocator<std::uint8_t>> narrow_;
-  std::vector<std::uint16_t> mid_;
-  std::vector<std::uint32_t> wide_;
+  std::vector<std::uint16_t, Platform::LargeBlockAllocator<std::uint16_t>> mid_;
+  std::vector<std::uint32_t, Platform::LargeBlockAllocator<std::uint32_t>> wide_;
   Integer column_ = -1;  // the table column whose codes serve, or -1
   std::vector<std::uint32_t> numberOfCode_;
 };

@@ -18,6 +18,22 @@ std::size_t Spread(std::uint64_t key) {
   return static_cast<std::size_t>(key);
 }
 
+// The distinct keys found, (first row, slot), in the order of their first
+// rows, which are distinct: a radix sort of the rows, eleven bits a pass, as
+// many passes as rows below rows need.
+void SortByFirstRow(std::vector<std::pair<std::uint64_t, std::size_t>>& found, std::uint64_t rows) {
+  constexpr int kBits = 11;
+  constexpr std::size_t kDigits = std::size_t{1} << kBits;
+  std::vector<std::pair<std::uint64_t, std::size_t>> other(found.size());
+  for (int shift = 0; shift < 64 && (rows - 1) >> shift != 0; shift += kBits) {
+    std::vector<std::size_t> start(kDigits + 1, 0);
+    for (const auto& f : found) ++start[((f.first >> shift) & (kDigits - 1)) + 1];
+    for (std::size_t d = 1; d <= kDigits; ++d) start[d] += start[d - 1];
+    for (const auto& f : found) other[start[(f.first >> shift) & (kDigits - 1)]++] = f;
+    found.swap(other);
+  }
+}
+
 }  // namespace
 
 PartNumbering::PartNumbering(const CellTable& table, Integer column, Integer rows, Integer parts,
@@ -89,7 +105,7 @@ PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer lim
   found.reserve(count);
   for (std::size_t pos = 0; pos <= mask_; ++pos)
     if (keys_[pos].load(std::memory_order_relaxed) != 0) found.emplace_back(firsts_[pos].load(std::memory_order_relaxed), pos);
-  std::sort(found.begin(), found.end());
+  SortByFirstRow(found, static_cast<std::uint64_t>(rows_));
   // The keys are distinct: each is numbered by its place in that order, and
   // its text, the one at its first row, is copied by the parts' writes.
   levels.StartKeyedTexts(static_cast<Integer>(found.size()));
@@ -98,12 +114,7 @@ PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer lim
     rowOf_[k] = found[k].first;
     firsts_[found[k].second].store(k + 1, std::memory_order_relaxed);
   }
-  // The widest number set first, so that the parts' writes never widen
-  // the array under one another.
-  if (levels.Count() > 0) {
-    levels.Set(1, static_cast<std::uint32_t>(levels.Count()));
-    levels.Set(1, 0);
-  }
+  levels.PrepareFor(static_cast<std::uint32_t>(levels.Count()));
   return Outcome::Few;
 }
 
