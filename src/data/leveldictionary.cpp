@@ -239,7 +239,7 @@ std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view tex
 }
 
 void LevelDictionary::PrepareFor(std::uint32_t largest) {
-  const int width = largest > 0xFFFF ? 4 : largest > 0xFF ? 2 : 1;
+  const int width = WidthFor(largest);
   if (!(width_ == 1 && narrow_.empty())) {
     if (width > width_) Widen(width);
     return;
@@ -248,7 +248,7 @@ void LevelDictionary::PrepareFor(std::uint32_t largest) {
   const std::size_t n = static_cast<std::size_t>(observations_) + 1;
   if (width == 1) narrow_.resize(n);
   else if (width == 2) mid_.resize(n);
-  else wide_.resize(n);
+  else wide_.resize(n * static_cast<std::size_t>(width) + 1);
   width_ = width;
 }
 
@@ -259,8 +259,12 @@ void LevelDictionary::Widen(int width) {
     for (std::size_t k = 0; k < n; ++k) mid_[k] = narrow_[k];
     decltype(narrow_)().swap(narrow_);
   } else {
-    wide_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) wide_[k] = width_ == 1 ? narrow_[k] : mid_[k];
+    decltype(wide_) wide(n * static_cast<std::size_t>(width) + 1);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::uint32_t number = At(static_cast<Integer>(k));
+      std::memcpy(wide.data() + k * static_cast<std::size_t>(width), &number, static_cast<std::size_t>(width));
+    }
+    wide_.swap(wide);
     decltype(narrow_)().swap(narrow_);
     decltype(mid_)().swap(mid_);
   }

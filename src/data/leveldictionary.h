@@ -9,13 +9,17 @@
 // through a number for each of them, and nothing is kept per observation.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "data/celltable.h"
 #include "platform/largememory.h"
 #include "platform/types.h"
+
+static_assert(std::endian::native == std::endian::little, "the wide numbers are read as little-endian words");
 
 class LevelDictionary {
  public:
@@ -75,7 +79,8 @@ class LevelDictionary {
       for (Integer i = first; i <= last; ++i) visit(i, 0u);  // nothing was set
     } else if (width_ == 1) each(narrow_.data());
     else if (width_ == 2) each(mid_.data());
-    else each(wide_.data());
+    else
+      for (Integer i = first; i <= last; ++i) visit(i, Wide(i));
   }
 
   // Room for numbers up to largest before any is set, made at that width
@@ -87,11 +92,12 @@ class LevelDictionary {
     // Called for every observation of every column: widening, and the first
     // number, are the rare cases.
     if (width_ == 1 && narrow_.empty()) narrow_.resize(static_cast<std::size_t>(observations_) + 1);
-    if ((width_ == 1 && number > 0xFF) || (width_ == 2 && number > 0xFFFF)) Widen(number > 0xFFFF ? 4 : 2);
+    if (number > MostFor(width_)) Widen(WidthFor(number));
     const std::size_t k = static_cast<std::size_t>(i);
     if (width_ == 1) narrow_[k] = static_cast<std::uint8_t>(number);
     else if (width_ == 2) mid_[k] = static_cast<std::uint16_t>(number);
-    else wide_[k] = number;
+    // Only the number's own bytes: parts may set neighbouring numbers at once.
+    else std::memcpy(wide_.data() + k * static_cast<std::size_t>(width_), &number, static_cast<std::size_t>(width_));
   }
   // Distinct non-empty texts.
   Integer Count() const { return static_cast<Integer>(texts_.size()) - 1; }
@@ -139,7 +145,18 @@ class LevelDictionary {
   static std::uint64_t TextHead(std::string_view text, Head& head);
   std::uint32_t At(Integer i) const {
     const std::size_t k = static_cast<std::size_t>(i);
-    return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : wide_[k];
+    return width_ == 1 ? narrow_[k] : width_ == 2 ? mid_[k] : Wide(i);
+  }
+  // Numbers of three bytes (below 2^24) or four, little-endian, read as four
+  // (the array has a byte to spare at its end).
+  std::uint32_t Wide(Integer i) const {
+    std::uint32_t v;
+    std::memcpy(&v, wide_.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width_), sizeof v);
+    return width_ == 3 ? v & 0xFFFFFFu : v;
+  }
+  static int WidthFor(std::uint32_t number) { return number > 0xFFFFFF ? 4 : number > 0xFFFF ? 3 : number > 0xFF ? 2 : 1; }
+  static std::uint32_t MostFor(int width) {
+    return width == 1 ? 0xFFu : width == 2 ? 0xFFFFu : width == 3 ? 0xFFFFFFu : 0xFFFFFFFFu;
   }
 
   int width_ = 1;
@@ -147,7 +164,8 @@ class LevelDictionary {
   // given up, never writes most of its pages.
   std::vector<std::uint8_t, Platform::LargeBlockAllocator<std::uint8_t>> narrow_;
   std::vector<std::uint16_t, Platform::LargeBlockAllocator<std::uint16_t>> mid_;
-  std::vector<std::uint32_t, Platform::LargeBlockAllocator<std::uint32_t>> wide_;
+  // Width 3 or 4: the numbers' bytes, width_ to an observation.
+  std::vector<std::uint8_t, Platform::LargeBlockAllocator<std::uint8_t>> wide_;
   Integer column_ = -1;  // the table column whose codes serve, or -1
   std::vector<std::uint32_t> numberOfCode_;
 };

@@ -1,6 +1,7 @@
 #include "data/leveldictionary.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,35 @@ TEST(LevelDictionary, FinishedNumberingFindsItsTextsAgain) {
   d.FinishNumbering();
   EXPECT_EQ(InternCell(d, "new"), static_cast<std::uint32_t>(kTexts + 2));
   EXPECT_EQ(InternCell(d, CellOf(2)), 2u);
+}
+
+// The numbers widen from one byte to two, three and four as larger ones
+// come, keeping those set before; made at a width at once, they read back
+// whatever the order they were set in.
+TEST(LevelDictionary, NumbersKeepTheirValuesAtEveryWidth) {
+  const std::uint32_t numbers[] = {5, 300, 70000, 0xFFFFFF, 0x1234567, 0};
+  CellTable table;
+  auto read = [&](const LevelDictionary& d) {
+    std::vector<std::uint32_t> got;
+    d.VisitNumbers(table, 6, [&](Integer, std::uint32_t number) { got.push_back(number); });
+    return got;
+  };
+  LevelDictionary d;
+  d.Reset(6);
+  for (int i = 0; i < 6; ++i) {
+    d.Set(i + 1, numbers[i]);
+    std::vector<std::uint32_t> want(std::begin(numbers), std::begin(numbers) + i + 1);
+    want.resize(6, 0);
+    EXPECT_EQ(read(d), want) << i;
+  }
+  for (const std::uint32_t largest : {200u, 60000u, 0xFFFFFFu}) {
+    LevelDictionary made;
+    made.Reset(6);
+    made.PrepareFor(largest);
+    const std::vector<std::uint32_t> want = {largest, 1, largest - 1, 0, 2, largest};
+    for (const int i : {6, 1, 4, 3, 2, 5}) made.Set(i, want[static_cast<std::size_t>(i - 1)]);
+    EXPECT_EQ(read(made), want) << largest;
+  }
 }
 
 }  // namespace
