@@ -153,8 +153,8 @@ std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> c
   }
   const Integer levels = static_cast<Integer>(firstSeen.size()) - 1;
   std::vector<Integer> order = ByDecreasingCount(counts, firstSeen);
-  if (levels == 2 && Platform::SameText(d.Text(firstSeen[At(order[1])]), "Yes") &&
-      Platform::SameText(d.Text(firstSeen[At(order[2])]), "No"))
+  if (levels == 2 && Platform::SameText(String(d.Text(firstSeen[At(order[1])])), "Yes") &&
+      Platform::SameText(String(d.Text(firstSeen[At(order[2])])), "No"))
     std::swap(order[1], order[2]);
   std::vector<Integer> rank = order;
   Numerics::InvertPermutation(rank);
@@ -162,7 +162,7 @@ std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> c
   for (Integer j = 1; j <= levels; ++j) levelOf[firstSeen[At(j)]] = static_cast<LevelCode>(rank[At(j)]);
   StringVector g;
   g.Name.resize(At(levels) + 1);
-  for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = d.Text(firstSeen[At(order[At(k)])]);
+  for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = String(d.Text(firstSeen[At(order[At(k)])]));
   Code.Prepare(v, static_cast<std::uint32_t>(levels));
   Group[At(v)] = std::move(g);
   Groups[At(v)] = levels;

@@ -657,7 +657,7 @@ void DataWindow::ComputeSliced() {
     // Ask the slice window once per distinct text, not once per observation.
     const LevelDictionary& d = dictionary_[At(a)];
     std::vector<char> inside(At(d.Count()) + 1);
-    for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(d.Text(t)) ? 1 : 0;
+    for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(String(d.Text(t))) ? 1 : 0;
     const Integer n = std::min(Observations, d.Observations());
     d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
       if (!inside[number]) Sliced[At(i)] = false;

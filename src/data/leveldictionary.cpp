@@ -51,10 +51,11 @@ void LevelDictionary::UseTableCodes(Integer column, std::vector<std::uint32_t> n
 }
 
 void LevelDictionary::Clear() {
-  const bool large = texts_.size() > 65536;
+  const bool large = Texts() > 65536;
   observations_ = 0;
-  texts_.assign(1, String());
-  texts_.shrink_to_fit();
+  std::vector<char>().swap(chars_);
+  start_.assign(2, 0);
+  start_.shrink_to_fit();
   hashes_.assign(1, 0);
   hashes_.shrink_to_fit();
   heads_.assign(1, Head());
@@ -77,7 +78,7 @@ void LevelDictionary::Clear() {
 void LevelDictionary::Reserve(Integer texts) {
   if (finished_) RestoreLookups();
   const std::size_t wanted = static_cast<std::size_t>(std::max<Integer>(texts, 0)) + 1;
-  texts_.reserve(wanted);
+  start_.reserve(wanted + 1);
   hashes_.reserve(wanted);
   heads_.reserve(wanted);
   // At most half full, as the growing keeps it.
@@ -88,10 +89,10 @@ void LevelDictionary::GrowSlots() {
   // A sparse table keeps the probes short: at most half full after the
   // growth, however many texts are there already.
   std::size_t size = slots_.empty() ? 32 : slots_.size() * 2;
-  while (size < texts_.size() * 2) size *= 2;
+  while (size < Texts() * 2) size *= 2;
   std::vector<Slot> slots(size);
   const std::size_t mask = slots.size() - 1;
-  for (std::size_t k = 1; k < texts_.size(); ++k) {
+  for (std::size_t k = 1; k < Texts(); ++k) {
     std::size_t pos = hashes_[k] & mask;
     while (slots[pos].number != 0) pos = (pos + 1) & mask;
     slots[pos] = {hashes_[k], static_cast<std::uint32_t>(k) | (heads_[k].size == kKeySize ? kByKey : 0)};
@@ -101,9 +102,10 @@ void LevelDictionary::GrowSlots() {
 
 std::uint32_t LevelDictionary::AddText(std::string_view text, std::uint64_t h, const Head& head, std::size_t pos,
                                        std::uint32_t byKey) {
-  if (texts_.size() >= kByKey) throw std::length_error("too many texts");
-  const std::uint32_t k = static_cast<std::uint32_t>(texts_.size());
-  texts_.emplace_back(text);
+  if (Texts() >= kByKey) throw std::length_error("too many texts");
+  const std::uint32_t k = static_cast<std::uint32_t>(Texts());
+  chars_.insert(chars_.end(), text.begin(), text.end());
+  start_.push_back(chars_.size());
   hashes_.push_back(h);
   heads_.push_back(head);
   slots_[pos] = {h, k | byKey};
@@ -124,25 +126,38 @@ std::uint64_t KeyHash(std::uint64_t key) {
 
 }  // namespace
 
-void LevelDictionary::StartKeyedTexts(Integer count) {
+void LevelDictionary::StartKeyedTexts(Integer count, std::size_t chars) {
   const std::size_t texts = static_cast<std::size_t>(std::max<Integer>(count, 0)) + 1;
   if (texts > kByKey) throw std::length_error("too many texts");
-  texts_.assign(texts, String());
+  std::vector<char>().swap(chars_);
+  chars_.reserve(chars);
+  start_.assign(2, 0);
+  start_.reserve(texts + 1);
   std::vector<std::uint64_t>().swap(hashes_);
   std::vector<Head>().swap(heads_);
   std::vector<Slot>().swap(slots_);
-  byKey_.assign(texts, true);
-  byKey_[0] = false;
+  byKey_.assign(1, false);
+  byKey_.reserve(texts);
   finished_ = true;
 }
 
+void LevelDictionary::AddKeyedText(std::string_view text) {
+  if (Texts() >= kByKey) throw std::length_error("too many texts");
+  chars_.insert(chars_.end(), text.begin(), text.end());
+  start_.push_back(chars_.size());
+  byKey_.push_back(true);
+}
+
 void LevelDictionary::FinishNumbering() {
-  if (finished_ || texts_.size() <= 4096) return;
-  byKey_.assign(texts_.size(), false);
-  for (std::size_t k = 1; k < texts_.size(); ++k) byKey_[k] = heads_[k].size == kKeySize;
+  if (finished_ || Texts() <= 4096) return;
+  byKey_.assign(Texts(), false);
+  for (std::size_t k = 1; k < Texts(); ++k) byKey_[k] = heads_[k].size == kKeySize;
   std::vector<std::uint64_t>().swap(hashes_);
   std::vector<Head>().swap(heads_);
   std::vector<Slot>().swap(slots_);
+  // The room the growing left over.
+  chars_.shrink_to_fit();
+  start_.shrink_to_fit();
   finished_ = true;
 }
 
@@ -150,19 +165,19 @@ void LevelDictionary::RestoreLookups() {
   finished_ = false;
   hashes_.assign(1, 0);
   heads_.assign(1, Head());
-  hashes_.reserve(texts_.size());
-  heads_.reserve(texts_.size());
-  for (std::size_t k = 1; k < texts_.size(); ++k) {
+  hashes_.reserve(Texts());
+  heads_.reserve(Texts());
+  for (std::size_t k = 1; k < Texts(); ++k) {
     Head head;
     std::uint64_t h;
     if (byKey_[k]) {
       // A keyed text is a number cell's own text: it gives its key again.
       Double value = 0;
-      ParseNumberCell(texts_[k], value, head.a);
+      ParseNumberCell(Text(static_cast<std::uint32_t>(k)), value, head.a);
       head.size = kKeySize;
       h = KeyHash(head.a);
     } else {
-      h = TextHead(texts_[k], head);
+      h = TextHead(Text(static_cast<std::uint32_t>(k)), head);
     }
     hashes_.push_back(h);
     heads_.push_back(head);
@@ -200,7 +215,7 @@ std::uint64_t LevelDictionary::TextHead(std::string_view text, Head& head) {
 std::uint32_t LevelDictionary::Intern(std::string_view text) {
   if (text.empty()) return 0;
   if (finished_) RestoreLookups();
-  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  if ((Texts() + 1) * 2 > slots_.size()) GrowSlots();
   Head head;
   const std::uint64_t h = TextHead(text, head);
   const std::size_t mask = slots_.size() - 1;
@@ -211,7 +226,7 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
     if (slot.hash == h && (slot.number & kByKey) == 0) {
       const std::uint32_t k = slot.number;
       const Head& other = heads_[k];
-      if (other.a == head.a && other.b == head.b && other.size == head.size && (text.size() <= 16 || texts_[k] == text))
+      if (other.a == head.a && other.b == head.b && other.size == head.size && (text.size() <= 16 || Text(k) == text))
         return k;
     }
     pos = (pos + 1) & mask;
@@ -222,7 +237,7 @@ std::uint32_t LevelDictionary::Intern(std::string_view text) {
 std::uint32_t LevelDictionary::InternKey(std::uint64_t key, std::string_view text) {
   if (text.empty()) return 0;
   if (finished_) RestoreLookups();
-  if ((texts_.size() + 1) * 2 > slots_.size()) GrowSlots();
+  if ((Texts() + 1) * 2 > slots_.size()) GrowSlots();
   Head head;
   head.a = key;
   head.size = kKeySize;

@@ -31,12 +31,13 @@ class LevelDictionary {
   // Room for this many texts in all, made at once: interning a count known
   // beforehand then never grows the tables on the way.
   void Reserve(Integer texts);
-  // A numbering made elsewhere, of count number cells' texts each interned
-  // by its key (see PartNumbering): the texts come afterwards through
-  // SetKeyedText, different numbers at once on threads of their own. The
-  // dictionary is then as FinishNumbering leaves one.
-  void StartKeyedTexts(Integer count);
-  void SetKeyedText(std::uint32_t number, std::string_view text) { texts_[number] = String(text); }
+  // A numbering made elsewhere (see PartNumbering): number cells' texts,
+  // each interned by its key, added in turn by AddKeyedText after
+  // StartKeyedTexts made room for count of them, of chars characters in
+  // all. The dictionary is then as
+  // FinishNumbering leaves one.
+  void StartKeyedTexts(Integer count, std::size_t chars);
+  void AddKeyedText(std::string_view text);
   // The numbering is done: a dictionary of many texts lets go of what only
   // the look-ups of new texts need (a column of 100,000 distinct numbers
   // holds 7 MB of them). A later Intern makes them again first.
@@ -100,8 +101,11 @@ class LevelDictionary {
     else std::memcpy(wide_.data() + k * static_cast<std::size_t>(width_), &number, static_cast<std::size_t>(width_));
   }
   // Distinct non-empty texts.
-  Integer Count() const { return static_cast<Integer>(texts_.size()) - 1; }
-  const String& Text(std::uint32_t number) const { return texts_[number]; }
+  Integer Count() const { return static_cast<Integer>(Texts()) - 1; }
+  // Valid until a text is added.
+  std::string_view Text(std::uint32_t number) const {
+    return std::string_view(chars_.data() + start_[number], start_[number + 1] - start_[number]);
+  }
   Integer Observations() const { return observations_; }
   // Afterwards observation i has the number observation order[i - 1] + 1 had
   // (which the table's own numbers do by themselves once its rows moved).
@@ -115,7 +119,13 @@ class LevelDictionary {
   void RestoreLookups();
 
   Integer observations_ = 0;
-  std::vector<String> texts_ = std::vector<String>(1);
+  // The texts one after another, number 0 the empty one: text k is
+  // chars_[start_[k]] up to chars_[start_[k + 1]]. A String each would take
+  // 32 bytes for a text of six.
+  std::vector<char> chars_;
+  std::vector<std::uint64_t> start_ = std::vector<std::uint64_t>(2, 0);
+  // The texts with number 0.
+  std::size_t Texts() const { return start_.size() - 1; }
   std::vector<std::uint64_t> hashes_ = std::vector<std::uint64_t>(1);
   // The first 16 bytes of each text, zero-padded, for quick comparisons.
   struct Head {

@@ -106,12 +106,13 @@ PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer lim
   for (std::size_t pos = 0; pos <= mask_; ++pos)
     if (keys_[pos].load(std::memory_order_relaxed) != 0) found.emplace_back(firsts_[pos].load(std::memory_order_relaxed), pos);
   SortByFirstRow(found, static_cast<std::uint64_t>(rows_));
-  // The keys are distinct: each is numbered by its place in that order, and
-  // its text, the one at its first row, is copied by the parts' writes.
-  levels.StartKeyedTexts(static_cast<Integer>(found.size()));
-  rowOf_.resize(found.size());
+  // The keys are distinct: each is numbered by its place in that order,
+  // with the text at its first row.
+  std::size_t chars = 0;
+  for (const auto& [row, pos] : found) chars += table_.CellView(static_cast<Integer>(row), column_).size();
+  levels.StartKeyedTexts(static_cast<Integer>(found.size()), chars);
   for (std::size_t k = 0; k < found.size(); ++k) {
-    rowOf_[k] = found[k].first;
+    levels.AddKeyedText(table_.CellView(static_cast<Integer>(found[k].first), column_));
     firsts_[found[k].second].store(k + 1, std::memory_order_relaxed);
   }
   levels.PrepareFor(static_cast<std::uint32_t>(levels.Count()));
@@ -131,7 +132,4 @@ void PartNumbering::Write(Integer part, LevelDictionary& levels) const {
     if (!ParseNumberCell(cell, value, key)) return;
     levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[Find(key)].load(std::memory_order_relaxed)));
   });
-  const std::size_t texts = rowOf_.size(), parts = static_cast<std::size_t>(parts_), p = static_cast<std::size_t>(part);
-  for (std::size_t k = texts * p / parts; k < texts * (p + 1) / parts; ++k)
-    levels.SetKeyedText(static_cast<std::uint32_t>(k + 1), table_.CellView(static_cast<Integer>(rowOf_[k]), column_));
 }

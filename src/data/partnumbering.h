@@ -45,8 +45,7 @@ class PartNumbering {
   Outcome Merge(LevelDictionary& levels, Integer limit);
 
   // After Merge gave Few: sets the number of each number cell of part in
-  // levels, and the texts of the part's share of the numbers. Parts may be
-  // written at the same time on threads of their own.
+  // levels. Parts may be written at the same time on threads of their own.
   void Write(Integer part, LevelDictionary& levels) const;
 
  private:
@@ -61,7 +60,5 @@ class PartNumbering {
   // row the key was found in; after Merge, the key's number.
   std::unique_ptr<std::atomic<std::uint64_t>[]> keys_, firsts_;
   std::atomic<std::size_t> count_{0};
-  // After Merge: the first row of each number's text, number k at k - 1.
-  std::vector<std::uint64_t> rowOf_;
   std::atomic<bool> unsure_{false};
 };
