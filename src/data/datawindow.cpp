@@ -454,8 +454,8 @@ void DataWindow::BuildArrays() {
   }
   // The columns apart, on every core: each fills only its own arrays.
   // A numeric column the table keeps as plain text (a number on nearly
-  // every row, an id) costs a parse per cell: it is parsed first, in parts
-  // of rows on every core, or it alone would keep the other cores waiting.
+  // every row, an id) costs a parse per cell: it is parsed in parts of rows
+  // on every core, or it alone would keep the other cores waiting.
   std::vector<Integer> plainOf(At(columns), -1);
   std::vector<Integer> plain;
   for (Integer col = 0; col < columns; ++col) {
@@ -466,17 +466,28 @@ void DataWindow::BuildArrays() {
   const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 16384 + 1));
   const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
   std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
-  Workers::RunOver(n, plainParts, [&](Integer t) {
-    const Integer col = plain[At(t / parts)], p = t % parts;
+  std::vector<LevelDictionary> levels(At(columns));
+  // The other columns, each a task of its own, beside the parts: the text
+  // columns numbered, the numeric ones the table keeps coded filled from
+  // their codes. They come first, being the longer tasks.
+  Workers::RunOver(n, columns + plainParts, [&](Integer t) {
+    if (t < columns) {
+      const Integer col = t;
+      LevelDictionary& own = levels[At(col)];
+      if (!numericColumn[At(col)]) Values[At(col) + 1] = NumberTexts(table_, col, n, own);
+      else if (plainOf[At(col)] < 0) groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &own) ? 1 : 0;
+      return;
+    }
+    const Integer col = plain[At((t - columns) / parts)], p = (t - columns) % parts;
     // Each part starts at an observation that begins a word of the flags.
     const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
-    ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t)], partJunk[At(t)]);
+    ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t - columns)],
+                     partJunk[At(t - columns)]);
   });
   // The plain columns' counts, and which of them may group: their parsed
   // numbers tell most at once. Those that may have their texts numbered in
-  // parts on threads, beside the other columns.
+  // parts on threads.
   const Integer limit = GroupingLimit(n);
-  std::vector<LevelDictionary> levels(At(columns));
   std::vector<std::unique_ptr<PartNumbering>> inParts(plain.size());
   Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
     const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
@@ -496,16 +507,8 @@ void DataWindow::BuildArrays() {
   std::vector<Integer> gathering;
   for (std::size_t k = 0; k < inParts.size(); ++k)
     if (inParts[k]) gathering.push_back(static_cast<Integer>(k));
-  Workers::RunOver(n, columns + static_cast<Integer>(gathering.size()) * parts, [&](Integer t) {
-    if (t >= columns) {
-      inParts[At(gathering[At((t - columns) / parts)])]->Gather((t - columns) % parts);
-      return;
-    }
-    const Integer col = t;
-    LevelDictionary& own = levels[At(col)];
-    if (!numericColumn[At(col)]) Values[At(col) + 1] = NumberTexts(table_, col, n, own);
-    else if (plainOf[At(col)] < 0) groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &own) ? 1 : 0;
-  });
+  Workers::RunOver(n, static_cast<Integer>(gathering.size()) * parts,
+                   [&](Integer t) { inParts[At(gathering[At(t / parts)])]->Gather(t % parts); });
   // The texts numbered in order of first appearance, each column on a
   // thread of its own; then each part writes its rows' numbers.
   std::vector<char> written(gathering.size(), 0);
