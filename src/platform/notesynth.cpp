@@ -12,7 +12,10 @@
 #include "platform/playback.h"
 
 #ifdef PARVEX_HAVE_FLUIDSYNTH
+#include <dlfcn.h>
 #include <fluidsynth.h>
+
+#include <type_traits>
 #endif
 
 namespace Platform {
@@ -71,6 +74,45 @@ String SoundFontPath() {
 
 namespace {
 
+// The synthesizer's library, loaded at the first note rather than with the
+// program: it brings some forty audio libraries with it, whose loading
+// every launch would otherwise wait for (about 10 ms before main starts).
+// The functions used, each under its own name.
+#define PARVEX_FLUID_FUNCTIONS(X)                                                                       \
+  X(new_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint) X(new_fluid_synth)             \
+  X(fluid_synth_sfload) X(fluid_synth_program_change) X(new_fluid_audio_driver) X(delete_fluid_audio_driver) \
+  X(delete_fluid_synth) X(delete_fluid_settings) X(fluid_synth_noteon) X(fluid_synth_noteoff)            \
+  X(fluid_synth_write_float)
+
+struct FluidLibrary {
+#define PARVEX_FLUID_MEMBER(name) decltype(&::name) name = nullptr;
+  PARVEX_FLUID_FUNCTIONS(PARVEX_FLUID_MEMBER)
+#undef PARVEX_FLUID_MEMBER
+  bool Loaded = false;
+};
+
+const FluidLibrary& Fluid() {
+  static const FluidLibrary library = [] {
+    FluidLibrary f;
+    void* handle = nullptr;
+    for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so"})
+      if (!handle) handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return f;
+    bool all = true;
+    auto take = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+      all = all && function != nullptr;
+    };
+#define PARVEX_FLUID_TAKE(name) take(f.name, #name);
+    PARVEX_FLUID_FUNCTIONS(PARVEX_FLUID_TAKE)
+#undef PARVEX_FLUID_TAKE
+    f.Loaded = all;
+    return f;
+  }();
+  return library;
+}
+#undef PARVEX_FLUID_FUNCTIONS
+
 // A synthesizer with its sound font loaded and every melodic channel on GM
 // program 0; null (with the reason) when it cannot be made.
 struct Synth {
@@ -85,30 +127,35 @@ struct Synth {
       Why = "No General MIDI sound font is installed.";
       return;
     }
-    Settings = new_fluid_settings();
+    const FluidLibrary& fluid = Fluid();
+    if (!fluid.Loaded) {
+      Why = "The synthesizer's library could not be loaded.";
+      return;
+    }
+    Settings = fluid.new_fluid_settings();
     if (!Settings) {
       Why = "The synthesizer could not be set up.";
       return;
     }
-    fluid_settings_setnum(Settings, "synth.sample-rate", 44100.0);
-    fluid_settings_setint(Settings, "synth.midi-channels", static_cast<int>(kSynthChannels));
-    Engine = new_fluid_synth(Settings);
-    if (!Engine || fluid_synth_sfload(Engine, font.c_str(), 1) == FLUID_FAILED) {
+    fluid.fluid_settings_setnum(Settings, "synth.sample-rate", 44100.0);
+    fluid.fluid_settings_setint(Settings, "synth.midi-channels", static_cast<int>(kSynthChannels));
+    Engine = fluid.new_fluid_synth(Settings);
+    if (!Engine || fluid.fluid_synth_sfload(Engine, font.c_str(), 1) == FLUID_FAILED) {
       Why = "The sound font could not be loaded.";
       return;
     }
     for (int c = 0; c < kSynthChannels; ++c) {
-      if (!IsPercussionChannel(c)) fluid_synth_program_change(Engine, c, 0);
+      if (!IsPercussionChannel(c)) fluid.fluid_synth_program_change(Engine, c, 0);
     }
     if (withAudio) {
-      Driver = new_fluid_audio_driver(Settings, Engine);
+      Driver = fluid.new_fluid_audio_driver(Settings, Engine);
       if (!Driver) Why = "No audio device is available.";
     }
   }
   ~Synth() {
-    if (Driver) delete_fluid_audio_driver(Driver);
-    if (Engine) delete_fluid_synth(Engine);
-    if (Settings) delete_fluid_settings(Settings);
+    if (Driver) Fluid().delete_fluid_audio_driver(Driver);
+    if (Engine) Fluid().delete_fluid_synth(Engine);
+    if (Settings) Fluid().delete_fluid_settings(Settings);
   }
   bool Ok() const { return Why.empty() && Engine; }
 };
@@ -137,9 +184,9 @@ class SynthPlayer : public NotePlayer {
     Synth& s = TheSynth();
     if (!s.Ok()) return;
     if (velocity == 0) {
-      fluid_synth_noteoff(s.Engine, static_cast<int>(Channel()), static_cast<int>(note));
+      Fluid().fluid_synth_noteoff(s.Engine, static_cast<int>(Channel()), static_cast<int>(note));
     } else {
-      fluid_synth_noteon(s.Engine, static_cast<int>(Channel()), static_cast<int>(note), static_cast<int>(velocity));
+      Fluid().fluid_synth_noteon(s.Engine, static_cast<int>(Channel()), static_cast<int>(note), static_cast<int>(velocity));
     }
   }
 };
@@ -165,7 +212,7 @@ bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const S
   auto renderTo = [&](std::size_t end) {
     while (done < end) {
       const int n = static_cast<int>(std::min<std::size_t>(end - done, 64));
-      fluid_synth_write_float(s.Engine, n, left.data() + done, 0, 1, right.data() + done, 0, 1);
+      Fluid().fluid_synth_write_float(s.Engine, n, left.data() + done, 0, 1, right.data() + done, 0, 1);
       done += static_cast<std::size_t>(n);
     }
   };
@@ -173,9 +220,9 @@ bool RenderNotes(const std::vector<NoteEvent>& events, Integer lengthMs, const S
     renderTo(std::min(total, static_cast<std::size_t>(e.Ms) * rate / 1000));
     if (e.Note < 0 || e.Note > 127) continue;
     if (e.Velocity == 0) {
-      fluid_synth_noteoff(s.Engine, static_cast<int>(e.Channel), static_cast<int>(e.Note));
+      Fluid().fluid_synth_noteoff(s.Engine, static_cast<int>(e.Channel), static_cast<int>(e.Note));
     } else {
-      fluid_synth_noteon(s.Engine, static_cast<int>(e.Channel), static_cast<int>(e.Note), static_cast<int>(e.Velocity));
+      Fluid().fluid_synth_noteon(s.Engine, static_cast<int>(e.Channel), static_cast<int>(e.Note), static_cast<int>(e.Velocity));
     }
   }
   renderTo(total);
