@@ -209,10 +209,6 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std:
       });
   part.unclosedQuote = splitter.UnclosedQuote();
   table.EndBuild();
-  // The part's cells were staged while it was built and are packed now: the
-  // staging's memory goes back to the system at once, or a file's parts
-  // held at the same time would keep the memory of both forms.
-  Platform::ReturnFreedMemory();
 }
 
 // doneWithText, when given, is called once every cell has been read, before
