@@ -1,9 +1,11 @@
 #include "data/datatablewindow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/datafile.h"
 #include "data/datawindowshell.h"
+#include "data/workers.h"
 #include "platform/controlrows.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
@@ -303,11 +305,15 @@ DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const Strin
   DataWindow* data = NewDataWindow();
   if (!title.empty()) data->SetTitle(title);
   // Classifying a large table takes a while, painting the windows now and
-  // then: the new window is painted before it starts, or it may stand on
-  // the screen unpainted until the first of those paints.
+  // then: the new window is painted as soon as it shows, or it may stand on
+  // the screen unpainted until the first of those paints. The window
+  // manager takes some milliseconds to put it up, which the classifying
+  // need not wait for: it is waited for beside the classifying's first step.
+  std::optional<Workers::FirstWait> paint;
   if (DataTableWindow* window = DataTableWindow::Of(data); window && table.RowCount() >= kLargeTable)
-    window->PaintOnceShown(250);
+    paint.emplace([window] { window->PaintOnceShown(250); });
   data->Fill(std::move(table), editableColumns);
+  paint.reset();
   Shell().ChangeFrontDataWindow(data);
   return data;
 }

@@ -27,6 +27,11 @@ struct Waiting {
 
 thread_local Waiting* waitingOn = nullptr;
 
+// The innermost FirstWait of this thread whose function is yet to be called.
+thread_local FirstWait* pendingFirst = nullptr;
+// The innermost Watch's function on this thread.
+thread_local const std::function<void()>* watched = nullptr;
+
 // The tasks one after the other on this thread, all of them even when one
 // throws, as on many threads.
 void RunHere(Integer tasks, const std::function<void(Integer)>& task) {
@@ -39,6 +44,20 @@ void RunHere(Integer tasks, const std::function<void(Integer)>& task) {
     }
   }
   if (error) std::rethrow_exception(error);
+}
+
+// Calls the pending FirstWait's function, if any, with no Watch on: what it
+// paints may share out work of its own, which must not call it again.
+void CallPendingFirst(const std::function<void()>& call) {
+  const std::function<void()>* watch = watched;
+  watched = nullptr;
+  try {
+    call();
+  } catch (...) {
+    watched = watch;
+    throw;
+  }
+  watched = watch;
 }
 
 }  // namespace
@@ -61,9 +80,36 @@ int ThreadCount() {
 
 bool ThreadCountSet() { return threadCount > 0; }
 
-void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting) {
+// Takes the function of this thread's pending FirstWait, which is then no
+// longer pending.
+class FirstWaitAccess {
+ public:
+  static std::function<void()> Take() {
+    FirstWait* f = pendingFirst;
+    if (!f) return {};
+    pendingFirst = f->outer_;
+    f->outer_ = nullptr;
+    return std::move(f->first_);
+  }
+};
+
+namespace {
+
+// The calls due as the tasks start: the pending FirstWait's, and
+// whileWaiting when atStart is set.
+void CallAtStart(const std::function<void()>& whileWaiting, bool atStart) {
+  if (std::function<void()> first = FirstWaitAccess::Take()) CallPendingFirst(first);
+  if (atStart && whileWaiting) whileWaiting();
+}
+
+// Run, calling whileWaiting once as the tasks start too when atStart is
+// set: as soon as they have started on their threads, or before them where
+// they stay on this thread.
+void RunWaiting(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting,
+                bool atStart) {
   const Integer threads = std::min<Integer>(tasks, ThreadCount());
   if (threads <= 1) {
+    CallAtStart(whileWaiting, atStart);
     RunHere(tasks, task);
     return;
   }
@@ -109,8 +155,14 @@ void Run(Integer tasks, const std::function<void(Integer)>& task, const std::fun
     }
   }
   if (pool.empty()) {
+    CallAtStart(whileWaiting, atStart);
     RunHere(tasks, task);
     return;
+  }
+  try {
+    CallAtStart(whileWaiting, atStart);
+  } catch (...) {
+    fail();
   }
   {
     std::unique_lock<std::mutex> lock(mutex);
@@ -133,16 +185,27 @@ void Run(Integer tasks, const std::function<void(Integer)>& task, const std::fun
   if (error) std::rethrow_exception(error);
 }
 
-namespace {
-// The innermost Watch's function on this thread.
-thread_local const std::function<void()>* watched = nullptr;
 }  // namespace
+
+void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting) {
+  RunWaiting(tasks, task, whileWaiting, false);
+}
 
 Watch::Watch(std::function<void()> whileWaiting) : whileWaiting_(std::move(whileWaiting)), outer_(watched) {
   watched = &whileWaiting_;
 }
 
 Watch::~Watch() { watched = outer_; }
+
+FirstWait::FirstWait(std::function<void()> first) : first_(std::move(first)), outer_(pendingFirst) {
+  pendingFirst = this;
+}
+
+FirstWait::~FirstWait() {
+  if (pendingFirst != this) return;  // called by a Run
+  pendingFirst = outer_;
+  if (first_) CallPendingFirst(first_);
+}
 
 void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task) {
   if (items < 65536 && !ThreadCountSet()) {
@@ -161,10 +224,10 @@ void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& t
       }
       watched = watch;
     };
-    // Once before the work too, so that a window mapped just before it is
-    // painted at once rather than after the first wait.
-    call();
-    Run(tasks, task, call);
+    // Once as the work starts too, so that a window mapped just before it
+    // is painted at once rather than after the first wait; beside the
+    // work, since a paint of a large window takes milliseconds.
+    RunWaiting(tasks, task, call, true);
   } else {
     Run(tasks, task);
   }

@@ -36,7 +36,8 @@ void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& t
 void Nudge();
 
 // While a Watch lives, every RunOver of the thread that made it calls
-// whileWaiting before its work and waits as Run does with whileWaiting: so
+// whileWaiting as soon as its work has started (before it, where the work
+// stays on the calling thread) and waits as Run does with whileWaiting: so
 // an opener can keep its windows painted and its progress moving through the
 // steps that classify a table.
 class Watch {
@@ -49,6 +50,26 @@ class Watch {
  private:
   std::function<void()> whileWaiting_;
   const std::function<void()>* outer_;
+};
+
+// While a FirstWait lives, the first Run of the thread that made it calls
+// first() once on that thread: as soon as the tasks have started where they
+// run on other threads, so that what first() waits for (a window the window
+// manager has yet to put up) is waited for beside the work; before them
+// where they run on the calling thread. If no Run called it by the time the
+// FirstWait ends, it is called then.
+class FirstWaitAccess;
+class FirstWait {
+ public:
+  explicit FirstWait(std::function<void()> first);
+  ~FirstWait();
+  FirstWait(const FirstWait&) = delete;
+  FirstWait& operator=(const FirstWait&) = delete;
+
+ private:
+  friend class FirstWaitAccess;
+  std::function<void()> first_;
+  FirstWait* outer_;
 };
 
 }  // namespace Workers

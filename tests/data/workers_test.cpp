@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,43 @@ TEST(Workers, AWatchIsOffWhileItsFunctionRuns) {
   EXPECT_GE(calls, 2);
   EXPECT_EQ(deepest, 1);
   Workers::SetThreadCount(0);
+}
+
+// A FirstWait's function is called once, by the first Run of its thread,
+// on that thread: beside the tasks where they run on threads of their own
+// (it sees one begin), before them where they stay on the calling thread;
+// by the FirstWait's end where no Run called it.
+TEST(Workers, AFirstWaitIsCalledOnceAsTheWorkStarts) {
+  const auto caller = std::this_thread::get_id();
+  for (int threads : {1, 4}) {
+    Workers::SetThreadCount(threads);
+    std::atomic<int> started{0};
+    int calls = 0, startedWhenCalled = -1;
+    {
+      Workers::FirstWait first([&] {
+        ++calls;
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        // Beside the work, a task starts meanwhile.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (threads > 1 && started == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        startedWhenCalled = started;
+      });
+      Workers::RunOver(1000000, 8, [&](Integer) { ++started; });
+      Workers::RunOver(1000000, 8, [&](Integer) { ++started; });
+    }
+    EXPECT_EQ(calls, 1) << threads;
+    if (threads == 1) EXPECT_EQ(startedWhenCalled, 0);
+    else EXPECT_GE(startedWhenCalled, 1);
+    EXPECT_EQ(started.load(), 16);
+  }
+  Workers::SetThreadCount(0);
+  int calls = 0;
+  {
+    Workers::FirstWait first([&] { ++calls; });
+    Workers::RunOver(100, 2, [](Integer) {});  // too few items for the threads: no wait
+    EXPECT_EQ(calls, 0);
+  }
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
