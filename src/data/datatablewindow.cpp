@@ -137,13 +137,23 @@ bool DataTableWindow::IsFrontData() const { return Shell().FrontData() == &data_
 
 // ---- What the data set tells its window
 
+void DataTableWindow::ShowRowCount() {
+  if (!DataList || closing_) return;
+  const Integer rows = DataList->RowCount(), columns = DataList->ColumnCount();
+  if (rows == shownRows_ && columns == shownColumns_) return;
+  shownRows_ = rows;
+  shownColumns_ = columns;
+  // The columns as wide as they stay, so that they do not move once classified.
+  const CellTable& table = data_.DataBox();
+  if (DataList->ColumnWidths() != table.ColumnWidths()) DataList->SetColumnWidths(table.ColumnWidths());
+  DataList->SourceChanged();
+}
+
 void DataTableWindow::DataChanged() {
   if (!DataList || closing_) return;
   const Integer rows = DataList->RowCount(), columns = DataList->ColumnCount();
   if (rows != shownRows_ || columns != shownColumns_) {
-    shownRows_ = rows;
-    shownColumns_ = columns;
-    DataList->SourceChanged();
+    ShowRowCount();
   } else if (rows > 0) {
     DataList->SourceCellsChanged(0, rows - 1);
   }
@@ -307,11 +317,16 @@ DataWindow* OpenDataWindow(CellTable table, Integer editableColumns, const Strin
   // Classifying a large table takes a while, painting the windows now and
   // then: the new window is painted as soon as it shows, or it may stand on
   // the screen unpainted until the first of those paints. The window
-  // manager takes some milliseconds to put it up, which the classifying
-  // need not wait for: it is waited for beside the classifying's first step.
+  // manager takes some milliseconds to put it up, and the table control
+  // some to take in a million rows, which the classifying need not wait
+  // for: both are done beside the classifying's first step, and the
+  // window shows the table's texts while the columns are classified.
   std::optional<Workers::FirstWait> paint;
   if (DataTableWindow* window = DataTableWindow::Of(data); window && table.RowCount() >= kLargeTable)
-    paint.emplace([window] { window->PaintOnceShown(250); });
+    paint.emplace([window] {
+      window->ShowRowCount();
+      window->PaintOnceShown(250);
+    });
   data->Fill(std::move(table), editableColumns);
   paint.reset();
   Shell().ChangeFrontDataWindow(data);

@@ -64,6 +64,10 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
  public:
   // What the data set tells its window.
   void DataChanged() override;
+  // The table control learns how many rows and columns the table has, and
+  // nothing else: it may then paint the cells' texts, which are the
+  // table's, before the columns are classified.
+  void ShowRowCount();
   void TitleChanged(const String& title) override;
   Integer ScreenWidth() const override;
   void SetWindowWidth(Integer width) override;
