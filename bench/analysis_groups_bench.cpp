@@ -121,3 +121,19 @@ void BM_TwoWayTableAThousandByAHundred(benchmark::State& state) { TimeTwoWayTabl
 BENCHMARK(BM_TwoWayTableAThousandByAHundred)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A factor of 5,000 levels over 10^5 observations: 12,497,500 pairs, of
+// which a list shows a screenful.
+DataWindow& FiveThousandGroups() {
+  static std::unique_ptr<DataWindow> data = [] {
+    String text = "y,g\n";
+    Generator next{4242};
+    for (int i = 0; i < 100000; ++i)
+      text += std::to_string(next() % 100000 / 100.0) + ",L" + std::to_string(i % 5000) + "\n";
+    return Open(std::move(text));
+  }();
+  return *data;
+}
+
+void BM_CompareGroupsFiveThousandGroups(benchmark::State& state) { TimeCompareGroups(state, FiveThousandGroups()); }
+BENCHMARK(BM_CompareGroupsFiveThousandGroups)->Unit(benchmark::kMillisecond);

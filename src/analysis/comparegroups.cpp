@@ -123,11 +123,12 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   r.RSquaredText = "R-Squared = " + Platform::FormatNumber(a.RSquared, "0.0000");
 
   r.Intervals = PairwiseIntervals(a, s.Multiple, alpha);
-  // Each pair's row is formatted when a list (or a copy) reads it.
-  auto pairs = std::make_shared<const std::vector<PairInterval>>(r.Intervals);
+  // Each pair is worked out and its row formatted when a list (or a copy)
+  // reads it.
+  auto pairs = std::make_shared<const PairwiseIntervals>(r.Intervals);
   auto levels = std::make_shared<const std::vector<String>>(names);
   r.IntervalRows = RowsOnDemand({{"Comparison", "Estimate", "CI", ""}}, pairs->size(), [pairs, levels](std::size_t k) {
-    const PairInterval& p = (*pairs)[k];
+    const PairInterval p = (*pairs)[k];
     const String pattern = Numerics::FormatString(p.Decimals);
     return std::vector<String>{(*levels)[Index(p.First)] + " - " + (*levels)[Index(p.Second)],
                                Platform::FormatNumber(p.Estimate, pattern),

@@ -115,7 +115,7 @@ struct CompareGroupsResult {
   // "Kruskal-Wallis" tab: KWText.
   ResultLines KruskalWallisLines;
   OneWayAnova Anova;
-  std::vector<PairInterval> Intervals;
+  PairwiseIntervals Intervals;
   KruskalWallisTest KW;
 
   // For the residuals: each value's group mean and its residual, and the

@@ -265,35 +265,39 @@ Double PairwiseCritical(MultipleComparison method, Double alpha, Integer df, Int
   return kNaN;
 }
 
-std::vector<PairInterval> PairwiseIntervals(const OneWayAnova& anova, MultipleComparison method, Double alpha) {
-  std::vector<PairInterval> pairs;
-  if (!anova.Analysed) return pairs;
+PairwiseIntervals::PairwiseIntervals(const OneWayAnova& anova, MultipleComparison method, Double alpha) {
+  if (!anova.Analysed) return;
+  for (Integer i = 1; i <= anova.Levels; ++i)
+    if (anova.Count[Index(i)] > 0) levels_.push_back(i);
+  const std::size_t m = levels_.size();
+  rows_.assign(m + 1, 0);
+  for (std::size_t a = 0; a < m; ++a) rows_[a + 1] = rows_[a] + (m - 1 - a);
+  pairs_ = rows_[m];
+  count_ = anova.Count;
+  offset_ = anova.Offset;
+  mse_ = anova.MSE;
   const Integer comparisons = anova.Groups * (anova.Groups - 1) / 2;
-  const Double c = PairwiseCritical(method, alpha, anova.N - anova.Groups, anova.Groups, comparisons);
-  for (Integer i = 1; i < anova.Levels; ++i) {
-    if (anova.Count[Index(i)] == 0) continue;
-    for (Integer j = i + 1; j <= anova.Levels; ++j) {
-      Platform::YieldNow();
-      if (anova.Count[Index(j)] == 0) continue;
-      PairInterval p;
-      p.First = i;
-      p.Second = j;
-      p.Estimate = anova.Offset[Index(i)] - anova.Offset[Index(j)];
-      p.HalfWidth = c * std::sqrt(anova.MSE * (1 / static_cast<Double>(anova.Count[Index(i)]) +
-                                              1 / static_cast<Double>(anova.Count[Index(j)])));
-      p.Lower = p.Estimate - p.HalfWidth;
-      p.Upper = p.Estimate + p.HalfWidth;
-      // A half-width of 0 (or one that is not a number) has no scale: whole
-      // numbers.
-      const Integer q = p.HalfWidth > 0 && std::isfinite(p.HalfWidth)
-                            ? 3 - Platform::CeilToInteger(Log10(p.HalfWidth))
-                            : 0;
-      p.Decimals = std::clamp<Integer>(q, 0, 5);
-      p.Significant = p.Lower * p.Upper > 0;
-      pairs.push_back(p);
-    }
-  }
-  return pairs;
+  critical_ = PairwiseCritical(method, alpha, anova.N - anova.Groups, anova.Groups, comparisons);
+}
+
+PairInterval PairwiseIntervals::operator[](std::size_t k) const {
+  // The first level of the pair: the last whose pairs start at or before k.
+  const std::size_t a = static_cast<std::size_t>(std::upper_bound(rows_.begin(), rows_.end(), k) - rows_.begin()) - 1;
+  const Integer i = levels_[a], j = levels_[a + 1 + (k - rows_[a])];
+  PairInterval p;
+  p.First = i;
+  p.Second = j;
+  p.Estimate = offset_[Index(i)] - offset_[Index(j)];
+  p.HalfWidth = critical_ * std::sqrt(mse_ * (1 / static_cast<Double>(count_[Index(i)]) +
+                                             1 / static_cast<Double>(count_[Index(j)])));
+  p.Lower = p.Estimate - p.HalfWidth;
+  p.Upper = p.Estimate + p.HalfWidth;
+  // A half-width of 0 (or one that is not a number) has no scale: whole
+  // numbers.
+  const Integer q = p.HalfWidth > 0 && std::isfinite(p.HalfWidth) ? 3 - Platform::CeilToInteger(Log10(p.HalfWidth)) : 0;
+  p.Decimals = std::clamp<Integer>(q, 0, 5);
+  p.Significant = p.Lower * p.Upper > 0;
+  return p;
 }
 
 KruskalWallisTest KruskalWallis(const std::vector<Double>& values, const std::vector<Integer>& levels,

@@ -5,6 +5,7 @@
 // test; and the options they take, read from the texts of the menus that
 // offer them.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/types.h"
@@ -113,8 +114,28 @@ struct PairInterval {
 // error degrees of freedom and `comparisons` pairs.
 Double PairwiseCritical(MultipleComparison method, Double alpha, Integer df, Integer groups, Integer comparisons);
 
-// Every pair of levels with values, in level order.
-std::vector<PairInterval> PairwiseIntervals(const OneWayAnova& anova, MultipleComparison method, Double alpha);
+// The intervals of every pair of levels with values, in level order (each
+// level with every later one), each worked out when it is read: a factor of
+// 5,000 levels has 12.5 million pairs, of which a list shows a screenful.
+// Empty unless the analysis was made.
+class PairwiseIntervals {
+ public:
+  PairwiseIntervals() = default;
+  PairwiseIntervals(const OneWayAnova& anova, MultipleComparison method, Double alpha);
+
+  std::size_t size() const { return pairs_; }
+  bool empty() const { return pairs_ == 0; }
+  // Pair k, 0 <= k < size().
+  PairInterval operator[](std::size_t k) const;
+
+ private:
+  std::vector<Integer> levels_;    // the levels with values, in order
+  std::vector<std::size_t> rows_;  // pairs before those of levels_[a] with later levels
+  std::vector<Integer> count_;     // by level
+  std::vector<Double> offset_;     // by level
+  Double critical_ = 0, mse_ = 0;
+  std::size_t pairs_ = 0;
+};
 
 // ---- Kruskal-Wallis -----------------------------------------------------------
 

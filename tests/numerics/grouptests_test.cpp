@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -224,9 +225,9 @@ TEST(PairwiseIntervals, MatchTukeyHsdAndTheTIntervals) {
       {3.16666666666667, 1.890474702971241, 4.442858630362095, 1.02467050902354, 1.35527265217343},
   };
   const OneWayAnova an = OneWay(v, g, 3);
-  const std::vector<PairInterval> tukey = PairwiseIntervals(an, MultipleComparison::Tukey, 0.05);
-  const std::vector<PairInterval> individual = PairwiseIntervals(an, MultipleComparison::Individual, 0.05);
-  const std::vector<PairInterval> bonferroni = PairwiseIntervals(an, MultipleComparison::Bonferroni, 0.05);
+  const PairwiseIntervals tukey(an, MultipleComparison::Tukey, 0.05);
+  const PairwiseIntervals individual(an, MultipleComparison::Individual, 0.05);
+  const PairwiseIntervals bonferroni(an, MultipleComparison::Bonferroni, 0.05);
   ASSERT_EQ(tukey.size(), 3u);
   const Integer first[] = {1, 1, 2}, second[] = {2, 3, 3};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -241,6 +242,26 @@ TEST(PairwiseIntervals, MatchTukeyHsdAndTheTIntervals) {
   EXPECT_TRUE(tukey[0].Significant);
   EXPECT_FALSE(tukey[1].Significant);
   EXPECT_TRUE(tukey[2].Significant);
+}
+
+// The pairs come in level order, each level with every later one, levels
+// without values left out, whichever pair is read first.
+TEST(PairwiseIntervals, EveryPairOfLevelsWithValuesInOrder) {
+  // Levels 3 and 6 of 7 have no values.
+  const OneWayAnova an = OneWay(Values({1, 2, 4, 5, 7, 8, 3, 4, 9, 11, 6, 6.5}), Codes({1, 1, 2, 2, 4, 4, 5, 5, 7, 7, 2, 4}), 7);
+  ASSERT_TRUE(an.Analysed);
+  const PairwiseIntervals pairs(an, MultipleComparison::Bonferroni, 0.05);
+  std::vector<std::pair<Integer, Integer>> expected;
+  for (Integer i : {1, 2, 4, 5, 7})
+    for (Integer j : {1, 2, 4, 5, 7})
+      if (i < j) expected.emplace_back(i, j);
+  ASSERT_EQ(pairs.size(), expected.size());
+  for (std::size_t k = expected.size(); k-- > 0;) {
+    const PairInterval p = pairs[k];
+    EXPECT_EQ(p.First, expected[k].first) << k;
+    EXPECT_EQ(p.Second, expected[k].second) << k;
+    ExpectClose(p.Estimate, an.Offset[static_cast<std::size_t>(p.First)] - an.Offset[static_cast<std::size_t>(p.Second)], "estimate");
+  }
 }
 
 TEST(KruskalWallis, MatchesKruskalTest) {
