@@ -79,9 +79,11 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
   ColumnCount.assign(Index(columns) + 1, 0);
   RowTotal.assign(Index(rows) + 1, 0.0);
   RowCount.assign(Index(rows) + 1, 0);
-  for (Integer c = 1; c <= columns; ++c) {
+  // Row by row, as the cells lie in memory: each margin still takes its
+  // cells in the same order.
+  for (Integer r = 1; r <= rows; ++r) {
     Platform::YieldNow();
-    for (Integer r = 1; r <= rows; ++r) {
+    for (Integer c = 1; c <= columns; ++c) {
       const Double count = Counts.Cell(r, c);
       const Integer whole = Platform::TruncToInteger(count);
       ColumnTotal[Index(c)] += Sums.Cell(r, c);

@@ -59,11 +59,7 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
   }
   chi.ShownRows = static_cast<Integer>(shownRows.size());
   // The shown levels in the order shown, which is the order of the sum.
-  Matrix shown(chi.ShownRows, chi.ShownColumns);
-  for (Integer a = 1; a <= chi.ShownRows; ++a)
-    for (Integer b = 1; b <= chi.ShownColumns; ++b)
-      shown.Cell(a, b) = t.Sums.Cell(shownRows[Index(a - 1)], shownColumns[Index(b - 1)]);
-  const Numerics::IndependenceTest test = Numerics::ChiSquareIndependence(shown);
+  const Numerics::IndependenceTest test = Numerics::ChiSquareIndependence(t.Sums, shownRows, shownColumns);
   chi.Statistic = test.Statistic;
   chi.Df = test.Df;
   chi.P = test.P;

@@ -122,29 +122,34 @@ ProportionTest OneProportion(Integer x, Integer n, Double p0, ProportionError er
 
 // ---- Chi-square of independence ---------------------------------------------------
 
-IndependenceTest ChiSquareIndependence(const Matrix& counts) {
+namespace {
+
+// The test of a rows x columns table whose cell (i, j) is cell(i, j).
+template <typename Cell>
+IndependenceTest Independence(Integer rows, Integer columns, Cell&& cell) {
   IndependenceTest test;
-  std::vector<Double> rowTotal(static_cast<std::size_t>(counts.Rows) + 1, 0.0);
-  std::vector<Double> columnTotal(static_cast<std::size_t>(counts.Columns) + 1, 0.0);
+  std::vector<Double> rowTotal(static_cast<std::size_t>(rows) + 1, 0.0);
+  std::vector<Double> columnTotal(static_cast<std::size_t>(columns) + 1, 0.0);
   Double total = 0;
-  for (Integer i = 1; i <= counts.Rows; ++i)
-    for (Integer j = 1; j <= counts.Columns; ++j) {
-      rowTotal[static_cast<std::size_t>(i)] += counts.Cell(i, j);
-      columnTotal[static_cast<std::size_t>(j)] += counts.Cell(i, j);
-      total += counts.Cell(i, j);
+  for (Integer i = 1; i <= rows; ++i)
+    for (Integer j = 1; j <= columns; ++j) {
+      const Double count = cell(i, j);
+      rowTotal[static_cast<std::size_t>(i)] += count;
+      columnTotal[static_cast<std::size_t>(j)] += count;
+      total += count;
     }
-  for (Integer j = 1; j <= counts.Columns; ++j)
+  for (Integer j = 1; j <= columns; ++j)
     if (columnTotal[static_cast<std::size_t>(j)] > 0) ++test.Columns;
   CompensatedSum statistic;
-  for (Integer i = 1; i <= counts.Rows; ++i) {
+  for (Integer i = 1; i <= rows; ++i) {
     const Double row = rowTotal[static_cast<std::size_t>(i)];
     if (!(row > 0)) continue;
     ++test.Rows;
-    for (Integer j = 1; j <= counts.Columns; ++j) {
+    for (Integer j = 1; j <= columns; ++j) {
       const Double column = columnTotal[static_cast<std::size_t>(j)];
       if (!(column > 0)) continue;
       const Double expected = IndependenceExpected(row, column, total);
-      const Double d = expected - counts.Cell(i, j);
+      const Double d = expected - cell(i, j);
       statistic.Add(d * d / expected);
     }
   }
@@ -154,6 +159,19 @@ IndependenceTest ChiSquareIndependence(const Matrix& counts) {
   // certain under independence; the tail routine gives no number for 0 df.
   test.P = test.Df < 1 || !(test.Statistic > 0) ? 1.0 : ChiSquareCumulative(test.Statistic, test.Df);
   return test;
+}
+
+}  // namespace
+
+IndependenceTest ChiSquareIndependence(const Matrix& counts) {
+  return Independence(counts.Rows, counts.Columns, [&](Integer i, Integer j) { return counts.Cell(i, j); });
+}
+
+IndependenceTest ChiSquareIndependence(const Matrix& counts, const std::vector<Integer>& rows,
+                                       const std::vector<Integer>& columns) {
+  return Independence(static_cast<Integer>(rows.size()), static_cast<Integer>(columns.size()), [&](Integer i, Integer j) {
+    return counts.Cell(rows[static_cast<std::size_t>(i - 1)], columns[static_cast<std::size_t>(j - 1)]);
+  });
 }
 
 // ---- Two proportions ------------------------------------------------------------

@@ -95,6 +95,11 @@ struct IndependenceTest {
 // without counts takes no part. No spread of the counts from their
 // expectations (always so on 0 df, a single row or column) gives P 1.
 IndependenceTest ChiSquareIndependence(const Matrix& counts);
+// The same of the table whose row a is counts' row rows[a - 1] and whose
+// column b is counts' column columns[b - 1] (1-based levels), read in place:
+// a table of levels shown in another order than their codes.
+IndependenceTest ChiSquareIndependence(const Matrix& counts, const std::vector<Integer>& rows,
+                                       const std::vector<Integer>& columns);
 
 // ---- Two proportions ------------------------------------------------------------
 

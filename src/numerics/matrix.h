@@ -50,6 +50,12 @@ class Matrix {
   Matrix(Integer rows, Integer columns);
   Matrix() : Matrix(0, 0) {}
   virtual ~Matrix() = default;
+  // A matrix made to be assigned (Counts = Matrix(rows, columns)) is moved,
+  // not copied: a table of 10,000 levels by 10,000 has 800 MB of cells.
+  Matrix(const Matrix&) = default;
+  Matrix& operator=(const Matrix&) = default;
+  Matrix(Matrix&&) noexcept = default;
+  Matrix& operator=(Matrix&&) noexcept = default;
 
   // Storage, copies and the work copy.
   virtual Integer Cells() const;

@@ -243,6 +243,28 @@ TEST(CountIndependence, MatchesChisqTest) {
   }
 }
 
+// A table read in place through an order of its rows and columns gives the
+// digits of the same table copied out in that order.
+TEST(CountIndependence, ATableReadInAnotherOrderIsThatTableCopied) {
+  const Matrix counts = Table(3, 4, {12.5, 0, 7, 3, 1, 4, 0, 9, 6, 2, 11, 5});
+  const std::vector<Integer> rows{3, 1, 2}, columns{4, 2, 1, 3};
+  Matrix copied(3, 4);
+  for (Integer a = 1; a <= 3; ++a)
+    for (Integer b = 1; b <= 4; ++b)
+      copied.Cell(a, b) = counts.Cell(rows[static_cast<std::size_t>(a - 1)], columns[static_cast<std::size_t>(b - 1)]);
+  const IndependenceTest inPlace = ChiSquareIndependence(counts, rows, columns), copy = ChiSquareIndependence(copied);
+  EXPECT_EQ(inPlace.Statistic, copy.Statistic);
+  EXPECT_EQ(inPlace.P, copy.P);
+  EXPECT_EQ(inPlace.Df, copy.Df);
+  EXPECT_EQ(inPlace.Rows, copy.Rows);
+  EXPECT_EQ(inPlace.Columns, copy.Columns);
+  // Some of the levels only: the table of those.
+  const IndependenceTest part = ChiSquareIndependence(counts, {1, 3}, {2, 4});
+  const IndependenceTest partCopy = ChiSquareIndependence(Table(2, 2, {0, 3, 2, 5}));
+  EXPECT_EQ(part.Statistic, partCopy.Statistic);
+  EXPECT_EQ(part.Df, partCopy.Df);
+}
+
 TEST(CountIndependence, TheEdges) {
   // Proportional rows: matrix(c(10, 20, 10, 20), 2) gives 0 and P 1 exactly.
   const IndependenceTest proportional = ChiSquareIndependence(Table(2, 2, {10, 10, 20, 20}));
