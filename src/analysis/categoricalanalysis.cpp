@@ -1,8 +1,10 @@
 #include "analysis/categoricalanalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <unordered_map>
 
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -50,6 +52,34 @@ const LevelProbability* EntryOf(const std::vector<LevelProbability>& list, const
     if (Platform::SameText(p.Level, level)) return &p;
   return nullptr;
 }
+
+bool IsAsciiText(const String& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+// EntryOf for every level of a variable, by a table of the entries' texts:
+// a variable of 100,000 levels otherwise searches the list once a level,
+// ten billion comparisons. Texts of plain letters match as their lower
+// case; any other text is looked up as EntryOf looks it up.
+class EntryFinder {
+ public:
+  explicit EntryFinder(const std::vector<LevelProbability>& list) : list_(list) {
+    ascii_ = std::all_of(list.begin(), list.end(), [](const LevelProbability& p) { return IsAsciiText(p.Level); });
+    if (!ascii_) return;
+    first_.reserve(list.size());
+    for (std::size_t k = list.size(); k-- > 0;) first_[Platform::ToLower(list[k].Level)] = k;  // the earliest stays
+  }
+  const LevelProbability* Find(const String& level) const {
+    if (!ascii_ || !IsAsciiText(level)) return EntryOf(list_, level);
+    const auto it = first_.find(Platform::ToLower(level));
+    return it == first_.end() ? nullptr : &list_[it->second];
+  }
+
+ private:
+  const std::vector<LevelProbability>& list_;
+  bool ascii_ = false;
+  std::unordered_map<String, std::size_t> first_;
+};
 
 // Why a level's typed text gives no probability.
 String RefusedMessage(const String& level, const String& typed) {
@@ -144,8 +174,13 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   // Every level keeps the probability typed for its name; a level without
   // one (another variable, a new level) starts all of them afresh.
   bool complete = true;
-  for (Integer i = 1; i <= k; ++i)
-    if (std::isnan(ProbabilityOf(r.Probabilities, r.Levels[Index(i)]))) complete = false;
+  {
+    const EntryFinder typed(r.Probabilities);
+    for (Integer i = 1; i <= k && complete; ++i) {
+      const LevelProbability* entry = typed.Find(r.Levels[Index(i)]);
+      if (!entry || std::isnan(entry->Probability)) complete = false;
+    }
+  }
   if (!complete) {
     r.Probabilities.clear();
     for (Integer i = 1; i <= k; ++i) r.Probabilities.push_back({r.Levels[Index(i)], 1.0 / static_cast<Double>(k)});
@@ -153,8 +188,9 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   std::vector<Double> p(Index(k) + 1, 0.0);
   std::vector<std::optional<String>> refused(Index(k) + 1);
   String refusal;  // of the first level whose typed text is no number
+  const EntryFinder entries(r.Probabilities);
   for (Integer i = 1; i <= k; ++i) {
-    const LevelProbability* entry = EntryOf(r.Probabilities, r.Levels[Index(i)]);
+    const LevelProbability* entry = entries.Find(r.Levels[Index(i)]);
     p[Index(i)] = entry->Probability;
     refused[Index(i)] = entry->Refused;
     if (entry->Refused && refusal.empty()) refusal = RefusedMessage(r.Levels[Index(i)], *entry->Refused);

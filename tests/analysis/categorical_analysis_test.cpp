@@ -157,6 +157,29 @@ TEST(ChiSquareGoodnessOfFit, ProbabilitiesFollowTheirLevelsWhenTheOrderChanges) 
   data->RemoveSlice(greenFirst.ChildID);
 }
 
+// A level takes the first typed probability whose text is its own in any
+// case, letters beyond plain ones too.
+TEST(ChiSquareGoodnessOfFit, ALevelTakesTheFirstProbabilityOfItsTextInAnyCase) {
+  struct Case {
+    const char* what;
+    String data;
+    std::vector<LevelProbability> typed;
+    std::vector<String> shown;  // the probabilities, level by level
+  } cases[] = {
+      {"plain letters", ColourData(), {{"rED", 0.5}, {"Red", 0.9}, {"green", 0.3}, {"BLUE", 0.2}}, {"0.5000", "0.3000", "0.2000"}},
+      {"an accented level", "Name\n\xC3\x89va\n\xC3\x89va\nbob\n", {{"\xC3\xA9va", 0.25}, {"BOB", 0.75}, {"\xC3\x89VA", 0.5}}, {"0.2500", "0.7500"}},
+  };
+  for (const Case& c : cases) {
+    auto data = AnalysisTest::OpenData(c.data);
+    const String variable = data->CategoricalVariable[1];
+    const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, variable, c.typed));
+    const Table t = Cells(r);
+    ASSERT_GE(t.size(), c.shown.size() + 1) << c.what;
+    for (std::size_t k = 0; k < c.shown.size(); ++k) EXPECT_EQ(t[k + 1][2], c.shown[k]) << c.what << " level " << k + 1;
+    EXPECT_EQ(r.Probabilities.size(), c.typed.size()) << c.what;  // kept as typed
+  }
+}
+
 TEST(ChiSquareGoodnessOfFit, EditsAndResets) {
   std::vector<LevelProbability> list{{"Red", 0.2}};
   // A number is stored; any other text, an empty one too, is kept as refused
