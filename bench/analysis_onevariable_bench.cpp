@@ -3,7 +3,9 @@
 // values as the hypothesis text grows one character at a time, and the
 // exact randomisation test alone. Size: the sign test on 10^6 values, and
 // the whole result on 10^6 values (the randomisation test then refuses at
-// once; the signed-rank test sorts them).
+// once; the signed-rank test sorts them). The Categorical window's
+// goodness of fit for a variable of 100,000 levels, each with a typed
+// probability, every level finding its own among them.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/categoricalanalysis.h"
 #include "analysis/continuousanalysis.h"
 #include "numerics/onesampletests.h"
 #include "data/datawindow.h"
@@ -85,5 +88,22 @@ void BM_ContinuousMillionValues(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ContinuousMillionValues)->Unit(benchmark::kMillisecond);
+
+void BM_CategoricalHundredThousandLevelsTyped(benchmark::State& state) {
+  constexpr int kLevels = 100000;
+  String text = "Name\n";
+  for (int i = 0; i < 5 * kLevels; ++i) text += "L" + std::to_string(i % kLevels) + "\n";
+  static auto data = DataSet(text);
+  // Typed in another case and the other order, as a user might have them.
+  std::vector<CategoricalAnalysis::LevelProbability> typed;
+  for (int i = kLevels - 1; i >= 0; --i) typed.emplace_back("l" + std::to_string(i), 1.0 / kLevels);
+  const String variable = data->CategoricalVariable[1];
+  for (auto _ : state) {
+    const auto settings = CategoricalAnalysis::SettingsFrom(*data, variable, "", "", "Sample", "Not equal", typed);
+    const auto r = CategoricalAnalysis::ComputeChiSquare(*data, settings);
+    benchmark::DoNotOptimize(r.Rows.data());
+  }
+}
+BENCHMARK(BM_CategoricalHundredThousandLevelsTyped)->Unit(benchmark::kMillisecond);
 
 }  // namespace
