@@ -11,8 +11,6 @@
 namespace {
 
 const char* const kAlternatives = "Not equal|Greater than|Less than";
-// A list column's alignment (GridList::SetColumnAlignment).
-constexpr int kRightAligned = 3;
 
 void ShowTable(Platform::GridList& list, const ResultTable& rows) {
   list.RemoveAllRows();
@@ -99,11 +97,11 @@ void CompareGroupsWindow::MakeControls() {
   ANOVABox->SetColumnCount(6);
   // The six columns share the list's width rather than run past its edge.
   ANOVABox->SetColumnWidths("1*");
-  for (Integer c = 1; c <= 5; ++c) ANOVABox->SetColumnAlignment(c, kRightAligned);
+  for (Integer c = 1; c <= 5; ++c) ANOVABox->SetColumnAlignment(c, Platform::kAlignRight);
   CIBox->SetHasHeading(false);
   CIBox->SetColumnCount(4);
   CIBox->SetColumnWidths("2*,1*,2*,20");
-  for (Integer c = 1; c <= 2; ++c) CIBox->SetColumnAlignment(c, kRightAligned);
+  for (Integer c = 1; c <= 2; ++c) CIBox->SetColumnAlignment(c, Platform::kAlignRight);
   DFMenu->SetSelectedIndex(1);  // "Welch"
 
   for (Platform::ChoiceMenu* menu :

@@ -19,7 +19,7 @@ constexpr const char* kNoPlot = "Insufficient memory for logistic plot.";
 constexpr const char* kWaldWidths = "2*,1*,1*,60,60";
 
 void RightAlignNumbers(Platform::GridList& list) {
-  for (Integer c = 1; c < list.ColumnCount(); ++c) list.SetColumnAlignment(c, 3);
+  for (Integer c = 1; c < list.ColumnCount(); ++c) list.SetColumnAlignment(c, Platform::kAlignRight);
 }
 
 }  // namespace

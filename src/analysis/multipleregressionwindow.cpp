@@ -13,13 +13,12 @@
 
 namespace {
 
-constexpr int kRight = 3;
 constexpr const char* kTWidths = "2*,1*,1*,60,60";
 
 void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows, Integer aligned) {
   list.RemoveAllRows();
   for (const RegressionAnalysis::TableRow& row : rows) list.AddRow(row);
-  for (Integer c = 1; c <= aligned; ++c) list.SetColumnAlignment(c, kRight);
+  for (Integer c = 1; c <= aligned; ++c) list.SetColumnAlignment(c, Platform::kAlignRight);
 }
 
 void SetHeadings(Platform::GridList& list, const std::vector<String>& headings) {
@@ -129,7 +128,7 @@ void MultipleRegressionWindow::MakeVariableList() {
   ShowModelRows();
   // Every column after the first is right-aligned.
   for (Platform::GridList* list : {ModelBox, XBox, CIBox})
-    for (Integer c = 1; c < list->ColumnCount(); ++c) list->SetColumnAlignment(c, kRight);
+    for (Integer c = 1; c < list->ColumnCount(); ++c) list->SetColumnAlignment(c, Platform::kAlignRight);
   ModelBuilder::ReportRefused(list.Refused);
 }
 

@@ -97,7 +97,7 @@ void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASet
   String widths = Platform::NumberText(std::ceil(first));
   for (Integer i = 1; i <= d; ++i) {
     PCABox->SetCellText(0, i, "PC" + std::to_string(i));
-    PCABox->SetColumnAlignment(i, 3);
+    PCABox->SetColumnAlignment(i, Platform::kAlignRight);
     PCABox->SetCellText(1, i, analysis.Variability[static_cast<std::size_t>(i - 1)]);
     for (Integer j = 1; j <= d; ++j)
       PCABox->SetCellText(rows[static_cast<std::size_t>(j - 1)], i,

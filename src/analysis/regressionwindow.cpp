@@ -13,7 +13,7 @@ namespace {
 void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
   list.RemoveAllRows();
   for (const RegressionAnalysis::TableRow& row : rows) list.AddRow(row);
-  for (Integer c = 1; c <= 5; ++c) list.SetColumnAlignment(c, 3);
+  for (Integer c = 1; c <= 5; ++c) list.SetColumnAlignment(c, Platform::kAlignRight);
 }
 
 String Lines(const std::vector<String>& lines) {

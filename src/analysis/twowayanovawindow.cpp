@@ -52,7 +52,7 @@ void TwoWayAnovaWindow::MakeControls() {
   ANOVABox->SetHasHeading(false);
   ANOVABox->SetColumnCount(6);
   ANOVABox->SetColumnWidths("1*,1*,1*,1*,1*,1*");
-  for (Integer c = 1; c < 6; ++c) ANOVABox->SetColumnAlignment(c, 3);
+  for (Integer c = 1; c < 6; ++c) ANOVABox->SetColumnAlignment(c, Platform::kAlignRight);
   ANOVABox->SetSelectionMode(GridSelection::Single);
 
   VariableMenu->OnChange = [this] { VariableMenu_Change(); };

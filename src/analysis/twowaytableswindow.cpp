@@ -198,7 +198,7 @@ void TwoWayTablesWindow::ShowChiSquare(const TwoWayTablesResult& result) {
   StatsBox->SetSource(&chiRows_);
   if (chi.Rows.empty()) return;
   StatsBox->SetColumnWidths(chi.ColumnWidths);
-  for (Integer c = 1; c < chi.ColumnCount; ++c) StatsBox->SetColumnAlignment(c, 3);
+  for (Integer c = 1; c < chi.ColumnCount; ++c) StatsBox->SetColumnAlignment(c, Platform::kAlignRight);
   StatsBox->SetHorizontalScrollBar(StatsBox->Rect().Width < static_cast<double>(chi.FullWidth));
   // The level texts: the group levels along row 0, the response levels down column 0.
   for (Integer c = 1; c <= chi.ShownColumns && c < chi.ColumnCount; ++c) StatsBox->SetCellBold(0, c, true);

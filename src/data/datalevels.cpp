@@ -35,7 +35,7 @@ void DataWindow::GetGroupsQuiet() {
   // of most levels would keep the other cores waiting: the parts count
   // apart and the counts are added, so the levels come in the order one
   // pass gives them.
-  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), Observations / 16384 + 1));
+  const Integer parts = Workers::PartsFor(Observations, 16384);
   std::vector<GroupCount> counted(At(categorical) * At(parts));
   auto partsOf = [&](Integer v) {
     // A part's counts take four bytes a level: together at most as many as

@@ -137,26 +137,22 @@ bool DataTableWindow::IsFrontData() const { return Shell().FrontData() == &data_
 
 // ---- What the data set tells its window
 
-void DataTableWindow::ShowRowCount() {
-  if (!DataList || closing_) return;
+bool DataTableWindow::ShowRowCount() {
+  if (!DataList || closing_) return false;
   const Integer rows = DataList->RowCount(), columns = DataList->ColumnCount();
-  if (rows == shownRows_ && columns == shownColumns_) return;
+  if (rows == shownRows_ && columns == shownColumns_) return false;
   shownRows_ = rows;
   shownColumns_ = columns;
   // The columns as wide as they stay, so that they do not move once classified.
   const CellTable& table = data_.DataBox();
   if (DataList->ColumnWidths() != table.ColumnWidths()) DataList->SetColumnWidths(table.ColumnWidths());
   DataList->SourceChanged();
+  return true;
 }
 
 void DataTableWindow::DataChanged() {
   if (!DataList || closing_) return;
-  const Integer rows = DataList->RowCount(), columns = DataList->ColumnCount();
-  if (rows != shownRows_ || columns != shownColumns_) {
-    ShowRowCount();
-  } else if (rows > 0) {
-    DataList->SourceCellsChanged(0, rows - 1);
-  }
+  if (!ShowRowCount() && shownRows_ > 0) DataList->SourceCellsChanged(0, shownRows_ - 1);
   ApplyColumnKinds();
   UpdateLegendWindow();
   if (IsFrontData()) {

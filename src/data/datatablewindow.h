@@ -66,8 +66,8 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   void DataChanged() override;
   // The table control learns how many rows and columns the table has, and
   // nothing else: it may then paint the cells' texts, which are the
-  // table's, before the columns are classified.
-  void ShowRowCount();
+  // table's, before the columns are classified. False when it knew them.
+  bool ShowRowCount();
   void TitleChanged(const String& title) override;
   Integer ScreenWidth() const override;
   void SetWindowWidth(Integer width) override;

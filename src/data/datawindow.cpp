@@ -463,7 +463,7 @@ void DataWindow::BuildArrays() {
     plainOf[At(col)] = static_cast<Integer>(plain.size());
     plain.push_back(col);
   }
-  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 16384 + 1));
+  const Integer parts = Workers::PartsFor(n, 16384);
   const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
   std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
   std::vector<LevelDictionary> levels(At(columns));

@@ -46,9 +46,9 @@ void RunHere(Integer tasks, const std::function<void(Integer)>& task) {
   if (error) std::rethrow_exception(error);
 }
 
-// Calls the pending FirstWait's function, if any, with no Watch on: what it
-// paints may share out work of its own, which must not call it again.
-void CallPendingFirst(const std::function<void()>& call) {
+// Calls a Watch's or a FirstWait's function with no Watch on: a window it
+// paints may itself share out work, which must not call a function again.
+void CallUnwatched(const std::function<void()>& call) {
   const std::function<void()>* watch = watched;
   watched = nullptr;
   try {
@@ -98,7 +98,7 @@ namespace {
 // The calls due as the tasks start: the pending FirstWait's, and
 // whileWaiting when atStart is set.
 void CallAtStart(const std::function<void()>& whileWaiting, bool atStart) {
-  if (std::function<void()> first = FirstWaitAccess::Take()) CallPendingFirst(first);
+  if (std::function<void()> first = FirstWaitAccess::Take()) CallUnwatched(first);
   if (atStart && whileWaiting) whileWaiting();
 }
 
@@ -204,26 +204,19 @@ FirstWait::FirstWait(std::function<void()> first) : first_(std::move(first)), ou
 FirstWait::~FirstWait() {
   if (pendingFirst != this) return;  // called by a Run
   pendingFirst = outer_;
-  if (first_) CallPendingFirst(first_);
+  if (first_) CallUnwatched(first_);
+}
+
+Integer PartsFor(Integer items, Integer perPart) {
+  return std::max<Integer>(1, std::min<Integer>(ThreadCount(), items / std::max<Integer>(perPart, 1) + 1));
 }
 
 void RunOver(Integer items, Integer tasks, const std::function<void(Integer)>& task) {
   if (items < 65536 && !ThreadCountSet()) {
     RunHere(tasks, task);
   } else if (watched) {
-    // The watch is off while its function runs: a window it paints may
-    // itself share out work, which must not call the function again.
     const std::function<void()>* watch = watched;
-    auto call = [watch] {
-      watched = nullptr;
-      try {
-        (*watch)();
-      } catch (...) {
-        watched = watch;
-        throw;
-      }
-      watched = watch;
-    };
+    auto call = [watch] { CallUnwatched(*watch); };
     // Once as the work starts too, so that a window mapped just before it
     // is painted at once rather than after the first wait; beside the
     // work, since a paint of a large window takes milliseconds.

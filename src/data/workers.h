@@ -26,6 +26,10 @@ bool ThreadCountSet();
 // the calling thread, one after the other, and whileWaiting is not called.
 void Run(Integer tasks, const std::function<void(Integer)>& task, const std::function<void()>& whileWaiting = {});
 
+// The parts to share items out in: one for each perPart items and one for
+// the rest, no more than the threads.
+Integer PartsFor(Integer items, Integer perPart);
+
 // Run for tasks over about items items each (rows, observations): on the
 // calling thread alone when they are too few to be worth the threads (below
 // 65,536), unless a thread count was set.

@@ -272,7 +272,6 @@ PairwiseIntervals::PairwiseIntervals(const OneWayAnova& anova, MultipleCompariso
   const std::size_t m = levels_.size();
   rows_.assign(m + 1, 0);
   for (std::size_t a = 0; a < m; ++a) rows_[a + 1] = rows_[a] + (m - 1 - a);
-  pairs_ = rows_[m];
   count_ = anova.Count;
   offset_ = anova.Offset;
   mse_ = anova.MSE;

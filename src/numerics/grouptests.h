@@ -123,8 +123,8 @@ class PairwiseIntervals {
   PairwiseIntervals() = default;
   PairwiseIntervals(const OneWayAnova& anova, MultipleComparison method, Double alpha);
 
-  std::size_t size() const { return pairs_; }
-  bool empty() const { return pairs_ == 0; }
+  std::size_t size() const { return rows_.empty() ? 0 : rows_.back(); }
+  bool empty() const { return size() == 0; }
   // Pair k, 0 <= k < size().
   PairInterval operator[](std::size_t k) const;
 
@@ -134,7 +134,6 @@ class PairwiseIntervals {
   std::vector<Integer> count_;     // by level
   std::vector<Double> offset_;     // by level
   Double critical_ = 0, mse_ = 0;
-  std::size_t pairs_ = 0;
 };
 
 // ---- Kruskal-Wallis -----------------------------------------------------------

@@ -55,6 +55,9 @@ std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text);
 std::vector<double> ResolveColumnWidths(const std::vector<ColumnWidthEntry>& entries,
                                         Integer columns, double listWidth);
 
+// A column's alignment in a GridList.
+inline constexpr int kAlignDefault = 0, kAlignLeft = 1, kAlignCentre = 2, kAlignRight = 3;
+
 struct GridListNative;
 
 class GridList : public ControlBase {
@@ -95,7 +98,8 @@ class GridList : public ControlBase {
   void SetColumnWidths(const String& text);
   // The current pixel width of a column.
   double ColumnWidthPixels(Integer column) const;
-  void SetColumnAlignment(Integer column, int align);  // 0 default, 1 left, 2 centre, 3 right
+  // kAlignDefault, kAlignLeft, kAlignCentre or kAlignRight.
+  void SetColumnAlignment(Integer column, int align);
   void SetCellBold(Integer row, Integer column, bool bold);
   bool CellBold(Integer row, Integer column) const;
   // Bold for every cell (the per-cell setting still adds bold).

@@ -147,18 +147,21 @@ ParallelDensity::Gathering ParallelDensity::Gathered() const {
       const std::uint16_t* columns = &columns_[line * axes];
       const auto across = [&](std::size_t g, Integer r) { return Across(gaps_[g], columns[g], columns[g + 1], r); };
       Integer left = width_, right = 0;
+      // The spans of the turn's first two pieces in its row.
+      std::pair<Integer, Integer> spans[2];
       for (std::size_t g = turn.FirstGap; g <= turn.LastGap; ++g) {
-        const auto [l, r] = across(g, turn.Row);
-        left = std::min(left, l);
-        right = std::max(right, r);
+        const auto span = across(g, turn.Row);
+        if (g - turn.FirstGap < 2) spans[g - turn.FirstGap] = span;
+        left = std::min(left, span.first);
+        right = std::max(right, span.second);
       }
       add(binning.Of(bins, static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(right)), line);
       if (turn.LastGap != turn.FirstGap + 1) continue;
       // The pixels both pieces pass: each piece's span ends at the column
       // where they meet.
       const std::size_t g = turn.FirstGap;
-      const auto [l1, r1] = across(g, turn.Row);
-      const auto [l2, r2] = across(g + 1, turn.Row);
+      const auto [l1, r1] = spans[0];
+      const auto [l2, r2] = spans[1];
       Integer from = std::max(l1, l2), to = std::min(r1, r2);
       bool together = false;
       if (turn.Beside >= 0) {

@@ -163,7 +163,7 @@ void ComputeChiSquare(MultivariateResult& r) {
   if (p < 1 || n < 1) return;
   // The distances, the quantiles and the order are each shared out on every
   // core, in parts of observations.
-  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 4096 + 1));
+  const Integer parts = Workers::PartsFor(n, 4096);
   std::vector<std::vector<double>> columns(static_cast<std::size_t>(p) + 1);
   for (Integer k = 1; k <= p; ++k) At(columns, k).assign(static_cast<std::size_t>(n) + 1, 0.0);
   Workers::Run(parts, [&](Integer part) {

@@ -106,7 +106,7 @@ Distances MahalanobisDistances(const std::vector<std::vector<double>>& columns, 
   s.Invert();
   if (s.Singular) return d;
   d.Values.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  const Integer parts = std::max<Integer>(1, std::min<Integer>(Workers::ThreadCount(), n / 4096 + 1));
+  const Integer parts = Workers::PartsFor(n, 4096);
   std::vector<char> infinite(static_cast<std::size_t>(parts), 0);
   Workers::Run(parts, [&](Integer part) {
     for (Integer j = n * part / parts + 1; j <= n * (part + 1) / parts; ++j) {

@@ -45,6 +45,25 @@ class MultivariateTest : public GuiTest {
       if (const T* t = s->template As<T>()) out.push_back(t);
     return out;
   }
+  // The one image of the plot, over the plot's whole area pixel for pixel
+  // (as a density of many lines is drawn); null, with the failure
+  // reported, for another.
+  const Platform::ImageShape* DensityImage() {
+    const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
+    if (images.size() != 1) {
+      ADD_FAILURE() << images.size() << " images";
+      return nullptr;
+    }
+    const Platform::ImageShape& image = *images[0];
+    EXPECT_EQ(image.X - image.Width / 2, static_cast<double>(Plot().Left));
+    EXPECT_EQ(image.Y - image.Height / 2, static_cast<double>(Plot().Top));
+    if (image.Columns != Plot().Width() || image.Rows != Plot().Height()) {
+      ADD_FAILURE() << "an image of " << image.Columns << " by " << image.Rows << " over a plot of " << Plot().Width()
+                    << " by " << Plot().Height();
+      return nullptr;
+    }
+    return &image;
+  }
   std::vector<String> Texts() {
     std::vector<String> out;
     for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) out.push_back(l->Text);

@@ -319,13 +319,9 @@ TEST_F(MultivariateTest, ManyParallelLinesDrawAsTheirDensity) {
   Tab("Curve");
   Paint(window->CurveCanvas);
   EXPECT_EQ(Shapes<SegmentShape>().size(), 3u);
-  const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
-  ASSERT_EQ(images.size(), 1u);
-  const Platform::ImageShape& image = *images[0];
-  EXPECT_EQ(image.Columns, Plot().Width());
-  EXPECT_EQ(image.Rows, Plot().Height());
-  EXPECT_EQ(image.X - image.Width / 2, static_cast<double>(Plot().Left));
-  EXPECT_EQ(image.Y - image.Height / 2, static_cast<double>(Plot().Top));
+  const Platform::ImageShape* density = DensityImage();
+  ASSERT_NE(density, nullptr);
+  const Platform::ImageShape& image = *density;
   int densest = 0;
   for (const Platform::Rgb& p : image.Pixels) densest = std::max(densest, p.Alpha);
   EXPECT_EQ(densest, 179);
@@ -434,13 +430,9 @@ TEST_F(MultivariateTest, ManyAndrewsCurvesDrawAsTheirDensity) {
   Pick("CurveMenu", "Andrews");
   Paint(window->CurveCanvas);
   EXPECT_TRUE(Shapes<Platform::PathShape>().empty());
-  const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
-  ASSERT_EQ(images.size(), 1u);
-  const Platform::ImageShape& image = *images[0];
-  ASSERT_EQ(image.Columns, Plot().Width());
-  ASSERT_EQ(image.Rows, Plot().Height());
-  EXPECT_EQ(image.X - image.Width / 2, static_cast<double>(Plot().Left));
-  EXPECT_EQ(image.Y - image.Height / 2, static_cast<double>(Plot().Top));
+  const Platform::ImageShape* density = DensityImage();
+  ASSERT_NE(density, nullptr);
+  const Platform::ImageShape& image = *density;
   const auto alpha = [&](double t, double f) { return AlphaAt(image, Plot(), t, f); };
   const double half = 10 / std::sqrt(2.0), pi = std::numbers::pi;
   // The line f = 0 across the whole plot, as dense as the curve of the others.
@@ -574,11 +566,9 @@ TEST_F(MultivariateTest, ManyRepeatedProfilesDrawAsTheirDensity) {
     Tab("Curve");
     Pick("CurveMenu", "Repeated");
     Paint(window->CurveCanvas);
-    const std::vector<const Platform::ImageShape*> images = Shapes<Platform::ImageShape>();
-    ASSERT_EQ(images.size(), 1u);
-    const Platform::ImageShape& image = *images[0];
-    ASSERT_EQ(image.Columns, Plot().Width());
-    ASSERT_EQ(image.Rows, Plot().Height());
+    const Platform::ImageShape* density = DensityImage();
+    ASSERT_NE(density, nullptr);
+    const Platform::ImageShape& image = *density;
     EXPECT_LT(Shapes<SegmentShape>().size(), 100u);
     for (const auto& [t, f] : c.On) EXPECT_GT(AlphaAt(image, Plot(), t, f), 0) << t << " " << f;
     for (const auto& [t, f] : c.Near) EXPECT_GT(AlphaNear(image, Plot(), t, f), 0) << t << " " << f;

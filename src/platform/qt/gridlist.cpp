@@ -125,8 +125,8 @@ class GridModel : public QAbstractTableModel {
       }
       case Qt::TextAlignmentRole:
         switch (grid_.Alignment(c)) {
-          case 2: return int(Qt::AlignHCenter | Qt::AlignVCenter);
-          case 3: return int(Qt::AlignRight | Qt::AlignVCenter);
+          case kAlignCentre: return int(Qt::AlignHCenter | Qt::AlignVCenter);
+          case kAlignRight: return int(Qt::AlignRight | Qt::AlignVCenter);
           default: return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
       default:
