@@ -5,7 +5,8 @@
 // a few hundred rows; cells written beyond the column count are kept and
 // appear when the count grows), or in an external GridSource that the list
 // reads only for the cells on screen (the data table: a million rows). Either
-// way there is no object per cell.
+// way there is no object per cell, and a list of many rows keeps nothing for
+// each row: it may have billions (every pair of a hundred thousand groups).
 
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/rowset.h"
 #include "platform/types.h"
 
 namespace Platform {
@@ -134,10 +136,13 @@ class GridList : public ControlBase {
   void ClearSelection();
   // The first selected row, -1 for none.
   Integer SelectedRow() const;
-  Integer SelectedCount() const { return selectedCount_; }
+  Integer SelectedCount() const { return selected_.Count(); }
   // The top visible row, set as far as the table allows.
   Integer ScrollPosition() const;
   void SetScrollPosition(Integer row);
+  // The row drawn y pixels below the top of the rows (under the heading),
+  // -1 for none.
+  Integer RowShownAt(double y) const;
 
   // --- sorting and dragging
   // Own storage: sorts the rows by a column (case-ignoring text order, or
@@ -218,8 +223,7 @@ class GridList : public ControlBase {
   bool allBold_ = false;
   bool scrollsAcross_ = false;
   GridSelection selectionMode_ = GridSelection::Single;
-  std::vector<char> selected_;
-  Integer selectedCount_ = 0;
+  RowSet selected_;
   bool selectionFlushPending_ = false;
   Integer anchorRow_ = -1;
   Integer sortColumn_ = -1;

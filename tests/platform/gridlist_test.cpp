@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/textroom.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 using namespace Platform;
 
@@ -19,6 +21,8 @@ class CountingSource : public GridSource {
   Integer ColumnCount() const override { return columns_; }
   String CellText(Integer row, Integer column) const override {
     ++reads;
+    firstRead = std::min(firstRead, row);
+    lastRead = std::max(lastRead, row);
     auto it = edits.find({row, column});
     if (it != edits.end()) return it->second;
     return std::to_string(row) + ":" + std::to_string(column);
@@ -31,6 +35,12 @@ class CountingSource : public GridSource {
   }
   void Grow(Integer rows) { rows_ = rows; }
   mutable Integer reads = 0;
+  mutable Integer firstRead = INT64_MAX, lastRead = -1;  // the rows asked for
+  void ForgetReads() const {
+    reads = 0;
+    firstRead = INT64_MAX;
+    lastRead = -1;
+  }
   std::map<std::pair<Integer, Integer>, String> edits;
 
  private:
@@ -386,6 +396,135 @@ TEST_F(Grid, MultipleSelectionAddsWithCommandAndEmptyingClearsIt) {
   box.RemoveAllRows();
   EXPECT_EQ(box.SelectedCount(), 0);
   EXPECT_EQ(changes, 3) << "removing the rows also clears the selection, a change";
+}
+
+// A list of more rows than a view can count: every row is reached, shown
+// where it is scrolled to and selected, with nothing kept for each row.
+TEST_F(Grid, ThreeBillionRowsAreEachShownWhereTheyAreScrolledTo) {
+  auto w = Open<ListWindow>();
+  const Integer n = 3000000000;
+  CountingSource source(n, 4);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  TestDriver::Settle();
+  ASSERT_EQ(box.RowCount(), n);
+  const Integer shown = RowsShown(box);
+  ASSERT_GT(shown, 5);
+  const double rowHeight = ListHeightFor(2, false) - ListHeightFor(1, false);
+
+  struct Case {
+    Integer asked, top;
+  } cases[] = {{0, 0}, {-7, 0}, {2000000123, 2000000123}, {n - shown, n - shown}, {n + 5, n - shown}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    box.SetScrollPosition(c.asked);
+    TestDriver::Settle();
+    EXPECT_EQ(box.ScrollPosition(), c.top);
+    EXPECT_EQ(box.RowShownAt(rowHeight / 2), c.top);
+    EXPECT_EQ(box.RowShownAt(rowHeight * 2.5), c.top + 2);
+    source.ForgetReads();
+    (void)w->Snapshot();
+    EXPECT_EQ(source.firstRead, c.top) << "the painted rows are the ones scrolled to";
+    EXPECT_LE(source.lastRead, c.top + shown);
+    EXPECT_LT(source.reads, 4 * 200);
+  }
+  EXPECT_EQ(box.RowShownAt(rowHeight * (static_cast<double>(shown) - 0.5)), n - 1) << "the last row at the bottom";
+
+  // The last row is clicked and selected; so is a run of rows by Shift.
+  box.SetSelectionMode(GridSelection::Multiple);
+  TestDriver::ClickListCell(box, n - 1, 0);
+  EXPECT_EQ(box.SelectedRow(), n - 1);
+  EXPECT_EQ(box.SelectedCount(), 1);
+  box.SetScrollPosition(5);
+  TestDriver::HoldModifiers(true, false, false, false);
+  TestDriver::ClickListCell(box, 7, 0);
+  TestDriver::ReleaseModifiers();
+  EXPECT_EQ(box.SelectedCount(), n - 7);
+  EXPECT_TRUE(box.RowSelected(7));
+  EXPECT_TRUE(box.RowSelected(2000000000));
+  EXPECT_FALSE(box.RowSelected(6));
+  TestDriver::Settle();
+  box.SetSource(nullptr);
+}
+
+TEST_F(Grid, AnEditFarDownAManyRowListGoesToItsRowEvenWhenTheListScrolls) {
+  auto w = Open<ListWindow>();
+  const Integer n = 3000000000;
+  CountingSource source(n, 2);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  box.SetColumnKind(0, CellKind::Editable);
+  TestDriver::Settle();
+  // The row is brought into view to be edited.
+  const Integer row = 2500000000;
+  ASSERT_TRUE(TestDriver::EditListCell(box, row, 0, "typed"));
+  EXPECT_EQ(source.edits[std::make_pair(row, Integer{0})], "typed");
+  EXPECT_LE(box.ScrollPosition(), row);
+  EXPECT_GT(box.ScrollPosition() + RowsShown(box), row);
+  // An editor left open as the list scrolls away commits to its own row.
+  TestDriver::ClickListCell(box, row + 1, 0);
+  box.SetScrollPosition(row + 1000);
+  TestDriver::Settle();
+  EXPECT_EQ(source.edits.count({row + 1, Integer{0}}), 1u) << "committed as the row left the window";
+  EXPECT_EQ(source.edits.count({row + 1001, Integer{0}}), 0u);
+  EXPECT_EQ(source.edits.size(), 2u);
+  box.SetSource(nullptr);
+}
+
+// A list that grows past a view's rows and shrinks back keeps showing the
+// rows asked for.
+TEST_F(Grid, AListGrowingPastTheViewsRowsAndBackShowsItsRows) {
+  auto w = Open<ListWindow>();
+  CountingSource source(1000, 2);
+  GridList& box = w->Box();
+  box.SetSource(&source);
+  box.SetScrollPosition(400);
+  TestDriver::Settle();
+  EXPECT_EQ(box.RowShownAt(1), 400);
+  source.Grow(5000000);
+  box.SourceChanged();
+  box.SetScrollPosition(4000000);
+  TestDriver::Settle();
+  EXPECT_EQ(box.ScrollPosition(), 4000000);
+  EXPECT_EQ(box.RowShownAt(1), 4000000);
+  source.Grow(3000);
+  box.SourceChanged();
+  TestDriver::Settle();
+  EXPECT_EQ(box.RowShownAt(1), box.ScrollPosition());
+  EXPECT_LE(box.ScrollPosition(), 3000 - RowsShown(box));
+  box.SetScrollPosition(2000);
+  TestDriver::Settle();
+  EXPECT_EQ(box.RowShownAt(1), 2000);
+  box.SetSource(nullptr);
+}
+
+// Rows of its own storage past a view's rows: the list goes on showing
+// them, with a spanning row's text across the columns where it lies.
+TEST_F(Grid, OwnRowsPastTheViewsRowsKeepTheirSpansAndPlaces) {
+  auto w = Open<ListWindow>();
+  GridList& box = w->Box();
+  box.SetColumnCount(2);
+  const Integer n = (Integer{1} << 20) + 100;
+  for (Integer r = 0; r < n; ++r) box.AddTextRow("r");
+  const Integer spanned = n - 50;
+  box.SetCellText(spanned, 0, "a message across both columns of the list");
+  box.SetRowSpansColumns(spanned);
+  TestDriver::Settle();
+  box.SetScrollPosition(spanned - 1);
+  TestDriver::Settle();
+  EXPECT_EQ(box.ScrollPosition(), spanned - 1);
+  const double rowHeight = ListHeightFor(2, false) - ListHeightFor(1, false);
+  EXPECT_EQ(box.RowShownAt(rowHeight * 1.5), spanned);
+  // The spanning row's text runs past its first column's width.
+  box.SetColumnWidths("60,300");
+  TestDriver::Settle();
+  const RasterImage shown = w->Snapshot();
+  Integer dark = 0;
+  const Integer y = static_cast<Integer>(ListHeightFor(0, true) + rowHeight * 1.5);
+  for (Integer x = 70; x < 300; ++x)
+    for (Integer dy = -4; dy <= 4; ++dy)
+      if (shown.PixelAt(x, y + dy).Red < 100) ++dark;
+  EXPECT_GT(dark, 20) << "the message is drawn past the first column";
 }
 
 }  // namespace

@@ -86,6 +86,16 @@ std::vector<double> ResolveColumnWidths(const std::vector<ColumnWidthEntry>& ent
 
 namespace {
 
+// A list of more rows than this shows them through a window of model rows
+// that moves as it scrolls: the view keeps bytes for each row its model
+// has, and counts them in an int.
+constexpr Integer kWindowedRows = Integer{1} << 20;
+// The model rows of a window: more than a screen shows.
+constexpr int kWindowRows = 512;
+// The scroll bar counts in ints: past this many top rows its steps stand
+// for more than one row each.
+constexpr Integer kBarSteps = 1000000000;
+
 class GridModel : public QAbstractTableModel {
  public:
   explicit GridModel(GridList& g) : grid_(g) {}
@@ -93,9 +103,18 @@ class GridModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shownRows; }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shownColumns; }
 
+  // The list row of a model row, and the model row of a list row (-1 when
+  // it is not in the window).
+  Integer ListRow(int row) const { return base + row; }
+  int ModelRow(Integer row) const {
+    const Integer m = row - base;
+    return m >= 0 && m < shownRows ? static_cast<int>(m) : -1;
+  }
+
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid()) return {};
-    Integer r = index.row(), c = index.column();
+    Integer r = ListRow(index.row()), c = index.column();
+    if (r >= total) return {};  // a window's rows past the last
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
@@ -140,29 +159,48 @@ class GridModel : public QAbstractTableModel {
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    if (!index.isValid() || ListRow(index.row()) >= total) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (grid_.KindOf(index.row(), index.column()) == CellKind::Editable) f |= Qt::ItemIsEditable;
+    if (grid_.KindOf(ListRow(index.row()), index.column()) == CellKind::Editable) f |= Qt::ItemIsEditable;
     return f;
   }
 
+  // A windowed list keeps its top row; the view brings it within range.
   void Reset(Integer rows, Integer columns) {
     beginResetModel();
-    shownRows = static_cast<int>(std::clamp<Integer>(rows, 0, 2000000000));
+    total = std::max<Integer>(rows, 0);
+    windowed = total > kWindowedRows;
+    shownRows = windowed ? kWindowRows : static_cast<int>(total);
+    base = windowed ? std::min(base, total - 1) : 0;
     shownColumns = static_cast<int>(std::clamp<Integer>(columns, 0, 100000));
     endResetModel();
   }
-  void AppendRows(Integer rows) {
-    int target = static_cast<int>(std::clamp<Integer>(rows, 0, 2000000000));
-    if (target <= shownRows) return;
-    beginInsertRows(QModelIndex(), shownRows, target - 1);
-    shownRows = target;
+  // False when the rows came into a window that was there already: only
+  // the view's range changes.
+  bool AppendRows(Integer rows) {
+    if (rows <= total) return true;
+    if (windowed || rows > kWindowedRows) {
+      if (!windowed) Reset(rows, shownColumns);
+      total = rows;
+      return false;
+    }
+    beginInsertRows(QModelIndex(), shownRows, static_cast<int>(rows) - 1);
+    shownRows = static_cast<int>(rows);
+    total = rows;
     endInsertRows();
+    return true;
   }
+  // The window moved: every row shows another list row.
+  void MoveTo(Integer top) {
+    base = top;
+    if (shownRows > 0 && shownColumns > 0) emit dataChanged(index(0, 0), index(shownRows - 1, shownColumns - 1));
+  }
+  // List rows first..last changed.
   void CellsChanged(Integer first, Integer last) {
     if (shownRows == 0 || shownColumns == 0) return;
-    first = std::clamp<Integer>(first, 0, shownRows - 1);
-    last = std::clamp<Integer>(last, first, shownRows - 1);
+    first = std::max<Integer>(first - base, 0);
+    last = std::min<Integer>(last - base, shownRows - 1);
+    if (first > last) return;
     emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), shownColumns - 1));
   }
   void HeadingsChanged() {
@@ -171,6 +209,9 @@ class GridModel : public QAbstractTableModel {
 
   int shownRows = 0;
   int shownColumns = 0;
+  Integer total = 0;   // the list's rows
+  bool windowed = false;
+  Integer base = 0;    // the list row of model row 0
 
  private:
   GridList& grid_;
@@ -178,34 +219,47 @@ class GridModel : public QAbstractTableModel {
 
 class GridDelegate : public QStyledItemDelegate {
  public:
-  GridDelegate(QObject* parent, GridList& g) : QStyledItemDelegate(parent), grid_(g) {}
+  GridDelegate(QObject* parent, GridList& g, const GridModel& model)
+      : QStyledItemDelegate(parent), grid_(g), model_(model) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
-    Integer r = index.row(), c = index.column();
+    Integer r = model_.ListRow(index.row()), c = index.column();
     GridList* g = &grid_;
     QObject::connect(edit, &QLineEdit::textEdited, [g, r, c](const QString& text) {
       if (g->OnCellTextChange) g->OnCellTextChange(r, c, S(text));
     });
     openEditor = edit;
+    editRow = r;
     return edit;
   }
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    static_cast<QLineEdit*>(editor)->setText(Q(grid_.CellText(index.row(), index.column())));
+    static_cast<QLineEdit*>(editor)->setText(Q(grid_.CellText(model_.ListRow(index.row()), index.column())));
   }
+  // The row the editor was opened on, though a window may have moved since.
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    grid_.CommitEdit(index.row(), index.column(), S(static_cast<QLineEdit*>(editor)->text()));
+    grid_.CommitEdit(editor == openEditor.data() ? editRow : model_.ListRow(index.row()), index.column(),
+                     S(static_cast<QLineEdit*>(editor)->text()));
   }
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
     if (openEditor == editor) openEditor = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
   }
+  // Commits the open editor's text and closes it, as Return does.
+  void CommitOpenEditor() {
+    if (QLineEdit* editor = openEditor) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+  }
 
   mutable QPointer<QLineEdit> openEditor;
+  mutable Integer editRow = -1;
 
  private:
   GridList& grid_;
+  const GridModel& model_;
 };
 
 class GridView : public QTableView {
@@ -216,15 +270,122 @@ class GridView : public QTableView {
   // The delegate's editor, once open.
   bool OpenEditorAt(const QModelIndex& index) { return edit(index, QAbstractItemView::AllEditTriggers, nullptr); }
 
+  // The model the view shows, once set: the view's own empty one before.
+  void SetGridModel(GridModel* model) {
+    gridModel_ = model;
+    setModel(model);
+  }
+  GridModel& Model() const { return *gridModel_; }
+  bool Windowed() const { return gridModel_ && gridModel_->windowed; }
+  // Whole rows the viewport shows.
+  Integer RowsInView() const {
+    return std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+  }
+  Integer LastTop() const { return std::max<Integer>(0, Model().total - RowsInView()); }
+
+  // A windowed list's top row: the window moves there, with the selection,
+  // spans and scroll bar; an open editor is committed first, since its
+  // row leaves its place.
+  void MoveTop(Integer top) {
+    if (!Windowed()) return;
+    GridModel& model = Model();
+    top = std::clamp<Integer>(top, 0, LastTop());
+    if (top != model.base) {
+      static_cast<GridDelegate*>(itemDelegate())->CommitOpenEditor();
+      if (!model.windowed) return;  // the commit changed the rows
+      top = std::clamp<Integer>(top, 0, LastTop());
+      model.MoveTo(top);
+      // The view's current cell frames a model row, which now shows
+      // another list row: it is let go rather than left on the top row.
+      if (QItemSelectionModel* sm = selectionModel(); sm && sm->currentIndex().isValid()) sm->clearCurrentIndex();
+      grid_.FlushSelectionToView();  // and the row spans
+    }
+    ShowWindowRange();
+  }
+  // The window's rows and columns changed: the scroll bar follows.
+  void WindowChanged() {
+    if (Windowed()) updateGeometries();
+  }
+
+ protected:
+  // The scroll bar of a windowed list stands for the list's rows, not the
+  // model's; the view itself keeps its model's first row at the top.
+  void updateGeometries() override {
+    if (!Windowed()) {
+      QTableView::updateGeometries();
+      // The top row the scroll bar says, also when the rows grew fewer
+      // under it (the view leaves its rows where they were then).
+      verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
+      return;
+    }
+    {
+      Guard guard(*this);
+      QTableView::updateGeometries();
+    }
+    if (Model().base > LastTop()) MoveTop(LastTop());
+    else ShowWindowRange();
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    if (!Windowed()) {
+      QTableView::scrollContentsBy(dx, dy);
+      return;
+    }
+    if (dx != 0) QTableView::scrollContentsBy(dx, 0);
+    if (dy != 0 && !guarded_) {
+      const int value = verticalScrollBar()->value();
+      if (value != ToBar(Model().base)) MoveTop(FromBar(value));
+    }
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (!Windowed() || e->angleDelta().y() == 0) {
+      QTableView::wheelEvent(e);
+      return;
+    }
+    wheel_ += e->angleDelta().y();
+    const int notches = wheel_ / 120;
+    wheel_ -= notches * 120;
+    if (notches != 0) MoveTop(Model().base - static_cast<Integer>(notches) * QApplication::wheelScrollLines());
+    e->accept();
+  }
+ public:
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+    if (!Windowed() || !index.isValid()) {
+      QTableView::scrollTo(index, hint);
+      return;
+    }
+    {
+      // Across as the view scrolls; down by the window.
+      Guard guard(*this);
+      const int value = verticalScrollBar()->value();
+      QTableView::scrollTo(index, hint);
+      verticalScrollBar()->setValue(value);
+      verticalHeader()->setOffset(0);
+    }
+    ScrollToRow(Model().ListRow(index.row()), hint);
+  }
+  void ScrollToRow(Integer row, ScrollHint hint) {
+    const Integer top = Model().base, shown = RowsInView();
+    switch (hint) {
+      case PositionAtTop: MoveTop(row); break;
+      case PositionAtBottom: MoveTop(row - shown + 1); break;
+      case PositionAtCenter: MoveTop(row - shown / 2); break;
+      default:
+        if (row < top) MoveTop(row);
+        else if (row >= top + shown) MoveTop(row - shown + 1);
+    }
+  }
+
  protected:
   void mousePressEvent(QMouseEvent* e) override {
     QModelIndex index = indexAt(e->position().toPoint());
     pressRow_ = -1;
     dragging_ = false;
     if (!index.isValid() || e->button() != Qt::LeftButton) return;
+    const Integer row = index.row() + (Windowed() ? Model().base : 0);
+    if (row >= grid_.RowCount()) return;
     QRect cell = visualRect(index);
     bool onCheck = false;
-    if (grid_.KindOf(index.row(), index.column()) == CellKind::CheckBox) {
+    if (grid_.KindOf(row, index.column()) == CellKind::CheckBox) {
       QStyleOptionViewItem option;
       initViewItemOption(&option);
       option.rect = cell;
@@ -232,9 +393,9 @@ class GridView : public QTableView {
       QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
       onCheck = box.contains(e->position().toPoint());
     }
-    pressRow_ = index.row();
+    pressRow_ = row;
     pressPoint_ = e->position().toPoint();
-    grid_.ClickCell(index.row(), index.column(), onCheck, e->position().x() - cell.x(), e->position().y() - cell.y());
+    grid_.ClickCell(row, index.column(), onCheck, e->position().x() - cell.x(), e->position().y() - cell.y());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     if (pressRow_ < 0 || !(e->buttons() & Qt::LeftButton)) return;
@@ -245,7 +406,7 @@ class GridView : public QTableView {
     if (!grid_.OnDragRow ||
         (e->position().toPoint() - pressPoint_).manhattanLength() < QApplication::startDragDistance())
       return;
-    const int row = pressRow_;
+    const Integer row = pressRow_;
     pressRow_ = -1;
     std::optional<String> text = grid_.DragRowOut(row);
     if (!text) return;
@@ -259,8 +420,8 @@ class GridView : public QTableView {
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (dragging_ && pressRow_ >= 0) {
-      int target = rowAt(static_cast<int>(e->position().y()));
-      if (target < 0) target = model()->rowCount() - 1;
+      const int at = rowAt(static_cast<int>(e->position().y()));
+      Integer target = at < 0 ? grid_.RowCount() - 1 : std::min(Model().ListRow(at), grid_.RowCount() - 1);
       if (target >= 0 && target != pressRow_) grid_.MoveRow(pressRow_, target);
     }
     dragging_ = false;
@@ -274,10 +435,41 @@ class GridView : public QTableView {
   }
 
  private:
+  // While set, the scroll bar's moves are the view's own, not the user's.
+  struct Guard {
+    explicit Guard(GridView& v) : view(v), was(v.guarded_) { v.guarded_ = true; }
+    ~Guard() { view.guarded_ = was; }
+    GridView& view;
+    bool was;
+  };
+  int ToBar(Integer top) const {
+    const Integer last = LastTop();
+    if (last <= kBarSteps) return static_cast<int>(top);
+    return static_cast<int>(std::llround(static_cast<long double>(top) * kBarSteps / last));
+  }
+  Integer FromBar(int value) const {
+    const Integer last = LastTop();
+    if (last <= kBarSteps) return value;
+    return std::clamp<Integer>(std::llround(static_cast<long double>(value) * last / kBarSteps), 0, last);
+  }
+  void ShowWindowRange() {
+    Guard guard(*this);
+    QScrollBar* bar = verticalScrollBar();
+    const Integer last = LastTop();
+    bar->setRange(0, ToBar(last));
+    bar->setSingleStep(1);
+    bar->setPageStep(std::max(1, ToBar(std::min(RowsInView(), last))));
+    bar->setValue(ToBar(Model().base));
+    verticalHeader()->setOffset(0);
+  }
+
   GridList& grid_;
-  int pressRow_ = -1;
+  GridModel* gridModel_ = nullptr;
+  Integer pressRow_ = -1;
   QPoint pressPoint_;
   bool dragging_ = false;
+  bool guarded_ = false;
+  int wheel_ = 0;
 };
 
 }  // namespace
@@ -297,8 +489,9 @@ GridList::GridList(TopWindow& owner, const String& name, PixelRect rect)
   grid_->view = view;
   grid_->model = new GridModel(*this);
   grid_->model->setParent(view);
-  grid_->delegate = new GridDelegate(view, *this);
-  view->setModel(grid_->model);
+  grid_->delegate = new GridDelegate(view, *this, *grid_->model);
+  view->SetGridModel(grid_->model);
+
   view->setItemDelegate(grid_->delegate);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -334,10 +527,7 @@ void GridList::SetSource(GridSource* source) {
 
 void GridList::SourceChanged() {
   Integer rows = RowCount();
-  if (static_cast<Integer>(selected_.size()) > rows) {
-    selected_.resize(static_cast<std::size_t>(rows));
-    selectedCount_ = std::count(selected_.begin(), selected_.end(), char(1));
-  }
+  selected_.Truncate(rows);
   grid_->model->Reset(rows, ColumnCount());
   ApplyColumnWidths();
   ScheduleSelectionFlush();
@@ -352,7 +542,7 @@ Integer GridList::ColumnCount() const { return source_ ? source_->ColumnCount() 
 void GridList::SetColumnCount(Integer columns) {
   columns_ = std::clamp<Integer>(columns, 0, 100000);
   FlushRowsToView();
-  grid_->model->Reset(grid_->model->shownRows, ColumnCount());
+  grid_->model->Reset(grid_->model->total, ColumnCount());
   ApplySpans();
   ApplyColumnWidths();
   ScheduleSelectionFlush();
@@ -374,7 +564,7 @@ void GridList::AddTextRow(const String& firstCell) { AddRow(std::vector<String>{
 
 void GridList::FlushRowsToView() {
   grid_->rowFlushPending = false;
-  if (!source_) grid_->model->AppendRows(static_cast<Integer>(rows_.size()));
+  if (!source_ && !grid_->model->AppendRows(static_cast<Integer>(rows_.size()))) grid_->view->WindowChanged();
   ApplySpans();
 }
 
@@ -394,16 +584,15 @@ void GridList::ApplySpans() {
   const Integer columns = ColumnCount();
   if (columns < 2) return;
   for (Integer row : spannedRows_)
-    if (row < grid_->model->shownRows) grid_->view->setSpan(static_cast<int>(row), 0, 1, static_cast<int>(columns));
+    if (int at = grid_->model->ModelRow(row); at >= 0) grid_->view->setSpan(at, 0, 1, static_cast<int>(columns));
 }
 
 void GridList::RemoveAllRows() {
   if (source_) return;
-  bool hadSelection = selectedCount_ > 0;
+  bool hadSelection = !selected_.Empty();
   rows_.clear();
   attrs_.clear();
-  selected_.clear();
-  selectedCount_ = 0;
+  selected_.Clear();
   lastAdded_ = -1;
   spannedRows_.clear();
   grid_->rowFlushPending = false;
@@ -430,7 +619,7 @@ void GridList::SetCellText(Integer row, Integer column, const String& text) {
   auto& r = rows_[static_cast<std::size_t>(row)];
   if (static_cast<Integer>(r.size()) <= column) r.resize(static_cast<std::size_t>(column + 1));
   r[static_cast<std::size_t>(column)] = text;
-  if (row < grid_->model->shownRows) grid_->model->CellsChanged(row, row);
+  grid_->model->CellsChanged(row, row);
 }
 
 void GridList::SetHasHeading(bool has) {
@@ -563,46 +752,35 @@ void GridList::SetCellChecked(Integer row, Integer column, bool checked) {
 void GridList::SetSelectionMode(GridSelection mode) {
   selectionMode_ = mode;
   if (mode == GridSelection::None) ClearSelection();
-  else if (mode == GridSelection::Single && selectedCount_ > 1) {
+  else if (mode == GridSelection::Single && selected_.Count() > 1) {
     Integer keep = SelectedRow();
     ClearSelection();
     SetRowSelected(keep, true);
   }
 }
 
-bool GridList::RowSelected(Integer row) const {
-  return row >= 0 && row < static_cast<Integer>(selected_.size()) && selected_[static_cast<std::size_t>(row)];
-}
+bool GridList::RowSelected(Integer row) const { return selected_.Contains(row); }
 
 void GridList::SetRowSelected(Integer row, bool selected) {
-  if (row < 0 || row >= RowCount()) return;
-  if (RowSelected(row) == selected) return;
+  // Deselecting rows that are not selected is the common call (every row,
+  // one by one), and costs nothing.
+  if (RowSelected(row) == selected || row < 0 || row >= RowCount()) return;
   if (selected && selectionMode_ == GridSelection::None) return;
-  if (selected && selectionMode_ == GridSelection::Single && selectedCount_ > 0) {
-    // Selecting a row replaces the previous selection: one change.
-    std::fill(selected_.begin(), selected_.end(), char(0));
-    selectedCount_ = 0;
-  }
-  if (static_cast<Integer>(selected_.size()) <= row) selected_.resize(static_cast<std::size_t>(row + 1), 0);
-  selected_[static_cast<std::size_t>(row)] = selected ? 1 : 0;
-  selectedCount_ += selected ? 1 : -1;
+  // Selecting a row in a single selection replaces the previous one: one change.
+  if (selected && selectionMode_ == GridSelection::Single) selected_.Clear();
+  selected_.Set(row, selected);
   ScheduleSelectionFlush();
   RaiseChange();
 }
 
 void GridList::ClearSelection() {
-  if (selectedCount_ == 0) return;
-  std::fill(selected_.begin(), selected_.end(), char(0));
-  selectedCount_ = 0;
+  if (selected_.Empty()) return;
+  selected_.Clear();
   ScheduleSelectionFlush();
   RaiseChange();
 }
 
-Integer GridList::SelectedRow() const {
-  if (selectedCount_ == 0) return -1;
-  auto it = std::find(selected_.begin(), selected_.end(), char(1));
-  return it == selected_.end() ? -1 : static_cast<Integer>(it - selected_.begin());
-}
+Integer GridList::SelectedRow() const { return selected_.First(); }
 
 void GridList::RaiseChange() {
   if (!Quiet() && OnChange) OnChange();
@@ -620,30 +798,38 @@ void GridList::FlushSelectionToView() {
   QItemSelectionModel* sm = grid_->view->selectionModel();
   if (!sm) return;
   QItemSelection selection;
-  int columns = grid_->model->shownColumns;
-  int rows = grid_->model->shownRows;
-  if (columns > 0) {
-    Integer n = std::min<Integer>(static_cast<Integer>(selected_.size()), rows);
-    for (Integer r = 0; r < n; ++r) {
-      if (!selected_[static_cast<std::size_t>(r)]) continue;
-      Integer end = r;
-      while (end + 1 < n && selected_[static_cast<std::size_t>(end + 1)]) ++end;
-      selection.select(grid_->model->index(static_cast<int>(r), 0), grid_->model->index(static_cast<int>(end), columns - 1));
-      r = end;
-    }
+  const GridModel& model = *grid_->model;
+  const int columns = model.shownColumns;
+  if (columns > 0 && model.shownRows > 0) {
+    selected_.ForEachRunIn(model.base, model.base + model.shownRows - 1, [&](Integer first, Integer last) {
+      selection.select(model.index(model.ModelRow(first), 0), model.index(model.ModelRow(last), columns - 1));
+    });
   }
   sm->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-Integer GridList::ScrollPosition() const { return grid_->view->verticalScrollBar()->value(); }
+Integer GridList::ScrollPosition() const {
+  return grid_->model->windowed ? grid_->model->base : grid_->view->verticalScrollBar()->value();
+}
 
 void GridList::SetScrollPosition(Integer row) {
   FlushRowsToView();
+  if (grid_->model->windowed) {
+    grid_->view->MoveTop(row);
+    return;
+  }
   Integer rows = grid_->model->shownRows;
   if (rows == 0) return;
   row = std::clamp<Integer>(row, 0, rows - 1);
   grid_->view->scrollTo(grid_->model->index(static_cast<int>(row), 0), QAbstractItemView::PositionAtTop);
   grid_->view->verticalScrollBar()->setValue(static_cast<int>(row));
+}
+
+Integer GridList::RowShownAt(double y) const {
+  const int at = grid_->view->rowAt(static_cast<int>(std::floor(y)));
+  if (at < 0) return -1;
+  const Integer row = grid_->model->ListRow(at);
+  return row < RowCount() ? row : -1;
 }
 
 // --- sorting and dragging
@@ -670,10 +856,10 @@ void GridList::SortByColumn(Integer column, bool ascending) {
   std::vector<Integer> newIndex(order.size());
   for (std::size_t i = 0; i < order.size(); ++i) newIndex[static_cast<std::size_t>(order[i])] = static_cast<Integer>(i);
   std::vector<std::vector<String>> rows(rows_.size());
-  std::vector<char> selected(rows_.size(), 0);
+  RowSet selected;
   for (std::size_t i = 0; i < order.size(); ++i) {
     rows[i] = std::move(rows_[static_cast<std::size_t>(order[i])]);
-    selected[i] = RowSelected(order[i]) ? 1 : 0;
+    if (RowSelected(order[i])) selected.Set(static_cast<Integer>(i), true);
   }
   std::map<std::pair<Integer, Integer>, CellAttrs> attrs;
   for (auto& [key, a] : attrs_) {
@@ -700,8 +886,14 @@ void GridList::MoveRow(Integer from, Integer to) {
       else std::rotate(t, f, f + 1);
     };
     rotateRange(rows_);
-    bool hadSelection = !selected_.empty();
-    if (hadSelection) rotateRange(selected_);
+    if (!selected_.Empty()) {
+      std::vector<char> flags(static_cast<std::size_t>(n), 0);
+      for (Integer r = 0; r < n; ++r) flags[static_cast<std::size_t>(r)] = RowSelected(r) ? 1 : 0;
+      rotateRange(flags);
+      selected_.Clear();
+      for (Integer r = 0; r < n; ++r)
+        if (flags[static_cast<std::size_t>(r)]) selected_.Set(r, true);
+    }
     std::map<std::pair<Integer, Integer>, CellAttrs> attrs;
     for (auto& [key, a] : attrs_) {
       Integer r = key.first;
@@ -737,21 +929,11 @@ void GridList::ClickCell(Integer row, Integer column, bool onCheckBox, double x,
       SetRowSelected(row, !RowSelected(row));
       anchorRow_ = row;
     } else if (selectionMode_ == GridSelection::Multiple && held.Shift && anchorRow_ >= 0 && anchorRow_ < RowCount()) {
-      Integer lo = std::min(anchorRow_, row), hi = std::max(anchorRow_, row);
-      std::fill(selected_.begin(), selected_.end(), char(0));
-      if (static_cast<Integer>(selected_.size()) <= hi) selected_.resize(static_cast<std::size_t>(hi + 1), 0);
-      for (Integer r = lo; r <= hi; ++r) selected_[static_cast<std::size_t>(r)] = 1;
-      selectedCount_ = hi - lo + 1;
+      selected_.SetOnly(std::min(anchorRow_, row), std::max(anchorRow_, row));
       ScheduleSelectionFlush();
       RaiseChange();
-    } else if (!(selectedCount_ == 1 && RowSelected(row))) {
-      if (selectedCount_ > 0) {
-        std::fill(selected_.begin(), selected_.end(), char(0));
-        selectedCount_ = 0;
-      }
-      if (static_cast<Integer>(selected_.size()) <= row) selected_.resize(static_cast<std::size_t>(row + 1), 0);
-      selected_[static_cast<std::size_t>(row)] = 1;
-      selectedCount_ = 1;
+    } else if (!(selected_.Count() == 1 && RowSelected(row))) {
+      selected_.SetOnly(row, row);
       anchorRow_ = row;
       ScheduleSelectionFlush();
       RaiseChange();
@@ -763,7 +945,10 @@ void GridList::ClickCell(Integer row, Integer column, bool onCheckBox, double x,
     if (OnCellAction) OnCellAction(row, column);
   } else if (kind == CellKind::Editable) {
     FlushRowsToView();
-    static_cast<GridView*>(grid_->view)->OpenEditorAt(grid_->model->index(static_cast<int>(row), static_cast<int>(column)));
+    // A windowed list brings the row into its window first.
+    if (grid_->model->ModelRow(row) < 0) grid_->view->ScrollToRow(row, QAbstractItemView::EnsureVisible);
+    if (const int at = grid_->model->ModelRow(row); at >= 0)
+      grid_->view->OpenEditorAt(grid_->model->index(at, static_cast<int>(column)));
   }
 }
 
