@@ -91,4 +91,21 @@ TEST_F(ShellTest, TheLegendOpensOnTheScreenClearOfSlicesAndMenus) {
   }
 }
 
+// A data set of many columns widens its window to the screen's width once
+// its columns are read: the window moves in to stay wholly on the screen.
+TEST_F(ShellTest, ADataWindowWidenedForItsColumnsStaysOnTheScreen) {
+  String text;
+  for (int c = 0; c < 60; ++c) text += (c ? ",v" : "v") + std::to_string(c);
+  text += "\n";
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 60; ++c) text += (c ? "," : "") + std::to_string(r * 100 + c);
+    text += "\n";
+  }
+  DeliverFiles({WriteFile("wide.csv", text)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  const Platform::PixelRect r = Front().Frame();
+  EXPECT_GT(r.Width, area.Width / 2) << "widened for its columns";
+  EXPECT_TRUE(Inside(r, area)) << r.Left << ", " << r.Top << " size " << r.Width << " x " << r.Height;
+}
+
 }  // namespace

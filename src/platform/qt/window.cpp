@@ -331,6 +331,13 @@ void TopWindow::SetSize(Integer width, Integer height) {
     native_->designHeight = native_->content->height();
   }
   native_->WidenToMenuBar();
+  // A shown window grown past the screen's edge moves in to stay wholly on
+  // it, as it opened.
+  QWidget* frame = native_->frame;
+  if (frame->isVisible()) {
+    const QPoint inside = InsideArea(frame->pos(), OuterSize(frame), AvailableArea(frame));
+    if (inside != frame->pos()) frame->move(inside);
+  }
 }
 
 void TopWindow::SetMinimumSize(Integer width, Integer height) {
