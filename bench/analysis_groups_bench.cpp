@@ -137,3 +137,23 @@ DataWindow& FiveThousandGroups() {
 
 void BM_CompareGroupsFiveThousandGroups(benchmark::State& state) { TimeCompareGroups(state, FiveThousandGroups()); }
 BENCHMARK(BM_CompareGroupsFiveThousandGroups)->Unit(benchmark::kMillisecond);
+
+// Two factors of 10,000 levels each over 200,000 observations: a table of a
+// hundred million cells, almost all of them empty, with the peak memory of
+// the process in megabytes.
+DataWindow& TenThousandByTenThousand() {
+  static std::unique_ptr<DataWindow> data = [] {
+    String text = "r,c\n";
+    Generator next{1010};
+    for (int i = 0; i < 200000; ++i)
+      text += "R" + std::to_string(next() % 10000) + ",C" + std::to_string(next() % 10000) + "\n";
+    return Open(std::move(text));
+  }();
+  return *data;
+}
+
+void BM_TwoWayTableTenThousandByTenThousand(benchmark::State& state) {
+  TimeTwoWayTable(state, TenThousandByTenThousand());
+  state.counters["peak_mb"] = BenchSupport::PeakMegabytes();
+}
+BENCHMARK(BM_TwoWayTableTenThousandByTenThousand)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,7 +3,9 @@
 // creator of data sets, and a data set as the plot benchmarks see it
 // (observations in two colours).
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
@@ -16,6 +18,24 @@ inline std::unique_ptr<DataWindow> DataSet(const String& text) {
   const Integer columns = read.Table.ColumnCount();
   return DataWindow::Create(std::move(read.Table), columns);
 }
+
+// A memory figure of the process from the system's status of it, in
+// kilobytes: "VmRSS:" now, "VmHWM:" at its peak (Linux).
+inline double StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == key) {
+      double kb = 0;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+inline double PeakMegabytes() { return StatusKb("VmHWM:") / 1024; }
 
 }  // namespace BenchSupport
 

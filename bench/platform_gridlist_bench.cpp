@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench_support.h"
 #include "platform/app.h"
 #include "platform/gridlist.h"
 #include "platform/window.h"
@@ -34,20 +35,7 @@ class ListWindow : public Platform::TopWindow {
   Platform::GridList* list = nullptr;
 };
 
-// Resident memory of the process in kilobytes.
-double ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      double kb = 0;
-      status >> kb;
-      return kb;
-    }
-    status.ignore(1 << 12, '\n');
-  }
-  return 0;
-}
+double ResidentKb() { return BenchSupport::StatusKb("VmRSS:"); }
 
 void BM_GridListFillMillionRows(benchmark::State& state) {
   MillionSource source;

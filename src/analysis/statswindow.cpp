@@ -228,7 +228,7 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
     table.ColumnCount.assign(5, 0);
     table.Row.assign(Index(levels) + 1, String());
     table.RowCount.assign(Index(levels) + 1, 0);
-    table.Counts = Matrix(levels, 4);
+    Matrix counts(levels, 4);
     std::vector<Double> values;
     Numerics::NumericalData(data, c, values, "");
     Numerics::OneSort(values);
@@ -240,11 +240,12 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
       if (r < 1 || r > levels || !data.IsPresent(c, i)) continue;
       const Double x = data.Value(c, i);
       const Integer j = x < q1 ? 1 : x < q2 ? 2 : x < q3 ? 3 : 4;
-      table.Counts.Cell(r, j) += 1;
+      counts.Cell(r, j) += 1;
       table.ColumnCount[Index(j)] += 1;
       table.RowCount[Index(r)] += 1;
       table.Total += 1;
     }
+    table.Counts = SparseMatrix::FromDense(counts);
     for (Integer j = 1; j <= 4; ++j) table.Column[Index(j)] = "Qtr" + std::to_string(j);
     for (Integer r = 1; r <= levels; ++r) table.Row[Index(r)] = data.Group[Index(v)].Name[Index(r)];
   } else {

@@ -1,6 +1,9 @@
 #include "analysis/twowaytable.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "platform/checked.h"
 #include "platform/coop.h"
@@ -25,18 +28,34 @@ void TwoWayTable::TwoWayTableDataByGroup(const DataWindow& data, Integer rowVar,
   Fill(data, rowVar, columnVar, contVar, groupVar, groupCode, true);
 }
 
+namespace {
+
+// Tables of up to this many cells are counted in full arrays, the quickest
+// way when the observations outnumber the cells; larger ones by rows.
+constexpr Integer kCountedInFull = Integer{1} << 20;
+
+// The filled cells of a table being counted: per cell its column and its
+// count, sum and sum of squares, row by row.
+struct FilledCells {
+  std::shared_ptr<SparseMatrix::Places> places = std::make_shared<SparseMatrix::Places>();
+  std::vector<Double> counts, sums, ssqs;
+  void Add(Integer column, Double count, Double sum, Double ssq) {
+    places->Columns.push_back(column);
+    counts.push_back(count);
+    sums.push_back(sum);
+    ssqs.push_back(ssq);
+  }
+  void EndRow(Integer row) { places->RowStart[Index(row) + 1] = places->Columns.size(); }
+};
+
+}  // namespace
+
 void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar, Integer contVar,
                        Integer groupVar, Integer groupCode, bool byGroup) {
   // Start from a new table's state: the margins below accumulate.
   *this = TwoWayTable();
   const Integer rows = data.LevelCount(rowVar);
   const Integer columns = data.LevelCount(columnVar);
-  Counts = Matrix(rows, columns);
-  Sums = Matrix(rows, columns);
-  if (!byGroup) {
-    SSQs = Matrix(rows, columns);
-    Means = Matrix(rows, columns);
-  }
   Row.assign(1, String());
   Column.assign(1, String());
   if (rows > 0) data.Names(rowVar, Row);
@@ -47,60 +66,154 @@ void TwoWayTable::Fill(const DataWindow& data, Integer rowVar, Integer columnVar
   const bool countAny = !(byGroup && groupVar < 0) && (!weighted || usableContinuous) && rows > 0 && columns > 0;
   const bool restrict = byGroup && groupVar > 0;
   const Integer observations = data.Observations;
-  if (countAny) {
+  // Observation i's cell and value when it is counted.
+  const auto counted = [&](Integer i, Integer& r, Integer& c, Double& x) __attribute__((always_inline)) {
+    // An observation inside the slice with a text in the variable has a
+    // level code of at least 1; an empty cell or one outside has 0.
+    if (!data.InSlice(i)) return false;
+    r = data.CodeOf(rowVar, i);
+    c = data.CodeOf(columnVar, i);
+    if (r < 1 || r > rows || c < 1 || c > columns) return false;
+    if (restrict && data.CodeOf(groupVar, i) != groupCode) return false;
+    x = 1;
+    if (weighted) {
+      if (!data.IsPresent(contVar, i)) return false;
+      x = data.Value(contVar, i);
+    }
+    return true;
+  };
+
+  // The totals over the observations in the order they come.
+  const auto addToTotals = [&](Double x) {
+    if (byGroup) return;
+    TotalSum += x;
+    TotalSSQ += x * x;
+  };
+
+  // Each cell's sums take its observations in the order they come, however
+  // the table is counted.
+  FilledCells filled;
+  filled.places->RowStart.assign(Index(rows) + 2, 0);
+  if (countAny && rows * columns <= kCountedInFull) {
+    const std::size_t cells = Index(rows * columns);
+    std::vector<Double> count(cells, 0.0), sum(cells, 0.0), ssq(cells, 0.0);
     for (Integer i = 1; i <= observations; ++i) {
       Platform::YieldNow();
-      // An observation inside the slice with a text in the variable has a
-      // level code of at least 1; an empty cell or one outside has 0.
-      if (!data.InSlice(i)) continue;
-      const Integer r = data.CodeOf(rowVar, i);
-      const Integer c = data.CodeOf(columnVar, i);
-      if (r < 1 || r > rows || c < 1 || c > columns) continue;
-      if (restrict && data.CodeOf(groupVar, i) != groupCode) continue;
-      Double x = 1;
-      if (weighted) {
-        if (!data.IsPresent(contVar, i)) continue;
-        x = data.Value(contVar, i);
-      }
-      Counts.Cell(r, c) += 1;
-      Total += 1;
-      Sums.Cell(r, c) += x;
-      if (!byGroup) {
-        TotalSum += x;
-        SSQs.Cell(r, c) += x * x;
-        TotalSSQ += x * x;
-      }
-      if (Counts.Cell(r, c) > static_cast<Double>(MaxCount)) MaxCount = Platform::TruncToInteger(Counts.Cell(r, c));
-      if (Sums.Cell(r, c) > MaxSum) MaxSum = Sums.Cell(r, c);
+      Integer r = 0, c = 0;
+      Double x = 0;
+      if (!counted(i, r, c, x)) continue;
+      const std::size_t k = Index((r - 1) * columns + (c - 1));
+      count[k] += 1;
+      sum[k] += x;
+      ssq[k] += x * x;
+      addToTotals(x);
     }
+    for (Integer r = 1; r <= rows; ++r) {
+      for (Integer c = 1; c <= columns; ++c) {
+        const std::size_t k = Index((r - 1) * columns + (c - 1));
+        if (count[k] > 0) filled.Add(c, count[k], sum[k], ssq[k]);
+      }
+      filled.EndRow(r);
+    }
+  } else if (countAny) {
+    // The counted observations gathered by row, in their order within it.
+    std::vector<std::size_t> start(Index(rows) + 2, 0);
+    for (Integer i = 1; i <= observations; ++i) {
+      Platform::YieldNow();
+      Integer r = 0, c = 0;
+      Double x = 0;
+      if (counted(i, r, c, x)) ++start[Index(r) + 1];
+    }
+    for (Integer r = 1; r <= rows; ++r) start[Index(r) + 1] += start[Index(r)];
+    std::vector<Integer> columnOf(start[Index(rows) + 1]);
+    std::vector<Double> valueOf(columnOf.size());
+    std::vector<std::size_t> next(start.begin(), start.end());
+    for (Integer i = 1; i <= observations; ++i) {
+      Platform::YieldNow();
+      Integer r = 0, c = 0;
+      Double x = 0;
+      if (!counted(i, r, c, x)) continue;
+      const std::size_t k = next[Index(r)]++;
+      columnOf[k] = c;
+      valueOf[k] = x;
+      addToTotals(x);
+    }
+    // Row by row, each cell's place among the row's cells while it is
+    // summed, then the row's cells in column order.
+    std::vector<Integer> slotOf(Index(columns) + 1, -1);
+    std::vector<Integer> rowColumns;
+    std::vector<Double> rowCounts, rowSums, rowSsqs;
+    std::vector<std::size_t> order;
+    for (Integer r = 1; r <= rows; ++r) {
+      Platform::YieldNow();
+      rowColumns.clear();
+      rowCounts.clear();
+      rowSums.clear();
+      rowSsqs.clear();
+      for (std::size_t k = start[Index(r)]; k < start[Index(r) + 1]; ++k) {
+        const Integer c = columnOf[k];
+        const Double x = valueOf[k];
+        Integer& slot = slotOf[Index(c)];
+        if (slot < 0) {
+          slot = static_cast<Integer>(rowColumns.size());
+          rowColumns.push_back(c);
+          rowCounts.push_back(0);
+          rowSums.push_back(0);
+          rowSsqs.push_back(0);
+        }
+        rowCounts[Index(slot)] += 1;
+        rowSums[Index(slot)] += x;
+        rowSsqs[Index(slot)] += x * x;
+      }
+      order.resize(rowColumns.size());
+      for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+      std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rowColumns[a] < rowColumns[b]; });
+      for (std::size_t k : order) {
+        filled.Add(rowColumns[k], rowCounts[k], rowSums[k], rowSsqs[k]);
+        slotOf[Index(rowColumns[k])] = -1;
+      }
+      filled.EndRow(r);
+    }
+  } else {
+    for (Integer r = 1; r <= rows; ++r) filled.EndRow(r);
   }
 
   ColumnTotal.assign(Index(columns) + 1, 0.0);
   ColumnCount.assign(Index(columns) + 1, 0);
   RowTotal.assign(Index(rows) + 1, 0.0);
   RowCount.assign(Index(rows) + 1, 0);
-  // Row by row, as the cells lie in memory: each margin still takes its
-  // cells in the same order.
+  std::vector<Double> means;
+  if (!byGroup) means.reserve(filled.counts.size());
+  // Row by row and along each row, as a full table would be summed: each
+  // margin takes its cells in the same order, and an empty cell adds 0.
   for (Integer r = 1; r <= rows; ++r) {
     Platform::YieldNow();
-    for (Integer c = 1; c <= columns; ++c) {
-      const Double count = Counts.Cell(r, c);
+    for (std::size_t k = filled.places->RowStart[Index(r)]; k < filled.places->RowStart[Index(r) + 1]; ++k) {
+      const Integer c = filled.places->Columns[k];
+      const Double count = filled.counts[k], sum = filled.sums[k];
       const Integer whole = Platform::TruncToInteger(count);
-      ColumnTotal[Index(c)] += Sums.Cell(r, c);
-      RowTotal[Index(r)] += Sums.Cell(r, c);
+      ColumnTotal[Index(c)] += sum;
+      RowTotal[Index(r)] += sum;
       ColumnCount[Index(c)] += whole;
       RowCount[Index(r)] += whole;
+      Total += whole;
+      MaxCount = std::max(MaxCount, whole);
+      MaxSum = std::max(MaxSum, sum);
       if (byGroup) continue;
-      if (count > 0) {
-        Means.Cell(r, c) = Sums.Cell(r, c) / count;
-        if (Means.Cell(r, c) > MaxMean) MaxMean = Means.Cell(r, c);
-      } else {
-        Means.Cell(r, c) = 0;
-      }
+      means.push_back(sum / count);
+      MaxMean = std::max(MaxMean, means.back());
     }
   }
   for (Integer r = 1; r <= rows; ++r)
     if (RowCount[Index(r)] > 0) ++Rows;
   for (Integer c = 1; c <= columns; ++c)
     if (ColumnCount[Index(c)] > 0) ++Columns;
+
+  std::shared_ptr<const SparseMatrix::Places> places = std::move(filled.places);
+  Counts = SparseMatrix(rows, columns, places, std::move(filled.counts));
+  Sums = SparseMatrix(rows, columns, places, std::move(filled.sums));
+  if (!byGroup) {
+    SSQs = SparseMatrix(rows, columns, places, std::move(filled.ssqs));
+    Means = SparseMatrix(rows, columns, places, std::move(means));
+  }
 }

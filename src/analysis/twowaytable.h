@@ -12,20 +12,21 @@
 // observation weighs 1, so the sum fields and RowTotal, ColumnTotal and
 // TotalSum hold counts.
 //
-// The matrices are sized to every level of the two variables; Rows and
-// Columns count only the levels that received an observation. A level that
-// received none keeps its place and its label, with zeros in its row or
-// column and margins.
+// The matrices are sized to every level of the two variables but keep only
+// their filled cells (two variables of ten thousand levels make a hundred
+// million cells); Rows and Columns count only the levels that received an
+// observation. A level that received none keeps its place and its label,
+// with zeros in its row or column and margins.
 
 #include <vector>
 
 #include "data/datawindow.h"
-#include "numerics/matrix.h"
+#include "numerics/sparsematrix.h"
 #include "platform/types.h"
 
 class TwoWayTable {
  public:
-  Matrix Counts;                                      // observations per cell
+  SparseMatrix Counts;                                // observations per cell
   std::vector<String> Row = std::vector<String>(1);     // level texts of the row variable
   std::vector<String> Column = std::vector<String>(1);  // level texts of the column variable
   Integer Total = 0;                                  // observations counted
@@ -34,14 +35,14 @@ class TwoWayTable {
   std::vector<Double> RowTotal = std::vector<Double>(1, 0.0);     // row sums of Sums
   Integer Columns = 0;  // column levels with at least one observation
   Integer Rows = 0;     // row levels with at least one observation
-  Matrix Sums;          // per cell, the sum of the continuous variable (else the count)
+  SparseMatrix Sums;    // per cell, the sum of the continuous variable (else the count)
   Double MaxSum = 0;    // largest cell of Sums, never below 0
   std::vector<Integer> ColumnCount = std::vector<Integer>(1, 0);  // column sums of Counts
   std::vector<Integer> RowCount = std::vector<Integer>(1, 0);     // row sums of Counts
   Double TotalSum = 0;  // sum of the continuous variable (else Total)
-  Matrix SSQs;          // per cell, the sum of the raw squares (else the count)
+  SparseMatrix SSQs;    // per cell, the sum of the raw squares (else the count)
   Double TotalSSQ = 0;  // sum of the raw squares (else Total)
-  Matrix Means;         // Sums / Counts for a cell with observations; 0 for an empty cell
+  SparseMatrix Means;   // Sums / Counts for a cell with observations; 0 for an empty cell
   Double MaxMean = 0;   // largest mean of a cell with observations, never below 0
 
   // Counts the observations inside the slice whose texts in both categorical

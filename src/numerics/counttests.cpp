@@ -174,6 +174,26 @@ IndependenceTest ChiSquareIndependence(const Matrix& counts, const std::vector<I
   });
 }
 
+IndependenceTest ChiSquareIndependence(const SparseMatrix& counts, const std::vector<Integer>& rows,
+                                       const std::vector<Integer>& columns) {
+  // The test reads the table row by row: the row read is spread out in
+  // full, so that its cells are found in the columns' order at once.
+  std::vector<Double> spread(static_cast<std::size_t>(counts.Columns) + 1, 0.0);
+  Integer spreadRow = 0;
+  const auto cell = [&](Integer i, Integer j) {
+    const Integer r = rows[static_cast<std::size_t>(i - 1)];
+    if (r != spreadRow) {
+      for (Integer c : counts.RowColumns(spreadRow)) spread[static_cast<std::size_t>(c)] = 0;
+      const std::span<const Integer> filled = counts.RowColumns(r);
+      const std::span<const Double> values = counts.RowValues(r);
+      for (std::size_t k = 0; k < filled.size(); ++k) spread[static_cast<std::size_t>(filled[k])] = values[k];
+      spreadRow = r;
+    }
+    return spread[static_cast<std::size_t>(columns[static_cast<std::size_t>(j - 1)])];
+  };
+  return Independence(static_cast<Integer>(rows.size()), static_cast<Integer>(columns.size()), cell);
+}
+
 // ---- Two proportions ------------------------------------------------------------
 
 TwoProportionTest TwoProportions(Double x1, Double n1, Double x2, Double n2, DifferenceError error,

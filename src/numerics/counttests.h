@@ -10,6 +10,7 @@
 
 #include "numerics/grouptests.h"
 #include "numerics/matrix.h"
+#include "numerics/sparsematrix.h"
 #include "platform/types.h"
 
 namespace Numerics {
@@ -99,6 +100,10 @@ IndependenceTest ChiSquareIndependence(const Matrix& counts);
 // column b is counts' column columns[b - 1] (1-based levels), read in place:
 // a table of levels shown in another order than their codes.
 IndependenceTest ChiSquareIndependence(const Matrix& counts, const std::vector<Integer>& rows,
+                                       const std::vector<Integer>& columns);
+// The same of a table that keeps only its filled cells: every cell still
+// takes part, an empty one as 0.
+IndependenceTest ChiSquareIndependence(const SparseMatrix& counts, const std::vector<Integer>& rows,
                                        const std::vector<Integer>& columns);
 
 // ---- Two proportions ------------------------------------------------------------

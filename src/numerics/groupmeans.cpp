@@ -13,15 +13,6 @@ namespace {
 using Platform::Index;
 }  // namespace
 
-void CompensatedSum::Add(Double x) {
-  const Double t = sum_ + x;
-  if (std::fabs(sum_) >= std::fabs(x))
-    carry_ += (sum_ - t) + x;
-  else
-    carry_ += (x - t) + sum_;
-  sum_ = t;
-}
-
 GroupMeansResult GroupMeans(const std::vector<Double>& values, const std::vector<Integer>& codes, Integer groups) {
   GroupMeansResult g;
   const std::size_t n = values.size();

@@ -2,6 +2,7 @@
 // A compensated sum, and group means taken from a value of the data so that
 // sums of squared deviations keep their digits for data far from zero.
 
+#include <cmath>
 #include <vector>
 
 #include "platform/types.h"
@@ -12,7 +13,15 @@ namespace Numerics {
 // terms.
 class CompensatedSum {
  public:
-  void Add(Double x);
+  // In the header, as it is called once a cell of tables of millions.
+  void Add(Double x) {
+    const Double t = sum_ + x;
+    if (std::fabs(sum_) >= std::fabs(x))
+      carry_ += (sum_ - t) + x;
+    else
+      carry_ += (x - t) + sum_;
+    sum_ = t;
+  }
   Double Value() const { return sum_ + carry_; }
 
  private:

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "analysis_support.h"
 
 namespace {
@@ -225,6 +231,67 @@ TEST(TwoWayTable, VariableNumbersThatNameNoVariableCountNothing) {
     EXPECT_EQ(t.Rows, 0);
     EXPECT_EQ(t.Columns, 0);
   }
+}
+
+// Two variables of 1,100 and 1,200 levels: more cells than are counted in
+// full arrays. Each cell holds what its observations add up to in the order
+// they come, bit for bit, and the empty cells read 0.
+TEST(TwoWayTable, ATableOfMoreCellsThanObservationsHoldsItsFilledCellsExactly) {
+  String text = "A,B,x\n";
+  struct Key {
+    String row, column;
+    bool operator<(const Key& o) const { return std::tie(row, column) < std::tie(o.row, o.column); }
+  };
+  struct Expected {
+    double count = 0, sum = 0, ssq = 0;
+  };
+  std::map<Key, Expected> cells;
+  double totalSum = 0;
+  for (int i = 0; i < 6000; ++i) {
+    // 1,500 cells of four observations each.
+    const int j = i % 1500;
+    const String row = "r" + std::to_string(j * 7 % 1100), column = "c" + std::to_string(j * 13 % 1200);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.3f", (i % 17) * 0.1 - 0.55 + i * 1e-3);
+    text += row + "," + column + "," + value + "\n";
+    Expected& e = cells[{row, column}];
+    const double read = std::strtod(value, nullptr);
+    e.count += 1;
+    e.sum += read;
+    e.ssq += read * read;
+    totalSum += read;
+  }
+  auto data = OpenData(text);
+  TwoWayTable t;
+  t.TwoWayTableData(*data, data->CategoricalID("A"), data->CategoricalID("B"), data->ContinuousID("x"));
+  ASSERT_EQ(t.Counts.Rows, 1100);
+  ASSERT_EQ(t.Counts.Columns, 1200);
+  EXPECT_EQ(t.Counts.Filled(), 1500u);
+  EXPECT_EQ(t.Total, 6000);
+  EXPECT_EQ(t.TotalSum, totalSum) << "summed in the observations' order";
+  for (const auto& [key, e] : cells) {
+    const Integer r = IndexOf(t.Row, key.row), c = IndexOf(t.Column, key.column);
+    EXPECT_EQ(t.Counts.Cell(r, c), e.count);
+    EXPECT_EQ(t.Sums.Cell(r, c), e.sum);
+    EXPECT_EQ(t.SSQs.Cell(r, c), e.ssq);
+    EXPECT_EQ(t.Means.Cell(r, c), e.sum / e.count);
+  }
+  // The margins add the cells along the rows and down the columns.
+  Integer counted = 0;
+  for (Integer r = 1; r <= 1100; ++r) {
+    double along = 0;
+    for (Integer c : t.Sums.RowColumns(r)) along += t.Sums.Cell(r, c);
+    EXPECT_EQ(t.RowTotal[static_cast<std::size_t>(r)], along);
+    counted += t.RowCount[static_cast<std::size_t>(r)];
+  }
+  EXPECT_EQ(counted, 6000);
+  EXPECT_EQ(t.Counts.Cell(IndexOf(t.Row, "r0"), IndexOf(t.Column, "c1")), 0) << "an empty cell";
+  // The same cells by group (here every observation's group) as without.
+  TwoWayTable byGroup;
+  byGroup.TwoWayTableDataByGroup(*data, data->CategoricalID("A"), data->CategoricalID("B"), data->ContinuousID("x"), 0, 0);
+  EXPECT_EQ(byGroup.Counts.Filled(), cells.size());
+  EXPECT_EQ(byGroup.ColumnTotal, t.ColumnTotal);
+  EXPECT_EQ(byGroup.SSQs.Filled(), 0u) << "no squares by group";
 }
 
 }  // namespace

@@ -265,6 +265,26 @@ TEST(CountIndependence, ATableReadInAnotherOrderIsThatTableCopied) {
   EXPECT_EQ(part.Df, partCopy.Df);
 }
 
+// A table that keeps only its filled cells, read in an order of its levels
+// (rows read again, as the test does), gives the digits of the full table.
+TEST(CountIndependence, ATableOfItsFilledCellsOnlyGivesTheFullTablesDigits) {
+  const Matrix counts = Table(4, 5, {12.5, 0, 7, 3, 0, 1, 4, 0, 9, 0, 0, 0, 0, 0, 0, 6, 2, 11, 5, 0.25});
+  const SparseMatrix filled = SparseMatrix::FromDense(counts);
+  EXPECT_EQ(filled.Filled(), 11u);
+  struct Order {
+    std::vector<Integer> rows, columns;
+  } orders[] = {{{1, 2, 3, 4}, {1, 2, 3, 4, 5}}, {{4, 1, 3, 2}, {5, 2, 1, 4, 3}}, {{2, 4}, {3, 1, 5}}};
+  for (const Order& o : orders) {
+    const IndependenceTest full = ChiSquareIndependence(counts, o.rows, o.columns);
+    const IndependenceTest sparse = ChiSquareIndependence(filled, o.rows, o.columns);
+    EXPECT_EQ(sparse.Statistic, full.Statistic);
+    EXPECT_EQ(sparse.P, full.P);
+    EXPECT_EQ(sparse.Df, full.Df);
+    EXPECT_EQ(sparse.Rows, full.Rows);
+    EXPECT_EQ(sparse.Columns, full.Columns);
+  }
+}
+
 TEST(CountIndependence, TheEdges) {
   // Proportional rows: matrix(c(10, 20, 10, 20), 2) gives 0 and P 1 exactly.
   const IndependenceTest proportional = ChiSquareIndependence(Table(2, 2, {10, 10, 20, 20}));
