@@ -63,8 +63,12 @@ Analysis Compute(const DataWindow& data, const Settings& settings) {
       transpose.Cell(b, a) = value;
     }
   }
-  out.CCT = residuals.MultiplyByTranspose();
-  out.CTC = transpose.MultiplyByTranspose();
+  // Only the cross product of the shorter side is made: the eigenvectors
+  // come from it, and the other side's are derived. The longer side's would
+  // be a matrix of its levels squared (20 GB for an id of 50,000 levels by
+  // a factor of three), which nothing reads.
+  if (k < l) out.CCT = residuals.MultiplyByTranspose();
+  else out.CTC = transpose.MultiplyByTranspose();
   if (k < l) {
     out.CCT.Jacobi(out.Eigen);
     out.CCTEigen = out.CCT.Eigenmatrix(out.Eigen);

@@ -79,6 +79,28 @@ TEST(CorrespondenceAnalysis, SquareTablesSolveTheColumnSide) {
   EXPECT_NEAR(a.CCTEigen.Cell(2, 2), 0, 1e-12);
 }
 
+// An id of 3,000 levels by a factor of three: the eigen problem is the
+// factor's, and no matrix of the id's levels squared is made (at 50,000
+// levels it would have been 20 GB).
+TEST(CorrespondenceAnalysis, AnIdByAFactorMakesNoMatrixOfTheIdsLevelsSquared) {
+  String text = "A,B\n";
+  for (int i = 0; i < 3000; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int c = 0; c < 1 + (i * 7 + j * 3) % 4; ++c) text += "id" + std::to_string(i) + ",f" + std::to_string(j) + "\n";
+  auto data = OpenData(text);
+  Correspondence::Analysis a = Correspondence::Compute(*data, {"A", "B"});
+  ASSERT_TRUE(a.Ok);
+  EXPECT_EQ(a.CCTEigen.Rows, 3000);
+  EXPECT_EQ(a.CCTEigen.Columns, 2);
+  EXPECT_EQ(a.CTCEigen.Rows, 3);
+  EXPECT_LE(a.CCT.Rows * a.CCT.Columns, 9);
+  EXPECT_EQ(a.CTC.Rows, 3);
+  // The eigenvalues still add up to the table's chi-square.
+  const double chi = a.Eigen[1] + a.Eigen[2] + a.Eigen[3];
+  EXPECT_GT(chi, 0);
+  EXPECT_NEAR(a.Eigen[3], 0, 1e-6 * chi);
+}
+
 TEST(CorrespondenceAnalysis, ADiagonalTableHasOrthonormalTiedDimensions) {
   // Both variables the same, with counts 5, 3, 2: eigenvalues n, n, 0.
   auto data = OpenData(TableData({"p", "q", "r"}, {"x"}, {{5}, {3}, {2}}));
