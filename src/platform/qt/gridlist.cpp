@@ -381,7 +381,7 @@ class GridView : public QTableView {
     pressRow_ = -1;
     dragging_ = false;
     if (!index.isValid() || e->button() != Qt::LeftButton) return;
-    const Integer row = index.row() + (Windowed() ? Model().base : 0);
+    const Integer row = Model().ListRow(index.row());
     if (row >= grid_.RowCount()) return;
     QRect cell = visualRect(index);
     bool onCheck = false;
@@ -491,7 +491,6 @@ GridList::GridList(TopWindow& owner, const String& name, PixelRect rect)
   grid_->model->setParent(view);
   grid_->delegate = new GridDelegate(view, *this, *grid_->model);
   view->SetGridModel(grid_->model);
-
   view->setItemDelegate(grid_->delegate);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
