@@ -160,33 +160,46 @@ String CrossCellText(const StatsSettings& settings, const TwoWayTable& table, In
   }
 }
 
-void CrossTable(const StatsSettings& settings, const TwoWayTable& table, const std::vector<Integer>& rowOrder,
+void CrossTable(const StatsSettings& settings, TwoWayTable&& counted, const std::vector<Integer>& rowOrder,
                 const std::vector<Integer>& columnOrder, StatsResult& result) {
+  // What the made rows read, kept with them.
+  struct Cross {
+    StatsSettings settings;
+    TwoWayTable table;
+    std::vector<Integer> rows, columns;  // the shown levels in the order shown
+  };
+  auto cross = std::make_shared<Cross>(Cross{settings, std::move(counted), {}, {}});
+  const TwoWayTable& table = cross->table;
   const Integer rows = std::min(table.Counts.Rows, static_cast<Integer>(rowOrder.size()) - 1);
   const Integer columns = std::min(table.Counts.Columns, static_cast<Integer>(columnOrder.size()) - 1);
   // The shown columns: By levels (or quartile groups) with observations.
-  std::vector<Integer> shown;
   for (Integer j = 1; j <= columns; ++j) {
     const Integer c = columnOrder[Index(j)];
-    if (table.ColumnCount[Index(c)] > 0) shown.push_back(c);
+    if (table.ColumnCount[Index(c)] > 0) cross->columns.push_back(c);
   }
   Row heading = LabelRow("");
   heading.BoldValues = true;
   String widths = "120";
-  for (Integer c : shown) {
+  for (Integer c : cross->columns) {
     heading.Cells.push_back(table.Column[Index(c)]);
     widths += ",80";
   }
   result.Rows.push_back(std::move(heading));
-  result.Columns = static_cast<Integer>(shown.size()) + 1;
+  result.Columns = static_cast<Integer>(cross->columns.size()) + 1;
   result.Widths = widths;
   for (Integer i = 1; i <= rows; ++i) {
     const Integer r = rowOrder[Index(i)];
-    if (table.RowCount[Index(r)] <= 0) continue;
-    Row row = LabelRow(table.Row[Index(r)], true);
-    for (Integer c : shown) row.Cells.push_back(CrossCellText(settings, table, r, c));
-    result.Rows.push_back(std::move(row));
+    if (table.RowCount[Index(r)] > 0) cross->rows.push_back(r);
   }
+  // A row's texts are made when the list shows it.
+  result.MadeRows = cross->rows.size();
+  result.MakeRow = [cross](std::size_t k) {
+    const Integer r = cross->rows[k];
+    std::vector<String> cells{cross->table.Row[Index(r)]};
+    cells.reserve(cross->columns.size() + 1);
+    for (Integer c : cross->columns) cells.push_back(CrossCellText(cross->settings, cross->table, r, c));
+    return cells;
+  };
 }
 
 // A categorical variable: its levels by decreasing count, alone or crossed
@@ -256,7 +269,7 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
     Numerics::PermutationAscending(columnCounts, columnOrder);
     table.TwoWayTableData(data, v, g, 0);
   }
-  CrossTable(settings, table, order, columnOrder, result);
+  CrossTable(settings, std::move(table), order, columnOrder, result);
 }
 
 }  // namespace
@@ -418,12 +431,27 @@ void StatsWindow::ShowStatistics() {
 }
 
 void StatsWindow::Show(const StatsResult& result) {
+  if (StatsBox->Source()) StatsBox->SetSource(nullptr);
+  shownRows_.reset();
   StatsBox->RemoveAllRows();
   StatsBox->SetColumnCount(result.Columns);
   if (!result.Widths.empty()) StatsBox->SetColumnWidths(result.Widths);
-  for (const StatsResult::Row& row : result.Rows) {
-    const Integer line = StatsBox->RowCount();
-    StatsBox->AddRow(row.Cells);
+  if (result.MadeRows > 0) {
+    // The list reads the rows, and makes those it shows.
+    ResultTable head;
+    for (const StatsResult::Row& row : result.Rows) head.push_back(row.Cells);
+    shownRows_ = std::make_unique<RowsOnDemand>(std::move(head), result.MadeRows, result.MakeRow, ResultTable{},
+                                                result.Columns);
+    StatsBox->SetSource(shownRows_.get());
+    // The made rows' labels are bold.
+    const Integer first = static_cast<Integer>(result.Rows.size());
+    for (Integer line = first; line < first + static_cast<Integer>(result.MadeRows); ++line)
+      StatsBox->SetCellBold(line, 0, true);
+  }
+  for (std::size_t k = 0; k < result.Rows.size(); ++k) {
+    const StatsResult::Row& row = result.Rows[k];
+    const Integer line = static_cast<Integer>(k);
+    if (!shownRows_) StatsBox->AddRow(row.Cells);
     if (row.BoldLabel) StatsBox->SetCellBold(line, 0, true);
     if (row.BoldValues)
       for (Integer c = 1; c < static_cast<Integer>(row.Cells.size()); ++c) StatsBox->SetCellBold(line, c, true);

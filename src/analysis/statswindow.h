@@ -16,8 +16,12 @@
 // Every choice recomputes the whole table; the window keeps no results.
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "analysis/resultrows.h"
 #include "analysis/twowaytable.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
@@ -42,6 +46,10 @@ struct StatsResult {
     bool BoldValues = false;  // the heading row of level names
   };
   std::vector<Row> Rows;
+  // Rows after those, made only when the list reads them, each with its
+  // label bold: the levels of a cross table, which may be 100,000 by 1,000.
+  std::size_t MadeRows = 0;
+  std::function<std::vector<String>(std::size_t)> MakeRow;
   Integer Columns = 2;
   String Widths;  // empty: the list keeps the widths it has
 };
@@ -110,4 +118,6 @@ class StatsWindow : public DataSetWindow {
  private:
   void Show(const StatsResult& result);
   void RebuildProportionsMenu();
+  // The rows StatsBox reads when the table has made rows.
+  std::unique_ptr<RowsOnDemand> shownRows_;
 };

@@ -476,6 +476,49 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"Odds", "B", WithHeading({{"Yes", "1.500", "1.000", "1.000"}, {"No", "0.6667", "1.000", "1.000"}})}),
     [](const auto& info) { return String(info.param.show) + info.param.within; });
 
+// A variable of 3,000 levels by one of three: the table's rows are made as
+// the list reads them, each level's label bold, the last one reached.
+TEST_F(StatsWindowTest, ACrossTableOfManyLevelsMakesItsRowsAsTheyAreRead) {
+  String text = "A,B\n";
+  for (int i = 0; i < 3000; ++i)
+    for (int k = 0; k <= i % 2; ++k) text += "a" + std::to_string(i) + "," + (i % 3 == 0 ? "p" : "q") + "\n";
+  auto data = OpenData(text);
+  StatsSettings settings;
+  settings.Variable = "A";
+  settings.By = "B";
+  const StatsResult result = SummaryStatistics::Compute(*data, settings);
+  ASSERT_EQ(result.Rows.size(), 1u) << "the heading alone is made at once";
+  ASSERT_EQ(result.MadeRows, 3000u);
+  EXPECT_EQ(result.Columns, 3);
+
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
+  Platform::GridList& box = *w.StatsBox;
+  ASSERT_EQ(box.RowCount(), 3001);
+  EXPECT_EQ(box.ColumnCount(), 3);
+  // Levels by decreasing count: the 1,500 of two observations first.
+  EXPECT_EQ(box.CellText(0, 1), "q");
+  for (Integer row : {Integer{1}, Integer{1500}, Integer{1501}, Integer{3000}}) {
+    SCOPED_TRACE(row);
+    const std::vector<String> made = result.MakeRow(static_cast<std::size_t>(row - 1));
+    ASSERT_EQ(made.size(), 3u);
+    for (Integer c = 0; c < 3; ++c) EXPECT_EQ(box.CellText(row, c), made[static_cast<std::size_t>(c)]);
+    EXPECT_TRUE(box.CellBold(row, 0));
+    EXPECT_FALSE(box.CellBold(row, 1));
+  }
+  const std::vector<String> last = result.MakeRow(2999);
+  const int level = std::stoi(last[0].substr(1));
+  EXPECT_EQ(level % 2, 0) << "a level of one observation comes last";
+  // Columns q then p, by decreasing count.
+  EXPECT_EQ(last[level % 3 == 0 ? 2 : 1], "1");
+  EXPECT_EQ(last[level % 3 == 0 ? 1 : 2], "0");
+  EXPECT_FALSE(box.CellBold(0, 0));
+  // Another table afterwards is the list's own rows again.
+  ASSERT_TRUE(Pick(w, "GroupMenu", "None"));
+  EXPECT_EQ(box.RowCount(), 3001);
+  EXPECT_EQ(box.ColumnCount(), 2);
+}
+
 TEST_F(StatsWindowTest, ByTheQuartileGroupsOfAContinuousVariable) {
   auto data = OpenData(kCategorical);
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
