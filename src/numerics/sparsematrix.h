@@ -67,7 +67,6 @@ class SparseMatrix {
     return std::span<const Double>(values_).subspan(First(row), Count(row));
   }
   std::size_t Filled() const { return values_.size(); }
-  const std::shared_ptr<const Places>& Shared() const { return places_; }
 
  private:
   std::size_t First(Integer row) const { return places_->RowStart[static_cast<std::size_t>(row)]; }
