@@ -61,6 +61,24 @@ void BM_LogisticFit(benchmark::State& state) {
 }
 BENCHMARK(BM_LogisticFit)->Unit(benchmark::kMillisecond);
 
+// A rare event: 3 cases in 300,000 with the event, as when the curve of one
+// level of a factor of 100,000 levels is fitted. The fit starts far from the
+// estimates, so this counts the passes it needs as much as their cost.
+void BM_LogisticFitRareEvent(benchmark::State& state) {
+  const Integer cases = 300000;
+  Matrix x(2, cases);
+  std::vector<double> y(static_cast<std::size_t>(cases) + 1, 0.0);
+  Stream r;
+  for (Integer i = 1; i <= cases; ++i) {
+    x.Cell(1, i) = 1;
+    x.Cell(2, i) = 4 * r.Next() - 2;
+  }
+  for (Integer i : {17, 100017, 200017}) y[static_cast<std::size_t>(i)] = 1;
+  for (auto _ : state) benchmark::DoNotOptimize(Numerics::LogisticRegression(x, y));
+  state.SetItemsProcessed(state.iterations() * cases);
+}
+BENCHMARK(BM_LogisticFitRareEvent)->Unit(benchmark::kMillisecond);
+
 // A data window of a million observations: a number column with every
 // tenth cell missing and a grouping column.
 DataWindow& MillionObservations() {

@@ -45,6 +45,17 @@ std::shared_ptr<RegressionSolution> LogisticRegression(const Matrix& x, const st
     return result;
   }
 
+  // The first pass starts every case at the log odds of the mean response,
+  // not at zero: a rare event (a few cases in many thousands) otherwise takes
+  // a dozen passes just to walk the estimates out to its odds. With a
+  // constant term that pass lands next to the estimates; without one it is
+  // still a fit to the responses. The estimates it leads to are the same.
+  long double mean = 0;
+  for (Integer i = 1; i <= cases; ++i) mean += y[static_cast<std::size_t>(i)];
+  mean /= cases;
+  const bool startAtMean = mean > 0 && mean < 1;
+  const long double startEta = startAtMean ? std::log(mean / (1 - mean)) : 0;
+
   std::vector<long double> row(k);
   double change = 0;
   for (int pass = 1;; ++pass) {
@@ -53,11 +64,15 @@ std::shared_ptr<RegressionSolution> LogisticRegression(const Matrix& x, const st
     bool fittedExactly = false;
     for (Integer i = 1; i <= cases && !fittedExactly; ++i) {
       long double eta = 0;
-      for (std::size_t j = 1; j <= k; ++j) eta += b[j] * static_cast<long double>(x.Cell(static_cast<Integer>(j), i));
-      // pi and 1 - pi each from its own exponential, so neither is the
-      // difference of two numbers near 1.
-      long double pi = 1 / (1 + std::exp(-eta));
-      long double rest = 1 / (1 + std::exp(eta));
+      if (pass == 1 && startAtMean)
+        eta = startEta;
+      else
+        for (std::size_t j = 1; j <= k; ++j) eta += b[j] * static_cast<long double>(x.Cell(static_cast<Integer>(j), i));
+      // pi and 1 - pi are each a quotient of e = exp(-eta), so neither is the
+      // difference of two numbers near 1. Where e overflows, pi is 0.
+      const long double e = std::exp(-eta);
+      long double pi = 1 / (1 + e);
+      long double rest = std::isinf(e) ? 1 : e / (1 + e);
       long double w = pi * rest;
       if (!(w > 0) || !std::isfinite(w)) {
         fittedExactly = true;

@@ -78,6 +78,34 @@ TEST(LogisticRegression, FitsAStrongEffectWithFarCases) {
   ExpectClose(s->Covariance.Cell(2, 2), 0.016176589258865764, 1e-6);
 }
 
+// A rare event over two groups of 50,000: 2 events in the first, 5 in the
+// second. The fit is saturated, so its estimates are the groups' log odds and
+// its variances the sums of 1/events and 1/non-events, exactly. The fit
+// starts far from them; without a constant term the second group alone
+// determines the one estimate.
+TEST(LogisticRegression, ARareEventHasItsGroupsLogOdds) {
+  const std::size_t n = 100000;
+  std::vector<double> second(n), y(n + 1, 0.0);
+  for (std::size_t i = 0; i < n; ++i) second[i] = i % 2 == 0 ? 0 : 1;
+  for (std::size_t i : {10, 20}) y[i + 1] = 1;
+  for (std::size_t i : {11, 21, 31, 41, 51}) y[i + 1] = 1;
+  const double first = std::log(2.0 / 49998), other = std::log(5.0 / 49995);
+  const double firstVariance = 1.0 / 2 + 1.0 / 49998, otherVariance = 1.0 / 5 + 1.0 / 49995;
+
+  auto s = LogisticRegression(Design({Ones(n), second}), y);
+  ASSERT_FALSE(s->Diverged);
+  ExpectClose(s->Estimate->Element[1], first, 1e-10);
+  ExpectClose(s->Estimate->Element[2], other - first, 1e-10);
+  ExpectClose(s->Covariance.Cell(1, 1), firstVariance, 1e-8);
+  ExpectClose(s->Covariance.Cell(1, 2), -firstVariance, 1e-8);
+  ExpectClose(s->Covariance.Cell(2, 2), firstVariance + otherVariance, 1e-8);
+
+  auto t = LogisticRegression(Design({second}), y);
+  ASSERT_FALSE(t->Diverged);
+  ExpectClose(t->Estimate->Element[1], other, 1e-10);
+  ExpectClose(t->Covariance.Cell(1, 1), otherVariance, 1e-8);
+}
+
 TEST(LogisticRegression, ConstantOfABalancedResponse) {
   auto s = LogisticRegression(Design({Ones(6)}), {0, 1, 0, 1, 0, 1, 0});
   EXPECT_FALSE(s->Diverged);
