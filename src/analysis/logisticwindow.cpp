@@ -143,13 +143,15 @@ void LogisticWindow::EditCopy() { Graphs::CopyListBox(*WaldBox); }
 
 void LogisticWindow::YVariableMenu_Change() {
   if (!ready_) return;
+  fillingLevels_ = true;
   LogisticPlotting::FillLevelMenu(*DataSet, YVariableMenu->Text(), *ShowMenu);
+  fillingLevels_ = false;
   MakeVariableList();
   ShowRegression();
 }
 
 void LogisticWindow::ShowMenu_Change() {
-  if (ready_) ShowRegression();
+  if (ready_ && !fillingLevels_) ShowRegression();
 }
 
 // ---- Model list ------------------------------------------------------------------

@@ -102,6 +102,9 @@ class LogisticWindow : public DataSetWindow {
   // and the plot.
   void XValuesChanged();
   bool ready_ = false;
+  // Set while the Success menu is filled for a new response, whose own fit
+  // follows: the menu's changes on the way fit nothing.
+  bool fillingLevels_ = false;
   // The response whose list last reported what it left out: opening builds
   // the list of the first response twice, and the user hears of it once.
   String refusedReportedFor_;

@@ -79,7 +79,7 @@ void LogisticPlot::OnOpened() {
 }
 
 void LogisticPlot::UpdateWindow() {
-  if (!ready_ || !LogisticCanvas) return;
+  if (!ready_ || fillingLevels_ || !LogisticCanvas) return;
   result_ = LogisticCurves::Compute(*DataSet, Settings());
   AlphaText->SetText(result_.Text);
   LogisticCanvas->Invalidate();
@@ -87,7 +87,9 @@ void LogisticPlot::UpdateWindow() {
 
 void LogisticPlot::YVariableMenu_Change() {
   if (!ready_) return;
+  fillingLevels_ = true;
   LogisticPlotting::FillLevelMenu(*DataSet, YVariableMenu->Text(), *ShowMenu);
+  fillingLevels_ = false;
   UpdateWindow();
 }
 
@@ -115,11 +117,16 @@ LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& code
   if (n < 1) return out;
   Matrix design(2, n);
   std::vector<Double> y(static_cast<std::size_t>(n) + 1, 0.0);
+  Integer events = 0;
   for (Integer i = 1; i <= n; ++i) {
     design.Cell(1, i) = 1;
     design.Cell(2, i) = x[static_cast<std::size_t>(i)];
     y[static_cast<std::size_t>(i)] = codes[static_cast<std::size_t>(i)] == event ? 1.0 : 0.0;
+    events += codes[static_cast<std::size_t>(i)] == event;
   }
+  // With the constant term, a response that never or always has the event
+  // has no maximum: the fit could only walk off towards it.
+  if (events == 0 || events == n) return out;
   auto fit = Numerics::LogisticRegression(design, y);
   if (fit->Diverged) return out;
   out.B0 = fit->Estimate->Element[1];

@@ -120,5 +120,8 @@ class LogisticPlot : public PlotWindow {
 
  private:
   bool ready_ = false;
+  // Set while the Show menu is filled for a new response, whose own update
+  // follows: the menu's changes on the way compute nothing.
+  bool fillingLevels_ = false;
   LogisticPlotResult result_;
 };
