@@ -28,7 +28,8 @@ void LogisticPlot::BuildForm() {
   SetStyle(style);
   SetTitle("Logistic Plot");
   SetSize(600, 600);
-  SetMinimumSize(430, 380);
+  // Wide enough for the failure's message beside the tick box.
+  SetMinimumSize(490, 380);
 }
 
 void LogisticPlot::MakeControls() {
@@ -42,7 +43,9 @@ void LogisticPlot::MakeControls() {
       {"XVariableMenu", K::Menu, "", {75, 36, 140, 20}, kTopLeft},
       {"StaticText4", K::Label, "Show:", {433, 7, 49, 20}, kTopRight, right},
       {"ShowMenu", K::Menu, "", {488, 7, 108, 20}, kTopRight},
-      {"AlphaText", K::Label, "Untitled", {4, 566, 255, 20}, kBottomLeft, left, true},
+      // The equation or the failure's message: as wide as the window leaves
+      // beside the tick box, so that the message shows whole.
+      {"AlphaText", K::Label, "Untitled", {4, 566, 456, 20}, Anchors{true, false, true, true}, left, true},
       {"LogisticCanvas", K::Canvas, "", {4, 66, 592, 486}, kAllEdges, {}, false, {}, false, "", MakePlotCanvas},
       {"CIBox", K::Tick, "Confidence Bands", {464, 566, 132, 20}, kBottomRight, {}, true},
   });
@@ -156,7 +159,8 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
   const Integer response = data.CategoricalID(s.Response);
   std::vector<Double> x, counts;
   std::vector<Integer> codes;
-  if (predictor > 0 && response > 0) Numerics::NumericalDataGroup(data, predictor, response, x, codes, counts, "");
+  Numerics::Observations kept;
+  if (predictor > 0 && response > 0) kept = Numerics::NumericalDataGroup(data, predictor, response, x, codes, counts, "");
   if (x.size() < 2) return r;
   r.Drawable = true;
   r.YTitle = ProbabilityTitle(s.Level, s.Response);
@@ -182,22 +186,39 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
     add(x, codes, 0);
   } else {
     const Integer c = data.CategoricalID(data.Variable[static_cast<std::size_t>(colour)]);
+    const Integer levels = c > 0 ? data.LevelCount(c) : 0;
     const Integer event = s.Event;
-    for (Integer level = 1; c > 0 && level <= data.LevelCount(c); ++level) {
-      std::vector<Double> all, groupX(1, 0.0);
-      std::vector<Integer> allCodes, groupCodes(1, 0);
-      Numerics::NumericalCutGroup(data, predictor, c, level, response, all, allCodes, counts);
+    // The cases are sorted by their colour's level in one pass, each level's
+    // in their order: a pass over every case for each level froze the
+    // window for minutes on a colour of many levels. A case whose colour is
+    // empty is in no level's group.
+    std::vector<std::size_t> first(static_cast<std::size_t>(levels) + 2, 0);
+    std::vector<Integer> level(x.size(), 0);
+    for (std::size_t k = 1; k < x.size(); ++k) {
+      const Integer code = data.CodeOf(c, kept[k]);
+      if (code < 1 || code > levels) continue;
+      level[k] = code;
+      ++first[static_cast<std::size_t>(code) + 1];
+    }
+    for (std::size_t g = 1; g < first.size(); ++g) first[g] += first[g - 1];
+    std::vector<std::size_t> byLevelCases(first.back());
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (std::size_t k = 1; k < x.size(); ++k)
+      if (level[k] > 0) byLevelCases[next[static_cast<std::size_t>(level[k])]++] = k;
+    for (Integer g = 1; g <= levels; ++g) {
+      std::vector<Double> groupX(1, 0.0);
+      std::vector<Integer> groupCodes(1, 0);
       // An empty response is missing here as everywhere; the group gets a
       // curve when the chosen level and some other level both occur in it.
       Integer events = 0;
-      for (std::size_t i = 1; i < all.size(); ++i) {
-        if (allCodes[i] <= 0) continue;
-        groupX.push_back(all[i]);
-        groupCodes.push_back(allCodes[i]);
-        if (allCodes[i] == event) ++events;
+      for (std::size_t j = first[static_cast<std::size_t>(g)]; j < first[static_cast<std::size_t>(g) + 1]; ++j) {
+        const std::size_t k = byLevelCases[j];
+        groupX.push_back(x[k]);
+        groupCodes.push_back(codes[k]);
+        if (codes[k] == event) ++events;
       }
       const Integer cases = static_cast<Integer>(groupX.size()) - 1;
-      if (events > 0 && events < cases) add(groupX, groupCodes, level);
+      if (events > 0 && events < cases) add(groupX, groupCodes, g);
     }
   }
   return r;

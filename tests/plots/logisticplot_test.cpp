@@ -14,6 +14,7 @@
 #include "numerics/axes.h"
 #include "platform/vectorpicture.h"
 #include "plot/logisticplotting.h"
+#include "platform/reach.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -118,8 +119,10 @@ TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
       "y,x,g\na,1,p\nb,2,p\n,3,p\na,4,p\nb,5,p\na,6,p\nb,7,p\nb,8,p\n"
       "a,1,q\na,2,q\na,3,q\n"
       "a,1,r\nb,2,r\nb,3,r\na,4,r\nb,5,r\na,6,r\n"
-      "a,1,s\na,2,s\n,3,s\na,4,s\n");
+      "a,1,s\na,2,s\n,3,s\na,4,s\n"
+      "b,9,\nb,0,\n");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
+  ASSERT_EQ(w.ShowMenu->Text(), "a");
   data->SetColourVariable(data->VariableID("g"));
   Paint();
   EXPECT_EQ(Alpha(), "");
@@ -128,6 +131,16 @@ TEST_F(LogisticPlotTest, ColouringDrawsACurvePerGroupWithBothOutcomes) {
   EXPECT_GT(Segments(Numerics::GroupColour(data->GroupID(g, "r"))), 10);
   EXPECT_EQ(Segments(Numerics::GroupColour(data->GroupID(g, "q"))), 0);
   EXPECT_EQ(Segments(Numerics::GroupColour(data->GroupID(g, "s"))), 0);
+  // Each curve is the fit of its group's cases alone, glm(y == "a" ~ x);
+  // the two cases without a colour are in no group.
+  const std::vector<LogisticPlotResult::Line>& lines = w.LastResult().Lines;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].Colour, data->GroupID(g, "p"));
+  EXPECT_NEAR(lines[0].Fit.B0, 1.339505789484406, 1e-7);
+  EXPECT_NEAR(lines[0].Fit.B1, -0.353308782657398, 1e-7);
+  EXPECT_EQ(lines[1].Colour, data->GroupID(g, "r"));
+  EXPECT_NEAR(lines[1].Fit.B0, -0.402218489178490, 1e-7);
+  EXPECT_NEAR(lines[1].Fit.B1, 0.114919568336711, 1e-7);
   // Colouring by a numeric variable: one black curve and its equation.
   data->SetColourVariable(data->VariableID("x"));
   Paint();
@@ -171,6 +184,17 @@ TEST_F(LogisticPlotTest, SeparatedDataGiveTheMessageAndNoCurve) {
   Paint();
   EXPECT_EQ(Alpha(), "Could not determine maximum likelihood estimates.");
   EXPECT_EQ(Segments(grey), 0);
+  // The message shows whole, also in the narrowest window the window keeps
+  // (asked for none at all), and clear of the tick box beside it.
+  for (Integer asked : {window->Width(), Integer{0}}) {
+    window->SetSize(asked, window->Height());
+    TestDriver::Settle();
+    const Integer width = window->Width();
+    EXPECT_EQ(Platform::CutTexts(*window->AlphaText), std::vector<String>()) << width;
+    const Platform::PixelRect text = window->AlphaText->Rect(), box = window->CIBox->Rect();
+    EXPECT_LE(text.Left + text.Width, box.Left) << width;
+  }
+  EXPECT_LT(window->Width(), 600);
 }
 
 }  // namespace
