@@ -382,37 +382,36 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.GridStep = (M + 3 * h - r.GridLow) / 256;
   r.DensityLow = m - 0.1 * (M - m);
   r.DensityHigh = M + 0.1 * (M - m);
-  // Each side's values by colour layer.
   const bool layered = r.Colour.Kind == Colouring::Categorical;
   const Integer layers = layered ? std::max<Integer>(r.Colour.Levels, 0) : 1;
   r.Layers = layers;
-  std::vector<std::vector<double>> byLayer[2];
-  for (int side = 0; side < 2; ++side) {
-    byLayer[side].assign(static_cast<std::size_t>(layers) + 1, std::vector<double>(1, 0.0));
-    const std::vector<double>& v = r.Side[side];
-    for (Integer k = 1; k <= UpperBound(v); ++k) {
-      const Integer layer = layered ? At(r.ColourLevel[side], k) : 1;
-      if (layer >= 1 && layer <= layers) At(byLayer[side], layer).push_back(At(v, k));
-    }
-  }
   const double N = static_cast<double>(std::max(UpperBound(r.Side[0]), UpperBound(r.Side[1])));
-  // Running totals over the layers, by side, layer and grid point 1..256.
   std::vector<double> estimate;
   for (int side = 0; side < 2; ++side) {
-    r.Totals[side].assign(static_cast<std::size_t>(layers) + 1, std::vector<double>(257, 0.0));
-    r.LayerHasValues[side].assign(static_cast<std::size_t>(layers) + 1, false);
-    for (Integer k = 1; k <= layers && N > 0; ++k) {
-      const std::vector<double>& v = At(byLayer[side], k);
-      std::vector<double>& row = At(r.Totals[side], k);
-      row = At(r.Totals[side], k - 1);
-      if (UpperBound(v) < 1) continue;
-      r.LayerHasValues[side][static_cast<std::size_t>(k)] = true;
-      Numerics::DensityEstimates(s.Kernel, v, h, r.GridLow, r.GridLow + 256 * r.GridStep, estimate);
-      const double weight = static_cast<double>(UpperBound(v)) / N;
+    r.Filled[side].clear();
+    // The side's values by colour layer, in their order within each layer;
+    // values without a layer are in none.
+    const std::vector<double>& v = r.Side[side];
+    std::vector<std::pair<Integer, double>> byLayer;
+    for (Integer k = 1; k <= UpperBound(v); ++k) {
+      const Integer layer = layered ? At(r.ColourLevel[side], k) : 1;
+      if (layer >= 1 && layer <= layers) byLayer.emplace_back(layer, At(v, k));
+    }
+    std::stable_sort(byLayer.begin(), byLayer.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Running totals over the layers, at grid points 1..256.
+    std::vector<double> running(257, 0.0), values;
+    for (std::size_t j = 0; j < byLayer.size() && N > 0;) {
+      const Integer layer = byLayer[j].first;
+      values.assign(1, 0.0);
+      for (; j < byLayer.size() && byLayer[j].first == layer; ++j) values.push_back(byLayer[j].second);
+      Numerics::DensityEstimates(s.Kernel, values, h, r.GridLow, r.GridLow + 256 * r.GridStep, estimate);
+      const double weight = static_cast<double>(UpperBound(values)) / N;
       for (Integer i = 1; i <= 256 && i <= UpperBound(estimate); ++i) {
-        At(row, i) += weight * At(estimate, i);
-        r.MostDensity = std::max(r.MostDensity, At(row, i));
+        At(running, i) += weight * At(estimate, i);
+        r.MostDensity = std::max(r.MostDensity, At(running, i));
       }
+      r.Filled[side].push_back({layer, running});
       Platform::YieldNow();
     }
   }
@@ -573,14 +572,20 @@ void QQWindow::DrawKernel(Platform::Surface& g) {
     const Integer a = std::max<Integer>(1, static_cast<Integer>(std::ceil((p.Ymin - L) / step)));
     const Integer b = std::min<Integer>(256, static_cast<Integer>(std::floor((p.Ymax - L) / step)));
     const bool layered = r.Colour.Kind == Colouring::Categorical;
-    for (Integer k = r.Layers; k >= 1 && a <= b; --k) {
+    // From the highest layer down, so that each lower layer's band lies
+    // over the totals above it; a layer with no values on a side adds no
+    // band there.
+    std::size_t left[2] = {r.Filled[0].size(), r.Filled[1].size()};
+    while ((left[0] > 0 || left[1] > 0) && a <= b) {
+      Integer k = 0;
+      for (int side = 0; side < 2; ++side)
+        if (left[side] > 0) k = std::max(k, r.Filled[side][left[side] - 1].Level);
       p.Opacity = 90;
       p.SetColour(layered ? Numerics::GroupColour(k) : kBlack);
       for (int side = 0; side < 2; ++side) {
-        // A layer with no values on its side adds no band there.
-        if (!r.LayerHasValues[side][static_cast<std::size_t>(k)]) continue;
+        if (left[side] == 0 || r.Filled[side][left[side] - 1].Level != k) continue;
+        const std::vector<double>& row = r.Filled[side][--left[side]].Totals;
         const double sign = side == 0 ? 1 : -1, x0 = centre + 2 * sign;
-        const std::vector<double>& row = At(r.Totals[side], k);
         std::vector<double> points{0.0, x0, p.YTransform(L + static_cast<double>(a) * step)};
         for (Integer i = a; i <= b; ++i) {
           points.push_back(x0 + sign * At(row, i) * f);

@@ -67,12 +67,17 @@ struct TwoSampleResult {
   std::vector<Bar> Bars[2];
   Integer MostInBar = 0;
   // Density: the bandwidth, the grid (point i at GridLow + i GridStep, i =
-  // 1..256), the layers' running totals by side and layer, and whether a
-  // layer has values on a side.
+  // 1..256), the number of colour layers, and by side the layers that have
+  // values there, in increasing level, each with the running total of the
+  // layers up to it at grid points 1..256 (element 0 unused). A colour of
+  // many levels keeps rows only for the few a side's values have.
   double Bandwidth = 0, GridLow = 0, GridStep = 0, DensityLow = 0, DensityHigh = 0;
   Integer Layers = 0;
-  std::vector<std::vector<double>> Totals[2];
-  std::vector<bool> LayerHasValues[2];
+  struct DensityLayer {
+    Integer Level = 0;
+    std::vector<double> Totals;
+  };
+  std::vector<DensityLayer> Filled[2];
   double MostDensity = 0;
   // Quennet: the square roots of both groups' values, the group (1 or 2)
   // and the observation of each.

@@ -377,9 +377,26 @@ TEST_F(TwoSampleTest, DensityLayersByColour) {
   Show("Density");
   data->SetColourVariable(data->VariableID("C"));
   Paint(window->DensityCanvas);
-  // Levels p and q on X's side, only q on Y's.
-  EXPECT_EQ(Shapes<PathShape>().size(), 3u);
+  // Levels p and q on X's side, only q on Y's. The bands go from the
+  // highest level down: q, the more frequent, is level 1, so X's p band
+  // (the running total of q and p) comes first, then X's and Y's q bands.
+  const auto bands = Shapes<PathShape>();
+  ASSERT_EQ(bands.size(), 3u);
   EXPECT_EQ(TestDriver::LabelText(*window, "MsgText"), "");
+  const Integer c = data->CategoricalID("C");
+  ASSERT_EQ(data->GroupID(c, "q"), 1);
+  const Platform::Rgb p = Numerics::GroupColour(data->GroupID(c, "p")), q = Numerics::GroupColour(1);
+  EXPECT_EQ(bands[0]->FillColour, p);
+  EXPECT_EQ(bands[1]->FillColour, q);
+  EXPECT_EQ(bands[2]->FillColour, q);
+  // Each band's reach from the centre line at its widest.
+  const auto reach = [this](const PathShape& band) {
+    double most = 0;
+    for (const PathShape::Piece& piece : band.Pieces)
+      for (const double x : {double(piece.X1), double(piece.X2)}) most = std::max(most, std::fabs(x - Plot().CenterH()));
+    return most;
+  };
+  EXPECT_GT(reach(*bands[0]), reach(*bands[1]) + 1);
   data->SetColourVariable(data->VariableID("Z"));
   Paint(window->DensityCanvas);
   EXPECT_EQ(Shapes<PathShape>().size(), 2u);
