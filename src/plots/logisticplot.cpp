@@ -160,7 +160,8 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
   std::vector<Double> x, counts;
   std::vector<Integer> codes;
   Numerics::Observations kept;
-  if (predictor > 0 && response > 0) kept = Numerics::NumericalDataGroup(data, predictor, response, x, codes, counts, "");
+  if (predictor > 0 && response > 0)
+    kept = Numerics::NumericalDataGroup(data, predictor, response, x, codes, counts, "");
   if (x.size() < 2) return r;
   r.Drawable = true;
   r.YTitle = ProbabilityTitle(s.Level, s.Response);

@@ -368,7 +368,8 @@ void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
 
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.MostDensity = 0;
-  r.Layers = 0;
+  r.Filled[0].clear();
+  r.Filled[1].clear();
   if (UpperBound(r.All) < 1) return;
   double m = Numerics::Minimum(r.All), M = Numerics::Maximum(r.All);
   if (m == M) {
@@ -384,11 +385,9 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.DensityHigh = M + 0.1 * (M - m);
   const bool layered = r.Colour.Kind == Colouring::Categorical;
   const Integer layers = layered ? std::max<Integer>(r.Colour.Levels, 0) : 1;
-  r.Layers = layers;
   const double N = static_cast<double>(std::max(UpperBound(r.Side[0]), UpperBound(r.Side[1])));
   std::vector<double> estimate;
   for (int side = 0; side < 2; ++side) {
-    r.Filled[side].clear();
     // The side's values by colour layer, in their order within each layer;
     // values without a layer are in none.
     const std::vector<double>& v = r.Side[side];

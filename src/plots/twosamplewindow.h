@@ -67,12 +67,11 @@ struct TwoSampleResult {
   std::vector<Bar> Bars[2];
   Integer MostInBar = 0;
   // Density: the bandwidth, the grid (point i at GridLow + i GridStep, i =
-  // 1..256), the number of colour layers, and by side the layers that have
-  // values there, in increasing level, each with the running total of the
-  // layers up to it at grid points 1..256 (element 0 unused). A colour of
-  // many levels keeps rows only for the few a side's values have.
+  // 1..256), and by side the colour layers that have values there, in
+  // increasing level, each with the running total of the layers up to it at
+  // grid points 1..256 (element 0 unused). A colour of many levels keeps
+  // rows only for the few a side's values have.
   double Bandwidth = 0, GridLow = 0, GridStep = 0, DensityLow = 0, DensityHigh = 0;
-  Integer Layers = 0;
   struct DensityLayer {
     Integer Level = 0;
     std::vector<double> Totals;

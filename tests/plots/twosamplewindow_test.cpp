@@ -393,7 +393,8 @@ TEST_F(TwoSampleTest, DensityLayersByColour) {
   const auto reach = [this](const PathShape& band) {
     double most = 0;
     for (const PathShape::Piece& piece : band.Pieces)
-      for (const double x : {double(piece.X1), double(piece.X2)}) most = std::max(most, std::fabs(x - Plot().CenterH()));
+      for (const double x : {double(piece.X1), double(piece.X2)})
+        most = std::max(most, std::fabs(x - Plot().CenterH()));
     return most;
   };
   EXPECT_GT(reach(*bands[0]), reach(*bands[1]) + 1);
