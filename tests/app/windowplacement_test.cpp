@@ -63,6 +63,25 @@ TEST_F(ShellTest, CascadedWindowsOpenWhollyOnTheScreen) {
   EXPECT_TRUE(wrapped) << "the cascade reached the bottom of the screen";
 }
 
+// Plot windows opened one after another from their data window, brought to
+// the front each time, step on past the spots already taken: none opens
+// exactly on another.
+TEST_F(ShellTest, PlotWindowsOpenedFromTheDataWindowNeverOpenOnOneAnother) {
+  DeliverFiles({WriteFile("m.csv", kMixed)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  DataTableWindow& data = Front();
+  std::vector<Platform::PixelRect> frames{data.Frame()};
+  for (int k = 0; k < 4; ++k) {
+    data.BringToFront();
+    auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", App().FrontDataWindow);
+    const Platform::PixelRect r = plot.Frame();
+    EXPECT_TRUE(Inside(r, area)) << k << ": " << r.Left << ", " << r.Top;
+    for (const Platform::PixelRect& before : frames)
+      EXPECT_FALSE(r.Left == before.Left && r.Top == before.Top) << k << " opens on another at " << r.Left << ", " << r.Top;
+    frames.push_back(r);
+  }
+}
+
 // The legend of a data window as wide as the screen opens on the screen, at
 // its right edge beside a slice window already there, and clear of the
 // Variable and Split menus of a plot window opened afterwards.
