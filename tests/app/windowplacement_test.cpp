@@ -110,6 +110,28 @@ TEST_F(ShellTest, TheLegendOpensOnTheScreenClearOfSlicesAndMenus) {
   }
 }
 
+// With a plot and a slice window of the data set open, the legend opens
+// where it covers neither, on the screen.
+TEST_F(ShellTest, TheLegendOpensClearOfTheDataSetsPlotsAndSlices) {
+  DeliverFiles({WriteFile("m.csv", kMixed)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", App().FrontDataWindow);
+  // A plot standing at the screen's right edge, where the legend would go.
+  plot.MoveTo(static_cast<Integer>(area.Left + area.Width - plot.Frame().Width), static_cast<Integer>(area.Top));
+  DataTableWindow& data = Front();
+  data.BringToFront();
+  ASSERT_TRUE(ChooseMenuItem("EditSlice"));
+  Platform::TopWindow* slice = Platform::Windows::Front();
+  data.BringToFront();
+  ASSERT_TRUE(ChooseMenuItem("EditColour3"));
+  LabelWindow* legend = data.ColourLabels();
+  ASSERT_NE(legend, nullptr);
+  const Platform::PixelRect r = legend->Frame();
+  EXPECT_TRUE(Inside(r, area)) << r.Left << ", " << r.Top;
+  EXPECT_FALSE(Overlap(r, plot.Frame())) << r.Left << ", " << r.Top;
+  EXPECT_FALSE(Overlap(r, slice->Frame())) << r.Left << ", " << r.Top;
+}
+
 // A data set of many columns widens its window to the screen's width once
 // its columns are read: the window moves in to stay wholly on the screen.
 TEST_F(ShellTest, ADataWindowWidenedForItsColumnsStaysOnTheScreen) {
