@@ -42,7 +42,7 @@ String Reason(const DataWindow& data, const std::vector<Variable>& variables) {
   }
   for (std::size_t k = 0; k < variables.size(); ++k)
     if (!seen[k]) return variables[k].Name + " has no observations in the current slice.";
-  return "No observation in the current slice has values of " + String(variables.size() == 2 ? "both " : "") +
+  return "No observation in the current slice has " + String(variables.size() == 2 ? "both " : "") +
          Listed(variables) + ".";
 }
 

@@ -3,7 +3,7 @@
 // sentence every analysis window shows for it: the first of its variables
 // with no observation in the slice ("y has no observations in the current
 // slice."), or, when each has some, that no observation has all of them
-// ("No observation in the current slice has values of both y and g.").
+// ("No observation in the current slice has both y and g.").
 
 #include <vector>
 

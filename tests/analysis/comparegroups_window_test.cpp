@@ -220,7 +220,7 @@ TEST_F(CompareGroupsWindowTest, NoObservationsSayWhichVariableOnEveryTab) {
       {"a group without a value", "e,y,g\n,1,a\n,2,b\n,3,a\n", "e", false,
        "e has no observations in the current slice."},
       {"values and groups in different rows", "y,g\n1,\n2,\n,a\n,b\n", "g", false,
-       "No observation in the current slice has values of both y and g."},
+       "No observation in the current slice has both y and g."},
       {"a slice that keeps nothing", kOneWay, "g", true, "y has no observations in the current slice."},
   };
   for (const Case& c : cases) {

@@ -196,8 +196,8 @@ TEST_F(TwoWayTablesWindowTest, AnEmptyOrOneLevelVariableSaysWhyOnEveryTab) {
       {"a response without a value", "e,g,h\n,a,p\n,b,q\n,a,q\n", "e", "g",
        "e has no observations in the current slice.", "e has no observations in the current slice."},
       {"values in different rows", "r,g\nYes,\nNo,\n,a\n,b\n", "r", "g",
-       "No observation in the current slice has values of both r and g.",
-       "No observation in the current slice has values of both r and g."},
+       "No observation in the current slice has both r and g.",
+       "No observation in the current slice has both r and g."},
       {"a group of one level", "r,g\nYes,a\nNo,a\nYes,a\n", "r", "g",
        "g has only one level in the current slice: no test.", "The proportion test compares two groups; g has 1."},
   };
