@@ -259,6 +259,36 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
   }
 }
 
+// A response too small for its squares (down to subnormal values) gets no
+// fit and says why, rather than an exact fit of residual error 0; one small
+// but within reach keeps R's tests of y = c(1, 3, 2, 4) on x = 1:4.
+TEST_F(RegressionWindowTest, AResponseTooSmallForItsSquaresSaysWhy) {
+  struct Case {
+    const char* power;
+    bool fitted;
+  };
+  for (const Case& c : {Case{"e-140", true}, Case{"e-200", false}, Case{"e-316", false}}) {
+    SCOPED_TRACE(c.power);
+    String text = "y,x\n";
+    const char* ys[] = {"1", "3", "2", "4"};
+    for (int i = 0; i < 4; ++i) text += String(ys[i]) + c.power + "," + std::to_string(i + 1) + "\n";
+    auto data = OpenData(text);
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    ASSERT_EQ(w.ResponseMenu->Text(), "y");
+    const Rows fit = TestDriver::ListCells(*w.FitBox);
+    if (c.fitted) {
+      ASSERT_EQ(fit.size(), 3u);
+      EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
+    } else {
+      EXPECT_TRUE(fit.empty());
+      EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+      EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "y varies too little for its squares to be held: no fit can be made.");
+      EXPECT_TRUE(w.FitText->TextFits());
+    }
+    w.Close();
+  }
+}
+
 TEST_F(RegressionWindowTest, SwapAxesExchangesTheVariablesAndEmptiesTheTypedValue) {
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
