@@ -195,15 +195,14 @@ TEST_F(CompareGroupsWindowTest, GroupsOfOneValueGetTheRankTestAndAReasonForTheRe
 // Once the groups have a second value the intervals are a table again,
 // their title row no longer reading across as the message did.
 TEST_F(CompareGroupsWindowTest, TheIntervalsFollowTheirMessageAsATable) {
-  auto data = OpenData("y,g\n1,a\n2,b\n3,c\n");
+  // y has one value in each group, z two.
+  auto data = OpenData("y,z,g\n1,5,a\n2,6,b\n3,7,c\n,8,a\n,9,b\n,4,c\n");
   auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "CI"));
   ASSERT_EQ(TestDriver::ListCells(*w.CIBox).size(), 1u);
-  auto more = OpenData(kOneWay);
-  auto& again = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", more.get());
-  ASSERT_TRUE(TestDriver::ClickTab(again, "MethodPanel", "CI"));
-  ASSERT_EQ(TestDriver::ListCells(*again.CIBox).size(), 4u);
-  EXPECT_FALSE(again.CIBox->RowSpansColumns(0));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "z"));
+  ASSERT_EQ(TestDriver::ListCells(*w.CIBox).size(), 4u);
+  EXPECT_FALSE(w.CIBox->RowSpansColumns(0));
 }
 
 // No observation with both a value and a group: every tab says which
