@@ -223,7 +223,9 @@ TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
   EXPECT_EQ(w.PredictField->Text(), "");
   EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "w has a single value: no fit can be made.");
   EXPECT_TRUE(TestDriver::ListCells(*w.FitBox).empty());
-  EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+  const Rows anova = TestDriver::ListCells(*w.ANOVABox);
+  ASSERT_EQ(anova.size(), 1u);
+  EXPECT_EQ(anova[0][0], "w has a single value: no fit can be made.");
   EXPECT_EQ(TestDriver::LabelText(w, "PredictText"), "Predict y for w:");
   TypePrediction(w, "2");
   ASSERT_EQ(AreaLines(w).size(), 1u);
@@ -281,9 +283,15 @@ TEST_F(RegressionWindowTest, AResponseTooSmallForItsSquaresSaysWhy) {
       EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
     } else {
       EXPECT_TRUE(fit.empty());
-      EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
-      EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "y varies too little for its squares to be held: no fit can be made.");
+      const String why = "y varies too little for its squares to be held: no fit can be made.";
+      EXPECT_EQ(TestDriver::LabelText(w, "FitText"), why);
       EXPECT_TRUE(w.FitText->TextFits());
+      ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "ANOVA"));
+      const Rows anova = TestDriver::ListCells(*w.ANOVABox);
+      ASSERT_EQ(anova.size(), 1u);
+      EXPECT_EQ(anova[0][0], why);
+      EXPECT_TRUE(w.ANOVABox->RowSpansColumns(0));
+      EXPECT_TRUE(TextFit::CutTexts(*w.ANOVABox).empty());
     }
     w.Close();
   }
