@@ -260,10 +260,12 @@ TEST_F(StatsWindowTest, NoValueInTheSliceShowsOnlyTheCount) {
   std::vector<String> expected(17, "");
   expected[0] = "0";
   EXPECT_EQ(StatisticsColumn(Cells(w), 1), expected);
-  // A grouping variable with no level in the slice leaves the label column.
+  // A grouping variable with no level in the slice: one column across the
+  // list, saying so.
   ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
   EXPECT_EQ(w.StatsBox->ColumnCount(), 1);
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "100%");
+  EXPECT_EQ(Cells(w), (Table{{""}, {"x has no observations in the current slice."}}));
   data->RemoveSlice(slice.ChildID);
 }
 
