@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "data/datafile.h"
 
 #include "edit_support.h"
 
@@ -88,11 +85,7 @@ TEST_F(CombineWindowTest, CellsAndTheSavedFileHoldTheDecimalsNotTheBinaryNoise) 
     ASSERT_TRUE(TestDriver::PickPopUpRow(w, "CombineMenu", c.operation));
     TestDriver::PressButton(w, "CreateButton");
     ASSERT_EQ(Column(*data, c.name), c.cells) << c.operation;
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "parvex_edit_combine_test.csv";
-    String message;
-    ASSERT_TRUE(DataFiles::WriteDataFile(data->DataBox(), path.string(), message)) << message;
-    DataFiles::ReadResult back = DataFiles::ReadDataFile(path.string());
-    std::filesystem::remove(path);
+    const DataFiles::ReadResult back = EditTest::SavedAndReadBack(data->DataBox(), "parvex_edit_combine_test.csv");
     ASSERT_TRUE(back.Opened) << back.Message;
     ASSERT_EQ(back.Table.ColumnCount(), 3);
     for (Integer r = 0; r < 4; ++r) EXPECT_EQ(back.Table.Cell(r, 2), c.cells[static_cast<std::size_t>(r)]) << c.operation;

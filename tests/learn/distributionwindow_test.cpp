@@ -500,39 +500,14 @@ TEST_F(ContinuousWindowTest, TextThatIsNoNumberIsSaidSoAndShadesNothing) {
 }
 
 // A statistic far out in a tail shows whole in its field, however many
-// figures it has before the point.
+// figures it has before the point: with the tab's decimals where they fit,
+// with fewer where they do not, and as a number and a power of ten where
+// even the whole number would not fit; right to the last figure shown.
+// qt(p, 1, lower.tail = FALSE) = 1 / tan(pi p) (for 0.9999999999, of its
+// double's 1 - p, 1.000000082740371e-10), qf(p, 2, 2, lower.tail = FALSE) =
+// (1 - p) / p, and qf(p, 1, 2, lower.tail = FALSE) = qt(p / 2, 2,
+// lower.tail = FALSE)^2; mpmath at 40 digits.
 TEST_F(ContinuousWindowTest, TailStatisticsShowWhole) {
-  struct Case {
-    const char* tab;
-    const char* slider;
-    Integer df;
-    const char* p;
-    const char* stat;
-  };
-  const Case cases[] = {
-      {"t", "DFSlider", 1, "0.0001", "+3183.099"},
-      {"F", "NumDFSlider", 1, "0.00001", "+99998.50"},
-      {"t", "DFSlider", 1, "0.00001", "+31830.989"},
-  };
-  for (const Case& c : cases) {
-    ProbabilityWindow& w = Open();
-    ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", c.tab));
-    TestDriver::DragSlider(w, c.slider, c.df);
-    TestDriver::TypeInto(w, "PField", c.p);
-    auto& field = Control<Platform::EntryField>(w, "StatField");
-    ASSERT_EQ(field.Text(), c.stat) << c.tab;
-    EXPECT_LE(Platform::FieldWidthFor(field.Text()), field.Width()) << c.stat;
-    EXPECT_TRUE(Platform::ShowsStart(field)) << c.stat;
-  }
-}
-
-// A statistic too long for the field with the tab's decimals shows whole
-// with fewer, and one whose figures before the point need more room than
-// the field has as a number and a power of ten; right to the last figure
-// shown. qt(p, 1, lower.tail = FALSE) = 1 / tan(pi p) (for 0.9999999999, of
-// its double's 1 - p, 1.000000082740371e-10), qf(p, 2, 2, lower.tail =
-// FALSE) = (1 - p) / p; mpmath at 40 digits.
-TEST_F(ContinuousWindowTest, StatisticsTooLongForTheFieldShowWhole) {
   struct Case {
     const char* tab;
     const char* slider;
@@ -542,6 +517,9 @@ TEST_F(ContinuousWindowTest, StatisticsTooLongForTheFieldShowWhole) {
     const char* stat;  // where the text is sure at any font
   };
   const Case cases[] = {
+      {"t", "DFSlider", 1, "0.0001", 3183.0987571181509, "+3183.099"},
+      {"F", "NumDFSlider", 1, "0.00001", 99998.500002500013, "+99998.50"},
+      {"t", "DFSlider", 1, "0.00001", 31830.988607907092, "+31830.989"},
       {"t", "DFSlider", 1, "1e-10", 3183098861.8379067, "+3183098861.84"},
       {"t", "DFSlider", 1, "0.9999999999", -3183098598.4671478, "-3183098598.467"},
       {"t", "DFSlider", 1, "1e-12", 318309886183.79067, nullptr},
@@ -561,6 +539,7 @@ TEST_F(ContinuousWindowTest, StatisticsTooLongForTheFieldShowWhole) {
       EXPECT_EQ(text, c.stat) << c.p;
     }
     EXPECT_LE(Platform::FieldWidthFor(text), field.Width()) << text;
+    EXPECT_TRUE(Platform::ShowsStart(field)) << text;
     // Right to half a unit of its last figure, and never more decimals
     // than the tab's.
     const std::size_t point = text.find('.'), e = text.find('e');
