@@ -141,6 +141,9 @@ SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings&
   } else {
     Means(data, s, r);
   }
+  // The statistics keep their figures, so the columns are as wide as the
+  // figures need.
+  FitColumnWidths(r.Table);
   r.Made = true;
   return r;
 }

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "analysis/analysis_support.h"
+#include "data/datatablewindow.h"
+#include "support/textfit.h"
 #include "learn_support.h"
 
 namespace {
@@ -114,6 +116,10 @@ TEST_F(SamplingTest, SampleStandardDeviationsKeepTheirFiguresForLargeValues) {
     const std::vector<String> means = {"100000001", "100000001.25", "100000001.5", "100000001.75", "100000002"};
     ASSERT_NE(std::find(means.begin(), means.end(), mean), means.end()) << mean;
   }
+  // Each column is as wide as its figures: none is cut in the table.
+  const DataTableWindow* shown = DataTableWindow::Of(&made);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(TextFit::CutTexts(*shown->DataList), std::vector<String>{});
 }
 
 // Shares of "a" in samples of 4 from a, b, b, b, b against
