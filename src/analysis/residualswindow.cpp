@@ -6,6 +6,7 @@
 
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 ResidualsWindow::ResidualsWindow(DataWindow& data, ResidualSeries series)
@@ -67,6 +68,8 @@ void ResidualsWindow::CreateButton_Action() {
   DataWindow& data = *DataSet;
   const ResidualsSettings settings = Settings();
   String name = settings.Name;
+  if (Platform::TrimBlanks(name).empty())
+    name = ProposeColumnName(data, settings.Type == ResidualType::Fits ? "Fits" : "Residuals");
   bool replace = false;
   if (data.VariableID(name) > 0) {
     // Data read from a file or earlier results are never written over

@@ -4,7 +4,10 @@
 //
 //   "Create"   the column is written: a new column at the right end, or,
 //              when a variable has that name, only after the user chose to
-//              replace it (else under the free name offered, or not at all)
+//              replace it (else under the free name offered, or not at all);
+//              with no name typed, under the first free one of "Fits" (for
+//              fits) or "Residuals" ("Residuals 2", ...), so that no column
+//              has a blank heading
 //   "Cancel"   nothing is written
 //
 // The dialog belongs to its data set: it closes with the data window, and

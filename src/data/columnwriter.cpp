@@ -103,22 +103,28 @@ String ProposeColumnName(const DataWindow& data, const String& name) {
 
 namespace {
 
-// The width of a column added to the table: 80 pixels, or what its heading
-// or its widest cells need where that is more. Of the cells only those of
-// the most characters are measured, at most a few hundred of them: numbers
-// of as many characters differ little in width, and a column of a million
-// cells costs no more than a short one.
-Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
+// The width of a column of the table: 80 pixels, or what its heading or its
+// widest cells (count of them, cell(i) from 0) need where that is more. Of
+// the cells only those of the most characters are measured, at most a few
+// hundred of them: numbers of as many characters differ little in width,
+// and a column of a million cells costs no more than a short one.
+template <typename Cell>
+Integer FittedWidth(const String& heading, std::size_t count, Cell cell) {
   double width = std::max(80.0, Platform::HeadingWidthFor(heading));
   std::size_t longest = 0;
-  for (const String& c : cells) longest = std::max(longest, c.size());
+  for (std::size_t i = 0; i < count; ++i) longest = std::max(longest, cell(i).size());
   std::size_t measured = 0;
-  for (const String& c : cells) {
-    if (c.size() != longest || c.empty()) continue;
-    width = std::max(width, Platform::CellWidthFor(c));
-    if (++measured == 256) break;
+  for (std::size_t i = 0; i < count && measured < 256; ++i) {
+    const auto text = cell(i);
+    if (text.size() != longest || text.empty()) continue;
+    width = std::max(width, Platform::CellWidthFor(String(text)));
+    ++measured;
   }
   return static_cast<Integer>(std::ceil(width));
+}
+
+Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
+  return FittedWidth(heading, cells.size(), [&cells](std::size_t i) -> const String& { return cells[i]; });
 }
 
 }  // namespace
@@ -145,6 +151,16 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
   data.UpdateWidth();
   data.ClassifyVariables();
   return true;
+}
+
+void FitColumnWidths(CellTable& table) {
+  String widths;
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    const Integer width = FittedWidth(table.Heading(c), static_cast<std::size_t>(table.RowCount()),
+                                      [&table, c](std::size_t r) { return table.CellView(static_cast<Integer>(r), c); });
+    widths += (c == 0 ? "" : ",") + std::to_string(width);
+  }
+  table.SetColumnWidths(widths);
 }
 
 String ReplaceQuestion(const String& name) {

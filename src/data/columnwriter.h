@@ -40,5 +40,10 @@ String ProposeColumnName(const DataWindow& data, const String& name);
 // column exists and replaceExisting is not set.
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
 
+// Gives every column of a table that a generator made the width its texts
+// need, as a column that StoreColumn adds gets: 80 pixels, or what its
+// heading or its widest cells need where that is more.
+void FitColumnWidths(CellTable& table);
+
 // The question asked before writing over an existing column.
 String ReplaceQuestion(const String& name);

@@ -67,8 +67,9 @@ CombineResult Combine::Compute(const DataWindow& data, const CombineSettings& se
         break;
       default: value = u - v; break;
     }
-    // FullPrecisionText leaves an overflow empty.
-    cells[Platform::Index(i)] = FullPrecisionText(value);
+    // Written as every stored number is, without the noise of the binary
+    // sum in its last digits (0.2 - 0.8 is -0.6); an overflow is left empty.
+    cells[Platform::Index(i)] = StoredNumberText(value);
   }
   return result;
 }

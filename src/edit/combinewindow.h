@@ -7,7 +7,8 @@
 //
 // The column is named X, the operator and Y with no blanks ("Height/Weight").
 // A row where either value is missing, or whose result is not a finite
-// number, gets an empty cell.
+// number, gets an empty cell; the others hold the value as every stored
+// number is written (StoredNumberText).
 
 #include <vector>
 

@@ -61,7 +61,7 @@ SplitGrid SplitGrid::Of(const std::vector<Double>& x) {
 
 String SplitGrid::PointText(Integer p) const {
   if (Empty) return String();
-  if (Constant) return FullPrecisionText(Value);
+  if (Constant) return StoredNumberText(Value);
   const Double raw = static_cast<Double>(p + Left) * Step;
   return Platform::FormatNumber(raw, Decimals == 0 ? String("-0") : "-0." + String(Platform::Index(Decimals), '0'));
 }

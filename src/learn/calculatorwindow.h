@@ -5,14 +5,13 @@
 // three lines below the pages show P(X = x), P(X >= x) and P(X <= x) of the
 // page computed last, with four decimals.
 //
-// A field holds a number or is empty (0); any other text computes nothing:
-// the results are empty and the line below the fields says which field is
-// not a number. On the binomial page n and x are truncated toward zero and
-// p is brought into [0, 1]. The Poisson page takes λ as it is and counts X
-// as whole: P(X = x) is 0 for an x that is not whole, and the tails are
-// those of the whole numbers at or beyond x (x 2.5: P(X >= 3) and
-// P(X <= 2)). A whole number beyond the Integer range, or a negative λ,
-// shows "*".
+// A field holds a number or is empty (0); any other text, or a number the
+// distribution does not take (n not a whole number of 0 or more, p outside
+// 0 to 1, λ below 0), computes nothing: the results are empty and the line
+// below the fields says which field it is and why. Both pages count X as
+// whole: P(X = x) is 0 for an x that is not whole, and the tails are those
+// of the whole numbers at or beyond x (x 2.5: P(X >= 3) and P(X <= 2)). An
+// n beyond the Integer range shows "*".
 //
 // The window belongs to no data set and keeps no state beyond its controls.
 

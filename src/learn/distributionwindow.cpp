@@ -178,15 +178,51 @@ double ContinuousCharts::StatisticValue(const String& sText) {
   return number.IsNumber() || std::isinf(number.Value) ? number.Value : NAN;
 }
 
+double ContinuousCharts::StatisticFieldWidth() {
+  return std::max(60.0, std::ceil(Platform::FieldWidthFor("-0000000000.000")));
+}
+
+String ContinuousCharts::StatisticText(double x, Integer decimals, double room) {
+  auto pattern = [](Integer d) {
+    const String digits = d > 0 ? "0." + String(static_cast<std::size_t>(d), '0') : String("0");
+    return "+" + digits + ";-" + digits + ";" + digits;
+  };
+  auto fits = [room](const String& text) { return Platform::FieldWidthFor(text) <= room; };
+  String text = Platform::FormatNumber(x, pattern(decimals));
+  if (!std::isfinite(x) || fits(text)) return text;
+  for (Integer d = decimals - 1; d >= 0; --d) {
+    text = Platform::FormatNumber(x, pattern(d));
+    if (fits(text)) return text;
+  }
+  // Too many figures before the point: the leading figures and the power
+  // of ten, the mantissa with as many of the decimals as the room takes.
+  Integer power = Platform::FloorToInteger(std::log10(std::fabs(x)));
+  for (Integer d = decimals; d >= 0; --d) {
+    double mantissa = x / std::pow(10.0, static_cast<double>(power));
+    String digits = Platform::FormatNumber(std::fabs(mantissa), pattern(d));
+    if (digits.rfind("+10", 0) == 0) {  // rounded up to the next power
+      ++power;
+      mantissa = x / std::pow(10.0, static_cast<double>(power));
+    }
+    const String exponent = std::to_string(power < 0 ? -power : power);
+    text = Platform::FormatNumber(mantissa, pattern(d)) + (power < 0 ? "e-" : "e+") +
+           (exponent.size() < 2 ? "0" : "") + exponent;
+    if (fits(text)) return text;
+  }
+  return text;
+}
+
 ProbabilityWindow::Answer ContinuousCharts::StatisticFor(const String& pText,
-                                                         const ProbabilityWindow::ProbabilitySettings& s) {
+                                                         const ProbabilityWindow::ProbabilitySettings& s,
+                                                         double room) {
   if (Platform::TrimBlanks(pText).empty()) return {};
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(pText);
   if (!typed.IsNumber()) return {"", false, "Probability: " + typed.Message};
   const double p = typed.Value;
   if (!(p > 0.0 && p <= 1.0)) return {"", false, "The probability must be above 0 and at most 1."};
-  const String three = "+0.000;-0.000;0.000";
-  const String two = "+0.00;-0.00;0.00";
+  auto shown = [room](double statistic, Integer decimals) {
+    return ProbabilityWindow::Answer{StatisticText(statistic, decimals, room), true, ""};
+  };
   if (Is(s.Tab, "Normal")) {
     // The upper quantiles negate the lower quantile of the small tail
     // rather than form 1 - p, which loses every figure of a tiny p.
@@ -198,12 +234,11 @@ ProbabilityWindow::Answer ContinuousCharts::StatisticFor(const String& pText,
     } else {
       z = -Numerics::InverseNormal((1.0 - p) / 2.0);
     }
-    return {Platform::FormatNumber(z, three), true, ""};
+    return shown(z, 3);
   }
-  if (Is(s.Tab, "t")) return {Platform::FormatNumber(Numerics::StudentsInverse(p, s.Df), three), true, ""};
-  if (Is(s.Tab, "Chi-square"))
-    return {Platform::FormatNumber(Numerics::ChiSquareInverse(p, s.ChiDf), two), true, ""};
-  if (Is(s.Tab, "F")) return {Platform::FormatNumber(Numerics::FInverse(p, s.NumDf, s.DenDf), two), true, ""};
+  if (Is(s.Tab, "t")) return shown(Numerics::StudentsInverse(p, s.Df), 3);
+  if (Is(s.Tab, "Chi-square")) return shown(Numerics::ChiSquareInverse(p, s.ChiDf), 2);
+  if (Is(s.Tab, "F")) return shown(Numerics::FInverse(p, s.NumDf, s.DenDf), 2);
   return {};
 }
 
@@ -332,8 +367,8 @@ void ProbabilityWindow::MakeControls() {
   const double numSlider = numText + 39, denLabel = numSlider + 60 + 10;
   const double denLabelWidth = std::ceil(LabelWidthFor("DF Denominator:")), denText = denLabel + denLabelWidth + 3;
   // The statistic field shows a statistic of ten figures before the point
-  // whole (a longer one shows from its start).
-  const double statWidth = std::max(60.0, std::ceil(FieldWidthFor("-0000000000.000")));
+  // whole; a larger one is written to fit it.
+  const double statWidth = ContinuousCharts::StatisticFieldWidth();
   AddControls(*this, {
       {"StaticText2", ControlKind::Label, "Probability:", {20, 10, 80, 20}, kTopLeft, R},
       {"PField", ControlKind::Field, "", {104, 9, 60, 22}},
@@ -461,7 +496,7 @@ void ProbabilityWindow::Recompute() {
 void ProbabilityWindow::CalculateStatistic() {
   IgnoreChange = true;
   const ProbabilitySettings settings = Settings();
-  const Answer a = ContinuousCharts::StatisticFor(pField_->Text(), settings);
+  const Answer a = ContinuousCharts::StatisticFor(pField_->Text(), settings, statField_->Width());
   statField_->SetText(a.Text);
   message_->SetText(a.Message);
   if (a.Repaint) Redraw();

@@ -117,11 +117,21 @@ class ProbabilityWindow : public Platform::TopWindow {
 // The window's computations, of the texts and the settings alone.
 namespace ContinuousCharts {
 
+// The width of the statistic field: room for a statistic of ten figures
+// before the point and three after it.
+double StatisticFieldWidth();
+// The text of a statistic in a field of that width (room), whole: with the
+// decimals given ("+1.645"), fewer where the figures before the point need
+// the room ("+3183098861.84"), and past that as a number and a power of ten
+// ("+3.183e+13"); "Inf", "-Inf" and "*" as every number text.
+String StatisticText(double x, Integer decimals, double room);
 // The statistic whose probability (in the direction of the tab) is the
-// number in pText: "" for an empty field, and with a message for a text
-// that is not a number or a probability outside 0 < p <= 1.
+// number in pText, as it shows whole in a statistic field of that width:
+// "" for an empty field, and with a message for a text that is not a
+// number or a probability outside 0 < p <= 1.
 ProbabilityWindow::Answer StatisticFor(const String& pText,
-                                       const ProbabilityWindow::ProbabilitySettings& settings);
+                                       const ProbabilityWindow::ProbabilitySettings& settings,
+                                       double room = StatisticFieldWidth());
 // The probability of the statistic in sText, four decimals: "" for an
 // empty text, and with a message for a text that is not a number (whose
 // plot is repainted without a shaded area).

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "data/columnwriter.h"
 #include "learn/draws.h"
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
 #include "numerics/linefit.h"
-#include "numerics/stringroutines.h"
 #include "platform/coop.h"
-#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 
@@ -20,14 +19,6 @@ namespace {
 constexpr Integer kProportionSamples = 1000;
 constexpr Integer kMeanSamples = 1000;
 constexpr Integer kLineSamples = 100;
-
-// A finite statistic in its format, anything else an empty cell.
-template <typename Format>
-String Finite(double x, Format format) {
-  return std::isfinite(x) ? format(x) : String();
-}
-
-String TwoDecimals(double x) { return Platform::FormatNumber(x, "-0.00"); }
 
 // The first column whose heading is the name (letter case ignored), -1 for none.
 Integer ColumnOf(const DataWindow& data, const String& heading) {
@@ -53,7 +44,7 @@ void Proportions(const DataWindow& data, const SamplingSettings& s, SamplingResu
         if (Platform::SameText(cell(RandomPosition(rows)), level)) ++count;
         Platform::YieldNow();
       }
-      r.Table.AddRow(Numerics::PValue(static_cast<double>(count) / static_cast<double>(n)));
+      r.Table.AddRow(StoredNumberText(static_cast<double>(count) / static_cast<double>(n)));
     } else {
       r.Table.AddRow();
     }
@@ -91,10 +82,10 @@ void Means(const DataWindow& data, const SamplingSettings& s, SamplingResult& r)
     double squares = 0;
     for (Integer i = 1; i <= n; ++i) squares += (Platform::At(sample, i) - mean) * (Platform::At(sample, i) - mean);
     const double sd = std::sqrt(squares / static_cast<double>(n - 1));
-    r.Table.AddRow(Finite(mean, StringRoutines::EasySigFigs));
-    r.Table.SetCell(row, 1, Finite(sd, StringRoutines::EasySigFigs));
-    r.Table.SetCell(row, 2, Finite((mean - mu) / (sigma / rootN), StringRoutines::TValue));
-    r.Table.SetCell(row, 3, Finite((mean - mu) / (sd / rootN), StringRoutines::TValue));
+    r.Table.AddRow(StoredNumberText(mean));
+    r.Table.SetCell(row, 1, StoredNumberText(sd));
+    r.Table.SetCell(row, 2, StoredNumberText((mean - mu) / (sigma / rootN)));
+    r.Table.SetCell(row, 3, StoredNumberText((mean - mu) / (sd / rootN)));
     Platform::YieldNow();
   }
   r.Table.SetHeading(0, "Mean " + s.Response);
@@ -125,8 +116,8 @@ void LeastSquares(const DataWindow& data, const SamplingSettings& s, SamplingRes
       Platform::YieldNow();
     }
     Numerics::LeastSquaresLine(xs, ys, b);
-    r.Table.AddRow(Finite(b[0], TwoDecimals));
-    r.Table.SetCell(row, 1, Finite(b[1], TwoDecimals));
+    r.Table.AddRow(StoredNumberText(b[0]));
+    r.Table.SetCell(row, 1, StoredNumberText(b[1]));
     Platform::YieldNow();
   }
   r.Table.SetHeading(0, "b0");
@@ -150,6 +141,9 @@ SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings&
   } else {
     Means(data, s, r);
   }
+  // The statistics keep their figures, so the columns are as wide as the
+  // figures need.
+  FitColumnWidths(r.Table);
   r.Made = true;
   return r;
 }

@@ -7,8 +7,10 @@
 //                   z and t of the response's usable values;
 //   least squares   (continuous predictor) 100 samples of whole pairs: the
 //                   intercept and slope of the least-squares line.
-// A statistic that is not finite (t of a sample of equal values, the slope
-// of equal x values) is an empty cell.
+// Every statistic is written as every stored number is (StoredNumberText),
+// so that the samples of a variable far from 0, or of a small slope, keep
+// the figures in which they differ; one that is not finite (t of a sample
+// of equal values, the slope of equal x values) is an empty cell.
 
 #include "data/celltable.h"
 #include "data/datawindow.h"

@@ -148,6 +148,9 @@ class SliderBar : public ControlBase {
   std::function<void()> OnValueChange;
   // Drags the thumb to the value as the user does.
   void DragTo(Integer value);
+  // Presses and releases the mouse on the bar, x pixels from its left edge,
+  // as a click does.
+  void ClickAt(double x);
 };
 
 // Progress bar from 0 to 100 by default; values outside the range are clamped.

@@ -15,6 +15,7 @@
 #include "data/datatablewindow.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 namespace {
 
@@ -121,6 +122,36 @@ TEST_F(ResidualsWindowTest, FitsNamesTheColumnAndWritesTheGroupMeans) {
   TestDriver::PressKey(w, "\r");
   EXPECT_TRUE(w.IsClosed());
   EXPECT_EQ(Column(*data, "Fits"), (std::vector<String>{"2", "2", "2", "5", "5", ""}));
+}
+
+// With no name typed (or only blanks) the column takes the first free one
+// of its default name, without a question, and never a blank heading.
+TEST_F(ResidualsWindowTest, AnEmptyNameGivesTheColumnItsDefaultName) {
+  auto data = OpenData(kGroups);
+  const Integer columns = data->DataBox().ColumnCount();
+  struct Case {
+    const char* typed;
+    const char* type;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"", "Unstandardized", "Residuals"},
+      {"  ", "Standardized", "Residuals 2"},
+      {"", "Fits", "Fits"},
+  };
+  for (const Case& c : cases) {
+    ResidualsWindow& w = OpenDialog(*data, GroupFits());
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "TypeMenu", c.type));
+    TestDriver::TypeOver(w, "NameField", c.typed);
+    TestDriver::PressButton(w, "CreateButton");
+    EXPECT_TRUE(w.IsClosed()) << c.name;
+    EXPECT_EQ(data->DataBox().Heading(data->DataBox().ColumnCount() - 1), c.name);
+    EXPECT_FALSE(Column(*data, c.name).empty()) << c.name;
+  }
+  EXPECT_EQ(data->DataBox().ColumnCount(), columns + 3);
+  EXPECT_EQ(Column(*data, "Residuals"), (std::vector<String>{"-1", "0", "+1", "-1", "+1", ""}));
+  EXPECT_EQ(Column(*data, "Fits"), (std::vector<String>{"2", "2", "2", "5", "5", ""}));
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
 }
 
 TEST_F(ResidualsWindowTest, StandardizedDividesByTheResidualStandardDeviation) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include "edit_support.h"
 
 namespace {
@@ -48,8 +49,8 @@ TEST_F(CombineWindowTest, EachOperationAgreesWithR) {
   const std::vector<Case> cases = {
       {"X-Y", "x-y", {"1", "10", "-7", "", "", "-0.1"}},
       {"X/Y", "x/y", {"3", "", "-0.75", "", "", "0.5"}},
-      {"X+Y", "x+y", {"2", "10", "1", "", "", "0.30000000000000004"}},
-      {"X*Y", "x*y", {"0.75", "0", "-12", "", "", "0.020000000000000004"}},
+      {"X+Y", "x+y", {"2", "10", "1", "", "", "0.3"}},
+      {"X*Y", "x*y", {"0.75", "0", "-12", "", "", "0.02"}},
   };
   for (const Case& c : cases) {
     auto data = OpenData(kPairs);
@@ -60,6 +61,34 @@ TEST_F(CombineWindowTest, EachOperationAgreesWithR) {
     EXPECT_EQ(Column(*data, c.name), c.cells) << c.operation;
     // The column is a numeric variable of the data set.
     EXPECT_GT(data->ContinuousID(c.name), 0);
+  }
+}
+
+// Sums and differences of ordinary decimals are written, and saved, as the
+// decimals they are, not with the noise of the binary arithmetic in their
+// last digits (0.2 - 0.8 is -0.6000000000000001 in doubles).
+TEST_F(CombineWindowTest, CellsAndTheSavedFileHoldTheDecimalsNotTheBinaryNoise) {
+  struct Case {
+    const char* operation;
+    const char* name;
+    std::vector<String> cells;
+  };
+  const Case cases[] = {
+      {"X-Y", "u-v", {"-0.6", "123.0773", "0.0499", "-3"}},
+      {"X+Y", "u+v", {"1", "123.1227", "0.0501", "-3"}},
+      {"X*Y", "u*v", {"0.16", "2.79437", "5e-06", "0"}},
+      {"X/Y", "u/v", {"0.25", "5422.907489", "500", ""}},  // R: 123.1 / 0.0227 = 5422.9074889867841
+  };
+  for (const Case& c : cases) {
+    auto data = OpenData("u,v\n0.2,0.8\n123.1,0.0227\n0.05,0.0001\n-3,0\n");
+    CalculateWindow& w = OpenCombine(*data);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "CombineMenu", c.operation));
+    TestDriver::PressButton(w, "CreateButton");
+    ASSERT_EQ(Column(*data, c.name), c.cells) << c.operation;
+    const DataFiles::ReadResult back = EditTest::SavedAndReadBack(data->DataBox(), "parvex_edit_combine_test.csv");
+    ASSERT_TRUE(back.Opened) << back.Message;
+    ASSERT_EQ(back.Table.ColumnCount(), 3);
+    for (Integer r = 0; r < 4; ++r) EXPECT_EQ(back.Table.Cell(r, 2), c.cells[static_cast<std::size_t>(r)]) << c.operation;
   }
 }
 

@@ -3,6 +3,7 @@
 // makes them, the sheet opened through its Edit menu item, and a column of
 // the data table read back by its heading.
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "analysis/analysis_support.h"
 #include "app/parvex.h"
+#include "data/datafile.h"
 #include "data/datawindow.h"
 #include "platform/text.h"
 #include "support/datasets.h"
@@ -29,6 +31,21 @@ inline std::vector<String> Column(const DataWindow& data, const String& name) {
   if (c < 0) return out;
   for (Integer row = 0; row < data.Observations; ++row) out.push_back(data.DataBox().Cell(row, c));
   return out;
+}
+
+// The table as it is saved to a file of that name (in the temporary
+// folder) and read back from it; the file is gone afterwards.
+inline DataFiles::ReadResult SavedAndReadBack(const CellTable& table, const String& fileName) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / fileName;
+  String message;
+  if (!DataFiles::WriteDataFile(table, path.string(), message)) {
+    DataFiles::ReadResult failed;
+    failed.Message = message;
+    return failed;
+  }
+  DataFiles::ReadResult back = DataFiles::ReadDataFile(path.string());
+  std::filesystem::remove(path);
+  return back;
 }
 
 // Every heading of the table, in column order.

@@ -113,6 +113,17 @@ TEST_F(SplitWindowTest, AConstantVariableSplitsAtItsValue) {
   EXPECT_EQ(Column(*data, "x \u2265 4"), (std::vector<String>{"Yes", "Yes", "Yes"}));
 }
 
+// A constant that carries the noise of a binary sum in its last digits (a
+// column combined and saved before) is shown, and names its column, as a
+// stored number is written; every row is compared with the value itself.
+TEST_F(SplitWindowTest, AConstantIsShownAsAStoredNumber) {
+  auto data = OpenData("x\n0.30000000000000004\n0.30000000000000004\n");
+  SplitWindow& w = OpenSplit(*data);
+  EXPECT_EQ(TestDriver::LabelText(w, "SplitText"), "0.3");
+  TestDriver::PressButton(w, "CreateButton");
+  EXPECT_EQ(Column(*data, "x \u2265 0.3"), (std::vector<String>{"Yes", "Yes"}));
+}
+
 TEST_F(SplitWindowTest, TheSliceDecidesTheCountsButEveryRowIsWritten) {
   auto data = OpenData("x,g\n1,a\n2,a\n3,b\n4,b\n,b\n");
   EditTest::TickSlice slice("g", {"b"});

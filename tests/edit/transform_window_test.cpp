@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "analysis/statswindow.h"
@@ -320,11 +319,7 @@ TEST_F(TransformWindowTest, SummaryStatisticsReadTheUnroundedColumn) {
 TEST_F(TransformWindowTest, SavedAndReopenedEveryCellReadsTheSame) {
   auto data = OpenData(kValues);
   for (const char* t : {"Ln", "Exp", "Cube Root", "Standard", "Rank"}) Transformed(*data, t);
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "parvex_edit_transform_test.csv";
-  String message;
-  ASSERT_TRUE(DataFiles::WriteDataFile(data->DataBox(), path.string(), message)) << message;
-  DataFiles::ReadResult back = DataFiles::ReadDataFile(path.string());
-  std::filesystem::remove(path);
+  const DataFiles::ReadResult back = EditTest::SavedAndReadBack(data->DataBox(), "parvex_edit_transform_test.csv");
   ASSERT_TRUE(back.Opened) << back.Message;
   const CellTable& table = data->DataBox();
   ASSERT_EQ(back.Table.ColumnCount(), table.ColumnCount());

@@ -36,3 +36,22 @@ print('binom 1e9', mp.nstr(d, 8), mp.nstr((1 + d) / 2, 10))
 l = mp.mpf(10) ** 9
 dp = mp.exp(-l + l * mp.log(l) - mp.loggamma(l + 1))
 print('pois 1e9', mp.nstr(dp, 8), mp.nstr(mp.mpf(1) / 2 + 2 / (3 * mp.sqrt(2 * mp.pi * l)) + dp / 2, 10))
+
+# Counts that are not whole, exactly (fractions): P(X = x) is 0, P(X >= x)
+# the tail from ceil(x) and P(X <= x) the tail up to floor(x).
+from fractions import Fraction
+from math import ceil, comb, floor
+
+
+def binom_exact(x, n, p):
+    p = Fraction(p)
+    d = lambda k: comb(n, k) * p ** k * (1 - p) ** (n - k) if 0 <= k <= n else Fraction(0)
+    exact = d(x) if x == int(x) else Fraction(0)
+    at_least = sum(d(k) for k in range(max(ceil(x), 0), n + 1))
+    at_most = sum(d(k) for k in range(0, floor(x) + 1))
+    return ['%.4f' % float(v) for v in (exact, at_least, at_most)]
+
+
+for c in [(Fraction(27, 10), 10, '0.5'), (Fraction(-1, 2), 10, '0.5'), (Fraction(19, 2), 10, '0.5'),
+          (Fraction(3, 2), 5, '0.3'), (Fraction(1, 2), 10, '0'), (Fraction(19, 2), 10, '1')]:
+    print('binom exact', c, binom_exact(*c))

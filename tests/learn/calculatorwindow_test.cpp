@@ -10,6 +10,7 @@
 #include "app/parvex.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/useractions.h"
 
 namespace {
 
@@ -24,24 +25,28 @@ TEST(Calculator, BinomialResults) {
   };
   const Case cases[] = {
       {"10", "0.5", "3", {"0.1172", "0.9453", "0.1719"}},
-      {"10", "0.5", "2.7", {"0.0439", "0.9893", "0.0547"}},  // x truncated to 2
-      {"10.9", "0.5", "2", {"0.0439", "0.9893", "0.0547"}},  // n truncated to 10
+      // X is whole: no mass at 2.7, the tails those of the whole numbers
+      // beyond x (calculator_reference.py, exactly as fractions).
+      {"10", "0.5", "2.7", {"0.0000", "0.9453", "0.0547"}},
+      {"10", "0.5", "-0.5", {"0.0000", "1.0000", "0.0000"}},
+      {"10", "0.5", "9.5", {"0.0000", "0.0010", "0.9990"}},
+      {"5", "0.3", "1.5", {"0.0000", "0.4718", "0.5282"}},
+      {"10", "0", "0.5", {"0.0000", "0.0000", "1.0000"}},
+      {"10", "1", "9.5", {"0.0000", "1.0000", "0.0000"}},
       {"10", "0.5", "-1", {"0.0000", "1.0000", "0.0000"}},
-      {"10", "0.5", "-0.5", {"0.0010", "1.0000", "0.0010"}}, // x truncated to 0
       {"10", "0.5", "11", {"0.0000", "0.0000", "1.0000"}},
-      {"10", "-0.2", "0", {"1.0000", "1.0000", "1.0000"}},   // p clamped to 0
-      {"10", "1.7", "3", {"0.0000", "1.0000", "0.0000"}},    // p clamped to 1
+      {"10", "0", "0", {"1.0000", "1.0000", "1.0000"}},
       {"10", "1", "3", {"0.0000", "1.0000", "0.0000"}},
       {"10", "1", "10", {"1.0000", "1.0000", "1.0000"}},
       {"10", "1", "12", {"0.0000", "0.0000", "1.0000"}},
       {"", "", "", {"1.0000", "1.0000", "1.0000"}},
       {"0", "0.3", "0", {"1.0000", "1.0000", "1.0000"}},
-      {"-5", "0.3", "0", {"0.0000", "0.0000", "1.0000"}},
       {" 10 ", "0.5", "3", {"0.1172", "0.9453", "0.1719"}},
       {"200", "0.99", "198", {"0.2720", "0.6767", "0.5954"}},
       {"1000000000", "0.5", "500000000", {"0.0000", "0.5000", "0.5000"}},
       {"1e30", "0.5", "3", {"*", "*", "*"}},
-      {"10", "0.5", "-1e19", {"*", "*", "*"}},
+      {"10", "0.5", "-1e19", {"0.0000", "1.0000", "0.0000"}},
+      {"10", "0.5", "1e19", {"0.0000", "0.0000", "1.0000"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Row(DiscreteCalculator::Binomial(c.n, c.p, c.x)), c.shown) << c.n << " " << c.p << " " << c.x;
@@ -68,13 +73,12 @@ TEST(Calculator, PoissonResults) {
       {"2", "0.5", {"0.0000", "0.8647", "0.1353"}},
       {"2", "-1", {"0.0000", "1.0000", "0.0000"}},
       {"2", "-0.5", {"0.0000", "1.0000", "0.0000"}},
-      {"-1", "3", {"*", "*", "*"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Row(DiscreteCalculator::Poisson(c.lambda, c.x)), c.shown) << c.lambda << " " << c.x;
 }
 
-TEST(Calculator, AFieldThatIsNoNumberComputesNothingAndSaysWhichItIs) {
+TEST(Calculator, AFieldThatIsNoNumberOrOutsideItsDomainComputesNothingAndSaysWhichItIs) {
   struct Case {
     Results r;
     const char* message;
@@ -86,12 +90,21 @@ TEST(Calculator, AFieldThatIsNoNumberComputesNothingAndSaysWhichItIs) {
       {DiscreteCalculator::Poisson("-", "3"), "λ: \"-\" is not a number."},
       {DiscreteCalculator::Poisson("1e400", "3"), "λ: \"1e400\" is too large a number."},
       {DiscreteCalculator::Poisson("2", "three"), "x: \"three\" is not a number."},
+      // Numbers the distribution does not take.
+      {DiscreteCalculator::Binomial("-5", "0.3", "0"), "n: \"-5\" is not a whole number of 0 or more."},
+      {DiscreteCalculator::Binomial("10.9", "0.5", "2"), "n: \"10.9\" is not a whole number of 0 or more."},
+      {DiscreteCalculator::Binomial("10", "1.5", "3"), "p: \"1.5\" is not a probability from 0 to 1."},
+      {DiscreteCalculator::Binomial("10", " -0.2 ", "0"), "p: \"-0.2\" is not a probability from 0 to 1."},
+      {DiscreteCalculator::Binomial("-5", "1.5", "0"), "n: \"-5\" is not a whole number of 0 or more."},
+      {DiscreteCalculator::Poisson("-1", "3"), "λ: \"-1\" is not a mean of 0 or more."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.r.Message, c.message);
     EXPECT_EQ(Row(c.r), (std::vector<String>{"", "", ""})) << c.message;
   }
   EXPECT_EQ(DiscreteCalculator::Binomial("10", "0.5", "3").Message, "");
+  EXPECT_EQ(DiscreteCalculator::Binomial("10", "1", "3").Message, "");
+  EXPECT_EQ(DiscreteCalculator::Poisson("0", "0").Message, "");
 }
 
 class CalculatorWindowTest : public GuiTest {
@@ -135,6 +148,32 @@ TEST_F(CalculatorWindowTest, EveryKeystrokeRecomputesItsPage) {
   TestDriver::TypeInto(w, "XField", "0");
   EXPECT_EQ(Shown(w), (std::vector<String>{"0.1172", "0.9453", "0.1719"}));  // 3e0
   EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
+}
+
+// The two pages answer the same question alike: a count that is not whole
+// has no mass and its tails are those of the whole numbers beyond it; and a
+// number outside a page's domain is said so, naming its field.
+TEST_F(CalculatorWindowTest, BothPagesCountXAsWholeAndRefuseNumbersOutsideTheirDomain) {
+  DiscreteWindow& w = Open();
+  TestDriver::TypeInto(w, "NField", "10");
+  TestDriver::TypeInto(w, "PField", "0.5");
+  TestDriver::TypeInto(w, "XField", "2.7");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.0000", "0.9453", "0.0547"}));  // 968/1024, 56/1024
+  TestDriver::TypeOver(w, "PField", "1.5");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "p: \"1.5\" is not a probability from 0 to 1.");
+  TestDriver::TypeOver(w, "PField", "0.5");
+  TestDriver::TypeOver(w, "NField", "-5");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "n: \"-5\" is not a whole number of 0 or more.");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Poisson"));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
+  TestDriver::TypeInto(w, "λField", "2");
+  TestDriver::TypeInto(w, "PoissonXField", "2.5");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.0000", "0.3233", "0.6767"}));  // 1 - 5 e^-2, 5 e^-2
+  TestDriver::TypeOver(w, "λField", "-2");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "λ: \"-2\" is not a mean of 0 or more.");
 }
 
 TEST_F(CalculatorWindowTest, CopyIsDisabledAndCloseCloses) {

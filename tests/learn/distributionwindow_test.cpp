@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/parvex.h"
+#include "platform/numtext.h"
 #include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
@@ -102,10 +103,14 @@ TEST(ProbabilityToStatistic, ProbabilitiesOutsideTheRangeEmptyTheStatisticAndSay
   }
 }
 
+// Room for every figure of a statistic, however far out: a field wider
+// than any window.
+constexpr double kRoomForAll = 1e6;
+
 // Tiny probabilities on the t tab answer at once and keep their size:
 // qt(1e-300, 1, lower.tail = FALSE) = 1 / (pi 1e-300).
 TEST(ProbabilityToStatistic, TinyProbabilitiesOnTheTTabGiveTheFarQuantile) {
-  const auto a = ContinuousCharts::StatisticFor("1e-300", Tab("t", 1));
+  const auto a = ContinuousCharts::StatisticFor("1e-300", Tab("t", 1), kRoomForAll);
   const double t = ContinuousCharts::StatisticValue(a.Text);
   EXPECT_NEAR(t / 3.183098861837907e299, 1.0, 1e-9) << a.Text;
 }
@@ -118,7 +123,7 @@ TEST(ProbabilityToStatistic, TinyProbabilitiesOnEveryTab) {
       {Tab("F", 2, 2), 1e300},
   };
   for (const auto& [settings, value] : cases) {
-    const auto a = ContinuousCharts::StatisticFor("1e-300", settings);
+    const auto a = ContinuousCharts::StatisticFor("1e-300", settings, kRoomForAll);
     EXPECT_NEAR(ContinuousCharts::StatisticValue(a.Text) / value, 1.0, 1e-9) << settings.Tab << " " << a.Text;
   }
 }
@@ -495,19 +500,33 @@ TEST_F(ContinuousWindowTest, TextThatIsNoNumberIsSaidSoAndShadesNothing) {
 }
 
 // A statistic far out in a tail shows whole in its field, however many
-// figures it has before the point.
+// figures it has before the point: with the tab's decimals where they fit,
+// with fewer where they do not, and as a number and a power of ten where
+// even the whole number would not fit; right to the last figure shown.
+// qt(p, 1, lower.tail = FALSE) = 1 / tan(pi p) (for 0.9999999999, of its
+// double's 1 - p, 1.000000082740371e-10), qf(p, 2, 2, lower.tail = FALSE) =
+// (1 - p) / p, and qf(p, 1, 2, lower.tail = FALSE) = qt(p / 2, 2,
+// lower.tail = FALSE)^2; mpmath at 40 digits.
 TEST_F(ContinuousWindowTest, TailStatisticsShowWhole) {
   struct Case {
     const char* tab;
     const char* slider;
     Integer df;
     const char* p;
-    const char* stat;
+    double reference;
+    const char* stat;  // where the text is sure at any font
   };
   const Case cases[] = {
-      {"t", "DFSlider", 1, "0.0001", "+3183.099"},
-      {"F", "NumDFSlider", 1, "0.00001", "+99998.50"},
-      {"t", "DFSlider", 1, "0.00001", "+31830.989"},
+      {"t", "DFSlider", 1, "0.0001", 3183.0987571181509, "+3183.099"},
+      {"F", "NumDFSlider", 1, "0.00001", 99998.500002500013, "+99998.50"},
+      {"t", "DFSlider", 1, "0.00001", 31830.988607907092, "+31830.989"},
+      {"t", "DFSlider", 1, "1e-10", 3183098861.8379067, "+3183098861.84"},
+      {"t", "DFSlider", 1, "0.9999999999", -3183098598.4671478, "-3183098598.467"},
+      {"t", "DFSlider", 1, "1e-12", 318309886183.79067, nullptr},
+      {"t", "DFSlider", 1, "1e-15", 318309886183790.67, nullptr},
+      {"t", "DFSlider", 1, "1e-300", 3.1830988618379067e299, "+3.183e+299"},
+      {"F", "NumDFSlider", 2, "1e-14", 99999999999999.0, nullptr},
+      {"F", "NumDFSlider", 2, "1e-200", 1e200, "+1.00e+200"},
   };
   for (const Case& c : cases) {
     ProbabilityWindow& w = Open();
@@ -515,9 +534,24 @@ TEST_F(ContinuousWindowTest, TailStatisticsShowWhole) {
     TestDriver::DragSlider(w, c.slider, c.df);
     TestDriver::TypeInto(w, "PField", c.p);
     auto& field = Control<Platform::EntryField>(w, "StatField");
-    ASSERT_EQ(field.Text(), c.stat) << c.tab;
-    EXPECT_LE(Platform::FieldWidthFor(field.Text()), field.Width()) << c.stat;
-    EXPECT_TRUE(Platform::ShowsStart(field)) << c.stat;
+    const String text = field.Text();
+    if (c.stat) {
+      EXPECT_EQ(text, c.stat) << c.p;
+    }
+    EXPECT_LE(Platform::FieldWidthFor(text), field.Width()) << text;
+    EXPECT_TRUE(Platform::ShowsStart(field)) << text;
+    // Right to half a unit of its last figure, and never more decimals
+    // than the tab's.
+    const std::size_t point = text.find('.'), e = text.find('e');
+    const Integer decimals =
+        point == String::npos ? 0 : static_cast<Integer>((e == String::npos ? text.size() : e) - point - 1);
+    EXPECT_LE(decimals, String(c.tab) == "t" ? 3 : 2) << text;
+    const double power = e == String::npos ? 0 : std::stod(text.substr(e + 1));
+    const double unit = std::pow(10.0, power - static_cast<double>(decimals));
+    EXPECT_LE(std::fabs(ContinuousCharts::StatisticValue(text) - c.reference), 0.5 * unit * (1 + 1e-9)) << text;
+    // A power of ten only where the whole number itself would not fit.
+    const String whole = Platform::FormatNumber(c.reference, "+0;-0;0");
+    EXPECT_EQ(e == String::npos, Platform::FieldWidthFor(whole) <= field.Width()) << text;
   }
 }
 

@@ -8,9 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "analysis/analysis_support.h"
+#include "data/datatablewindow.h"
+#include "support/textfit.h"
 #include "learn_support.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(SamplingCompute, MeansOfAConstantFromAReadOnlyDataSet) {
   ASSERT_TRUE(result.Made);
   ASSERT_EQ(result.Table.RowCount(), 1000);
   for (Integer row : {Integer{0}, Integer{999}}) {
-    EXPECT_EQ(result.Table.Cell(row, 0), "5.000");
+    EXPECT_EQ(result.Table.Cell(row, 0), "5");
     EXPECT_EQ(result.Table.Cell(row, 1), "0");
   }
 }
@@ -90,28 +91,35 @@ TEST_F(SamplingTest, MeansOfSamplesVaryAboutTheMeanByTheStandardError) {
   EXPECT_NEAR(centre, 9.625, 4 * 0.0945);
   EXPECT_NEAR(spread, 2.98891, 0.3);
 
-  // z and t with two decimals; z standardised by sd(x) = 6.39057 (divisor 7).
-  const std::regex twoDecimals("-?[0-9]+\\.[0-9]{2}");
+  // z standardised by sd(x) = 6.3905622377288305 (divisor 7), of the mean as it is
+  // stored: a sample's mean of four whole numbers is exact in the cell.
   for (Integer row = 0; row < 1000; row += 37) {
     const String z = made.DataBox().Cell(row, 2);
-    ASSERT_TRUE(std::regex_match(z, twoDecimals)) << z;
     const double mean = Platform::TextToNumber(made.DataBox().Cell(row, 0));
-    EXPECT_NEAR(Platform::TextToNumber(z), (mean - 9.625) / (6.390562 / 2), 0.0051);
+    EXPECT_NEAR(Platform::TextToNumber(z), (mean - 9.625) / (6.3905622377288305 / 2), 1e-9) << z;
   }
 }
 
 // Every sample of 4 from {100000001, 100000002} has sd 0, 0.5 or
-// sqrt(1/3) = 0.57735 (sd(c(1, 1, 2, 2))); sums of values and squares of
-// numbers this large give noise instead. A sample of equal values has no t.
+// sqrt(1/3) = 0.5773502692 (sd(c(1, 1, 2, 2))); sums of values and squares
+// of numbers this large give noise instead. A sample of equal values has no
+// t. Its mean is one of five, which differ in the ninth figure and after.
 TEST_F(SamplingTest, SampleStandardDeviationsKeepTheirFiguresForLargeValues) {
   auto data = TestDriver::DataSetFromText("x\n100000001\n100000002\n");
   DataWindow& made = Generate(Open(*data));
   ASSERT_EQ(made.DataBox().RowCount(), 1000);
   for (Integer row = 0; row < 1000; ++row) {
     const String sd = made.DataBox().Cell(row, 1);
-    ASSERT_TRUE(sd == "0" || sd == "0.5000" || sd == "0.5774") << sd;
+    ASSERT_TRUE(sd == "0" || sd == "0.5" || sd == "0.5773502692") << sd;
     EXPECT_EQ(made.DataBox().Cell(row, 3).empty(), sd == "0") << row;
+    const String mean = made.DataBox().Cell(row, 0);
+    const std::vector<String> means = {"100000001", "100000001.25", "100000001.5", "100000001.75", "100000002"};
+    ASSERT_NE(std::find(means.begin(), means.end(), mean), means.end()) << mean;
   }
+  // Each column is as wide as its figures: none is cut in the table.
+  const DataTableWindow* shown = DataTableWindow::Of(&made);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(TextFit::CutTexts(*shown->DataList), std::vector<String>{});
 }
 
 // Shares of "a" in samples of 4 from a, b, b, b, b against
@@ -125,7 +133,7 @@ TEST_F(SamplingTest, ProportionsOfTheFirstRowsLevelFollowTheBinomial) {
   EXPECT_EQ(made.OriginalVariables, 1);
   const std::vector<String> cells = Column(made, 0);
   ASSERT_EQ(cells.size(), 1000u);
-  const std::vector<String> shares = {"0.0000", "0.2500", "0.5000", "0.7500", "1.0000"};
+  const std::vector<String> shares = {"0", "0.25", "0.5", "0.75", "1"};
   std::vector<double> counts(5);
   for (const String& c : cells) {
     auto at = std::find(shares.begin(), shares.end(), c);
@@ -143,31 +151,43 @@ TEST_F(SamplingTest, ProportionsIgnoreThePredictorAndLetterCase) {
   ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "PredictorMenu", "x"));
   DataWindow& made = Generate(sheet);
   EXPECT_EQ(made.Title, "Sample Proportions of a");
-  for (const String& c : Column(made, 0)) ASSERT_EQ(c, "1.0000");
+  for (const String& c : Column(made, 0)) ASSERT_EQ(c, "1");
 }
 
-// y = 1 + 2x exactly: coef(lm(y ~ x)) is (1, 2) in every sample whose x are
-// not all equal; a sample of one x value has no line and shows empty cells.
+// y = 1 + 2x, and y = 1 + 0.004x, exactly: coef(lm(y ~ x)) is the line's in
+// every sample whose x are not all equal, a small slope as much as a large
+// one; a sample of one x value has no line and shows empty cells.
 TEST_F(SamplingTest, LeastSquaresEstimatesOfAnExactLine) {
-  auto data = TestDriver::DataSetFromText("x,y\n1,3\n2,5\n3,7\n4,9\n5,11\n6,13\n");
-  SamplingVariability& sheet = Open(*data);
-  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "VariableMenu", "y"));
-  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "PredictorMenu", "x"));
-  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "SampleMenu", "9"));
-  DataWindow& made = Generate(sheet);
-  EXPECT_EQ(made.Title, "Least-Squares Estimates");
-  EXPECT_EQ(made.DataBox().Heading(0), "b0");
-  EXPECT_EQ(made.DataBox().Heading(1), "b1");
-  EXPECT_EQ(made.OriginalVariables, 2);
-  ASSERT_EQ(made.DataBox().RowCount(), 100);
-  for (Integer row = 0; row < 100; ++row) {
-    const String b0 = made.DataBox().Cell(row, 0), b1 = made.DataBox().Cell(row, 1);
-    if (b1.empty()) {
-      EXPECT_TRUE(b0.empty());
-      continue;
+  struct Case {
+    const char* data;
+    const char* b0;
+    const char* b1;
+  };
+  const Case cases[] = {
+      {"x,y\n1,3\n2,5\n3,7\n4,9\n5,11\n6,13\n", "1", "2"},
+      {"x,y\n1,1.004\n2,1.008\n3,1.012\n4,1.016\n5,1.02\n6,1.024\n", "1", "0.004"},
+  };
+  for (const Case& c : cases) {
+    auto data = TestDriver::DataSetFromText(c.data);
+    SamplingVariability& sheet = Open(*data);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "VariableMenu", "y"));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "PredictorMenu", "x"));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "SampleMenu", "9"));
+    DataWindow& made = Generate(sheet);
+    EXPECT_EQ(made.Title, "Least-Squares Estimates");
+    EXPECT_EQ(made.DataBox().Heading(0), "b0");
+    EXPECT_EQ(made.DataBox().Heading(1), "b1");
+    EXPECT_EQ(made.OriginalVariables, 2);
+    ASSERT_EQ(made.DataBox().RowCount(), 100);
+    for (Integer row = 0; row < 100; ++row) {
+      const String b0 = made.DataBox().Cell(row, 0), b1 = made.DataBox().Cell(row, 1);
+      if (b1.empty()) {
+        EXPECT_TRUE(b0.empty());
+        continue;
+      }
+      EXPECT_EQ(b0, c.b0) << c.b1;
+      EXPECT_EQ(b1, c.b1);
     }
-    EXPECT_EQ(b0, "1.00");
-    EXPECT_EQ(b1, "2.00");
   }
 }
 

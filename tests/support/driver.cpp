@@ -126,6 +126,13 @@ void DragSlider(Platform::TopWindow& window, const String& sliderName, Integer v
   slider.DragTo(value);
 }
 
+void ClickSlider(Platform::TopWindow& window, const String& sliderName, double x) {
+  auto& slider = Control<Platform::SliderBar>(window, sliderName);
+  const Platform::PixelRect r = slider.Rect();
+  CheckReachable(slider, "click", Platform::PixelPoint{r.Left + x, r.Top + r.Height / 2});
+  slider.ClickAt(x);
+}
+
 String LabelText(Platform::TopWindow& window, const String& labelName) {
   return Control<Platform::TextLabel>(window, labelName).Text();
 }

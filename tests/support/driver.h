@@ -106,6 +106,8 @@ bool ClickTab(Platform::TopWindow& window, const String& panelName, const String
 void PressButton(Platform::TopWindow& window, const String& buttonName);
 // Drags a slider's thumb to the value.
 void DragSlider(Platform::TopWindow& window, const String& sliderName, Integer value);
+// Clicks a slider's bar x pixels from its left edge.
+void ClickSlider(Platform::TopWindow& window, const String& sliderName, double x);
 String LabelText(Platform::TopWindow& window, const String& labelName);
 
 // --- canvases

@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -444,11 +445,29 @@ void TextPanel::Type(const String& text) {
 
 // --- SliderBar
 
+namespace {
+
+// A slider takes the keyboard focus when it is clicked, as a field or a
+// list does, so that the arrow keys, Home and End move it at once, not only
+// after Tab has brought the focus to it.
+class SliderWidget : public QSlider {
+ public:
+  using QSlider::QSlider;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (isEnabled()) setFocus(Qt::MouseFocusReason);
+    QSlider::mousePressEvent(e);
+  }
+};
+
+}  // namespace
+
 SliderBar::SliderBar(TopWindow& owner, const String& name, PixelRect rect, Integer minimum, Integer maximum,
                      Integer value)
     : ControlBase(owner, name, rect) {
-  auto* s = new QSlider(Qt::Horizontal, ContentOf(owner));
-  s->setFocusPolicy(Qt::TabFocus);
+  auto* s = new SliderWidget(Qt::Horizontal, ContentOf(owner));
+  s->setFocusPolicy(Qt::StrongFocus);
   s->setTracking(true);
   s->setSingleStep(1);
   s->setPageStep(20);
@@ -476,6 +495,16 @@ void SliderBar::SetValue(Integer v) { SliderOf(*this)->setValue(ClampToInt(v)); 
 void SliderBar::SetSteps(Integer line, Integer page) {
   SliderOf(*this)->setSingleStep(ClampToInt(line));
   SliderOf(*this)->setPageStep(ClampToInt(page));
+}
+void SliderBar::ClickAt(double x) {
+  if (!Enabled()) return;
+  QSlider* s = SliderOf(*this);
+  const QPointF at(x, s->height() / 2.0);
+  const QPointF global = s->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(s, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(s, &release);
 }
 void SliderBar::DragTo(Integer value) {
   if (!Enabled()) return;
