@@ -37,7 +37,6 @@ void CompareGroupsWindow::MakeControls() {
   const auto BR = Platform::kBottomRight;
   // RSText also carries why there is no table: it takes the tab's width.
   constexpr Platform::Anchors kBottomWide{true, false, true, true};
-  // Tab pages: 0 "t", 1 "ANOVA", 2 "CI", 3 "Wilcoxon", 4 "Kruskal-Wallis".
   Platform::AddControls(*this, {
       {"VariableMenu", ControlKind::Menu, "", {80, 10, 180, 22}},
       {"StaticText1", ControlKind::Label, "Variable:", {10, 12, 65, 20}, Platform::kTopLeft, R},

@@ -15,7 +15,7 @@ using Platform::Index;
 
 Integer LevelCount(const DataWindow& data, Integer v) { return data.LevelCount(v); }
 
-Integer CodeOf(const DataWindow& data, Integer v, Integer i) {
+Integer CodeInSlice(const DataWindow& data, Integer v, Integer i) {
   if (v < 1 || !data.InSlice(i)) return 0;
   const Integer code = data.CodeOf(v, i);
   return code >= 1 && code <= data.LevelCount(v) ? code : 0;
@@ -35,7 +35,7 @@ GroupedValues ReadGrouped(const DataWindow& data, Integer v, Integer g) {
   out.Map.reserve(most);
   for (Integer i = 1; i <= data.Observations; ++i) {
     Double x = 0;
-    const Integer code = CodeOf(data, g, i);
+    const Integer code = CodeInSlice(data, g, i);
     if (code < 1 || !ValueOf(data, v, i, x)) continue;
     out.Values.push_back(x);
     out.Codes.push_back(code);

@@ -20,7 +20,7 @@ using Accumulator = Numerics::CompensatedSum;
 Integer LevelCount(const DataWindow& data, Integer v);
 // The level code of observation i in categorical variable v: 1 to its level
 // count inside the slice with a non-empty cell, else 0.
-Integer CodeOf(const DataWindow& data, Integer v, Integer i);
+Integer CodeInSlice(const DataWindow& data, Integer v, Integer i);
 // True, with the value, when continuous variable v is present at observation i.
 bool ValueOf(const DataWindow& data, Integer v, Integer i, Double& x);
 

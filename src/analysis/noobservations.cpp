@@ -10,7 +10,7 @@ namespace NoObservations {
 namespace {
 
 bool Has(const DataWindow& data, const Variable& v, Integer i) {
-  if (v.Categorical) return GroupSums::CodeOf(data, v.Id, i) >= 1;
+  if (v.Categorical) return GroupSums::CodeInSlice(data, v.Id, i) >= 1;
   Double x = 0;
   return data.InSlice(i) && GroupSums::ValueOf(data, v.Id, i, x);
 }

@@ -71,7 +71,7 @@ TwoWayAnovaResult TwoWayAnova::Compute(const DataWindow& data, const TwoWayAnova
   std::vector<Integer> cells(1, 0);
   for (Integer i = 1; i <= data.Observations; ++i) {
     Double x = 0;
-    const Integer a = GroupSums::CodeOf(data, r.RowID, i), b = GroupSums::CodeOf(data, r.ColumnID, i);
+    const Integer a = GroupSums::CodeInSlice(data, r.RowID, i), b = GroupSums::CodeInSlice(data, r.ColumnID, i);
     if (a < 1 || b < 1 || !GroupSums::ValueOf(data, r.VariableID, i, x)) continue;
     values.push_back(x);
     cells.push_back((a - 1) * columnLevels + b);

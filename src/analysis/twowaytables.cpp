@@ -38,7 +38,7 @@ ChiSquareTable ChiSquare(const DataWindow& data, const TwoWayTable& t, Integer r
   const Integer rowLevels = t.Sums.Rows, columnLevels = t.Sums.Columns;
   std::vector<Double> rowCounts(Index(rowLevels) + 1, 0.0), columnCounts(Index(columnLevels) + 1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
-    const Integer a = GroupSums::CodeOf(data, response, i), b = GroupSums::CodeOf(data, group, i);
+    const Integer a = GroupSums::CodeInSlice(data, response, i), b = GroupSums::CodeInSlice(data, group, i);
     if (a >= 1 && a <= rowLevels) rowCounts[Index(a)] += 1;
     if (b >= 1 && b <= columnLevels) columnCounts[Index(b)] += 1;
   }

@@ -22,7 +22,7 @@ void CorrelationWindow::MakeControls() {
   CorrelationSlider = Platform::Built<Platform::SliderBar>(*this, "CorrelationSlider");
   CorrelationCanvas = &DemoCanvas("CorrelationCanvas");
   CorrelationText = Platform::Built<Platform::TextLabel>(*this, "CorrelationText");
-  CorrelationCanvas->Paint = [this](Platform::Surface& g) { DrawCloud(g); };
+  CorrelationCanvas->Paint = [this](Platform::Surface& g) { GeneratePoints(g); };
   CorrelationSlider->OnValueChange = [this] {
     Recompute();
     CorrelationCanvas->RepaintNow();
@@ -98,7 +98,7 @@ void CorrelationWindow::Recompute() {
   CorrelationCanvas->Invalidate();
 }
 
-void CorrelationWindow::DrawCloud(Platform::Surface& g) {
+void CorrelationWindow::GeneratePoints(Platform::Surface& g) {
   PlotClass& plot = *CorrelationCanvas->Plot;
   const double w = result_.Width, h = result_.Height;
   plot.Clear();
