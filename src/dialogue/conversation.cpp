@@ -93,6 +93,11 @@ String Talk::AnswerProof(const String& question) {
   query.FromString(question);
   Equations& beliefs = Base();
   beliefs.Lex.HighWordsFromEquation(query);
+  // A number said of a measured variable is read as an assertion reads it:
+  // against the number the data hold, not the word it became.
+  if (!beliefs.Inconsistent)
+    if (const std::optional<bool> holds = StatedNumberHolds(beliefs.Data, query))
+      return *holds == query.Equality ? "Yes" : "No";
   // Nothing rewrites words that no belief or fact holds: the sides stay as
   // asked, and no completion need run (nor grow without end) to say so.
   if (!beliefs.Inconsistent && KnowsNothingAbout(beliefs, query)) {

@@ -35,6 +35,39 @@ TEST_F(DialogueTest, AStatementIsKnownOnlyWhenItHoldsAsStated) {
   ExpectAnswers(w, cases);
 }
 
+// Tom is 30, Bob 35 and Cal 35.123456, a number of more figures than the
+// standard number text shows; MazdaRX4's mileage is written 21.0.
+const char* const kAges = "Name,age\nAnn,23\nBob,35\nTom,30\nCal,35.123456\nEve,62\n";
+const char* const kCars = "Name,mpg\nMazdaRX4,21.0\nDatsun710,22.8\nValiant,18.1\n";
+
+TEST_F(DialogueTest, AStatedNumberIsJudgedByTheNumberTheDataHold) {
+  DeliverFiles({WriteFile("ages.csv", kAges), WriteFile("cars.csv", kCars)});
+  QuorlaneWindow& w = OpenDialogue();
+  const Exchange cases[] = {
+      {"age Tom = 30", "I already know that."},
+      {"age Tom = 30?", "Yes"},
+      {"age Tom = 31?", "No"},
+      {"age Tom \xE2\x89\xA0 30?", "No"},
+      {"age Tom \xE2\x89\xA0 31?", "Yes"},
+      {"30 = age Tom?", "Yes"},
+      {"mpg MazdaRX4 = 21?", "Yes"},
+      {"mpg MazdaRX4 = 22.8?", "No"},
+      // Another form of the same number is that number.
+      {"age Bob = 35.0", "I already know that."},
+      {"age Bob = 36.0", "I cannot believe that."},
+      {"age Bob = 3.6e1", "I cannot believe that."},
+      {"age Bob = 3.5E1?", "Yes"},
+      {"age Bob = 36.0?", "No"},
+      // Equal as numbers, not as the texts of seven figures.
+      {"age Cal = 35.123456", "I already know that."},
+      {"age Cal = 35.12346", "I cannot believe that."},
+      {"age Cal = 35.12346?", "No"},
+      {"age Cal = 35.123456?", "Yes"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_EQ(w.BasicBeliefsField->Text(), "") << "nothing judged was added";
+}
+
 TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPersons) {
   DeliverFiles({WriteFile("family.csv", kFamily)});
   QuorlaneWindow& w = OpenDialogue();
