@@ -68,6 +68,25 @@ TEST_F(DialogueTest, AStatedNumberIsJudgedByTheNumberTheDataHold) {
   EXPECT_EQ(w.BasicBeliefsField->Text(), "") << "nothing judged was added";
 }
 
+TEST_F(DialogueTest, AValueGivenToAWordIsTheOnlyValueItHas) {
+  QuorlaneWindow& w = OpenOnD();
+  const Exchange cases[] = {
+      {"p = Tom", "Okay"},
+      {"p = Bob", "I cannot believe that."},
+      {"Bob = p", "I cannot believe that."},
+      {"p = Tom", "I already know that."},
+      {"Tom = Bob?", "No"},
+      {"p = Tom?", "Yes"},
+      {"p = Bob?", "No"},
+      {"p?", "Tom|"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p = Tom|");
+  Reactivate(w);
+  EXPECT_EQ(Say(w, "p = Bob"), "I cannot believe that.") << "the page read back holds the same belief";
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p = Tom|");
+}
+
 TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPersons) {
   DeliverFiles({WriteFile("family.csv", kFamily)});
   QuorlaneWindow& w = OpenDialogue();
