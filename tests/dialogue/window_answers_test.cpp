@@ -101,6 +101,10 @@ TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPer
       {"Who is the father of the father of Bob?", "I don't know."},
       {"Who is the mother of the mother of Bob?", "I don't know."},
       {"Who is the father of Bob?", "Bob's father is carl."},
+      // Rewriting gives "grandmother Bob", a term whose value is known.
+      {"mother father Bob?", "Ann|"},
+      {"grandmother Bob?", "Ann?|"},
+      {"father father Bob?", "Unknown."},
   };
   ExpectAnswers(w, cases);
   EXPECT_TRUE(AlertsShown().empty());
