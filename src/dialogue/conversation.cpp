@@ -272,7 +272,9 @@ String Talk::AssertSentence(const String& statement) {
 }
 
 String Talk::TellMeAbout(const String& word) {
-  if (Lexicon::Entity(word)) return String();
+  // A capitalised word is looked up like any other, so that a variable is
+  // found by its heading as the data set writes it ("Height"); a word that
+  // names no function is answered, never with an empty text.
   const DataRules& data = Base().Data;
   const Integer f = data.FunctionID(word);
   if (f == 0) return "I don't know anything about " + word + ".";

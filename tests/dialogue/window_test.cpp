@@ -69,7 +69,7 @@ TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
       {"What age is Zed?", "I don't know."},
       {"How tall is Ann?", "???"},
       {"?", "Unknown."},
-      {"Tell me about Height?", ""},
+      {"Tell me about Ann?", "I don't know anything about Ann."},
       {"Tell me about shoes?", "I don't know anything about shoes."},
       // A typed "#" is no slot mark.
       {"Tell me about #9?", "I don't know anything about #9."},
@@ -93,6 +93,10 @@ TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
   };
   ExpectAnswers(w, cases);
   EXPECT_EQ(w.InputField->Text(), "");
+  // The heading as the data set writes it is answered as the variable is.
+  const String report = Say(w, "Tell me about height?");
+  ASSERT_EQ(report.find("I have 5 observations about height."), 0u);
+  EXPECT_EQ(Say(w, "Tell me about Height?"), Platform::ReplaceEvery(report, "height", "Height"));
 }
 
 TEST_F(DialogueTest, ProofQuestions) {
