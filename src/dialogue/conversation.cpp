@@ -339,14 +339,6 @@ bool IsQuestion(const String& sentence) {
   return !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
 }
 
-bool Asserts(const String& sentence, const String& templates) {
-  if (!IsQuestion(sentence)) return true;
-  const String asked = Asked(sentence);
-  if (Holds(asked, "=") || Holds(asked, kNotEqualSign)) return false;
-  const std::optional<String> rest = MatchTemplate(asked, templates);
-  return rest && Platform::SameText(Platform::FieldAt(*rest, ",", 1), "Assert");
-}
-
 DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings, const std::atomic<bool>* cancelled) {
   DialogueResult r;
   r.Base = job.Rebuild ? std::make_shared<Equations>() : job.Base;

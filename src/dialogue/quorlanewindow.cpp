@@ -304,11 +304,10 @@ bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   if (question) SpeakText(sentence);
   const Dialogue::DialogueSettings settings = Settings();
   Dialogue::DialogueJob job = Job();
-  // Lines typed on the Beliefs page since it was read are taken in before
-  // an assertion, so that the page it writes keeps them.
-  if (!BasicBeliefs || rebuildOwed_ ||
-      (Dialogue::Asserts(sentence, settings.Templates) && settings.Page != pageAtBuild_))
-    job.Rebuild = TakeRebuild(settings);
+  // Lines typed on the Beliefs page since it was read, or taken off it, are
+  // taken in before any sentence: a question is answered from the beliefs
+  // the page shows, and the page an assertion writes keeps them.
+  if (!BasicBeliefs || rebuildOwed_ || settings.Page != pageAtBuild_) job.Rebuild = TakeRebuild(settings);
   job.Sentence = sentence;
   OutputField->SetText(sentence);
   StartJob(std::move(job), settings);

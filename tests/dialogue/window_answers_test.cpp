@@ -128,6 +128,24 @@ TEST_F(DialogueTest, WordsNothingIsKnownAboutAreNotKnown) {
   EXPECT_EQ(Say(w, "a a a a = e e?"), "Yes");
 }
 
+TEST_F(DialogueTest, AQuestionReadsTheBeliefsPageAsItStands) {
+  // With "a e = e e" the question below grows past the bound.
+  QuorlaneWindow& w = OpenOnD();
+  TypeOnItsPage(w, "BasicBeliefsField", "a e = e e\r");
+  Reactivate(w);
+  TypeOnItsPage(w, "BasicBeliefsField", String(10, '\b'));
+  ASSERT_EQ(w.BasicBeliefsField->Text(), "");
+  AlertsShown();
+  const Exchange cases[] = {
+      {"a a a = e?", "I don't know"},
+      {"a a a = e?", "I don't know"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_TRUE(AlertsShown().empty());
+  TypeOnItsPage(w, "BasicBeliefsField", "a a = e\r");
+  EXPECT_EQ(Say(w, "a a a a = e e?"), "Yes") << "a belief typed since is taken in too";
+}
+
 TEST_F(DialogueTest, FactsAssertedHereAreOnTheBeliefsPageAndGoWithTheirLines) {
   QuorlaneWindow& w = OpenOnD();
   EXPECT_EQ(Say(w, "sex Zed = M"), "Okay");
