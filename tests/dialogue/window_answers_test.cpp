@@ -197,12 +197,18 @@ TEST_F(DialogueTest, ADataSetWithoutNamesIsToldOnTheDialoguePage) {
       {{{"a.csv", "x\n1\n"}, {"b.csv", "y\n2\n"}, {"c.csv", "z\n3\n"}},
        "Persons come from a column of names called \"Name\"; c.csv, b.csv and a.csv have none.",
        "I don't know."},
+      // A note of three lines.
+      {{{"first-survey.csv", "x\n1\n"}, {"second-survey.csv", "y\n2\n"}, {"third-survey.csv", "z\n3\n"}},
+       "Persons come from a column of names called \"Name\"; third-survey.csv, second-survey.csv and "
+       "first-survey.csv have none.",
+       "I don't know."},
       {{{"d.csv", kD}}, "", "Ann is very short."},
   };
   for (const Case& c : cases) {
     for (const auto& [name, text] : c.files) DeliverFiles({WriteFile(name, text)});
     QuorlaneWindow& w = OpenDialogue();
     EXPECT_EQ(Status(w), c.status);
+    EXPECT_TRUE(w.StatusText->TextFits()) << "every line of the note shows whole: " << c.status;
     EXPECT_EQ(Say(w, "What height is Ann?"), c.answer);
     EXPECT_EQ(Status(w), c.status) << "the note stays after a sentence";
     CloseAllWindows();
