@@ -51,7 +51,8 @@ void QuorlaneWindow::BuildForm() {
   SetStyle(style);
   SetTitle("Quorlane");
   SetSize(450, 300);
-  SetMinimumSize(400, 300);
+  // Narrower, the tab strip no longer shows all five tabs.
+  SetMinimumSize(450, 300);
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
 }
 

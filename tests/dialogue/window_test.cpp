@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/reach.h"
 #include "window_support.h"
 
 using namespace TestDriver;
@@ -43,6 +44,13 @@ TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_TRUE(second.IsClosed());
   EXPECT_FALSE(first.IsClosed());
+}
+
+TEST_F(DialogueTest, TheWindowMadeAsSmallAsItGoesShowsEveryTabWhole) {
+  QuorlaneWindow& w = OpenDialogue();
+  w.SetSize(1, 1);
+  Settle();
+  EXPECT_EQ(Platform::CutTexts(*w.TabPanel1), std::vector<String>{});
 }
 
 TEST_F(DialogueTest, AboutChosenFromTheKeyboardWithOptionHeldOpensTheDialogue) {
