@@ -77,6 +77,11 @@ class Talk {
   String AnswerProof(const String& question);
   // The normal forms of the term of these words, within the work.
   Terms NormalForms(const String& words);
+  // The same, for a term about a person that rewriting left without a value
+  // ("mother father Bob" made "grandmother Bob"): the value its functions
+  // give, found step by step; where they give none, the forms when
+  // keepTerms, else nothing.
+  Terms ValueForms(const String& words, bool keepTerms);
   // The checks and the addition of Assert, inside its work.
   String Judge(const String& statement);
   // A copy of the base that an assertion may change; it shares the work.
@@ -93,6 +98,11 @@ String Talk::AnswerProof(const String& question) {
   query.FromString(question);
   Equations& beliefs = Base();
   beliefs.Lex.HighWordsFromEquation(query);
+  // A number said of a measured variable is read as an assertion reads it:
+  // against the number the data hold, not the word it became.
+  if (!beliefs.Inconsistent)
+    if (const std::optional<bool> holds = StatedNumberHolds(beliefs.Data, query))
+      return *holds == query.Equality ? "Yes" : "No";
   // Nothing rewrites words that no belief or fact holds: the sides stay as
   // asked, and no completion need run (nor grow without end) to say so.
   if (!beliefs.Inconsistent && KnowsNothingAbout(beliefs, query)) {
@@ -130,11 +140,28 @@ Terms Talk::NormalForms(const String& words) {
   return forms;
 }
 
+Terms Talk::ValueForms(const String& words, bool keepTerms) {
+  Terms forms = NormalForms(words);
+  Term asked;
+  asked.FromString(words);
+  if (asked.Length() < 2 || !Lexicon::Ground(asked.Tail())) return forms;
+  if (forms.Number() > 0 && forms.T[1]->Length() == 1) return forms;
+  std::optional<Term> value;
+  {
+    WorkScope scope(*Base().Work);
+    value = PersonValue(Base(), asked);
+  }
+  if (!value && keepTerms) return forms;
+  forms.Clear();
+  if (value) forms.Append(std::make_shared<Term>(*value));
+  return forms;
+}
+
 String Talk::AnswerQuestion(const String& question) {
   if (Holds(question, "=") || Holds(question, kNotEqualSign)) return AnswerProof(question);
   String answer = Process(question);
   if (!Platform::SameText(answer, "I don't understand.")) return answer;
-  const Terms forms = NormalForms(question);
+  const Terms forms = ValueForms(question, true);
   if (Base().Work->Halted()) return "I don't know";
   if (forms.Number() == 0) return "Unknown.";
   return forms.ToString();
@@ -147,21 +174,9 @@ String Talk::Process(const String& sentence) {
   const String argument = Platform::FieldAt(*rest, ",", 2);
   const String prefix = Platform::FieldAt(*rest, ",", 3);
   if (Platform::SameText(command, "Reduce")) {
-    Terms forms = NormalForms(argument);
-    Term asked;
-    asked.FromString(argument);
-    // A question about a person is answered with a value, never with a
-    // term that rewriting left.
-    if (asked.Length() >= 2 && Lexicon::Ground(asked.Tail()) &&
-        (forms.Number() == 0 || forms.T[1]->Length() != 1)) {
-      std::optional<Term> value;
-      {
-        WorkScope scope(*Base().Work);
-        value = PersonValue(Base(), asked);
-      }
-      forms.Clear();
-      if (value) forms.Append(std::make_shared<Term>(*value));
-    }
+    // A template question about a person is answered with a value, never
+    // with a term that rewriting left.
+    const Terms forms = ValueForms(argument, false);
     if (forms.Number() == 0) return "I don't know.";
     const String all = StringRoutines::PrettyWords(forms.ToString());
     const Integer end = Platform::FindText(all, Platform::LineEnd());
@@ -257,7 +272,9 @@ String Talk::AssertSentence(const String& statement) {
 }
 
 String Talk::TellMeAbout(const String& word) {
-  if (Lexicon::Entity(word)) return String();
+  // A capitalised word is looked up like any other, so that a variable is
+  // found by its heading as the data set writes it ("Height"); a word that
+  // names no function is answered, never with an empty text.
   const DataRules& data = Base().Data;
   const Integer f = data.FunctionID(word);
   if (f == 0) return "I don't know anything about " + word + ".";
@@ -320,14 +337,6 @@ class JobWork {
 
 bool IsQuestion(const String& sentence) {
   return !sentence.empty() && (sentence.back() == '?' || sentence.back() == '.');
-}
-
-bool Asserts(const String& sentence, const String& templates) {
-  if (!IsQuestion(sentence)) return true;
-  const String asked = Asked(sentence);
-  if (Holds(asked, "=") || Holds(asked, kNotEqualSign)) return false;
-  const std::optional<String> rest = MatchTemplate(asked, templates);
-  return rest && Platform::SameText(Platform::FieldAt(*rest, ",", 1), "Assert");
 }
 
 DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings, const std::atomic<bool>* cancelled) {

@@ -99,9 +99,6 @@ DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings,
 
 // Whether a sentence is a question: it ends with "?" or ".".
 bool IsQuestion(const String& sentence);
-// Whether the sentence asserts something: a statement, or a question that
-// an Assert template of the table fits.
-bool Asserts(const String& sentence, const String& templates);
 
 // Draws the subset conjectures again with the support given; returns the
 // text of the Conjectures page, the subset-conjecture lines alone.

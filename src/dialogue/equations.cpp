@@ -35,8 +35,14 @@ String Equations::ToString() const {
 
 Equations::Added Equations::AddFromString(const String& s) {
   // Only an equation can be a fact: an inequation that ends in an entity is
-  // a belief like any other.
-  if (Lexicon::Ground(StringRoutines::LastWord(s)) && s.find('=') != String::npos) {
+  // a belief like any other. So is an equation whose left side is one word
+  // ("p = Tom"): it gives that word a value, not a function of a person a
+  // value, and as a belief it rewrites the word and clashes with another
+  // entity given to it.
+  const std::size_t sign = s.find('=');
+  Term left;
+  if (sign != String::npos) left.FromString(s.substr(0, sign));
+  if (Lexicon::Ground(StringRoutines::LastWord(s)) && sign != String::npos && left.Length() != 1) {
     Data.AddFromString(s);
     // The redraw is work of the operation in hand, bounded and cancelled with it.
     WorkScope scope(*Work);

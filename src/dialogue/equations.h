@@ -102,6 +102,8 @@ class Equations {
   void Copy(const Equations& other);
   // Removes every inequation that the other beliefs prove; appends nothing.
   void ReduceDeduceU();
+  // Adds an asserted line: a fact ("function person = value", ending in an
+  // entity) to Data, anything else with a sign as a belief.
   Added AddFromString(const String& s);
   void CompleteData();
 

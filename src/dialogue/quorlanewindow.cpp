@@ -51,7 +51,8 @@ void QuorlaneWindow::BuildForm() {
   SetStyle(style);
   SetTitle("Quorlane");
   SetSize(450, 300);
-  SetMinimumSize(400, 300);
+  // Narrower, the tab strip no longer shows all five tabs.
+  SetMinimumSize(450, 300);
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
 }
 
@@ -61,11 +62,12 @@ void QuorlaneWindow::MakeControls() {
   // The status line keeps the bottom and both sides, under the output field.
   constexpr Anchors kBottomRow{true, false, true, true};
   constexpr Anchors kTopRow{true, true, true, false};
-  // The output field leaves room below it for the status line.
+  // The output field leaves room below it for the status line, whose notes
+  // take up to three lines.
   AddControls(*this, {
       {"TabPanel1", K::Tabs, "Dialogue|Beliefs|Conjectures|Lexicon|Log", {20, 14, 410, 266}, kAllEdges},
       {"InputField", K::Field, "", {43, 56, 364, 22}, kTopRow, {}, false, "Dialogue"},
-      {"OutputField", K::Panel, "", {43, 90, 364, 142}, kAllEdges, {}, false, "Dialogue"},
+      {"OutputField", K::Panel, "", {43, 90, 364, 126}, kAllEdges, {}, false, "Dialogue"},
       {"BasicBeliefsField", K::Panel, "", {43, 56, 364, 210}, kAllEdges, {}, false, "Beliefs"},
       {"LexiconField", K::Panel, "", {43, 56, 364, 210}, kAllEdges, {}, false, "Lexicon"},
       {"LogField", K::Panel, "", {43, 56, 364, 210}, kAllEdges, {}, false, "Log"},
@@ -73,7 +75,7 @@ void QuorlaneWindow::MakeControls() {
       {"TemplatesField", K::Panel, "", {75, 49, 267, 224}, kNoEdges, {}, false, "Log", true},
       {"StaticText1", K::Label, "", {43, 243, 69, 20}, kBottomLeft, {}, false, "Conjectures"},
       {"SupportMenu", K::Menu, "1|2|3|4|5", {124, 243, 80, 20}, kBottomLeft, {}, false, "Conjectures"},
-      {"StatusText", K::Label, "", {43, 234, 364, 32}, kBottomRow, {}, false, "Dialogue"},
+      {"StatusText", K::Label, "", {43, 218, 364, 48}, kBottomRow, {}, false, "Dialogue"},
   });
   TabPanel1 = Built<TabStrip>(*this, "TabPanel1");
   InputField = Built<EntryField>(*this, "InputField");
@@ -304,11 +306,10 @@ bool QuorlaneWindow::InputKeyDown(const Platform::KeyPress& key) {
   if (question) SpeakText(sentence);
   const Dialogue::DialogueSettings settings = Settings();
   Dialogue::DialogueJob job = Job();
-  // Lines typed on the Beliefs page since it was read are taken in before
-  // an assertion, so that the page it writes keeps them.
-  if (!BasicBeliefs || rebuildOwed_ ||
-      (Dialogue::Asserts(sentence, settings.Templates) && settings.Page != pageAtBuild_))
-    job.Rebuild = TakeRebuild(settings);
+  // Lines typed on the Beliefs page since it was read, or taken off it, are
+  // taken in before any sentence: a question is answered from the beliefs
+  // the page shows, and the page an assertion writes keeps them.
+  if (!BasicBeliefs || rebuildOwed_ || settings.Page != pageAtBuild_) job.Rebuild = TakeRebuild(settings);
   job.Sentence = sentence;
   OutputField->SetText(sentence);
   StartJob(std::move(job), settings);

@@ -11,7 +11,8 @@
 //
 // Several may be open at once, each with its own belief base. The window is
 // registered with no data window and never told of data changes: it reads
-// them at its next activation.
+// them at its next activation. The Beliefs page is read then too, and before
+// a sentence when it was changed since it was read.
 //
 // Work is bounded and never freezes the window: every rebuild, and every
 // answer and assertion, runs as a background job within the reasoner's

@@ -191,14 +191,18 @@ bool KnowsNothingAbout(const Equations& beliefs, const Equation& question) {
 std::optional<bool> StatedNumberHolds(const DataRules& data, const Equation& statement) {
   if (!statement.LHS || !statement.RHS) return std::nullopt;
   const auto judge = [&data](const Term& said, const Term& number) -> std::optional<bool> {
-    if (number.Length() != 1 || !StringRoutines::NumberQ(number.Word[1])) return std::nullopt;
+    if (number.Length() != 1) return std::nullopt;
+    // Any form of the number: 36.0 and 3.6e1 are 36.
+    const Platform::TypedNumber stated = Platform::ReadTypedNumber(number.Word[1]);
+    if (!stated.IsNumber()) return std::nullopt;
     const Integer n = said.Length();
     if (n < 2 || !Lexicon::Ground(said.Tail())) return std::nullopt;
     String function = said.Word[1];
     for (Integer i = 2; i < n; ++i) function += " " + said.Word[static_cast<std::size_t>(i)];
     const std::optional<double> recorded = data.NumberOf(function, said.Tail());
     if (!recorded) return std::nullopt;
-    return *recorded == Platform::TextToNumber(number.Word[1]);
+    // Compared as numbers: the standard text of 35.123456 is that of 35.12346.
+    return *recorded == stated.Value;
   };
   if (auto holds = judge(*statement.LHS, *statement.RHS)) return holds;
   return judge(*statement.RHS, *statement.LHS);

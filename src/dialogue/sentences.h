@@ -39,9 +39,10 @@ std::optional<Term> PersonValue(Equations& beliefs, const Term& t);
 // either side, so the question holds only when both sides are the same.
 bool KnowsNothingAbout(const Equations& beliefs, const Equation& question);
 
-// For a statement that gives a number for a function of a person whose fact
-// keeps the number it was measured or stated as ("age Tom = 31"): whether
-// the two numbers are equal. None for every other statement.
+// For a statement that gives a number, in any form a number is written in
+// ("age Tom = 31", "age Tom = 3.1e1"), for a function of a person whose
+// fact keeps the number it was measured or stated as: whether the two
+// numbers are equal. None for every other statement.
 std::optional<bool> StatedNumberHolds(const DataRules& data, const Equation& statement);
 
 }  // namespace Dialogue

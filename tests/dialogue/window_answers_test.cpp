@@ -35,6 +35,58 @@ TEST_F(DialogueTest, AStatementIsKnownOnlyWhenItHoldsAsStated) {
   ExpectAnswers(w, cases);
 }
 
+// Tom is 30, Bob 35 and Cal 35.123456, a number of more figures than the
+// standard number text shows; MazdaRX4's mileage is written 21.0.
+const char* const kAges = "Name,age\nAnn,23\nBob,35\nTom,30\nCal,35.123456\nEve,62\n";
+const char* const kCars = "Name,mpg\nMazdaRX4,21.0\nDatsun710,22.8\nValiant,18.1\n";
+
+TEST_F(DialogueTest, AStatedNumberIsJudgedByTheNumberTheDataHold) {
+  DeliverFiles({WriteFile("ages.csv", kAges), WriteFile("cars.csv", kCars)});
+  QuorlaneWindow& w = OpenDialogue();
+  const Exchange cases[] = {
+      {"age Tom = 30", "I already know that."},
+      {"age Tom = 30?", "Yes"},
+      {"age Tom = 31?", "No"},
+      {"age Tom \xE2\x89\xA0 30?", "No"},
+      {"age Tom \xE2\x89\xA0 31?", "Yes"},
+      {"30 = age Tom?", "Yes"},
+      {"mpg MazdaRX4 = 21?", "Yes"},
+      {"mpg MazdaRX4 = 22.8?", "No"},
+      // Another form of the same number is that number.
+      {"age Bob = 35.0", "I already know that."},
+      {"age Bob = 36.0", "I cannot believe that."},
+      {"age Bob = 3.6e1", "I cannot believe that."},
+      {"age Bob = 3.5E1?", "Yes"},
+      {"age Bob = 36.0?", "No"},
+      // Equal as numbers, not as the texts of seven figures.
+      {"age Cal = 35.123456", "I already know that."},
+      {"age Cal = 35.12346", "I cannot believe that."},
+      {"age Cal = 35.12346?", "No"},
+      {"age Cal = 35.123456?", "Yes"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_EQ(w.BasicBeliefsField->Text(), "") << "nothing judged was added";
+}
+
+TEST_F(DialogueTest, AValueGivenToAWordIsTheOnlyValueItHas) {
+  QuorlaneWindow& w = OpenOnD();
+  const Exchange cases[] = {
+      {"p = Tom", "Okay"},
+      {"p = Bob", "I cannot believe that."},
+      {"Bob = p", "I cannot believe that."},
+      {"p = Tom", "I already know that."},
+      {"Tom = Bob?", "No"},
+      {"p = Tom?", "Yes"},
+      {"p = Bob?", "No"},
+      {"p?", "Tom|"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p = Tom|");
+  Reactivate(w);
+  EXPECT_EQ(Say(w, "p = Bob"), "I cannot believe that.") << "the page read back holds the same belief";
+  EXPECT_EQ(Bars(w.BasicBeliefsField->Text()), "p = Tom|");
+}
+
 TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPersons) {
   DeliverFiles({WriteFile("family.csv", kFamily)});
   QuorlaneWindow& w = OpenDialogue();
@@ -49,6 +101,10 @@ TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPer
       {"Who is the father of the father of Bob?", "I don't know."},
       {"Who is the mother of the mother of Bob?", "I don't know."},
       {"Who is the father of Bob?", "Bob's father is carl."},
+      // Rewriting gives "grandmother Bob", a term whose value is known.
+      {"mother father Bob?", "Ann|"},
+      {"grandmother Bob?", "Ann?|"},
+      {"father father Bob?", "Unknown."},
   };
   ExpectAnswers(w, cases);
   EXPECT_TRUE(AlertsShown().empty());
@@ -70,6 +126,24 @@ TEST_F(DialogueTest, WordsNothingIsKnownAboutAreNotKnown) {
   TypeOnItsPage(w, "BasicBeliefsField", "a a = e\r");
   Reactivate(w);
   EXPECT_EQ(Say(w, "a a a a = e e?"), "Yes");
+}
+
+TEST_F(DialogueTest, AQuestionReadsTheBeliefsPageAsItStands) {
+  // With "a e = e e" the question below grows past the bound.
+  QuorlaneWindow& w = OpenOnD();
+  TypeOnItsPage(w, "BasicBeliefsField", "a e = e e\r");
+  Reactivate(w);
+  TypeOnItsPage(w, "BasicBeliefsField", String(10, '\b'));
+  ASSERT_EQ(w.BasicBeliefsField->Text(), "");
+  AlertsShown();
+  const Exchange cases[] = {
+      {"a a a = e?", "I don't know"},
+      {"a a a = e?", "I don't know"},
+  };
+  ExpectAnswers(w, cases);
+  EXPECT_TRUE(AlertsShown().empty());
+  TypeOnItsPage(w, "BasicBeliefsField", "a a = e\r");
+  EXPECT_EQ(Say(w, "a a a a = e e?"), "Yes") << "a belief typed since is taken in too";
 }
 
 TEST_F(DialogueTest, FactsAssertedHereAreOnTheBeliefsPageAndGoWithTheirLines) {
@@ -123,12 +197,18 @@ TEST_F(DialogueTest, ADataSetWithoutNamesIsToldOnTheDialoguePage) {
       {{{"a.csv", "x\n1\n"}, {"b.csv", "y\n2\n"}, {"c.csv", "z\n3\n"}},
        "Persons come from a column of names called \"Name\"; c.csv, b.csv and a.csv have none.",
        "I don't know."},
+      // A note of three lines.
+      {{{"first-survey.csv", "x\n1\n"}, {"second-survey.csv", "y\n2\n"}, {"third-survey.csv", "z\n3\n"}},
+       "Persons come from a column of names called \"Name\"; third-survey.csv, second-survey.csv and "
+       "first-survey.csv have none.",
+       "I don't know."},
       {{{"d.csv", kD}}, "", "Ann is very short."},
   };
   for (const Case& c : cases) {
     for (const auto& [name, text] : c.files) DeliverFiles({WriteFile(name, text)});
     QuorlaneWindow& w = OpenDialogue();
     EXPECT_EQ(Status(w), c.status);
+    EXPECT_TRUE(w.StatusText->TextFits()) << "every line of the note shows whole: " << c.status;
     EXPECT_EQ(Say(w, "What height is Ann?"), c.answer);
     EXPECT_EQ(Status(w), c.status) << "the note stays after a sentence";
     CloseAllWindows();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/reach.h"
 #include "window_support.h"
 
 using namespace TestDriver;
@@ -45,6 +46,13 @@ TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
   EXPECT_FALSE(first.IsClosed());
 }
 
+TEST_F(DialogueTest, TheWindowMadeAsSmallAsItGoesShowsEveryTabWhole) {
+  QuorlaneWindow& w = OpenDialogue();
+  w.SetSize(1, 1);
+  Settle();
+  EXPECT_EQ(Platform::CutTexts(*w.TabPanel1), std::vector<String>{});
+}
+
 TEST_F(DialogueTest, AboutChosenFromTheKeyboardWithOptionHeldOpensTheDialogue) {
   ASSERT_TRUE(ChooseMenuItemWithKeys("HelpAbout"));
   EXPECT_EQ(Platform::Windows::Front()->Title(), "About Parvex");
@@ -69,7 +77,7 @@ TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
       {"What age is Zed?", "I don't know."},
       {"How tall is Ann?", "???"},
       {"?", "Unknown."},
-      {"Tell me about Height?", ""},
+      {"Tell me about Ann?", "I don't know anything about Ann."},
       {"Tell me about shoes?", "I don't know anything about shoes."},
       // A typed "#" is no slot mark.
       {"Tell me about #9?", "I don't know anything about #9."},
@@ -93,6 +101,10 @@ TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
   };
   ExpectAnswers(w, cases);
   EXPECT_EQ(w.InputField->Text(), "");
+  // The heading as the data set writes it is answered as the variable is.
+  const String report = Say(w, "Tell me about height?");
+  ASSERT_EQ(report.find("I have 5 observations about height."), 0u);
+  EXPECT_EQ(Say(w, "Tell me about Height?"), Platform::ReplaceEvery(report, "height", "Height"));
 }
 
 TEST_F(DialogueTest, ProofQuestions) {
