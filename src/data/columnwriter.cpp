@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "platform/onebased.h"
@@ -103,25 +104,43 @@ String ProposeColumnName(const DataWindow& data, const String& name) {
 
 namespace {
 
-// The width of a column added to the table: 80 pixels, or what its heading
-// or its widest cells need where that is more. Of the cells only those of
-// the most characters are measured, at most a few hundred of them: numbers
-// of as many characters differ little in width, and a column of a million
-// cells costs no more than a short one.
-Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
+// The width a column needs: 80 pixels, or what its heading or its widest
+// cells need where that is more. Of the cells only those of the most
+// characters are measured, at most a few hundred of them: numbers of as
+// many characters differ little in width, and a column of a million cells
+// costs no more than a short one. eachCell(f) calls f with every cell.
+template <typename EachCell>
+Integer FittedWidth(const String& heading, EachCell&& eachCell) {
   double width = std::max(80.0, Platform::HeadingWidthFor(heading));
   std::size_t longest = 0;
-  for (const String& c : cells) longest = std::max(longest, c.size());
+  eachCell([&](std::string_view c) { longest = std::max(longest, c.size()); });
   std::size_t measured = 0;
-  for (const String& c : cells) {
-    if (c.size() != longest || c.empty()) continue;
-    width = std::max(width, Platform::CellWidthFor(c));
-    if (++measured == 256) break;
-  }
+  eachCell([&](std::string_view c) {
+    if (measured == 256 || c.size() != longest || c.empty()) return;
+    width = std::max(width, Platform::CellWidthFor(String(c)));
+    ++measured;
+  });
   return static_cast<Integer>(std::ceil(width));
 }
 
+Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
+  return FittedWidth(heading, [&](auto&& f) {
+    for (const String& c : cells) f(c);
+  });
+}
+
 }  // namespace
+
+String FittedColumnWidths(const CellTable& table) {
+  String widths;
+  for (Integer c = 0; c < table.ColumnCount(); ++c) {
+    const Integer width = FittedWidth(table.Heading(c), [&](auto&& f) {
+      table.VisitColumn(c, [&](Integer, std::string_view cell) { f(cell); });
+    });
+    widths += (c == 0 ? "" : ",") + std::to_string(width);
+  }
+  return widths;
+}
 
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting) {
   CellTable& table = data.DataBox();
