@@ -15,14 +15,10 @@
 #include "support/useractions.h"
 
 using namespace TestDriver;
+using AppTest::ReadAll;
 using AppTest::ShellTest;
 
 namespace {
-
-String ReadAll(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<String> NamesBeside(const String& path) {
   std::vector<String> names;

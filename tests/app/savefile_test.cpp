@@ -23,14 +23,10 @@
 #include "support/useractions.h"
 
 using namespace TestDriver;
+using AppTest::ReadAll;
 using AppTest::ShellTest;
 
 namespace {
-
-String ReadAll(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const char* const kData = "x,g\r\n1,a\r\n2,b\r\n3,a\r\n";
 
