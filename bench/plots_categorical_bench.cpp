@@ -56,6 +56,25 @@ void Paint(benchmark::State& state, const char* tab, const char* split, bool col
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The window opened on 200,000 observations of a variable of state.range(0)
+// levels, to its first picture of the Bar tab: what a user waits for.
+void BM_CategoricalOpenManyLevels(benchmark::State& state) {
+  const Integer levels = state.range(0);
+  std::ostringstream text;
+  text << "X\n";
+  for (Integer i = 0; i < 200000; ++i) text << "v" << (i % levels) << "\n";
+  std::unique_ptr<DataWindow> data = BenchSupport::DataSet(text.str());
+  double shapes = 0;
+  for (auto _ : state) {
+    std::shared_ptr<BarWindow> window = Platform::Open<BarWindow>(*data);
+    Platform::RasterImage picture = window->BarChart->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+    shapes = static_cast<double>(window->Plot->Vectors->ShapeCount());
+    window->Close();
+  }
+  state.counters["shapes"] = shapes;
+}
+
 void BM_CategoricalBars(benchmark::State& state) { Paint(state, "Bar", "None", false, false); }
 void BM_CategoricalArea(benchmark::State& state) { Paint(state, "Area", "None", false, false); }
 void BM_CategoricalAreaSplit(benchmark::State& state) { Paint(state, "Area", "G", false, false); }
@@ -64,6 +83,7 @@ void BM_CategoricalBarsSideBySideManyColours(benchmark::State& state) { Paint(st
 void BM_CategoricalAreaManyColours(benchmark::State& state) { Paint(state, "Area", "None", true, false); }
 void BM_CategoricalAreaSplitManyColours(benchmark::State& state) { Paint(state, "Area", "G", true, false); }
 
+BENCHMARK(BM_CategoricalOpenManyLevels)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoricalBars)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoricalArea)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CategoricalAreaSplit)->Arg(1000000)->Unit(benchmark::kMillisecond);

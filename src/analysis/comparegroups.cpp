@@ -1,10 +1,12 @@
 #include "analysis/comparegroups.h"
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "analysis/groupsums.h"
+#include "analysis/noobservations.h"
 #include "numerics/descriptive.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
@@ -106,13 +108,21 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   }
   if (a.Groups < 2) {
     // Nothing to compare: the tabs say why rather than stand empty.
-    r.Message = r.Levels == 1 ? kOnlyOneGroup + s.Group
-                : a.Groups == 1 ? "Only 1 group of " + s.Group + " has values"
-                                : "No group of " + s.Group + " has values";
+    r.Message = r.Levels == 1 ? kOnlyOneGroup + s.Group : "Only 1 group of " + s.Group + " has values";
     r.RSquaredText = r.Message;
     r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
     r.KruskalWallisLines = {{r.Message, ""}};
+    return;
   }
+  if (!a.Analysed) {
+    // Groups of one value each: the ranks still compare them, but there is
+    // no spread within a group to measure the means' differences against.
+    r.Message = kNoErrorVariance;
+    r.RSquaredText = r.Message;
+    r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
+  }
+  r.KW = KruskalWallis(g.Values, g.Codes, r.Levels);
+  r.KruskalWallisLines = {{"H = ", EasySigFigs(r.KW.H)}, {"", ""}, {"P", PValueEquals(r.KW.P)}};
   if (!a.Analysed) return;
 
   r.AnovaRows = {{"Source", "df", "SS", "MS", "F", "P"},
@@ -136,9 +146,16 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
                                    Platform::FormatNumber(p.Upper, pattern) + ")",
                                p.Significant ? "*" : ""};
   }, {}, 4);
+}
 
-  r.KW = KruskalWallis(g.Values, g.Codes, r.Levels);
-  r.KruskalWallisLines = {{"H = ", EasySigFigs(r.KW.H)}, {"", ""}, {"P", PValueEquals(r.KW.P)}};
+// The same message on every tab, in place of every result.
+void SayOnEveryTab(const String& message, CompareGroupsResult& r) {
+  r.Message = message;
+  r.TLines = {{message, ""}};
+  r.WilcoxonLines = r.TLines;
+  r.RSquaredText = message;
+  r.IntervalRows = RowsOnDemand({{message}}, 0, {}, {}, 4);
+  r.KruskalWallisLines = r.TLines;
 }
 
 }  // namespace
@@ -156,7 +173,20 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
   names.resize(Index(r.Levels) + 1);
   const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
   const GroupSums::GroupedValues g = GroupSums::ReadGrouped(data, r.VariableID, r.GroupID);
-  if (r.TwoGroups) FillTwoSample(settings, g, names, alpha, r);
+  if (g.Values.size() <= 1) {
+    r.Fitted.ResidualStandardDeviation = std::numeric_limits<Double>::quiet_NaN();
+    SayOnEveryTab(NoObservations::Reason(data, {NoObservations::Continuous(settings.Variable, r.VariableID),
+                                                NoObservations::Categorical(settings.Group, r.GroupID)}),
+                  r);
+    return r;
+  }
+  if (r.TwoGroups) {
+    FillTwoSample(settings, g, names, alpha, r);
+  } else {
+    const String has = "compares two groups; " + settings.Group + " has " + WholeNumber(r.Levels) + ".";
+    r.TLines = {{"The t test " + has, ""}};
+    r.WilcoxonLines = {{"The Wilcoxon test " + has, ""}};
+  }
   FillOneWay(settings, g, names, alpha, r);
   return r;
 }

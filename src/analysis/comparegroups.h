@@ -4,11 +4,15 @@
 //
 //   Variable / Group found   levels with values            tabs filled
 //   either not found         -                             every tab empty
+//   both, but no observation -                             every tab: which
+//   in the slice has both                                  variable has no
+//                                                          observations
 //   both                     Group has exactly 2 levels    "t", "Wilcoxon", and
 //                                                          the three below
 //   both                     any other number of levels    "ANOVA", "CI",
 //                                                          "Kruskal-Wallis";
-//                                                          "t", "Wilcoxon" empty
+//                                                          "t", "Wilcoxon" say
+//                                                          they compare two
 //   two levels, one with     -                             "t" and "Wilcoxon":
 //   fewer than 2 values                                    "Only 1 observation
 //                                                          in " + its name
@@ -16,7 +20,10 @@
 //   with values                                            "Kruskal-Wallis":
 //                                                          "Only 1 group in "
 //                                                          + its name (or why)
-//   no error df              -                             those three empty
+//   one value in each group  -                             "ANOVA", "CI": no
+//   (no error df)                                          error variance;
+//                                                          "Kruskal-Wallis"
+//                                                          filled
 //
 // The window reads its controls into a CompareGroupsSettings and shows the
 // CompareGroupsResult of Compute. Everything is computed from the data set
@@ -101,10 +108,11 @@ struct CompareGroupsResult {
   TwoSampleT T;
   RankSumTest W;
 
-  // Why "ANOVA", "CI" and "Kruskal-Wallis" show nothing when fewer than two
-  // groups have values (a group variable of one level, or a slice that
-  // leaves one): the text of RSText, the one row of CIBox and the line of
-  // KWText. Empty otherwise.
+  // Why "ANOVA" and "CI" show no numbers: fewer than two groups with values
+  // (a group variable of one level, or a slice that leaves one; then
+  // "Kruskal-Wallis" too), one value in every group, or no observation with
+  // both variables (then every tab). The text of RSText, the one row of
+  // CIBox and the line of KWText. Empty otherwise.
   String Message;
   // "ANOVA" tab: ANOVABox (6 columns, row 0 the titles) and RSText.
   ResultTable AnovaRows;
@@ -131,6 +139,8 @@ CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings&
 inline constexpr const char* kOnlyOneGroup = "Only 1 group in ";
 // The text of the "Only 1 observation in " message.
 inline constexpr const char* kOnlyOneObservation = "Only 1 observation in ";
+// "ANOVA" and "CI" when every group holds a single value.
+inline constexpr const char* kNoErrorVariance = "Each group has one value: no error variance.";
 // The line shown in place of the degrees of freedom when Welch's are 0 / 0.
 inline constexpr const char* kWelchUndefined =
     "Both groups have no spread: the Welch degrees of freedom are undefined.";

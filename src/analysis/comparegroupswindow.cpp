@@ -35,6 +35,8 @@ void CompareGroupsWindow::MakeControls() {
   constexpr auto R = TextAlign::Right;
   constexpr auto L = TextAlign::Left;
   const auto BR = Platform::kBottomRight;
+  // RSText also carries why there is no table: it takes the tab's width.
+  constexpr Platform::Anchors kBottomWide{true, false, true, true};
   // Tab pages: 0 "t", 1 "ANOVA", 2 "CI", 3 "Wilcoxon", 4 "Kruskal-Wallis".
   Platform::AddControls(*this, {
       {"VariableMenu", ControlKind::Menu, "", {80, 10, 180, 22}},
@@ -52,7 +54,7 @@ void CompareGroupsWindow::MakeControls() {
       {"StaticText5", ControlKind::Label, "Sum Ranks of:", {250, 294, 170, 20}, BR, R, true, "Wilcoxon"},
       {"TiesMenu", ControlKind::Menu, "Rank Averaging|Integer Scoring", {425, 321, 150, 22}, BR, {}, true, "Wilcoxon"},
       {"StaticText6", ControlKind::Label, "Handling Ties:", {250, 323, 170, 20}, BR, R, true, "Wilcoxon"},
-      {"RSText", ControlKind::Label, "R-Square:", {20, 330, 300, 20}, Platform::kBottomLeft, L, false, "ANOVA"},
+      {"RSText", ControlKind::Label, "R-Square:", {20, 330, 560, 20}, kBottomWide, L, false, "ANOVA"},
       {"CIBox", ControlKind::List, "", {20, 80, 560, 230}, Platform::kAllEdges, {}, false, "CI"},
       {"MultipleMenu", ControlKind::Menu, "Individual|Bonferroni|Tukey", {425, 350, 150, 22}, BR, {}, true, "CI"},
       {"WAlternativeMenu", ControlKind::Menu, kAlternatives, {425, 350, 150, 22}, BR, {}, true, "Wilcoxon"},
@@ -168,7 +170,11 @@ void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
   ShowTable(*ANOVABox, result.AnovaRows);
   RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
   intervals_ = result.IntervalRows;
-  CIBox->SetSource(&intervals_);
+  if (result.Message.empty()) {
+    ShowListSource(*CIBox, &intervals_);
+  } else {
+    ShowListMessage(*CIBox, result.Message);
+  }
   KWText->SetText(JoinLines(result.KruskalWallisLines));
 }
 

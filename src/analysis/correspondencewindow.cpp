@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/colours.h"
+#include "numerics/axes.h"
 #include "numerics/descriptive.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
@@ -40,7 +41,7 @@ void CorrespondenceWindow::MakeControls() {
       {"ColumnMenu", K::Menu, "", {440, 6, 140, 20}, kTopRight},
       {"PlotPanel", K::Tabs, "Plot|Scree", {20, 39, 560, 541}, kAllEdges},
       {"PlotCanvas", K::Canvas, "", {26, 75, 548, 499}, kAllEdges, {}, false, "Plot", false,
-       "Red are the row categories\rBlue are the column categories", MakePlotCanvas},
+       "Red discs are the row categories\rBlue squares are the column categories", MakePlotCanvas},
       {"ScreeCanvas", K::Canvas, "", {26, 75, 548, 499}, kAllEdges, {}, false, "Scree", false,
        "Eigenvalues of the decomposition", MakePlotCanvas},
   });
@@ -126,12 +127,49 @@ void CorrespondenceWindow::DrawCorrespondence(Platform::Surface& g) {
   p.Ymax += wy;
   p.VerticalAxis("Component 2");
   p.HorizontalAxis("Component 1");
-  auto mark = [&p](Double x, Double y, Integer group, const String& label) {
-    p.DrawPoint(x, y, group);
-    p.DrawStringCenter(label, Platform::TruncToInteger(p.XTransform(x)), Platform::TruncToInteger(p.YTransform(y)));
+  // Each label goes below its point where that is free, else to the nearest
+  // free line above or below, so that categories at or near one place keep
+  // readable labels; the column categories are squares, the rows discs, so
+  // that a row and a column level of one name are told apart without colour.
+  struct Box {
+    double left, top, right, bottom;
   };
-  for (std::size_t a = 1; a < x1.size(); ++a) mark(x1[a], y1[a], kRowGroup, Last.RowLabels[a]);
-  for (std::size_t b = 1; b < x2.size(); ++b) mark(x2[b], y2[b], kColumnGroup, Last.ColumnLabels[b]);
+  std::vector<Box> taken;
+  const double lineHeight = p.TextHeight(), ascent = p.TextAscent();
+  auto label = [&](Double x, Double y, const String& text) {
+    const Integer px = Platform::TruncToInteger(p.XTransform(x)), py = Platform::TruncToInteger(p.YTransform(y));
+    const double half = p.StringWidth(text) / 2;
+    // Baselines in lines from the one below the point; the line just above
+    // that would cover the point itself.
+    constexpr int kLines[] = {0, -2, 1, -3, 2, -4, 3, -5, 4, -6, 5};
+    Integer at = py;
+    for (int line : kLines) {
+      const Integer shifted = py + Platform::RoundToInteger(line * lineHeight);
+      const double baseline = static_cast<double>(shifted) + 14;
+      const Box box{static_cast<double>(px) - half, baseline - ascent, static_cast<double>(px) + half,
+                    baseline - ascent + lineHeight};
+      const bool inside = box.top >= p.Top && box.bottom <= p.Bottom;
+      const bool clear = std::none_of(taken.begin(), taken.end(), [&](const Box& o) {
+        return box.left < o.right && o.left < box.right && box.top < o.bottom && o.top < box.bottom;
+      });
+      if (inside && clear) {
+        at = shifted;
+        taken.push_back(box);
+        break;
+      }
+    }
+    p.DrawStringCenter(text, px, at);
+  };
+  for (std::size_t a = 1; a < x1.size(); ++a) {
+    p.DrawPoint(x1[a], y1[a], kRowGroup);
+    label(x1[a], y1[a], Last.RowLabels[a]);
+  }
+  const double side = 2 * static_cast<double>(p.PointSize);
+  for (std::size_t b = 1; b < x2.size(); ++b) {
+    p.SetColour(Numerics::GroupColour(kColumnGroup));
+    p.FillRect(p.XTransform(x2[b]) - side / 2, p.YTransform(y2[b]) - side / 2, side, side);
+    label(x2[b], y2[b], Last.ColumnLabels[b]);
+  }
   p.Display(g);
 }
 

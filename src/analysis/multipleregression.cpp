@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
@@ -109,7 +110,9 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       d.Value.resize(static_cast<std::size_t>(p) * static_cast<std::size_t>(d.Cases));
     }
   }
-  for (Integer k = 1; k <= d.Cases; ++k) {
+  // Case k's response and values; a dense design's cases are filled on the
+  // machine's threads, each part its own rows.
+  auto fill = [&](Integer k) {
     Integer o = d.Map[static_cast<std::size_t>(k)];
     d.Y[static_cast<std::size_t>(k)] = data.Value(response, o);
     for (Integer j = 1; j <= p; ++j) {
@@ -133,6 +136,14 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       }
     }
     if (d.Packed) d.Start.push_back(d.Value.size());
+  };
+  if (d.Packed) {
+    for (Integer k = 1; k <= d.Cases; ++k) fill(k);
+  } else {
+    const Integer parts = Workers::PartsFor(d.Cases, 65536);
+    Workers::RunOver(d.Cases, parts, [&](Integer t) {
+      for (Integer k = 1 + t * d.Cases / parts; k <= (t + 1) * d.Cases / parts; ++k) fill(k);
+    });
   }
   return d;
 }
@@ -296,7 +307,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   Integer constant = 0;
   for (Integer j = 1; j <= p && constant == 0; ++j)
     if (IsConstantTerm(model, j)) constant = j;
-  const Numerics::LeastSquaresFit fit = Numerics::FitLeastSquares(d, constant);
+  // A large design's parts of cases are rotated on the machine's threads.
+  const Numerics::LeastSquaresFit fit = Numerics::FitLeastSquares(
+      d, constant, [](Integer parts, const std::function<void(Integer)>& task) { Workers::Run(parts, task); });
   if (fit.Result == Outcome::NoTerms) {
     r.AnovaRows.push_back({"Total", std::to_string(n), EasySigFigs(fit.SumOfSquares), "", "", ""});
     r.Record.SSE = fit.SumOfSquares;

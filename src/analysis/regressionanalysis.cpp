@@ -132,6 +132,22 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     return r;
   }
 
+  // A response that varies by less than this has residuals whose squares
+  // fall below the smallest normal double before they fall below the noise
+  // of the fit: its residual error would read as 0, an exact fit.
+  const double leastSpread = std::sqrt(std::numeric_limits<double>::min()) / Numerics::kFitNoise;
+  long double ySum = 0, ySquares = 0;
+  for (Integer j = 1; j <= n; ++j) ySum += y[static_cast<std::size_t>(j)];
+  for (Integer j = 1; j <= n; ++j) {
+    const long double d = y[static_cast<std::size_t>(j)] - ySum / n;
+    ySquares += d * d;
+  }
+  const long double ySpread = std::sqrt(ySquares / n);
+  if (ySpread > 0 && ySpread < leastSpread) {
+    r.Message = settings.Response + " varies too little for its squares to be held: no fit can be made.";
+    return r;
+  }
+
   const bool origin = settings.Fit == FitKind::Origin;
   const Integer degree = Degree(settings.Fit);
   // A predictor far from 1 in size is fitted divided by a power of two (an

@@ -6,6 +6,8 @@
 //   complete pairs in the slice        Fit tab / ANOVA tab                 Predict tab
 //   none, or a menu without a choice   empty tables, Message               empty
 //   predictor with a single value      empty tables, Message               empty
+//   a response that varies by under    empty tables, Message               empty
+//   about 1e-144 (squares underflow)
 //   fewer distinct x than terms, or    empty tables, Message (the fit       empty
 //   too ill-conditioned to solve       could not be made)
 //   as many pairs as coefficients      estimates only; SE, T, P, CI, MS,    the fitted mean and

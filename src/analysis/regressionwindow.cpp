@@ -1,6 +1,7 @@
 #include "analysis/regressionwindow.h"
 
 #include "analysis/residualswindow.h"
+#include "analysis/resultrows.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
@@ -125,6 +126,8 @@ void RegressionWindow::SingleRegression() {
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
   ShowTable(*FitBox, result.FitRows);
   ShowTable(*ANOVABox, result.AnovaRows);
+  // Without a fit the analysis of variance says why, as the Fit tab does.
+  if (!result.Fitted && !result.Message.empty()) ShowListMessage(*ANOVABox, result.Message);
   FitText->SetText(result.Fitted ? result.Equation : result.Message);
   SText->SetText(result.ResidualLine);
   RSText->SetText(result.RSquaredLine);

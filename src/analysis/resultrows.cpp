@@ -16,6 +16,19 @@ String LineValue(const ResultLines& lines, const String& label) {
   return String();
 }
 
+void ShowListMessage(Platform::GridList& list, const String& message) {
+  list.SetSource(nullptr);
+  list.RemoveAllRows();
+  list.AddRow({message});
+  list.SetRowSpansColumns(0);
+}
+
+void ShowListSource(Platform::GridList& list, Platform::GridSource* source) {
+  list.SetSource(nullptr);
+  list.RemoveAllRows();
+  list.SetSource(source);
+}
+
 RowsOnDemand::RowsOnDemand(ResultTable head, std::size_t made, MakeRow make, ResultTable tail, Integer columns)
     : head_(std::move(head)), tail_(std::move(tail)), made_(make ? made : 0), make_(std::move(make)),
       columns_(columns) {}

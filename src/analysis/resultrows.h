@@ -26,6 +26,13 @@ String JoinLines(const ResultLines& lines);
 // The text of the line whose label is label ("" when there is none).
 String LineValue(const ResultLines& lines, const String& label);
 
+// A message in place of a list's rows: its only row, its text reading across
+// every column rather than cut at the first column's width.
+void ShowListMessage(Platform::GridList& list, const String& message);
+// The list reads its rows from the source again, a message's own row and
+// its reach across the columns gone.
+void ShowListSource(Platform::GridList& list, Platform::GridSource* source);
+
 // The rows of a list box from row 0 (the column titles are an ordinary first
 // row); a row may hold fewer cells than the list has columns.
 using ResultTable = std::vector<std::vector<String>>;

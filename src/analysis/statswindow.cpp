@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "analysis/noobservations.h"
 #include "data/variablemenus.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -414,8 +415,38 @@ StatsSettings StatsWindow::Settings() const {
   return s;
 }
 
+namespace {
+
+// Why a table of levels has nothing to count: empty when it has something.
+// A continuous variable alone, or against another, shows its count instead.
+String NoObservationsReason(const DataWindow& data, const StatsSettings& settings) {
+  using NoObservations::Categorical;
+  using NoObservations::Continuous;
+  const bool categorical = data.IsCategorical(settings.Variable);
+  std::vector<NoObservations::Variable> used;
+  if (categorical) used.push_back(Categorical(settings.Variable, data.CategoricalID(settings.Variable)));
+  if (!IsNone(settings.By)) {
+    if (data.IsContinuous(settings.By)) {
+      if (!categorical) return "";
+      used.push_back(Continuous(settings.By, data.ContinuousID(settings.By)));
+    } else {
+      if (!categorical) used.push_back(Continuous(settings.Variable, data.ContinuousID(settings.Variable)));
+      used.push_back(Categorical(settings.By, data.CategoricalID(settings.By)));
+    }
+  }
+  return used.empty() ? String() : NoObservations::Reason(data, used);
+}
+
+}  // namespace
+
 StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings) {
   StatsResult result;
+  if (const String why = NoObservationsReason(data, settings); !why.empty()) {
+    result.Rows = {LabelRow(""), Row{{why}, false, false, true}};
+    result.Columns = 1;
+    result.Widths = "100%";
+    return result;
+  }
   if (data.IsCategorical(settings.Variable))
     CategoricalTable(data, settings, result);
   else if (!IsNone(settings.By) && data.IsContinuous(settings.By))
@@ -453,6 +484,7 @@ void StatsWindow::Show(const StatsResult& result) {
     const Integer line = static_cast<Integer>(k);
     if (!shownRows_) StatsBox->AddRow(row.Cells);
     if (row.BoldLabel) StatsBox->SetCellBold(line, 0, true);
+    if (row.Message) StatsBox->SetRowSpansColumns(line);
     if (row.BoldValues)
       for (Integer c = 1; c < static_cast<Integer>(row.Cells.size()); ++c) StatsBox->SetCellBold(line, c, true);
   }

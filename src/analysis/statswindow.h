@@ -13,6 +13,9 @@
 //   categorical    continuous           the cross table by the By variable's
 //                                       quartile groups
 //
+// A categorical table, or one by the levels of a grouping variable, with no
+// observation in the slice says which variable has none.
+//
 // Every choice recomputes the whole table; the window keeps no results.
 
 #include <array>
@@ -44,6 +47,7 @@ struct StatsResult {
     std::vector<String> Cells;
     bool BoldLabel = false;
     bool BoldValues = false;  // the heading row of level names
+    bool Message = false;     // why there is no table: its text reads across the list
   };
   std::vector<Row> Rows;
   // Rows after those, made only when the list reads them, each with its

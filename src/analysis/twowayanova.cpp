@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/groupsums.h"
+#include "analysis/noobservations.h"
 #include "analysis/twowaytable.h"
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
@@ -91,7 +92,12 @@ TwoWayAnovaResult TwoWayAnova::Compute(const DataWindow& data, const TwoWayAnova
   const Integer n = static_cast<Integer>(values.size()) - 1;
   f.ResidualStandardDeviation = n > filled ? std::sqrt(within / static_cast<Double>(n - filled)) : kNaN;
 
-  if (r.R < 2 || r.C < 2) return r;
+  r.Message = NoObservations::Reason(data, {NoObservations::Continuous(settings.Variable, r.VariableID),
+                                            NoObservations::Categorical(settings.Rows, r.RowID),
+                                            NoObservations::Categorical(settings.Columns, r.ColumnID)});
+  if (r.Message.empty() && (r.R < 2 || r.C < 2))
+    r.Message = (r.R < 2 ? settings.Rows : settings.Columns) + " has only one level in the current slice: no test.";
+  if (!r.Message.empty()) return r;
   // Balanced: every cell of the block of the first R row levels and C column
   // levels holds the same number of observations, at least one.
   const Double perCell = counts.Counts.Cell(1, 1);

@@ -5,7 +5,9 @@
 //
 //   input                                        ANOVABox shows
 //   a variable not found                         nothing
-//   a factor with fewer than 2 levels holding    nothing
+//   no observation in the slice with all three   which variable has none (or
+//                                                that none has all three)
+//   a factor with fewer than 2 levels holding    that it has one level
 //   counted observations
 //   cells of unequal counts (an empty cell, or   the single row "Unbalanced"
 //   the same variable for rows and columns)
@@ -72,8 +74,9 @@ struct TwoWayAnovaResult {
   bool HasError = false;  // error df above 0
 
   // ANOVABox: 6 columns, row 0 the titles; or the single row "Unbalanced";
-  // or no rows.
+  // or no rows, and then Message says why when the variables were found.
   ResultTable Table;
+  String Message;
 
   // For the residuals: each counted value's cell mean and residual, and the
   // residual standard deviation of this computation.

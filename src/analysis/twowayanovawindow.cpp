@@ -140,6 +140,7 @@ void TwoWayAnovaWindow::TwoWayAnova() {
 void TwoWayAnovaWindow::Show(const TwoWayAnovaResult& result) {
   RowsText->SetText(result.RowsCaption);
   ColumnsText->SetText(result.ColumnsCaption);
+  if (!result.Message.empty()) return ShowListMessage(*ANOVABox, result.Message);
   ANOVABox->RemoveAllRows();
   for (const std::vector<String>& row : result.Table) ANOVABox->AddRow(row);
 }

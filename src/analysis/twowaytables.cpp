@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/groupsums.h"
+#include "analysis/noobservations.h"
 #include "analysis/twowaytable.h"
 #include "numerics/distributions.h"
 #include "numerics/sorting.h"
@@ -177,9 +178,34 @@ TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTab
   // Rows the response levels, columns the group levels.
   TwoWayTable t;
   t.TwoWayTableData(data, r.ResponseID, r.GroupID, 0);
-  if (t.Counts.Rows >= 2 && t.Counts.Columns >= 2) r.Chi = ChiSquare(data, t, r.ResponseID, r.GroupID);
+  const String none = NoObservations::Reason(data, {NoObservations::Categorical(settings.Response, r.ResponseID),
+                                                    NoObservations::Categorical(settings.Group, r.GroupID)});
+  if (!none.empty()) {
+    r.Chi.Message = none;
+    r.ProportionLines = {{none, ""}};
+    r.RatioLines = r.ProportionLines;
+    return r;
+  }
+  if (t.Counts.Rows >= 2 && t.Counts.Columns >= 2) {
+    r.Chi = ChiSquare(data, t, r.ResponseID, r.GroupID);
+  } else {
+    r.Chi.Message = (t.Counts.Rows < 2 ? settings.Response : settings.Group) +
+                    " has only one level in the current slice: no test.";
+  }
   r.TwoByTwo = t.Counts.Rows == 2 && t.Counts.Columns == 2;
-  if (!r.TwoByTwo) return r;
+  if (!r.TwoByTwo) {
+    // Both tabs compare two groups of a response of two levels; say which
+    // variable has another number of levels.
+    const bool groups = t.Counts.Columns != 2;
+    const String why = groups ? " compares two groups; " + settings.Group + " has " +
+                                    std::to_string(t.Counts.Columns) + "."
+                              : " needs a response of two levels; " + settings.Response + " has " +
+                                    std::to_string(t.Counts.Rows) + ".";
+    r.ProportionLines = {{"The proportion test" + why, ""}};
+    r.RatioLines = {{String(settings.Ratio == RatioMeasure::OddsRatio ? "The odds ratio" : "The relative risk") + why,
+                     ""}};
+    return r;
+  }
 
   const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
   const Integer success = LevelByText(settings.Success, t.Row);

@@ -4,11 +4,14 @@
 //
 //   tab           input                                shows
 //   any           a variable not found                 nothing
-//   "Chi-Square"  either variable with < 2 levels      nothing
+//   any           no observation in the slice with     which variable has none
+//                 both variables                       (or that none has both)
+//   "Chi-Square"  either variable with < 2 levels      that it has one level
 //                 otherwise                            expected counts (rows
 //                                                      and columns by count),
 //                                                      "Chi-Square", "df", "P"
-//   "Proportion"  not two levels each                  nothing
+//   "Proportion"  not two levels each                  which variable has
+//   and "Ratio"                                        another number of levels
 //   and "Ratio"   a group without observations         "No observations in "
 //                                                      + the group
 //   "Proportion"  SE of the test <= 1e-8               the difference and SE
@@ -67,6 +70,8 @@ struct ChiSquareTable {
   Double Statistic = 0;
   Integer Df = 0;
   Double P = 1;
+  // Why there is no table (Rows then empty); empty when there is one.
+  String Message;
 };
 
 struct TwoByTwoCounts {

@@ -195,7 +195,14 @@ void TwoWayTablesWindow::ShowChiSquare(const TwoWayTablesResult& result) {
   const ChiSquareTable& chi = result.Chi;
   // The list reads its rows from the window's copy: the result goes away.
   chiRows_ = chi.Rows;
-  StatsBox->SetSource(&chiRows_);
+  if (!chi.Message.empty()) {
+    // The message reads across the whole list, whatever the last table's columns.
+    StatsBox->SetHorizontalScrollBar(false);
+    ShowListMessage(*StatsBox, chi.Message);
+    StatsBox->SetColumnWidths("100%");
+    return;
+  }
+  ShowListSource(*StatsBox, &chiRows_);
   if (chi.Rows.empty()) return;
   StatsBox->SetColumnWidths(chi.ColumnWidths);
   for (Integer c = 1; c < chi.ColumnCount; ++c) StatsBox->SetColumnAlignment(c, Platform::kAlignRight);

@@ -1,8 +1,10 @@
 #include "data/datatablewindow.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
+#include "data/childwindow.h"
 #include "data/datafile.h"
 #include "data/datawindowshell.h"
 #include "data/workers.h"
@@ -187,7 +189,9 @@ void DataTableWindow::UpdateLegendWindow() {
   if (legend_ && legend_->IsClosed()) legend_.reset();
   if (!legend_) {
     legend_ = Platform::Open<LabelWindow>(data_);
-    legend_->MoveTo(LegendSpot(legend_->Width()), Top());
+    const Platform::PixelRect frame = legend_->Frame();
+    const auto [x, y] = LegendSpot(static_cast<Integer>(frame.Width), static_cast<Integer>(frame.Height));
+    legend_->MoveTo(x, y);
     if (hidden_ || !IsFrontData()) legend_->Hide();
     // Opening the legend must not take the front from the data window.
     if (!hidden_ && IsVisible()) BringToFront();
@@ -196,23 +200,57 @@ void DataTableWindow::UpdateLegendWindow() {
   }
 }
 
-Integer DataTableWindow::LegendSpot(Integer width) const {
-  // At the screen's right edge, level with the data window: clear of the
-  // windows that open cascaded from the data window and of their menus, and
-  // on the screen however wide the data window is; left of the slice windows
-  // that stand there already (new slice windows open left of the legend).
+std::pair<Integer, Integer> DataTableWindow::LegendSpot(Integer width, Integer height) const {
+  // First choice: at the screen's right edge, level with the data window,
+  // clear of the windows that open cascaded from it and of their menus, and
+  // on the screen however wide the data window is. It must cover none of the
+  // data set's own windows (its plots and slice windows, which stand at that
+  // edge too) nor the data window itself: the nearest place leftwards, then
+  // downwards, that covers none; where the screen has no such room, beside
+  // the front plot's edge.
   const Platform::PixelRect area = Platform::MainScreen().Available;
-  Integer x = static_cast<Integer>(area.Left + area.Width) - width - 14;
-  for (bool moved = true; moved;) {
-    moved = false;
-    for (std::size_t k = 1; k < data_.Slices.size(); ++k) {
-      auto* w = dynamic_cast<const Platform::TopWindow*>(data_.Slices[k]);
-      if (!w || w->IsClosed() || x + width + 10 <= w->Left() || w->Left() + w->Width() + 10 <= x) continue;
-      x = w->Left() - width - 10;
-      moved = true;
-    }
+  const Integer areaLeft = static_cast<Integer>(area.Left), areaTop = static_cast<Integer>(area.Top);
+  const Integer areaRight = static_cast<Integer>(area.Left + area.Width);
+  const Integer areaBottom = static_cast<Integer>(area.Top + area.Height);
+  std::vector<Platform::PixelRect> others{Frame()};
+  const Platform::TopWindow* frontPlot = nullptr;
+  for (std::size_t k = 1; k < data_.Slices.size(); ++k)
+    if (auto* w = dynamic_cast<const Platform::TopWindow*>(data_.Slices[k]); w && !w->IsClosed() && w->IsVisible())
+      others.push_back(w->Frame());
+  for (Integer i = 0; i < Platform::Windows::Count(); ++i) {
+    const Platform::TopWindow* w = Platform::Windows::At(i);
+    if (!w || w->IsClosed() || !w->IsVisible()) continue;
+    const auto* child = dynamic_cast<const ChildWindow*>(w);
+    if (!child || child->DataSet != &data_) continue;
+    if (!frontPlot) frontPlot = w;  // the windows run from the front one
+    others.push_back(w->Frame());
   }
-  return x;
+  auto clear = [&](Integer x, Integer y) {
+    if (x < areaLeft || y < areaTop || x + width > areaRight || y + height > areaBottom) return false;
+    for (const Platform::PixelRect& o : others)
+      if (x < o.Left + o.Width + 10 && o.Left < x + width + 10 && y < o.Top + o.Height && o.Top < y + height)
+        return false;
+    return true;
+  };
+  const Integer first = areaRight - width - 14;
+  std::vector<Integer> xs{first}, ys{Top(), areaTop};
+  for (const Platform::PixelRect& o : others) {
+    xs.push_back(static_cast<Integer>(o.Left) - width - 10);
+    xs.push_back(static_cast<Integer>(o.Left + o.Width) + 10);
+    ys.push_back(static_cast<Integer>(o.Top + o.Height) + 10);
+  }
+  std::sort(xs.begin(), xs.end(), std::greater<>());
+  std::sort(ys.begin() + 1, ys.end());
+  for (Integer y : ys)
+    for (Integer x : xs)
+      if (x <= first && clear(x, y)) return {x, y};
+  if (frontPlot) {
+    const Platform::PixelRect r = frontPlot->Frame();
+    const auto right = static_cast<Integer>(r.Left + r.Width) + 10, left = static_cast<Integer>(r.Left) - width - 10;
+    if (right + width <= areaRight) return {right, static_cast<Integer>(r.Top)};
+    if (left >= areaLeft) return {left, static_cast<Integer>(r.Top)};
+  }
+  return {first, Top()};
 }
 
 void DataTableWindow::TitleChanged(const String& title) { SetTitle(title); }

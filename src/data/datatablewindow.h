@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "data/datagridsource.h"
 #include "data/datawindow.h"
@@ -88,8 +89,8 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   static std::function<void(DataWindow&)>& NamingOpener();
   void ApplyColumnKinds();
   void ShowSliceWindows(bool shown);
-  // The left edge at which a new legend of that width opens.
-  Integer LegendSpot(Integer width) const;
+  // The top left corner at which a new legend of that outer size opens.
+  std::pair<Integer, Integer> LegendSpot(Integer width, Integer height) const;
   void UpdateLegendWindow();
   bool IsFrontData() const;
   // Writes the table to the file; false (told to the user) when it could not.

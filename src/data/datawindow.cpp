@@ -670,9 +670,11 @@ void DataWindow::ComputeSliced() {
 
 void DataWindow::UpdateSliced() {
   ComputeSliced();
-  RepaintTable();
+  // The level lists and colours follow the slice before the table and its
+  // legend are shown again, so the legend lists what the plots then draw.
   GetGroupsQuiet();
   ColourQuiet();
+  RepaintTable();
   UpdateChildren();
 }
 

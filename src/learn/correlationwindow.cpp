@@ -22,7 +22,7 @@ void CorrelationWindow::MakeControls() {
   CorrelationSlider = Platform::Built<Platform::SliderBar>(*this, "CorrelationSlider");
   CorrelationCanvas = &DemoCanvas("CorrelationCanvas");
   CorrelationText = Platform::Built<Platform::TextLabel>(*this, "CorrelationText");
-  CorrelationCanvas->Paint = [this](Platform::Surface& g) { GeneratePoints(g); };
+  CorrelationCanvas->Paint = [this](Platform::Surface& g) { DrawCloud(g); };
   CorrelationSlider->OnValueChange = [this] {
     Recompute();
     CorrelationCanvas->RepaintNow();
@@ -66,6 +66,28 @@ CorrelationResult CorrelationDemo::Compute(const CorrelationSettings& settings, 
     Platform::YieldNow();
   }
   r.Text = "r = " + Platform::FormatNumber(Numerics::Correlation(a, b), "+0.00;-0.00;0.00");
+  // A cloud that reaches past the axes (a wide canvas near -100 or 100, or a
+  // far draw of the noise) is drawn closer in about the canvas's centre, by
+  // one factor for both directions, so that every disc lies inside the axes
+  // and r, which no such scaling changes, is still the cloud's as drawn.
+  constexpr double kRadius = 2;
+  const double left = 10 + kRadius, right = w - 5 - kRadius, top = 5 + kRadius, bottom = h - 10 - kRadius;
+  double k = 1;
+  auto fit = [&k](double offset, double room) {
+    if (offset > room) k = std::min(k, std::max(room, 0.0) / offset);
+  };
+  for (Integer i = 1; i <= n; ++i) {
+    const double dx = r.PointX[Platform::Index(i)] - w / 2, dy = r.PointY[Platform::Index(i)] - h / 2;
+    dx < 0 ? fit(-dx, w / 2 - left) : fit(dx, right - w / 2);
+    dy < 0 ? fit(-dy, h / 2 - top) : fit(dy, bottom - h / 2);
+  }
+  if (k < 1)
+    for (Integer i = 1; i <= n; ++i) {
+      double& px = r.PointX[Platform::Index(i)];
+      double& py = r.PointY[Platform::Index(i)];
+      px = w / 2 + k * (px - w / 2);
+      py = h / 2 + k * (py - h / 2);
+    }
   return r;
 }
 
@@ -76,7 +98,7 @@ void CorrelationWindow::Recompute() {
   CorrelationCanvas->Invalidate();
 }
 
-void CorrelationWindow::GeneratePoints(Platform::Surface& g) {
+void CorrelationWindow::DrawCloud(Platform::Surface& g) {
   PlotClass& plot = *CorrelationCanvas->Plot;
   const double w = result_.Width, h = result_.Height;
   plot.Clear();

@@ -45,7 +45,7 @@ class CorrelationWindow : public DemoWindow {
   // A change of the slider or of the canvas's size: reshapes the cloud and
   // shows its r; the paint draws the cloud worked out last.
   void Recompute();
-  void GeneratePoints(Platform::Surface& g);
+  void DrawCloud(Platform::Surface& g);
 
  protected:
   void BuildForm() override;

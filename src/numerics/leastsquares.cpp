@@ -22,6 +22,27 @@ constexpr long double kSettled = 1e-9L;
 
 using Outcome = LeastSquaresFit::Outcome;
 
+// The cases in parts for a runner to share out. Their number follows from
+// the design alone, so the sums (and the last digits of the fit) are the
+// same on every machine: one part below 65,536 cases, and never so many that
+// merging the parts' triangles (terms cubed each) outweighs the rotations.
+constexpr Integer kCasesPerPart = 32768;
+constexpr Integer kMostParts = 64;
+
+struct Parts {
+  Integer Count = 1, Cases = 0;
+  Parts(Integer cases, Integer terms) : Cases(cases) {
+    const Integer byTerms = cases / std::max<Integer>(1, 4 * terms * terms);
+    Count = std::clamp<Integer>(std::min(cases / kCasesPerPart, byTerms), 1, kMostParts);
+  }
+  // Part t covers cases First(t) .. First(t + 1) - 1.
+  Integer First(Integer t) const { return 1 + t * Cases / Count; }
+  void Run(const PartRunner& run, const std::function<void(Integer)>& task) const {
+    if (Count > 1 && run) return run(Count, task);
+    for (Integer t = 0; t < Count; ++t) task(t);
+  }
+};
+
 // Centre and scale of every column of the design (the constant column is
 // left as it is), and the order in which the rotations take the columns.
 // With the constant in the model a column is centred unless most of its
@@ -56,63 +77,96 @@ void ZRow(const CaseDesign& d, const Columns& c, const std::vector<long double>&
 
 // Rotates every case into a triangle, the terms taken in `order`; with
 // `fitted` (by position) the residuals of that fit instead of y.
+// The parts' triangles are merged in the parts' order.
 detail::LeastSquaresAccumulator Rotate(const CaseDesign& d, const Columns& c, const std::vector<std::size_t>& order,
-                                       const std::vector<long double>* fitted = nullptr) {
+                                       const PartRunner& run, const std::vector<long double>* fitted = nullptr) {
   const std::size_t m = order.size();
   std::vector<std::int64_t> position(c.centre.size(), -1);
-  std::vector<long double> base(m), z(m);
+  std::vector<long double> base(m);
   for (std::size_t i = 0; i < m; ++i) {
     position[order[i]] = static_cast<std::int64_t>(i);
     base[i] = -c.centre[order[i]] * c.inverse[order[i]];
   }
-  detail::LeastSquaresAccumulator a(m);
-  for (Integer k = 1; k <= d.Cases; ++k) {
-    ZRow(d, c, base, position, k, z.data());
-    long double y = d.Y[static_cast<std::size_t>(k)] - c.yShift;
-    if (fitted)
-      for (std::size_t i = 0; i < m; ++i) y -= (*fitted)[i] * z[i];
-    a.Add(z.data(), y);
-  }
-  return a;
+  const Parts parts(d.Cases, static_cast<Integer>(m));
+  std::vector<detail::LeastSquaresAccumulator> each(static_cast<std::size_t>(parts.Count),
+                                                    detail::LeastSquaresAccumulator(m));
+  parts.Run(run, [&](Integer t) {
+    detail::LeastSquaresAccumulator& a = each[static_cast<std::size_t>(t)];
+    std::vector<long double> z(m);
+    for (Integer k = parts.First(t); k < parts.First(t + 1); ++k) {
+      ZRow(d, c, base, position, k, z.data());
+      long double y = d.Y[static_cast<std::size_t>(k)] - c.yShift;
+      if (fitted)
+        for (std::size_t i = 0; i < m; ++i) y -= (*fitted)[i] * z[i];
+      a.Add(z.data(), y);
+    }
+  });
+  for (std::size_t t = 1; t < each.size(); ++t) each[0].Merge(each[t]);
+  return std::move(each[0]);
 }
 
 // Whether the first `terms` terms (in model order) are of full rank.
-bool PrefixFullRank(const CaseDesign& d, const Columns& c, std::size_t terms) {
+bool PrefixFullRank(const CaseDesign& d, const Columns& c, std::size_t terms, const PartRunner& run) {
   std::vector<std::size_t> order;
   for (std::size_t j : c.order)
     if (j < terms) order.push_back(j);
-  return Rotate(d, c, order).FullRank();
+  return Rotate(d, c, order, run).FullRank();
 }
 
 // Centres (with the constant in the model, where most values are not 0)
 // and scales each column; two passes over the cases, row by row. A column
 // without spread (or of values too large) sets the outcome and its term.
-Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFit& fit) {
+Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFit& fit, const PartRunner& run) {
   const Integer n = d.Cases;
   const auto up = static_cast<std::size_t>(d.Terms);
   Columns c;
   c.centre.assign(up, 0.0L);
   c.scale.assign(up, 1.0L);
   c.constant = constantTerm;
+  // Each part sums its own cases; the parts' sums are added in their order.
+  const Parts parts(n, d.Terms);
+  const auto count = static_cast<std::size_t>(parts.Count);
+  std::vector<std::vector<long double>> sums(count, std::vector<long double>(up, 0.0L));
+  std::vector<std::vector<Integer>> counts(count, std::vector<Integer>(up, 0));
+  parts.Run(run, [&](Integer t) {
+    std::vector<long double>& sum = sums[static_cast<std::size_t>(t)];
+    std::vector<Integer>& nonzero = counts[static_cast<std::size_t>(t)];
+    for (Integer k = parts.First(t); k < parts.First(t + 1); ++k)
+      d.ForValues(k, [&](std::size_t j, Double x) {
+        sum[j] += x;
+        ++nonzero[j];
+      });
+  });
   std::vector<long double> sum(up, 0.0L), ss(up, 0.0L), correction(up, 0.0L);
   std::vector<Integer> nonzero(up, 0);
-  for (Integer k = 1; k <= n; ++k)
-    d.ForValues(k, [&](std::size_t j, Double x) {
-      sum[j] += x;
-      ++nonzero[j];
-    });
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t j = 0; j < up; ++j) {
+      sum[j] += sums[t][j];
+      nonzero[j] += counts[t][j];
+    }
   std::vector<bool> dense(up), centred(up);
   for (std::size_t j = 0; j < up; ++j) {
     dense[j] = 2 * nonzero[j] > n;
     centred[j] = c.constant != 0 && static_cast<Integer>(j) + 1 != c.constant && dense[j];
     if (centred[j]) c.centre[j] = sum[j] / n;
   }
-  for (Integer k = 1; k <= n; ++k)
-    d.ForValues(k, [&](std::size_t j, Double x) {
-      const long double v = x - c.centre[j];
-      ss[j] += v * v;
-      correction[j] += v;
-    });
+  std::vector<std::vector<long double>> squares(count, std::vector<long double>(up, 0.0L)),
+      corrections(count, std::vector<long double>(up, 0.0L));
+  parts.Run(run, [&](Integer t) {
+    std::vector<long double>& s2 = squares[static_cast<std::size_t>(t)];
+    std::vector<long double>& s1 = corrections[static_cast<std::size_t>(t)];
+    for (Integer k = parts.First(t); k < parts.First(t + 1); ++k)
+      d.ForValues(k, [&](std::size_t j, Double x) {
+        const long double v = x - c.centre[j];
+        s2[j] += v * v;
+        s1[j] += v;
+      });
+  });
+  for (std::size_t t = 0; t < count; ++t)
+    for (std::size_t j = 0; j < up; ++j) {
+      ss[j] += squares[t][j];
+      correction[j] += corrections[t][j];
+    }
   for (std::size_t j = 0; j < up; ++j) {
     if (static_cast<Integer>(j) + 1 == c.constant) continue;
     // The zeros, and the second pass's correction of the mean.
@@ -152,16 +206,16 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
 // an outcome other than Fitted when the design is singular or too
 // ill-conditioned for its estimates to settle.
 bool SolveScaled(const CaseDesign& d, const Columns& c, std::vector<long double>& g, std::vector<long double>& cz,
-                 LeastSquaresFit& fit) {
+                 LeastSquaresFit& fit, const PartRunner& run) {
   const auto up = static_cast<std::size_t>(d.Terms);
-  detail::LeastSquaresAccumulator rotated = Rotate(d, c, c.order);
+  detail::LeastSquaresAccumulator rotated = Rotate(d, c, c.order, run);
   if (!rotated.FullRank()) {
     // The first term (in model order) that loses rank is found by halving
     // over the leading terms.
     std::size_t good = 0, bad = up;  // prefix of `good` terms full rank; of `bad` not
     while (bad - good > 1) {
       std::size_t mid = (good + bad) / 2;
-      if (PrefixFullRank(d, c, mid)) good = mid;
+      if (PrefixFullRank(d, c, mid, run)) good = mid;
       else bad = mid;
     }
     fit.Result = Outcome::Collinear;
@@ -191,7 +245,7 @@ bool SolveScaled(const CaseDesign& d, const Columns& c, std::vector<long double>
     long double largest = 0;
     for (long double v : g) largest = std::max(largest, std::fabs(v));
     for (int round = 0; round < 2; ++round) {
-      std::vector<long double> delta = Rotate(d, c, c.order, &g).Coefficients();
+      std::vector<long double> delta = Rotate(d, c, c.order, run, &g).Coefficients();
       long double change = 0;
       for (std::size_t j = 0; j < up; ++j) {
         change = std::max(change, std::fabs(delta[j]) / std::max(std::fabs(g[j]), 1e-6L * largest));
@@ -257,54 +311,63 @@ std::vector<long double> BackToColumns(const Columns& c, const std::vector<long 
 // Fits, residuals and leverages by case, and the residual sum of squares;
 // a case's leverage takes only the products of its values that are not 0.
 long double FitsAndLeverages(const CaseDesign& d, const Columns& c, const std::vector<long double>& g,
-                             const std::vector<long double>& cz, LeastSquaresFit& fit) {
+                             const std::vector<long double>& cz, LeastSquaresFit& fit, const PartRunner& run) {
   const std::size_t up = c.order.size();
   const auto cases = static_cast<std::size_t>(d.Cases) + 1;
   fit.Fits.assign(cases, 0.0);
   fit.Residuals.assign(cases, 0.0);
   fit.Leverages.assign(cases, 0.0);
-  std::vector<double> czd(cz.begin(), cz.end());
-  std::vector<long double> z(up);
-  std::vector<std::size_t> nz;
-  std::vector<double> zd, dz(up);
-  nz.reserve(up);
-  zd.reserve(up);
+  const std::vector<double> czd(cz.begin(), cz.end());
+  const Parts parts(d.Cases, static_cast<Integer>(up));
+  // Each part writes its own cases and its own sum; the sums are added in
+  // the parts' order.
+  std::vector<long double> partSse(static_cast<std::size_t>(parts.Count), 0.0L);
+  parts.Run(run, [&](Integer t) {
+    std::vector<long double> z(up);
+    std::vector<std::size_t> nz;
+    std::vector<double> zd, dz(up);
+    nz.reserve(up);
+    zd.reserve(up);
+    long double sse = 0;
+    for (Integer k = parts.First(t); k < parts.First(t + 1); ++k) {
+      ZRow(d, c, c.base, c.position, k, z.data());
+      long double f = 0;
+      nz.clear();
+      zd.clear();
+      for (std::size_t j = 0; j < up; ++j) {
+        if (z[j] == 0) continue;
+        f += g[j] * z[j];
+        nz.push_back(j);
+        zd.push_back(static_cast<double>(z[j]));
+      }
+      double h = 0;
+      if (2 * nz.size() > up) {
+        for (std::size_t j = 0; j < up; ++j) dz[j] = static_cast<double>(z[j]);
+        for (std::size_t a = 0; a < up; ++a) {
+          double s = 0;
+          const double* row = &czd[a * up];
+          for (std::size_t b = 0; b < up; ++b) s += row[b] * dz[b];
+          h += dz[a] * s;
+        }
+      } else {
+        for (std::size_t a = 0; a < nz.size(); ++a) {
+          double s = 0;
+          const double* row = &czd[nz[a] * up];
+          for (std::size_t b = 0; b < nz.size(); ++b) s += row[nz[b]] * zd[b];
+          h += zd[a] * s;
+        }
+      }
+      long double e = (d.Y[static_cast<std::size_t>(k)] - c.yShift) - f;
+      sse += e * e;
+      const auto at = static_cast<std::size_t>(k);
+      fit.Fits[at] = static_cast<double>(c.yShift + f);
+      fit.Residuals[at] = static_cast<double>(e);
+      fit.Leverages[at] = h;
+    }
+    partSse[static_cast<std::size_t>(t)] = sse;
+  });
   long double sse = 0;
-  for (Integer k = 1; k <= d.Cases; ++k) {
-    ZRow(d, c, c.base, c.position, k, z.data());
-    long double f = 0;
-    nz.clear();
-    zd.clear();
-    for (std::size_t j = 0; j < up; ++j) {
-      if (z[j] == 0) continue;
-      f += g[j] * z[j];
-      nz.push_back(j);
-      zd.push_back(static_cast<double>(z[j]));
-    }
-    double h = 0;
-    if (2 * nz.size() > up) {
-      for (std::size_t j = 0; j < up; ++j) dz[j] = static_cast<double>(z[j]);
-      for (std::size_t a = 0; a < up; ++a) {
-        double s = 0;
-        const double* row = &czd[a * up];
-        for (std::size_t b = 0; b < up; ++b) s += row[b] * dz[b];
-        h += dz[a] * s;
-      }
-    } else {
-      for (std::size_t a = 0; a < nz.size(); ++a) {
-        double s = 0;
-        const double* row = &czd[nz[a] * up];
-        for (std::size_t b = 0; b < nz.size(); ++b) s += row[nz[b]] * zd[b];
-        h += zd[a] * s;
-      }
-    }
-    long double e = (d.Y[static_cast<std::size_t>(k)] - c.yShift) - f;
-    sse += e * e;
-    const auto at = static_cast<std::size_t>(k);
-    fit.Fits[at] = static_cast<double>(c.yShift + f);
-    fit.Residuals[at] = static_cast<double>(e);
-    fit.Leverages[at] = h;
-  }
+  for (long double s : partSse) sse += s;
   return sse;
 }
 
@@ -375,7 +438,7 @@ Double CaseDesign::At(Integer term, Integer k) const {
   return value;
 }
 
-LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm) {
+LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm, const PartRunner& run) {
   LeastSquaresFit fit;
   const Integer n = d.Cases;
   long double ss0 = 0, mean = 0;
@@ -393,14 +456,14 @@ LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm) {
     fit.Result = Outcome::TooFewCases;
     return fit;
   }
-  const Columns c = CentreAndScale(d, constantTerm, fit);
+  const Columns c = CentreAndScale(d, constantTerm, fit, run);
   if (fit.Result != Outcome::Fitted) return fit;
   // From here on the terms are in the rotations' order (positions).
   std::vector<long double> g, cz;
-  if (!SolveScaled(d, c, g, cz, fit)) return fit;
+  if (!SolveScaled(d, c, g, cz, fit, run)) return fit;
   const std::vector<long double> diagonal = BackToColumns(c, g, cz, fit);
   fit.WithConstant = c.constant != 0;
-  Summarise(d, FitsAndLeverages(d, c, g, cz, fit), ssm, diagonal, fit);
+  Summarise(d, FitsAndLeverages(d, c, g, cz, fit, run), ssm, diagonal, fit);
   return fit;
 }
 

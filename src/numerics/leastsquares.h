@@ -12,6 +12,7 @@
 // so the residuals keep the digits its spread needs.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/grid.h"
@@ -90,8 +91,15 @@ struct LeastSquaresFit {
   Double AdjustedRSquared = 0;  // NaN without error df or total df
 };
 
+// Runs task(0) .. task(parts - 1) and returns when all have: on threads of
+// the caller's, each task on cases of its own. Without one the tasks run
+// one after another on the calling thread.
+using PartRunner = std::function<void(Integer parts, const std::function<void(Integer)>& task)>;
+
 // The fit of d.Y on the terms of d; constantTerm (from 1) is the column of
-// ones of the model, 0 for a model without one.
-LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm);
+// ones of the model, 0 for a model without one. A large design is worked in
+// parts of its cases, as many as its size gives (never the machine), which
+// `run` may share out: the digits are the same however it runs them.
+LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm, const PartRunner& run = {});
 
 }  // namespace Numerics

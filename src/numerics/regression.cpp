@@ -316,6 +316,22 @@ void LeastSquaresAccumulator::Add(const long double* row, long double y) {
     work_[k] = row[k];
     columnSquares_[k] += row[k] * row[k];
   }
+  RotateWork(y);
+}
+
+void LeastSquaresAccumulator::Merge(const LeastSquaresAccumulator& other) {
+  // The other triangle's rows, with their parts of Q'y, are observations
+  // whose rotations leave what the other's residuals leave: its sum of
+  // squares goes on the residual sum as it stands.
+  for (std::size_t i = 0; i < p_ && i < other.p_; ++i) {
+    for (std::size_t k = 0; k < p_; ++k) work_[k] = k < i ? 0.0L : other.r_[i * p_ + k];
+    RotateWork(other.qty_[i]);
+  }
+  for (std::size_t k = 0; k < p_; ++k) columnSquares_[k] += other.columnSquares_[k];
+  sse_ += other.sse_;
+}
+
+void LeastSquaresAccumulator::RotateWork(long double y) {
   for (std::size_t k = 0; k < p_; ++k) {
     long double a = work_[k];
     if (a == 0) continue;

@@ -89,6 +89,9 @@ class LeastSquaresAccumulator {
 
   // Adds one observation: row holds its term values (terms() of them).
   void Add(const long double* row, long double y);
+  // Takes in the observations another accumulator of the same terms has
+  // taken: as if they had been added here, up to rounding.
+  void Merge(const LeastSquaresAccumulator& other);
 
   std::size_t terms() const { return p_; }
   // False when some term is (numerically) a combination of the ones before:
@@ -108,6 +111,8 @@ class LeastSquaresAccumulator {
   std::vector<long double> columnSquares_;
   std::vector<long double> work_;
   long double sse_ = 0;
+  // Rotates the row in work_, with response y, into the triangle.
+  void RotateWork(long double y);
 };
 
 }  // namespace detail

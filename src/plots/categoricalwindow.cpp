@@ -6,6 +6,7 @@
 #include "numerics/axes.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
+#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
@@ -91,7 +92,7 @@ constexpr double kThinnest = 1.0;
 
 // The bars of the single-colour chart (no colouring, or a numeric one).
 void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Colouring& colour,
-                   bool horizontal, bool proportions, double& slot) {
+                   bool horizontal, bool proportions, bool thin, double& slot) {
   const double scale = proportions ? 1.0 / Trunc(counts.Total) : 1.0;
   const String title = proportions ? "Proportion" : "Count";
   if (horizontal) {
@@ -117,6 +118,36 @@ void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Col
       (p.*draw)(centre - 0.4 * slot, p.Bottom, 0.8 * slot, -p.Height() * count / counts.Maximum);
     }
   };
+  // With more levels than the axis has pixels, each pixel column (or row)
+  // shows the tallest of the bars that fall in it, one pixel across.
+  const Integer columns = TruncToInteger(horizontal ? p.Height() : p.Width());
+  if (thin && columns > 0) {
+    for (Integer c = 0; c < columns; ++c) {
+      const Integer first = c * n / columns + 1, last = (c + 1) * n / columns;
+      Integer tallest = 0;
+      for (Integer i = first; i <= last; ++i)
+        if (tallest == 0 || At(counts.Count, i) > At(counts.Count, tallest)) tallest = i;
+      const double count = tallest > 0 ? At(counts.Count, tallest) : 0;
+      if (count <= 0) continue;
+      const Integer coloured = At(counts.Coloured, tallest);
+      auto pixel = [&](double length) {
+        if (horizontal) {
+          p.FillRect(p.Left, static_cast<double>(p.Bottom - c - 1), p.Width() * length / counts.Maximum, 1);
+        } else {
+          p.FillRect(static_cast<double>(p.Left + c), p.Bottom, 1, -p.Height() * length / counts.Maximum);
+        }
+      };
+      if (coloured > 0) {
+        p.SetColour(shaded ? Graphs::ShadeColour(At(counts.Shade, tallest) / static_cast<double>(coloured)) : kBlack);
+        pixel(count);
+      }
+      if (static_cast<double>(coloured) < count) {
+        p.SetColour(Graphs::ShadeColour(-1));
+        pixel(count - static_cast<double>(coloured));
+      }
+    }
+    return;
+  }
   for (Integer i = 1; i <= n; ++i) {
     const double count = At(counts.Count, i);
     if (count <= 0) continue;
@@ -138,7 +169,7 @@ void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Col
 // The bars broken down by a categorical colour variable. False when no
 // observation has both values (nothing more is drawn).
 bool DrawColourBars(PlotClass& p, const ColourTable& t, Integer n, const Colouring& colour, bool horizontal,
-                    bool proportions, bool stacked, double& slot) {
+                    bool proportions, bool stacked, bool thin, double& slot) {
   if (t.Total <= 0) return false;
   const Integer m = colour.Levels;
   double countMax = 0, propMax = 0;
@@ -170,6 +201,34 @@ bool DrawColourBars(PlotClass& p, const ColourTable& t, Integer n, const Colouri
   }
   const double extent = horizontal ? p.Width() : p.Height();
   const double left = p.Left, bottom = p.Bottom;
+  // With more levels than the axis has pixels, each pixel column (or row)
+  // shows the stack of the tallest level that falls in it, one pixel across.
+  const Integer columns = TruncToInteger(horizontal ? p.Height() : p.Width());
+  if (stacked && thin && columns > 0) {
+    for (Integer c = 0; c < columns; ++c) {
+      const Integer first = c * n / columns + 1, last = (c + 1) * n / columns;
+      Integer tallest = 0;
+      for (Integer i = first; i <= last; ++i)
+        if (tallest == 0 || At(t.RowTotal, i) > At(t.RowTotal, tallest)) tallest = i;
+      if (tallest == 0 || At(t.RowTotal, tallest) <= 0) continue;
+      const double r = At(t.RowTotal, tallest);
+      double running = 0;
+      for (const LevelTally::Cell& cell : At(t.Rows, tallest)) {
+        const double ci = static_cast<double>(cell.Count);
+        const double sz = proportions ? extent * (ci / r) : extent * (ci / countMax);
+        if (sz >= kThinnest) {
+          p.SetColour(Numerics::GroupColour(cell.B));
+          if (horizontal) {
+            p.FillRect(left + running, bottom - static_cast<double>(c) - 1, sz, 1);
+          } else {
+            p.FillRect(left + static_cast<double>(c), bottom - running, 1, -sz);
+          }
+        }
+        running += sz;
+      }
+    }
+    return true;
+  }
   for (Integer i = 1; i <= n; ++i) {
     const double r = At(t.RowTotal, i);
     const auto& cells = At(t.Rows, i);
@@ -291,7 +350,14 @@ void DrawAreaRow(PlotClass& p, const CategoricalResult& r) {
   const std::vector<String>& names = r.Names;
   const Integer n = r.Levels;
   const double W = p.Width(), H = p.Height();
-  if (n > 0) {
+  if (n > 0 && std::floor(W / static_cast<double>(n)) < 1) {
+    // Cells less than a pixel wide would pile up at the left edge, their
+    // names on one another: the plot says why it has no cells instead.
+    p.SetColour(kBlack);
+    p.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " levels: too many for a cell each (at most " +
+                            Platform::NumberText(std::floor(W)) + " here)",
+                        p.Left + 5, p.Top + 5);
+  } else if (n > 0) {
     const double w = std::floor(W / static_cast<double>(n));
     const double side = std::min(w, H);
     const LevelCounts& counts = r.Counts;
@@ -619,31 +685,57 @@ void BarWindow::DrawBars(PlotClass& p, const CategoricalResult& r) {
     DrawBarTitle(p, s.Variable, horizontal);
     return;
   }
+  // More levels than the axis has pixels (across the vertical axis's labels
+  // too, which take some 40 pixels): the bars are drawn a pixel column at a
+  // time, and a line above the plot says so.
+  const double along = horizontal ? p.Height() : static_cast<double>(p.Right - 10 - 40);
+  const bool thin = static_cast<double>(n) > along;
+  if (thin) {
+    p.Top = TruncToInteger(10 + p.TextHeight() + 4);
+    p.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " levels: each " +
+                            (horizontal ? "row" : "column") + " of pixels shows the tallest of its bars",
+                        10, 6);
+  }
   double slot = 0;
   if (horizontal) {
     slot = static_cast<double>(p.Height()) / static_cast<double>(n);
     p.Left = TruncToInteger(Graphs::MaximumWidth(names, p.MeasureFont, p.MeasureTextSize) + 15 + p.TextHeight());
     p.DrawLine(p.Left, p.Bottom, p.Left, p.Top);
     DrawBarTitle(p, s.Variable, true);
+    // Labels a line apart at least; those that would print over the one
+    // below are left out.
+    double lastCentre = 0;
+    bool any = false;
     for (Integer i = 1; i <= n; ++i) {
       const double centre = Trunc(p.Bottom - static_cast<double>(i) * slot + slot / 2);
+      if (any && lastCentre - centre < p.TextHeight()) continue;
       p.DrawStringRight(At(names, i), p.Left - 5, centre);
+      lastCentre = centre;
+      any = true;
     }
   }
   const Colouring& colour = r.Colour;
   if (colour.Kind == Colouring::Categorical) {
-    if (!DrawColourBars(p, r.Table, n, colour, horizontal, s.Proportions, s.Stack, slot)) return;
+    if (!DrawColourBars(p, r.Table, n, colour, horizontal, s.Proportions, s.Stack, thin, slot)) return;
   } else {
     if (Trunc(r.Counts.Total) <= 0) return;
-    DrawPlainBars(p, r.Counts, n, colour, horizontal, s.Proportions, slot);
+    DrawPlainBars(p, r.Counts, n, colour, horizontal, s.Proportions, thin, slot);
   }
   if (!horizontal) {
     p.SetColour(kBlack);
     p.DrawLine(p.Left - 5, p.Bottom + 5, p.Right, p.Bottom + 5);
     DrawBarTitle(p, s.Variable, false);
+    // Labels a few pixels apart at least; those that would print over the
+    // one before are left out (measured only where one could fit).
+    constexpr double kGap = 4;
+    double lastRight = -1e300;
     for (Integer j = 1; j <= n; ++j) {
-      p.DrawStringCenter(At(names, j), TruncToInteger(p.Left + static_cast<double>(j) * slot - slot / 2),
-                         p.Bottom + 8);
+      const Integer centre = TruncToInteger(p.Left + static_cast<double>(j) * slot - slot / 2);
+      if (static_cast<double>(centre) < lastRight + kGap) continue;
+      const double half = p.StringWidth(At(names, j)) / 2;
+      if (static_cast<double>(centre) - half < lastRight + kGap) continue;
+      p.DrawStringCenter(At(names, j), centre, p.Bottom + 8);
+      lastRight = static_cast<double>(centre) + half;
     }
   }
 }

@@ -184,7 +184,7 @@ TEST(CompareGroups, WorkedOneWayExample) {
   CompareGroupsSettings s = Settings();
   CompareGroupsResult r = Compute(*data, s);
   EXPECT_FALSE(r.TwoGroups);
-  EXPECT_TRUE(r.TLines.empty());
+  EXPECT_EQ(Text(r.TLines), "The t test compares two groups; g has 3.|");
   const ResultTable anova = {{"Source", "df", "SS", "MS", "F", "P"},
                              {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
                              {"Error", "6", "6.000", "1.000", "", ""},
@@ -293,11 +293,15 @@ TEST(CompareGroups, EmptyLevelsAndTooLittleData) {
   EXPECT_EQ(r.AnovaRows[1][1], "1");
   EXPECT_EQ(r.IntervalRows.size(), 2u);
   EXPECT_EQ(r.KW.Df, 1);
-  // One value per group: nothing to show, no residual spread.
+  // One value per group: no table or intervals, only why; the rank test
+  // (kruskal.test: H = 2, df = 2); no residual spread.
   auto single = OpenData("y,g\n1,x\n2,y\n3,z\n");
   r = Compute(*single, Settings());
   EXPECT_TRUE(r.Found);
-  EXPECT_TRUE(r.AnovaRows.empty() && r.IntervalRows.empty() && r.KruskalWallisLines.empty());
+  EXPECT_TRUE(r.AnovaRows.empty());
+  EXPECT_EQ(r.IntervalRows, (ResultTable{{"Each group has one value: no error variance."}}));
+  EXPECT_EQ(Text(r.KruskalWallisLines), "H = 2.000||P = 0.3679|");
+  EXPECT_EQ(r.KW.Df, 2);
   EXPECT_TRUE(std::isnan(r.Fitted.ResidualStandardDeviation));
 }
 

@@ -79,7 +79,7 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   for (const char* menu : {"SumMenu", "DFMenu", "AlternativeMenu", "TiesMenu", "WAlternativeMenu"})
     EXPECT_FALSE(TestDriver::Control<Platform::ChoiceMenu>(w, menu).Enabled()) << menu;
   EXPECT_TRUE(w.MultipleMenu->Enabled());
-  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), "");
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), Lines("The t test compares two groups; g has 3.|"));
   // anova(lm(y ~ g))
   const std::vector<std::vector<String>> anova = {{"Source", "df", "SS", "MS", "F", "P"},
                                                   {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
@@ -151,6 +151,94 @@ TEST_F(CompareGroupsWindowTest, OneGroupSaysSoOnEveryTab) {
     EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (std::vector<std::vector<String>>{{c.message, "", "", ""}}));
     EXPECT_EQ(TestDriver::LabelText(w, "KWText"), c.message + Platform::LineEnd());
     w.Close();
+  }
+}
+
+// One value in every group: no error variance for the table and the
+// intervals, which say so, while the ranks still compare the groups; the
+// two-group tests say why they are not made. A column of names taken as the
+// group is such a variable.
+TEST_F(CompareGroupsWindowTest, GroupsOfOneValueGetTheRankTestAndAReasonForTheRest) {
+  struct Case {
+    const char* what;
+    const char* data;
+    const char* group;
+    const char* kruskalWallis;  // R: kruskal.test(y ~ g)
+    const char* levels;
+  };
+  const Case cases[] = {
+      {"three groups of one value", "y,g\n1,a\n2,b\n3,c\n", "g", "H = 2.000||P = 0.3679|", "3"},
+      {"a name column", "Name,y\nAda,1\nBea,2\nCy,4\nDot,3\n", "Name", "H = 3.000||P = 0.3916|", "4"},
+  };
+  const String noVariance = "Each group has one value: no error variance.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = OpenData(c.data);
+    auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+    ASSERT_EQ(w.GroupMenu->Text(), c.group);
+    EXPECT_EQ(w.MethodPanel->ShownCaption(), "ANOVA");
+    EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+    EXPECT_EQ(TestDriver::LabelText(w, "RSText"), noVariance);
+    EXPECT_TRUE(w.RSText->TextFits());
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "CI"));
+    EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (std::vector<std::vector<String>>{{noVariance, "", "", ""}}));
+    EXPECT_TRUE(w.CIBox->RowSpansColumns(0));
+    EXPECT_EQ(TestDriver::LabelText(w, "KWText"), Lines(c.kruskalWallis));
+    const String levels = String(c.group) + " has " + c.levels + ".";
+    EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), "The t test compares two groups; " + levels + Platform::LineEnd());
+    EXPECT_EQ(TestDriver::LabelText(w, "WilcoxonText"),
+              "The Wilcoxon test compares two groups; " + levels + Platform::LineEnd());
+    w.Close();
+  }
+}
+
+// Once the groups have a second value the intervals are a table again,
+// their title row no longer reading across as the message did.
+TEST_F(CompareGroupsWindowTest, TheIntervalsFollowTheirMessageAsATable) {
+  // y has one value in each group, z two.
+  auto data = OpenData("y,z,g\n1,5,a\n2,6,b\n3,7,c\n,8,a\n,9,b\n,4,c\n");
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "CI"));
+  ASSERT_EQ(TestDriver::ListCells(*w.CIBox).size(), 1u);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "z"));
+  ASSERT_EQ(TestDriver::ListCells(*w.CIBox).size(), 4u);
+  EXPECT_FALSE(w.CIBox->RowSpansColumns(0));
+}
+
+// No observation with both a value and a group: every tab says which
+// variable has none in the slice, or that none has both.
+TEST_F(CompareGroupsWindowTest, NoObservationsSayWhichVariableOnEveryTab) {
+  struct Case {
+    const char* what;
+    const char* data;
+    const char* group;
+    bool emptySlice;
+    String message;
+  };
+  const Case cases[] = {
+      {"a group without a value", "e,y,g\n,1,a\n,2,b\n,3,a\n", "e", false,
+       "e has no observations in the current slice."},
+      {"values and groups in different rows", "y,g\n1,\n2,\n,a\n,b\n", "g", false,
+       "No observation in the current slice has both y and g."},
+      {"a slice that keeps nothing", kOneWay, "g", true, "y has no observations in the current slice."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = OpenData(c.data);
+    AnalysisTest::TickSlice slice("g", {});
+    if (c.emptySlice) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+    ASSERT_EQ(w.GroupMenu->Text(), c.group);
+    const String line = c.message + Platform::LineEnd();
+    EXPECT_EQ(TestDriver::LabelText(w, "RSText"), c.message);
+    for (const char* label : {"ResultsText", "WilcoxonText", "KWText"})
+      EXPECT_EQ(TestDriver::LabelText(w, label), line) << label;
+    EXPECT_EQ(TestDriver::ListCells(*w.CIBox), (std::vector<std::vector<String>>{{c.message, "", "", ""}}));
+    w.Close();
+    if (c.emptySlice) data->RemoveSlice(slice.ChildID);
   }
 }
 

@@ -149,6 +149,12 @@ class CorrespondenceWindowTest : public GuiTest {
       if (const auto* l = s->As<Platform::LabelShape>()) out.push_back(l->Text);
     return out;
   }
+  int Squares(const PlotClass& plot, const Platform::Rgb& colour) {
+    int n = 0;
+    for (const auto& s : *plot.Vectors)
+      if (const auto* r = s->As<Platform::BoxShape>(); r && r->FillColour == colour && r->Width == r->Height) ++n;
+    return n;
+  }
   int Discs(const PlotClass& plot, const Platform::Rgb& colour) {
     int n = 0;
     for (const auto& s : *plot.Vectors)
@@ -170,7 +176,8 @@ TEST_F(CorrespondenceWindowTest, DrawsTheMapAndTheScreePlot) {
   for (const char* l : {"R1", "R2", "R3", "C1", "C2", "C3", "C4", "Component 1", "Component 2"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), l), labels.end()) << l;
   EXPECT_EQ(Discs(*w.Plot, Numerics::GroupColour(40)), 3);
-  EXPECT_EQ(Discs(*w.Plot, Numerics::GroupColour(122)), 4);
+  EXPECT_EQ(Squares(*w.Plot, Numerics::GroupColour(122)), 4);
+  EXPECT_EQ(Discs(*w.Plot, Numerics::GroupColour(122)), 0);
   // The map's ranges are the coordinates widened by a tenth each side.
   const double lo = -0.797714401403, hi = 0.572020173148;
   EXPECT_NEAR(w.Plot->Xmin, lo - 0.1 * (hi - lo), 1e-9);
@@ -191,6 +198,37 @@ TEST_F(CorrespondenceWindowTest, DrawsTheMapAndTheScreePlot) {
   TestDriver::CanvasPicture(*w.PlotCanvas);
   EXPECT_TRUE(Labels(*w.Plot).empty());
   data->RemoveSlice(1);
+}
+
+// Categories at one place: R1 and R2 have the same profile, so their points
+// coincide, and a row and a column level share the name "Brown". No two
+// labels print over each other, and the two kinds of point differ in shape.
+TEST_F(CorrespondenceWindowTest, LabelsAtOnePlaceAreMovedApart) {
+  CorrespondenceWindow& w = Open(TableData({"R1", "R2", "Brown", "R4"}, {"Brown", "C2", "C3"},
+                                           {{4, 2, 2}, {8, 4, 4}, {1, 6, 2}, {2, 1, 7}}));
+  w.SetSize(430, 400);
+  TestDriver::CanvasPicture(*w.PlotCanvas);
+  struct Box {
+    String text;
+    double left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  const PlotClass& p = *w.Plot;
+  for (const auto& s : *p.Vectors)
+    if (const auto* l = s->As<Platform::LabelShape>();
+        l && (l->Text == "Brown" || l->Text[0] == 'R' || l->Text[0] == 'C') && l->Text.rfind("Component", 0) != 0) {
+      const double half = p.StringWidth(l->Text) / 2;
+      boxes.push_back({l->Text, l->X - half, l->Y - p.TextAscent(), l->X + half, l->Y - p.TextAscent() + p.TextHeight()});
+    }
+  ASSERT_EQ(boxes.size(), 7u);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << a.text << " over " << b.text;
+    }
+  EXPECT_EQ(Discs(p, Numerics::GroupColour(40)), 4);
+  EXPECT_EQ(Squares(p, Numerics::GroupColour(122)), 3);
 }
 
 }  // namespace

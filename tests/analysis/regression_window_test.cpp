@@ -223,7 +223,9 @@ TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
   EXPECT_EQ(w.PredictField->Text(), "");
   EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "w has a single value: no fit can be made.");
   EXPECT_TRUE(TestDriver::ListCells(*w.FitBox).empty());
-  EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+  const Rows anova = TestDriver::ListCells(*w.ANOVABox);
+  ASSERT_EQ(anova.size(), 1u);
+  EXPECT_EQ(anova[0][0], "w has a single value: no fit can be made.");
   EXPECT_EQ(TestDriver::LabelText(w, "PredictText"), "Predict y for w:");
   TypePrediction(w, "2");
   ASSERT_EQ(AreaLines(w).size(), 1u);
@@ -255,6 +257,42 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
     TypePrediction(w, String("2.5") + power);
     EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 2.500", "SE Mean: 0.4743", "SE Prediction: 1.061",
                                                  "95% CI: (0.4591,4.541)", "95% PI: (-2.064,7.064)"}));
+    w.Close();
+  }
+}
+
+// A response too small for its squares (down to subnormal values) gets no
+// fit and says why, rather than an exact fit of residual error 0; one small
+// but within reach keeps R's tests of y = c(1, 3, 2, 4) on x = 1:4.
+TEST_F(RegressionWindowTest, AResponseTooSmallForItsSquaresSaysWhy) {
+  struct Case {
+    const char* power;
+    bool fitted;
+  };
+  for (const Case& c : {Case{"e-140", true}, Case{"e-200", false}, Case{"e-316", false}}) {
+    SCOPED_TRACE(c.power);
+    String text = "y,x\n";
+    const char* ys[] = {"1", "3", "2", "4"};
+    for (int i = 0; i < 4; ++i) text += String(ys[i]) + c.power + "," + std::to_string(i + 1) + "\n";
+    auto data = OpenData(text);
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    ASSERT_EQ(w.ResponseMenu->Text(), "y");
+    const Rows fit = TestDriver::ListCells(*w.FitBox);
+    if (c.fitted) {
+      ASSERT_EQ(fit.size(), 3u);
+      EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
+    } else {
+      EXPECT_TRUE(fit.empty());
+      const String why = "y varies too little for its squares to be held: no fit can be made.";
+      EXPECT_EQ(TestDriver::LabelText(w, "FitText"), why);
+      EXPECT_TRUE(w.FitText->TextFits());
+      ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "ANOVA"));
+      const Rows anova = TestDriver::ListCells(*w.ANOVABox);
+      ASSERT_EQ(anova.size(), 1u);
+      EXPECT_EQ(anova[0][0], why);
+      EXPECT_TRUE(w.ANOVABox->RowSpansColumns(0));
+      EXPECT_TRUE(TextFit::CutTexts(*w.ANOVABox).empty());
+    }
     w.Close();
   }
 }

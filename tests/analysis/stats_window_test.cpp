@@ -10,6 +10,7 @@
 #include "app/parvex.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -259,10 +260,12 @@ TEST_F(StatsWindowTest, NoValueInTheSliceShowsOnlyTheCount) {
   std::vector<String> expected(17, "");
   expected[0] = "0";
   EXPECT_EQ(StatisticsColumn(Cells(w), 1), expected);
-  // A grouping variable with no level in the slice leaves the label column.
+  // A grouping variable with no level in the slice: one column across the
+  // list, saying so.
   ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
   EXPECT_EQ(w.StatsBox->ColumnCount(), 1);
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "100%");
+  EXPECT_EQ(Cells(w), (Table{{""}, {"x has no observations in the current slice."}}));
   data->RemoveSlice(slice.ChildID);
 }
 
@@ -278,13 +281,14 @@ struct PairCase {
   const char* by;
   const char* method;
   Table rows;
+  const char* data = nullptr;  // the data when neither of the two above
 };
 
 class PairTable : public StatsWindowTest, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(PairTable, SummarisesTheCompletePairs) {
   const PairCase& c = GetParam();
-  auto data = OpenData(c.variable == String("a") ? "a,b\n10,12\n20,19\n30,33\n" : kPairs);
+  auto data = OpenData(c.data ? c.data : c.variable == String("a") ? "a,b\n10,12\n20,19\n30,33\n" : kPairs);
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
   ASSERT_TRUE(Pick(w, "GroupMenu", c.by));
@@ -311,7 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"t", "v", "Spearman", {{"", ""}, {"n", "11"}, {"r", "+0.4102"}, {"SD", "0.3162"}, {"Z", "1.30"}, {"P", "0.1946"}}},
         // A constant variable: no coefficient and no test.
         PairCase{"u", "k", "Pearson", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SE", ""}, {"T", ""}, {"P", ""}}},
-        PairCase{"u", "k", "Spearman", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SD", ""}, {"Z", ""}, {"P", ""}}}),
+        PairCase{"u", "k", "Spearman", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SD", ""}, {"Z", ""}, {"P", ""}}},
+        // A negative coefficient: its P is two-sided, from |z| (cor.test's
+        // normal approximation, z = r sqrt(n - 1) = -2, 2 * pnorm(-2)).
+        PairCase{"p", "q", "Spearman", {{"", ""}, {"n", "5"}, {"r", " -1.0000"}, {"SD", "0.5000"}, {"Z", "-2.00"}, {"P", "0.0455"}},
+                 "p,q\n1,5\n2,4\n3,3\n4,2\n5,1\n"}),
     [](const auto& info) {
       return String(info.param.variable) + info.param.by + info.param.method;
     });
@@ -389,18 +397,46 @@ TEST_F(StatsWindowTest, LevelsByDecreasingCountAsCountsProportionsAndOdds) {
   EXPECT_EQ(Cells(w), (Table{{"", ""}, {"Yes", "1.000"}, {"No", "0.5556"}, {"Maybe", "0.1667"}}));
 }
 
-TEST_F(StatsWindowTest, NoLevelInTheSliceLeavesTheEmptyFirstRow) {
+TEST_F(StatsWindowTest, NoLevelInTheSliceSaysSo) {
   auto data = OpenData(kCategorical);
   AnalysisTest::TickSlice slice("A", {});
   data->AddSlice(&slice);
   data->UpdateSliced();
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
-  EXPECT_EQ(Cells(w), (Table{{"", ""}}));
+  const Table none = {{""}, {"A has no observations in the current slice."}};
+  EXPECT_EQ(Cells(w), none);
   for (const char* by : {"B", "y"}) {
     ASSERT_TRUE(Pick(w, "GroupMenu", by));
-    EXPECT_EQ(Cells(w), (Table{{""}})) << by;
+    EXPECT_EQ(Cells(w), none) << by;
   }
   data->RemoveSlice(slice.ChildID);
+}
+
+// A variable with no value, or two with none in the same row: the table
+// says which, across the whole list, in place of an empty table.
+TEST_F(StatsWindowTest, AVariableWithoutObservationsSaysSo) {
+  struct Case {
+    const char* what;
+    const char* variable;
+    const char* by;
+    String message;
+  };
+  const Case cases[] = {
+      {"a column of empty cells", "e", "None", "e has no observations in the current slice."},
+      {"crossed with it", "A", "e", "e has no observations in the current slice."},
+      {"levels only where the numbers are missing", "A", "x", "No observation in the current slice has both A and x."},
+      {"numbers only where the levels are missing", "x", "A", "No observation in the current slice has both x and A."},
+  };
+  auto data = OpenData("e,A,x\n,a,\n,b,\n,,2.5\n,,3.5\n");
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
+    ASSERT_TRUE(Pick(w, "GroupMenu", c.by));
+    EXPECT_EQ(Cells(w), (Table{{""}, {c.message}}));
+    EXPECT_TRUE(w.StatsBox->RowSpansColumns(1));
+    EXPECT_TRUE(TextFit::CutTexts(*w.StatsBox).empty());
+  }
 }
 
 TEST_F(StatsWindowTest, LevelsOfEqualCountComeInReverseLevelOrder) {
@@ -552,13 +588,14 @@ TEST_F(StatsWindowTest, QuartileGroupsWithTiesAndEmptyGroups) {
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "120,80,80");
 }
 
-TEST_F(StatsWindowTest, NoPairOfValuesLeavesOnlyTheHeadingRow) {
+TEST_F(StatsWindowTest, NoPairOfValuesSaysSo) {
   auto data = OpenData("A,B,y\nm,*,*\n*,p,2\n*,q,3\n");
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   for (const char* by : {"B", "y"}) {
     ASSERT_TRUE(Pick(w, "GroupMenu", by));
-    EXPECT_EQ(Cells(w), (Table{{""}})) << by;
-    EXPECT_EQ(w.StatsBox->ColumnWidths(), "120") << by;
+    EXPECT_EQ(Cells(w), (Table{{""}, {"No observation in the current slice has both A and " + String(by) + "."}}))
+        << by;
+    EXPECT_EQ(w.StatsBox->ColumnWidths(), "100%") << by;
   }
 }
 

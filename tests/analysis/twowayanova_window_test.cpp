@@ -65,6 +65,30 @@ TEST_F(TwoWayAnovaWindowTest, OpensOnTheFirstTwoFactorsWithRsTable) {
             0u);
 }
 
+// Nothing to analyse: the table says why across the whole list.
+TEST_F(TwoWayAnovaWindowTest, NoObservationsOrOneLevelSayWhy) {
+  struct Case {
+    const char* what;
+    const char* data;
+    String message;
+  };
+  const Case cases[] = {
+      {"a factor without a value", "y,e,B\n1,,p\n2,,q\n3,,p\n4,,q\n", "e has no observations in the current slice."},
+      {"values in different rows", "y,A,B\n1,,p\n2,,q\n,a,p\n,b,q\n",
+       "No observation in the current slice has y, A and B."},
+      {"a factor of one level", "y,A,B\n1,a,p\n2,a,q\n3,a,p\n4,a,q\n",
+       "A has only one level in the current slice: no test."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = OpenData(c.data);
+    auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+    EXPECT_EQ(TestDriver::ListCells(*w.ANOVABox), (Table{{c.message, "", "", "", "", ""}}));
+    EXPECT_TRUE(w.ANOVABox->RowSpansColumns(0));
+    w.Close();
+  }
+}
+
 TEST_F(TwoWayAnovaWindowTest, UnbalancedLayoutsShowOneRow) {
   auto data = OpenData(kLayout);
   auto& w = OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());

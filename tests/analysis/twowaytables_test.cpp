@@ -68,7 +68,8 @@ TEST(TwoWayTables, ChiSquareWithAnEmptyCellAndLevelsByCount) {
   EXPECT_NEAR(r.Chi.Statistic, 4.58078686, 1e-8);
   EXPECT_NEAR(r.Chi.P, 0.1012266284, 1e-9);
   EXPECT_FALSE(r.TwoByTwo);
-  EXPECT_TRUE(r.ProportionLines.empty() && r.RatioLines.empty());
+  EXPECT_EQ(Text(r.ProportionLines), "The proportion test needs a response of two levels; r has 3.|");
+  EXPECT_EQ(Text(r.RatioLines), "The odds ratio needs a response of two levels; r has 3.|");
 }
 
 TEST(TwoWayTables, ChiSquareOfDegenerateTables) {

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -99,6 +100,43 @@ TEST_F(TwoWayTablesWindowTest, TheProportionTabShowsPropTest) {
   EXPECT_FALSE(w.ShowMenu->Visible());
 }
 
+// Off-diagonal cells that differ (A: 30 Yes, 20 No; B: 15 Yes, 25 No), with
+// each level as the success in turn: each group's count is read at the
+// success level, never across the diagonal. Separate standard errors:
+// (x1/n1 - x2/n2) / sqrt(p1 q1 / n1 + p2 q2 / n2), P = 2 * pnorm(-|z|).
+TEST_F(TwoWayTablesWindowTest, EachGroupsSuccessesAreReadAtTheSuccessLevel) {
+  auto data = Counts({{"Yes", "A", 30}, {"No", "A", 20}, {"Yes", "B", 15}, {"No", "B", 25}});
+  auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+  const bool aFirst = w.NumeratorMenu->RowText(0) == "A";
+  struct Case {
+    const char* success;
+    const char* difference;  // A - B
+    const char* interval;
+    const char* z;
+  };
+  const Case cases[] = {{"No", "-0.2250", "(-0.4274,-0.0226)", "-2.18"}, {"Yes", "0.2250", "(0.0226,0.4274)", "2.18"}};
+  // B - A when B is the first group.
+  auto turned = [&](String text) {
+    if (aFirst) return text;
+    String out;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      const bool starts = at == 0 || text[at - 1] == '(' || text[at - 1] == ',';
+      if (text[at] == '-' && starts) continue;
+      if (starts && text[at] >= '0' && text[at] <= '9') out += '-';
+      out += text[at];
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.success);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", c.success));
+    EXPECT_EQ(Shown(w, "ZText"), "Proportion " + String(c.success) + (aFirst ? " (A - B)" : " (B - A)") + " = " +
+                                     turned(c.difference) + "|SE = 0.1032|95% CI = " + turned(c.interval) +
+                                     "||Z = " + turned(c.z) + "|P = 0.0293|");
+  }
+}
+
 TEST_F(TwoWayTablesWindowTest, TheRatioTabShowsTheOddsRatioAndRelativeRisk) {
   auto data = Counts({{"Yes", "Treated", 30}, {"No", "Treated", 20}, {"Yes", "Control", 15}, {"No", "Control", 45}});
   auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
@@ -125,14 +163,57 @@ TEST_F(TwoWayTablesWindowTest, ZeroCellsAndTablesLargerThanTwoByTwo) {
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "Yes"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "NumeratorMenu", "A"));
   EXPECT_EQ(Shown(w, "ORText"), String("Success = Yes (A / B)|OR = Inf|") + kZeroCount + "|");
-  // Three groups: no numerator levels and nothing to show.
+  // Three groups: no numerator levels, and each tab says why it shows no numbers.
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
   EXPECT_EQ(w.NumeratorMenu->RowCount(), 0);
-  EXPECT_EQ(TestDriver::LabelText(w, "ORText"), "");
+  EXPECT_EQ(Shown(w, "ORText"), "The odds ratio compares two groups; h has 3.|");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RatioMenu", "Relative Risk"));
+  EXPECT_EQ(Shown(w, "ORText"), "The relative risk compares two groups; h has 3.|");
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
-  EXPECT_EQ(TestDriver::LabelText(w, "ZText"), "");
+  EXPECT_EQ(Shown(w, "ZText"), "The proportion test compares two groups; h has 3.|");
+  EXPECT_TRUE(w.ZText->TextFits());
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  EXPECT_EQ(TestDriver::ClipboardText(), "");
+  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ZText"));
+  // A response of three levels against two groups.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", "h"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "g"));
+  EXPECT_EQ(Shown(w, "ZText"), "The proportion test needs a response of two levels; h has 3.|");
+}
+
+// No observation in the slice with both variables, or a variable of one
+// level: the chi-square tab says which, across the whole list, and the
+// other tabs say the same when nothing is counted.
+TEST_F(TwoWayTablesWindowTest, AnEmptyOrOneLevelVariableSaysWhyOnEveryTab) {
+  struct Case {
+    const char* what;
+    const char* data;
+    const char* response;
+    const char* group;
+    String chiSquare;
+    String proportion;
+  };
+  const Case cases[] = {
+      {"a response without a value", "e,g,h\n,a,p\n,b,q\n,a,q\n", "e", "g",
+       "e has no observations in the current slice.", "e has no observations in the current slice."},
+      {"values in different rows", "r,g\nYes,\nNo,\n,a\n,b\n", "r", "g",
+       "No observation in the current slice has both r and g.",
+       "No observation in the current slice has both r and g."},
+      {"a group of one level", "r,g\nYes,a\nNo,a\nYes,a\n", "r", "g",
+       "g has only one level in the current slice: no test.", "The proportion test compares two groups; g has 1."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = OpenData(c.data);
+    auto& w = OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+    ASSERT_EQ(w.RowMenu->Text(), c.response);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", c.group));
+    EXPECT_EQ(TestDriver::ListCells(*w.StatsBox), (Table{{c.chiSquare, ""}}));
+    EXPECT_TRUE(w.StatsBox->RowSpansColumns(0));
+    EXPECT_TRUE(TextFit::CutTexts(*w.StatsBox).empty());
+    ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Proportion"));
+    EXPECT_EQ(TestDriver::LabelText(w, "ZText"), c.proportion + Platform::LineEnd());
+    w.Close();
+  }
 }
 
 TEST_F(TwoWayTablesWindowTest, TheSuccessLevelKeepsItsTextWhenTheLevelOrderChanges) {

@@ -8,6 +8,8 @@
 
 #include "app_support.h"
 #include "data/datafile.h"
+#include "data/labelwindow.h"
+#include "edit/slicewindow.h"
 #include "numerics/axes.h"
 #include "plot/graphs.h"
 #include "plot/plotclass.h"
@@ -112,6 +114,46 @@ TEST_F(ShellTest, EditColourColoursTheTableAndShowsALegend) {
   EXPECT_EQ(w.ColourLabels(), nullptr);
   EXPECT_EQ(Ticked("EditColour"), "None");
   EXPECT_EQ(w.DataList->Source()->CellTextColour(0, 0), (Platform::Rgb{0, 0, 0}));
+}
+
+// The legend lists the levels and colours the plots draw after every change
+// of the slice, not those of the change before.
+TEST_F(ShellTest, TheLegendFollowsEachSliceChangeAtOnce) {
+  DeliverFiles({WriteFile("flowers.csv", "Species,Width\nsetosa,1\nversicolor,2\nvirginica,3\nsetosa,4\n")});
+  DataTableWindow& w = Front();
+  DataWindow& d = w.Data();
+  ASSERT_TRUE(ChooseMenuItem("EditColour1"));
+  ASSERT_TRUE(ChooseMenuItem("EditSlice"));
+  CutWindow* slice = dynamic_cast<CutWindow*>(d.Slices.back());
+  ASSERT_NE(slice, nullptr);
+  auto tick = [&](const String& level) {
+    for (Integer r = 0; r < slice->ValuesBox->RowCount(); ++r)
+      if (slice->ValuesBox->CellText(r, 0) == level) return TestDriver::ClickListCell(*slice->ValuesBox, r, 0, true);
+    ADD_FAILURE() << "no level " << level;
+  };
+  // Each legend row against the colour the data set gives that level's rows.
+  auto legend = [&] {
+    std::vector<std::pair<String, bool>> rows;
+    LabelWindow* labels = w.ColourLabels();
+    if (!labels) return rows;
+    const Integer v = d.CategoricalID("Species");
+    for (Integer r = 0; r < labels->LegendList->RowCount(); ++r) {
+      const String name = labels->LegendList->CellText(r, 0).substr(String("\u25CF ").size());
+      bool drawnSo = false;
+      for (Integer i = 1; i <= d.Observations; ++i)
+        if (d.Sliced[static_cast<std::size_t>(i)] && d.Categorical(v, i) == name)
+          drawnSo = labels->LegendList->OnCellTextColour(r, 0) == d.ObservationColour(i);
+      rows.emplace_back(name, drawnSo);
+    }
+    return rows;
+  };
+  using Rows = std::vector<std::pair<String, bool>>;
+  tick("setosa");
+  EXPECT_EQ(legend(), (Rows{{"setosa", true}}));
+  tick("versicolor");
+  EXPECT_EQ(legend(), (Rows{{"setosa", true}, {"versicolor", true}}));
+  tick("setosa");
+  EXPECT_EQ(legend(), (Rows{{"versicolor", true}}));
 }
 
 TEST_F(ShellTest, TheColourSubmenuFollowsTheFrontDataWindow) {

@@ -63,6 +63,25 @@ TEST_F(ShellTest, CascadedWindowsOpenWhollyOnTheScreen) {
   EXPECT_TRUE(wrapped) << "the cascade reached the bottom of the screen";
 }
 
+// Plot windows opened one after another from their data window, brought to
+// the front each time, step on past the spots already taken: none opens
+// exactly on another.
+TEST_F(ShellTest, PlotWindowsOpenedFromTheDataWindowNeverOpenOnOneAnother) {
+  DeliverFiles({WriteFile("m.csv", kMixed)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  DataTableWindow& data = Front();
+  std::vector<Platform::PixelRect> frames{data.Frame()};
+  for (int k = 0; k < 4; ++k) {
+    data.BringToFront();
+    auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", App().FrontDataWindow);
+    const Platform::PixelRect r = plot.Frame();
+    EXPECT_TRUE(Inside(r, area)) << k << ": " << r.Left << ", " << r.Top;
+    for (const Platform::PixelRect& before : frames)
+      EXPECT_FALSE(r.Left == before.Left && r.Top == before.Top) << k << " opens on another at " << r.Left << ", " << r.Top;
+    frames.push_back(r);
+  }
+}
+
 // The legend of a data window as wide as the screen opens on the screen, at
 // its right edge beside a slice window already there, and clear of the
 // Variable and Split menus of a plot window opened afterwards.
@@ -89,6 +108,28 @@ TEST_F(ShellTest, TheLegendOpensOnTheScreenClearOfSlicesAndMenus) {
     ASSERT_NE(menu, nullptr) << name;
     EXPECT_FALSE(Overlap(OnScreen(plot, *menu), legend->Frame())) << name;
   }
+}
+
+// With a plot and a slice window of the data set open, the legend opens
+// where it covers neither, on the screen.
+TEST_F(ShellTest, TheLegendOpensClearOfTheDataSetsPlotsAndSlices) {
+  DeliverFiles({WriteFile("m.csv", kMixed)});
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", App().FrontDataWindow);
+  // A plot standing at the screen's right edge, where the legend would go.
+  plot.MoveTo(static_cast<Integer>(area.Left + area.Width - plot.Frame().Width), static_cast<Integer>(area.Top));
+  DataTableWindow& data = Front();
+  data.BringToFront();
+  ASSERT_TRUE(ChooseMenuItem("EditSlice"));
+  Platform::TopWindow* slice = Platform::Windows::Front();
+  data.BringToFront();
+  ASSERT_TRUE(ChooseMenuItem("EditColour3"));
+  LabelWindow* legend = data.ColourLabels();
+  ASSERT_NE(legend, nullptr);
+  const Platform::PixelRect r = legend->Frame();
+  EXPECT_TRUE(Inside(r, area)) << r.Left << ", " << r.Top;
+  EXPECT_FALSE(Overlap(r, plot.Frame())) << r.Left << ", " << r.Top;
+  EXPECT_FALSE(Overlap(r, slice->Frame())) << r.Left << ", " << r.Top;
 }
 
 // A data set of many columns widens its window to the screen's width once

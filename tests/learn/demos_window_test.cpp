@@ -11,6 +11,8 @@
 #include "learn/leastsquareswindow.h"
 #include "learn/outlierswindow.h"
 #include "learn_support.h"
+#include "numerics/descriptive.h"
+#include "platform/numtext.h"
 
 namespace {
 
@@ -60,6 +62,42 @@ TEST_F(DemosTest, CorrelationPrintsTheCoefficientOfTheCloudDrawn) {
   TestDriver::DragSlider(w, "CorrelationSlider", -100);
   TestDriver::CanvasPicture(*w.CorrelationCanvas);
   EXPECT_EQ(w.CorrelationText->Text(), "r = -1.00");
+}
+
+// Every disc lies inside the axes (x from 10 to W - 5, y from 5 to H - 10),
+// also where the construction would put it past them: a line on a canvas
+// much wider than tall, and a far draw of the noise. The printed r is still
+// that of the discs drawn.
+TEST(CorrelationDemoCompute, EveryDiscLiesInsideTheAxes) {
+  struct Case {
+    const char* what;
+    double strength, width, height, farNoise;
+  };
+  const Case cases[] = {{"a rising line on a wide canvas", 1, 900, 300, 0},
+                        {"a falling line on a wide canvas", -1, 900, 300, 0},
+                        {"a noise draw of five sd", 0, 440, 400, 0.9},
+                        {"a noise draw below the axis", 0.2, 440, 400, -0.9},
+                        {"the opening canvas", 0.5, 440, 400, 0}};
+  for (const Case& c : cases) {
+    std::vector<double> x(81), y(81);
+    for (int i = 1; i <= 80; ++i) {
+      x[static_cast<std::size_t>(i)] = (i - 0.5) / 80 - 0.5;
+      y[static_cast<std::size_t>(i)] = 0.18 * std::sin(i * 1.7);
+    }
+    y[80] = c.farNoise != 0 ? c.farNoise : y[80];
+    const CorrelationResult r = CorrelationDemo::Compute({c.strength, c.width, c.height}, x, y);
+    ASSERT_EQ(r.PointX.size(), 81u) << c.what;
+    std::vector<double> a(81), b(81);
+    for (std::size_t i = 1; i <= 80; ++i) {
+      EXPECT_GE(r.PointX[i] - 2, 10) << c.what << " " << i;
+      EXPECT_LE(r.PointX[i] + 2, c.width - 5) << c.what << " " << i;
+      EXPECT_GE(r.PointY[i] - 2, 5) << c.what << " " << i;
+      EXPECT_LE(r.PointY[i] + 2, c.height - 10) << c.what << " " << i;
+      a[i] = r.PointX[i];
+      b[i] = c.height - r.PointY[i];
+    }
+    EXPECT_EQ(r.Text, "r = " + Platform::FormatNumber(Numerics::Correlation(a, b), "+0.00;-0.00;0.00")) << c.what;
+  }
 }
 
 // Twenty points x = i/21, y = 0.8 x + ((7 i) mod 11 - 5)/50: mean(y) = 0.406,

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,43 @@ TEST(LeastSquares, MatchesLmWithAndWithoutTheConstant) {
   EXPECT_FALSE(without.WithConstant);
   EXPECT_EQ(without.ModelDf, 2);
   EXPECT_EQ(without.TotalDf, 8);
+}
+
+// A design of 300,000 cases is worked in parts whose triangles are merged:
+// the estimates and SSE are the exact least-squares ones (normal equations
+// solved in rationals), and a runner that runs the parts on threads gives
+// the same digits as running them one after another. x1 = k mod 7,
+// x2 = k^2 mod 11, y = 3 + 2 x1 - x2 + ((k mod 13) - 6)/8.
+TEST(LeastSquares, ALargeDesignInPartsGivesTheExactFitOnAnyThreads) {
+  const std::size_t n = 300000;
+  Column c1(n), c2(n), yk(n);
+  for (std::size_t k = 1; k <= n; ++k) {
+    c1[k - 1] = static_cast<double>(k % 7);
+    c2[k - 1] = static_cast<double>((k * k) % 11);
+    yk[k - 1] = 3 + 2 * c1[k - 1] - c2[k - 1] + (static_cast<double>(k % 13) - 6) / 8;
+  }
+  const CaseDesign d = Design({Ones(n), c1, c2}, yk);
+  const LeastSquaresFit serial = FitLeastSquares(d, 1);
+  ASSERT_EQ(serial.Result, Outcome::Fitted);
+  const double exact[] = {3.000031771081209, 1.99999447914171, -1.0000031771172528};
+  for (std::size_t j = 0; j < 3; ++j) ExpectClose(serial.Estimate[j + 1], exact[j], 1e-13, "estimate");
+  ExpectClose(serial.SSE, 65624.65618732377, 1e-13, "SSE");
+  int calls = 0;
+  const LeastSquaresFit threaded = FitLeastSquares(d, 1, [&](Integer parts, const std::function<void(Integer)>& task) {
+    ++calls;
+    std::vector<std::thread> threads;
+    for (Integer t = 0; t < parts; ++t) threads.emplace_back(task, parts - 1 - t);
+    for (std::thread& t : threads) t.join();
+  });
+  EXPECT_GT(calls, 0);
+  ASSERT_EQ(threaded.Result, Outcome::Fitted);
+  for (std::size_t j = 1; j <= 3; ++j) {
+    EXPECT_EQ(threaded.Estimate[j], serial.Estimate[j]) << j;
+    EXPECT_EQ(threaded.StandardError[j], serial.StandardError[j]) << j;
+  }
+  EXPECT_EQ(threaded.SSE, serial.SSE);
+  EXPECT_EQ(threaded.Fits, serial.Fits);
+  EXPECT_EQ(threaded.Leverages, serial.Leverages);
 }
 
 TEST(LeastSquares, LeveragesResidualsAndCovarianceMatchLm) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "numerics/axes.h"
+#include "platform/numtext.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "plots/categoricaltally.h"
@@ -657,6 +658,72 @@ TEST_F(CategoricalTest, ManyColourLevelsDrawOnlyWhatShows) {
 }
 
 // The tally against a plain count of every combination, in both storages.
+// More levels than the plot has pixels: each pixel column shows the tallest
+// bar of the levels that fall in it, one pixel wide, a line above the plot
+// says so, and no two level names print over each other; the picture holds
+// a shape or two a column, not three a level. Level k (in level order) of
+// 6,000 has 1 + (k mod 7) observations, and the levels run by decreasing
+// count, so the tallest of each column is the first level it holds.
+TEST_F(CategoricalTest, MoreLevelsThanPixelsDrawTheTallestBarOfEachColumn) {
+  std::ostringstream text;
+  text << "X\n";
+  for (int k = 0; k < 6000; ++k)
+    for (int c = 0; c <= k % 7; ++c) text << "v" << k << "\n";
+  Open(text.str());
+  for (bool horizontal : {false, true}) {
+    if (horizontal) {
+      ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+    }
+    PaintBar();
+    const PlotClass& p = Plot();
+    const std::vector<const BoxShape*> fills = Boxes(true);
+    const double across = horizontal ? p.Height() : p.Width();
+    EXPECT_LE(static_cast<double>(fills.size()), across) << horizontal;
+    EXPECT_GT(static_cast<double>(fills.size()), across / 2) << horizontal;
+    // The levels in the window's order: counts 7 down to 1, 857 levels of 7 first.
+    std::vector<double> counts(1);
+    for (Integer k = 1; k <= window->Groups; ++k) {
+      const String& name = window->Group[static_cast<std::size_t>(k)];
+      counts.push_back(1 + std::stoi(name.substr(1)) % 7);
+    }
+    const double full = horizontal ? p.Width() : p.Height();
+    const auto columns = static_cast<Integer>(across);
+    for (const BoxShape* b : fills) {
+      const Rect r = RectOf(*b);
+      EXPECT_DOUBLE_EQ(horizontal ? r.Height : r.Width, 1);
+      const Integer c = horizontal ? static_cast<Integer>(p.Bottom - r.Top - 1) : static_cast<Integer>(r.Left - p.Left);
+      ASSERT_GE(c, 0);
+      ASSERT_LT(c, columns);
+      double tallest = 0;
+      for (Integer k = c * 6000 / columns + 1; k <= (c + 1) * 6000 / columns; ++k)
+        tallest = std::max(tallest, counts[static_cast<std::size_t>(k)]);
+      EXPECT_NEAR(horizontal ? r.Width : r.Height, full * tallest / 7, 1e-9) << c;
+    }
+    EXPECT_NE(Label(String("6000 levels: each ") + (horizontal ? "row" : "column") +
+                    " of pixels shows the tallest of its bars"),
+              nullptr);
+    // The level names drawn do not overlap.
+    std::vector<std::pair<double, double>> spans;
+    for (const LabelShape* l : Labels()) {
+      if (l->Text.size() < 2 || l->Text[0] != 'v' || !std::isdigit(static_cast<unsigned char>(l->Text[1]))) continue;
+      const double half = horizontal ? p.TextHeight() / 2 : p.StringWidth(l->Text) / 2;
+      const double at = horizontal ? l->Y : l->X;
+      spans.emplace_back(at - half, at + half);
+    }
+    EXPECT_GT(spans.size(), 3u);
+    std::sort(spans.begin(), spans.end());
+    for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first + 0.5) << i;
+  }
+  // The area plot has no room for a cell each: it says so and draws none.
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
+  PaintArea();
+  EXPECT_TRUE(Boxes(true).empty());
+  EXPECT_TRUE(Boxes(false).empty());
+  EXPECT_NE(Label("6000 levels: too many for a cell each (at most " + Platform::NumberText(Plot().Width()) + " here)"),
+            nullptr);
+  EXPECT_LE(Labels().size(), 2u);
+}
+
 TEST(LevelTallyTest, CountsTheCombinationsMetInKeyOrder) {
   std::mt19937 random(7);
   for (Integer levels : {5, 3000}) {

@@ -228,15 +228,28 @@ void WindowNative::PlaceNew() {
       front = w.get();
       break;
     }
-  QPoint at;
-  if (front) {
-    // One step on from the front window; a window that would reach past the
-    // bottom or the right of the screen starts again at its top or left.
-    at = front->Native().frame->frameGeometry().topLeft() + QPoint(kCascadeStep, kCascadeStep);
+  // One step on from a place; a window that would reach past the bottom or
+  // the right of the screen starts again at its top or left.
+  auto stepOn = [&](QPoint from) {
+    QPoint at = from + QPoint(kCascadeStep, kCascadeStep);
     if (at.y() + outer.height() > area.top() + area.height()) at.setY(area.top());
     if (at.x() + outer.width() > area.left() + area.width()) at.setX(area.left());
+    return InsideArea(at, outer, area);
+  };
+  // A spot where another window's corner already stands would hide that
+  // window wholly (several plots opened from one data window): step on.
+  auto taken = [&](QPoint at) {
+    for (auto& w : openWindows)
+      if (w.get() != owner && w->IsVisible() && w->Native().frame->frameGeometry().topLeft() == at) return true;
+    return false;
+  };
+  QPoint at;
+  if (front) {
+    at = stepOn(front->Native().frame->frameGeometry().topLeft());
+    for (std::size_t tries = 0; tries < openWindows.size() && taken(at); ++tries) at = stepOn(at);
   } else {
-    at = QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+    at = InsideArea(QPoint(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2),
+                    outer, area);
   }
   frame->move(InsideArea(at, outer, area));
 }
