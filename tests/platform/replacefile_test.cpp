@@ -359,6 +359,10 @@ TEST_F(ReplaceFileTest, TheNextSaveRemovesWhatAKilledSaveOfTheFileLeft) {
 
 TEST_F(ReplaceFileTest, WhereAUserMayNotMakeANewFileTheSaveWritesInPlaceOrNamesTheObstacle) {
   if (geteuid() != 0) GTEST_SKIP() << "the test acts as another user, which needs root";
+  for (std::filesystem::path up = dir_.parent_path(); !up.empty() && up != up.root_path(); up = up.parent_path()) {
+    struct stat st {};
+    if (stat(up.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) GTEST_SKIP() << "another user cannot reach " << up;
+  }
   // The folder belongs to root; "nobody" may write some of its files.
   const std::string folder = dir_.string();
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
