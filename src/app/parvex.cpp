@@ -6,6 +6,7 @@
 
 #include "app/infowindows.h"
 #include "app/menutable.h"
+#include "data/columnwriter.h"
 #include "data/datatablewindow.h"
 #include "data/earlyread.h"
 #include "data/workers.h"
@@ -280,11 +281,8 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result, const std::function<
     Platform::ShowAlert(result.Message.empty() ? "Could not read the data." : result.Message);
     return nullptr;
   }
-  if (result.Table.ColumnWidths().empty()) {
-    String widths;
-    for (Integer c = 0; c < result.Table.ColumnCount(); ++c) widths += c == 0 ? "80" : ",80";
-    result.Table.SetColumnWidths(widths);
-  }
+  // Sized as the columns that are added later: headings and values whole.
+  if (result.Table.ColumnWidths().empty()) result.Table.SetColumnWidths(FittedColumnWidths(result.Table));
   const Integer columns = result.Table.ColumnCount();
   DataWindow* data = OpenDataWindow(std::move(result.Table), columns, result.Title);
   if (filled) filled();
@@ -317,6 +315,9 @@ void Parvex::OpenDataFile(const String& path) {
       else ProcessPaintsOnly();
     }
   };
+  // The file as it stands before it is read: a change made by another
+  // program from here on is asked about before Save replaces it.
+  const std::optional<Platform::FileStamp> stamp = Platform::StampOf(path);
   DataFiles::ReadOptions options;
   options.Progress = [&](double fraction) {
     show(fraction / 2);
@@ -328,6 +329,10 @@ void Parvex::OpenDataFile(const String& path) {
   DataFiles::ReadResult result = early ? std::move(*early) : DataFiles::ReadDataFile(path, options);
   const double read = Platform::MicrosecondsSinceStart();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
+  // A user who opened several files learns which one could not be read.
+  const String said = "The file ";
+  if (!result.Opened && result.Message.compare(0, said.size(), said) == 0)
+    result.Message = "\"" + Platform::FilePath{path}.Name() + "\" " + result.Message.substr(said.size());
   std::optional<Workers::Watch> watch;
   bool classifying = false;
   if (result.Opened)
@@ -350,10 +355,7 @@ void Parvex::OpenDataFile(const String& path) {
   if (!result.Opened) done();
   DataWindow* data = OpenTable(std::move(result), done);
   // What File > Save writes back to; the data set is the file's until it changes.
-  if (DataTableWindow* window = data ? DataTableWindow::Of(data) : nullptr) {
-    window->FilePath = path;
-    data->Changed = false;
-  }
+  if (DataTableWindow* window = data ? DataTableWindow::Of(data) : nullptr) window->ReadFrom(path, stamp);
 }
 
 void Parvex::PasteText(const String& text) {
@@ -362,8 +364,23 @@ void Parvex::PasteText(const String& text) {
     return;
   }
   DataFiles::ReadResult result = DataFiles::ReadPastedText(text);
-  if (result.Title.empty()) result.Title = "Pasted Data";
+  if (result.Title.empty()) result.Title = UnusedDataTitle("Pasted Data");
   OpenTable(std::move(result));
+}
+
+String Parvex::UnusedDataTitle(const String& base) {
+  // Numbered from 2 on, so that the questions on Close and Quit tell the
+  // data sets apart.
+  auto used = [](const String& title) {
+    for (Integer i = 0; i < Platform::Windows::Count(); ++i) {
+      auto* window = dynamic_cast<DataTableWindow*>(Platform::Windows::At(i));
+      if (window && !window->IsClosed() && Platform::SameText(window->Data().Title, title)) return true;
+    }
+    return false;
+  };
+  if (!used(base)) return base;
+  for (Integer k = 2;; ++k)
+    if (const String title = base + " " + std::to_string(k); !used(title)) return title;
 }
 
 void Parvex::OnDocumentArrived(const Platform::FilePath& file) { OpenDataFile(file.Path); }

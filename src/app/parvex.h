@@ -69,6 +69,9 @@ class Parvex : public Platform::AppShell, public DataWindowShell {
   void OpenDataFile(const String& path);
   // Pasted text (tabular or ringtone) into a new data window.
   void PasteText(const String& text);
+  // The title, or the first of "title 2", "title 3", ... that no open data
+  // set has.
+  static String UnusedDataTitle(const String& base);
   // A table read or made elsewhere into a new data window: the creator
   // protocol, then the reader's notes and the non-number cells said once
   // (filled, when given, is called between the two).

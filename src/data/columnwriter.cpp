@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "data/workers.h"
 #include "platform/onebased.h"
 #include "platform/textroom.h"
 
@@ -103,31 +105,82 @@ String ProposeColumnName(const DataWindow& data, const String& name) {
 
 namespace {
 
-// The width of a column of the table: 80 pixels, or what its heading or its
-// widest cells (count of them, cell(i) from 0) need where that is more. Of
-// the cells only those of the most characters are measured, at most a few
-// hundred of them: numbers of as many characters differ little in width,
-// and a column of a million cells costs no more than a short one.
-template <typename Cell>
-Integer FittedWidth(const String& heading, std::size_t count, Cell cell) {
-  double width = std::max(80.0, Platform::HeadingWidthFor(heading));
-  std::size_t longest = 0;
-  for (std::size_t i = 0; i < count; ++i) longest = std::max(longest, cell(i).size());
-  std::size_t measured = 0;
-  for (std::size_t i = 0; i < count && measured < 256; ++i) {
-    const auto text = cell(i);
-    if (text.size() != longest || text.empty()) continue;
-    width = std::max(width, Platform::CellWidthFor(String(text)));
-    ++measured;
+// The width a column needs: 80 pixels, or what its heading or its widest
+// cells need where that is more. Of the cells only those of the most
+// characters are measured, at most a few hundred of them: numbers of as
+// many characters differ little in width, and a column of a million cells
+// costs no more than a short one.
+constexpr std::size_t kMeasured = 256;
+
+// The cells of the most characters so far: how many, and the first
+// kMeasured of them (by row).
+struct Longest {
+  std::size_t length = 0;
+  std::vector<Integer> rows;
+  void Take(std::size_t cellLength, Integer row) {
+    if (cellLength == 0 || cellLength < length) return;
+    if (cellLength > length) {
+      length = cellLength;
+      rows.clear();
+    }
+    if (rows.size() < kMeasured) rows.push_back(row);
   }
+  // The longest cells of this part and of a later one.
+  void Join(const Longest& later) {
+    if (later.length > length) {
+      *this = later;
+      return;
+    }
+    if (later.length == length)
+      for (Integer row : later.rows) Take(length, row);
+  }
+};
+
+template <typename CellAt>
+Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt) {
+  double width = std::max(80.0, Platform::HeadingWidthFor(heading));
+  for (Integer row : longest.rows) width = std::max(width, Platform::CellWidthFor(String(cellAt(row))));
   return static_cast<Integer>(std::ceil(width));
 }
 
 Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
-  return FittedWidth(heading, cells.size(), [&cells](std::size_t i) -> const String& { return cells[i]; });
+  Longest longest;
+  for (std::size_t k = 0; k < cells.size(); ++k) longest.Take(cells[k].size(), static_cast<Integer>(k));
+  return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; });
 }
 
 }  // namespace
+
+String FittedColumnWidths(const CellTable& table) {
+  // The longest cells are found on every core, a part of a column a task,
+  // and the parts joined in order, so that the cells measured are those a
+  // single pass would take.
+  const Integer columns = table.ColumnCount(), rows = table.RowCount();
+  const Integer parts = std::max<Integer>(1, Workers::PartsFor(rows, 1 << 18));
+  std::vector<Longest> found(static_cast<std::size_t>(columns * parts));
+  Workers::RunOver(rows * columns, columns * parts, [&](Integer task) {
+    const Integer c = task / parts, part = task % parts;
+    const Integer from = rows / parts * part, until = part + 1 == parts ? rows : rows / parts * (part + 1);
+    Longest& into = found[static_cast<std::size_t>(task)];
+    // A column kept as numbers for its few texts is read by its numbers.
+    if (const Integer codes = table.ColumnCodeCount(c); codes >= 0) {
+      std::vector<std::size_t> length(static_cast<std::size_t>(codes) + 1, 0);
+      for (Integer code = 1; code <= codes; ++code)
+        length[static_cast<std::size_t>(code)] = table.CodeText(c, static_cast<std::uint32_t>(code)).size();
+      table.VisitCodes(c, from, until, [&](Integer row, std::uint32_t code) { into.Take(length[code], row); });
+      return;
+    }
+    table.VisitColumnRows(c, from, until, [&](Integer row, std::string_view cell) { into.Take(cell.size(), row); });
+  });
+  String widths;
+  for (Integer c = 0; c < columns; ++c) {
+    Longest longest;
+    for (Integer part = 0; part < parts; ++part) longest.Join(found[static_cast<std::size_t>(c * parts + part)]);
+    const Integer width = FittedWidth(table.Heading(c), longest, [&](Integer row) { return table.CellView(row, c); });
+    widths += (c == 0 ? "" : ",") + std::to_string(width);
+  }
+  return widths;
+}
 
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting) {
   CellTable& table = data.DataBox();
@@ -153,13 +206,7 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
   return true;
 }
 
-void FitColumnWidths(CellTable& table) {
-  String widths;
-  for (Integer c = 0; c < table.ColumnCount(); ++c) {
-    const Integer width = FittedWidth(table.Heading(c), static_cast<std::size_t>(table.RowCount()),
-                                      [&table, c](std::size_t r) { return table.CellView(static_cast<Integer>(r), c); });
-    widths += (c == 0 ? "" : ",") + std::to_string(width);
-  }
+void FitColumnWidths(CellTable& table) { table.SetColumnWidths(FittedColumnWidths(table)); }
   table.SetColumnWidths(widths);
 }
 

@@ -33,16 +33,19 @@ String StoredNumberText(Double x, bool plus = false);
 String ProposeColumnName(const DataWindow& data, const String& name);
 
 // Writes cells (rows 1..Observations) into the column named name: a new
-// column at the right end (heading name, 80 pixels wide, right-aligned), or
+// column at the right end (heading name, at least 80 pixels wide and wide
+// enough for the heading and the widest cells, right-aligned), or
 // the existing column of that name only when replaceExisting is set. Then
 // the data window's width and variables are brought up to date, which makes
 // every registered window recompute, and the data set is marked Changed. False, with nothing changed, when the
 // column exists and replaceExisting is not set.
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting);
 
-// Gives every column of a table that a generator made the width its texts
-// need, as a column that StoreColumn adds gets: 80 pixels, or what its
-// heading or its widest cells need where that is more.
+// The widths of a table's columns as a column written by StoreColumn gets
+// its own (at least 80 pixels, wide enough for the heading and the widest
+// cells), comma-separated: what a table opened from a file or pasted shows.
+String FittedColumnWidths(const CellTable& table);
+// Gives the columns of a table that a generator made those widths.
 void FitColumnWidths(CellTable& table);
 
 // The question asked before writing over an existing column.

@@ -302,7 +302,24 @@ bool DataTableWindow::Save() {
   // comma-separated text already: the table is written as that, and a file
   // of another kind is not turned into one unasked.
   if (FilePath.empty() || !Platform::SameText(Platform::FilePath{FilePath}.Extension(), "csv")) return SaveAs();
-  return WriteTo(FilePath);
+  return MayReplaceFile() && WriteTo(FilePath);
+}
+
+void DataTableWindow::ReadFrom(const String& path, std::optional<Platform::FileStamp> stamp) {
+  FilePath = path;
+  fileStamp_ = stamp;
+  savedToFile_ = false;
+  data_.Changed = false;
+}
+
+bool DataTableWindow::MayReplaceFile() const {
+  // What another program wrote into the file (a row appended) would be
+  // lost unasked. A file that is gone is simply written anew.
+  const std::optional<Platform::FileStamp> now = Platform::StampOf(FilePath);
+  if (!fileStamp_ || !now || *now == *fileStamp_) return true;
+  const String text = "\"" + Platform::FilePath{FilePath}.Name() + "\" changed on disk since it was " +
+                      (savedToFile_ ? "last saved" : "opened") + ". Replace it?";
+  return Platform::AskChoice(text, {"Replace", "Cancel"}) == 0;
 }
 
 bool DataTableWindow::SaveAs() {
@@ -327,6 +344,8 @@ bool DataTableWindow::WriteTo(const String& path) {
     return false;
   }
   data_.Changed = false;
+  fileStamp_ = Platform::StampOf(path);
+  savedToFile_ = true;
   return true;
 }
 

@@ -12,11 +12,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "data/datagridsource.h"
 #include "data/datawindow.h"
 #include "data/labelwindow.h"
+#include "platform/files.h"
 #include "platform/gridlist.h"
 #include "platform/menus.h"
 #include "platform/window.h"
@@ -36,6 +38,10 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   // The file the table was read from or last saved to ("" for none): what
   // File > Save writes.
   String FilePath;
+  // The table was read from the file, which stood as the stamp says (none
+  // when it is not known) when the reading began: the data set is the
+  // file's, and a Save that finds the file changed since asks first.
+  void ReadFrom(const String& path, std::optional<Platform::FileStamp> stamp);
 
   // Whether the data set holds what its file does not (DataWindow::Changed);
   // closing such a window, or quitting, asks first.
@@ -47,7 +53,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
 
   // The commands of the window, as the menu runs them. Save writes the
   // data set's own file when it has a comma-separated one, else asks as Save
-  // As does; a save that fails says why and keeps the changes unsaved.
+  // As does; a file that another program changed since it was read or last
+  // saved is replaced only when the user says so; a save that fails says
+  // why and keeps the changes unsaved.
   bool Save();
   bool SaveAs();
   void CopyTable();
@@ -87,6 +95,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   bool IsFrontData() const;
   // Writes the table to the file; false (told to the user) when it could not.
   bool WriteTo(const String& path);
+  // Whether the data set's file may be replaced: asks when it changed since
+  // it was read or last saved.
+  bool MayReplaceFile() const;
 
   DataWindow data_;
   DataGridSource source_{data_};
@@ -94,6 +105,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   Integer shownRows_ = -1;
   Integer shownColumns_ = -1;
   std::vector<String> menuVariables_;
+  // The file as it stood when read or last saved; whether it was saved since.
+  std::optional<Platform::FileStamp> fileStamp_;
+  bool savedToFile_ = false;
   Integer sortColumn_ = -1;
   bool sortAscending_ = true;
   bool closing_ = false;

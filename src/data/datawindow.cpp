@@ -824,6 +824,10 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
       return ascending ? x < y : y < x;
     });
   }
+  // A sort that moves no row changes nothing: the data set stays as its file holds it.
+  bool moves = false;
+  for (Integer r = 0; r < n && !moves; ++r) moves = perm[At(r)] != r;
+  if (!moves) return;
   table_.ReorderRows(perm);
   Changed = true;
   if (n == Observations && Continuous.Columns() == n) {

@@ -250,7 +250,7 @@ class DataWindow {
   // ignoring letter case otherwise; missing cells last; ties keep their
   // order), rebuilds the typed arrays, slice, levels and colours so that
   // observation i is again row i - 1, flags every child and marks the data
-  // set Changed.
+  // set Changed. A sort that moves no row does none of this.
   void SortByColumn(Integer column, bool ascending);
 
   // ---- Child windows ----

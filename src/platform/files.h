@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -60,14 +61,51 @@ bool ReadWholeText(const String& path, String& text);
 bool WriteWholeText(const String& path, const String& text);
 
 // Writes the bytes as the file's whole contents without ever losing the old
-// file: they go to a new file in the same folder, which is renamed over the
-// old one (keeping its permissions) only once every byte is written, synced
-// to the disk and the file closed without an error. On any failure (no
-// permission, a full disk) the old file is left as it was, the new one is
-// removed, and `reason` says what went wrong ("no space left on device").
-// Something that is not a plain file (a folder, a device, a pipe) is never
-// replaced; a symbolic link stays one, the file it names is replaced.
+// file, and changes nothing of it but the contents. The save is done only
+// once every byte is written, synced to the disk and the file closed without
+// an error; on any failure (no permission, a full disk, a failing disk) the
+// old file is left as it was and `reason` says what went wrong ("no space
+// left on device"). Something that is not a plain file (a folder, a device,
+// a pipe) is never replaced; a symbolic link stays one, the file it names is
+// replaced.
+//
+// As a rule the bytes go to a new hidden file of a short name in the same
+// folder, which takes the old file's permissions, owner and group and is
+// renamed over it; a new file that is not renamed is removed. The file is
+// written in place instead, its old contents kept aside and put back on a
+// failure, where a new file would change it: it has other names (hard
+// links, which a rename would leave holding the old contents), or its owner
+// or group cannot be given to a new file, or its folder takes no new file.
+// Where neither way is open, `reason` names the obstacle (the folder, or the
+// owner that cannot be kept).
+//
+// A termination asked for while a save runs (SIGTERM, SIGINT, SIGHUP) waits
+// until the save is done, so no new file is left behind; one left by a
+// process that was killed outright is removed at the next save of the file.
 bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
+
+// What a save runs through, in this order (the in-place write has no Rename).
+enum class SaveStep { Write, Sync, Rename };
+// Test seam: the next save that reaches the step fails there as if the
+// system had reported the error (an errno value such as EIO), and is undone
+// as any such failure is.
+void FailNextSaveAt(SaveStep step, int error);
+// Test seam: called as every save reaches each step, before it is taken;
+// empty for none.
+void WatchSaveSteps(std::function<void(SaveStep)> watcher);
+
+// What tells a file's contents apart from what they were when it was read:
+// the file it is on the disk, its size and when it was last written.
+struct FileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Size = 0;
+  std::int64_t WrittenSeconds = 0;
+  std::int64_t WrittenNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The file's stamp (through a symbolic link); none when it cannot be found.
+std::optional<FileStamp> StampOf(const String& path);
 
 // The file's size in bytes; false when it cannot be found or is not a file,
 // with the system's words in `reason` ("No such file or directory").

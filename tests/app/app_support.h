@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/parvex.h"
 #include "data/datatablewindow.h"
@@ -40,6 +41,12 @@ class ShellTest : public GuiTest {
     return *w;
   }
 };
+
+// The file's bytes as they stand.
+inline String ReadAll(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Opening the Slice window empties the slice: no level is ticked.
 inline void EmptyTheSlice(DataWindow& data) {

@@ -15,14 +15,10 @@
 #include "support/useractions.h"
 
 using namespace TestDriver;
+using AppTest::ReadAll;
 using AppTest::ShellTest;
 
 namespace {
-
-String ReadAll(const String& path) {
-  std::ifstream in(path, std::ios::binary);
-  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<String> NamesBeside(const String& path) {
   std::vector<String> names;
@@ -144,8 +140,10 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_EQ(Platform::Windows::Count(), 0);
   EXPECT_EQ(ReadAll(path), "x\r\n1\r\n5\r\n");
-  // Don't Save closes and leaves the file alone; a sort counts as a change.
+  // Don't Save closes and leaves the file alone; a sort counts as a change
+  // (the second click sorts downwards, which moves the rows).
   DeliverFiles({path});
+  Front().DataList->OnHeadingClick(0);
   Front().DataList->OnHeadingClick(0);
   ASSERT_TRUE(Front().Unsaved());
   AnswerNextSaveQuestion("Don't Save");

@@ -41,7 +41,7 @@ struct Change {
 const std::vector<Change>& Changes() {
   static const std::vector<Change> changes = {
       {"a cell typed", [] { ASSERT_TRUE(DataTableWindow::Of(App().FrontDataWindow)->DataList->EditCell(0, 0, "10")); }},
-      {"the rows sorted by a heading", [] { DataTableWindow::Of(App().FrontDataWindow)->DataList->OnHeadingClick(1); }},
+      {"the rows sorted by a heading", [] { DataTableWindow::Of(App().FrontDataWindow)->DataList->OnHeadingClick(2); }},
       {"a column added by Transform",
        [] {
          Platform::TopWindow& w = OpenWindow("EditTransform");
@@ -124,6 +124,11 @@ TEST_F(ShellTest, ADataSetWhoseContentsDidNotChangeClosesWithoutAQuestion) {
          OpenWindow("SummariseStatistics");
          OpenWindow("AnalyseRegression");
          OpenWindow("VisualiseScatterplot");
+       }},
+      {"the rows sorted by a column already in order",
+       [] {
+         DataTableWindow::Of(App().FrontDataWindow)->DataList->OnHeadingClick(0);
+         DataTableWindow::Of(App().FrontDataWindow)->DataList->OnHeadingClick(1);
        }},
       {"colouring and the confidence level changed",
        [] {

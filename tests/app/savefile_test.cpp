@@ -1,0 +1,171 @@
+// File > Save writes the file the data set came from and changes nothing in
+// it but the cells: its other names, owner, group and permissions stay, a
+// change another program made since it was read is replaced only when the
+// user says so, and a save that fails anywhere keeps the old file and says
+// why. Opening names the file it could not read, pasted data sets are told
+// apart, and an opened table shows its headings and values whole.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app_support.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
+#include "support/driver.h"
+#include "support/textfit.h"
+#include "support/useractions.h"
+
+using namespace TestDriver;
+using AppTest::ReadAll;
+using AppTest::ShellTest;
+
+namespace {
+
+const char* const kData = "x,g\r\n1,a\r\n2,b\r\n3,a\r\n";
+
+TEST_F(ShellTest, SaveChangesTheCellsOfTheFileAndNothingElse) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+  const String path = WriteFile("r.csv", kData);
+  const String other = (std::filesystem::path(path).parent_path() / "same file.csv").string();
+  std::filesystem::remove(other);
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  ASSERT_EQ(chown(path.c_str(), 1234, 8), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  DeliverFiles({path});
+  ASSERT_TRUE(EditListCell(*Front().DataList, 1, 0, "20"));
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_FALSE(Front().Unsaved());
+  const String expected = "x,g\r\n1,a\r\n20,b\r\n3,a\r\n";
+  EXPECT_EQ(ReadAll(path), expected);
+  EXPECT_EQ(ReadAll(other), expected) << "the file's other name holds the saved cells too";
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_uid, 1234u);
+  EXPECT_EQ(after.st_gid, 8u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+TEST_F(ShellTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
+  const String path = WriteFile("r.csv", kData);
+  const String appended = String(kData) + "4,b\r\n";
+  const String question = "\"r.csv\" changed on disk since it was opened. Replace it?";
+  DeliverFiles({path});
+  ASSERT_TRUE(EditListCell(*Front().DataList, 0, 0, "10"));
+  // Another program appends a row.
+  std::ofstream(path, std::ios::binary | std::ios::app) << "4,b\r\n";
+  // Cancel leaves the other program's row, and the edit unsaved.
+  AnswerNextQuestion(1);
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_EQ(AlertsShown(), std::vector<String>{question});
+  EXPECT_EQ(ReadAll(path), appended);
+  EXPECT_TRUE(Front().Unsaved());
+  // Closing asks to save; the save asks again, and Cancel there keeps the window.
+  AnswerNextSaveQuestion("Save");
+  AnswerNextQuestion(1);
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(AlertsShown(), (std::vector<String>{"Do you want to save the changes to \"r.csv\" before closing?", question}));
+  ASSERT_FALSE(Front().IsClosed());
+  EXPECT_EQ(ReadAll(path), appended);
+  // Replace writes the table.
+  AnswerNextQuestion(0);
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_EQ(AlertsShown(), std::vector<String>{question});
+  EXPECT_EQ(ReadAll(path), "x,g\r\n10,a\r\n2,b\r\n3,a\r\n");
+  EXPECT_FALSE(Front().Unsaved());
+  // The file as saved is the data set's again: the next save asks nothing...
+  ASSERT_TRUE(EditListCell(*Front().DataList, 0, 0, "11"));
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_TRUE(AlertsShown().empty());
+  // ...until another program writes it again.
+  std::ofstream(path, std::ios::binary | std::ios::app) << "5,a\r\n";
+  ASSERT_TRUE(EditListCell(*Front().DataList, 0, 0, "12"));
+  AnswerNextQuestion(1);
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_EQ(AlertsShown(), std::vector<String>{"\"r.csv\" changed on disk since it was last saved. Replace it?"});
+  EXPECT_EQ(ReadAll(path), "x,g\r\n11,a\r\n2,b\r\n3,a\r\n5,a\r\n");
+}
+
+TEST_F(ShellTest, ASaveWhoseWritesCannotBeSyncedKeepsTheFileAndSaysWhy) {
+  const String path = WriteFile("r.csv", kData);
+  DeliverFiles({path});
+  ASSERT_TRUE(EditListCell(*Front().DataList, 0, 0, "10"));
+  for (Platform::SaveStep step : {Platform::SaveStep::Write, Platform::SaveStep::Sync, Platform::SaveStep::Rename}) {
+    Platform::FailNextSaveAt(step, EIO);
+    ASSERT_TRUE(ChooseMenuItem("FileSave"));
+    EXPECT_EQ(AlertsShown(), std::vector<String>{"Could not write \"r.csv\": input/output error."});
+    EXPECT_EQ(ReadAll(path), kData);
+    EXPECT_TRUE(Front().Unsaved());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no new file is left beside it";
+  }
+}
+
+TEST_F(ShellTest, AFileThatCannotBeReadIsNamedInTheMessage) {
+  struct Case {
+    const char* name;
+    String bytes;
+    String message;
+  } cases[] = {
+      {"empty.csv", "", "\"empty.csv\" holds no data: it is empty."},
+      {"blank.csv", " \r\n\r\n", "\"blank.csv\" holds no data: it is empty."},
+      {"picture.csv", String("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       "\"picture.csv\" holds binary data, not text, so it cannot be read as a data table."},
+  };
+  for (const Case& c : cases) {
+    DeliverFiles({WriteFile(c.name, c.bytes)});
+    EXPECT_EQ(AlertsShown(), std::vector<String>{c.message}) << c.name;
+    EXPECT_EQ(App().FrontDataWindow, nullptr) << c.name;
+  }
+}
+
+TEST_F(ShellTest, PastedDataSetsAreNumberedSoThatTheQuitQuestionsTellThemApart) {
+  for (int k = 0; k < 3; ++k) {
+    Platform::ClipboardSession().PutText("a\tb\n1\t2\n");
+    ASSERT_TRUE(ChooseMenuItem("EditPaste"));
+  }
+  AlertsShown();
+  // The last one asked cancels the quit, so that the program runs on.
+  AnswerNextSaveQuestion("Don't Save");
+  AnswerNextSaveQuestion("Don't Save");
+  AnswerNextSaveQuestion("Cancel");
+  ASSERT_TRUE(ChooseMenuItem("FileQuit"));
+  ASSERT_FALSE(App().QuitRequested());
+  std::vector<String> asked = AlertsShown();
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<String>{"Do you want to save the changes to \"Pasted Data 2\" before closing?",
+                                        "Do you want to save the changes to \"Pasted Data 3\" before closing?",
+                                        "Do you want to save the changes to \"Pasted Data\" before closing?"}));
+}
+
+TEST_F(ShellTest, AReopenedFileShowsItsColumnsAsWideAsWhenTheyWereAdded) {
+  const String path = WriteFile("v.csv", "v\r\n2\r\n3\r\n10\r\n");
+  DeliverFiles({path});
+  Platform::TopWindow& w = OpenWindow("EditTransform");
+  ASSERT_TRUE(PickPopUpRow(w, "TMenu", "Square Root"));
+  PressButton(w, "CreateButton");
+  ASSERT_EQ(Front().DataList->ColumnCount(), 2);
+  const String live = Front().DataList->ColumnWidths();
+  ASSERT_TRUE(TextFit::CutTexts(*Front().DataList).empty()) << "a column added shows whole";
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  CloseAllWindows();
+  DeliverFiles({path});
+  EXPECT_EQ(Front().DataList->ColumnWidths(), live);
+  const std::vector<String> cut = TextFit::CutTexts(*Front().DataList);
+  EXPECT_TRUE(cut.empty()) << cut.front();
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// A table opened from a file gets its columns sized as a column added to it
+// is: wide enough for its heading and its widest cells, wherever in the
+// column they stand, also where the column is read in parts on several
+// threads.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "data/celltable.h"
+#include "data/columnwriter.h"
+#include "data/workers.h"
+#include "platform/textroom.h"
+#include "support/fixture.h"
+
+namespace {
+
+class FittedColumnWidthsTest : public GuiTest {};
+
+TEST_F(FittedColumnWidthsTest, EveryColumnIsAsWideAsItsWidestCellWhereverItStands) {
+  // Long enough to be read in two parts: the widest cell, the one of the
+  // most characters, in the first part or in the second (a part that took
+  // the other's place would lose it), among many of one fewer character.
+  const int rows = 300000;
+  const String wide = "WWWWWWWWWWWWWWWWWWWW", wideNumber = "-12345678901234567.5";  // 20 characters
+  for (int at : {7, rows / 2 + 3, rows - 1}) {
+    CellTable t;
+    t.BeginBuild({"few", "many", "a rather long heading of a column"}, 0);
+    for (int r = 0; r < rows; ++r) {
+      t.BeginRow();
+      t.AddField(r == at ? wide : r % 2 ? "ab" : "iiiiiiiiiiiiiiiiiii");
+      t.AddField(r == at ? wideNumber : std::to_string(r));
+      t.AddField("1");
+      t.EndRow();
+    }
+    t.EndBuild();
+    ASSERT_GE(t.ColumnCodeCount(0), 0) << "the first column is kept as numbers for its few texts";
+    ASSERT_LT(t.ColumnCodeCount(1), 0) << "the second as plain text";
+    Workers::SetThreadCount(4);
+    const String widths = FittedColumnWidths(t);
+    Workers::SetThreadCount(0);
+    auto ceiling = [](double w) { return std::to_string(static_cast<Integer>(std::ceil(w))); };
+    EXPECT_EQ(widths, ceiling(std::max(80.0, Platform::CellWidthFor(wide))) + "," +
+                          ceiling(std::max(80.0, Platform::CellWidthFor(wideNumber))) + "," +
+                          ceiling(Platform::HeadingWidthFor("a rather long heading of a column")))
+        << "the widest cells at row " << at;
+  }
+}
+
+}  // namespace
