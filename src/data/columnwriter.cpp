@@ -207,8 +207,6 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
 }
 
 void FitColumnWidths(CellTable& table) { table.SetColumnWidths(FittedColumnWidths(table)); }
-  table.SetColumnWidths(widths);
-}
 
 String ReplaceQuestion(const String& name) {
   return "A column named \"" + name + "\" already exists. Replace its values?";
