@@ -23,13 +23,33 @@ namespace Platform {
 //    second and third the signs are plain characters and the magnitude is
 //    written; every other character of a section (the blank after a ";") is
 //    written as it stands.
-// Rounding is of the exact decimal value of the double (2.675 is stored as
-// 2.67499... and gives 2.67), exact halves away from zero; a negative value
-// that rounds to zero is written without its minus. No text shows more
-// significant digits than a double holds: past the 17th, the shortest digits
-// that read back as the value, then zeros (6e25 with "0" is
-// "60000000000000000000000000").
+// Rounding is of the decimal a value stands for, as a person rounds it by
+// hand: the double is first read as its nearest decimal of 15 significant
+// figures, so a value within a few units of its last binary place of a
+// half-way point is that half (2.675, stored as 2.67499..., gives 2.68; a sum
+// that lands on 190.54999999999995 gives 190.6 at one decimal), and halves
+// go away from zero; a value just off a half rounds as it lies (2.67499999
+// gives 2.67). From 15 shown figures on the exact binary value is rounded,
+// and past the 17th, which a double does not hold, the shortest digits that
+// read back as the value are followed by zeros. A negative value that rounds
+// to zero is written without its minus.
+// A rounded magnitude of 10^15 or more is written with an exponent in the
+// standard number text's seven figures ("1e+20", "-6e+25"), and a nonzero
+// one below 10^-5 with an exponent and the figures the pattern shows
+// ("0.00000000" for 0.0000012 is "1.20e-06"): no text runs to hundreds of
+// digits.
 String FormatNumber(Double x, const String& pattern);
+
+// x rounded at the decimal place 10^place (place -2: hundredths, 2: hundreds),
+// as FormatNumber rounds, and written in plain digits: -place decimals when
+// place < 0, trailing zeros included, and zeros below 10^place otherwise
+// (123456 at place 2 is "123500"). When that rounded magnitude is 10^15 or
+// more, or below 10^-5 and not zero, x is written instead to `figures`
+// significant figures (1 to 17) with an exponent, trailing zeros included
+// ("5.345e+307", "2.750e-320"). `sign` is a pattern's: '-' writes a minus
+// before a negative value, '+' also a "+" before any other; a value that
+// rounds to zero has no minus.
+String FormatSignificant(Double x, Integer place, Integer figures, char sign);
 
 // The standard number text: whole numbers below 10^15 in magnitude as plain
 // digits ("17", "-3"); other values with at most 7 significant digits, trailing
