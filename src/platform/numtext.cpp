@@ -185,12 +185,11 @@ String SectionDigits(const Section& sec, double magnitude, bool& zero) {
   const Rounded r = RoundAt(magnitude, -sec.decimals);
   zero = r.Zero();
   if (TakesExponent(r)) {
-    // Far from 1 the pattern's places say nothing of the figures worth
-    // showing: a large value shows the standard figures, a small one the
-    // figures its decimals show, without optional trailing zeros.
-    if (r.Exponent >= 15) return SevenFigures(magnitude);
+    // A large value keeps every figure a double holds of it, without the
+    // zeros that only stand for places; a small one the figures its
+    // decimals show, without optional trailing zeros.
     std::size_t figures = r.Digits.size();
-    const std::size_t optional = static_cast<std::size_t>(sec.decimals - sec.requiredDecimals);
+    const std::size_t optional = r.Exponent >= 15 ? figures : static_cast<std::size_t>(sec.decimals - sec.requiredDecimals);
     while (figures > 1 && figures + optional > r.Digits.size() && r.Digits[figures - 1] == '0') --figures;
     return ExponentText(r, figures);
   }

@@ -33,11 +33,11 @@ namespace Platform {
 // and past the 17th, which a double does not hold, the shortest digits that
 // read back as the value are followed by zeros. A negative value that rounds
 // to zero is written without its minus.
-// A rounded magnitude of 10^15 or more is written with an exponent in the
-// standard number text's seven figures ("1e+20", "-6e+25"), and a nonzero
-// one below 10^-5 with an exponent and the figures the pattern shows
-// ("0.00000000" for 0.0000012 is "1.20e-06"): no text runs to hundreds of
-// digits.
+// A rounded magnitude of 10^15 or more is written with an exponent and the
+// figures of it a double holds, trailing zeros cut ("1e+20", "-6e+25",
+// "1.2345678901234568e+17"), and a nonzero one below 10^-5 with an exponent
+// and the figures the pattern shows ("0.00000000" for 0.0000012 is
+// "1.20e-06"): no text runs to hundreds of digits.
 String FormatNumber(Double x, const String& pattern);
 
 // x rounded at the decimal place 10^place (place -2: hundredths, 2: hundreds),

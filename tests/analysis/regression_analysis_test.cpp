@@ -357,7 +357,7 @@ TEST(NistThroughTheWindows, NorrisAndPontiusInTheRegressionWindow) {
   auto p = RegressionAnalysis::Compute(*pontius, Simple("y", "x1", FitKind::Quadratic));
   ASSERT_TRUE(p.Fitted);
   EXPECT_GE(Digits(p.Solution->Estimate->Element[3], -0.316081871345029E-14), 12);
-  EXPECT_EQ(p.FitRows[3][1], "-0.000000000000003161");
+  EXPECT_EQ(p.FitRows[3][1], "-3.161e-15");
 }
 
 void GradeTerms(const MultipleRegression::Result& r, const std::vector<double>& b, const std::vector<double>& se,

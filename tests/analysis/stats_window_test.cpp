@@ -92,9 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"zero", {"9", "2.33", "1.581", "0.527", "2.00", "1.00", "3.50", "2.50", "0.00", "5.00", "5.00",
                             "20.000", "0.2236", "-0.8700", "0.00", "5.00", "0"}},
         // A tiny standard error: five decimals at most, where they show a
-        // figure (the SSQ, 4.995e-8, keeps one of its own).
-        ColumnCase{"tiny", {"9", "0.00408", "0.000079", "0.000026", "0.00408", "0.00400", "0.00414", "0.00013",
-                            "0.00397", "0.00421", "0.00024", "0.00000005", "0.2179", "-0.9775", "0.00397", "0.00421",
+        // figure (the SSQ, 4.995e-8, keeps one of its own, with an
+        // exponent). Q1 is 0.004005 and the IQR 0.000135, halves at the
+        // fifth decimal, which go up.
+        ColumnCase{"tiny", {"9", "0.00408", "0.000079", "0.000026", "0.00408", "0.00401", "0.00414", "0.00014",
+                            "0.00397", "0.00421", "0.00024", "5e-08", "0.2179", "-0.9775", "0.00397", "0.00421",
                             "0.004077"}},
         // One value, and equal values: four significant figures, no spread.
         ColumnCase{"one", {"1", "2.750", "", "", "2.750", "2.750", "2.750", "0", "2.750", "2.750", "0", "", "", "",
@@ -134,11 +136,11 @@ const std::vector<String> kHuge = {"1e12", "2e12", "3e12", "4e12", "5e12", "6e12
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuizColumn,
     ::testing::Values(QuizCase{"BigGeometricMean", kBig, 17, "99999995.00"},
-                      QuizCase{"TinyMean", kTiny, 2, "0.00000000000500"},
-                      QuizCase{"TinyMedian", kTiny, 5, "0.00000000000500"},
-                      QuizCase{"TinyQ1", kTiny, 6, "0.00000000000250"},
-                      QuizCase{"TinyQ3", kTiny, 7, "0.00000000000750"},
-                      QuizCase{"HugeSsq", kHuge, 12, "60000000000000000000000000"},
+                      QuizCase{"TinyMean", kTiny, 2, "5.00e-12"},
+                      QuizCase{"TinyMedian", kTiny, 5, "5.00e-12"},
+                      QuizCase{"TinyQ1", kTiny, 6, "2.50e-12"},
+                      QuizCase{"TinyQ3", kTiny, 7, "7.50e-12"},
+                      QuizCase{"HugeSsq", kHuge, 12, "6e+25"},
                       // A 400-digit number reads as infinite; the median is still 4
                       // (no finite spread: four significant figures).
                       QuizCase{"MedianBesideAnInfiniteValue", {"2", "4", String(400, '9')}, 5, "4.000"}),

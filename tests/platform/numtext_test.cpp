@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-0.25, "+0.0000; -0.0000; 0.0000", " -0.2500"},
         FormatCase{0, "+0.0000; -0.0000; 0.0000", " 0.0000"},
         FormatCase{1.2, "#.###", "1.2"}, FormatCase{0.0625, "#.###", ".063"},
-        // From 10^15 on an exponent with the standard text's figures.
+        // From 10^15 on an exponent with the figures a double holds.
         FormatCase{1e20, "-0", "1e+20"}, FormatCase{6e25, "-0", "6e+25"},
-        FormatCase{-6e25, "-0.0", "-6e+25"}, FormatCase{123456789012345678.0, "0", "1.234568e+17"},
+        FormatCase{-6e25, "-0.0", "-6e+25"}, FormatCase{123456789012345678.0, "0", "1.2345678901234568e+17"},
         // No more significant digits than a double holds: the rest are zeros,
         // not the digits of the binary value (0.1 is stored as
         // 0.1000000000000000055511151231257827...).
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Fifteen figures and more are rounded from the binary value.
         FormatCase{999999999999999.4, "-0", "999999999999999"}));
 
-// Far from 1 a shown number takes an exponent: from 10^15 on with the standard
-// text's figures, below 10^-5 with the figures the pattern shows.
+// Far from 1 a shown number takes an exponent: from 10^15 on with the figures
+// a double holds, below 10^-5 with the figures the pattern shows.
 INSTANTIATE_TEST_SUITE_P(
     Exponents, FormatTest,
     ::testing::Values(FormatCase{5.345e307, "-0.00", "5.345e+307"}, FormatCase{-1.071e308, "-0", "-1.071e+308"},
