@@ -66,6 +66,13 @@ Integer PatternDecimals(const String& pattern) {
 
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals) {
   String text = Platform::FormatNumber(x, pattern);
+  const Platform::HeldDigits held = Platform::DigitsHeld(x);
+  if (held.Exponent >= 15) {
+    // So large a value takes an exponent: the figures down to the decimal
+    // place asked for, but no zeros past those a double holds of it.
+    const Integer figures = std::clamp<Integer>(std::min(held.Exponent + decimals + 1, held.Figures), 1, 17);
+    return Platform::FormatSignificant(x, held.Exponent - figures + 1, figures, '-');
+  }
   if (!std::isfinite(x) || x == 0 || decimals <= PatternDecimals(pattern) || SignificantFiguresShown(text) >= 1)
     return text;
   const Integer wanted = std::min(decimals, kMaxDecimals);

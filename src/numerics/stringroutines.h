@@ -32,7 +32,10 @@ String TValue(Double x);
 // rounding keeps its figures (5e-12 asked for with 14 decimals is
 // "5.00e-12", the figures those decimals show, not "0.00000"); a value the
 // pattern shows with a figure of its own keeps the pattern's five decimals
-// at most.
+// at most. A value of 10^15 or more takes an exponent with the figures down
+// to the decimal place asked for, but no zeros past the figures a double
+// holds of it (5.345224838248488e307 to the place 10^304 is "5.345e+307",
+// 6e25 to the place 10^9 "6e+25").
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals);
 // The digits of a number text from its first nonzero digit on: how many
 // significant figures the text shows ("0.00120" shows 3, "0.000" none).

@@ -274,6 +274,15 @@ String FormatSignificant(Double x, Integer place, Integer figures, char sign) {
   return out + ExponentText(RoundAt(magnitude, ReadExponent(magnitude) - shown + 1), static_cast<std::size_t>(shown));
 }
 
+HeldDigits DigitsHeld(Double x) {
+  HeldDigits held;
+  if (!std::isfinite(x) || x == 0) return held;
+  int exponent = 0;
+  held.Figures = static_cast<Integer>(ScientificDigits(std::fabs(x), -1, exponent).size());
+  held.Exponent = exponent;
+  return held;
+}
+
 String NumberText(Double x) {
   if (std::isnan(x)) return "*";
   if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";

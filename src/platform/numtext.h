@@ -51,6 +51,15 @@ String FormatNumber(Double x, const String& pattern);
 // rounds to zero has no minus.
 String FormatSignificant(Double x, Integer place, Integer figures, char sign);
 
+// The significant figures of the shortest decimal that reads back as x (1 to
+// 17; 6e25 holds 1, 0.1 + 0.2 holds 17), and the decimal exponent of its
+// first figure (2 for 190.55). 0 and 0 for zero, an infinity or not a number.
+struct HeldDigits {
+  Integer Figures = 0;
+  Integer Exponent = 0;
+};
+HeldDigits DigitsHeld(Double x);
+
 // The standard number text: whole numbers below 10^15 in magnitude as plain
 // digits ("17", "-3"); other values with at most 7 significant digits, trailing
 // zeros cut, in plain decimal notation from 10^-5 up to 10^15 and with an

@@ -427,6 +427,22 @@ TEST(NistThroughTheWindows, FilipToSevenDigits) {
   GradeTerms(r, b, {}, 7);
 }
 
+// A response at the ends of the double range: every number takes an
+// exponent and no cell runs past about 20 characters. With x = 1..8 and
+// y = 1e308, -1e308, 1..6 the slope is (38.5 - 1e308) / 42 and the constant
+// 21/8 - 4.5 times the slope.
+TEST(SimpleRegression, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
+  auto data = TestDriver::DataSetFromText("x,y\n1,1e308\n2,-1e308\n3,1\n4,2\n5,3\n6,4\n7,5\n8,6\n");
+  const auto r = RegressionAnalysis::Compute(*data, Simple("y", "x"));
+  ASSERT_TRUE(r.Fitted) << r.Message;
+  EXPECT_EQ(r.FitRows[1][1], "1.071e+307");
+  EXPECT_EQ(r.FitRows[2][1], "-2.381e+306");
+  EXPECT_EQ(r.Equation, "y = 1.071e+307 -2.381e+306x");
+  for (const auto* rows : {&r.FitRows, &r.AnovaRows})
+    for (const auto& row : *rows)
+      for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << cell;
+}
+
 TEST(MultipleRegression, ResidualsComeFromTheDataAsTheyAreNow) {
   auto data = TestDriver::DataSetFromText(kSmall);
   MultipleRegression::Settings s;

@@ -102,6 +102,11 @@ TEST(NumberTextsTest, DecimalsFromTheSpreadKeepTheFiguresOfSmallValues) {
            Case{0.00012345, "-0.00000", 8, "0.00012"},
            // Zero has no figures to keep; not a number and infinities as ever.
            Case{0, "-0.00000", 14, "0.00000"}, Case{kNaN, "-0.00000", 14, "*"}, Case{-kInf, "-0.00000", 14, "-Inf"},
+           // From 10^15 on an exponent, with the figures down to the place
+           // asked for but no zeros past those a double holds.
+           Case{5.345224838248488e307, "-00", -304, "5.345e+307"}, Case{1.889822365046136e307, "-00", -304, "1.890e+307"},
+           Case{6e25, "-00", -9, "6e+25"}, Case{-1e308, "-0", -305, "-1e+308"},
+           Case{1000000000000005.0, "-0.00", 2, "1.000000000000005e+15"},
            // Asked for no more decimals than the pattern has: the pattern.
            Case{5e-12, "-0.00000", 5, "0.00000"}})
     EXPECT_EQ(DecimalsKeepingFigures(c.x, c.pattern, c.decimals), c.text) << c.x;
