@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Columns at the ends of the double range: every number far from 1 takes an
 // exponent and no cell runs past about 20 characters. The standard deviation
 // of 1e308, -1e308, 1..6 is 1e308 sqrt(2/7) (its error that over sqrt(8)),
-// the mean of 1e-320 .. 8e-320 is 4.5e-320.
+// the mean of 1e-320 .. 8e-320 is 4.5e-320 and their standard deviation
+// 2.4496e-320 (a double holds no more of it).
 TEST_F(StatsWindowTest, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
   auto data = OpenData(
       "big,tiny\n1e308,1e-320\n-1e308,2e-320\n1,3e-320\n2,4e-320\n3,5e-320\n4,6e-320\n5,7e-320\n6,8e-320\n");
@@ -165,9 +166,10 @@ TEST_F(StatsWindowTest, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
   ASSERT_TRUE(Pick(w, "VariableMenu", "tiny"));
   t = Cells(w);
   ASSERT_EQ(t.size(), 18u);
-  EXPECT_EQ(t[2][1], "4.500e-320");
-  EXPECT_EQ(t[9][1], "1.000e-320");
-  EXPECT_EQ(t[10][1], "8.000e-320");
+  EXPECT_EQ(t[2][1], "4.50e-320");
+  EXPECT_EQ(t[3][1], "2.450e-320");
+  EXPECT_EQ(t[9][1], "1.00e-320");
+  EXPECT_EQ(t[10][1], "8.00e-320");
   for (const auto& row : t)
     for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << cell;
 }
