@@ -12,7 +12,7 @@ namespace Platform {
 
 // Writes x with a pattern.
 //  - "0" in the integer part: the integer part in full, at least one digit, no
-//    grouping, never an exponent. "#" there (or no integer part, as in ".000")
+//    grouping, and an exponent only far from 1 (below). "#" there (or no integer part, as in ".000")
 //    writes nothing for an integer part of 0.
 //  - "." and k characters "0" or "#": the value rounded to k decimals; each "0"
 //    always written, trailing "#" digits dropped when they are zero.
@@ -62,8 +62,9 @@ HeldDigits DigitsHeld(Double x);
 
 // The standard number text: whole numbers below 10^15 in magnitude as plain
 // digits ("17", "-3"); other values with at most 7 significant digits, trailing
-// zeros cut, in plain decimal notation from 10^-5 up to 10^15 and with an
-// exponent ("1.5e-07", "1.234568e+20") outside that range.
+// zeros cut, rounded as FormatNumber rounds, in plain decimal notation from
+// 10^-5 up to 10^15 and with an exponent ("1.5e-07", "1.234568e+20") outside
+// that range.
 String NumberText(Double x);
 
 // The number at the start of a text: optional blanks, an optional sign,

@@ -4,6 +4,9 @@
 
 #include "analysis/statswindow.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "analysis_support.h"
@@ -155,23 +158,19 @@ TEST_F(StatsWindowTest, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
   auto data = OpenData(
       "big,tiny\n1e308,1e-320\n-1e308,2e-320\n1,3e-320\n2,4e-320\n3,5e-320\n4,6e-320\n5,7e-320\n6,8e-320\n");
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
-  Table t = Cells(w);
-  ASSERT_EQ(t.size(), 18u);
-  EXPECT_EQ(t[3][1], "5.345e+307");
-  EXPECT_EQ(t[4][1], "1.890e+307");
-  EXPECT_EQ(t[9][1], "-1e+308");
-  EXPECT_EQ(t[10][1], "1e+308");
-  for (const auto& row : t)
-    for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << cell;
-  ASSERT_TRUE(Pick(w, "VariableMenu", "tiny"));
-  t = Cells(w);
-  ASSERT_EQ(t.size(), 18u);
-  EXPECT_EQ(t[2][1], "4.50e-320");
-  EXPECT_EQ(t[3][1], "2.450e-320");
-  EXPECT_EQ(t[9][1], "1.00e-320");
-  EXPECT_EQ(t[10][1], "8.00e-320");
-  for (const auto& row : t)
-    for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << cell;
+  const struct {
+    const char* variable;
+    std::vector<std::pair<std::size_t, const char*>> cells;  // row, text
+  } cases[] = {{"big", {{3, "5.345e+307"}, {4, "1.890e+307"}, {9, "-1e+308"}, {10, "1e+308"}}},
+               {"tiny", {{2, "4.50e-320"}, {3, "2.450e-320"}, {9, "1.00e-320"}, {10, "8.00e-320"}}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
+    const Table t = Cells(w);
+    ASSERT_EQ(t.size(), 18u);
+    for (const auto& [row, text] : c.cells) EXPECT_EQ(t[row][1], text) << c.variable << " row " << row;
+    for (const auto& row : t)
+      for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << c.variable << ": " << cell;
+  }
 }
 
 TEST_F(StatsWindowTest, OneToFourShowsTheTextbookColumn) {
