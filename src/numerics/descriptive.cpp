@@ -100,8 +100,9 @@ Double Sum(const std::vector<Double>& values) {
 namespace {
 
 // A power of two that brings the largest magnitude among finite values near
-// 1, so that a sum of them can no longer overflow; 0 when a value is not
-// finite (its sum says what happened) or all are 0.
+// 1 (as near as a double reaches from below the normal range), so that a
+// sum of them, or of their squares, can neither overflow nor underflow; 0
+// when a value is not finite (its sum says what happened) or all are 0.
 double OverflowScale(const std::vector<Double>& values) {
   double largest = 0;
   for (Integer i = 1; i <= UpperBound(values); ++i) {
@@ -110,7 +111,7 @@ double OverflowScale(const std::vector<Double>& values) {
     largest = std::max(largest, a);
   }
   if (largest == 0) return 0;
-  return std::ldexp(1.0, -std::ilogb(largest));
+  return std::ldexp(1.0, std::min(-std::ilogb(largest), std::numeric_limits<double>::max_exponent - 2));
 }
 
 std::vector<Double> Scaled(const std::vector<Double>& values, double scale) {
@@ -164,11 +165,13 @@ Double SquaredDeviations(const std::vector<Double>& values) {
 Double StandardDeviation(const std::vector<Double>& values) {
   Integer n = UpperBound(values);
   const double ss = SquaredDeviations(values);
-  if (!std::isfinite(ss)) {
+  if (!std::isfinite(ss) || ss < std::numeric_limits<double>::min()) {
     // Finite values whose squares (or deviations' total) pass the largest
-    // double, of a spread that itself may fit.
+    // double, or fall below the smallest normal one (a spread of values
+    // such as 1e-320 .. 8e-320 is no spread of 0), of a spread that itself
+    // may fit.
     const double scale = OverflowScale(values);
-    if (scale != 0) return std::sqrt(SquaredDeviations(Scaled(values, scale)) / static_cast<double>(n - 1)) / scale;
+    if (scale != 0 && scale != 1) return std::sqrt(SquaredDeviations(Scaled(values, scale)) / static_cast<double>(n - 1)) / scale;
   }
   return std::sqrt(ss / static_cast<double>(n - 1));
 }

@@ -12,7 +12,7 @@ namespace {
 
 // Every double has at most 1074 decimals, so decimals beyond this many could
 // only ever be zeros; the cap keeps an absurd figure count from building a
-// pattern of millions of characters.
+// text of millions of characters.
 constexpr Integer kMaxDecimals = 1100;
 
 String Significant(Double x, Integer figures, char sign) {
@@ -23,26 +23,10 @@ String Significant(Double x, Integer figures, char sign) {
   // powers of ten such as 1000 come out one decade low and show one more
   // decimal, as the program has always written them.
   Integer e = Platform::FloorToInteger(std::log(std::fabs(x)) / std::log(10.0));
-  Integer k = e - figures + 1;
-  double scale = std::pow(10.0, static_cast<double>(k));
-  double v;
-  if (scale >= 1e-300 && std::isfinite(scale)) {
-    double m = std::round(std::fabs(x) / scale);
-    double s = x < 0 ? -1.0 : 1.0;
-    v = (s * m) * scale;
-  } else {
-    // 10^k is subnormal or zero here, and the division would lose the
-    // figures or overflow; the pattern below rounds x itself to the same
-    // decimal place instead.
-    v = x;
-  }
-  String pattern(1, sign);
-  pattern += '0';
-  if (k < 0) {
-    pattern += '.';
-    pattern.append(static_cast<std::size_t>(std::min(-k, kMaxDecimals)), '0');
-  }
-  return Platform::FormatNumber(v, pattern);
+  // x is rounded at its last significant figure as the decimal it stands
+  // for, not through a quotient by a power of ten, which would round the
+  // binary value (190.55 would give 190.5).
+  return Platform::FormatSignificant(x, e - figures + 1, figures, sign);
 }
 
 }  // namespace
@@ -82,6 +66,13 @@ Integer PatternDecimals(const String& pattern) {
 
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals) {
   String text = Platform::FormatNumber(x, pattern);
+  const Platform::HeldDigits held = Platform::DigitsHeld(x);
+  if (held.Exponent >= 15) {
+    // So large a value takes an exponent: the figures down to the decimal
+    // place asked for, but no zeros past those a double holds of it.
+    const Integer figures = std::clamp<Integer>(std::min(held.Exponent + decimals + 1, held.Figures), 1, 17);
+    return Platform::FormatSignificant(x, held.Exponent - figures + 1, figures, '-');
+  }
   if (!std::isfinite(x) || x == 0 || decimals <= PatternDecimals(pattern) || SignificantFiguresShown(text) >= 1)
     return text;
   const Integer wanted = std::min(decimals, kMaxDecimals);

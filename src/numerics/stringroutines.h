@@ -10,10 +10,12 @@
 
 namespace StringRoutines {
 
-// x to `figures` significant figures, trailing zeros written out, never an
-// exponent. The decimal exponent is floor(ln|x| / ln 10) without correction,
-// so 1000 with four figures is "1000.0"; a carry shows one figure more
-// (9.99996 gives "10.000").
+// x to `figures` significant figures, trailing zeros written out, rounded as
+// the decimal x stands for (190.55 with four figures is "190.6"). The
+// decimal exponent is floor(ln|x| / ln 10) without correction, so 1000 with
+// four figures is "1000.0"; a carry shows one figure more (9.99996 gives
+// "10.000"). A rounded magnitude of 10^15 or more, or below 10^-5, is
+// written with an exponent ("5.345e+307", "2.750e-320").
 String SigFigs(Double x, Integer figures);
 // As SigFigs, with "+" before a positive value; zero is "0".
 String SigFigsPM(Double x, Integer figures);
@@ -28,8 +30,12 @@ String TValue(Double x);
 // that the pattern would show as zero while more decimals were asked for is
 // written with those decimals instead, so a value far below the pattern's
 // rounding keeps its figures (5e-12 asked for with 14 decimals is
-// "0.00000000000500", not "0.00000"); a value the pattern shows with a
-// figure of its own keeps the pattern's five decimals at most.
+// "5.00e-12", the figures those decimals show, not "0.00000"); a value the
+// pattern shows with a figure of its own keeps the pattern's five decimals
+// at most. A value of 10^15 or more takes an exponent with the figures down
+// to the decimal place asked for, but no zeros past the figures a double
+// holds of it (5.345224838248488e307 to the place 10^304 is "5.345e+307",
+// 6e25 to the place 10^9 "6e+25").
 String DecimalsKeepingFigures(Double x, const String& pattern, Integer decimals);
 // The digits of a number text from its first nonzero digit on: how many
 // significant figures the text shows ("0.00120" shows 3, "0.000" none).

@@ -1,8 +1,10 @@
 #include "platform/numtext.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -52,78 +54,153 @@ Section ParseSection(std::string_view s, bool signsAreLiteral) {
   return sec;
 }
 
-// A double holds at most 17 significant decimal digits; the digits of its
-// exact binary value past those say nothing about the number (6e25 is stored
-// as 60000000000000001140850688). Fixed digits with more significant digits
-// than that become the shortest digits that read back as the same double,
-// padded with zeros to the same places.
-String CapToDoubleDigits(const String& fixed, double magnitude, int k) {
-  int significant = 0;
-  bool started = false;
-  for (char c : fixed) {
-    if (c == '.') continue;
-    started = started || c != '0';
-    if (started) ++significant;
-  }
-  if (significant <= 17) return fixed;
-  std::array<char, 64> buf{};
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude, std::chars_format::scientific);
+// A finite magnitude rounded at the decimal place 10^Place: its digits from
+// the one at 10^Exponent down to the one at 10^Place. Empty digits: it
+// rounds to zero.
+struct Rounded {
+  String Digits;
+  int Exponent = 0;
+  bool Zero() const { return Digits.empty(); }
+};
+
+// The significant digits of m (finite, above 0) written with `precision`
+// digits after the first, and the decimal exponent of the first.
+String ScientificDigits(double m, int precision, int& exponent) {
+  std::vector<char> buf(static_cast<std::size_t>(std::max(precision, 0)) + 32);
+  const auto res = precision < 0 ? std::to_chars(buf.data(), buf.data() + buf.size(), m, std::chars_format::scientific)
+                                 : std::to_chars(buf.data(), buf.data() + buf.size(), m,
+                                                 std::chars_format::scientific, precision);
   const String sci(buf.data(), res.ptr);
   const std::size_t e = sci.find('e');
-  const int exponent = std::atoi(sci.c_str() + e + 1);
-  String mantissa;
+  exponent = std::atoi(sci.c_str() + e + 1);
+  String digits;
   for (std::size_t i = 0; i < e; ++i)
-    if (sci[i] != '.') mantissa += sci[i];
+    if (sci[i] != '.') digits += sci[i];
+  return digits;
+}
+
+// A person reads a computed double as the decimal of 15 significant figures
+// it lies nearest to: 190.55 formed as a sum lands a few units of its last
+// binary place below the half (190.54999999999995) and still stands for
+// 190.55. Below 15 figures shown, the digits are rounded from those 15; from
+// 15 to 17 from the exact binary value; past the 17th, which a double does
+// not hold, they are the shortest digits that read back as the value, then
+// zeros (6e25 is stored as 60000000000000001140850688). Halves go away from
+// zero.
+constexpr int kReadFigures = 15;
+constexpr int kDoubleFigures = 17;
+
+Rounded RoundAt(double m, int place) {
+  Rounded r;
+  if (m == 0) return r;
+  int exponent = 0;
+  String digits = ScientificDigits(m, kReadFigures - 1, exponent);
+  long keep = static_cast<long>(exponent) - place + 1;
+  if (keep > kDoubleFigures) {
+    digits = ScientificDigits(m, -1, exponent);
+    r.Exponent = exponent;
+    r.Digits = digits;
+    r.Digits.append(static_cast<std::size_t>(static_cast<long>(exponent) - place + 1) - digits.size(), '0');
+    return r;
+  }
+  // 767 significant digits hold the exact decimal value of every double.
+  if (keep >= kReadFigures) {
+    digits = ScientificDigits(m, 770, exponent);
+    keep = static_cast<long>(exponent) - place + 1;
+  }
+  if (keep < 0 || (keep == 0 && digits[0] < '5')) return r;
+  if (keep == 0) {
+    r.Exponent = place;
+    r.Digits = "1";
+    return r;
+  }
+  const bool up = static_cast<std::size_t>(keep) < digits.size() && digits[static_cast<std::size_t>(keep)] >= '5';
+  digits.resize(static_cast<std::size_t>(keep));
+  r.Exponent = exponent;
+  if (up) {
+    std::size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+      ++digits[i - 1];
+    } else {
+      digits.insert(digits.begin(), '1');
+      ++r.Exponent;
+    }
+  }
+  r.Digits = digits;
+  return r;
+}
+
+// The decimal exponent of m (finite, above 0) as a person reads it.
+int ReadExponent(double m) {
+  int exponent = 0;
+  ScientificDigits(m, kReadFigures - 1, exponent);
+  return exponent;
+}
+
+// Shown magnitudes from 10^-5 up to 10^15 are written in plain digits, all
+// others with an exponent, so that no text runs to hundreds of characters.
+bool TakesExponent(const Rounded& r) { return !r.Zero() && (r.Exponent >= 15 || r.Exponent < -5); }
+
+// Plain digits of r down to the place 10^place, with -place decimals when
+// place < 0.
+String PlainText(const Rounded& r, int place) {
   String out;
-  for (int place = exponent > 0 ? exponent : 0; place >= -k; --place) {
-    if (place == -1) out += '.';
-    const int j = exponent - place;
-    out += j >= 0 && j < static_cast<int>(mantissa.size()) ? mantissa[static_cast<std::size_t>(j)] : '0';
+  const int top = r.Zero() || r.Exponent < 0 ? 0 : r.Exponent;
+  for (int at = top; at >= std::min(place, 0); --at) {
+    if (at == -1) out += '.';
+    const long j = static_cast<long>(r.Exponent) - at;
+    out += !r.Zero() && j >= 0 && j < static_cast<long>(r.Digits.size()) ? r.Digits[static_cast<std::size_t>(j)] : '0';
   }
   return out;
 }
 
-// The magnitude |x| (x finite) rounded to k decimals, as plain digits with a
-// point when k > 0. Exact halves go away from zero.
-String RoundedDigits(double magnitude, int k) {
-  // A double m·2^e (m odd) has exactly max(0, -e) decimals, and when that count
-  // is k + 1 its last digit is a 5: an exact tie at k decimals.
-  if (magnitude != 0) {
-    int exp2 = 0;
-    double frac = std::frexp(magnitude, &exp2);  // magnitude = frac · 2^exp2
-    // Express as integer mantissa · 2^e.
-    double mant = std::ldexp(frac, 53);
-    int e = exp2 - 53;
-    auto m = static_cast<unsigned long long>(mant);
-    while (m != 0 && (m & 1ULL) == 0) {
-      m >>= 1;
-      ++e;
-    }
-    if (-e == k + 1) magnitude = std::nextafter(magnitude, HUGE_VAL);
+// "d.ddde+XX": the first `figures` digits of r (at least one) and its
+// exponent with a sign and at least two digits.
+String ExponentText(const Rounded& r, std::size_t figures) {
+  String out(1, r.Digits[0]);
+  figures = std::max<std::size_t>(figures, 1);
+  if (figures > 1) {
+    out += '.';
+    for (std::size_t i = 1; i < figures; ++i) out += i < r.Digits.size() ? r.Digits[i] : '0';
   }
-  std::vector<char> buf(static_cast<std::size_t>(330 + k + 2));
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                           std::chars_format::fixed, k);
-  return CapToDoubleDigits(String(buf.data(), res.ptr), magnitude, k);
+  std::array<char, 16> e{};
+  const int absExp = r.Exponent < 0 ? -r.Exponent : r.Exponent;
+  std::snprintf(e.data(), e.size(), "e%c%02d", r.Exponent < 0 ? '-' : '+', absExp);
+  return out + e.data();
 }
 
-bool AllZeroDigits(const String& digits) {
-  for (char c : digits)
-    if (c != '0' && c != '.') return false;
-  return true;
+// The standard number text's seven significant figures, trailing zeros cut,
+// in plain digits or with an exponent.
+String SevenFigures(double m) {
+  Rounded r = RoundAt(m, ReadExponent(m) - 6);
+  while (r.Digits.size() > 1 && r.Digits.back() == '0') r.Digits.pop_back();
+  if (TakesExponent(r)) return ExponentText(r, r.Digits.size());
+  return PlainText(r, std::min(0, r.Exponent - static_cast<int>(r.Digits.size()) + 1));
 }
 
-String WriteSection(const Section& sec, double x, bool negative, const String& digits) {
-  String out = sec.prefix;
-  if (sec.sign == '-' && negative) out += '-';
-  if (sec.sign == '+') out += negative ? '-' : '+';
-  std::size_t point = digits.find('.');
+// The magnitude of a value rounded at a section's decimals, as the section
+// writes it; `zero` tells that it rounds to zero.
+String SectionDigits(const Section& sec, double magnitude, bool& zero) {
+  const Rounded r = RoundAt(magnitude, -sec.decimals);
+  zero = r.Zero();
+  if (TakesExponent(r)) {
+    // A large value keeps every figure a double holds of it, without the
+    // zeros that only stand for places; a small one the figures its
+    // decimals show, without optional trailing zeros.
+    std::size_t figures = r.Digits.size();
+    const std::size_t optional = r.Exponent >= 15 ? figures : static_cast<std::size_t>(sec.decimals - sec.requiredDecimals);
+    while (figures > 1 && figures + optional > r.Digits.size() && r.Digits[figures - 1] == '0') --figures;
+    return ExponentText(r, figures);
+  }
+  String digits = PlainText(r, -sec.decimals);
+  const std::size_t point = digits.find('.');
   String intPart = digits.substr(0, point);
   String fracPart = point == String::npos ? String() : digits.substr(point + 1);
+  String out;
   if (!(intPart == "0" && !sec.intZero)) out += intPart;
   // Optional decimals ("#") drop their trailing zeros.
-  while (static_cast<int>(fracPart.size()) > sec.requiredDecimals && !fracPart.empty() &&
-         fracPart.back() == '0')
+  while (static_cast<int>(fracPart.size()) > sec.requiredDecimals && !fracPart.empty() && fracPart.back() == '0')
     fracPart.pop_back();
   if (!fracPart.empty()) {
     out += '.';
@@ -131,9 +208,14 @@ String WriteSection(const Section& sec, double x, bool negative, const String& d
   } else if (sec.point && sec.requiredDecimals > 0) {
     out += '.';
   }
-  (void)x;
-  out += sec.suffix;
   return out;
+}
+
+String WriteSection(const Section& sec, bool negative, const String& digits) {
+  String out = sec.prefix;
+  if (sec.sign == '-' && negative) out += '-';
+  if (sec.sign == '+') out += negative ? '-' : '+';
+  return out + digits + sec.suffix;
 }
 
 }  // namespace
@@ -152,79 +234,65 @@ String FormatNumber(Double x, const String& pattern) {
   }
 
   bool negative = std::signbit(x) && x != 0;
-  double magnitude = std::fabs(x);
+  const double magnitude = std::fabs(x);
   Section sec = ParseSection(parts[0], false);
   bool literalSigns = false;
   if (negative && parts.size() >= 2) {
     sec = ParseSection(parts[1], true);
     literalSigns = true;
   }
-  String digits = RoundedDigits(magnitude, sec.decimals);
-  if (AllZeroDigits(digits)) {
+  bool zero = false;
+  String digits = SectionDigits(sec, magnitude, zero);
+  if (zero) {
     // Rounds to zero: the zero section where there is one, and never a minus.
     negative = false;
     if (parts.size() >= 3) {
-      Section zero = ParseSection(parts[2], true);
-      return WriteSection(zero, 0, false, RoundedDigits(0, zero.decimals));
+      const Section zeroSection = ParseSection(parts[2], true);
+      return WriteSection(zeroSection, false, SectionDigits(zeroSection, 0, zero));
     }
     if (literalSigns) {
       sec = ParseSection(parts[0], false);
-      digits = RoundedDigits(0, sec.decimals);
+      digits = SectionDigits(sec, 0, zero);
     }
   }
-  return WriteSection(sec, x, negative && !literalSigns, digits);
+  return WriteSection(sec, negative && !literalSigns, digits);
+}
+
+String FormatSignificant(Double x, Integer place, Integer figures, char sign) {
+  if (std::isnan(x)) return "*";
+  if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+  // Far below the smallest double or above the largest every digit is zero.
+  const int at = static_cast<int>(std::clamp<Integer>(place, -1200, 400));
+  const double magnitude = std::fabs(x);
+  const Rounded r = RoundAt(magnitude, at);
+  const bool negative = std::signbit(x) && !r.Zero();
+  String out;
+  if (sign == '-' && negative) out += '-';
+  if (sign == '+') out += negative ? '-' : '+';
+  if (!TakesExponent(r)) return out + PlainText(r, at);
+  const auto shown = static_cast<int>(std::clamp<Integer>(figures, 1, kDoubleFigures));
+  return out + ExponentText(RoundAt(magnitude, ReadExponent(magnitude) - shown + 1), static_cast<std::size_t>(shown));
+}
+
+HeldDigits DigitsHeld(Double x) {
+  HeldDigits held;
+  if (!std::isfinite(x) || x == 0) return held;
+  int exponent = 0;
+  held.Figures = static_cast<Integer>(ScientificDigits(std::fabs(x), -1, exponent).size());
+  held.Exponent = exponent;
+  return held;
 }
 
 String NumberText(Double x) {
   if (std::isnan(x)) return "*";
   if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
   if (x == 0) return "0";
-  std::array<char, 64> buf{};
   if (std::fabs(x) < 1e15 && x == std::trunc(x)) {
+    std::array<char, 64> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, 0);
     return String(buf.data(), res.ptr);
   }
-  // Seven significant digits: d.dddddde±XX, then laid out.
-  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, 6);
-  String sci(buf.data(), res.ptr);
-  bool negative = sci[0] == '-';
-  if (negative) sci.erase(0, 1);
-  std::size_t epos = sci.find('e');
-  int exponent = std::atoi(sci.c_str() + epos + 1);
-  String mantissa;
-  for (std::size_t i = 0; i < epos; ++i)
-    if (sci[i] != '.') mantissa += sci[i];
-  while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-
-  String out = negative ? "-" : "";
-  if (exponent >= -5 && exponent < 15) {
-    if (exponent < 0) {
-      out += "0.";
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out += mantissa;
-    } else {
-      auto intDigits = static_cast<std::size_t>(exponent + 1);
-      if (mantissa.size() <= intDigits) {
-        out += mantissa;
-        out.append(intDigits - mantissa.size(), '0');
-      } else {
-        out += mantissa.substr(0, intDigits);
-        out += '.';
-        out += mantissa.substr(intDigits);
-      }
-    }
-    return out;
-  }
-  out += mantissa.substr(0, 1);
-  if (mantissa.size() > 1) {
-    out += '.';
-    out += mantissa.substr(1);
-  }
-  char ebuf[16];
-  int absExp = exponent < 0 ? -exponent : exponent;
-  std::snprintf(ebuf, sizeof ebuf, "e%c%02d", exponent < 0 ? '-' : '+', absExp);
-  out += ebuf;
-  return out;
+  return (x < 0 ? "-" : "") + SevenFigures(std::fabs(x));
 }
 
 namespace {

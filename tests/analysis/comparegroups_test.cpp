@@ -226,6 +226,29 @@ TEST(CompareGroups, UnbalancedOneWayTableAgainstR) {
   EXPECT_NEAR(r.Fitted.ResidualStandardDeviation, std::sqrt(0.80425), 1e-13);
 }
 
+// A between-groups sum of squares that lies half-way at its fourth figure:
+// 190.55 exactly, which the sum lands a few units of its last binary place
+// below. anova(lm(Y ~ G)): SS 190.55 and 2174 on 3 and 16 df, MS 63.51667
+// and 135.875, F = 0.4674640, P = 0.7090643.
+TEST(CompareGroups, ASumOfSquaresHalfWayAtItsLastFigureShowsRoundedUp) {
+  auto data = OpenData(
+      "Y,G\n53,A\n44,A\n35,A\n56,A\n31,A\n40,B\n41,B\n49,B\n58,B\n49,B\n40,C\n54,C\n48,C\n58,C\n53,C\n"
+      "50,D\n59,D\n58,D\n25,D\n22,D\n");
+  CompareGroupsSettings s;
+  s.Variable = "Y";
+  s.Group = "G";
+  const CompareGroupsResult r = Compute(*data, s);
+  ASSERT_TRUE(r.Anova.Analysed);
+  EXPECT_NEAR(r.Anova.SSB, 190.55, 1e-12);
+  EXPECT_NEAR(r.Anova.SSE, 2174, 1e-11);
+  const ResultTable anova = {{"Source", "df", "SS", "MS", "F", "P"},
+                             {"G", "3", "190.6", "63.52", "0.4675", "0.7091"},
+                             {"Error", "16", "2174", "135.9", "", ""},
+                             {"Total", "19", "2365", "", "", ""}};
+  EXPECT_EQ(r.AnovaRows, anova);
+  EXPECT_EQ(r.RSquaredText, "R-Squared = 0.0806");
+}
+
 TEST(CompareGroups, PairwiseIntervalsByEachMethod) {
   auto data = OpenData(kThreeGroups);
   struct Case {

@@ -357,7 +357,7 @@ TEST(NistThroughTheWindows, NorrisAndPontiusInTheRegressionWindow) {
   auto p = RegressionAnalysis::Compute(*pontius, Simple("y", "x1", FitKind::Quadratic));
   ASSERT_TRUE(p.Fitted);
   EXPECT_GE(Digits(p.Solution->Estimate->Element[3], -0.316081871345029E-14), 12);
-  EXPECT_EQ(p.FitRows[3][1], "-0.000000000000003161");
+  EXPECT_EQ(p.FitRows[3][1], "-3.161e-15");
 }
 
 void GradeTerms(const MultipleRegression::Result& r, const std::vector<double>& b, const std::vector<double>& se,
@@ -425,6 +425,22 @@ TEST(NistThroughTheWindows, FilipToSevenDigits) {
   // The powers are the doubles nearest to x^k, so the data themselves move
   // the certified solution in about the eighth digit.
   GradeTerms(r, b, {}, 7);
+}
+
+// A response at the ends of the double range: every number takes an
+// exponent and no cell runs past about 20 characters. With x = 1..8 and
+// y = 1e308, -1e308, 1..6 the slope is (38.5 - 1e308) / 42 and the constant
+// 21/8 - 4.5 times the slope.
+TEST(SimpleRegression, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
+  auto data = TestDriver::DataSetFromText("x,y\n1,1e308\n2,-1e308\n3,1\n4,2\n5,3\n6,4\n7,5\n8,6\n");
+  const auto r = RegressionAnalysis::Compute(*data, Simple("y", "x"));
+  ASSERT_TRUE(r.Fitted) << r.Message;
+  EXPECT_EQ(r.FitRows[1][1], "1.071e+307");
+  EXPECT_EQ(r.FitRows[2][1], "-2.381e+306");
+  EXPECT_EQ(r.Equation, "y = 1.071e+307 -2.381e+306x");
+  for (const auto* rows : {&r.FitRows, &r.AnovaRows})
+    for (const auto& row : *rows)
+      for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << cell;
 }
 
 TEST(MultipleRegression, ResidualsComeFromTheDataAsTheyAreNow) {

@@ -434,7 +434,7 @@ TEST_F(RegressionWindowTest, NistNorrisAndPontius) {
     EXPECT_GE(Digits(q.StandardError->Element[static_cast<std::size_t>(k) + 1], se[k]), 10) << k;
   }
   EXPECT_GE(Digits(q.ResidualError, 0.205177424076185E-03), 12);
-  EXPECT_EQ(TestDriver::ListCells(*p.FitBox)[3][1], "-0.000000000000003161");
+  EXPECT_EQ(TestDriver::ListCells(*p.FitBox)[3][1], "-3.161e-15");
 }
 
 }  // namespace

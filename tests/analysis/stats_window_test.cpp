@@ -4,6 +4,9 @@
 
 #include "analysis/statswindow.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "analysis_support.h"
@@ -93,9 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"zero", {"9", "2.33", "1.581", "0.527", "2.00", "1.00", "3.50", "2.50", "0.00", "5.00", "5.00",
                             "20.000", "0.2236", "-0.8700", "0.00", "5.00", "0"}},
         // A tiny standard error: five decimals at most, where they show a
-        // figure (the SSQ, 4.995e-8, keeps one of its own).
-        ColumnCase{"tiny", {"9", "0.00408", "0.000079", "0.000026", "0.00408", "0.00400", "0.00414", "0.00013",
-                            "0.00397", "0.00421", "0.00024", "0.00000005", "0.2179", "-0.9775", "0.00397", "0.00421",
+        // figure (the SSQ, 4.995e-8, keeps one of its own, with an
+        // exponent). Q1 is 0.004005 and the IQR 0.000135, halves at the
+        // fifth decimal, which go up.
+        ColumnCase{"tiny", {"9", "0.00408", "0.000079", "0.000026", "0.00408", "0.00401", "0.00414", "0.00014",
+                            "0.00397", "0.00421", "0.00024", "5e-08", "0.2179", "-0.9775", "0.00397", "0.00421",
                             "0.004077"}},
         // One value, and equal values: four significant figures, no spread.
         ColumnCase{"one", {"1", "2.750", "", "", "2.750", "2.750", "2.750", "0", "2.750", "2.750", "0", "", "", "",
@@ -135,15 +140,39 @@ const std::vector<String> kHuge = {"1e12", "2e12", "3e12", "4e12", "5e12", "6e12
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuizColumn,
     ::testing::Values(QuizCase{"BigGeometricMean", kBig, 17, "99999995.00"},
-                      QuizCase{"TinyMean", kTiny, 2, "0.00000000000500"},
-                      QuizCase{"TinyMedian", kTiny, 5, "0.00000000000500"},
-                      QuizCase{"TinyQ1", kTiny, 6, "0.00000000000250"},
-                      QuizCase{"TinyQ3", kTiny, 7, "0.00000000000750"},
-                      QuizCase{"HugeSsq", kHuge, 12, "60000000000000000000000000"},
+                      QuizCase{"TinyMean", kTiny, 2, "5.00e-12"},
+                      QuizCase{"TinyMedian", kTiny, 5, "5.00e-12"},
+                      QuizCase{"TinyQ1", kTiny, 6, "2.50e-12"},
+                      QuizCase{"TinyQ3", kTiny, 7, "7.50e-12"},
+                      QuizCase{"HugeSsq", kHuge, 12, "6e+25"},
                       // A 400-digit number reads as infinite; the median is still 4
                       // (no finite spread: four significant figures).
                       QuizCase{"MedianBesideAnInfiniteValue", {"2", "4", String(400, '9')}, 5, "4.000"}),
     [](const auto& info) { return String(info.param.name); });
+
+// Columns at the ends of the double range: every number far from 1 takes an
+// exponent and no cell runs past about 20 characters. The standard deviation
+// of 1e308, -1e308, 1..6 is 1e308 sqrt(2/7) (its error that over sqrt(8)),
+// the mean of 1e-320 .. 8e-320 is 4.5e-320 and their standard deviation
+// 2.4496e-320 (a double holds no more of it).
+TEST_F(StatsWindowTest, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
+  auto data = OpenData(
+      "big,tiny\n1e308,1e-320\n-1e308,2e-320\n1,3e-320\n2,4e-320\n3,5e-320\n4,6e-320\n5,7e-320\n6,8e-320\n");
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  const struct {
+    const char* variable;
+    std::vector<std::pair<std::size_t, const char*>> cells;  // row, text
+  } cases[] = {{"big", {{3, "5.345e+307"}, {4, "1.890e+307"}, {9, "-1e+308"}, {10, "1e+308"}}},
+               {"tiny", {{2, "4.50e-320"}, {3, "2.450e-320"}, {9, "1.00e-320"}, {10, "8.00e-320"}}}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
+    const Table t = Cells(w);
+    ASSERT_EQ(t.size(), 18u);
+    for (const auto& [row, text] : c.cells) EXPECT_EQ(t[row][1], text) << c.variable << " row " << row;
+    for (const auto& row : t)
+      for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << c.variable << ": " << cell;
+  }
+}
 
 TEST_F(StatsWindowTest, OneToFourShowsTheTextbookColumn) {
   auto data = OpenData("v\n1\n2\n3\n4\n");

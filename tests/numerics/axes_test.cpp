@@ -82,7 +82,7 @@ TEST(AxesTest, NarrowRangesGetDistinctLabels) {
   std::vector<String> labels;
   Axes(0, 2e-6, ticks, labels, 100);
   ASSERT_EQ(labels.size(), 5u);
-  EXPECT_EQ(labels[1], "0.0000005");
+  EXPECT_EQ(labels[1], "5e-07");
 }
 
 TEST(AxesTest, NonFiniteAndExtremeLimitsEndWithOneTick) {

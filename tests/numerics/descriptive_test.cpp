@@ -128,6 +128,18 @@ TEST(DescriptiveTest, ValuesWhoseTotalOverflowsHaveAFiniteMeanAndSpread) {
   EXPECT_TRUE(std::isnan(Mean(D({kInf, -kInf}))));
 }
 
+TEST(DescriptiveTest, ValuesWhoseSquaresUnderflowKeepTheirSpread) {
+  // sd(c(1, 2, 3) * 1e-160) is 1e-160, though the squared deviations lie
+  // below the smallest normal double; the values 1e-320 .. 8e-320 are 2024
+  // to 16192 units of 2^-1074, of sd 2024 sd(1:8) = 4957.77 units, which a
+  // double holds as 4958 units.
+  EXPECT_NEAR(StandardDeviation(D({1e-160, 2e-160, 3e-160})) / 1e-160, 1, 1e-15);
+  std::vector<double> tiny{0};
+  for (int i = 1; i <= 8; ++i) tiny.push_back(i * 1e-320);
+  EXPECT_EQ(StandardDeviation(tiny), 4958 * 4.9406564584124654e-324);
+  EXPECT_EQ(StandardDeviation(D({3e-320, 3e-320})), 0);
+}
+
 TEST(DescriptiveTest, GeometricMeanKeepsTheDigitsOfLargeValues) {
   // R: exp(mean(log(99999991:99999999))) is 99999994.99999997 (the exact
   // value is 99999994.9999999667, below the largest value).

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{1234.5, "-0", "1235"}, FormatCase{-1234.5, "-0", "-1235"},
         FormatCase{2.5, "+0.000", "+2.500"}, FormatCase{-2.5, "+0.000", "-2.500"},
         FormatCase{0.5, "-0.0", "0.5"}, FormatCase{-0.001, "-0.00", "0.00"},
-        FormatCase{2.675, "-0.00", "2.67"},  // stored below the half
+        FormatCase{2.675, "-0.00", "2.68"},  // stored below the half, read as it
         FormatCase{0.125, "-0.00", "0.13"},  // an exact half goes away from zero
         FormatCase{-0.125, "-0.00", "-0.13"}, FormatCase{-7.25, "0.0", "7.3"},
         FormatCase{0.5, ".000", ".500"}, FormatCase{1.5, ".000", "1.500"},
@@ -50,17 +50,47 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-0.25, "+0.0000; -0.0000; 0.0000", " -0.2500"},
         FormatCase{0, "+0.0000; -0.0000; 0.0000", " 0.0000"},
         FormatCase{1.2, "#.###", "1.2"}, FormatCase{0.0625, "#.###", ".063"},
-        FormatCase{1e20, "-0", "100000000000000000000"},
+        // From 10^15 on an exponent with the figures a double holds.
+        FormatCase{1e20, "-0", "1e+20"}, FormatCase{6e25, "-0", "6e+25"},
+        FormatCase{-6e25, "-0.0", "-6e+25"}, FormatCase{123456789012345678.0, "0", "1.2345678901234568e+17"},
         // No more significant digits than a double holds: the rest are zeros,
-        // not the digits of the binary value (6e25 is stored as
-        // 60000000000000001140850688).
-        FormatCase{6e25, "-0", "60000000000000000000000000"},
-        FormatCase{-6e25, "-0.0", "-60000000000000000000000000.0"},
+        // not the digits of the binary value (0.1 is stored as
+        // 0.1000000000000000055511151231257827...).
         FormatCase{0.1, "0.00000000000000000000", "0.10000000000000000000"},
-        FormatCase{123456789012345678.0, "0", "123456789012345680"},
         FormatCase{0.12345678901234568, "0.00000000000000000", "0.12345678901234568"},
         FormatCase{kNaN, "-0.00", "*"}, FormatCase{kInf, "-0.00", "Inf"},
         FormatCase{-kInf, "+0.00", "-Inf"}));
+
+// Values that lie half-way at the digits shown, or within a few units of
+// their last binary place of it, are rounded as the decimal they stand for,
+// halves away from zero; values just off a half round as they lie.
+INSTANTIATE_TEST_SUITE_P(
+    Halves, FormatTest,
+    ::testing::Values(
+        // Stored a little below the half.
+        FormatCase{1.005, "-0.00", "1.01"}, FormatCase{0.045, "-0.00", "0.05"},
+        FormatCase{-1.005, "-0.00", "-1.01"}, FormatCase{-0.045, "-0.00", "-0.05"},
+        FormatCase{12345.675, "-0.00", "12345.68"}, FormatCase{1234567.785, "-0.00", "1234567.79"},
+        FormatCase{98765.4325, "-0.000", "98765.433"}, FormatCase{0.00012345, "-0.0000000", "0.0001235"},
+        // 190.55 as a sum of squares forms it, two units of the last place low.
+        FormatCase{190.55, "-0.0", "190.6"}, FormatCase{190.54999999999995, "-0.0", "190.6"},
+        // Just off a half.
+        FormatCase{2.67499999, "-0.00", "2.67"}, FormatCase{-2.67499999, "-0.00", "-2.67"},
+        FormatCase{1.0049999999, "-0.00", "1.00"}, FormatCase{0.0449999999, "-0.00", "0.04"},
+        FormatCase{190.549999999999, "-0.0", "190.5"}, FormatCase{2.6750000001, "-0.00", "2.68"},
+        // Fifteen figures and more are rounded from the binary value.
+        FormatCase{999999999999999.4, "-0", "999999999999999"}));
+
+// Far from 1 a shown number takes an exponent: from 10^15 on with the figures
+// a double holds, below 10^-5 with the figures the pattern shows.
+INSTANTIATE_TEST_SUITE_P(
+    Exponents, FormatTest,
+    ::testing::Values(FormatCase{5.345e307, "-0.00", "5.345e+307"}, FormatCase{-1.071e308, "-0", "-1.071e+308"},
+                      FormatCase{999999999999999.9, "-0", "1e+15"}, FormatCase{2.5e20, "+0.00", "+2.5e+20"},
+                      FormatCase{1.2345e-6, "-0.000000000", "1.235e-06"},
+                      FormatCase{-0.0000012, "-0.00000000", "-1.20e-06"},
+                      FormatCase{0.0000012, "#.########", "1.2e-06"}, FormatCase{0.00001, "-0.000000", "0.000010"},
+                      FormatCase{1e-320, "-0.0000", "0.0000"}, FormatCase{-3e-7, "-0.00", "0.00"}));
 
 TEST(NumberTextTest, WritesWholeNumbersAsDigits) {
   EXPECT_EQ(NumberText(17), "17");
@@ -77,6 +107,10 @@ TEST(NumberTextTest, WritesSevenSignificantDigits) {
   EXPECT_EQ(NumberText(0.00012345678), "0.0001234568");
   EXPECT_EQ(NumberText(1.5e-7), "1.5e-07");
   EXPECT_EQ(NumberText(1.2345678e20), "1.234568e+20");
+  // Halves of the seventh figure, stored a little below them.
+  EXPECT_EQ(NumberText(98765.435), "98765.44");
+  EXPECT_EQ(NumberText(-0.33333335), "-0.3333334");
+  EXPECT_EQ(NumberText(2.5e20), "2.5e+20");
   EXPECT_EQ(NumberText(std::nan("")), "*");
   EXPECT_EQ(NumberText(-kInf), "-Inf");
 }
