@@ -6,6 +6,7 @@
 #include "learn/distributionwindow.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -550,7 +551,8 @@ TEST_F(ContinuousWindowTest, TailStatisticsShowWhole) {
     const double unit = std::pow(10.0, power - static_cast<double>(decimals));
     EXPECT_LE(std::fabs(ContinuousCharts::StatisticValue(text) - c.reference), 0.5 * unit * (1 + 1e-9)) << text;
     // A power of ten only where the whole number itself would not fit.
-    const String whole = Platform::FormatNumber(c.reference, "+0;-0;0");
+    char whole[400];
+    std::snprintf(whole, sizeof whole, "%+.0f", c.reference);
     EXPECT_EQ(e == String::npos, Platform::FieldWidthFor(whole) <= field.Width()) << text;
   }
 }
