@@ -591,7 +591,51 @@ void DataWindow::ClassifyVariables() {
   if (Observations >= 65536) Platform::ReturnFreedMemory();
 }
 
+String DataWindow::TextColumnNote(Integer column) const {
+  // Numbers and other texts are counted until the other texts are as many
+  // as the numbers can still be: a column of words stops at once.
+  const Integer cells = Values[At(column) + 1];  // its non-empty cells
+  Integer others = 0, firstRow = -1;
+  const Integer codes = table_.ColumnCodeCount(column);
+  std::vector<char> isNumber;
+  if (codes >= 0) {
+    isNumber.assign(static_cast<std::size_t>(codes) + 1, 0);
+    for (Integer k = 1; k <= codes; ++k)
+      isNumber[static_cast<std::size_t>(k)] = IsNumberCell(table_.CodeText(column, static_cast<std::uint32_t>(k))) ? 1 : 0;
+  }
+  auto count = [&](Integer r, bool empty, bool number) {
+    if (empty || number) return;
+    ++others;
+    if (firstRow < 0) firstRow = r;
+  };
+  constexpr Integer kStep = 4096;
+  for (Integer from = 0; from < Observations && others * 2 < cells; from += kStep) {
+    const Integer until = std::min(Observations, from + kStep);
+    if (codes >= 0)
+      table_.VisitCodes(column, from, until, [&](Integer r, std::uint32_t code) { count(r, code == 0, isNumber[code] != 0); });
+    else
+      table_.VisitColumnRows(column, from, until,
+                             [&](Integer r, std::string_view cell) { count(r, cell.empty(), IsNumberCell(cell)); });
+  }
+  if (firstRow < 0 || others * 2 >= cells) return String();
+  const String head = table_.Heading(column) + " was read as text: \"" + table_.Cell(firstRow, column) + "\" in row " +
+                      std::to_string(firstRow + 1);
+  if (others == 1) return head + " is not a number.";
+  return head + " and " + std::to_string(others - 1) + (others == 2 ? " other cell are" : " other cells are") +
+         " not numbers.";
+}
+
 String DataWindow::NonNumberMessage() const {
+  String notes;
+  Integer texts = 0;
+  for (Integer col = 0; col < table_.ColumnCount() && col < static_cast<Integer>(columnContinuous_.size()); ++col) {
+    if (columnContinuous_[At(col)] != 0) continue;
+    const String note = TextColumnNote(col);
+    if (note.empty()) continue;
+    if (++texts > 10) continue;
+    notes += (notes.empty() ? "" : "\n") + note;
+  }
+  if (texts > 10) notes += "\nAnd " + std::to_string(texts - 10) + " more columns were read as text because of a few cells.";
   String list;
   Integer columns = 0;
   for (std::size_t c = 1; c < NonNumberCells.size(); ++c) {
@@ -602,9 +646,11 @@ String DataWindow::NonNumberMessage() const {
     if (!list.empty()) list += ", ";
     list += "\"" + ContinuousVariable[c] + "\" " + std::to_string(k) + (k == 1 ? " cell" : " cells");
   }
-  if (columns == 0) return String();
   if (columns > 10) list += " and " + std::to_string(columns - 10) + " more columns";
-  return "Some cells of numeric columns are not numbers and are treated as missing values: " + list + ".";
+  if (columns > 0)
+    notes += (notes.empty() ? "" : "\n") +
+             ("Some cells of numeric columns are not numbers and are treated as missing values: " + list + ".");
+  return notes;
 }
 
 Integer DataWindow::WidthFor(Integer screenWidth) const {
