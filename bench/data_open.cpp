@@ -303,4 +303,75 @@ void BM_SliceChangeLargeTable(benchmark::State& state) {
 }
 BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(100000)->Arg(1000000)->Arg(10000000);
 
+
+// A wide file: 3 rows of numbers with two decimals under 10^4, 10^5 and
+// 10^6 columns, beside files of the same cells in 10 columns. Opening it
+// must grow linearly with the cells, as a long file does, with memory in
+// proportion to them.
+std::string WideFile(int columns, int rows) {
+  return WrittenOnce("parvex_bench_wide_" + std::to_string(columns) + "x" + std::to_string(rows) + ".csv",
+                     [columns, rows](std::ofstream& out) {
+                       Draws next{77};
+                       std::string line;
+                       for (int c = 1; c <= columns; ++c) {
+                         if (c > 1) line += ',';
+                         line += 'v';
+                         line += std::to_string(c);
+                       }
+                       line += '\n';
+                       out << line;
+                       for (int r = 0; r < rows; ++r) {
+                         line.clear();
+                         for (int c = 0; c < columns; ++c) {
+                           const unsigned v = next() % 10000;
+                           if (c > 0) line += ',';
+                           line += std::to_string(v / 100);
+                           line += '.';
+                           line += static_cast<char>('0' + v / 10 % 10);
+                           line += static_cast<char>('0' + v % 10);
+                         }
+                         line += '\n';
+                         out << line;
+                       }
+                     });
+}
+
+// range(0) columns of range(1) rows.
+void OpenShaped(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  const std::string path = WideFile(columns, rows);
+  const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+  double peakMb = 0;
+  for (auto _ : state) {
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    auto w = OpenWindow(path);
+    peakMb = std::max(peakMb, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
+    if (!w || w->Observations != rows || w->DataBox().ColumnCount() != columns) state.SkipWithError("the file did not open");
+    benchmark::DoNotOptimize(w);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = static_cast<double>(columns) * rows;
+  state.counters["file_MB"] = fileMb;
+  state.counters["peak_MB"] = peakMb;
+  state.counters["peak_per_file_size"] = peakMb / fileMb;
+}
+void BM_OpenWideCsvClassified(benchmark::State& state) { OpenShaped(state); }
+BENCHMARK(BM_OpenWideCsvClassified)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({10000, 3})
+    ->Args({100000, 3})
+    ->Args({1000000, 3});
+// The same cells in 10 columns.
+void BM_OpenNarrowCsvOfTheWideCells(benchmark::State& state) { OpenShaped(state); }
+BENCHMARK(BM_OpenNarrowCsvOfTheWideCells)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({10, 3000})
+    ->Args({10, 30000})
+    ->Args({10, 300000});
+
 }  // namespace

@@ -230,7 +230,8 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
   if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
-    std::vector<Column::Slot> slots(c.slots.empty() ? 32 : c.slots.size() * 2);
+    // Small at first: most columns of a wide table hold a few texts.
+    std::vector<Column::Slot> slots(c.slots.empty() ? 4 : c.slots.size() * 2);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t j = 1; j < k; ++j) {
       std::size_t pos = SlotOf(c.hashes[j]) & mask;
@@ -309,7 +310,9 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
       const Integer chunk = static_cast<Integer>(kStageChunk);
       slot->packedCells = storedRow / chunk * chunk;
       slot->packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
-      slot->stagedCodes.reserve(kStageChunk);
+      // A chunk's room only where the rows to come fill one: a wide table
+      // of few rows would hold a chunk for every column.
+      if (expectedRows_ >= static_cast<Integer>(kStageChunk)) slot->stagedCodes.reserve(kStageChunk);
       slot->stagedCodes.assign(static_cast<std::size_t>(storedRow - slot->packedCells), 0);
     }
   }

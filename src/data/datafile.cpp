@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "data/fieldsplitter.h"
+#include "data/leveldictionary.h"
 #include "data/numbercell.h"
 #include "data/readnotes.h"
 #include "data/textchecks.h"
@@ -123,6 +124,23 @@ bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) 
 // Makes every heading non-empty and unique (letter case ignored). Returns how
 // many were renamed.
 Integer MakeHeadingsUnique(std::vector<String>& headings) {
+  {
+    // Nearly always every heading is its own already: the hashes of their
+    // small-letter forms, sorted, tell it without a set of a million
+    // strings (two equal hashes are looked at in full below).
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(headings.size());
+    bool unique = true;
+    for (const String& h : headings) {
+      if (h.empty()) {
+        unique = false;
+        break;
+      }
+      hashes.push_back(HashText(Platform::ToLower(h)));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    if (unique && std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) return 0;
+  }
   std::unordered_set<String> used;
   used.reserve(headings.size() * 2);
   for (const String& h : headings)
@@ -160,7 +178,8 @@ Integer MakeTableHeadingsUnique(CellTable& table) {
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
   const Integer renamed = MakeHeadingsUnique(all);
-  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+  if (renamed > 0)
+    for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
   return renamed;
 }
 
@@ -289,7 +308,13 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
   const std::size_t threads = static_cast<std::size_t>(Workers::ThreadCount());
-  const std::size_t wanted = chosen ? threads : std::min<std::size_t>(threads, (size - body) / (1 << 18) + 1);
+  // Each part is a table as wide as the file: one of few lines, however
+  // long (a wide file), is read in one part, or its parts would hold many
+  // times its columns for a few cells each. The heading line tells the
+  // length of a line.
+  const std::size_t lines = (size - body) / std::max<std::size_t>(body, 1);
+  const std::size_t wanted =
+      chosen ? threads : std::min({threads, (size - body) / (1 << 18) + 1, lines / 1024 + 1});
   std::vector<std::size_t> starts(1, body);
   for (std::size_t k = 1; k < wanted; ++k) {
     const std::size_t at = splitter.NextLineStart(body + (size - body) / wanted * k - 1);
