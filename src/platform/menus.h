@@ -78,6 +78,8 @@ class MenuNode {
   struct RootTag {};
   explicit MenuNode(RootTag);  // the bar itself: no menu of its own
   void Adopt(MenuNode& child);
+  // Gives the native menu the entries it does not hold yet.
+  void AttachEntries();
   void FollowEmptiness();  // a menu's own action is enabled while it has entries
   Kind kind_;
   String name_;

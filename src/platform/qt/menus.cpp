@@ -71,6 +71,24 @@ void ShowEnabling(MenuNode& menu, bool fromPass) {
   }
 }
 
+// The items that have a shortcut, which a window without a menu bar carries.
+void CollectShortcutActions(MenuNode& node, std::vector<QAction*>& out) {
+  for (Integer i = 0; i < node.ChildCount(); ++i) {
+    MenuNode& child = node.ChildAt(i);
+    if (child.NodeKind() == MenuNode::Kind::Item && !child.Shortcut().empty()) out.push_back(child.Native().action);
+    CollectShortcutActions(child, out);
+  }
+}
+
+// Windows without a menu bar carry every item action that has a shortcut,
+// so that the shortcut fires there too.
+void CarryShortcut(QAction* action) {
+  for (Integer i = 0; i < Windows::Count(); ++i) {
+    TopWindow* w = Windows::At(i);
+    if (w->Native().frame && !w->Native().menuBar) w->Native().frame->addAction(action);
+  }
+}
+
 void CollectItemNames(MenuNode& node, std::vector<String>& out) {
   for (Integer i = 0; i < node.ChildCount(); ++i) {
     MenuNode& child = node.ChildAt(i);
@@ -173,6 +191,7 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
       native_->action = native_->menu->menuAction();
       native_->menu->installEventFilter(&OptionKeeper());
       QObject::connect(native_->menu.get(), &QMenu::aboutToShow, [this] {
+        AttachEntries();
         UpdateMenus();
         ShowEnabling(*this, true);
       });
@@ -209,6 +228,7 @@ void MenuNode::SetShortcut(const String& keys) {
   if (kind_ != Kind::Item) return;
   String text = ShortcutKeyText(keys);
   native_->action->setShortcut(text.empty() ? QKeySequence() : QKeySequence::fromString(Q(text), QKeySequence::PortableText));
+  if (parent_ && !keys.empty()) CarryShortcut(native_->action);
 }
 
 void MenuNode::SetChecked(bool checked) {
@@ -224,11 +244,25 @@ bool MenuNode::RunOwnAction() {
   return true;
 }
 
+// Qt adds an entry to a menu in time that grows with the entries it holds,
+// so a long menu (Edit > Colour of a table of 100,000 columns) would take
+// minutes to fill: past its first entries, a menu takes the rest when it
+// first opens.
+constexpr std::size_t kEntriesAtOnce = 64;
+
+void MenuNode::AttachEntries() {
+  if (!native_->menu) return;
+  for (; native_->attached < children_.size(); ++native_->attached) {
+    MenuNode& child = *children_[native_->attached];
+    if (child.kind_ == Kind::Menu) native_->menu->addMenu(child.native_->menu.get());
+    else native_->menu->addAction(child.native_->action);
+  }
+}
+
 void MenuNode::Adopt(MenuNode& child) {
   child.parent_ = this;
   if (native_->menu) {
-    if (child.kind_ == Kind::Menu) native_->menu->addMenu(child.native_->menu.get());
-    else native_->menu->addAction(child.native_->action);
+    if (children_.size() <= kEntriesAtOnce) AttachEntries();
   } else if (kind_ == Kind::Menu && child.kind_ == Kind::Menu) {
     // The root: a new top-level menu joins every menu bar.
     for (auto& bar : menuBars)
@@ -252,13 +286,7 @@ MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
   Adopt(ref);
   FollowEmptiness();
   ref.FollowEmptiness();
-  // Windows without a menu bar carry every item action for its shortcut.
-  if (ref.kind_ == Kind::Item) {
-    for (Integer i = 0; i < Windows::Count(); ++i) {
-      TopWindow* w = Windows::At(i);
-      if (w->Native().frame && !w->Native().menuBar) w->Native().frame->addAction(ref.native_->action);
-    }
-  }
+  if (ref.kind_ == Kind::Item && !ref.shortcut_.empty()) CarryShortcut(ref.native_->action);
   return ref;
 }
 
@@ -266,6 +294,7 @@ void MenuNode::AddSeparator() { AddNode(std::make_unique<MenuNode>(Kind::Separat
 
 void MenuNode::RemoveAllChildren() {
   if (native_->menu) native_->menu->clear();
+  native_->attached = 0;
   children_.clear();
   FollowEmptiness();
 }
@@ -311,7 +340,7 @@ void InstallMenuBar(QMenuBar* bar) {
 
 std::vector<QAction*> AllItemActions() {
   std::vector<QAction*> out;
-  CollectActions(Menus().Root(), out);
+  CollectShortcutActions(Menus().Root(), out);
   return out;
 }
 
