@@ -28,6 +28,7 @@
 #include "app/parvex.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
+#include "platform/menus.h"
 #include "platform/window.h"
 #include "data/datawindow.h"
 #include "data/workers.h"
@@ -358,20 +359,43 @@ void OpenShaped(benchmark::State& state) {
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file_size"] = peakMb / fileMb;
 }
-void BM_OpenWideCsvClassified(benchmark::State& state) { OpenShaped(state); }
-BENCHMARK(BM_OpenWideCsvClassified)
+// The wide files, then the same cells in 10 columns.
+void BM_OpenCsvOfColumnsByRowsClassified(benchmark::State& state) { OpenShaped(state); }
+BENCHMARK(BM_OpenCsvOfColumnsByRowsClassified)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Args({10000, 3})
     ->Args({100000, 3})
-    ->Args({1000000, 3});
-// The same cells in 10 columns.
-void BM_OpenNarrowCsvOfTheWideCells(benchmark::State& state) { OpenShaped(state); }
-BENCHMARK(BM_OpenNarrowCsvOfTheWideCells)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Args({1000000, 3})
     ->Args({10, 3000})
     ->Args({10, 30000})
     ->Args({10, 300000});
+
+// The wide file as the user opens it: read, shown in a data window, and
+// Summary Statistics opened on it (its variable menus hold every column).
+void BM_OpenWideCsvIntoADataWindowAndSummaryStatistics(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const std::string path = WideFile(columns, 3);
+  App();
+  for (auto _ : state) {
+    App().OpenDataFile(path);
+    DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
+    if (!w || w->Data().DataBox().ColumnCount() != columns || !Platform::ChooseMenuItem("SummariseStatistics")) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    Platform::AppShell::ProcessPendingEvents();
+    state.PauseTiming();
+    if (Platform::TopWindow* stats = Platform::Windows::Front(); stats && stats != w) stats->Close();
+    w->Close();
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenWideCsvIntoADataWindowAndSummaryStatistics)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(10000)
+    ->Arg(100000);
 
 }  // namespace

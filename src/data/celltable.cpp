@@ -303,6 +303,11 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     if (text.empty()) return;
     slot = std::make_unique<Column>();
     slot->cells = storedRow;  // all empty so far
+    // Room for a few texts at once: a column of a wide table holds a few
+    // cells, and growing its stores a step at a time costs more than they.
+    slot->hashes.reserve(8);
+    slot->poolStart.reserve(8);
+    slot->pool.reserve(32);
     if (building_) {
       slot->staged = true;
       // The empty cells before this one: whole chunks count as packed (their
@@ -468,6 +473,11 @@ void CellTable::FlushStaged(Column& c, bool last) {
 }
 
 void CellTable::RepackStaged(Column& c, int bits) {
+  if (c.packedCells == 0) {
+    // Nothing packed yet (a column of few rows): only the width changes.
+    c.bits = bits;
+    return;
+  }
   std::vector<std::uint64_t> packed;
   packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
   CodeReader reader(c.packed, c.bits);
