@@ -27,6 +27,19 @@ namespace Platform {
 namespace {
 
 std::vector<QPointer<QMenuBar>> menuBars;
+// Counts the changes of the menus' entries (added, removed), so that the
+// index of their names knows when to be made again.
+std::uint64_t menuChanges = 0;
+
+bool PlainText(const String& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+String SmallLetters(String s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
 std::deque<String> popUpAnswers;
 std::vector<String> lastPopUpItems;
 
@@ -214,6 +227,7 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
 MenuNode::MenuNode(RootTag) : kind_(Kind::Menu), native_(std::make_unique<MenuNodeNative>()) {}
 
 MenuNode::~MenuNode() {
+  ++menuChanges;
   children_.clear();
 }
 
@@ -281,6 +295,7 @@ MenuNode& MenuNode::AddItem(const String& name, const String& caption, const Str
 }
 
 MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
+  ++menuChanges;
   MenuNode& ref = *node;
   children_.push_back(std::move(node));
   Adopt(ref);
@@ -317,6 +332,41 @@ MenuNode* MenuNode::Find(const String& name) {
 
 // The root has no QMenu of its own: its menus go straight onto the bars.
 MenuModel::MenuModel() : root_(MenuNode::RootTag{}) {}
+
+void MenuModel::IndexNames() {
+  byName_.clear();
+  plainNames_ = true;
+  std::function<void(MenuNode&)> walk = [&](MenuNode& node) {
+    for (Integer i = 0; i < node.ChildCount(); ++i) {
+      MenuNode& child = node.ChildAt(i);
+      if (child.NodeKind() != MenuNode::Kind::Separator) {
+        plainNames_ = plainNames_ && PlainText(child.Name());
+        byName_.emplace(SmallLetters(child.Name()), &child);
+      }
+      walk(child);
+    }
+  };
+  walk(root_);
+  indexed_ = menuChanges;
+}
+
+MenuNode* MenuModel::Find(const String& name) {
+  if (!PlainText(name)) return root_.Find(name);
+  if (indexed_ != menuChanges) {
+    // A few look-ups between changes (the Colour items ticked after each
+    // fill) walk the menus; an enabling pass, which looks up dozens, makes
+    // the index.
+    if (seen_ != menuChanges) {
+      seen_ = menuChanges;
+      walks_ = 0;
+    }
+    if (++walks_ <= kWalksBeforeIndex) return root_.Find(name);
+    IndexNames();
+  }
+  if (!plainNames_) return root_.Find(name);
+  const auto it = byName_.find(SmallLetters(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
 
 void MenuModel::Enable(const String& name, bool enabled) {
   if (MenuNode* node = Find(name)) node->SetEnabled(enabled);
