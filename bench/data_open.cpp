@@ -28,6 +28,7 @@
 #include "app/parvex.h"
 #include "data/datafile.h"
 #include "data/datatablewindow.h"
+#include "platform/menus.h"
 #include "platform/window.h"
 #include "data/datawindow.h"
 #include "data/workers.h"
@@ -302,5 +303,103 @@ void BM_SliceChangeLargeTable(benchmark::State& state) {
   w.RemoveSlice(slice.ChildID);
 }
 BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(10)->Arg(100000)->Arg(1000000)->Arg(10000000);
+
+
+// A wide file: 3 rows of numbers with two decimals under 10^4, 10^5 and
+// 10^6 columns, beside files of the same cells in 10 columns. Opening it
+// must grow linearly with the cells, as a long file does, with memory in
+// proportion to them. On the reference machine 10^6 columns open in about
+// 1.2 s with a peak of about 860 MB, about ten times 10^5 columns; each
+// column costs a table column of its own, so the same cells in 10 columns
+// (read on several threads) open about 15 times as fast in a tenth of the
+// memory.
+std::string WideFile(int columns, int rows) {
+  return WrittenOnce("parvex_bench_wide_" + std::to_string(columns) + "x" + std::to_string(rows) + ".csv",
+                     [columns, rows](std::ofstream& out) {
+                       Draws next{77};
+                       std::string line;
+                       for (int c = 1; c <= columns; ++c) {
+                         if (c > 1) line += ',';
+                         line += 'v';
+                         line += std::to_string(c);
+                       }
+                       line += '\n';
+                       out << line;
+                       for (int r = 0; r < rows; ++r) {
+                         line.clear();
+                         for (int c = 0; c < columns; ++c) {
+                           const unsigned v = next() % 10000;
+                           if (c > 0) line += ',';
+                           line += std::to_string(v / 100);
+                           line += '.';
+                           line += static_cast<char>('0' + v / 10 % 10);
+                           line += static_cast<char>('0' + v % 10);
+                         }
+                         line += '\n';
+                         out << line;
+                       }
+                     });
+}
+
+// range(0) columns of range(1) rows.
+void OpenShaped(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  const std::string path = WideFile(columns, rows);
+  const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+  double peakMb = 0;
+  for (auto _ : state) {
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    auto w = OpenWindow(path);
+    peakMb = std::max(peakMb, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
+    if (!w || w->Observations != rows || w->DataBox().ColumnCount() != columns) state.SkipWithError("the file did not open");
+    benchmark::DoNotOptimize(w);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = static_cast<double>(columns) * rows;
+  state.counters["file_MB"] = fileMb;
+  state.counters["peak_MB"] = peakMb;
+  state.counters["peak_per_file_size"] = peakMb / fileMb;
+}
+// The wide files, then the same cells in 10 columns.
+void BM_OpenCsvOfColumnsByRowsClassified(benchmark::State& state) { OpenShaped(state); }
+BENCHMARK(BM_OpenCsvOfColumnsByRowsClassified)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({10000, 3})
+    ->Args({100000, 3})
+    ->Args({1000000, 3})
+    ->Args({10, 3000})
+    ->Args({10, 30000})
+    ->Args({10, 300000});
+
+// The wide file as the user opens it: read, shown in a data window, and
+// Summary Statistics opened on it (its variable menus hold every column).
+void BM_OpenWideCsvIntoADataWindowAndSummaryStatistics(benchmark::State& state) {
+  const int columns = static_cast<int>(state.range(0));
+  const std::string path = WideFile(columns, 3);
+  App();
+  for (auto _ : state) {
+    App().OpenDataFile(path);
+    DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
+    if (!w || w->Data().DataBox().ColumnCount() != columns || !Platform::ChooseMenuItem("SummariseStatistics")) {
+      state.SkipWithError("the file did not open");
+      break;
+    }
+    Platform::AppShell::ProcessPendingEvents();
+    state.PauseTiming();
+    if (Platform::TopWindow* stats = Platform::Windows::Front(); stats && stats != w) stats->Close();
+    w->Close();
+    Platform::AppShell::ProcessPendingEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenWideCsvIntoADataWindowAndSummaryStatistics)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(10000)
+    ->Arg(100000);
 
 }  // namespace

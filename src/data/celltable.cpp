@@ -230,7 +230,8 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
   if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
-    std::vector<Column::Slot> slots(c.slots.empty() ? 32 : c.slots.size() * 2);
+    // Small at first: most columns of a wide table hold a few texts.
+    std::vector<Column::Slot> slots(c.slots.empty() ? 4 : c.slots.size() * 2);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t j = 1; j < k; ++j) {
       std::size_t pos = SlotOf(c.hashes[j]) & mask;
@@ -302,6 +303,11 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     if (text.empty()) return;
     slot = std::make_unique<Column>();
     slot->cells = storedRow;  // all empty so far
+    // Room for a few texts at once: a column of a wide table holds a few
+    // cells, and growing its stores a step at a time costs more than they.
+    slot->hashes.reserve(8);
+    slot->poolStart.reserve(8);
+    slot->pool.reserve(32);
     if (building_) {
       slot->staged = true;
       // The empty cells before this one: whole chunks count as packed (their
@@ -309,7 +315,9 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
       const Integer chunk = static_cast<Integer>(kStageChunk);
       slot->packedCells = storedRow / chunk * chunk;
       slot->packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
-      slot->stagedCodes.reserve(kStageChunk);
+      // A chunk's room only where the rows to come fill one: a wide table
+      // of few rows would hold a chunk for every column.
+      if (expectedRows_ >= static_cast<Integer>(kStageChunk)) slot->stagedCodes.reserve(kStageChunk);
       slot->stagedCodes.assign(static_cast<std::size_t>(storedRow - slot->packedCells), 0);
     }
   }
@@ -465,6 +473,11 @@ void CellTable::FlushStaged(Column& c, bool last) {
 }
 
 void CellTable::RepackStaged(Column& c, int bits) {
+  if (c.packedCells == 0) {
+    // Nothing packed yet (a column of few rows): only the width changes.
+    c.bits = bits;
+    return;
+  }
   std::vector<std::uint64_t> packed;
   packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
   CodeReader reader(c.packed, c.bits);

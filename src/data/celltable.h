@@ -25,6 +25,17 @@
 
 #include "platform/types.h"
 
+// The form of the data text a table was read from, which saving keeps: the
+// separator of its fields, whether its numbers have a decimal comma, and its
+// line end. A table made in the program has the form of the files it writes
+// new: commas, decimal points, CR LF.
+struct TextForm {
+  char Separator = ',';
+  bool DecimalComma = false;
+  String LineEnd = "\r\n";
+  bool operator==(const TextForm&) const = default;
+};
+
 class CellTable {
  public:
   CellTable() = default;
@@ -57,6 +68,10 @@ class CellTable {
   // control and the data window's width read it.
   const String& ColumnWidths() const { return columnWidths_; }
   void SetColumnWidths(const String& widths) { columnWidths_ = widths; }
+
+  // The form the table was read in (a new build starts with the default).
+  const TextForm& Form() const { return form_; }
+  void SetForm(const TextForm& form) { form_ = form; }
 
   // Whether the user may edit a column's cells (the default type is not editable).
   bool ColumnEditable(Integer column) const;
@@ -270,6 +285,7 @@ class CellTable {
   std::unordered_map<Key, String> extra_;
   std::vector<Integer> extraInColumn_;     // how many extra_ entries each column has
   String columnWidths_;
+  TextForm form_;
   std::vector<char> editable_;
   std::vector<char> rightAligned_;
   // Building

@@ -11,6 +11,8 @@
 #include <unordered_set>
 
 #include "data/fieldsplitter.h"
+#include "data/leveldictionary.h"
+#include "data/numbercell.h"
 #include "data/readnotes.h"
 #include "data/textchecks.h"
 #include "data/workers.h"
@@ -122,6 +124,23 @@ bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) 
 // Makes every heading non-empty and unique (letter case ignored). Returns how
 // many were renamed.
 Integer MakeHeadingsUnique(std::vector<String>& headings) {
+  {
+    // Nearly always every heading is its own already: the hashes of their
+    // small-letter forms, sorted, tell it without a set of a million
+    // strings (two equal hashes are looked at in full below).
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(headings.size());
+    bool unique = true;
+    for (const String& h : headings) {
+      if (h.empty()) {
+        unique = false;
+        break;
+      }
+      hashes.push_back(HashText(Platform::ToLower(h)));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    if (unique && std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) return 0;
+  }
   std::unordered_set<String> used;
   used.reserve(headings.size() * 2);
   for (const String& h : headings)
@@ -159,7 +178,8 @@ Integer MakeTableHeadingsUnique(CellTable& table) {
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
   const Integer renamed = MakeHeadingsUnique(all);
-  for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
+  if (renamed > 0)
+    for (Integer c = 0; c < table.ColumnCount(); ++c) table.SetHeading(c, all[static_cast<std::size_t>(c)]);
   return renamed;
 }
 
@@ -178,18 +198,22 @@ struct PartRead {
 // Reads the lines that start from part.start up to until into part.table.
 // report(offset) is called after about every step bytes; it returns false to
 // stop the reading.
+// With decimalComma, a field that is a number written with a decimal comma
+// is kept with a point; a quoted field is kept as it stands.
 template <typename Report>
-void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std::size_t until, PartRead& part,
-              std::size_t step, Report&& report) {
+void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool decimalComma, std::size_t until,
+              PartRead& part, std::size_t step, Report&& report) {
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
   table.BeginBuild(headings, static_cast<Integer>(until - part.start));
   table.BeginRow();
   Integer fields = 0;
   std::size_t nextReport = part.start + step;
+  String pointed;
   part.stop = splitter.Run(
       part.start, until,
       [&](std::string_view f) {
+        if (decimalComma && !splitter.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) f = pointed;
         if (fields < kMaxColumns) table.AddField(f);
         else part.tooWide = true;
         ++fields;
@@ -211,6 +235,40 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, std:
   table.EndBuild();
 }
 
+// Semicolons separate the fields when the heading line holds them and no tab
+// outside quotes, and every line holds as many of them outside quotes: a
+// semicolon that is only text in a field leaves the separator as it was.
+bool SemicolonSeparated(std::string_view text, char eol) {
+  FieldSplitter split(text, ';', eol);
+  Integer width = -1, fields = 0;
+  bool tab = false, same = true;
+  split.Run(
+      0, text.size(),
+      [&](std::string_view f) {
+        ++fields;
+        if (width < 0 && !split.LastFieldQuoted() && f.find('\t') != std::string_view::npos) tab = true;
+      },
+      [&](std::size_t) {
+        if (width < 0) {
+          width = fields;
+          if (tab || width < 2) same = false;
+        } else if (fields != width) {
+          same = false;
+        }
+        fields = 0;
+        return same;
+      });
+  return same && width >= 2;
+}
+
+// The line end of the heading line, which ends at offset end; the default
+// when it ends the text.
+String LineEndBefore(std::string_view text, std::size_t end) {
+  if (end >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n') return "\r\n";
+  if (end >= 1 && (text[end - 1] == '\n' || text[end - 1] == '\r')) return String(1, text[end - 1]);
+  return TextForm().LineEnd;
+}
+
 // doneWithText, when given, is called once every cell has been read, before
 // the parts are joined: the caller may free the text then.
 ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
@@ -218,7 +276,10 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   ReadResult result;
   if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
   const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
-  const char sep = DetectSeparator(text, eol);
+  const bool semicolons = SemicolonSeparated(text, eol);
+  const char sep = semicolons ? ';' : DetectSeparator(text, eol);
+  // Semicolons between the fields come with a decimal comma in the numbers.
+  const bool decimalComma = semicolons;
   FieldSplitter splitter(text, sep, eol);
 
   std::vector<String> headings;
@@ -238,6 +299,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   if (tooWide) return Refuse(tooWideMessage);
   if (!headed) return Refuse("The file holds no data: it is empty.");
   const Integer width = static_cast<Integer>(headings.size());
+  const String lineEnd = LineEndBefore(text, body);
 
   // The body in parts of about equal size, each starting after a line end,
   // read on as many threads. A part's start may fall inside a quoted field
@@ -246,7 +308,13 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
   const std::size_t threads = static_cast<std::size_t>(Workers::ThreadCount());
-  const std::size_t wanted = chosen ? threads : std::min<std::size_t>(threads, (size - body) / (1 << 18) + 1);
+  // Each part is a table as wide as the file: one of few lines, however
+  // long (a wide file), is read in one part, or its parts would hold many
+  // times its columns for a few cells each. The heading line tells the
+  // length of a line.
+  const std::size_t lines = (size - body) / std::max<std::size_t>(body, 1);
+  const std::size_t wanted =
+      chosen ? threads : std::min({threads, (size - body) / (1 << 18) + 1, lines / 1024 + 1});
   std::vector<std::size_t> starts(1, body);
   for (std::size_t k = 1; k < wanted; ++k) {
     const std::size_t at = splitter.NextLineStart(body + (size - body) / wanted * k - 1);
@@ -260,7 +328,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   };
   constexpr std::size_t kMegabyte = 1 << 20;
   if (parts.size() == 1) {
-    ReadPart(splitter, headings, size, parts[0], kMegabyte, [&](std::size_t consumed) {
+    ReadPart(splitter, headings, decimalComma, size, parts[0], kMegabyte, [&](std::size_t consumed) {
       progress(consumed);
       return true;
     });
@@ -275,7 +343,8 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
           FieldSplitter own(text, sep, eol);
           PartRead& part = parts[static_cast<std::size_t>(k)];
           std::size_t counted = part.start;
-          ReadPart(own, headings, untilOf(static_cast<std::size_t>(k)), part, kMegabyte / 16, [&](std::size_t consumed) {
+          ReadPart(own, headings, decimalComma, untilOf(static_cast<std::size_t>(k)), part, kMegabyte / 16,
+                   [&](std::size_t consumed) {
             const std::size_t before = read.fetch_add(consumed - counted);
             if (before / kMegabyte != (before + consumed - counted) / kMegabyte) Workers::Nudge();
             counted = consumed;
@@ -299,7 +368,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
         part = PartRead();
         part.start = at;
         if (at < until) {
-          ReadPart(splitter, headings, until, part, kMegabyte, [&](std::size_t consumed) {
+          ReadPart(splitter, headings, decimalComma, until, part, kMegabyte, [&](std::size_t consumed) {
             progress(consumed);
             return true;
           });
@@ -343,8 +412,16 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
 
   // Headings of the columns that rows longer than the heading line added.
   const Integer renamed = MakeTableHeadingsUnique(table);
+  TextForm form;
+  if (semicolons) {
+    form.Separator = ';';
+    form.DecimalComma = decimalComma;
+  }
+  form.LineEnd = lineEnd;
+  table.SetForm(form);
 
   result.Opened = true;
+  if (semicolons) AddNote(result, "Read with ; between fields and , as the decimal point.");
   if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
   if (longRows > 0)
     AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +
@@ -524,6 +601,8 @@ ReadResult ReadPastedText(const String& text) {
   if (IsRingtoneText(text)) return ReadRingtone(text);
   ReadResult r = ReadDataText(text);
   if (!r.Opened && r.Message.rfind("The file holds no data", 0) == 0) r.Message = "The clipboard holds no data.";
+  // Pasted data come from no file: saved, they make a new one.
+  r.Table.SetForm(TextForm());
   return r;
 }
 

@@ -13,11 +13,22 @@
 // values. Text that starts with "{" is a brace list: {{"x", "y"}, {1, 2}}.
 // Headings that are empty or repeat an earlier one (letter case ignored) are
 // renamed, so that every column can be found by its name.
+// Semicolons separate the fields instead when the heading line holds them
+// and no tab outside quotes and every line holds as many of them outside
+// quotes, as spreadsheets write it where the comma is the decimal mark:
+// then an unquoted field that is a number written with a decimal comma
+// ("62,5") is read as that number ("62.5"). The table keeps the form it was
+// read in (CellTable::Form): that separator, the decimal comma and the line
+// end of the heading line.
 //
-// Writing: comma-separated text with a heading line, CR LF line ends, a field
-// quoted when it holds a comma, a quote, a blank or a control character (tab,
-// line end), and an empty cell of a one-column table written "" (a blank line
-// would be skipped). Reading what was written gives the same cells.
+// Writing: text in the table's form (comma-separated, CR LF line ends for a
+// table made in the program) with a heading line, a field quoted when it
+// holds the separator, a quote, a blank or a control character (tab, line
+// end), and an empty cell of a one-column table written "" (a blank line
+// would be skipped). In the semicolon form numbers are written with a
+// decimal comma, and a text that would read as such a number is quoted; a
+// one-column table is written with commas and points. Reading what was
+// written gives the same cells.
 
 #include <functional>
 

@@ -466,16 +466,27 @@ void DataWindow::BuildArrays() {
   const Integer parts = Workers::PartsFor(n, 16384);
   const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
   std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
-  std::vector<LevelDictionary> levels(At(columns));
+  // A dictionary only for a column that may need one: a wide table would
+  // make one for each of its columns. With fewer than five observations no
+  // numeric column can group.
+  const Integer limit = GroupingLimit(n);
+  std::vector<std::unique_ptr<LevelDictionary>> levels(At(columns));
+  auto dictionaryOf = [&](Integer col) -> LevelDictionary& {
+    std::unique_ptr<LevelDictionary>& d = levels[At(col)];
+    if (!d) d = std::make_unique<LevelDictionary>();
+    return *d;
+  };
   // The other columns, each a task of its own, beside the parts: the text
   // columns numbered, the numeric ones the table keeps coded filled from
   // their codes. They come first, being the longer tasks.
   Workers::RunOver(n, columns + plainParts, [&](Integer t) {
     if (t < columns) {
       const Integer col = t;
-      LevelDictionary& own = levels[At(col)];
-      if (!numericColumn[At(col)]) Values[At(col) + 1] = NumberTexts(table_, col, n, own);
-      else if (plainOf[At(col)] < 0) groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], &own) ? 1 : 0;
+      if (!numericColumn[At(col)])
+        Values[At(col) + 1] = NumberTexts(table_, col, n, dictionaryOf(col));
+      else if (plainOf[At(col)] < 0)
+        groupingColumn[At(col)] =
+            FillNumericColumn(columnContinuous_[At(col)], limit > 0 ? &dictionaryOf(col) : nullptr) ? 1 : 0;
       return;
     }
     const Integer col = plain[At((t - columns) / parts)], p = (t - columns) % parts;
@@ -487,7 +498,6 @@ void DataWindow::BuildArrays() {
   // The plain columns' counts, and which of them may group: their parsed
   // numbers tell most at once. Those that may have their texts numbered in
   // parts on threads.
-  const Integer limit = GroupingLimit(n);
   std::vector<std::unique_ptr<PartNumbering>> inParts(plain.size());
   Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
     const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
@@ -497,7 +507,8 @@ void DataWindow::BuildArrays() {
       junk += partJunk[At(k * parts + p)];
     }
     FinishPlainNumericColumn(c, nullptr, present, junk);
-    LevelDictionary& own = levels[At(col)];
+    if (limit == 0) return;
+    LevelDictionary& own = dictionaryOf(col);
     own.Reset(n);
     const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
     if (marked > limit) own.Clear();
@@ -514,7 +525,7 @@ void DataWindow::BuildArrays() {
   std::vector<char> written(gathering.size(), 0);
   Workers::RunOver(n, static_cast<Integer>(gathering.size()), [&](Integer g) {
     const Integer k = gathering[At(g)], col = plain[At(k)];
-    LevelDictionary& own = levels[At(col)];
+    LevelDictionary& own = dictionaryOf(col);
     switch (inParts[At(k)]->Merge(own, limit)) {
       case PartNumbering::Outcome::Few:
         groupingColumn[At(col)] = 1;
@@ -533,7 +544,7 @@ void DataWindow::BuildArrays() {
     if (written[g]) writing.push_back(gathering[g]);
   Workers::RunOver(n, static_cast<Integer>(writing.size()) * parts, [&](Integer t) {
     const Integer k = writing[At(t / parts)];
-    inParts[At(k)]->Write(t % parts, levels[At(plain[At(k)])]);
+    inParts[At(k)]->Write(t % parts, *levels[At(plain[At(k)])]);
   });
   inParts.clear();
   CategoricalVariable.assign(1, String());
@@ -550,7 +561,7 @@ void DataWindow::BuildArrays() {
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
     columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
-    dictionary_.push_back(std::move(levels[At(col)]));
+    dictionary_.push_back(levels[At(col)] ? std::move(*levels[At(col)]) : LevelDictionary());
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
   Group.assign(At(categorical) + 1, StringVector());
@@ -591,7 +602,51 @@ void DataWindow::ClassifyVariables() {
   if (Observations >= 65536) Platform::ReturnFreedMemory();
 }
 
+String DataWindow::TextColumnNote(Integer column) const {
+  // Numbers and other texts are counted until the other texts are as many
+  // as the numbers can still be: a column of words stops at once.
+  const Integer cells = Values[At(column) + 1];  // its non-empty cells
+  Integer others = 0, firstRow = -1;
+  const Integer codes = table_.ColumnCodeCount(column);
+  std::vector<char> isNumber;
+  if (codes >= 0) {
+    isNumber.assign(static_cast<std::size_t>(codes) + 1, 0);
+    for (Integer k = 1; k <= codes; ++k)
+      isNumber[static_cast<std::size_t>(k)] = IsNumberCell(table_.CodeText(column, static_cast<std::uint32_t>(k))) ? 1 : 0;
+  }
+  auto count = [&](Integer r, bool empty, bool number) {
+    if (empty || number) return;
+    ++others;
+    if (firstRow < 0) firstRow = r;
+  };
+  constexpr Integer kStep = 4096;
+  for (Integer from = 0; from < Observations && others * 2 < cells; from += kStep) {
+    const Integer until = std::min(Observations, from + kStep);
+    if (codes >= 0)
+      table_.VisitCodes(column, from, until, [&](Integer r, std::uint32_t code) { count(r, code == 0, isNumber[code] != 0); });
+    else
+      table_.VisitColumnRows(column, from, until,
+                             [&](Integer r, std::string_view cell) { count(r, cell.empty(), IsNumberCell(cell)); });
+  }
+  if (firstRow < 0 || others * 2 >= cells) return String();
+  const String head = table_.Heading(column) + " was read as text: \"" + table_.Cell(firstRow, column) + "\" in row " +
+                      std::to_string(firstRow + 1);
+  if (others == 1) return head + " is not a number.";
+  return head + " and " + std::to_string(others - 1) + (others == 2 ? " other cell are" : " other cells are") +
+         " not numbers.";
+}
+
 String DataWindow::NonNumberMessage() const {
+  String notes;
+  Integer texts = 0;
+  for (Integer col = 0; col < table_.ColumnCount() && col < static_cast<Integer>(columnContinuous_.size()); ++col) {
+    if (columnContinuous_[At(col)] != 0) continue;
+    const String note = TextColumnNote(col);
+    if (note.empty()) continue;
+    if (++texts > 10) continue;
+    notes += (notes.empty() ? "" : "\n") + note;
+  }
+  if (texts > 10) notes += "\nAnd " + std::to_string(texts - 10) + " more columns were read as text because of a few cells.";
   String list;
   Integer columns = 0;
   for (std::size_t c = 1; c < NonNumberCells.size(); ++c) {
@@ -602,9 +657,11 @@ String DataWindow::NonNumberMessage() const {
     if (!list.empty()) list += ", ";
     list += "\"" + ContinuousVariable[c] + "\" " + std::to_string(k) + (k == 1 ? " cell" : " cells");
   }
-  if (columns == 0) return String();
   if (columns > 10) list += " and " + std::to_string(columns - 10) + " more columns";
-  return "Some cells of numeric columns are not numbers and are treated as missing values: " + list + ".";
+  if (columns > 0)
+    notes += (notes.empty() ? "" : "\n") +
+             ("Some cells of numeric columns are not numbers and are treated as missing values: " + list + ".");
+  return notes;
 }
 
 Integer DataWindow::WidthFor(Integer screenWidth) const {

@@ -232,8 +232,10 @@ class DataWindow {
   void GetGroups();
   void GetGroup(Integer v);
   void UpdateVariableTally();
-  // One message naming how many cells of each numeric column are not numbers
-  // (and so count as missing); empty when there are none.
+  // The note after opening: each text column whose cells are mostly numbers
+  // (fewer other texts than numbers) named with the first cell that made it
+  // text, then how many cells of each numeric column are not numbers (and
+  // so count as missing); empty when there is nothing to say.
   String NonNumberMessage() const;
   // The window width for the column widths (15 more than their sum, from 100
   // to the screen width less 50).
@@ -278,6 +280,8 @@ class DataWindow {
 
  private:
   bool FirstCellIsNumber(Integer column) const;
+  // Why a text column of mostly numbers is text; empty for any other column.
+  String TextColumnNote(Integer column) const;
   bool FillNumericColumn(Integer c, LevelDictionary* levels);
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.

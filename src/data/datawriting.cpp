@@ -25,7 +25,7 @@ void AppendField(String& out, std::string_view f, bool quote) {
   out.push_back('"');
 }
 
-void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
+void AppendCsvField(String& out, std::string_view f, bool quoteEmpty, char separator) {
   // At the start of the text a field that starts with "{" would make it a
   // brace list, and one that starts with the character of a byte-order mark
   // would lose it: quoted, either reads back as it was.
@@ -33,7 +33,7 @@ void AppendCsvField(String& out, std::string_view f, bool quoteEmpty) {
   for (char c : f) {
     // Blanks and control characters too: reading skips blank lines and
     // cuts blanks at line ends in space-separated text.
-    if (c == ',' || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
+    if (c == separator || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
       quote = true;
       break;
     }
@@ -78,18 +78,35 @@ String WriteDataText(const CellTable& table) {
   String out;
   const Integer columns = table.ColumnCount();
   const bool single = columns == 1;
+  TextForm form = table.Form();
+  // One column has no separator to tell the form by, and a decimal comma
+  // would read as one: it is written with commas and decimal points.
+  if (single) form = TextForm{',', false, form.LineEnd};
   for (Integer c = 0; c < columns; ++c) {
-    if (c > 0) out.push_back(',');
-    AppendCsvField(out, table.Heading(c), true);
+    if (c > 0) out.push_back(form.Separator);
+    AppendCsvField(out, table.Heading(c), true, form.Separator);
   }
-  out += "\r\n";
+  out += form.LineEnd;
+  String written;
   for (Integer r = 0; r < table.RowCount(); ++r) {
     for (Integer c = 0; c < columns; ++c) {
-      if (c > 0) out.push_back(',');
+      if (c > 0) out.push_back(form.Separator);
+      std::string_view cell = table.CellView(r, c);
+      if (form.DecimalComma) {
+        if (IsNumberCell(cell) && cell.find('.') != std::string_view::npos) {
+          written.assign(cell);
+          written[written.find('.')] = ',';
+          cell = written;
+        } else if (DecimalCommaNumber(cell, written)) {
+          // A text that would read as a number: quoted, it reads as text.
+          AppendField(out, cell, true);
+          continue;
+        }
+      }
       // A row of one empty cell would be a blank line, which reading skips.
-      AppendCsvField(out, table.CellView(r, c), single);
+      AppendCsvField(out, cell, single, form.Separator);
     }
-    out += "\r\n";
+    out += form.LineEnd;
   }
   return out;
 }

@@ -69,6 +69,9 @@ class FieldSplitter {
     return static_cast<std::size_t>(p - text_.data());
   }
 
+  // Whether the field given last stood between quotes.
+  bool LastFieldQuoted() const { return lastQuoted_; }
+
   // Where the first quote opening a field that is never closed stands (it
   // was read as an ordinary character); npos when there was none.
   std::size_t UnclosedQuote() const { return unclosedQuote_; }
@@ -102,6 +105,7 @@ class FieldSplitter {
 
   template <typename OnField>
   const char* Field(const char* p, const char* end, OnField& onField) {
+    lastQuoted_ = false;
     if (*p == '"') {
       const char* q = p + 1;
       scratch_.clear();
@@ -122,6 +126,7 @@ class FieldSplitter {
       if (closed) {
         // Text between the closing quote and the next separator is kept.
         while (q < end && !Stops(*q)) scratch_.push_back(*q++);
+        lastQuoted_ = true;
         onField(std::string_view(scratch_));
         return q;
       }
@@ -168,6 +173,7 @@ class FieldSplitter {
   std::uint64_t eolBytes_;
   String scratch_;
   std::size_t unclosedQuote_ = std::string_view::npos;
+  bool lastQuoted_ = false;
 };
 
 }  // namespace DataFiles::Detail

@@ -133,3 +133,13 @@ bool ParseNumberCell(std::string_view cell, Double& value, std::uint64_t& key) {
         (static_cast<std::uint64_t>(pointAt) << 4) | (static_cast<std::uint64_t>(digits) << 9) | (mantissa << 13);
   return true;
 }
+
+bool DecimalCommaNumber(std::string_view cell, String& pointed) {
+  const std::size_t comma = cell.find(',');
+  if (comma == std::string_view::npos || cell.find(',', comma + 1) != std::string_view::npos ||
+      cell.find('.') != std::string_view::npos)
+    return false;
+  pointed.assign(cell);
+  pointed[comma] = '.';
+  return IsNumberCell(pointed);
+}

@@ -24,3 +24,8 @@ Double NumberCellValue(std::string_view cell);
 // equal) when the cell is a sign, at most 15 digits and at most one point,
 // without an exponent; otherwise 0.
 bool ParseNumberCell(std::string_view cell, Double& value, std::uint64_t& key);
+
+// A cell written with a decimal comma ("62,5", "-0,25", "1,5e3"): one comma
+// and no point, and a number once the comma is a point. Then pointed holds
+// that number's text and the result is true.
+bool DecimalCommaNumber(std::string_view cell, String& pointed);

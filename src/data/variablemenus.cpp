@@ -7,7 +7,7 @@
 namespace {
 
 void AppendAndSelect(Platform::ChoiceMenu& menu, const std::vector<String>& rows, Integer variables) {
-  for (const String& row : rows) menu.AddRow(row);
+  menu.AddRows(rows);
   const bool skipObservation =
       menu.RowCount() > 1 && Platform::SameText(menu.RowText(0), "Observation") && variables >= 2;
   menu.SetSelectedIndex(skipObservation ? 1 : 0);

@@ -80,6 +80,8 @@ class ChoiceMenu : public ControlBase {
  public:
   ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect);
   void AddRow(const String& text);
+  // AddRow of each in turn, in one step (a menu of every column of a wide table).
+  void AddRows(const std::vector<String>& texts);
   void RemoveAllRows();
   Integer RowCount() const { return static_cast<Integer>(rows_.size()); }
   String RowText(Integer index) const;

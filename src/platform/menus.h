@@ -9,8 +9,10 @@
 // front window's handler bound to its name, and when that is missing or
 // returns false, the application's handler of that name.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/types.h"
@@ -78,6 +80,8 @@ class MenuNode {
   struct RootTag {};
   explicit MenuNode(RootTag);  // the bar itself: no menu of its own
   void Adopt(MenuNode& child);
+  // Gives the native menu the entries it does not hold yet.
+  void AttachEntries();
   void FollowEmptiness();  // a menu's own action is enabled while it has entries
   Kind kind_;
   String name_;
@@ -99,14 +103,24 @@ class MenuModel {
   MenuModel& operator=(const MenuModel&) = delete;
   MenuNode& Root() { return root_; }
   MenuNode& AddMenu(const String& name, const String& caption) { return root_.AddMenu(name, caption); }
-  MenuNode* Find(const String& name) { return root_.Find(name); }
+  // As Root().Find, through an index of the names kept while the menus
+  // stay as they are: the enabling pass looks up every item it enables, and
+  // the menus may hold a million items (Edit > Colour of a wide table).
+  MenuNode* Find(const String& name);
 
   // Enables the item of that name (for the enabling hooks); unknown names are
   // ignored, so a window may enable items the bar does not carry.
   void Enable(const String& name, bool enabled = true);
 
  private:
+  void IndexNames();
   MenuNode root_;
+  std::unordered_map<String, MenuNode*> byName_;  // by the name in small letters: the first in Find's order
+  std::uint64_t indexed_ = ~std::uint64_t{0};     // the menus' change count the index was made at
+  bool plainNames_ = true;                        // every name is ASCII, which the index can tell apart
+  std::uint64_t seen_ = ~std::uint64_t{0};        // the change count the walks below were made at
+  int walks_ = 0;                                 // look-ups made by walking since then
+  static constexpr int kWalksBeforeIndex = 8;
 };
 
 // The shared menu bar of the running program.

@@ -87,7 +87,7 @@ TEST_F(ShellTest, SaveWritesTheFileTheDataSetCameFromAndSaveAsAsksWhere) {
   // No dialog: had one been asked, no answer would have cancelled it.
   ASSERT_TRUE(ChooseMenuItem("FileSave"));
   EXPECT_TRUE(AlertsShown().empty());
-  EXPECT_EQ(ReadAll(path), "x,y\r\n10,2\r\n3,4\r\n");
+  EXPECT_EQ(ReadAll(path), "x,y\n10,2\n3,4\n");
   EXPECT_FALSE(Front().Unsaved());
   EXPECT_EQ(Front().Title(), "a.csv");
   // Save As asks where, offering the file's own folder; Save then writes
@@ -99,8 +99,8 @@ TEST_F(ShellTest, SaveWritesTheFileTheDataSetCameFromAndSaveAsAsksWhere) {
   EXPECT_EQ(Front().Title(), "b.csv");
   ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 1, 1, "40"));
   ASSERT_TRUE(ChooseMenuItem("FileSave"));
-  EXPECT_EQ(ReadAll(other), "x,y\r\n10,2\r\n3,40\r\n");
-  EXPECT_EQ(ReadAll(path), "x,y\r\n10,2\r\n3,4\r\n");
+  EXPECT_EQ(ReadAll(other), "x,y\n10,2\n3,40\n");
+  EXPECT_EQ(ReadAll(path), "x,y\n10,2\n3,4\n");
   // A data file of another kind is not made comma-separated unasked: Save
   // asks where, offering a .csv beside it, and Cancel leaves it as it was.
   const String tabbed = WriteFile("c.txt", "x\ty\n1\t2\n");
@@ -139,7 +139,7 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
   AnswerNextSaveQuestion("Save");
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_EQ(Platform::Windows::Count(), 0);
-  EXPECT_EQ(ReadAll(path), "x\r\n1\r\n5\r\n");
+  EXPECT_EQ(ReadAll(path), "x\n1\n5\n");
   // Don't Save closes and leaves the file alone; a sort counts as a change
   // (the second click sorts downwards, which moves the rows).
   DeliverFiles({path});
@@ -149,7 +149,7 @@ TEST_F(ShellTest, ClosingAnEditedDataWindowAsksToSaveDiscardOrCancel) {
   AnswerNextSaveQuestion("Don't Save");
   ASSERT_TRUE(ChooseMenuItem("FileClose"));
   EXPECT_EQ(Platform::Windows::Count(), 0);
-  EXPECT_EQ(ReadAll(path), "x\r\n1\r\n5\r\n");
+  EXPECT_EQ(ReadAll(path), "x\n1\n5\n");
 }
 
 TEST_F(ShellTest, ASaveThatIsCancelledKeepsTheWindowOpen) {

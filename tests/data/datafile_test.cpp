@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -492,7 +493,7 @@ TEST(DataFileRoundTrip, AFirstHeadingStartingLikeAMarkOrABraceListReadsBackAsItW
 }
 
 TEST(DataFileWrite, QuotesOnlyWhatNeedsIt) {
-  ReadResult r = ReadDataText("a,b\n1,x\n");
+  ReadResult r = ReadDataText("a,b\r\n1,x\r\n");
   r.Table.SetCell(0, 1, "say \"hi\", then go");
   EXPECT_EQ(DataFiles::WriteDataText(r.Table), "a,b\r\n1,\"say \"\"hi\"\", then go\"\r\n");
 }
@@ -574,3 +575,128 @@ TEST(Ringtone, PastedTableWithTimesIsATable) {
 }
 
 }  // namespace
+
+namespace {
+
+String TempPath(const String& name) {
+  return (std::filesystem::temp_directory_path() / ("parvex_form_" + std::to_string(getpid()) + "_" + name)).string();
+}
+
+void WriteBytes(const String& path, const String& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+String ReadBytes(const String& path) {
+  std::ifstream in(path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A file read from disk and saved again.
+struct Saved {
+  ReadResult read;
+  String bytes;
+};
+Saved OpenAndSave(const String& bytes, const std::function<void(CellTable&)>& edit = nullptr) {
+  const String path = TempPath("in.csv"), out = TempPath("out.csv");
+  WriteBytes(path, bytes);
+  Saved s{ReadDataFile(path), String()};
+  std::filesystem::remove(path);
+  if (!s.read.Opened) return s;
+  if (edit) edit(s.read.Table);
+  String message;
+  EXPECT_TRUE(DataFiles::WriteDataFile(s.read.Table, out, message)) << message;
+  s.bytes = ReadBytes(out);
+  std::filesystem::remove(out);
+  return s;
+}
+
+}  // namespace
+
+// Files as other programs write them: each is read into the cells it means
+// and, saved unchanged, is written back byte for byte (a tab or space file
+// becomes a comma one, with its own line ends).
+TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
+  const String note = "Read with ; between fields and , as the decimal point.";
+  struct Case {
+    const char* what;
+    String file;
+    std::vector<Cells> cells;  // the heading line first
+    String message;
+    String saved;  // empty: the file itself
+  } cases[] = {
+      {"semicolons and decimal commas, CR LF",
+       "Name;Weight;Height\r\nAnna;62,5;1,68\r\nBen;80;1,82\r\n",
+       {{"Name", "Weight", "Height"}, {"Anna", "62.5", "1.68"}, {"Ben", "80", "1.82"}},
+       note, ""},
+      {"semicolons and decimal commas, LF",
+       "Name;Weight;Height\nAnna;62,5;1,68\nBen;-0,5;1,5e3\n",
+       {{"Name", "Weight", "Height"}, {"Anna", "62.5", "1.68"}, {"Ben", "-0.5", "1.5e3"}},
+       note, ""},
+      {"quoted fields of a semicolon file stay text",
+       "\"a;1\";b\n\"1,5\";2,5\nx y;\"3;4\"\n",
+       {{"a;1", "b"}, {"1,5", "2.5"}, {"x y", "3;4"}},
+       note, "\"a;1\";b\n\"1,5\";2,5\n\"x y\";\"3;4\"\n"},
+      {"a comma file, LF", "a,b\n1,2.5\nx,\"y,z\"\n", {{"a", "b"}, {"1", "2.5"}, {"x", "y,z"}}, "", ""},
+      {"a comma file, CR LF", "a,b\r\n1,2.5\r\n", {{"a", "b"}, {"1", "2.5"}}, "", ""},
+      {"a comma file, CR", "a,b\r1,2.5\r", {{"a", "b"}, {"1", "2.5"}}, "", ""},
+      {"a semicolon only in a field", "name,note\nA,x;y\nB,z\n", {{"name", "note"}, {"A", "x;y"}, {"B", "z"}}, "", ""},
+      {"semicolons on the heading line only", "a;b\n1\n2\n", {{"a;b"}, {"1"}, {"2"}}, "", ""},
+      {"semicolons and a tab on the heading line", "a;b\tc\n1;2\t3\n", {{"a;b", "c"}, {"1;2", "3"}}, "",
+       "a;b,c\n1;2,3\n"},
+      {"a tab file", "a\tb\n1,5\t2\n", {{"a", "b"}, {"1,5", "2"}}, "", "a,b\n\"1,5\",2\n"},
+      {"a space file", "a b\n1  2.5\n", {{"a", "b"}, {"1", "2.5"}}, "", "a,b\n1,2.5\n"},
+  };
+  for (const Case& c : cases) {
+    const Saved s = OpenAndSave(c.file);
+    ASSERT_TRUE(s.read.Opened) << c.what << ": " << s.read.Message;
+    EXPECT_EQ(s.read.Message, c.message) << c.what;
+    EXPECT_EQ(Headings(s.read.Table), c.cells[0]) << c.what;
+    ASSERT_EQ(s.read.Table.RowCount() + 1, static_cast<Integer>(c.cells.size())) << c.what;
+    for (std::size_t r = 1; r < c.cells.size(); ++r)
+      EXPECT_EQ(Row(s.read.Table, static_cast<Integer>(r) - 1), c.cells[r]) << c.what << " row " << r;
+    EXPECT_EQ(s.bytes, c.saved.empty() ? c.file : c.saved) << c.what;
+  }
+}
+
+// What the program writes into a semicolon file keeps its form: a number is
+// written with a decimal comma, and a text that would read as one is quoted.
+TEST(DataFileForm, ChangedCellsOfASemicolonFileAreWrittenInItsForm) {
+  const Saved s = OpenAndSave("Name;Weight\nAnna;62,5\nBen;80\n", [](CellTable& t) {
+    t.SetCell(0, 1, "63.25");
+    t.SetCell(1, 1, "7,5");
+    t.SetCell(1, 0, "Ben; Jr.");
+  });
+  EXPECT_EQ(s.bytes, "Name;Weight\nAnna;63,25\n\"Ben; Jr.\";\"7,5\"\n");
+  const ReadResult back = ReadDataText(s.bytes);
+  EXPECT_EQ(Row(back.Table, 0), (Cells{"Anna", "63.25"}));
+  EXPECT_EQ(Row(back.Table, 1), (Cells{"Ben; Jr.", "7,5"}));
+}
+
+// A table that comes from no file is written as the program writes a new
+// file: commas, decimal points, CR LF.
+TEST(DataFileForm, ATableFromNoFileIsWrittenWithCommasAndCrLf) {
+  EXPECT_EQ(DataFiles::WriteDataText(DataFiles::ReadPastedText("a;b\n1,5;2\n").Table), "a,b\r\n1.5,2\r\n");
+  EXPECT_EQ(DataFiles::WriteDataText(DataFiles::ReadPastedText("a\tb\n1\t2\n").Table), "a,b\r\n1,2\r\n");
+  CellTable built;
+  built.BeginBuild({"x", "y"});
+  built.BeginRow();
+  built.AddField("1.5");
+  built.AddField("a");
+  built.EndRow();
+  built.EndBuild();
+  EXPECT_EQ(DataFiles::WriteDataText(built), "x,y\r\n1.5,a\r\n");
+}
+
+// The semicolon file read in parts on threads reads as it does whole.
+TEST(DataFileForm, ASemicolonFileReadOnThreadsIsReadAsWhole) {
+  String text = "id;w;name\n";
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i) + ";" + std::to_string(i % 97) + "," + std::to_string(i % 10) + ";\"n;" + std::to_string(i) + "\"\n";
+  const ReadResult whole = ReadDataText(text);
+  ASSERT_EQ(whole.Table.Cell(2999, 1), "89.9");
+  ASSERT_EQ(whole.Table.Cell(2999, 2), "n;2999");
+  for (int threads : {2, 7}) {
+    Threads t(threads);
+    ExpectSameReading(whole, ReadDataText(text), std::to_string(threads) + " threads");
+  }
+}

@@ -751,3 +751,48 @@ TEST(GridSourceTest, ShowsTheTableAndPassesEditsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The note shown after a text is opened.
+String OpenNote(const String& text) {
+  DataFiles::ReadResult r = DataFiles::ReadPastedText(text);
+  const Integer columns = r.Table.ColumnCount();
+  return DataWindow::Create(std::move(r.Table), columns)->NonNumberMessage();
+}
+
+}  // namespace
+
+// A column of numbers made text by a few cells is named with the first of
+// them, wherever it stands; a column of words, or of numbers whose bad cell
+// comes later (a numeric column), is not.
+TEST(Classify, TheNoteNamesAColumnOfNumbersReadAsTextBecauseOfAFewCells) {
+  struct Case {
+    const char* what;
+    String text;
+    String note;
+  } cases[] = {
+      {"a decimal comma first", "height\tweight\n170\t65,0\n182\t80.5\n175\t70.25\n",
+       "weight was read as text: \"65,0\" in row 1 is not a number."},
+      {"after empty cells, with another later", "h\tw\n1\t\n2\t\n3\tn/a\n4\t5\n5\t6\n6\tx\n7\t8\n",
+       "w was read as text: \"n/a\" in row 3 and 1 other cell are not numbers."},
+      {"many rows, coded", [] {
+         String t = "w\n?\n";
+         for (int i = 0; i < 20000; ++i) t += std::to_string(i % 7) + "\n";
+         t += "?\n?\n";
+         return t;
+       }(),
+       "w was read as text: \"?\" in row 1 and 2 other cells are not numbers."},
+      {"many rows, plain", [] {
+         String t = "w\n-\n";
+         for (int i = 0; i < 20000; ++i) t += std::to_string(i) + ".5\n";
+         return t;
+       }(),
+       "w was read as text: \"-\" in row 1 is not a number."},
+      {"words", "name\tw\nAnna\t1\nBen\t2\n", ""},
+      {"half numbers", "w\nx\n1\ny\n2\n", ""},
+      {"the bad cell later", "w\n1\n65,0\n3\n",
+       "Some cells of numeric columns are not numbers and are treated as missing values: \"w\" 1 cell."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenNote(c.text), c.note) << c.what;
+}

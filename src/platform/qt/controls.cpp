@@ -327,6 +327,17 @@ void ChoiceMenu::AddRow(const String& text) {
   combo->setCurrentIndex(static_cast<int>(selected_));
 }
 
+void ChoiceMenu::AddRows(const std::vector<String>& texts) {
+  rows_.insert(rows_.end(), texts.begin(), texts.end());
+  auto* combo = static_cast<QComboBox*>(Native().widget.data());
+  QSignalBlocker block(combo);
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(texts.size()));
+  for (const String& text : texts) items.push_back(Q(text));
+  combo->addItems(items);
+  combo->setCurrentIndex(static_cast<int>(selected_));
+}
+
 void ChoiceMenu::RemoveAllRows() {
   rows_.clear();
   {

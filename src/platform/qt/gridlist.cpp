@@ -653,11 +653,27 @@ void GridList::ApplyColumnWidths() {
   // Rounded at the column edges, so that widths that fill the list add up
   // to its width exactly and raise no scroll bar.
   double edge = 0;
+  std::vector<int> pixels(widths.size());
   for (std::size_t c = 0; c < widths.size(); ++c) {
     double left = std::floor(edge + 0.5);
     edge += std::clamp(widths[c], 0.0, 100000.0);
-    header->resizeSection(static_cast<int>(c), static_cast<int>(std::floor(edge + 0.5) - left));
+    pixels[c] = static_cast<int>(std::floor(edge + 0.5) - left);
   }
+  // Qt finds a column's place anew at each resize, in time that grows with
+  // the columns: the width most columns share is made the default, in one
+  // step, and only the others are resized.
+  if (pixels.size() > 1) {
+    std::vector<int> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    int common = sorted[0], run = 0, best = 0;
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      run = k > 0 && sorted[k] == sorted[k - 1] ? run + 1 : 1;
+      if (run > best) best = run, common = sorted[k];
+    }
+    if (common > 0 && header->defaultSectionSize() != common) header->setDefaultSectionSize(common);
+  }
+  for (std::size_t c = 0; c < pixels.size(); ++c)
+    if (header->sectionSize(static_cast<int>(c)) != pixels[c]) header->resizeSection(static_cast<int>(c), pixels[c]);
 }
 
 double GridList::ColumnWidthPixels(Integer column) const {

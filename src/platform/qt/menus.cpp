@@ -27,6 +27,19 @@ namespace Platform {
 namespace {
 
 std::vector<QPointer<QMenuBar>> menuBars;
+// Counts the changes of the menus' entries (added, removed), so that the
+// index of their names knows when to be made again.
+std::uint64_t menuChanges = 0;
+
+bool PlainText(const String& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+String SmallLetters(String s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
 std::deque<String> popUpAnswers;
 std::vector<String> lastPopUpItems;
 
@@ -68,6 +81,24 @@ void ShowEnabling(MenuNode& menu, bool fromPass) {
   for (Integer i = 0; i < menu.ChildCount(); ++i) {
     MenuNode& child = menu.ChildAt(i);
     if (child.NodeKind() == MenuNode::Kind::Item) child.Native().action->setEnabled(fromPass ? child.Enabled() : true);
+  }
+}
+
+// The items that have a shortcut, which a window without a menu bar carries.
+void CollectShortcutActions(MenuNode& node, std::vector<QAction*>& out) {
+  for (Integer i = 0; i < node.ChildCount(); ++i) {
+    MenuNode& child = node.ChildAt(i);
+    if (child.NodeKind() == MenuNode::Kind::Item && !child.Shortcut().empty()) out.push_back(child.Native().action);
+    CollectShortcutActions(child, out);
+  }
+}
+
+// Windows without a menu bar carry every item action that has a shortcut,
+// so that the shortcut fires there too.
+void CarryShortcut(QAction* action) {
+  for (Integer i = 0; i < Windows::Count(); ++i) {
+    TopWindow* w = Windows::At(i);
+    if (w->Native().frame && !w->Native().menuBar) w->Native().frame->addAction(action);
   }
 }
 
@@ -173,6 +204,7 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
       native_->action = native_->menu->menuAction();
       native_->menu->installEventFilter(&OptionKeeper());
       QObject::connect(native_->menu.get(), &QMenu::aboutToShow, [this] {
+        AttachEntries();
         UpdateMenus();
         ShowEnabling(*this, true);
       });
@@ -195,6 +227,7 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
 MenuNode::MenuNode(RootTag) : kind_(Kind::Menu), native_(std::make_unique<MenuNodeNative>()) {}
 
 MenuNode::~MenuNode() {
+  ++menuChanges;
   children_.clear();
 }
 
@@ -209,6 +242,7 @@ void MenuNode::SetShortcut(const String& keys) {
   if (kind_ != Kind::Item) return;
   String text = ShortcutKeyText(keys);
   native_->action->setShortcut(text.empty() ? QKeySequence() : QKeySequence::fromString(Q(text), QKeySequence::PortableText));
+  if (parent_ && !keys.empty()) CarryShortcut(native_->action);
 }
 
 void MenuNode::SetChecked(bool checked) {
@@ -224,11 +258,25 @@ bool MenuNode::RunOwnAction() {
   return true;
 }
 
+// Qt adds an entry to a menu in time that grows with the entries it holds,
+// so a long menu (Edit > Colour of a table of 100,000 columns) would take
+// minutes to fill: past its first entries, a menu takes the rest when it
+// first opens.
+constexpr std::size_t kEntriesAtOnce = 64;
+
+void MenuNode::AttachEntries() {
+  if (!native_->menu) return;
+  for (; native_->attached < children_.size(); ++native_->attached) {
+    MenuNode& child = *children_[native_->attached];
+    if (child.kind_ == Kind::Menu) native_->menu->addMenu(child.native_->menu.get());
+    else native_->menu->addAction(child.native_->action);
+  }
+}
+
 void MenuNode::Adopt(MenuNode& child) {
   child.parent_ = this;
   if (native_->menu) {
-    if (child.kind_ == Kind::Menu) native_->menu->addMenu(child.native_->menu.get());
-    else native_->menu->addAction(child.native_->action);
+    if (children_.size() <= kEntriesAtOnce) AttachEntries();
   } else if (kind_ == Kind::Menu && child.kind_ == Kind::Menu) {
     // The root: a new top-level menu joins every menu bar.
     for (auto& bar : menuBars)
@@ -247,18 +295,13 @@ MenuNode& MenuNode::AddItem(const String& name, const String& caption, const Str
 }
 
 MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
+  ++menuChanges;
   MenuNode& ref = *node;
   children_.push_back(std::move(node));
   Adopt(ref);
   FollowEmptiness();
   ref.FollowEmptiness();
-  // Windows without a menu bar carry every item action for its shortcut.
-  if (ref.kind_ == Kind::Item) {
-    for (Integer i = 0; i < Windows::Count(); ++i) {
-      TopWindow* w = Windows::At(i);
-      if (w->Native().frame && !w->Native().menuBar) w->Native().frame->addAction(ref.native_->action);
-    }
-  }
+  if (ref.kind_ == Kind::Item && !ref.shortcut_.empty()) CarryShortcut(ref.native_->action);
   return ref;
 }
 
@@ -266,6 +309,7 @@ void MenuNode::AddSeparator() { AddNode(std::make_unique<MenuNode>(Kind::Separat
 
 void MenuNode::RemoveAllChildren() {
   if (native_->menu) native_->menu->clear();
+  native_->attached = 0;
   children_.clear();
   FollowEmptiness();
 }
@@ -289,6 +333,41 @@ MenuNode* MenuNode::Find(const String& name) {
 // The root has no QMenu of its own: its menus go straight onto the bars.
 MenuModel::MenuModel() : root_(MenuNode::RootTag{}) {}
 
+void MenuModel::IndexNames() {
+  byName_.clear();
+  plainNames_ = true;
+  std::function<void(MenuNode&)> walk = [&](MenuNode& node) {
+    for (Integer i = 0; i < node.ChildCount(); ++i) {
+      MenuNode& child = node.ChildAt(i);
+      if (child.NodeKind() != MenuNode::Kind::Separator) {
+        plainNames_ = plainNames_ && PlainText(child.Name());
+        byName_.emplace(SmallLetters(child.Name()), &child);
+      }
+      walk(child);
+    }
+  };
+  walk(root_);
+  indexed_ = menuChanges;
+}
+
+MenuNode* MenuModel::Find(const String& name) {
+  if (!PlainText(name)) return root_.Find(name);
+  if (indexed_ != menuChanges) {
+    // A few look-ups between changes (the Colour items ticked after each
+    // fill) walk the menus; an enabling pass, which looks up dozens, makes
+    // the index.
+    if (seen_ != menuChanges) {
+      seen_ = menuChanges;
+      walks_ = 0;
+    }
+    if (++walks_ <= kWalksBeforeIndex) return root_.Find(name);
+    IndexNames();
+  }
+  if (!plainNames_) return root_.Find(name);
+  const auto it = byName_.find(SmallLetters(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
 void MenuModel::Enable(const String& name, bool enabled) {
   if (MenuNode* node = Find(name)) node->SetEnabled(enabled);
 }
@@ -311,7 +390,7 @@ void InstallMenuBar(QMenuBar* bar) {
 
 std::vector<QAction*> AllItemActions() {
   std::vector<QAction*> out;
-  CollectActions(Menus().Root(), out);
+  CollectShortcutActions(Menus().Root(), out);
   return out;
 }
 

@@ -95,11 +95,13 @@ struct MenuNodeNative {
   QAction* action = nullptr;        // items and separators; for menus their menu action
   std::unique_ptr<QMenu> menu;      // menus
   std::unique_ptr<QAction> ownedAction;
+  std::size_t attached = 0;         // menus: the leading entries the QMenu holds
 };
 
 // The layer's menu bar set-up of a new window frame (or the application window).
 void InstallMenuBar(QMenuBar* bar);
-// Every item action, for windows that have no menu bar but take the shortcuts.
+// Every item action that has a shortcut, for windows that have no menu bar
+// but take the shortcuts.
 std::vector<QAction*> AllItemActions();
 
 // Closes every open window and destroys every closed one (the program's end).
