@@ -32,6 +32,13 @@ namespace KernelDensityEstimation {
 // the kernels smooth about equally at one smoothing setting.
 double KernelEquivalence(const String& kernel);
 
+// The label of a density's bandwidth h: "Bandwidth = " and h for the
+// Gaussian; for the other kernels, whose scale is not their spread, the
+// kernel's standard deviation marked "(sd)" and the half-width of its
+// support on a second line, so the number a user reads means one thing
+// for every kernel.
+String BandwidthText(const String& kernel, double h);
+
 // The kernel's Fourier transform K̂(u) = ∫ K(t)·cos(u·t) dt (1 at u = 0).
 double KernelTransform(const String& kernel, double u);
 

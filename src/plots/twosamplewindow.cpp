@@ -8,7 +8,6 @@
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
 #include "numerics/kde.h"
-#include "numerics/stringroutines.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
@@ -75,7 +74,7 @@ void QQWindow::MakeControls() {
       {"MultiplierText", K::Label, "Label:", {30, 556, 144, 20}, kBottomLeft, {}, true, "Quennet", true},
       {"ShapeMenu", K::Menu, "Circle|Square", {362, 556, 108, 20}, kBottomRight, {}, true, "Quennet"},
       {"StaticText8", K::Label, "Shape:", {250, 557, 100, 20}, kBottomRight, right, true, "Quennet"},
-      {"BandwidthText", K::Label, "0", {30, 556, 143, 20}, kBottomLeft, {}, true, "Density"},
+      {"BandwidthText", K::Label, "0", {30, 548, 160, 34}, kBottomLeft, {}, true, "Density"},
       {"MsgText", K::Label, "Untitled", {54, 551, 150, 29}, kBottomLeft, {}, true, "Density", true},
       {"VariableMenu", K::Menu, "", {75, 7, 140, 20}, kTopLeft},
       {"StaticText1", K::Label, "Variable:", {7, 7, 61, 20}, kTopLeft, right},
@@ -237,7 +236,7 @@ void QQWindow::HistogramShown() {
 void QQWindow::ShowTexts() {
   if (Result.Bins > 0) BinsText->SetText("Bins = " + Platform::NumberText(static_cast<double>(Result.Bins)));
   if (UpperBound(Result.All) >= 1)
-    BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(Result.Bandwidth, 3));
+    BandwidthText->SetText(KernelDensityEstimation::BandwidthText(shown_.Kernel, Result.Bandwidth));
   MsgText->SetText(Result.Colour.Kind == Colouring::Continuous ? "Density shading is not available" : "");
 }
 
@@ -412,6 +411,19 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
       }
       r.Filled[side].push_back({layer, running});
       Platform::YieldNow();
+    }
+  }
+  // The axis reaches as far as either side's curve stands above a
+  // thousandth of the tallest, so a wide kernel's tails are not cut off.
+  const double visible = 1e-3 * r.MostDensity;
+  for (int side = 0; side < 2; ++side) {
+    if (r.Filled[side].empty() || !(visible > 0)) continue;
+    const std::vector<double>& total = r.Filled[side].back().Totals;
+    for (Integer i = 1; i <= 256; ++i) {
+      if (!(At(total, i) > visible)) continue;
+      const double y = r.GridLow + static_cast<double>(i) * r.GridStep;
+      r.DensityLow = std::min(r.DensityLow, y - r.GridStep);
+      r.DensityHigh = std::max(r.DensityHigh, y + r.GridStep);
     }
   }
 }

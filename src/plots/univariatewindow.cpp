@@ -5,7 +5,7 @@
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
-#include "numerics/stringroutines.h"
+#include "numerics/kde.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/input.h"
@@ -60,7 +60,7 @@ void PolygonWindow::MakeControls() {
       {"ClusterMenu", K::Menu, "None|2-means|3-means|4-means|5-means", {472, 511, 108, 20}, kBottomRight, {}, true,
        "Dot"},
       {"StaticText9", K::Label, "Cluster:", {374, 511, 84, 20}, kBottomRight, right, true, "Dot"},
-      {"BandwidthText", K::Label, "Untitled", {20, 481, 174, 20}, kBottomLeft, left, true, "Density"},
+      {"BandwidthText", K::Label, "Untitled", {20, 478, 174, 34}, kBottomLeft, left, true, "Density"},
       {"QuantileMenu", K::Menu, "Empirical|Normal|Weibull|Tukey's λ", {472, 481, 108, 20}, kBottomRight, {}, true,
        "Quantile"},
       {"StaticText13", K::Label, "Show:", {403, 481, 55, 20}, kBottomRight, right, true, "Quantile"},
@@ -345,7 +345,7 @@ void PolygonWindow::Show(const UnivariateResult& r) {
   WidthBox->SetVisible(split);
   NotchBox->SetVisible(split);
   if (r.Density.Values) {
-    BandwidthText->SetText("Bandwidth = " + StringRoutines::SigFigs(r.Density.H, 3));
+    BandwidthText->SetText(KernelDensityEstimation::BandwidthText(r.Shown.Kernel, r.Density.H));
     StackBox->SetVisible(r.Density.Mode == UnivariateDensity::Colouring::ByLevel);
   }
   if (r.Histogram.Values) {

@@ -330,6 +330,34 @@ TEST_F(TwoSampleTest, BinCountsAndTheDrags) {
   }
 }
 
+// A wide kernel's tails stay inside the axis: at both ends of the value
+// axis every side's outline has come back to within a pixel or two of the
+// centre line, where the range alone would cut it off at its full width.
+TEST_F(TwoSampleTest, TheValueAxisHoldsTheWholeOfEachDensity) {
+  Open(TwoGroups({1, 2, 3, 4, 7}, {2, 3, 3, 5}));
+  Show("Density");
+  TestDriver::DragInCanvas(*window->DensityCanvas, 100, 200, 100, 240);  // divisor 10 to 4
+  ASSERT_DOUBLE_EQ(window->Bandwidth, 4);
+  Paint(window->DensityCanvas);
+  const auto shapes = Shapes<PathShape>();
+  ASSERT_EQ(shapes.size(), 2u);
+  const double centre = Plot().Left + Plot().Width() / 2.0;
+  for (const PathShape* path : shapes) {
+    double widest = 0, top = 1e300, bottom = -1e300, atTop = 0, atBottom = 0;
+    for (const auto& piece : path->Pieces) {
+      const double width = std::fabs(piece.X1 - centre) - 2;
+      widest = std::max(widest, width);
+      if (piece.Y1 < top) top = piece.Y1, atTop = width;
+      if (piece.Y1 > bottom) bottom = piece.Y1, atBottom = width;
+    }
+    ASSERT_GT(widest, 50);
+    EXPECT_LT(atTop, 0.01 * widest);
+    EXPECT_LT(atBottom, 0.01 * widest);
+    EXPECT_GE(top, Plot().Top - 1e-9);
+    EXPECT_LE(bottom, Plot().Bottom + 1e-9);
+  }
+}
+
 // The weighted densities ng/N * density(x, bw = h) of X = 1, 2, 3, 4, 7 (to
 // the right) and Y = 2, 3, 3, 5 (to the left), h = (7 - 1) / 10, each grid
 // value drawn at the point it estimates.
@@ -367,7 +395,7 @@ TEST_F(TwoSampleTest, DensitiesWeightedByGroupSize) {
   // A Uniform kernel smooths 1.74 times wider.
   Pick("KernelMenu", "Uniform");
   Paint(window->DensityCanvas);
-  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth = 1.04");
+  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth = 0.603 (sd);\nhalf-width 1.04");
 }
 
 // Colouring: the density layers from a categorical colour variable, and

@@ -300,12 +300,12 @@ TEST_F(CurvesTest, KernelDensities) {
     double x1, d1, x2, d2;
   };
   for (const Case& c : {Case{"Gaussian", "Bandwidth = 1.00", 3.25, 0.08248569294, 6.375, 0.0837920265},
-                        Case{"Epanechnikov", "Bandwidth = 2.21", 2.4533125, 0.07916114416, 7.00096875, 0.08039271408},
-                        Case{"Uniform", "Bandwidth = 1.74", 2.764375, 0.09578544061, 6.7565625, 0.09578544061},
-                        Case{"Triangle", "Bandwidth = 2.43", 2.31025, 0.08413468041, 7.113375, 0.08070391851},
-                        Case{"Biweight", "Bandwidth = 2.62", 2.18490625, 0.08074040094, 7.211859375, 0.08615105711},
-                        Case{"Triweight", "Bandwidth = 2.98", 1.9519375, 0.08148458771, 7.39490625, 0.08384740379},
-                        Case{"Cosine", "Bandwidth = 2.28", 2.41328125, 0.08153788231, 7.032421875, 0.08869648271}}) {
+                        Case{"Epanechnikov", "Bandwidth = 2.21 (sd);\nhalf-width 4.95", 2.4533125, 0.07916114416, 7.00096875, 0.08039271408},
+                        Case{"Uniform", "Bandwidth = 1.00 (sd);\nhalf-width 1.74", 2.764375, 0.09578544061, 6.7565625, 0.09578544061},
+                        Case{"Triangle", "Bandwidth = 0.993 (sd);\nhalf-width 2.43", 2.31025, 0.08413468041, 7.113375, 0.08070391851},
+                        Case{"Biweight", "Bandwidth = 0.991 (sd);\nhalf-width 2.62", 2.18490625, 0.08074040094, 7.211859375, 0.08615105711},
+                        Case{"Triweight", "Bandwidth = 0.993 (sd);\nhalf-width 2.98", 1.9519375, 0.08148458771, 7.39490625, 0.08384740379},
+                        Case{"Cosine", "Bandwidth = 0.990 (sd);\nhalf-width 2.28", 2.41328125, 0.08153788231, 7.032421875, 0.08869648271}}) {
     Pick("KernelMenu", c.kernel);
     Paint("Density");
     EXPECT_EQ(window->BandwidthText->Text(), c.text);
