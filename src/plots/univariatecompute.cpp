@@ -480,6 +480,7 @@ UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const Univaria
     r.Histogram = ComputeHistogram(data, r.Values, settings);
   } else if (Platform::SameText(tab, "Density")) {
     r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
+    HoldTheModelCurves(r.Density, r.Fits, settings, r.Values.LevelNames, r.Values.GID > 0);
   } else if (Platform::SameText(tab, "Box")) {
     r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits);
   } else if (Platform::SameText(tab, "Dot")) {

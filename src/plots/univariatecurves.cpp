@@ -203,6 +203,31 @@ UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const 
   return r;
 }
 
+void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateFits& fits,
+                                         const UnivariateSettings& settings, const std::vector<String>& levelNames,
+                                         bool split) {
+  if (!r.Values || Platform::SameText(settings.Model, "None")) return;
+  // The same choice of curves as the drawing makes: one for each colour
+  // level when the split is the colour and the levels are not stacked, and
+  // the whole sample's otherwise.
+  const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, settings.Split);
+  std::vector<Integer> groups;
+  if (r.Mode == UnivariateDensity::Colouring::ByLevel && !settings.Stack && splitIsColour)
+    for (Integer j = 1; j < static_cast<Integer>(r.Curves.size()); ++j) groups.push_back(j);
+  if (!split || !splitIsColour || settings.Stack) groups.push_back(0);
+  const Reliability::Model m = Reliability::ModelOf(settings.Model);
+  constexpr Integer kSteps = 512;
+  std::vector<double> params;
+  for (const Integer group : groups) {
+    if (!FitParameters(fits, settings.Model, levelNames, group, params)) continue;
+    for (Integer i = 0; i <= kSteps; ++i) {
+      const double x = r.Lo + (r.Hi - r.Lo) * static_cast<double>(i) / static_cast<double>(kSteps);
+      const double d = Reliability::DensityFunction(m, x, params);
+      if (std::isfinite(d)) r.Top = std::max(r.Top, d);
+    }
+  }
+}
+
 void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   using Mode = UnivariateDensity::Colouring;
   PlotClass& P = *Plot;

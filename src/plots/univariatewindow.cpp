@@ -324,6 +324,7 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
   } else if (&canvas == DensityCanvas && Platform::SameText(s.Tab, "Density")) {
     s.Bandwidth = now.Bandwidth;
     Computed.Density = UnivariatePlots::ComputeDensity(*DataSet, Computed.Values.X, Computed.Values.XObs, s);
+    UnivariatePlots::HoldTheModelCurves(Computed.Density, Computed.Fits, s, Computed.Values.LevelNames, Split());
   } else if (&canvas == NormalCanvas && Platform::SameText(s.Tab, "Quantile")) {
     s.Lambda = now.Lambda;
     Computed.Quantile = UnivariatePlots::ComputeQuantile(*DataSet, Computed.Values, s);

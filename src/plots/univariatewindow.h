@@ -240,6 +240,11 @@ String Fit(const DataWindow& data, const UnivariateValues& values, const Univari
 bool FitParameters(const UnivariateFits& fits, const String& model, const std::vector<String>& levelNames,
                    Integer group, std::vector<double>& params);
 
+// Raises the density's top to the highest fitted model curve the tab draws
+// over the values' range, so that no curve runs off the top of the plot.
+void HoldTheModelCurves(UnivariateDensity& density, const UnivariateFits& fits, const UnivariateSettings& settings,
+                        const std::vector<String>& levelNames, bool split);
+
 // The Density tab's estimates of the values x (1-based) with their
 // observations, coloured as the data set is.
 UnivariateDensity ComputeDensity(const DataWindow& data, const std::vector<double>& x,

@@ -236,6 +236,20 @@ TEST_F(CurvesTest, DensityFollowsTheBandwidthDrag) {
   EXPECT_NEAR(P().Ymax, 0.1330660, 0.01 * 0.1330660);
 }
 
+// The fitted Normal curve over values spread evenly stands above the
+// estimate (its peak dnorm(0, sd) is 0.1262 with sd sqrt(10), 0.1203 with
+// sqrt(11)), where the kernel estimate of 0, 1, ..., 10 at h = 1 peaks near
+// 0.091: the vertical axis reaches the curve's peak, and no further.
+TEST_F(CurvesTest, TheDensityAxisHoldsTheFittedCurve) {
+  Open("V\n0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n");
+  Paint("Density");
+  EXPECT_LT(P().Ymax, 0.1);
+  Pick("ModelMenu", "Normal");
+  Paint("Density");
+  EXPECT_GE(P().Ymax, 0.1202);
+  EXPECT_LE(P().Ymax, 0.1262);
+}
+
 // Coloured by a numeric variable the area is cut into strips, one per grid
 // step: on 0, 2, ..., 10 with h = 1 the strips run over elements 49 to 209,
 // the first from 0 to 0.0625 and the last from 10 to 10.0625.
