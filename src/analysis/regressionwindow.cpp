@@ -1,12 +1,18 @@
 #include "analysis/regressionwindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "analysis/residualswindow.h"
 #include "analysis/resultrows.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
+#include "platform/gridlist.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -15,6 +21,42 @@ void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::T
   list.RemoveAllRows();
   for (const RegressionAnalysis::TableRow& row : rows) list.AddRow(row);
   for (Integer c = 1; c <= 5; ++c) list.SetColumnAlignment(c, Platform::kAlignRight);
+}
+
+// The fit list's columns share its width as set, unless a cell would be cut
+// (estimates with an exponent, their intervals): then each column takes the
+// width its widest cell needs and the list scrolls across.
+void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
+  const String shares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
+  const Integer columns = 6;
+  const std::vector<double> shared =
+      Platform::ResolveColumnWidths(Platform::ParseColumnWidths(shares), columns, list.Width());
+  std::vector<double> need(static_cast<std::size_t>(columns), 0.0);
+  bool cut = false;
+  for (const RegressionAnalysis::TableRow& row : rows) {
+    if (row.size() < 2) continue;  // a message runs across the columns
+    for (std::size_t c = 0; c < row.size() && c < need.size(); ++c) {
+      need[c] = std::max(need[c], std::ceil(Platform::CellWidthFor(row[c])));
+      if (c < shared.size() && need[c] > shared[c]) cut = true;
+    }
+  }
+  if (!cut) {
+    list.SetHorizontalScrollBar(false);
+    list.SetColumnWidths(shares);
+    return;
+  }
+  // What the cells leave is shared out as the widths text shares the whole.
+  double spare = static_cast<double>(list.Width()) - 4;
+  for (const double n : need) spare -= n;
+  const std::vector<double> part =
+      Platform::ResolveColumnWidths(Platform::ParseColumnWidths(shares), columns, std::max(spare, 0.0));
+  String widths;
+  for (std::size_t c = 0; c < need.size(); ++c) {
+    const double width = need[c] + (c < part.size() ? part[c] : 0.0);
+    widths += (c ? "," : "") + std::to_string(static_cast<Integer>(std::floor(width)));
+  }
+  list.SetHorizontalScrollBar(spare < 0);
+  list.SetColumnWidths(widths);
 }
 
 String Lines(const std::vector<String>& lines) {
@@ -125,6 +167,7 @@ void RegressionWindow::SingleRegression() {
 
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
   ShowTable(*FitBox, result.FitRows);
+  FitColumns(*FitBox, result.FitRows);
   ShowTable(*ANOVABox, result.AnovaRows);
   // Without a fit the analysis of variance says why, as the Fit tab does.
   if (!result.Fitted && !result.Message.empty()) ShowListMessage(*ANOVABox, result.Message);

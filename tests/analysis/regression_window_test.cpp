@@ -252,6 +252,8 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
     ASSERT_EQ(fit.size(), 3u);
     EXPECT_EQ(fit[1], (std::vector<String>{"Constant", "0.5000", "1.162", "0.43", "0.7089", "(-4.499,5.499)"}));
     EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
+    // Every cell shows whole, the slope's exponent and its interval too.
+    EXPECT_EQ(TextFit::CutTexts(*w.FitBox), std::vector<String>{});
     const double unit = std::strtod((String("1") + power).c_str(), nullptr);
     EXPECT_NEAR(w.Shown().Coefficient(2) * unit, 0.8, 1e-12);
     TypePrediction(w, String("2.5") + power);
