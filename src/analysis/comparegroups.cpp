@@ -8,6 +8,7 @@
 #include "numerics/descriptive.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 
@@ -144,6 +145,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
 }  // namespace
 
 CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const CompareGroupsSettings& settings) {
+  Platform::NotInPaint("CompareGroups::Compute");
   CompareGroupsResult r;
   r.VariableID = data.ContinuousID(settings.Variable);
   r.GroupID = data.CategoricalID(settings.Group);

@@ -5,6 +5,7 @@
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -112,6 +113,7 @@ void RegressionWindow::FitMenu_Change() { SingleRegression(); }
 void RegressionWindow::PredictField_TextChange() { ShowPrediction(); }
 
 RegressionAnalysis::Settings RegressionWindow::Settings() const {
+  Platform::NotInPaint("RegressionWindow::Settings");
   return RegressionAnalysis::SettingsFrom(*DataSet, ResponseMenu->Text(), PredictorMenu->Text(), FitMenu->Text());
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "platform/window.h"
 
 ResidualsWindow::ResidualsWindow(DataWindow& data, ResidualSeries series)
@@ -59,6 +60,7 @@ void ResidualsWindow::TypeMenu_Change() {
 }
 
 ResidualsSettings ResidualsWindow::Settings() const {
+  Platform::NotInPaint("ResidualsWindow::Settings");
   return {NameField->Text(), ResidualTypeFromText(TypeMenu->Text())};
 }
 

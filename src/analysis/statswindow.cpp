@@ -18,6 +18,7 @@
 #include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 #include "plot/graphs.h"
@@ -404,6 +405,7 @@ void StatsWindow::UpdateMenus() {
 // ---- The table -------------------------------------------------------------------
 
 StatsSettings StatsWindow::Settings() const {
+  Platform::NotInPaint("StatsWindow::Settings");
   StatsSettings s;
   s.Variable = VariableMenu->Text();
   s.By = GroupMenu->Text();
@@ -415,6 +417,7 @@ StatsSettings StatsWindow::Settings() const {
 }
 
 StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings) {
+  Platform::NotInPaint("SummaryStatistics::Compute");
   StatsResult result;
   if (data.IsCategorical(settings.Variable))
     CategoricalTable(data, settings, result);

@@ -16,6 +16,7 @@
 #include "platform/memory.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace {
@@ -300,6 +301,7 @@ bool DataWindow::SetConfidenceLevel(const String& level) {
 }
 
 Double DataWindow::ConfidenceAlpha() const {
+  Platform::NotInPaint("DataWindow::ConfidenceAlpha");
   return 1 - Platform::TextToNumber(Platform::LeftChars(ConfidenceLevel, 2)) / 100;
 }
 
@@ -314,6 +316,7 @@ void DataWindow::SetObservations() {
 }
 
 ObservationRecords& DataWindow::Records() {
+  Platform::NotInPaint("DataWindow::Records");
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);

@@ -4,6 +4,7 @@
 
 #include "dialogue/metaroutines.h"
 #include "numerics/stringroutines.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Dialogue {
@@ -331,6 +332,7 @@ bool Asserts(const String& sentence, const String& templates) {
 }
 
 DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings, const std::atomic<bool>* cancelled) {
+  Platform::NotInPaint("Dialogue::Compute");
   DialogueResult r;
   r.Base = job.Rebuild ? std::make_shared<Equations>() : job.Base;
   r.Facts = job.Facts;

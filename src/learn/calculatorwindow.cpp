@@ -11,6 +11,7 @@
 #include "numerics/stringroutines.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace {
@@ -133,10 +134,12 @@ Platform::EntryField* DiscreteWindow::field(const char* name) const {
 }
 
 DiscreteCalculator::Results DiscreteCalculator::Compute(const CalculatorSettings& settings) {
+  Platform::NotInPaint("DiscreteCalculator::Compute");
   return settings.Poisson ? Poisson(settings.Lambda, settings.PoissonX) : Binomial(settings.N, settings.P, settings.X);
 }
 
 CalculatorSettings DiscreteWindow::Settings() const {
+  Platform::NotInPaint("DiscreteWindow::Settings");
   CalculatorSettings s;
   const auto* pages = dynamic_cast<const Platform::TabStrip*>(FindControl("DistributionPanel"));
   s.Poisson = pages && Platform::SameText(pages->ShownCaption(), "Poisson");

@@ -9,6 +9,7 @@
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 
@@ -240,6 +241,7 @@ ProbabilityWindow::Answer ContinuousCharts::ProbabilityFor(const String& sText,
 ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
                                                      const ProbabilityWindow::ProbabilitySettings& s,
                                                      const String& sText) {
+  Platform::NotInPaint("ContinuousCharts::Compute");
   ProbabilityWindow::Drawing d;
   const double statistic = StatisticValue(sText);
   const bool shaded = !std::isnan(statistic);
@@ -434,6 +436,7 @@ void ProbabilityWindow::OnUpdateMenus(Platform::MenuModel& menus) { Distribution
 
 
 ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
+  Platform::NotInPaint("ProbabilityWindow::Settings");
   ProbabilitySettings s;
   s.Tab = panel_->ShownCaption();
   s.Direction = direction_->Text();

@@ -11,6 +11,7 @@
 #include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 LargeWindow::LargeWindow(DataWindow& data) : PlotWindow(data) {}
@@ -54,7 +55,10 @@ void LargeWindow::MakeControls() {
   };
 }
 
-LargeNumbersSettings LargeWindow::Settings() const { return {VariableMenu->Text(), MeanBox->Value()}; }
+LargeNumbersSettings LargeWindow::Settings() const {
+  Platform::NotInPaint("LargeWindow::Settings");
+  return {VariableMenu->Text(), MeanBox->Value()};
+}
 
 void LargeWindow::OnOpened() {
   if (!MakePlot(*LawPlot, "Insufficient memory for plot.")) return Close();

@@ -11,6 +11,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Learn {
@@ -138,6 +139,7 @@ void LeastSquares(const DataWindow& data, const SamplingSettings& s, SamplingRes
 }  // namespace
 
 SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings& s) {
+  Platform::NotInPaint("Sampling::Compute");
   SamplingResult r;
   if (data.IsCategorical(s.Response)) {
     Proportions(data, s, r);

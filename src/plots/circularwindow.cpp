@@ -14,6 +14,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textmetrics.h"
 #include "plot/graphs.h"
@@ -344,6 +345,7 @@ bool CircularWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 CircularSettings CircularWindow::Settings() const {
+  Platform::NotInPaint("CircularWindow::Settings");
   CircularSettings s;
   s.Variable = VariableMenu->Text();
   s.Modulus = ModulusField->Text();
@@ -363,6 +365,7 @@ void CircularWindow::DrawPlot(Platform::Surface& g) {
 namespace CircularPlot {
 
 CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
+  Platform::NotInPaint("CircularPlot::Compute");
   CircularResult c;
   c.Show = s.Show;
   c.Jitter = s.YSlider;

@@ -16,6 +16,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/categoricaltally.h"
@@ -174,6 +175,7 @@ bool EffectsWindow::Wheel(double dy) {
 }
 
 EffectsSettings EffectsWindow::Settings() const {
+  Platform::NotInPaint("EffectsWindow::Settings");
   EffectsSettings s;
   s.Response = VariableMenu->Text();
   s.MainEffect = GroupMenu->Text();
@@ -190,6 +192,7 @@ double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer
 // Computation
 
 EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s) {
+  Platform::NotInPaint("Effects::Compute");
   EffectsSummary e;
   const Integer response = data.ContinuousID(s.Response);
   const Integer main = data.CategoricalID(s.MainEffect);
@@ -307,6 +310,7 @@ FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
 }
 
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
+  Platform::NotInPaint("FactorPlots::Compute");
   EffectsShown r;
   r.Settings = settings;
   const EffectsSettings& s = r.Settings;

@@ -10,6 +10,7 @@
 #include "numerics/groups.h"
 #include "numerics/sorting.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plots/projections.h"
 
@@ -224,6 +225,7 @@ void ComputeRepeated(MultivariateResult& r) {
 }  // namespace
 
 MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings) {
+  Platform::NotInPaint("MultivariatePlots::Compute");
   MultivariateResult r;
   r.Settings = settings;
   // The ticks are resolved by name every time, so a column that moved or

@@ -10,6 +10,7 @@
 #include "platform/export.h"
 #include "platform/files.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/faces.h"
@@ -329,6 +330,7 @@ void StarWindow::ShapeMenu_Change() {
 }
 
 MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
+  Platform::NotInPaint("StarWindow::Settings");
   MultivariatePlots::MultivariateSettings s;
   s.Ticked = OrderNames;
   s.Correlation = CorrelationMenu->Text();

@@ -15,6 +15,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/plotclass.h"
 #include "plots/scatterwindow.h"
@@ -212,6 +213,7 @@ String AxisLabel(const String& variable, const String& transform) {
 }  // namespace
 
 ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
+  Platform::NotInPaint("Scatter::Compute");
   ScatterResult r;
   const Integer xVar = data.ContinuousID(s.XVariable);
   const Integer yVar = data.ContinuousID(s.YVariable);

@@ -21,6 +21,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -259,6 +260,7 @@ void ScatterWindow::CurveChanged() {
 }
 
 ScatterSettings ScatterWindow::Settings() const {
+  Platform::NotInPaint("ScatterWindow::Settings");
   ScatterSettings s;
   s.XVariable = XVariableMenu->Text();
   s.YVariable = YVariableMenu->Text();

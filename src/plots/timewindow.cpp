@@ -16,6 +16,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/scatterwindow.h"
@@ -457,6 +458,7 @@ bool TimeWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 TimeSettings TimeWindow::Settings() const {
+  Platform::NotInPaint("TimeWindow::Settings");
   TimeSettings s;
   s.Time = TimeMenu->Text();
   s.Response = ResponseMenu->Text();
@@ -516,6 +518,7 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
 namespace TimePlots {
 
 TimeComputed Compute(const DataWindow& data, const TimeSettings& s) {
+  Platform::NotInPaint("TimePlots::Compute");
   TimeComputed c;
   c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
   c.Time = s.Time;

@@ -15,6 +15,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
@@ -262,6 +263,7 @@ bool QQWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 TwoSampleSettings QQWindow::Settings() const {
+  Platform::NotInPaint("QQWindow::Settings");
   TwoSampleSettings s;
   s.Variable = VariableMenu->Text();
   s.Group = GroupMenu->Text();
@@ -300,6 +302,7 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 }  // namespace
 
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
+  Platform::NotInPaint("TwoSamplePlots::Compute");
   TwoSampleResult r;
   r.Colour = CategoricalColours::Classify(data);
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
@@ -428,6 +429,7 @@ bool PolygonWindow::OnKey(const Platform::KeyPress& key) {
 // Extraction and dispatch
 
 UnivariateSettings PolygonWindow::Settings() const {
+  Platform::NotInPaint("PolygonWindow::Settings");
   UnivariateSettings s;
   s.Variable = VariableMenu->Text();
   s.Transform = TransformMenu->Text();
