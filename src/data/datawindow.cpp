@@ -766,7 +766,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   table_.SetCell(row, column, text);
   if (row >= Observations || column >= static_cast<Integer>(columnContinuous_.size())) {
     RepaintTable();
-    FlagChildren();
+    ChildrenSeeEdit();
     return true;
   }
   const Integer c = columnContinuous_[At(column)];
@@ -791,7 +791,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   // The window shows the new colours and legend; the children hear of it
   // when they next look.
   RepaintTable();
-  FlagChildren();
+  ChildrenSeeEdit();
   return true;
 }
 
@@ -857,7 +857,7 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
   GetGroupsQuiet();
   ColourQuiet();
   RepaintTable();
-  FlagChildren();
+  ChildrenSeeEdit();
 }
 
 // ---- Child windows --------------------------------------------------------------------------
@@ -880,6 +880,14 @@ void DataWindow::UpdateChildren() {
 }
 
 void DataWindow::FlagChildren() { std::fill(UpdateChild.begin(), UpdateChild.end(), true); }
+
+void DataWindow::ChildrenSeeEdit() {
+  FlagChildren();
+  // As in UpdateChildren, a child may close while it follows the edit.
+  const std::size_t count = Children.size();
+  for (std::size_t k = 1; k < count && k < Children.size(); ++k)
+    if (ChildWindow* child = Children[k]) child->DataEdited();
+}
 
 // ---- Menu texts ------------------------------------------------------------------------------
 

@@ -236,6 +236,8 @@ MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& s
     if (v > 0 && v <= UpperBound(data.TreatAsContinuous) && At(data.TreatAsContinuous, v)) order.push_back(v);
   }
   Multivariate::GetRanges(data, order, r.R);
+  if (settings.Faces.Map.size() == r.R.ChernoffMap.size() && settings.Faces.Variables == r.R.VariableID)
+    r.R.ChernoffMap = settings.Faces.Map;
   r.Columns = Multivariate::MatrixColumns(data, r.R);
   const auto shows = [&](const char* tab) { return Platform::SameText(settings.Tab, tab); };
   if (shows("Matrix")) r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);

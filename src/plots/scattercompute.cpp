@@ -215,6 +215,7 @@ String AxisLabel(const String& variable, const String& transform) {
 ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
   Platform::NotInPaint("Scatter::Compute");
   ScatterResult r;
+  r.Alpha = data.ConfidenceAlpha();
   const Integer xVar = data.ContinuousID(s.XVariable);
   const Integer yVar = data.ContinuousID(s.YVariable);
   r.Map = Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, s.XTransform, s.YTransform);

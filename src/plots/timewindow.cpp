@@ -452,6 +452,11 @@ void TimeWindow::UpdateWindow() {
   InvalidateCanvases();
 }
 
+void TimeWindow::DataEdited() {
+  Recompute();
+  InvalidateCanvases();
+}
+
 bool TimeWindow::OnKey(const Platform::KeyPress& key) {
   if (PointSizeKey(key)) InvalidateCanvases();
   return false;
@@ -486,14 +491,8 @@ void TimeWindow::ShowLines(const TimeLines& lines) {
   }
 }
 
-bool TimeWindow::TableMoved() const {
-  return computed_.Made && computed_.TableVersion != DataSet->DataBox().Version();
-}
-
 void TimeWindow::DrawPlot(Platform::Surface& g) {
   if (!AllowDraw || !Plot || !DataSet) return;
-  // An edit not yet announced is taken for the notice.
-  if (TableMoved()) Recompute();
   // The lag's label shows the bare number while the slider moves, and the
   // lines of the view once it is drawn.
   ShowLines(computed_.Lines);

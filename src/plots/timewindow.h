@@ -133,6 +133,9 @@ class TimeWindow : public PlotWindow {
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;
   void UpdateWindow() override;
+  // An edit or a sort of the data window: the series is read again at once
+  // (the music plays on until the notice).
+  void DataEdited() override;
   // The spectrum read-out for the pointer at canvas column x.
   void SpectrumPointer(double x);
 
@@ -156,9 +159,6 @@ class TimeWindow : public PlotWindow {
   // The result of the controls, and its lines under the plot.
   void Recompute();
   void ShowLines(const TimeLines& lines);
-  // A cell written since the last result (the table's version moved),
-  // before the data window's notice arrives.
-  bool TableMoved() const;
   TimeComputed computed_;
   TimeSettings shown_;
 };

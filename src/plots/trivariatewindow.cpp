@@ -366,7 +366,6 @@ void Plot3DWindow::DrawPoint(double x, double y, double z) {
 
 void Plot3DWindow::DrawCube(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  if (EditPending()) Recompute();
   const TrivariateResult& r = result_;
   const TrivariateSettings& s = r.Shown;
   Plot->Clear();
@@ -501,7 +500,6 @@ void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints&
 
 void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  if (EditPending()) Recompute();
   const TrivariateResult& result = result_;
   const TrivariateSettings& s = result.Shown;
   const TrivariatePoints& p = result.Points;

@@ -310,6 +310,8 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Computed = UnivariatePlots::Compute(*DataSet, Settings(), &Estimates);
+  jitterCovers_ = DataSet->Observations;
+  Jitter.Cover(jitterCovers_);
   Show(Computed);
 }
 
@@ -462,7 +464,6 @@ bool PolygonWindow::NoModel() const { return Platform::SameText(Computed.Shown.M
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  if (EditPending()) Recompute();
   const String& tab = Computed.Shown.Tab;
   Plot->Clear();
   if (Platform::SameText(tab, "Dot")) {
