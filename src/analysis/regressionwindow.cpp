@@ -112,9 +112,10 @@ void RegressionWindow::FitMenu_Change() { SingleRegression(); }
 
 void RegressionWindow::PredictField_TextChange() { ShowPrediction(); }
 
-RegressionAnalysis::Settings RegressionWindow::Settings() const {
+RegressionWindow::WindowSettings RegressionWindow::Settings() const {
   Platform::NotInPaint("RegressionWindow::Settings");
-  return RegressionAnalysis::SettingsFrom(*DataSet, ResponseMenu->Text(), PredictorMenu->Text(), FitMenu->Text());
+  return {RegressionAnalysis::SettingsFrom(*DataSet, ResponseMenu->Text(), PredictorMenu->Text(), FitMenu->Text()),
+          PredictField->Text()};
 }
 
 void RegressionWindow::SingleRegression() {
@@ -135,7 +136,7 @@ void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
 
 void RegressionWindow::ShowPrediction() {
   if (!ready_ || !DataSet) return;
-  const RegressionAnalysis::Prediction p = RegressionAnalysis::Predict(result_, PredictField->Text());
+  const RegressionAnalysis::Prediction p = RegressionAnalysis::Predict(result_, Settings().Predict);
   predictionLines_ = p.Lines;
   if (!p.Message.empty()) predictionLines_.push_back(p.Message);
   PredictionField->SetText(Lines(predictionLines_));

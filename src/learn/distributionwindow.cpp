@@ -444,6 +444,7 @@ ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
   s.ChiDf = chiDf_->Value();
   s.NumDf = numDf_->Value();
   s.DenDf = denDf_->Value();
+  s.Statistic = statField_->Text();
   return s;
 }
 
@@ -473,7 +474,7 @@ void ProbabilityWindow::CalculateStatistic() {
 void ProbabilityWindow::CalculateProbability() {
   IgnoreChange = true;
   const ProbabilitySettings settings = Settings();
-  const Answer a = ContinuousCharts::ProbabilityFor(statField_->Text(), settings);
+  const Answer a = ContinuousCharts::ProbabilityFor(settings.Statistic, settings);
   pField_->SetText(a.Text);
   message_->SetText(a.Message);
   if (a.Repaint) Redraw();
@@ -483,7 +484,7 @@ void ProbabilityWindow::Redraw() {
   PlotCanvas* canvas = ShownCanvas();
   if (!canvas) return;
   const ProbabilitySettings s = Settings();
-  Drawing d = ContinuousCharts::Compute(canvas->Target(), s, statField_->Text());
+  Drawing d = ContinuousCharts::Compute(canvas->Target(), s, s.Statistic);
   if (!d.Plot) return;
   if (Is(s.Tab, "t")) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
   Plot = std::move(d.Plot);

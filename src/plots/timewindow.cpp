@@ -344,10 +344,10 @@ void TimeWindow::MakeControls() {
   for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { UpdateWindow(); };
   PlayButton->OnAction = [this] { PlayPressed(); };
   TempoMenu->OnChange = [this] {
-    if (Music) Music->Tempo = TempoMenu->SelectedIndex();
+    if (Music) Music->Tempo = Settings().Tempo;
   };
   ScaleBox->OnAction = [this] {
-    if (Music) Music->StandardNotes = ScaleBox->Value();
+    if (Music) Music->StandardNotes = Settings().StandardNotes;
   };
   DurationMenu->OnChange = [this] { StopMusic(); };
   Timer1 = std::make_unique<Ticker>(*this, 1000, [this] {
@@ -364,10 +364,11 @@ void TimeWindow::StopMusic() {
 
 void TimeWindow::PlayPressed() {
   if (!DataSet) return;
+  const TimeSettings s = Settings();
   if (!Music) {
     Music = std::make_unique<MusicThread>();
-    Music->Tempo = TempoMenu->SelectedIndex();
-    Music->StandardNotes = ScaleBox->Value();
+    Music->Tempo = s.Tempo;
+    Music->StandardNotes = s.StandardNotes;
   }
   if (!Music->Finished) {
     StopMusic();
@@ -381,15 +382,15 @@ void TimeWindow::PlayPressed() {
     return;
   }
   // The unsplit series of the time plot, in time order.
-  const Integer time = DataSet->ContinuousID(TimeMenu->Text());
-  const Integer response = DataSet->ContinuousID(ResponseMenu->Text());
+  const Integer time = DataSet->ContinuousID(s.Time);
+  const Integer response = DataSet->ContinuousID(s.Response);
   std::vector<double> x, notes, durations(1);
-  if (Platform::SameText(DurationMenu->Text(), "Constant")) {
-    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", YTransformMenu->Text());
+  if (Platform::SameText(s.Duration, "Constant")) {
+    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", s.Transform);
     Numerics::SortXY(x, notes);
   } else {
-    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(DurationMenu->Text()), x, notes,
-                               durations, "None", YTransformMenu->Text(), "None");
+    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(s.Duration), x, notes,
+                               durations, "None", s.Transform, "None");
     Numerics::SortXYZ(x, notes, durations);
   }
   std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
@@ -470,6 +471,9 @@ TimeSettings TimeWindow::Settings() const {
   s.Transform = YTransformMenu->Text();
   s.Tab = ShowPanel->ShownCaption();
   s.Lag = LagSlider->Value();
+  s.Tempo = TempoMenu->SelectedIndex();
+  s.StandardNotes = ScaleBox->Value();
+  s.Duration = DurationMenu->Text();
   return s;
 }
 

@@ -34,6 +34,11 @@ struct TimeSettings {
   String Transform = "None";
   String Tab = "Time Plot";
   Integer Lag = 1;
+  // What the series plays with: the tempo's row, the standard note range,
+  // and the variable giving the notes' durations ("Constant": none).
+  Integer Tempo = 2;
+  bool StandardNotes = true;
+  String Duration = "Constant";
 };
 
 // The result lines a view writes under the plot; a line left unset
