@@ -137,7 +137,7 @@ TEST_F(ComputeOnceTest, JitteredPointsDriftWithoutWritingTheDataSet) {
     ASSERT_TRUE(TestDriver::ClickTab(w, "PlotPanel", "Dot"));
     TestDriver::CanvasPicture(*w.DotCanvas);
     TestDriver::CanvasPicture(*w.DotCanvas);
-    EXPECT_GT(w.DotPlot().Vectors->ShapeCount(), 0u);
+    EXPECT_GT(w.DotCanvas->Plot->Vectors->ShapeCount(), 0u);
     w.Close();
   }
   {
