@@ -721,6 +721,36 @@ TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
   }
 }
 
+// After a resize the many levels' curves are found again for the plot as it
+// is now: a power curve drawn on threads is the one computed afresh and drawn
+// level by level at the new size, not the pieces of the size it was first
+// drawn at.
+TEST_F(ScatterTest, ManyLevelsDrawTheirCurvesForThePlotAsItIsAfterAResize) {
+  Open(GroupedPairs(24000, 150));
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Power");
+  auto pieces = [&](int threads) {
+    Workers::SetThreadCount(threads);
+    PaintScatter();
+    Workers::SetThreadCount(0);
+    std::vector<std::tuple<double, double, double, double>> out;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) out.emplace_back(s->X, s->Y, s->X2, s->Y2);
+    return out;
+  };
+  const auto before = pieces(4);
+  window->SetSize(window->Width() + 240, window->Height() + 120);
+  TestDriver::Settle();
+  const auto threaded = pieces(4);
+  // Computed afresh at this size and drawn level by level.
+  window->UpdateWindow();
+  const auto inTurn = pieces(1);
+  ASSERT_NE(threaded, before) << "the plot did not change its size";
+  ASSERT_EQ(threaded.size(), inTurn.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < inTurn.size(); ++i) differing += threaded[i] != inTurn[i];
+  EXPECT_EQ(differing, 0u);
+}
+
 // Many levels over many pairs are fitted on several threads: each level's
 // fit is the one a single thread makes, in every number.
 TEST(ScatterCompute, LevelsFittedOnThreadsAreTheLevelsFittedInTurn) {
