@@ -41,8 +41,8 @@ class PaintScope {
   const DrawArea* outer_;
 };
 
-// What a paint may do although it runs inside one: the layer's own checks
-// and the test driver looking at the canvas.
+// Lifts the guard for a while inside a paint: the handler that hears of a
+// read runs under it, and so may code that looks at a window as a test does.
 class PaintGuardOff {
  public:
   PaintGuardOff() : outer_(PaintGuard::painting) { PaintGuard::painting = nullptr; }
