@@ -11,6 +11,7 @@
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 
@@ -273,6 +274,7 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("CategoricalAnalysis::Compute");
   Result r;
   r.ProportionTab = settings.ProportionTab;
   if (r.ProportionTab)

@@ -4,6 +4,7 @@
 
 #include "platform/controlrows.h"
 #include "platform/coop.h"
+#include "platform/paintguard.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -133,6 +134,7 @@ void CategoricalWindow::StatsBox_CellAction(Integer row, Integer column) {
 // ---- Computation -------------------------------------------------------------------
 
 CategoricalAnalysis::Settings CategoricalWindow::Settings() const {
+  Platform::NotInPaint("CategoricalWindow::Settings");
   CategoricalAnalysis::Settings s =
       CategoricalAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), ShowMenu->Text(), TestField->Text(),
                                         SEMenu->Text(), AlternativeMenu->Text(), PR);

@@ -10,6 +10,7 @@
 #include "numerics/descriptive.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 
@@ -161,6 +162,7 @@ void SayOnEveryTab(const String& message, CompareGroupsResult& r) {
 }  // namespace
 
 CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const CompareGroupsSettings& settings) {
+  Platform::NotInPaint("CompareGroups::Compute");
   CompareGroupsResult r;
   r.VariableID = data.ContinuousID(settings.Variable);
   r.GroupID = data.CategoricalID(settings.Group);

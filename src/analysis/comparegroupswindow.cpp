@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/menus.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -142,6 +143,7 @@ void CompareGroupsWindow::GroupMenu_Change() {
 }
 
 CompareGroupsSettings CompareGroupsWindow::Settings() const {
+  Platform::NotInPaint("CompareGroupsWindow::Settings");
   CompareGroupsSettings s;
   s.Variable = VariableMenu->Text();
   s.Group = GroupMenu->Text();

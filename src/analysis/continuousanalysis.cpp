@@ -10,6 +10,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 
 namespace ContinuousAnalysis {
 
@@ -111,6 +112,7 @@ String DecimalsPattern(Double standardError) {
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("ContinuousAnalysis::Compute");
   Result r;
   r.VariableName = settings.Variable;
   r.VariableId = data.ContinuousID(settings.Variable);

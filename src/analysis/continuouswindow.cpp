@@ -6,6 +6,7 @@
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 ContinuousWindow::ContinuousWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) { RecomputeAtActivation = true; }
@@ -122,6 +123,7 @@ void ContinuousWindow::OnUpdateMenus(Platform::MenuModel& menus) {
 // ---- The analysis ----------------------------------------------------------------
 
 ContinuousAnalysis::Settings ContinuousWindow::Settings() const {
+  Platform::NotInPaint("ContinuousWindow::Settings");
   return ContinuousAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), NullField->Text(), AlternativeMenu->Text());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/counttests.h"
+#include "platform/paintguard.h"
 
 namespace Correspondence {
 
@@ -29,6 +30,7 @@ Matrix Derived(const Matrix& residuals, const Matrix& vectors, const std::vector
 }  // namespace
 
 Analysis Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("Correspondence::Compute");
   Analysis out;
   const Integer r = data.CategoricalID(settings.Row);
   const Integer c = data.CategoricalID(settings.Column);

@@ -7,6 +7,7 @@
 #include "numerics/descriptive.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -90,7 +91,10 @@ void CorrespondenceWindow::EditCopy() {
   }
 }
 
-Correspondence::Settings CorrespondenceWindow::Settings() const { return {RowMenu->Text(), ColumnMenu->Text()}; }
+Correspondence::Settings CorrespondenceWindow::Settings() const {
+  Platform::NotInPaint("CorrespondenceWindow::Settings");
+  return {RowMenu->Text(), ColumnMenu->Text()};
+}
 
 void CorrespondenceWindow::CorrespondenceAnalysis() {
   if (!DataSet) return;

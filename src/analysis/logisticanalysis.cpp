@@ -12,6 +12,7 @@
 #include "numerics/logistic.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace LogisticAnalysis {
@@ -139,6 +140,7 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("LogisticAnalysis::Compute");
   Result out;
   if (settings.Rows.empty()) return out;
   ModelList rows = settings.Rows;

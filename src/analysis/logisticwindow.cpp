@@ -8,6 +8,7 @@
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/input.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "data/colours.h"
@@ -215,6 +216,7 @@ void LogisticWindow::AddTermButton_Action() {
 // ---- The fit ---------------------------------------------------------------------
 
 LogisticAnalysis::Settings LogisticWindow::Settings() const {
+  Platform::NotInPaint("LogisticWindow::Settings");
   LogisticAnalysis::Settings s;
   s.Response = YVariableMenu->Text();
   s.SuccessRow = ShowMenu->SelectedIndex();

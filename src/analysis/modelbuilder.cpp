@@ -174,8 +174,7 @@ Integer VariableIndex(const ModelList& rows, const String& name) {
 
 Terms GetVariables(const DataWindow& data, const ModelList& rows) {
   Terms t;
-  // GetID only reads the data window.
-  t.Model.DataSet = const_cast<DataWindow*>(&data);
+  t.Model.DataSet = &data;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!rows[r].Ticked) continue;
     std::vector<String> factors;

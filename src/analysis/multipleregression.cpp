@@ -9,6 +9,7 @@
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace MultipleRegression {
@@ -276,6 +277,7 @@ void PartialFTest(const FitRecord& prev, Result& r) {
 }  // namespace
 
 Result Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("MultipleRegression::Compute");
   Result r;
   r.Response = settings.Response;
   r.ResponseId = data.ContinuousID(settings.Response);

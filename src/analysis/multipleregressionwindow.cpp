@@ -7,6 +7,7 @@
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/input.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
@@ -118,6 +119,7 @@ void MultipleRegressionWindow::YVariableMenu_Change() {
 }
 
 MultipleRegression::Settings MultipleRegressionWindow::Settings() const {
+  Platform::NotInPaint("MultipleRegressionWindow::Settings");
   return MultipleRegression::SettingsFrom(*DataSet, YVariableMenu->Text(), rows_, previous_);
 }
 

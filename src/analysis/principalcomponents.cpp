@@ -9,6 +9,7 @@
 #include "numerics/matrix.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 
 namespace PrincipalComponents {
 
@@ -82,6 +83,7 @@ bool Correlations(const DataWindow& data, const std::vector<Integer>& vid, Matri
 }  // namespace
 
 Analysis Compute(const DataWindow& data, const PCASettings& settings) {
+  Platform::NotInPaint("PrincipalComponents::Compute");
   Analysis out;
   for (const String& name : settings.Ticked) out.VID.push_back(data.ContinuousID(name));
   const Integer d = static_cast<Integer>(out.VID.size()) - 1;

@@ -7,6 +7,7 @@
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
 
@@ -66,6 +67,7 @@ void PCAWindow::PCABox_CellAction() { ShowPCA(); }
 void PCAWindow::EditCopy() { Graphs::CopyListBox(*PCABox); }
 
 PCASettings PCAWindow::Settings() const {
+  Platform::NotInPaint("PCAWindow::Settings");
   PCASettings s;
   for (Integer r = kFirstVariableRow; r < PCABox->RowCount(); ++r)
     if (PCABox->CellChecked(r, 0)) {

@@ -9,6 +9,7 @@
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace RegressionAnalysis {
@@ -99,6 +100,7 @@ bool ParseNumber(const String& text, Double& value) {
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("RegressionAnalysis::Compute");
   Result r;
   r.Response = settings.Response;
   r.Predictor = settings.Predictor;

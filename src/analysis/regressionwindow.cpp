@@ -11,6 +11,7 @@
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/gridlist.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
@@ -154,8 +155,10 @@ void RegressionWindow::FitMenu_Change() { SingleRegression(); }
 
 void RegressionWindow::PredictField_TextChange() { ShowPrediction(); }
 
-RegressionAnalysis::Settings RegressionWindow::Settings() const {
-  return RegressionAnalysis::SettingsFrom(*DataSet, ResponseMenu->Text(), PredictorMenu->Text(), FitMenu->Text());
+RegressionWindow::WindowSettings RegressionWindow::Settings() const {
+  Platform::NotInPaint("RegressionWindow::Settings");
+  return {RegressionAnalysis::SettingsFrom(*DataSet, ResponseMenu->Text(), PredictorMenu->Text(), FitMenu->Text()),
+          PredictField->Text()};
 }
 
 void RegressionWindow::SingleRegression() {
@@ -179,7 +182,7 @@ void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
 
 void RegressionWindow::ShowPrediction() {
   if (!ready_ || !DataSet) return;
-  const RegressionAnalysis::Prediction p = RegressionAnalysis::Predict(result_, PredictField->Text());
+  const RegressionAnalysis::Prediction p = RegressionAnalysis::Predict(result_, Settings().Predict);
   predictionLines_ = p.Lines;
   if (!p.Message.empty()) predictionLines_.push_back(p.Message);
   PredictionField->SetText(Lines(predictionLines_));

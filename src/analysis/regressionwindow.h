@@ -53,7 +53,11 @@ class RegressionWindow : public DataSetWindow {
   // The prediction of the typed value from the last fit.
   void ShowPrediction();
 
-  RegressionAnalysis::Settings Settings() const;
+  // The fit's settings and the value typed for a prediction.
+  struct WindowSettings : RegressionAnalysis::Settings {
+    String Predict;
+  };
+  WindowSettings Settings() const;
   // What the last fit showed.
   const RegressionAnalysis::Result& Shown() const { return result_; }
 

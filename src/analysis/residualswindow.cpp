@@ -6,6 +6,7 @@
 
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -60,6 +61,7 @@ void ResidualsWindow::TypeMenu_Change() {
 }
 
 ResidualsSettings ResidualsWindow::Settings() const {
+  Platform::NotInPaint("ResidualsWindow::Settings");
   return {NameField->Text(), ResidualTypeFromText(TypeMenu->Text())};
 }
 

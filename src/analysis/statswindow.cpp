@@ -19,6 +19,7 @@
 #include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 #include "plot/graphs.h"
@@ -405,6 +406,7 @@ void StatsWindow::UpdateMenus() {
 // ---- The table -------------------------------------------------------------------
 
 StatsSettings StatsWindow::Settings() const {
+  Platform::NotInPaint("StatsWindow::Settings");
   StatsSettings s;
   s.Variable = VariableMenu->Text();
   s.By = GroupMenu->Text();
@@ -440,6 +442,7 @@ String NoObservationsReason(const DataWindow& data, const StatsSettings& setting
 }  // namespace
 
 StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings) {
+  Platform::NotInPaint("SummaryStatistics::Compute");
   StatsResult result;
   if (const String why = NoObservationsReason(data, settings); !why.empty()) {
     result.Rows = {LabelRow(""), Row{{why}, false, false, true}};

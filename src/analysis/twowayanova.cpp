@@ -10,6 +10,7 @@
 #include "analysis/twowaytable.h"
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 
@@ -48,6 +49,7 @@ std::vector<String> Row(const String& source, const AnovaLine& l, bool ms) {
 bool FactorIsRandom(const String& typeMenuText) { return !Platform::SameText(typeMenuText, "Fixed"); }
 
 TwoWayAnovaResult TwoWayAnova::Compute(const DataWindow& data, const TwoWayAnovaSettings& settings) {
+  Platform::NotInPaint("TwoWayAnova::Compute");
   TwoWayAnovaResult r;
   r.VariableID = data.ContinuousID(settings.Variable);
   r.RowID = data.CategoricalID(settings.Rows);

@@ -4,6 +4,7 @@
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "plot/graphs.h"
 
 TwoWayAnovaWindow::TwoWayAnovaWindow(DataWindow& data) : DataSetWindow(data, Copy | Residuals) {}
@@ -122,6 +123,7 @@ void TwoWayAnovaWindow::ColumnsMenu_Change() {
 // ---- The table -------------------------------------------------------------------
 
 TwoWayAnovaSettings TwoWayAnovaWindow::Settings() const {
+  Platform::NotInPaint("TwoWayAnovaWindow::Settings");
   TwoWayAnovaSettings s;
   s.Variable = VariableMenu->Text();
   s.Rows = RowsMenu->Text();

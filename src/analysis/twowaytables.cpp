@@ -12,6 +12,7 @@
 #include "numerics/distributions.h"
 #include "numerics/sorting.h"
 #include "numerics/stringroutines.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 
@@ -169,6 +170,7 @@ bool PooledFromText(const String& text) {
 }
 
 TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTablesSettings& settings) {
+  Platform::NotInPaint("TwoWayTables::Compute");
   TwoWayTablesResult r;
   r.Tab = settings.Tab;
   r.ResponseID = data.CategoricalID(settings.Response);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -163,6 +164,7 @@ void TwoWayTablesWindow::EditCopy() {
 // ---- The results -------------------------------------------------------------------
 
 TwoWayTablesSettings TwoWayTablesWindow::Settings() const {
+  Platform::NotInPaint("TwoWayTablesWindow::Settings");
   TwoWayTablesSettings s;
   s.Response = RowMenu->Text();
   s.Group = ColumnMenu->Text();

@@ -18,6 +18,10 @@ class ChildWindow {
 
   // The update notice; empty here.
   virtual void UpdateWindow() {}
+  // A cell was edited or the rows sorted in the data window: the change is
+  // flagged for the window's next activation, not announced. A window that
+  // shows the data as they stand follows it here; empty here.
+  virtual void DataEdited() {}
   virtual void DrawPlot() {}
 
   // The window's slot in DataSet->Children; 0 until it is registered.

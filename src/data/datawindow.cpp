@@ -16,6 +16,7 @@
 #include "platform/memory.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace {
@@ -300,6 +301,7 @@ bool DataWindow::SetConfidenceLevel(const String& level) {
 }
 
 Double DataWindow::ConfidenceAlpha() const {
+  Platform::NotInPaint("DataWindow::ConfidenceAlpha");
   return 1 - Platform::TextToNumber(Platform::LeftChars(ConfidenceLevel, 2)) / 100;
 }
 
@@ -314,6 +316,7 @@ void DataWindow::SetObservations() {
 }
 
 ObservationRecords& DataWindow::Records() {
+  Platform::NotInPaint("DataWindow::Records");
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);
@@ -822,7 +825,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   table_.SetCell(row, column, text);
   if (row >= Observations || column >= static_cast<Integer>(columnContinuous_.size())) {
     RepaintTable();
-    FlagChildren();
+    ChildrenSeeEdit();
     return true;
   }
   const Integer c = columnContinuous_[At(column)];
@@ -847,7 +850,7 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   // The window shows the new colours and legend; the children hear of it
   // when they next look.
   RepaintTable();
-  FlagChildren();
+  ChildrenSeeEdit();
   return true;
 }
 
@@ -917,7 +920,7 @@ void DataWindow::SortByColumn(Integer column, bool ascending) {
   GetGroupsQuiet();
   ColourQuiet();
   RepaintTable();
-  FlagChildren();
+  ChildrenSeeEdit();
 }
 
 // ---- Child windows --------------------------------------------------------------------------
@@ -940,6 +943,14 @@ void DataWindow::UpdateChildren() {
 }
 
 void DataWindow::FlagChildren() { std::fill(UpdateChild.begin(), UpdateChild.end(), true); }
+
+void DataWindow::ChildrenSeeEdit() {
+  FlagChildren();
+  // As in UpdateChildren, a child may close while it follows the edit.
+  const std::size_t count = Children.size();
+  for (std::size_t k = 1; k < count && k < Children.size(); ++k)
+    if (ChildWindow* child = Children[k]) child->DataEdited();
+}
 
 // ---- Menu texts ------------------------------------------------------------------------------
 

@@ -312,6 +312,8 @@ class DataWindow {
   void RepaintTable() {
     if (View) View->DataChanged();
   }
+  // Flags every child and tells each of the edit (ChildWindow::DataEdited).
+  void ChildrenSeeEdit();
 
   CellTable table_;
   // Where each variable comes from.

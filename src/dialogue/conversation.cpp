@@ -4,6 +4,7 @@
 
 #include "dialogue/metaroutines.h"
 #include "numerics/stringroutines.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Dialogue {
@@ -340,6 +341,7 @@ bool IsQuestion(const String& sentence) {
 }
 
 DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings, const std::atomic<bool>* cancelled) {
+  Platform::NotInPaint("Dialogue::Compute");
   DialogueResult r;
   r.Base = job.Rebuild ? std::make_shared<Equations>() : job.Base;
   r.Facts = job.Facts;

@@ -10,6 +10,7 @@
 #include "platform/controlrows.h"
 #include "platform/menus.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/speech.h"
 #include "platform/text.h"
 
@@ -111,6 +112,7 @@ void QuorlaneWindow::OnUpdateMenus(Platform::MenuModel& menus) { menus.Enable("F
 // ---- Rebuilding
 
 Dialogue::DialogueSettings QuorlaneWindow::Settings() const {
+  Platform::NotInPaint("QuorlaneWindow::Settings");
   Dialogue::DialogueSettings s;
   s.Page = BasicBeliefsField->Text();
   s.Templates = TemplatesField->Text();

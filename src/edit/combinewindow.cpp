@@ -5,6 +5,7 @@
 #include "edit/editsheet.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 
 void CalculateWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Combine", 260, 160, true); }
 
@@ -44,6 +45,7 @@ void CalculateWindow::OnOpened() {
 }
 
 CombineResult Combine::Compute(const DataWindow& data, const CombineSettings& settings) {
+  Platform::NotInPaint("Combine::Compute");
   const String& operation = settings.Operation;
   CombineResult result;
   result.Heading = settings.X + (operation.size() > 1 ? operation.substr(1, 1) : String()) + settings.Y;
@@ -74,7 +76,10 @@ CombineResult Combine::Compute(const DataWindow& data, const CombineSettings& se
   return result;
 }
 
-CombineSettings CalculateWindow::Settings() const { return {XMenu->Text(), CombineMenu->Text(), YMenu->Text()}; }
+CombineSettings CalculateWindow::Settings() const {
+  Platform::NotInPaint("CalculateWindow::Settings");
+  return {XMenu->Text(), CombineMenu->Text(), YMenu->Text()};
+}
 
 void CalculateWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone

@@ -7,6 +7,7 @@
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 
 void NamingWindow::BuildForm() {
   SetTitle("Naming");
@@ -41,7 +42,10 @@ std::vector<String> NamingWindow::Names(const String& prefix, Integer n) {
   return names;
 }
 
-NamingSettings NamingWindow::Settings() const { return {PrefixField->Text()}; }
+NamingSettings NamingWindow::Settings() const {
+  Platform::NotInPaint("NamingWindow::Settings");
+  return {PrefixField->Text()};
+}
 
 void NamingWindow::CreateButton_Action() {
   if (!DataSet) return Close();

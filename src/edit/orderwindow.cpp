@@ -6,6 +6,7 @@
 #include "edit/editsheet.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 using Platform::Index;
@@ -86,6 +87,7 @@ void OrderWindow::ApplyOrder(DataWindow& data, Integer v, const std::vector<Stri
 }
 
 OrderSettings OrderWindow::Settings() const {
+  Platform::NotInPaint("OrderWindow::Settings");
   OrderSettings s;
   s.Variable = VariableMenu->Text();
   for (Integer r = 0; r < ValuesBox->RowCount(); ++r) s.Levels.push_back(ValuesBox->CellText(r, 0));

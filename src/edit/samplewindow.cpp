@@ -10,6 +10,7 @@
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/random.h"
 
 void SampleWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Sample", 240, 150, false); }
@@ -66,6 +67,7 @@ std::vector<Integer> SampleWindow::DrawRows(Integer rows, Integer n, bool replac
 }
 
 SampleSettings SampleWindow::Settings() const {
+  Platform::NotInPaint("SampleWindow::Settings");
   SampleSettings s;
   s.SizeText = SizeMenu->Text();
   s.Size = static_cast<Integer>(Platform::TextToNumber(s.SizeText));

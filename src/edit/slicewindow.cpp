@@ -5,6 +5,7 @@
 #include "numerics/groups.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 void CutWindow::BuildForm() {
@@ -91,6 +92,7 @@ void CutWindow::GroupMenu_Change() {
 }
 
 SliceSettings CutWindow::Settings() const {
+  Platform::NotInPaint("CutWindow::Settings");
   SliceSettings s;
   s.Variable = GroupMenu->Text();
   for (const auto& [level, row] : rowOf_)

@@ -10,6 +10,7 @@
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 
 namespace {
 
@@ -131,7 +132,10 @@ void SplitWindow::VariableMenu_Change() {
   ShowSplit();
 }
 
-SplitSettings SplitWindow::Settings() const { return {VariableMenu->Text(), SplitSlider->Value()}; }
+SplitSettings SplitWindow::Settings() const {
+  Platform::NotInPaint("SplitWindow::Settings");
+  return {VariableMenu->Text(), SplitSlider->Value()};
+}
 
 void SplitWindow::GetData() {
   const Integer v = DataSet->ContinuousID(Settings().Variable);
@@ -145,6 +149,7 @@ void SplitWindow::SplitPoints() {
 }
 
 SplitResult Split::Compute(const std::vector<Double>& x, const SplitGrid& grid, const SplitSettings& settings) {
+  Platform::NotInPaint("Split::Compute");
   SplitResult r;
   const Integer n = Platform::UpperBound(x);
   if (grid.Empty || n == 0) return r;

@@ -7,6 +7,7 @@
 #include "edit/variabletransforms.h"
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 
 void TransformWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Transform", 260, 160, false); }
 
@@ -62,7 +63,10 @@ void TransformWindow::TMenu_Change() {
   CensoringMenu->SetVisible(reliability);
 }
 
-TransformSheetSettings TransformWindow::Settings() const { return {XMenu->Text(), TMenu->Text()}; }
+TransformSheetSettings TransformWindow::Settings() const {
+  Platform::NotInPaint("TransformWindow::Settings");
+  return {XMenu->Text(), TMenu->Text()};
+}
 
 void TransformWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone

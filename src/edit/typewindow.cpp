@@ -6,6 +6,7 @@
 #include "edit/editsheet.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/textroom.h"
 
 void TypeWindow::BuildForm() { EditSheets::SetSheetStyle(*this, "Change Type", 240, 200, true); }
@@ -52,6 +53,7 @@ void TypeWindow::OnOpened() {
 }
 
 TypeSettings TypeWindow::Settings() const {
+  Platform::NotInPaint("TypeWindow::Settings");
   TypeSettings s;
   for (Integer r = 0; r < VariablesBox->RowCount(); ++r)
     s.Rows.push_back({VariablesBox->CellText(r, 0), VariablesBox->CellChecked(r, 0)});

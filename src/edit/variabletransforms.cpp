@@ -11,6 +11,7 @@
 #include "numerics/ranks.h"
 #include "platform/dates.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Transforms {
@@ -93,6 +94,7 @@ void Categorical(const DataWindow& data, Integer v, const String& transform, Col
 }  // namespace
 
 Column Compute(const DataWindow& data, const TransformSettings& settings) {
+  Platform::NotInPaint("Transforms::Compute");
   const String& variable = settings.Variable;
   const String& transform = settings.Transform;
   Column c;

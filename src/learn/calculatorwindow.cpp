@@ -10,6 +10,7 @@
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace {
@@ -151,10 +152,12 @@ Platform::EntryField* DiscreteWindow::field(const char* name) const {
 }
 
 DiscreteCalculator::Results DiscreteCalculator::Compute(const CalculatorSettings& settings) {
+  Platform::NotInPaint("DiscreteCalculator::Compute");
   return settings.Poisson ? Poisson(settings.Lambda, settings.PoissonX) : Binomial(settings.N, settings.P, settings.X);
 }
 
 CalculatorSettings DiscreteWindow::Settings() const {
+  Platform::NotInPaint("DiscreteWindow::Settings");
   CalculatorSettings s;
   const auto* pages = dynamic_cast<const Platform::TabStrip*>(FindControl("DistributionPanel"));
   s.Poisson = pages && Platform::SameText(pages->ShownCaption(), "Poisson");

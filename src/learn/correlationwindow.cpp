@@ -7,6 +7,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/random.h"
 
 void CorrelationWindow::BuildForm() { ResizableForm("Correlation Demo", 480, 480, 340, 380, false); }
@@ -43,12 +44,14 @@ void CorrelationWindow::OnOpened() {
 }
 
 CorrelationSettings CorrelationWindow::Settings() const {
+  Platform::NotInPaint("CorrelationWindow::Settings");
   return {static_cast<double>(CorrelationSlider->Value()) / 100, CorrelationCanvas->Width(),
           CorrelationCanvas->Height()};
 }
 
 CorrelationResult CorrelationDemo::Compute(const CorrelationSettings& settings, const std::vector<double>& x,
                                            const std::vector<double>& y) {
+  Platform::NotInPaint("CorrelationDemo::Compute");
   CorrelationResult r;
   const double w = settings.Width, h = settings.Height, s = settings.Strength;
   r.Width = w;

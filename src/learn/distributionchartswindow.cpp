@@ -12,6 +12,7 @@
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ Distribution Probabilities(const DiscreteProbWindow::ChartSettings& s) {
 DiscreteProbWindow::ChartResult DiscreteCharts::Compute(const PlotTarget& canvas,
                                                         const DiscreteProbWindow::ChartSettings& s,
                                                         const std::vector<bool>& selected) {
+  Platform::NotInPaint("DiscreteCharts::Compute");
   using Chart = DiscreteProbWindow::Chart;
   DiscreteProbWindow::ChartResult r;
   r.Plot = std::make_unique<PlotClass>(canvas);
@@ -280,6 +282,7 @@ void DiscreteProbWindow::OnUpdateMenus(Platform::MenuModel& menus) { Distributio
 
 
 DiscreteProbWindow::ChartSettings DiscreteProbWindow::Settings() const {
+  Platform::NotInPaint("DiscreteProbWindow::Settings");
   ChartSettings s;
   const Tab* tab = ShownTab();
   const Chart kind = tab ? tab->Kind : Chart::Binomial;

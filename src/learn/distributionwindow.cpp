@@ -9,6 +9,7 @@
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 
@@ -275,6 +276,7 @@ ProbabilityWindow::Answer ContinuousCharts::ProbabilityFor(const String& sText,
 ProbabilityWindow::Drawing ContinuousCharts::Compute(const PlotTarget& canvas,
                                                      const ProbabilityWindow::ProbabilitySettings& s,
                                                      const String& sText) {
+  Platform::NotInPaint("ContinuousCharts::Compute");
   ProbabilityWindow::Drawing d;
   const double statistic = StatisticValue(sText);
   const bool shaded = !std::isnan(statistic);
@@ -469,6 +471,7 @@ void ProbabilityWindow::OnUpdateMenus(Platform::MenuModel& menus) { Distribution
 
 
 ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
+  Platform::NotInPaint("ProbabilityWindow::Settings");
   ProbabilitySettings s;
   s.Tab = panel_->ShownCaption();
   s.Direction = direction_->Text();
@@ -476,6 +479,7 @@ ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
   s.ChiDf = chiDf_->Value();
   s.NumDf = numDf_->Value();
   s.DenDf = denDf_->Value();
+  s.Statistic = statField_->Text();
   return s;
 }
 
@@ -505,7 +509,7 @@ void ProbabilityWindow::CalculateStatistic() {
 void ProbabilityWindow::CalculateProbability() {
   IgnoreChange = true;
   const ProbabilitySettings settings = Settings();
-  const Answer a = ContinuousCharts::ProbabilityFor(statField_->Text(), settings);
+  const Answer a = ContinuousCharts::ProbabilityFor(settings.Statistic, settings);
   pField_->SetText(a.Text);
   message_->SetText(a.Message);
   if (a.Repaint) Redraw();
@@ -515,7 +519,7 @@ void ProbabilityWindow::Redraw() {
   PlotCanvas* canvas = ShownCanvas();
   if (!canvas) return;
   const ProbabilitySettings s = Settings();
-  Drawing d = ContinuousCharts::Compute(canvas->Target(), s, statField_->Text());
+  Drawing d = ContinuousCharts::Compute(canvas->Target(), s, s.Statistic);
   if (!d.Plot) return;
   if (Is(s.Tab, "t")) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
   Plot = std::move(d.Plot);

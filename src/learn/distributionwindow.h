@@ -40,6 +40,7 @@ class ProbabilityWindow : public Platform::TopWindow {
     Integer ChiDf = 2;            // chi-square
     Integer NumDf = 2;            // F numerator
     Integer DenDf = 2;            // F denominator
+    String Statistic;             // the statistic field's text
   };
   // A computation's answer: the text for the other field, and whether the
   // shown tab's canvas repaints (false for an input that gives no answer).

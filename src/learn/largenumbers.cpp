@@ -11,6 +11,7 @@
 #include "platform/controlrows.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 LargeWindow::LargeWindow(DataWindow& data) : PlotWindow(data) {}
@@ -49,12 +50,15 @@ void LargeWindow::MakeControls() {
   VariableMenu->OnChange = [this] { ResetPlot(); };
   PlayButton->OnAction = [this] { PlayButton_Action(); };
   MeanBox->OnAction = [this] {
-    showMean_ = Settings().ShowMean;
+    run_.ShowMean = Settings().ShowMean;
     LawPlot->Invalidate();
   };
 }
 
-LargeNumbersSettings LargeWindow::Settings() const { return {VariableMenu->Text(), MeanBox->Value()}; }
+LargeNumbersSettings LargeWindow::Settings() const {
+  Platform::NotInPaint("LargeWindow::Settings");
+  return {VariableMenu->Text(), MeanBox->Value()};
+}
 
 void LargeWindow::OnOpened() {
   if (!MakePlot(*LawPlot, "Insufficient memory for plot.")) return Close();
@@ -73,34 +77,50 @@ void LargeWindow::ResetPlot() {
   Animate = false;
   PlayButton->SetCaption("Run");
   if (!DataSet || !Plot || VariableMenu->SelectedIndex() < 0) return;
-  DataWindow& data = *DataSet;
-  const LargeNumbersSettings settings = Settings();
+  LargeNumbersRun run = LargeNumbers::Compute(*DataSet, Settings());
+  if (run.X.empty()) return;  // nothing to draw from: the plot stays empty
+  MeanValue = run.Mean;
+  Plot->Ymin = run.Ymin;
+  Plot->Ymax = run.Ymax;
+  X = run.X;
+  run_ = std::move(run);
+  Animate = true;
+  PlayButton->SetCaption("Stop");
+  CurrentK = 2;
+}
+
+namespace LargeNumbers {
+
+LargeNumbersRun Compute(const DataWindow& data, const LargeNumbersSettings& settings) {
+  Platform::NotInPaint("LargeNumbers::Compute");
+  LargeNumbersRun out;
   const String& name = settings.Variable;
-  showMean_ = settings.ShowMean;
-  std::vector<double> run(kDraws + 1);
+  out.ShowMean = settings.ShowMean;
+  std::vector<double> run(LargeWindow::kDraws + 1);
   if (data.IsCategorical(name)) {
     const Integer rows = data.DataBox().RowCount();
-    if (rows == 0) return;
+    if (rows == 0) return out;
     const String ref = Numerics::Observation(data, 1, name);
     // The level the shares settle at: the share of all rows whose text is
     // observation 1's, counted as the draws count.
     Integer matches = 0;
     for (Integer r = 1; r <= rows; ++r)
       if (Platform::SameText(Numerics::Observation(data, r, name), ref)) ++matches;
-    MeanValue = static_cast<double>(matches) / static_cast<double>(rows);
-    Plot->Ymin = 0;
-    Plot->Ymax = 1;
+    out.Mean = static_cast<double>(matches) / static_cast<double>(rows);
+    out.Ymin = 0;
+    out.Ymax = 1;
     Integer count = 0;
-    for (Integer k = 1; k <= kDraws; ++k) {
+    for (Integer k = 1; k <= LargeWindow::kDraws; ++k) {
       if (Platform::SameText(Numerics::Observation(data, Learn::RandomPosition(rows), name), ref)) ++count;
       Platform::At(run, k) = static_cast<double>(count) / static_cast<double>(k);
       Platform::YieldNow();
     }
+    out.Title = "Proportion " + ref;
   } else {
     std::vector<double> values;
     Numerics::NumericalData(data, data.ContinuousID(name), values, "");
     const Integer m = Platform::UpperBound(values);
-    if (m == 0) return;  // nothing to draw from: the plot stays empty
+    if (m == 0) return out;
     double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
     if (!(high > low)) {
       // One value: a flat line in the middle of a range about it.
@@ -108,22 +128,22 @@ void LargeWindow::ResetPlot() {
       low -= half;
       high += half;
     }
-    Plot->Ymin = low;
-    Plot->Ymax = high;
-    MeanValue = Numerics::Mean(values);
+    out.Ymin = low;
+    out.Ymax = high;
+    out.Mean = Numerics::Mean(values);
     double sum = 0;
-    for (Integer i = 1; i <= kDraws; ++i) {
+    for (Integer i = 1; i <= LargeWindow::kDraws; ++i) {
       sum += Platform::At(values, Learn::RandomPosition(m));
       Platform::At(run, i) = sum / static_cast<double>(i);
       Platform::YieldNow();
     }
+    out.Title = "Average " + name;
   }
-  title_ = data.IsCategorical(name) ? "Proportion " + Numerics::Observation(data, 1, name) : "Average " + name;
-  X = std::move(run);
-  Animate = true;
-  PlayButton->SetCaption("Stop");
-  CurrentK = 2;
+  out.X = std::move(run);
+  return out;
 }
+
+}  // namespace LargeNumbers
 
 void LargeWindow::PlayButton_Action() {
   if (Platform::SameText(PlayButton->Caption(), "Stop")) {
@@ -149,11 +169,11 @@ void LargeWindow::DrawPlot(Platform::Surface& g) {
   if (!Plot) return;
   Plot->Clear();
   if (!DataSet || X.empty()) return Plot->Display(g);
-  Plot->VerticalAxis(title_);
+  Plot->VerticalAxis(run_.Title);
   Plot->Xmin = 0;
   Plot->Xmax = static_cast<double>(kDraws);
   Plot->HorizontalAxis("n");
-  if (showMean_) {
+  if (run_.ShowMean) {
     Plot->SetColour(Graphs::Lighten(Platform::Rgb(0, 0, 0)));
     Plot->DrawClipLine(1, MeanValue, static_cast<double>(kDraws), MeanValue);
   }

@@ -26,6 +26,21 @@ struct LargeNumbersSettings {
   bool ShowMean = false;  // MeanBox ("Show Mean")
 };
 
+// One run, from the data set and the settings alone.
+struct LargeNumbersRun {
+  // X(k), k = 1 to 150: the average (or share) of the first k draws; empty
+  // when there is nothing to draw from.
+  std::vector<double> X;
+  double Mean = 0;             // the level the curve settles at
+  double Ymin = 0, Ymax = 0;   // the vertical axis's range
+  String Title;                // the vertical axis's title
+  bool ShowMean = false;
+};
+
+namespace LargeNumbers {
+LargeNumbersRun Compute(const DataWindow& data, const LargeNumbersSettings& settings);
+}
+
 class LargeWindow : public PlotWindow {
  public:
   explicit LargeWindow(DataWindow& data);
@@ -66,6 +81,5 @@ class LargeWindow : public PlotWindow {
   void OnResizeDone() override;
 
  private:
-  String title_;           // the vertical axis of the last run
-  bool showMean_ = false;  // "Show Mean" as last ticked
+  LargeNumbersRun run_;  // the last run, which the paint draws
 };

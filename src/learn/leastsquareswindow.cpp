@@ -8,6 +8,7 @@
 #include "numerics/linefit.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 
 void LeastSquaresDemoWindow::BuildForm() { ResizableForm("Least-Squares Demo", 640, 480, 400, 375); }
 
@@ -64,6 +65,7 @@ void LeastSquaresDemoWindow::SetPoints(std::vector<double> x, std::vector<double
 }
 
 LeastSquaresSettings LeastSquaresDemoWindow::Settings() const {
+  Platform::NotInPaint("LeastSquaresDemoWindow::Settings");
   LeastSquaresSettings s;
   s.Slope = static_cast<double>(SlopeSlider->Value() - 50) / 40;
   s.Height = 1 + static_cast<double>(InterceptSlider->Value() - 50) / 50;
@@ -74,6 +76,7 @@ LeastSquaresSettings LeastSquaresDemoWindow::Settings() const {
 
 LeastSquaresResult LeastSquaresDemo::Compute(const LeastSquaresSettings& settings, const std::vector<double>& x,
                                              const std::vector<double>& y) {
+  Platform::NotInPaint("LeastSquaresDemo::Compute");
   LeastSquaresResult r;
   const double xMean = Numerics::Mean(x), yMean = Numerics::Mean(y), ssq = Numerics::SquaredDeviations(y);
   const double m = settings.Slope;

@@ -6,6 +6,7 @@
 #include "numerics/stringroutines.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 void NoiseWindow::BuildForm() { FixedForm("Noise", 300, 230); }
@@ -57,6 +58,7 @@ void NoiseWindow::ShowMethods() {
 }
 
 NoiseSettings NoiseWindow::Settings() const {
+  Platform::NotInPaint("NoiseWindow::Settings");
   return {SampleMenu->SelectedIndex() + 3, ColourMenu->Text(), MethodMenu->Text(), DiceCheck->Value()};
 }
 

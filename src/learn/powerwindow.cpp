@@ -6,6 +6,7 @@
 #include "numerics/distributions.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 
 void PowerWindow::BuildForm() { ResizableForm("Power", 400, 375, 400, 375); }
 
@@ -59,10 +60,12 @@ void PowerWindow::MarkEffect(double effect) {
 }
 
 PowerSettings PowerWindow::Settings() const {
+  Platform::NotInPaint("PowerWindow::Settings");
   return {nSlider->Value(), static_cast<double>(AlphaSlider->Value()) / 100, ShowX};
 }
 
 PowerResult PowerDemo::Compute(const PowerSettings& settings) {
+  Platform::NotInPaint("PowerDemo::Compute");
   PowerResult r;
   r.Effect = settings.Effect;
   if (r.Effect >= 0) r.Power = Numerics::PowerOneSample(settings.N, settings.Alpha, r.Effect);

@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 
 void RandomWindow::BuildForm() { FixedForm("Random Numbers", 450, 250); }
 
@@ -63,6 +64,7 @@ void RandomWindow::MakeControls() {
 }
 
 Learn::RandomSettings RandomWindow::Settings() const {
+  Platform::NotInPaint("RandomWindow::Settings");
   using Platform::TextToNumber;
   Learn::RandomSettings s;
   s.Distribution = DistributionPanel->ShownCaption();

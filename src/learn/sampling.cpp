@@ -10,6 +10,7 @@
 #include "numerics/linefit.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Learn {
@@ -129,6 +130,7 @@ void LeastSquares(const DataWindow& data, const SamplingSettings& s, SamplingRes
 }  // namespace
 
 SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings& s) {
+  Platform::NotInPaint("Sampling::Compute");
   SamplingResult r;
   if (data.IsCategorical(s.Response)) {
     Proportions(data, s, r);

@@ -6,6 +6,7 @@
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 
 SamplingVariability::SamplingVariability(DataWindow& data) : DataSetWindow(data, 0) {}
 
@@ -54,6 +55,7 @@ void SamplingVariability::OnOpened() {
 }
 
 Learn::SamplingSettings SamplingVariability::Settings() const {
+  Platform::NotInPaint("SamplingVariability::Settings");
   Learn::SamplingSettings s;
   s.Response = VariableMenu->Text();
   s.Predictor = PredictorMenu->Text();

@@ -67,11 +67,30 @@ void KochWindow::MakeControls() {
   KochCanvas = Platform::Built<Platform::DrawArea>(*this, "KochCanvas");
   KochSlider = Platform::Built<Platform::SliderBar>(*this, "KochSlider");
   KochCanvas->Paint = [this](Platform::Surface& g) { DrawSnowflake(g); };
-  KochSlider->OnValueChange = [this] { KochCanvas->Invalidate(); };
+  KochSlider->OnValueChange = [this] {
+    BuildPicture();
+    KochCanvas->Invalidate();
+  };
+}
+
+void KochWindow::OnOpened() { BuildPicture(); }
+
+void KochWindow::OnResizeStep() {
+  DemoWindow::OnResizeStep();
+  BuildPicture();
+}
+
+void KochWindow::OnResizeDone() {
+  DemoWindow::OnResizeDone();
+  BuildPicture();
+  KochCanvas->Invalidate();
+}
+
+void KochWindow::BuildPicture() {
+  last_ = Learn::SnowflakePicture(KochSlider->Value(), static_cast<double>(KochCanvas->Width()),
+                                  static_cast<double>(KochCanvas->Height()));
 }
 
 void KochWindow::DrawSnowflake(Platform::Surface& g) {
-  last_ = Learn::SnowflakePicture(KochSlider->Value(), static_cast<double>(KochCanvas->Width()),
-                                  static_cast<double>(KochCanvas->Height()));
-  g.DrawVector(*last_, 0, 0);
+  if (last_) g.DrawVector(*last_, 0, 0);
 }

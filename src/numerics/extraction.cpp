@@ -7,6 +7,7 @@
 
 #include "numerics/transforms.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Numerics {
@@ -176,6 +177,7 @@ Observations VisitGrouped(UsableObservations& usable, std::vector<double>& value
 
 Observations NumericalData(const DataWindow& data, Integer variable, std::vector<double>& values,
                            const String& transform) {
+  Platform::NotInPaint("Numerics::NumericalData");
   Empty(values);
   UsableObservations usable(data);
   usable.Read(variable, &transform);
@@ -185,6 +187,7 @@ Observations NumericalData(const DataWindow& data, Integer variable, std::vector
 Observations NumericalDataBi(const DataWindow& data, Integer xVariable, Integer yVariable, std::vector<double>& x,
                              std::vector<double>& y, Integer category, Integer level, const String& xTransform,
                              const String& yTransform) {
+  Platform::NotInPaint("Numerics::NumericalDataBi");
   Empty(x);
   Empty(y);
   if (category < 0) return Observations(1, 0);
@@ -200,6 +203,7 @@ Observations NumericalDataBi(const DataWindow& data, Integer xVariable, Integer 
 Observations NumericalDataTri(const DataWindow& data, Integer xVariable, Integer yVariable, Integer zVariable,
                               std::vector<double>& x, std::vector<double>& y, std::vector<double>& z,
                               const String& xTransform, const String& yTransform, const String& zTransform) {
+  Platform::NotInPaint("Numerics::NumericalDataTri");
   Empty(x);
   Empty(y);
   Empty(z);
@@ -214,6 +218,7 @@ Observations NumericalDataTri(const DataWindow& data, Integer xVariable, Integer
 
 Observations NumericalCut(const DataWindow& data, Integer variable, Integer category, Integer level,
                           std::vector<double>& values, const String& transform) {
+  Platform::NotInPaint("Numerics::NumericalCut");
   Empty(values);
   UsableObservations usable(data);
   usable.Read(variable, &transform).Cut(category, level);
@@ -222,6 +227,7 @@ Observations NumericalCut(const DataWindow& data, Integer variable, Integer cate
 
 Observations NumericalCutCut(const DataWindow& data, Integer variable, Integer firstCategory, Integer firstLevel,
                              Integer secondCategory, Integer secondLevel, std::vector<double>& values) {
+  Platform::NotInPaint("Numerics::NumericalCutCut");
   Empty(values);
   UsableObservations usable(data);
   usable.Read(variable).Cut(firstCategory, firstLevel).Cut(secondCategory, secondLevel);
@@ -231,6 +237,7 @@ Observations NumericalCutCut(const DataWindow& data, Integer variable, Integer f
 Observations NumericalCutTwoGroups(const DataWindow& data, Integer variable, Integer category, Integer firstLevel,
                                    Integer secondLevel, std::vector<double>& values, std::vector<Integer>& groups,
                                    const String& transform) {
+  Platform::NotInPaint("Numerics::NumericalCutTwoGroups");
   Empty(values);
   Empty(groups);
   UsableObservations usable(data);
@@ -256,6 +263,7 @@ void NumericalCutBi(const std::vector<double>& x, const std::vector<double>& y, 
 
 Observations NumericalDataGroup(const DataWindow& data, Integer variable, Integer grouping, std::vector<double>& values,
                                 std::vector<Integer>& groups, std::vector<double>& counts, const String& transform) {
+  Platform::NotInPaint("Numerics::NumericalDataGroup");
   Empty(values);
   Empty(groups);
   UsableObservations usable(data);
@@ -265,6 +273,7 @@ Observations NumericalDataGroup(const DataWindow& data, Integer variable, Intege
 
 Observations NumericalDataBiGroup(const DataWindow& data, Integer xVariable, Integer yVariable, Integer grouping,
                                   std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& groups) {
+  Platform::NotInPaint("Numerics::NumericalDataBiGroup");
   Empty(x);
   Empty(y);
   Empty(groups);
@@ -280,6 +289,7 @@ Observations NumericalDataBiGroup(const DataWindow& data, Integer xVariable, Int
 Observations NumericalCutGroup(const DataWindow& data, Integer variable, Integer category, Integer level,
                                Integer grouping, std::vector<double>& values, std::vector<Integer>& groups,
                                std::vector<double>& counts) {
+  Platform::NotInPaint("Numerics::NumericalCutGroup");
   Empty(values);
   Empty(groups);
   UsableObservations usable(data);
@@ -306,12 +316,14 @@ Observations Censored(const DataWindow& data, Integer timeVariable, Integer cens
 
 Observations NumericalDataCensored(const DataWindow& data, Integer timeVariable, Integer censoringVariable,
                                    std::vector<double>& times, std::vector<bool>& censored) {
+  Platform::NotInPaint("Numerics::NumericalDataCensored");
   return Censored(data, timeVariable, censoringVariable, false, 0, 0, times, censored);
 }
 
 Observations NumericalCutCensored(const DataWindow& data, Integer timeVariable, Integer censoringVariable,
                                   Integer category, Integer level, std::vector<double>& times,
                                   std::vector<bool>& censored) {
+  Platform::NotInPaint("Numerics::NumericalCutCensored");
   return Censored(data, timeVariable, censoringVariable, true, category, level, times, censored);
 }
 

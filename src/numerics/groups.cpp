@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "numerics/descriptive.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 
 namespace Numerics {
@@ -54,6 +55,7 @@ std::vector<std::vector<double>> ValuesByLevel(const DataWindow& data, Integer v
 }  // namespace
 
 void GroupCounts(const DataWindow& data, Integer category, Integer weight, std::vector<double>& counts) {
+  Platform::NotInPaint("Numerics::GroupCounts");
   Integer levels = data.LevelCount(category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   for (Integer i = 1; i <= data.Observations; ++i) {
@@ -69,6 +71,7 @@ void GroupCounts(const DataWindow& data, Integer category, Integer weight, std::
 }
 
 void GroupMeans(const DataWindow& data, Integer variable, Integer category, std::vector<double>& means) {
+  Platform::NotInPaint("Numerics::GroupMeans");
   Integer levels = data.LevelCount(category);
   means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
   auto byLevel = ValuesByLevel(data, variable, category, levels);
@@ -78,6 +81,7 @@ void GroupMeans(const DataWindow& data, Integer variable, Integer category, std:
 
 void GroupStats(const DataWindow& data, Integer variable, Integer category, std::vector<Integer>& counts,
                 std::vector<double>& means, std::vector<double>& deviations) {
+  Platform::NotInPaint("Numerics::GroupStats");
   Integer levels = data.LevelCount(category);
   counts.assign(static_cast<std::size_t>(levels) + 1, 0);
   means.assign(static_cast<std::size_t>(levels) + 1, 0.0);
@@ -94,6 +98,7 @@ void GroupStats(const DataWindow& data, Integer variable, Integer category, std:
 }
 
 double CorrelationJK(const DataWindow& data, Integer xVariable, Integer yVariable) {
+  Platform::NotInPaint("Numerics::CorrelationJK");
   // Two passes: the sums of squares and products are taken about the means,
   // since the raw-sum form cancels away every digit for values far from 0.
   double n = 0, sx = 0, sy = 0;
@@ -136,6 +141,7 @@ String Observation(const DataWindow& data, Integer observation, const String& he
 }
 
 void GetGroups(const DataWindow& data, const String& heading, std::vector<String>& groups) {
+  Platform::NotInPaint("Numerics::GetGroups");
   groups.assign(1, String());
   Integer column = ColumnOf(data, heading);
   if (column < 0) return;

@@ -41,7 +41,7 @@ class ModelClass {
   Integer Mains = 0;
   std::vector<BooleanVector> Categorical = std::vector<BooleanVector>(1);
   Integer Variables = 0;
-  DataWindow* DataSet = nullptr;
+  const DataWindow* DataSet = nullptr;  // only read
   std::vector<IntegerVector> Code = std::vector<IntegerVector>(1);
   // The factor texts that resolved to no variable or level, in the order
   // met (elements 1 onwards). The model may be built only when it is empty.

@@ -13,6 +13,7 @@
 
 #include "platform/control.h"
 #include "platform/input.h"
+#include "platform/paintguard.h"
 #include "platform/pictures.h"
 #include "platform/types.h"
 
@@ -24,7 +25,10 @@ enum class TextAlign { Default, Left, Centre, Right };
 class TextLabel : public ControlBase {
  public:
   TextLabel(TopWindow& owner, const String& name, PixelRect rect, const String& text = "");
-  String Text() const { return text_; }
+  String Text() const {
+    NotInPaint("TextLabel::Text", Name());
+    return text_;
+  }
   void SetText(const String& text);
   void SetAlignment(TextAlign align);
   // Long lines break between words to fit the label's width.
@@ -85,7 +89,10 @@ class ChoiceMenu : public ControlBase {
   void RemoveAllRows();
   Integer RowCount() const { return static_cast<Integer>(rows_.size()); }
   String RowText(Integer index) const;
-  Integer SelectedIndex() const { return selected_; }
+  Integer SelectedIndex() const {
+    NotInPaint("ChoiceMenu::SelectedIndex", Name());
+    return selected_;
+  }
   // Out-of-range indices select nothing (-1).
   void SetSelectedIndex(Integer index);
   // The selected row's text, "" when none.
@@ -181,9 +188,15 @@ class TabStrip : public PageHost {
   Integer TabCount() const;
   String TabCaption(Integer index) const;
   Integer ShownPage() const override { return shown_; }
-  Integer Value() const { return shown_; }
+  Integer Value() const {
+    NotInPaint("TabStrip::Value", Name());
+    return shown_;
+  }
   void SetValue(Integer index);
-  String ShownCaption() const { return TabCaption(shown_); }
+  String ShownCaption() const {
+    NotInPaint("TabStrip::ShownCaption", Name());
+    return TabCaption(shown_);
+  }
   // Shows the tab with that caption as the user clicks it; false if none.
   bool ClickTab(const String& caption);
   std::function<void(const String& caption)> OnChange;
@@ -200,7 +213,10 @@ class PageStack : public PageHost {
   Integer PageCount() const { return pages_; }
   void SetPageCount(Integer pages);
   Integer ShownPage() const override { return shown_; }
-  Integer Value() const { return shown_; }
+  Integer Value() const {
+    NotInPaint("PageStack::Value", Name());
+    return shown_;
+  }
   void SetValue(Integer index);
   std::function<void()> OnChange;
 

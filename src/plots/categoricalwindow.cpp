@@ -8,6 +8,7 @@
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/categoricalcolours.h"
@@ -617,6 +618,7 @@ void BarWindow::EditSwapAxes() {
 }
 
 CategoricalSettings BarWindow::Settings() const {
+  Platform::NotInPaint("BarWindow::Settings");
   CategoricalSettings s;
   s.Variable = VariableMenu->Text();
   s.Split = GroupMenu->Text();
@@ -642,6 +644,7 @@ void BarWindow::DrawAreaPlot(Platform::Surface& g) {
 namespace CategoricalPlots {
 
 CategoricalResult Compute(const DataWindow& d, const CategoricalSettings& s) {
+  Platform::NotInPaint("CategoricalPlots::Compute");
   CategoricalResult r;
   r.Shown = s;
   const Integer column = d.VariableID(s.Variable);

@@ -14,6 +14,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textmetrics.h"
 #include "plot/graphs.h"
@@ -333,6 +334,8 @@ void CircularWindow::UpdateWindow() {
 
 void CircularWindow::Recompute() {
   result_ = CircularPlot::Compute(*DataSet, Settings());
+  jitterCovers_ = DataSet->Observations;
+  Jitter.Cover(jitterCovers_);
   BinsText->SetText(result_.Bins);
   MsgText->SetText(result_.Msg);
 }
@@ -344,6 +347,7 @@ bool CircularWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 CircularSettings CircularWindow::Settings() const {
+  Platform::NotInPaint("CircularWindow::Settings");
   CircularSettings s;
   s.Variable = VariableMenu->Text();
   s.Modulus = ModulusField->Text();
@@ -356,13 +360,14 @@ CircularSettings CircularWindow::Settings() const {
 
 void CircularWindow::DrawPlot(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
-  Draw(*Plot, *DataSet, result_);
+  Draw(*Plot, Jitter, jitterCovers_, result_);
   ShowPlot(g);
 }
 
 namespace CircularPlot {
 
 CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
+  Platform::NotInPaint("CircularPlot::Compute");
   CircularResult c;
   c.Show = s.Show;
   c.Jitter = s.YSlider;
@@ -407,7 +412,7 @@ CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
 
 }  // namespace CircularPlot
 
-void CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularResult& c) {
+void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, const CircularResult& c) {
   p.Clear();
   if (p.TargetCanvas) p.Bottom = p.TargetCanvas->Height() - 10;
   if (!c.Drawable) return;
@@ -431,20 +436,13 @@ void CircularWindow::Draw(PlotClass& p, DataWindow& d, const CircularResult& c) 
 
   const double q = radius * c.Jitter / 8;
   p.Opacity = 80;
-  ObservationRecords& records = d.Records();
-  const Integer observations = static_cast<Integer>(records.size()) - 1;
   for (Integer i = 1; i <= c.N; ++i) {
     const Integer o = At(c.Observation, i);
-    double jitter = 0;
-    if (o >= 1 && o <= observations) {
-      ObservationClass& record = records[static_cast<std::size_t>(o)];
-      record.UpdateTrajectory(0.08);
-      jitter = record.PositionY;
-    }
+    const double position = o <= covers ? jitter.Step(o) : 0;
     const double a = At(c.Angle, i);
     const double sa = std::sin(a), ca = std::cos(a);
     p.CurrentObservation = o;
-    const double r = radius + q * jitter;
+    const double r = radius + q * position;
     p.ColourPoint(cx + r * sa, cy - r * ca);
     Platform::YieldNow();
   }

@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
 #include "plots/categoricalcolours.h"
+#include "plots/jitter.h"
 
 // What the controls ask of one drawing.
 struct CircularSettings {
@@ -93,8 +94,8 @@ class CircularWindow : public PlotWindow {
   void UpdateWindow() override;
 
   // The drawing of a result on a plot whose target has the canvas's size;
-  // advances the jitter of every plotted observation in `data` by one step.
-  static void Draw(PlotClass& plot, DataWindow& data, const CircularResult& result);
+  // advances the jitter of every plotted observation (up to covers) by one step.
+  static void Draw(PlotClass& plot, JitterTrack& jitter, Integer covers, const CircularResult& result);
 
  protected:
   void BuildForm() override;
@@ -107,4 +108,7 @@ class CircularWindow : public PlotWindow {
   // The result of the controls, and the lines under the plot.
   void Recompute();
   CircularResult result_;
+  // The points' drift, and the observations it covered at the last result.
+  JitterTrack Jitter;
+  Integer jitterCovers_ = 0;
 };

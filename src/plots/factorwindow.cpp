@@ -16,6 +16,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/categoricaltally.h"
@@ -174,6 +175,7 @@ bool EffectsWindow::Wheel(double dy) {
 }
 
 EffectsSettings EffectsWindow::Settings() const {
+  Platform::NotInPaint("EffectsWindow::Settings");
   EffectsSettings s;
   s.Response = VariableMenu->Text();
   s.MainEffect = GroupMenu->Text();
@@ -190,6 +192,7 @@ double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer
 // Computation
 
 EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s) {
+  Platform::NotInPaint("Effects::Compute");
   EffectsSummary e;
   const Integer response = data.ContinuousID(s.Response);
   const Integer main = data.CategoricalID(s.MainEffect);
@@ -307,6 +310,7 @@ FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
 }
 
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
+  Platform::NotInPaint("FactorPlots::Compute");
   EffectsShown r;
   r.Settings = settings;
   const EffectsSettings& s = r.Settings;
@@ -381,22 +385,22 @@ void ComputeColourLevels(const DataWindow& data, EffectsShown& r) {
 void EffectsWindow::Recompute() {
   if (!DataSet || !VariableMenu) return;
   result_ = FactorPlots::Compute(*DataSet, Settings());
+  jitterCovers_ = DataSet->Observations;
+  Jitter.Cover(jitterCovers_);
 }
 
 void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w) {
   const Integer k = r.Effects.Levels;
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
-  ObservationRecords& records = DataSet->Records();
   for (Integer i : which) {
     const auto ii = static_cast<std::size_t>(i);
     const Integer obs = ElementOr(r.Observations, i, Integer{0});
     const Integer level = ElementOr(r.Groups, i, Integer{0});
-    if (level < 1 || level > k || obs < 1 || obs >= static_cast<Integer>(records.size())) continue;
-    ObservationClass& o = records[static_cast<std::size_t>(obs)];
-    o.UpdateTrajectory(0.08);
+    if (level < 1 || level > k || obs < 1 || obs > jitterCovers_) continue;
+    const double position = Jitter.Step(obs);
     Plot->CurrentObservation = obs;
     const double x =
-        std::trunc(ColumnCentre(left, width, r.Position[static_cast<std::size_t>(level)], k) + o.PositionY * w / 2);
+        std::trunc(ColumnCentre(left, width, r.Position[static_cast<std::size_t>(level)], k) + position * w / 2);
     Plot->ColourPoint(x, Plot->YTransform(r.Values[ii]));
   }
 }

@@ -12,6 +12,7 @@
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
+#include "plots/jitter.h"
 
 struct EffectsSettings {
   String Response, MainEffect;
@@ -134,4 +135,7 @@ class EffectsWindow : public PlotWindow {
   void DrawColourLevels(const EffectsShown& r, double w);
   void DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w);
   EffectsShown result_;
+  // The points' drift, and the observations it covered at the last result.
+  JitterTrack Jitter;
+  Integer jitterCovers_ = 0;
 };

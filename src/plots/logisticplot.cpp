@@ -11,6 +11,7 @@
 #include "numerics/logistic.h"
 #include "numerics/stringroutines.h"
 #include "platform/controlrows.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/logisticplotting.h"
 
@@ -97,6 +98,7 @@ void LogisticPlot::YVariableMenu_Change() {
 }
 
 LogisticPlotSettings LogisticPlot::Settings() const {
+  Platform::NotInPaint("LogisticPlot::Settings");
   LogisticPlotSettings s;
   s.Response = YVariableMenu->Text();
   s.Predictor = XVariableMenu->Text();
@@ -154,6 +156,7 @@ void Sample(LogisticCurve& out, Double xmin, Double xmax, Integer width, Double 
 }
 
 LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s) {
+  Platform::NotInPaint("LogisticCurves::Compute");
   LogisticPlotResult r;
   const Integer predictor = data.ContinuousID(s.Predictor);
   const Integer response = data.CategoricalID(s.Response);

@@ -10,6 +10,7 @@
 #include "numerics/groups.h"
 #include "numerics/sorting.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plots/projections.h"
 
@@ -224,6 +225,7 @@ void ComputeRepeated(MultivariateResult& r) {
 }  // namespace
 
 MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings) {
+  Platform::NotInPaint("MultivariatePlots::Compute");
   MultivariateResult r;
   r.Settings = settings;
   // The ticks are resolved by name every time, so a column that moved or
@@ -234,6 +236,8 @@ MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& s
     if (v > 0 && v <= UpperBound(data.TreatAsContinuous) && At(data.TreatAsContinuous, v)) order.push_back(v);
   }
   Multivariate::GetRanges(data, order, r.R);
+  if (settings.Faces.Map.size() == r.R.ChernoffMap.size() && settings.Faces.Variables == r.R.VariableID)
+    r.R.ChernoffMap = settings.Faces.Map;
   r.Columns = Multivariate::MatrixColumns(data, r.R);
   const auto shows = [&](const char* tab) { return Platform::SameText(settings.Tab, tab); };
   if (shows("Matrix")) r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);

@@ -91,6 +91,14 @@ struct MultivariateSettings {
   // chi-square plot, the Andrews and repeated ranges) is computed while it
   // shows, since at a million observations each takes seconds.
   String Tab = "Matrix";
+  // The face features' variables as the features window set them, and the
+  // usable variables (VariableID) they were set for; the faces keep them
+  // while the usable variables stay those, and take the default map otherwise
+  // or while Map is empty.
+  struct FaceFeatures {
+    std::vector<Integer> Variables;
+    std::vector<Integer> Map;
+  } Faces;
 };
 
 // What the tabs draw.

@@ -10,6 +10,7 @@
 #include "platform/export.h"
 #include "platform/files.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/faces.h"
@@ -101,7 +102,7 @@ void ChernoffControlWindow::VariableMenu_Change() {
   if (row < 0 || row >= Faces::kFeatures || chosen < 0) return;
   MapBox->SetCellText(row, 1, VariableMenu->Text());
   // Places among the star window's usable variables, as the faces read them.
-  At(StarPlot->Computed.R.ChernoffMap, row + 1) = chosen + 1;
+  StarPlot->SetFaceFeature(row + 1, chosen + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -329,6 +330,7 @@ void StarWindow::ShapeMenu_Change() {
 }
 
 MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
+  Platform::NotInPaint("StarWindow::Settings");
   MultivariatePlots::MultivariateSettings s;
   s.Ticked = OrderNames;
   s.Correlation = CorrelationMenu->Text();
@@ -339,17 +341,26 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
   const Integer row = SelectBox->SelectedRow();
   s.Emphasised = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
   s.Tab = PlotPanel->ShownCaption();
+  s.Faces = Faces;
   return s;
 }
 
 void StarWindow::Recompute(bool keepFeatures) {
-  const Multivariate::Ranges before = Computed.R;
+  const std::vector<Integer> before = Computed.R.VariableID;
+  if (!keepFeatures) Faces = {};
   Computed = MultivariatePlots::Compute(*DataSet, Settings());
-  if (keepFeatures && Computed.R.VariableID == before.VariableID) {
-    Computed.R.ChernoffMap = before.ChernoffMap;
-    return;
-  }
+  if (keepFeatures && Computed.R.VariableID == before) return;
+  // Other variables: the features start again from the default map.
+  Faces = {};
   if (Computed.R.Cts > 0 && ChernoffMapWindow) ChernoffMapWindow->ShowMap();
+}
+
+void StarWindow::SetFaceFeature(Integer feature, Integer place) {
+  if (feature < 1 || feature > Multivariate::kFeatures || place < 1 || place > Computed.R.Cts) return;
+  if (Faces.Variables != Computed.R.VariableID || Faces.Map.size() != Computed.R.ChernoffMap.size())
+    Faces = {Computed.R.VariableID, Computed.R.ChernoffMap};
+  At(Faces.Map, feature) = place;
+  Recompute(true);
 }
 
 // A control that picks no variable: the result of the new settings, the
@@ -418,7 +429,7 @@ void StarWindow::StartDrawing() {
 // The Star canvas: dispatch, and the glyph grid
 
 void StarWindow::DrawPlot(Platform::Surface& g) {
-  const String tab = PlotPanel->ShownCaption();
+  const String& tab = Computed.Settings.Tab;
   if (Platform::SameText(tab, "Matrix")) return DrawMatrixPlot(g);
   if (Platform::SameText(tab, "Scatter")) return DrawVectorPlot(g);
   if (Platform::SameText(tab, "Chi")) return DrawChiSquarePlot(g);

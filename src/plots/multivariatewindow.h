@@ -61,9 +61,13 @@ class StarWindow : public PlotWindow {
   explicit StarWindow(DataWindow& data);
   ~StarWindow() override;
 
-  // The last computation (see plots/multivariateranges.h); the features
-  // window edits its feature map.
+  // The last computation (see plots/multivariateranges.h).
   MultivariatePlots::MultivariateResult Computed;
+  // The features window's map, a setting of the faces.
+  MultivariatePlots::MultivariateSettings::FaceFeatures Faces;
+  // The features window gives a face feature (1 to 20) the usable variable
+  // at place (1 to Cts): the faces are computed again.
+  void SetFaceFeature(Integer feature, Integer place);
   // The Star tab's grid as last drawn.
   std::array<Integer, 3> N{1, 0, 0};
   // The ticked variables' names, in ticking order.
@@ -101,7 +105,7 @@ class StarWindow : public PlotWindow {
   // control that picks no variable).
   void Recompute(bool keepFeatures);
 
-  // --- Drawing: the Star canvas dispatches on the shown tab.
+  // --- Drawing: the Star canvas dispatches on the tab it was computed for.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;

@@ -15,6 +15,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/plotclass.h"
 #include "plots/scatterwindow.h"
@@ -212,7 +213,9 @@ String AxisLabel(const String& variable, const String& transform) {
 }  // namespace
 
 ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
+  Platform::NotInPaint("Scatter::Compute");
   ScatterResult r;
+  r.Alpha = data.ConfidenceAlpha();
   const Integer xVar = data.ContinuousID(s.XVariable);
   const Integer yVar = data.ContinuousID(s.YVariable);
   r.Map = Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, s.XTransform, s.YTransform);

@@ -21,6 +21,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -259,6 +260,7 @@ void ScatterWindow::CurveChanged() {
 }
 
 ScatterSettings ScatterWindow::Settings() const {
+  Platform::NotInPaint("ScatterWindow::Settings");
   ScatterSettings s;
   s.XVariable = XVariableMenu->Text();
   s.YVariable = YVariableMenu->Text();
@@ -279,7 +281,8 @@ ScatterSettings ScatterWindow::Settings() const {
 void ScatterWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Shown = Settings();
-  const String tab = PlotPanel->ShownCaption();
+  ShownTab = PlotPanel->ShownCaption();
+  const String& tab = ShownTab;
   AlphaText->SetText("");
   if (Platform::SameText(tab, "Density")) {
     ComputeDensityTab();
@@ -304,11 +307,9 @@ void ScatterWindow::Recompute() {
 
 void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  String tab = PlotPanel->ShownCaption();
-  if (Platform::SameText(tab, "Density")) {
-    DensityCanvas->Invalidate();
-    return;
-  }
+  // The Density tab's own canvas draws it.
+  const String& tab = ShownTab;
+  if (Platform::SameText(tab, "Density")) return;
   if (Platform::SameText(tab, "Joint CI")) {
     DrawJointCI();
     ShowPlot(g);
@@ -326,9 +327,9 @@ void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, result.Map);
-  FitAlongGrid(Computed.Curves);
-  for (const ScatterCurve& curve : result.Curves) {
-    DrawFit(curve);
+  const std::vector<std::vector<double>> grids = FitAlongGrid(result.Curves);
+  for (std::size_t k = 0; k < result.Curves.size(); ++k) {
+    DrawFit(result.Curves[k], k < grids.size() ? grids[k] : std::vector<double>());
     Platform::YieldNow();
   }
   ShowPlot(g);
@@ -407,11 +408,12 @@ bool ScatterWindow::StraightLine(const ScatterCurve& curve) const {
   return curve.FitScale == ScatterCurve::Scale::Linear && Shown.Curve == CurveKind::LSLinear;
 }
 
-void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
+std::vector<std::vector<double>> ScatterWindow::FitAlongGrid(const std::vector<ScatterCurve>& curves) const {
   if (ZeroXVariability || !IsLeastSquares(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
       Workers::ThreadCount() < 2) {
-    return;
+    return {};
   }
+  std::vector<std::vector<double>> grids(curves.size());
   const std::vector<double> xs = GridXs();
   const auto count = static_cast<Integer>(curves.size());
   const Integer tasks = std::min<Integer>(count, 4 * static_cast<Integer>(Workers::ThreadCount()));
@@ -419,16 +421,18 @@ void ScatterWindow::FitAlongGrid(std::vector<ScatterCurve>& curves) const {
       tasks,
       [&](Integer t) {
         for (Integer g = t; g < count; g += tasks) {
-          ScatterCurve& c = curves[static_cast<std::size_t>(g)];
+          const ScatterCurve& c = curves[static_cast<std::size_t>(g)];
           if (!c.Drawn || !c.Fit || StraightLine(c)) continue;
-          c.Grid.reserve(xs.size());
-          for (double x : xs) c.Grid.push_back(LeastSquaresValue(c, x));
+          std::vector<double>& grid = grids[static_cast<std::size_t>(g)];
+          grid.reserve(xs.size());
+          for (double x : xs) grid.push_back(LeastSquaresValue(c, x));
         }
       },
       [] { Platform::YieldNow(); });
+  return grids;
 }
 
-void ScatterWindow::DrawFit(const ScatterCurve& curve) {
+void ScatterWindow::DrawFit(const ScatterCurve& curve, const std::vector<double>& grid) {
   if (ZeroXVariability || !curve.Drawn) return;
   Plot->SetColour(curve.Colour);
   Plot->Opacity = 80;
@@ -438,7 +442,7 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
   const Integer n = std::min(UpperBound(x), UpperBound(y));
   const Platform::Rgb binColour = IsBlack(curve.Colour) ? curve.Colour : Graphs::Lighten(curve.Colour);
   if (IsLeastSquares(item)) {
-    DrawLeastSquares(curve);
+    DrawLeastSquares(curve, grid);
   } else if (item == CurveKind::JoinPoints) {
     for (Integer i = 1; i <= n - 1; ++i) {
       auto k = static_cast<std::size_t>(i);
@@ -477,7 +481,7 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve) {
   }
 }
 
-void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
+void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vector<double>& grid) {
   if (!curve.Fit) return;
   using Scale = ScatterCurve::Scale;
   const RegressionSolution& r = *curve.Fit;
@@ -491,8 +495,8 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
     // translucent line is not darkened where its pieces would overlap.
     const std::vector<double> xs = GridXs();
     Plot->DrawClipLine(xs.front(), LeastSquaresValue(curve, xs.front()), xs.back(), LeastSquaresValue(curve, xs.back()));
-  } else if (!curve.Grid.empty()) {
-    DrawGridValues(GridXs(), curve.Grid);
+  } else if (!grid.empty()) {
+    DrawGridValues(GridXs(), grid);
   } else {
     DrawGridCurve([&](double at) { return LeastSquaresValue(curve, at); });
   }
@@ -501,7 +505,7 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   const bool confidence = Platform::SameText(band, "Confidence");
   const bool prediction = Platform::SameText(band, "Prediction");
   if (confidence || prediction) {
-    const double alpha = DataSet->ConfidenceAlpha();
+    const double alpha = Computed.Alpha;
     const double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
     const double s = r.ResidualError;
     if (prediction) Plot->SetColour(Graphs::VeryLight(curve.Colour));
@@ -526,17 +530,16 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   } else if (Platform::SameText(band, "Bootstrap")) {
     if (item == CurveKind::LSLinear) {
       Plot->SetColour(Graphs::VeryLight(curve.Colour));
-      DrawBootstrapIntervals(curve.X, curve.Y, false);
+      DrawBootstrapIntervals(curve.X, curve.Y, false, Computed.Alpha);
     } else if (item == CurveKind::LSPower) {
       Plot->SetColour(Graphs::VeryLight(curve.Colour));
-      DrawBootstrapIntervals(curve.FX, curve.FY, true);
+      DrawBootstrapIntervals(curve.FX, curve.FY, true, Computed.Alpha);
     }
   }
 }
 
 void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y,
-                                           bool power) {
-  double alpha = DataSet->ConfidenceAlpha();
+                                           bool power, double alpha) {
   Fits.BootstrapEstimates(x, y);
   double px = Plot->Xmin, lower = 0, upper = 0;
   Fits.BootstrapLimits(px, power, alpha, lower, upper);

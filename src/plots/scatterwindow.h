@@ -50,9 +50,6 @@ struct ScatterCurve {
   // "Density": per bin its density curve, alternating x and y from element 1.
   std::vector<std::vector<double>> Densities;
   String Text;  // what this curve puts beside the plot (its equation, span or bins)
-  // Least squares over many levels: the fitted values at the plot's grid
-  // points, found for all levels at once before any is drawn.
-  std::vector<double> Grid;
 };
 
 // What the Scatter tab shows, from the data set and the settings alone.
@@ -65,6 +62,7 @@ struct ScatterResult {
   std::vector<ScatterCurve> Curves;  // one, or one per level of a categorical colour variable
   String Equation;   // the text beside the plot
   String Bandwidth;  // "Bandwidth = ..." of the last bin density, or empty
+  double Alpha = 0.05;  // the data set's confidence level's, for the bands
 };
 
 // What the Density tab shows: the pairs' range, the smoothed grid of their
@@ -118,8 +116,9 @@ class ScatterWindow : public PlotWindow {
   // --- Drawing (the canvases' paint handlers)
   void DrawScatterPlot(Platform::Surface& g);
   void DrawDensityPlot(Platform::Surface& g);
-  // One curve of the result in its colour.
-  void DrawFit(const ScatterCurve& curve);
+  // One curve of the result in its colour; grid holds its values at the
+  // grid points when they were found beforehand (FitAlongGrid), or nothing.
+  void DrawFit(const ScatterCurve& curve, const std::vector<double>& grid = {});
   // Pair i is observation observations(i).
   void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                   const std::vector<Integer>& observations);
@@ -128,7 +127,7 @@ class ScatterWindow : public PlotWindow {
   // when its settings or the data changed), and the texts that go with it.
   void Recompute();
   // The band of "LS Linear" or (power) "LS Power" from resampled lines.
-  void DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y, bool power);
+  void DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y, bool power, double alpha);
 
   // --- Controls
   Platform::TextLabel* StaticText1 = nullptr;
@@ -156,6 +155,7 @@ class ScatterWindow : public PlotWindow {
   // --- State read by the drawing
   ScatterSettings Settings() const;
   ScatterSettings Shown;  // the settings of the last result
+  String ShownTab;        // the tab it was computed for
   // The scatter tab's last result and the settings it is of: a repaint
   // with the same settings and data draws it again without computing.
   ScatterResult Computed;
@@ -179,7 +179,7 @@ class ScatterWindow : public PlotWindow {
   void ComputeDensityTab();
   // The plot's ranges and its two axes, the vertical first.
   void Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax, const String& yTitle);
-  void DrawLeastSquares(const ScatterCurve& curve);
+  void DrawLeastSquares(const ScatterCurve& curve, const std::vector<double>& grid);
   // The x of the grid points a curve is drawn through (every 5 pixels), and
   // the curve through the values at them.
   std::vector<double> GridXs() const;
@@ -187,7 +187,8 @@ class ScatterWindow : public PlotWindow {
   void DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys);
   // Whether a level's least-squares curve is a straight line on the plot.
   bool StraightLine(const ScatterCurve& curve) const;
-  // With many levels, their curves' values at the grid points, found on
-  // threads before any curve is drawn.
-  void FitAlongGrid(std::vector<ScatterCurve>& curves) const;
+  // With many levels, their curves' values at the grid points of the plot as
+  // drawn now, found on threads before any curve is drawn: one list a curve,
+  // empty for a curve drawn without them (and all empty with few levels).
+  std::vector<std::vector<double>> FitAlongGrid(const std::vector<ScatterCurve>& curves) const;
 };

@@ -16,6 +16,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/scatterwindow.h"
@@ -343,10 +344,10 @@ void TimeWindow::MakeControls() {
   for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { UpdateWindow(); };
   PlayButton->OnAction = [this] { PlayPressed(); };
   TempoMenu->OnChange = [this] {
-    if (Music) Music->Tempo = TempoMenu->SelectedIndex();
+    if (Music) Music->Tempo = Settings().Tempo;
   };
   ScaleBox->OnAction = [this] {
-    if (Music) Music->StandardNotes = ScaleBox->Value();
+    if (Music) Music->StandardNotes = Settings().StandardNotes;
   };
   DurationMenu->OnChange = [this] { StopMusic(); };
   Timer1 = std::make_unique<Ticker>(*this, 1000, [this] {
@@ -363,10 +364,11 @@ void TimeWindow::StopMusic() {
 
 void TimeWindow::PlayPressed() {
   if (!DataSet) return;
+  const TimeSettings s = Settings();
   if (!Music) {
     Music = std::make_unique<MusicThread>();
-    Music->Tempo = TempoMenu->SelectedIndex();
-    Music->StandardNotes = ScaleBox->Value();
+    Music->Tempo = s.Tempo;
+    Music->StandardNotes = s.StandardNotes;
   }
   if (!Music->Finished) {
     StopMusic();
@@ -380,15 +382,15 @@ void TimeWindow::PlayPressed() {
     return;
   }
   // The unsplit series of the time plot, in time order.
-  const Integer time = DataSet->ContinuousID(TimeMenu->Text());
-  const Integer response = DataSet->ContinuousID(ResponseMenu->Text());
+  const Integer time = DataSet->ContinuousID(s.Time);
+  const Integer response = DataSet->ContinuousID(s.Response);
   std::vector<double> x, notes, durations(1);
-  if (Platform::SameText(DurationMenu->Text(), "Constant")) {
-    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", YTransformMenu->Text());
+  if (Platform::SameText(s.Duration, "Constant")) {
+    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", s.Transform);
     Numerics::SortXY(x, notes);
   } else {
-    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(DurationMenu->Text()), x, notes,
-                               durations, "None", YTransformMenu->Text(), "None");
+    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(s.Duration), x, notes,
+                               durations, "None", s.Transform, "None");
     Numerics::SortXYZ(x, notes, durations);
   }
   std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
@@ -451,18 +453,27 @@ void TimeWindow::UpdateWindow() {
   InvalidateCanvases();
 }
 
+void TimeWindow::DataEdited() {
+  Recompute();
+  InvalidateCanvases();
+}
+
 bool TimeWindow::OnKey(const Platform::KeyPress& key) {
   if (PointSizeKey(key)) InvalidateCanvases();
   return false;
 }
 
 TimeSettings TimeWindow::Settings() const {
+  Platform::NotInPaint("TimeWindow::Settings");
   TimeSettings s;
   s.Time = TimeMenu->Text();
   s.Response = ResponseMenu->Text();
   s.Transform = YTransformMenu->Text();
   s.Tab = ShowPanel->ShownCaption();
   s.Lag = LagSlider->Value();
+  s.Tempo = TempoMenu->SelectedIndex();
+  s.StandardNotes = ScaleBox->Value();
+  s.Duration = DurationMenu->Text();
   return s;
 }
 
@@ -484,14 +495,8 @@ void TimeWindow::ShowLines(const TimeLines& lines) {
   }
 }
 
-bool TimeWindow::TableMoved() const {
-  return computed_.Made && computed_.TableVersion != DataSet->DataBox().Version();
-}
-
 void TimeWindow::DrawPlot(Platform::Surface& g) {
   if (!AllowDraw || !Plot || !DataSet) return;
-  // An edit not yet announced is taken for the notice.
-  if (TableMoved()) Recompute();
   // The lag's label shows the bare number while the slider moves, and the
   // lines of the view once it is drawn.
   ShowLines(computed_.Lines);
@@ -516,6 +521,7 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
 namespace TimePlots {
 
 TimeComputed Compute(const DataWindow& data, const TimeSettings& s) {
+  Platform::NotInPaint("TimePlots::Compute");
   TimeComputed c;
   c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
   c.Time = s.Time;

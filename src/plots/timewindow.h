@@ -34,6 +34,11 @@ struct TimeSettings {
   String Transform = "None";
   String Tab = "Time Plot";
   Integer Lag = 1;
+  // What the series plays with: the tempo's row, the standard note range,
+  // and the variable giving the notes' durations ("Constant": none).
+  Integer Tempo = 2;
+  bool StandardNotes = true;
+  String Duration = "Constant";
 };
 
 // The result lines a view writes under the plot; a line left unset
@@ -133,6 +138,9 @@ class TimeWindow : public PlotWindow {
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;
   void UpdateWindow() override;
+  // An edit or a sort of the data window: the series is read again at once
+  // (the music plays on until the notice).
+  void DataEdited() override;
   // The spectrum read-out for the pointer at canvas column x.
   void SpectrumPointer(double x);
 
@@ -156,9 +164,6 @@ class TimeWindow : public PlotWindow {
   // The result of the controls, and its lines under the plot.
   void Recompute();
   void ShowLines(const TimeLines& lines);
-  // A cell written since the last result (the table's version moved),
-  // before the data window's notice arrives.
-  bool TableMoved() const;
   TimeComputed computed_;
   TimeSettings shown_;
 };

@@ -14,6 +14,7 @@
 #include "numerics/transforms.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/scatterwindow.h"
@@ -225,6 +226,7 @@ void Plot3DWindow::DrawPlot() {
 // Computation
 
 TrivariateSettings Plot3DWindow::Settings() const {
+  Platform::NotInPaint("Plot3DWindow::Settings");
   TrivariateSettings s;
   s.XVariable = XVariableMenu->Text();
   s.YVariable = YVariableMenu->Text();
@@ -240,6 +242,7 @@ TrivariateSettings Plot3DWindow::Settings() const {
 }
 
 TrivariatePoints Trivariate::Compute(const DataWindow& data, const TrivariateSettings& s) {
+  Platform::NotInPaint("Trivariate::Compute");
   TrivariatePoints p;
   Integer xVar = data.ContinuousID(s.XVariable);
   Integer yVar = data.ContinuousID(s.YVariable);
@@ -307,6 +310,7 @@ SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& p, const String&
 namespace TrivariatePlots {
 
 TrivariateResult Compute(const DataWindow& data, const TrivariateSettings& s) {
+  Platform::NotInPaint("TrivariatePlots::Compute");
   TrivariateResult r;
   r.Points = Trivariate::Compute(data, s);
   const TrivariatePoints& p = r.Points;
@@ -362,7 +366,6 @@ void Plot3DWindow::DrawPoint(double x, double y, double z) {
 
 void Plot3DWindow::DrawCube(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  if (EditPending()) Recompute();
   const TrivariateResult& r = result_;
   const TrivariateSettings& s = r.Shown;
   Plot->Clear();
@@ -497,7 +500,6 @@ void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints&
 
 void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  if (EditPending()) Recompute();
   const TrivariateResult& result = result_;
   const TrivariateSettings& s = result.Shown;
   const TrivariatePoints& p = result.Points;

@@ -86,6 +86,8 @@ class Plot3DWindow : public PlotWindow {
 
   // The data may have changed: the points are read again and drawn.
   void UpdateWindow() override;
+  // An edit or a sort of the data window reads the points again at once.
+  void DataEdited() override { UpdateWindow(); }
   // Asks the canvas of the tab shown to repaint.
   void DrawPlot() override;
 

@@ -14,6 +14,7 @@
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
@@ -261,6 +262,7 @@ bool QQWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 TwoSampleSettings QQWindow::Settings() const {
+  Platform::NotInPaint("QQWindow::Settings");
   TwoSampleSettings s;
   s.Variable = VariableMenu->Text();
   s.Group = GroupMenu->Text();
@@ -299,6 +301,7 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 }  // namespace
 
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
+  Platform::NotInPaint("TwoSamplePlots::Compute");
   TwoSampleResult r;
   r.Colour = CategoricalColours::Classify(data);
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");

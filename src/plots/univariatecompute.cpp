@@ -13,6 +13,7 @@
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plots/univariatelayout.h"
 #include "plots/univariatewindow.h"
@@ -463,6 +464,7 @@ UnivariateQuantile UnivariatePlots::ComputeQuantile(const DataWindow& data, cons
 
 UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const UnivariateSettings& settings,
                                           UnivariateFits* fits) {
+  Platform::NotInPaint("UnivariatePlots::Compute");
   UnivariateResult r;
   r.Shown = settings;
   r.Values = Extract(data, settings);

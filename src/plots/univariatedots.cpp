@@ -181,16 +181,10 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
     if (k == 3 || k == 5) band(b[Index(k - 1)], static_cast<double>(H ? P.Right : P.Top));
   }
   P.Opacity = 80;
-  ObservationRecords& records = DataSet->Records();
   for (Integer j = 1; j <= n; ++j) {
     const Integer row = Platform::CheckedElement(observations, j, Integer{0});
     P.CurrentObservation = row;
-    double position = 0;
-    if (row >= 1 && row < static_cast<Integer>(records.size())) {
-      ObservationClass& o = records[Index(row)];
-      o.UpdateTrajectory(0.08);
-      position = o.PositionY;
-    }
+    const double position = row <= jitterCovers_ ? Jitter.Step(row) : 0;
     const double across = c + position * half;
     const double along = P.YTransformSwap(At(values, j), H);
     if (H) {

@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
@@ -309,6 +310,8 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Computed = UnivariatePlots::Compute(*DataSet, Settings(), &Estimates);
+  jitterCovers_ = DataSet->Observations;
+  Jitter.Cover(jitterCovers_);
   Show(Computed);
 }
 
@@ -429,6 +432,7 @@ bool PolygonWindow::OnKey(const Platform::KeyPress& key) {
 // Extraction and dispatch
 
 UnivariateSettings PolygonWindow::Settings() const {
+  Platform::NotInPaint("PolygonWindow::Settings");
   UnivariateSettings s;
   s.Variable = VariableMenu->Text();
   s.Transform = TransformMenu->Text();
@@ -461,7 +465,6 @@ bool PolygonWindow::NoModel() const { return Platform::SameText(Computed.Shown.M
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  if (EditPending()) Recompute();
   const String& tab = Computed.Shown.Tab;
   Plot->Clear();
   if (Platform::SameText(tab, "Dot")) {

@@ -34,6 +34,7 @@
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
+#include "plots/jitter.h"
 #include "plots/univariatelayout.h"
 
 // One fitted model: the parameters in the order of the model's list
@@ -290,6 +291,8 @@ class PolygonWindow : public PlotWindow {
   // Computes the values and the fit again and marks the five canvases for
   // repainting.
   void UpdateWindow() override;
+  // An edit or a sort of the data window shows at once, as UpdateWindow.
+  void DataEdited() override { UpdateWindow(); }
 
   // --- Drawing: the paint entry of the five canvases
   void DrawPlot(Platform::Surface& g);
@@ -350,6 +353,9 @@ class PolygonWindow : public PlotWindow {
   UnivariateSettings Settings() const;
   // The last computation, which every paint draws.
   UnivariateResult Computed;
+  // The dots' drift, and the observations it covered at the last computation.
+  JitterTrack Jitter;
+  Integer jitterCovers_ = 0;
 
   // --- Settings
   bool PlotHorizontal = true;

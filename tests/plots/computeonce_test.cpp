@@ -9,9 +9,11 @@
 #include "data/datawindow.h"
 #include "plots/categoricalwindow.h"
 #include "plots/circularwindow.h"
+#include "plots/factorwindow.h"
 #include "plots/logisticplot.h"
 #include "plots/scatterwindow.h"
 #include "plots/twosamplewindow.h"
+#include "plots/univariatewindow.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -123,6 +125,35 @@ TEST(CategoricalCompute, CountsAndColourCellsWithoutAWindow) {
   EXPECT_EQ(r.SplitLevels, 2);
   EXPECT_EQ(r.MostInCell, 2);
   EXPECT_EQ(r.ColumnTotal, (std::vector<double>{0, 2, 2}));
+}
+
+// The jittered points drift from one repaint to the next, but the drift is
+// the window's own: painting the dots of the Univariate, Factor and Circular
+// plots, twice each, writes no record into the data set.
+TEST_F(ComputeOnceTest, JitteredPointsDriftWithoutWritingTheDataSet) {
+  auto data = TestDriver::DataSetFromText(kData);
+  {
+    auto& w = TestDriver::OpenWindow<PolygonWindow>("VisualisePolygonPlot", data.get());
+    ASSERT_TRUE(TestDriver::ClickTab(w, "PlotPanel", "Dot"));
+    TestDriver::CanvasPicture(*w.DotCanvas);
+    TestDriver::CanvasPicture(*w.DotCanvas);
+    EXPECT_GT(w.DotCanvas->Plot->Vectors->ShapeCount(), 0u);
+    w.Close();
+  }
+  {
+    auto& w = TestDriver::OpenWindow<EffectsWindow>("VisualiseEffectsPlot", data.get());
+    ASSERT_TRUE(TestDriver::ClickTab(w, "PlotPanel", "Effects"));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "g"));
+    TestDriver::CanvasPicture(*w.EffectsPlot);
+    TestDriver::CanvasPicture(*w.EffectsPlot);
+    w.Close();
+  }
+  auto& w = TestDriver::OpenWindow<CircularWindow>("VisualiseCircularPlot", data.get());
+  TestDriver::TypeInto(w, "ModulusField", "24");
+  ASSERT_TRUE(w.LastResult().Drawable);
+  TestDriver::CanvasPicture(*w.Canvas);
+  TestDriver::CanvasPicture(*w.Canvas);
+  EXPECT_TRUE(data->Observation.empty()) << "a paint made the data set's records";
 }
 
 }  // namespace

@@ -78,6 +78,16 @@ class ScatterTest : public GuiTest {
     return out;
   }
 
+  // The line pieces of the scatter painted with that many threads.
+  std::vector<std::tuple<double, double, double, double>> Pieces(int threads) {
+    Workers::SetThreadCount(threads);
+    PaintScatter();
+    Workers::SetThreadCount(0);
+    std::vector<std::tuple<double, double, double, double>> out;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) out.emplace_back(s->X, s->Y, s->X2, s->Y2);
+    return out;
+  }
+
   std::unique_ptr<DataWindow> data;
   ScatterWindow* window = nullptr;
 };
@@ -700,16 +710,8 @@ TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
   // A straight line is one line a level; a power curve a piece per grid step.
   for (const auto& [curve, least] : {std::pair{"LS Linear", std::size_t{150}}, std::pair{"LS Power", std::size_t{150 * 50}}}) {
     Pick("Curve", curve);
-    auto pieces = [&](int threads) {
-      Workers::SetThreadCount(threads);
-      PaintScatter();
-      Workers::SetThreadCount(0);
-      std::vector<std::tuple<double, double, double, double>> out;
-      for (const SegmentShape* s : Shapes<SegmentShape>()) out.emplace_back(s->X, s->Y, s->X2, s->Y2);
-      return out;
-    };
-    const auto inTurn = pieces(1);
-    const auto threaded = pieces(4);
+    const auto inTurn = Pieces(1);
+    const auto threaded = Pieces(4);
     EXPECT_GE(inTurn.size(), least) << curve;
     if (least == 150) {
       EXPECT_LT(inTurn.size(), 300u) << curve;
@@ -719,6 +721,28 @@ TEST_F(ScatterTest, ManyLevelsDrawTheSameLinesOnThreadsAsInTurn) {
     for (std::size_t i = 0; i < inTurn.size(); ++i) differing += threaded[i] != inTurn[i];
     EXPECT_EQ(differing, 0u) << curve;
   }
+}
+
+// After a resize the many levels' curves are found again for the plot as it
+// is now: a power curve drawn on threads is the one computed afresh and drawn
+// level by level at the new size, not the pieces of the size it was first
+// drawn at.
+TEST_F(ScatterTest, ManyLevelsDrawTheirCurvesForThePlotAsItIsAfterAResize) {
+  Open(GroupedPairs(24000, 150));
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Power");
+  const auto before = Pieces(4);
+  window->SetSize(window->Width() + 240, window->Height() + 120);
+  TestDriver::Settle();
+  const auto threaded = Pieces(4);
+  // Computed afresh at this size and drawn level by level.
+  window->UpdateWindow();
+  const auto inTurn = Pieces(1);
+  ASSERT_NE(threaded, before) << "the plot did not change its size";
+  ASSERT_EQ(threaded.size(), inTurn.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < inTurn.size(); ++i) differing += threaded[i] != inTurn[i];
+  EXPECT_EQ(differing, 0u);
 }
 
 // Many levels over many pairs are fitted on several threads: each level's

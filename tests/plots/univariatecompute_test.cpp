@@ -188,4 +188,26 @@ TEST_F(UnivariateChangeTest, TheQuantileViewIsComputedOnAChangeNotOnAPaint) {
   EXPECT_NEAR(window->Computed.Quantile.ProbHi, 1.28155156554460081, 1e-9);
 }
 
+// A value exactly on a fence, Q3 + 1.5 IQR or Q1 - 1.5 IQR, lies inside
+// the whiskers; a value just past one is drawn outside. Quartiles at the
+// positions (n + 1) / 4 and 3 (n + 1) / 4: for 1, 2, 3, 4, 5, 6, 12 they are 2
+// and 6, so the upper fence is 6 + 1.5 * 4 = 12; the mirror image puts the
+// lower fence on -12.
+TEST(UnivariateCompute, AValueOnAFenceIsInsideTheWhiskers) {
+  struct Case {
+    std::vector<double> sorted;  // from element 1
+    double lower, upper;
+    std::vector<double> outside;
+  };
+  for (const Case& c : {Case{{0, 1, 2, 3, 4, 5, 6, 12}, 1, 12, {}},
+                        Case{{0, -12, -6, -5, -4, -3, -2, -1}, -12, -1, {}},
+                        Case{{0, 1, 2, 3, 4, 5, 6, 12.5}, 1, 6, {12.5}},
+                        Case{{0, -12.5, -6, -5, -4, -3, -2, -1}, -6, -1, {-12.5}}}) {
+    const UnivariateLayout::BoxSummary box = UnivariateLayout::Summarise(c.sorted);
+    EXPECT_EQ(box.Lower, c.lower) << c.sorted[1] << " .. " << c.sorted.back();
+    EXPECT_EQ(box.Upper, c.upper) << c.sorted[1] << " .. " << c.sorted.back();
+    EXPECT_EQ(box.Outside, c.outside) << c.sorted[1] << " .. " << c.sorted.back();
+  }
+}
+
 }  // namespace

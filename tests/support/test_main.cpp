@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/app.h"
+#include "support/paintguard_listener.h"
 
 int main(int argc, char** argv) {
   Platform::StartPlatform(argc, argv, true);
   ::testing::InitGoogleTest(&argc, argv);
+  TestDriver::WatchPaints();
   const int result = RUN_ALL_TESTS();
   Platform::EndPlatform();
   return result;

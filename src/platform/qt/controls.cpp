@@ -272,7 +272,9 @@ void CommandButton::SetRole(Role role) {
   static_cast<QPushButton*>(Native().widget.data())->setDefault(role == Role::Default);
 }
 
-bool CommandButton::Value() const { return static_cast<QPushButton*>(Native().widget.data())->isChecked(); }
+bool CommandButton::Value() const {
+  NotInPaint("CommandButton::Value", Name());
+  return static_cast<QPushButton*>(Native().widget.data())->isChecked(); }
 
 void CommandButton::SetValue(bool value) {
   auto* b = static_cast<QPushButton*>(Native().widget.data());
@@ -298,7 +300,9 @@ TickBox::TickBox(TopWindow& owner, const String& name, PixelRect rect, const Str
 
 String TickBox::Caption() const { return S(static_cast<QCheckBox*>(Native().widget.data())->text()); }
 void TickBox::SetCaption(const String& caption) { static_cast<QCheckBox*>(Native().widget.data())->setText(Q(caption)); }
-bool TickBox::Value() const { return static_cast<QCheckBox*>(Native().widget.data())->isChecked(); }
+bool TickBox::Value() const {
+  NotInPaint("TickBox::Value", Name());
+  return static_cast<QCheckBox*>(Native().widget.data())->isChecked(); }
 void TickBox::SetValue(bool value) {
   auto* b = static_cast<QCheckBox*>(Native().widget.data());
   QSignalBlocker block(b);
@@ -349,6 +353,7 @@ void ChoiceMenu::RemoveAllRows() {
 }
 
 String ChoiceMenu::RowText(Integer index) const {
+  NotInPaint("ChoiceMenu::RowText", Name());
   if (index < 0 || index >= RowCount()) return "";
   return rows_[static_cast<std::size_t>(index)];
 }
@@ -367,7 +372,11 @@ void ChoiceMenu::Select(Integer index) {
   if (!Quiet() && OnChange) OnChange();
 }
 
-String ChoiceMenu::Text() const { return RowText(selected_); }
+String ChoiceMenu::Text() const {
+  NotInPaint("ChoiceMenu::Text", Name());
+  if (selected_ < 0 || selected_ >= RowCount()) return "";
+  return rows_[static_cast<std::size_t>(selected_)];
+}
 
 bool ChoiceMenu::PickRowByText(const String& text) {
   for (Integer i = 0; i < RowCount(); ++i)
@@ -391,7 +400,9 @@ EntryField::EntryField(TopWindow& owner, const String& name, PixelRect rect, con
   AttachWidget(*this, edit);
 }
 
-String EntryField::Text() const { return S(static_cast<QLineEdit*>(Native().widget.data())->text()); }
+String EntryField::Text() const {
+  NotInPaint("EntryField::Text", Name());
+  return S(static_cast<QLineEdit*>(Native().widget.data())->text()); }
 
 void EntryField::SetText(const String& text) {
   auto* edit = static_cast<QLineEdit*>(Native().widget.data());
@@ -434,7 +445,9 @@ TextPanel::TextPanel(TopWindow& owner, const String& name, PixelRect rect, const
   AttachWidget(*this, edit);
 }
 
-String TextPanel::Text() const { return ToCarriageReturns(static_cast<QPlainTextEdit*>(Native().widget.data())->toPlainText()); }
+String TextPanel::Text() const {
+  NotInPaint("TextPanel::Text", Name());
+  return ToCarriageReturns(static_cast<QPlainTextEdit*>(Native().widget.data())->toPlainText()); }
 
 void TextPanel::SetText(const String& text) {
   auto* edit = static_cast<PanelWidget*>(Native().widget.data());
@@ -497,9 +510,15 @@ int ClampToInt(Integer v) { return static_cast<int>(std::clamp<Integer>(v, -2000
 QSlider* SliderOf(const ControlBase& c) { return static_cast<QSlider*>(c.Native().widget.data()); }
 }  // namespace
 
-Integer SliderBar::Minimum() const { return SliderOf(*this)->minimum(); }
-Integer SliderBar::Maximum() const { return SliderOf(*this)->maximum(); }
-Integer SliderBar::Value() const { return SliderOf(*this)->value(); }
+Integer SliderBar::Minimum() const {
+  NotInPaint("SliderBar::Minimum", Name());
+  return SliderOf(*this)->minimum(); }
+Integer SliderBar::Maximum() const {
+  NotInPaint("SliderBar::Maximum", Name());
+  return SliderOf(*this)->maximum(); }
+Integer SliderBar::Value() const {
+  NotInPaint("SliderBar::Value", Name());
+  return SliderOf(*this)->value(); }
 void SliderBar::SetMinimum(Integer v) { SliderOf(*this)->setMinimum(ClampToInt(v)); }
 void SliderBar::SetMaximum(Integer v) { SliderOf(*this)->setMaximum(ClampToInt(v)); }
 void SliderBar::SetValue(Integer v) { SliderOf(*this)->setValue(ClampToInt(v)); }

@@ -5,6 +5,7 @@
 
 #include "platform/coop.h"
 #include "platform/drawarea.h"
+#include "platform/paintguard.h"
 #include "platform/qt/native.h"
 #include "platform/window.h"
 
@@ -30,6 +31,7 @@ class CanvasWidget : public QWidget {
     BusyGuard busy;  // a long drawing shows the busy cursor too
     painting = true;
     ++paintDepth;
+    PaintScope scope(area_);  // the paint only draws
     area_.OnPaint(g);
     --paintDepth;
     painting = false;

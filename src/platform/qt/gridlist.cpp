@@ -27,6 +27,7 @@
 #include "platform/gridlist.h"
 #include "platform/input.h"
 #include "platform/numtext.h"
+#include "platform/paintguard.h"
 #include "platform/qt/native.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -601,6 +602,7 @@ void GridList::RemoveAllRows() {
 }
 
 String GridList::CellText(Integer row, Integer column) const {
+  NotInPaint("GridList::CellText", Name());
   if (row < 0 || column < 0) return "";
   if (source_) {
     if (row >= source_->RowCount() || column >= source_->ColumnCount()) return "";
@@ -752,6 +754,7 @@ CellKind GridList::KindOf(Integer row, Integer column) const {
 }
 
 bool GridList::CellChecked(Integer row, Integer column) const {
+  NotInPaint("GridList::CellChecked", Name());
   const CellAttrs* a = AttrsOf(row, column);
   return a && a->Checked;
 }
@@ -795,7 +798,10 @@ void GridList::ClearSelection() {
   RaiseChange();
 }
 
-Integer GridList::SelectedRow() const { return selected_.First(); }
+Integer GridList::SelectedRow() const {
+  NotInPaint("GridList::SelectedRow", Name());
+  return selected_.First();
+}
 
 void GridList::RaiseChange() {
   if (!Quiet() && OnChange) OnChange();

@@ -1,0 +1,52 @@
+#include "platform/paintguard.h"
+
+#include "platform/drawarea.h"
+#include "platform/window.h"
+
+namespace Platform {
+
+namespace {
+PaintReadHandler& Handler() {
+  static PaintReadHandler handler;
+  return handler;
+}
+PaintWatch& Watch() {
+  static PaintWatch watch;
+  return watch;
+}
+}  // namespace
+
+namespace PaintGuard {
+
+thread_local const DrawArea* painting = nullptr;
+
+void Report(const char* call, const String& what) {
+  const DrawArea* canvas = painting;
+  if (canvas == nullptr || !Handler()) return;
+  // The handler may read what it likes.
+  PaintGuardOff off;
+  String text = call;
+  if (!what.empty()) text += " (" + what + ")";
+  Handler()(canvas->Owner().Title(), canvas->Name(), text);
+}
+
+}  // namespace PaintGuard
+
+PaintScope::PaintScope(const DrawArea& canvas) : outer_(PaintGuard::painting) {
+  if (Watch()) Watch()(canvas.Owner().Title(), canvas.Name());
+  PaintGuard::painting = &canvas;
+}
+
+PaintWatch SetPaintWatch(PaintWatch watch) {
+  PaintWatch old = std::move(Watch());
+  Watch() = std::move(watch);
+  return old;
+}
+
+PaintReadHandler SetPaintReadHandler(PaintReadHandler handler) {
+  PaintReadHandler old = std::move(Handler());
+  Handler() = std::move(handler);
+  return old;
+}
+
+}  // namespace Platform

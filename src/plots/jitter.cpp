@@ -1,0 +1,14 @@
+#include "plots/jitter.h"
+
+void JitterTrack::Cover(Integer n) {
+  const auto wanted = static_cast<std::size_t>(n < 0 ? 0 : n) + 1;
+  if (records_.empty()) records_ = ObservationClass::MakeRecords(wanted);
+  else if (records_.size() < wanted) records_.resize(wanted);
+}
+
+double JitterTrack::Step(Integer i) {
+  if (i < 1 || i >= static_cast<Integer>(records_.size())) return 0;
+  ObservationClass& o = records_[static_cast<std::size_t>(i)];
+  o.UpdateTrajectory(0.08);
+  return o.PositionY;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The drifting jitter of a plot's points: one position within -1 to 1 an
+// observation, kept by the window that draws them as its animation state.
+// Each drawing of a point moves its position one step along its trajectory,
+// so the points drift from one repaint to the next. The window sizes it to
+// its data set when it computes; the paint only steps it.
+
+#include "data/observationclass.h"
+#include "platform/types.h"
+
+class JitterTrack {
+ public:
+  // Keeps a trajectory for observations 1 to n: those kept stay, new ones
+  // start at random positions.
+  void Cover(Integer n);
+  // Observation i's position after one more step; 0 for an observation it
+  // does not cover.
+  double Step(Integer i);
+
+ private:
+  ObservationRecords records_;
+};
