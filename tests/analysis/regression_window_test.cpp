@@ -263,6 +263,20 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
   }
 }
 
+// A fit that cannot be made (y on itself, where values of both signs near
+// the largest double leave no solvable system) says why, in words that
+// show whole.
+TEST_F(RegressionWindowTest, TheMessageWhyNoFitCanBeMadeShowsWhole) {
+  auto data = OpenData("y,x\n1e308,1\n-1e308,2\n1,3\n2,4\n3,5\n");
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "y"));
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"),
+            "A linear fit of y on y cannot be made from these values (too few distinct values of y, or too "
+            "ill-conditioned).");
+  EXPECT_TRUE(w.FitText->TextFits());
+  EXPECT_EQ(TextFit::CutTexts(*w.FitBox), std::vector<String>{});
+}
+
 // A response too small for its squares (down to subnormal values) gets no
 // fit and says why, rather than an exact fit of residual error 0; one small
 // but within reach keeps R's tests of y = c(1, 3, 2, 4) on x = 1:4.
