@@ -39,6 +39,9 @@ class StepClock {
   }
   ~StepClock() {
     Release();
+    // A test that failed before cancelling a job held until cancelled:
+    // closing the windows cancels it.
+    if (waitingForCancel_.load()) CloseAllWindows();
     Platform::Background::WaitForAll();
     SetStepWatcher(nullptr);
   }
@@ -86,8 +89,10 @@ class StepClock {
     if (until_ == Until::Released) {
       changed_.wait(lock, [this] { return released_; });
     } else if (work.CancelFlag != nullptr) {
+      waitingForCancel_ = true;
       lock.unlock();
       work.CancelFlag->wait(false);
+      waitingForCancel_ = false;
     }
   }
 
@@ -95,6 +100,7 @@ class StepClock {
   std::atomic<Integer> mainSteps_{0};
   std::atomic<Integer> jobSteps_{0};
   std::atomic<Integer> afterCancel_{0};
+  std::atomic<bool> waitingForCancel_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
   Integer holdAt_ = 0;
