@@ -85,9 +85,7 @@ std::vector<std::string> AllWords(int longest) {
 }
 
 constexpr int kSystems = 300;
-// The check of every word up to length 5 is the costly one (the words of
-// length 6 tripled it); the overlaps of every pair of rules, which decide
-// whether a completed base rewrites on one path, are checked on their own.
+// The check of every word up to length 6 is the costly one.
 constexpr int kWordSystems = 200;
 
 TEST(ReasonerProperties, TheTermOrderIsStrictTotalAndCompatible) {
@@ -127,7 +125,7 @@ TEST(ReasonerProperties, TheTermOrderIsStrictTotalAndCompatible) {
 
 TEST(ReasonerProperties, CompletedSystemsAgreeWithTheReference) {
   HaltRecorder recorder;
-  const std::vector<std::string> words = AllWords(5);
+  const std::vector<std::string> words = AllWords(6);
   int atRest = 0, judged = 0;
   for (int seed = 1; seed <= kWordSystems; ++seed) {
     System s = MakeSystem(seed);
