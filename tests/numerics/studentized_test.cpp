@@ -165,12 +165,14 @@ TEST(StudentizedRange, TwoMeansAreRootTwoTimesT) {
 }
 
 // The quantiles above, from 3 to 50 means and 1 to a million df, are
-// checked against their tails as they are found; here the same for 8 means
-// across the df, on both sides of 120.
+// checked against their tails as they are found; here the same for 3 and 8
+// means across the df, on both sides of 120.
 TEST(StudentizedRange, QuantileAndTailAreInverse) {
   for (Integer df : {1, 3, 17, 121, 5000}) {
-    const double q = StudentizedRangeInverse(0.05, df, 8);
-    EXPECT_NEAR(StudentizedRangeCumulative(q, df, 8), 0.05, 1e-11) << df;
+    for (Integer groups : {3, 8}) {
+      const double q = StudentizedRangeInverse(0.05, df, groups);
+      EXPECT_NEAR(StudentizedRangeCumulative(q, df, groups), 0.05, 1e-11) << df << ", " << groups;
+    }
   }
 }
 
