@@ -258,7 +258,29 @@ bool SemicolonSeparated(std::string_view text, char eol) {
         fields = 0;
         return same;
       });
-  return same && width >= 2;
+  if (!same || width < 2) return false;
+  // A quote opens and closes wherever it stands, so a semicolon inside a
+  // quoted text that does not start its field ("a,b","c;d") is no
+  // separator either: every line must hold width - 1 semicolons outside
+  // quotes by that reading too, or the file is not read with semicolons.
+  // Blank lines, which the reading skips, are left out here too.
+  bool quoted = false, blank = true;
+  Integer outside = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == ';') {
+      ++outside;
+    } else if (!quoted && c == eol) {
+      if (!blank && outside + 1 != width) return false;
+      outside = 0;
+      blank = true;
+      continue;
+    }
+    if (c != '\r' && c != '\n' && c != ' ') blank = false;
+  }
+  return quoted || blank || outside + 1 == width;
 }
 
 // The line end of the heading line, which ends at offset end; the default
@@ -604,6 +626,10 @@ ReadResult ReadPastedText(const String& text) {
   // Pasted data come from no file: saved, they make a new one.
   r.Table.SetForm(TextForm());
   return r;
+}
+
+bool ReadsWithSemicolons(std::string_view text) {
+  return SemicolonSeparated(text, LinesEndAtCarriageReturns(text) ? '\r' : '\n');
 }
 
 }  // namespace DataFiles

@@ -31,6 +31,7 @@
 // written gives the same cells.
 
 #include <functional>
+#include <string_view>
 
 #include "data/celltable.h"
 #include "platform/types.h"
@@ -73,6 +74,8 @@ bool IsRingtoneText(const String& text);
 ReadResult ReadRingtone(const String& text);
 
 String WriteDataText(const CellTable& table);
+// Whether reading would take semicolons as the separator of this text.
+bool ReadsWithSemicolons(std::string_view text);
 // Writes the table to a file; false with a message when it cannot.
 bool WriteDataFile(const CellTable& table, const String& path, String& message);
 

@@ -25,7 +25,7 @@ void AppendField(String& out, std::string_view f, bool quote) {
   out.push_back('"');
 }
 
-void AppendCsvField(String& out, std::string_view f, bool quoteEmpty, char separator) {
+void AppendCsvField(String& out, std::string_view f, bool quoteEmpty, char separator, bool quoteSemicolon = false) {
   // At the start of the text a field that starts with "{" would make it a
   // brace list, and one that starts with the character of a byte-order mark
   // would lose it: quoted, either reads back as it was.
@@ -33,7 +33,8 @@ void AppendCsvField(String& out, std::string_view f, bool quoteEmpty, char separ
   for (char c : f) {
     // Blanks and control characters too: reading skips blank lines and
     // cuts blanks at line ends in space-separated text.
-    if (c == separator || c == '"' || (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
+    if (c == separator || c == '"' || (quoteSemicolon && c == ';') ||
+        (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
       quote = true;
       break;
     }
@@ -74,7 +75,9 @@ String LatexEscaped(std::string_view f) {
 void AppendBraceField(String& out, std::string_view f) { AppendField(out, f, !IsNumberCell(f)); }
 }  // namespace
 
-String WriteDataText(const CellTable& table) {
+namespace {
+
+String WrittenText(const CellTable& table, bool quoteSemicolons) {
   String out;
   const Integer columns = table.ColumnCount();
   const bool single = columns == 1;
@@ -84,7 +87,7 @@ String WriteDataText(const CellTable& table) {
   if (single) form = TextForm{',', false, form.LineEnd};
   for (Integer c = 0; c < columns; ++c) {
     if (c > 0) out.push_back(form.Separator);
-    AppendCsvField(out, table.Heading(c), true, form.Separator);
+    AppendCsvField(out, table.Heading(c), true, form.Separator, quoteSemicolons);
   }
   out += form.LineEnd;
   String written;
@@ -108,6 +111,18 @@ String WriteDataText(const CellTable& table) {
     }
     out += form.LineEnd;
   }
+  return out;
+}
+
+}  // namespace
+
+String WriteDataText(const CellTable& table) {
+  String out = WrittenText(table, false);
+  // A text in another form whose heading line holds semicolons as fields
+  // would hold separators would read back as a semicolon file: its headings
+  // that hold a semicolon are quoted, which leaves every other file as it was.
+  const char separator = table.ColumnCount() == 1 ? ',' : table.Form().Separator;
+  if (separator != ';' && ReadsWithSemicolons(out)) out = WrittenText(table, true);
   return out;
 }
 

@@ -642,8 +642,12 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
       {"a comma file, CR", "a,b\r1,2.5\r", {{"a", "b"}, {"1", "2.5"}}, "", ""},
       {"a semicolon only in a field", "name,note\nA,x;y\nB,z\n", {{"name", "note"}, {"A", "x;y"}, {"B", "z"}}, "", ""},
       {"semicolons on the heading line only", "a;b\n1\n2\n", {{"a;b"}, {"1"}, {"2"}}, "", ""},
+      // Saved with commas, its heading is quoted: unquoted, the saved file
+      // would read back as a semicolon file.
       {"semicolons and a tab on the heading line", "a;b\tc\n1;2\t3\n", {{"a;b", "c"}, {"1;2", "3"}}, "",
-       "a;b,c\n1;2,3\n"},
+       "\"a;b\",c\n1;2,3\n"},
+      {"a semicolon inside a quoted text that does not start its field",
+       "\"a,b\",\"c;d\"\n\"1,2\",\"3;4\"\n", {{"a,b", "c;d"}, {"1,2", "3;4"}}, "", "\"a,b\",\"c;d\"\n\"1,2\",3;4\n"},
       {"a tab file", "a\tb\n1,5\t2\n", {{"a", "b"}, {"1,5", "2"}}, "", "a,b\n\"1,5\",2\n"},
       {"a space file", "a b\n1  2.5\n", {{"a", "b"}, {"1", "2.5"}}, "", "a,b\n1,2.5\n"},
   };
@@ -656,6 +660,12 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
     for (std::size_t r = 1; r < c.cells.size(); ++r)
       EXPECT_EQ(Row(s.read.Table, static_cast<Integer>(r) - 1), c.cells[r]) << c.what << " row " << r;
     EXPECT_EQ(s.bytes, c.saved.empty() ? c.file : c.saved) << c.what;
+    // What was saved opens again into the same cells.
+    const ReadResult back = ReadDataText(s.bytes);
+    EXPECT_EQ(Headings(back.Table), c.cells[0]) << c.what << " read back";
+    ASSERT_EQ(back.Table.RowCount(), s.read.Table.RowCount()) << c.what << " read back";
+    for (std::size_t r = 1; r < c.cells.size(); ++r)
+      EXPECT_EQ(Row(back.Table, static_cast<Integer>(r) - 1), c.cells[r]) << c.what << " read back, row " << r;
   }
 }
 
