@@ -300,6 +300,44 @@ TEST_F(MultivariateTest, MatrixCoefficientsAndShades) {
   EXPECT_TRUE(Shades().empty());
 }
 
+// Points stay visible on the shade of a strong correlation: on every
+// cell the contrast ratio of the points' colour to the shade, by relative
+// luminance, is at least 3 to 1, the least a mark needs to be told from
+// its ground. Here r = 0.999, which the coefficients alone still shade
+// near black.
+TEST_F(MultivariateTest, MatrixPointsContrastWithTheirShade) {
+  Open("X\tY\n1\t1\n2\t2.1\n3\t2.9\n4\t4\n5\t5\n");
+  Tick("X");
+  Tick("Y");
+  Pick("CorrelationMenu", "Pearson");
+  Paint(window->MatrixCanvas);
+  auto luminance = [](const Platform::Rgb& c) {
+    auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.Red) + 0.7152 * linear(c.Green) + 0.0722 * linear(c.Blue);
+  };
+  auto ratio = [&](const Platform::Rgb& a, const Platform::Rgb& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const std::vector<const Platform::BoxShape*> shades = Shades();
+  ASSERT_EQ(shades.size(), 2u);
+  const std::vector<const Platform::EllipseShape*> points = Shapes<Platform::EllipseShape>();
+  ASSERT_EQ(points.size(), 10u);
+  for (const Platform::BoxShape* shade : shades)
+    for (const Platform::EllipseShape* p : points) EXPECT_GE(ratio(shade->FillColour, p->FillColour), 3.0);
+  // The shade still says how strong the correlation is.
+  EXPECT_LT(shades[0]->FillColour.Red, 160);
+
+  // With the coefficients alone the shade runs to black as before.
+  TestDriver::MakeTicked(*window, "PlotlessBox", true);
+  Paint(window->MatrixCanvas);
+  ASSERT_EQ(Shades().size(), 2u);
+  EXPECT_EQ(Shades()[0]->FillColour.Red, 0);
+}
+
 // Spearman on tied values uses average ranks: cor(rank(x), 1:5) = 0.7071.
 // A cell whose row variable is constant over its pairs has no coefficient:
 // "*", no shade, and its points stand mid-cell.
