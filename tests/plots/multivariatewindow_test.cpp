@@ -17,6 +17,7 @@
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 #include "plots/multivariatefixture.h"
 
 namespace {
@@ -751,6 +752,46 @@ TEST_F(FaceDrawing, FrownAndSmile) {
   ASSERT_EQ(arc.size(), 40u);
   EXPECT_EQ(arc.front()->X, 200);
   EXPECT_LT(arc.front()->Y, arc[19]->Y2);
+}
+
+// The features window stands beside the plot window, not over its list and
+// faces, wholly on the screen where there is room; its names show whole;
+// and it shows only with the faces, on the Star tab.
+TEST_F(MultivariateTest, FeaturesWindowStandsBesideThePlotUncutAndOnlyWithTheFaces) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  // At its smallest, at the left edge, the window leaves room on its right.
+  window->SetSize(480, 410);
+  window->MoveTo(0, 40);
+  TestDriver::Settle();
+  Tab("Star");
+  Pick("ShapeMenu", "Face");
+  ASSERT_TRUE(window->ChernoffMapWindow);
+  ChernoffControlWindow& features = *window->ChernoffMapWindow;
+  ASSERT_TRUE(features.IsVisible());
+  TestDriver::Settle();
+  const Platform::PixelRect own = features.Frame(), plot = window->Frame();
+  const Platform::PixelRect screen = Platform::MainScreen().Available;
+  const bool apart = own.Left >= plot.Left + plot.Width || own.Left + own.Width <= plot.Left ||
+                     own.Top >= plot.Top + plot.Height || own.Top + own.Height <= plot.Top;
+  EXPECT_TRUE(apart) << own.Left << "," << own.Top << " " << own.Width << "x" << own.Height << " over " << plot.Left
+                     << "," << plot.Top << " " << plot.Width << "x" << plot.Height << " on " << screen.Left << ","
+                     << screen.Top << " " << screen.Width << "x" << screen.Height;
+  const bool room = plot.Left - screen.Left >= own.Width + 8 ||
+                    screen.Left + screen.Width - (plot.Left + plot.Width) >= own.Width + 8;
+  ASSERT_TRUE(room);
+  EXPECT_GE(own.Left, screen.Left);
+  EXPECT_LE(own.Left + own.Width, screen.Left + screen.Width);
+  EXPECT_EQ(TextFit::CutTexts(*features.MapBox), std::vector<String>{});
+
+  Tab("Matrix");
+  EXPECT_FALSE(features.IsVisible());
+  Tab("Star");
+  EXPECT_TRUE(features.IsVisible());
+  Pick("ShapeMenu", "Star");
+  Tab("Scatter");
+  Tab("Star");
+  EXPECT_FALSE(features.IsVisible());
 }
 
 // "Face" shows the features window; a feature given another variable there
