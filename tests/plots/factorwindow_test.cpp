@@ -457,6 +457,34 @@ TEST_F(FactorTest, StaleNamesDrawTheBlankPlot) {
 
 // A thousand levels (a million observations of them are timed in the
 // benchmarks).
+// The line joining the level means stands out of the columns of points,
+// which many rows make solid: drawn after the points, wider than a pixel,
+// in a colour other than theirs.
+TEST_F(FactorTest, TheLineOfMeansIsDrawnOverThePointsToStandOut) {
+  Open(Standard());
+  ShowEffects();
+  std::size_t lastPoint = 0, position = 0;
+  Platform::Rgb points;
+  std::vector<const SegmentShape*> profile;
+  for (const auto& shape : *Plot().Vectors) {
+    ++position;
+    if (const EllipseShape* dot = shape->As<EllipseShape>(); dot && dot->FillOpacity < 100) {
+      lastPoint = position;
+      points = dot->FillColour;
+    } else if (const SegmentShape* line = shape->As<SegmentShape>(); line && line->X != line->X2 && line->Y != line->Y2) {
+      EXPECT_GT(position, lastPoint) << "a sloping line before the last point";
+      profile.push_back(line);
+    }
+  }
+  ASSERT_GT(lastPoint, 0u);
+  ASSERT_EQ(profile.size(), 2u);
+  for (const SegmentShape* line : profile) {
+    ASSERT_TRUE(line->BorderColour);
+    EXPECT_NE(*line->BorderColour, points);
+    EXPECT_GT(line->BorderWidth, 1);
+  }
+}
+
 TEST_F(FactorTest, AThousandLevels) {
   std::ostringstream s;
   s << "y\tg\n";
