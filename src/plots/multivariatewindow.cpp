@@ -98,16 +98,16 @@ void ChernoffControlWindow::FitColumns() {
 
 void ChernoffControlWindow::PlaceBeside(const Platform::TopWindow& other) {
   const Platform::PixelRect screen = Platform::MainScreen().Available;
+  // Its frame is known, and so its whole size, once the window is mapped.
+  if (IsVisible()) PaintOnceShown(500);
   const Platform::PixelRect beside = other.Frame(), own = Frame();
-  // The frame's edges against the content's corner MoveTo takes.
-  const double offsetX = static_cast<double>(Left()) - own.Left, offsetY = static_cast<double>(Top()) - own.Top;
   constexpr double kGap = 8;
   const double right = beside.Left + beside.Width + kGap, left = beside.Left - kGap - own.Width;
   const double roomRight = screen.Left + screen.Width - right, roomLeft = beside.Left - kGap - screen.Left;
   double x = right;
   if (roomRight < own.Width && (roomLeft >= own.Width || roomLeft > roomRight)) x = left;
   const double y = std::clamp(beside.Top, screen.Top, std::max(screen.Top, screen.Top + screen.Height - own.Height));
-  MoveTo(Platform::RoundToInteger(x + offsetX), Platform::RoundToInteger(y + offsetY));
+  MoveTo(Platform::RoundToInteger(x), Platform::RoundToInteger(y));
 }
 
 void ChernoffControlWindow::MapBox_Change() {
