@@ -15,6 +15,7 @@
 #include "platform/vectorpicture.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "plots/plotshapes.h"
 #include "support/useractions.h"
 #include "support/fixture.h"
 
@@ -463,24 +464,17 @@ TEST_F(FactorTest, StaleNamesDrawTheBlankPlot) {
 TEST_F(FactorTest, TheLineOfMeansIsDrawnOverThePointsToStandOut) {
   Open(Standard());
   ShowEffects();
-  std::size_t lastPoint = 0, position = 0;
-  Platform::Rgb points;
-  std::vector<const SegmentShape*> profile;
-  for (const auto& shape : *Plot().Vectors) {
-    ++position;
-    if (const EllipseShape* dot = shape->As<EllipseShape>(); dot && dot->FillOpacity < 100) {
-      lastPoint = position;
-      points = dot->FillColour;
-    } else if (const SegmentShape* line = shape->As<SegmentShape>(); line && line->X != line->X2 && line->Y != line->Y2) {
-      EXPECT_GT(position, lastPoint) << "a sloping line before the last point";
-      profile.push_back(line);
-    }
-  }
-  ASSERT_GT(lastPoint, 0u);
-  ASSERT_EQ(profile.size(), 2u);
-  for (const SegmentShape* line : profile) {
+  // The points are translucent, the mean marks opaque; the profile's
+  // segments are the only sloping lines.
+  const LinesOverPoints over = LinesDrawnOverPoints(
+      Plot(), [](const EllipseShape& e) { return e.FillOpacity < 100; },
+      [](const SegmentShape& s) { return s.X != s.X2 && s.Y != s.Y2; });
+  ASSERT_TRUE(over.PointsDrawn);
+  EXPECT_EQ(over.LinesUnder, 0u);
+  ASSERT_EQ(over.Lines.size(), 2u);
+  for (const SegmentShape* line : over.Lines) {
     ASSERT_TRUE(line->BorderColour);
-    EXPECT_NE(*line->BorderColour, points);
+    EXPECT_NE(*line->BorderColour, over.PointColour);
     EXPECT_GT(line->BorderWidth, 1);
   }
 }

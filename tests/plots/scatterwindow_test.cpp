@@ -25,6 +25,7 @@
 #include "plot/graphs.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "plots/plotshapes.h"
 
 namespace {
 
@@ -224,24 +225,13 @@ TEST_F(ScatterTest, FitsAreDrawnOverThePointsToStandOut) {
   for (const char* curve : {"LS Linear", "LS Quadratic", "Loess", "Join Points", "Identity", "Power"}) {
     Pick("Curve", curve);
     PaintScatter();
-    std::size_t lastPoint = 0, position = 0;
-    Platform::Rgb points;
-    std::vector<const SegmentShape*> after;
-    for (const auto& shape : *Plot().Vectors) {
-      ++position;
-      if (const EllipseShape* dot = shape->As<EllipseShape>()) {
-        lastPoint = position;
-        points = dot->FillColour;
-        after.clear();
-      } else if (const SegmentShape* line = shape->As<SegmentShape>(); line && lastPoint > 0) {
-        after.push_back(line);
-      }
-    }
-    ASSERT_GT(lastPoint, 0u) << curve;
-    ASSERT_FALSE(after.empty()) << curve << ": no line after the points";
-    for (const SegmentShape* line : after) {
+    const LinesOverPoints over = LinesDrawnOverPoints(
+        Plot(), [](const EllipseShape&) { return true; }, [](const SegmentShape&) { return true; });
+    ASSERT_TRUE(over.PointsDrawn) << curve;
+    ASSERT_FALSE(over.Lines.empty()) << curve << ": no line after the points";
+    for (const SegmentShape* line : over.Lines) {
       ASSERT_TRUE(line->BorderColour) << curve;
-      EXPECT_NE(*line->BorderColour, points) << curve;
+      EXPECT_NE(*line->BorderColour, over.PointColour) << curve;
       EXPECT_GT(line->BorderWidth, 1) << curve;
     }
   }
