@@ -15,6 +15,8 @@ Rgb Lighter(const Rgb& c, double f) {
 Rgb Lighten(const Rgb& c) { return Lighter(c, 0.4); }
 Rgb VeryLight(const Rgb& c) { return Lighter(c, 0.6); }
 
+Rgb OverPoints(const Rgb& points) { return points == Rgb(0, 0, 0) ? Rgb(215, 0, 0) : points; }
+
 Rgb GreyLevel(double x) {
   int v = Platform::RoundToInt(255 * x);
   return Rgb(v, v, v);

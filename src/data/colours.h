@@ -21,4 +21,12 @@ Platform::Rgb GreyLevel(double x);
 // black to red from 0.5 to 1.
 Platform::Rgb ShadeColour(double x);
 
+// A fitted line or a line of means is drawn after the points it sums up,
+// kOverPointsWidth pixels wide and, over points drawn black, in a red with
+// a contrast of about 4 to 1 to black and 5 to 1 to white, so that it shows
+// over a cloud however dense and on the bare plot alike. Any other colour
+// is kept: it names a level, as the level's points do.
+inline constexpr double kOverPointsWidth = 2;
+Platform::Rgb OverPoints(const Platform::Rgb& points);
+
 }  // namespace Graphs

@@ -453,10 +453,15 @@ void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
   Plot->SetColour(kBlack);
   auto meanRow = [&](Integer p) { return Plot->YTransform(e.Means[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])]); };
   auto hasValues = [&](Integer p) { return e.Counts[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] > 0; };
-  // The profile breaks at a level without values.
+  // The profile breaks at a level without values. It is drawn to stand
+  // out of the columns of points, which many rows make solid.
+  Plot->SetColour(Graphs::OverPoints(kBlack));
+  Plot->CurrentThickness = Graphs::kOverPointsWidth;
   for (Integer p = 2; p <= k; ++p) {
     if (hasValues(p - 1) && hasValues(p)) Plot->ClipLine(column(p - 1), meanRow(p - 1), column(p), meanRow(p));
   }
+  Plot->CurrentThickness = 1;
+  Plot->SetColour(kBlack);
   for (Integer p = 1; p <= k; ++p) {
     const auto gg = static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)]);
     const double h = e.HalfWidth[gg];

@@ -329,9 +329,14 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
       // An undefined coefficient (one pair, a variable without spread)
       // gets no shade and shows as "*".
       const bool defined = pairs >= 2 && std::isfinite(c.R);
+      // Under points the shade stops at (153, 153, 153): black points keep
+      // a contrast of 7 to 1 on it and pure blue ones 3 to 1, the least a
+      // mark needs to be seen, however strong the correlation. Under the
+      // coefficients alone it runs from white to black.
       Integer t = 255;
       if (defined) {
-        t = Platform::TruncToInteger(255 * (1 - std::fabs(c.R)));
+        const double a = std::fabs(c.R);
+        t = Platform::TruncToInteger(numbers ? 255 * (1 - a) : 255 - 102 * a);
         paint.Colour({static_cast<int>(t), static_cast<int>(t), static_cast<int>(t)});
         paint.Shade(c.Left, c.Top, 0.9 * cw, 0.9 * ch);
       }

@@ -11,7 +11,9 @@
 #include "platform/files.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
+#include "platform/numtext.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 #include "plots/faces.h"
 #include "plots/glyphs.h"
@@ -79,6 +81,33 @@ void ChernoffControlWindow::ShowMap() {
     MapBox->SetCellText(i - 1, 1, v >= 1 && v <= r.Cts ? At(r.VariableName, v) : "");
   }
   filling_ = false;
+  FitColumns();
+}
+
+void ChernoffControlWindow::FitColumns() {
+  double need[2] = {Platform::HeadingWidthNeeded(*MapBox, 0), Platform::HeadingWidthNeeded(*MapBox, 1)};
+  for (Integer row = 0; row < MapBox->RowCount(); ++row)
+    for (Integer column = 0; column < 2; ++column)
+      need[column] = std::max(need[column], Platform::CellWidthNeeded(*MapBox, row, column));
+  MapBox->SetColumnWidths("1*,1*");
+  const double room = MapBox->ColumnWidthPixels(0) + MapBox->ColumnWidthPixels(1);
+  const double wanting = std::ceil(need[0]) + std::ceil(need[1]) - room;
+  if (wanting > 0) SetSize(Width() + Platform::CeilToInteger(wanting), Height());
+  MapBox->SetColumnWidths(Platform::NumberText(std::ceil(need[0])) + ",1*");
+}
+
+void ChernoffControlWindow::PlaceBeside(const Platform::TopWindow& other) {
+  const Platform::PixelRect screen = Platform::MainScreen().Available;
+  // Its frame is known, and so its whole size, once the window is mapped.
+  if (IsVisible()) PaintOnceShown(500);
+  const Platform::PixelRect beside = other.Frame(), own = Frame();
+  constexpr double kGap = 8;
+  const double right = beside.Left + beside.Width + kGap, left = beside.Left - kGap - own.Width;
+  const double roomRight = screen.Left + screen.Width - right, roomLeft = beside.Left - kGap - screen.Left;
+  double x = right;
+  if (roomRight < own.Width && (roomLeft >= own.Width || roomLeft > roomRight)) x = left;
+  const double y = std::clamp(beside.Top, screen.Top, std::max(screen.Top, screen.Top + screen.Height - own.Height));
+  MoveTo(Platform::RoundToInteger(x), Platform::RoundToInteger(y));
 }
 
 void ChernoffControlWindow::MapBox_Change() {
@@ -237,7 +266,10 @@ void StarWindow::MakeControls() {
   };
   ScatterCanvas->Click = [](double, double) {};
   // A tab computes what it alone draws when it comes to show.
-  PlotPanel->OnChange = [this](const String&) { Recompute(true); };
+  PlotPanel->OnChange = [this](const String&) {
+    Recompute(true);
+    ShowFeaturesWindow();
+  };
   CorrelationMenu->OnChange = [this] {
     PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
     Changed(MatrixCanvas);
@@ -317,16 +349,27 @@ bool StarWindow::SelectBox_DragRow(Platform::RowDrag& drag, Integer row) {
 }
 
 void StarWindow::ShapeMenu_Change() {
-  if (Platform::SameText(ShapeMenu->Text(), "Face")) {
-    // Made when faces are first asked for: a floating window stands in
-    // front of every document window, even hidden.
-    if (!ChernoffMapWindow) ChernoffMapWindow = Platform::Open<ChernoffControlWindow>(*this);
-    ChernoffMapWindow->ShowMap();
+  ShowFeaturesWindow();
+  Changed(StarCanvas);
+}
+
+void StarWindow::ShowFeaturesWindow() {
+  // A floating window stands in front of every window: it shows only while
+  // the faces it edits do, beside this window and not over it.
+  const bool faces = Platform::SameText(PlotPanel->ShownCaption(), "Star") && Platform::SameText(ShapeMenu->Text(), "Face");
+  if (faces) {
+    // Made when faces are first asked for.
+    const bool made = !ChernoffMapWindow;
+    if (made) ChernoffMapWindow = Platform::Open<ChernoffControlWindow>(*this);
+    if (made || !ChernoffMapWindow->IsVisible()) ChernoffMapWindow->ShowMap();
     ChernoffMapWindow->Show();
+    const Platform::PixelRect own = ChernoffMapWindow->Frame(), plot = Frame();
+    const bool over = own.Left < plot.Left + plot.Width && plot.Left < own.Left + own.Width &&
+                      own.Top < plot.Top + plot.Height && plot.Top < own.Top + own.Height;
+    if (made || over) ChernoffMapWindow->PlaceBeside(*this);
   } else if (ChernoffMapWindow) {
     ChernoffMapWindow->Hide();
   }
-  Changed(StarCanvas);
 }
 
 MultivariatePlots::MultivariateSettings StarWindow::Settings() const {

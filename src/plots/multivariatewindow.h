@@ -45,6 +45,9 @@ class ChernoffControlWindow : public Platform::TopWindow {
   // The menu lists the star window's usable variables; the Variable cells
   // name each feature's variable.
   void ShowMap();
+  // Stands beside the window, clear of it and wholly on the screen where
+  // the screen has room on either side.
+  void PlaceBeside(const Platform::TopWindow& other);
 
  protected:
   void BuildForm() override;
@@ -53,6 +56,9 @@ class ChernoffControlWindow : public Platform::TopWindow {
  private:
   void MapBox_Change();
   void VariableMenu_Change();
+  // Widens the Feature column to its longest name, and the window when the
+  // Variable column would cut its names.
+  void FitColumns();
   bool filling_ = false;
 };
 
@@ -151,6 +157,9 @@ class StarWindow : public PlotWindow {
   void SelectBox_Change();
   bool SelectBox_DragRow(Platform::RowDrag& drag, Integer row);
   void ShapeMenu_Change();
+  // Shows the features window on the Star tab while the shape is "Face", and
+  // hides it otherwise.
+  void ShowFeaturesWindow();
   void Changed(PlotCanvas* canvas);
   // Starts a drawing: an empty picture that records no observation.
   void StartDrawing();

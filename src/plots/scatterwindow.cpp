@@ -434,13 +434,16 @@ std::vector<std::vector<double>> ScatterWindow::FitAlongGrid(const std::vector<S
 
 void ScatterWindow::DrawFit(const ScatterCurve& curve, const std::vector<double>& grid) {
   if (ZeroXVariability || !curve.Drawn) return;
-  Plot->SetColour(curve.Colour);
+  // Over the points, so that a cloud however dense does not hide it.
+  const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
+  Plot->SetColour(line);
+  Plot->CurrentThickness = Graphs::kOverPointsWidth;
   Plot->Opacity = 80;
   const CurveKind item = Shown.Curve;
   const std::vector<double>& x = curve.X;
   const std::vector<double>& y = curve.Y;
   const Integer n = std::min(UpperBound(x), UpperBound(y));
-  const Platform::Rgb binColour = IsBlack(curve.Colour) ? curve.Colour : Graphs::Lighten(curve.Colour);
+  const Platform::Rgb binColour = IsBlack(curve.Colour) ? line : Graphs::Lighten(curve.Colour);
   if (IsLeastSquares(item)) {
     DrawLeastSquares(curve, grid);
   } else if (item == CurveKind::JoinPoints) {
@@ -479,6 +482,7 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve, const std::vector<double>
     const double a = curve.A, b = curve.B;
     DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
   }
+  Plot->CurrentThickness = 1;
 }
 
 void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vector<double>& grid) {
@@ -501,6 +505,9 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vecto
     DrawGridCurve([&](double at) { return LeastSquaresValue(curve, at); });
   }
 
+  // The band in the fitted line's colour, a pixel wide.
+  const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
+  Plot->CurrentThickness = 1;
   const String& band = Shown.Intervals;
   const bool confidence = Platform::SameText(band, "Confidence");
   const bool prediction = Platform::SameText(band, "Prediction");
@@ -508,7 +515,7 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vecto
     const double alpha = Computed.Alpha;
     const double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
     const double s = r.ResidualError;
-    if (prediction) Plot->SetColour(Graphs::VeryLight(curve.Colour));
+    if (prediction) Plot->SetColour(Graphs::VeryLight(line));
     auto limits = [&](double at, double& m, double& h) {
       double v = u(at);
       m = Numerics::Predicted(v, r);
@@ -529,10 +536,10 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vecto
     }
   } else if (Platform::SameText(band, "Bootstrap")) {
     if (item == CurveKind::LSLinear) {
-      Plot->SetColour(Graphs::VeryLight(curve.Colour));
+      Plot->SetColour(Graphs::VeryLight(line));
       DrawBootstrapIntervals(curve.X, curve.Y, false, Computed.Alpha);
     } else if (item == CurveKind::LSPower) {
-      Plot->SetColour(Graphs::VeryLight(curve.Colour));
+      Plot->SetColour(Graphs::VeryLight(line));
       DrawBootstrapIntervals(curve.FX, curve.FY, true, Computed.Alpha);
     }
   }

@@ -15,6 +15,7 @@
 #include "platform/vectorpicture.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "plots/plotshapes.h"
 #include "support/useractions.h"
 #include "support/fixture.h"
 
@@ -457,6 +458,27 @@ TEST_F(FactorTest, StaleNamesDrawTheBlankPlot) {
 
 // A thousand levels (a million observations of them are timed in the
 // benchmarks).
+// The line joining the level means stands out of the columns of points,
+// which many rows make solid: drawn after the points, wider than a pixel,
+// in a colour other than theirs.
+TEST_F(FactorTest, TheLineOfMeansIsDrawnOverThePointsToStandOut) {
+  Open(Standard());
+  ShowEffects();
+  // The points are translucent, the mean marks opaque; the profile's
+  // segments are the only sloping lines.
+  const LinesOverPoints over = LinesDrawnOverPoints(
+      Plot(), [](const EllipseShape& e) { return e.FillOpacity < 100; },
+      [](const SegmentShape& s) { return s.X != s.X2 && s.Y != s.Y2; });
+  ASSERT_TRUE(over.PointsDrawn);
+  EXPECT_EQ(over.LinesUnder, 0u);
+  ASSERT_EQ(over.Lines.size(), 2u);
+  for (const SegmentShape* line : over.Lines) {
+    ASSERT_TRUE(line->BorderColour);
+    EXPECT_NE(*line->BorderColour, over.PointColour);
+    EXPECT_GT(line->BorderWidth, 1);
+  }
+}
+
 TEST_F(FactorTest, AThousandLevels) {
   std::ostringstream s;
   s << "y\tg\n";

@@ -17,6 +17,7 @@
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 #include "plots/multivariatefixture.h"
 
 namespace {
@@ -298,6 +299,44 @@ TEST_F(MultivariateTest, MatrixCoefficientsAndShades) {
   Paint(window->MatrixCanvas);
   EXPECT_EQ(Texts(), (std::vector<String>{"U", "V", "W"}));
   EXPECT_TRUE(Shades().empty());
+}
+
+// Points stay visible on the shade of a strong correlation: on every
+// cell the contrast ratio of the points' colour to the shade, by relative
+// luminance, is at least 3 to 1, the least a mark needs to be told from
+// its ground. Here r = 0.999, which the coefficients alone still shade
+// near black.
+TEST_F(MultivariateTest, MatrixPointsContrastWithTheirShade) {
+  Open("X\tY\n1\t1\n2\t2.1\n3\t2.9\n4\t4\n5\t5\n");
+  Tick("X");
+  Tick("Y");
+  Pick("CorrelationMenu", "Pearson");
+  Paint(window->MatrixCanvas);
+  auto luminance = [](const Platform::Rgb& c) {
+    auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.Red) + 0.7152 * linear(c.Green) + 0.0722 * linear(c.Blue);
+  };
+  auto ratio = [&](const Platform::Rgb& a, const Platform::Rgb& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+  };
+  const std::vector<const Platform::BoxShape*> shades = Shades();
+  ASSERT_EQ(shades.size(), 2u);
+  const std::vector<const Platform::EllipseShape*> points = Shapes<Platform::EllipseShape>();
+  ASSERT_EQ(points.size(), 10u);
+  for (const Platform::BoxShape* shade : shades)
+    for (const Platform::EllipseShape* p : points) EXPECT_GE(ratio(shade->FillColour, p->FillColour), 3.0);
+  // The shade still says how strong the correlation is.
+  EXPECT_LT(shades[0]->FillColour.Red, 160);
+
+  // With the coefficients alone the shade runs to black as before.
+  TestDriver::MakeTicked(*window, "PlotlessBox", true);
+  Paint(window->MatrixCanvas);
+  ASSERT_EQ(Shades().size(), 2u);
+  EXPECT_EQ(Shades()[0]->FillColour.Red, 0);
 }
 
 // Spearman on tied values uses average ranks: cor(rank(x), 1:5) = 0.7071.
@@ -713,6 +752,46 @@ TEST_F(FaceDrawing, FrownAndSmile) {
   ASSERT_EQ(arc.size(), 40u);
   EXPECT_EQ(arc.front()->X, 200);
   EXPECT_LT(arc.front()->Y, arc[19]->Y2);
+}
+
+// The features window stands beside the plot window, not over its list and
+// faces, wholly on the screen where there is room; its names show whole;
+// and it shows only with the faces, on the Star tab.
+TEST_F(MultivariateTest, FeaturesWindowStandsBesideThePlotUncutAndOnlyWithTheFaces) {
+  Open(kUVW);
+  for (const char* n : {"U", "V", "W"}) Tick(n);
+  // At its smallest, at the left edge, the window leaves room on its right.
+  window->SetSize(480, 410);
+  window->MoveTo(0, 40);
+  TestDriver::Settle();
+  Tab("Star");
+  Pick("ShapeMenu", "Face");
+  ASSERT_TRUE(window->ChernoffMapWindow);
+  ChernoffControlWindow& features = *window->ChernoffMapWindow;
+  ASSERT_TRUE(features.IsVisible());
+  TestDriver::Settle();
+  const Platform::PixelRect own = features.Frame(), plot = window->Frame();
+  const Platform::PixelRect screen = Platform::MainScreen().Available;
+  const bool apart = own.Left >= plot.Left + plot.Width || own.Left + own.Width <= plot.Left ||
+                     own.Top >= plot.Top + plot.Height || own.Top + own.Height <= plot.Top;
+  EXPECT_TRUE(apart) << own.Left << "," << own.Top << " " << own.Width << "x" << own.Height << " over " << plot.Left
+                     << "," << plot.Top << " " << plot.Width << "x" << plot.Height << " on " << screen.Left << ","
+                     << screen.Top << " " << screen.Width << "x" << screen.Height;
+  const bool room = plot.Left - screen.Left >= own.Width + 8 ||
+                    screen.Left + screen.Width - (plot.Left + plot.Width) >= own.Width + 8;
+  ASSERT_TRUE(room);
+  EXPECT_GE(own.Left, screen.Left);
+  EXPECT_LE(own.Left + own.Width, screen.Left + screen.Width);
+  EXPECT_EQ(TextFit::CutTexts(*features.MapBox), std::vector<String>{});
+
+  Tab("Matrix");
+  EXPECT_FALSE(features.IsVisible());
+  Tab("Star");
+  EXPECT_TRUE(features.IsVisible());
+  Pick("ShapeMenu", "Star");
+  Tab("Scatter");
+  Tab("Star");
+  EXPECT_FALSE(features.IsVisible());
 }
 
 // "Face" shows the features window; a feature given another variable there

@@ -1,8 +1,10 @@
 #pragma once
 // The shapes of one kind that a plot recorded, in drawing order.
 
+#include <cstddef>
 #include <vector>
 
+#include "platform/vectorpicture.h"
 #include "plot/plotclass.h"
 
 template <class T>
@@ -10,6 +12,32 @@ std::vector<const T*> ShapesOfKind(const PlotClass& plot) {
   std::vector<const T*> out;
   for (const auto& s : *plot.Vectors) {
     if (const T* t = s->template As<T>()) out.push_back(t);
+  }
+  return out;
+}
+
+// What a plot drew over its points: the colour of the last point (a disc
+// the filter takes) and every line drawn after it that the filter takes.
+struct LinesOverPoints {
+  bool PointsDrawn = false;
+  Platform::Rgb PointColour;
+  std::vector<const Platform::SegmentShape*> Lines;
+  // Lines the filter takes that were drawn before the last point.
+  std::size_t LinesUnder = 0;
+};
+
+template <class IsPoint, class IsLine>
+LinesOverPoints LinesDrawnOverPoints(const PlotClass& plot, IsPoint isPoint, IsLine isLine) {
+  LinesOverPoints out;
+  for (const auto& shape : *plot.Vectors) {
+    if (const auto* dot = shape->template As<Platform::EllipseShape>(); dot && isPoint(*dot)) {
+      out.PointsDrawn = true;
+      out.PointColour = dot->FillColour;
+      out.LinesUnder += out.Lines.size();
+      out.Lines.clear();
+    } else if (const auto* line = shape->template As<Platform::SegmentShape>(); line && isLine(*line)) {
+      out.Lines.push_back(line);
+    }
   }
   return out;
 }

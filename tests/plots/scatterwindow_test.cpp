@@ -25,6 +25,7 @@
 #include "plot/graphs.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "plots/plotshapes.h"
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(ScatterTest, BootstrapBandOnlyForTheLinesOnBothScales) {
   // 1.75929061017639 + 1.08087681593571 x (lm), about as many above as below.
   int above = 0, below = 0;
   for (const SegmentShape* s : Shapes<SegmentShape>()) {
-    if (!s->BorderColour || *s->BorderColour != Graphs::VeryLight(Platform::Rgb(0, 0, 0))) continue;
+    if (!s->BorderColour || *s->BorderColour != Graphs::VeryLight(Graphs::OverPoints(Platform::Rgb(0, 0, 0)))) continue;
     if (s->X == s->X2) continue;  // bin edges, when drawn
     double x = Plot().Xmin + (s->X2 - static_cast<double>(Plot().Left)) / Plot().Xscale();
     double fit = 1.75929061017639 + 1.08087681593571 * x;
@@ -216,13 +217,33 @@ TEST_F(ScatterTest, IterativeFitsThatFailSaySo) {
   }
 }
 
+// A fit stands out of a cloud of points however dense: every line of it
+// is drawn after the last point, wider than a pixel and in a colour other
+// than the points'.
+TEST_F(ScatterTest, FitsAreDrawnOverThePointsToStandOut) {
+  Open(MakeData("Weight\tHeight\n1\t1.2\n2\t1.9\n3\t3.4\n4\t3.8\n5\t5.3\n6\t5.9\n"));
+  for (const char* curve : {"LS Linear", "LS Quadratic", "Loess", "Join Points", "Identity", "Power"}) {
+    Pick("Curve", curve);
+    PaintScatter();
+    const LinesOverPoints over = LinesDrawnOverPoints(
+        Plot(), [](const EllipseShape&) { return true; }, [](const SegmentShape&) { return true; });
+    ASSERT_TRUE(over.PointsDrawn) << curve;
+    ASSERT_FALSE(over.Lines.empty()) << curve << ": no line after the points";
+    for (const SegmentShape* line : over.Lines) {
+      ASSERT_TRUE(line->BorderColour) << curve;
+      EXPECT_NE(*line->BorderColour, over.PointColour) << curve;
+      EXPECT_GT(line->BorderWidth, 1) << curve;
+    }
+  }
+}
+
 TEST_F(ScatterTest, JoinPointsFollowsTheRowOrder) {
   Open(MakeData("Weight\tHeight\n1\t1\n3\t3\n2\t2\n"));
   Pick("Curve", "Join Points");
   PaintScatter();
   std::vector<std::pair<double, double>> ends;
   for (const SegmentShape* s : Shapes<SegmentShape>()) {
-    if (s->BorderColour == Platform::Rgb(0, 0, 0) && s->BorderOpacity == 80) {
+    if (s->BorderColour == Graphs::OverPoints(Platform::Rgb(0, 0, 0)) && s->BorderOpacity == 80) {
       ends.push_back({Plot().Xmin + (s->X - static_cast<double>(Plot().Left)) / Plot().Xscale(),
                       Plot().Xmin + (s->X2 - static_cast<double>(Plot().Left)) / Plot().Xscale()});
     }
