@@ -1,6 +1,7 @@
 // The Univariate Plots window: a Dot-tab paint of many values in a thousand
 // levels, the per-level fits of a Weibull mixture, Histogram and Density
-// paints of a million values, and one drag step of each on 10^5 values.
+// paints of a million values (of the picture kept, and the first after a
+// change of variable), and one drag step of each on 10^5 values.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,6 +75,38 @@ void BM_UnivariateHistogramPaint(benchmark::State& state) { PaintTab(state, "His
 void BM_UnivariateDensityPaint(benchmark::State& state) { PaintTab(state, "Density"); }
 BENCHMARK(BM_UnivariateHistogramPaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnivariateDensityPaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The first paint after the user picks another variable: the values are
+// extracted, the tab computed and the picture drawn, nothing cached. Two
+// columns of the same million values in another order take turns.
+void FirstPaintAfterAChange(benchmark::State& state, const char* tab) {
+  const Integer n = state.range(0);
+  std::ostringstream s;
+  s << "V\tW\n";
+  Platform::SeedUniformDraw(11);
+  for (Integer i = 0; i < n; ++i) {
+    const double u = Platform::UniformDraw();
+    const double v = Platform::UniformDraw() < 0.3 ? 5 * std::sqrt(-std::log(1 - u)) : 20 * -std::log(1 - u);
+    s << v + 0.01 << "\t" << 40 - v << "\n";
+  }
+  auto data = BenchSupport::DataSet(s.str());
+  auto window = Platform::Open<PolygonWindow>(*data);
+  window->PlotPanel->ClickTab(tab);
+  PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas : window->DensityCanvas;
+  canvas->Picture();
+  int turn = 0;
+  for (auto _ : state) {
+    window->VariableMenu->PickRowByText(turn++ % 2 == 0 ? "W" : "V");
+    Platform::RasterImage picture = canvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * n);
+}
+void BM_UnivariateHistogramFirstPaint(benchmark::State& state) { FirstPaintAfterAChange(state, "Histogram"); }
+void BM_UnivariateDensityFirstPaint(benchmark::State& state) { FirstPaintAfterAChange(state, "Density"); }
+BENCHMARK(BM_UnivariateHistogramFirstPaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnivariateDensityFirstPaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // One drag step: the setting follows the pointer and the canvas repaints.
 void DragStep(benchmark::State& state, const char* tab) {

@@ -258,7 +258,7 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
                      Platform::FormatNumber(t.Proportion, Numerics::FormatString(ProportionDecimals(l.N)))});
   r.Lines.push_back({"SE", StringRoutines::EasySigFigs(t.StandardError)});
   r.Lines.push_back(
-      {settings.Percentage + " CI", "(" + Numerics::PValue(t.Lower) + ", " + Numerics::PValue(t.Upper) + ")"});
+      {settings.Percentage + " CI", StringRoutines::IntervalText(Numerics::PValue(t.Lower), Numerics::PValue(t.Upper))});
   if (t.HasTest) {
     r.Lines.push_back({"Z", StringRoutines::EasySigFigs(t.Z)});
     r.Lines.push_back(OneVariable::PLine("P", t.P));

@@ -76,7 +76,7 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
     t.push_back({kWelchUndefined, ""});
   } else {
     t.push_back({"df = ", WholeNumber(r.T.Df)});
-    t.push_back({s.ConfidenceLevel + " CI  = ", "(" + EasySigFigs(r.T.Lower) + ", " + EasySigFigs(r.T.Upper) + ")"});
+    t.push_back({s.ConfidenceLevel + " CI  = ", StringRoutines::IntervalText(EasySigFigs(r.T.Lower), EasySigFigs(r.T.Upper))});
     t.push_back({"", ""});
     t.push_back({"T = ", TValue(r.T.T)});
     t.push_back({"P", PValueEquals(r.T.P)});
@@ -138,13 +138,13 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   // reads it.
   auto pairs = std::make_shared<const PairwiseIntervals>(r.Intervals);
   auto levels = std::make_shared<const std::vector<String>>(names);
-  r.IntervalRows = RowsOnDemand({{"Comparison", "Estimate", "CI", ""}}, pairs->size(), [pairs, levels](std::size_t k) {
+  r.IntervalRows = RowsOnDemand({{"Comparison", "Estimate", "CI", kSignificantTitle}}, pairs->size(), [pairs, levels](std::size_t k) {
     const PairInterval p = (*pairs)[k];
     const String pattern = Numerics::FormatString(p.Decimals);
     return std::vector<String>{(*levels)[Index(p.First)] + " - " + (*levels)[Index(p.Second)],
                                Platform::FormatNumber(p.Estimate, pattern),
-                               "(" + Platform::FormatNumber(p.Lower, pattern) + ", " +
-                                   Platform::FormatNumber(p.Upper, pattern) + ")",
+                               StringRoutines::IntervalText(Platform::FormatNumber(p.Lower, pattern),
+                                                            Platform::FormatNumber(p.Upper, pattern)),
                                p.Significant ? "*" : ""};
   }, {}, 4);
 }

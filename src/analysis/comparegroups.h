@@ -139,6 +139,9 @@ CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings&
 inline constexpr const char* kOnlyOneGroup = "Only 1 group in ";
 // The text of the "Only 1 observation in " message.
 inline constexpr const char* kOnlyOneObservation = "Only 1 observation in ";
+// The title of the intervals' last column, whose "*" marks a pair whose
+// interval lies wholly on one side of zero.
+inline constexpr const char* kSignificantTitle = "Sig.";
 // "ANOVA" and "CI" when every group holds a single value.
 inline constexpr const char* kNoErrorVariance = "Each group has one value: no error variance.";
 // The line shown in place of the degrees of freedom when Welch's are 0 / 0.

@@ -1,12 +1,17 @@
 #include "analysis/comparegroupswindow.h"
 
+#include <algorithm>
+#include <string>
+
 #include "analysis/residualswindow.h"
 #include "data/variablemenus.h"
+#include "platform/checked.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/menus.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -38,6 +43,7 @@ void CompareGroupsWindow::MakeControls() {
   const auto BR = Platform::kBottomRight;
   // RSText also carries why there is no table: it takes the tab's width.
   constexpr Platform::Anchors kBottomWide{true, false, true, true};
+  constexpr Platform::Anchors kTopWide{true, true, true, false};
   Platform::AddControls(*this, {
       {"VariableMenu", ControlKind::Menu, "", {80, 10, 180, 22}},
       {"StaticText1", ControlKind::Label, "Variable:", {10, 12, 65, 20}, Platform::kTopLeft, R},
@@ -55,7 +61,7 @@ void CompareGroupsWindow::MakeControls() {
       {"TiesMenu", ControlKind::Menu, "Rank Averaging|Integer Scoring", {425, 321, 150, 22}, BR, {}, true, "Wilcoxon"},
       {"StaticText6", ControlKind::Label, "Handling Ties:", {250, 323, 170, 20}, BR, R, true, "Wilcoxon"},
       {"RSText", ControlKind::Label, "R-Square:", {20, 330, 560, 20}, kBottomWide, L, false, "ANOVA"},
-      {"CIBox", ControlKind::List, "", {20, 80, 560, 230}, Platform::kAllEdges, {}, false, "CI"},
+      {"CIBox", ControlKind::List, "", {20, 104, 560, 206}, Platform::kAllEdges, {}, false, "CI"},
       {"MultipleMenu", ControlKind::Menu, "Individual|Bonferroni|Tukey", {425, 350, 150, 22}, BR, {}, true, "CI"},
       {"WAlternativeMenu", ControlKind::Menu, kAlternatives, {425, 350, 150, 22}, BR, {}, true, "Wilcoxon"},
       {"StaticText8", ControlKind::Label, "Alternative Hypothesis:", {250, 352, 170, 20}, BR, R, true, "Wilcoxon"},
@@ -65,6 +71,7 @@ void CompareGroupsWindow::MakeControls() {
       {"KWText", ControlKind::Label, "Label:", {20, 80, 560, 290}, Platform::kAllEdges, L, false, "Kruskal-Wallis"},
       {"Separator2", ControlKind::Rule, "", {20, 312, 560, 2}, Platform::kBottomLeft, {}, false, "t"},
       {"StaticText3", ControlKind::Label, "Comparisons:", {250, 352, 170, 20}, BR, R, true, "CI"},
+      {"LevelText", ControlKind::Label, "", {20, 80, 560, 20}, kTopWide, L, false, "CI"},
   });
   using Platform::Built;
   VariableMenu = Built<Platform::ChoiceMenu>(*this, "VariableMenu");
@@ -92,6 +99,7 @@ void CompareGroupsWindow::MakeControls() {
   KWText = Built<Platform::TextLabel>(*this, "KWText");
   Separator2 = Built<Platform::RuleLine>(*this, "Separator2");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
+  LevelText = Built<Platform::TextLabel>(*this, "LevelText");
 
   // Both tables carry their column titles as their first row, so the lists
   // show no heading band of their own above it.
@@ -102,7 +110,9 @@ void CompareGroupsWindow::MakeControls() {
   for (Integer c = 1; c <= 5; ++c) ANOVABox->SetColumnAlignment(c, Platform::kAlignRight);
   CIBox->SetHasHeading(false);
   CIBox->SetColumnCount(4);
-  CIBox->SetColumnWidths("2*,1*,2*,20");
+  // The last column holds a "*" and no more, but its title shows whole.
+  const Integer marks = std::max<Integer>(20, Platform::CeilToInteger(Platform::CellWidthFor(kSignificantTitle)));
+  CIBox->SetColumnWidths("2*,1*,2*," + std::to_string(marks));
   for (Integer c = 1; c <= 2; ++c) CIBox->SetColumnAlignment(c, Platform::kAlignRight);
   DFMenu->SetSelectedIndex(1);  // "Welch"
 
@@ -170,6 +180,7 @@ void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
   WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
   ShowTable(*ANOVABox, result.AnovaRows);
   RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
+  LevelText->SetText(LevelLine());
   intervals_ = result.IntervalRows;
   if (result.Message.empty()) {
     ShowListSource(*CIBox, &intervals_);
@@ -177,6 +188,10 @@ void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
     ShowListMessage(*CIBox, result.Message);
   }
   KWText->SetText(JoinLines(result.KruskalWallisLines));
+}
+
+String CompareGroupsWindow::LevelLine() const {
+  return "Confidence Level: " + DataSet->ConfidencePercentage() + " " + MultipleMenu->Text();
 }
 
 void CompareGroupsWindow::EditCopy() {
@@ -188,8 +203,7 @@ void CompareGroupsWindow::EditCopy() {
   if (tab == "ANOVA") {
     text = Graphs::ListBoxString(*ANOVABox) + RSText->Text() + Platform::LineEnd();
   } else {
-    text = "Confidence Level: " + DataSet->ConfidencePercentage() + " " + MultipleMenu->Text() +
-           Platform::LineEnd() + Graphs::ListBoxString(*CIBox);
+    text = LevelLine() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox);
   }
   Platform::ClipboardSession().PutText(text);
 }

@@ -47,6 +47,8 @@ class CompareGroupsWindow : public DataSetWindow {
   Platform::TextLabel* KWText = nullptr;
   Platform::RuleLine* Separator2 = nullptr;
   Platform::TextLabel* StaticText3 = nullptr;
+  // The confidence level and the method of the intervals, above CIBox.
+  Platform::TextLabel* LevelText = nullptr;
 
   void UpdateWindow() override;
   void GroupMenu_Change();
@@ -66,6 +68,9 @@ class CompareGroupsWindow : public DataSetWindow {
 
  private:
   void Show(const CompareGroupsResult& result);
+  // "Confidence Level: 95% Individual": what the intervals are, on the CI
+  // tab and at the head of its copy.
+  String LevelLine() const;
   // No computing while the open event fills the menus.
   bool ready_ = false;
   // The rows CIBox shows, formatted as the list reads them.

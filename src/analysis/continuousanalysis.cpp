@@ -41,7 +41,7 @@ std::vector<ResultLine> TLines(const Settings& s, const OneSample::TTest& t) {
     lines.push_back({"All values are equal: no t test.", ""});
     return lines;
   }
-  lines.push_back({s.Percentage + " CI ", "(" + FormatNumber(t.Lower, f) + ", " + FormatNumber(t.Upper, f) + ")"});
+  lines.push_back({s.Percentage + " CI ", StringRoutines::IntervalText(FormatNumber(t.Lower, f), FormatNumber(t.Upper, f))});
   lines.push_back({"", ""});
   const String x0 = NumberText(s.Hypothesis);
   lines.push_back({"Test " + s.Variable + " = " + x0 + " against " + s.Variable + " " +

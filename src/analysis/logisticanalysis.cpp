@@ -321,7 +321,7 @@ Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, cons
   const Double z = Numerics::InverseNormal(1 - alpha / 2);
   out.Lower = out.Eta - z * out.SE;
   out.Upper = out.Eta + z * out.SE;
-  auto pair = [](const String& a, const String& b) { return "(" + a + ", " + b + ")"; };
+  const auto pair = StringRoutines::IntervalText;
   const Double lo = std::exp(out.Lower), hi = std::exp(out.Upper), o = std::exp(out.Eta);
   out.Rows.push_back({"Ln(Odds)", EasySigFigs(out.Eta), EasySigFigs(out.SE),
                       pair(EasySigFigs(out.Lower), EasySigFigs(out.Upper))});

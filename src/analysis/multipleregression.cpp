@@ -372,7 +372,7 @@ Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, cons
   out.SEPrediction = std::sqrt((1 + q) * result.ResidualVariance);
   for (auto [label, se] : {std::pair<String, double>{"CI", out.SEMean}, {"PI", out.SEPrediction}})
     out.Rows.push_back({label, EasySigFigs(estimate), EasySigFigs(se),
-                        "(" + EasySigFigs(estimate - t * se) + ", " + EasySigFigs(estimate + t * se) + ")"});
+                        StringRoutines::IntervalText(EasySigFigs(estimate - t * se), EasySigFigs(estimate + t * se))});
   return out;
 }
 

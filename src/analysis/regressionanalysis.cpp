@@ -52,9 +52,7 @@ void ZeroTheNoise(RegressionSolution& s, const std::vector<double>& x, const std
   }
 }
 
-String Interval(double low, double high, const String& separator) {
-  return "(" + EasySigFigs(low) + separator + EasySigFigs(high) + ")";
-}
+String Interval(double low, double high) { return StringRoutines::IntervalText(EasySigFigs(low), EasySigFigs(high)); }
 
 }  // namespace
 
@@ -220,14 +218,22 @@ Result Compute(const DataWindow& data, const Settings& settings) {
       double tk = b / se;
       row[3] = StringRoutines::TValue(tk);
       row[4] = Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::fabs(tk), r.ErrorDf));
-      row[5] = Interval(r.Unscaled(b - t * se, k), r.Unscaled(b + t * se, k), ",");
+      row[5] = Interval(r.Unscaled(b - t * se, k), r.Unscaled(b + t * se, k));
     }
     r.FitRows.push_back(row);
   }
 
-  r.Equation = settings.Response + " = " + EasySigFigs(r.Coefficient(1)) + (origin ? settings.Predictor : "");
-  for (Integer k = 2; k <= p; ++k)
-    r.Equation += " " + EasySigFigsPM(r.Coefficient(k)) + TermName(settings.Predictor, k, origin);
+  // A fit whose every term but the constant is zero (a constant response)
+  // reads as the constant alone, not as "3.000 0x".
+  bool flat = true;
+  for (Integer k = origin ? 1 : 2; k <= p; ++k) flat = flat && r.Coefficient(k) == 0;
+  if (flat) {
+    r.Equation = settings.Response + " = " + EasySigFigs(origin ? 0.0 : r.Coefficient(1));
+  } else {
+    r.Equation = settings.Response + " = " + EasySigFigs(r.Coefficient(1)) + (origin ? settings.Predictor : "");
+    for (Integer k = 2; k <= p; ++k)
+      r.Equation += " " + EasySigFigsPM(r.Coefficient(k)) + TermName(settings.Predictor, k, origin);
+  }
   r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError)
                                                   : String("* (no degrees of freedom left for error)"));
 
@@ -275,9 +281,9 @@ Prediction Predict(const Result& result, const String& text) {
   out.Lines.push_back("SE Mean: " + EasySigFigs(out.SEMean));
   out.Lines.push_back("SE Prediction: " + EasySigFigs(out.SEPrediction));
   out.Lines.push_back(result.Percentage + " CI: " +
-                      Interval(out.Mean - out.T * out.SEMean, out.Mean + out.T * out.SEMean, ","));
+                      Interval(out.Mean - out.T * out.SEMean, out.Mean + out.T * out.SEMean));
   out.Lines.push_back(result.Percentage + " PI: " +
-                      Interval(out.Mean - out.T * out.SEPrediction, out.Mean + out.T * out.SEPrediction, ","));
+                      Interval(out.Mean - out.T * out.SEPrediction, out.Mean + out.T * out.SEPrediction));
   return out;
 }
 

@@ -92,7 +92,7 @@ void RegressionWindow::MakeControls() {
       {"PredictField", ControlKind::Field, "", {491, 102, 80, 22}, Platform::kTopRight, {}, false, "Predict"},
       {"FitBox", ControlKind::List, "", {20, 135, 559, 206}, Platform::kAllEdges, {}, false, "Fit"},
       {"SText", ControlKind::Label, "s:", {20, 353, 235, 20}, Platform::kBottomLeft, {}, true, "Fit"},
-      {"FitText", ControlKind::Label, "Label:", {20, 103, 558, 20}, TLR, {}, false, "Fit"},
+      {"FitText", ControlKind::Label, "Label:", {20, 101, 558, 32}, TLR, {}, false, "Fit"},
       {"ResponseMenu", ControlKind::Menu, "", {86, 7, 140, 20}},
       {"StaticText1", ControlKind::Label, "Response:", {4, 7, 70, 20}, Platform::kTopLeft, R},
       {"PredictorMenu", ControlKind::Menu, "", {86, 34, 140, 20}},
@@ -111,6 +111,8 @@ void RegressionWindow::MakeControls() {
   FitBox = Built<Platform::GridList>(*this, "FitBox");
   SText = Built<Platform::TextLabel>(*this, "SText");
   FitText = Built<Platform::TextLabel>(*this, "FitText");
+  // A message why no fit can be made takes two lines where it needs them.
+  FitText->SetWrapping(true);
   ResponseMenu = Built<Platform::ChoiceMenu>(*this, "ResponseMenu");
   StaticText1 = Built<Platform::TextLabel>(*this, "StaticText1");
   PredictorMenu = Built<Platform::ChoiceMenu>(*this, "PredictorMenu");

@@ -100,7 +100,9 @@ Integer LevelByText(const String& text, const std::vector<String>& names) {
   return Platform::SameText(text, names[2]) && !Platform::SameText(text, names[1]) ? 2 : 1;
 }
 
-String Interval(Double lo, Double hi, String (*format)(Double)) { return "(" + format(lo) + "," + format(hi) + ")"; }
+String Interval(Double lo, Double hi, String (*format)(Double)) {
+  return StringRoutines::IntervalText(format(lo), format(hi));
+}
 
 void Proportions(const TwoWayTablesSettings& s, Double alpha, TwoWayTablesResult& r) {
   const TwoByTwoCounts& c = r.Counts;

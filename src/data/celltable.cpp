@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "data/hashconstants.h"
 #include "data/leveldictionary.h"
 #include "data/workers.h"
 
@@ -42,9 +43,9 @@ std::uint64_t TextKey(std::string_view text) {
 
 std::size_t SlotOf(std::uint64_t key) {
   std::uint64_t h = key ^ (key >> 31);
-  h *= 0xBF58476D1CE4E5B9ULL;
+  h *= HashConstants::kFirstMix;
   h ^= h >> 29;
-  h *= 0x94D049BB133111EBULL;
+  h *= HashConstants::kSecondMix;
   return static_cast<std::size_t>(h ^ (h >> 32));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/colours.h"
+#include "data/hashconstants.h"
 #include "data/numbercell.h"
 #include "data/partnumbering.h"
 #include "data/plotdatasource.h"
@@ -48,12 +49,7 @@ class DistinctKeys {
   }
 
  private:
-  static std::size_t Spread(std::uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDULL;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key);
-  }
+  static std::size_t Spread(std::uint64_t key) { return HashConstants::Spread(key); }
   void Grow() {
     std::vector<std::uint64_t> slots(slots_.empty() ? 256 : slots_.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
@@ -99,7 +95,7 @@ Integer MarkedNumbers(const Double* valueOf, const FlagGrid& present, Integer c,
   Integer set = 0;
   for (Integer i = 1; i <= n && set <= limit; ++i) {
     if (!present(c, i)) continue;
-    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * 0x9E3779B97F4A7C15ULL) >> shift;
+    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
     std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
     const std::uint64_t mask = std::uint64_t{1} << (h & 63);
     if (word & mask) continue;

@@ -4,16 +4,17 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "data/hashconstants.h"
 #include "data/numbercell.h"
 #include "platform/memory.h"
 
 std::uint64_t HashText(std::string_view text) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ (text.size() * 0xC2B2AE3D27D4EB4FULL);
+  std::uint64_t h = HashConstants::kGoldenRatio ^ (text.size() * HashConstants::kLengthMix);
   const char* p = text.data();
   std::size_t n = text.size();
   auto mix = [&](std::uint64_t k) {
     h ^= k;
-    h *= 0xBF58476D1CE4E5B9ULL;
+    h *= HashConstants::kFirstMix;
     h ^= h >> 31;
   };
   while (n >= 8) {
@@ -29,7 +30,7 @@ std::uint64_t HashText(std::string_view text) {
     mix(k);
   }
   h ^= h >> 29;
-  h *= 0x94D049BB133111EBULL;
+  h *= HashConstants::kSecondMix;
   h ^= h >> 32;
   return h;
 }
@@ -117,9 +118,9 @@ namespace {
 // The hash of a text interned by its key: each step can be undone, so keys
 // of one hash are one.
 std::uint64_t KeyHash(std::uint64_t key) {
-  std::uint64_t h = key * 0xBF58476D1CE4E5B9ULL;
+  std::uint64_t h = key * HashConstants::kFirstMix;
   h ^= h >> 31;
-  h *= 0x94D049BB133111EBULL;
+  h *= HashConstants::kSecondMix;
   h ^= h >> 32;
   return h;
 }
@@ -205,9 +206,9 @@ std::uint64_t LevelDictionary::TextHead(std::string_view text, Head& head) {
              (static_cast<std::uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
   }
   if (text.size() > 16) return HashText(text);
-  std::uint64_t h = (head.a ^ (head.size * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+  std::uint64_t h = (head.a ^ (head.size * HashConstants::kGoldenRatio)) * HashConstants::kFirstMix;
   h ^= (h >> 31) ^ head.b;
-  h *= 0x94D049BB133111EBULL;
+  h *= HashConstants::kSecondMix;
   h ^= h >> 32;
   return h;
 }

@@ -5,18 +5,14 @@
 #include <limits>
 #include <utility>
 
+#include "data/hashconstants.h"
 #include "data/numbercell.h"
 
 namespace {
 
 constexpr std::uint64_t kNoRow = std::numeric_limits<std::uint64_t>::max();
 
-std::size_t Spread(std::uint64_t key) {
-  key ^= key >> 33;
-  key *= 0xFF51AFD7ED558CCDULL;
-  key ^= key >> 33;
-  return static_cast<std::size_t>(key);
-}
+using HashConstants::Spread;
 
 // The distinct keys found, (first row, slot), in the order of their first
 // rows, which are distinct: a radix sort of the rows, eleven bits a pass, as

@@ -12,10 +12,13 @@ HaltReporter& Reporter() {
   return reporter;
 }
 
+StepWatcher stepWatcher;
+
 }  // namespace
 
 bool ReasonerWork::Step(Integer units) {
   if (YieldToScheduler) Platform::YieldNow();
+  if (stepWatcher) stepWatcher(*this);
   if (reason_ != Halt::None) return false;
   if (CancelFlag != nullptr && CancelFlag->load(std::memory_order_relaxed)) {
     Stop(Halt::Cancelled);
@@ -55,6 +58,12 @@ void ReportHalt(Halt why) {
 HaltReporter SetHaltReporter(HaltReporter reporter) {
   HaltReporter old = std::move(Reporter());
   Reporter() = std::move(reporter);
+  return old;
+}
+
+StepWatcher SetStepWatcher(StepWatcher watcher) {
+  StepWatcher old = std::move(stepWatcher);
+  stepWatcher = std::move(watcher);
   return old;
 }
 

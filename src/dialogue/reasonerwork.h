@@ -87,3 +87,10 @@ void ReportHalt(Halt why);
 
 // The message the default reporter shows.
 const String& UnboundedMessage();
+
+// For tests, the work's clock: called at every step, on the thread doing the
+// work, before the step is counted, so that a test counts the steps each
+// side takes and can hold a job's work at one of them. Set it only while no
+// work runs. Returns the watcher it replaces; an empty function removes it.
+using StepWatcher = std::function<void(const ReasonerWork&)>;
+StepWatcher SetStepWatcher(StepWatcher watcher);

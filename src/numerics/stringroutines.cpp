@@ -41,6 +41,8 @@ String EasySigFigsPM(Double x) { return SigFigsPM(x, 4); }
 
 String TValue(Double x) { return Platform::FormatNumber(x, "-0.00"); }
 
+String IntervalText(const String& lower, const String& upper) { return "(" + lower + ", " + upper + ")"; }
+
 Integer SignificantFiguresShown(const String& text) {
   Integer figures = 0;
   bool started = false;

@@ -24,6 +24,9 @@ String EasySigFigs(Double x);
 String EasySigFigsPM(Double x);
 // x with two decimals: the text of a test statistic.
 String TValue(Double x);
+// An interval from the texts of its two ends, as every window writes one:
+// "(0.596, 2.484)", a comma and a blank between the ends.
+String IntervalText(const String& lower, const String& upper);
 // x written with `pattern`, a pattern of fixed decimals chosen from the
 // data's spread whose decimals may stop short of the `decimals` the spread
 // asked for (Numerics::FormatString stops at five). A finite nonzero value

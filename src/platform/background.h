@@ -2,8 +2,8 @@
 // Background jobs: work that runs on a worker thread of its own while the
 // main thread goes on taking events, and whose end is delivered on the main
 // thread, in the event loop. A job can be cancelled: its work reads the
-// cancel flag at its own yield points and returns early, and the end of a
-// cancelled job is never delivered.
+// cancel flag at its own yield points (or waits on it) and returns early,
+// and the end of a cancelled job is never delivered.
 //
 // The work must not touch windows or controls: it gets what it needs before
 // it starts and hands its results to the end, which runs on the main thread.
@@ -27,8 +27,12 @@ class BackgroundJob {
   // work has returned, unless the job was cancelled before that.
   static std::shared_ptr<BackgroundJob> Start(Work work, End end);
 
-  // Sets the cancel flag; the end will not be delivered.
-  void Cancel() { cancelled_.store(true); }
+  // Sets the cancel flag and wakes whoever waits on it; the end will not be
+  // delivered.
+  void Cancel() {
+    cancelled_.store(true);
+    cancelled_.notify_all();
+  }
   bool Cancelled() const { return cancelled_.load(); }
   const std::atomic<bool>& CancelFlag() const { return cancelled_; }
   // Whether the work is still running.

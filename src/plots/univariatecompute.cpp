@@ -250,8 +250,9 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
   r.Present.assign(Index(bins) + 1, 0);
   r.Shade.assign(Index(bins) + 1, 0.0);
   if (r.Mode == Mode::ByLevel) r.ByLevel.assign(Index(bins) + 1, std::vector<Integer>(Index(r.Levels) + 1, 0));
+  const UnivariateLayout::Binning binOf(lo, w, bins);
   for (Integer j = 1; j <= n; ++j) {
-    const Integer bin = UnivariateLayout::BinOf(At(X, j), lo, w, bins);
+    const Integer bin = binOf(At(X, j));
     ++r.Counts[Index(bin)];
     const Integer obs = At(values.XObs, j);
     if (r.Mode == Mode::ByLevel) {

@@ -2,6 +2,7 @@
 // Small rules the tabs of the Univariate Plots window share: the value
 // range of a sample, the order of the levels, and a box plot's summary.
 
+#include <cmath>
 #include <vector>
 
 #include "platform/types.h"
@@ -40,5 +41,26 @@ double ErrorHalfLength(const String& item, const std::vector<double>& values, do
 // raised by 1e-7 of the width, so that the rounding of (x − lo) / w never
 // moves a value lying on an edge.
 Integer BinOf(double x, double lo, double w, Integer bins);
+
+// BinOf for the many values of one histogram: the first guess multiplies by
+// the width's reciprocal, found once, and the edge comparisons then settle
+// the bin exactly as BinOf does.
+class Binning {
+ public:
+  Binning(double lo, double w, Integer bins) : lo_(lo), w_(w), inverse_(1 / w), fuzz_(1e-7 * w), bins_(bins) {}
+  Integer operator()(double x) const {
+    const double guess = std::ceil((x - lo_) * inverse_);
+    Integer j = guess >= 1 && guess <= static_cast<double>(bins_) ? static_cast<Integer>(guess)
+                : guess > static_cast<double>(bins_)              ? bins_
+                                                                  : 1;
+    while (j > 1 && x <= lo_ + static_cast<double>(j - 1) * w_ + fuzz_) --j;
+    while (j < bins_ && x > lo_ + static_cast<double>(j) * w_ + fuzz_) ++j;
+    return j;
+  }
+
+ private:
+  double lo_, w_, inverse_, fuzz_;
+  Integer bins_;
+};
 
 }  // namespace UnivariateLayout

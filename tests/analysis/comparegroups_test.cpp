@@ -258,19 +258,19 @@ TEST(CompareGroups, PairwiseIntervalsByEachMethod) {
   const Case cases[] = {
       // Mean differences +- qt(0.975, 10) * sqrt(MSE (1/ni + 1/nj))
       {MultipleComparison::Individual,
-       {{"Comparison", "Estimate", "CI", ""},
+       {{"Comparison", "Estimate", "CI", "Sig."},
         {"c - b", "-5.61", "(-6.90, -4.32)", "*"},
         {"c - d", "-3.35", "(-4.76, -1.94)", "*"},
         {"b - d", "2.26", "(0.73, 3.78)", "*"}}},
       // qt(1 - 0.05 / 6, 10)
       {MultipleComparison::Bonferroni,
-       {{"Comparison", "Estimate", "CI", ""},
+       {{"Comparison", "Estimate", "CI", "Sig."},
         {"c - b", "-5.61", "(-7.27, -3.95)", "*"},
         {"c - d", "-3.35", "(-5.17, -1.53)", "*"},
         {"b - d", "2.26", "(0.29, 4.22)", "*"}}},
       // TukeyHSD(aov(y ~ g)): qtukey(0.95, 3, 10) / sqrt(2)
       {MultipleComparison::Tukey,
-       {{"Comparison", "Estimate", "CI", ""},
+       {{"Comparison", "Estimate", "CI", "Sig."},
         {"c - b", "-5.61", "(-7.20, -4.02)", "*"},
         {"c - d", "-3.35", "(-5.09, -1.61)", "*"},
         {"b - d", "2.26", "(0.38, 4.14)", "*"}}},

@@ -15,10 +15,12 @@
 #include "plot/graphs.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textfit.h"
 
 namespace {
 
 using AnalysisTest::OpenData;
+using Rows = std::vector<std::vector<String>>;
 using TestDriver::OpenWindow;
 
 //   A <- c(12.1, 14.3, 14.3, 9.8, 11.0, 15.2, 13.7, 12.1)
@@ -89,7 +91,7 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_EQ(TestDriver::LabelText(w, "RSText"), "R-Squared = 0.9000");
   // kruskal.test(y ~ g): H = 7.2, p = 0.02732
   EXPECT_EQ(TestDriver::LabelText(w, "KWText"), Lines("H = 7.200||P = 0.0273|"));
-  EXPECT_EQ(w.CIBox->ColumnWidths(), "2*,1*,2*,20");
+  EXPECT_EQ(w.CIBox->ColumnWidths(), "2*,1*,2*,31");
   EXPECT_EQ(TestDriver::ListCells(*w.CIBox).size(), 4u);
 
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
@@ -100,6 +102,28 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_EQ(TestDriver::ClipboardText(),
             "Confidence Level: 95% Bonferroni" + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
+}
+
+// The CI tab says at which level and by which method its intervals are
+// made, in the words its copy begins with, and heads its column of "*".
+TEST_F(CompareGroupsWindowTest, TheIntervalsSayTheirLevelAndMethodAndHeadEveryColumn) {
+  auto data = OpenData(kOneWay);
+  auto& w = OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "CI"));
+  auto& level = TestDriver::Control<Platform::TextLabel>(w, "LevelText");
+  EXPECT_EQ(level.Text(), "Confidence Level: 95% Individual");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "MultipleMenu", "Tukey"));
+  ASSERT_TRUE(data->SetConfidenceLevel("99%"));
+  EXPECT_EQ(level.Text(), "Confidence Level: 99% Tukey");
+  TestDriver::CheckReachable(level, "read");
+  EXPECT_TRUE(level.TextFits());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText(), level.Text() + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
+  const Rows cells = TestDriver::ListCells(*w.CIBox);
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[0], (std::vector<String>{"Comparison", "Estimate", "CI", "Sig."}));
+  EXPECT_EQ(cells[2][3], "*");  // Red - Blue
+  EXPECT_EQ(TextFit::CutTexts(*w.CIBox), std::vector<String>{});
 }
 
 // The analysis-of-variance table and the intervals carry their column
@@ -116,7 +140,7 @@ TEST_F(CompareGroupsWindowTest, TheTablesShowTheirTitlesAsTheirOnlyHeadingRow) {
   };
   const Case cases[] = {
       {"ANOVA", w.ANOVABox, {"Source", "df", "SS", "MS", "F", "P"}, 5},
-      {"CI", w.CIBox, {"Comparison", "Estimate", "CI", ""}, 2},
+      {"CI", w.CIBox, {"Comparison", "Estimate", "CI", "Sig."}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);

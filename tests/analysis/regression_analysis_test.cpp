@@ -49,8 +49,8 @@ TEST(SimpleRegression, LinearTablesAsSummaryOfLm) {
   using Row = RegressionAnalysis::TableRow;
   ASSERT_EQ(r.FitRows.size(), 3u);
   EXPECT_EQ(r.FitRows[0], (Row{"", "Estimate", "SE", "T", "P", "CI"}));
-  EXPECT_EQ(r.FitRows[1], (Row{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.1903,0.5636)"}));
-  EXPECT_EQ(r.FitRows[2], (Row{"x", "1.992", "0.02634", "75.60", "<0.0001", "(1.931,2.052)"}));
+  EXPECT_EQ(r.FitRows[1], (Row{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.1903, 0.5636)"}));
+  EXPECT_EQ(r.FitRows[2], (Row{"x", "1.992", "0.02634", "75.60", "<0.0001", "(1.931, 2.052)"}));
   // anova(fit)
   ASSERT_EQ(r.AnovaRows.size(), 4u);
   EXPECT_EQ(r.AnovaRows[1], (Row{"x", "1", "327.2", "327.2", "5715", "<0.0001"}));
@@ -67,8 +67,8 @@ TEST(SimpleRegression, LinearTablesAsSummaryOfLm) {
   EXPECT_EQ(p.Lines[0], "y = 11.14");
   EXPECT_EQ(p.Lines[1], "SE Mean: 0.07567");
   EXPECT_EQ(p.Lines[2], "SE Prediction: 0.2510");
-  EXPECT_EQ(p.Lines[3], "95% CI: (10.97,11.31)");
-  EXPECT_EQ(p.Lines[4], "95% PI: (10.56,11.72)");
+  EXPECT_EQ(p.Lines[3], "95% CI: (10.97, 11.31)");
+  EXPECT_EQ(p.Lines[4], "95% PI: (10.56, 11.72)");
 }
 
 TEST(SimpleRegression, ScaleOfTheResponseHidesNothing) {
@@ -485,6 +485,7 @@ TEST(MultipleRegression, AdjustedRSquaredKeepsItsSignAndNoErrorDfIsSaid) {
 // error sum is 0, every coefficient whose part of the fit is below the
 // rounding of the response is 0, no sum of squares is negative, and T, P,
 // CI and F are left empty, as lm's exact answers have them (no residuals).
+// A slope of 0 leaves the constant alone in the equation.
 TEST(ExactFits, ShowZerosAndNoTests) {
   using Row = RegressionAnalysis::TableRow;
   using Rows = std::vector<Row>;
@@ -492,7 +493,7 @@ TEST(ExactFits, ShowZerosAndNoTests) {
     const char* what;
     String data;
     Rows fit, anova;            // without their headings
-    String residual, rSquared;  // the Regression window's lines
+    String equation, residual, rSquared;  // the Regression window's lines
     Rows t, multipleAnova;      // the Multiple Regression window's
     String summary;
   };
@@ -500,14 +501,14 @@ TEST(ExactFits, ShowZerosAndNoTests) {
       {"v = 3 in every row", "v,w\n3,1\n3,2\n3,3\n3,4\n3,5\n3,6\n3,7\n3,8\n3,9\n",
        {{"Constant", "3.000", "0", "", "", ""}, {"w", "0", "0", "", "", ""}},
        {{"w", "1", "0", "0", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "0", "", "", ""}},
-       "Residual error = 0", "R-squared = *",
+       "v = 3.000", "Residual error = 0", "R-squared = *",
        {{"Constant", "3.000", "0", "", ""}, {"w", "0", "0", "", ""}},
        {{"Model", "1", "0", "0", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "0", "", "", ""}},
        "S = 0, R-Squared = *, Adj R-Squared = *"},
       {"v = 0.3 w", "v,w\n0.3,1\n0.6,2\n0.9,3\n1.2,4\n1.5,5\n1.8,6\n2.1,7\n2.4,8\n2.7,9\n",
        {{"Constant", "0", "0", "", "", ""}, {"w", "0.3000", "0", "", "", ""}},
        {{"w", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
-       "Residual error = 0", "R-squared = 1.0000",
+       "v = 0 +0.3000w", "Residual error = 0", "R-squared = 1.0000",
        {{"Constant", "0", "0", "", ""}, {"w", "0.3000", "0", "", ""}},
        {{"Model", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
        "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
@@ -518,7 +519,7 @@ TEST(ExactFits, ShowZerosAndNoTests) {
        "1000000000004.25,8\n",
        {{"Constant", "1000000000000", "0", "", "", ""}, {"w", "0.5000", "0", "", "", ""}},
        {{"w", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
-       "Residual error = 0", "R-squared = 1.0000",
+       "v = 1000000000000 +0.5000w", "Residual error = 0", "R-squared = 1.0000",
        {{"Constant", "1000000000000", "0", "", ""}, {"w", "0.5000", "0", "", ""}},
        {{"Model", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
        "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
@@ -531,6 +532,7 @@ TEST(ExactFits, ShowZerosAndNoTests) {
     EXPECT_TRUE(r.ExactFit);
     EXPECT_EQ(Rows(r.FitRows.begin() + 1, r.FitRows.end()), c.fit);
     EXPECT_EQ(Rows(r.AnovaRows.begin() + 1, r.AnovaRows.end()), c.anova);
+    EXPECT_EQ(r.Equation, c.equation);
     EXPECT_EQ(r.ResidualLine, c.residual);
     EXPECT_EQ(r.RSquaredLine, c.rSquared);
     auto p = RegressionAnalysis::Predict(r, "4");

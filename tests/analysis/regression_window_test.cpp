@@ -123,55 +123,55 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
   // "Linear (0,0)" is lm(y ~ x + 0).
   const std::vector<FitCase> cases = {
       {"Linear",
-       {{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.1903,0.5636)"},
-        {"x", "1.992", "0.02634", "75.60", "<0.0001", "(1.931,2.052)"}},
+       {{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.1903, 0.5636)"},
+        {"x", "1.992", "0.02634", "75.60", "<0.0001", "(1.931, 2.052)"}},
        "y = 0.1867 +1.992x",
        {{"x", "1", "327.2", "327.2", "5715", "<0.0001"}, {"Error", "8", "0.4581", "0.05726", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2393",
        "0.9986",
-       {"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510", "95% CI: (10.97,11.31)", "95% PI: (10.56,11.72)"}},
+       {"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510", "95% CI: (10.97, 11.31)", "95% PI: (10.56, 11.72)"}},
       {"Quadratic",
-       {{"Constant", "0.2617", "0.2988", "0.88", "0.4103", "(-0.4450,0.9683)"},
-        {"x", "1.954", "0.1248", "15.66", "<0.0001", "(1.659,2.249)"},
-        {"x^2", "0.003409", "0.01106", "0.31", "0.7668", "(-0.02274,0.02956)"}},
+       {{"Constant", "0.2617", "0.2988", "0.88", "0.4103", "(-0.4450, 0.9683)"},
+        {"x", "1.954", "0.1248", "15.66", "<0.0001", "(1.659, 2.249)"},
+        {"x^2", "0.003409", "0.01106", "0.31", "0.7668", "(-0.02274, 0.02956)"}},
        "y = 0.2617 +1.954x +0.003409x^2",
        {{"x", "2", "327.2", "163.6", "2534", "<0.0001"}, {"Error", "7", "0.4519", "0.06456", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2541",
        "0.9986",
-       {"y = 11.11", "SE Mean: 0.1216", "SE Prediction: 0.2817", "95% CI: (10.82,11.40)", "95% PI: (10.45,11.78)"}},
+       {"y = 11.11", "SE Mean: 0.1216", "SE Prediction: 0.2817", "95% CI: (10.82, 11.40)", "95% PI: (10.45, 11.78)"}},
       {"Cubic",
-       {{"Constant", "0.4400", "0.5247", "0.84", "0.4339", "(-0.8439,1.724)"},
-        {"x", "1.796", "0.3933", "4.57", "0.0038", "(0.8335,2.758)"},
-        {"x^2", "0.03770", "0.08112", "0.46", "0.6585", "(-0.1608,0.2362)"},
-        {"x^3", "-0.002078", "0.004865", "-0.43", "0.6841", "(-0.01398,0.009825)"}},
+       {{"Constant", "0.4400", "0.5247", "0.84", "0.4339", "(-0.8439, 1.724)"},
+        {"x", "1.796", "0.3933", "4.57", "0.0038", "(0.8335, 2.758)"},
+        {"x^2", "0.03770", "0.08112", "0.46", "0.6585", "(-0.1608, 0.2362)"},
+        {"x^3", "-0.002078", "0.004865", "-0.43", "0.6841", "(-0.01398, 0.009825)"}},
        "y = 0.4400 +1.796x +0.03770x^2 -0.002078x^3",
        {{"x", "3", "327.2", "109.1", "1492", "<0.0001"}, {"Error", "6", "0.4386", "0.07310", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2704",
        "0.9987",
-       {"y = 11.11", "SE Mean: 0.1294", "SE Prediction: 0.2997", "95% CI: (10.80,11.43)", "95% PI: (10.38,11.85)"}},
+       {"y = 11.11", "SE Mean: 0.1294", "SE Prediction: 0.2997", "95% CI: (10.80, 11.43)", "95% PI: (10.38, 11.85)"}},
       {"Quartic",
-       {{"Constant", "0.6250", "0.9732", "0.64", "0.5490", "(-1.877,3.127)"},
-        {"x", "1.559", "1.097", "1.42", "0.2146", "(-1.261,4.378)"},
-        {"x^2", "0.1245", "0.3799", "0.33", "0.7564", "(-0.8521,1.101)"},
-        {"x^3", "-0.01394", "0.05077", "-0.27", "0.7946", "(-0.1444,0.1166)"},
-        {"x^4", "0.0005390", "0.002295", "0.23", "0.8236", "(-0.005360,0.006438)"}},
+       {{"Constant", "0.6250", "0.9732", "0.64", "0.5490", "(-1.877, 3.127)"},
+        {"x", "1.559", "1.097", "1.42", "0.2146", "(-1.261, 4.378)"},
+        {"x^2", "0.1245", "0.3799", "0.33", "0.7564", "(-0.8521, 1.101)"},
+        {"x^3", "-0.01394", "0.05077", "-0.27", "0.7946", "(-0.1444, 0.1166)"},
+        {"x^4", "0.0005390", "0.002295", "0.23", "0.8236", "(-0.005360, 0.006438)"}},
        "y = 0.6250 +1.559x +0.1245x^2 -0.01394x^3 +0.0005390x^4",
        {{"x", "4", "327.2", "81.81", "942.9", "<0.0001"}, {"Error", "5", "0.4338", "0.08676", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2945",
        "0.9987",
-       {"y = 11.14", "SE Mean: 0.1792", "SE Prediction: 0.3448", "95% CI: (10.68,11.60)", "95% PI: (10.25,12.02)"}},
+       {"y = 11.14", "SE Mean: 0.1792", "SE Prediction: 0.3448", "95% CI: (10.68, 11.60)", "95% PI: (10.25, 12.02)"}},
       {"Linear (0,0)",
-       {{"x", "2.018", "0.01240", "162.76", "<0.0001", "(1.990,2.046)"}},
+       {{"x", "2.018", "0.01240", "162.76", "<0.0001", "(1.990, 2.046)"}},
        "y = 2.018x",
        {{"x", "1", "1568", "1568", "26490", "<0.0001"}, {"Error", "9", "0.5327", "0.05919", "", ""},
         {"Total", "10", "1569", "", "", ""}},
        "0.2433",
        "0.9997",
-       {"y = 11.10", "SE Mean: 0.06820", "SE Prediction: 0.2527", "95% CI: (10.95,11.25)", "95% PI: (10.53,11.67)"}},
+       {"y = 11.10", "SE Mean: 0.06820", "SE Prediction: 0.2527", "95% CI: (10.95, 11.25)", "95% PI: (10.53, 11.67)"}},
   };
   auto data = OpenData(kSmall);
   auto& w = OpenOnYX(data.get());
@@ -201,10 +201,34 @@ TEST_F(RegressionWindowTest, ConfidenceLevelChangesOnlyIntervals) {
   // confint(fit, level = 0.99); predict(..., level = 0.99)
   const Rows cells = TestDriver::ListCells(*w.FitBox);
   ASSERT_EQ(cells.size(), 3u);
-  EXPECT_EQ(cells[1], (std::vector<String>{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.3618,0.7351)"}));
-  EXPECT_EQ(cells[2][5], "(1.903,2.080)");
+  EXPECT_EQ(cells[1], (std::vector<String>{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.3618, 0.7351)"}));
+  EXPECT_EQ(cells[2][5], "(1.903, 2.080)");
   EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510",
-                                               "99% CI: (10.89,11.39)", "99% PI: (10.30,11.98)"}));
+                                               "99% CI: (10.89, 11.39)", "99% PI: (10.30, 11.98)"}));
+}
+
+// A response the same in every row: every fit has the slope (and higher
+// terms) 0, and its equation reads as the constant alone.
+TEST_F(RegressionWindowTest, AConstantResponseReadsAsItsConstant) {
+  auto data = OpenData("v,w,z\n3,1,0\n3,2,0\n3,3,0\n3,4,0\n3,5,0\n3,6,0\n3,7,0\n3,8,0\n3,9,0\n");
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  struct Case {
+    const char* response;
+    const char* fit;
+    const char* equation;
+  };
+  const Case cases[] = {
+      {"v", "Linear", "v = 3.000"},
+      {"v", "Quadratic", "v = 3.000"},
+      {"z", "Linear (0,0)", "z = 0"},
+  };
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "w"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fit);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", c.response));
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "FitMenu", c.fit));
+    EXPECT_EQ(TestDriver::LabelText(w, "FitText"), c.equation);
+  }
 }
 
 TEST_F(RegressionWindowTest, TypedTextThatIsNoNumberAndPairsWithoutAFit) {
@@ -250,7 +274,7 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
     ASSERT_EQ(w.PredictorMenu->Text(), "x");
     const Rows fit = TestDriver::ListCells(*w.FitBox);
     ASSERT_EQ(fit.size(), 3u);
-    EXPECT_EQ(fit[1], (std::vector<String>{"Constant", "0.5000", "1.162", "0.43", "0.7089", "(-4.499,5.499)"}));
+    EXPECT_EQ(fit[1], (std::vector<String>{"Constant", "0.5000", "1.162", "0.43", "0.7089", "(-4.499, 5.499)"}));
     EXPECT_EQ((std::vector<String>{fit[2][3], fit[2][4]}), (std::vector<String>{"1.89", "0.2000"}));
     // Every cell shows whole, the slope's exponent and its interval too.
     EXPECT_EQ(TextFit::CutTexts(*w.FitBox), std::vector<String>{});
@@ -258,9 +282,23 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
     EXPECT_NEAR(w.Shown().Coefficient(2) * unit, 0.8, 1e-12);
     TypePrediction(w, String("2.5") + power);
     EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 2.500", "SE Mean: 0.4743", "SE Prediction: 1.061",
-                                                 "95% CI: (0.4591,4.541)", "95% PI: (-2.064,7.064)"}));
+                                                 "95% CI: (0.4591, 4.541)", "95% PI: (-2.064, 7.064)"}));
     w.Close();
   }
+}
+
+// A fit that cannot be made (y on itself, where values of both signs near
+// the largest double leave no solvable system) says why, in words that
+// show whole.
+TEST_F(RegressionWindowTest, TheMessageWhyNoFitCanBeMadeShowsWhole) {
+  auto data = OpenData("y,x\n1e308,1\n-1e308,2\n1,3\n2,4\n3,5\n");
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "y"));
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"),
+            "A linear fit of y on y cannot be made from these values (too few distinct values of y, or too "
+            "ill-conditioned).");
+  EXPECT_TRUE(w.FitText->TextFits());
+  EXPECT_EQ(TextFit::CutTexts(*w.FitBox), std::vector<String>{});
 }
 
 // A response too small for its squares (down to subnormal values) gets no
@@ -321,21 +359,21 @@ TEST_F(RegressionWindowTest, CopyTakesTheShownTab) {
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(),
             "y = 0.1867 +1.992x" + e + "\tEstimate\tSE\tT\tP\tCI" + e +
-                "Constant\t0.1867\t0.1635\t1.14\t0.2865\t(-0.1903,0.5636)" + e +
-                "x\t1.992\t0.02634\t75.60\t<0.0001\t(1.931,2.052)" + e + "Residual error = 0.2393" + e);
+                "Constant\t0.1867\t0.1635\t1.14\t0.2865\t(-0.1903, 0.5636)" + e +
+                "x\t1.992\t0.02634\t75.60\t<0.0001\t(1.931, 2.052)" + e + "Residual error = 0.2393" + e);
   TestDriver::HoldModifiers(true);
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   TestDriver::ReleaseModifiers();
   EXPECT_EQ(TestDriver::ClipboardText(),
             "y = 0.1867 +1.992x" + e + " & Estimate & SE & T & P & CI \\\\" + e +
-                "Constant & 0.1867 & 0.1635 & 1.14 & 0.2865 & (-0.1903,0.5636) \\\\" + e +
-                "x & 1.992 & 0.02634 & 75.60 & <0.0001 & (1.931,2.052) \\\\" + e + "Residual error = 0.2393" + e);
+                "Constant & 0.1867 & 0.1635 & 1.14 & 0.2865 & (-0.1903, 0.5636) \\\\" + e +
+                "x & 1.992 & 0.02634 & 75.60 & <0.0001 & (1.931, 2.052) \\\\" + e + "Residual error = 0.2393" + e);
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Predict"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(),
             "Predict y for x: 5.5" + e +
-                Joined({"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510", "95% CI: (10.97,11.31)",
-                        "95% PI: (10.56,11.72)"}));
+                Joined({"y = 11.14", "SE Mean: 0.07567", "SE Prediction: 0.2510", "95% CI: (10.97, 11.31)",
+                        "95% PI: (10.56, 11.72)"}));
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "ANOVA"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(), "Source\tdf\tSS\tMS\tF\tP" + e + "x\t1\t327.2\t327.2\t5715\t<0.0001" + e +

@@ -101,7 +101,7 @@ TEST(TwoWayTables, TwoProportions) {
   const String pair = aFirst ? "(A - B)" : "(B - A)";
   TwoWayTablesSettings s = Settings("Yes");
   TwoWayTablesResult r = Compute(*data, s);
-  const String interval = aFirst ? "(0.0080,0.3920)" : "(-0.3920,-0.0080)";
+  const String interval = aFirst ? "(0.0080, 0.3920)" : "(-0.3920, -0.0080)";
   EXPECT_EQ(Text(r.ProportionLines), "Proportion Yes " + pair + " = " + sign + "0.2000|SE = 0.0980|95% CI = " +
                                          interval + "||Z = " + sign + "2.04|P = 0.0412|");
   s.Pooled = true;
@@ -142,11 +142,11 @@ TEST(TwoWayTables, OddsRatioAndRelativeRisk) {
   TwoWayTablesResult r = Compute(*data, s);
   EXPECT_EQ(Text(r.RatioLines),
             "Success = Yes (Treated / Control)|OR = 4.500|Ln(OR) = 1.504|SE of Ln(OR) = 0.4150|"
-            "95% CI for Ln(OR) = (0.6907,2.317)|95% CI for OR = (1.995,10.15)||Wald = 3.62|P = 0.0003|");
+            "95% CI for Ln(OR) = (0.6907, 2.317)|95% CI for OR = (1.995, 10.15)||Wald = 3.62|P = 0.0003|");
   // Either change inverts the odds ratio; both restore it.
   s.Numerator = "Control";
   EXPECT_EQ(LineValue(Compute(*data, s).RatioLines, "OR = "), "0.2222");
-  EXPECT_EQ(LineValue(Compute(*data, s).RatioLines, "95% CI for OR = "), "(0.09852,0.5012)");
+  EXPECT_EQ(LineValue(Compute(*data, s).RatioLines, "95% CI for OR = "), "(0.09852, 0.5012)");
   s.Success = "No";
   EXPECT_EQ(LineValue(Compute(*data, s).RatioLines, "OR = "), "4.500");
   // Relative risk: (30/50) / (15/60), SE sqrt(20/(30*50) + 45/(15*60)).
@@ -155,12 +155,12 @@ TEST(TwoWayTables, OddsRatioAndRelativeRisk) {
   r = Compute(*data, s);
   EXPECT_EQ(Text(r.RatioLines),
             "Success = Yes (Treated / Control)|RR = 2.400|Ln(RR) = 0.8755|SE of Ln(RR) = 0.2517|"
-            "95% CI for Ln(RR) = (0.3822,1.369)|95% CI for RR = (1.466,3.930)||");
+            "95% CI for Ln(RR) = (0.3822, 1.369)|95% CI for RR = (1.466, 3.930)||");
   s.Success = "No";
   r = Compute(*data, s);
   EXPECT_EQ(LineValue(r.RatioLines, "RR = "), "0.5333");
   EXPECT_EQ(LineValue(r.RatioLines, "SE of Ln(RR) = "), "0.1886");
-  EXPECT_EQ(LineValue(r.RatioLines, "95% CI for RR = "), "(0.3685,0.7718)");
+  EXPECT_EQ(LineValue(r.RatioLines, "95% CI for RR = "), "(0.3685, 0.7718)");
 }
 
 TEST(TwoWayTables, TheSuccessLevelIsFoundByItsTextAfterTheOrderChanges) {

@@ -83,7 +83,7 @@ TEST_F(TwoWayTablesWindowTest, TheProportionTabShowsPropTest) {
   const bool aFirst = w.NumeratorMenu->RowText(0) == "A";
   const String sign = aFirst ? "" : "-";
   const String pair = aFirst ? "(A - B)" : "(B - A)";
-  const String interval = aFirst ? "(0.0080,0.3920)" : "(-0.3920,-0.0080)";
+  const String interval = aFirst ? "(0.0080, 0.3920)" : "(-0.3920, -0.0080)";
   EXPECT_EQ(Shown(w, "ZText"), "Proportion Yes " + pair + " = " + sign + "0.2000|SE = 0.0980|95% CI = " + interval +
                                    "||Z = " + sign + "2.04|P = 0.0412|");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "SEMenu", "Pooled"));
@@ -115,7 +115,7 @@ TEST_F(TwoWayTablesWindowTest, EachGroupsSuccessesAreReadAtTheSuccessLevel) {
     const char* interval;
     const char* z;
   };
-  const Case cases[] = {{"No", "-0.2250", "(-0.4274,-0.0226)", "-2.18"}, {"Yes", "0.2250", "(0.0226,0.4274)", "2.18"}};
+  const Case cases[] = {{"No", "-0.2250", "(-0.4274, -0.0226)", "-2.18"}, {"Yes", "0.2250", "(0.0226, 0.4274)", "2.18"}};
   // B - A when B is the first group.
   auto turned = [&](String text) {
     if (aFirst) return text;
@@ -147,11 +147,11 @@ TEST_F(TwoWayTablesWindowTest, TheRatioTabShowsTheOddsRatioAndRelativeRisk) {
   // exp(log(OR) +- qnorm(0.975) SE), P = 2 * pnorm(-|log(OR)| / SE).
   EXPECT_EQ(Shown(w, "ORText"),
             "Success = Yes (Treated / Control)|OR = 4.500|Ln(OR) = 1.504|SE of Ln(OR) = 0.4150|"
-            "95% CI for Ln(OR) = (0.6907,2.317)|95% CI for OR = (1.995,10.15)||Wald = 3.62|P = 0.0003|");
+            "95% CI for Ln(OR) = (0.6907, 2.317)|95% CI for OR = (1.995, 10.15)||Wald = 3.62|P = 0.0003|");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RatioMenu", "Relative Risk"));
   EXPECT_EQ(Shown(w, "ORText"),
             "Success = Yes (Treated / Control)|RR = 2.400|Ln(RR) = 0.8755|SE of Ln(RR) = 0.2517|"
-            "95% CI for Ln(RR) = (0.3822,1.369)|95% CI for RR = (1.466,3.930)||");
+            "95% CI for Ln(RR) = (0.3822, 1.369)|95% CI for RR = (1.466, 3.930)||");
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ORText"));
 }

@@ -2,6 +2,10 @@
 // held, on data windows opened from files, sentences typed into it.
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "platform/reach.h"
 #include "window_support.h"
@@ -25,9 +29,87 @@ String ManyNamedRows(int rows) {
   return text;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// The work's clock as these tests hold it: it counts the steps taken on the
+// main thread and in jobs, and stops a job's work at one step until the test
+// lets it go (or, held until cancelled, until the job is cancelled).
+class StepClock {
+ public:
+  enum class Until { Released, Cancelled };
+  StepClock() {
+    SetStepWatcher([this](const ReasonerWork& work) { Stepped(work); });
+  }
+  ~StepClock() {
+    Release();
+    // A test that failed before cancelling a job held until cancelled:
+    // closing the windows cancels it.
+    if (waitingForCancel_.load()) CloseAllWindows();
+    Platform::Background::WaitForAll();
+    SetStepWatcher(nullptr);
+  }
+  StepClock(const StepClock&) = delete;
+  StepClock& operator=(const StepClock&) = delete;
+
+  // The job step numbered `step` (counted from the first step of any job)
+  // waits until released or its job is cancelled.
+  void HoldAt(Integer step, Until until) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    holdAt_ = step;
+    until_ = until;
+    held_ = false;
+  }
+  // Until a job's work waits at the hold; false when it never got there.
+  bool WaitUntilHeld() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, kAnswerBound, [this] { return held_; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  Integer MainSteps() const { return mainSteps_.load(); }
+  Integer JobSteps() const { return jobSteps_.load(); }
+  // Steps that the held job went on to take after it was cancelled, before
+  // it halted (the loops it was in step once more on their way out, halted).
+  Integer HeldJobStepsAfterCancel() const { return afterCancel_.load(); }
+
+ private:
+  void Stepped(const ReasonerWork& work) {
+    if (std::this_thread::get_id() == main_) {
+      ++mainSteps_;
+      return;
+    }
+    const Integer step = ++jobSteps_;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (&work == heldWork_ && work.CancelFlag != nullptr && work.CancelFlag->load() && !work.Halted())
+      ++afterCancel_;
+    if (step != holdAt_) return;
+    held_ = true;
+    heldWork_ = &work;
+    changed_.notify_all();
+    if (until_ == Until::Released) {
+      changed_.wait(lock, [this] { return released_; });
+    } else if (work.CancelFlag != nullptr) {
+      waitingForCancel_ = true;
+      lock.unlock();
+      work.CancelFlag->wait(false);
+      waitingForCancel_ = false;
+    }
+  }
+
+  const std::thread::id main_ = std::this_thread::get_id();
+  std::atomic<Integer> mainSteps_{0};
+  std::atomic<Integer> jobSteps_{0};
+  std::atomic<Integer> afterCancel_{0};
+  std::atomic<bool> waitingForCancel_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Integer holdAt_ = 0;
+  const ReasonerWork* heldWork_ = nullptr;
+  Until until_ = Until::Released;
+  bool held_ = false;
+  bool released_ = false;
+};
 
 TEST_F(DialogueTest, AboutWithOptionOpensANewDialogueEachTime) {
   ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
@@ -254,16 +336,19 @@ TEST_F(DialogueTest, AnActivationCollectsAndDrawsInItsJob) {
   const String conjectures = w.ConjectureField->Text();
   DeliverFiles({WriteFile("many.csv", ManyNamedRows(1500))});
   ASSERT_NE(Platform::Windows::Front(), &w);
-  const auto start = std::chrono::steady_clock::now();
+  StepClock clock;
+  clock.HoldAt(1, StepClock::Until::Released);
   w.BringToFront();
-  const double mainPart = SecondsSince(start);
+  EXPECT_EQ(clock.MainSteps(), 0) << "the main thread only copies the data";
+  ASSERT_TRUE(clock.WaitUntilHeld());
   ASSERT_EQ(Platform::Background::Running(), 1);
   // Until the job ends the window shows the last build.
   EXPECT_EQ(w.LogField->Text(), log);
   EXPECT_EQ(w.ConjectureField->Text(), conjectures);
+  clock.Release();
   Platform::Background::WaitForAll();
-  const double whole = SecondsSince(start);
-  EXPECT_LT(mainPart, whole / 4) << "the main thread only copies the data";
+  EXPECT_EQ(clock.MainSteps(), 0);
+  EXPECT_GT(clock.JobSteps(), 1000);
   EXPECT_EQ(Bars(w.LogField->Text()), "Collected data from many.csv|Collected data from d.csv|");
   EXPECT_NE(w.ConjectureField->Text(), conjectures);
   EXPECT_EQ(w.BasicBeliefs->Data.NumberOfFunctions(), 24);
@@ -273,21 +358,21 @@ TEST_F(DialogueTest, ANewSentenceCutsOffALongRebuildWhoseBaseIsNeverTaken) {
   QuorlaneWindow& w = OpenOnD();
   DeliverFiles({WriteFile("many.csv", ManyNamedRows(1500))});
   Platform::TopWindow* data = Platform::Windows::Front();
-  auto start = std::chrono::steady_clock::now();
+  StepClock clock;
   w.BringToFront();
   Platform::Background::WaitForAll();
-  const double whole = SecondsSince(start);
+  const Integer whole = clock.JobSteps();
   const std::shared_ptr<Equations> built = w.BasicBeliefs;
   const String log = w.LogField->Text();
   const String conjectures = w.ConjectureField->Text();
-  // The next activation's job is well into its drawing when the sentence comes.
+  // The next activation's job is halfway through its steps when the sentence comes.
+  clock.HoldAt(whole + whole / 2, StepClock::Until::Cancelled);
   data->BringToFront();
   w.BringToFront();
-  std::this_thread::sleep_for(std::chrono::duration<double>(whole / 5));
+  ASSERT_TRUE(clock.WaitUntilHeld());
   ASSERT_EQ(Platform::Background::Running(), 1);
-  start = std::chrono::steady_clock::now();
   TypeOnItsPage(w, "InputField", "What eyes is Bob?\r");
-  EXPECT_LT(SecondsSince(start), whole / 4) << "the cut-off job returned at its next step";
+  EXPECT_EQ(clock.HeldJobStepsAfterCancel(), 0) << "the cut-off job returned at its next step";
   EXPECT_EQ(w.BasicBeliefs, built);
   EXPECT_EQ(w.BasicBeliefs->Data.NumberOfFunctions(), 24);
   EXPECT_EQ(w.LogField->Text(), log);

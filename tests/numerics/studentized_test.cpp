@@ -112,8 +112,17 @@ TEST(StudentizedRange, TailsAgainstAnIndependentIntegration) {
   }
 }
 
+// Each quantile found, the tail at it gives back the probability.
+::testing::AssertionResult GivesBack(double q, const RangeCase& c) {
+  const double p = StudentizedRangeCumulative(q, c.df, c.groups);
+  if (std::fabs(p - c.x) <= 1e-11) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the tail at " << q << " is " << p;
+}
+
 // Treating more than 120 df as infinite put these 1-2% low, and the
-// published secant search stopped short of the fourth figure.
+// published secant search stopped short of the fourth figure. The search
+// costs some twenty tails a quantile, so each quantile found here is also
+// the one its tail is checked at.
 TEST(StudentizedRange, QuantilesToFullPrecision) {
   const RangeCase cases[] = {
       {0.05, 10, 3, 3.876776750017823},
@@ -128,8 +137,9 @@ TEST(StudentizedRange, QuantilesToFullPrecision) {
       {0.05, 5, 6, 6.032902708841431},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(Near(StudentizedRangeInverse(c.x, c.df, c.groups), c.want, 1e-7))
-        << "p " << c.x << ", df " << c.df << ", " << c.groups << " means";
+    const double q = StudentizedRangeInverse(c.x, c.df, c.groups);
+    EXPECT_TRUE(Near(q, c.want, 1e-7)) << "p " << c.x << ", df " << c.df << ", " << c.groups << " means";
+    EXPECT_TRUE(GivesBack(q, c)) << "p " << c.x << ", df " << c.df << ", " << c.groups << " means";
   }
   const RangeCase integrated[] = {
       {0.05, 1, 3, 26.9755298694985},
@@ -137,8 +147,9 @@ TEST(StudentizedRange, QuantilesToFullPrecision) {
       {0.05, 1000000, 3, 3.314498100962896},
   };
   for (const auto& c : integrated) {
-    EXPECT_TRUE(Near(StudentizedRangeInverse(c.x, c.df, c.groups), c.want, 1e-10))
-        << "p " << c.x << ", df " << c.df << ", " << c.groups << " means";
+    const double q = StudentizedRangeInverse(c.x, c.df, c.groups);
+    EXPECT_TRUE(Near(q, c.want, 1e-10)) << "p " << c.x << ", df " << c.df << ", " << c.groups << " means";
+    EXPECT_TRUE(GivesBack(q, c)) << "p " << c.x << ", df " << c.df << ", " << c.groups << " means";
   }
 }
 
@@ -153,6 +164,9 @@ TEST(StudentizedRange, TwoMeansAreRootTwoTimesT) {
   EXPECT_TRUE(Near(StudentizedRangeInverse(0.01, 2, 2), 14.03584785916505, 1e-10));
 }
 
+// The quantiles above, from 3 to 50 means and 1 to a million df, are
+// checked against their tails as they are found; here the same for 3 and 8
+// means across the df, on both sides of 120.
 TEST(StudentizedRange, QuantileAndTailAreInverse) {
   for (Integer df : {1, 3, 17, 121, 5000}) {
     for (Integer groups : {3, 8}) {

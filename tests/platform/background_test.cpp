@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
+#include "platform/app.h"
 #include "platform/background.h"
 #include "platform/speech.h"
 #include "support/driver.h"
@@ -37,10 +37,12 @@ TEST(Background, ACancelledJobStopsAndItsEndNeverArrives) {
   auto job = BackgroundJob::Start(
       [&](const std::atomic<bool>& cancelled) {
         started = true;
-        while (!cancelled.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        started.notify_all();
+        // A cancel wakes work that waits on the flag.
+        cancelled.wait(false);
       },
       [&] { ended = true; });
-  while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  started.wait(false);
   EXPECT_TRUE(job->Running());
   job->Cancel();
   job->Wait();
@@ -60,12 +62,20 @@ TEST(Background, AnEndMayStartAnotherJob) {
   EXPECT_EQ(ends, (std::vector<int>{1, 2}));
 }
 
+// The engine tells how its speaking goes through the event loop, so a Say
+// that waited for the words to be spoken would have to run the loop: a task
+// posted before it is still waiting when it returns.
 TEST(Speech, TheSystemEngineSpeaksWithoutDelayWhereOneLoads) {
   if (!Speech::SystemEngineLoads()) GTEST_SKIP() << "no speech engine loads here";
-  const auto start = std::chrono::steady_clock::now();
+  TestDriver::Settle();
+  bool ran = false;
+  AppShell::PostTask([&] { ran = true; });
   Speech::Say("Is the system engine there?");
+  EXPECT_FALSE(ran) << "speaking returns at once, without running the event loop";
   Speech::Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "speaking returns at once";
+  EXPECT_FALSE(ran);
+  TestDriver::Settle();
+  EXPECT_TRUE(ran);
 }
 
 class SilentEngine : public SpeechEngine {

@@ -1,6 +1,6 @@
 // Window timers: steps run the action while the ticker runs and its window
-// is open, never after the window closed; on the clock they arrive from the
-// event loop.
+// is open, never after the window closed; on the held clock and on the clock
+// itself they arrive from the event loop.
 
 #include "platform/ticker.h"
 
@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -54,17 +53,43 @@ TEST_F(TickerTest, StepsRunWhileRunningAndNeverAfterTheWindowClosed) {
   EXPECT_FALSE(w->Timer->Running());
 }
 
+TEST_F(TickerTest, DueStepsOfTheHeldClockComeFromTheEventLoopUntilTheWindowCloses) {
+  Platform::Ticker::StepsByHand(true);
+  auto w = Platform::Open<TickedWindow>(5);
+  Platform::Ticker::AdvanceClock(4);
+  TestDriver::Settle();
+  EXPECT_EQ(w->Steps, 0) << "no period has run out";
+  Platform::Ticker::AdvanceClock(8);
+  EXPECT_EQ(w->Steps, 0) << "nothing runs outside the event loop";
+  TestDriver::Settle();
+  EXPECT_EQ(w->Steps, 2) << "12 ms of 5 ms periods";
+  // A restart begins a new period.
+  w->Timer->Stop();
+  Platform::Ticker::AdvanceClock(20);
+  w->Timer->Start();
+  Platform::Ticker::AdvanceClock(4);
+  TestDriver::Settle();
+  EXPECT_EQ(w->Steps, 2);
+  Platform::Ticker::AdvanceClock(1);
+  TestDriver::Settle();
+  EXPECT_EQ(w->Steps, 3);
+  // Steps already due when the window closes never run.
+  Platform::Ticker::AdvanceClock(10);
+  w->Close();
+  Platform::Ticker::AdvanceClock(10);
+  TestDriver::Settle();
+  EXPECT_EQ(w->Steps, 3);
+}
+
+// On the clock itself a step arrives from the event loop once a period has
+// run out: the loop is run until it does (the bound only keeps a timer that
+// never fires from hanging the suite).
 TEST_F(TickerTest, OnTheClockStepsComeFromTheEventLoop) {
   auto w = Platform::Open<TickedWindow>(5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  EXPECT_EQ(w->Steps, 0);  // nothing runs outside the event loop
-  TestDriver::Settle();
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (w->Steps == 0 && std::chrono::steady_clock::now() < bound) TestDriver::Settle();
   EXPECT_GE(w->Steps, 1);
   w->Close();
-  const int steps = w->Steps;
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  TestDriver::Settle();
-  EXPECT_EQ(w->Steps, steps);
 }
 
 }  // namespace

@@ -132,13 +132,15 @@ TEST_F(PlaybackTest, StopCloseOrAMenuChangeInMidNoteReleaseItOnce) {
       window->Close();
       window = nullptr;
       TestDriver::Settle();
+      // Its playback went with it: nothing but the test holds the player,
+      // so nothing can play once the clock runs on.
+      EXPECT_EQ(player.use_count(), 1) << way;
     }
     if (window) {
       WaitForEnd();
       EXPECT_EQ(window->PlayButton->Caption(), "Play") << way;
     }
     clock.HoldAt(-1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::vector<NoteEvent> expected = {{start, 0, 1, 127}, {start + 60, 0, 1, 0}};
     EXPECT_EQ(Events(), expected) << way;
   }

@@ -69,6 +69,29 @@ TEST(UnivariateCompute, HistogramBinsWithoutAWindow) {
 // 0.9) from R, each with its observation; Tukey's λ at the slider 60
 // (λ = 1) puts the quantiles at 2p − 1, and cor(sort(V), 2p − 1) is 0.85
 // exactly (6.8 / sqrt(40 · 1.6)).
+// The histogram's binning by the width's reciprocal puts every value in the
+// bin BinOf gives: on the edges (where the product and the quotient round
+// apart), just beside them, outside the range, and values that are no number.
+TEST(UnivariateCompute, TheBinningByReciprocalAgreesWithBinOfOnEveryEdge) {
+  struct Layout {
+    double lo, w;
+    Integer bins;
+  };
+  for (const Layout& l : {Layout{0.5, 1, 9}, Layout{-3.7, 0.1, 74}, Layout{1e12, 0.3, 20}, Layout{0, 1.0 / 3, 30},
+                          Layout{-1e-300, 7e-301, 5}}) {
+    const UnivariateLayout::Binning binOf(l.lo, l.w, l.bins);
+    std::vector<double> xs = {l.lo - l.w, l.lo + l.w * static_cast<double>(l.bins + 2), std::nan(""),
+                              INFINITY, -INFINITY};
+    for (Integer j = 0; j <= l.bins; ++j) {
+      const double edge = l.lo + static_cast<double>(j) * l.w;
+      for (const double x : {edge, std::nextafter(edge, -INFINITY), std::nextafter(edge, INFINITY),
+                             edge + 1e-7 * l.w, edge + 2e-7 * l.w, edge + 0.5 * l.w})
+        xs.push_back(x);
+    }
+    for (const double x : xs) EXPECT_EQ(binOf(x), UnivariateLayout::BinOf(x, l.lo, l.w, l.bins)) << x;
+  }
+}
+
 TEST(UnivariateCompute, QuantileViewsWithoutAWindow) {
   auto data = TestDriver::DataSetFromText(kV);
   UnivariateSettings s = On("Quantile");

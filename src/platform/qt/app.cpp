@@ -44,6 +44,18 @@ QFont MakeFont(const FontSpec& wanted) {
   return font;
 }
 
+#if defined(__x86_64__)
+// Start-up code of the libraries below can leave the upper halves of the
+// vector registers in use; until they are cleared every scalar floating-
+// point instruction of this thread pays for them, many times over.
+__attribute__((target("avx"))) void ClearUpperVectorHalves() { __builtin_ia32_vzeroupper(); }
+void ClearVectorState() {
+  if (__builtin_cpu_supports("avx")) ClearUpperVectorHalves();
+}
+#else
+void ClearVectorState() {}
+#endif
+
 void StartPlatform(int& argc, char** argv, bool headless) {
   if (application) return;
   headlessMode = headless;
@@ -66,6 +78,7 @@ void StartPlatform(int& argc, char** argv, bool headless) {
     SetFileDialogsAnsweredByTests(true);
     SetModifiersForTesting(Modifiers{});
   }
+  ClearVectorState();
 }
 
 bool IsHeadless() { return headlessMode; }
