@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "numerics/axes.h"
 #include "platform/checked.h"
@@ -95,14 +98,51 @@ void PlotClass::HorizontalAxis(const String& title) {
   }
   const double l = static_cast<double>(Left), r = static_cast<double>(Right);
   const double t = static_cast<double>(Top), b = static_cast<double>(Bottom);
+  struct Tick {
+    Integer x;
+    TextBox box;  // of the label centred on the tick
+  };
+  std::vector<std::optional<Tick>> placed(ticks.size());
   for (std::size_t i = 0; i < ticks.size(); ++i) {
     double column = l + s * (ticks[i] - Xmin);
     if (!std::isfinite(column)) continue;
     Integer x = Platform::RoundToInteger(column);
-    double xd = static_cast<double>(x);
+    placed[i] = Tick{x, CenterStringBox(labels[i], x, Bottom + 8)};
+  }
+  // A label that would reach past an edge of the canvas moves in until it
+  // ends at the edge, as long as it still stands over its tick and clear of
+  // its neighbours' labels; one that cannot is left out (its tick stays), so
+  // that no label shows cut.
+  const double edge = SurfaceWidth();
+  std::optional<TextBox> before;  // the last label drawn
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    if (!placed[i]) continue;
+    const Integer x = placed[i]->x;
+    const double xd = static_cast<double>(x);
     SetColour(kBlack);
     DrawLine(xd, b + 5, xd, b + 10);
-    DrawStringCenter(labels[i], x, Bottom + 8);
+    TextBox box = placed[i]->box;
+    double shift = 0;
+    if (box.Right > edge) {
+      shift = edge - box.Right;
+      box.Left += shift;
+      box.Right = edge;
+    } else if (box.Left < 0) {
+      shift = -box.Left;
+      box.Right += shift;
+      box.Left = 0;
+    }
+    bool shows = box.Left >= 0 && box.Right <= edge;
+    if (shows && shift != 0) {
+      const bool clearAfter = i + 1 >= placed.size() || !placed[i + 1] || !placed[i + 1]->box.Overlaps(box);
+      shows = box.Left <= xd && xd <= box.Right && !(before && before->Overlaps(box)) && clearAfter;
+    }
+    if (shows) {
+      auto label = CenterLabel(labels[i], x, Bottom + 8, nullptr);
+      label->X += shift;
+      AppendShape(std::move(label));
+      before = box;
+    }
     if (Grid) {
       SetColour(kGridGrey);
       DrawLine(xd, b + 5, xd, Frame ? t - 5 : t);

@@ -459,8 +459,8 @@ void PlotClass::TestShapes() {
 
 // --- Text ------------------------------------------------------------------------
 
-void PlotClass::AddLabel(const String& s, double x, double y, double size, const Rgb* colour,
-                         double rotation) {
+std::unique_ptr<LabelShape> PlotClass::MakeLabel(const String& s, double x, double y, double size,
+                                                 const Rgb* colour, double rotation) const {
   auto label = std::make_unique<LabelShape>();
   label->X = x;
   label->Y = y;
@@ -469,20 +469,43 @@ void PlotClass::AddLabel(const String& s, double x, double y, double size, const
   label->TextSize = size;
   if (colour) label->FillColour = *colour;
   label->Rotation = rotation;
-  AppendShape(std::move(label));
+  return label;
 }
 
+void PlotClass::AddLabel(const String& s, double x, double y, double size, const Rgb* colour,
+                         double rotation) {
+  AppendShape(MakeLabel(s, x, y, size, colour, rotation));
+}
+
+std::unique_ptr<LabelShape> PlotClass::CenterLabel(const String& s, Integer x, Integer y, const Rgb* colour) const {
+  return MakeLabel(s, static_cast<double>(x), static_cast<double>(y) + 14, 12, colour);
+}
+
+std::unique_ptr<LabelShape> PlotClass::RightLabel(const String& s, double x, double y) const {
+  return MakeLabel(s, x - StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 0, &CurrentColour);
+}
+
+TextBox PlotClass::LabelBox(const LabelShape& label) {
+  const double half = Platform::StringWidth(label.Text, label.FontName, label.TextSize) / 2;
+  const double top = label.Y - Platform::TextAscent(label.FontName, label.TextSize);
+  return {label.X - half, top, label.X + half, top + Platform::TextHeight(label.FontName, label.TextSize)};
+}
+
+TextBox PlotClass::CenterStringBox(const String& s, Integer x, Integer y) const {
+  return LabelBox(*CenterLabel(s, x, y, nullptr));
+}
+
+TextBox PlotClass::RightStringBox(const String& s, double x, double y) const { return LabelBox(*RightLabel(s, x, y)); }
+
 void PlotClass::DrawStringCenter(const String& s, Integer x, Integer y, const Platform::Rgb* colour) {
-  AddLabel(s, static_cast<double>(x), static_cast<double>(y) + 14, 12, colour);
+  AppendShape(CenterLabel(s, x, y, colour));
 }
 
 void PlotClass::DrawStringLeft(const String& s, double x, double y) {
   AddLabel(s, x + StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 12, &CurrentColour);
 }
 
-void PlotClass::DrawStringRight(const String& s, double x, double y) {
-  AddLabel(s, x - StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 0, &CurrentColour);
-}
+void PlotClass::DrawStringRight(const String& s, double x, double y) { AppendShape(RightLabel(s, x, y)); }
 
 void PlotClass::DrawStringLeftBottom(const String& s, double x, double y) {
   AddLabel(s, x + StringWidth(s) / 2, y, 12, &CurrentColour);

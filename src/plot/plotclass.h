@@ -56,6 +56,15 @@ class FixedPlotTarget : public PlotTarget {
   Integer height_;
 };
 
+// The box a text covers on the canvas, unturned, in canvas pixels; boxes
+// that only touch do not overlap.
+struct TextBox {
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Overlaps(const TextBox& o) const {
+    return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+  }
+};
+
 class PlotClass {
  public:
   explicit PlotClass(const PlotTarget& canvas);
@@ -151,6 +160,14 @@ class PlotClass {
   void DrawVerticalText(const String& s, double x, double y);
   void DrawColourLabels(Integer n, const std::vector<String>& labels,
                         const std::vector<double>& values, const String& title, bool onLeft);
+  // The box of a text shape, measured in the shape's own font and size
+  // (which may differ from the measuring font above): its width centred on
+  // X, from its ascent above the baseline Y to the end of its line.
+  static TextBox LabelBox(const Platform::LabelShape& label);
+  // The boxes that the texts of DrawStringCenter(s, x, y) and
+  // DrawStringRight(s, x, y) would cover.
+  TextBox CenterStringBox(const String& s, Integer x, Integer y) const;
+  TextBox RightStringBox(const String& s, double x, double y) const;
 
   // --- Points, colours and selection ----------------------------------------
   void SetColour(const Platform::Rgb& c) { CurrentColour = c; }
@@ -238,6 +255,11 @@ class PlotClass {
                   const std::optional<Platform::Rgb>& borderColour, bool mark);
   void AddLabel(const String& s, double x, double y, double size, const Platform::Rgb* colour,
                 double rotation = 0);
+  std::unique_ptr<Platform::LabelShape> MakeLabel(const String& s, double x, double y, double size,
+                                                  const Platform::Rgb* colour, double rotation = 0) const;
+  std::unique_ptr<Platform::LabelShape> CenterLabel(const String& s, Integer x, Integer y,
+                                                    const Platform::Rgb* colour) const;
+  std::unique_ptr<Platform::LabelShape> RightLabel(const String& s, double x, double y) const;
   Integer MeasuredLeft(const std::vector<String>& labels) const;
   Integer VerticalTickLimit() const;
 };

@@ -12,6 +12,7 @@
 #include "numerics/extraction.h"
 #include "numerics/matrix.h"
 #include "numerics/transforms.h"
+#include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
@@ -66,6 +67,27 @@ void PadRange(double& low, double& high, double below, double above, double pixe
   const double perPixel = (high - low) / room;
   low -= below * perPixel;
   high += above * perPixel;
+}
+
+// The move, in whole pixels down (up when negative), that takes a title's
+// box clear of the boxes of the titles placed before it: none where it is
+// clear already, else the smallest move up or down that clears them all and
+// keeps the box between rows 0 and `height`. Nothing when no move does.
+std::optional<double> TitleShift(const TextBox& box, const std::vector<TextBox>& taken, double height) {
+  auto moved = [&](double d) { return TextBox{box.Left, box.Top + d, box.Right, box.Bottom + d}; };
+  auto clear = [&](const TextBox& b) {
+    return std::none_of(taken.begin(), taken.end(), [&](const TextBox& o) { return o.Overlaps(b); });
+  };
+  if (clear(box)) return 0.0;
+  std::optional<double> best;
+  for (const TextBox& o : taken) {
+    for (double d : {std::floor(o.Top - box.Bottom), std::ceil(o.Bottom - box.Top)}) {
+      const TextBox b = moved(d);
+      if (b.Top < 0 || b.Bottom > height || !clear(b)) continue;
+      if (!best || std::fabs(d) < std::fabs(*best)) best = d;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -451,20 +473,43 @@ void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints&
   const Axis axes[3] = {{&p.X, Numerics::TransformLabel(s.XVariable, s.XTransform), {1, -1, -1}},
                         {&p.Y, Numerics::TransformLabel(s.YVariable, s.YTransform), {-1, 1, -1}},
                         {&p.Z, Numerics::TransformLabel(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
+  // Each title's anchor by its axis's end: the x and z titles centred on a
+  // whole pixel, the y title ending at its point. A turn can bring two ends
+  // together on the screen; a title that would then cover one placed before
+  // it moves up or down until it is clear (TitleShift), or is left out.
+  struct Title {
+    double x = 0, y = 0;
+    bool centred = true;
+    std::optional<double> shift;  // none: left out
+  };
+  Title titles[3];
+  {
+    ScreenPoint e = View.ScreenCoords(1, -1, -1);
+    titles[0] = {std::trunc(e.Column), std::trunc(e.Row), true, {}};
+    ScreenPoint y = View.ScreenCoords(-1, 1.1, -1.1);
+    titles[1] = {y.Column, y.Row, false, {}};
+    ScreenPoint z = View.ScreenCoords(-1, -1, 1.1);
+    titles[2] = {std::trunc(z.Column), std::trunc(z.Row - h), true, {}};
+  }
+  std::vector<TextBox> taken;
+  for (int a = 0; a < 3; ++a) {
+    Title& t = titles[a];
+    const TextBox box = t.centred ? Plot->CenterStringBox(axes[a].title, Platform::TruncToInteger(t.x),
+                                                          Platform::TruncToInteger(t.y))
+                                  : Plot->RightStringBox(axes[a].title, t.x, t.y);
+    t.shift = TitleShift(box, taken, Plot->SurfaceHeight());
+    if (t.shift) taken.push_back({box.Left, box.Top + *t.shift, box.Right, box.Bottom + *t.shift});
+  }
   for (int a = 0; a < 3; ++a) {
     const Axis& axis = axes[a];
     Plot->SetColour(kBlack);
     ScreenPoint o = View.ScreenCoords(-1, -1, -1), e = View.ScreenCoords(axis.end[0], axis.end[1], axis.end[2]);
     Plot->DrawLine(o.Column, o.Row, e.Column, e.Row);
-    if (a == 0) {
-      Plot->DrawStringCenter(axis.title, static_cast<Integer>(std::trunc(e.Column)), static_cast<Integer>(std::trunc(e.Row)));
-    } else if (a == 1) {
-      ScreenPoint t = View.ScreenCoords(-1, 1.1, -1.1);
-      Plot->DrawStringRight(axis.title, t.Column, t.Row);
-    } else {
-      ScreenPoint t = View.ScreenCoords(-1, -1, 1.1);
-      Plot->DrawStringCenter(axis.title, static_cast<Integer>(std::trunc(t.Column)),
-                             static_cast<Integer>(std::trunc(t.Row - h)));
+    const Title& t = titles[a];
+    if (t.shift && t.centred) {
+      Plot->DrawStringCenter(axis.title, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y + *t.shift));
+    } else if (t.shift) {
+      Plot->DrawStringRight(axis.title, t.x, t.y + *t.shift);
     }
     const double min = MinOf(*axis.values), max = MaxOf(*axis.values);
     // No tick marks over an empty range: the variable stands at the middle.

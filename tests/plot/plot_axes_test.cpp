@@ -170,6 +170,46 @@ TEST_F(AxesTest, CrowdedXLabelsAreThinnedOnce) {
   EXPECT_EQ(xTicks(69), 5u);  // asked again with 5 as the limit: steps of 2
 }
 
+// An x label that would reach past the canvas moves in to end at its edge,
+// still over its tick; one whose tick lies too far out for that is left
+// out, its tick mark kept. The labels inside stay centred on their ticks.
+TEST_F(AxesTest, XLabelsAtTheCanvasEdgesShowWholeOrNotAtAll) {
+  struct Case {
+    Integer left, right;
+    std::size_t labels;  // of the six ticks 0, 2000, ..., 10000
+  };
+  for (const Case& c : {Case{0, 390, 6}, Case{40, 430, 5}}) {
+    plot.Clear();
+    plot.Xmin = 0;
+    plot.Xmax = 10000;
+    plot.Left = c.left;
+    plot.Right = c.right;
+    plot.HorizontalAxis("");
+    std::vector<double> ticks;
+    for (const auto* s : Lines())
+      if (s->Y == plot.Bottom + 5 && s->Y2 == plot.Bottom + 10) ticks.push_back(s->X);
+    ASSERT_EQ(ticks.size(), 6u) << c.right;
+    std::vector<const LabelShape*> labels = Labels();
+    labels.pop_back();  // the (empty) title
+    ASSERT_EQ(labels.size(), c.labels) << c.right;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const TextBox box = PlotClass::LabelBox(*labels[i]);
+      EXPECT_GE(box.Left, -1e-9) << labels[i]->Text;
+      EXPECT_LE(box.Right, 400 + 1e-9) << labels[i]->Text;
+      EXPECT_LE(box.Left, ticks[i] + 1e-9) << labels[i]->Text;
+      EXPECT_GE(box.Right, ticks[i] - 1e-9) << labels[i]->Text;
+      if (i > 0 && i + 1 < 6) {
+        EXPECT_DOUBLE_EQ(labels[i]->X, ticks[i]) << labels[i]->Text;
+      }
+    }
+    // The end labels that had to move end at the canvas's edges.
+    if (c.labels == 6) {
+      EXPECT_NEAR(PlotClass::LabelBox(*labels.front()).Left, 0, 1e-9);
+      EXPECT_NEAR(PlotClass::LabelBox(*labels.back()).Right, 400, 1e-9);
+    }
+  }
+}
+
 TEST_F(AxesTest, EmptyRangesAreWidenedAndAFlatPlotDoesNotHang) {
   plot.Ymin = plot.Ymax = 5;
   plot.Xmin = plot.Xmax = 0;

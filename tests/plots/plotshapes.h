@@ -1,9 +1,11 @@
 #pragma once
-// The shapes of one kind that a plot recorded, in drawing order.
+// The shapes of one kind that a plot recorded, in drawing order, and the
+// box a text shape covers on the canvas.
 
 #include <cstddef>
 #include <vector>
 
+#include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
 #include "plot/plotclass.h"
 
@@ -40,4 +42,21 @@ LinesOverPoints LinesDrawnOverPoints(const PlotClass& plot, IsPoint isPoint, IsL
     }
   }
   return out;
+}
+
+// An unturned text's box, measured in the text's own font and size: its
+// width centred on the shape's X, from its ascent above the baseline Y down
+// to the end of its line.
+struct TextBounds {
+  double Left, Top, Right, Bottom;
+  bool Overlaps(const TextBounds& o) const {
+    return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+  }
+};
+
+inline TextBounds BoundsOf(const Platform::LabelShape& l) {
+  const double half = Platform::StringWidth(l.Text, l.FontName, l.TextSize) / 2;
+  const double ascent = Platform::TextAscent(l.FontName, l.TextSize);
+  const double top = l.Y - ascent;
+  return {l.X - half, top, l.X + half, top + Platform::TextHeight(l.FontName, l.TextSize)};
 }

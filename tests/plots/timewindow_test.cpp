@@ -251,6 +251,30 @@ TEST_F(TimeTest, TheCorrelogramDrawsTheAutocorrelations) {
   EXPECT_DOUBLE_EQ(Plot().Xmax, 5);
 }
 
+// On a series of 10,000 pairs the last lag (5000) and the last time (10000)
+// fall at the right end of their axes: every text of every view shows whole
+// inside the canvas.
+TEST_F(TimeTest, EveryTextOfALongSeriesLiesInsideTheCanvas) {
+  std::vector<double> y;
+  for (Integer i = 1; i <= 10000; ++i) y.push_back(std::sin(0.3 * static_cast<double>(i)));
+  Open(Series(OneTo(10000), y));
+  for (const char* tab : {"Time Plot", "Lag", "Correlogram", "Variance Plot", "Spectrum"}) {
+    Tab(tab);
+    Paint();
+    Integer texts = 0;
+    for (const LabelShape* l : Shapes<LabelShape>()) {
+      if (l->Rotation != 0) continue;  // the vertical axis's title
+      ++texts;
+      const TextBounds b = BoundsOf(*l);
+      EXPECT_GE(b.Left, 0) << tab << ": " << l->Text;
+      EXPECT_LE(b.Right, Plot().SurfaceWidth()) << tab << ": " << l->Text;
+      EXPECT_GE(b.Top, 0) << tab << ": " << l->Text;
+      EXPECT_LE(b.Bottom, Plot().SurfaceHeight()) << tab << ": " << l->Text;
+    }
+    EXPECT_GT(texts, 4) << tab;
+  }
+}
+
 // The sums by transform agree with the direct sums to 1e-12 of R(0) = 1 at
 // every lag up to half the series, also for values far from zero, whose
 // mean alone is off by more than their spread's last digits.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/vectorpicture.h"
+#include "plots/plotshapes.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -167,6 +168,34 @@ TEST_F(TrivariateTest, DraggingTurnsTheView) {
   EXPECT_DOUBLE_EQ(window->View.Theta, theta + 1);
   EXPECT_DOUBLE_EQ(window->View.Phi, phi - 2);
   EXPECT_DOUBLE_EQ(window->View.CosPhi, std::cos(phi - 2));
+}
+
+// Turns that bring two axis ends together on the screen (x and y, y and z,
+// x and z): the three titles are all drawn, inside the canvas, and no two of
+// them cover each other.
+TEST_F(TrivariateTest, TitlesOfAxisEndsTurnedTogetherStayApart) {
+  struct Turn {
+    double right, down;
+  };
+  for (const Turn& t : {Turn{48, -7}, Turn{30, -31}, Turn{72, 20}, Turn{162, 65}}) {
+    Open("Sepal.Length\tSepal.Width\tPetal.Length\n5.1\t3.5\t1.4\n7\t3.2\t4.7\n6.3\t3.3\t6\n4.9\t2.5\t4.5\n");
+    TestDriver::DragInCanvas(*window->Plot3DCanvas, 200, 200, 200 + t.right, 200 + t.down);
+    PaintScatter();
+    std::vector<const LabelShape*> titles = Shapes<LabelShape>();
+    ASSERT_EQ(titles.size(), 3u) << t.right << ", " << t.down;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+      const TextBounds a = BoundsOf(*titles[i]);
+      EXPECT_GE(a.Left, 0) << titles[i]->Text;
+      EXPECT_GE(a.Top, 0) << titles[i]->Text;
+      EXPECT_LE(a.Right, Plot().SurfaceWidth()) << titles[i]->Text;
+      EXPECT_LE(a.Bottom, Plot().SurfaceHeight()) << titles[i]->Text;
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_FALSE(a.Overlaps(BoundsOf(*titles[j])))
+            << titles[i]->Text << " over " << titles[j]->Text << " after " << t.right << ", " << t.down;
+      }
+    }
+    window->Close();
+  }
 }
 
 TEST_F(TrivariateTest, AClickSelectsWithinFourPixels) {
