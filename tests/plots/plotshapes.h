@@ -1,6 +1,6 @@
 #pragma once
-// The shapes of one kind that a plot recorded, in drawing order, and the
-// box a text shape covers on the canvas.
+// The shapes of one kind that a plot recorded, in drawing order, the lines
+// it drew over its points, and the box a text shape covers on the canvas.
 
 #include <cstddef>
 #include <vector>
