@@ -26,7 +26,8 @@ void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::T
 
 // The fit list's columns share its width as set, unless a cell would be cut
 // (estimates with an exponent, their intervals): then each column takes the
-// width its widest cell needs and the list scrolls across.
+// width its widest cell needs, what is left is shared as before, and the
+// list scrolls across only when the cells together are wider than it.
 void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
   const String shares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
   const Integer columns = 6;

@@ -118,9 +118,10 @@ String WrittenText(const CellTable& table, bool quoteSemicolons) {
 
 String WriteDataText(const CellTable& table) {
   String out = WrittenText(table, false);
-  // A text in another form whose heading line holds semicolons as fields
-  // would hold separators would read back as a semicolon file: its headings
-  // that hold a semicolon are quoted, which leaves every other file as it was.
+  // Written in another form, a text whose lines hold semicolons where a
+  // semicolon file holds its separators would read back as one: then the
+  // headings that hold a semicolon are quoted, which reading takes as text.
+  // Every other table is written as before.
   const char separator = table.ColumnCount() == 1 ? ',' : table.Form().Separator;
   if (separator != ';' && ReadsWithSemicolons(out)) out = WrittenText(table, true);
   return out;

@@ -44,6 +44,7 @@ QFont MakeFont(const FontSpec& wanted) {
   return font;
 }
 
+namespace {
 #if defined(__x86_64__)
 // Start-up code of the libraries below can leave the upper halves of the
 // vector registers in use; until they are cleared every scalar floating-
@@ -55,6 +56,7 @@ void ClearVectorState() {
 #else
 void ClearVectorState() {}
 #endif
+}  // namespace
 
 void StartPlatform(int& argc, char** argv, bool headless) {
   if (application) return;
