@@ -96,16 +96,34 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
     v.X.assign(1, 0.0);
     v.XObs.assign(1, 0);
   }
-  // One pass sorts the values into their levels.
-  v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
-  v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+  // The values by level: counted first, so that each level's list is
+  // made once at its size; without a split the one level is all of them.
   v.GCounts.assign(Index(v.Groups) + 1, 0.0);
-  for (Integer i = 1; i <= UpperBound(v.X); ++i) {
-    Integer level = grouped ? At(v.Group, i) : 1;
-    if (level < 1 || level > v.Groups) continue;
-    v.LevelValues[Index(level)].push_back(At(v.X, i));
-    v.LevelObs[Index(level)].push_back(At(v.XObs, i));
-    v.GCounts[Index(level)] += 1;
+  if (!grouped) {
+    v.LevelValues.assign(2, std::vector<double>());
+    v.LevelObs.assign(2, std::vector<Integer>());
+    v.LevelValues[1] = v.X;
+    v.LevelValues[1][0] = 0.0;
+    v.LevelObs[1] = v.XObs;
+    v.LevelObs[1][0] = 0;
+    v.GCounts[1] = static_cast<double>(UpperBound(v.X));
+  } else {
+    for (Integer i = 1; i <= UpperBound(v.X); ++i) {
+      const Integer level = At(v.Group, i);
+      if (level >= 1 && level <= v.Groups) v.GCounts[Index(level)] += 1;
+    }
+    v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
+    v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+    for (Integer k = 1; k <= v.Groups; ++k) {
+      v.LevelValues[Index(k)].reserve(static_cast<std::size_t>(v.GCounts[Index(k)]) + 1);
+      v.LevelObs[Index(k)].reserve(static_cast<std::size_t>(v.GCounts[Index(k)]) + 1);
+    }
+    for (Integer i = 1; i <= UpperBound(v.X); ++i) {
+      const Integer level = At(v.Group, i);
+      if (level < 1 || level > v.Groups) continue;
+      v.LevelValues[Index(level)].push_back(At(v.X, i));
+      v.LevelObs[Index(level)].push_back(At(v.XObs, i));
+    }
   }
   v.Label = settings.Variable;
   if (!Platform::SameText(transform, "None")) v.Label = transform + "(" + v.Label + ")";
@@ -251,16 +269,19 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
   r.Shade.assign(Index(bins) + 1, 0.0);
   if (r.Mode == Mode::ByLevel) r.ByLevel.assign(Index(bins) + 1, std::vector<Integer>(Index(r.Levels) + 1, 0));
   const UnivariateLayout::Binning binOf(lo, w, bins);
-  for (Integer j = 1; j <= n; ++j) {
-    const Integer bin = binOf(At(X, j));
-    ++r.Counts[Index(bin)];
-    const Integer obs = At(values.XObs, j);
-    if (r.Mode == Mode::ByLevel) {
-      Integer code = v > 0 ? data.CodeOf(v, obs) : 0;
-      if (code < 0 || code > r.Levels) code = 0;
-      ++r.ByLevel[Index(bin)][Index(code)];
-    } else if (r.Mode == Mode::Shaded) {
-      if (data.IsPresent(u, obs)) {
+  if (r.Mode == Mode::Plain) {
+    // Uncoloured, a bar is its count alone: the observations are not read.
+    for (Integer j = 1; j <= n; ++j) ++r.Counts[Index(binOf(At(X, j)))];
+  } else {
+    for (Integer j = 1; j <= n; ++j) {
+      const Integer bin = binOf(At(X, j));
+      ++r.Counts[Index(bin)];
+      const Integer obs = At(values.XObs, j);
+      if (r.Mode == Mode::ByLevel) {
+        Integer code = v > 0 ? data.CodeOf(v, obs) : 0;
+        if (code < 0 || code > r.Levels) code = 0;
+        ++r.ByLevel[Index(bin)][Index(code)];
+      } else if (data.IsPresent(u, obs)) {
         ++r.Present[Index(bin)];
         r.Shade[Index(bin)] += data.ObservationLevel(obs);
       }
