@@ -1,7 +1,7 @@
 // The Time Plot window: the correlogram (painted after a change of the
 // data, and painted again) and the spectrum of a million values, their
-// autocorrelations alone, and the time plot of a million observations in a
-// thousand colour levels.
+// autocorrelations alone, and the time plot of a million observations,
+// plain and in a thousand colour levels, painted afresh and again.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -73,11 +73,16 @@ void BM_TimeAutocorrelations(benchmark::State& state) {
 }
 void BM_TimeSpectrum(benchmark::State& state) { Paint(state, "Spectrum", false); }
 void BM_TimePlotByManyColours(benchmark::State& state) { Paint(state, "Time Plot", true); }
+// A repaint that computes nothing, as a resize or an uncovering makes.
+void BM_TimePlotRepaint(benchmark::State& state) { Paint(state, "Time Plot", false, false); }
+void BM_TimePlotRepaintByManyColours(benchmark::State& state) { Paint(state, "Time Plot", true, false); }
 
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeAutocorrelations)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeSpectrum)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePlotRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePlotRepaintByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
