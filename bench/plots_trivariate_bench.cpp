@@ -1,6 +1,7 @@
 // The Trivariate Plots window, at 10^5 and 10^6 observations: a repaint of
-// the turning scatter with the quadratic mesh, as during a drag (the points
-// and the fit are kept while only the view changes), and a bubble paint.
+// the scatter at a new angle with the quadratic mesh (the points and the fit
+// are kept while only the view changes), a frame of a turning drag (to
+// 10^7), and a bubble paint.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,6 +43,28 @@ void BM_TrivariateDragRepaintWithMesh(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TrivariateDragRepaintWithMesh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One frame of a turning drag, as the user sees it while the hand moves
+// (the window draws a sample of many points), at 10^5 to 10^7 points.
+void BM_TrivariateTurningFrame(benchmark::State& state) {
+  auto data = Triples(state.range(0));
+  auto window = Platform::Open<Plot3DWindow>(*data);
+  window->Plot3DCanvas->Picture();
+  Platform::PointerEvent press;
+  press.X = 100;
+  press.Y = 100;
+  window->Plot3DCanvas->DeliverPress(press);
+  int step = 0;
+  for (auto _ : state) {
+    window->Plot3DCanvas->DeliverDrag(101 + step++ % 50, 100);
+    Platform::RasterImage picture = window->Plot3DCanvas->Picture();
+    benchmark::DoNotOptimize(picture.Width());
+  }
+  window->Plot3DCanvas->DeliverRelease(100, 100);
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TrivariateTurningFrame)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 void BM_TrivariateBubblePaint(benchmark::State& state) {
   auto data = Triples(state.range(0));

@@ -170,10 +170,15 @@ void Plot3DWindow::MakeControls() {
   // angles are committed at the release.
   Plot3DCanvas->MouseDrag = [this](double x, double y) {
     if (x == Drag.SX && y == Drag.SY) return;
+    Turning = true;
     View.ShowAngles(View.Theta + (x - Drag.SX) / kPixelsPerRadian, View.Phi + (y - Drag.SY) / kPixelsPerRadian);
     Plot3DCanvas->Invalidate();
   };
   Plot3DCanvas->MouseUp = [this](double x, double y) {
+    if (Turning) {
+      Turning = false;
+      Plot3DCanvas->Invalidate();  // every point again, at rest
+    }
     if (x == Drag.SX && y == Drag.SY) return;  // a click: the canvas selects
     View.Theta += (x - Drag.SX) / kPixelsPerRadian;
     View.Phi += (y - Drag.SY) / kPixelsPerRadian;
@@ -419,15 +424,16 @@ void Plot3DWindow::DrawCube(Platform::Surface& g) {
     return std::array<double, 3>{CubeCoordinate(p.X[k], xmin, xmax), CubeCoordinate(p.Y[k], ymin, ymax),
                                  CubeCoordinate(p.Z[k], zmin, zmax)};
   };
+  const Integer step = Turning && n > kPointsWhileTurning ? (n + kPointsWhileTurning - 1) / kPointsWhileTurning : 1;
   if (Platform::SameText(s.XVariable, "Observation")) {
     Plot->SetColour(Graphs::Lighten(kBlack));
-    for (Integer i = 1; i <= n - 1; ++i) {
-      auto a = at(i), b = at(i + 1);
+    for (Integer i = 1; i <= n - 1; i += step) {
+      auto a = at(i), b = at(std::min(i + step, n));
       Line3D(a[0], a[1], a[2], b[0], b[1], b[2]);
     }
   }
   Plot->Opacity = 80;
-  for (Integer i = 1; i <= n; ++i) {
+  for (Integer i = 1; i <= n; i += step) {
     Plot->CurrentObservation = p.Map[static_cast<std::size_t>(i)];
     auto a = at(i);
     DrawPoint(a[0], a[1], a[2]);

@@ -129,6 +129,11 @@ class Plot3DWindow : public PlotWindow {
   Grid<double> ScatterDensity;
   // Pixels of movement per radian of a turning drag.
   static constexpr double kPixelsPerRadian = 30;
+  // While a drag turns the cube, a scatter of more points than this draws an
+  // evenly spaced sample of about this many, so that the picture keeps up
+  // with the hand; the release draws every point again.
+  static constexpr Integer kPointsWhileTurning = 50000;
+  bool Turning = false;
 
   static const std::vector<String>& TransformItems();
 

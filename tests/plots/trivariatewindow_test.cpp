@@ -170,6 +170,36 @@ TEST_F(TrivariateTest, DraggingTurnsTheView) {
   EXPECT_DOUBLE_EQ(window->View.CosPhi, std::cos(phi - 2));
 }
 
+// A turning drag over many points draws an even sample of them, the same
+// every frame, and the release draws every point again.
+TEST_F(TrivariateTest, ATurnOfManyPointsDrawsASampleUntilTheRelease) {
+  const Integer n = Plot3DWindow::kPointsWhileTurning + 1;
+  std::vector<double> z, x, y;
+  for (Integer i = 0; i < n; ++i) {
+    z.push_back(static_cast<double>(i % 97));
+    x.push_back(static_cast<double>(i % 89));
+    y.push_back(static_cast<double>(i % 83));
+  }
+  Open(Triples(z, x, y));
+  PaintScatter();
+  const auto points = [&] { return Shapes<EllipseShape>().size(); };
+  EXPECT_EQ(points(), static_cast<std::size_t>(n));
+  Platform::PointerEvent press;
+  press.X = 100;
+  press.Y = 100;
+  window->Plot3DCanvas->DeliverPress(press);
+  window->Plot3DCanvas->DeliverDrag(110, 100);
+  PaintScatter();
+  const std::size_t turning = points();
+  EXPECT_EQ(turning, static_cast<std::size_t>((n + 1) / 2));  // every second point
+  window->Plot3DCanvas->DeliverDrag(120, 104);
+  PaintScatter();
+  EXPECT_EQ(points(), turning);
+  window->Plot3DCanvas->DeliverRelease(120, 104);
+  PaintScatter();
+  EXPECT_EQ(points(), static_cast<std::size_t>(n));
+}
+
 // Turns that bring two axis ends together on the screen (x and y, y and z,
 // x and z): the three titles are all drawn, inside the canvas, and no two of
 // them cover each other.
