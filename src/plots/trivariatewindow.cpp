@@ -415,7 +415,7 @@ void Plot3DWindow::DrawCube(Platform::Surface& g) {
     for (const auto& e : edges) Line3D(e[0], e[1], e[2], e[3], e[4], e[5]);
     Plot->SetColour(kBlack);
   }
-  DrawAxes(s, p, Plot->TextHeight());
+  DrawAxes(r, Plot->TextHeight());
 
   const double xmin = r.Xmin, xmax = r.Xmax, ymin = r.Ymin, ymax = r.Ymax;
   const double zmin = r.Zmin, zmax = r.Zmax;
@@ -470,15 +470,17 @@ void Plot3DWindow::DrawMesh(const SurfaceGrid& grid, double zmin, double zmax) {
   }
 }
 
-void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h) {
+void Plot3DWindow::DrawAxes(const TrivariateResult& r, double h) {
+  const TrivariateSettings& s = r.Shown;
+  // Each axis's range is the result's, worked out once with the points.
   struct Axis {
-    const std::vector<double>* values;
+    double min, max;
     String title;
     double end[3];
   };
-  const Axis axes[3] = {{&p.X, Numerics::TransformLabel(s.XVariable, s.XTransform), {1, -1, -1}},
-                        {&p.Y, Numerics::TransformLabel(s.YVariable, s.YTransform), {-1, 1, -1}},
-                        {&p.Z, Numerics::TransformLabel(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
+  const Axis axes[3] = {{r.Xmin, r.Xmax, Numerics::TransformLabel(s.XVariable, s.XTransform), {1, -1, -1}},
+                        {r.Ymin, r.Ymax, Numerics::TransformLabel(s.YVariable, s.YTransform), {-1, 1, -1}},
+                        {r.Zmin, r.Zmax, Numerics::TransformLabel(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
   // Each title's anchor by its axis's end: the x and z titles centred on a
   // whole pixel, the y title ending at its point. A turn can bring two ends
   // together on the screen; a title that would then cover one placed before
@@ -517,7 +519,7 @@ void Plot3DWindow::DrawAxes(const TrivariateSettings& s, const TrivariatePoints&
     } else if (t.shift) {
       Plot->DrawStringRight(axis.title, t.x, t.y + *t.shift);
     }
-    const double min = MinOf(*axis.values), max = MaxOf(*axis.values);
+    const double min = axis.min, max = axis.max;
     // No tick marks over an empty range: the variable stands at the middle.
     if (!s.Ticks || !(max > min)) continue;
     std::vector<double> ticks;

@@ -144,7 +144,7 @@ class Plot3DWindow : public PlotWindow {
   void Invalidated();
   // A line between the projections of two model points.
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
-  void DrawAxes(const TrivariateSettings& s, const TrivariatePoints& p, double h);
+  void DrawAxes(const TrivariateResult& r, double h);
   void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
 
   bool pointsValid_ = false;
