@@ -8,7 +8,6 @@
 #include "numerics/axes.h"
 #include "numerics/extraction.h"
 #include "numerics/kde.h"
-#include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -137,7 +136,7 @@ void DrawRose(PlotClass& p, const CircularResult& c, double cx, double cy, doubl
 
 void ComputeDensity(CircularResult& c, const CircularSettings& s) {
   const double h = CircularPlot::Bandwidth(s.Kernel, s.XSlider);
-  c.Bins = "Bandwidth = " + StringRoutines::SigFigs(h, 3);
+  c.Bins = KernelDensityEstimation::BandwidthText(s.Kernel, h);
   const bool categorical = c.Colour.Kind == Colouring::Categorical;
   if (c.Colour.Kind == Colouring::Continuous) c.Msg = "Density shading is not available";
   // The angles of each group, gathered in one pass (group 0: all values
@@ -267,7 +266,7 @@ void CircularWindow::MakeControls() {
       {"ModulusField", K::Field, "", {393, 7, 80, 20}, kTopRight},
       {"ShowMenu", K::Menu, "None|Direction|Density|Histogram", {379, 532, 108, 20}, kBottomRight, {}, true},
       {"StaticText5", K::Label, "Show:", {306, 532, 61, 20}, kBottomRight, right, true},
-      {"BinsText", K::Label, "Untitled", {7, 532, 154, 20}, kBottomLeft, left, true},
+      {"BinsText", K::Label, "Untitled", {7, 525, 219, 32}, kBottomLeft, left, true},
       {"MsgText", K::Label, "Untitled", {7, 560, 230, 20}, kBottomLeft, left, true},
   });
   Canvas = Built<PlotCanvas>(*this, "PlotCanvas");

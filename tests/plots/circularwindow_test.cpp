@@ -456,7 +456,8 @@ TEST_F(CircularTest, EachGroupsDirectionIsDividedByAllTheValues) {
 }
 
 TEST_F(CircularTest, TheBandwidthFollowsTheKernelAndTheDrag) {
-  // 2*pi*e/(5 + 95*s) with the kernel's factor e.
+  // h = 2*pi*e/(5 + 95*s) with the kernel's factor e; a kernel other than
+  // the Gaussian shows its standard deviation and the half-width of its support.
   struct Case {
     const char* Kernel;
     double XSlider;
@@ -464,8 +465,10 @@ TEST_F(CircularTest, TheBandwidthFollowsTheKernelAndTheDrag) {
   };
   const std::vector<Case> cases = {
       {"Gaussian", 0.2, "Bandwidth = 0.262"}, {"Gaussian", 0, "Bandwidth = 1.26"},
-      {"Gaussian", 1, "Bandwidth = 0.0628"},  {"Uniform", 0.2, "Bandwidth = 0.456"},
-      {"Cosine", 0.2, "Bandwidth = 0.596"},   {"Epanechnikov", 0.2, "Bandwidth = 0.580"},
+      {"Gaussian", 1, "Bandwidth = 0.0628"},
+      {"Uniform", 0.2, "Bandwidth = 0.263 (sd);\nhalf-width 0.456"},
+      {"Cosine", 0.2, "Bandwidth = 0.259 (sd);\nhalf-width 0.596"},
+      {"Epanechnikov", 0.2, "Bandwidth = 0.580 (sd);\nhalf-width 1.30"},
   };
   Open("X\n1\n5\n");
   Show("Density");
@@ -475,6 +478,7 @@ TEST_F(CircularTest, TheBandwidthFollowsTheKernelAndTheDrag) {
     window->UpdateWindow();  // what a drag does after setting it
     Paint();
     EXPECT_EQ(TestDriver::LabelText(*window, "BinsText"), c.Text) << c.Kernel << " " << c.XSlider;
+    EXPECT_TRUE(window->BinsText->TextFits()) << c.Kernel;
   }
   // The kernel chosen stays while another display hides it.
   Show("None");
