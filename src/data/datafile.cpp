@@ -190,6 +190,7 @@ struct PartRead {
   std::size_t start = 0;  // where the part's first line starts
   std::size_t stop = 0;   // where its reading stopped
   Integer rows = 0, shortRows = 0, longRows = 0;
+  Integer commaNumbers = 0;  // numbers read with a decimal comma
   bool tooWide = false;
   std::size_t unclosedQuote = std::string_view::npos;
   CellTable table;
@@ -213,7 +214,10 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
   part.stop = splitter.Run(
       part.start, until,
       [&](std::string_view f) {
-        if (decimalComma && !splitter.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) f = pointed;
+        if (decimalComma && !splitter.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) {
+          f = pointed;
+          ++part.commaNumbers;
+        }
         if (fields < kMaxColumns) table.AddField(f);
         else part.tooWide = true;
         ++fields;
@@ -300,7 +304,9 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
   const bool semicolons = SemicolonSeparated(text, eol);
   const char sep = semicolons ? ';' : DetectSeparator(text, eol);
-  // Semicolons between the fields come with a decimal comma in the numbers.
+  // Semicolons between the fields may come with a decimal comma in the
+  // numbers: any is read with a point. The file is saved with commas only if
+  // it had them.
   const bool decimalComma = semicolons;
   FieldSplitter splitter(text, sep, eol);
 
@@ -401,11 +407,12 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
       at = part.stop;
     }
   }
-  Integer rows = 0, shortRows = 0, longRows = 0;
+  Integer rows = 0, shortRows = 0, longRows = 0, commaNumbers = 0;
   std::size_t unclosedQuote = splitter.UnclosedQuote();
   for (const PartRead& part : parts) {
     if (part.tooWide) return Refuse(tooWideMessage);
     rows += part.rows;
+    commaNumbers += part.commaNumbers;
     shortRows += part.shortRows;
     longRows += part.longRows;
     unclosedQuote = std::min(unclosedQuote, part.unclosedQuote);
@@ -437,13 +444,14 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   TextForm form;
   if (semicolons) {
     form.Separator = ';';
-    form.DecimalComma = decimalComma;
+    form.DecimalComma = commaNumbers > 0;
   }
   form.LineEnd = lineEnd;
   table.SetForm(form);
 
   result.Opened = true;
-  if (semicolons) AddNote(result, "Read with ; between fields and , as the decimal point.");
+  if (semicolons)
+    AddNote(result, commaNumbers > 0 ? "Read with ; between fields and , as the decimal point." : "Read with ; between fields.");
   if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
   if (longRows > 0)
     AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +

@@ -95,16 +95,15 @@ String WrittenText(const CellTable& table, bool quoteSemicolons) {
     for (Integer c = 0; c < columns; ++c) {
       if (c > 0) out.push_back(form.Separator);
       std::string_view cell = table.CellView(r, c);
-      if (form.DecimalComma) {
-        if (IsNumberCell(cell) && cell.find('.') != std::string_view::npos) {
-          written.assign(cell);
-          written[written.find('.')] = ',';
-          cell = written;
-        } else if (DecimalCommaNumber(cell, written)) {
-          // A text that would read as a number: quoted, it reads as text.
-          AppendField(out, cell, true);
-          continue;
-        }
+      if (form.DecimalComma && IsNumberCell(cell) && cell.find('.') != std::string_view::npos) {
+        written.assign(cell);
+        written[written.find('.')] = ',';
+        cell = written;
+      } else if (form.Separator == ';' && DecimalCommaNumber(cell, written)) {
+        // A text that would read as a number (a semicolon file's reading
+        // takes a decimal comma): quoted, it reads as text.
+        AppendField(out, cell, true);
+        continue;
       }
       // A row of one empty cell would be a blank line, which reading skips.
       AppendCsvField(out, cell, single, form.Separator);

@@ -637,6 +637,9 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
        "\"a;1\";b\n\"1,5\";2,5\nx y;\"3;4\"\n",
        {{"a;1", "b"}, {"1,5", "2.5"}, {"x y", "3;4"}},
        note, "\"a;1\";b\n\"1,5\";2,5\n\"x y\";\"3;4\"\n"},
+      // Numbers with decimal points stay so when saved.
+      {"semicolons and decimal points", "a;b\n1.5;2.5\n\"1,5\";3\n", {{"a", "b"}, {"1.5", "2.5"}, {"1,5", "3"}},
+       "Read with ; between fields.", ""},
       {"a comma file, LF", "a,b\n1,2.5\nx,\"y,z\"\n", {{"a", "b"}, {"1", "2.5"}, {"x", "y,z"}}, "", ""},
       {"a comma file, CR LF", "a,b\r\n1,2.5\r\n", {{"a", "b"}, {"1", "2.5"}}, "", ""},
       {"a comma file, CR", "a,b\r1,2.5\r", {{"a", "b"}, {"1", "2.5"}}, "", ""},
