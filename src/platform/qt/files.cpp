@@ -214,6 +214,10 @@ void EndAsAsked(int signal) {
 void OnTermination(int signal) {
   if (savesRunning.load() > 0) {
     heldSignal.store(signal);
+    // The last save may have ended between the count and the store, after
+    // it looked for a held signal: then the signal is taken here.
+    if (savesRunning.load() == 0)
+      if (const int held = heldSignal.exchange(0)) EndAsAsked(held);
     return;
   }
   EndAsAsked(signal);
