@@ -138,8 +138,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   const double leastSpread = std::sqrt(std::numeric_limits<double>::min()) / Numerics::kFitNoise;
   long double ySum = 0, ySquares = 0;
   for (Integer j = 1; j <= n; ++j) ySum += y[static_cast<std::size_t>(j)];
+  const long double yMean = ySum / n;
   for (Integer j = 1; j <= n; ++j) {
-    const long double d = y[static_cast<std::size_t>(j)] - ySum / n;
+    const long double d = y[static_cast<std::size_t>(j)] - yMean;
     ySquares += d * d;
   }
   const long double ySpread = std::sqrt(ySquares / n);

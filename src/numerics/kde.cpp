@@ -185,18 +185,13 @@ double KernelEquivalence(const String& kernel) {
 String BandwidthText(const String& kernel, double h) {
   const Kernel k = KernelByName(kernel);
   if (k == Kernel::Gaussian) return "Bandwidth = " + StringRoutines::SigFigs(h, 3);
-  // Variance of each kernel of support ±1; the Epanechnikov kernel's h is
-  // already its standard deviation, its support ±√5·h.
-  double sd = h, halfWidth = h;
-  switch (k) {
-    case Kernel::Uniform: sd = h / std::sqrt(3.0); break;
-    case Kernel::Triangle: sd = h / std::sqrt(6.0); break;
-    case Kernel::Epanechnikov: halfWidth = h * std::sqrt(5.0); break;
-    case Kernel::Biweight: sd = h / std::sqrt(7.0); break;
-    case Kernel::Triweight: sd = h / 3.0; break;
-    case Kernel::Cosine: sd = h * std::sqrt(1.0 - 8.0 / (kPi * kPi)); break;
-    case Kernel::Gaussian: break;
-  }
+  // A polynomial kernel's variance is its second moment in the units of its
+  // support ±h; the Epanechnikov kernel's h is already its standard
+  // deviation, its support ±√5·h.
+  const double halfWidth = k == Kernel::Epanechnikov ? h * std::sqrt(5.0) : h;
+  double sd = h;
+  if (k == Kernel::Cosine) sd = h * std::sqrt(1.0 - 8.0 / (kPi * kPi));
+  else if (k != Kernel::Epanechnikov) sd = h * std::sqrt(EvenMoment(k, 1));
   return "Bandwidth = " + StringRoutines::SigFigs(sd, 3) + " (sd);\nhalf-width " +
          StringRoutines::SigFigs(halfWidth, 3);
 }
