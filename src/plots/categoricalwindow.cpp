@@ -93,7 +93,7 @@ constexpr double kThinnest = 1.0;
 
 // The bars of the single-colour chart (no colouring, or a numeric one).
 void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Colouring& colour,
-                   bool horizontal, bool proportions, bool thin, double& slot) {
+                   bool horizontal, bool proportions, double& slot) {
   const double scale = proportions ? 1.0 / Trunc(counts.Total) : 1.0;
   const String title = proportions ? "Proportion" : "Count";
   if (horizontal) {
@@ -122,7 +122,7 @@ void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Col
   // With more levels than the axis has pixels, each pixel column (or row)
   // shows the tallest of the bars that fall in it, one pixel across.
   const Integer columns = TruncToInteger(horizontal ? p.Height() : p.Width());
-  if (thin && columns > 0) {
+  if (columns > 0 && n > columns) {
     for (Integer c = 0; c < columns; ++c) {
       const Integer first = c * n / columns + 1, last = (c + 1) * n / columns;
       Integer tallest = 0;
@@ -170,7 +170,7 @@ void DrawPlainBars(PlotClass& p, const LevelCounts& counts, Integer n, const Col
 // The bars broken down by a categorical colour variable. False when no
 // observation has both values (nothing more is drawn).
 bool DrawColourBars(PlotClass& p, const ColourTable& t, Integer n, const Colouring& colour, bool horizontal,
-                    bool proportions, bool stacked, bool thin, double& slot) {
+                    bool proportions, bool stacked, double& slot) {
   if (t.Total <= 0) return false;
   const Integer m = colour.Levels;
   double countMax = 0, propMax = 0;
@@ -205,7 +205,7 @@ bool DrawColourBars(PlotClass& p, const ColourTable& t, Integer n, const Colouri
   // With more levels than the axis has pixels, each pixel column (or row)
   // shows the stack of the tallest level that falls in it, one pixel across.
   const Integer columns = TruncToInteger(horizontal ? p.Height() : p.Width());
-  if (stacked && thin && columns > 0) {
+  if (stacked && columns > 0 && n > columns) {
     for (Integer c = 0; c < columns; ++c) {
       const Integer first = c * n / columns + 1, last = (c + 1) * n / columns;
       Integer tallest = 0;
@@ -690,10 +690,11 @@ void BarWindow::DrawBars(PlotClass& p, const CategoricalResult& r) {
   }
   // More levels than the axis has pixels (across the vertical axis's labels
   // too, which take some 40 pixels): the bars are drawn a pixel column at a
-  // time, and a line above the plot says so.
+  // time, as the axis drawn finds, and a line above the plot says so where
+  // the bars are single or stacked (bars side by side are drawn as they are).
   const double along = horizontal ? p.Height() : static_cast<double>(p.Right - 10 - 40);
-  const bool thin = static_cast<double>(n) > along;
-  if (thin) {
+  const bool thinned = r.Colour.Kind != Colouring::Categorical || s.Stack;
+  if (thinned && static_cast<double>(n) > along) {
     p.Top = TruncToInteger(10 + p.TextHeight() + 4);
     p.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " levels: each " +
                             (horizontal ? "row" : "column") + " of pixels shows the tallest of its bars",
@@ -719,10 +720,10 @@ void BarWindow::DrawBars(PlotClass& p, const CategoricalResult& r) {
   }
   const Colouring& colour = r.Colour;
   if (colour.Kind == Colouring::Categorical) {
-    if (!DrawColourBars(p, r.Table, n, colour, horizontal, s.Proportions, s.Stack, thin, slot)) return;
+    if (!DrawColourBars(p, r.Table, n, colour, horizontal, s.Proportions, s.Stack, slot)) return;
   } else {
     if (Trunc(r.Counts.Total) <= 0) return;
-    DrawPlainBars(p, r.Counts, n, colour, horizontal, s.Proportions, thin, slot);
+    DrawPlainBars(p, r.Counts, n, colour, horizontal, s.Proportions, slot);
   }
   if (!horizontal) {
     p.SetColour(kBlack);

@@ -403,7 +403,9 @@ void StarWindow::SetFaceFeature(Integer feature, Integer place) {
   if (Faces.Variables != Computed.R.VariableID || Faces.Map.size() != Computed.R.ChernoffMap.size())
     Faces = {Computed.R.VariableID, Computed.R.ChernoffMap};
   At(Faces.Map, feature) = place;
-  Recompute(true);
+  // Only the faces change: the rest of the result stands.
+  Computed.R.ChernoffMap = Faces.Map;
+  if (StarCanvas) StarCanvas->Invalidate();
 }
 
 // A control that picks no variable: the result of the new settings, the
