@@ -315,9 +315,11 @@ void Parvex::OpenDataFile(const String& path) {
       else ProcessPaintsOnly();
     }
   };
-  // The file as it stands before it is read: a change made by another
-  // program from here on is asked about before Save replaces it.
-  const std::optional<Platform::FileStamp> stamp = Platform::StampOf(path);
+  // The file as it stands before it is read (by the read begun at launch,
+  // if it is that file's): a change made by another program from then on is
+  // asked about before Save replaces it.
+  const std::optional<Platform::FileStamp> stamp =
+      DataFiles::EarlyReadBegan(path) ? DataFiles::EarlyReadStamp(path) : Platform::StampOf(path);
   DataFiles::ReadOptions options;
   options.Progress = [&](double fraction) {
     show(fraction / 2);

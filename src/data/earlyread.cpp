@@ -16,6 +16,7 @@ namespace {
 struct EarlyRead {
   String path;
   double began = 0;
+  std::optional<Platform::FileStamp> stamp;
   std::atomic<double> fraction{0};
   std::future<ReadResult> result;
 };
@@ -36,6 +37,7 @@ void StartEarlyRead(const std::vector<String>& arguments) {
   auto read = std::make_unique<EarlyRead>();
   read->path = *named;
   read->began = Platform::MicrosecondsSinceStart();
+  read->stamp = Platform::StampOf(read->path);
   EarlyRead* r = read.get();
   try {
     read->result = std::async(std::launch::async, [r] {
@@ -65,6 +67,12 @@ std::optional<double> EarlyReadBegan(const String& path) {
   const std::unique_ptr<EarlyRead>& pending = Pending();
   if (!pending || pending->path != path) return std::nullopt;
   return pending->began;
+}
+
+std::optional<Platform::FileStamp> EarlyReadStamp(const String& path) {
+  const std::unique_ptr<EarlyRead>& pending = Pending();
+  if (!pending || pending->path != path) return std::nullopt;
+  return pending->stamp;
 }
 
 void KeepEarlyReadOf(const std::vector<String>& files) {

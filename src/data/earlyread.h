@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/datafile.h"
+#include "platform/files.h"
 #include "platform/types.h"
 
 namespace DataFiles {
@@ -25,6 +26,11 @@ std::optional<ReadResult> TakeEarlyRead(const String& path, const std::function<
 // When the pending read of this path began, on the clock of
 // Platform::MicrosecondsSinceStart; nothing when none is pending.
 std::optional<double> EarlyReadBegan(const String& path);
+
+// The file as it stood when the pending read of this path began (nothing
+// when none is pending or the file could not be looked at then): a change
+// made by another program since is asked about before Save replaces it.
+std::optional<Platform::FileStamp> EarlyReadStamp(const String& path);
 
 // Keeps the early read only when its path is among these (the files the
 // program will open): one of an argument the window system took as its own

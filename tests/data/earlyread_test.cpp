@@ -65,4 +65,19 @@ TEST(EarlyRead, GoesOnlyToThePathItRead) {
   EXPECT_FALSE(DataFiles::TakeEarlyRead("-platform", {}).has_value());
 }
 
+// The stamp is the file's as the read began: a change made by another
+// program after that (here, before the read is taken) is not taken as the
+// file that was read.
+TEST(EarlyRead, StampsTheFileAsTheReadBegan) {
+  const String path = WriteFile("stamped.csv", "x\n1\n");
+  const std::optional<Platform::FileStamp> before = Platform::StampOf(path);
+  ASSERT_TRUE(before.has_value());
+  DataFiles::StartEarlyRead({path});
+  WriteFile("stamped.csv", "x\n1\n2\n");
+  EXPECT_EQ(DataFiles::EarlyReadStamp(path), before);
+  EXPECT_NE(DataFiles::EarlyReadStamp(path), Platform::StampOf(path));
+  EXPECT_TRUE(DataFiles::TakeEarlyRead(path, {}).has_value());
+  EXPECT_FALSE(DataFiles::EarlyReadStamp(path).has_value());
+}
+
 }  // namespace
