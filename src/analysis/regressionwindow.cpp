@@ -28,8 +28,11 @@ void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::T
 // (estimates with an exponent, their intervals): then each column takes the
 // width its widest cell needs, what is left is shared as before, and the
 // list scrolls across only when the cells together are wider than it.
+// How the fit list's columns share its width.
+constexpr const char* kFitShares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
+
 void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
-  const String shares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
+  const String shares = kFitShares;
   const Integer columns = 6;
   const std::vector<double> shared =
       Platform::ResolveColumnWidths(Platform::ParseColumnWidths(shares), columns, list.Width());
@@ -126,7 +129,7 @@ void RegressionWindow::MakeControls() {
     list->SetColumnCount(6);
     list->SetHasHeading(false);
   }
-  FitBox->SetColumnWidths("20%,12.5%,12.5%,12.5%,12.5%,30%");
+  FitBox->SetColumnWidths(kFitShares);
   // Six equal columns across the list.
   ANOVABox->SetColumnWidths("1*");
 
@@ -169,6 +172,10 @@ void RegressionWindow::SingleRegression() {
   result_ = RegressionAnalysis::Compute(*DataSet, Settings());
   Show(result_);
   ShowPrediction();
+}
+
+void RegressionWindow::OnResizeDone() {
+  if (FitBox) FitColumns(*FitBox, result_.FitRows);
 }
 
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {

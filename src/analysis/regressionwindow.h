@@ -68,6 +68,8 @@ class RegressionWindow : public DataSetWindow {
   void EditCopy() override;
   void EditResiduals() override;
   void EditSwapAxes() override;
+  // Columns fitted to their cells follow the list's new width.
+  void OnResizeDone() override;
 
  private:
   void Show(const RegressionAnalysis::Result& result);
