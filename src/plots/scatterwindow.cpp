@@ -5,24 +5,15 @@
 #include <functional>
 #include <limits>
 
-#include "numerics/axes.h"
-#include "numerics/descriptive.h"
 #include "numerics/distributions.h"
-#include "numerics/extraction.h"
-#include "numerics/kde.h"
-#include "numerics/kde2d.h"
 #include "numerics/regression.h"
-#include "numerics/sorting.h"
-#include "numerics/stringroutines.h"
 #include "data/variablemenus.h"
 #include "data/workers.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
-#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
-#include "platform/text.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -38,11 +29,7 @@ bool IsBlack(const Platform::Rgb& c) { return c == kBlack; }
 
 }  // namespace
 
-const std::vector<String>& ScatterWindow::TransformItems() {
-  static const std::vector<String> items = {"None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
-                                            "Square Root", "Square", "Cube Root", "Cube"};
-  return items;
-}
+const std::vector<String>& ScatterWindow::TransformItems() { return AxisTransforms::MenuItems(); }
 
 ScatterWindow::ScatterWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
 
@@ -220,8 +207,7 @@ void ScatterWindow::RefillMenus() {
 }
 
 bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
-  String tab = PlotPanel->ShownCaption();
-  if (Platform::SameText(tab, "Scatter")) {
+  if (TabShown() == ScatterTab::Scatter) {
     if (!PointSizeKey(key)) return false;
     ScatterCanvas->Invalidate();
     return true;
@@ -259,17 +245,24 @@ void ScatterWindow::CurveChanged() {
   ScatterCanvas->Invalidate();
 }
 
+ScatterTab ScatterWindow::TabShown() const {
+  // The tabs are made from their own captions: none is refused.
+  return Scatter::ParseTab(PlotPanel->ShownCaption()).value_or(ScatterTab::Scatter);
+}
+
 ScatterSettings ScatterWindow::Settings() const {
   Platform::NotInPaint("ScatterWindow::Settings");
   ScatterSettings s;
   s.XVariable = XVariableMenu->Text();
   s.YVariable = YVariableMenu->Text();
-  s.XTransform = XTransformMenu->Text();
-  s.YTransform = YTransformMenu->Text();
-  // The menu is filled from the curves' own rows: only an empty menu names none.
+  // Each option menu is filled from its kinds' own rows: only an empty
+  // menu, which has no text, names none, and reads as the first row.
+  s.XTransform = AxisTransforms::Parse(XTransformMenu->Text()).value_or(AxisTransform::None);
+  s.YTransform = AxisTransforms::Parse(YTransformMenu->Text()).value_or(AxisTransform::None);
   s.Curve = ScatterCurves::Parse(Curve->Text()).value_or(CurveKind::None);
-  s.Intervals = IntervalsMenu->Text();
-  s.DensityShow = DensityMenu->Text();
+  s.Intervals = Scatter::ParseBand(IntervalsMenu->Text()).value_or(ScatterBand::None);
+  s.DensityShow = Scatter::ParseDensityShow(DensityMenu->Text()).value_or(ScatterDensityShow::Density);
+  s.Tab = TabShown();
   s.XSlider = Drag.XSlider;
   s.YSlider = Drag.YSlider;
   return s;
@@ -281,14 +274,13 @@ ScatterSettings ScatterWindow::Settings() const {
 void ScatterWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   Shown = Settings();
-  ShownTab = PlotPanel->ShownCaption();
-  const String& tab = ShownTab;
+  ShownTab = Shown.Tab;
   AlphaText->SetText("");
-  if (Platform::SameText(tab, "Density")) {
+  if (ShownTab == ScatterTab::Density) {
     ComputeDensityTab();
     return;
   }
-  if (Platform::SameText(tab, "Joint CI")) {
+  if (ShownTab == ScatterTab::JointCI) {
     JointShown = ScatterPlots::ComputeJoint(*DataSet, Shown);
     return;
   }
@@ -308,9 +300,8 @@ void ScatterWindow::Recompute() {
 void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
   // The Density tab's own canvas draws it.
-  const String& tab = ShownTab;
-  if (Platform::SameText(tab, "Density")) return;
-  if (Platform::SameText(tab, "Joint CI")) {
+  if (ShownTab == ScatterTab::Density) return;
+  if (ShownTab == ScatterTab::JointCI) {
     DrawJointCI();
     ShowPlot(g);
     return;
@@ -508,9 +499,9 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vecto
   // The band in the fitted line's colour, a pixel wide.
   const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
   Plot->CurrentThickness = 1;
-  const String& band = Shown.Intervals;
-  const bool confidence = Platform::SameText(band, "Confidence");
-  const bool prediction = Platform::SameText(band, "Prediction");
+  const ScatterBand band = Shown.Intervals;
+  const bool confidence = band == ScatterBand::Confidence;
+  const bool prediction = band == ScatterBand::Prediction;
   if (confidence || prediction) {
     const double alpha = Computed.Alpha;
     const double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
@@ -534,7 +525,7 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vecto
       h0 = h1;
       Platform::YieldNow();
     }
-  } else if (Platform::SameText(band, "Bootstrap")) {
+  } else if (band == ScatterBand::Bootstrap) {
     if (item == CurveKind::LSLinear) {
       Plot->SetColour(Graphs::VeryLight(line));
       DrawBootstrapIntervals(curve.X, curve.Y, false, Computed.Alpha);
@@ -605,64 +596,6 @@ void ScatterWindow::DrawJointCI() {
 // ---------------------------------------------------------------------------
 // Density tab
 
-namespace ScatterPlots {
-
-ScatterDensity ComputeDensity(const DataWindow& data, const ScatterSettings& s, bool fresh, Grid<double>& pairs,
-                              Grid<double>& colours) {
-  ScatterDensity r;
-  Integer xVar = data.ContinuousID(s.XVariable);
-  Integer yVar = data.ContinuousID(s.YVariable);
-  std::vector<double> x, y;
-  const std::vector<Integer> observations =
-      Numerics::NumericalDataBi(data, xVar, yVar, x, y, 0, 0, s.XTransform, s.YTransform);
-  if (UpperBound(x) < 1) return r;
-  r.Drawable = true;
-  r.Ymin = Numerics::Minimum(y);
-  r.Ymax = Numerics::Maximum(y);
-  r.Xmin = Numerics::Minimum(x);
-  r.Xmax = Numerics::Maximum(x);
-  constexpr Integer kCells = 64;
-  const double t = s.XSlider / 100;
-  if (fresh || pairs.Rows() != kCells) {
-    KernelDensityEstimation::KDEHistogram(x, y, kCells, pairs);
-    KernelDensityEstimation::KDETransform(pairs);
-  }
-  Grid<double>& d = r.Density;
-  KernelDensityEstimation::KDE2D(d, kCells, t, pairs);
-  double m = 0;
-  for (Integer i = 12; i <= 53; ++i) {
-    for (Integer j = 12; j <= 53; ++j) m = std::max(m, d(i, j));
-  }
-  r.Most = m;
-  Grid<double>& c = r.Colour;
-  r.Msg = "";
-  if (data.ColourVariable >= 1) {
-    String name = data.Variable[static_cast<std::size_t>(data.ColourVariable)];
-    if (data.IsCategorical(name)) {
-      r.Msg = "Categorical shading is not available";
-    } else {
-      r.ColourShading = true;
-      if (fresh || colours.Rows() != kCells) {
-        KernelDensityEstimation::KDEAverage(data, observations, data.ContinuousID(name), x, y, kCells,
-                                            colours);
-        KernelDensityEstimation::KDETransform(colours);
-      }
-      KernelDensityEstimation::KDE2D(c, kCells, t, colours);
-    }
-  }
-  return r;
-}
-
-ScatterFits::JointRegion ComputeJoint(const DataWindow& data, const ScatterSettings& s) {
-  Integer xVar = data.ContinuousID(s.XVariable);
-  Integer yVar = data.ContinuousID(s.YVariable);
-  std::vector<double> x, y;
-  Numerics::NumericalDataBi(data, xVar, yVar, x, y, 0, 0, "", "");
-  return ScatterFits::JointConfidenceRegion(x, y);
-}
-
-}  // namespace ScatterPlots
-
 void ScatterWindow::ComputeDensityTab() {
   DensityShown =
       ScatterPlots::ComputeDensity(*DataSet, Shown, UpdateDensity, kTransformDensity, kTransformColourDensity);
@@ -689,11 +622,11 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
   // A maximum of 0 (every point outside the inner cells, or a constant x or
   // y, whose points fall in no cell) leaves nothing to shade or trace: the
   // axes alone are shown.
-  String show = Shown.DensityShow;
+  const ScatterDensityShow show = Shown.DensityShow;
   const double cell = 42.6667;
   if (m > 0) {
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
-    if (!Platform::SameText(show, "Contours")) {
+    if (show != ScatterDensityShow::Contours) {
       // The 44 × 44 inner cells as one image over their place in the plot
       // rectangle (cut at its edges), so neighbouring cells meet exactly.
       const double left = static_cast<double>(Plot->Left), top = static_cast<double>(Plot->Top);
@@ -709,8 +642,8 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       Plot->DrawCellImage(left + tw * 10 / cell - W / 4, top + H - H * 54 / cell + H / 4, 44 * W / cell,
                           44 * H / cell, shades);
     }
-    if (!Platform::SameText(show, "Density")) {
-      bool both = Platform::SameText(show, "Both");
+    if (show != ScatterDensityShow::Density) {
+      const bool both = show == ScatterDensityShow::Both;
       auto px = [&](double gx) { return static_cast<double>(Plot->Left) + gx * W / cell - W / 4; };
       auto py = [&](double gy) { return static_cast<double>(Plot->Bottom) - gy * H / cell + H / 4; };
       std::vector<double> pts;

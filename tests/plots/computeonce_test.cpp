@@ -56,7 +56,7 @@ TEST_F(ComputeOnceTest, TheScatterPlotComputesOnlyWhenSomethingChanged) {
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "XTransformMenu", "Ln"));
   TestDriver::CanvasPicture(*w.ScatterCanvas);
   EXPECT_NEAR(w.Computed.Xmax, std::log(7.0), 1.0) << "the new transform was not computed";
-  EXPECT_NE(w.ComputedFor.XTransform, "None");
+  EXPECT_NE(w.ComputedFor.XTransform, AxisTransform::None);
 }
 
 // The windows whose paints lay a computed result on the canvas: painting

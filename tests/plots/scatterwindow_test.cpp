@@ -25,6 +25,7 @@
 #include "plot/graphs.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
 
 namespace {
@@ -273,6 +274,35 @@ TEST_F(ScatterTest, DensityCurveBandwidthAndBinsWithoutSpread) {
   PaintScatter();
   EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth:");
   for (const SegmentShape* s : Shapes<SegmentShape>()) EXPECT_NE(s->BorderOpacity, 80);
+}
+
+// Every row of each option menu, and every tab, is read into a kind of its
+// own: a row the reading did not know would pass as the first row's kind.
+// The reading ignores letter case and refuses a text that names no row.
+TEST_F(ScatterTest, EachRowOfAnOptionReadsAsItsOwnKind) {
+  Open(StandardData());
+  using Read = int (*)(const ScatterSettings&);
+  const std::pair<Platform::ChoiceMenu*, Read> menus[] = {
+      {window->XTransformMenu, [](const ScatterSettings& s) { return static_cast<int>(s.XTransform); }},
+      {window->YTransformMenu, [](const ScatterSettings& s) { return static_cast<int>(s.YTransform); }},
+      {window->Curve, [](const ScatterSettings& s) { return static_cast<int>(s.Curve); }},
+      {window->IntervalsMenu, [](const ScatterSettings& s) { return static_cast<int>(s.Intervals); }},
+      {window->DensityMenu, [](const ScatterSettings& s) { return static_cast<int>(s.DensityShow); }},
+  };
+  for (const auto& [menu, read] : menus) {
+    EXPECT_EQ(KindsOfRows(*window, *menu, read), static_cast<std::size_t>(menu->RowCount())) << menu->RowText(0);
+  }
+  EXPECT_EQ(KindsOfTabs(*window, "PlotPanel", *window->PlotPanel), 3u);
+
+  EXPECT_EQ(Scatter::ParseBand("prediction"), ScatterBand::Prediction);
+  EXPECT_EQ(Scatter::ParseTab("joint ci"), ScatterTab::JointCI);
+  EXPECT_EQ(AxisTransforms::Parse("square root"), AxisTransform::SquareRoot);
+  for (const char* unknown : {"", "Predictions", "Log", "Sqrt", "Contour"}) {
+    EXPECT_FALSE(Scatter::ParseBand(unknown)) << unknown;
+    EXPECT_FALSE(Scatter::ParseDensityShow(unknown)) << unknown;
+    EXPECT_FALSE(AxisTransforms::Parse(unknown)) << unknown;
+    EXPECT_FALSE(Scatter::ParseTab(unknown)) << unknown;
+  }
 }
 
 TEST_F(ScatterTest, CurveChoiceShowsItsControls) {

@@ -1,9 +1,12 @@
 // The Scatter tab's numbers: the pairs read through the chosen transforms and
 // the curve fitted through them (one per level of a categorical colour
 // variable). Nothing here reads a control or draws.
+#include "plots/scatter.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "data/datawindow.h"
 #include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
@@ -18,7 +21,8 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/plotclass.h"
-#include "plots/scatterwindow.h"
+#include "plots/menurows.h"
+#include "plots/scatterfits.h"
 
 namespace {
 
@@ -204,13 +208,40 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
   }
 }
 
-// The axis title: the variable, or the transform of the variable.
-String AxisLabel(const String& variable, const String& transform) {
-  if (transform.empty() || Platform::SameText(transform, "None")) return variable;
-  return transform + "(" + variable + ")";
+}  // namespace
+
+namespace Scatter {
+
+namespace {
+
+const MenuRows<ScatterTab, 3>& Tabs() {
+  static const MenuRows<ScatterTab, 3> rows(
+      {{{ScatterTab::Scatter, "Scatter"}, {ScatterTab::Density, "Density"}, {ScatterTab::JointCI, "Joint CI"}}});
+  return rows;
+}
+
+const MenuRows<ScatterBand, 4>& Bands() {
+  static const MenuRows<ScatterBand, 4> rows({{{ScatterBand::None, "None"},
+                                               {ScatterBand::Confidence, "Confidence"},
+                                               {ScatterBand::Prediction, "Prediction"},
+                                               {ScatterBand::Bootstrap, "Bootstrap"}}});
+  return rows;
+}
+
+const MenuRows<ScatterDensityShow, 3>& Shows() {
+  static const MenuRows<ScatterDensityShow, 3> rows({{{ScatterDensityShow::Density, "Density"},
+                                                      {ScatterDensityShow::Contours, "Contours"},
+                                                      {ScatterDensityShow::Both, "Both"}}});
+  return rows;
 }
 
 }  // namespace
+
+std::optional<ScatterTab> ParseTab(const String& caption) { return Tabs().Parse(caption); }
+std::optional<ScatterBand> ParseBand(const String& text) { return Bands().Parse(text); }
+std::optional<ScatterDensityShow> ParseDensityShow(const String& text) { return Shows().Parse(text); }
+
+}  // namespace Scatter
 
 ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
   Platform::NotInPaint("Scatter::Compute");
@@ -218,10 +249,11 @@ ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s)
   r.Alpha = data.ConfidenceAlpha();
   const Integer xVar = data.ContinuousID(s.XVariable);
   const Integer yVar = data.ContinuousID(s.YVariable);
-  r.Map = Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, s.XTransform, s.YTransform);
+  r.Map = Numerics::NumericalDataBi(data, xVar, yVar, r.X, r.Y, 0, 0, AxisTransforms::Text(s.XTransform),
+                                    AxisTransforms::Text(s.YTransform));
   if (UpperBound(r.X) < 1) return r;
-  r.XLabel = AxisLabel(s.XVariable, s.XTransform);
-  r.YLabel = AxisLabel(s.YVariable, s.YTransform);
+  r.XLabel = AxisTransforms::Label(s.XVariable, s.XTransform);
+  r.YLabel = AxisTransforms::Label(s.YVariable, s.YTransform);
   r.Xmin = Numerics::Minimum(r.X);
   r.Xmax = Numerics::Maximum(r.X);
   r.Ymin = Numerics::Minimum(r.Y);
