@@ -8,17 +8,13 @@
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
-#include "numerics/descriptive.h"
-#include "numerics/extraction.h"
 #include "numerics/matrix.h"
-#include "numerics/transforms.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
-#include "plots/scatterwindow.h"
 
 namespace {
 
@@ -28,32 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 bool SameSettingsForData(const TrivariateSettings& a, const TrivariateSettings& b) {
   return a.XVariable == b.XVariable && a.YVariable == b.YVariable && a.ZVariable == b.ZVariable &&
          a.XTransform == b.XTransform && a.YTransform == b.YTransform && a.ZTransform == b.ZTransform;
-}
-
-double MinOf(const std::vector<double>& v) { return Numerics::Minimum(v); }
-double MaxOf(const std::vector<double>& v) { return Numerics::Maximum(v); }
-
-// The terms of the surface at (x, y), from element 1.
-void Terms(double x, double y, Integer k, double* t) {
-  t[1] = 1;
-  t[2] = x;
-  t[3] = y;
-  if (k == 6) {
-    t[4] = x * x;
-    t[5] = y * y;
-    t[6] = y * x;
-  }
-}
-
-// Whether at least `k` distinct (x, y) points exist: fewer cannot determine
-// a surface of k terms.
-bool HasDistinctPoints(const TrivariatePoints& p, Integer k) {
-  std::vector<std::pair<double, double>> xy;
-  xy.reserve(static_cast<std::size_t>(p.Count()));
-  for (Integer j = 1; j <= p.Count(); ++j) xy.emplace_back(p.X[static_cast<std::size_t>(j)], p.Y[static_cast<std::size_t>(j)]);
-  std::sort(xy.begin(), xy.end());
-  const auto distinct = std::unique(xy.begin(), xy.end()) - xy.begin();
-  return distinct >= k;
 }
 
 // Widens [low, high] so that a mark reaching `below` pixels from its centre
@@ -92,7 +62,7 @@ std::optional<double> TitleShift(const TextBox& box, const std::vector<TextBox>&
 
 }  // namespace
 
-const std::vector<String>& Plot3DWindow::TransformItems() { return ScatterWindow::TransformItems(); }
+const std::vector<String>& Plot3DWindow::TransformItems() { return AxisTransforms::MenuItems(); }
 
 Plot3DWindow::Plot3DWindow(DataWindow& data) : PlotWindow(data) {}
 
@@ -194,7 +164,10 @@ void Plot3DWindow::MakeControls() {
   Plot3DCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   BubbleCanvas->Click = [this](double x, double y) { SelectNear(x, y, 4); };
 
-  PlotPanel->OnChange = [this](const String&) { DrawPlot(); };
+  PlotPanel->OnChange = [this](const String&) {
+    Recompute();
+    DrawPlot();
+  };
   for (auto* m : {ScatterFitMenu, BubbleMenu, XVariableMenu, YVariableMenu, ZVariableMenu, XTransformMenu,
                   YTransformMenu, ZTransformMenu}) {
     m->OnChange = [this] {
@@ -226,7 +199,7 @@ void Plot3DWindow::OnOpened() {
 }
 
 bool Plot3DWindow::OnKey(const Platform::KeyPress& key) {
-  if (!Platform::SameText(PlotPanel->ShownCaption(), "Scatter")) return false;
+  if (TabShown() != TrivariateTab::Scatter) return false;
   if (PointSizeKey(key)) DrawPlot();
   return true;  // on the scatter every key counts as handled
 }
@@ -241,12 +214,16 @@ void Plot3DWindow::Invalidated() { pointsValid_ = false; }
 
 void Plot3DWindow::DrawPlot() {
   if (!PlotPanel) return;
-  String tab = PlotPanel->ShownCaption();
-  if (Platform::SameText(tab, "Scatter")) {
+  if (TabShown() == TrivariateTab::Scatter) {
     Plot3DCanvas->Invalidate();
-  } else if (Platform::SameText(tab, "Bubble")) {
+  } else {
     BubbleCanvas->Invalidate();
   }
+}
+
+TrivariateTab Plot3DWindow::TabShown() const {
+  // The tabs are made from their own captions: none is refused.
+  return Trivariate::ParseTab(PlotPanel->ShownCaption()).value_or(TrivariateTab::Scatter);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,24 +235,18 @@ TrivariateSettings Plot3DWindow::Settings() const {
   s.XVariable = XVariableMenu->Text();
   s.YVariable = YVariableMenu->Text();
   s.ZVariable = ZVariableMenu->Text();
-  s.XTransform = XTransformMenu->Text();
-  s.YTransform = YTransformMenu->Text();
-  s.ZTransform = ZTransformMenu->Text();
-  s.Fit = ScatterFitMenu->Text();
-  s.Shape = BubbleMenu->Text();
+  s.XIsObservation = Platform::SameText(s.XVariable, "Observation");
+  // Each option menu is filled from its kinds' own rows: only an empty
+  // menu, which has no text, names none, and reads as the first row.
+  s.XTransform = AxisTransforms::Parse(XTransformMenu->Text()).value_or(AxisTransform::None);
+  s.YTransform = AxisTransforms::Parse(YTransformMenu->Text()).value_or(AxisTransform::None);
+  s.ZTransform = AxisTransforms::Parse(ZTransformMenu->Text()).value_or(AxisTransform::None);
+  s.Fit = Trivariate::ParseFit(ScatterFitMenu->Text()).value_or(SurfaceFit::None);
+  s.Shape = Trivariate::ParseShape(BubbleMenu->Text()).value_or(BubbleShape::Bubble);
+  s.Tab = TabShown();
   s.Ticks = TicksBox;
   s.Box = BoxBox;
   return s;
-}
-
-TrivariatePoints Trivariate::Compute(const DataWindow& data, const TrivariateSettings& s) {
-  Platform::NotInPaint("Trivariate::Compute");
-  TrivariatePoints p;
-  Integer xVar = data.ContinuousID(s.XVariable);
-  Integer yVar = data.ContinuousID(s.YVariable);
-  Integer zVar = data.ContinuousID(s.ZVariable);
-  p.Map = Numerics::NumericalDataTri(data, xVar, yVar, zVar, p.X, p.Y, p.Z, s.XTransform, s.YTransform, s.ZTransform);
-  return p;
 }
 
 double Plot3DWindow::CubeCoordinate(double v, double min, double max) {
@@ -283,81 +254,10 @@ double Plot3DWindow::CubeCoordinate(double v, double min, double max) {
   return 2 * (v - min) / (max - min) - 1;
 }
 
-SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& p, const String& fit, Integer xSteps,
+SurfaceGrid Plot3DWindow::DensityMatrix(const TrivariatePoints& points, SurfaceFit fit, Integer xSteps,
                                         Integer ySteps) {
-  SurfaceGrid grid;
-  Integer k = 0;
-  if (Platform::SameText(fit, "LS Linear")) k = 3;
-  if (Platform::SameText(fit, "LS Quadratic")) k = 6;
-  const Integer n = p.Count();
-  if (k == 0 || n < 1 || xSteps < 1 || ySteps < 1) return grid;
-  grid.Xmin = MinOf(p.X);
-  grid.Xmax = MaxOf(p.X);
-  grid.Ymin = MinOf(p.Y);
-  grid.Ymax = MaxOf(p.Y);
-  // Fewer observations than terms, or too few distinct points, cannot
-  // determine the surface; Solve refuses the other singular designs (points
-  // on one line, a constant x or y) at a pivot relative to the scale.
-  if (n < k || !HasDistinctPoints(p, k)) return grid;
-  // The normal equations X Xᵀ b = X z, summed in one pass.
-  Matrix a(k, k);
-  DoubleVector c;
-  c.Element.assign(static_cast<std::size_t>(k + 1), 0.0);
-  double t[7] = {0, 0, 0, 0, 0, 0, 0};
-  for (Integer j = 1; j <= n; ++j) {
-    const auto jj = static_cast<std::size_t>(j);
-    Terms(p.X[jj], p.Y[jj], k, t);
-    for (Integer r = 1; r <= k; ++r) {
-      for (Integer s = 1; s <= k; ++s) a.Cell(r, s) += t[r] * t[s];
-      c.Element[static_cast<std::size_t>(r)] += t[r] * p.Z[jj];
-    }
-  }
-  std::optional<DoubleVector> b = a.Solve(c);
-  if (!b || a.Singular) return grid;
-  for (Integer r = 1; r <= k; ++r) {
-    if (!std::isfinite(b->Element[static_cast<std::size_t>(r)])) return grid;
-  }
-  grid.Solved = true;
-  grid.Response = b->Element;
-  grid.Cells = Grid<double>(ySteps, xSteps);
-  const double xRange = grid.Xmax - grid.Xmin, yRange = grid.Ymax - grid.Ymin;
-  for (Integer i = 0; i <= ySteps; ++i) {
-    const double y = grid.Ymin + yRange * static_cast<double>(i) / static_cast<double>(ySteps);
-    for (Integer j = 0; j <= xSteps; ++j) {
-      const double x = grid.Xmin + xRange * static_cast<double>(j) / static_cast<double>(xSteps);
-      Terms(x, y, k, t);
-      double v = 0;
-      for (Integer r = 1; r <= k; ++r) v += grid.Response[static_cast<std::size_t>(r)] * t[r];
-      grid.Cells(i, j) = v;
-    }
-  }
-  return grid;
+  return TrivariatePlots::DensityMatrix(points, fit, xSteps, ySteps);
 }
-
-namespace TrivariatePlots {
-
-TrivariateResult Compute(const DataWindow& data, const TrivariateSettings& s) {
-  Platform::NotInPaint("TrivariatePlots::Compute");
-  TrivariateResult r;
-  r.Points = Trivariate::Compute(data, s);
-  const TrivariatePoints& p = r.Points;
-  r.Xmin = MinOf(p.X);
-  r.Xmax = MaxOf(p.X);
-  r.Ymin = MinOf(p.Y);
-  r.Ymax = MaxOf(p.Y);
-  r.Zmin = MinOf(p.Z);
-  r.Zmax = MaxOf(p.Z);
-  return Refit(std::move(r), s);
-}
-
-TrivariateResult Refit(TrivariateResult r, const TrivariateSettings& s) {
-  r.Fitted = !Platform::SameText(s.Fit, "None");
-  r.Surface = r.Fitted ? Plot3DWindow::DensityMatrix(r.Points, s.Fit, 10, 10) : SurfaceGrid();
-  r.Shown = s;
-  return r;
-}
-
-}  // namespace TrivariatePlots
 
 void Plot3DWindow::Recompute() {
   if (!DataSet || !AllowPlot || !XVariableMenu) return;
@@ -366,7 +266,7 @@ void Plot3DWindow::Recompute() {
   if (!pointsValid_ || EditPending() || !SameSettingsForData(s, result_.Shown)) {
     result_ = TrivariatePlots::Compute(*DataSet, s);
     pointsValid_ = true;
-  } else if (!Platform::SameText(result_.Shown.Fit, s.Fit)) {
+  } else if (result_.Shown.Fit != s.Fit) {
     result_ = TrivariatePlots::Refit(std::move(result_), s);
   } else {
     result_.Shown = s;
@@ -425,7 +325,7 @@ void Plot3DWindow::DrawCube(Platform::Surface& g) {
                                  CubeCoordinate(p.Z[k], zmin, zmax)};
   };
   const Integer step = Turning && n > kPointsWhileTurning ? (n + kPointsWhileTurning - 1) / kPointsWhileTurning : 1;
-  if (Platform::SameText(s.XVariable, "Observation")) {
+  if (s.XIsObservation) {
     Plot->SetColour(Graphs::Lighten(kBlack));
     for (Integer i = 1; i <= n - 1; i += step) {
       auto a = at(i), b = at(std::min(i + step, n));
@@ -478,9 +378,9 @@ void Plot3DWindow::DrawAxes(const TrivariateResult& r, double h) {
     String title;
     double end[3];
   };
-  const Axis axes[3] = {{r.Xmin, r.Xmax, Numerics::TransformLabel(s.XVariable, s.XTransform), {1, -1, -1}},
-                        {r.Ymin, r.Ymax, Numerics::TransformLabel(s.YVariable, s.YTransform), {-1, 1, -1}},
-                        {r.Zmin, r.Zmax, Numerics::TransformLabel(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
+  const Axis axes[3] = {{r.Xmin, r.Xmax, AxisTransforms::Label(s.XVariable, s.XTransform), {1, -1, -1}},
+                        {r.Ymin, r.Ymax, AxisTransforms::Label(s.YVariable, s.YTransform), {-1, 1, -1}},
+                        {r.Zmin, r.Zmax, AxisTransforms::Label(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
   // Each title's anchor by its axis's end: the x and z titles centred on a
   // whole pixel, the y title ending at its point. A turn can bring two ends
   // together on the screen; a title that would then cover one placed before
@@ -564,7 +464,7 @@ void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
     return;
   }
   const double r = 2 + 20 * Drag.XSlider;
-  const bool bubble = Platform::SameText(s.Shape, "Bubble");
+  const bool bubble = s.Shape == BubbleShape::Bubble;
   // The ranges leave room for the largest mark at the scale drawn (the
   // bubble of the largest z; or a needle, which points left, up or right,
   // and below it only the dot), so that no mark at the edge of the data is
@@ -577,10 +477,10 @@ void Plot3DWindow::DrawBubbles(Platform::Surface& g) {
   Plot->Ymin = result.Ymin;
   Plot->Ymax = result.Ymax;
   PadRange(Plot->Ymin, Plot->Ymax, belowMargin, margin, static_cast<double>(Plot->Height()));
-  Plot->VerticalAxis(Numerics::TransformLabel(s.YVariable, s.YTransform));
+  Plot->VerticalAxis(AxisTransforms::Label(s.YVariable, s.YTransform));
   // The vertical axis has set Left for its labels: the width is known now.
   PadRange(Plot->Xmin, Plot->Xmax, margin, margin, static_cast<double>(Plot->Width()));
-  Plot->HorizontalAxis(Numerics::TransformLabel(s.XVariable, s.XTransform));
+  Plot->HorizontalAxis(AxisTransforms::Label(s.XVariable, s.XTransform));
   const double zmin = result.Zmin, zmax = result.Zmax;
   for (Integer i = 1; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);

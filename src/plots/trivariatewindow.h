@@ -10,67 +10,9 @@
 #include "platform/controls.h"
 #include "platform/grid.h"
 #include "plot/plotwindow.h"
+#include "plots/trivariate.h"
+#include "plots/trivariateplots.h"
 #include "plots/viewthreed.h"
-
-// What the window's menus ask the drawings for, read once per change.
-struct TrivariateSettings {
-  String XVariable, YVariable, ZVariable;
-  String XTransform = "None", YTransform = "None", ZTransform = "None";
-  String Fit = "None";      // "Fit:"
-  String Shape = "Bubble";  // "Shape:"
-  bool Ticks = false;       // "Tick Marks"
-  bool Box = false;         // "Box"
-};
-
-// The complete observations of the three variables, transformed, in data
-// order (elements from 1), and the observation number of each.
-struct TrivariatePoints {
-  std::vector<double> X = std::vector<double>(1, 0.0);
-  std::vector<double> Y = std::vector<double>(1, 0.0);
-  std::vector<double> Z = std::vector<double>(1, 0.0);
-  std::vector<Integer> Map = std::vector<Integer>(1, 0);
-  Integer Count() const { return static_cast<Integer>(X.size()) - 1; }
-};
-
-// A least-squares surface of z on x and y sampled over the observed x-y
-// range: Cells(i, j) (from 0) is the fitted z at x = Xmin + j·(Xmax − Xmin)/xSteps
-// and y = Ymin + i·(Ymax − Ymin)/ySteps, so the first index is the y step.
-// Response holds the coefficients (from 1): constant, x, y, then for the
-// quadratic x², y², x·y. A design that cannot separate the terms is not
-// Solved: then there are no cells and no coefficients.
-struct SurfaceGrid {
-  bool Solved = false;
-  std::vector<double> Response = std::vector<double>(1, 0.0);
-  Grid<double> Cells;
-  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
-};
-
-// What the drawings show: the points and surface of the settings they were
-// computed for.
-struct TrivariateResult {
-  TrivariateSettings Shown;  // the settings of the result
-  TrivariatePoints Points;
-  double Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0, Zmin = 0, Zmax = 0;  // of the points
-  bool Fitted = false;  // a fit was asked for ("Fit:" not "None")
-  SurfaceGrid Surface;  // the fit's surface, when Fitted
-};
-namespace Trivariate {
-
-// The points of the three variables the settings name, from the data set and
-// the settings alone.
-TrivariatePoints Compute(const DataWindow& data, const TrivariateSettings& settings);
-
-}  // namespace Trivariate
-
-namespace TrivariatePlots {
-
-// The points of the settings' variables and, when a fit is asked for, its surface.
-TrivariateResult Compute(const DataWindow& data, const TrivariateSettings& settings);
-// The same from the points of `kept` (read for the same variables), for the
-// settings' fit.
-TrivariateResult Refit(TrivariateResult kept, const TrivariateSettings& settings);
-
-}  // namespace TrivariatePlots
 
 class Plot3DWindow : public PlotWindow {
  public:
@@ -93,10 +35,11 @@ class Plot3DWindow : public PlotWindow {
 
   // --- Computation, testable without a window
   TrivariateSettings Settings() const;
-  // fit: "LS Linear" or "LS Quadratic" (any letter case); anything else
-  // gives an unsolved grid.
-  static SurfaceGrid DensityMatrix(const TrivariatePoints& points, const String& fit, Integer xSteps,
-                                   Integer ySteps);
+  // The surface of the fit sampled over the points' x-y range
+  // (TrivariatePlots::DensityMatrix).
+  static SurfaceGrid DensityMatrix(const TrivariatePoints& points, SurfaceFit fit, Integer xSteps, Integer ySteps);
+  // The tab on show, from its caption.
+  TrivariateTab TabShown() const;
   // A value's place on its cube axis: −1 at min, 1 at max, 0 when the range
   // is empty (a constant variable stands at the middle of its axis).
   static double CubeCoordinate(double v, double min, double max);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/vectorpicture.h"
+#include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
 #include "support/datasets.h"
 #include "support/driver.h"
@@ -336,6 +337,30 @@ TEST_F(TrivariateTest, BoxAndTickMarksWhenAsked) {
   EXPECT_FALSE(HasLabel("7"));
 }
 
+// Every row of each option menu, and every tab, is read into a kind of its
+// own: a row the reading did not know would pass as the first row's kind.
+TEST_F(TrivariateTest, EachRowOfAnOptionReadsAsItsOwnKind) {
+  Open(Triples(kQz, kQx, kQy));
+  using Read = int (*)(const TrivariateSettings&);
+  const std::pair<Platform::ChoiceMenu*, Read> menus[] = {
+      {window->XTransformMenu, [](const TrivariateSettings& s) { return static_cast<int>(s.XTransform); }},
+      {window->YTransformMenu, [](const TrivariateSettings& s) { return static_cast<int>(s.YTransform); }},
+      {window->ZTransformMenu, [](const TrivariateSettings& s) { return static_cast<int>(s.ZTransform); }},
+      {window->ScatterFitMenu, [](const TrivariateSettings& s) { return static_cast<int>(s.Fit); }},
+      {window->BubbleMenu, [](const TrivariateSettings& s) { return static_cast<int>(s.Shape); }},
+  };
+  for (const auto& [menu, read] : menus) {
+    EXPECT_EQ(KindsOfRows(*window, *menu, read), static_cast<std::size_t>(menu->RowCount())) << menu->RowText(0);
+  }
+  EXPECT_EQ(KindsOfTabs(*window, "PlotPanel", *window->PlotPanel), 2u);
+  EXPECT_EQ(Trivariate::ParseFit("ls quadratic"), SurfaceFit::LSQuadratic);
+  for (const char* unknown : {"", "LS Cubic", "Bubbles"}) {
+    EXPECT_FALSE(Trivariate::ParseFit(unknown)) << unknown;
+    EXPECT_FALSE(Trivariate::ParseShape(unknown)) << unknown;
+    EXPECT_FALSE(Trivariate::ParseTab(unknown)) << unknown;
+  }
+}
+
 // The plane z = 1 + 2x - 3y is recovered whatever the units of x and y.
 TEST_F(TrivariateTest, PlaneInAnyUnits) {
   const std::vector<double> x = {0, 1, 0, 1, 2}, y = {0, 0, 1, 1, 1};
@@ -347,7 +372,7 @@ TEST_F(TrivariateTest, PlaneInAnyUnits) {
       p.Z.push_back(1 + 2 * x[i] - 3 * y[i]);
       p.Map.push_back(static_cast<Integer>(i + 1));
     }
-    SurfaceGrid g = Plot3DWindow::DensityMatrix(p, "ls linear", 10, 10);
+    SurfaceGrid g = Plot3DWindow::DensityMatrix(p, SurfaceFit::LSLinear, 10, 10);
     ASSERT_TRUE(g.Solved) << unit;
     EXPECT_NEAR(g.Response[1], 1, 1e-9) << unit;
     EXPECT_NEAR(g.Response[2] * unit, 2, 1e-9) << unit;
