@@ -208,6 +208,22 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
   }
 }
 
+// The lines of the bootstrap band, fitted to resamples of the pairs each
+// least-squares line was fitted to (their logarithms for "LS Power"). They
+// are drawn once per result, so that every repaint draws the same band, and
+// here on the calling thread, level after level: the shared random stream
+// is for the main thread alone, and its draws then fall to the levels in
+// the same order however the fits were spread.
+void ResampleLines(const ScatterSettings& s, ScatterResult& r) {
+  if (s.Intervals != ScatterBand::Bootstrap) return;
+  const bool power = s.Curve == ScatterCurveKind::LSPower;
+  if (!power && s.Curve != ScatterCurveKind::LSLinear) return;
+  for (ScatterCurve& c : r.Curves) {
+    if (!c.Drawn || !c.Fit) continue;
+    c.Resampled.BootstrapEstimates(power ? c.FX : c.X, power ? c.FY : c.Y);
+  }
+}
+
 }  // namespace
 
 namespace Scatter {
@@ -321,12 +337,13 @@ ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s)
     for (const ScatterCurve& c : r.Curves) {
       if (!c.Text.empty()) r.Equation = c.Text;
     }
-    return r;
+  } else {
+    for (ScatterCurve& c : r.Curves) {
+      FitCurve(s, r, c, r.Bandwidth);
+      if (!c.Text.empty()) r.Equation = c.Text;
+      Platform::YieldNow();
+    }
   }
-  for (ScatterCurve& c : r.Curves) {
-    FitCurve(s, r, c, r.Bandwidth);
-    if (!c.Text.empty()) r.Equation = c.Text;
-    Platform::YieldNow();
-  }
+  ResampleLines(s, r);
   return r;
 }

@@ -14,6 +14,7 @@
 #include "platform/types.h"
 #include "plots/axistransforms.h"
 #include "plots/scattercurves.h"
+#include "plots/scatterfits.h"
 
 class DataWindow;
 
@@ -57,6 +58,9 @@ struct ScatterCurve {
   // "Density": per bin its density curve, alternating x and y from element 1.
   std::vector<std::vector<double>> Densities;
   String Text;  // what this curve puts beside the plot (its equation, span or bins)
+  // The "Bootstrap" band of "LS Linear" and "LS Power": the lines fitted to
+  // resamples of the pairs the fit was made from, drawn once per result.
+  ScatterFits Resampled;
 };
 
 // What the Scatter tab shows, from the data set and the settings alone.
@@ -81,7 +85,7 @@ std::optional<ScatterBand> ParseBand(const String& text);
 std::optional<ScatterDensityShow> ParseDensityShow(const String& text);
 
 // The pairs and the curves fitted through them, from the data set and the
-// settings alone.
+// settings alone (and, for a bootstrap band, the program's random stream).
 ScatterResult Compute(const DataWindow& data, const ScatterSettings& settings);
 
 }  // namespace Scatter

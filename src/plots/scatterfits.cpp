@@ -12,6 +12,7 @@
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 #include "platform/random.h"
 
 namespace {
@@ -267,6 +268,8 @@ bool ScatterFits::BinSummary(const std::vector<double>& x, const std::vector<dou
 }
 
 void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y) {
+  // A paint that resampled would draw a different band at every repaint.
+  Platform::NotInPaint("ScatterFits::BootstrapEstimates");
   Integer n = std::min(UpperBound(x), UpperBound(y));
   BootstrapCurves.assign(1, DoubleVector());
   if (n < 1) return;

@@ -526,25 +526,20 @@ void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vecto
       Platform::YieldNow();
     }
   } else if (band == ScatterBand::Bootstrap) {
-    if (item == CurveKind::LSLinear) {
+    if (item == CurveKind::LSLinear || item == CurveKind::LSPower) {
       Plot->SetColour(Graphs::VeryLight(line));
-      DrawBootstrapIntervals(curve.X, curve.Y, false, Computed.Alpha);
-    } else if (item == CurveKind::LSPower) {
-      Plot->SetColour(Graphs::VeryLight(line));
-      DrawBootstrapIntervals(curve.FX, curve.FY, true, Computed.Alpha);
+      DrawBootstrapIntervals(curve.Resampled, item == CurveKind::LSPower, Computed.Alpha);
     }
   }
 }
 
-void ScatterWindow::DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y,
-                                           bool power, double alpha) {
-  Fits.BootstrapEstimates(x, y);
+void ScatterWindow::DrawBootstrapIntervals(const ScatterFits& lines, bool power, double alpha) {
   double px = Plot->Xmin, lower = 0, upper = 0;
-  Fits.BootstrapLimits(px, power, alpha, lower, upper);
+  lines.BootstrapLimits(px, power, alpha, lower, upper);
   for (Integer c = Plot->Left + 10; c <= Plot->Right; c += 10) {
     double xc = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
     double lo = 0, hi = 0;
-    Fits.BootstrapLimits(xc, power, alpha, lo, hi);
+    lines.BootstrapLimits(xc, power, alpha, lo, hi);
     Plot->DrawClipLine(px, lower, xc, lo);
     Plot->DrawClipLine(px, upper, xc, hi);
     px = xc;

@@ -47,8 +47,9 @@ class ScatterWindow : public PlotWindow {
   // The result of the controls for the tab shown (the Scatter tab's only
   // when its settings or the data changed), and the texts that go with it.
   void Recompute();
-  // The band of "LS Linear" or (power) "LS Power" from resampled lines.
-  void DrawBootstrapIntervals(const std::vector<double>& x, const std::vector<double>& y, bool power, double alpha);
+  // The band of "LS Linear" or (power) "LS Power" from the resampled lines
+  // of the result: their limits at the plot's columns as drawn now.
+  void DrawBootstrapIntervals(const ScatterFits& lines, bool power, double alpha);
 
   // --- Controls
   Platform::TextLabel* StaticText1 = nullptr;
@@ -87,7 +88,6 @@ class ScatterWindow : public PlotWindow {
   // The Density and Joint CI tabs' last results.
   ScatterDensity DensityShown;
   ScatterFits::JointRegion JointShown;
-  ScatterFits Fits;  // the bootstrap lines of the last band drawn
   bool UpdateDensity = false;
   bool ZeroXVariability = false;  // of the last result
   Grid<double> kTransformDensity;

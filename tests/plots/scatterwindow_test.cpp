@@ -5,8 +5,11 @@
 
 #include "plots/univariatewindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -89,6 +92,25 @@ class ScatterTest : public GuiTest {
     for (const SegmentShape* s : Shapes<SegmentShape>()) out.emplace_back(s->X, s->Y, s->X2, s->Y2);
     return out;
   }
+
+  // The bootstrap band of the uncoloured curve as last painted: at each
+  // pixel column where both its limits lie inside the plot (a segment
+  // wholly outside is not drawn), the lower and upper limit in data units.
+  std::map<long, std::pair<double, double>> Band() {
+    const Platform::Rgb colour = Graphs::VeryLight(Graphs::OverPoints(Platform::Rgb(0, 0, 0)));
+    std::map<long, std::vector<double>> ends;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (!s->BorderColour || *s->BorderColour != colour || s->X == s->X2) continue;
+      ends[std::lround(s->X2)].push_back(ValueAt(s->Y2));
+    }
+    std::map<long, std::pair<double, double>> band;
+    for (const auto& [column, values] : ends) {
+      if (values.size() == 2) band[column] = {*std::min_element(values.begin(), values.end()), *std::max_element(values.begin(), values.end())};
+    }
+    return band;
+  }
+  // The data x of a pixel column.
+  double XAt(double column) { return Plot().Xmin + (column - static_cast<double>(Plot().Left)) / Plot().Xscale(); }
 
   std::unique_ptr<DataWindow> data;
   ScatterWindow* window = nullptr;
@@ -204,6 +226,75 @@ TEST_F(ScatterTest, BootstrapBandOnlyForTheLinesOnBothScales) {
     EXPECT_EQ(Shapes<SegmentShape>().size(), bootstrap) << curve;
     Pick("IntervalsMenu", "Bootstrap");
   }
+}
+
+// A repaint (the canvas uncovered, or the window resized and back) draws
+// the band it drew before: the paint draws the resampled lines of the
+// result and takes no draw from the random stream.
+TEST_F(ScatterTest, BootstrapBandIsTheSameAtEveryRepaint) {
+  Open(StandardData());
+  struct Case {
+    const char* curve;
+    Integer colour;  // 3 colours the pairs by G
+  };
+  for (const Case& c : {Case{"LS Linear", 0}, Case{"LS Power", 0}, Case{"LS Linear", 3}, Case{"LS Power", 3}}) {
+    data->SetColourVariable(c.colour);
+    Pick("Curve", c.curve);
+    Pick("IntervalsMenu", "None");
+    const std::size_t plain = Pieces(0).size();
+    Pick("IntervalsMenu", "Bootstrap");
+    const auto first = Pieces(0);
+    EXPECT_GT(first.size(), plain + 40) << c.curve << " " << c.colour;
+    Platform::SeedUniformDraw(5);
+    window->ScatterCanvas->Invalidate();
+    EXPECT_EQ(Pieces(0), first) << c.curve << " " << c.colour;
+    const double next = Platform::UniformDraw();
+    Platform::SeedUniformDraw(5);
+    EXPECT_EQ(next, Platform::UniformDraw()) << "the paint drew from the random stream";
+    const Integer width = window->Width(), height = window->Height();
+    window->SetSize(width + 240, height + 120);
+    TestDriver::Settle();
+    EXPECT_NE(Pieces(0), first) << "the plot did not change its size";
+    window->SetSize(width, height);
+    TestDriver::Settle();
+    EXPECT_EQ(Pieces(0), first) << c.curve << " " << c.colour;
+  }
+}
+
+// The band is resampled when its settings or the data set's change, and each
+// new band lies about the fitted line 1.75929061017639 + 1.08087681593571 x
+// (lm) at every column; at 99% it is wider than at 95%.
+TEST_F(ScatterTest, BootstrapBandIsResampledForNewSettingsAboutTheLine) {
+  Open(StandardData());
+  Pick("Curve", "LS Linear");
+  auto meanWidth = [](const std::map<long, std::pair<double, double>>& band) {
+    double sum = 0;
+    for (const auto& [column, limits] : band) sum += limits.second - limits.first;
+    return sum / static_cast<double>(band.size());
+  };
+  std::vector<std::map<long, std::pair<double, double>>> bands;
+  const std::vector<std::function<void()>> changes = {
+      [&] { Pick("IntervalsMenu", "Bootstrap"); },
+      [&] {
+        Pick("IntervalsMenu", "None");
+        Pick("IntervalsMenu", "Bootstrap");
+      },
+      [&] { data->SetConfidenceLevel("99%"); },
+  };
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    changes[k]();
+    PaintScatter();
+    const auto band = Band();
+    ASSERT_GT(band.size(), 20u) << k;
+    for (const auto& [column, limits] : band) {
+      const double fit = 1.75929061017639 + 1.08087681593571 * XAt(static_cast<double>(column));
+      EXPECT_LT(limits.first, fit) << k << " column " << column;
+      EXPECT_GT(limits.second, fit) << k << " column " << column;
+    }
+    for (const auto& earlier : bands) EXPECT_NE(band, earlier) << k;
+    bands.push_back(band);
+  }
+  EXPECT_GT(meanWidth(bands[2]), 1.3 * meanWidth(bands[1]));
 }
 
 TEST_F(ScatterTest, IterativeFitsThatFailSaySo) {
