@@ -22,8 +22,8 @@ enum class AreaShape { Bar, Square };
 
 // What the controls ask of one drawing.
 struct CategoricalSettings {
-  String Variable;              // "Variable:"
-  std::optional<String> Split;  // "Split:" (the Area tab); nothing for its "None" row
+  String Variable;                   // "Variable:"
+  std::optional<String> Split;       // "Split:" (the Area tab); nothing for its "None" row
   AreaShape Shape = AreaShape::Bar;  // "Shape:" (the Area tab)
   bool Proportions = false;
   bool Stack = false;

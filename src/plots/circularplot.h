@@ -20,10 +20,10 @@ enum class CircularShow { None, Direction, Density, Histogram };
 
 // What the controls ask of one drawing.
 struct CircularSettings {
-  String Variable;          // "Variable:"
-  String Modulus;           // the text of "Modulus:"
-  CircularShow Show = CircularShow::None;  // "Show:"
-  DensityKernel Kernel = DensityKernel::Gaussian;
+  String Variable;                                 // "Variable:"
+  String Modulus;                                  // the text of "Modulus:"
+  CircularShow Show = CircularShow::None;          // "Show:"
+  DensityKernel Kernel = DensityKernel::Gaussian;  // "Kernel:"
   double XSlider = 0.2;
   double YSlider = 0;
 };

@@ -15,7 +15,7 @@ enum class ErrorBars { None, Individual, Pooled, HalfHSD };
 struct EffectsSettings {
   String Response, MainEffect;
   ErrorBars Bars = ErrorBars::None;  // "Bars:"
-  bool OrderByMean = true;  // "Order by mean"
+  bool OrderByMean = true;           // "Order by mean"
 };
 
 // The level statistics of the Effects plot, elements from 1 by level.

@@ -24,13 +24,13 @@ enum class TwoSampleTab { QQ, Histogram, Density, Rank, Quennet };
 
 // What the controls and the drags ask of the plots.
 struct TwoSampleSettings {
-  String Variable, Group;  // "Variable:", "Group:"
-  String XLevel, YLevel;   // "X:", "Y:"
-  std::optional<double> Smirnov = 0.05;  // the band's level; nothing for "None"
-  DensityKernel Kernel = DensityKernel::Gaussian;
-  bool Squares = false;    // the Quennet "Shape:" is "Square"
-  double Bins = -1;        // the histogram's bins as dragged; below 1: the default for the data
-  double Bandwidth = 10;   // the divisor of the kernel bandwidth, as dragged
+  String Variable, Group;                          // "Variable:", "Group:"
+  String XLevel, YLevel;                           // "X:", "Y:"
+  std::optional<double> Smirnov = 0.05;            // the band's level; nothing for "None"
+  DensityKernel Kernel = DensityKernel::Gaussian;  // "Kernel:"
+  bool Squares = false;   // the Quennet "Shape:" is "Square"
+  double Bins = -1;       // the histogram's bins as dragged; below 1: the default for the data
+  double Bandwidth = 10;  // the divisor of the kernel bandwidth, as dragged
 };
 
 // What the data give for the settings. Sides are 0 for X, 1 for Y; arrays of
