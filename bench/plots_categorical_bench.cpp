@@ -9,7 +9,7 @@
 
 #include "bench_support.h"
 #include "platform/random.h"
-#include "plots/categoricalwindow.h"
+#include "plots/barwindow.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "learn/randomwindow.h"
 #include "learn/samplingwindow.h"
 #include "platform/text.h"
-#include "plots/categoricalwindow.h"
+#include "plots/barwindow.h"
 #include "plots/circularwindow.h"
 #include "plots/factorwindow.h"
 #include "plots/logisticplot.h"

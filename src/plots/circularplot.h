@@ -1,7 +1,8 @@
 #pragma once
-// The arithmetic of the Circular Plot, apart from any window: values turned
+// The computation of the Circular Plot, apart from any window: values turned
 // into angles by a modulus, the scale texts, the rose histogram's bins and
-// band radii, the outline of one rose bar and the density's bandwidth.
+// band radii, the outline of one rose bar, the density and its bandwidth,
+// and the mean directions.
 //
 // Angles are radians clockwise from the top of the circle, in [0, 2π): the
 // point at angle a and distance d from the centre (cx, cy) is
@@ -9,9 +10,64 @@
 
 #include <vector>
 
+#include "data/datawindow.h"
 #include "platform/types.h"
+#include "plots/categoricalcolours.h"
+#include "plots/densitykernels.h"
+
+// What is drawn over the points ("Show:").
+enum class CircularShow { None, Direction, Density, Histogram };
+
+// What the controls ask of one drawing.
+struct CircularSettings {
+  String Variable;                                 // "Variable:"
+  String Modulus;                                  // the text of "Modulus:"
+  CircularShow Show = CircularShow::None;          // "Show:"
+  DensityKernel Kernel = DensityKernel::Gaussian;  // "Kernel:"
+  double XSlider = 0.2;
+  double YSlider = 0;
+};
+
+// What the data give for the settings, before it is laid on the canvas.
+// Arrays are 1-based.
+struct CircularResult {
+  bool Drawable = false;  // values and a modulus other than 0
+  Integer N = 0;          // the values
+  String Bins;            // "Bins = 6" or "Bandwidth = 0.262"
+  String Msg;             // "Density shading is not available", or why the modulus is none
+  std::vector<String> Scale;  // the right, bottom and left scale labels
+  std::vector<double> Angle;  // each value's angle
+  std::vector<Integer> Observation;  // and its observation
+  CategoricalColours::Colouring Colour;
+  std::vector<Integer> Group;  // each value's colour level (0: none, or no categorical colouring)
+  CircularShow Show = CircularShow::None;  // what is drawn over the points
+  double Jitter = 0;           // the radial jitter's scale, 0 to 1 (the vertical drag)
+  // The rose: bins 1..RoseBins, each bin's count, its count by colour level
+  // (0 to levels), and the sum and count of its colour values.
+  Integer RoseBins = 0, MostInBin = 0;
+  std::vector<Integer> Count;
+  std::vector<std::vector<Integer>> GroupCount;
+  std::vector<double> Shade;
+  std::vector<Integer> ShadedCount;
+  // The density: 128 points around the circle per column (colour level, or
+  // 1 without categorical colouring), and the largest.
+  std::vector<std::vector<double>> Density;
+  double MostDensity = 0;
+  // The sums of the sines and cosines of the angles, by colour level (0:
+  // all values without categorical colouring).
+  std::vector<double> SinSum, CosSum;
+};
 
 namespace CircularPlot {
+
+// What a "Show:" row names (in any letter case); std::invalid_argument for a
+// text the menu does not have.
+CircularShow ShowFromText(const String& text);
+
+// The angles of the settings' variable and what the display chosen needs.
+CircularResult Compute(const DataWindow& d, const CircularSettings& s);
+
+
 
 // The angle of x under modulus m (m ≠ 0, negative allowed): 2π (x mod m) / m,
 // x mod m = x − m·floor(x/m). A result that rounds to 2π is the direction
@@ -28,7 +84,7 @@ Integer BinCount(double xSlider);
 Integer BinOf(double angle, Integer bins);
 
 // The density's bandwidth in radians for a kernel and the horizontal drag setting.
-double Bandwidth(const String& kernel, double xSlider);
+double Bandwidth(DensityKernel kernel, double xSlider);
 
 // The relative outer edges of the group bands of one rose bar, groups 1 to
 // G from element 1 (counts from element 1, element 0 ignored): groups

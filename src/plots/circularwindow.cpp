@@ -6,8 +6,6 @@
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
-#include "numerics/extraction.h"
-#include "numerics/kde.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -22,59 +20,11 @@
 
 namespace {
 
-using CategoricalColours::CodeOf;
 using CategoricalColours::Colouring;
 using Platform::At;
-using Platform::Index;
-using Platform::UpperBound;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 const Platform::Rgb kBlack{0, 0, 0};
-
-// The level of each value under a categorical colouring, 0 otherwise.
-std::vector<Integer> GroupsOf(const DataWindow& d, const CircularResult& c) {
-  std::vector<Integer> group(Index(c.N) + 1, 0);
-  if (c.Colour.Kind != Colouring::Categorical) return group;
-  for (Integer i = 1; i <= c.N; ++i) {
-    const Integer k = CodeOf(d, c.Colour.Index, At(c.Observation, i));
-    At(group, i) = k >= 1 && k <= c.Colour.Levels ? k : 0;
-  }
-  return group;
-}
-
-void ComputeRose(const DataWindow& d, CircularResult& c, double xSlider) {
-  const Integer bins = CircularPlot::BinCount(xSlider);
-  c.RoseBins = bins;
-  c.Bins = "Bins = " + Platform::NumberText(static_cast<double>(bins));
-  const bool categorical = c.Colour.Kind == Colouring::Categorical;
-  const bool shaded = c.Colour.Kind == Colouring::Continuous;
-  const Integer groups = categorical ? c.Colour.Levels : 0;
-  std::vector<Integer>& count = c.Count;
-  count.assign(Index(bins) + 1, 0);
-  // Groups' counts bin by bin, groups 0 to G (0: no colour value).
-  std::vector<std::vector<Integer>>& groupCount = c.GroupCount;
-  if (categorical) groupCount.assign(Index(bins) + 1, std::vector<Integer>(Index(groups) + 1, 0));
-  std::vector<double>& shade = c.Shade;
-  shade.assign(Index(bins) + 1, 0.0);
-  std::vector<Integer>& shadedCount = c.ShadedCount;
-  shadedCount.assign(Index(bins) + 1, 0);
-  for (Integer i = 1; i <= c.N; ++i) {
-    const Integer j = CircularPlot::BinOf(At(c.Angle, i), bins);
-    ++At(count, j);
-    if (categorical) ++At(At(groupCount, j), At(c.Group, i));
-    if (shaded) {
-      const Integer o = At(c.Observation, i);
-      if (CategoricalColours::PresentOf(d, c.Colour.Index, o)) {
-        ++At(shadedCount, j);
-        At(shade, j) += CategoricalColours::LevelOf(d, o);
-      }
-    }
-    Platform::YieldNow();
-  }
-  Integer largest = 0;
-  for (Integer j = 1; j <= bins; ++j) largest = std::max(largest, At(count, j));
-  c.MostInBin = largest;
-}
 
 void DrawRose(PlotClass& p, const CircularResult& c, double cx, double cy, double radius) {
   const Integer bins = c.RoseBins;
@@ -132,30 +82,6 @@ void DrawRose(PlotClass& p, const CircularResult& c, double cx, double cy, doubl
     }
     Platform::YieldNow();
   }
-}
-
-void ComputeDensity(CircularResult& c, const CircularSettings& s) {
-  const double h = CircularPlot::Bandwidth(s.Kernel, s.XSlider);
-  c.Bins = KernelDensityEstimation::BandwidthText(s.Kernel, h);
-  const bool categorical = c.Colour.Kind == Colouring::Categorical;
-  if (c.Colour.Kind == Colouring::Continuous) c.Msg = "Density shading is not available";
-  // The angles of each group, gathered in one pass (group 0: all values
-  // without categorical colouring, or those without a colour value).
-  const Integer columns = categorical ? c.Colour.Levels : 1;
-  std::vector<std::vector<double>> values(Index(columns) + 1, std::vector<double>(1));
-  for (Integer i = 1; i <= c.N; ++i) {
-    const Integer k = categorical ? At(c.Group, i) : 1;
-    if (k >= 1) At(values, k).push_back(At(c.Angle, i));
-  }
-  std::vector<std::vector<double>>& density = c.Density;
-  density.assign(Index(columns) + 1, {});
-  double largest = 0;
-  for (Integer k = 1; k <= columns; ++k) {
-    Numerics::DensityEstimatesOriginal(s.Kernel, At(values, k), h, 0, kTwoPi, At(density, k));
-    for (Integer j = 1; j <= 128; ++j) largest = std::max(largest, At(At(density, k), j));
-    Platform::YieldNow();
-  }
-  c.MostDensity = largest;
 }
 
 void DrawDensity(PlotClass& p, const CircularResult& c, double cx, double cy, double radius) {
@@ -304,7 +230,7 @@ void CircularWindow::MakeControls() {
   ModulusField->OnTextChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] { UpdateWindow(); };
   ShowMenu->OnChange = [this] {
-    const bool density = Platform::SameText(ShowMenu->Text(), "Density");
+    const bool density = Shown() == CircularShow::Density;
     KernelText->SetVisible(density);
     KernelMenu->SetVisible(density);
     UpdateWindow();
@@ -350,66 +276,20 @@ CircularSettings CircularWindow::Settings() const {
   CircularSettings s;
   s.Variable = VariableMenu->Text();
   s.Modulus = ModulusField->Text();
-  s.Show = ShowMenu->Text();
-  s.Kernel = KernelMenu->Text();
+  s.Show = Shown();
+  s.Kernel = DensityKernels::FromText(KernelMenu->Text());
   s.XSlider = Drag.XSlider;
   s.YSlider = Drag.YSlider;
   return s;
 }
+
+CircularShow CircularWindow::Shown() const { return CircularPlot::ShowFromText(ShowMenu->Text()); }
 
 void CircularWindow::DrawPlot(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
   Draw(*Plot, Jitter, jitterCovers_, result_);
   ShowPlot(g);
 }
-
-namespace CircularPlot {
-
-CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
-  Platform::NotInPaint("CircularPlot::Compute");
-  CircularResult c;
-  c.Show = s.Show;
-  c.Jitter = s.YSlider;
-  c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
-  // An empty modulus or 0 leaves the plot blank without a word; a text
-  // that is not a number in full ("24x") is said to be none, never read as
-  // its start.
-  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
-  if (!typed.IsNumber()) {
-    c.Msg = "Modulus: " + typed.Message;
-    return c;
-  }
-  const double m = typed.Value;
-  c.N = UpperBound(c.Angle);
-  if (c.N < 1 || m == 0) return c;
-  c.Drawable = true;
-  c.Scale = CircularPlot::ScaleLabels(m);
-  for (Integer i = 1; i <= c.N; ++i) {
-    At(c.Angle, i) = CircularPlot::Angle(At(c.Angle, i), m);
-    Platform::YieldNow();
-  }
-  c.Colour = CategoricalColours::Classify(d);
-  c.Group = GroupsOf(d, c);
-
-  if (Platform::SameText(s.Show, "Density")) {
-    ComputeDensity(c, s);
-  } else if (Platform::SameText(s.Show, "Histogram")) {
-    ComputeRose(d, c, s.XSlider);
-  }
-
-  const Integer sums = c.Colour.Kind == Colouring::Categorical ? c.Colour.Levels : 0;
-  c.SinSum.assign(Index(sums) + 1, 0.0);
-  c.CosSum.assign(Index(sums) + 1, 0.0);
-  for (Integer i = 1; i <= c.N; ++i) {
-    const double a = At(c.Angle, i);
-    const Integer k = At(c.Group, i);
-    At(c.SinSum, k) += std::sin(a);
-    At(c.CosSum, k) += std::cos(a);
-  }
-  return c;
-}
-
-}  // namespace CircularPlot
 
 void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, const CircularResult& c) {
   p.Clear();
@@ -424,8 +304,8 @@ void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, con
   p.DrawOval(cx, cy, 0.05 * radius, 0.05 * radius);
   p.Opacity = 80;
 
-  const bool density = Platform::SameText(c.Show, "Density");
-  const bool rose = Platform::SameText(c.Show, "Histogram");
+  const bool density = c.Show == CircularShow::Density;
+  const bool rose = c.Show == CircularShow::Histogram;
   if (density) {
     DrawDensity(p, c, cx, cy, radius);
   } else if (rose) {
@@ -446,5 +326,5 @@ void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, con
     Platform::YieldNow();
   }
   p.Opacity = 100;
-  if (Platform::SameText(c.Show, "Direction")) DrawDirection(p, c, cx, cy, radius);
+  if (c.Show == CircularShow::Direction) DrawDirection(p, c, cx, cy, radius);
 }

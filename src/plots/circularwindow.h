@@ -11,60 +11,14 @@
 // observations drawn under the pointer. A change of a control, a drag or
 // the data computes the result once; every paint draws it from an empty
 // picture and advances the jitter of every plotted observation by one step.
+// The computation is CircularPlot::Compute, in plots/circularplot.h.
 
 #include <vector>
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
-#include "plots/categoricalcolours.h"
+#include "plots/circularplot.h"
 #include "plots/jitter.h"
-
-// What the controls ask of one drawing.
-struct CircularSettings {
-  String Variable;          // "Variable:"
-  String Modulus;           // the text of "Modulus:"
-  String Show = "None";     // "None", "Direction", "Density" or "Histogram"
-  String Kernel = "Gaussian";
-  double XSlider = 0.2;
-  double YSlider = 0;
-};
-
-// What the data give for the settings, before it is laid on the canvas.
-// Arrays are 1-based.
-struct CircularResult {
-  bool Drawable = false;  // values and a modulus other than 0
-  Integer N = 0;          // the values
-  String Bins;            // "Bins = 6" or "Bandwidth = 0.262"
-  String Msg;             // "Density shading is not available", or why the modulus is none
-  std::vector<String> Scale;  // the right, bottom and left scale labels
-  std::vector<double> Angle;  // each value's angle
-  std::vector<Integer> Observation;  // and its observation
-  CategoricalColours::Colouring Colour;
-  std::vector<Integer> Group;  // each value's colour level (0: none, or no categorical colouring)
-  String Show = "None";        // what is drawn over the points
-  double Jitter = 0;           // the radial jitter's scale, 0 to 1 (the vertical drag)
-  // The rose: bins 1..RoseBins, each bin's count, its count by colour level
-  // (0 to levels), and the sum and count of its colour values.
-  Integer RoseBins = 0, MostInBin = 0;
-  std::vector<Integer> Count;
-  std::vector<std::vector<Integer>> GroupCount;
-  std::vector<double> Shade;
-  std::vector<Integer> ShadedCount;
-  // The density: 128 points around the circle per column (colour level, or
-  // 1 without categorical colouring), and the largest.
-  std::vector<std::vector<double>> Density;
-  double MostDensity = 0;
-  // The sums of the sines and cosines of the angles, by colour level (0:
-  // all values without categorical colouring).
-  std::vector<double> SinSum, CosSum;
-};
-
-namespace CircularPlot {
-
-// The angles of the settings' variable and what the display chosen needs.
-CircularResult Compute(const DataWindow& d, const CircularSettings& s);
-
-}  // namespace CircularPlot
 
 class CircularWindow : public PlotWindow {
  public:
@@ -105,6 +59,8 @@ class CircularWindow : public PlotWindow {
   bool OnKey(const Platform::KeyPress& key) override;
 
  private:
+  // What "Show:" names.
+  CircularShow Shown() const;
   // The result of the controls, and the lines under the plot.
   void Recompute();
   CircularResult result_;

@@ -2,50 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
-#include "numerics/descriptive.h"
-#include "numerics/distributions.h"
-#include "numerics/extraction.h"
-#include "numerics/groups.h"
-#include "numerics/studentized.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
-#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
-#include "plots/categoricaltally.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Platform::Rgb kBlack{0, 0, 0};
 
+using Platform::CheckedElement;
 using Platform::UpperBound;
-
-template <class T>
-T ElementOr(const std::vector<T>& v, Integer i, T fallback) {
-  return i >= 0 && i < static_cast<Integer>(v.size()) ? v[static_cast<std::size_t>(i)] : fallback;
-}
-
-// The levels 1..k ordered by their keys, ascending; keys that are not
-// numbers go last; ties keep their level order.
-std::vector<Integer> OrderByKeys(const std::vector<double>& keys, Integer k) {
-  std::vector<Integer> order(static_cast<std::size_t>(k + 1), 0);
-  std::iota(order.begin() + 1, order.end(), Integer{1});
-  std::stable_sort(order.begin() + 1, order.end(), [&keys](Integer a, Integer b) {
-    const double ka = ElementOr(keys, a, kNaN), kb = ElementOr(keys, b, kNaN);
-    if (std::isnan(ka)) return false;
-    if (std::isnan(kb)) return true;
-    return ka < kb;
-  });
-  return order;
-}
 
 }  // namespace
 
@@ -125,7 +98,7 @@ void EffectsWindow::MakeControls() {
   EffectsPlot->MouseWheel = [this](double, double, double, double dy) { return Wheel(dy); };
 
   PlotPanel->OnChange = [this](const String& caption) {
-    const bool effects = Platform::SameText(caption, "Effects");
+    const bool effects = FactorPlots::TabFromText(caption) == FactorTab::Effects;
     MainText->SetVisible(effects);
     GroupMenu->SetVisible(effects);
   };
@@ -179,7 +152,7 @@ EffectsSettings EffectsWindow::Settings() const {
   EffectsSettings s;
   s.Response = VariableMenu->Text();
   s.MainEffect = GroupMenu->Text();
-  s.Bars = BarMenu->Text();
+  s.Bars = Effects::BarsFromText(BarMenu->Text());
   s.OrderByMean = OrderBox->Value();
   return s;
 }
@@ -187,197 +160,6 @@ EffectsSettings EffectsWindow::Settings() const {
 double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer k) {
   return left + (static_cast<double>(p) - 0.5) * width / static_cast<double>(k);
 }
-
-// ---------------------------------------------------------------------------
-// Computation
-
-EffectsSummary Effects::Compute(const DataWindow& data, const EffectsSettings& s) {
-  Platform::NotInPaint("Effects::Compute");
-  EffectsSummary e;
-  const Integer response = data.ContinuousID(s.Response);
-  const Integer main = data.CategoricalID(s.MainEffect);
-  // A name that no longer names a variable (the types changed since the
-  // window opened) draws the blank plot.
-  if (response < 1 || main < 1) return e;
-  std::vector<double> values;
-  Numerics::NumericalData(data, response, values, "");
-  const Integer n = UpperBound(values);
-  if (n < 1) return e;
-  e.Drawable = true;
-  e.GrandMean = Numerics::Mean(values);
-  e.Ymin = Numerics::Minimum(values);
-  e.Ymax = Numerics::Maximum(values);
-  const Integer k = data.LevelCount(main);
-  e.Levels = k;
-  data.Names(main, e.Names);
-  e.Names.resize(static_cast<std::size_t>(k + 1));
-  Numerics::GroupStats(data, response, main, e.Counts, e.Means, e.Deviations);
-  e.Counts.resize(static_cast<std::size_t>(k + 1), 0);
-  e.Means.resize(static_cast<std::size_t>(k + 1), kNaN);
-  e.Deviations.resize(static_cast<std::size_t>(k + 1), kNaN);
-  for (Integer g = 1; g <= k; ++g) {
-    if (e.Counts[static_cast<std::size_t>(g)] < 1) e.Means[static_cast<std::size_t>(g)] = kNaN;
-  }
-
-  // Display order: a numeric factor by the numbers its levels name, else by
-  // the means when asked, else level order.
-  if (data.ContinuousID(s.MainEffect) > 0) {
-    std::vector<double> keys(static_cast<std::size_t>(k + 1), kNaN);
-    for (Integer g = 1; g <= k; ++g) keys[static_cast<std::size_t>(g)] = Platform::TextToNumber(e.Names[static_cast<std::size_t>(g)]);
-    e.Order = OrderByKeys(keys, k);
-  } else if (s.OrderByMean) {
-    e.Order = OrderByKeys(e.Means, k);
-  } else {
-    e.Order = OrderByKeys(std::vector<double>(static_cast<std::size_t>(k + 1), 0.0), k);
-  }
-
-  // Pooled variance over the levels with two or more values.
-  double ss = 0;
-  Integer df = 0, withValues = 0;
-  for (Integer g = 1; g <= k; ++g) {
-    const Integer c = e.Counts[static_cast<std::size_t>(g)];
-    if (c >= 1) ++withValues;
-    if (c < 2) continue;
-    const double sd = e.Deviations[static_cast<std::size_t>(g)];
-    ss += static_cast<double>(c - 1) * sd * sd;
-    df += c - 1;
-  }
-  e.HalfWidth.assign(static_cast<std::size_t>(k + 1), kNaN);
-  const double alpha = data.ConfidenceAlpha();
-  const double v = df > 0 ? ss / static_cast<double>(df) : kNaN;
-  double factor = kNaN;  // the quantile that multiplies sqrt(v / n)
-  if (Platform::SameText(s.Bars, "Pooled") && df > 0) {
-    factor = Numerics::StudentsInverse(alpha / 2, df);
-  } else if (Platform::SameText(s.Bars, "HSD/2") && df > 0 && withValues >= 2) {
-    // Half the honest significant difference, so that two bars of levels
-    // with equal counts part exactly when their means differ significantly.
-    factor = Numerics::StudentizedRangeInverse(alpha, df, withValues) / 2;
-  }
-  for (Integer g = 1; g <= k; ++g) {
-    const auto gg = static_cast<std::size_t>(g);
-    const Integer c = e.Counts[gg];
-    if (c < 2) continue;
-    double h = kNaN;
-    if (Platform::SameText(s.Bars, "Individual")) {
-      h = e.Deviations[gg] * Numerics::StudentsInverse(alpha / 2, c - 1) / std::sqrt(static_cast<double>(c));
-    } else {
-      h = std::sqrt(v / static_cast<double>(c)) * factor;
-    }
-    if (std::isfinite(h)) e.HalfWidth[gg] = h;
-  }
-  return e;
-}
-
-namespace FactorPlots {
-
-namespace {
-
-// The responses of each colour level and their cell means.
-void ComputeColourLevels(const DataWindow& data, EffectsShown& r);
-
-}  // namespace
-
-FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
-  FactorsSummary f;
-  const Integer variable = data.ContinuousID(response);
-  if (variable < 1) return f;
-  std::vector<double> values;
-  Numerics::NumericalData(data, variable, values, "");
-  if (UpperBound(values) < 1) return f;
-  f.Drawable = true;
-  f.GrandMean = Numerics::Mean(values);
-  f.Lowest = f.Highest = f.GrandMean;
-  for (const String& name : data.NonIndexMenuItems()) {
-    const Integer v = data.CategoricalID(name);
-    if (v < 1) continue;
-    FactorsSummary::Factor factor;
-    factor.Name = name;
-    factor.Levels = data.LevelCount(v);
-    std::vector<double> means;
-    Numerics::GroupMeans(data, variable, v, means);  // one pass over the observations
-    for (Integer g = 1; g <= factor.Levels && g <= UpperBound(means); ++g) {
-      const double m = means[static_cast<std::size_t>(g)];
-      if (std::isnan(m)) continue;  // a level without values has no mean
-      factor.SortedMeans.push_back(m);
-      f.Highest = std::max(f.Highest, m);
-      f.Lowest = std::min(f.Lowest, m);
-    }
-    std::sort(factor.SortedMeans.begin(), factor.SortedMeans.end());
-    f.Factors.push_back(std::move(factor));
-    Platform::YieldNow();
-  }
-  return f;
-}
-
-EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
-  Platform::NotInPaint("FactorPlots::Compute");
-  EffectsShown r;
-  r.Settings = settings;
-  const EffectsSettings& s = r.Settings;
-  r.FactorsResponse = s.Response;
-  r.Factors = ComputeFactors(data, s.Response);
-  r.Effects = Effects::Compute(data, s);
-  const EffectsSummary& e = r.Effects;
-  const Integer k = e.Levels;
-  if (e.Drawable && k >= 1) {
-    r.Response = data.ContinuousID(s.Response);
-    r.Main = data.CategoricalID(s.MainEffect);
-    Integer colour = 0;
-    const Integer cv = data.ColourVariable;
-    if (cv > 0 && cv < static_cast<Integer>(data.Variable.size())) {
-      const String& name = data.Variable[static_cast<std::size_t>(cv)];
-      if (data.IsCategorical(name)) colour = data.CategoricalID(name);
-    }
-    r.Colour = colour;
-    std::vector<Integer>& pos = r.Position;
-    pos.assign(static_cast<std::size_t>(k + 1), 0);
-    for (Integer p = 1; p <= k; ++p) pos[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] = p;
-    std::vector<double> counts;
-    r.Observations = Numerics::NumericalDataGroup(data, r.Response, r.Main, r.Values, r.Groups, counts, "");
-    if (colour > 0) ComputeColourLevels(data, r);
-  }
-  return r;
-}
-
-namespace {
-
-void ComputeColourLevels(const DataWindow& data, EffectsShown& r) {
-  const Integer k = r.Effects.Levels;
-  const Integer colour = r.Colour;
-  const std::vector<Integer>& pos = r.Position;
-  const std::vector<double>& values = r.Values;
-  const std::vector<Integer>& groups = r.Groups;
-  const Integer levels = data.LevelCount(colour);
-  r.ColourLevels = levels;
-  // One pass gathers each colour level's points and tallies the cells.
-  const Integer n = UpperBound(values);
-  std::vector<std::vector<Integer>>& byColour = r.ByColour;
-  byColour.assign(static_cast<std::size_t>(levels + 1), {});
-  LevelTally tally({k, levels}, n);
-  for (Integer i = 1; i <= n; ++i) {
-    const Integer obs = ElementOr(r.Observations, i, Integer{0});
-    const Integer j = data.CodeOf(colour, obs);
-    const Integer level = ElementOr(groups, i, Integer{0});
-    if (j < 1 || j > levels || level < 1 || level > k) continue;
-    byColour[static_cast<std::size_t>(j)].push_back(i);
-    tally.Add(level, j, 1, values[static_cast<std::size_t>(i)]);
-  }
-  // Cell means by colour level, in column order.
-  using CellMean = EffectsShown::CellMean;
-  std::vector<std::vector<CellMean>>& cells = r.Cells;
-  cells.assign(static_cast<std::size_t>(levels + 1), {});
-  for (const LevelTally::Cell& c : tally.Cells()) {
-    if (c.Count < 1) continue;
-    cells[static_cast<std::size_t>(c.B)].push_back(
-        {pos[static_cast<std::size_t>(c.A)], c.Sum / static_cast<double>(c.Count)});
-  }
-  for (std::vector<CellMean>& chain : cells)
-    std::sort(chain.begin(), chain.end(), [](const CellMean& a, const CellMean& b) { return a.Column < b.Column; });
-}
-
-}  // namespace
-
-}  // namespace FactorPlots
 
 // ---------------------------------------------------------------------------
 // Effects tab
@@ -394,8 +176,8 @@ void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
   for (Integer i : which) {
     const auto ii = static_cast<std::size_t>(i);
-    const Integer obs = ElementOr(r.Observations, i, Integer{0});
-    const Integer level = ElementOr(r.Groups, i, Integer{0});
+    const Integer obs = CheckedElement(r.Observations, i, Integer{0});
+    const Integer level = CheckedElement(r.Groups, i, Integer{0});
     if (level < 1 || level > k || obs < 1 || obs > jitterCovers_) continue;
     const double position = Jitter.Step(obs);
     Plot->CurrentObservation = obs;

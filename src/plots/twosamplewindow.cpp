@@ -6,7 +6,6 @@
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
-#include "numerics/extraction.h"
 #include "numerics/kde.h"
 #include "platform/alerts.h"
 #include "platform/checked.h"
@@ -28,14 +27,7 @@ using Platform::UpperBound;
 
 const Platform::Rgb kBlack{0, 0, 0};
 
-void SortValues(std::vector<double>& v) {
-  if (v.size() > 1) std::sort(v.begin() + 1, v.end());
-}
-
-using CategoricalColours::CodeOf;
 using CategoricalColours::Colouring;
-using CategoricalColours::LevelOf;
-using CategoricalColours::PresentOf;
 
 }  // namespace
 
@@ -122,7 +114,7 @@ void QQWindow::MakeControls() {
   DensityCanvas->Paint = [this](Surface& g) { DrawKernel(g); };
   QuennetCanvas->Paint = [this](Surface& g) { DrawQuennet(g); };
   PlotPanel->OnChange = [this](const String& caption) {
-    if (Platform::SameText(caption, "Histogram")) HistogramShown();
+    if (TwoSamplePlots::TabFromText(caption) == TwoSampleTab::Histogram) HistogramShown();
   };
   SmirnovMenu->OnChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] {
@@ -225,7 +217,7 @@ void QQWindow::UpdateWindow() {
 void QQWindow::Recompute() {
   shown_ = Settings();
   Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Histogram")) HistogramShown();
+  if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
   ShowTexts();
 }
 
@@ -237,7 +229,8 @@ void QQWindow::HistogramShown() {
 void QQWindow::ShowTexts() {
   if (Result.Bins > 0) BinsText->SetText("Bins = " + Platform::NumberText(static_cast<double>(Result.Bins)));
   if (UpperBound(Result.All) >= 1)
-    BandwidthText->SetText(KernelDensityEstimation::BandwidthText(shown_.Kernel, Result.Bandwidth));
+    BandwidthText->SetText(
+        KernelDensityEstimation::BandwidthText(DensityKernels::Name(shown_.Kernel), Result.Bandwidth));
   MsgText->SetText(Result.Colour.Kind == Colouring::Continuous ? "Density shading is not available" : "");
 }
 
@@ -253,13 +246,15 @@ bool QQWindow::OnKey(const Platform::KeyPress& key) {
     Matrix->Invalidate();
     return true;
   }
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Quennet")) {
+  if (ShownTab() == TwoSampleTab::Quennet) {
     if (EasterEgg.size() >= 7) EasterEgg.erase(0, EasterEgg.size() - 6);
     EasterEgg += key.Text.substr(0, 1);
     if (Platform::SameText(EasterEgg, "blmecxw")) Platform::ShowAlert("Blmecxw really likes these plots.");
   }
   return false;
 }
+
+TwoSampleTab QQWindow::ShownTab() const { return TwoSamplePlots::TabFromText(PlotPanel->ShownCaption()); }
 
 TwoSampleSettings QQWindow::Settings() const {
   Platform::NotInPaint("QQWindow::Settings");
@@ -268,170 +263,14 @@ TwoSampleSettings QQWindow::Settings() const {
   s.Group = GroupMenu->Text();
   s.XLevel = XMenu->Text();
   s.YLevel = YMenu->Text();
-  s.Smirnov = SmirnovMenu->Text();
-  s.Kernel = KernelMenu->Text();
-  s.Squares = ShapeMenu->SelectedIndex() == 1;
+  s.Smirnov = TwoSamplePlots::SmirnovFromText(SmirnovMenu->Text());
+  s.Kernel = DensityKernels::FromText(KernelMenu->Text());
+  s.Squares = TwoSamplePlots::SquaresFromText(ShapeMenu->Text());
   s.Bins = BinSlider;
   s.Bandwidth = Bandwidth;
   return s;
 }
 
-// ---------------------------------------------------------------------------
-// The computation
-
-namespace TwoSamplePlots {
-
-namespace {
-
-// The variable, the grouping variable and the two levels of the settings;
-// false when any of them is not there (every plot is then blank).
-struct Choice {
-  Integer Variable = 0, Group = 0, X = 0, Y = 0;
-};
-
-bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
-  c.Variable = data.ContinuousID(s.Variable);
-  c.Group = data.CategoricalID(s.Group);
-  // By their texts: a slice or a new level order renumbers the levels.
-  c.X = s.XLevel.empty() ? 0 : data.GroupID(c.Group, s.XLevel);
-  c.Y = s.YLevel.empty() ? 0 : data.GroupID(c.Group, s.YLevel);
-  return c.Variable > 0 && c.Group > 0 && c.X > 0 && c.Y > 0;
-}
-
-}  // namespace
-
-TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
-  Platform::NotInPaint("TwoSamplePlots::Compute");
-  TwoSampleResult r;
-  r.Colour = CategoricalColours::Classify(data);
-  Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
-  Choice c;
-  r.Chosen = Resolve(data, s, c);
-  if (r.Chosen) {
-    for (int side = 0; side < 2; ++side) {
-      std::vector<double>& v = r.Side[side];
-      const std::vector<Integer> map = Numerics::NumericalCut(data, c.Variable, c.Group, side == 0 ? c.X : c.Y, v, "");
-      // Each value's colour, as the data set colours its observation now.
-      r.ColourLevel[side].assign(v.size(), 0);
-      r.Shade[side].assign(v.size(), std::nan(""));
-      for (Integer k = 1; k <= UpperBound(v); ++k) {
-        const Integer o = At(map, k);
-        if (r.Colour.Kind == Colouring::Categorical) At(r.ColourLevel[side], k) = CodeOf(data, r.Colour.Index, o);
-        if (r.Colour.Kind == Colouring::Continuous && PresentOf(data, r.Colour.Index, o))
-          At(r.Shade[side], k) = LevelOf(data, o);
-      }
-    }
-    r.X = r.Side[0];
-    r.Y = r.Side[1];
-    SortValues(r.X);
-    SortValues(r.Y);
-    if (UpperBound(r.X) >= 1 && UpperBound(r.Y) >= 1) {
-      r.Pairs = TwoSamplePlots::QuantilePairs(r.X, r.Y);
-      r.Path = TwoSamplePlots::RankPath(r.X, r.Y);
-      if (!Platform::SameText(s.Smirnov, "None"))
-        r.Band = smirnov.HalfWidth(UpperBound(r.X), UpperBound(r.Y), Platform::TextToNumber(s.Smirnov));
-    }
-    r.RootObservations =
-        Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
-  }
-  ComputeBars(r, s);
-  ComputeDensity(r, s);
-  return r;
-}
-
-void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
-  const Integer n = UpperBound(r.All);
-  r.Bins = 0;
-  r.MostInBar = 0;
-  for (auto& side : r.Bars) side.clear();
-  if (n < 1) return;
-  const double low = Numerics::Minimum(r.All), high = Numerics::Maximum(r.All);
-  r.Bins = s.Bins < 0 ? TwoSamplePlots::DefaultBins(n) : std::max<Integer>(1, Platform::RoundToInteger(s.Bins));
-  r.BinWidth = (high - low) / static_cast<double>(r.Bins);
-  for (int side = 0; side < 2; ++side) {
-    r.Bars[side].assign(static_cast<std::size_t>(r.Bins) + 1, TwoSampleResult::Bar{});
-    const std::vector<double>& v = r.Side[side];
-    for (Integer k = 1; k <= UpperBound(v); ++k) {
-      TwoSampleResult::Bar& b = At(r.Bars[side], TwoSamplePlots::HistogramBin(At(v, k), low, r.BinWidth, r.Bins));
-      ++b.Count;
-      if (r.Colour.Kind == Colouring::Categorical) b.Levels.push_back(At(r.ColourLevel[side], k));
-      const double shade = At(r.Shade[side], k);
-      if (r.Colour.Kind == Colouring::Continuous && !std::isnan(shade)) {
-        ++b.Present;
-        b.Shade += shade;
-      }
-      r.MostInBar = std::max(r.MostInBar, b.Count);
-    }
-    // A stack from the centre line outward, by colour level; the
-    // observations without one (level 0) first.
-    for (TwoSampleResult::Bar& b : r.Bars[side]) std::sort(b.Levels.begin(), b.Levels.end());
-  }
-}
-
-void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
-  r.MostDensity = 0;
-  r.Filled[0].clear();
-  r.Filled[1].clear();
-  if (UpperBound(r.All) < 1) return;
-  double m = Numerics::Minimum(r.All), M = Numerics::Maximum(r.All);
-  if (m == M) {
-    const double a = m;
-    m = a > 0 ? 0.9 * a : a < 0 ? 1.1 * a : -0.1;
-    M = a > 0 ? 1.1 * a : a < 0 ? 0.9 * a : 0.1;
-  }
-  const double h = KernelDensityEstimation::KernelEquivalence(s.Kernel) * (M - m) / s.Bandwidth;
-  r.Bandwidth = h;
-  r.GridLow = m - 3 * h;
-  r.GridStep = (M + 3 * h - r.GridLow) / 256;
-  r.DensityLow = m - 0.1 * (M - m);
-  r.DensityHigh = M + 0.1 * (M - m);
-  const bool layered = r.Colour.Kind == Colouring::Categorical;
-  const Integer layers = layered ? std::max<Integer>(r.Colour.Levels, 0) : 1;
-  const double N = static_cast<double>(std::max(UpperBound(r.Side[0]), UpperBound(r.Side[1])));
-  std::vector<double> estimate;
-  for (int side = 0; side < 2; ++side) {
-    // The side's values by colour layer, in their order within each layer;
-    // values without a layer are in none.
-    const std::vector<double>& v = r.Side[side];
-    std::vector<std::pair<Integer, double>> byLayer;
-    for (Integer k = 1; k <= UpperBound(v); ++k) {
-      const Integer layer = layered ? At(r.ColourLevel[side], k) : 1;
-      if (layer >= 1 && layer <= layers) byLayer.emplace_back(layer, At(v, k));
-    }
-    std::stable_sort(byLayer.begin(), byLayer.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Running totals over the layers, at grid points 1..256.
-    std::vector<double> running(257, 0.0), values;
-    for (std::size_t j = 0; j < byLayer.size() && N > 0;) {
-      const Integer layer = byLayer[j].first;
-      values.assign(1, 0.0);
-      for (; j < byLayer.size() && byLayer[j].first == layer; ++j) values.push_back(byLayer[j].second);
-      Numerics::DensityEstimates(s.Kernel, values, h, r.GridLow, r.GridLow + 256 * r.GridStep, estimate);
-      const double weight = static_cast<double>(UpperBound(values)) / N;
-      for (Integer i = 1; i <= 256 && i <= UpperBound(estimate); ++i) {
-        At(running, i) += weight * At(estimate, i);
-        r.MostDensity = std::max(r.MostDensity, At(running, i));
-      }
-      r.Filled[side].push_back({layer, running});
-      Platform::YieldNow();
-    }
-  }
-  // The axis reaches as far as either side's curve stands above a
-  // thousandth of the tallest, so a wide kernel's tails are not cut off.
-  const double visible = 1e-3 * r.MostDensity;
-  for (int side = 0; side < 2; ++side) {
-    if (r.Filled[side].empty() || !(visible > 0)) continue;
-    const std::vector<double>& total = r.Filled[side].back().Totals;
-    for (Integer i = 1; i <= 256; ++i) {
-      if (!(At(total, i) > visible)) continue;
-      const double y = r.GridLow + static_cast<double>(i) * r.GridStep;
-      r.DensityLow = std::min(r.DensityLow, y - r.GridStep);
-      r.DensityHigh = std::max(r.DensityHigh, y + r.GridStep);
-    }
-  }
-}
-
-}  // namespace TwoSamplePlots
 
 // ---------------------------------------------------------------------------
 // Drawing: each tab draws the last result, from an empty picture.

@@ -20,80 +20,14 @@
 // The X and Y levels are looked up by their menu texts at every computation,
 // so a slice or a new level order that renumbers the levels keeps the groups
 // chosen. A change of a control, of a drag's value or of the data computes
-// the result once (`Compute`); the tabs' paints only draw it. The
-// computations of the tabs live in plots/twosampleplots.h.
+// the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
+// tabs' paints only draw it.
 
 #include <functional>
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
-#include "plots/categoricalcolours.h"
 #include "plots/twosampleplots.h"
-
-// What the controls and the drags ask of the plots.
-struct TwoSampleSettings {
-  String Variable, Group;  // "Variable:", "Group:"
-  String XLevel, YLevel;   // "X:", "Y:"
-  String Smirnov = "0.05";
-  String Kernel = "Gaussian";
-  bool Squares = false;    // the Quennet "Shape:"
-  double Bins = -1;        // the histogram's bins as dragged; below 1: the default for the data
-  double Bandwidth = 10;   // the divisor of the kernel bandwidth, as dragged
-};
-
-// What the data give for the settings. Sides are 0 for X, 1 for Y; arrays of
-// values are 1-based.
-struct TwoSampleResult {
-  bool Chosen = false;                 // the variable, the group and both levels are there
-  std::vector<double> All;             // every usable value of the variable in the slice
-  std::vector<double> X, Y;            // the two groups' values, sorted
-  std::vector<double> Side[2];         // the same in the data's order, with the
-  std::vector<Integer> ColourLevel[2];  // colour level of each (categorical colouring, 0: none)
-  std::vector<double> Shade[2];        // and colour value (continuous colouring, NaN: none)
-  CategoricalColours::Colouring Colour;  // the data set's colouring
-  // Q-Q and Rank
-  std::vector<std::pair<double, double>> Pairs;
-  std::vector<std::pair<Integer, Integer>> Path;
-  double Band = -1;  // the Smirnov band's half-width; below 0 for none
-  // Histogram: per side and bin 1..Bins, the count, how many have a colour
-  // value and their sum, and (categorical colouring) their colour levels.
-  struct Bar {
-    Integer Count = 0, Present = 0;
-    double Shade = 0;
-    std::vector<Integer> Levels;
-  };
-  Integer Bins = 0;
-  double BinWidth = 0;
-  std::vector<Bar> Bars[2];
-  Integer MostInBar = 0;
-  // Density: the bandwidth, the grid (point i at GridLow + i GridStep, i =
-  // 1..256), and by side the colour layers that have values there, in
-  // increasing level, each with the running total of the layers up to it at
-  // grid points 1..256 (element 0 unused). A colour of many levels keeps
-  // rows only for the few a side's values have.
-  double Bandwidth = 0, GridLow = 0, GridStep = 0, DensityLow = 0, DensityHigh = 0;
-  struct DensityLayer {
-    Integer Level = 0;
-    std::vector<double> Totals;
-  };
-  std::vector<DensityLayer> Filled[2];
-  double MostDensity = 0;
-  // Quennet: the square roots of both groups' values, the group (1 or 2)
-  // and the observation of each.
-  std::vector<double> Roots;
-  std::vector<Integer> RootGroups, RootObservations;
-};
-
-namespace TwoSamplePlots {
-
-// The result of the settings: extraction, then every tab's numbers; the
-// band's half-widths come from (and are added to) `smirnov`.
-TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
-// The histogram's and the density's numbers again, after a drag.
-void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
-void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);
-
-}  // namespace TwoSamplePlots
 
 class QQWindow : public PlotWindow {
  public:
@@ -161,6 +95,8 @@ class QQWindow : public PlotWindow {
   bool OnKey(const Platform::KeyPress& key) override;
 
  private:
+  // The tab in front.
+  TwoSampleTab ShownTab() const;
   // Computes the result of the controls and shows its texts.
   void Recompute();
   void ShowTexts();

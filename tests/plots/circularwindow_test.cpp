@@ -115,6 +115,24 @@ TEST_F(CircularTest, OpensWithItsDefaultsAndShowsTheKernelOnlyForTheDensity) {
   EXPECT_TRUE(TestDriver::MenuItemEnabled("FileSave"));
 }
 
+// Each "Show:" row is read into the display it names, once; the result
+// carries it, and a text the menu does not have is refused.
+TEST_F(CircularTest, ReadsEveryShowRowAndRefusesOthers) {
+  Open("X\n1\n2\n", "24");
+  const CircularShow shows[] = {CircularShow::None, CircularShow::Direction, CircularShow::Density,
+                                CircularShow::Histogram};
+  ASSERT_EQ(window->ShowMenu->RowCount(), 4);
+  for (Integer i = 0; i < 4; ++i) {
+    const String row = window->ShowMenu->RowText(i);
+    EXPECT_EQ(CircularPlot::ShowFromText(row), shows[i]) << row;
+    Show(row);
+    EXPECT_EQ(window->LastResult().Show, shows[i]) << row;
+  }
+  EXPECT_EQ(CircularPlot::ShowFromText("density"), CircularShow::Density);
+  for (const char* text : {"", "Rose", "Histograms", "Gaussian"})
+    EXPECT_THROW(CircularPlot::ShowFromText(text), std::invalid_argument) << text;
+}
+
 TEST_F(CircularTest, ValuesLieAtTheirAnglesClockwiseFromTheTop) {
   // 2*pi*(x %% 24)/24 for 6, 12, 18, 0, 24, -6, 30: right, bottom, left,
   // top, top, left, right; with the modulus -24 the sides swap.

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "data/datawindow.h"
-#include "plots/categoricalwindow.h"
+#include "plots/barwindow.h"
 #include "plots/circularwindow.h"
 #include "plots/factorwindow.h"
 #include "plots/logisticplot.h"

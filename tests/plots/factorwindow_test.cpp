@@ -149,6 +149,24 @@ TEST_F(FactorTest, OpensOnTheFactorsTab) {
   EXPECT_TRUE(window->MainText->Visible());
 }
 
+// Each "Bars:" row and each tab's caption is read into what it names, once;
+// a text the window does not have is refused rather than drawn as no bars.
+TEST_F(FactorTest, ReadsEveryBarsRowAndTabAndRefusesOthers) {
+  Open(Standard());
+  const ErrorBars bars[] = {ErrorBars::None, ErrorBars::Individual, ErrorBars::Pooled, ErrorBars::HalfHSD};
+  ASSERT_EQ(window->BarMenu->RowCount(), 4);
+  for (Integer i = 0; i < 4; ++i)
+    EXPECT_EQ(Effects::BarsFromText(window->BarMenu->RowText(i)), bars[i]) << window->BarMenu->RowText(i);
+  ASSERT_EQ(window->PlotPanel->TabCount(), 2);
+  EXPECT_EQ(FactorPlots::TabFromText(window->PlotPanel->TabCaption(0)), FactorTab::Factors);
+  EXPECT_EQ(FactorPlots::TabFromText(window->PlotPanel->TabCaption(1)), FactorTab::Effects);
+  EXPECT_EQ(Effects::BarsFromText("hsd/2"), ErrorBars::HalfHSD);
+  for (const char* text : {"", "HSD", "Pooled SD", "Effect"}) {
+    EXPECT_THROW(Effects::BarsFromText(text), std::invalid_argument) << text;
+    EXPECT_THROW(FactorPlots::TabFromText(text), std::invalid_argument) << text;
+  }
+}
+
 // tapply(y, g, mean): A 13, B 24.5, C 6.5; mean(y) 14.667.
 TEST_F(FactorTest, EffectsOrderedByMean) {
   Open(Standard());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "platform/checked.h"
@@ -122,6 +123,38 @@ TEST_F(TwoSampleTest, OpensWithItsMenusOnTheFirstTwoLevels) {
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
   EXPECT_EQ(window->XMenu->Text(), "b");
   EXPECT_EQ(window->YMenu->Text(), "a");
+}
+
+// Every row of the option menus and every tab's caption is read into what
+// it names, once; a text the window's menus do not have is refused.
+TEST_F(TwoSampleTest, ReadsEveryOptionRowAndRefusesOthers) {
+  Open("V\tG\n1\ta\n2\tb\n");
+  std::set<TwoSampleTab> tabs;
+  for (Integer i = 0; i < window->PlotPanel->TabCount(); ++i)
+    tabs.insert(TwoSamplePlots::TabFromText(window->PlotPanel->TabCaption(i)));
+  EXPECT_EQ(tabs.size(), 5u);
+  EXPECT_EQ(TwoSamplePlots::TabFromText("q-q"), TwoSampleTab::QQ);
+  const Platform::ChoiceMenu& smirnov = *window->SmirnovMenu;
+  ASSERT_EQ(smirnov.RowCount(), 4);
+  EXPECT_EQ(TwoSamplePlots::SmirnovFromText(smirnov.RowText(0)), std::nullopt);
+  for (Integer i = 1; i < smirnov.RowCount(); ++i)
+    EXPECT_EQ(TwoSamplePlots::SmirnovFromText(smirnov.RowText(i)), Platform::TextToNumber(smirnov.RowText(i)));
+  ASSERT_EQ(window->KernelMenu->RowCount(), 7);
+  std::set<DensityKernel> kernels;
+  for (Integer i = 0; i < window->KernelMenu->RowCount(); ++i) {
+    const String row = window->KernelMenu->RowText(i);
+    kernels.insert(DensityKernels::FromText(row));
+    EXPECT_EQ(DensityKernels::Name(DensityKernels::FromText(row)), row);
+  }
+  EXPECT_EQ(kernels.size(), 7u);
+  EXPECT_FALSE(TwoSamplePlots::SquaresFromText(window->ShapeMenu->RowText(0)));
+  EXPECT_TRUE(TwoSamplePlots::SquaresFromText(window->ShapeMenu->RowText(1)));
+  for (const char* text : {"", "0.5", "0.1", "Normal", "Circles", "QQ"}) {
+    EXPECT_THROW(TwoSamplePlots::TabFromText(text), std::invalid_argument) << text;
+    EXPECT_THROW(TwoSamplePlots::SmirnovFromText(text), std::invalid_argument) << text;
+    EXPECT_THROW(DensityKernels::FromText(text), std::invalid_argument) << text;
+    EXPECT_THROW(TwoSamplePlots::SquaresFromText(text), std::invalid_argument) << text;
+  }
 }
 
 // quantile(x, ((1:n) - .5)/n, type = 6) of both groups, joined in order.

@@ -1,7 +1,7 @@
 // The Categorical Plots window driven as a user drives it. What it draws is
 // read back from the plot's recorded shapes; counts, shares and shade means
 // are R's (table, prop.table, tapply), committed as numbers.
-#include "plots/categoricalwindow.h"
+#include "plots/barwindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -531,7 +531,7 @@ TEST_F(CategoricalTest, DegenerateDataDrawsTitlesOrNothing) {
 
 // A split menu naming a variable no longer listed, or an unknown shape: the
 // titles and labels only.
-TEST_F(CategoricalTest, SplitByNothingAndUnknownShape) {
+TEST_F(CategoricalTest, SplitByANameNoLongerListedAndByNone) {
   Open("X\tG\na\tu\nb\tv\na\tv\n");
   ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
   window->GroupMenu->AddRow("Gone");
@@ -541,11 +541,42 @@ TEST_F(CategoricalTest, SplitByNothingAndUnknownShape) {
   EXPECT_TRUE(Boxes(true).empty());
   EXPECT_NE(Label("Gone"), nullptr);
   Pick("GroupMenu", "None");
-  window->AreaMenu->AddRow("Circle");
-  Pick("AreaMenu", "Circle");
   PaintArea();
-  EXPECT_TRUE(Boxes(true).empty());
+  EXPECT_EQ(Boxes(true).size(), 2u);  // one bar for a, one for b
   EXPECT_NE(Label("a"), nullptr);
+  EXPECT_EQ(Label("Gone"), nullptr);
+}
+
+// The "None" row of "Split:" means no split, whatever the variables are
+// called: a variable named "None", listed below that row, splits the plot.
+TEST_F(CategoricalTest, AVariableNamedNoneSplitsTheAreaPlot) {
+  Open("X\tNone\na\tu\nb\tv\na\tv\n");
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
+  ASSERT_EQ(window->GroupMenu->RowText(2), "None");  // after "None" and X
+  // The driver picks the first row of a text; the user clicks the last.
+  window->GroupMenu->SetSelectedIndex(2);
+  EXPECT_EQ(window->GID, 2);
+  PaintArea();
+  EXPECT_EQ(Boxes(true).size(), 3u);  // the cells (a, u), (a, v) and (b, v)
+  EXPECT_NE(Label("u"), nullptr);
+  window->GroupMenu->SetSelectedIndex(0);
+  EXPECT_EQ(window->GID, 0);
+  PaintArea();
+  EXPECT_EQ(Boxes(true).size(), 2u);
+  EXPECT_EQ(Label("u"), nullptr);
+}
+
+// The tab captions and the "Shape:" rows are read once, in any letter case;
+// a text the menus do not have is refused rather than drawn as some shape.
+TEST(CategoricalOptions, ReadsTheMenuTextsAndRefusesOthers) {
+  EXPECT_EQ(CategoricalPlots::TabFromText("Bar"), CategoricalTab::Bar);
+  EXPECT_EQ(CategoricalPlots::TabFromText("area"), CategoricalTab::Area);
+  EXPECT_EQ(CategoricalPlots::ShapeFromText("Bar"), AreaShape::Bar);
+  EXPECT_EQ(CategoricalPlots::ShapeFromText("SQUARE"), AreaShape::Square);
+  for (const char* text : {"", "Circle", "None", "Squares"}) {
+    EXPECT_THROW(CategoricalPlots::ShapeFromText(text), std::invalid_argument) << text;
+    EXPECT_THROW(CategoricalPlots::TabFromText(text), std::invalid_argument) << text;
+  }
 }
 
 // A numeric column made a grouping variable with Edit > Types, chosen in a

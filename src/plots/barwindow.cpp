@@ -1,4 +1,4 @@
-#include "plots/categoricalwindow.h"
+#include "plots/barwindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,64 +28,6 @@ using CategoricalColours::CodeOf;
 using CategoricalColours::Colouring;
 using CategoricalColours::LevelOf;
 using CategoricalColours::PresentOf;
-
-// The position of the categorical variable a menu text names; 0 for a name
-// that is not one, also for a numeric column that Edit > Types has made a
-// number again (it keeps its place among the categorical variables, and its
-// codes, but is no grouping variable any more).
-Integer GroupingID(const DataWindow& d, const String& name) {
-  return d.IsCategorical(name) ? d.CategoricalID(name) : 0;
-}
-
-// The variable's level texts from element 1, and their number.
-Integer LevelNames(const DataWindow& d, Integer v, std::vector<String>& names) {
-  names.assign(1, String());
-  const Integer levels = d.LevelCount(v);
-  if (levels == 0) return 0;
-  d.Names(v, names);
-  return levels;
-}
-
-LevelCounts CountLevels(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
-  LevelCounts c;
-  c.Count.assign(Platform::Index(levels) + 1, 0.0);
-  c.Coloured.assign(Platform::Index(levels) + 1, 0);
-  c.Shade.assign(Platform::Index(levels) + 1, 0.0);
-  const bool shaded = colour.Kind == Colouring::Continuous;
-  for (Integer o = 1; o <= d.Observations; ++o) {
-    const Integer k = CodeOf(d, v, o);
-    if (k < 1 || k > levels) continue;
-    At(c.Count, k) += 1;
-    if (!shaded) {
-      ++At(c.Coloured, k);
-    } else if (PresentOf(d, colour.Index, o)) {
-      ++At(c.Coloured, k);
-      At(c.Shade, k) += LevelOf(d, o);
-    }
-  }
-  for (Integer k = 1; k <= levels; ++k) {
-    c.Total += At(c.Count, k);
-    c.Maximum = std::max(c.Maximum, At(c.Count, k));
-  }
-  return c;
-}
-
-ColourTable TallyColours(const DataWindow& d, Integer v, Integer levels, const Colouring& colour) {
-  ColourTable t;
-  t.Rows.assign(Platform::Index(levels) + 1, {});
-  t.RowTotal.assign(Platform::Index(levels) + 1, 0.0);
-  LevelTally tally({levels, colour.Levels}, d.Observations);
-  for (Integer o = 1; o <= d.Observations; ++o) {
-    const Integer a = CodeOf(d, v, o), b = CodeOf(d, colour.Index, o);
-    if (a > 0 && b > 0) tally.Add(a, b);
-  }
-  for (const LevelTally::Cell& cell : tally.Cells()) {
-    At(t.Rows, cell.A).push_back(cell);
-    At(t.RowTotal, cell.A) += static_cast<double>(cell.Count);
-    t.Total += static_cast<double>(cell.Count);
-  }
-  return t;
-}
 
 // Shapes narrower than this many pixels across are not drawn: they cannot
 // show, and an identifier-like colour variable would give millions of them.
@@ -365,7 +307,7 @@ void DrawAreaRow(PlotClass& p, const CategoricalResult& r) {
     const ColourTable& table = r.Table;
     p.Opacity = 100;
     Integer c = 1;
-    const bool bar = Platform::SameText(s.Shape, "Bar"), square = Platform::SameText(s.Shape, "Square");
+    const bool bar = s.Shape == AreaShape::Bar, square = s.Shape == AreaShape::Square;
     for (Integer m = 1; m <= n && counts.Maximum > 0; ++m) {
       const double count = At(counts.Count, m);
       if (count <= 0) continue;
@@ -403,43 +345,6 @@ void DrawAreaRow(PlotClass& p, const CategoricalResult& r) {
   p.DrawStringCenter(s.Variable, p.CenterH(), TruncToInteger(p.Bottom + 8 + p.TextHeight()));
 }
 
-// The cells of the area plot split by a second variable: by (split level,
-// plotted level), all observations, and those with a colour value.
-void TallyAreaGrid(const DataWindow& d, CategoricalResult& r) {
-  const Colouring& colour = r.Colour;
-  const Integer v = r.Variable, g = r.Split;
-  const Integer nv = r.Levels, ng = r.SplitLevels;
-  LevelTally all({ng, nv}, d.Observations), shaded({ng, nv}, d.Observations);
-  LevelTally triples({ng, nv, colour.Levels}, d.Observations);
-  std::vector<double>& rowTotal = r.RowTotal;
-  std::vector<double>& columnTotal = r.ColumnTotal;
-  rowTotal.assign(Platform::Index(std::max<Integer>(ng, 0)) + 1, 0.0);
-  columnTotal.assign(Platform::Index(std::max<Integer>(nv, 0)) + 1, 0.0);
-  double& maxSum = r.MostInCell;
-  std::vector<LevelTally::Cell>& cells = r.Cells;
-  std::vector<LevelTally::Cell>& colouredCells = r.ColouredCells;
-  if (nv > 0 && ng > 0) {
-    for (Integer o = 1; o <= d.Observations; ++o) {
-      const Integer a = CodeOf(d, v, o), b = CodeOf(d, g, o);
-      if (a < 1 || b < 1) continue;
-      all.Add(b, a);
-      if (colour.Kind == Colouring::Continuous && PresentOf(d, colour.Index, o)) {
-        shaded.Add(b, a, 1, LevelOf(d, o));
-      } else if (colour.Kind == Colouring::Categorical) {
-        triples.Add(b, a, CodeOf(d, colour.Index, o));
-      }
-    }
-    cells = all.Cells();
-    if (colour.Kind == Colouring::Continuous) colouredCells = shaded.Cells();
-    if (colour.Kind == Colouring::Categorical) colouredCells = triples.Cells();
-    for (const LevelTally::Cell& cell : cells) {
-      At(rowTotal, cell.A) += static_cast<double>(cell.Count);
-      At(columnTotal, cell.B) += static_cast<double>(cell.Count);
-      maxSum = std::max(maxSum, static_cast<double>(cell.Count));
-    }
-  }
-}
-
 // The area plot split by a second variable: a grid of the level pairs met.
 void DrawAreaGrid(PlotClass& p, const CategoricalResult& r) {
   const CategoricalSettings& s = r.Shown;
@@ -474,9 +379,9 @@ void DrawAreaGrid(PlotClass& p, const CategoricalResult& r) {
     p.DrawStringCenter(At(columns, j), TruncToInteger(p.Left + (static_cast<double>(c) - 0.5) * w), p.Bottom + 3);
   }
   p.DrawStringCenter(s.Variable, p.CenterH(), TruncToInteger(p.Bottom + 8 + th));
-  p.DrawVerticalText(s.Split, 2, p.Top + H / 2);
+  p.DrawVerticalText(s.Split.value_or(""), 2, p.Top + H / 2);
   p.Opacity = 100;
-  const bool bar = Platform::SameText(s.Shape, "Bar"), square = Platform::SameText(s.Shape, "Square");
+  const bool bar = s.Shape == AreaShape::Bar, square = s.Shape == AreaShape::Square;
   if (maxSum <= 0 || (!bar && !square)) return;
   // The coloured cells come in the same (row, column) order as the cells.
   std::size_t next = 0;
@@ -596,24 +501,23 @@ void BarWindow::Changed() {
 
 // The "Stack" box is shown with the bars a categorical colouring breaks down.
 void BarWindow::StackBoxShown() {
-  if (result_.StackShown && Platform::SameText(PlotPanel->ShownCaption(), "Bar"))
+  if (result_.StackShown && ShownTab() == CategoricalTab::Bar)
     StackBox->SetVisible(*result_.StackShown);
 }
 
 void BarWindow::DrawPlot() {
   if (!Plot || !DataSet) return;
   Plot->Clear();
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) {
-    BarChart->Invalidate();
-  } else if (Platform::SameText(PlotPanel->ShownCaption(), "Area")) {
-    AreaCanvas->Invalidate();
+  switch (ShownTab()) {
+    case CategoricalTab::Bar: BarChart->Invalidate(); break;
+    case CategoricalTab::Area: AreaCanvas->Invalidate(); break;
   }
 }
 
 void BarWindow::UpdateWindow() { Changed(); }
 
 void BarWindow::EditSwapAxes() {
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Bar")) PlotHorizontal = !PlotHorizontal;
+  if (ShownTab() == CategoricalTab::Bar) PlotHorizontal = !PlotHorizontal;
   Changed();
 }
 
@@ -621,13 +525,17 @@ CategoricalSettings BarWindow::Settings() const {
   Platform::NotInPaint("BarWindow::Settings");
   CategoricalSettings s;
   s.Variable = VariableMenu->Text();
-  s.Split = GroupMenu->Text();
-  s.Shape = AreaMenu->Text();
+  // Row 0 is "None": no split variable (a variable named "None" below it
+  // is still one).
+  if (GroupMenu->SelectedIndex() > 0) s.Split = GroupMenu->Text();
+  s.Shape = CategoricalPlots::ShapeFromText(AreaMenu->Text());
   s.Proportions = ProportionBox->Value();
   s.Stack = StackBox->Value();
   s.Horizontal = PlotHorizontal;
   return s;
 }
+
+CategoricalTab BarWindow::ShownTab() const { return CategoricalPlots::TabFromText(PlotPanel->ShownCaption()); }
 
 void BarWindow::DrawBarChart(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
@@ -640,34 +548,6 @@ void BarWindow::DrawAreaPlot(Platform::Surface& g) {
   DrawArea(*Plot, result_);
   ShowPlot(g);
 }
-
-namespace CategoricalPlots {
-
-CategoricalResult Compute(const DataWindow& d, const CategoricalSettings& s) {
-  Platform::NotInPaint("CategoricalPlots::Compute");
-  CategoricalResult r;
-  r.Shown = s;
-  const Integer column = d.VariableID(s.Variable);
-  r.Variable = GroupingID(d, s.Variable);
-  r.Split = GroupingID(d, s.Split);
-  r.Levels = LevelNames(d, r.Variable, r.Names);
-  r.Colour = CategoricalColours::Classify(d);
-  // A column not yet read draws nothing and leaves the "Stack" box as it is.
-  r.Unread = column > 0 && Platform::CheckedElement(d.Values, column, Integer{0}) == 0;
-  const Integer n = r.Levels;
-  if (n >= 1 && !r.Unread) {
-    r.Counts = CountLevels(d, r.Variable, n, r.Colour);
-    if (r.Colour.Kind == Colouring::Categorical) r.Table = TallyColours(d, r.Variable, n, r.Colour);
-    r.StackShown = r.Colour.Kind == Colouring::Categorical;
-  }
-  if (!Platform::SameText(s.Split, "None")) {
-    r.SplitLevels = LevelNames(d, r.Split, r.SplitNames);
-    TallyAreaGrid(d, r);
-  }
-  return r;
-}
-
-}  // namespace CategoricalPlots
 
 void BarWindow::DrawBars(PlotClass& p, const CategoricalResult& r) {
   const CategoricalSettings& s = r.Shown;
@@ -752,7 +632,7 @@ void BarWindow::DrawArea(PlotClass& p, const CategoricalResult& r) {
   p.Opacity = 0;
   p.Frame = false;
   p.SetColour(kBlack);
-  if (Platform::SameText(r.Shown.Split, "None")) {
+  if (!r.Shown.Split) {
     DrawAreaRow(p, r);
   } else {
     DrawAreaGrid(p, r);

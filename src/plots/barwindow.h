@@ -16,77 +16,16 @@
 //           of a second variable, all cells on the scale of the fullest.
 //
 // A change of a control or of the data computes the result once
-// (CategoricalPlots::Compute: the variables looked up by their menu texts,
-// the levels tallied) and marks the shown canvas; the canvas's paint draws
-// the whole plot from that result, from an empty picture.
-//
-// Combinations of levels are tallied as they occur (LevelTally), so an
-// identifier-like colour or split variable costs memory in proportion to the
-// observations, never levels × levels; segments of no length and sub-bars
-// thinner than a pixel are not drawn.
+// (CategoricalPlots::Compute, in plots/categoricalplots.h) and marks the
+// shown canvas; the canvas's paint draws the whole plot from that result,
+// from an empty picture. Segments of no length and sub-bars thinner than a
+// pixel are not drawn.
 
-#include <optional>
 #include <vector>
 
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
-#include "plots/categoricalcolours.h"
-#include "plots/categoricaltally.h"
-
-// What the controls ask of one drawing.
-struct CategoricalSettings {
-  String Variable;         // "Variable:"
-  String Split = "None";   // "Split:" (the Area tab)
-  String Shape = "Bar";    // "Shape:" (the Area tab), "Bar" or "Square"
-  bool Proportions = false;
-  bool Stack = false;
-  bool Horizontal = false;  // bar chart orientation
-};
-
-// Counts by level of one variable, with the colour variable's share.
-struct LevelCounts {
-  std::vector<double> Count;     // observations at each level
-  std::vector<Integer> Coloured;  // of those, with a colour value (all without a numeric colouring)
-  std::vector<double> Shade;     // sum of the colour values (numeric colouring)
-  double Total = 0;
-  double Maximum = 0;
-};
-
-// The cells of the charted variable (rows) against the colour levels
-// (columns) that occur, by row, in colour level order; with the row totals.
-struct ColourTable {
-  std::vector<std::vector<LevelTally::Cell>> Rows;
-  std::vector<double> RowTotal;
-  double Total = 0;
-};
-
-// What the data give for the settings; arrays from element 1.
-struct CategoricalResult {
-  CategoricalSettings Shown;  // the settings of the result
-  // The variable's column has not been read yet: nothing is drawn and the
-  // "Stack" box stays as it is.
-  bool Unread = false;
-  Integer Variable = 0, Split = 0;  // the grouping variables (0: none)
-  Integer Levels = 0, SplitLevels = 0;
-  std::vector<String> Names = std::vector<String>(1), SplitNames = std::vector<String>(1);
-  CategoricalColours::Colouring Colour;
-  LevelCounts Counts;  // by level of the variable
-  ColourTable Table;   // under a categorical colouring
-  // Whether the "Stack" box is to show (nothing: leave it as it is).
-  std::optional<bool> StackShown;
-  // The split area plot: the cells by (split level, level), the coloured
-  // cells in the same order, the totals of the rows and the columns, and
-  // the fullest cell.
-  std::vector<LevelTally::Cell> Cells, ColouredCells;
-  std::vector<double> RowTotal, ColumnTotal;
-  double MostInCell = 0;
-};
-
-namespace CategoricalPlots {
-
-CategoricalResult Compute(const DataWindow& data, const CategoricalSettings& settings);
-
-}  // namespace CategoricalPlots
+#include "plots/categoricalplots.h"
 
 class BarWindow : public PlotWindow {
  public:
@@ -143,5 +82,7 @@ class BarWindow : public PlotWindow {
 
  private:
   void StackBoxShown();
+  // The tab in front.
+  CategoricalTab ShownTab() const;
   CategoricalResult result_;
 };
