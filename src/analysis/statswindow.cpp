@@ -121,7 +121,7 @@ void StatsWindow::UpdateMenus() {
   if (DataSet->IsCategorical(VariableMenu->Text())) {
     ShowText->SetVisible(true);
     ShowMenu->SetVisible(true);
-    const bool proportions = !Platform::SameText(ShowMenu->Text(), "Count");
+    const bool proportions = StatsShowFromText(ShowMenu->Text()) != StatsShow::Count;
     ProportionsText->SetVisible(proportions);
     ProportionsMenu->SetVisible(proportions);
     MethodMenu->SetVisible(false);
@@ -143,10 +143,12 @@ StatsSettings StatsWindow::Settings() const {
   StatsSettings s;
   s.Variable = VariableMenu->Text();
   s.By = GroupMenu->Text();
-  s.Method = MethodMenu->Text();
-  s.Show = ShowMenu->Text();
-  s.Within = ProportionsMenu->Text();
-  s.WithinRow = ProportionsMenu->SelectedIndex();
+  s.Method = StatsMethodFromText(MethodMenu->Text());
+  s.Show = StatsShowFromText(ShowMenu->Text());
+  // The menu holds no choice until a By variable fills it, and is read only
+  // for a cross table, which a By variable makes: till then the total.
+  const Integer within = ProportionsMenu->SelectedIndex();
+  s.Within = within < 0 ? StatsWithin::Total : StatsWithinFromRow(within);
   return s;
 }
 

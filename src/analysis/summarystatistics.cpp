@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "analysis/noobservations.h"
 #include "analysis/twowaytable.h"
@@ -12,6 +15,7 @@
 #include "numerics/distributions.h"
 #include "numerics/extraction.h"
 #include "numerics/groups.h"
+#include "numerics/optiontext.h"
 #include "numerics/ranks.h"
 #include "numerics/sorting.h"
 #include "numerics/stringroutines.h"
@@ -131,33 +135,41 @@ void BivariateTable(const DataWindow& data, const StatsSettings& settings, Stats
   result.Rows.push_back(LabelRow(""));
   result.Rows.push_back(Row{{"n", Platform::NumberText(static_cast<Double>(n))}});
   if (n < 2) return;
-  const String& method = settings.Method;
-  if (Platform::SameText(method, "Covariance")) {
-    result.Rows.push_back(Row{{"s", StringRoutines::SigFigs(Numerics::Covariance(x, y), 4)}});
-  } else if (Platform::SameText(method, "Pearson")) {
-    const Double r = Numerics::Correlation(x, y);
-    result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
-    SummaryStatistics::AddTest(settings, n, r, result);
-  } else if (Platform::SameText(method, "Spearman")) {
-    // With ties, the Pearson correlation of the average ranks.
-    const Double r = Numerics::CorrelationSpearman(x, y);
-    result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
-    SummaryStatistics::AddTest(settings, n, r, result);
-  } else if (Platform::SameText(method, "Repeatability")) {
-    result.Rows.push_back(Row{{"CR", StringRoutines::SigFigs(Numerics::Repeatability(x, y), 4)}});
+  switch (settings.Method) {
+    case StatsMethod::Covariance:
+      result.Rows.push_back(Row{{"s", StringRoutines::SigFigs(Numerics::Covariance(x, y), 4)}});
+      break;
+    case StatsMethod::Pearson: {
+      const Double r = Numerics::Correlation(x, y);
+      result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
+      SummaryStatistics::AddTest(settings, n, r, result);
+      break;
+    }
+    case StatsMethod::Spearman: {
+      // With ties, the Pearson correlation of the average ranks.
+      const Double r = Numerics::CorrelationSpearman(x, y);
+      result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
+      SummaryStatistics::AddTest(settings, n, r, result);
+      break;
+    }
+    case StatsMethod::Repeatability:
+      result.Rows.push_back(Row{{"CR", StringRoutines::SigFigs(Numerics::Repeatability(x, y), 4)}});
+      break;
   }
 }
 
 String CrossCellText(const StatsSettings& settings, const TwoWayTable& table, Integer r, Integer c) {
   const Double x = table.Counts.Cell(r, c);
-  if (Platform::SameText(settings.Show, "Count")) return Platform::NumberText(x);
-  if (Platform::SameText(settings.Within, "Total"))
-    return SummaryStatistics::ShowProportion(settings, x / static_cast<Double>(table.Total));
-  switch (settings.WithinRow) {
-    case 1: return SummaryStatistics::ShowProportion(settings, x / static_cast<Double>(table.RowCount[Index(r)]));
-    case 2: return SummaryStatistics::ShowProportion(settings, x / static_cast<Double>(table.ColumnCount[Index(c)]));
-    default: return String();
+  if (settings.Show == StatsShow::Count) return Platform::NumberText(x);
+  switch (settings.Within) {
+    case StatsWithin::Total:
+      return SummaryStatistics::ShowProportion(settings, x / static_cast<Double>(table.Total));
+    case StatsWithin::Variable:
+      return SummaryStatistics::ShowProportion(settings, x / static_cast<Double>(table.RowCount[Index(r)]));
+    case StatsWithin::By:
+      return SummaryStatistics::ShowProportion(settings, x / static_cast<Double>(table.ColumnCount[Index(c)]));
   }
+  return String();
 }
 
 void CrossTable(const StatsSettings& settings, TwoWayTable&& counted, const std::vector<Integer>& rowOrder,
@@ -216,7 +228,7 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
 
   if (IsNone(by)) {
     const Double total = Numerics::Sum(counts);
-    const bool showCounts = Platform::SameText(settings.Show, "Count");
+    const bool showCounts = settings.Show == StatsShow::Count;
     result.Rows.push_back(LabelRow(""));
     for (Integer i = 1; i <= levels; ++i)
       result.Rows.push_back(Row{{data.Group[Index(v)].Name[Index(order[Index(i)])],
@@ -297,6 +309,29 @@ String NoObservationsReason(const DataWindow& data, const StatsSettings& setting
 }
 
 }  // namespace
+
+StatsMethod StatsMethodFromText(const String& text) {
+  static constexpr std::pair<const char*, StatsMethod> options[] = {{"Covariance", StatsMethod::Covariance},
+                                                                    {"Pearson", StatsMethod::Pearson},
+                                                                    {"Spearman", StatsMethod::Spearman},
+                                                                    {"Repeatability", StatsMethod::Repeatability}};
+  return Numerics::OptionFromText(text, options, "measure of association");
+}
+
+StatsShow StatsShowFromText(const String& text) {
+  static constexpr std::pair<const char*, StatsShow> options[] = {
+      {"Count", StatsShow::Count}, {"Proportion", StatsShow::Proportion}, {"Odds", StatsShow::Odds}};
+  return Numerics::OptionFromText(text, options, "way of showing a table of levels");
+}
+
+StatsWithin StatsWithinFromRow(Integer row) {
+  switch (row) {
+    case 0: return StatsWithin::Total;
+    case 1: return StatsWithin::Variable;
+    case 2: return StatsWithin::By;
+    default: throw std::invalid_argument("row " + std::to_string(row) + " of \"Calculate Within:\" names no total");
+  }
+}
 
 bool SummaryStatistics::IsNone(const String& by) { return Platform::SameText(by, "None"); }
 
@@ -386,7 +421,7 @@ std::array<String, 18> SummaryStatistics::NumericalStats(const std::vector<Doubl
 }
 
 void SummaryStatistics::AddTest(const StatsSettings& settings, Integer n, Double r, StatsResult& result) {
-  const bool pearson = Platform::SameText(settings.Method, "Pearson");
+  const bool pearson = settings.Method == StatsMethod::Pearson;
   const char* const labels[3] = {pearson ? "SE" : "SD", pearson ? "T" : "Z", "P"};
   String values[3];
   // No test of a coefficient that is not a number (a constant variable);
@@ -398,7 +433,7 @@ void SummaryStatistics::AddTest(const StatsSettings& settings, Integer n, Double
     values[0] = Platform::FormatNumber(se, "0.0000");
     values[1] = StringRoutines::TValue(t);
     values[2] = Numerics::PValueTable(2 * Numerics::StudentsCumulative(std::abs(t), n - 2));
-  } else if (std::isfinite(r) && Platform::SameText(settings.Method, "Spearman")) {
+  } else if (std::isfinite(r) && settings.Method == StatsMethod::Spearman) {
     const Double sd = std::sqrt(1 / static_cast<Double>(n - 1));
     const Double z = r / sd;
     values[0] = Platform::FormatNumber(sd, "0.0000");
@@ -413,7 +448,10 @@ void SummaryStatistics::AddTest(const StatsSettings& settings, Integer n, Double
 }
 
 String SummaryStatistics::ShowProportion(const StatsSettings& settings, Double p) {
-  if (Platform::SameText(settings.Show, "Proportion")) return Numerics::PValue(p);
-  if (Platform::SameText(settings.Show, "Odds")) return p == 1 ? String() : StringRoutines::EasySigFigs(p / (1 - p));
+  switch (settings.Show) {
+    case StatsShow::Proportion: return Numerics::PValue(p);
+    case StatsShow::Odds: return p == 1 ? String() : StringRoutines::EasySigFigs(p / (1 - p));
+    case StatsShow::Count: break;
+  }
   return String();
 }

@@ -24,13 +24,27 @@
 #include "platform/types.h"
 
 // What the window's menus ask for, read from them once per table.
+// The options of the window's menus, each read from its menu once by one
+// parser that refuses a text (or row) that names no option with
+// std::invalid_argument.
+// MethodMenu: the coefficient of two continuous variables.
+enum class StatsMethod { Covariance, Pearson, Spearman, Repeatability };
+StatsMethod StatsMethodFromText(const String& text);
+// ShowMenu: what a categorical variable's table shows.
+enum class StatsShow { Count, Proportion, Odds };
+StatsShow StatsShowFromText(const String& text);
+// ProportionsMenu ("Calculate Within:"), by its row: row 0 the total, row 1
+// the Variable, row 2 the By variable. Its rows show variable names, which
+// may read "Total" too, so the row and not the text says which it is.
+enum class StatsWithin { Total, Variable, By };
+StatsWithin StatsWithinFromRow(Integer row);
+
 struct StatsSettings {
-  String Variable;             // "Variable:"
-  String By = "None";          // "By:"
-  String Method = "Pearson";   // two continuous variables: the coefficient
-  String Show = "Count";       // a categorical variable: Count, Proportion, Odds
-  String Within = "Total";     // "Calculate Within:" as shown
-  Integer WithinRow = 0;       // its row: 0 the total, 1 the Variable, 2 the By variable
+  String Variable;                            // "Variable:"
+  String By = "None";                         // "By:"
+  StatsMethod Method = StatsMethod::Pearson;  // two continuous variables: the coefficient
+  StatsShow Show = StatsShow::Count;          // a categorical variable: Count, Proportion, Odds
+  StatsWithin Within = StatsWithin::Total;    // "Calculate Within:"
 };
 
 // The table to show: each row its label (cell 0) and its values.
