@@ -65,8 +65,8 @@ CalculatorSettings DiscreteWindow::Settings() const {
   Platform::NotInPaint("DiscreteWindow::Settings");
   CalculatorSettings s;
   const auto* pages = dynamic_cast<const Platform::TabStrip*>(FindControl("DistributionPanel"));
-  s.Poisson = pages && Platform::SameText(pages->ShownCaption(), "Poisson");
-  if (s.Poisson) {
+  if (pages) s.Page = DiscreteCalculator::PageFromText(pages->ShownCaption());
+  if (s.Page == CalculatorPage::Poisson) {
     s.Lambda = field("λField")->Text();
     s.PoissonX = field("PoissonXField")->Text();
   } else {

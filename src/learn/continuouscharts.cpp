@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "learn/optionname.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
@@ -16,7 +19,13 @@ namespace {
 const Platform::Rgb kAreaColour{255, 200, 200};
 const Platform::Rgb kBlack{0, 0, 0};
 
-bool Is(const String& text, const char* name) { return Platform::SameText(text, name); }
+using ContinuousCharts::Density;
+using ContinuousCharts::Tail;
+
+constexpr std::pair<const char*, Density> kDensities[] = {
+    {"Normal", Density::Normal}, {"t", Density::T}, {"Chi-Square", Density::ChiSquare}, {"F", Density::F}};
+constexpr std::pair<const char*, Tail> kTails[] = {
+    {"Left", Tail::Left}, {"Interval", Tail::Interval}, {"Right", Tail::Right}};
 
 // A pixel position as a whole column, truncated toward zero after the value
 // is brought into [low, high]: a statistic of any size (or an infinity) lands
@@ -169,6 +178,18 @@ std::vector<double> Steps(double from, double to, double step) {
 
 // ---- Computations --------------------------------------------------------------
 
+Density ContinuousCharts::DensityFromText(const String& caption) {
+  return Numerics::OptionFromText(caption, kDensities, "distribution");
+}
+
+Tail ContinuousCharts::TailFromText(const String& text) {
+  return Numerics::OptionFromText(text, kTails, "direction of the normal probability");
+}
+
+String ContinuousCharts::DensityText(Density density) { return Learn::OptionName(density, kDensities); }
+
+String ContinuousCharts::TailText(Tail tail) { return Learn::OptionName(tail, kTails); }
+
 double ContinuousCharts::StatisticValue(const String& sText) {
   const String t = Platform::TrimBlanks(sText);
   if (Platform::SameText(t, "Inf") || Platform::SameText(t, "+Inf")) return INFINITY;
@@ -221,22 +242,22 @@ ContinuousCharts::Answer ContinuousCharts::StatisticFor(const String& pText, con
   auto shown = [room](double statistic, Integer decimals) {
     return Answer{StatisticText(statistic, decimals, room), true, ""};
   };
-  if (Is(s.Tab, "Normal")) {
+  if (s.Tab == Density::Normal) {
     // The upper quantiles negate the lower quantile of the small tail
     // rather than form 1 - p, which loses every figure of a tiny p.
     double z;
-    if (Is(s.Direction, "Left")) {
+    if (s.Direction == Tail::Left) {
       z = Numerics::InverseNormal(p);
-    } else if (Is(s.Direction, "Right")) {
+    } else if (s.Direction == Tail::Right) {
       z = -Numerics::InverseNormal(p);
     } else {
       z = -Numerics::InverseNormal((1.0 - p) / 2.0);
     }
     return shown(z, 3);
   }
-  if (Is(s.Tab, "t")) return shown(Numerics::StudentsInverse(p, s.Df), 3);
-  if (Is(s.Tab, "Chi-square")) return shown(Numerics::ChiSquareInverse(p, s.ChiDf), 2);
-  if (Is(s.Tab, "F")) return shown(Numerics::FInverse(p, s.NumDf, s.DenDf), 2);
+  if (s.Tab == Density::T) return shown(Numerics::StudentsInverse(p, s.Df), 3);
+  if (s.Tab == Density::ChiSquare) return shown(Numerics::ChiSquareInverse(p, s.ChiDf), 2);
+  if (s.Tab == Density::F) return shown(Numerics::FInverse(p, s.NumDf, s.DenDf), 2);
   return {};
 }
 
@@ -246,20 +267,20 @@ ContinuousCharts::Answer ContinuousCharts::ProbabilityFor(const String& sText, c
   // Repainted: the shade of the number the field held before goes.
   if (std::isnan(x)) return {"", true, "Statistic: " + Platform::ReadTypedNumber(sText).Message};
   double p;
-  if (Is(s.Tab, "Normal")) {
-    if (Is(s.Direction, "Left")) {
+  if (s.Tab == Density::Normal) {
+    if (s.Direction == Tail::Left) {
       p = Numerics::ALNORM(x, false);
-    } else if (Is(s.Direction, "Right")) {
+    } else if (s.Direction == Tail::Right) {
       p = Numerics::NormalCumulative(x);
     } else {
       // The interval from -x to x is empty for a negative x.
       p = x < 0 ? 0.0 : 1.0 - 2.0 * Numerics::NormalCumulative(x);
     }
-  } else if (Is(s.Tab, "t")) {
+  } else if (s.Tab == Density::T) {
     p = Numerics::StudentsCumulative(x, s.Df);
-  } else if (Is(s.Tab, "Chi-Square")) {
+  } else if (s.Tab == Density::ChiSquare) {
     p = Numerics::ChiSquareCumulative(x, s.ChiDf);
-  } else if (Is(s.Tab, "F")) {
+  } else if (s.Tab == Density::F) {
     p = Numerics::FCumulative(x, s.NumDf, s.DenDf);
   } else {
     return {};
@@ -275,11 +296,11 @@ ContinuousCharts::Drawing ContinuousCharts::Compute(const PlotTarget& canvas, co
   Drawing d;
   const double statistic = StatisticValue(sText);
   const bool shaded = !std::isnan(statistic);
-  if (Is(s.Tab, "Normal") || Is(s.Tab, "t")) {
+  if (s.Tab == Density::Normal || s.Tab == Density::T) {
     d.Plot = NewPlot(canvas, -3.2, 3.2);
     PlotClass& plot = *d.Plot;
     SymmetricDensity density;
-    if (Is(s.Tab, "t")) {
+    if (s.Tab == Density::T) {
       const Integer nu = std::max<Integer>(s.Df, 1);
       density.Student = true;
       density.Nu = static_cast<double>(nu);
@@ -287,10 +308,10 @@ ContinuousCharts::Drawing ContinuousCharts::Compute(const PlotTarget& canvas, co
     }
     if (shaded) {
       double lower = statistic, upper = 3.2;
-      if (!density.Student && Is(s.Direction, "Left")) {
+      if (!density.Student && s.Direction == Tail::Left) {
         lower = -3.2;
         upper = statistic;
-      } else if (!density.Student && !Is(s.Direction, "Right")) {
+      } else if (!density.Student && s.Direction != Tail::Right) {
         lower = -statistic;
         upper = statistic;
       }
@@ -301,7 +322,7 @@ ContinuousCharts::Drawing ContinuousCharts::Compute(const PlotTarget& canvas, co
     SymmetricCurve(plot, density);
     return d;
   }
-  if (Is(s.Tab, "Chi-Square")) {
+  if (s.Tab == Density::ChiSquare) {
     d.Plot = NewPlot(canvas, 0, 30);
     PlotClass& plot = *d.Plot;
     const Integer k = std::max<Integer>(s.ChiDf, 1);
@@ -320,7 +341,7 @@ ContinuousCharts::Drawing ContinuousCharts::Compute(const PlotTarget& canvas, co
     UpperCurve(plot, firstRow, k == 1, 0.2, f);
     return d;
   }
-  if (Is(s.Tab, "F")) {
+  if (s.Tab == Density::F) {
     d.Plot = NewPlot(canvas, 0, 10);
     PlotClass& plot = *d.Plot;
     const Integer m = std::max<Integer>(s.NumDf, 1), n = std::max<Integer>(s.DenDf, 1);

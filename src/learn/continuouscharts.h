@@ -14,15 +14,28 @@
 // The window's computations, of the texts and the settings alone.
 namespace ContinuousCharts {
 
+// The tabs, each a distribution, by caption: "Normal", "t", "Chi-Square",
+// "F".
+enum class Density { Normal, T, ChiSquare, F };
+// The normal tab's directions, by their menu texts: "Left", "Interval",
+// "Right".
+enum class Tail { Left, Interval, Right };
+// Each read once from its text by one parser, which refuses a text that
+// names none with std::invalid_argument, and written back as that text.
+Density DensityFromText(const String& caption);
+Tail TailFromText(const String& text);
+String DensityText(Density density);
+String TailText(Tail tail);
+
 // What the computations read of the controls.
 struct ProbabilitySettings {
-  String Tab = "Normal";       // caption of the shown tab
-  String Direction = "Right";  // normal tab only: "Left", "Interval", "Right"
-  Integer Df = 10;             // t
-  Integer ChiDf = 2;           // chi-square
-  Integer NumDf = 2;           // F numerator
-  Integer DenDf = 2;           // F denominator
-  String Statistic;            // the statistic field's text
+  Density Tab = Density::Normal;  // the shown tab
+  Tail Direction = Tail::Right;   // normal tab only
+  Integer Df = 10;                // t
+  Integer ChiDf = 2;              // chi-square
+  Integer NumDf = 2;              // F numerator
+  Integer DenDf = 2;              // F denominator
+  String Statistic;               // the statistic field's text
 };
 // A computation's answer: the text for the other field, and whether the
 // shown tab's canvas repaints (false for an input that gives no answer).

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "numerics/discrete.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
@@ -93,7 +95,17 @@ DiscreteCalculator::Results DiscreteCalculator::Poisson(const String& lambdaText
   return Texts(e, u, 1.0 - u + e);
 }
 
+CalculatorPage DiscreteCalculator::PageFromText(const String& caption) {
+  static constexpr std::pair<const char*, CalculatorPage> options[] = {{"Binomial", CalculatorPage::Binomial},
+                                                                       {"Poisson", CalculatorPage::Poisson}};
+  return Numerics::OptionFromText(caption, options, "distribution of the calculator");
+}
+
 DiscreteCalculator::Results DiscreteCalculator::Compute(const CalculatorSettings& settings) {
   Platform::NotInPaint("DiscreteCalculator::Compute");
-  return settings.Poisson ? Poisson(settings.Lambda, settings.PoissonX) : Binomial(settings.N, settings.P, settings.X);
+  switch (settings.Page) {
+    case CalculatorPage::Poisson: return Poisson(settings.Lambda, settings.PoissonX);
+    case CalculatorPage::Binomial: break;
+  }
+  return Binomial(settings.N, settings.P, settings.X);
 }

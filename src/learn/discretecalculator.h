@@ -13,15 +13,22 @@
 
 #include "platform/types.h"
 
+// The pages, by their captions "Binomial" and "Poisson".
+enum class CalculatorPage { Binomial, Poisson };
+
 // The fields of the page computed, as typed.
 struct CalculatorSettings {
-  bool Poisson = false;  // the "Poisson" page (else "Binomial")
-  String N, P, X;        // NField, PField, XField
-  String Lambda;         // λField
-  String PoissonX;       // PoissonXField
+  CalculatorPage Page = CalculatorPage::Binomial;  // the page shown
+  String N, P, X;                                  // NField, PField, XField
+  String Lambda;                                   // λField
+  String PoissonX;                                 // PoissonXField
 };
 
 namespace DiscreteCalculator {
+
+// The page a caption names; a caption that names none is refused with
+// std::invalid_argument.
+CalculatorPage PageFromText(const String& caption);
 
 // The three texts, in the order P(X = x), P(X >= x), P(X <= x).
 struct Results {

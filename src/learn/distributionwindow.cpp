@@ -136,8 +136,8 @@ void ProbabilityWindow::OnUpdateMenus(Platform::MenuModel& menus) { Distribution
 ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
   Platform::NotInPaint("ProbabilityWindow::Settings");
   ProbabilitySettings s;
-  s.Tab = panel_->ShownCaption();
-  s.Direction = direction_->Text();
+  s.Tab = ContinuousCharts::DensityFromText(panel_->ShownCaption());
+  s.Direction = ContinuousCharts::TailFromText(direction_->Text());
   s.Df = df_->Value();
   s.ChiDf = chiDf_->Value();
   s.NumDf = numDf_->Value();
@@ -184,7 +184,7 @@ void ProbabilityWindow::Redraw() {
   const ProbabilitySettings s = Settings();
   Drawing d = ContinuousCharts::Compute(canvas->Target(), s, s.Statistic);
   if (!d.Plot) return;
-  if (Platform::SameText(s.Tab, "t")) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
+  if (s.Tab == ContinuousCharts::Density::T) dfText_->SetText(Platform::NumberText(static_cast<Double>(s.Df)));
   Plot = std::move(d.Plot);
   LastArea = std::move(d.Area);
   drawnFor_ = canvas;

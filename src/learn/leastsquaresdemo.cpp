@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "numerics/descriptive.h"
 #include "numerics/linefit.h"
+#include "numerics/optiontext.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
+
+LeastSquaresObjective LeastSquaresDemo::ObjectiveFromText(const String& text) {
+  static constexpr std::pair<const char*, LeastSquaresObjective> options[] = {
+      {"Residual Error", LeastSquaresObjective::ResidualError}, {"R-Squared", LeastSquaresObjective::RSquared}};
+  return Numerics::OptionFromText(text, options, "objective of the fit");
+}
 
 LeastSquaresResult LeastSquaresDemo::Compute(const LeastSquaresSettings& settings, const std::vector<double>& x,
                                              const std::vector<double>& y) {
@@ -20,13 +28,14 @@ LeastSquaresResult LeastSquaresDemo::Compute(const LeastSquaresSettings& setting
   double ssr = 0;
   double bar = 0;
   r.YMean = yMean;
-  r.MeanLine = !settings.ResidualError;
+  const bool residualError = settings.Objective == LeastSquaresObjective::ResidualError;
+  r.MeanLine = !residualError;
   for (Integer i = 1; i <= n; ++i) {
     const double xi = Platform::At(x, i), yi = Platform::At(y, i), f = line(xi);
-    r.Segments.push_back({xi, settings.ResidualError ? yi : yMean, f});
+    r.Segments.push_back({xi, residualError ? yi : yMean, f});
     ssr += (yi - f) * (yi - f);
   }
-  if (settings.ResidualError)
+  if (residualError)
     bar = 100 * ssr / 4;
   else
     // A line that fits worse than the mean line explains nothing: 0, not below.

@@ -8,12 +8,15 @@
 
 #include "platform/types.h"
 
+// ObjectiveMenu: what the bar measures, "Residual Error" or "R-Squared".
+enum class LeastSquaresObjective { ResidualError, RSquared };
+
 // What the demonstration reads of its controls.
 struct LeastSquaresSettings {
-  double Slope = 0;             // SlopeSlider: (value - 50) / 40
-  double Height = 1;            // InterceptSlider: the line's height at the mean of x, in means of y
-  bool ResidualError = true;    // ObjectiveMenu reads "Residual Error" (else "R-Squared")
-  bool LeastSquaresLine = false;  // LSCheck
+  double Slope = 0;   // SlopeSlider: (value - 50) / 40
+  double Height = 1;  // InterceptSlider: the line's height at the mean of x, in means of y
+  LeastSquaresObjective Objective = LeastSquaresObjective::ResidualError;  // ObjectiveMenu
+  bool LeastSquaresLine = false;                                           // LSCheck
 };
 
 // What the plot and the bar show, in the plot's own units.
@@ -27,12 +30,15 @@ struct LeastSquaresResult {
   std::vector<Segment> Segments;
   bool MeanLine = false;
   double YMean = 0;
-  Integer Bar = 0;                  // the gauge, 0 to 100
-  bool HasLeastSquares = false;     // the red line, intercept and slope
+  Integer Bar = 0;               // the gauge, 0 to 100
+  bool HasLeastSquares = false;  // the red line, intercept and slope
   double LSIntercept = 0, LSSlope = 0;
 };
 
 namespace LeastSquaresDemo {
+// The objective ObjectiveMenu's text names; a text that names none is
+// refused with std::invalid_argument.
+LeastSquaresObjective ObjectiveFromText(const String& text);
 // The fit of a line to the points x(1..n), y(1..n) as the settings place it.
 LeastSquaresResult Compute(const LeastSquaresSettings& settings, const std::vector<double>& x,
                            const std::vector<double>& y);

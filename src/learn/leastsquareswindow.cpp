@@ -68,7 +68,7 @@ LeastSquaresSettings LeastSquaresDemoWindow::Settings() const {
   LeastSquaresSettings s;
   s.Slope = static_cast<double>(SlopeSlider->Value() - 50) / 40;
   s.Height = 1 + static_cast<double>(InterceptSlider->Value() - 50) / 50;
-  s.ResidualError = ObjectiveMenu->Text() == "Residual Error";
+  s.Objective = LeastSquaresDemo::ObjectiveFromText(ObjectiveMenu->Text());
   s.LeastSquaresLine = LSCheck->Value();
   return s;
 }
