@@ -23,10 +23,10 @@
 #include "data/datawindow.h"
 #include "platform/types.h"
 
-// What the window's menus ask for, read from them once per table.
-// The options of the window's menus, each read from its menu once by one
-// parser that refuses a text (or row) that names no option with
+// The options of the window's menus, each read from its menu once per table
+// by one parser that refuses a text (or row) that names no option with
 // std::invalid_argument.
+//
 // MethodMenu: the coefficient of two continuous variables.
 enum class StatsMethod { Covariance, Pearson, Spearman, Repeatability };
 StatsMethod StatsMethodFromText(const String& text);
@@ -39,6 +39,7 @@ StatsShow StatsShowFromText(const String& text);
 enum class StatsWithin { Total, Variable, By };
 StatsWithin StatsWithinFromRow(Integer row);
 
+// What the window's menus ask for.
 struct StatsSettings {
   String Variable;                            // "Variable:"
   String By = "None";                         // "By:"
