@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "analysis/groupsums.h"
 #include "analysis/noobservations.h"
 #include "numerics/descriptive.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
@@ -29,7 +32,21 @@ String WholeNumber(Integer n) { return std::to_string(n); }
 }  // namespace
 
 Double AlphaOfConfidence(const String& confidenceLevel) {
-  return 1 - Platform::TextToNumber(Platform::LeftChars(confidenceLevel, 2)) / 100;
+  String percentage = Platform::TrimBlanks(confidenceLevel);
+  if (!percentage.empty() && percentage.back() == '%') percentage.pop_back();
+  const Platform::TypedNumber level = Platform::ReadTypedNumber(percentage, -1);
+  if (!level.IsNumber() || !(level.Value > 0 && level.Value < 100))
+    throw std::invalid_argument("\"" + confidenceLevel + "\" is no confidence level");
+  return 1 - level.Value / 100;
+}
+
+CompareMethod CompareMethodFromText(const String& caption) {
+  static constexpr std::pair<const char*, CompareMethod> options[] = {{"t", CompareMethod::T},
+                                                                      {"ANOVA", CompareMethod::Anova},
+                                                                      {"CI", CompareMethod::CI},
+                                                                      {"Wilcoxon", CompareMethod::Wilcoxon},
+                                                                      {"Kruskal-Wallis", CompareMethod::KruskalWallis}};
+  return Numerics::OptionFromText(caption, options, "method of comparing groups");
 }
 
 // ---- The window's computation ---------------------------------------------------

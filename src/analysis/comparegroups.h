@@ -69,13 +69,22 @@ using Numerics::TieHandlingFromText;
 using Numerics::TwoSampleT;
 using Numerics::TwoSampleTTest;
 
-// alpha of a confidence level text: 1 minus its first two characters read as
-// a percentage ("95%" gives 0.05), as the data set's ConfidenceAlpha.
+// alpha of a confidence level text: 1 minus the whole percentage it reads
+// ("95%" gives 0.05, "99.9%" 0.001). A text that is no percentage above 0
+// and below 100 is refused with std::invalid_argument.
 Double AlphaOfConfidence(const String& confidenceLevel);
+
+// The tabs of the window, each a method of comparing the groups, read from
+// the shown tab's caption ("t", "ANOVA", "CI", "Wilcoxon",
+// "Kruskal-Wallis"); a caption that names none is refused with
+// std::invalid_argument.
+enum class CompareMethod { T, Anova, CI, Wilcoxon, KruskalWallis };
+CompareMethod CompareMethodFromText(const String& caption);
 
 // ---- The window's computation ----------------------------------------------
 
 struct CompareGroupsSettings {
+  CompareMethod Method = CompareMethod::T;  // the MethodPanel tab shown
   String Variable;                   // the text shown by VariableMenu
   String Group;                      // the text shown by GroupMenu
   DfRule Df = DfRule::Welch;         // DFMenu

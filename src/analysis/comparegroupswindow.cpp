@@ -155,6 +155,7 @@ void CompareGroupsWindow::GroupMenu_Change() {
 CompareGroupsSettings CompareGroupsWindow::Settings() const {
   Platform::NotInPaint("CompareGroupsWindow::Settings");
   CompareGroupsSettings s;
+  s.Method = CompareMethodFromText(MethodPanel->ShownCaption());
   s.Variable = VariableMenu->Text();
   s.Group = GroupMenu->Text();
   s.Df = DfRuleFromText(DFMenu->Text());
@@ -169,13 +170,17 @@ CompareGroupsSettings CompareGroupsWindow::Settings() const {
 
 void CompareGroupsWindow::CompareGroups() {
   if (!ready_ || !DataSet) return;
-  Show(CompareGroups::Compute(*DataSet, Settings()));
+  const CompareGroupsSettings settings = Settings();
+  Show(settings, CompareGroups::Compute(*DataSet, settings));
 }
 
-void CompareGroupsWindow::Show(const CompareGroupsResult& result) {
+void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result) {
   for (Platform::ChoiceMenu* menu : {SumMenu, DFMenu, AlternativeMenu, TiesMenu, WAlternativeMenu})
     menu->SetEnabled(result.TwoGroups);
-  if (result.Found && !result.TwoGroups && MethodPanel->Value() == 0) MethodPanel->SetValue(1);
+  // A shown "t" tab, which compares two groups only, gives way to "ANOVA".
+  if (result.Found && !result.TwoGroups && settings.Method == CompareMethod::T)
+    for (Integer tab = 0; tab < MethodPanel->TabCount(); ++tab)
+      if (CompareMethodFromText(MethodPanel->TabCaption(tab)) == CompareMethod::Anova) MethodPanel->SetValue(tab);
   ResultsText->SetText(JoinLines(result.TLines));
   WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
   ShowTable(*ANOVABox, result.AnovaRows);
@@ -195,27 +200,28 @@ String CompareGroupsWindow::LevelLine() const {
 }
 
 void CompareGroupsWindow::EditCopy() {
-  const String tab = MethodPanel->ShownCaption();
-  if (tab == "t") return Graphs::CopyStaticText(*ResultsText);
-  if (tab == "Wilcoxon") return Graphs::CopyStaticText(*WilcoxonText);
-  if (tab == "Kruskal-Wallis") return Graphs::CopyStaticText(*KWText);
-  String text;
-  if (tab == "ANOVA") {
-    text = Graphs::ListBoxString(*ANOVABox) + RSText->Text() + Platform::LineEnd();
-  } else {
-    text = LevelLine() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox);
+  switch (CompareMethodFromText(MethodPanel->ShownCaption())) {
+    case CompareMethod::T: return Graphs::CopyStaticText(*ResultsText);
+    case CompareMethod::Wilcoxon: return Graphs::CopyStaticText(*WilcoxonText);
+    case CompareMethod::KruskalWallis: return Graphs::CopyStaticText(*KWText);
+    case CompareMethod::Anova:
+      return Platform::ClipboardSession().PutText(Graphs::ListBoxString(*ANOVABox) + RSText->Text() +
+                                                  Platform::LineEnd());
+    case CompareMethod::CI:
+      return Platform::ClipboardSession().PutText(LevelLine() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox));
   }
-  Platform::ClipboardSession().PutText(text);
 }
 
 void CompareGroupsWindow::EditResiduals() {
-  if (!DataSet || MethodPanel->ShownCaption() == "Wilcoxon") return;
+  if (!DataSet) return;
   // The fits of the analysis as the controls stand now.
-  const CompareGroupsResult result = CompareGroups::Compute(*DataSet, Settings());
+  const CompareGroupsSettings settings = Settings();
+  if (settings.Method == CompareMethod::Wilcoxon) return;
+  const CompareGroupsResult result = CompareGroups::Compute(*DataSet, settings);
   OpenResidualsDialog(*DataSet, result.Fitted);
 }
 
 void CompareGroupsWindow::OnUpdateMenus(Platform::MenuModel& menus) {
   DataSetWindow::OnUpdateMenus(menus);
-  menus.Enable("EditResiduals", MethodPanel->ShownCaption() != "Wilcoxon");
+  menus.Enable("EditResiduals", CompareMethodFromText(MethodPanel->ShownCaption()) != CompareMethod::Wilcoxon);
 }

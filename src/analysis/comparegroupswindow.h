@@ -67,7 +67,7 @@ class CompareGroupsWindow : public DataSetWindow {
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
  private:
-  void Show(const CompareGroupsResult& result);
+  void Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result);
   // "Confidence Level: 95% Individual": what the intervals are, on the CI
   // tab and at the head of its copy.
   String LevelLine() const;

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
@@ -89,6 +91,12 @@ std::vector<ResultLine> FisherLines(const RandomisationTest& t) {
 }
 
 }  // namespace
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {
+      {"t", Tab::T}, {"Sign", Tab::Sign}, {"Signed-Rank", Tab::SignedRank}, {"Fisher", Tab::Fisher}};
+  return Numerics::OptionFromText(caption, options, "test of one variable");
+}
 
 Settings SettingsFrom(const DataWindow& data, const String& variable, const String& hypothesisText,
                       const String& alternativeText) {

@@ -36,6 +36,12 @@ namespace ContinuousAnalysis {
 using OneVariable::Alternative;
 using OneVariable::ResultLine;
 
+// The window's tabs, each a test, read from the shown tab's caption ("t",
+// "Sign", "Signed-Rank", "Fisher"); a caption that names none is refused
+// with std::invalid_argument.
+enum class Tab { T, Sign, SignedRank, Fisher };
+Tab TabFromText(const String& caption);
+
 // What one run reads of the window's controls and its data window.
 struct Settings {
   String Variable;                               // "Variable:" (VariableMenu), the row text

@@ -89,11 +89,12 @@ void ContinuousWindow::AlternativeMenu_Change() { ShowAnalysis(); }
 void ContinuousWindow::NullField_TextChange() { ShowAnalysis(); }
 
 Platform::TextLabel* ContinuousWindow::ShownText() const {
-  const String tab = MethodPanel->ShownCaption();
-  if (Platform::SameText(tab, "t")) return ResultsText;
-  if (Platform::SameText(tab, "Sign")) return SignText;
-  if (Platform::SameText(tab, "Signed-Rank")) return SRText;
-  if (Platform::SameText(tab, "Fisher")) return FisherText;
+  switch (ContinuousAnalysis::TabFromText(MethodPanel->ShownCaption())) {
+    case ContinuousAnalysis::Tab::T: return ResultsText;
+    case ContinuousAnalysis::Tab::Sign: return SignText;
+    case ContinuousAnalysis::Tab::SignedRank: return SRText;
+    case ContinuousAnalysis::Tab::Fisher: return FisherText;
+  }
   return nullptr;
 }
 
@@ -104,7 +105,7 @@ void ContinuousWindow::EditCopy() {
 // Residuals belong to the t analysis: the mean is the fit of every present
 // value of the variable the controls name now.
 void ContinuousWindow::EditResiduals() {
-  if (!DataSet || !Platform::SameText(MethodPanel->ShownCaption(), "t")) return;
+  if (!DataSet || ContinuousAnalysis::TabFromText(MethodPanel->ShownCaption()) != ContinuousAnalysis::Tab::T) return;
   const ContinuousAnalysis::Result result = ContinuousAnalysis::Compute(*DataSet, Settings());
   const ResidualSeries series = ContinuousAnalysis::ResidualsFor(*DataSet, result);
   if (series.Present.size() <= 1) {
@@ -117,7 +118,8 @@ void ContinuousWindow::EditResiduals() {
 
 void ContinuousWindow::OnUpdateMenus(Platform::MenuModel& menus) {
   DataSetWindow::OnUpdateMenus(menus);
-  menus.Enable("EditResiduals", Platform::SameText(MethodPanel->ShownCaption(), "t"));
+  menus.Enable("EditResiduals",
+               ContinuousAnalysis::TabFromText(MethodPanel->ShownCaption()) == ContinuousAnalysis::Tab::T);
 }
 
 // ---- The analysis ----------------------------------------------------------------

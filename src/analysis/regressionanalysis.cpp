@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -57,9 +58,9 @@ String Interval(double low, double high) { return StringRoutines::IntervalText(E
 }  // namespace
 
 FitKind FitFromText(const String& text) {
-  for (FitKind f : {FitKind::Quadratic, FitKind::Cubic, FitKind::Quartic, FitKind::Origin})
+  for (FitKind f : {FitKind::Linear, FitKind::Quadratic, FitKind::Cubic, FitKind::Quartic, FitKind::Origin})
     if (Platform::SameText(text, FitText(f))) return f;
-  return FitKind::Linear;
+  throw std::invalid_argument("\"" + text + "\" names no fit");
 }
 
 String FitText(FitKind fit) {

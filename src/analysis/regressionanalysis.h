@@ -50,7 +50,7 @@ struct ResidualColumns {
 // The items of "Fit:" (FitMenu), in menu order.
 enum class FitKind { Linear, Quadratic, Cubic, Quartic, Origin };
 // "Linear", "Quadratic", "Cubic", "Quartic", "Linear (0,0)" (letter case
-// ignored); any other text is "Linear".
+// ignored); any other text is refused with std::invalid_argument.
 FitKind FitFromText(const String& text);
 String FitText(FitKind fit);
 

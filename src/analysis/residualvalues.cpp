@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
+#include "numerics/optiontext.h"
 #include "platform/text.h"
 #include "platform/onebased.h"
 
@@ -17,10 +19,11 @@ Double Element(const std::vector<Double>& v, Integer i) { return Index(i) < v.si
 }  // namespace
 
 ResidualType ResidualTypeFromText(const String& text) {
-  if (Platform::SameText(text, "Fits")) return ResidualType::Fits;
-  if (Platform::SameText(text, "Unstandardized")) return ResidualType::Unstandardized;
-  if (Platform::SameText(text, "Standardized")) return ResidualType::Standardized;
-  return ResidualType::Studentized;
+  static constexpr std::pair<const char*, ResidualType> options[] = {{"Fits", ResidualType::Fits},
+                                                                     {"Unstandardized", ResidualType::Unstandardized},
+                                                                     {"Standardized", ResidualType::Standardized},
+                                                                     {"Studentized", ResidualType::Studentized}};
+  return Numerics::OptionFromText(text, options, "kind of residual");
 }
 
 ResidualSeries SeriesFromFits(Integer observations, const ObservationFits& fitted) {

@@ -23,8 +23,8 @@
 
 enum class ResidualType { Fits, Unstandardized, Standardized, Studentized };
 
-// TypeMenu: "Fits", "Unstandardized", "Standardized", else studentized
-// (letter case ignored).
+// TypeMenu: "Fits", "Unstandardized", "Standardized", "Studentized" (letter
+// case ignored); any other text is refused with std::invalid_argument.
 ResidualType ResidualTypeFromText(const String& text);
 
 // One element per observation (1-based, element 0 unused).

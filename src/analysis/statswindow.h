@@ -25,45 +25,11 @@
 #include <vector>
 
 #include "analysis/resultrows.h"
-#include "analysis/twowaytable.h"
+#include "analysis/summarystatistics.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 #include "platform/types.h"
-
-// What the window's menus ask for, read from them once per table.
-struct StatsSettings {
-  String Variable;             // "Variable:"
-  String By = "None";          // "By:"
-  String Method = "Pearson";   // two continuous variables: the coefficient
-  String Show = "Count";       // a categorical variable: Count, Proportion, Odds
-  String Within = "Total";     // "Calculate Within:" as shown
-  Integer WithinRow = 0;       // its row: 0 the total, 1 the Variable, 2 the By variable
-};
-
-// The table to show: each row its label (cell 0) and its values.
-struct StatsResult {
-  struct Row {
-    std::vector<String> Cells;
-    bool BoldLabel = false;
-    bool BoldValues = false;  // the heading row of level names
-    bool Message = false;     // why there is no table: its text reads across the list
-  };
-  std::vector<Row> Rows;
-  // Rows after those, made only when the list reads them, each with its
-  // label bold: the levels of a cross table, which may be 100,000 by 1,000.
-  std::size_t MadeRows = 0;
-  std::function<std::vector<String>(std::size_t)> MakeRow;
-  Integer Columns = 2;
-  String Widths;  // empty: the list keeps the widths it has
-};
-
-namespace SummaryStatistics {
-
-// The table, from the data set and the settings alone.
-StatsResult Compute(const DataWindow& data, const StatsSettings& settings);
-
-}  // namespace SummaryStatistics
 
 class StatsWindow : public DataSetWindow {
  public:
@@ -104,13 +70,19 @@ class StatsWindow : public DataSetWindow {
   StatsSettings Settings() const;
   // The seventeen statistics of values(1..n) sorted ascending, indexed as
   // the labels of the continuous table (element 0 unused).
-  static std::array<String, 18> NumericalStats(const std::vector<Double>& values);
+  static std::array<String, 18> NumericalStats(const std::vector<Double>& values) {
+    return SummaryStatistics::NumericalStats(values);
+  }
   // The text of a proportion p as Show asks: four decimals, or the odds
   // p / (1 - p) to four significant figures (empty for p = 1).
-  static String ShowProportion(const StatsSettings& settings, Double p);
+  static String ShowProportion(const StatsSettings& settings, Double p) {
+    return SummaryStatistics::ShowProportion(settings, p);
+  }
   // The rows of the standard error (or SD), test statistic and two-sided
   // p-value of the correlation r of n pairs, with the values that exist.
-  static void AddTest(const StatsSettings& settings, Integer n, Double r, StatsResult& result);
+  static void AddTest(const StatsSettings& settings, Integer n, Double r, StatsResult& result) {
+    SummaryStatistics::AddTest(settings, n, r, result);
+  }
 
  protected:
   void BuildForm() override;

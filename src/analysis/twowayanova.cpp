@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "analysis/groupsums.h"
 #include "analysis/noobservations.h"
 #include "analysis/twowaytable.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
@@ -46,7 +48,10 @@ std::vector<String> Row(const String& source, const AnovaLine& l, bool ms) {
 
 }  // namespace
 
-bool FactorIsRandom(const String& typeMenuText) { return !Platform::SameText(typeMenuText, "Fixed"); }
+bool FactorIsRandom(const String& typeMenuText) {
+  static constexpr std::pair<const char*, bool> options[] = {{"Fixed", false}, {"Random", true}};
+  return Numerics::OptionFromText(typeMenuText, options, "kind of factor");
+}
 
 TwoWayAnovaResult TwoWayAnova::Compute(const DataWindow& data, const TwoWayAnovaSettings& settings) {
   Platform::NotInPaint("TwoWayAnova::Compute");

@@ -48,7 +48,8 @@ struct TwoWayAnovaSettings {
   bool ColumnsRandom = false;  // ColumnTypeMenu shows "Random"
 };
 
-// RowTypeMenu / ColumnTypeMenu: "Fixed" (letter case ignored), else random.
+// RowTypeMenu / ColumnTypeMenu: "Random" or "Fixed" (letter case ignored);
+// a text that is neither is refused with std::invalid_argument.
 bool FactorIsRandom(const String& typeMenuText);
 
 // One line of the table: df and SS always, MS, F and P when computed.

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "analysis/groupsums.h"
 #include "analysis/noobservations.h"
 #include "analysis/twowaytable.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/sorting.h"
 #include "numerics/stringroutines.h"
 #include "platform/paintguard.h"
@@ -166,6 +168,12 @@ void Ratios(const TwoWayTablesSettings& s, const TwoWayTable& t, const std::vect
 }
 
 }  // namespace
+
+TwoWayTab TwoWayTabFromText(const String& caption) {
+  static constexpr std::pair<const char*, TwoWayTab> options[] = {
+      {"Chi-Square", TwoWayTab::ChiSquare}, {"Proportion", TwoWayTab::Proportion}, {"Ratio", TwoWayTab::Ratio}};
+  return Numerics::OptionFromText(caption, options, "tab of the two-way tables");
+}
 
 bool PooledFromText(const String& text) {
   return Numerics::DifferenceErrorFromText(text) == Numerics::DifferenceError::Pooled;

@@ -42,6 +42,12 @@ using Numerics::RatioMeasureFromText;
 // SEMenu: true for "Pooled", false for "Separate".
 bool PooledFromText(const String& text);
 
+// The window's tabs, read from the shown tab's caption ("Chi-Square",
+// "Proportion", "Ratio"); a caption that names none is refused with
+// std::invalid_argument.
+enum class TwoWayTab { ChiSquare, Proportion, Ratio };
+TwoWayTab TwoWayTabFromText(const String& caption);
+
 struct TwoWayTablesSettings {
   String Response;  // RowMenu ("Response:")
   String Group;     // ColumnMenu ("Group:")
@@ -52,7 +58,7 @@ struct TwoWayTablesSettings {
   RatioMeasure Ratio = RatioMeasure::OddsRatio;  // RatioMenu
   String Numerator;  // NumeratorMenu ("Numerator:"): a level of the group
   String ConfidenceLevel = "95%";
-  Integer Tab = 0;  // MethodPanel: the tab shown, 0 "Chi-Square", 1 "Proportion", 2 "Ratio"
+  TwoWayTab Tab = TwoWayTab::ChiSquare;  // MethodPanel: the tab shown
 };
 
 struct ChiSquareTable {
@@ -82,7 +88,7 @@ struct TwoByTwoCounts {
 };
 
 struct TwoWayTablesResult {
-  Integer Tab = 0;         // the tab to show, as the settings named it
+  TwoWayTab Tab = TwoWayTab::ChiSquare;  // the tab to show, as the settings named it
   bool Found = false;      // both variables found
   bool TwoByTwo = false;   // both have exactly two levels
   Integer ResponseID = 0, GroupID = 0;

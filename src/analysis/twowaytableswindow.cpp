@@ -12,8 +12,6 @@ namespace {
 // The separators keep their distance to the bottom and stretch in width.
 constexpr Platform::Anchors kBottomWide{true, false, true, true};
 
-enum Tab : Integer { kChiSquareTab = 0, kProportionTab = 1, kRatioTab = 2 };
-
 }  // namespace
 
 TwoWayTablesWindow::TwoWayTablesWindow(DataWindow& data) : DataSetWindow(data, Copy) {
@@ -115,7 +113,7 @@ void TwoWayTablesWindow::OnOpened() {
 void TwoWayTablesWindow::UpdateWindow() { ShowResults(); }
 
 void TwoWayTablesWindow::MethodPanel_Change() {
-  const bool chiSquare = Platform::SameText(MethodPanel->ShownCaption(), "Chi-Square");
+  const bool chiSquare = TwoWayTabFromText(MethodPanel->ShownCaption()) == TwoWayTab::ChiSquare;
   ShowText->SetVisible(!chiSquare);
   ShowMenu->SetVisible(!chiSquare);
   ShowResults();
@@ -153,11 +151,10 @@ void TwoWayTablesWindow::RefillLevels(Platform::ChoiceMenu& menu, const String& 
 }
 
 void TwoWayTablesWindow::EditCopy() {
-  switch (MethodPanel->Value()) {
-    case kChiSquareTab: Graphs::CopyListBox(*StatsBox); break;
-    case kProportionTab: Graphs::CopyStaticText(*ZText); break;
-    case kRatioTab: Graphs::CopyStaticText(*ORText); break;
-    default: break;
+  switch (TwoWayTabFromText(MethodPanel->ShownCaption())) {
+    case TwoWayTab::ChiSquare: Graphs::CopyListBox(*StatsBox); break;
+    case TwoWayTab::Proportion: Graphs::CopyStaticText(*ZText); break;
+    case TwoWayTab::Ratio: Graphs::CopyStaticText(*ORText); break;
   }
 }
 
@@ -174,7 +171,7 @@ TwoWayTablesSettings TwoWayTablesWindow::Settings() const {
   s.Ratio = RatioMeasureFromText(RatioMenu->Text());
   s.Numerator = NumeratorMenu->Text();
   if (DataSet) s.ConfidenceLevel = DataSet->ConfidencePercentage();
-  s.Tab = MethodPanel->Value();
+  s.Tab = TwoWayTabFromText(MethodPanel->ShownCaption());
   return s;
 }
 
@@ -186,10 +183,9 @@ void TwoWayTablesWindow::ShowResults() {
 // Only the tab shown: the others are shown when the user switches to them.
 void TwoWayTablesWindow::Show(const TwoWayTablesResult& result) {
   switch (result.Tab) {
-    case kChiSquareTab: ShowChiSquare(result); break;
-    case kProportionTab: ZText->SetText(JoinLines(result.ProportionLines)); break;
-    case kRatioTab: ORText->SetText(JoinLines(result.RatioLines)); break;
-    default: break;
+    case TwoWayTab::ChiSquare: ShowChiSquare(result); break;
+    case TwoWayTab::Proportion: ZText->SetText(JoinLines(result.ProportionLines)); break;
+    case TwoWayTab::Ratio: ORText->SetText(JoinLines(result.RatioLines)); break;
   }
 }
 

@@ -25,7 +25,7 @@
 #include "learn/correlationwindow.h"
 #include "learn/distributionchartswindow.h"
 #include "learn/distributionwindow.h"
-#include "learn/largenumbers.h"
+#include "learn/largenumberswindow.h"
 #include "learn/leastsquareswindow.h"
 #include "learn/noisewindow.h"
 #include "learn/outlierswindow.h"

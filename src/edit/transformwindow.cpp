@@ -4,7 +4,7 @@
 
 #include "data/variablemenus.h"
 #include "edit/editsheet.h"
-#include "edit/variabletransforms.h"
+#include "edit/transforms.h"
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/paintguard.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The Transform dialog (Edit > "Transform..."): a sheet that adds a column
-// holding one transformation of one variable (edit/variabletransforms.h).
+// holding one transformation of one variable (edit/transforms.h).
 //
 //   "Variable:"        every variable of the data set
 //   "Transformation:"  the numeric list, or "Code" and "Days" for a

@@ -3,46 +3,16 @@
 // binomial or a Poisson distribution. Every keystroke in a field recomputes
 // its page, and choosing a page recomputes from that page's fields; the
 // three lines below the pages show P(X = x), P(X >= x) and P(X <= x) of the
-// page computed last, with four decimals.
-//
-// A field holds a number or is empty (0); any other text, or a number the
-// distribution does not take (n not a whole number of 0 or more, p outside
-// 0 to 1, λ below 0), computes nothing: the results are empty and the line
-// below the fields says which field it is and why. Both pages count X as
-// whole: P(X = x) is 0 for an x that is not whole, and the tails are those
-// of the whole numbers at or beyond x (x 2.5: P(X >= 3) and P(X <= 2)). An
-// n beyond the Integer range shows "*".
+// page computed last, with four decimals (learn/discretecalculator.h), and
+// the line below the fields says why a page computes nothing.
 //
 // The window belongs to no data set and keeps no state beyond its controls.
 
+#include "learn/discretecalculator.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
 #include "platform/types.h"
 #include "platform/window.h"
-
-// The fields of the page computed, as typed.
-struct CalculatorSettings {
-  bool Poisson = false;  // the "Poisson" page (else "Binomial")
-  String N, P, X;        // NField, PField, XField
-  String Lambda;         // λField
-  String PoissonX;       // PoissonXField
-};
-
-namespace DiscreteCalculator {
-
-// The three texts, in the order P(X = x), P(X >= x), P(X <= x).
-struct Results {
-  String Exact;
-  String AtLeast;
-  String AtMost;
-  String Message;  // why nothing is computed ("n: \"abc\" is not a number."), else empty
-};
-Results Binomial(const String& nText, const String& pText, const String& xText);
-Results Poisson(const String& lambdaText, const String& xText);
-// The page the settings name.
-Results Compute(const CalculatorSettings& settings);
-
-}  // namespace DiscreteCalculator
 
 class DiscreteWindow : public Platform::TopWindow {
  public:

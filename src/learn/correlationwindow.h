@@ -6,29 +6,10 @@
 
 #include <vector>
 
+#include "learn/correlationdemo.h"
 #include "learn/demowindow.h"
 #include "platform/controls.h"
 #include "plot/plotcanvas.h"
-
-// What the cloud is drawn for.
-struct CorrelationSettings {
-  double Strength = 0;  // CorrelationSlider / 100: -1 a falling line, 0 no pattern, 1 a rising line
-  double Width = 0;     // the canvas, in pixels
-  double Height = 0;
-};
-
-// The cloud as drawn: the axes' extent, the points' centres and r.
-struct CorrelationResult {
-  double Width = 0, Height = 0;
-  std::vector<double> PointX = std::vector<double>(1), PointY = std::vector<double>(1);  // from 1
-  String Text = "r = ";  // CorrelationText
-};
-
-namespace CorrelationDemo {
-// The cloud of base values x(1..n) and noise y(1..n) reshaped as the settings say.
-CorrelationResult Compute(const CorrelationSettings& settings, const std::vector<double>& x,
-                          const std::vector<double>& y);
-}  // namespace CorrelationDemo
 
 class CorrelationWindow : public DemoWindow {
  public:

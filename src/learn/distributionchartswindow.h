@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "learn/discretecharts.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
 #include "platform/surface.h"
@@ -29,25 +30,10 @@
 
 class DiscreteProbWindow : public Platform::TopWindow {
  public:
-  enum class Chart { Binomial, Poisson, SignedRank, Wilcoxon };
-  struct ChartSettings {
-    Chart Kind = Chart::Binomial;
-    Integer N = 10;       // binomial trials, or the signed-rank sample size
-    double P = 0.5;       // binomial success probability
-    double Lambda = 5.0;  // Poisson mean
-    Integer NA = 2;       // rank-sum sample sizes
-    Integer NB = 2;
-    bool Approximation = false;
-  };
-  struct ChartResult {
-    std::unique_ptr<PlotClass> Plot;
-    double BarWidth = 0;
-    Integer Left = 0;         // left edge of bar 0
-    Integer Right = 0;        // right edge of the last bar, truncated
-    std::vector<double> Probabilities;  // bar j's probability, from 0
-    double Total = 0;         // of the selected bars drawn
-    bool Curve = false;       // the normal curve was drawn
-  };
+  using Chart = DiscreteCharts::Chart;
+  using ChartSettings = DiscreteCharts::ChartSettings;
+  using ChartResult = DiscreteCharts::ChartResult;
+
   // "Probability Selected = " and the total with four decimals.
   static String TotalText(double total);
 
@@ -103,10 +89,3 @@ class DiscreteProbWindow : public Platform::TopWindow {
   Platform::TickBox* approx_ = nullptr;
   Platform::TextLabel* probText_ = nullptr;
 };
-
-namespace DiscreteCharts {
-// The chart for a canvas of that size; `selected` by bar index (flags
-// beyond the bars are ignored, bars beyond the flags are unselected).
-DiscreteProbWindow::ChartResult Compute(const PlotTarget& canvas, const DiscreteProbWindow::ChartSettings& settings,
-                                        const std::vector<bool>& selected);
-}  // namespace DiscreteCharts

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "learn/continuouscharts.h"
 #include "platform/controls.h"
 #include "platform/menus.h"
 #include "platform/surface.h"
@@ -32,33 +33,10 @@
 
 class ProbabilityWindow : public Platform::TopWindow {
  public:
-  // What the computations read of the controls.
-  struct ProbabilitySettings {
-    String Tab = "Normal";        // caption of the shown tab
-    String Direction = "Right";   // normal tab only: "Left", "Interval", "Right"
-    Integer Df = 10;              // t
-    Integer ChiDf = 2;            // chi-square
-    Integer NumDf = 2;            // F numerator
-    Integer DenDf = 2;            // F denominator
-    String Statistic;             // the statistic field's text
-  };
-  // A computation's answer: the text for the other field, and whether the
-  // shown tab's canvas repaints (false for an input that gives no answer).
-  // Message says why there is no answer to a text typed (empty for an empty
-  // field, which asks nothing).
-  struct Answer {
-    String Text;
-    bool Repaint = false;
-    String Message;
-  };
+  using ProbabilitySettings = ContinuousCharts::ProbabilitySettings;
+  using Answer = ContinuousCharts::Answer;
+  using Drawing = ContinuousCharts::Drawing;
 
-  // One tab's plot, drawn for a canvas of that size: the plot object, and
-  // the shaded area's point list (from element 1; empty when nothing is
-  // shaded).
-  struct Drawing {
-    std::unique_ptr<PlotClass> Plot;
-    std::vector<double> Area;
-  };
   // One of seventeen printed statistical tables, selected by its key
   // (ignoring case): the rows of a LaTeX tabular, every line ended by a
   // carriage return; "" for a key that names none.
@@ -114,38 +92,3 @@ class ProbabilityWindow : public Platform::TopWindow {
   std::vector<PlotCanvas*> canvases_;  // in tab order
   const PlotCanvas* drawnFor_ = nullptr;  // the canvas Plot was drawn for
 };
-
-// The window's computations, of the texts and the settings alone.
-namespace ContinuousCharts {
-
-// The width of the statistic field: room for a statistic of ten figures
-// before the point and three after it.
-double StatisticFieldWidth();
-// The text of a statistic in a field of that width (room), whole: with the
-// decimals given ("+1.645"), fewer where the figures before the point need
-// the room ("+3183098861.84"), and past that as a number and a power of ten
-// ("+3.183e+13"); "Inf", "-Inf" and "*" as every number text.
-String StatisticText(double x, Integer decimals, double room);
-// The statistic whose probability (in the direction of the tab) is the
-// number in pText, as it shows whole in a statistic field of that width:
-// "" for an empty field, and with a message for a text that is not a
-// number or a probability outside 0 < p <= 1.
-ProbabilityWindow::Answer StatisticFor(const String& pText,
-                                       const ProbabilityWindow::ProbabilitySettings& settings,
-                                       double room = StatisticFieldWidth());
-// The probability of the statistic in sText, four decimals: "" for an
-// empty text, and with a message for a text that is not a number (whose
-// plot is repainted without a shaded area).
-ProbabilityWindow::Answer ProbabilityFor(const String& sText,
-                                         const ProbabilityWindow::ProbabilitySettings& settings);
-// The number a statistic's text stands for: the window's own "Inf" and
-// "-Inf" read back as the infinities, a number too large for a double as
-// its infinity, any other number as it reads; NaN for an empty text or
-// one that is not a number.
-double StatisticValue(const String& sText);
-// One tab's plot (settings.Tab), drawn for a canvas of that size with the
-// area of the statistic in sText shaded.
-ProbabilityWindow::Drawing Compute(const PlotTarget& canvas, const ProbabilityWindow::ProbabilitySettings& settings,
-                                   const String& sText);
-
-}  // namespace ContinuousCharts

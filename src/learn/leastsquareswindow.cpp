@@ -5,7 +5,6 @@
 
 #include "learn/draws.h"
 #include "numerics/descriptive.h"
-#include "numerics/linefit.h"
 #include "platform/controlrows.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
@@ -69,45 +68,9 @@ LeastSquaresSettings LeastSquaresDemoWindow::Settings() const {
   LeastSquaresSettings s;
   s.Slope = static_cast<double>(SlopeSlider->Value() - 50) / 40;
   s.Height = 1 + static_cast<double>(InterceptSlider->Value() - 50) / 50;
-  s.ResidualError = ObjectiveMenu->Text() == "Residual Error";
+  s.Objective = LeastSquaresDemo::ObjectiveFromText(ObjectiveMenu->Text());
   s.LeastSquaresLine = LSCheck->Value();
   return s;
-}
-
-LeastSquaresResult LeastSquaresDemo::Compute(const LeastSquaresSettings& settings, const std::vector<double>& x,
-                                             const std::vector<double>& y) {
-  Platform::NotInPaint("LeastSquaresDemo::Compute");
-  LeastSquaresResult r;
-  const double xMean = Numerics::Mean(x), yMean = Numerics::Mean(y), ssq = Numerics::SquaredDeviations(y);
-  const double m = settings.Slope;
-  const double c = settings.Height * yMean;
-  auto line = [&](double at) { return m * (at - xMean) + c; };
-  const Integer n = Platform::UpperBound(x);
-  double ssr = 0;
-  double bar = 0;
-  r.YMean = yMean;
-  r.MeanLine = !settings.ResidualError;
-  for (Integer i = 1; i <= n; ++i) {
-    const double xi = Platform::At(x, i), yi = Platform::At(y, i), f = line(xi);
-    r.Segments.push_back({xi, settings.ResidualError ? yi : yMean, f});
-    ssr += (yi - f) * (yi - f);
-  }
-  if (settings.ResidualError)
-    bar = 100 * ssr / 4;
-  else
-    // A line that fits worse than the mean line explains nothing: 0, not below.
-    bar = ssq > 0 ? 100 * (ssq - ssr) / ssq : 0;
-  r.Bar = static_cast<Integer>(std::clamp(std::floor(bar), 0.0, 100.0));
-  r.LineAt0 = line(0);
-  r.LineAt1 = line(1);
-  if (settings.LeastSquaresLine) {
-    std::vector<double> coef;
-    Numerics::LeastSquaresLine(x, y, coef);
-    r.HasLeastSquares = true;
-    r.LSIntercept = coef[0];
-    r.LSSlope = coef[1];
-  }
-  return r;
 }
 
 void LeastSquaresDemoWindow::Recompute() {

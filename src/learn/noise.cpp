@@ -1,17 +1,49 @@
 #include "learn/noise.h"
 
+#include <utility>
+
+#include "learn/optionname.h"
+#include "numerics/optiontext.h"
 #include "numerics/random.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/random.h"
-#include "platform/text.h"
 
 namespace Learn {
 
-std::vector<String> NoiseMethods(const String& colour) {
-  if (Platform::SameText(colour, "Pink")) return {"Voss", "Voss-McCartney", "Voss-McCartney White"};
-  if (Platform::SameText(colour, "Brown")) return {"Discrete", "Continuous"};
-  return {"Uniform", "Sum"};
+namespace {
+
+constexpr std::pair<const char*, NoiseColour> kColours[] = {
+    {"White", NoiseColour::White}, {"Pink", NoiseColour::Pink}, {"Brown", NoiseColour::Brown}};
+constexpr std::pair<const char*, NoiseMethod> kMethods[] = {{"Uniform", NoiseMethod::Uniform},
+                                                            {"Sum", NoiseMethod::Sum},
+                                                            {"Voss", NoiseMethod::Voss},
+                                                            {"Voss-McCartney", NoiseMethod::VossMcCartney},
+                                                            {"Voss-McCartney White", NoiseMethod::VossMcCartneyWhite},
+                                                            {"Discrete", NoiseMethod::Discrete},
+                                                            {"Continuous", NoiseMethod::Continuous}};
+
+}  // namespace
+
+NoiseColour NoiseColourFromText(const String& text) {
+  return Numerics::OptionFromText(text, kColours, "colour of noise");
+}
+
+NoiseMethod NoiseMethodFromText(const String& text) {
+  return Numerics::OptionFromText(text, kMethods, "method of making noise");
+}
+
+String NoiseColourText(NoiseColour colour) { return OptionName(colour, kColours); }
+
+String NoiseMethodText(NoiseMethod method) { return OptionName(method, kMethods); }
+
+std::vector<NoiseMethod> NoiseMethods(NoiseColour colour) {
+  switch (colour) {
+    case NoiseColour::Pink: return {NoiseMethod::Voss, NoiseMethod::VossMcCartney, NoiseMethod::VossMcCartneyWhite};
+    case NoiseColour::Brown: return {NoiseMethod::Discrete, NoiseMethod::Continuous};
+    case NoiseColour::White: break;
+  }
+  return {NoiseMethod::Uniform, NoiseMethod::Sum};
 }
 
 Integer LeadingZeros(Integer a) {
@@ -28,12 +60,12 @@ std::vector<Integer> VossRowsDrawn(Integer step, Integer rows) {
   return drawn;
 }
 
-std::vector<double> NoiseSeries(const String& colour, const String& method, bool dice, Integer rows) {
+std::vector<double> NoiseSeries(NoiseColour colour, NoiseMethod method, bool dice, Integer rows) {
   using Platform::At;
   const Integer n = Integer{1} << rows;
   std::vector<double> x(Platform::Index(n) + 1);
   auto draw = [dice] { return dice ? static_cast<double>(Numerics::DiceSum(1)) : Platform::UniformDraw(); };
-  if (Platform::SameText(colour, "Pink")) {
+  if (colour == NoiseColour::Pink) {
     std::vector<double> r(Platform::Index(rows) + 1);
     double total = 0;
     for (Integer l = 1; l <= rows; ++l) {
@@ -41,7 +73,7 @@ std::vector<double> NoiseSeries(const String& colour, const String& method, bool
       total += At(r, l);
     }
     At(x, 1) = total;
-    if (Platform::SameText(method, "Voss")) {
+    if (method == NoiseMethod::Voss) {
       for (Integer i = 2; i <= n; ++i) {
         for (Integer l : VossRowsDrawn(i, rows)) At(r, l) = draw();
         total = 0;
@@ -49,7 +81,7 @@ std::vector<double> NoiseSeries(const String& colour, const String& method, bool
         At(x, i) = total;
         Platform::YieldNow();
       }
-    } else if (method.compare(0, 14, "Voss-McCartney") == 0) {
+    } else if (method == NoiseMethod::VossMcCartney || method == NoiseMethod::VossMcCartneyWhite) {
       for (Integer i = 2; i <= n; ++i) {
         const Integer j = LeadingZeros(i - 1);
         At(x, i) = At(x, i - 1) - At(r, j);
@@ -57,11 +89,11 @@ std::vector<double> NoiseSeries(const String& colour, const String& method, bool
         At(x, i) += At(r, j);
         Platform::YieldNow();
       }
-      if (Platform::SameText(method, "Voss-McCartney White"))
+      if (method == NoiseMethod::VossMcCartneyWhite)
         for (Integer i = 1; i <= n; ++i) At(x, i) += draw();
     }
-  } else if (Platform::SameText(colour, "Brown")) {
-    if (Platform::SameText(method, "Discrete")) {
+  } else if (colour == NoiseColour::Brown) {
+    if (method == NoiseMethod::Discrete) {
       At(x, 1) = static_cast<double>(Numerics::DiceSum(rows));
       for (Integer i = 2; i <= n; ++i) {
         static constexpr double kStep[] = {0, -2, -1, 0, 0, 1, 2};
@@ -72,7 +104,7 @@ std::vector<double> NoiseSeries(const String& colour, const String& method, bool
       At(x, 1) = static_cast<double>(rows);
       for (Integer i = 2; i <= n; ++i) At(x, i) = At(x, i - 1) + Numerics::RndNormal(0, 1);
     }
-  } else if (Platform::SameText(method, "Sum")) {
+  } else if (method == NoiseMethod::Sum) {
     for (Integer i = 1; i <= n; ++i) {
       if (dice) {
         At(x, i) = static_cast<double>(Numerics::DiceSum(rows));

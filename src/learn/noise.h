@@ -15,8 +15,20 @@
 
 namespace Learn {
 
+// The colours and the methods, by their menu texts: "White", "Pink",
+// "Brown"; "Uniform", "Sum", "Voss", "Voss-McCartney",
+// "Voss-McCartney White", "Discrete", "Continuous".
+enum class NoiseColour { White, Pink, Brown };
+enum class NoiseMethod { Uniform, Sum, Voss, VossMcCartney, VossMcCartneyWhite, Discrete, Continuous };
+// Each read once from its menu text by one parser, which refuses a text
+// that names none with std::invalid_argument, and written back as that text.
+NoiseColour NoiseColourFromText(const String& text);
+NoiseMethod NoiseMethodFromText(const String& text);
+String NoiseColourText(NoiseColour colour);
+String NoiseMethodText(NoiseMethod method);
+
 // The methods offered for a colour, in menu order.
-std::vector<String> NoiseMethods(const String& colour);
+std::vector<NoiseMethod> NoiseMethods(NoiseColour colour);
 
 // The position of the lowest set bit of a (from 1): 1 for odd a, 3 for 12.
 // a >= 1.
@@ -27,6 +39,6 @@ Integer LeadingZeros(Integer a);
 std::vector<Integer> VossRowsDrawn(Integer step, Integer rows);
 
 // x(1 .. 2^rows), element 0 unused.
-std::vector<double> NoiseSeries(const String& colour, const String& method, bool dice, Integer rows);
+std::vector<double> NoiseSeries(NoiseColour colour, NoiseMethod method, bool dice, Integer rows);
 
 }  // namespace Learn

@@ -48,9 +48,9 @@ void NoiseWindow::OnOpened() { ShowMethods(); }
 void NoiseWindow::ShowMethods() {
   MethodMenu->RemoveAllRows();
   DiceCheck->SetEnabled(true);
-  const String colour = ColourMenu->Text();
-  for (const String& method : Learn::NoiseMethods(colour)) MethodMenu->AddRow(method);
-  if (Platform::SameText(colour, "Brown")) {
+  const Learn::NoiseColour colour = Learn::NoiseColourFromText(ColourMenu->Text());
+  for (Learn::NoiseMethod method : Learn::NoiseMethods(colour)) MethodMenu->AddRow(Learn::NoiseMethodText(method));
+  if (colour == Learn::NoiseColour::Brown) {
     DiceCheck->SetValue(false);
     DiceCheck->SetEnabled(false);
   }
@@ -59,7 +59,8 @@ void NoiseWindow::ShowMethods() {
 
 NoiseSettings NoiseWindow::Settings() const {
   Platform::NotInPaint("NoiseWindow::Settings");
-  return {SampleMenu->SelectedIndex() + 3, ColourMenu->Text(), MethodMenu->Text(), DiceCheck->Value()};
+  return {SampleMenu->SelectedIndex() + 3, Learn::NoiseColourFromText(ColourMenu->Text()),
+          Learn::NoiseMethodFromText(MethodMenu->Text()), DiceCheck->Value()};
 }
 
 void NoiseWindow::GenerateButton_Action() {
@@ -71,7 +72,7 @@ void NoiseWindow::GenerateButton_Action() {
 
 void NoiseWindow::CreateDataWindow(const NoiseSettings& settings, const std::vector<double>& pitches,
                                    const std::vector<double>& durations) {
-  const bool whole = settings.Dice || Platform::SameText(settings.Method, "Discrete");
+  const bool whole = settings.Dice || settings.Method == Learn::NoiseMethod::Discrete;
   auto text = [whole](double v) { return whole ? Platform::FormatNumber(v, "-0") : StringRoutines::EasySigFigs(v); };
   CellTable table;
   table.SetColumnCount(3);
@@ -85,5 +86,5 @@ void NoiseWindow::CreateDataWindow(const NoiseSettings& settings, const std::vec
     table.SetCell(row, 1, text(pitches[i]));
     table.SetCell(row, 2, text(i < durations.size() ? durations[i] : 0));
   }
-  OpenDataWindow(std::move(table), 3, settings.Colour + " Noise");
+  OpenDataWindow(std::move(table), 3, Learn::NoiseColourText(settings.Colour) + " Noise");
 }

@@ -9,13 +9,14 @@
 
 #include "platform/controls.h"
 #include "learn/demowindow.h"
+#include "learn/noise.h"
 
 // What "Generate" draws.
 struct NoiseSettings {
-  Integer Rows = 5;       // SampleMenu's row + 3: the series has 2^Rows notes
-  String Colour;          // ColourMenu: "White", "Pink" or "Brown"
-  String Method;          // MethodMenu: one of Learn::NoiseMethods(Colour)
-  bool Dice = false;      // DiceCheck
+  Integer Rows = 5;                                         // SampleMenu's row + 3: the series has 2^Rows notes
+  Learn::NoiseColour Colour = Learn::NoiseColour::White;    // ColourMenu
+  Learn::NoiseMethod Method = Learn::NoiseMethod::Uniform;  // MethodMenu: one of Learn::NoiseMethods(Colour)
+  bool Dice = false;                                        // DiceCheck
 };
 
 class NoiseWindow : public DemoWindow {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "data/colours.h"
-#include "numerics/distributions.h"
 #include "platform/controlrows.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
@@ -62,19 +61,6 @@ void PowerWindow::MarkEffect(double effect) {
 PowerSettings PowerWindow::Settings() const {
   Platform::NotInPaint("PowerWindow::Settings");
   return {nSlider->Value(), static_cast<double>(AlphaSlider->Value()) / 100, ShowX};
-}
-
-PowerResult PowerDemo::Compute(const PowerSettings& settings) {
-  Platform::NotInPaint("PowerDemo::Compute");
-  PowerResult r;
-  r.Effect = settings.Effect;
-  if (r.Effect >= 0) r.Power = Numerics::PowerOneSample(settings.N, settings.Alpha, r.Effect);
-  for (int i = 0; i <= 100; ++i) {
-    const double x = i / 50.0;
-    r.Curve.push_back(x);
-    r.Curve.push_back(Numerics::PowerOneSample(settings.N, settings.Alpha, x));
-  }
-  return r;
 }
 
 void PowerWindow::Recompute() {

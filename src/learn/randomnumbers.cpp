@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "learn/optionname.h"
+#include "numerics/optiontext.h"
 #include "numerics/random.h"
 #include "numerics/stringroutines.h"
 #include "platform/coop.h"
@@ -11,16 +14,31 @@
 
 namespace Learn {
 
+namespace {
+
+constexpr std::pair<const char*, RandomDistribution> kDistributions[] = {
+    {"Normal", RandomDistribution::Normal},
+    {"Uniform", RandomDistribution::Uniform},
+    {"Exponential", RandomDistribution::Exponential}};
+
+}  // namespace
+
+RandomDistribution RandomDistributionFromText(const String& caption) {
+  return Numerics::OptionFromText(caption, kDistributions, "distribution of random numbers");
+}
+
+String RandomDistributionText(RandomDistribution distribution) { return OptionName(distribution, kDistributions); }
+
 std::vector<double> DrawSample(const RandomSettings& s) {
   std::vector<double> values(1);
   const Integer n = std::max<Integer>(s.Count, 0);
   values.reserve(static_cast<std::size_t>(n) + 1);
-  if (Platform::SameText(s.Distribution, "Exponential")) {
+  if (s.Distribution == RandomDistribution::Exponential) {
     // 1 - u lies in (0, 1], so every value is finite.
     for (Integer i = 1; i <= n; ++i) values.push_back(-s.ExponentialMean * std::log(1 - Platform::UniformDraw()));
-  } else if (Platform::SameText(s.Distribution, "Normal")) {
+  } else if (s.Distribution == RandomDistribution::Normal) {
     for (Integer i = 1; i <= n; ++i) values.push_back(Numerics::RndNormal(s.Mean, s.StandardDeviation));
-  } else if (Platform::SameText(s.Distribution, "Uniform")) {
+  } else if (s.Distribution == RandomDistribution::Uniform) {
     const double a = std::floor(s.Lower), b = std::floor(s.Upper);
     for (Integer i = 1; i <= n; ++i) {
       double sum = 0;

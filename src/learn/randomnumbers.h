@@ -11,8 +11,16 @@
 
 namespace Learn {
 
+// The tabs, by their captions "Normal", "Uniform" and "Exponential".
+enum class RandomDistribution { Normal, Uniform, Exponential };
+// The distribution a caption names; a caption that names none is refused
+// with std::invalid_argument.
+RandomDistribution RandomDistributionFromText(const String& caption);
+// Its caption, which titles the data set of its sample.
+String RandomDistributionText(RandomDistribution distribution);
+
 struct RandomSettings {
-  String Distribution = "Normal";  // "Normal", "Uniform" or "Exponential"
+  RandomDistribution Distribution = RandomDistribution::Normal;  // the tab shown
   Integer Count = 5;
   double Mean = 0;                  // normal
   double StandardDeviation = 0;     // normal

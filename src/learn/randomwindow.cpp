@@ -67,7 +67,7 @@ Learn::RandomSettings RandomWindow::Settings() const {
   Platform::NotInPaint("RandomWindow::Settings");
   using Platform::TextToNumber;
   Learn::RandomSettings s;
-  s.Distribution = DistributionPanel->ShownCaption();
+  s.Distribution = Learn::RandomDistributionFromText(DistributionPanel->ShownCaption());
   const Integer shown = DistributionPanel->Value();
   String& message = s.Message;
   // A field of the shown tab, named by its caption, that is no number gives the message.
@@ -106,7 +106,7 @@ void RandomWindow::CreateDataWindow(const Learn::RandomSettings& settings, const
   table.SetHeading(0, settings.Heading);
   table.SetColumnWidths("100");
   for (std::size_t i = 1; i < values.size(); ++i) table.AddRow(Platform::FormatNumber(values[i], pattern));
-  OpenDataWindow(std::move(table), 1, settings.Distribution);
+  OpenDataWindow(std::move(table), 1, Learn::RandomDistributionText(settings.Distribution));
 }
 
 void RandomWindow::MakeTable() { Platform::ClipboardSession().PutText(Learn::RandomDigitTable()); }

@@ -8,7 +8,9 @@
 #include "analysis/comparegroups.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,39 @@ TEST(CompareGroups, ResidualsAreGroupMeanFitsOfThisAnalysis) {
   // s = sqrt(4 / 3)
   EXPECT_DOUBLE_EQ(r.Fitted.ResidualStandardDeviation, std::sqrt(4.0 / 3));
   EXPECT_NEAR(StoredValues(series, ResidualType::Standardized)[1], -0.8660254037844386, 1e-15);
+}
+
+// The confidence level is read whole: "99.9%" is 99.9, not its first two
+// figures; a text that is no percentage between 0 and 100 is refused.
+TEST(CompareGroups, TheWholeConfidenceLevelGivesAlpha) {
+  const struct {
+    const char* level;
+    double alpha;
+  } levels[] = {{"90%", 0.10}, {"95%", 0.05}, {"99%", 0.01}, {"99.9%", 0.001}, {" 80 % ", 0.20}, {"50", 0.5}};
+  for (const auto& c : levels) EXPECT_NEAR(AlphaOfConfidence(c.level), c.alpha, 1e-12) << c.level;
+  for (const char* bad : {"", "%", "abc", "95x%", "0%", "100%", "-5%"})
+    EXPECT_THROW(AlphaOfConfidence(bad), std::invalid_argument) << bad;
+
+  // The intervals follow it: at 99.9% they are wider than at 99%.
+  const auto data = OpenData(kThreeGroups);
+  CompareGroupsSettings s = Settings();
+  s.ConfidenceLevel = "99%";
+  const CompareGroupsResult r99 = Compute(*data, s);
+  s.ConfidenceLevel = "99.9%";
+  const CompareGroupsResult r999 = Compute(*data, s);
+  ASSERT_FALSE(r99.Intervals.empty());
+  EXPECT_GT(r999.Intervals[0].Upper - r999.Intervals[0].Lower, r99.Intervals[0].Upper - r99.Intervals[0].Lower);
+}
+
+// Each tab's caption names its method, and no other text names one.
+TEST(CompareGroups, TabCaptionsNameTheMethods) {
+  const std::pair<const char*, CompareMethod> tabs[] = {{"t", CompareMethod::T},
+                                                        {"ANOVA", CompareMethod::Anova},
+                                                        {"CI", CompareMethod::CI},
+                                                        {"Wilcoxon", CompareMethod::Wilcoxon},
+                                                        {"Kruskal-Wallis", CompareMethod::KruskalWallis}};
+  for (const auto& [caption, method] : tabs) EXPECT_EQ(CompareMethodFromText(caption), method) << caption;
+  for (const char* bad : {"", "T test", "Kruskal"}) EXPECT_THROW(CompareMethodFromText(bad), std::invalid_argument);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ Texts Statistics(DataWindow& data, const String& by, const String& method, const
   StatsSettings s;
   s.Variable = "breaks";
   s.By = by;
-  s.Method = method;
+  s.Method = StatsMethodFromText(method);
   Texts out;
   for (const StatsResult::Row& row : SummaryStatistics::Compute(data, s).Rows)
     for (const String& label : labels)

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -548,6 +550,17 @@ TEST(ExactFits, ShowZerosAndNoTests) {
     ASSERT_FALSE(m.Summary.empty());
     EXPECT_EQ(m.Summary[0], c.summary);
   }
+}
+
+// The fit menu's texts name the fits; a text that names none (once read as
+// linear) is refused.
+TEST(SimpleRegression, TheFitMenuTextsNameTheFits) {
+  const std::pair<const char*, FitKind> fits[] = {{"Linear", FitKind::Linear},     {"Quadratic", FitKind::Quadratic},
+                                                  {"Cubic", FitKind::Cubic},       {"Quartic", FitKind::Quartic},
+                                                  {"linear (0,0)", FitKind::Origin}};
+  for (const auto& [text, fit] : fits) EXPECT_EQ(RegressionAnalysis::FitFromText(text), fit) << text;
+  for (const char* bad : {"", "Quintic", "Linear (0, 0)"})
+    EXPECT_THROW(RegressionAnalysis::FitFromText(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ TEST(ResidualValues, ScaledValuesAreMissingWhenTheyCannotBeScaled) {
   EXPECT_EQ(StoredTexts(s, ResidualType::Fits), (std::vector<String>{"", "", ""}));
   EXPECT_EQ(ResidualTypeFromText("standardized"), ResidualType::Standardized);
   EXPECT_EQ(ResidualTypeFromText("FITS"), ResidualType::Fits);
+  EXPECT_EQ(ResidualTypeFromText("Studentized"), ResidualType::Studentized);
+  // A text that names no kind was once read as studentized.
+  for (const char* bad : {"", "Residuals", "Student"}) EXPECT_THROW(ResidualTypeFromText(bad), std::invalid_argument);
 }
 
 TEST(ResidualValues, FullPrecisionTextsReadBackExactly) {

@@ -4,6 +4,7 @@
 
 #include "analysis/statswindow.h"
 
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -362,7 +363,7 @@ TEST(StatsCompute, TheTableFromTheDataSetAndTheSettingsAlone) {
   StatsSettings settings;
   settings.Variable = "a";
   settings.By = "b";
-  settings.Method = "Pearson";
+  settings.Method = StatsMethod::Pearson;
   const StatsResult result = SummaryStatistics::Compute(readOnly, settings);
   Table cells;
   for (const StatsResult::Row& row : result.Rows) cells.push_back(row.Cells);
@@ -540,6 +541,41 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"Odds", "A", WithHeading({{"Yes", "1.000", "0.5000", "0.2000"}, {"No", "0.6667", "0.6667", "0.2500"}})},
         CrossCase{"Odds", "B", WithHeading({{"Yes", "1.500", "1.000", "1.000"}, {"No", "0.6667", "1.000", "1.000"}})}),
     [](const auto& info) { return String(info.param.show) + info.param.within; });
+
+// "Calculate Within:" lists the total and the two variables' names; a
+// variable named Total is still that variable when its row is picked, not
+// the total whose row reads the same.
+TEST_F(StatsWindowTest, AVariableNamedTotalIsCalculatedWithinItself) {
+  auto data = OpenData("Total,B\nYes,p\nYes,q\nNo,p\nYes,p\nNo,q\n");
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(Pick(w, "VariableMenu", "Total"));
+  ASSERT_TRUE(Pick(w, "GroupMenu", "B"));
+  ASSERT_TRUE(Pick(w, "ShowMenu", "Proportion"));
+  ASSERT_EQ(w.ProportionsMenu->RowCount(), 3);
+  ASSERT_EQ(w.ProportionsMenu->RowText(1), "Total");
+  w.ProportionsMenu->SetSelectedIndex(1);  // the user picks the second row, the variable Total
+  EXPECT_EQ(Cells(w), (Table{{"", "p", "q"}, {"Yes", "0.6667", "0.3333"}, {"No", "0.5000", "0.5000"}}));
+  w.ProportionsMenu->SetSelectedIndex(0);  // the total
+  EXPECT_EQ(Cells(w), (Table{{"", "p", "q"}, {"Yes", "0.4000", "0.2000"}, {"No", "0.2000", "0.2000"}}));
+}
+
+// Each menu's texts name its options, and no other text names one.
+TEST(StatsOptions, EachMenuTextNamesItsOption) {
+  const std::pair<const char*, StatsMethod> methods[] = {{"Covariance", StatsMethod::Covariance},
+                                                         {"Pearson", StatsMethod::Pearson},
+                                                         {"Spearman", StatsMethod::Spearman},
+                                                         {"Repeatability", StatsMethod::Repeatability}};
+  for (const auto& [text, method] : methods) EXPECT_EQ(StatsMethodFromText(text), method) << text;
+  const std::pair<const char*, StatsShow> shows[] = {
+      {"Count", StatsShow::Count}, {"Proportion", StatsShow::Proportion}, {"Odds", StatsShow::Odds}};
+  for (const auto& [text, show] : shows) EXPECT_EQ(StatsShowFromText(text), show) << text;
+  EXPECT_EQ(StatsWithinFromRow(0), StatsWithin::Total);
+  EXPECT_EQ(StatsWithinFromRow(1), StatsWithin::Variable);
+  EXPECT_EQ(StatsWithinFromRow(2), StatsWithin::By);
+  for (const char* bad : {"", "Kendall", "Pearson r"}) EXPECT_THROW(StatsMethodFromText(bad), std::invalid_argument);
+  for (const char* bad : {"", "Counts", "Percent"}) EXPECT_THROW(StatsShowFromText(bad), std::invalid_argument);
+  for (Integer bad : {-1, 3}) EXPECT_THROW(StatsWithinFromRow(bad), std::invalid_argument);
+}
 
 // A variable of 3,000 levels by one of three: the table's rows are made as
 // the list reads them, each level's label bold, the last one reached.

@@ -6,6 +6,7 @@
 #include "analysis/twowayanova.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,15 @@ TEST(TwoWayAnova, ResidualsAreCellMeanFits) {
   EXPECT_EQ(StoredTexts(s, ResidualType::Unstandardized), raw);
   // Error mean square 8 / 4 = 2.
   EXPECT_NEAR(StoredValues(s, ResidualType::Standardized)[2], 1 / std::sqrt(2.0), 1e-15);
+}
+
+// The type menus name a fixed or a random factor; no other text names one
+// (it was once read as random).
+TEST(TwoWayAnova, TheTypeMenusNameFixedOrRandom) {
+  EXPECT_FALSE(FactorIsRandom("Fixed"));
+  EXPECT_FALSE(FactorIsRandom("fixed"));
+  EXPECT_TRUE(FactorIsRandom("Random"));
+  for (const char* bad : {"", "Mixed", "Fixed effect"}) EXPECT_THROW(FactorIsRandom(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace

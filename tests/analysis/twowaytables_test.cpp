@@ -6,6 +6,7 @@
 
 #include "analysis/twowaytables.h"
 
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -193,6 +194,14 @@ TEST(TwoWayTables, ZeroCountsClaimNoSignificance) {
   r = Compute(*zero, Settings("Yes", "A"));
   EXPECT_EQ(LineValue(r.RatioLines, "OR = "), "0");
   EXPECT_EQ(r.RatioLines.back().Label, kZeroCount);
+}
+
+// Each tab's caption names what it shows, and no other text names a tab.
+TEST(TwoWayTables, TabCaptionsNameTheTabs) {
+  EXPECT_EQ(TwoWayTabFromText("Chi-Square"), TwoWayTab::ChiSquare);
+  EXPECT_EQ(TwoWayTabFromText("Proportion"), TwoWayTab::Proportion);
+  EXPECT_EQ(TwoWayTabFromText("Ratio"), TwoWayTab::Ratio);
+  for (const char* bad : {"", "Chi", "Odds Ratio"}) EXPECT_THROW(TwoWayTabFromText(bad), std::invalid_argument) << bad;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "analysis/statswindow.h"
 #include "data/datafile.h"
 #include "data/numbercell.h"
-#include "edit/variabletransforms.h"
+#include "edit/transforms.h"
 #include "edit_support.h"
 #include "platform/gridlist.h"
 #include "platform/numtext.h"

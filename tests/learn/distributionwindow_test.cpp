@@ -26,7 +26,7 @@ using TestDriver::Control;
 
 Settings Tab(const char* tab, Integer a = 0, Integer b = 0) {
   Settings s;
-  s.Tab = tab;
+  s.Tab = ContinuousCharts::DensityFromText(tab);
   if (String(tab) == "t" && a) s.Df = a;
   if (String(tab) == "Chi-Square" && a) s.ChiDf = a;
   if (String(tab) == "F" && a) {
@@ -38,7 +38,7 @@ Settings Tab(const char* tab, Integer a = 0, Integer b = 0) {
 
 Settings Normal(const char* direction) {
   Settings s;
-  s.Direction = direction;
+  s.Direction = ContinuousCharts::TailFromText(direction);
   return s;
 }
 
@@ -79,7 +79,8 @@ TEST(ProbabilityToStatistic, MatchesTheUpperQuantilesAtTheDecimalsShown) {
   };
   for (const auto& c : cases) {
     const auto a = ContinuousCharts::StatisticFor(c.input, c.settings);
-    EXPECT_EQ(a.Text, c.shown) << c.settings.Tab << " " << c.settings.Direction << " p = " << c.input;
+    EXPECT_EQ(a.Text, c.shown) << ContinuousCharts::DensityText(c.settings.Tab) << " "
+                               << ContinuousCharts::TailText(c.settings.Direction) << " p = " << c.input;
     EXPECT_TRUE(a.Repaint);
   }
 }
@@ -125,7 +126,8 @@ TEST(ProbabilityToStatistic, TinyProbabilitiesOnEveryTab) {
   };
   for (const auto& [settings, value] : cases) {
     const auto a = ContinuousCharts::StatisticFor("1e-300", settings, kRoomForAll);
-    EXPECT_NEAR(ContinuousCharts::StatisticValue(a.Text) / value, 1.0, 1e-9) << settings.Tab << " " << a.Text;
+    EXPECT_NEAR(ContinuousCharts::StatisticValue(a.Text) / value, 1.0, 1e-9)
+        << ContinuousCharts::DensityText(settings.Tab) << " " << a.Text;
   }
 }
 
@@ -157,7 +159,8 @@ TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
   };
   for (const auto& c : cases) {
     const auto a = ContinuousCharts::ProbabilityFor(c.input, c.settings);
-    EXPECT_EQ(a.Text, c.shown) << c.settings.Tab << " " << c.settings.Direction << " s = " << c.input;
+    EXPECT_EQ(a.Text, c.shown) << ContinuousCharts::DensityText(c.settings.Tab) << " "
+                               << ContinuousCharts::TailText(c.settings.Direction) << " s = " << c.input;
     EXPECT_TRUE(a.Repaint);
   }
   const auto empty = ContinuousCharts::ProbabilityFor("", Normal("Right"));
@@ -214,7 +217,8 @@ TEST(DensityPlots, AreasRunBetweenTheColumnsOfTheStatistic) {
   const FixedPlotTarget canvas(600, 341);
   for (const auto& c : cases) {
     const auto d = ContinuousCharts::Compute(canvas, c.settings, c.statistic);
-    const String what = c.settings.Tab + " " + c.settings.Direction + " " + c.statistic;
+    const String what = ContinuousCharts::DensityText(c.settings.Tab) + " " +
+                        ContinuousCharts::TailText(c.settings.Direction) + " " + c.statistic;
     if (c.first == 0) {
       EXPECT_TRUE(d.Area.empty()) << what;
       continue;
@@ -350,8 +354,8 @@ TEST(DensityPlots, CurvesAndAreasStayInsideThePlot) {
                             Tab("F", 20, 50), Tab("F", 1, 50),   Tab("F", 3, 2)};
   const FixedPlotTarget canvas(600, 341);
   for (const Settings& s : cases) {
-    const String what = s.Tab + " " + std::to_string(s.ChiDf) + " " + std::to_string(s.NumDf) + "," +
-                        std::to_string(s.DenDf) + " t " + std::to_string(s.Df);
+    const String what = ContinuousCharts::DensityText(s.Tab) + " " + std::to_string(s.ChiDf) + " " +
+                        std::to_string(s.NumDf) + "," + std::to_string(s.DenDf) + " t " + std::to_string(s.Df);
     const auto d = ContinuousCharts::Compute(canvas, s, "-1");
     const auto curve = CurveSegments(*d.Plot);
     EXPECT_GT(curve.size(), 500u) << what;

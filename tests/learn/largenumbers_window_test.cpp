@@ -2,7 +2,7 @@
 // opens, revealed by timer steps driven by hand, Stop and Run, the reference
 // line, and data sets with one value or none.
 
-#include "learn/largenumbers.h"
+#include "learn/largenumberswindow.h"
 
 #include <gtest/gtest.h>
 

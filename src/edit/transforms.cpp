@@ -1,4 +1,4 @@
-#include "edit/variabletransforms.h"
+#include "edit/transforms.h"
 
 #include <cmath>
 #include <functional>

@@ -1,0 +1,85 @@
+#pragma once
+// The computation of the Summary Statistics window: one table of summary
+// statistics of a variable, alone or by a second one.
+//
+//   Variable       By                   table
+//   continuous     "None"               seventeen descriptive statistics
+//   continuous     a grouping variable  the same, one column per level
+//   continuous     continuous           covariance, Pearson or Spearman
+//                                       correlation with a test, or repeatability
+//   categorical    "None"               counts, proportions or odds of the levels
+//   categorical    a grouping variable  the cross table of the two
+//   categorical    continuous           the cross table by the By variable's
+//                                       quartile groups
+//
+// A categorical table, or one by the levels of a grouping variable, with no
+// observation in the slice says which variable has none.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "data/datawindow.h"
+#include "platform/types.h"
+
+// The options of the window's menus, each read from its menu once per table
+// by one parser that refuses a text (or row) that names no option with
+// std::invalid_argument.
+//
+// MethodMenu: the coefficient of two continuous variables.
+enum class StatsMethod { Covariance, Pearson, Spearman, Repeatability };
+StatsMethod StatsMethodFromText(const String& text);
+// ShowMenu: what a categorical variable's table shows.
+enum class StatsShow { Count, Proportion, Odds };
+StatsShow StatsShowFromText(const String& text);
+// ProportionsMenu ("Calculate Within:"), by its row: row 0 the total, row 1
+// the Variable, row 2 the By variable. Its rows show variable names, which
+// may read "Total" too, so the row and not the text says which it is.
+enum class StatsWithin { Total, Variable, By };
+StatsWithin StatsWithinFromRow(Integer row);
+
+// What the window's menus ask for.
+struct StatsSettings {
+  String Variable;                            // "Variable:"
+  String By = "None";                         // "By:"
+  StatsMethod Method = StatsMethod::Pearson;  // two continuous variables: the coefficient
+  StatsShow Show = StatsShow::Count;          // a categorical variable: Count, Proportion, Odds
+  StatsWithin Within = StatsWithin::Total;    // "Calculate Within:"
+};
+
+// The table to show: each row its label (cell 0) and its values.
+struct StatsResult {
+  struct Row {
+    std::vector<String> Cells;
+    bool BoldLabel = false;
+    bool BoldValues = false;  // the heading row of level names
+    bool Message = false;     // why there is no table: its text reads across the list
+  };
+  std::vector<Row> Rows;
+  // Rows after those, made only when the list reads them, each with its
+  // label bold: the levels of a cross table, which may be 100,000 by 1,000.
+  std::size_t MadeRows = 0;
+  std::function<std::vector<String>(std::size_t)> MakeRow;
+  Integer Columns = 2;
+  String Widths;  // empty: the list keeps the widths it has
+};
+
+namespace SummaryStatistics {
+
+// Whether the By menu's text is its "None": no second variable.
+bool IsNone(const String& by);
+
+// The table, from the data set and the settings alone.
+StatsResult Compute(const DataWindow& data, const StatsSettings& settings);
+// The seventeen statistics of values(1..n) sorted ascending, indexed as
+// the labels of the continuous table (element 0 unused).
+std::array<String, 18> NumericalStats(const std::vector<Double>& values);
+// The text of a proportion p as Show asks: four decimals, or the odds
+// p / (1 - p) to four significant figures (empty for p = 1).
+String ShowProportion(const StatsSettings& settings, Double p);
+// The rows of the standard error (or SD), test statistic and two-sided
+// p-value of the correlation r of n pairs, with the values that exist.
+void AddTest(const StatsSettings& settings, Integer n, Double r, StatsResult& result);
+
+}  // namespace SummaryStatistics
