@@ -167,7 +167,8 @@ void BM_MultivariateMillionRepeatedOutOfOrder(benchmark::State& state) {
 // What a tick or a control of the matrix costs before its paint: the
 // computation of the result of four variables, with and without the
 // coefficients.
-void MillionCompute(benchmark::State& state, const char* correlation, const char* tab = "Matrix") {
+void MillionCompute(benchmark::State& state, MultivariatePlots::CorrelationKind correlation,
+                    MultivariatePlots::PlotTab tab = MultivariatePlots::PlotTab::Matrix) {
   auto data = Columns(4, state.range(0));
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"X1", "X2", "X3", "X4"};
@@ -179,11 +180,12 @@ void MillionCompute(benchmark::State& state, const char* correlation, const char
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-void BM_MultivariateMillionCompute(benchmark::State& state) { MillionCompute(state, "None"); }
-void BM_MultivariateMillionComputePearson(benchmark::State& state) { MillionCompute(state, "Pearson"); }
+void BM_MultivariateMillionCompute(benchmark::State& state) { MillionCompute(state, MultivariatePlots::CorrelationKind::None); }
+void BM_MultivariateMillionComputePearson(benchmark::State& state) { MillionCompute(state, MultivariatePlots::CorrelationKind::Pearson); }
 // The same on the Chi tab, which computes the distances and the chi-square
 // quantiles of every observation.
-void BM_MultivariateMillionComputeChi(benchmark::State& state) { MillionCompute(state, "None", "Chi"); }
+void BM_MultivariateMillionComputeChi(benchmark::State& state) { MillionCompute(state, MultivariatePlots::CorrelationKind::None, MultivariatePlots::PlotTab::Chi);
+}
 BENCHMARK(BM_MultivariateMillionCompute)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionComputePearson)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionComputeChi)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -220,8 +220,8 @@ std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ra
 }
 
 Grid<double> Multivariate::MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r,
-                                              const String& method) {
-  const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
+                                              CorrelationKind method) {
+  const bool pearson = method == CorrelationKind::Pearson, spearman = method == CorrelationKind::Spearman;
   const Integer cts = r.Cts;
   if (!(pearson || spearman) || cts < 2 || UpperBound(r.P) < 1) return {};
   Grid<double> c(cts, cts, std::numeric_limits<double>::quiet_NaN());
@@ -282,8 +282,9 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   else plot.MeasureTextSize = 10;
   for (Integer k = 1; k <= cts; ++k) paint.Text(At(R.VariableName, k), centreX(k), centreY(k));
 
-  const String& method = result.Settings.Correlation;
-  const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
+  const Multivariate::CorrelationKind method = result.Settings.Correlation;
+  const bool pearson = method == Multivariate::CorrelationKind::Pearson,
+             spearman = method == Multivariate::CorrelationKind::Spearman;
   const bool numbers = result.Settings.Coefficients;
   const double s = static_cast<double>(plot.PointSize);
   // Many points: each cell's discs are gathered into one image, the cells

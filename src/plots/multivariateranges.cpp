@@ -1,6 +1,8 @@
 #include "plots/multivariateranges.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 
 #include "data/workers.h"
@@ -140,6 +142,13 @@ using Platform::UpperBound;
 
 namespace {
 
+template <class Kind, std::size_t N>
+std::optional<Kind> Named(const std::array<std::pair<Kind, const char*>, N>& rows, const String& text) {
+  for (const auto& [kind, name] : rows)
+    if (Platform::SameText(text, name)) return kind;
+  return std::nullopt;
+}
+
 // The usable variables' values of the observations drawn and every
 // observation's colour, through the data door: the paints and the
 // statistics below read only these.
@@ -224,6 +233,35 @@ void ComputeRepeated(MultivariateResult& r) {
 
 }  // namespace
 
+std::optional<PlotTab> ParseTab(const String& caption) {
+  using T = PlotTab;
+  static constexpr std::array<std::pair<T, const char*>, 6> kRows{
+      {{T::Matrix, "Matrix"}, {T::Scatter, "Scatter"}, {T::Star, "Star"}, {T::Chi, "Chi"}, {T::Curve, "Curve"},
+       {T::Grid, "Grid"}}};
+  return Named(kRows, caption);
+}
+
+std::optional<CorrelationKind> ParseCorrelation(const String& text) {
+  using C = CorrelationKind;
+  static constexpr std::array<std::pair<C, const char*>, 3> kRows{
+      {{C::None, "None"}, {C::Pearson, "Pearson"}, {C::Spearman, "Spearman"}}};
+  return Named(kRows, text);
+}
+
+std::optional<GlyphShape> ParseShape(const String& text) {
+  using G = GlyphShape;
+  static constexpr std::array<std::pair<G, const char*>, 3> kRows{
+      {{G::Star, "Star"}, {G::Profile, "Profile"}, {G::Face, "Face"}}};
+  return Named(kRows, text);
+}
+
+std::optional<CurveKind> ParseCurve(const String& text) {
+  using C = CurveKind;
+  static constexpr std::array<std::pair<C, const char*>, 3> kRows{
+      {{C::Parallel, "Parallel"}, {C::Andrews, "Andrews"}, {C::Repeated, "Repeated"}}};
+  return Named(kRows, text);
+}
+
 MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings) {
   Platform::NotInPaint("MultivariatePlots::Compute");
   MultivariateResult r;
@@ -239,12 +277,12 @@ MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& s
   if (settings.Faces.Map.size() == r.R.ChernoffMap.size() && settings.Faces.Variables == r.R.VariableID)
     r.R.ChernoffMap = settings.Faces.Map;
   r.Columns = Multivariate::MatrixColumns(data, r.R);
-  const auto shows = [&](const char* tab) { return Platform::SameText(settings.Tab, tab); };
-  if (shows("Matrix")) r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);
+  if (settings.Tab == PlotTab::Matrix)
+    r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);
   GatherValues(data, r);
-  if (shows("Chi")) ComputeChiSquare(r);
-  if (shows("Curve") && Platform::SameText(settings.Curve, "Andrews")) ComputeAndrews(r);
-  if (shows("Curve") && Platform::SameText(settings.Curve, "Repeated")) ComputeRepeated(r);
+  if (settings.Tab == PlotTab::Chi) ComputeChiSquare(r);
+  if (settings.Tab == PlotTab::Curve && settings.Curve == CurveKind::Andrews) ComputeAndrews(r);
+  if (settings.Tab == PlotTab::Curve && settings.Curve == CurveKind::Repeated) ComputeRepeated(r);
   return r;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -19,6 +20,9 @@
 namespace Multivariate {
 
 constexpr Integer kFeatures = 20;
+
+// What shades the scatterplot matrix's cells.
+enum class CorrelationKind { None, Pearson, Spearman };
 
 struct Ranges {
   std::vector<Integer> VariableID = std::vector<Integer>(1);
@@ -61,36 +65,49 @@ struct Column {
 std::vector<Column> MatrixColumns(const DataWindow& data, const Ranges& r);
 
 // The matrix's coefficients c(i, k), i != k = 1 .. r.Cts, over the pairs of
-// usable variables i and k of the columns: "Pearson" or "Spearman" (any
-// letter case); an empty grid for any other method. Undefined coefficients
-// are NaN.
-Grid<double> MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r, const String& method);
+// usable variables i and k of the columns; an empty grid for None.
+// Undefined coefficients are NaN.
+Grid<double> MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r, CorrelationKind method);
 
 }  // namespace Multivariate
 
 namespace MultivariatePlots {
 
+using Multivariate::CorrelationKind;
+// The window's tabs ("Grid" names a tab the strip does not have: it draws
+// nothing).
+enum class PlotTab { Matrix, Scatter, Star, Chi, Curve, Grid };
+// The Star tab's glyphs.
+enum class GlyphShape { Star, Profile, Face };
+// The Curve tab's drawing.
+enum class CurveKind { Parallel, Andrews, Repeated };
+
+// The option a control's text names (any letter case); nothing for a text
+// that names none.
+std::optional<PlotTab> ParseTab(const String& caption);
+std::optional<CorrelationKind> ParseCorrelation(const String& text);
+std::optional<GlyphShape> ParseShape(const String& text);
+std::optional<CurveKind> ParseCurve(const String& text);
+
 // What the Multivariate Plots window's controls ask for.
 struct MultivariateSettings {
   // The ticked variables' names, in ticking order.
   std::vector<String> Ticked;
-  // What shades the matrix's cells: "None", "Pearson" or "Spearman".
-  String Correlation = "None";
+  // What shades the matrix's cells.
+  CorrelationKind Correlation = CorrelationKind::None;
   // The matrix painted straight into a picture, without point blending.
   bool Faster = false;
   // The matrix shows the coefficients instead of the points.
   bool Coefficients = false;
-  // The Star tab's glyphs: "Star", "Profile" or "Face".
-  String Shape = "Star";
-  // The Curve tab's drawing: "Parallel", "Andrews" or "Repeated".
-  String Curve = "Parallel";
+  GlyphShape Shape = GlyphShape::Star;
+  CurveKind Curve = CurveKind::Parallel;
   // The continuous variable selected in the list (0 for none), emphasised
   // in stars and profiles.
   Integer Emphasised = 0;
   // The tab shown: what only one tab draws (the matrix's coefficients, the
   // chi-square plot, the Andrews and repeated ranges) is computed while it
   // shows, since at a million observations each takes seconds.
-  String Tab = "Matrix";
+  PlotTab Tab = PlotTab::Matrix;
   // The face features' variables as the features window set them, and the
   // usable variables (VariableID) they were set for; the faces keep them
   // while the usable variables stay those, and take the default map otherwise

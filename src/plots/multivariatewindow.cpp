@@ -271,7 +271,7 @@ void StarWindow::MakeControls() {
     ShowFeaturesWindow();
   };
   CorrelationMenu->OnChange = [this] {
-    PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
+    PlotlessBox->SetVisible(Settings().Correlation != MultivariatePlots::CorrelationKind::None);
     Changed(MatrixCanvas);
   };
   ShapeMenu->OnChange = [this] { ShapeMenu_Change(); };
@@ -338,7 +338,7 @@ void StarWindow::SelectBox_CellAction(Integer row) {
 
 void StarWindow::SelectBox_Change() {
   Recompute(true);
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Star")) StarCanvas->Invalidate();
+  if (Settings().Tab == MultivariatePlots::PlotTab::Star) StarCanvas->Invalidate();
 }
 
 // A variable's name dragged out of the list as text, to wherever names are
@@ -356,7 +356,8 @@ void StarWindow::ShapeMenu_Change() {
 void StarWindow::ShowFeaturesWindow() {
   // A floating window stands in front of every window: it shows only while
   // the faces it edits do, beside this window and not over it.
-  const bool faces = Platform::SameText(PlotPanel->ShownCaption(), "Star") && Platform::SameText(ShapeMenu->Text(), "Face");
+  const MultivariatePlots::MultivariateSettings s = Settings();
+  const bool faces = s.Tab == MultivariatePlots::PlotTab::Star && s.Shape == MultivariatePlots::GlyphShape::Face;
   if (faces) {
     // Made when faces are first asked for.
     const bool made = !ChernoffMapWindow;
@@ -376,14 +377,14 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
   Platform::NotInPaint("StarWindow::Settings");
   MultivariatePlots::MultivariateSettings s;
   s.Ticked = OrderNames;
-  s.Correlation = CorrelationMenu->Text();
+  s.Correlation = MultivariatePlots::ParseCorrelation(CorrelationMenu->Text()).value_or(s.Correlation);
   s.Faster = FastBox->Value();
   s.Coefficients = PlotlessBox->Value();
-  s.Shape = ShapeMenu->Text();
-  s.Curve = CurveMenu->Text();
+  s.Shape = MultivariatePlots::ParseShape(ShapeMenu->Text()).value_or(s.Shape);
+  s.Curve = MultivariatePlots::ParseCurve(CurveMenu->Text()).value_or(s.Curve);
   const Integer row = SelectBox->SelectedRow();
   s.Emphasised = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
-  s.Tab = PlotPanel->ShownCaption();
+  s.Tab = MultivariatePlots::ParseTab(PlotPanel->ShownCaption()).value_or(s.Tab);
   s.Faces = Faces;
   return s;
 }
@@ -429,7 +430,8 @@ bool StarWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 bool StarWindow::MatrixShown() const {
-  return Platform::SameText(PlotPanel->ShownCaption(), "Matrix") && FastBox->Value();
+  const MultivariatePlots::MultivariateSettings s = Settings();
+  return s.Tab == MultivariatePlots::PlotTab::Matrix && s.Faster;
 }
 
 void StarWindow::EditCopy() {
@@ -441,7 +443,7 @@ void StarWindow::EditCopy() {
 }
 
 void StarWindow::FileSave() {
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Grid")) {
+  if (Settings().Tab == MultivariatePlots::PlotTab::Grid) {
     SaveGridMovie();
     return;
   }
@@ -474,29 +476,24 @@ void StarWindow::StartDrawing() {
 // The Star canvas: dispatch, and the glyph grid
 
 void StarWindow::DrawPlot(Platform::Surface& g) {
-  const String& tab = Computed.Settings.Tab;
-  if (Platform::SameText(tab, "Matrix")) return DrawMatrixPlot(g);
-  if (Platform::SameText(tab, "Scatter")) return DrawVectorPlot(g);
-  if (Platform::SameText(tab, "Chi")) return DrawChiSquarePlot(g);
-  if (Platform::SameText(tab, "Grid")) return DrawGridPlot(g);
-  if (Platform::SameText(tab, "Curve")) {
-    const String& curve = Computed.Settings.Curve;
-    if (Platform::SameText(curve, "Andrews")) return DrawCurvePlot(g);
-    if (Platform::SameText(curve, "Parallel")) return DrawParallelPlot(g);
-    if (Platform::SameText(curve, "Repeated")) return DrawRepeatedPlot(g);
-    return;
+  using MultivariatePlots::PlotTab;
+  switch (Computed.Settings.Tab) {
+    case PlotTab::Matrix: return DrawMatrixPlot(g);
+    case PlotTab::Scatter: return DrawVectorPlot(g);
+    case PlotTab::Chi: return DrawChiSquarePlot(g);
+    case PlotTab::Grid: return DrawGridPlot(g);
+    case PlotTab::Curve: return CurveCanvas_Paint(g);
+    case PlotTab::Star: return DrawGlyphs(g);
   }
-  DrawGlyphs(g);
 }
 
 void StarWindow::CurveCanvas_Paint(Platform::Surface& g) {
-  const String& curve = Computed.Settings.Curve;
-  if (Platform::SameText(curve, "Andrews"))
-    DrawCurvePlot(g);
-  else if (Platform::SameText(curve, "Repeated"))
-    DrawRepeatedPlot(g);
-  else
-    DrawParallelPlot(g);
+  using MultivariatePlots::CurveKind;
+  switch (Computed.Settings.Curve) {
+    case CurveKind::Andrews: return DrawCurvePlot(g);
+    case CurveKind::Repeated: return DrawRepeatedPlot(g);
+    case CurveKind::Parallel: return DrawParallelPlot(g);
+  }
 }
 
 void StarWindow::DrawGlyphs(Platform::Surface& g) {
@@ -514,8 +511,8 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
   plot.Top = 10;
   plot.Right = StarCanvas->Target().Width() - 10;
   plot.Bottom = StarCanvas->Target().Height() - 10;
-  const String& shape = Computed.Settings.Shape;
-  const bool profile = shape == "Profile", face = shape == "Face";
+  const MultivariatePlots::GlyphShape shape = Computed.Settings.Shape;
+  const bool profile = shape == MultivariatePlots::GlyphShape::Profile, face = shape == MultivariatePlots::GlyphShape::Face;
   const Integer n = UpperBound(R.P);
   const Glyphs::Grid grid = Glyphs::LayOut(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()), n,
                                            profile ? 0.4 : 0.5);

@@ -69,6 +69,45 @@ TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
   EXPECT_FALSE(window->ChernoffMapWindow);
 }
 
+// Every row of the window's menus and every tab names its option, and the
+// settings carry the option shown; a text that names none is refused.
+TEST_F(MultivariateTest, EveryMenuRowAndTabNamesItsOption) {
+  using namespace MultivariatePlots;
+  Open(kUVW);
+  const std::vector<PlotTab> tabs{PlotTab::Matrix, PlotTab::Scatter, PlotTab::Star, PlotTab::Chi, PlotTab::Curve};
+  ASSERT_EQ(window->PlotPanel->TabCount(), 5);
+  for (Integer t = 0; t < 5; ++t) {
+    Tab(window->PlotPanel->TabCaption(t));
+    EXPECT_EQ(window->Settings().Tab, tabs[static_cast<std::size_t>(t)]) << t;
+  }
+  // Each menu's rows, from the last to the first, on the tab it lies on.
+  const auto rows = [&](const char* tab, const Platform::ChoiceMenu& menu, const auto& options, auto setting) {
+    Tab(tab);
+    ASSERT_EQ(menu.RowCount(), static_cast<Integer>(options.size())) << menu.Name();
+    for (Integer r = menu.RowCount() - 1; r >= 0; --r) {
+      Pick(menu.Name(), menu.RowText(r));
+      EXPECT_EQ(setting(window->Settings()), options[static_cast<std::size_t>(r)]) << menu.Name() << " " << r;
+    }
+  };
+  rows("Matrix", *window->CorrelationMenu,
+       std::vector<CorrelationKind>{CorrelationKind::None, CorrelationKind::Pearson, CorrelationKind::Spearman},
+       [](const MultivariateSettings& s) { return s.Correlation; });
+  rows("Star", *window->ShapeMenu, std::vector<GlyphShape>{GlyphShape::Star, GlyphShape::Profile, GlyphShape::Face},
+       [](const MultivariateSettings& s) { return s.Shape; });
+  rows("Curve", *window->CurveMenu,
+       std::vector<CurveKind>{CurveKind::Parallel, CurveKind::Andrews, CurveKind::Repeated},
+       [](const MultivariateSettings& s) { return s.Curve; });
+  // Letter case does not matter; near misses and empty texts name nothing.
+  EXPECT_EQ(ParseCorrelation("sPEARMAN"), CorrelationKind::Spearman);
+  EXPECT_EQ(ParseTab("chi"), PlotTab::Chi);
+  for (const char* text : {"", "Kendall", "Pearson ", "Matrixx", "Stars"}) {
+    EXPECT_FALSE(ParseCorrelation(text)) << text;
+    EXPECT_FALSE(ParseTab(text)) << text;
+    EXPECT_FALSE(ParseShape(text)) << text;
+    EXPECT_FALSE(ParseCurve(text)) << text;
+  }
+}
+
 // The ranges as GetRanges gathers them, against complete.cases for P and
 // range() over the values each variable was read in.
 struct RangeCase {
@@ -125,8 +164,8 @@ TEST(MultivariateCompute, ValuesOfTheKeptObservationsByPlace) {
   auto d = SlicedDataSet("O\tU\tK\tV\na\t1\t7\t5\nb\t9\t7\t6\nc\t2\t7\t\nd\t4\t7\t3\ne\t3\t7\t2\n", slice);
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"V", "K", "U"};
-  settings.Tab = "Curve";
-  settings.Curve = "Repeated";
+  settings.Tab = MultivariatePlots::PlotTab::Curve;
+  settings.Curve = MultivariatePlots::CurveKind::Repeated;
   const MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*d, settings);
   ASSERT_EQ(r.R.P, (std::vector<Integer>{0, 1, 4, 5}));
   ASSERT_EQ(r.R.Cts, 2);
