@@ -13,6 +13,7 @@
 
 #include "bench_support.h"
 #include "platform/random.h"
+#include "plots/multivariateplots.h"
 #include "plots/multivariateranges.h"
 #include "plots/multivariatewindow.h"
 

@@ -26,7 +26,7 @@
 #include "platform/gridlist.h"
 #include "platform/pictures.h"
 #include "plot/plotwindow.h"
-#include "plots/multivariateranges.h"
+#include "plots/multivariateplots.h"
 
 class StarWindow;
 
@@ -67,7 +67,7 @@ class StarWindow : public PlotWindow {
   explicit StarWindow(DataWindow& data);
   ~StarWindow() override;
 
-  // The last computation (see plots/multivariateranges.h).
+  // The last computation (see plots/multivariateplots.h).
   MultivariatePlots::MultivariateResult Computed;
   // The features window's map, a setting of the faces.
   MultivariatePlots::MultivariateSettings::FaceFeatures Faces;
