@@ -299,6 +299,10 @@ class MatrixCells {
     const std::vector<std::pair<Integer, Integer>> order = CellOrder(cts);
     const std::size_t batch = style_.many ? static_cast<std::size_t>(Workers::ThreadCount()) : 1;
     const CellReader reader(result_.Columns);
+    // Many points take a while even on many threads: the busy sign shows
+    // once the wait is long.
+    std::optional<Platform::BusyGuard> busy;
+    if (style_.many) busy.emplace();
     if (style_.many) Records(plot_, static_cast<std::size_t>(cts * (cts - 1) * n) + 1, true);
     // A batch's cells keep their arrays for the next batch: a million pairs
     // in fresh arrays cost as much again in faulting their pages in.

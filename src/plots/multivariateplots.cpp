@@ -142,27 +142,80 @@ std::optional<CurveKind> ParseCurve(const String& text) {
   return Named(kRows, text);
 }
 
-MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings) {
-  Platform::NotInPaint("MultivariatePlots::Compute");
-  MultivariateResult r;
-  r.Settings = settings;
-  // The ticks are resolved by name every time, so a column that moved or
-  // changed kind never makes a number point at another variable.
+std::vector<Integer> TickedVariables(const DataWindow& data, const std::vector<String>& ticked) {
   std::vector<Integer> order(1, 0);
-  for (const String& n : settings.Ticked) {
+  for (const String& n : ticked) {
     const Integer v = data.ContinuousID(n);
     if (v > 0 && v <= UpperBound(data.TreatAsContinuous) && At(data.TreatAsContinuous, v)) order.push_back(v);
   }
-  Multivariate::GetRanges(data, order, r.R);
-  if (settings.Faces.Map.size() == r.R.ChernoffMap.size() && settings.Faces.Variables == r.R.VariableID)
-    r.R.ChernoffMap = settings.Faces.Map;
+  return order;
+}
+
+void KeepFaces(const MultivariateSettings::FaceFeatures& faces, Multivariate::Ranges& r) {
+  if (faces.Map.size() == r.ChernoffMap.size() && faces.Variables == r.VariableID) r.ChernoffMap = faces.Map;
+}
+
+MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings,
+                           const std::atomic<bool>* cancelled) {
+  Platform::NotInPaint("MultivariatePlots::Compute");
+  const auto stop = [cancelled] { return cancelled && cancelled->load(); };
+  MultivariateResult r;
+  r.Settings = settings;
+  Multivariate::GetRanges(data, TickedVariables(data, settings.Ticked), r.R);
+  KeepFaces(settings.Faces, r.R);
+  if (stop()) return r;
   r.Columns = Multivariate::MatrixColumns(data, r.R);
+  if (stop()) return r;
   if (settings.Tab == PlotTab::Matrix)
     r.Correlations = Multivariate::MatrixCorrelations(r.Columns, r.R, settings.Correlation);
+  if (stop()) return r;
   GatherValues(data, r);
+  if (stop()) return r;
   if (settings.Tab == PlotTab::Chi) ComputeChiSquare(r);
   if (settings.Tab == PlotTab::Curve && settings.Curve == CurveKind::Andrews) ComputeAndrews(r);
   if (settings.Tab == PlotTab::Curve && settings.Curve == CurveKind::Repeated) ComputeRepeated(r);
+  return r;
+}
+
+ComputeInput::ComputeInput(const DataWindow& data, const MultivariateSettings& settings)
+    : settings_(settings), copySettings_(settings), copy_(std::make_unique<DataWindow>()) {
+  // Each ticked variable is copied once, and the copy's ticks name the
+  // copy's variables as the data set's ticks name the data set's.
+  copySettings_.Ticked.clear();
+  const std::vector<Integer> order = TickedVariables(data, settings.Ticked);
+  for (Integer m = 1; m <= UpperBound(order); ++m) {
+    const Integer v = At(order, m);
+    if (std::find(variables_.begin() + 1, variables_.end(), v) == variables_.end()) variables_.push_back(v);
+    copySettings_.Ticked.push_back(At(data.ContinuousVariable, v));
+  }
+  DataWindow& copy = *copy_;
+  const Integer count = UpperBound(variables_), n = data.Observations;
+  copy.Observations = n;
+  copy.TreatAsContinuous.assign(static_cast<std::size_t>(count) + 1, true);
+  copy.Continuous.Resize(count, n);
+  copy.Present.Resize(count, n);
+  for (Integer k = 1; k <= count; ++k) {
+    const Integer v = At(variables_, k);
+    copy.ContinuousVariable.push_back(At(data.ContinuousVariable, v));
+    for (Integer i = 1; i <= n; ++i) {
+      if (!data.IsPresent(v, i)) continue;
+      copy.Present.Set(k, i, true);
+      copy.Continuous(k, i) = data.Value(v, i);
+    }
+  }
+  copy.Sliced = data.Sliced;
+  colours_.resize(static_cast<std::size_t>(n) + 1);
+  for (Integer i = 1; i <= n; ++i) At(colours_, i) = data.ObservationColour(i);
+}
+
+MultivariateResult ComputeInput::Compute(const std::atomic<bool>* cancelled) const {
+  MultivariateResult r = MultivariatePlots::Compute(*copy_, copySettings_, cancelled);
+  r.Settings = settings_;
+  for (std::vector<Integer>* variables : {&r.R.VariableID, &r.R.Include})
+    for (Integer& v : *variables) v = At(variables_, v);
+  KeepFaces(settings_.Faces, r.R);
+  // The colours are read for every observation, or for none.
+  if (r.Colours.size() > 1) r.Colours = colours_;
   return r;
 }
 

@@ -4,7 +4,9 @@
 // tabs draw (the result), and the computation of the one from the other and
 // the data set. The drawings read only the result.
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -99,6 +101,42 @@ struct MultivariateResult {
   std::vector<double> RepeatedTimes = std::vector<double>(1, 0.0);
 };
 
-MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings);
+// The result of the settings over the data set. While cancelled is set it
+// returns early with what it has, which nothing is to show.
+MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings,
+                           const std::atomic<bool>* cancelled = nullptr);
+
+// The ticked variables as continuous-variable numbers of the data set, in
+// ticking order: the ticks are resolved by name every time, so a column
+// that moved or changed kind never makes a number point at another
+// variable; a name that is no variable treated as continuous is left out.
+std::vector<Integer> TickedVariables(const DataWindow& data, const std::vector<String>& ticked);
+// The features window's map replaces the default one while the usable
+// variables are those it was set for.
+void KeepFaces(const MultivariateSettings::FaceFeatures& faces, Multivariate::Ranges& r);
+
+// From this many observations the window computes beside itself, on a
+// thread of its own: at a million the computation takes a good part of a
+// second, which the window is not to be held for.
+constexpr Integer kComputedBesideFrom = 100000;
+
+// What Compute reads of a data set for some settings, copied on the thread
+// the data set belongs to, so that the computation can run on another while
+// the data set changes: the ticked variables' values (as the copy's
+// variables 1, 2, ... in ticking order), the slice and every observation's
+// colour.
+class ComputeInput {
+ public:
+  ComputeInput(const DataWindow& data, const MultivariateSettings& settings);
+  // What Compute gives for the data set and the settings.
+  MultivariateResult Compute(const std::atomic<bool>* cancelled = nullptr) const;
+
+ private:
+  MultivariateSettings settings_, copySettings_;
+  std::unique_ptr<DataWindow> copy_;
+  // The data set's variable of each of the copy's (element 0 unused).
+  std::vector<Integer> variables_ = std::vector<Integer>(1, 0);
+  std::vector<Platform::Rgb> colours_ = std::vector<Platform::Rgb>(1);
+};
 
 }  // namespace MultivariatePlots

@@ -140,6 +140,7 @@ void ChernoffControlWindow::VariableMenu_Change() {
 StarWindow::StarWindow(DataWindow& data) : PlotWindow(data) {}
 
 StarWindow::~StarWindow() {
+  StopComputing();
   if (ChernoffMapWindow) {
     ChernoffMapWindow->StarPlot = nullptr;
     ChernoffMapWindow->Close();
@@ -147,6 +148,7 @@ StarWindow::~StarWindow() {
 }
 
 bool StarWindow::OnCloseRequested() {
+  StopComputing();
   if (ChernoffMapWindow) ChernoffMapWindow->Close();
   return true;
 }
@@ -336,9 +338,12 @@ void StarWindow::SelectBox_CellAction(Integer row) {
   UpdateWindow();
 }
 
+// The selected variable is emphasised in the stars and profiles: a choice
+// of the drawing, which the computation does not read.
 void StarWindow::SelectBox_Change() {
-  Recompute(true);
-  if (Settings().Tab == MultivariatePlots::PlotTab::Star) StarCanvas->Invalidate();
+  const MultivariatePlots::MultivariateSettings s = Settings();
+  Computed.Settings.Emphasised = s.Emphasised;
+  if (s.Tab == MultivariatePlots::PlotTab::Star) StarCanvas->Invalidate();
 }
 
 // A variable's name dragged out of the list as text, to wherever names are
@@ -389,10 +394,53 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
   return s;
 }
 
-void StarWindow::Recompute(bool keepFeatures) {
-  const std::vector<Integer> before = Computed.R.VariableID;
+bool StarWindow::Recompute(bool keepFeatures) {
   if (!keepFeatures) Faces = {};
-  Computed = MultivariatePlots::Compute(*DataSet, Settings());
+  // The computation under way answers settings gone by.
+  if (job_) keepFeatures = keepFeatures && jobKeepsFeatures_;
+  StopComputing();
+  const MultivariatePlots::MultivariateSettings settings = Settings();
+  if (DataSet->Observations < MultivariatePlots::kComputedBesideFrom) {
+    Show(MultivariatePlots::Compute(*DataSet, settings), keepFeatures);
+    return true;
+  }
+  // The data set may change while the computation runs: it reads a copy.
+  auto input = std::make_shared<const MultivariatePlots::ComputeInput>(*DataSet, settings);
+  auto result = std::make_shared<MultivariatePlots::MultivariateResult>();
+  jobKeepsFeatures_ = keepFeatures;
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  job_ = Platform::BackgroundJob::Start(
+      [input, result](const std::atomic<bool>& cancelled) { *result = input->Compute(&cancelled); },
+      [this, weak, result] {
+        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+        if (!alive) return;
+        job_.reset();
+        Show(std::move(*result), jobKeepsFeatures_);
+        RepaintAll();
+      });
+  return false;
+}
+
+void StarWindow::StopComputing() {
+  if (!job_) return;
+  // Its end is never delivered; its work stops at its next step.
+  job_->Cancel();
+  job_.reset();
+}
+
+void StarWindow::FinishComputing() {
+  if (!job_) return;
+  job_->Wait();
+  Platform::Background::DeliverEnds();
+}
+
+void StarWindow::Show(MultivariatePlots::MultivariateResult result, bool keepFeatures) {
+  const std::vector<Integer> before = Computed.R.VariableID;
+  // What changed while the result was computed and needs no computing: the
+  // emphasised variable, and a feature the features window reassigned.
+  result.Settings.Emphasised = Settings().Emphasised;
+  MultivariatePlots::KeepFaces(Faces, result.R);
+  Computed = std::move(result);
   if (keepFeatures && Computed.R.VariableID == before) return;
   // Other variables: the features start again from the default map.
   Faces = {};
@@ -412,13 +460,15 @@ void StarWindow::SetFaceFeature(Integer feature, Integer place) {
 // A control that picks no variable: the result of the new settings, the
 // features window's map kept, and the canvas it shows on repainted.
 void StarWindow::Changed(PlotCanvas* canvas) {
-  Recompute(true);
-  canvas->Invalidate();
+  if (Recompute(true)) canvas->Invalidate();
 }
 
 void StarWindow::UpdateWindow() {
   FillSelectBox();
-  Recompute(false);
+  if (Recompute(false)) RepaintAll();
+}
+
+void StarWindow::RepaintAll() {
   for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, ScatterCanvas, StarCanvas, VectorCanvas})
     c->Invalidate();
 }
@@ -435,6 +485,7 @@ bool StarWindow::MatrixShown() const {
 }
 
 void StarWindow::EditCopy() {
+  FinishComputing();
   if (MatrixShown()) {
     if (!MatrixPicture.IsEmpty()) Platform::ClipboardSession().PutImage(MatrixPicture);
     return;
@@ -443,6 +494,7 @@ void StarWindow::EditCopy() {
 }
 
 void StarWindow::FileSave() {
+  FinishComputing();
   if (Settings().Tab == MultivariatePlots::PlotTab::Grid) {
     SaveGridMovie();
     return;
