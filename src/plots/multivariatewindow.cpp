@@ -432,6 +432,17 @@ void StarWindow::FinishComputing() {
   if (!job_) return;
   job_->Wait();
   Platform::Background::DeliverEnds();
+  // What is copied or saved is the last drawing: the shown tab is drawn
+  // from the result now rather than at the next paint.
+  using MultivariatePlots::PlotTab;
+  switch (Settings().Tab) {
+    case PlotTab::Matrix: MatrixCanvas->Picture(); break;
+    case PlotTab::Scatter: VectorCanvas->Picture(); break;
+    case PlotTab::Chi: ChiSquareCanvas->Picture(); break;
+    case PlotTab::Curve: CurveCanvas->Picture(); break;
+    case PlotTab::Star:
+    case PlotTab::Grid: StarCanvas->Picture(); break;
+  }
 }
 
 void StarWindow::Show(MultivariatePlots::MultivariateResult result, bool keepFeatures) {

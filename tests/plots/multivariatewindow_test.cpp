@@ -382,7 +382,8 @@ TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
 // On a large data set a tick shows at once and its result is computed
 // beside the window: a second tick made meanwhile is kept as well, the first
 // tick's computation gives way to it, and the matrix that follows is of
-// both variables.
+// both variables. A copy made before the result is in waits for it and
+// copies the matrix of both.
 TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
   std::ostringstream text;
   text << "A\tB\tC\n";
@@ -399,9 +400,12 @@ TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
   EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("A"), 0));
   EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("B"), 0));
   EXPECT_EQ(window->Computed.R.Cts, 0);
-  Platform::Background::WaitForAll();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_FALSE(window->Computing());
   EXPECT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "A", "B"}));
+  EXPECT_EQ(Texts(), (std::vector<String>{"A", "B"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 2 * n);
+  Platform::Background::WaitForAll();
   Paint(window->MatrixCanvas);
   EXPECT_EQ(Texts(), (std::vector<String>{"A", "B"}));
   EXPECT_EQ(UpperBound(Plot().SObs), 2 * n);
