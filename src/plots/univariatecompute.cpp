@@ -58,7 +58,7 @@ std::vector<Integer> RawValues(const DataWindow& data, const UnivariateValues& v
 }
 
 bool IsWeibullView(const UnivariateSettings& s) {
-  return Platform::SameText(s.Tab, "Quantile") && Platform::SameText(s.Quantile, "Weibull");
+  return s.Tab == UnivariateOptions::Tab::Quantile && s.Quantile == UnivariateOptions::QuantileView::Weibull;
 }
 
 bool ColouredBySplit(const DataWindow& data, const UnivariateSettings& s) {
@@ -72,10 +72,10 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
   UnivariateValues v;
   v.VID = data.ContinuousID(settings.Variable);
   const String& split = settings.Split;
-  v.GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
+  v.GID = split.empty() ? 0 : data.CategoricalID(split);
   if (v.GID >= static_cast<Integer>(data.CategoricalVariable.size())) v.GID = 0;
   const bool grouped = v.GID > 0;
-  const String& transform = settings.Transform;
+  const String& transform = UnivariateOptions::Text(settings.Transform);
   if (grouped) {
     std::vector<double> counts;
     v.XObs = Numerics::NumericalDataGroup(data, v.VID, v.GID, v.X, v.Group, counts, transform);
@@ -126,7 +126,7 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
     }
   }
   v.Label = settings.Variable;
-  if (!Platform::SameText(transform, "None")) v.Label = transform + "(" + v.Label + ")";
+  if (settings.Transform != UnivariateOptions::Transform::None) v.Label = transform + "(" + v.Label + ")";
   return v;
 }
 
@@ -156,8 +156,8 @@ String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, c
     samples[0] = v.X;
   }
   if (!split) samples.resize(1);
-  const String& model = settings.Model;
-  bool same = Platform::SameText(fits.Model, model) && fits.Samples == samples;
+  const Reliability::Model model = settings.Model;
+  bool same = fits.Model == model && fits.Samples == samples;
   if (same) {
     // The levels may have been renamed: a fit belongs to its level's text.
     for (std::size_t k = 1; k < fits.Fits.size() && k < v.LevelNames.size(); ++k) {
@@ -171,7 +171,8 @@ String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, c
       UnivariateFit& fit = fits.Fits[k];
       fit.Level = k < v.LevelNames.size() && k > 0 ? v.LevelNames[k] : String();
       std::vector<bool> censored(samples[k].size(), false);
-      Reliability::FitReport report = Reliability::FitWeibull(model, false, samples[k], censored, fit.Params);
+      Reliability::FitReport report =
+          Reliability::FitWeibull(UnivariateOptions::Text(model), false, samples[k], censored, fit.Params);
       fit.Fitted = report.Fitted;
       fit.Message = report.Message;
       ++fits.Runs;
@@ -185,11 +186,11 @@ String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, c
   return String();
 }
 
-bool UnivariatePlots::FitParameters(const UnivariateFits& fits, const String& model,
+bool UnivariatePlots::FitParameters(const UnivariateFits& fits, Reliability::Model model,
                                     const std::vector<String>& levelNames, Integer group,
                                     std::vector<double>& params) {
-  Integer count = Reliability::WeibullParameterCount(model);
-  if (Platform::SameText(model, "Weibull Sectional")) count = 6;
+  Integer count = Reliability::WeibullParameterCount(UnivariateOptions::Text(model));
+  if (model == Reliability::Model::WeibullSectional) count = 6;
   params.assign(Index(std::max<Integer>(count, 0)) + 1, kNaN);
   const UnivariateFit* fit = nullptr;
   if (group == 0) {
@@ -203,7 +204,7 @@ bool UnivariatePlots::FitParameters(const UnivariateFits& fits, const String& mo
       }
     }
   }
-  if (!fit || !fit->Fitted || !Platform::SameText(fits.Model, model)) return false;
+  if (!fit || !fit->Fitted || fits.Model != model) return false;
   for (std::size_t i = 1; i < params.size() && i < fit->Params.size(); ++i) params[i] = fit->Params[i];
   return true;
 }
@@ -288,10 +289,10 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
     }
   }
   r.MaxCount = *std::max_element(r.Counts.begin() + 1, r.Counts.end());
-  const String& display = settings.Display;
+  using Display = UnivariateOptions::Display;
   r.Divisor = static_cast<double>(n);
-  if (Platform::SameText(display, "Count")) r.Divisor = 1;
-  if (Platform::SameText(display, "Density")) r.Divisor = static_cast<double>(n) * w;
+  if (settings.Display == Display::Count) r.Divisor = 1;
+  if (settings.Display == Display::Density) r.Divisor = static_cast<double>(n) * w;
   return r;
 }
 
@@ -459,11 +460,7 @@ double UnivariatePlots::TukeysLambda(double lambda, double p) {
 UnivariateQuantile UnivariatePlots::ComputeQuantile(const DataWindow& data, const UnivariateValues& values,
                                                     const UnivariateSettings& settings) {
   UnivariateQuantile r;
-  const String& show = settings.Quantile;
-  r.Shows = Platform::SameText(show, "Normal")      ? View::Normal
-            : Platform::SameText(show, "Weibull")   ? View::Weibull
-            : Platform::SameText(show, "Tukey's λ") ? View::Tukey
-                                                    : View::Empirical;
+  r.Shows = settings.Quantile;
   if (r.Shows == View::Tukey) {
     r.Lambda = settings.Lambda < 41 ? settings.Lambda / 20 - 2.05 : settings.Lambda / 20 - 2;
   }
@@ -493,24 +490,22 @@ UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const Univaria
   r.ColouredBySplit = ColouredBySplit(data, settings);
   UnivariateFits fresh;
   UnivariateFits& kept = fits ? *fits : fresh;
-  if (!Platform::SameText(settings.Model, "None")) {
+  if (settings.Model != Reliability::Model::None) {
     r.FitMessage = Fit(data, r.Values, settings, kept);
     r.Fits.Model = kept.Model;
     r.Fits.Fits = kept.Fits;
     r.Fits.Runs = kept.Runs;
   }
-  const String& tab = settings.Tab;
-  if (Platform::SameText(tab, "Histogram")) {
-    r.Histogram = ComputeHistogram(data, r.Values, settings);
-  } else if (Platform::SameText(tab, "Density")) {
-    r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
-    HoldTheModelCurves(r.Density, r.Fits, settings, r.Values.LevelNames, r.Values.GID > 0);
-  } else if (Platform::SameText(tab, "Box")) {
-    r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits);
-  } else if (Platform::SameText(tab, "Dot")) {
-    r.Dots = ComputeDots(data, r.Values, settings);
-  } else if (Platform::SameText(tab, "Quantile")) {
-    r.Quantile = ComputeQuantile(data, r.Values, settings);
+  using Tab = UnivariateOptions::Tab;
+  switch (settings.Tab) {
+    case Tab::Histogram: r.Histogram = ComputeHistogram(data, r.Values, settings); break;
+    case Tab::Density:
+      r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
+      HoldTheModelCurves(r.Density, r.Fits, settings, r.Values.LevelNames, r.Values.GID > 0);
+      break;
+    case Tab::Box: r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits); break;
+    case Tab::Dot: r.Dots = ComputeDots(data, r.Values, settings); break;
+    case Tab::Quantile: r.Quantile = ComputeQuantile(data, r.Values, settings); break;
   }
   return r;
 }

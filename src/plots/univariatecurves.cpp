@@ -44,7 +44,7 @@ void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
   const double d = r.Divisor;
   P.Ymin = 0;
   P.Ymax = static_cast<double>(r.MaxCount) / d;
-  P.VerticalAxis(Computed.Shown.Display);
+  P.VerticalAxis(UnivariateOptions::Text(Computed.Shown.Display));
   const double W = static_cast<double>(P.Width());
   P.HorizontalAxis(Values().Label);
   P.Opacity = 90;
@@ -109,7 +109,7 @@ void PolygonWindow::ShowDensity(const std::vector<double>& values, Integer group
     factor = static_cast<double>(UpperBound(values) * P.Height()) * (h.Hi - h.Lo) / (h.Bins * scale);
   }
   const double s = 1 / P.Xscale();
-  const Reliability::Model m = Reliability::ModelOf(ModelName());
+  const Reliability::Model m = ModelName();
   auto height = [&](double x) {
     return static_cast<double>(P.Bottom) - Reliability::DensityFunction(m, x, params) * factor;
   };
@@ -136,7 +136,7 @@ UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const 
   if (n == 0) return r;
   r.Values = true;
   UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
-  const String& kernel = settings.Kernel;
+  const String& kernel = UnivariateOptions::Text(settings.Kernel);
   const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
   r.H = h;
   const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
@@ -206,7 +206,7 @@ UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const 
 void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateFits& fits,
                                          const UnivariateSettings& settings, const std::vector<String>& levelNames,
                                          bool split) {
-  if (!r.Values || Platform::SameText(settings.Model, "None")) return;
+  if (!r.Values || settings.Model == Reliability::Model::None) return;
   // The same choice of curves as the drawing makes: one for each colour
   // level when the split is the colour and the levels are not stacked, and
   // the whole sample's otherwise.
@@ -215,7 +215,7 @@ void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateF
   if (r.Mode == UnivariateDensity::Colouring::ByLevel && !settings.Stack && splitIsColour)
     for (Integer j = 1; j < static_cast<Integer>(r.Curves.size()); ++j) groups.push_back(j);
   if (!split || !splitIsColour || settings.Stack) groups.push_back(0);
-  const Reliability::Model m = Reliability::ModelOf(settings.Model);
+  const Reliability::Model m = settings.Model;
   constexpr Integer kSteps = 512;
   std::vector<double> params;
   for (const Integer group : groups) {
@@ -335,7 +335,7 @@ void PolygonWindow::DrawNormalPlot() {
     std::vector<double> params;
     if (!NoModel() && GetEstimates(s.Group, params)) {
       P.SetColour(coloured ? Numerics::GroupColour(s.Group) : kBlack);
-      const Reliability::Model m = Reliability::ModelOf(ModelName());
+      const Reliability::Model m = ModelName();
       ModelCurve(P, false, [&](double x) {
         const double F = Reliability::FailureFunction(m, x, params);
         // Where F is 0, 1 or no number there is no finite score.
@@ -391,7 +391,7 @@ void PolygonWindow::DrawQuantilePlot() {
     std::vector<double> params;
     if (!NoModel() && GetEstimates(j, params)) {
       P.SetColour(colour);
-      const Reliability::Model m = Reliability::ModelOf(ModelName());
+      const Reliability::Model m = ModelName();
       ModelCurve(P, swap, [&](double x) { return Reliability::FailureFunction(m, x, params); });
     }
     const Integer m = UpperBound(s.Along);
@@ -462,7 +462,7 @@ void PolygonWindow::DrawWeibullPP() {
     std::vector<double> params;
     if (!NoModel() && GetEstimates(g, params)) {
       P.SetColour(colour);
-      const Reliability::Model model = Reliability::ModelOf(ModelName());
+      const Reliability::Model model = ModelName();
       ModelCurve(P, false, [&](double x) {
         const double F = Reliability::FailureFunction(model, std::exp(x), params);
         return F > 0 && F < 1 ? std::log(-std::log(1 - F)) : std::nan("");

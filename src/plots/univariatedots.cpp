@@ -43,21 +43,21 @@ UnivariateDots UnivariatePlots::ComputeDots(const DataWindow& data, const Univar
   if (UpperBound(v.X) < 1) return r;
   r.Values = true;
   UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
-  const String& clusters = settings.Cluster;
-  const String& item = settings.Error;
+  const Integer clusters = settings.Cluster;
+  const UnivariateOptions::ErrorBar item = settings.Error;
   auto strip = [&](const std::vector<double>& values) {
     UnivariateStrip out;
     const Integer n = UpperBound(values);
     if (n < 1) return out;
-    if (clusters.find("means") != String::npos) {
-      out.Clusters = clusters.empty() ? 0 : clusters[0] - '0';
+    if (clusters > 0) {
+      out.Clusters = clusters;
       out.ClusterMeans = Numerics::KMeans(values, out.Clusters)->Means;
     }
     if (n < 2) return out;
     out.Mean = Numerics::Mean(values);
-    if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
+    if (UnivariateOptions::IsMeanBar(item)) {
       out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, data.ConfidenceAlpha());
-    } else if (Platform::SameText(item, "Box Plot")) {
+    } else if (item == UnivariateOptions::ErrorBar::BoxPlot) {
       std::vector<double> sorted = values;
       Numerics::OneSort(sorted);
       out.Box = UnivariateLayout::Summarise(sorted);
@@ -198,14 +198,14 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
   const double M = P.YTransformSwap(strip.Mean, H);
   const double e = c + half;
-  const String& item = Computed.Shown.Error;
-  if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
+  const UnivariateOptions::ErrorBar item = Computed.Shown.Error;
+  if (UnivariateOptions::IsMeanBar(item)) {
     const double d = strip.ErrorHalf * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
     P.DrawLineSwap(e + 6, M - d, e + 12, M - d, H);
     P.DrawLineSwap(e + 6, M + d, e + 12, M + d, H);
     P.DrawLineSwap(e + 9, M - d, e + 9, M + d, H);
-  } else if (Platform::SameText(item, "Box Plot")) {
+  } else if (item == UnivariateOptions::ErrorBar::BoxPlot) {
     const UnivariateLayout::BoxSummary& box = strip.Box;
     const double q1 = P.YTransformSwap(box.Q1, H), q2 = P.YTransformSwap(box.Median, H);
     const double q3 = P.YTransformSwap(box.Q3, H), u = P.YTransformSwap(box.Upper, H);
@@ -230,8 +230,9 @@ UnivariateBoxes UnivariatePlots::ComputeBoxes(const DataWindow& data, const Univ
   if (n < 1) return r;
   r.Values = true;
   UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
-  const String& model = settings.Model;
-  const bool modelled = !Platform::SameText(model, "None");
+  const Reliability::Model model = settings.Model;
+  const String& modelName = UnivariateOptions::Text(model);
+  const bool modelled = model != Reliability::Model::None;
   auto summarise = [&](std::vector<double> values, Integer group, Integer count, double factor) {
     UnivariateBox b;
     Numerics::OneSort(values);
@@ -242,9 +243,9 @@ UnivariateBoxes UnivariatePlots::ComputeBoxes(const DataWindow& data, const Univ
     b.Box = UnivariateLayout::Summarise(values);
     std::vector<double> params;
     if (modelled && FitParameters(fits, model, v.LevelNames, group, params)) {
-      b.ModelQ1 = Reliability::FailureQuantile(model, 0.25, params);
-      b.ModelMedian = Reliability::FailureQuantile(model, 0.5, params);
-      b.ModelQ3 = Reliability::FailureQuantile(model, 0.75, params);
+      b.ModelQ1 = Reliability::FailureQuantile(modelName, 0.25, params);
+      b.ModelMedian = Reliability::FailureQuantile(modelName, 0.5, params);
+      b.ModelQ3 = Reliability::FailureQuantile(modelName, 0.75, params);
       b.Model = std::isfinite(b.ModelQ1) && std::isfinite(b.ModelMedian) && std::isfinite(b.ModelQ3);
     }
     return b;

@@ -70,17 +70,17 @@ BoxSummary Summarise(const std::vector<double>& sorted) {
   return b;
 }
 
-double ErrorHalfLength(const String& item, const std::vector<double>& values, double alpha) {
+double ErrorHalfLength(UnivariateOptions::ErrorBar bar, const std::vector<double>& values, double alpha) {
+  using Bar = UnivariateOptions::ErrorBar;
   const Integer n = UpperBound(values);
-  if (n < 2) return std::numeric_limits<double>::quiet_NaN();
+  if (n < 2 || !UnivariateOptions::IsMeanBar(bar)) return std::numeric_limits<double>::quiet_NaN();
   const double sd = Numerics::StandardDeviation(values);
   const double rn = std::sqrt(static_cast<double>(n));
-  if (Platform::SameText(item, "Mean ± SD")) return sd;
-  if (Platform::SameText(item, "Mean ± SE")) return sd / rn;
+  if (bar == Bar::MeanSD) return sd;
+  if (bar == Bar::MeanSE) return sd / rn;
   const double t = Numerics::StudentsInverse(alpha / 2, n - 1);
-  if (Platform::SameText(item, "Mean ± CI")) return t * sd / rn;
-  if (Platform::SameText(item, "Mean ± PI")) return t * sd * std::sqrt(1 + 1 / static_cast<double>(n));
-  return std::numeric_limits<double>::quiet_NaN();
+  if (bar == Bar::MeanCI) return t * sd / rn;
+  return t * sd * std::sqrt(1 + 1 / static_cast<double>(n));
 }
 
 Integer BinOf(double x, double lo, double w, Integer bins) {

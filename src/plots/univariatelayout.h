@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "plots/univariateoptions.h"
 
 namespace UnivariateLayout {
 
@@ -32,9 +33,9 @@ struct BoxSummary {
 BoxSummary Summarise(const std::vector<double>& sorted);
 
 // Half the length of the dot plot's error bar in data units, for the
-// "Display:" item ("Mean ± SD", "± SE", "± CI", "± PI") at level alpha; NaN
-// for any other item or fewer than two values.
-double ErrorHalfLength(const String& item, const std::vector<double>& values, double alpha);
+// "Display:" bar ("Mean ± SD", "± SE", "± CI", "± PI") at level alpha; NaN
+// for any other bar or fewer than two values.
+double ErrorHalfLength(UnivariateOptions::ErrorBar bar, const std::vector<double>& values, double alpha);
 
 // The bin (1..bins) of x among bins of width w from lo: bins closed on the
 // right (the lowest value in bin 1), x compared with the edges lo + j·w

@@ -36,6 +36,7 @@
 #include "plot/plotwindow.h"
 #include "plots/jitter.h"
 #include "plots/univariatelayout.h"
+#include "plots/univariateoptions.h"
 
 // One fitted model: the parameters in the order of the model's list
 // (element 0 the fit's "Error"), and whether there is a fit at all.
@@ -49,24 +50,25 @@ struct UnivariateFit {
 // The samples a model is fitted to, and what came of it: the fit is kept
 // while the model and the samples stay the same.
 struct UnivariateFits {
-  String Model;
+  Reliability::Model Model = Reliability::Model::None;
   std::vector<std::vector<double>> Samples;  // 0: whole sample, then by level
   std::vector<UnivariateFit> Fits;           // parallel to Samples
   Integer Runs = 0;                          // fits made so far (one per sample)
 };
 
-// What the controls ask of one paint.
+// What the controls ask of one paint, every menu's text and the tab read
+// into its option.
 struct UnivariateSettings {
-  String Variable;                 // "Variable:"
-  String Transform = "None";       // "Transform:"
-  String Split = "None";           // "Split:"
-  String Model = "None";           // "Model:"
-  String Tab = "Dot";              // the tab shown
-  String Kernel = "Gaussian";      // the Density tab's "Kernel:"
-  String Display = "Proportion";   // the Histogram tab's "Display:"
-  String Error = "None";           // the Dot tab's "Display:"
-  String Cluster = "None";         // the Dot tab's "Cluster:"
-  String Quantile = "Empirical";   // the Quantile tab's "Show:"
+  String Variable;  // "Variable:"
+  UnivariateOptions::Transform Transform = UnivariateOptions::Transform::None;  // "Transform:"
+  String Split;     // "Split:": the variable's name, "" at "None"
+  Reliability::Model Model = Reliability::Model::None;  // "Model:"
+  UnivariateOptions::Tab Tab = UnivariateOptions::Tab::Dot;  // the tab shown
+  UnivariateOptions::Kernel Kernel = UnivariateOptions::Kernel::Gaussian;  // the Density tab's "Kernel:"
+  UnivariateOptions::Display Display = UnivariateOptions::Display::Proportion;  // the Histogram tab's "Display:"
+  UnivariateOptions::ErrorBar Error = UnivariateOptions::ErrorBar::None;  // the Dot tab's "Display:"
+  Integer Cluster = 0;  // the Dot tab's "Cluster:": the means asked for, 0 none
+  UnivariateOptions::QuantileView Quantile = UnivariateOptions::QuantileView::Empirical;  // the Quantile tab's "Show:"
   bool OrderByMean = true;         // "Order by mean"
   bool Stack = false;              // the Density tab's "Stack"
   bool IntegerBins = false;        // "Integer Bins"
@@ -194,7 +196,7 @@ struct UnivariateSeries {
 // lie along the horizontal one, and its samples. Tukey's λ also keeps the
 // λ of the slider and the correlation of the whole sample's points.
 struct UnivariateQuantile {
-  enum class View { Empirical, Normal, Weibull, Tukey };
+  using View = UnivariateOptions::QuantileView;
   View Shows = View::Empirical;
   bool Values = false;  // there are values to plot
   double DataLo = 0, DataHi = 0;    // along the data axis
@@ -238,7 +240,7 @@ String Fit(const DataWindow& data, const UnivariateValues& values, const Univari
 
 // The parameters of the whole sample (group 0) or of level `group`; false
 // (and NaN parameters) when that sample has no fit of `model`.
-bool FitParameters(const UnivariateFits& fits, const String& model, const std::vector<String>& levelNames,
+bool FitParameters(const UnivariateFits& fits, Reliability::Model model, const std::vector<String>& levelNames,
                    Integer group, std::vector<double>& params);
 
 // Raises the density's top to the highest fitted model curve the tab draws
@@ -375,13 +377,13 @@ class PolygonWindow : public PlotWindow {
   // The fits kept between computations (with their samples).
   UnivariateFits Estimates;
 
-  static const std::vector<String>& ModelItems();
-
  private:
   const UnivariateValues& Values() const { return Computed.Values; }
   bool Split() const { return Computed.Values.GID > 0; }
   bool NoModel() const;
-  const String& ModelName() const { return Computed.Shown.Model; }
+  Reliability::Model ModelName() const { return Computed.Shown.Model; }
+  // The tab the strip shows, as its option.
+  UnivariateOptions::Tab ShownTab() const;
   // The model's failure, written at the top of the plot.
   void ShowFitMessage(PlotClass& plot);
   // The settings, the values, the fit and the shown tab's result of the

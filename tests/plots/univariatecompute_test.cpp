@@ -3,7 +3,10 @@
 // rather than when it paints.
 #include "univariatefixture.h"
 
+#include <cctype>
 #include <cmath>
+#include <set>
+#include <stdexcept>
 
 #include "data/datatablewindow.h"
 
@@ -13,7 +16,7 @@ namespace {
 // (row 5), 3 (row 1), 9 (row 3).
 const char* kV = "V\n3\n1\n9\n2\n2.5\n";
 
-UnivariateSettings On(const String& tab) {
+UnivariateSettings On(UnivariateOptions::Tab tab) {
   UnivariateSettings s;
   s.Variable = "V";
   s.Tab = tab;
@@ -38,11 +41,11 @@ TEST(UnivariateCompute, HistogramBinsWithoutAWindow) {
                         Case{-1, true, 300, 9, 0.5, 9.5, -1, {1, 2, 1, 0, 0, 0, 0, 0, 1}},
                         // A plot 15 pixels wide takes 5 bins at most (1.8 wide).
                         Case{-1, true, 15, 5, 0.5, 9.5, -1, {2, 2, 0, 0, 1}}}) {
-    UnivariateSettings s = On("Histogram");
+    UnivariateSettings s = On(UnivariateOptions::Tab::Histogram);
     s.Bins = c.slider;
     s.IntegerBins = c.integer;
     s.PlotWidth = c.plotWidth;
-    s.Display = "Count";
+    s.Display = UnivariateOptions::Display::Count;
     const UnivariateResult r = UnivariatePlots::Compute(*data, s);
     const UnivariateHistogram& h = r.Histogram;
     ASSERT_TRUE(h.Values) << c.slider;
@@ -57,11 +60,11 @@ TEST(UnivariateCompute, HistogramBinsWithoutAWindow) {
     EXPECT_TRUE(r.Density.Curves.empty());
   }
   // "Proportion" divides by n, "Density" by n times the bin width.
-  UnivariateSettings s = On("Histogram");
+  UnivariateSettings s = On(UnivariateOptions::Tab::Histogram);
   s.Bins = 2;
-  s.Display = "Density";
+  s.Display = UnivariateOptions::Display::Density;
   EXPECT_EQ(UnivariatePlots::Compute(*data, s).Histogram.Divisor, 20);
-  s.Display = "Proportion";
+  s.Display = UnivariateOptions::Display::Proportion;
   EXPECT_EQ(UnivariatePlots::Compute(*data, s).Histogram.Divisor, 5);
 }
 
@@ -94,8 +97,8 @@ TEST(UnivariateCompute, TheBinningByReciprocalAgreesWithBinOfOnEveryEdge) {
 
 TEST(UnivariateCompute, QuantileViewsWithoutAWindow) {
   auto data = TestDriver::DataSetFromText(kV);
-  UnivariateSettings s = On("Quantile");
-  s.Quantile = "Normal";
+  UnivariateSettings s = On(UnivariateOptions::Tab::Quantile);
+  s.Quantile = UnivariateOptions::QuantileView::Normal;
   UnivariateQuantile q = UnivariatePlots::Compute(*data, s).Quantile;
   ASSERT_TRUE(q.Values);
   EXPECT_EQ(q.Shows, UnivariateQuantile::View::Normal);
@@ -112,7 +115,7 @@ TEST(UnivariateCompute, QuantileViewsWithoutAWindow) {
   ASSERT_EQ(n.Up.size(), 6u);
   for (std::size_t i = 0; i < scores.size(); ++i) EXPECT_NEAR(n.Up[i + 1], scores[i], 1e-9) << i;
 
-  s.Quantile = "Tukey's λ";
+  s.Quantile = UnivariateOptions::QuantileView::Tukey;
   s.Lambda = 60;
   q = UnivariatePlots::Compute(*data, s).Quantile;
   ASSERT_TRUE(q.Values);
@@ -230,6 +233,61 @@ TEST(UnivariateCompute, AValueOnAFenceIsInsideTheWhiskers) {
     EXPECT_EQ(box.Lower, c.lower) << c.sorted[1] << " .. " << c.sorted.back();
     EXPECT_EQ(box.Upper, c.upper) << c.sorted[1] << " .. " << c.sorted.back();
     EXPECT_EQ(box.Outside, c.outside) << c.sorted[1] << " .. " << c.sorted.back();
+  }
+}
+
+// Every row a menu offers reads, in any letter case, as an option of its
+// own; a text no row holds is refused rather than read as some option. The
+// model rows read as the fitting reads their names, and a row's option
+// gives back the row's text for the extraction, the kernels and the axis.
+TEST(UnivariateOptionTexts, EveryRowReadsAsItsOwnOption) {
+  namespace O = UnivariateOptions;
+  auto upper = [](String text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  auto check = [&](const char* menu, const std::vector<String>& rows, auto parse) {
+    std::set<long> seen;
+    for (const String& row : rows) {
+      const auto option = parse(row);
+      EXPECT_EQ(parse(upper(row)), option) << menu << ": " << row;
+      seen.insert(static_cast<long>(option));
+      EXPECT_THROW(parse(row + " "), std::invalid_argument) << menu << ": " << row;
+    }
+    EXPECT_EQ(seen.size(), rows.size()) << menu;
+    EXPECT_THROW(parse("Nonesuch"), std::invalid_argument) << menu;
+    EXPECT_THROW(parse(""), std::invalid_argument) << menu;
+  };
+  check("Tab", {"Dot", "Histogram", "Density", "Box", "Quantile"}, O::TabFromText);
+  check("Transform", O::TransformItems(), O::TransformFromText);
+  check("Kernel", O::KernelItems(), O::KernelFromText);
+  check("Display", O::DisplayItems(), O::DisplayFromText);
+  check("Error", O::ErrorBarItems(), O::ErrorBarFromText);
+  check("Quantile", O::QuantileViewItems(), O::QuantileViewFromText);
+  check("Model", O::ModelItems(), O::ModelFromText);
+  check("Cluster", O::ClusterItems(), O::ClustersFromText);
+  for (const String& row : O::TransformItems()) EXPECT_EQ(O::Text(O::TransformFromText(row)), row);
+  for (const String& row : O::KernelItems()) EXPECT_EQ(O::Text(O::KernelFromText(row)), row);
+  for (const String& row : O::DisplayItems()) EXPECT_EQ(O::Text(O::DisplayFromText(row)), row);
+  for (const String& row : O::ModelItems()) {
+    EXPECT_EQ(O::ModelFromText(row), Reliability::ModelOf(row)) << row;
+    EXPECT_EQ(O::Text(O::ModelFromText(row)), row);
+  }
+  EXPECT_EQ(O::ClustersFromText("None"), 0);
+  EXPECT_EQ(O::ClustersFromText("4-means"), 4);
+  EXPECT_TRUE(O::IsMeanBar(O::ErrorBarFromText("Mean ± PI")));
+  EXPECT_FALSE(O::IsMeanBar(O::ErrorBarFromText("Box Plot")));
+}
+
+// Each tab, clicked, is the tab the window computes for.
+TEST_F(UnivariateChangeTest, EachTabIsComputedAsItself) {
+  using Tab = UnivariateOptions::Tab;
+  Open(kV);
+  const std::pair<const char*, Tab> tabs[] = {{"Histogram", Tab::Histogram}, {"Density", Tab::Density},
+                                              {"Box", Tab::Box}, {"Quantile", Tab::Quantile}, {"Dot", Tab::Dot}};
+  for (const auto& [caption, tab] : tabs) {
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption));
+    EXPECT_EQ(window->Computed.Shown.Tab, tab) << caption;
   }
 }
 
