@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 #include "platform/random.h"
+#include "plots/univariateplots.h"
 #include "plots/univariatewindow.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
-#include "numerics/kde.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
@@ -23,7 +22,7 @@ using Platform::Index;
 using Platform::UpperBound;
 
 const Platform::Rgb kBlack{0, 0, 0};
-constexpr Integer kGrid = 256;
+using UnivariatePlots::kDensityGrid;
 
 }  // namespace
 
@@ -127,107 +126,6 @@ void PolygonWindow::ShowDensity(const std::vector<double>& values, Integer group
 // ---------------------------------------------------------------------------
 // Density tab
 
-UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const std::vector<double>& X,
-                                                  const std::vector<Integer>& XObs,
-                                                  const UnivariateSettings& settings) {
-  using Mode = UnivariateDensity::Colouring;
-  UnivariateDensity r;
-  const Integer n = UpperBound(X);
-  if (n == 0) return r;
-  r.Values = true;
-  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
-  const String& kernel = UnivariateOptions::Text(settings.Kernel);
-  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
-  r.H = h;
-  const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
-  r.GridLo = gridLo;
-  r.Step = (gridHi - gridLo) / kGrid;
-  const bool stacked = settings.Stack;
-  Integer v = 0;
-  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
-    r.ColourName = At(data.Variable, data.ColourVariable);
-    if (data.IsCategorical(r.ColourName)) {
-      r.Mode = Mode::ByLevel;
-      v = data.CategoricalID(r.ColourName);
-    } else {
-      r.Mode = Mode::Shaded;
-      v = data.ContinuousID(r.ColourName);
-    }
-  }
-  if (r.Mode == Mode::Shaded) {
-    std::vector<double> levels(X.size(), 0.0);
-    std::vector<char> counted(X.size(), 0);
-    for (Integer i = 1; i <= n; ++i) {
-      const Integer obs = At(XObs, i);
-      if (!data.IsPresent(v, obs)) continue;
-      counted[Index(i)] = 1;
-      levels[Index(i)] = data.ObservationLevel(obs);
-    }
-    std::vector<double> average;
-    KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);
-    KernelDensityEstimation::KDE1D(kernel, average, r.Shade, kGrid, h, gridHi - gridLo);
-  }
-  std::vector<std::vector<double>>& curves = r.Curves;
-  if (r.Mode != Mode::ByLevel) {
-    Numerics::DensityEstimates(kernel, X, h, gridLo, gridHi, r.Density);
-    curves.assign(2, std::vector<double>(kGrid + 1, 0.0));
-    for (Integer i = 1; i <= kGrid && i <= UpperBound(r.Density); ++i) curves[1][Index(i)] = At(r.Density, i);
-    r.Top = Numerics::Maximum(r.Density);
-    return r;
-  }
-  const Integer K = data.LevelCount(v);
-  curves.assign(Index(K) + 1, std::vector<double>(kGrid + 1, 0.0));
-  // One pass sorts the values into the colouring variable's levels.
-  std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
-  for (Integer i = 1; i <= n; ++i) {
-    const Integer code = data.CodeOf(v, At(XObs, i));
-    if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
-  }
-  std::vector<double> density;
-  for (Integer j = 1; j <= K; ++j) {
-    const std::vector<double>& values = byLevel[Index(j)];
-    const Integer m = UpperBound(values);
-    if (m == 0) {
-      if (stacked) curves[Index(j)] = curves[Index(j - 1)];
-      continue;
-    }
-    Numerics::DensityEstimates(kernel, values, h, gridLo, gridHi, density);
-    for (Integer i = 1; i <= kGrid && i <= UpperBound(density); ++i) {
-      const double d = At(density, i);
-      curves[Index(j)][Index(i)] =
-          stacked ? curves[Index(j - 1)][Index(i)] + d * static_cast<double>(m) / static_cast<double>(n) : d;
-      r.Top = std::max(r.Top, curves[Index(j)][Index(i)]);
-    }
-    Platform::YieldNow();
-  }
-  return r;
-}
-
-void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateFits& fits,
-                                         const UnivariateSettings& settings, const std::vector<String>& levelNames,
-                                         bool split) {
-  if (!r.Values || settings.Model == Reliability::Model::None) return;
-  // The same choice of curves as the drawing makes: one for each colour
-  // level when the split is the colour and the levels are not stacked, and
-  // the whole sample's otherwise.
-  const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, settings.Split);
-  std::vector<Integer> groups;
-  if (r.Mode == UnivariateDensity::Colouring::ByLevel && !settings.Stack && splitIsColour)
-    for (Integer j = 1; j < static_cast<Integer>(r.Curves.size()); ++j) groups.push_back(j);
-  if (!split || !splitIsColour || settings.Stack) groups.push_back(0);
-  const Reliability::Model m = settings.Model;
-  constexpr Integer kSteps = 512;
-  std::vector<double> params;
-  for (const Integer group : groups) {
-    if (!FitParameters(fits, settings.Model, levelNames, group, params)) continue;
-    for (Integer i = 0; i <= kSteps; ++i) {
-      const double x = r.Lo + (r.Hi - r.Lo) * static_cast<double>(i) / static_cast<double>(kSteps);
-      const double d = Reliability::DensityFunction(m, x, params);
-      if (std::isfinite(d)) r.Top = std::max(r.Top, d);
-    }
-  }
-}
-
 void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   using Mode = UnivariateDensity::Colouring;
   PlotClass& P = *Plot;
@@ -251,7 +149,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   if (mode == Mode::Shaded) {
     P.Opacity = 90;
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step) + 1, 2);
-    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step) + 1, kGrid);
+    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step) + 1, kDensityGrid);
     for (Integer i = first; i <= last; ++i) {
       P.SetColour(Graphs::ShadeColour(Platform::CheckedElement(r.Shade, i, 0.5)));
       std::vector<double> strip = {0,
@@ -265,7 +163,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
     P.Opacity = 75;
     // Each grid element is drawn at the point it estimates, lo + i·step.
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step), 1);
-    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step), kGrid);
+    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step), kDensityGrid);
     const Integer K = static_cast<Integer>(r.Curves.size()) - 1;
     for (Integer j = K; j >= 1; --j) {
       P.SetColour(mode == Mode::ByLevel ? Numerics::GroupColour(j) : kBlack);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/datatablewindow.h"
+#include "plots/univariateplots.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // What the Univariate Plots window computes: the values of the settings, the
-// model's fits, and the Histogram and Quantile tabs' results.
+// model's fits, and each tab's result.
+#include "plots/univariateplots.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,6 +11,8 @@
 #include "numerics/distributions.h"
 #include "numerics/extraction.h"
 #include "numerics/groups.h"
+#include "numerics/kde.h"
+#include "numerics/kmeans.h"
 #include "numerics/sorting.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
@@ -16,7 +20,6 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plots/univariatelayout.h"
-#include "plots/univariatewindow.h"
 
 namespace {
 
@@ -293,6 +296,214 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
   r.Divisor = static_cast<double>(n);
   if (settings.Display == Display::Count) r.Divisor = 1;
   if (settings.Display == Display::Density) r.Divisor = static_cast<double>(n) * w;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Density tab
+
+UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const std::vector<double>& X,
+                                                  const std::vector<Integer>& XObs,
+                                                  const UnivariateSettings& settings) {
+  using Mode = UnivariateDensity::Colouring;
+  UnivariateDensity r;
+  const Integer n = UpperBound(X);
+  if (n == 0) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
+  const String& kernel = UnivariateOptions::Text(settings.Kernel);
+  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
+  r.H = h;
+  const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
+  r.GridLo = gridLo;
+  r.Step = (gridHi - gridLo) / kDensityGrid;
+  const bool stacked = settings.Stack;
+  Integer v = 0;
+  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
+    r.ColourName = At(data.Variable, data.ColourVariable);
+    if (data.IsCategorical(r.ColourName)) {
+      r.Mode = Mode::ByLevel;
+      v = data.CategoricalID(r.ColourName);
+    } else {
+      r.Mode = Mode::Shaded;
+      v = data.ContinuousID(r.ColourName);
+    }
+  }
+  if (r.Mode == Mode::Shaded) {
+    std::vector<double> levels(X.size(), 0.0);
+    std::vector<char> counted(X.size(), 0);
+    for (Integer i = 1; i <= n; ++i) {
+      const Integer obs = At(XObs, i);
+      if (!data.IsPresent(v, obs)) continue;
+      counted[Index(i)] = 1;
+      levels[Index(i)] = data.ObservationLevel(obs);
+    }
+    std::vector<double> average;
+    KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);
+    KernelDensityEstimation::KDE1D(kernel, average, r.Shade, kDensityGrid, h, gridHi - gridLo);
+  }
+  std::vector<std::vector<double>>& curves = r.Curves;
+  if (r.Mode != Mode::ByLevel) {
+    Numerics::DensityEstimates(kernel, X, h, gridLo, gridHi, r.Density);
+    curves.assign(2, std::vector<double>(kDensityGrid + 1, 0.0));
+    for (Integer i = 1; i <= kDensityGrid && i <= UpperBound(r.Density); ++i) curves[1][Index(i)] = At(r.Density, i);
+    r.Top = Numerics::Maximum(r.Density);
+    return r;
+  }
+  const Integer K = data.LevelCount(v);
+  curves.assign(Index(K) + 1, std::vector<double>(kDensityGrid + 1, 0.0));
+  // One pass sorts the values into the colouring variable's levels.
+  std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer code = data.CodeOf(v, At(XObs, i));
+    if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
+  }
+  std::vector<double> density;
+  for (Integer j = 1; j <= K; ++j) {
+    const std::vector<double>& values = byLevel[Index(j)];
+    const Integer m = UpperBound(values);
+    if (m == 0) {
+      if (stacked) curves[Index(j)] = curves[Index(j - 1)];
+      continue;
+    }
+    Numerics::DensityEstimates(kernel, values, h, gridLo, gridHi, density);
+    for (Integer i = 1; i <= kDensityGrid && i <= UpperBound(density); ++i) {
+      const double d = At(density, i);
+      curves[Index(j)][Index(i)] =
+          stacked ? curves[Index(j - 1)][Index(i)] + d * static_cast<double>(m) / static_cast<double>(n) : d;
+      r.Top = std::max(r.Top, curves[Index(j)][Index(i)]);
+    }
+    Platform::YieldNow();
+  }
+  return r;
+}
+
+void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateFits& fits,
+                                         const UnivariateSettings& settings, const std::vector<String>& levelNames,
+                                         bool split) {
+  if (!r.Values || settings.Model == Reliability::Model::None) return;
+  // The same choice of curves as the drawing makes: one for each colour
+  // level when the split is the colour and the levels are not stacked, and
+  // the whole sample's otherwise.
+  const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, settings.Split);
+  std::vector<Integer> groups;
+  if (r.Mode == UnivariateDensity::Colouring::ByLevel && !settings.Stack && splitIsColour)
+    for (Integer j = 1; j < static_cast<Integer>(r.Curves.size()); ++j) groups.push_back(j);
+  if (!split || !splitIsColour || settings.Stack) groups.push_back(0);
+  const Reliability::Model m = settings.Model;
+  constexpr Integer kSteps = 512;
+  std::vector<double> params;
+  for (const Integer group : groups) {
+    if (!FitParameters(fits, settings.Model, levelNames, group, params)) continue;
+    for (Integer i = 0; i <= kSteps; ++i) {
+      const double x = r.Lo + (r.Hi - r.Lo) * static_cast<double>(i) / static_cast<double>(kSteps);
+      const double d = Reliability::DensityFunction(m, x, params);
+      if (std::isfinite(d)) r.Top = std::max(r.Top, d);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Dot tab
+
+UnivariateDots UnivariatePlots::ComputeDots(const DataWindow& data, const UnivariateValues& v,
+                                            const UnivariateSettings& settings) {
+  UnivariateDots r;
+  if (UpperBound(v.X) < 1) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
+  const Integer clusters = settings.Cluster;
+  const UnivariateOptions::ErrorBar item = settings.Error;
+  auto strip = [&](const std::vector<double>& values) {
+    UnivariateStrip out;
+    const Integer n = UpperBound(values);
+    if (n < 1) return out;
+    if (clusters > 0) {
+      out.Clusters = clusters;
+      out.ClusterMeans = Numerics::KMeans(values, out.Clusters)->Means;
+    }
+    if (n < 2) return out;
+    out.Mean = Numerics::Mean(values);
+    if (UnivariateOptions::IsMeanBar(item)) {
+      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, data.ConfidenceAlpha());
+    } else if (item == UnivariateOptions::ErrorBar::BoxPlot) {
+      std::vector<double> sorted = values;
+      Numerics::OneSort(sorted);
+      out.Box = UnivariateLayout::Summarise(sorted);
+    }
+    return out;
+  };
+  if (v.GID == 0) {
+    r.Strips.push_back(strip(v.X));
+    return r;
+  }
+  const Integer k = v.Groups;
+  if (k < 1) return r;
+  if (settings.OrderByMean) {
+    r.Order = LevelOrder(data, v, true, settings.ReverseOrder);
+  } else if (data.ContinuousID(settings.Split) > 0) {
+    r.Order = LevelOrder(data, v, false, settings.ReverseOrder);
+  } else {
+    Numerics::IdentityPermutation(k, r.Order);
+  }
+  r.Strips.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Strips[Index(level)] = strip(v.LevelValues[Index(level)]);
+    Platform::YieldNow();
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Box tab
+
+UnivariateBoxes UnivariatePlots::ComputeBoxes(const DataWindow& data, const UnivariateValues& v,
+                                              const UnivariateSettings& settings, const UnivariateFits& fits) {
+  UnivariateBoxes r;
+  const Integer n = UpperBound(v.X);
+  if (n < 1) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
+  const Reliability::Model model = settings.Model;
+  const String& modelName = UnivariateOptions::Text(model);
+  const bool modelled = model != Reliability::Model::None;
+  auto summarise = [&](std::vector<double> values, Integer group, Integer count, double factor) {
+    UnivariateBox b;
+    Numerics::OneSort(values);
+    b.Count = count;
+    b.Factor = factor;
+    if (UpperBound(values) < 1) return b;
+    b.Drawn = true;
+    b.Box = UnivariateLayout::Summarise(values);
+    std::vector<double> params;
+    if (modelled && FitParameters(fits, model, v.LevelNames, group, params)) {
+      b.ModelQ1 = Reliability::FailureQuantile(modelName, 0.25, params);
+      b.ModelMedian = Reliability::FailureQuantile(modelName, 0.5, params);
+      b.ModelQ3 = Reliability::FailureQuantile(modelName, 0.75, params);
+      b.Model = std::isfinite(b.ModelQ1) && std::isfinite(b.ModelMedian) && std::isfinite(b.ModelQ3);
+    }
+    return b;
+  };
+  if (v.GID == 0) {
+    r.Boxes.push_back(summarise(v.X, 0, n, 0.8));
+    return r;
+  }
+  const Integer k = v.Groups;
+  if (k < 1) return r;
+  r.Order = LevelOrder(data, v, data.ContinuousID(settings.Split) < 1, settings.ReverseOrder);
+  const std::vector<double>& counts = v.GCounts;
+  std::vector<double> factor(Index(k) + 1, 0.8);
+  if (settings.VariableWidth) {
+    double widest = 0;
+    for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(counts[Index(i)]));
+    for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(counts[Index(i)]) / widest : 0.8;
+  }
+  r.Boxes.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Boxes[Index(level)] = summarise(v.LevelValues[Index(level)], level,
+                                      Platform::TruncToInteger(counts[Index(level)]), factor[Index(level)]);
+    Platform::YieldNow();
+  }
   return r;
 }
 
