@@ -8,6 +8,7 @@
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "platform/checked.h"
+#include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -19,8 +20,20 @@ using Platform::Index;
 using Platform::UpperBound;
 
 void ValueRange(const std::vector<double>& values, double& lo, double& hi) {
-  lo = Numerics::Minimum(values);
-  hi = Numerics::Maximum(values);
+  // The smallest and the largest in one pass, each compared as Minimum and
+  // Maximum compare; the yields come once a block.
+  const Integer n = UpperBound(values);
+  lo = hi = n < 1 ? std::numeric_limits<double>::quiet_NaN() : At(values, 1);
+  constexpr Integer kBlock = 4096;
+  for (Integer start = 2; start <= n; start += kBlock) {
+    Platform::YieldNow();
+    const Integer end = std::min(n, start + kBlock - 1);
+    for (Integer i = start; i <= end; ++i) {
+      const double x = values[static_cast<std::size_t>(i)];
+      if (x < lo) lo = x;
+      if (x > hi) hi = x;
+    }
+  }
   if (lo != hi) return;
   const double a = lo;
   if (a > 0) {
@@ -81,6 +94,32 @@ double ErrorHalfLength(UnivariateOptions::ErrorBar bar, const std::vector<double
   const double t = Numerics::StudentsInverse(alpha / 2, n - 1);
   if (bar == Bar::MeanCI) return t * sd / rn;
   return t * sd * std::sqrt(1 + 1 / static_cast<double>(n));
+}
+
+Binning::Binning(double lo, double w, Integer bins)
+    : lo_(lo), inverse_(1 / w), last_(static_cast<double>(std::max<Integer>(bins, 1) - 1)), bins_(bins) {
+  const double fuzz = 1e-7 * w;
+  edges_.resize(static_cast<std::size_t>(std::max<Integer>(bins, 0)) + 1);
+  for (Integer j = 0; j <= bins; ++j) edges_[static_cast<std::size_t>(j)] = lo + static_cast<double>(j) * w + fuzz;
+}
+
+void Binning::Count(const std::vector<double>& x, std::vector<Integer>& counts) const {
+  // Four tallies taken in turn, so that runs of values in one bin do not
+  // wait on each other's additions; summed at the end.
+  const Integer n = UpperBound(x);
+  const std::size_t width = static_cast<std::size_t>(bins_) + 1;
+  std::vector<Integer> tallies(4 * width, 0);
+  Integer i = 1;
+  for (; i + 3 <= n; i += 4) {
+    ++tallies[static_cast<std::size_t>((*this)(x[static_cast<std::size_t>(i)]))];
+    ++tallies[width + static_cast<std::size_t>((*this)(x[static_cast<std::size_t>(i + 1)]))];
+    ++tallies[2 * width + static_cast<std::size_t>((*this)(x[static_cast<std::size_t>(i + 2)]))];
+    ++tallies[3 * width + static_cast<std::size_t>((*this)(x[static_cast<std::size_t>(i + 3)]))];
+  }
+  for (; i <= n; ++i) ++tallies[static_cast<std::size_t>((*this)(x[static_cast<std::size_t>(i)]))];
+  for (std::size_t j = 1; j < width && j < counts.size(); ++j) {
+    counts[j] += tallies[j] + tallies[width + j] + tallies[2 * width + j] + tallies[3 * width + j];
+  }
 }
 
 Integer BinOf(double x, double lo, double w, Integer bins) {

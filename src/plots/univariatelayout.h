@@ -43,25 +43,31 @@ double ErrorHalfLength(UnivariateOptions::ErrorBar bar, const std::vector<double
 // moves a value lying on an edge.
 Integer BinOf(double x, double lo, double w, Integer bins);
 
-// BinOf for the many values of one histogram: the first guess multiplies by
-// the width's reciprocal, found once, and the edge comparisons then settle
-// the bin exactly as BinOf does.
+// BinOf for the many values of one histogram. The edges lo + j·w raised by
+// the fuzz are worked out once, exactly as BinOf works each out; a first
+// guess from the width's reciprocal is settled by comparing with them, and
+// as the edges rise with j the bin found is the one BinOf finds from any
+// guess.
 class Binning {
  public:
-  Binning(double lo, double w, Integer bins) : lo_(lo), w_(w), inverse_(1 / w), fuzz_(1e-7 * w), bins_(bins) {}
+  Binning(double lo, double w, Integer bins);
   Integer operator()(double x) const {
-    const double guess = std::ceil((x - lo_) * inverse_);
-    Integer j = guess >= 1 && guess <= static_cast<double>(bins_) ? static_cast<Integer>(guess)
-                : guess > static_cast<double>(bins_)              ? bins_
-                                                                  : 1;
-    while (j > 1 && x <= lo_ + static_cast<double>(j - 1) * w_ + fuzz_) --j;
-    while (j < bins_ && x > lo_ + static_cast<double>(j) * w_ + fuzz_) ++j;
+    // The guess: x's place among the bins, held inside them.
+    double t = (x - lo_) * inverse_;
+    t = t >= 0 ? (t < last_ ? t : last_) : 0;  // below the span, or no number: bin 1, as BinOf
+    Integer j = static_cast<Integer>(t) + 1;
+    while (j > 1 && x <= edges_[static_cast<std::size_t>(j - 1)]) --j;
+    while (j < bins_ && x > edges_[static_cast<std::size_t>(j)]) ++j;
     return j;
   }
+  // Adds the values x (elements 1..n) to the counts of their bins (counts
+  // 1..bins, which the caller sized).
+  void Count(const std::vector<double>& x, std::vector<Integer>& counts) const;
 
  private:
-  double lo_, w_, inverse_, fuzz_;
+  double lo_, inverse_, last_;
   Integer bins_;
+  std::vector<double> edges_;  // edges_[j] = lo + j·w + 1e-7·w, j = 0..bins
 };
 
 }  // namespace UnivariateLayout

@@ -32,8 +32,10 @@ using Platform::UpperBound;
 // The values of one extraction kept only where finite, with their
 // observations and (when split) their levels.
 void KeepFinite(std::vector<double>& values, std::vector<Integer>& observations, std::vector<Integer>* groups) {
+  // Up to the first value that is no finite number nothing moves: read only.
   std::size_t out = 1;
-  for (std::size_t i = 1; i < values.size(); ++i) {
+  while (out < values.size() && std::isfinite(values[out])) ++out;
+  for (std::size_t i = out; i < values.size(); ++i) {
     if (!std::isfinite(values[i])) continue;
     values[out] = values[i];
     observations[out] = observations[i];
@@ -71,8 +73,27 @@ bool ColouredBySplit(const DataWindow& data, const UnivariateSettings& s) {
 
 }  // namespace
 
-UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings) {
+namespace {
+
+// `lists` lists, each emptied to element 0 alone (or to nothing), in the
+// storage of the earlier lists where there are some.
+template <class T>
+std::vector<std::vector<T>> Recycled(std::vector<std::vector<T>>&& earlier, std::size_t lists, bool elementZero) {
+  std::vector<std::vector<T>> out = std::move(earlier);
+  out.resize(lists);
+  for (std::vector<T>& list : out) list.assign(elementZero ? 1 : 0, T{});
+  return out;
+}
+
+}  // namespace
+
+UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings,
+                                          UnivariateValues recycled) {
   UnivariateValues v;
+  // The values' lists are written afresh into the earlier ones' storage: a
+  // million values then fault in no fresh pages.
+  v.X = std::move(recycled.X);
+  v.Group = std::move(recycled.Group);
   v.VID = data.ContinuousID(settings.Variable);
   const String& split = settings.Split;
   v.GID = split.empty() ? 0 : data.CategoricalID(split);
@@ -92,6 +113,7 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
     v.XObs = Numerics::NumericalData(data, v.VID, v.X, transform);
     v.XObs.resize(v.X.size(), 0);
     KeepFinite(v.X, v.XObs, nullptr);
+    v.Group.assign(1, 0);
     v.Groups = 1;
     v.LevelNames.assign(2, String());
   }
@@ -103,8 +125,8 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
   // made once at its size; without a split the one level is all of them.
   v.GCounts.assign(Index(v.Groups) + 1, 0.0);
   if (!grouped) {
-    v.LevelValues.assign(2, std::vector<double>());
-    v.LevelObs.assign(2, std::vector<Integer>());
+    v.LevelValues = Recycled(std::move(recycled.LevelValues), 2, false);
+    v.LevelObs = Recycled(std::move(recycled.LevelObs), 2, false);
     v.LevelValues[1] = v.X;
     v.LevelValues[1][0] = 0.0;
     v.LevelObs[1] = v.XObs;
@@ -115,8 +137,8 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
       const Integer level = At(v.Group, i);
       if (level >= 1 && level <= v.Groups) v.GCounts[Index(level)] += 1;
     }
-    v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
-    v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+    v.LevelValues = Recycled(std::move(recycled.LevelValues), Index(v.Groups) + 1, true);
+    v.LevelObs = Recycled(std::move(recycled.LevelObs), Index(v.Groups) + 1, true);
     for (Integer k = 1; k <= v.Groups; ++k) {
       v.LevelValues[Index(k)].reserve(static_cast<std::size_t>(v.GCounts[Index(k)]) + 1);
       v.LevelObs[Index(k)].reserve(static_cast<std::size_t>(v.GCounts[Index(k)]) + 1);
@@ -275,7 +297,7 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
   const UnivariateLayout::Binning binOf(lo, w, bins);
   if (r.Mode == Mode::Plain) {
     // Uncoloured, a bar is its count alone: the observations are not read.
-    for (Integer j = 1; j <= n; ++j) ++r.Counts[Index(binOf(At(X, j)))];
+    binOf.Count(X, r.Counts);
   } else {
     for (Integer j = 1; j <= n; ++j) {
       const Integer bin = binOf(At(X, j));
@@ -693,11 +715,11 @@ UnivariateQuantile UnivariatePlots::ComputeQuantile(const DataWindow& data, cons
 // The whole computation
 
 UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const UnivariateSettings& settings,
-                                          UnivariateFits* fits) {
+                                          UnivariateFits* fits, UnivariateValues recycled) {
   Platform::NotInPaint("UnivariatePlots::Compute");
   UnivariateResult r;
   r.Shown = settings;
-  r.Values = Extract(data, settings);
+  r.Values = Extract(data, settings, std::move(recycled));
   r.ColouredBySplit = ColouredBySplit(data, settings);
   UnivariateFits fresh;
   UnivariateFits& kept = fits ? *fits : fresh;

@@ -223,11 +223,13 @@ inline constexpr Integer kDensityGrid = 256;
 
 // The values, the fit and the shown tab's result of the settings. `fits`
 // keeps the fits between computations: a model is fitted again only when it
-// or its samples changed (nullptr fits afresh).
+// or its samples changed (nullptr fits afresh). `recycled`, the values of an
+// earlier computation, lends its storage alone: nothing of it is kept.
 UnivariateResult Compute(const DataWindow& data, const UnivariateSettings& settings,
-                         UnivariateFits* fits = nullptr);
+                         UnivariateFits* fits = nullptr, UnivariateValues recycled = {});
 
-UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings);
+UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings,
+                         UnivariateValues recycled = {});
 
 // Fits the model to the samples the tab plots (the Weibull view plots the
 // untransformed values) unless `fits` holds that fit already; the message

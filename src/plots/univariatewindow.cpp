@@ -303,7 +303,9 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
-  Computed = UnivariatePlots::Compute(*DataSet, Settings(), &Estimates);
+  const UnivariateSettings settings = Settings();
+  // The last values lend their storage to the new ones.
+  Computed = UnivariatePlots::Compute(*DataSet, settings, &Estimates, std::move(Computed.Values));
   jitterCovers_ = DataSet->Observations;
   Jitter.Cover(jitterCovers_);
   Show(Computed);

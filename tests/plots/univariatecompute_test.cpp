@@ -93,6 +93,13 @@ TEST(UnivariateCompute, TheBinningByReciprocalAgreesWithBinOfOnEveryEdge) {
         xs.push_back(x);
     }
     for (const double x : xs) EXPECT_EQ(binOf(x), UnivariateLayout::BinOf(x, l.lo, l.w, l.bins)) << x;
+    // Counted all at once (four tallies in turn), the values fill the same bins.
+    std::vector<Integer> counted(static_cast<std::size_t>(l.bins) + 1, 0), expected = counted;
+    xs.insert(xs.begin(), 0.0);
+    binOf.Count(xs, counted);
+    for (std::size_t i = 1; i < xs.size(); ++i)
+      ++expected[static_cast<std::size_t>(UnivariateLayout::BinOf(xs[i], l.lo, l.w, l.bins))];
+    EXPECT_EQ(counted, expected) << l.lo;
   }
 }
 
@@ -289,6 +296,43 @@ TEST_F(UnivariateChangeTest, EachTabIsComputedAsItself) {
   for (const auto& [caption, tab] : tabs) {
     ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption));
     EXPECT_EQ(window->Computed.Shown.Tab, tab) << caption;
+  }
+}
+
+// Values extracted into the storage of earlier ones are the values extracted
+// afresh, whatever the earlier ones were: split or not, more levels or
+// fewer, more values or fewer.
+TEST(UnivariateCompute, ValuesInRecycledStorageAreTheValuesAfresh) {
+  namespace O = UnivariateOptions;
+  auto data = TestDriver::DataSetFromText(
+      "V\tG\tH\n100\ta\tx\n0\tb\ty\n10\ta\tz\n1000\tb\tx\n-5\ta\ty\n1\tc\tz\n7\tc\tw\n");
+  auto settings = [](const char* split, O::Transform transform) {
+    UnivariateSettings s;
+    s.Variable = "V";
+    s.Split = split;
+    s.Transform = transform;
+    return s;
+  };
+  const UnivariateSettings cases[] = {settings("", O::Transform::None), settings("G", O::Transform::None),
+                                      settings("H", O::Transform::Log10), settings("", O::Transform::Ln),
+                                      settings("G", O::Transform::Square)};
+  for (const UnivariateSettings& earlier : cases) {
+    for (const UnivariateSettings& now : cases) {
+      const UnivariateValues fresh = UnivariatePlots::Extract(*data, now);
+      const UnivariateValues v = UnivariatePlots::Extract(*data, now, UnivariatePlots::Extract(*data, earlier));
+      const String pair = earlier.Split + "/" + O::Text(earlier.Transform) + " then " + now.Split + "/" +
+                          O::Text(now.Transform);
+      EXPECT_EQ(v.GID, fresh.GID) << pair;
+      EXPECT_EQ(v.X, fresh.X) << pair;
+      EXPECT_EQ(v.XObs, fresh.XObs) << pair;
+      EXPECT_EQ(v.Group, fresh.Group) << pair;
+      EXPECT_EQ(v.GCounts, fresh.GCounts) << pair;
+      EXPECT_EQ(v.Groups, fresh.Groups) << pair;
+      EXPECT_EQ(v.LevelValues, fresh.LevelValues) << pair;
+      EXPECT_EQ(v.LevelObs, fresh.LevelObs) << pair;
+      EXPECT_EQ(v.LevelNames, fresh.LevelNames) << pair;
+      EXPECT_EQ(v.Label, fresh.Label) << pair;
+    }
   }
 }
 
