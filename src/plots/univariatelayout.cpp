@@ -20,19 +20,41 @@ using Platform::Index;
 using Platform::UpperBound;
 
 void ValueRange(const std::vector<double>& values, double& lo, double& hi) {
-  // The smallest and the largest in one pass, each compared as Minimum and
-  // Maximum compare; the yields come once a block.
+  // The smallest and the largest as Minimum and Maximum find them (the
+  // first value, replaced by each value below or above it; a value that is
+  // no number never replaces), in one pass of four running pairs taken in
+  // turn. Their results are the same but for the sign of a zero, which the
+  // first of equal values decides: a zero end is found again in order.
   const Integer n = UpperBound(values);
-  lo = hi = n < 1 ? std::numeric_limits<double>::quiet_NaN() : At(values, 1);
+  const double first = n < 1 ? std::numeric_limits<double>::quiet_NaN() : At(values, 1);
+  double lows[4] = {first, first, first, first}, highs[4] = {first, first, first, first};
   constexpr Integer kBlock = 4096;
   for (Integer start = 2; start <= n; start += kBlock) {
     Platform::YieldNow();
     const Integer end = std::min(n, start + kBlock - 1);
-    for (Integer i = start; i <= end; ++i) {
-      const double x = values[static_cast<std::size_t>(i)];
-      if (x < lo) lo = x;
-      if (x > hi) hi = x;
+    Integer i = start;
+    for (; i + 3 <= end; i += 4) {
+      for (int k = 0; k < 4; ++k) {
+        const double x = values[static_cast<std::size_t>(i + k)];
+        lows[k] = x < lows[k] ? x : lows[k];
+        highs[k] = x > highs[k] ? x : highs[k];
+      }
     }
+    for (; i <= end; ++i) {
+      const double x = values[static_cast<std::size_t>(i)];
+      lows[0] = x < lows[0] ? x : lows[0];
+      highs[0] = x > highs[0] ? x : highs[0];
+    }
+  }
+  lo = first;
+  hi = first;
+  for (int k = 0; k < 4; ++k) {
+    if (lows[k] < lo) lo = lows[k];
+    if (highs[k] > hi) hi = highs[k];
+  }
+  if (lo == 0 || hi == 0) {
+    lo = Numerics::Minimum(values);
+    hi = Numerics::Maximum(values);
   }
   if (lo != hi) return;
   const double a = lo;
@@ -99,8 +121,14 @@ double ErrorHalfLength(UnivariateOptions::ErrorBar bar, const std::vector<double
 Binning::Binning(double lo, double w, Integer bins)
     : lo_(lo), inverse_(1 / w), last_(static_cast<double>(std::max<Integer>(bins, 1) - 1)), bins_(bins) {
   const double fuzz = 1e-7 * w;
-  edges_.resize(static_cast<std::size_t>(std::max<Integer>(bins, 0)) + 1);
-  for (Integer j = 0; j <= bins; ++j) edges_[static_cast<std::size_t>(j)] = lo + static_cast<double>(j) * w + fuzz;
+  const std::size_t k = static_cast<std::size_t>(std::max<Integer>(bins, 1));
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  below_.assign(k + 1, none);
+  above_.assign(k + 1, none);
+  for (std::size_t j = 1; j <= k; ++j) {
+    if (j > 1) below_[j] = lo + static_cast<double>(j - 1) * w + fuzz;
+    if (j < k) above_[j] = lo + static_cast<double>(j) * w + fuzz;
+  }
 }
 
 void Binning::Count(const std::vector<double>& x, std::vector<Integer>& counts) const {

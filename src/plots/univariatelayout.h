@@ -47,7 +47,9 @@ Integer BinOf(double x, double lo, double w, Integer bins);
 // the fuzz are worked out once, exactly as BinOf works each out; a first
 // guess from the width's reciprocal is settled by comparing with them, and
 // as the edges rise with j the bin found is the one BinOf finds from any
-// guess.
+// guess. Each bin keeps the edge below it and the edge above it, NaN where
+// there is none (below bin 1, above the last), so that no comparison stops
+// at the ends and the steps are taken only where the guess was off.
 class Binning {
  public:
   Binning(double lo, double w, Integer bins);
@@ -55,10 +57,10 @@ class Binning {
     // The guess: x's place among the bins, held inside them.
     double t = (x - lo_) * inverse_;
     t = t >= 0 ? (t < last_ ? t : last_) : 0;  // below the span, or no number: bin 1, as BinOf
-    Integer j = static_cast<Integer>(t) + 1;
-    while (j > 1 && x <= edges_[static_cast<std::size_t>(j - 1)]) --j;
-    while (j < bins_ && x > edges_[static_cast<std::size_t>(j)]) ++j;
-    return j;
+    std::size_t j = static_cast<std::size_t>(t) + 1;
+    while (x <= below_[j]) --j;
+    while (x > above_[j]) ++j;
+    return static_cast<Integer>(j);
   }
   // Adds the values x (elements 1..n) to the counts of their bins (counts
   // 1..bins, which the caller sized).
@@ -67,7 +69,9 @@ class Binning {
  private:
   double lo_, inverse_, last_;
   Integer bins_;
-  std::vector<double> edges_;  // edges_[j] = lo + j·w + 1e-7·w, j = 0..bins
+  // below_[j] = lo + (j − 1)·w + 1e-7·w and above_[j] = lo + j·w + 1e-7·w
+  // for the bins j = 1..bins, NaN beyond the ends.
+  std::vector<double> below_, above_;
 };
 
 }  // namespace UnivariateLayout
