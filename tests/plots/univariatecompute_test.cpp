@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/datatablewindow.h"
+#include "numerics/descriptive.h"
 #include "plots/univariateplots.h"
 
 namespace {
@@ -334,6 +335,40 @@ TEST(UnivariateCompute, ValuesInRecycledStorageAreTheValuesAfresh) {
       EXPECT_EQ(v.Label, fresh.Label) << pair;
     }
   }
+}
+
+// The range is the smallest and the largest value as Minimum and Maximum
+// find them, to the sign of a zero (the first of equal values) and past
+// values that are no number; widened only when it is one point.
+TEST(UnivariateCompute, TheValueRangeIsMinimumToMaximum) {
+  const double nan = std::nan("");
+  const std::vector<std::vector<double>> cases = {
+      {0, 1, 5, 5, 0.0, 5, -0.0},      // the first zero is +0, the later -0 in the first running pair
+      {0, -1, -5, -5, -0.0, -5, 0.0},  // and the mirror image for the largest
+      {0, 3, nan, -2, 7, nan, 1, 4, 4, -2, 9, 0.5},
+      {0, nan, 1, 2},
+      {0, -0.0, 0.0, -0.0, 0.0, 0.0, 2},
+  };
+  for (const std::vector<double>& values : cases) {
+    double lo = 0, hi = 0;
+    UnivariateLayout::ValueRange(values, lo, hi);
+    const double min = Numerics::Minimum(values), max = Numerics::Maximum(values);
+    if (std::isnan(min) || std::isnan(max)) {
+      EXPECT_TRUE(std::isnan(lo) && std::isnan(hi)) << values.size();
+      continue;
+    }
+    EXPECT_EQ(lo, min) << values.size();
+    EXPECT_EQ(hi, max) << values.size();
+    EXPECT_EQ(std::signbit(lo), std::signbit(min)) << values[1];
+    EXPECT_EQ(std::signbit(hi), std::signbit(max)) << values[1];
+  }
+  // Many values of a known smallest and largest, every position a running pair may take.
+  std::vector<double> many(1, 0.0);
+  for (int i = 1; i <= 10007; ++i) many.push_back(std::sin(static_cast<double>(i)) * 100);
+  double lo = 0, hi = 0;
+  UnivariateLayout::ValueRange(many, lo, hi);
+  EXPECT_EQ(lo, Numerics::Minimum(many));
+  EXPECT_EQ(hi, Numerics::Maximum(many));
 }
 
 }  // namespace
