@@ -4,17 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/crossproducts.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
-#include "numerics/regression.h"
 
 namespace Numerics {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// Beyond this condition of the scaled design even extended precision
-// leaves too few digits; above kRefineAbove the estimates are refined from
+// Beyond this condition of the scaled design even the sums in two doubles
+// leave too few digits; above kRefineAbove the estimates are refined from
 // their residuals, and refused unless the refinement settles.
 constexpr long double kConditionLimit = 1e13L;
 constexpr long double kRefineAbove = 1e6L;
@@ -25,7 +25,7 @@ using Outcome = LeastSquaresFit::Outcome;
 // The cases in parts for a runner to share out. Their number follows from
 // the design alone, so the sums (and the last digits of the fit) are the
 // same on every machine: one part below 65,536 cases, and never so many that
-// merging the parts' triangles (terms cubed each) outweighs the rotations.
+// merging the parts' sums outweighs the sums themselves.
 constexpr Integer kCasesPerPart = 32768;
 constexpr Integer kMostParts = 64;
 
@@ -44,12 +44,11 @@ struct Parts {
 };
 
 // Centre and scale of every column of the design (the constant column is
-// left as it is), and the order in which the rotations take the columns.
+// left as it is), and the order in which the sums take the columns.
 // With the constant in the model a column is centred unless most of its
 // values are 0: centring an indicator of a level would fill every row, and
-// the rotations cost the number of nonzero values of a row times the terms.
-// The mostly-zero columns come first, so that a row's rotations touch few
-// rows of the triangle.
+// a row's products cost the square of its values that are not 0. The
+// mostly-zero columns come first.
 struct Columns {
   std::vector<long double> centre, scale;
   std::vector<long double> inverse;  // 1 / scale: z = (x - centre) * inverse
@@ -58,11 +57,22 @@ struct Columns {
   std::vector<std::int64_t> position;  // term (from 0) -> position
   std::vector<long double> base;    // by position: z of a 0 value
   // With the constant in the model, y is fitted less a value of its own,
-  // which the constant's estimate takes back: the rotations and residuals
+  // which the constant's estimate takes back: the sums and residuals
   // then work at the size of the response's spread, not of its distance
   // from zero.
   long double yShift = 0;
+  // The powers of two (by term, and of the response less yShift) that
+  // bring each column's values near 1 for their products, exactly.
+  std::vector<int> exponent;
+  int yExponent = 0;
 };
+
+// The power of two nearest above |v| (0 for 0), kept where its inverse is
+// a double.
+int Exponent(long double v) {
+  if (!(v > 0) || !std::isfinite(v)) return 0;
+  return std::clamp(std::ilogb(v) + 1, -1000, 1000);
+}
 
 // The scaled row of case k in the positions of `order` (of the terms that
 // `position` maps to a position; others are left out).
@@ -75,42 +85,177 @@ void ZRow(const CaseDesign& d, const Columns& c, const std::vector<long double>&
   });
 }
 
-// Rotates every case into a triangle, the terms taken in `order`; with
-// `fitted` (by position) the residuals of that fit instead of y.
-// The parts' triangles are merged in the parts' order.
-detail::LeastSquaresAccumulator Rotate(const CaseDesign& d, const Columns& c, const std::vector<std::size_t>& order,
-                                       const PartRunner& run, const std::vector<long double>* fitted = nullptr) {
-  const std::size_t m = order.size();
-  std::vector<std::int64_t> position(c.centre.size(), -1);
-  std::vector<long double> base(m);
+// The sums of products of the centred columns, x - centre (exact in two
+// doubles: the centres are doubles), in the positions of c.order, and of
+// the response less yShift as the last column; with `fitted` (by
+// position, of the scaled columns) the residuals of that fit instead of
+// the response. Each column is first brought near 1 by its power of two,
+// so that no product overflows, and its sums are then scaled: the sums of
+// the scaled columns, the response's still in units of 2^yExponent. Each
+// part sums its own cases; the parts are merged in their order.
+CrossProducts Accumulate(const CaseDesign& d, const Columns& c, const PartRunner& run,
+                         const std::vector<long double>* fitted = nullptr) {
+  const std::size_t m = c.order.size();
+  std::vector<double> centre(m), shrink(m);
   for (std::size_t i = 0; i < m; ++i) {
-    position[order[i]] = static_cast<std::int64_t>(i);
-    base[i] = -c.centre[order[i]] * c.inverse[order[i]];
+    shrink[i] = std::ldexp(1.0, -c.exponent[c.order[i]]);
+    centre[i] = static_cast<double>(c.centre[c.order[i]]) * shrink[i];
   }
+  const double yShrink = std::ldexp(1.0, -c.yExponent);
+  const double yShift = static_cast<double>(c.yShift) * yShrink;
+  // The response of case k, less the fit when there is one.
+  auto response = [&](Integer k, std::vector<long double>& z) {
+    const Double y = d.Y[static_cast<std::size_t>(k)];
+    if (!fitted) {
+      return Difference(y * yShrink, yShift);
+    }
+    ZRow(d, c, c.base, c.position, k, z.data());
+    long double e = y - c.yShift;
+    for (std::size_t i = 0; i < m; ++i) e -= (*fitted)[i] * z[i];
+    return Exact(e * yShrink);
+  };
   const Parts parts(d.Cases, static_cast<Integer>(m));
-  std::vector<detail::LeastSquaresAccumulator> each(static_cast<std::size_t>(parts.Count),
-                                                    detail::LeastSquaresAccumulator(m));
+  std::vector<CrossProducts> each(static_cast<std::size_t>(parts.Count), CrossProducts(m + 1));
   parts.Run(run, [&](Integer t) {
-    detail::LeastSquaresAccumulator& a = each[static_cast<std::size_t>(t)];
+    CrossProducts& sums = each[static_cast<std::size_t>(t)];
+    const std::size_t stride = sums.Stride();
     std::vector<long double> z(m);
+    if (!d.Packed) {
+      // Blocks of rows, each row its values in the positions' order.
+      constexpr Integer kBlock = 64;
+      std::vector<double> hi(kBlock * stride, 0.0), lo(kBlock * stride, 0.0);
+      const auto terms = static_cast<std::size_t>(d.Terms);
+      for (Integer k0 = parts.First(t); k0 < parts.First(t + 1); k0 += kBlock) {
+        const Integer rows = std::min(kBlock, parts.First(t + 1) - k0);
+        for (Integer r = 0; r < rows; ++r) {
+          const Double* x = d.Value.data() + static_cast<std::size_t>(k0 + r - 1) * terms;
+          double* h = hi.data() + static_cast<std::size_t>(r) * stride;
+          double* l = lo.data() + static_cast<std::size_t>(r) * stride;
+          for (std::size_t i = 0; i < m; ++i) {
+            const DoubleDouble v = Difference(x[c.order[i]] * shrink[i], centre[i]);
+            h[i] = v.hi;
+            l[i] = v.lo;
+          }
+          const DoubleDouble y = response(k0 + r, z);
+          h[m] = y.hi;
+          l[m] = y.lo;
+        }
+        sums.AddRows(hi.data(), lo.data(), static_cast<std::size_t>(rows));
+      }
+      return;
+    }
+    // A packed row: its values that are not 0 and every centred column
+    // (whose zeros are not 0 once centred), in increasing positions.
+    std::vector<double> rowHi(m + 1), rowLo(m + 1), hi, lo;
+    std::vector<std::size_t> at, centred;
+    for (std::size_t i = 0; i < m; ++i)
+      if (centre[i] != 0) centred.push_back(i);
     for (Integer k = parts.First(t); k < parts.First(t + 1); ++k) {
-      ZRow(d, c, base, position, k, z.data());
-      long double y = d.Y[static_cast<std::size_t>(k)] - c.yShift;
-      if (fitted)
-        for (std::size_t i = 0; i < m; ++i) y -= (*fitted)[i] * z[i];
-      a.Add(z.data(), y);
+      at.clear();
+      for (std::size_t i : centred) {
+        rowHi[i] = -centre[i];
+        rowLo[i] = 0;
+      }
+      d.ForValues(k, [&](std::size_t j, Double x) {
+        const auto i = static_cast<std::size_t>(c.position[j]);
+        const DoubleDouble v = Difference(x * shrink[i], centre[i]);
+        rowHi[i] = v.hi;
+        rowLo[i] = v.lo;
+        if (centre[i] == 0) at.push_back(i);
+      });
+      at.insert(at.end(), centred.begin(), centred.end());
+      std::sort(at.begin(), at.end());
+      const DoubleDouble y = response(k, z);
+      rowHi[m] = y.hi;
+      rowLo[m] = y.lo;
+      at.push_back(m);
+      hi.clear();
+      lo.clear();
+      for (std::size_t i : at) {
+        hi.push_back(rowHi[i]);
+        lo.push_back(rowLo[i]);
+      }
+      sums.AddSparseRow(at.data(), hi.data(), lo.data(), at.size());
     }
   });
   for (std::size_t t = 1; t < each.size(); ++t) each[0].Merge(each[t]);
-  return std::move(each[0]);
+  CrossProducts& sums = each[0];
+  std::vector<DoubleDouble> inverse(m + 1, DoubleDouble{1, 0});
+  for (std::size_t i = 0; i < m; ++i) inverse[i] = Exact(std::ldexp(c.inverse[c.order[i]], c.exponent[c.order[i]]));
+  for (std::size_t i = 0; i <= m; ++i)
+    for (std::size_t j = i; j <= m; ++j) sums.Set(i, j, Multiply(Multiply(sums.At(i, j), inverse[i]), inverse[j]));
+  return std::move(sums);
 }
 
-// Whether the first `terms` terms (in model order) are of full rank.
-bool PrefixFullRank(const CaseDesign& d, const Columns& c, std::size_t terms, const PartRunner& run) {
-  std::vector<std::size_t> order;
-  for (std::size_t j : c.order)
-    if (j < terms) order.push_back(j);
-  return Rotate(d, c, order, run).FullRank();
+// The factor of the sums of the scaled columns (the last the response's, in
+// units of 2^yExponent): R'R = Z'Z, and R's last column Q'y.
+struct Triangle {
+  CholeskyFactor factor;
+  std::size_t terms;
+  int yExponent;
+  Triangle(const CrossProducts& sums, int yExponent)
+      : factor(sums), terms(sums.Columns() - 1), yExponent(yExponent) {}
+  // False when some column is (numerically) a combination of the ones
+  // before it: its part independent of them is at most 1e-12 of its length.
+  bool FullRank(const CrossProducts& sums) const {
+    if (factor.Rank < terms) return false;
+    for (std::size_t k = 0; k < terms; ++k)
+      if (!(Rounded(factor.At(k, k)) > 1e-12L * std::sqrt(Rounded(sums.At(k, k))))) return false;
+    return true;
+  }
+  // The estimates of the scaled columns: R g = Q'y.
+  std::vector<long double> Coefficients() const {
+    std::vector<DoubleDouble> g(terms);
+    for (std::size_t k = terms; k-- > 0;) {
+      DoubleDouble s = factor.At(k, terms);
+      for (std::size_t j = k + 1; j < terms; ++j) s = Add(s, Negate(Multiply(factor.At(k, j), g[j])));
+      g[k] = Divide(s, factor.At(k, k));
+    }
+    std::vector<long double> out(terms);
+    for (std::size_t k = 0; k < terms; ++k) out[k] = std::ldexp(Rounded(g[k]), yExponent);
+    return out;
+  }
+  // (Z'Z)^-1 = R^-1 R^-T, row major: the sums of products of the columns
+  // of R^-1 (formed in extended precision) over its rows.
+  std::vector<long double> InverseNormal() const {
+    const std::size_t p = terms;
+    std::vector<long double> inverse(p * p, 0.0L);
+    for (std::size_t j = 0; j < p; ++j) {
+      inverse[j * p + j] = 1 / Rounded(factor.At(j, j));
+      for (std::size_t i = j; i-- > 0;) {
+        long double s = 0;
+        for (std::size_t k = i + 1; k <= j; ++k) s += Rounded(factor.At(i, k)) * inverse[k * p + j];
+        inverse[i * p + j] = -s / Rounded(factor.At(i, i));
+      }
+    }
+    CrossProducts products(p);
+    const std::size_t stride = products.Stride();
+    std::vector<double> hi(p * stride, 0.0), lo(p * stride, 0.0);
+    for (std::size_t i = 0; i < p; ++i)
+      for (std::size_t k = i; k < p; ++k) {
+        const DoubleDouble v = Exact(inverse[i * p + k]);
+        hi[k * stride + i] = v.hi;
+        lo[k * stride + i] = v.lo;
+      }
+    products.AddRows(hi.data(), lo.data(), p);
+    std::vector<long double> c(p * p);
+    for (std::size_t i = 0; i < p; ++i)
+      for (std::size_t j = 0; j < p; ++j) c[i * p + j] = Rounded(products.At(i, j));
+    return c;
+  }
+};
+
+// Whether the first `terms` terms (in model order) are of full rank: the
+// factor of their part of the sums.
+bool PrefixFullRank(const Columns& c, const CrossProducts& sums, std::size_t terms) {
+  std::vector<std::size_t> kept;
+  for (std::size_t i = 0; i < c.order.size(); ++i)
+    if (c.order[i] < terms) kept.push_back(i);
+  CrossProducts part(kept.size() + 1);
+  kept.push_back(c.order.size());
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    for (std::size_t j = i; j < kept.size(); ++j) part.Set(i, j, sums.At(kept[i], kept[j]));
+  return Triangle(part, 0).FullRank(part);
 }
 
 // Centres (with the constant in the model, where most values are not 0)
@@ -176,6 +321,9 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
     if (centred[j]) {
       c.centre[j] += correction[j] / n;
       ss[j] -= correction[j] * correction[j] / n;
+      // A double, so that every x - centre is two doubles exactly; the
+      // rounding moves the column's mean off 0 by a part in 10^16 of it.
+      c.centre[j] = static_cast<double>(c.centre[j]);
     }
     c.scale[j] = std::sqrt(ss[j]);
     if (!(c.scale[j] > 0) || !std::isfinite(c.scale[j])) {
@@ -187,6 +335,11 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
     }
   }
   if (c.constant != 0) c.yShift = d.Y[1];
+  c.exponent.resize(up);
+  for (std::size_t j = 0; j < up; ++j) c.exponent[j] = Exponent(c.scale[j]);
+  long double largest = 0;
+  for (Integer k = 1; k <= n; ++k) largest = std::max(largest, std::fabs(d.Y[static_cast<std::size_t>(k)] - c.yShift));
+  c.yExponent = Exponent(largest);
   for (int pass = 0; pass < 2; ++pass)
     for (std::size_t j = 0; j < up; ++j)
       if (dense[j] == (pass == 1)) c.order.push_back(j);
@@ -208,30 +361,32 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
 bool SolveScaled(const CaseDesign& d, const Columns& c, std::vector<long double>& g, std::vector<long double>& cz,
                  LeastSquaresFit& fit, const PartRunner& run) {
   const auto up = static_cast<std::size_t>(d.Terms);
-  detail::LeastSquaresAccumulator rotated = Rotate(d, c, c.order, run);
-  if (!rotated.FullRank()) {
+  const CrossProducts sums = Accumulate(d, c, run);
+  const Triangle factor(sums, c.yExponent);
+  if (!factor.FullRank(sums)) {
     // The first term (in model order) that loses rank is found by halving
     // over the leading terms.
     std::size_t good = 0, bad = up;  // prefix of `good` terms full rank; of `bad` not
     while (bad - good > 1) {
       std::size_t mid = (good + bad) / 2;
-      if (PrefixFullRank(d, c, mid, run)) good = mid;
+      if (PrefixFullRank(c, sums, mid)) good = mid;
       else bad = mid;
     }
     fit.Result = Outcome::Collinear;
     fit.Term = static_cast<Integer>(bad);
     return false;
   }
-  g = rotated.Coefficients();
-  cz = rotated.InverseNormal();
+  g = factor.Coefficients();
+  cz = factor.InverseNormal();
   long double condition = 0;
   {
-    std::vector<long double> normal = rotated.Normal();
     long double a = 0, b = 0;
-    for (std::size_t i = 0; i < up * up; ++i) {
-      a += normal[i] * normal[i];
-      b += cz[i] * cz[i];
-    }
+    for (std::size_t i = 0; i < up; ++i)
+      for (std::size_t j = 0; j < up; ++j) {
+        const long double v = Rounded(sums.At(i, j));
+        a += v * v;
+        b += cz[i * up + j] * cz[i * up + j];
+      }
     condition = std::sqrt(std::sqrt(a) * std::sqrt(b));
   }
   fit.Condition = static_cast<double>(condition);
@@ -245,7 +400,7 @@ bool SolveScaled(const CaseDesign& d, const Columns& c, std::vector<long double>
     long double largest = 0;
     for (long double v : g) largest = std::max(largest, std::fabs(v));
     for (int round = 0; round < 2; ++round) {
-      std::vector<long double> delta = Rotate(d, c, c.order, run, &g).Coefficients();
+      std::vector<long double> delta = Triangle(Accumulate(d, c, run, &g), c.yExponent).Coefficients();
       long double change = 0;
       for (std::size_t j = 0; j < up; ++j) {
         change = std::max(change, std::fabs(delta[j]) / std::max(std::fabs(g[j]), 1e-6L * largest));
@@ -458,7 +613,7 @@ LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm, const
   }
   const Columns c = CentreAndScale(d, constantTerm, fit, run);
   if (fit.Result != Outcome::Fitted) return fit;
-  // From here on the terms are in the rotations' order (positions).
+  // From here on the terms are in the sums' order (positions).
   std::vector<long double> g, cz;
   if (!SolveScaled(d, c, g, cz, fit, run)) return fit;
   const std::vector<long double> diagonal = BackToColumns(c, g, cz, fit);
