@@ -215,9 +215,8 @@ struct Triangle {
     for (std::size_t k = 0; k < terms; ++k) out[k] = std::ldexp(Rounded(g[k]), yExponent);
     return out;
   }
-  // (Z'Z)^-1 = R^-1 R^-T, row major: the sums of products of the columns
-  // of R^-1 (formed in extended precision) over its rows.
-  std::vector<long double> InverseNormal() const {
+  // R^-1 (upper triangular), row major.
+  std::vector<long double> InverseFactor() const {
     const std::size_t p = terms;
     std::vector<long double> inverse(p * p, 0.0L);
     for (std::size_t j = 0; j < p; ++j) {
@@ -228,6 +227,11 @@ struct Triangle {
         inverse[i * p + j] = -s / Rounded(factor.At(i, i));
       }
     }
+    return inverse;
+  }
+  // (Z'Z)^-1 = R^-1 R^-T, row major, from R^-1: the sums of products of
+  // its columns over its rows.
+  static std::vector<long double> InverseNormal(const std::vector<long double>& inverse, std::size_t p) {
     CrossProducts products(p);
     const std::size_t stride = products.Stride();
     std::vector<double> hi(p * stride, 0.0), lo(p * stride, 0.0);
@@ -359,6 +363,7 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
 // an outcome other than Fitted when the design is singular or too
 // ill-conditioned for its estimates to settle.
 bool SolveScaled(const CaseDesign& d, const Columns& c, std::vector<long double>& g, std::vector<long double>& cz,
+                 std::vector<long double>& rInverse,
                  LeastSquaresFit& fit, const PartRunner& run) {
   const auto up = static_cast<std::size_t>(d.Terms);
   const CrossProducts sums = Accumulate(d, c, run);
@@ -377,7 +382,8 @@ bool SolveScaled(const CaseDesign& d, const Columns& c, std::vector<long double>
     return false;
   }
   g = factor.Coefficients();
-  cz = factor.InverseNormal();
+  rInverse = factor.InverseFactor();
+  cz = Triangle::InverseNormal(rInverse, up);
   long double condition = 0;
   {
     long double a = 0, b = 0;
@@ -466,13 +472,20 @@ std::vector<long double> BackToColumns(const Columns& c, const std::vector<long 
 // Fits, residuals and leverages by case, and the residual sum of squares;
 // a case's leverage takes only the products of its values that are not 0.
 long double FitsAndLeverages(const CaseDesign& d, const Columns& c, const std::vector<long double>& g,
-                             const std::vector<long double>& cz, LeastSquaresFit& fit, const PartRunner& run) {
+                             const std::vector<long double>& cz, const std::vector<long double>& rInverse,
+                             LeastSquaresFit& fit, const PartRunner& run) {
   const std::size_t up = c.order.size();
   const auto cases = static_cast<std::size_t>(d.Cases) + 1;
   fit.Fits.assign(cases, 0.0);
   fit.Residuals.assign(cases, 0.0);
   fit.Leverages.assign(cases, 0.0);
-  const std::vector<double> czd(cz.begin(), cz.end());
+  const std::vector<double> czd(cz.begin(), cz.end()), wd(rInverse.begin(), rInverse.end());
+  std::vector<long double> centre(up), inverse(up);
+  for (std::size_t i = 0; i < up; ++i) {
+    centre[i] = c.centre[c.order[i]];
+    inverse[i] = c.inverse[c.order[i]];
+  }
+  const auto terms = static_cast<std::size_t>(d.Terms);
   const Parts parts(d.Cases, static_cast<Integer>(up));
   // Each part writes its own cases and its own sum; the sums are added in
   // the parts' order.
@@ -484,7 +497,38 @@ long double FitsAndLeverages(const CaseDesign& d, const Columns& c, const std::v
     nz.reserve(up);
     zd.reserve(up);
     long double sse = 0;
+    std::vector<double> u(up);
+    // Case at's fit is yShift + f and its leverage h.
+    auto record = [&](std::size_t at, long double f, double h) {
+      const long double e = (d.Y[at] - c.yShift) - f;
+      sse += e * e;
+      fit.Fits[at] = static_cast<double>(c.yShift + f);
+      fit.Residuals[at] = static_cast<double>(e);
+      fit.Leverages[at] = h;
+    };
     for (Integer k = parts.First(t); k < parts.First(t + 1); ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      if (!d.Packed) {
+        // Every value of the row: the leverage is |R^-T z|^2, R^-T z
+        // summed a column of R^-1 at a time.
+        const Double* x = d.Value.data() + (at - 1) * terms;
+        long double f = 0;
+        for (std::size_t i = 0; i < up; ++i) {
+          const long double v = (x[c.order[i]] - centre[i]) * inverse[i];
+          f += g[i] * v;
+          dz[i] = static_cast<double>(v);
+        }
+        std::fill(u.begin(), u.end(), 0.0);
+        for (std::size_t i = 0; i < up; ++i) {
+          const double v = dz[i];
+          const double* w = &wd[i * up];
+          for (std::size_t j = i; j < up; ++j) u[j] += v * w[j];
+        }
+        double h = 0;
+        for (double v : u) h += v * v;
+        record(at, f, h);
+        continue;
+      }
       ZRow(d, c, c.base, c.position, k, z.data());
       long double f = 0;
       nz.clear();
@@ -512,12 +556,7 @@ long double FitsAndLeverages(const CaseDesign& d, const Columns& c, const std::v
           h += zd[a] * s;
         }
       }
-      long double e = (d.Y[static_cast<std::size_t>(k)] - c.yShift) - f;
-      sse += e * e;
-      const auto at = static_cast<std::size_t>(k);
-      fit.Fits[at] = static_cast<double>(c.yShift + f);
-      fit.Residuals[at] = static_cast<double>(e);
-      fit.Leverages[at] = h;
+      record(at, f, h);
     }
     partSse[static_cast<std::size_t>(t)] = sse;
   });
@@ -614,11 +653,11 @@ LeastSquaresFit FitLeastSquares(const CaseDesign& d, Integer constantTerm, const
   const Columns c = CentreAndScale(d, constantTerm, fit, run);
   if (fit.Result != Outcome::Fitted) return fit;
   // From here on the terms are in the sums' order (positions).
-  std::vector<long double> g, cz;
-  if (!SolveScaled(d, c, g, cz, fit, run)) return fit;
+  std::vector<long double> g, cz, rInverse;
+  if (!SolveScaled(d, c, g, cz, rInverse, fit, run)) return fit;
   const std::vector<long double> diagonal = BackToColumns(c, g, cz, fit);
   fit.WithConstant = c.constant != 0;
-  Summarise(d, FitsAndLeverages(d, c, g, cz, fit, run), ssm, diagonal, fit);
+  Summarise(d, FitsAndLeverages(d, c, g, cz, rInverse, fit, run), ssm, diagonal, fit);
   return fit;
 }
 
