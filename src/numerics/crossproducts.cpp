@@ -121,8 +121,6 @@ DoubleDouble Exact(long double v) {
 
 long double Rounded(DoubleDouble v) { return static_cast<long double>(v.hi) + v.lo; }
 
-DoubleDouble Difference(double a, double b) { return TwoSum(a, -b); }
-
 DoubleDouble Add(DoubleDouble a, DoubleDouble b) {
   DoubleDouble s = TwoSum(a.hi, b.hi);
   const DoubleDouble t = TwoSum(a.lo, b.lo);

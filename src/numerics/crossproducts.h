@@ -21,7 +21,11 @@ struct DoubleDouble {
 DoubleDouble Exact(long double v);
 long double Rounded(DoubleDouble v);
 // a - b without rounding.
-DoubleDouble Difference(double a, double b);
+inline DoubleDouble Difference(double a, double b) {
+  const double s = a - b;
+  const double bb = s - a;
+  return {s, (a - (s - bb)) - (b + bb)};
+}
 DoubleDouble Add(DoubleDouble a, DoubleDouble b);
 DoubleDouble Multiply(DoubleDouble a, DoubleDouble b);
 DoubleDouble Divide(DoubleDouble a, DoubleDouble b);
