@@ -262,6 +262,24 @@ bool PrefixFullRank(const Columns& c, const CrossProducts& sums, std::size_t ter
   return Triangle(part, 0).FullRank(part);
 }
 
+// Adds into `total` the sums over cases first .. last - 1 that add(j, x,
+// partial) makes of the values x of each case that are not 0: in doubles
+// over 64 cases at a time, each block's sums then added in extended
+// precision. The centres and scales need no more digits than that.
+template <typename F>
+void SumInBlocks(const CaseDesign& d, Integer first, Integer last, std::vector<long double>& total, F&& add) {
+  constexpr Integer kBlock = 64;
+  std::vector<double> partial(total.size(), 0.0);
+  for (Integer k0 = first; k0 < last; k0 += kBlock) {
+    for (Integer k = k0; k < std::min(last, k0 + kBlock); ++k)
+      d.ForValues(k, [&](std::size_t j, Double x) { add(j, x, partial.data()); });
+    for (std::size_t i = 0; i < total.size(); ++i) {
+      total[i] += partial[i];
+      partial[i] = 0;
+    }
+  }
+}
+
 // Centres (with the constant in the model, where most values are not 0)
 // and scales each column; two passes over the cases, row by row. A column
 // without spread (or of values too large) sets the outcome and its term.
@@ -277,14 +295,20 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
   const auto count = static_cast<std::size_t>(parts.Count);
   std::vector<std::vector<long double>> sums(count, std::vector<long double>(up, 0.0L));
   std::vector<std::vector<Integer>> counts(count, std::vector<Integer>(up, 0));
+  std::vector<std::vector<long double>> sizes(count, std::vector<long double>(up, 0.0L));
   parts.Run(run, [&](Integer t) {
-    std::vector<long double>& sum = sums[static_cast<std::size_t>(t)];
-    std::vector<Integer>& nonzero = counts[static_cast<std::size_t>(t)];
-    for (Integer k = parts.First(t); k < parts.First(t + 1); ++k)
-      d.ForValues(k, [&](std::size_t j, Double x) {
-        sum[j] += x;
-        ++nonzero[j];
-      });
+    // The sum, the count and the sum of |x| of each term.
+    std::vector<long double> three(3 * up, 0.0L);
+    SumInBlocks(d, parts.First(t), parts.First(t + 1), three, [&](std::size_t j, Double x, double* partial) {
+      partial[j] += x;
+      partial[up + j] += 1;
+      partial[2 * up + j] += std::fabs(x);
+    });
+    for (std::size_t j = 0; j < up; ++j) {
+      sums[static_cast<std::size_t>(t)][j] = three[j];
+      counts[static_cast<std::size_t>(t)][j] = static_cast<Integer>(three[up + j]);
+      sizes[static_cast<std::size_t>(t)][j] = three[2 * up + j];
+    }
   });
   std::vector<long double> sum(up, 0.0L), ss(up, 0.0L), correction(up, 0.0L);
   std::vector<Integer> nonzero(up, 0);
@@ -301,15 +325,28 @@ Columns CentreAndScale(const CaseDesign& d, Integer constantTerm, LeastSquaresFi
   }
   std::vector<std::vector<long double>> squares(count, std::vector<long double>(up, 0.0L)),
       corrections(count, std::vector<long double>(up, 0.0L));
+  // The values about the centre are taken in units of a power of two near
+  // the column's mean size, so that their squares keep to doubles.
+  std::vector<double> centre(c.centre.begin(), c.centre.end()), shrink(up);
+  std::vector<int> unit(up);
+  for (std::size_t j = 0; j < up; ++j) {
+    long double size = 0;
+    for (std::size_t t = 0; t < count; ++t) size += sizes[t][j];
+    unit[j] = Exponent(size / n);
+    shrink[j] = std::ldexp(1.0, -unit[j]);
+    centre[j] *= shrink[j];
+  }
   parts.Run(run, [&](Integer t) {
-    std::vector<long double>& s2 = squares[static_cast<std::size_t>(t)];
-    std::vector<long double>& s1 = corrections[static_cast<std::size_t>(t)];
-    for (Integer k = parts.First(t); k < parts.First(t + 1); ++k)
-      d.ForValues(k, [&](std::size_t j, Double x) {
-        const long double v = x - c.centre[j];
-        s2[j] += v * v;
-        s1[j] += v;
-      });
+    std::vector<long double> both(2 * up, 0.0L);  // the sums of squares and of values about the centre
+    SumInBlocks(d, parts.First(t), parts.First(t + 1), both, [&](std::size_t j, Double x, double* partial) {
+      const double v = x * shrink[j] - centre[j];
+      partial[j] += v * v;
+      partial[up + j] += v;
+    });
+    for (std::size_t j = 0; j < up; ++j) {
+      squares[static_cast<std::size_t>(t)][j] = std::ldexp(both[j], 2 * unit[j]);
+      corrections[static_cast<std::size_t>(t)][j] = std::ldexp(both[up + j], unit[j]);
+    }
   });
   for (std::size_t t = 0; t < count; ++t)
     for (std::size_t j = 0; j < up; ++j) {
