@@ -149,6 +149,19 @@ DoubleDouble SquareRoot(DoubleDouble a) {
   return FastTwoSum(x, ((a.hi - square.hi) - square.lo + a.lo) / (2 * x));
 }
 
+PARVEX_VECTOR_CLONES
+double TriangularSquare(const double* w, const double* z, std::size_t n, double* work) {
+  std::fill(work, work + n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double v = z[i];
+    const double* row = w + i * n;
+    for (std::size_t j = i; j < n; ++j) work[j] += v * row[j];
+  }
+  double h = 0;
+  for (std::size_t j = 0; j < n; ++j) h += work[j] * work[j];
+  return h;
+}
+
 CrossProducts::CrossProducts(std::size_t columns)
     : columns_(columns),
       stride_((columns + kLanes - 1) / kLanes * kLanes),

@@ -57,6 +57,10 @@ class CrossProducts {
   std::vector<double> hi_, lo_;  // columns_ × stride_, upper triangle used
 };
 
+// |W' z|^2 for W upper triangular (n × n, row major) and z of n values;
+// `work` holds n values. The sum W' z is taken a row of W at a time.
+double TriangularSquare(const double* w, const double* z, std::size_t n, double* work);
+
 // R upper triangular with R'R = A, for A symmetric and positive definite;
 // the factoring stops at the first pivot that is not positive, and Rank
 // says how many rows of R it made.

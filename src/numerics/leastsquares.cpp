@@ -555,15 +555,7 @@ long double FitsAndLeverages(const CaseDesign& d, const Columns& c, const std::v
           f += g[i] * v;
           dz[i] = static_cast<double>(v);
         }
-        std::fill(u.begin(), u.end(), 0.0);
-        for (std::size_t i = 0; i < up; ++i) {
-          const double v = dz[i];
-          const double* w = &wd[i * up];
-          for (std::size_t j = i; j < up; ++j) u[j] += v * w[j];
-        }
-        double h = 0;
-        for (double v : u) h += v * v;
-        record(at, f, h);
+        record(at, f, TriangularSquare(wd.data(), dz.data(), up, u.data()));
         continue;
       }
       ZRow(d, c, c.base, c.position, k, z.data());
