@@ -63,7 +63,7 @@ BENCHMARK(BM_EditTransformRank)->Unit(benchmark::kMillisecond);
 void BM_EditCombine(benchmark::State& state) {
   DataWindow& data = Data();
   for (auto _ : state)
-    EditSheets::AddColumn(data, "x/y", Combine::Compute(data, {"x", "X/Y", "y"}).Cells);
+    EditSheets::AddColumn(data, "x/y", Combine::Compute(data, {"x", Combine::Operation::Quotient, "y"}).Cells);
 }
 BENCHMARK(BM_EditCombine)->Unit(benchmark::kMillisecond);
 
