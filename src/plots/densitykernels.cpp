@@ -1,5 +1,6 @@
 #include "plots/densitykernels.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "numerics/optiontext.h"
@@ -20,11 +21,21 @@ constexpr std::pair<const char*, DensityKernel> kKernels[] = {
 
 DensityKernel FromText(const String& text) { return Numerics::OptionFromText(text, kKernels, "kernel"); }
 
-String Name(DensityKernel kernel) {
-  for (const auto& [name, k] : kKernels) {
-    if (k == kernel) return name;
+const std::vector<String>& MenuItems() {
+  static const std::vector<String> items = [] {
+    std::vector<String> names;
+    for (const auto& row : kKernels) names.emplace_back(row.first);
+    return names;
+  }();
+  return items;
+}
+
+const String& Name(DensityKernel kernel) {
+  const std::vector<String>& names = MenuItems();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (kKernels[i].second == kernel) return names[i];
   }
-  return "Gaussian";
+  return names.front();  // never reached: every kernel has its row
 }
 
 }  // namespace DensityKernels

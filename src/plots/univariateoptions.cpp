@@ -1,6 +1,7 @@
 #include "plots/univariateoptions.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 
 #include "numerics/optiontext.h"
@@ -19,18 +20,6 @@ constexpr Rows<Tab> kTabs[] = {{"Dot", Tab::Dot},
                                {"Density", Tab::Density},
                                {"Box", Tab::Box},
                                {"Quantile", Tab::Quantile}};
-
-constexpr Rows<Transform> kTransforms[] = {
-    {"None", Transform::None},           {"Ln", Transform::Ln},
-    {"Log10", Transform::Log10},         {"Exp", Transform::Exp},
-    {"Exp10", Transform::Exp10},         {"Reciprocal", Transform::Reciprocal},
-    {"Square Root", Transform::SquareRoot}, {"Square", Transform::Square},
-    {"Cube Root", Transform::CubeRoot},  {"Cube", Transform::Cube}};
-
-constexpr Rows<Kernel> kKernels[] = {{"Uniform", Kernel::Uniform},   {"Triangle", Kernel::Triangle},
-                                     {"Epanechnikov", Kernel::Epanechnikov}, {"Biweight", Kernel::Biweight},
-                                     {"Triweight", Kernel::Triweight}, {"Gaussian", Kernel::Gaussian},
-                                     {"Cosine", Kernel::Cosine}};
 
 constexpr Rows<Display> kDisplays[] = {
     {"Count", Display::Count}, {"Proportion", Display::Proportion}, {"Density", Display::Density}};
@@ -88,8 +77,11 @@ const String& TextOf(const std::vector<String>& items, const Rows<Option> (&rows
 }  // namespace
 
 Tab TabFromText(const String& caption) { return Numerics::OptionFromText(caption, kTabs, "tab"); }
-Transform TransformFromText(const String& text) { return Numerics::OptionFromText(text, kTransforms, "transform"); }
-Kernel KernelFromText(const String& text) { return Numerics::OptionFromText(text, kKernels, "kernel"); }
+Transform TransformFromText(const String& text) {
+  if (const auto transform = AxisTransforms::Parse(text)) return *transform;
+  throw std::invalid_argument("\"" + text + "\" names no transform");
+}
+Kernel KernelFromText(const String& text) { return DensityKernels::FromText(text); }
 Display DisplayFromText(const String& text) { return Numerics::OptionFromText(text, kDisplays, "display"); }
 ErrorBar ErrorBarFromText(const String& text) { return Numerics::OptionFromText(text, kErrorBars, "error bar"); }
 QuantileView QuantileViewFromText(const String& text) {
@@ -98,16 +90,16 @@ QuantileView QuantileViewFromText(const String& text) {
 Model ModelFromText(const String& text) { return Numerics::OptionFromText(text, kModels, "model"); }
 Integer ClustersFromText(const String& text) { return Numerics::OptionFromText(text, kClusters, "clustering"); }
 
-const std::vector<String>& TransformItems() { return ItemsOf<kTransforms>(); }
-const std::vector<String>& KernelItems() { return ItemsOf<kKernels>(); }
+const std::vector<String>& TransformItems() { return AxisTransforms::MenuItems(); }
+const std::vector<String>& KernelItems() { return DensityKernels::MenuItems(); }
 const std::vector<String>& DisplayItems() { return ItemsOf<kDisplays>(); }
 const std::vector<String>& ErrorBarItems() { return ItemsOf<kErrorBars>(); }
 const std::vector<String>& QuantileViewItems() { return ItemsOf<kViews>(); }
 const std::vector<String>& ModelItems() { return ItemsOf<kModels>(); }
 const std::vector<String>& ClusterItems() { return ItemsOf<kClusters>(); }
 
-const String& Text(Transform option) { return TextOf(TransformItems(), kTransforms, option); }
-const String& Text(Kernel option) { return TextOf(KernelItems(), kKernels, option); }
+const String& Text(Transform option) { return AxisTransforms::Text(option); }
+const String& Text(Kernel option) { return DensityKernels::Name(option); }
 const String& Text(Display option) { return TextOf(DisplayItems(), kDisplays, option); }
 const String& Text(Model option) { return TextOf(ModelItems(), kModels, option); }
 

@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "lifetime/reliability.h"
+#include "plots/axistransforms.h"
+#include "plots/densitykernels.h"
 #include "platform/types.h"
 
 namespace UnivariateOptions {
 
 // The tabs, in the tab strip's order.
 enum class Tab { Dot, Histogram, Density, Box, Quantile };
-// "Transform:" (the values as the extraction transforms them).
-enum class Transform { None, Ln, Log10, Exp, Exp10, Reciprocal, SquareRoot, Square, CubeRoot, Cube };
-// The Density tab's "Kernel:".
-enum class Kernel { Uniform, Triangle, Epanechnikov, Biweight, Triweight, Gaussian, Cosine };
+// "Transform:" (the values as the extraction transforms them): the plots'
+// one transform menu.
+using Transform = AxisTransform;
+// The Density tab's "Kernel:": the density plots' one kernel menu.
+using Kernel = DensityKernel;
 // The Histogram tab's "Display:": what a bar's height is.
 enum class Display { Count, Proportion, Density };
 // The Dot tab's "Display:": a bar about each strip's mean, or its box.
