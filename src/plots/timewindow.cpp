@@ -19,7 +19,6 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
-#include "plots/scatterwindow.h"
 
 namespace {
 
@@ -320,7 +319,7 @@ void TimeWindow::MakeControls() {
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
   TempoMenu->SetSelectedIndex(2);
-  for (const String& t : ScatterWindow::TransformItems()) YTransformMenu->AddRow(t);
+  for (const String& t : TimeSeries::TransformItems()) YTransformMenu->AddRow(t);
   YTransformMenu->SetSelectedIndex(0);
 
   // A contextual click on the time plot pops up the colour menu; the other
@@ -385,12 +384,13 @@ void TimeWindow::PlayPressed() {
   const Integer time = DataSet->ContinuousID(s.Time);
   const Integer response = DataSet->ContinuousID(s.Response);
   std::vector<double> x, notes, durations(1);
-  if (Platform::SameText(s.Duration, "Constant")) {
-    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", s.Transform);
+  const String& transform = TimeSeries::TransformText(s.Transform);
+  if (!s.Duration) {
+    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", transform);
     Numerics::SortXY(x, notes);
   } else {
-    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(s.Duration), x, notes,
-                               durations, "None", s.Transform, "None");
+    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(*s.Duration), x, notes,
+                               durations, "None", transform, "None");
     Numerics::SortXYZ(x, notes, durations);
   }
   std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
@@ -468,12 +468,14 @@ TimeSettings TimeWindow::Settings() const {
   TimeSettings s;
   s.Time = TimeMenu->Text();
   s.Response = ResponseMenu->Text();
-  s.Transform = YTransformMenu->Text();
-  s.Tab = ShowPanel->ShownCaption();
+  // Both lists are filled from the parsers' own rows: only an empty menu or
+  // no tab names none.
+  s.Transform = TimeSeries::ParseTransform(YTransformMenu->Text()).value_or(TimeSeries::Transform::None);
+  s.Tab = TimePlots::ParseView(ShowPanel->ShownCaption()).value_or(TimeView::TimePlot);
   s.Lag = LagSlider->Value();
   s.Tempo = TempoMenu->SelectedIndex();
   s.StandardNotes = ScaleBox->Value();
-  s.Duration = DurationMenu->Text();
+  s.Duration = TimePlots::ParseDuration(DurationMenu->SelectedIndex(), DurationMenu->Text());
   return s;
 }
 
@@ -520,6 +522,26 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
 
 namespace TimePlots {
 
+const std::vector<String>& ViewCaptions() {
+  static const std::vector<String> captions = {"Time Plot", "Lag", "Correlogram", "Variance Plot", "Spectrum"};
+  return captions;
+}
+
+std::optional<TimeView> ParseView(const String& caption) {
+  constexpr TimeView kViews[] = {TimeView::TimePlot, TimeView::Lag, TimeView::Correlogram, TimeView::VariancePlot,
+                                 TimeView::Spectrum};
+  const std::vector<String>& captions = ViewCaptions();
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    if (Platform::SameText(caption, captions[i])) return kViews[i];
+  }
+  return std::nullopt;
+}
+
+std::optional<String> ParseDuration(Integer row, const String& text) {
+  if (row < 1) return std::nullopt;
+  return text;
+}
+
 TimeComputed Compute(const DataWindow& data, const TimeSettings& s) {
   Platform::NotInPaint("TimePlots::Compute");
   TimeComputed c;
@@ -538,19 +560,26 @@ void ComputeView(TimeComputed& c, const TimeSettings& s) {
   c.Lines = TimeLines();
   const Series& series = c.Series;
   if (series.N < 1) return;
-  if (Platform::SameText(s.Tab, "Lag")) {
-    c.Lines.LagView = true;
-    ComputeLag(series, s.Lag, c.Lines);
-  } else if (Platform::SameText(s.Tab, "Correlogram")) {
-    if (!c.Correlated) {
-      c.Correlogram = TimeSeries::Correlate(series);
-      c.Correlated = true;
-    }
-  } else if (Platform::SameText(s.Tab, "Variance Plot")) {
-    c.Lines.VarianceView = true;
-    ComputeVariance(series, c);
-  } else if (Platform::SameText(s.Tab, "Spectrum")) {
-    c.Spectrum = TimeSeries::Spectrum(series.Y, c.SpectrumLength);
+  switch (s.Tab) {
+    case TimeView::Lag:
+      c.Lines.LagView = true;
+      ComputeLag(series, s.Lag, c.Lines);
+      break;
+    case TimeView::Correlogram:
+      if (!c.Correlated) {
+        c.Correlogram = TimeSeries::Correlate(series);
+        c.Correlated = true;
+      }
+      break;
+    case TimeView::VariancePlot:
+      c.Lines.VarianceView = true;
+      ComputeVariance(series, c);
+      break;
+    case TimeView::Spectrum:
+      c.Spectrum = TimeSeries::Spectrum(series.Y, c.SpectrumLength);
+      break;
+    case TimeView::TimePlot:
+      break;
   }
 }
 
@@ -560,16 +589,12 @@ void TimeWindow::Draw(PlotClass& p, const TimeComputed& c, const TimeSettings& s
   p.Clear();
   const Series& series = c.Series;
   if (series.N < 1) return;
-  if (Platform::SameText(c.Tab, "Time Plot")) {
-    DrawTimePlot(p, series, s.Time);
-  } else if (Platform::SameText(c.Tab, "Lag")) {
-    DrawLag(p, series, s.Lag);
-  } else if (Platform::SameText(c.Tab, "Correlogram")) {
-    DrawCorrelogram(p, series, c.Correlogram);
-  } else if (Platform::SameText(c.Tab, "Variance Plot")) {
-    DrawVariance(p, series, c);
-  } else if (Platform::SameText(c.Tab, "Spectrum")) {
-    DrawSpectrum(p, c);
+  switch (c.Tab) {
+    case TimeView::TimePlot: DrawTimePlot(p, series, s.Time); break;
+    case TimeView::Lag: DrawLag(p, series, s.Lag); break;
+    case TimeView::Correlogram: DrawCorrelogram(p, series, c.Correlogram); break;
+    case TimeView::VariancePlot: DrawVariance(p, series, c); break;
+    case TimeView::Spectrum: DrawSpectrum(p, c); break;
   }
 }
 

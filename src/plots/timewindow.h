@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/playback.h"
@@ -28,17 +30,33 @@
 #include "plots/noteplayback.h"
 #include "plots/timeseries.h"
 
+// The five views, one a tab.
+enum class TimeView { TimePlot, Lag, Correlogram, VariancePlot, Spectrum };
+
+namespace TimePlots {
+
+// The tabs' captions, in the tabs' order.
+const std::vector<String>& ViewCaptions();
+// The view a tab's caption names (in any letter case); nothing for another
+// caption.
+std::optional<TimeView> ParseView(const String& caption);
+// The Duration menu's choice: its first row is "Constant" (no variable),
+// every other row names the variable giving the notes' lengths.
+std::optional<String> ParseDuration(Integer row, const String& text);
+
+}  // namespace TimePlots
+
 // What the controls ask of one drawing.
 struct TimeSettings {
   String Time, Response;
-  String Transform = "None";
-  String Tab = "Time Plot";
+  TimeSeries::Transform Transform = TimeSeries::Transform::None;
+  TimeView Tab = TimeView::TimePlot;
   Integer Lag = 1;
   // What the series plays with: the tempo's row, the standard note range,
-  // and the variable giving the notes' durations ("Constant": none).
+  // and the variable giving the notes' durations (none: "Constant").
   Integer Tempo = 2;
   bool StandardNotes = true;
-  String Duration = "Constant";
+  std::optional<String> Duration;
 };
 
 // The result lines a view writes under the plot; a line left unset
@@ -56,13 +74,14 @@ struct TimeLines {
 // one was shown, and the numbers of the view shown. A repaint only draws.
 struct TimeComputed {
   bool Made = false;
-  String Time, Response, Transform;
+  String Time, Response;
+  TimeSeries::Transform Transform = TimeSeries::Transform::None;
   std::uint64_t TableVersion = 0;
   TimeSeries::Series Series;
   bool Correlated = false;
   TimeSeries::Correlogram Correlogram;
   // The view the numbers below are of, and its lines.
-  String Tab;
+  TimeView Tab = TimeView::TimePlot;
   TimeLines Lines;
   // "Variance Plot": each series' points (from element 1; the single
   // series is 1), its line a + b·x where it has two points or more, and
