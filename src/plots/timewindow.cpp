@@ -9,12 +9,9 @@
 #include "numerics/extraction.h"
 #include "numerics/sorting.h"
 #include "platform/alerts.h"
-#include "numerics/linefit.h"
 #include "numerics/stringroutines.h"
-#include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
-#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
@@ -23,13 +20,10 @@
 namespace {
 
 using Platform::At;
-using Platform::Index;
 using Platform::UpperBound;
 using TimeSeries::Series;
 
 const Platform::Rgb kBlack{0, 0, 0};
-
-String WholeNumber(Integer v) { return Platform::NumberText(static_cast<double>(v)); }
 
 // One series as points joined in time order, lines under the discs.
 void DrawPoints(PlotClass& p, const std::vector<double>& x, const std::vector<double>& y, Integer group) {
@@ -60,23 +54,8 @@ void DrawTimePlot(PlotClass& p, const Series& s, const String& time) {
   for (Integer k = 1; k <= s.K; ++k) DrawPoints(p, At(s.GroupX, k), At(s.GroupY, k), k);
 }
 
-void ComputeLag(const Series& s, Integer lag, TimeLines& lines) {
-  lines.Lag = "Lag = " + WholeNumber(lag);
-  if (s.Split) {
-    lines.CorrelationShown = false;
-    return;
-  }
-  std::vector<double> first(1), second(1);
-  for (Integer j = 1; j <= UpperBound(s.Y) - lag; ++j) {
-    first.push_back(At(s.Y, j));
-    second.push_back(At(s.Y, j + lag));
-  }
-  lines.Correlation = "r = " + Platform::FormatNumber(Numerics::Correlation(first, second), "+0.0000;-0.0000;0.0000");
-  lines.CorrelationShown = true;
-}
-
 void DrawLag(PlotClass& p, const Series& s, Integer lag) {
-  const String lagText = WholeNumber(lag);
+  const String lagText = TimePlots::WholeNumber(lag);
   p.Ymin = Numerics::Minimum(s.Y);
   p.Ymax = Numerics::Maximum(s.Y);
   p.VerticalAxis(s.Title + " (n + " + lagText + ")");
@@ -134,66 +113,7 @@ void VarianceRange(PlotClass& p, double vmin, double vmax) {
   p.Ymax = std::max(vmax, mid + half);
 }
 
-void ComputeVariance(const Series& s, TimeComputed& c) {
-  Integer blocks = 0;
-  std::vector<std::vector<double>>& px = c.VarianceX;  // each series' points, from element 1
-  std::vector<std::vector<double>>& py = c.VarianceY;
-  px.clear();
-  py.clear();
-  if (!s.Split) {
-    blocks = std::clamp<Integer>(s.N / 10, 2, 10);
-    px.resize(2);
-    py.resize(2);
-    TimeSeries::VariancePoints(s.Y, blocks, px[1], py[1]);
-  } else {
-    blocks = std::clamp<Integer>(Platform::RoundToInteger(Numerics::Maximum(s.Counts) / 10), 2, 10);
-    px.resize(Index(s.K) + 1);
-    py.resize(Index(s.K) + 1);
-    for (Integer k = 1; k <= s.K; ++k) {
-      const Integer m = std::min<Integer>(blocks, Platform::TruncToInteger(At(s.Counts, k)));
-      TimeSeries::VariancePoints(At(s.GroupY, k), m, At(px, k), At(py, k));
-    }
-  }
-  c.Blocks = blocks;
-  // The ranges over the points that have a defined variance.
-  double xmin = 0, xmax = std::log(static_cast<double>(blocks)) / std::log(10.0), vmin = 0, vmax = 0;
-  bool any = false;
-  for (std::size_t k = 1; k < px.size(); ++k) {
-    for (Integer j = 1; j <= UpperBound(px[k]); ++j) {
-      const double x = At(px[k], j), y = At(py[k], j);
-      if (!any) {
-        xmin = xmax = x;
-        vmin = vmax = y;
-        any = true;
-      }
-      xmin = std::min(xmin, x);
-      xmax = std::max(xmax, x);
-      vmin = std::min(vmin, y);
-      vmax = std::max(vmax, y);
-    }
-  }
-  c.Xmin = xmin;
-  c.Xmax = xmax;
-  c.Vmin = vmin;
-  c.Vmax = vmax;
-  TimeLines& lines = c.Lines;
-  lines.Slope.clear();
-  lines.Hurst.clear();
-  c.VarianceLine.assign(px.size(), {});
-  for (std::size_t k = 1; k < px.size(); ++k) {
-    if (UpperBound(px[k]) < 2) continue;
-    std::vector<double> coef;
-    Numerics::LeastSquaresLine(px[k], py[k], coef);
-    const double a = coef[0], b = coef[1];
-    c.VarianceLine[k] = {a, b};
-    if (!s.Split) {
-      lines.Slope = "Slope = " + Platform::FormatNumber(b, "+0.00;-0.00;0.00");
-      lines.Hurst = "Hurst parameter = " + Platform::FormatNumber(1 + b / 2, "0.00");
-    }
-  }
-}
-
-void DrawVariance(PlotClass& p, const Series& s, const TimeComputed& c) {
+void DrawVariance(PlotClass& p, const Series& s, const TimePlots::Result& c) {
   const std::vector<std::vector<double>>& px = c.VarianceX;
   const std::vector<std::vector<double>>& py = c.VarianceY;
   p.Xmin = c.Xmin;
@@ -215,7 +135,7 @@ void DrawVariance(PlotClass& p, const Series& s, const TimeComputed& c) {
   }
 }
 
-void DrawSpectrum(PlotClass& p, const TimeComputed& c) {
+void DrawSpectrum(PlotClass& p, const TimePlots::Result& c) {
   const Integer m = c.SpectrumLength;
   const std::vector<double>& list = c.Spectrum;
   p.Xmin = 0;
@@ -336,7 +256,7 @@ void TimeWindow::MakeControls() {
   };
   LagSlider->OnValueChange = [this] {
     Recompute();
-    LagText->SetText(WholeNumber(LagSlider->Value()));
+    LagText->SetText(TimePlots::WholeNumber(LagSlider->Value()));
     LagCanvas->Invalidate();
   };
   ShowPanel->OnChange = [this](const String&) { Recompute(); };
@@ -363,7 +283,7 @@ void TimeWindow::StopMusic() {
 
 void TimeWindow::PlayPressed() {
   if (!DataSet) return;
-  const TimeSettings s = Settings();
+  const TimePlots::Settings s = Settings();
   if (!Music) {
     Music = std::make_unique<MusicThread>();
     Music->Tempo = s.Tempo;
@@ -463,9 +383,9 @@ bool TimeWindow::OnKey(const Platform::KeyPress& key) {
   return false;
 }
 
-TimeSettings TimeWindow::Settings() const {
+TimePlots::Settings TimeWindow::Settings() const {
   Platform::NotInPaint("TimeWindow::Settings");
-  TimeSettings s;
+  TimePlots::Settings s;
   s.Time = TimeMenu->Text();
   s.Response = ResponseMenu->Text();
   // Both lists are filled from the parsers' own rows: only an empty menu or
@@ -485,7 +405,7 @@ void TimeWindow::Recompute() {
   ShowLines(ComputedFor(shown_).Lines);
 }
 
-void TimeWindow::ShowLines(const TimeLines& lines) {
+void TimeWindow::ShowLines(const TimePlots::Lines& lines) {
   if (lines.LagView) {
     LagText->SetText(lines.Lag);
     if (lines.CorrelationShown) CorrelationText->SetText(lines.Correlation);
@@ -506,8 +426,8 @@ void TimeWindow::DrawPlot(Platform::Surface& g) {
   ShowPlot(g);
 }
 
-TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
-  TimeComputed& c = computed_;
+TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
+  TimePlots::Result& c = computed_;
   // A cell written since (the table's version moves) is caught even before
   // the data window's notice arrives.
   const std::uint64_t version = DataSet->DataBox().Version();
@@ -520,72 +440,7 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
   return c;
 }
 
-namespace TimePlots {
-
-const std::vector<String>& ViewCaptions() {
-  static const std::vector<String> captions = {"Time Plot", "Lag", "Correlogram", "Variance Plot", "Spectrum"};
-  return captions;
-}
-
-std::optional<TimeView> ParseView(const String& caption) {
-  constexpr TimeView kViews[] = {TimeView::TimePlot, TimeView::Lag, TimeView::Correlogram, TimeView::VariancePlot,
-                                 TimeView::Spectrum};
-  const std::vector<String>& captions = ViewCaptions();
-  for (std::size_t i = 0; i < captions.size(); ++i) {
-    if (Platform::SameText(caption, captions[i])) return kViews[i];
-  }
-  return std::nullopt;
-}
-
-std::optional<String> ParseDuration(Integer row, const String& text) {
-  if (row < 1) return std::nullopt;
-  return text;
-}
-
-TimeComputed Compute(const DataWindow& data, const TimeSettings& s) {
-  Platform::NotInPaint("TimePlots::Compute");
-  TimeComputed c;
-  c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
-  c.Time = s.Time;
-  c.Response = s.Response;
-  c.Transform = s.Transform;
-  c.TableVersion = data.DataBox().Version();
-  c.Made = true;
-  ComputeView(c, s);
-  return c;
-}
-
-void ComputeView(TimeComputed& c, const TimeSettings& s) {
-  c.Tab = s.Tab;
-  c.Lines = TimeLines();
-  const Series& series = c.Series;
-  if (series.N < 1) return;
-  switch (s.Tab) {
-    case TimeView::Lag:
-      c.Lines.LagView = true;
-      ComputeLag(series, s.Lag, c.Lines);
-      break;
-    case TimeView::Correlogram:
-      if (!c.Correlated) {
-        c.Correlogram = TimeSeries::Correlate(series);
-        c.Correlated = true;
-      }
-      break;
-    case TimeView::VariancePlot:
-      c.Lines.VarianceView = true;
-      ComputeVariance(series, c);
-      break;
-    case TimeView::Spectrum:
-      c.Spectrum = TimeSeries::Spectrum(series.Y, c.SpectrumLength);
-      break;
-    case TimeView::TimePlot:
-      break;
-  }
-}
-
-}  // namespace TimePlots
-
-void TimeWindow::Draw(PlotClass& p, const TimeComputed& c, const TimeSettings& s) {
+void TimeWindow::Draw(PlotClass& p, const TimePlots::Result& c, const TimePlots::Settings& s) {
   p.Clear();
   const Series& series = c.Series;
   if (series.N < 1) return;
