@@ -246,7 +246,6 @@ class PlotClass {
   void AppendRect(double x, double y, double w, double h, bool filled, double borderOpacity,
                   const Platform::Rgb& borderColour, bool mark);
   std::unique_ptr<Platform::EllipseShape> MakeOval(double cx, double cy, double w, double h) const;
-  std::unique_ptr<Platform::EllipseShape> FilledOval(double cx, double cy, double w, double h) const;
   // An oval of radii rx and ry about (x, y), drawn shift pixels right and
   // down, filled in the current colour at the current opacity (or left
   // empty), its border of the given opacity and colour (none: the default);
