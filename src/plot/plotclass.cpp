@@ -550,7 +550,15 @@ void PlotClass::Point(double x, double y, Integer type, double value, double opa
   if (!(opacity > 0.05)) return;
   Rgb base = kBlack;
   if (type > 0 && !Symbols) {
-    base = Numerics::GroupColour(type);
+    // The group's colour, worked out again only for another group or hue
+    // offset: a million points of a few groups then cost a few.
+    const double hue = Numerics::HueOffset();
+    if (type != lastGroup_ || !(hue == lastGroupHue_)) {
+      lastGroup_ = type;
+      lastGroupHue_ = hue;
+      lastGroupColour_ = Numerics::GroupColour(type, hue);
+    }
+    base = lastGroupColour_;
   } else if (value > -1) {
     // Rgb keeps channels within 0 to 255.
     base = Rgb(Platform::TruncToInt(255 * value), 0, 0);

@@ -260,5 +260,9 @@ class PlotClass {
                                                     const Platform::Rgb* colour) const;
   std::unique_ptr<Platform::LabelShape> RightLabel(const String& s, double x, double y) const;
   Integer MeasuredLeft(const std::vector<String>& labels) const;
+  // The group colour of the last point drawn in a group colour.
+  Integer lastGroup_ = 0;
+  double lastGroupHue_ = 0;
+  Platform::Rgb lastGroupColour_;
   Integer VerticalTickLimit() const;
 };
