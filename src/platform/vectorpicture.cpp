@@ -39,6 +39,13 @@ VectorDrawing::VectorDrawing(Integer width, Integer height)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {}
 
 void VectorDrawing::ReplaceShapes() {
+  spare_.clear();
+  nextSpare_ = 0;
+  for (Piece& piece : pieces_) {
+    if (!piece.Packed) continue;
+    piece.Packed->At.clear();
+    spare_.push_back(std::move(piece.Packed->At));
+  }
   pieces_.clear();
   shapes_.clear();
   unpacked_ = false;
@@ -79,6 +86,7 @@ VectorDrawing::Run* VectorDrawing::RunFor(const ShapeBase& shape) {
     return pieces_.back().Packed.get();
   }
   auto run = std::make_unique<Run>();
+  if (nextSpare_ < spare_.size()) run->At = std::move(spare_[nextSpare_++]);
   if (const auto* line = shape.As<SegmentShape>()) {
     run->Style = std::make_unique<SegmentShape>(*line);
   } else {

@@ -216,6 +216,11 @@ class VectorDrawing {
   std::size_t count_ = 0;
   // Before unpacking, the pieces hold the shapes; after, shapes_ does.
   mutable std::vector<Piece> pieces_;
+  // The coordinate lists of the last group's runs, emptied, in the order
+  // the runs were made: the next group's runs take them in turn, so that a
+  // picture drawn again and again reuses its memory.
+  std::vector<std::vector<double>> spare_;
+  std::size_t nextSpare_ = 0;
   mutable Shapes shapes_;
   mutable bool unpacked_ = false;
 };

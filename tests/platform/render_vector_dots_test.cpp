@@ -155,12 +155,27 @@ TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) 
 
 // Lines and ovals appended by value are kept packed where they differ only
 // in position: the picture must draw exactly as the same shapes appended one
-// object each, and read back shape by shape as they were appended (those
-// that are not finite dropped), with a change to a shape read back drawn.
+// object each (also after an earlier group of shapes was dropped), and read
+// back shape by shape as they were appended (those that are not finite
+// dropped), with a change to a shape read back drawn.
 TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   const int w = 80, h = 60;
   VectorDrawing packed(w, h), single(w, h);
+  DotCanvas canvas;
+  canvas.Width = w;
+  canvas.Height = h;
+  canvas.Pixels = Ground(w, h);
+  // A first group, drawn and dropped: the next group reuses its memory.
   Draws r;
+  for (int i = 0; i < 500; ++i) {
+    EllipseShape dot;
+    dot.X = r.Below(w);
+    dot.Y = r.Below(h);
+    dot.Width = dot.Height = 6;
+    packed.Append(dot);
+  }
+  Platform::DrawOnDotCanvas(packed, canvas, true);
+  packed.ReplaceShapes();
   std::size_t kept = 0;
   for (int i = 0; i < 3000; ++i) {
     // Runs of lines and of ovals; within them every seventh shape turns
@@ -197,10 +212,6 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   }
   ASSERT_EQ(kept, 2995u);
   EXPECT_EQ(packed.ShapeCount(), single.ShapeCount());
-  DotCanvas canvas;
-  canvas.Width = w;
-  canvas.Height = h;
-  canvas.Pixels = Ground(w, h);
   const auto drawnSingly = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
   EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
   ASSERT_EQ(packed.ShapeCount(), single.ShapeCount());

@@ -152,6 +152,9 @@ class SegmentRun {
     width_ = s.BorderWidth;
     lines_.emplace_back(QPointF(s.X + kStrokeShift, s.Y + kStrokeShift),
                         QPointF(s.X2 + kStrokeShift, s.Y2 + kStrokeShift));
+    // Handed over in batches that stay in the cache: each line is drawn on
+    // its own anyway.
+    if (lines_.size() >= kBatch) Flush();
   }
   void Flush() {
     if (lines_.empty()) return;
@@ -161,6 +164,7 @@ class SegmentRun {
   }
 
  private:
+  static constexpr std::size_t kBatch = 4096;
   QPainter& painter_;
   StyleCache& style_;
   std::vector<QLineF> lines_;
