@@ -38,10 +38,118 @@ bool ImageShape::IsFinite() const {
 VectorDrawing::VectorDrawing(Integer width, Integer height)
     : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {}
 
+void VectorDrawing::ReplaceShapes() {
+  spare_.clear();
+  nextSpare_ = 0;
+  for (Piece& piece : pieces_) {
+    if (!piece.Packed) continue;
+    piece.Packed->At.clear();
+    spare_.push_back(std::move(piece.Packed->At));
+  }
+  pieces_.clear();
+  shapes_.clear();
+  unpacked_ = false;
+  count_ = 0;
+}
+
 bool VectorDrawing::Append(std::unique_ptr<ShapeBase> shape) {
   if (!shape || !shape->IsFinite()) return false;
-  shapes_.push_back(std::move(shape));
+  ++count_;
+  if (unpacked_) {
+    shapes_.push_back(std::move(shape));
+  } else {
+    pieces_.push_back({std::move(shape), nullptr});
+  }
   return true;
+}
+
+namespace {
+
+// Everything of the shape but its position.
+bool SameStyle(const ShapeBase& a, const ShapeBase& b) {
+  if (a.Kind() != b.Kind() || a.FillColour != b.FillColour || a.FillOpacity != b.FillOpacity ||
+      a.BorderColour != b.BorderColour || a.BorderOpacity != b.BorderOpacity || a.BorderWidth != b.BorderWidth ||
+      a.Rotation != b.Rotation || a.Scale != b.Scale) {
+    return false;
+  }
+  const auto* x = a.As<EllipseShape>();
+  const auto* y = b.As<EllipseShape>();
+  return !x || (x->Width == y->Width && x->Height == y->Height && x->Segments == y->Segments);
+}
+
+}  // namespace
+
+// The run the shape joins: the last piece's when it is a run in the same
+// style, else a new one.
+VectorDrawing::Run* VectorDrawing::RunFor(const ShapeBase& shape) {
+  if (!pieces_.empty() && pieces_.back().Packed && SameStyle(*pieces_.back().Packed->Style, shape)) {
+    return pieces_.back().Packed.get();
+  }
+  auto run = std::make_unique<Run>();
+  if (nextSpare_ < spare_.size()) run->At = std::move(spare_[nextSpare_++]);
+  if (const auto* line = shape.As<SegmentShape>()) {
+    run->Style = std::make_unique<SegmentShape>(*line);
+  } else {
+    run->Style = std::make_unique<EllipseShape>(*shape.As<EllipseShape>());
+  }
+  pieces_.push_back({nullptr, std::move(run)});
+  return pieces_.back().Packed.get();
+}
+
+bool VectorDrawing::Append(const SegmentShape& line) {
+  if (!line.SegmentShape::IsFinite()) return false;
+  if (unpacked_) return Append(std::make_unique<SegmentShape>(line));
+  std::vector<double>& at = RunFor(line)->At;
+  at.insert(at.end(), {line.X, line.Y, line.X2, line.Y2});
+  ++count_;
+  return true;
+}
+
+bool VectorDrawing::Append(const EllipseShape& oval) {
+  if (!oval.EllipseShape::IsFinite()) return false;
+  if (unpacked_) return Append(std::make_unique<EllipseShape>(oval));
+  std::vector<double>& at = RunFor(oval)->At;
+  at.insert(at.end(), {oval.X, oval.Y});
+  ++count_;
+  return true;
+}
+
+const VectorDrawing::Shapes& VectorDrawing::Unpacked() const {
+  if (unpacked_) return shapes_;
+  shapes_.reserve(count_);
+  for (Piece& piece : pieces_) {
+    if (piece.Single) {
+      shapes_.push_back(std::move(piece.Single));
+      continue;
+    }
+    const Run& run = *piece.Packed;
+    const std::vector<double>& at = run.At;
+    if (const auto* style = run.Style->As<SegmentShape>()) {
+      for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
+        auto line = std::make_unique<SegmentShape>(*style);
+        line->X = at[i];
+        line->Y = at[i + 1];
+        line->X2 = at[i + 2];
+        line->Y2 = at[i + 3];
+        shapes_.push_back(std::move(line));
+      }
+    } else if (const auto* style = run.Style->As<EllipseShape>()) {
+      for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
+        auto oval = std::make_unique<EllipseShape>(*style);
+        oval->X = at[i];
+        oval->Y = at[i + 1];
+        shapes_.push_back(std::move(oval));
+      }
+    }
+  }
+  pieces_.clear();
+  unpacked_ = true;
+  return shapes_;
+}
+
+VectorDrawing::Shapes& VectorDrawing::Unpacked() {
+  static_cast<const VectorDrawing&>(*this).Unpacked();
+  return shapes_;
 }
 
 int OpacityToAlpha(double percent) {

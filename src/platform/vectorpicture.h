@@ -155,6 +155,14 @@ class ImageShape : public ShapeBase {
   double Height = 0;
 };
 
+// The shapes of a picture in drawing order. Lines and ovals appended by
+// value that differ from the one before only in position (the many marks
+// and pieces of a plot) are kept packed, a position each, with one copy of
+// their common style: a million observations then cost no million objects.
+// Reading the shapes one by one (ShapeAt, LastShape, begin and end) first
+// unpacks every packed shape into an object of its own, which then stays
+// in place (and may be changed) until ReplaceShapes; the picture drawn is
+// the same either way.
 class VectorDrawing {
  public:
   VectorDrawing(Integer width, Integer height);
@@ -163,27 +171,92 @@ class VectorDrawing {
   Integer Height() const { return height_; }
 
   // A new, empty group of shapes: every shape is dropped.
-  void ReplaceShapes() { shapes_.clear(); }
+  void ReplaceShapes();
   // Adds a shape after the others. Returns false (and keeps nothing) when
   // the shape's coordinates are not all finite numbers.
   bool Append(std::unique_ptr<ShapeBase> shape);
-  std::size_t ShapeCount() const { return shapes_.size(); }
+  bool Append(const SegmentShape& line);
+  bool Append(const EllipseShape& oval);
+  std::size_t ShapeCount() const { return count_; }
   // The shapes in drawing order, from 0.
-  const ShapeBase& ShapeAt(std::size_t i) const { return *shapes_.at(i); }
-  ShapeBase& ShapeAt(std::size_t i) { return *shapes_.at(i); }
-  const ShapeBase& LastShape() const { return *shapes_.back(); }
+  const ShapeBase& ShapeAt(std::size_t i) const { return *Unpacked().at(i); }
+  ShapeBase& ShapeAt(std::size_t i) { return *Unpacked().at(i); }
+  const ShapeBase& LastShape() const { return *Unpacked().back(); }
 
   using Shapes = std::vector<std::unique_ptr<ShapeBase>>;
-  Shapes::const_iterator begin() const { return shapes_.begin(); }
-  Shapes::const_iterator end() const { return shapes_.end(); }
+  Shapes::const_iterator begin() const { return Unpacked().begin(); }
+  Shapes::const_iterator end() const { return Unpacked().end(); }
 
-  void Reserve(std::size_t n) { shapes_.reserve(n); }
+  void Reserve(std::size_t n) { pieces_.reserve(n); }
+
+  // For the renderers: visit(shape) for every shape in drawing order,
+  // without unpacking. A packed shape is handed over as one object whose
+  // position is set anew for each of them, valid only during the call.
+  template <class Visit>
+  void ForEachShape(Visit&& visit) const;
 
  private:
+  // A run of packed shapes: the style (the first of them) and each one's
+  // coordinates, X, Y (and X2, Y2 for lines) in turn.
+  struct Run {
+    std::unique_ptr<ShapeBase> Style;
+    std::vector<double> At;
+  };
+  // One shape of its own, or a run.
+  struct Piece {
+    std::unique_ptr<ShapeBase> Single;
+    std::unique_ptr<Run> Packed;
+  };
+  Run* RunFor(const ShapeBase& shape);
+  const Shapes& Unpacked() const;
+  Shapes& Unpacked();
+
   Integer width_;
   Integer height_;
-  Shapes shapes_;
+  std::size_t count_ = 0;
+  // Before unpacking, the pieces hold the shapes; after, shapes_ does.
+  mutable std::vector<Piece> pieces_;
+  // The coordinate lists of the last group's runs, emptied, in the order
+  // the runs were made: the next group's runs take them in turn, so that a
+  // picture drawn again and again reuses its memory.
+  std::vector<std::vector<double>> spare_;
+  std::size_t nextSpare_ = 0;
+  mutable Shapes shapes_;
+  mutable bool unpacked_ = false;
 };
+
+template <class Visit>
+void VectorDrawing::ForEachShape(Visit&& visit) const {
+  if (unpacked_) {
+    for (const auto& shape : shapes_) visit(static_cast<const ShapeBase&>(*shape));
+    return;
+  }
+  for (const Piece& piece : pieces_) {
+    if (piece.Single) {
+      visit(static_cast<const ShapeBase&>(*piece.Single));
+      continue;
+    }
+    const Run& run = *piece.Packed;
+    const std::vector<double>& at = run.At;
+    if (const auto* style = run.Style->As<SegmentShape>()) {
+      SegmentShape line = *style;
+      for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
+        line.X = at[i];
+        line.Y = at[i + 1];
+        line.X2 = at[i + 2];
+        line.Y2 = at[i + 3];
+        visit(static_cast<const ShapeBase&>(line));
+      }
+    } else if (const auto* oval = run.Style->As<EllipseShape>()) {
+      EllipseShape dot = *oval;
+      for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
+        dot.X = at[i];
+        dot.Y = at[i + 1];
+        visit(static_cast<const ShapeBase&>(dot));
+      }
+    }
+  }
+}
 
 // An opacity percentage as an alpha channel 0..255.
 int OpacityToAlpha(double percent);

@@ -149,15 +149,15 @@ void PlotClass::AppendShape(std::unique_ptr<Platform::ShapeBase> shape) {
 // --- Lines -------------------------------------------------------------------
 
 void PlotClass::AddSegment(double x1, double y1, double x2, double y2, bool followOpacity) {
-  auto line = std::make_unique<SegmentShape>();
-  line->X = x1;
-  line->Y = y1;
-  line->X2 = x2;
-  line->Y2 = y2;
-  line->BorderColour = CurrentColour;
-  if (followOpacity) line->BorderOpacity = static_cast<double>(Opacity);
-  line->BorderWidth = CurrentThickness;
-  AppendShape(std::move(line));
+  SegmentShape line;
+  line.X = x1;
+  line.Y = y1;
+  line.X2 = x2;
+  line.Y2 = y2;
+  line.BorderColour = CurrentColour;
+  if (followOpacity) line.BorderOpacity = static_cast<double>(Opacity);
+  line.BorderWidth = CurrentThickness;
+  if (Vectors) Vectors->Append(line);
 }
 
 void PlotClass::ClipLine(double x1, double y1, double x2, double y2) {
@@ -253,14 +253,6 @@ std::unique_ptr<EllipseShape> PlotClass::MakeOval(double cx, double cy, double w
   return oval;
 }
 
-// An oval filled with the current colour at the current opacity.
-std::unique_ptr<EllipseShape> PlotClass::FilledOval(double cx, double cy, double w, double h) const {
-  auto oval = MakeOval(cx, cy, w, h);
-  oval->FillOpacity = static_cast<double>(Opacity);
-  oval->FillColour = CurrentColour;
-  return oval;
-}
-
 void PlotClass::RecordMark(double x, double y) {
   // A mark at a position that is not a number is not drawn either; it must
   // not be found by a click at the canvas's corner.
@@ -353,12 +345,21 @@ void PlotClass::DrawRectTransform(double x, double y, double w, double h) {
 
 void PlotClass::AppendOval(double x, double y, double rx, double ry, double shift, bool filled,
                            double borderOpacity, const std::optional<Rgb>& borderColour, bool mark) {
-  const double cx = x + shift, cy = y + shift;
-  auto oval = filled ? FilledOval(cx, cy, 2 * rx, 2 * ry) : MakeOval(cx, cy, 2 * rx, 2 * ry);
-  if (!filled) oval->FillOpacity = 0;
-  oval->BorderOpacity = borderOpacity;
-  oval->BorderColour = borderColour;
-  AppendShape(std::move(oval));
+  EllipseShape oval;
+  oval.X = x + shift;
+  oval.Y = y + shift;
+  oval.Width = 2 * rx;
+  oval.Height = 2 * ry;
+  oval.Segments = 0;
+  if (filled) {
+    oval.FillOpacity = static_cast<double>(Opacity);
+    oval.FillColour = CurrentColour;
+  } else {
+    oval.FillOpacity = 0;
+  }
+  oval.BorderOpacity = borderOpacity;
+  oval.BorderColour = borderColour;
+  if (Vectors) Vectors->Append(oval);
   if (mark) RecordMarkIfObservation(x, y);
 }
 
@@ -549,7 +550,15 @@ void PlotClass::Point(double x, double y, Integer type, double value, double opa
   if (!(opacity > 0.05)) return;
   Rgb base = kBlack;
   if (type > 0 && !Symbols) {
-    base = Numerics::GroupColour(type);
+    // The group's colour, worked out again only for another group or hue
+    // offset: a million points of a few groups then cost a few.
+    const double hue = Numerics::HueOffset();
+    if (type != lastGroup_ || !(hue == lastGroupHue_)) {
+      lastGroup_ = type;
+      lastGroupHue_ = hue;
+      lastGroupColour_ = Numerics::GroupColour(type, hue);
+    }
+    base = lastGroupColour_;
   } else if (value > -1) {
     // Rgb keeps channels within 0 to 255.
     base = Rgb(Platform::TruncToInt(255 * value), 0, 0);

@@ -246,7 +246,6 @@ class PlotClass {
   void AppendRect(double x, double y, double w, double h, bool filled, double borderOpacity,
                   const Platform::Rgb& borderColour, bool mark);
   std::unique_ptr<Platform::EllipseShape> MakeOval(double cx, double cy, double w, double h) const;
-  std::unique_ptr<Platform::EllipseShape> FilledOval(double cx, double cy, double w, double h) const;
   // An oval of radii rx and ry about (x, y), drawn shift pixels right and
   // down, filled in the current colour at the current opacity (or left
   // empty), its border of the given opacity and colour (none: the default);
@@ -261,5 +260,9 @@ class PlotClass {
                                                     const Platform::Rgb* colour) const;
   std::unique_ptr<Platform::LabelShape> RightLabel(const String& s, double x, double y) const;
   Integer MeasuredLeft(const std::vector<String>& labels) const;
+  // The group colour of the last point drawn in a group colour.
+  Integer lastGroup_ = 0;
+  double lastGroupHue_ = 0;
+  Platform::Rgb lastGroupColour_;
   Integer VerticalTickLimit() const;
 };

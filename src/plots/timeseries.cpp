@@ -20,14 +20,46 @@ using Platform::At;
 using Platform::Index;
 using Platform::UpperBound;
 
-Series Extract(const DataWindow& d, const String& time, const String& response, const String& transform) {
+namespace {
+
+constexpr Transform kTransforms[] = {Transform::None,       Transform::Ln,     Transform::Log10,
+                                     Transform::Exp,        Transform::Exp10,  Transform::Reciprocal,
+                                     Transform::SquareRoot, Transform::Square, Transform::CubeRoot,
+                                     Transform::Cube};
+
+}  // namespace
+
+const std::vector<String>& TransformItems() {
+  static const std::vector<String> items = {"None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
+                                            "Square Root", "Square", "Cube Root", "Cube"};
+  return items;
+}
+
+std::optional<Transform> ParseTransform(const String& text) {
+  const std::vector<String>& items = TransformItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (Platform::SameText(text, items[i])) return kTransforms[i];
+  }
+  return std::nullopt;
+}
+
+const String& TransformText(Transform transform) {
+  const std::vector<String>& items = TransformItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (kTransforms[i] == transform) return items[i];
+  }
+  return items.front();
+}
+
+Series Extract(const DataWindow& d, const String& time, const String& response, Transform transform) {
   Series s;
   const CategoricalColours::Colouring colour = CategoricalColours::Classify(d);
   s.Split = colour.Kind == CategoricalColours::Colouring::Categorical;
   const std::vector<Integer> observations =
-      Numerics::NumericalDataBi(d, d.ContinuousID(time), d.ContinuousID(response), s.X, s.Y, 0, 0, "None", transform);
+      Numerics::NumericalDataBi(d, d.ContinuousID(time), d.ContinuousID(response), s.X, s.Y, 0, 0, "None",
+                                TransformText(transform));
   s.Title = response;
-  if (!Platform::SameText(transform, "None") && !transform.empty()) s.Title = transform + "(" + response + ")";
+  if (transform != Transform::None) s.Title = TransformText(transform) + "(" + response + ")";
   if (!s.Split) {
     Numerics::SortXY(s.X, s.Y);
     s.N = UpperBound(s.X);

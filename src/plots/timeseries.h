@@ -6,12 +6,24 @@
 //
 // Arrays are 1-based (element 0 holds no value).
 
+#include <optional>
 #include <vector>
 
 #include "data/datawindow.h"
 #include "platform/types.h"
 
 namespace TimeSeries {
+
+// The re-expressions of the response that the transform menu offers. The
+// menu's texts are read into a kind in one place, ParseTransform, which
+// refuses a text that names none.
+enum class Transform { None, Ln, Log10, Exp, Exp10, Reciprocal, SquareRoot, Square, CubeRoot, Cube };
+// The menu's rows, in the menu's order.
+const std::vector<String>& TransformItems();
+// The kind a menu text names (in any letter case); nothing for another text.
+std::optional<Transform> ParseTransform(const String& text);
+// The menu text of a kind, which is also its name in the extraction.
+const String& TransformText(Transform transform);
 
 struct Series {
   std::vector<double> X = std::vector<double>(1);  // times
@@ -28,7 +40,7 @@ struct Series {
 // The present pairs inside the slice whose response suits the transform;
 // the single series ordered by time, a split series by observation, with
 // each level's pairs ordered by time.
-Series Extract(const DataWindow& data, const String& time, const String& response, const String& transform);
+Series Extract(const DataWindow& data, const String& time, const String& response, Transform transform);
 
 // R(1..maxLag) of v(1..m): lagged products of the centred values over their
 // full sum of squares (0 past the series' end); empty when the sum of

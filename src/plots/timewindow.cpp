@@ -9,28 +9,21 @@
 #include "numerics/extraction.h"
 #include "numerics/sorting.h"
 #include "platform/alerts.h"
-#include "numerics/linefit.h"
 #include "numerics/stringroutines.h"
-#include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
-#include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
-#include "plots/scatterwindow.h"
 
 namespace {
 
 using Platform::At;
-using Platform::Index;
 using Platform::UpperBound;
 using TimeSeries::Series;
 
 const Platform::Rgb kBlack{0, 0, 0};
-
-String WholeNumber(Integer v) { return Platform::NumberText(static_cast<double>(v)); }
 
 // One series as points joined in time order, lines under the discs.
 void DrawPoints(PlotClass& p, const std::vector<double>& x, const std::vector<double>& y, Integer group) {
@@ -61,23 +54,8 @@ void DrawTimePlot(PlotClass& p, const Series& s, const String& time) {
   for (Integer k = 1; k <= s.K; ++k) DrawPoints(p, At(s.GroupX, k), At(s.GroupY, k), k);
 }
 
-void ComputeLag(const Series& s, Integer lag, TimeLines& lines) {
-  lines.Lag = "Lag = " + WholeNumber(lag);
-  if (s.Split) {
-    lines.CorrelationShown = false;
-    return;
-  }
-  std::vector<double> first(1), second(1);
-  for (Integer j = 1; j <= UpperBound(s.Y) - lag; ++j) {
-    first.push_back(At(s.Y, j));
-    second.push_back(At(s.Y, j + lag));
-  }
-  lines.Correlation = "r = " + Platform::FormatNumber(Numerics::Correlation(first, second), "+0.0000;-0.0000;0.0000");
-  lines.CorrelationShown = true;
-}
-
 void DrawLag(PlotClass& p, const Series& s, Integer lag) {
-  const String lagText = WholeNumber(lag);
+  const String lagText = TimePlots::WholeNumber(lag);
   p.Ymin = Numerics::Minimum(s.Y);
   p.Ymax = Numerics::Maximum(s.Y);
   p.VerticalAxis(s.Title + " (n + " + lagText + ")");
@@ -135,66 +113,7 @@ void VarianceRange(PlotClass& p, double vmin, double vmax) {
   p.Ymax = std::max(vmax, mid + half);
 }
 
-void ComputeVariance(const Series& s, TimeComputed& c) {
-  Integer blocks = 0;
-  std::vector<std::vector<double>>& px = c.VarianceX;  // each series' points, from element 1
-  std::vector<std::vector<double>>& py = c.VarianceY;
-  px.clear();
-  py.clear();
-  if (!s.Split) {
-    blocks = std::clamp<Integer>(s.N / 10, 2, 10);
-    px.resize(2);
-    py.resize(2);
-    TimeSeries::VariancePoints(s.Y, blocks, px[1], py[1]);
-  } else {
-    blocks = std::clamp<Integer>(Platform::RoundToInteger(Numerics::Maximum(s.Counts) / 10), 2, 10);
-    px.resize(Index(s.K) + 1);
-    py.resize(Index(s.K) + 1);
-    for (Integer k = 1; k <= s.K; ++k) {
-      const Integer m = std::min<Integer>(blocks, Platform::TruncToInteger(At(s.Counts, k)));
-      TimeSeries::VariancePoints(At(s.GroupY, k), m, At(px, k), At(py, k));
-    }
-  }
-  c.Blocks = blocks;
-  // The ranges over the points that have a defined variance.
-  double xmin = 0, xmax = std::log(static_cast<double>(blocks)) / std::log(10.0), vmin = 0, vmax = 0;
-  bool any = false;
-  for (std::size_t k = 1; k < px.size(); ++k) {
-    for (Integer j = 1; j <= UpperBound(px[k]); ++j) {
-      const double x = At(px[k], j), y = At(py[k], j);
-      if (!any) {
-        xmin = xmax = x;
-        vmin = vmax = y;
-        any = true;
-      }
-      xmin = std::min(xmin, x);
-      xmax = std::max(xmax, x);
-      vmin = std::min(vmin, y);
-      vmax = std::max(vmax, y);
-    }
-  }
-  c.Xmin = xmin;
-  c.Xmax = xmax;
-  c.Vmin = vmin;
-  c.Vmax = vmax;
-  TimeLines& lines = c.Lines;
-  lines.Slope.clear();
-  lines.Hurst.clear();
-  c.VarianceLine.assign(px.size(), {});
-  for (std::size_t k = 1; k < px.size(); ++k) {
-    if (UpperBound(px[k]) < 2) continue;
-    std::vector<double> coef;
-    Numerics::LeastSquaresLine(px[k], py[k], coef);
-    const double a = coef[0], b = coef[1];
-    c.VarianceLine[k] = {a, b};
-    if (!s.Split) {
-      lines.Slope = "Slope = " + Platform::FormatNumber(b, "+0.00;-0.00;0.00");
-      lines.Hurst = "Hurst parameter = " + Platform::FormatNumber(1 + b / 2, "0.00");
-    }
-  }
-}
-
-void DrawVariance(PlotClass& p, const Series& s, const TimeComputed& c) {
+void DrawVariance(PlotClass& p, const Series& s, const TimePlots::Result& c) {
   const std::vector<std::vector<double>>& px = c.VarianceX;
   const std::vector<std::vector<double>>& py = c.VarianceY;
   p.Xmin = c.Xmin;
@@ -216,7 +135,7 @@ void DrawVariance(PlotClass& p, const Series& s, const TimeComputed& c) {
   }
 }
 
-void DrawSpectrum(PlotClass& p, const TimeComputed& c) {
+void DrawSpectrum(PlotClass& p, const TimePlots::Result& c) {
   const Integer m = c.SpectrumLength;
   const std::vector<double>& list = c.Spectrum;
   p.Xmin = 0;
@@ -320,7 +239,7 @@ void TimeWindow::MakeControls() {
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   YTransformMenu = Built<ChoiceMenu>(*this, "YTransformMenu");
   TempoMenu->SetSelectedIndex(2);
-  for (const String& t : ScatterWindow::TransformItems()) YTransformMenu->AddRow(t);
+  for (const String& t : TimeSeries::TransformItems()) YTransformMenu->AddRow(t);
   YTransformMenu->SetSelectedIndex(0);
 
   // A contextual click on the time plot pops up the colour menu; the other
@@ -337,7 +256,7 @@ void TimeWindow::MakeControls() {
   };
   LagSlider->OnValueChange = [this] {
     Recompute();
-    LagText->SetText(WholeNumber(LagSlider->Value()));
+    LagText->SetText(TimePlots::WholeNumber(LagSlider->Value()));
     LagCanvas->Invalidate();
   };
   ShowPanel->OnChange = [this](const String&) { Recompute(); };
@@ -364,7 +283,7 @@ void TimeWindow::StopMusic() {
 
 void TimeWindow::PlayPressed() {
   if (!DataSet) return;
-  const TimeSettings s = Settings();
+  const TimePlots::Settings s = Settings();
   if (!Music) {
     Music = std::make_unique<MusicThread>();
     Music->Tempo = s.Tempo;
@@ -385,12 +304,13 @@ void TimeWindow::PlayPressed() {
   const Integer time = DataSet->ContinuousID(s.Time);
   const Integer response = DataSet->ContinuousID(s.Response);
   std::vector<double> x, notes, durations(1);
-  if (Platform::SameText(s.Duration, "Constant")) {
-    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", s.Transform);
+  const String& transform = TimeSeries::TransformText(s.Transform);
+  if (!s.Duration) {
+    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", transform);
     Numerics::SortXY(x, notes);
   } else {
-    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(s.Duration), x, notes,
-                               durations, "None", s.Transform, "None");
+    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(*s.Duration), x, notes,
+                               durations, "None", transform, "None");
     Numerics::SortXYZ(x, notes, durations);
   }
   std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
@@ -463,17 +383,19 @@ bool TimeWindow::OnKey(const Platform::KeyPress& key) {
   return false;
 }
 
-TimeSettings TimeWindow::Settings() const {
+TimePlots::Settings TimeWindow::Settings() const {
   Platform::NotInPaint("TimeWindow::Settings");
-  TimeSettings s;
+  TimePlots::Settings s;
   s.Time = TimeMenu->Text();
   s.Response = ResponseMenu->Text();
-  s.Transform = YTransformMenu->Text();
-  s.Tab = ShowPanel->ShownCaption();
+  // Both lists are filled from the parsers' own rows: only an empty menu or
+  // no tab names none.
+  s.Transform = TimeSeries::ParseTransform(YTransformMenu->Text()).value_or(TimeSeries::Transform::None);
+  s.Tab = TimePlots::ParseView(ShowPanel->ShownCaption()).value_or(TimeView::TimePlot);
   s.Lag = LagSlider->Value();
   s.Tempo = TempoMenu->SelectedIndex();
   s.StandardNotes = ScaleBox->Value();
-  s.Duration = DurationMenu->Text();
+  s.Duration = TimePlots::ParseDuration(DurationMenu->SelectedIndex(), DurationMenu->Text());
   return s;
 }
 
@@ -483,7 +405,7 @@ void TimeWindow::Recompute() {
   ShowLines(ComputedFor(shown_).Lines);
 }
 
-void TimeWindow::ShowLines(const TimeLines& lines) {
+void TimeWindow::ShowLines(const TimePlots::Lines& lines) {
   if (lines.LagView) {
     LagText->SetText(lines.Lag);
     if (lines.CorrelationShown) CorrelationText->SetText(lines.Correlation);
@@ -504,8 +426,8 @@ void TimeWindow::DrawPlot(Platform::Surface& g) {
   ShowPlot(g);
 }
 
-TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
-  TimeComputed& c = computed_;
+TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
+  TimePlots::Result& c = computed_;
   // A cell written since (the table's version moves) is caught even before
   // the data window's notice arrives.
   const std::uint64_t version = DataSet->DataBox().Version();
@@ -518,58 +440,16 @@ TimeComputed& TimeWindow::ComputedFor(const TimeSettings& s) {
   return c;
 }
 
-namespace TimePlots {
-
-TimeComputed Compute(const DataWindow& data, const TimeSettings& s) {
-  Platform::NotInPaint("TimePlots::Compute");
-  TimeComputed c;
-  c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
-  c.Time = s.Time;
-  c.Response = s.Response;
-  c.Transform = s.Transform;
-  c.TableVersion = data.DataBox().Version();
-  c.Made = true;
-  ComputeView(c, s);
-  return c;
-}
-
-void ComputeView(TimeComputed& c, const TimeSettings& s) {
-  c.Tab = s.Tab;
-  c.Lines = TimeLines();
-  const Series& series = c.Series;
-  if (series.N < 1) return;
-  if (Platform::SameText(s.Tab, "Lag")) {
-    c.Lines.LagView = true;
-    ComputeLag(series, s.Lag, c.Lines);
-  } else if (Platform::SameText(s.Tab, "Correlogram")) {
-    if (!c.Correlated) {
-      c.Correlogram = TimeSeries::Correlate(series);
-      c.Correlated = true;
-    }
-  } else if (Platform::SameText(s.Tab, "Variance Plot")) {
-    c.Lines.VarianceView = true;
-    ComputeVariance(series, c);
-  } else if (Platform::SameText(s.Tab, "Spectrum")) {
-    c.Spectrum = TimeSeries::Spectrum(series.Y, c.SpectrumLength);
-  }
-}
-
-}  // namespace TimePlots
-
-void TimeWindow::Draw(PlotClass& p, const TimeComputed& c, const TimeSettings& s) {
+void TimeWindow::Draw(PlotClass& p, const TimePlots::Result& c, const TimePlots::Settings& s) {
   p.Clear();
   const Series& series = c.Series;
   if (series.N < 1) return;
-  if (Platform::SameText(c.Tab, "Time Plot")) {
-    DrawTimePlot(p, series, s.Time);
-  } else if (Platform::SameText(c.Tab, "Lag")) {
-    DrawLag(p, series, s.Lag);
-  } else if (Platform::SameText(c.Tab, "Correlogram")) {
-    DrawCorrelogram(p, series, c.Correlogram);
-  } else if (Platform::SameText(c.Tab, "Variance Plot")) {
-    DrawVariance(p, series, c);
-  } else if (Platform::SameText(c.Tab, "Spectrum")) {
-    DrawSpectrum(p, c);
+  switch (c.Tab) {
+    case TimeView::TimePlot: DrawTimePlot(p, series, s.Time); break;
+    case TimeView::Lag: DrawLag(p, series, s.Lag); break;
+    case TimeView::Correlogram: DrawCorrelogram(p, series, c.Correlogram); break;
+    case TimeView::VariancePlot: DrawVariance(p, series, c); break;
+    case TimeView::Spectrum: DrawSpectrum(p, c); break;
   }
 }
 

@@ -18,7 +18,6 @@
 // out once for a choice of variables and kept until the data or the choice
 // change.
 
-#include <cstdint>
 #include <memory>
 
 #include "platform/controls.h"
@@ -26,65 +25,7 @@
 #include "platform/ticker.h"
 #include "plot/plotwindow.h"
 #include "plots/noteplayback.h"
-#include "plots/timeseries.h"
-
-// What the controls ask of one drawing.
-struct TimeSettings {
-  String Time, Response;
-  String Transform = "None";
-  String Tab = "Time Plot";
-  Integer Lag = 1;
-  // What the series plays with: the tempo's row, the standard note range,
-  // and the variable giving the notes' durations ("Constant": none).
-  Integer Tempo = 2;
-  bool StandardNotes = true;
-  String Duration = "Constant";
-};
-
-// The result lines a view writes under the plot; a line left unset
-// keeps what its label shows.
-struct TimeLines {
-  String Lag;
-  String Correlation;
-  bool CorrelationShown = false;
-  String Slope, Hurst;
-  bool LagView = false, VarianceView = false;
-};
-
-// What the views draw from: the series of one choice of time, response and
-// transform, kept until the data or the choice change, its correlogram once
-// one was shown, and the numbers of the view shown. A repaint only draws.
-struct TimeComputed {
-  bool Made = false;
-  String Time, Response, Transform;
-  std::uint64_t TableVersion = 0;
-  TimeSeries::Series Series;
-  bool Correlated = false;
-  TimeSeries::Correlogram Correlogram;
-  // The view the numbers below are of, and its lines.
-  String Tab;
-  TimeLines Lines;
-  // "Variance Plot": each series' points (from element 1; the single
-  // series is 1), its line a + b·x where it has two points or more, and
-  // the ranges of the points.
-  Integer Blocks = 0;
-  std::vector<std::vector<double>> VarianceX, VarianceY;
-  std::vector<std::vector<double>> VarianceLine;  // {a, b}, or empty for none
-  double Xmin = 0, Xmax = 0, Vmin = 0, Vmax = 0;
-  // "Spectrum": the values at frequencies k/m from element 1.
-  std::vector<double> Spectrum;
-  Integer SpectrumLength = 0;
-};
-
-namespace TimePlots {
-
-// The series of the settings' choice and the numbers of the view they show.
-TimeComputed Compute(const DataWindow& data, const TimeSettings& settings);
-// The numbers of the settings' view, from the series kept (the correlogram
-// is added to it when first shown).
-void ComputeView(TimeComputed& computed, const TimeSettings& settings);
-
-}  // namespace TimePlots
+#include "plots/timeplots.h"
 
 class TimeWindow : public PlotWindow {
  public:
@@ -132,7 +73,7 @@ class TimeWindow : public PlotWindow {
   // Ends a playback at once, releasing its note, and shows "Play".
   void StopMusic();
 
-  TimeSettings Settings() const;
+  TimePlots::Settings Settings() const;
   // A canvas's paint: the shown tab's view.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
@@ -147,11 +88,11 @@ class TimeWindow : public PlotWindow {
   // The series of the settings' choice, worked out again only when that
   // choice or the data changed since the last call, and the numbers of the
   // view the settings show.
-  TimeComputed& ComputedFor(const TimeSettings& settings);
+  TimePlots::Result& ComputedFor(const TimePlots::Settings& settings);
 
   // The drawing of the view computed last on a plot whose target has the
   // canvas's size.
-  static void Draw(PlotClass& plot, const TimeComputed& computed, const TimeSettings& settings);
+  static void Draw(PlotClass& plot, const TimePlots::Result& computed, const TimePlots::Settings& settings);
 
  protected:
   void BuildForm() override;
@@ -163,7 +104,7 @@ class TimeWindow : public PlotWindow {
   void InvalidateCanvases();
   // The result of the controls, and its lines under the plot.
   void Recompute();
-  void ShowLines(const TimeLines& lines);
-  TimeComputed computed_;
-  TimeSettings shown_;
+  void ShowLines(const TimePlots::Lines& lines);
+  TimePlots::Result computed_;
+  TimePlots::Settings shown_;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -151,3 +152,97 @@ TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) 
 }
 
 }  // namespace
+
+// Lines and ovals appended by value are kept packed where they differ only
+// in position: the picture must draw exactly as the same shapes appended one
+// object each (also after an earlier group of shapes was dropped), and read
+// back shape by shape as they were appended (those that are not finite
+// dropped), with a change to a shape read back drawn.
+TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
+  const int w = 80, h = 60;
+  VectorDrawing packed(w, h), single(w, h);
+  DotCanvas canvas;
+  canvas.Width = w;
+  canvas.Height = h;
+  canvas.Pixels = Ground(w, h);
+  // A first group, drawn and dropped: the next group reuses its memory.
+  Draws r;
+  for (int i = 0; i < 500; ++i) {
+    EllipseShape dot;
+    dot.X = r.Below(w);
+    dot.Y = r.Below(h);
+    dot.Width = dot.Height = 6;
+    packed.Append(dot);
+  }
+  Platform::DrawOnDotCanvas(packed, canvas, true);
+  packed.ReplaceShapes();
+  std::size_t kept = 0;
+  for (int i = 0; i < 3000; ++i) {
+    // Runs of lines and of ovals; within them every seventh shape turns
+    // from the plain style to one that differs in one field alone, or back.
+    const int step = i / 7;
+    const int field = step % 2 == 0 ? 0 : 1 + (step / 2) % 5;
+    if ((i / 20) % 2 == 0) {
+      Platform::SegmentShape line;
+      line.X = r.Below(w * 4) / 4.0;
+      line.Y = r.Below(h * 4) / 4.0;
+      line.X2 = line.X + r.Below(9) - 4;
+      line.Y2 = line.Y + r.Below(9) - 4;
+      line.BorderColour = field == 1 ? Rgb(200, 10, 10) : Rgb(90, 90, 90);
+      line.BorderOpacity = field == 2 ? 40 : 80;
+      line.BorderWidth = field == 3 ? 2 : 1;
+      if (field == 4) line.Rotation = 0.5;
+      if (field == 5) line.Scale = 2;
+      if (i % 501 == 0) line.Y2 = std::numeric_limits<double>::infinity();
+      kept += packed.Append(line) ? 1 : 0;
+      single.Append(std::make_unique<Platform::SegmentShape>(line));
+    } else {
+      EllipseShape dot;
+      dot.X = r.Below(w * 4) / 4.0;
+      dot.Y = r.Below(h * 4) / 4.0;
+      dot.Width = dot.Height = field == 1 ? 4 : 6;
+      if (field == 2) dot.Height = 3;
+      dot.FillColour = field == 3 ? Rgb(0, 120, 0) : Rgb(0, 0, 0);
+      dot.FillOpacity = field == 4 ? 30 : 80;
+      if (field == 5) dot.BorderColour = Rgb(0, 0, 255);
+      if (i % 703 == 0) dot.X = std::numeric_limits<double>::quiet_NaN();
+      kept += packed.Append(dot) ? 1 : 0;
+      single.Append(std::make_unique<EllipseShape>(dot));
+    }
+  }
+  ASSERT_EQ(kept, 2995u);
+  EXPECT_EQ(packed.ShapeCount(), single.ShapeCount());
+  const auto drawnSingly = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
+  ASSERT_EQ(packed.ShapeCount(), single.ShapeCount());
+  for (std::size_t i = 0; i < packed.ShapeCount(); ++i) {
+    const Platform::ShapeBase& a = packed.ShapeAt(i);
+    const Platform::ShapeBase& b = single.ShapeAt(i);
+    ASSERT_EQ(a.Kind(), b.Kind()) << i;
+    EXPECT_TRUE(a.X == b.X && a.Y == b.Y && a.FillColour == b.FillColour && a.FillOpacity == b.FillOpacity &&
+                a.BorderColour == b.BorderColour && a.BorderOpacity == b.BorderOpacity &&
+                a.BorderWidth == b.BorderWidth && a.Rotation == b.Rotation)
+        << i;
+    if (const auto* line = a.As<Platform::SegmentShape>()) {
+      EXPECT_TRUE(line->X2 == b.As<Platform::SegmentShape>()->X2 && line->Y2 == b.As<Platform::SegmentShape>()->Y2) << i;
+    } else {
+      EXPECT_TRUE(a.As<EllipseShape>()->Width == b.As<EllipseShape>()->Width &&
+                  a.As<EllipseShape>()->Height == b.As<EllipseShape>()->Height)
+          << i;
+    }
+  }
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
+  // Read back, the shapes stay in place; appended after, they go last.
+  packed.ShapeAt(1).X = std::numeric_limits<double>::quiet_NaN();
+  single.ShapeAt(1).X = std::numeric_limits<double>::quiet_NaN();
+  EllipseShape last;
+  last.X = last.Y = 30;
+  last.Width = last.Height = 20;
+  packed.Append(last);
+  single.Append(std::make_unique<EllipseShape>(last));
+  const auto changed = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
+  EXPECT_NE(changed, drawnSingly);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, changed);
+  EXPECT_EQ(&packed.LastShape(), &packed.ShapeAt(packed.ShapeCount() - 1));
+  EXPECT_EQ(packed.LastShape().Kind(), Platform::ShapeKind::Ellipse);
+}

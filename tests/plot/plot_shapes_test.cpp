@@ -301,6 +301,15 @@ TEST_F(ShapesTest, PointsTakeGroupOrValueColoursAndRecordTheirMark) {
     EXPECT_EQ(plot.SObs.back(), 12);
   }
   EXPECT_EQ(plot.SX.size(), 1 + std::size(cases));
+  // A group drawn again after the hue offset moved takes the new hue.
+  const double hue = Numerics::HueOffset();
+  plot.Point(10, 20, 3, -1, 1);
+  Numerics::SetHueOffset(hue > 0.5 ? hue - 0.25 : hue + 0.25);
+  plot.Point(10, 20, 3, -1, 1);
+  const Rgb moved = Last<EllipseShape>(plot).FillColour;
+  Numerics::SetHueOffset(hue);
+  EXPECT_NE(moved, Numerics::GroupColour(3));
+  EXPECT_EQ(moved, Numerics::GroupColour(3, hue > 0.5 ? hue - 0.25 : hue + 0.25));
 }
 
 TEST_F(ShapesTest, SymbolModeDrawsTypeCodedOutlinesInBlack) {

@@ -161,6 +161,45 @@ TEST_F(TimeTest, OpensWithItsTabsAndDefaultVariables) {
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
 }
 
+TEST_F(TimeTest, EveryTabAndMenuRowIsReadAsItsOwnChoice) {
+  Open(Series({1, 2, 3}, {1, 2, 3}, "D", {"4", "5", "6"}));
+  const std::vector<std::pair<String, TimeView>> tabs = {{"Time Plot", TimeView::TimePlot},
+                                                         {"Lag", TimeView::Lag},
+                                                         {"Correlogram", TimeView::Correlogram},
+                                                         {"Variance Plot", TimeView::VariancePlot},
+                                                         {"Spectrum", TimeView::Spectrum}};
+  for (const auto& [caption, view] : tabs) {
+    Tab(caption);
+    EXPECT_EQ(window->Settings().Tab, view) << caption;
+  }
+  const std::vector<std::pair<String, TimeSeries::Transform>> transforms = {
+      {"None", TimeSeries::Transform::None},       {"Ln", TimeSeries::Transform::Ln},
+      {"Log10", TimeSeries::Transform::Log10},     {"Exp", TimeSeries::Transform::Exp},
+      {"Exp10", TimeSeries::Transform::Exp10},     {"Reciprocal", TimeSeries::Transform::Reciprocal},
+      {"Square Root", TimeSeries::Transform::SquareRoot}, {"Square", TimeSeries::Transform::Square},
+      {"Cube Root", TimeSeries::Transform::CubeRoot},     {"Cube", TimeSeries::Transform::Cube}};
+  ASSERT_EQ(window->YTransformMenu->RowCount(), static_cast<Integer>(transforms.size()));
+  for (const auto& [text, transform] : transforms) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "YTransformMenu", text));
+    EXPECT_EQ(window->Settings().Transform, transform) << text;
+    EXPECT_EQ(TimeSeries::TransformText(transform), text);
+  }
+  Tab("Time Plot");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "DurationMenu", "D"));
+  EXPECT_EQ(window->Settings().Duration, std::optional<String>("D"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "DurationMenu", "Constant"));
+  EXPECT_EQ(window->Settings().Duration, std::nullopt);
+  // Letter case is ignored; a text that names no choice is refused.
+  EXPECT_EQ(TimePlots::ParseView("variance plot"), TimeView::VariancePlot);
+  EXPECT_EQ(TimeSeries::ParseTransform("SQUARE ROOT"), TimeSeries::Transform::SquareRoot);
+  EXPECT_EQ(TimePlots::ParseView("Spectra"), std::nullopt);
+  EXPECT_EQ(TimeSeries::ParseTransform("Log"), std::nullopt);
+  // The Duration menu's first row is no variable, whatever a variable is
+  // called: one named "Constant" in a later row gives the lengths.
+  EXPECT_EQ(TimePlots::ParseDuration(0, "Constant"), std::nullopt);
+  EXPECT_EQ(TimePlots::ParseDuration(3, "Constant"), std::optional<String>("Constant"));
+}
+
 TEST_F(TimeTest, TheTimePlotJoinsThePairsInTimeOrder) {
   Open(Series({3, 1, 2}, {30, 10, 20}));
   Paint();

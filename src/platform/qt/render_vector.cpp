@@ -152,6 +152,9 @@ class SegmentRun {
     width_ = s.BorderWidth;
     lines_.emplace_back(QPointF(s.X + kStrokeShift, s.Y + kStrokeShift),
                         QPointF(s.X2 + kStrokeShift, s.Y2 + kStrokeShift));
+    // Handed over in batches that stay in the cache: each line is drawn on
+    // its own anyway.
+    if (lines_.size() >= kBatch) Flush();
   }
   void Flush() {
     if (lines_.empty()) return;
@@ -161,6 +164,7 @@ class SegmentRun {
   }
 
  private:
+  static constexpr std::size_t kBatch = 4096;
   QPainter& painter_;
   StyleCache& style_;
   std::vector<QLineF> lines_;
@@ -425,10 +429,13 @@ class DotSprites {
     return target;
   }
 
-  // A dot's coverage without its clear rows and columns.
+  // A dot's coverage without its clear rows and columns, each row padded
+  // with clear pixels to Stride, a multiple of four: a pixel blended with
+  // no coverage keeps its value exactly, so that a row's last pixels go four
+  // at a time with the others wherever the image reaches that far.
   struct Coverage {
     std::vector<std::uint8_t> Alpha;
-    int Left = 0, Top = 0, Width = 0, Height = 0;
+    int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
   };
 
   const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
@@ -451,9 +458,11 @@ class DotSprites {
         c.Top = drawn.top();
         c.Width = drawn.width();
         c.Height = drawn.height();
+        c.Stride = (c.Width + 3) / 4 * 4;
         for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
           const auto* line = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
           for (int x = drawn.left(); x <= drawn.right(); ++x) c.Alpha.push_back(static_cast<std::uint8_t>(qAlpha(line[x])));
+          c.Alpha.resize(c.Alpha.size() + static_cast<std::size_t>(c.Stride - c.Width), 0);
         }
       }
       found = coverage_.emplace(shape, std::move(c)).first;
@@ -530,6 +539,8 @@ class DotSprites {
     }
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const int left = std::max(x0, t.Clip.left()), right = std::min(x0 + c.Width - 1, t.Clip.right());
+    // The padding too, where the image has the pixels.
+    [[maybe_unused]] const int padded = std::min(x0 + c.Stride - 1, t.Clip.right());
     const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
     const Rgb& fill = e.FillColour;
     const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, OpacityToAlpha(e.FillOpacity));
@@ -544,12 +555,12 @@ class DotSprites {
     const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
 #endif
     for (int y = top; y <= bottom; ++y) {
-      const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Width) +
+      const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
                                static_cast<std::size_t>(left - x0);
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
       int x = left;
 #if defined(__SSE2__)
-      for (; x + 3 <= right; x += 4, in += 4, out += 4) BlendFour(colour, in, out);
+      for (; x + 3 <= padded; x += 4, in += 4, out += 4) BlendFour(colour, in, out);
 #endif
       for (; x <= right; ++x, ++in, ++out) {
         if (*in == 0) continue;
@@ -633,13 +644,12 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   DotSprites sprites(painter, raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()),
                      direct);
   SegmentRun segments(painter, style);
-  for (const auto& owned : drawing) {
-    const ShapeBase& s = *owned;
-    if (!s.IsFinite()) continue;
+  drawing.ForEachShape([&](const ShapeBase& s) {
+    if (!s.IsFinite()) return;
     bool turned = s.Rotation != 0 || s.Scale != 1;
     if (raster && !turned && s.Kind() == ShapeKind::Segment && SegmentRun::Suits(*s.As<SegmentShape>())) {
       segments.Add(*s.As<SegmentShape>());
-      continue;
+      return;
     }
     segments.Flush();
     if (turned) {
@@ -677,7 +687,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
       painter.restore();
       style.Forget();
     }
-  }
+  });
   segments.Flush();
   painter.restore();
   directlyBlendedDots += sprites.DirectDots();
