@@ -384,7 +384,8 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
   return FinishPlainNumericColumn(c, levels, present, junk);
 }
 
-void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk) {
+void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
+                                  NumberShape* shape) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
   table_.VisitColumnRows(column, from, std::min(until, Observations), [&](Integer r, std::string_view cell) {
@@ -392,6 +393,7 @@ void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Intege
     std::uint64_t key = 0;
     const bool number = ParseNumberCell(cell, value, key);
     if (!number && !cell.empty()) ++junk;
+    if (number && shape) shape->Add(key, value);
     Present.Set(c, r + 1, number);
     valueOf[r + 1] = number ? value : 0;
     present += number ? 1 : 0;
@@ -465,6 +467,7 @@ void DataWindow::BuildArrays() {
   const Integer parts = Workers::PartsFor(n, 16384);
   const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
   std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
+  std::vector<NumberShape> partShape(At(plainParts));
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns. With fewer than five observations no
   // numeric column can group.
@@ -492,7 +495,7 @@ void DataWindow::BuildArrays() {
     // Each part starts at an observation that begins a word of the flags.
     const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
     ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t - columns)],
-                     partJunk[At(t - columns)]);
+                     partJunk[At(t - columns)], &partShape[At(t - columns)]);
   });
   // The plain columns' counts, and which of them may group: their parsed
   // numbers tell most at once. Those that may have their texts numbered in
@@ -501,18 +504,31 @@ void DataWindow::BuildArrays() {
   Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
     const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
     Integer present = 0, junk = 0;
+    NumberShape shape;
     for (Integer p = 0; p < parts; ++p) {
       present += partPresent[At(k * parts + p)];
       junk += partJunk[At(k * parts + p)];
+      shape.Join(partShape[At(k * parts + p)]);
     }
     FinishPlainNumericColumn(c, nullptr, present, junk);
     if (limit == 0) return;
     LevelDictionary& own = dictionaryOf(col);
     own.Reset(n);
     const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
-    if (marked > limit) own.Clear();
-    else if (parts > 1) inParts[At(k)] = std::make_unique<PartNumbering>(table_, col, n, parts, marked);
-    else groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
+    if (marked > limit) {
+      own.Clear();
+      return;
+    }
+    // On one part the table of keys gains nothing over numbering the texts
+    // in one pass; numbers placed by their whole numbers gain even then.
+    if (parts > 1 || shape.TellsTextsApart()) {
+      auto numbering = std::make_unique<PartNumbering>(table_, col, n, parts, marked, &shape);
+      if (parts > 1 || numbering->ByWholeNumber()) {
+        inParts[At(k)] = std::move(numbering);
+        return;
+      }
+    }
+    groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
   });
   std::vector<Integer> gathering;
   for (std::size_t k = 0; k < inParts.size(); ++k)

@@ -18,6 +18,7 @@
 #include "data/celltable.h"
 #include "data/childwindow.h"
 #include "data/leveldictionary.h"
+#include "data/numbercell.h"
 #include "data/observationclass.h"
 #include "data/packedgrids.h"
 #include "data/stringvector.h"
@@ -285,7 +286,9 @@ class DataWindow {
   bool FillNumericColumn(Integer c, LevelDictionary* levels);
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.
-  void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk);
+  // shape, when given, gathers the shape of the rows' number cells.
+  void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
+                        NumberShape* shape = nullptr);
   bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);
