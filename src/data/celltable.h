@@ -148,6 +148,10 @@ class CellTable {
     return c ? CodeAt(*c, StoredRow(row)) : 0;
   }
   std::string_view CodeText(Integer column, std::uint32_t code) const;
+  // Whether a coded column's numbers stand for its texts in the order the
+  // rows first give them (text 1 in the first non-empty row, and so on), as
+  // a build numbers them: true until the rows are reordered.
+  bool CodesInRowOrder(Integer column) const { return order_.empty() && ColumnCodeCount(column) >= 0; }
   // Calls visit(row, CellCode(row, column)) for rows 0 to rows - 1 in turn,
   // reading the numbers one after another rather than each afresh.
   template <typename Visit>

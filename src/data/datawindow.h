@@ -286,6 +286,20 @@ class DataWindow {
   bool FillNumericColumn(Integer c, LevelDictionary* levels);
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.
+  // A coded column's texts parsed once each, by code (code 0, the empty
+  // text, is no number).
+  struct CodedNumbers {
+    std::vector<char> number;
+    std::vector<Double> value;
+  };
+  // Parses the texts of coded table column into parsed; with levels given,
+  // numbers its number texts there as FillNumericColumn does (the table's
+  // codes must be in row order) and returns whether there are at most limit.
+  bool ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed);
+  // Fills rows from to until - 1 of continuous variable c, a coded column,
+  // from its parsed codes; counts its numbers and other texts.
+  void FillCodedRows(Integer c, const CodedNumbers& parsed, Integer from, Integer until, Integer& present,
+                     Integer& junk);
   // shape, when given, gathers the shape of the rows' number cells.
   void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
                         NumberShape* shape = nullptr);
