@@ -418,29 +418,40 @@ void DataWindow::FillCodedRows(Integer c, const CodedNumbers& parsed, Integer fr
   Double* valueOf = &Continuous(c, 0);
   const char* number = parsed.number.data();
   const Double* value = parsed.value.data();
+  // Counted here and added once: the counts of the parts lie side by side,
+  // and threads writing them at every row would share their cache line.
+  Integer numbers = 0, others = 0;
   table_.VisitCodes(column, from, std::min(until, Observations), [&](Integer r, std::uint32_t code) {
     const bool isNumber = number[code] != 0;
-    junk += !isNumber && code != 0 ? 1 : 0;
+    others += !isNumber && code != 0 ? 1 : 0;
     Present.Set(c, r + 1, isNumber);
     valueOf[r + 1] = isNumber ? value[code] : 0;
-    present += isNumber ? 1 : 0;
+    numbers += isNumber ? 1 : 0;
   });
+  present += numbers;
+  junk += others;
 }
 
 void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
                                   NumberShape* shape) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
+  // Counted here and added once, as FillCodedRows does; the shape too.
+  Integer numbers = 0, others = 0;
+  NumberShape own;
   table_.VisitColumnRows(column, from, std::min(until, Observations), [&](Integer r, std::string_view cell) {
     Double value = 0;
     std::uint64_t key = 0;
     const bool number = ParseNumberCell(cell, value, key);
-    if (!number && !cell.empty()) ++junk;
-    if (number && shape) shape->Add(key, value);
+    if (!number && !cell.empty()) ++others;
+    if (number) own.Add(key, value);
     Present.Set(c, r + 1, number);
     valueOf[r + 1] = number ? value : 0;
-    present += number ? 1 : 0;
+    numbers += number ? 1 : 0;
   });
+  present += numbers;
+  junk += others;
+  if (shape) shape->Join(own);
 }
 
 bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk) {
