@@ -8,9 +8,11 @@
 // reclassifying in at most 0.3 s, a slice change in at most 0.1 s.
 //
 // The files (rows of an integer id, three categorical columns, six numeric
-// columns with one decimal; and a file of mixed columns as users' files
+// columns with one decimal; and two files of mixed columns as users' files
 // are, opened at 10^6 and 10^7 rows) are written on first use to the
-// temporary folder.
+// temporary folder. The goals hold for every one of them: on one thread
+// at most 1.5 times, on every core at most as long as, a fast reader of
+// such files takes on as many threads; peak memory at most twice the file.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +92,15 @@ std::string BenchFile(int rows) {
   });
 }
 
+// v / 10^places, written with its places decimals.
+std::string Decimals(unsigned v, int places) {
+  std::string d = std::to_string(v);
+  if (d.size() <= static_cast<std::size_t>(places)) d.insert(0, static_cast<std::size_t>(places) + 1 - d.size(), '0');
+  d.insert(d.size() - static_cast<std::size_t>(places), 1, '.');
+  return d;
+}
+void AppendDecimals(std::string& line, unsigned v, int places) { line += Decimals(v, places); }
+
 // A file of mixed columns as users' files are: an id, texts of two and of
 // five levels, whole numbers, numbers with one to four decimals, a dose of
 // 0.5, 1, 2 or 4, and Yes/No. Its numbers are the same at every size.
@@ -100,14 +111,6 @@ std::string MixedFile(int rows) {
     static const char* sites[] = {"Leeds", "York", "Hull", "Bradford", "Sheffield"};
     static const char* doses[] = {"0.5", "1", "2", "4"};
     Draws next{2024};
-    // v / 10^places, written with its places decimals.
-    auto decimals = [](std::string& line, unsigned v, int places) {
-      std::string d = std::to_string(v);
-      if (d.size() <= static_cast<std::size_t>(places)) d.insert(0, static_cast<std::size_t>(places) + 1 - d.size(), '0');
-      line += d.substr(0, d.size() - static_cast<std::size_t>(places));
-      line += '.';
-      line += d.substr(d.size() - static_cast<std::size_t>(places));
-    };
     std::string line;
     for (int i = 1; i <= rows; ++i) {
       line = std::to_string(i);
@@ -118,19 +121,47 @@ std::string MixedFile(int rows) {
       line += ',';
       line += std::to_string(next() % 500);
       line += ',';
-      decimals(line, 400 + next() % 800, 1);
+      AppendDecimals(line, 400 + next() % 800, 1);
       line += ',';
-      decimals(line, next() % 10000, 2);
+      AppendDecimals(line, next() % 10000, 2);
       line += ',';
-      decimals(line, next() % 100000, 3);
+      AppendDecimals(line, next() % 100000, 3);
       line += ',';
-      decimals(line, next() % 10000, 4);
+      AppendDecimals(line, next() % 10000, 4);
       line += ',';
       line += doses[next() % 4];
       line += ',';
       line += next() % 3 == 0 ? "Yes" : "No";
       line += '\n';
       out << line;
+    }
+  });
+}
+
+// The shape of a study's file: a row id, three texts of two, three and
+// five levels, ages 18 to 90, measurements to one, two, three and four
+// decimals, and a dose of four levels. Its numbers are the same at every size.
+std::string StudyFile(int rows) {
+  return WrittenOnce("parvex_bench_study_" + std::to_string(rows) + "_rows.csv", [rows](std::ofstream& out) {
+    out << "id,sex,arm,centre,age,height,weight,score,ratio,dose\n";
+    static const char* sexes[] = {"Female", "Male"};
+    static const char* arms[] = {"placebo", "low", "high"};
+    static const char* centres[] = {"Leeds", "York", "Hull", "Bradford", "Sheffield"};
+    static const char* doses[] = {"5", "10", "20", "40"};
+    Draws next{1969};
+    for (int i = 1; i <= rows; ++i) {
+      const std::string fields[] = {std::to_string(i),
+                                    sexes[next() % 2],
+                                    arms[next() % 3],
+                                    centres[next() % 5],
+                                    std::to_string(18 + next() % 73),
+                                    Decimals(1500 + next() % 500, 1),
+                                    Decimals(4000 + next() % 8000, 2),
+                                    Decimals(next() % 100000, 3),
+                                    Decimals(next() % 10000, 4),
+                                    doses[next() % 4]};
+      for (const std::string& f : fields) out << (&f == fields ? "" : ",") << f;
+      out << '\n';
     }
   });
 }
@@ -205,6 +236,15 @@ BENCHMARK(BM_OpenLargeCsvClassified)
     ->Args({10000000, 0})
     ->Args({1000000, 1});
 BENCHMARK(BM_OpenMixedCsvClassified)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({1000000, 0})
+    ->Args({10000000, 0})
+    ->Args({1000000, 1});
+void BM_OpenStudyCsvClassified(benchmark::State& state) {
+  OpenClassified(state, StudyFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_OpenStudyCsvClassified)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Args({1000000, 0})

@@ -41,13 +41,19 @@ std::uint64_t TextKey(std::string_view text) {
   return k | (static_cast<std::uint64_t>(n) << 56);
 }
 
-std::size_t SlotOf(std::uint64_t key) {
+std::uint64_t Spread(std::uint64_t key) {
   std::uint64_t h = key ^ (key >> 31);
   h *= HashConstants::kFirstMix;
   h ^= h >> 29;
   h *= HashConstants::kSecondMix;
-  return static_cast<std::size_t>(h ^ (h >> 32));
+  return h ^ (h >> 32);
 }
+
+// A key's first slot among mask + 1 (its spread's low bits), and its tag
+// (the top sixteen), which stands above the code in the slot.
+std::size_t SlotOf(std::uint64_t spread, std::size_t mask) { return static_cast<std::size_t>(spread) & mask; }
+std::uint32_t TagOf(std::uint64_t spread) { return static_cast<std::uint32_t>(spread >> 48) << 16; }
+constexpr std::uint32_t kCodeBits = 0xFFFFu;
 
 }  // namespace
 
@@ -198,10 +204,13 @@ inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text,
   if (c.slots.empty()) return kNoCode;
   const bool exact = text.size() <= 7;
   const std::size_t mask = c.slots.size() - 1;
-  for (std::size_t pos = SlotOf(h) & mask;; pos = (pos + 1) & mask) {
-    const Column::Slot& slot = c.slots[pos];
-    if (slot.code == 0) return kNoCode;
-    if (slot.key == h && (exact || PoolText(c, slot.code) == text)) return slot.code;
+  const std::uint64_t spread = Spread(h);
+  const std::uint32_t tag = TagOf(spread);
+  for (std::size_t pos = SlotOf(spread, mask);; pos = (pos + 1) & mask) {
+    const std::uint32_t slot = c.slots[pos];
+    if (slot == 0) return kNoCode;
+    const std::uint32_t code = slot & kCodeBits;
+    if ((slot & ~kCodeBits) == tag && c.hashes[code] == h && (exact || PoolText(c, code) == text)) return code;
   }
 }
 
@@ -232,19 +241,21 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // At most half full, which keeps the probes short.
   if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
     // Small at first: most columns of a wide table hold a few texts.
-    std::vector<Column::Slot> slots(c.slots.empty() ? 4 : c.slots.size() * 2);
+    std::vector<std::uint32_t> slots(c.slots.empty() ? 4 : c.slots.size() * 2, 0);
     const std::size_t mask = slots.size() - 1;
     for (std::uint32_t j = 1; j < k; ++j) {
-      std::size_t pos = SlotOf(c.hashes[j]) & mask;
-      while (slots[pos].code != 0) pos = (pos + 1) & mask;
-      slots[pos] = {c.hashes[j], j};
+      const std::uint64_t spread = Spread(c.hashes[j]);
+      std::size_t pos = SlotOf(spread, mask);
+      while (slots[pos] != 0) pos = (pos + 1) & mask;
+      slots[pos] = TagOf(spread) | j;
     }
     c.slots.swap(slots);
   }
   const std::size_t mask = c.slots.size() - 1;
-  std::size_t pos = SlotOf(h) & mask;
-  while (c.slots[pos].code != 0) pos = (pos + 1) & mask;
-  c.slots[pos] = {h, k};
+  const std::uint64_t spread = Spread(h);
+  std::size_t pos = SlotOf(spread, mask);
+  while (c.slots[pos] != 0) pos = (pos + 1) & mask;
+  c.slots[pos] = TagOf(spread) | k;
   c.hashes.push_back(h);
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
@@ -634,7 +645,7 @@ Integer CellTable::MemoryBytes() const {
     if (!column) continue;
     const Column& c = *column;
     bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.hashes.size() * 8 +
-                                  c.slots.size() * sizeof(Column::Slot) + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+                                  c.slots.size() * sizeof(std::uint32_t) + c.text.size() + c.length.size() + c.blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;

@@ -148,6 +148,10 @@ class CellTable {
     return c ? CodeAt(*c, StoredRow(row)) : 0;
   }
   std::string_view CodeText(Integer column, std::uint32_t code) const;
+  // Whether a coded column's numbers stand for its texts in the order the
+  // rows first give them (text 1 in the first non-empty row, and so on), as
+  // a build numbers them: true until the rows are reordered.
+  bool CodesInRowOrder(Integer column) const { return order_.empty() && ColumnCodeCount(column) >= 0; }
   // Calls visit(row, CellCode(row, column)) for rows 0 to rows - 1 in turn,
   // reading the numbers one after another rather than each afresh.
   template <typename Visit>
@@ -213,14 +217,13 @@ class CellTable {
     std::vector<char> pool;
     std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
     std::vector<std::uint64_t> hashes = std::vector<std::uint64_t>(1, 0);  // by text: its key
-    // Open addressing, code 0 empty. Each slot holds its text's key beside
-    // the code, so that a look-up reads one place in memory, not a slot and
-    // then the key it points to.
-    struct Slot {
-      std::uint64_t key = 0;
-      std::uint32_t code = 0;
-    };
-    std::vector<Slot> slots;
+    // Open addressing, code 0 empty. A slot is four bytes: the code (at
+    // most 65,535) and, above it, sixteen bits of the key's spread that a
+    // look-up compares before it reads the key itself. The slots of a
+    // column of ten thousand texts then take 128 KB, not half a megabyte,
+    // and stay in the cache beside those of the other columns: a look-up
+    // per cell is the reading's main work.
+    std::vector<std::uint32_t> slots;
     // Plain: the text of cell after cell.
     std::vector<char> text;
     std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_

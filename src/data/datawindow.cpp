@@ -394,18 +394,74 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
   return FinishPlainNumericColumn(c, levels, present, junk);
 }
 
-void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk) {
+bool DataWindow::ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed) {
+  const Integer codes = table_.ColumnCodeCount(column);
+  parsed.number.assign(At(codes) + 1, 0);
+  parsed.value.assign(At(codes) + 1, 0.0);
+  Integer numbers = 0;
+  for (Integer code = 1; code <= codes; ++code) {
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(table_.CodeText(column, static_cast<std::uint32_t>(code)), parsed.value[At(code)], key);
+    parsed.number[At(code)] = number ? 1 : 0;
+    numbers += number ? 1 : 0;
+  }
+  if (!levels) return false;
+  levels->Reset(Observations);
+  // Every text stands in some row, and the first rows of texts come in the
+  // order of their codes: those that are numbers are the levels, in that
+  // order, as a pass over the rows would number them.
+  if (numbers > limit) {
+    levels->Clear();
+    return false;
+  }
+  levels->Reserve(numbers);
+  std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
+  for (Integer code = 1; code <= codes; ++code)
+    if (parsed.number[At(code)]) numberOf[At(code)] = levels->Intern(table_.CodeText(column, static_cast<std::uint32_t>(code)));
+  levels->UseTableCodes(column, std::move(numberOf));
+  return true;
+}
+
+void DataWindow::FillCodedRows(Integer c, const CodedNumbers& parsed, Integer from, Integer until, Integer& present,
+                               Integer& junk) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
+  const char* number = parsed.number.data();
+  const Double* value = parsed.value.data();
+  // Counted here and added once: the counts of the parts lie side by side,
+  // and threads writing them at every row would share their cache line.
+  Integer numbers = 0, others = 0;
+  table_.VisitCodes(column, from, std::min(until, Observations), [&](Integer r, std::uint32_t code) {
+    const bool isNumber = number[code] != 0;
+    others += !isNumber && code != 0 ? 1 : 0;
+    Present.Set(c, r + 1, isNumber);
+    valueOf[r + 1] = isNumber ? value[code] : 0;
+    numbers += isNumber ? 1 : 0;
+  });
+  present += numbers;
+  junk += others;
+}
+
+void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
+                                  NumberShape* shape) {
+  const Integer column = continuousColumn_[At(c)];
+  Double* valueOf = &Continuous(c, 0);
+  // Counted here and added once, as FillCodedRows does; the shape too.
+  Integer numbers = 0, others = 0;
+  NumberShape own;
   table_.VisitColumnRows(column, from, std::min(until, Observations), [&](Integer r, std::string_view cell) {
     Double value = 0;
     std::uint64_t key = 0;
     const bool number = ParseNumberCell(cell, value, key);
-    if (!number && !cell.empty()) ++junk;
+    if (!number && !cell.empty()) ++others;
+    if (number) own.Add(key, value);
     Present.Set(c, r + 1, number);
     valueOf[r + 1] = number ? value : 0;
-    present += number ? 1 : 0;
+    numbers += number ? 1 : 0;
   });
+  present += numbers;
+  junk += others;
+  if (shape) shape->Join(own);
 }
 
 bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk) {
@@ -475,6 +531,7 @@ void DataWindow::BuildArrays() {
   const Integer parts = Workers::PartsFor(n, 16384);
   const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
   std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
+  std::vector<NumberShape> partShape(At(plainParts));
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns. With fewer than five observations no
   // numeric column can group.
@@ -485,25 +542,63 @@ void DataWindow::BuildArrays() {
     if (!d) d = std::make_unique<LevelDictionary>();
     return *d;
   };
+  // A numeric column the table keeps coded, its codes in row order (as read):
+  // each text is parsed once, its levels are its number texts in the
+  // table's order, and its rows are filled from the codes in parts, as a
+  // plain column's are parsed.
+  std::vector<Integer> codedOf(At(columns), -1);
+  std::vector<Integer> coded;
+  for (Integer col = 0; col < columns; ++col) {
+    if (!numericColumn[At(col)] || plainOf[At(col)] >= 0 || !table_.CodesInRowOrder(col)) continue;
+    codedOf[At(col)] = static_cast<Integer>(coded.size());
+    coded.push_back(col);
+  }
+  std::vector<CodedNumbers> codedNumbers(coded.size());
+  Integer codeCount = 0;
+  for (const Integer col : coded) codeCount += table_.ColumnCodeCount(col);
+  Workers::RunOver(codeCount, static_cast<Integer>(coded.size()), [&](Integer k) {
+    const Integer col = coded[At(k)];
+    groupingColumn[At(col)] = ParseCodes(col, limit > 0 ? &dictionaryOf(col) : nullptr, limit, codedNumbers[At(k)]) ? 1 : 0;
+  });
+  const Integer codedParts = static_cast<Integer>(coded.size()) * parts;
+  std::vector<Integer> codedPresent(At(codedParts), 0), codedJunk(At(codedParts), 0);
+  // Each part starts at an observation that begins a word of the flags.
+  const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
   // The other columns, each a task of its own, beside the parts: the text
-  // columns numbered, the numeric ones the table keeps coded filled from
-  // their codes. They come first, being the longer tasks.
-  Workers::RunOver(n, columns + plainParts, [&](Integer t) {
+  // columns numbered, the numeric ones the table keeps coded (but not in
+  // row order) filled from their codes. They come first, being the longer
+  // tasks.
+  Workers::RunOver(n, columns + plainParts + codedParts, [&](Integer t) {
     if (t < columns) {
       const Integer col = t;
       if (!numericColumn[At(col)])
         Values[At(col) + 1] = NumberTexts(table_, col, n, dictionaryOf(col));
-      else if (plainOf[At(col)] < 0)
+      else if (plainOf[At(col)] < 0 && codedOf[At(col)] < 0)
         groupingColumn[At(col)] =
             FillNumericColumn(columnContinuous_[At(col)], limit > 0 ? &dictionaryOf(col) : nullptr) ? 1 : 0;
       return;
     }
+    if (t >= columns + plainParts) {
+      const Integer u = t - columns - plainParts;
+      const Integer k = u / parts, p = u % parts, col = coded[At(k)];
+      FillCodedRows(columnContinuous_[At(col)], codedNumbers[At(k)], bound(p), bound(p + 1), codedPresent[At(u)],
+                    codedJunk[At(u)]);
+      return;
+    }
     const Integer col = plain[At((t - columns) / parts)], p = (t - columns) % parts;
-    // Each part starts at an observation that begins a word of the flags.
-    const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
     ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t - columns)],
-                     partJunk[At(t - columns)]);
+                     partJunk[At(t - columns)], &partShape[At(t - columns)]);
   });
+  for (std::size_t k = 0; k < coded.size(); ++k) {
+    const Integer col = coded[k];
+    Integer present = 0, junk = 0;
+    for (Integer p = 0; p < parts; ++p) {
+      present += codedPresent[At(static_cast<Integer>(k) * parts + p)];
+      junk += codedJunk[At(static_cast<Integer>(k) * parts + p)];
+    }
+    Values[At(col) + 1] = present;
+    NonNumberCells[At(columnContinuous_[At(col)])] = junk;
+  }
   // The plain columns' counts, and which of them may group: their parsed
   // numbers tell most at once. Those that may have their texts numbered in
   // parts on threads.
@@ -511,18 +606,31 @@ void DataWindow::BuildArrays() {
   Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
     const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
     Integer present = 0, junk = 0;
+    NumberShape shape;
     for (Integer p = 0; p < parts; ++p) {
       present += partPresent[At(k * parts + p)];
       junk += partJunk[At(k * parts + p)];
+      shape.Join(partShape[At(k * parts + p)]);
     }
     FinishPlainNumericColumn(c, nullptr, present, junk);
     if (limit == 0) return;
     LevelDictionary& own = dictionaryOf(col);
     own.Reset(n);
     const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
-    if (marked > limit) own.Clear();
-    else if (parts > 1) inParts[At(k)] = std::make_unique<PartNumbering>(table_, col, n, parts, marked);
-    else groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
+    if (marked > limit) {
+      own.Clear();
+      return;
+    }
+    // On one part the table of keys gains nothing over numbering the texts
+    // in one pass; numbers placed by their whole numbers gain even then.
+    if (parts > 1 || shape.TellsTextsApart()) {
+      auto numbering = std::make_unique<PartNumbering>(table_, col, n, parts, marked, &shape);
+      if (parts > 1 || numbering->ByWholeNumber()) {
+        inParts[At(k)] = std::move(numbering);
+        return;
+      }
+    }
+    groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
   });
   std::vector<Integer> gathering;
   for (std::size_t k = 0; k < inParts.size(); ++k)

@@ -18,6 +18,7 @@
 #include "data/celltable.h"
 #include "data/childwindow.h"
 #include "data/leveldictionary.h"
+#include "data/numbercell.h"
 #include "data/observationclass.h"
 #include "data/packedgrids.h"
 #include "data/stringvector.h"
@@ -285,7 +286,23 @@ class DataWindow {
   bool FillNumericColumn(Integer c, LevelDictionary* levels);
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.
-  void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk);
+  // A coded column's texts parsed once each, by code (code 0, the empty
+  // text, is no number).
+  struct CodedNumbers {
+    std::vector<char> number;
+    std::vector<Double> value;
+  };
+  // Parses the texts of coded table column into parsed; with levels given,
+  // numbers its number texts there as FillNumericColumn does (the table's
+  // codes must be in row order) and returns whether there are at most limit.
+  bool ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed);
+  // Fills rows from to until - 1 of continuous variable c, a coded column,
+  // from its parsed codes; counts its numbers and other texts.
+  void FillCodedRows(Integer c, const CodedNumbers& parsed, Integer from, Integer until, Integer& present,
+                     Integer& junk);
+  // shape, when given, gathers the shape of the rows' number cells.
+  void ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
+                        NumberShape* shape = nullptr);
   bool FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk);
   void BuildTextDictionary(Integer v);
   void GetGroupInside(Integer v, const std::vector<char>& inside);

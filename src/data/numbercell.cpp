@@ -1,5 +1,7 @@
 #include "data/numbercell.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -142,4 +144,94 @@ bool DecimalCommaNumber(std::string_view cell, String& pointed) {
   pointed.assign(cell);
   pointed[comma] = '.';
   return IsNumberCell(pointed);
+}
+
+namespace {
+
+constexpr std::int64_t kPowersOfTen[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000};
+
+// The parts of a key ParseNumberCell made: sign (0 none, 1 "+", 2 "-"),
+// whether a point, the digits before it, all digits, the digits as one number.
+struct KeyParts {
+  unsigned sign, points, pointAt, digits;
+  std::uint64_t mantissa;
+  explicit KeyParts(std::uint64_t key)
+      : sign(static_cast<unsigned>(key >> 1) & 3),
+        points(static_cast<unsigned>(key >> 3) & 1),
+        pointAt(static_cast<unsigned>(key >> 4) & 31),
+        digits(static_cast<unsigned>(key >> 9) & 15),
+        mantissa(key >> 13) {}
+  int Decimals() const { return points ? static_cast<int>(digits - pointAt) : 0; }
+  // See NumberShape.
+  bool PlainWhole() const {
+    if (sign == 1 || (sign == 2 && mantissa == 0)) return false;
+    const int decimals = Decimals();
+    if (points && decimals == 0) return false;
+    const unsigned whole = points ? pointAt : digits;
+    if (whole == 0) return false;
+    // No zero before the first digit of the whole part, but a lone one.
+    return whole == 1 || mantissa / static_cast<std::uint64_t>(kPowersOfTen[decimals]) >=
+                             static_cast<std::uint64_t>(kPowersOfTen[whole - 1]);
+  }
+};
+
+}  // namespace
+
+void NumberShape::Add(std::uint64_t key, Double value) {
+  if (!PlainWhole) return;
+  const KeyParts parts(key);
+  if (key == 0 || !parts.PlainWhole()) {
+    PlainWhole = false;
+    return;
+  }
+  const int decimals = parts.Decimals();
+  DecimalCounts |= 1u << decimals;
+  if (decimals > 0 && parts.mantissa % 10 == 0) ZeroEnding = true;
+  Decimals = std::max(Decimals, decimals);
+  if (!Any || value < Least) Least = value;
+  if (!Any || value > Most) Most = value;
+  Any = true;
+}
+
+void NumberShape::Join(const NumberShape& other) {
+  if (!other.PlainWhole) PlainWhole = false;
+  if (!PlainWhole || !other.Any) return;
+  DecimalCounts |= other.DecimalCounts;
+  ZeroEnding = ZeroEnding || other.ZeroEnding;
+  Decimals = std::max(Decimals, other.Decimals);
+  Least = Any ? std::min(Least, other.Least) : other.Least;
+  Most = Any ? std::max(Most, other.Most) : other.Most;
+  Any = true;
+}
+
+bool NumberShape::TellsTextsApart() const {
+  return PlainWhole && Any && (std::has_single_bit(DecimalCounts) || !ZeroEnding);
+}
+
+bool NumberShape::Scaled(std::uint64_t key, int decimals, std::int64_t& scaled) {
+  const KeyParts parts(key);
+  if (key == 0 || !parts.PlainWhole() || decimals < parts.Decimals() || decimals > 15) return false;
+  // Below 2^50 the whole number, and the value times the power, are exact
+  // enough to agree.
+  constexpr std::uint64_t kExact = std::uint64_t{1} << 50;
+  const std::uint64_t power = static_cast<std::uint64_t>(kPowersOfTen[decimals - parts.Decimals()]);
+  if (parts.mantissa != 0 && parts.mantissa > kExact / power) return false;
+  const std::int64_t magnitude = static_cast<std::int64_t>(parts.mantissa * power);
+  scaled = parts.sign == 2 ? -magnitude : magnitude;
+  return true;
 }

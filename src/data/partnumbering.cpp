@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -33,12 +34,29 @@ void SortByFirstRow(std::vector<std::pair<std::uint64_t, std::size_t>>& found, s
 }  // namespace
 
 PartNumbering::PartNumbering(const CellTable& table, Integer column, Integer rows, Integer parts,
-                             Integer distinctAtLeast)
+                             Integer distinctAtLeast, const NumberShape* shape)
     : table_(table), column_(column), rows_(std::max<Integer>(rows, 0)), parts_(std::max<Integer>(parts, 1)) {
+  const std::size_t known = static_cast<std::size_t>(std::max<Integer>(distinctAtLeast, 0));
+  if (shape && shape->TellsTextsApart()) {
+    // The span of whole numbers, if short: at most four slots for each
+    // number known, so that the array is no larger than a table would be.
+    const double power = std::pow(10.0, shape->Decimals);
+    const double least = std::round(shape->Least * power), most = std::round(shape->Most * power);
+    const double span = most - least + 1;
+    if (std::fabs(least) < 0x1p49 && std::fabs(most) < 0x1p49 && span <= static_cast<double>(4 * known + 4096)) {
+      span_ = static_cast<std::size_t>(span);
+      least_ = static_cast<std::int64_t>(least);
+      decimals_ = shape->Decimals;
+      firsts_ = std::make_unique<std::atomic<std::uint64_t>[]>(span_);
+      for (std::size_t k = 0; k < span_; ++k) firsts_[k].store(kNoRow, std::memory_order_relaxed);
+      mask_ = span_ - 1;
+      capacity_ = span_;
+      return;
+    }
+  }
   // Room for half as many texts again as the numbers known, for texts that
   // write one number in two ways ("1.5", "1.50"); at most three quarters
   // full.
-  const std::size_t known = static_cast<std::size_t>(std::max<Integer>(distinctAtLeast, 0));
   capacity_ = known + known / 2 + 1024;
   // Each part may add one key after the count reached the capacity: room
   // for those too, so that a probe always ends at an empty slot.
@@ -52,6 +70,32 @@ PartNumbering::PartNumbering(const CellTable& table, Integer column, Integer row
   }
 }
 
+bool PartNumbering::SlotOf(std::uint64_t key, std::size_t& pos) {
+  if (span_ > 0) {
+    std::int64_t scaled = 0;
+    if (!NumberShape::Scaled(key, decimals_, scaled)) return false;
+    const std::int64_t k = scaled - least_;
+    if (k < 0 || static_cast<std::uint64_t>(k) >= span_) return false;
+    pos = static_cast<std::size_t>(k);
+    return true;
+  }
+  if (key == 0) return false;
+  pos = Spread(key) & mask_;
+  for (;;) {
+    std::uint64_t there = keys_[pos].load(std::memory_order_relaxed);
+    if (there == 0) {
+      if (count_.load(std::memory_order_relaxed) >= capacity_) return false;
+      if (keys_[pos].compare_exchange_strong(there, key, std::memory_order_relaxed)) {
+        count_.fetch_add(1, std::memory_order_relaxed);
+        return true;
+      }
+      // Another part took the slot meanwhile: there is its key now.
+    }
+    if (there == key) return true;
+    pos = (pos + 1) & mask_;
+  }
+}
+
 void PartNumbering::Gather(Integer part) {
   bool stop = false;
   table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
@@ -59,33 +103,21 @@ void PartNumbering::Gather(Integer part) {
     Double value = 0;
     std::uint64_t key = 0;
     if (!ParseNumberCell(cell, value, key)) return;
-    if (key == 0 || ((r & 4095) == 0 && unsure_.load(std::memory_order_relaxed))) {
+    std::size_t pos = 0;
+    if (((r & 4095) == 0 && unsure_.load(std::memory_order_relaxed)) || !SlotOf(key, pos)) {
       unsure_ = true;
       stop = true;
       return;
     }
-    std::size_t pos = Spread(key) & mask_;
-    for (;;) {
-      std::uint64_t there = keys_[pos].load(std::memory_order_relaxed);
-      if (there == 0) {
-        if (count_.load(std::memory_order_relaxed) >= capacity_) {
-          unsure_ = true;
-          stop = true;
-          return;
-        }
-        if (keys_[pos].compare_exchange_strong(there, key, std::memory_order_relaxed)) {
-          count_.fetch_add(1, std::memory_order_relaxed);
-          break;
-        }
-        // Another part took the slot meanwhile: there is its key now.
-      }
-      if (there == key) break;
-      pos = (pos + 1) & mask_;
-    }
     // The earliest row any part found the key in.
     const std::uint64_t row = static_cast<std::uint64_t>(r);
     std::uint64_t first = firsts_[pos].load(std::memory_order_relaxed);
-    while (row < first && !firsts_[pos].compare_exchange_weak(first, row, std::memory_order_relaxed)) {
+    while (row < first) {
+      if (firsts_[pos].compare_exchange_weak(first, row, std::memory_order_relaxed)) {
+        // Placed by its whole number, a text is counted as its slot is first taken.
+        if (span_ > 0 && first == kNoRow) count_.fetch_add(1, std::memory_order_relaxed);
+        break;
+      }
     }
   });
 }
@@ -99,8 +131,10 @@ PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer lim
   if (unsure_) return Outcome::Unsure;
   std::vector<std::pair<std::uint64_t, std::size_t>> found;  // first row, slot
   found.reserve(count);
-  for (std::size_t pos = 0; pos <= mask_; ++pos)
-    if (keys_[pos].load(std::memory_order_relaxed) != 0) found.emplace_back(firsts_[pos].load(std::memory_order_relaxed), pos);
+  for (std::size_t pos = 0; pos <= mask_; ++pos) {
+    const std::uint64_t first = firsts_[pos].load(std::memory_order_relaxed);
+    if (span_ > 0 ? first != kNoRow : keys_[pos].load(std::memory_order_relaxed) != 0) found.emplace_back(first, pos);
+  }
   SortByFirstRow(found, static_cast<std::uint64_t>(rows_));
   // The keys are distinct: each is numbered by its place in that order,
   // with the text at its first row.
@@ -116,6 +150,12 @@ PartNumbering::Outcome PartNumbering::Merge(LevelDictionary& levels, Integer lim
 }
 
 std::size_t PartNumbering::Find(std::uint64_t key) const {
+  if (span_ > 0) {
+    // Every key was placed while gathering, or the column would be unsure.
+    std::int64_t scaled = 0;
+    NumberShape::Scaled(key, decimals_, scaled);
+    return static_cast<std::size_t>(scaled - least_);
+  }
   std::size_t pos = Spread(key) & mask_;
   while (keys_[pos].load(std::memory_order_relaxed) != key) pos = (pos + 1) & mask_;
   return pos;

@@ -12,6 +12,11 @@
 // parts write each row's number. A cell without a key (an exponent, more
 // than 15 digits) has no place in the table: the column is then numbered in
 // one pass after all.
+//
+// A column whose numbers are all written plainly (see NumberShape) within
+// a short span of whole numbers at its decimals needs no table of keys: the
+// place of a text is its whole number less the least, in an array of the
+// first rows that stays in the cache where a table of keys would not.
 
 #include <atomic>
 #include <cstdint>
@@ -20,13 +25,18 @@
 
 #include "data/celltable.h"
 #include "data/leveldictionary.h"
+#include "data/numbercell.h"
 #include "platform/types.h"
 
 class PartNumbering {
  public:
   // Rows 0 to rows - 1 of column in parts parts; at least distinctAtLeast
   // distinct numbers are known to be among them (the table is sized by it).
-  PartNumbering(const CellTable& table, Integer column, Integer rows, Integer parts, Integer distinctAtLeast);
+  // shape, when given, is that of every number cell of the column.
+  PartNumbering(const CellTable& table, Integer column, Integer rows, Integer parts, Integer distinctAtLeast,
+                const NumberShape* shape = nullptr);
+  // Whether the texts are placed by their whole numbers (see above).
+  bool ByWholeNumber() const { return span_ > 0; }
 
   Integer Parts() const { return parts_; }
 
@@ -50,6 +60,10 @@ class PartNumbering {
 
  private:
   std::size_t Find(std::uint64_t key) const;
+  // The slot of a key: by its whole number, or found in the table of keys
+  // (while gathering, added there when new). False when the key has no
+  // place (the column is then unsure).
+  bool SlotOf(std::uint64_t key, std::size_t& pos);
   Integer Bound(Integer part) const { return rows_ * part / parts_; }
 
   const CellTable& table_;
@@ -60,5 +74,10 @@ class PartNumbering {
   // row the key was found in; after Merge, the key's number.
   std::unique_ptr<std::atomic<std::uint64_t>[]> keys_, firsts_;
   std::atomic<std::size_t> count_{0};
+  // By whole number: the slots are the span_ whole numbers from least_ on
+  // at decimals_ places; no keys are kept.
+  std::size_t span_ = 0;
+  std::int64_t least_ = 0;
+  int decimals_ = 0;
   std::atomic<bool> unsure_{false};
 };

@@ -1,5 +1,7 @@
 #include "data/workers.h"
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -75,7 +77,11 @@ void SetThreadCount(int threads) { threadCount = std::max(threads, 0); }
 int ThreadCount() {
   const int set = threadCount;
   if (set > 0) return set;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  // The cores the process may run on, not all the machine has: a program
+  // started bound to four of sixteen cores would run sixteen threads on
+  // four, each part's tables crowding the others' out of the caches.
+  static const int usable = Platform::UsableProcessors();
+  return usable;
 }
 
 bool ThreadCountSet() { return threadCount > 0; }

@@ -1,8 +1,11 @@
 #include "platform/memory.h"
 
 #include <malloc.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <fstream>
+#include <thread>
 
 namespace Platform {
 
@@ -18,5 +21,15 @@ Integer AvailableMemory() {
 }
 
 void ReturnFreedMemory() { ::malloc_trim(0); }
+
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 }  // namespace Platform

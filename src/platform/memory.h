@@ -1,6 +1,6 @@
 #pragma once
-// The process's memory as the system sees it: what is free to use, and
-// handing the heap's freed pages back.
+// The process's memory and processors as the system sees them: what is free
+// to use, handing the heap's freed pages back, and the cores it may run on.
 
 #include "platform/types.h"
 
@@ -15,5 +15,9 @@ Integer AvailableMemory();
 // structure of many small blocks is gone the process would hold memory it
 // no longer uses, which the large arrays built next cannot take.
 void ReturnFreedMemory();
+
+// The processor cores this process may run on (fewer than the machine has
+// when it was started bound to some of them); at least 1.
+int UsableProcessors();
 
 }  // namespace Platform

@@ -406,6 +406,61 @@ TEST(Slices, ManyNumberLevelsByCountThenFirstRow) {
   }
 }
 
+// A column of many distinct numbers among which some texts write one
+// number in two ways, or a number no plain writer gives: each text is a
+// level of its own, however its column is numbered, and every code names
+// its row's text exactly, on one thread and on four.
+TEST(Slices, NumberLevelsKeepEveryWayOfWritingANumber) {
+  struct Case {
+    const char* what;
+    int decimals;                  // of the many numbers around the texts below
+    std::vector<const char*> odd;  // texts each put in every 1000th row
+  };
+  const std::vector<Case> cases = {
+      {"decimals ending in zeros", 2, {"12.30", "0.50", "100.00"}},
+      {"such decimals and fewer", 2, {"12.30", "12.3", "0.50"}},
+      {"decimals of every length", 3, {"2.5", "2.25", "2.125", "2"}},
+      {"one number, two decimals", 1, {"1.5", "1.50"}},
+      {"zero and minus zero", 1, {"0.0", "-0.0", "0", "-0"}},
+      {"leading zeros", 0, {"007", "7", "0", "00"}},
+      {"signs", 3, {"+2", "2", "-2.125", "+2.125"}},
+      {"a point without decimals", 0, {"5.", "5", ".5", "0.5"}},
+  };
+  constexpr int kRows = 110000, kValues = 21000;
+  for (const Case& c : cases) {
+    std::vector<String> cells;
+    String text = "x\n";
+    for (int i = 0; i < kRows; ++i) {
+      const int v = static_cast<int>((static_cast<long long>(i) * 7919) % kValues);
+      String cell = std::to_string(v);
+      if (c.decimals > 0) {
+        cell = std::to_string(v / 100) + "." + std::to_string(v % 100 + 100).substr(1);
+        if (c.decimals == 3) cell += "5";
+        if (c.decimals == 1) cell = std::to_string(v) + ".5";
+      }
+      if (i % 1000 == 999) cell = c.odd[static_cast<std::size_t>(i / 1000) % c.odd.size()];
+      cells.push_back(cell);
+      text += cell + "\n";
+    }
+    for (int threads : {1, 4}) {
+      Workers::SetThreadCount(threads);
+      auto w = Open(text);
+      Workers::SetThreadCount(0);
+      const Integer x = w->CategoricalID("x");
+      ASSERT_GT(x, 0) << c.what;
+      const std::vector<String> levels = Levels(*w, x);
+      for (const char* odd : c.odd)
+        EXPECT_EQ(std::count(levels.begin(), levels.end(), String(odd)), 1) << c.what << ": " << odd << ", " << threads;
+      for (Integer i = 1; i <= kRows; ++i) {
+        const Integer code = w->Code(x, i);
+        ASSERT_GT(code, 0) << c.what << " " << i;
+        ASSERT_EQ(levels[static_cast<std::size_t>(code - 1)], cells[static_cast<std::size_t>(i - 1)])
+            << c.what << ", row " << i << ", " << threads << " threads";
+      }
+    }
+  }
+}
+
 TEST(Slices, IntersectionRebuildsLevelsAndNotifies) {
   auto w = Open("sex,town,v\nF,York,1\nM,York,2\nF,Hull,3\nF,York,4\n,York,5\n");
   CountingChild child;
