@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "platform/background.h"
 #include "platform/random.h"
+#include "plots/multivariateplots.h"
 #include "plots/multivariateranges.h"
 #include "plots/multivariatewindow.h"
 
@@ -44,6 +46,8 @@ std::shared_ptr<StarWindow> EveryVariableTicked(DataWindow& data, std::vector<In
     window->SelectBox->SetCellChecked(r, 0, true);
     window->SelectBox->OnCellAction(r, 0);
   }
+  // A large data set is computed beside the window.
+  Platform::Background::WaitForAll();
   return window;
 }
 
@@ -52,6 +56,7 @@ void MatrixPaint(benchmark::State& state, bool faster) {
   auto window = EveryVariableTicked(*data);
   window->FastBox->SetValue(faster);
   window->CorrelationMenu->PickRowByText("Pearson");
+  Platform::Background::WaitForAll();
   for (auto _ : state) {
     Platform::RasterImage picture = window->MatrixCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -83,6 +88,7 @@ void PaintCurves(benchmark::State& state, Integer variables, const char* curve) 
   auto window = EveryVariableTicked(*data);
   window->PlotPanel->SetValue(4);
   window->CurveMenu->PickRowByText(curve);
+  Platform::Background::WaitForAll();
   for (auto _ : state) {
     Platform::RasterImage picture = window->CurveCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -103,6 +109,7 @@ void BM_MultivariateChiSquare(benchmark::State& state) {
   auto data = Columns(20, state.range(0));
   auto window = EveryVariableTicked(*data);
   window->PlotPanel->SetValue(3);
+  Platform::Background::WaitForAll();
   for (auto _ : state) {
     Platform::RasterImage picture = window->ChiSquareCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -124,6 +131,7 @@ void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanva
   window->Plot->Symbols = symbols;
   window->PlotPanel->SetValue(tab);
   if (curve) window->CurveMenu->PickRowByText(curve);
+  Platform::Background::WaitForAll();
   for (auto _ : state) {
     Platform::RasterImage picture = ((*window).*canvas)->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -167,7 +175,8 @@ void BM_MultivariateMillionRepeatedOutOfOrder(benchmark::State& state) {
 // What a tick or a control of the matrix costs before its paint: the
 // computation of the result of four variables, with and without the
 // coefficients.
-void MillionCompute(benchmark::State& state, const char* correlation, const char* tab = "Matrix") {
+void MillionCompute(benchmark::State& state, MultivariatePlots::CorrelationKind correlation,
+                    MultivariatePlots::PlotTab tab = MultivariatePlots::PlotTab::Matrix) {
   auto data = Columns(4, state.range(0));
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"X1", "X2", "X3", "X4"};
@@ -179,11 +188,12 @@ void MillionCompute(benchmark::State& state, const char* correlation, const char
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-void BM_MultivariateMillionCompute(benchmark::State& state) { MillionCompute(state, "None"); }
-void BM_MultivariateMillionComputePearson(benchmark::State& state) { MillionCompute(state, "Pearson"); }
+void BM_MultivariateMillionCompute(benchmark::State& state) { MillionCompute(state, MultivariatePlots::CorrelationKind::None); }
+void BM_MultivariateMillionComputePearson(benchmark::State& state) { MillionCompute(state, MultivariatePlots::CorrelationKind::Pearson); }
 // The same on the Chi tab, which computes the distances and the chi-square
 // quantiles of every observation.
-void BM_MultivariateMillionComputeChi(benchmark::State& state) { MillionCompute(state, "None", "Chi"); }
+void BM_MultivariateMillionComputeChi(benchmark::State& state) { MillionCompute(state, MultivariatePlots::CorrelationKind::None, MultivariatePlots::PlotTab::Chi);
+}
 BENCHMARK(BM_MultivariateMillionCompute)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionComputePearson)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionComputeChi)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -198,5 +208,34 @@ BENCHMARK(BM_MultivariateMillionParallel)->Arg(1000000)->Unit(benchmark::kMillis
 BENCHMARK(BM_MultivariateMillionAndrews)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionRepeated)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MultivariateMillionRepeatedOutOfOrder)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A click on the check box of a fourth variable of six, as the list takes
+// it (the row selected, then ticked), at a million observations: how long
+// the click holds the window, and how long until the matrix of the four is
+// painted (the computation, wherever it runs, and the first paint).
+void TickFourth(benchmark::State& state, bool toMatrix) {
+  auto data = Columns(6, state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = EveryVariableTicked(*data, {0, 1, 2});
+    Platform::Background::WaitForAll();
+    state.ResumeTiming();
+    window->SelectBox->ClickCell(3, 0, true);
+    if (toMatrix) {
+      Platform::Background::WaitForAll();
+      Platform::RasterImage picture = window->MatrixCanvas->Picture();
+      benchmark::DoNotOptimize(picture.Width());
+    }
+    state.PauseTiming();
+    Platform::Background::WaitForAll();
+    window->Close();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_MultivariateMillionTickHolds(benchmark::State& state) { TickFourth(state, false); }
+void BM_MultivariateMillionTickToMatrix(benchmark::State& state) { TickFourth(state, true); }
+BENCHMARK(BM_MultivariateMillionTickHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MultivariateMillionTickToMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The Univariate Plots window: a Dot-tab paint of many values in a thousand
 // levels, the per-level fits of a Weibull mixture, Histogram and Density
 // paints of a million values (of the picture kept, and the first after a
-// change of variable), and one drag step of each on 10^5 values.
+// change of variable, whose values are also written to
+// parvex_bench_univariate_values.tsv in the temporary folder), and one drag
+// step of each on 10^5 values.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "bench_support.h"
 #include "platform/random.h"
+#include "plots/univariateplots.h"
 #include "plots/univariatewindow.h"
 
 namespace {
@@ -89,6 +94,9 @@ void FirstPaintAfterAChange(benchmark::State& state, const char* tab) {
     const double v = Platform::UniformDraw() < 0.3 ? 5 * std::sqrt(-std::log(1 - u)) : 20 * -std::log(1 - u);
     s << v + 0.01 << "\t" << 40 - v << "\n";
   }
+  // The same values in a file, for timing another program's histogram of them.
+  std::ofstream(std::filesystem::temp_directory_path() / "parvex_bench_univariate_values.tsv", std::ios::binary)
+      << s.str();
   auto data = BenchSupport::DataSet(s.str());
   auto window = Platform::Open<PolygonWindow>(*data);
   window->PlotPanel->ClickTab(tab);

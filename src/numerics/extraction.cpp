@@ -40,7 +40,10 @@ class UsableObservations {
   // Reads the variable (at most three); with a transform, the value must be
   // valid for it.
   UsableObservations& Read(Integer variable, const String* transform = nullptr) {
-    reads_[readCount_++] = {variable, TransformRule(transform ? *transform : String()), transform != nullptr};
+    // The identity is no transform: reading it needs no test and no call per value.
+    TransformRule rule(transform ? *transform : String());
+    const bool transformed = transform != nullptr && !rule.Identity();
+    reads_[readCount_++] = {variable, rule, transformed};
     return *this;
   }
   // At most two cuts.
@@ -91,6 +94,10 @@ class UsableObservations {
   template <std::size_t R, std::size_t C, bool G, class Keep>
   [[gnu::flatten]] Observations VisitFixed(Keep& keep) {
     Observations kept(1, 0);
+    // Without a cut or a grouping most observations are kept: room for all
+    // at once, as growing by doubling copied the list and faulted in fresh
+    // pages several times over (given back below when few were kept).
+    if (C == 0 && !G) kept.reserve(static_cast<std::size_t>(std::max<Integer>(data_.Observations, 0)) + 1);
     // A copy whose address never escapes, so that the filters stay in
     // registers while the outputs grow.
     const UsableObservations filters = *this;
@@ -101,6 +108,7 @@ class UsableObservations {
       kept.push_back(i);
       keep(i, values);
     }
+    if (kept.size() < kept.capacity() / 2) kept.shrink_to_fit();
     return kept;
   }
 
@@ -179,9 +187,13 @@ Observations NumericalData(const DataWindow& data, Integer variable, std::vector
                            const String& transform) {
   Platform::NotInPaint("Numerics::NumericalData");
   Empty(values);
+  values.reserve(static_cast<std::size_t>(std::max<Integer>(data.Observations, 0)) + 1);
   UsableObservations usable(data);
   usable.Read(variable, &transform);
-  return usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
+  Observations kept =
+      usable.Visit([&](Integer, const Values& v) { values.push_back(usable.Transformed(0, v[0])); });
+  if (values.size() < values.capacity() / 2) values.shrink_to_fit();
+  return kept;
 }
 
 Observations NumericalDataBi(const DataWindow& data, Integer xVariable, Integer yVariable, std::vector<double>& x,

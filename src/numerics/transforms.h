@@ -41,6 +41,8 @@ class TransformRule {
   // True when the transform carries a finite x past the largest double
   // (Exp10 of 400, the square of 1e200, the reciprocal of 1e-310).
   bool Overflows(double x) const { return mayOverflow_ && std::isfinite(x) && !std::isfinite(Apply(x)); }
+  // "None" (or the empty text): every value is okay and stays as it is.
+  bool Identity() const { return kind_ == 0; }  // the first kind, None
 
  private:
   int kind_;

@@ -95,9 +95,6 @@ class MatrixPainter {
     one.Append(std::move(image));
     raster_->DrawVector(one, 0, 0);
   }
-  // Where a disc of the point (x, y) is centred: the plot's ovals sit a
-  // pixel right of and below their point, the raster's discs on it.
-  double Shift() const { return raster_ ? 0 : 1; }
 
  private:
   static constexpr std::size_t kBatch = 65536;
@@ -220,8 +217,8 @@ std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ra
 }
 
 Grid<double> Multivariate::MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r,
-                                              const String& method) {
-  const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
+                                              CorrelationKind method) {
+  const bool pearson = method == CorrelationKind::Pearson, spearman = method == CorrelationKind::Spearman;
   const Integer cts = r.Cts;
   if (!(pearson || spearman) || cts < 2 || UpperBound(r.P) < 1) return {};
   Grid<double> c(cts, cts, std::numeric_limits<double>::quiet_NaN());
@@ -237,14 +234,190 @@ Grid<double> Multivariate::MatrixCorrelations(const std::vector<Column>& columns
   return c;
 }
 
+namespace {
+
+using MultivariatePlots::MultivariateResult;
+
+// The matrix on a canvas of W by H pixels: Cts by Cts cells of whole
+// pixels, centred.
+struct MatrixLayout {
+  MatrixLayout(Integer W, Integer H, Integer cts)
+      : cw(std::floor(static_cast<double>(W - 6) / static_cast<double>(cts))),
+        ch(std::floor(static_cast<double>(H - 6) / static_cast<double>(cts))),
+        x0(std::trunc((static_cast<double>(W) - cw * static_cast<double>(cts)) / 2)),
+        y0(std::trunc((static_cast<double>(H) - ch * static_cast<double>(cts)) / 2)) {}
+  double cw, ch, x0, y0;
+  double CentreX(Integer i) const { return x0 + (static_cast<double>(i) - 0.5) * cw; }
+  double CentreY(Integer k) const { return y0 + (static_cast<double>(k) - 0.5) * ch; }
+  // The top-left corner of the rectangle of column i and row k, which is
+  // 0.9 cw by 0.9 ch.
+  double Left(Integer i) const { return x0 + (static_cast<double>(i) - 0.95) * cw; }
+  double Top(Integer k) const { return y0 + (static_cast<double>(k) - 0.95) * ch; }
+  // Where pair l of cell c is drawn: a variable constant over the cell's
+  // pairs puts its points mid-cell.
+  void Place(const Cell& c, Integer l, double& px, double& py) const {
+    px = c.MaxX > c.MinX ? x0 + (static_cast<double>(c.I) - 0.9) * cw + 0.8 * cw * (At(*c.X, l) - c.MinX) / (c.MaxX - c.MinX)
+                         : CentreX(c.I);
+    py = c.MaxY > c.MinY ? y0 + (static_cast<double>(c.K) - 0.1) * ch - 0.8 * ch * (At(*c.Y, l) - c.MinY) / (c.MaxY - c.MinY)
+                         : CentreY(c.K);
+  }
+};
+
+// How the cells are drawn, as the settings, the plot and the surface have it.
+struct MatrixStyle {
+  MatrixStyle(const MultivariateResult& result, const PlotClass& plot, bool raster) {
+    const Multivariate::CorrelationKind method = result.Settings.Correlation;
+    coefficient = method != Multivariate::CorrelationKind::None;
+    numbers = result.Settings.Coefficients;
+    s = static_cast<double>(plot.PointSize);
+    // Many points: each cell's discs are gathered into one image, the cells
+    // of a batch on threads of their own. The plot's symbols are discs with
+    // an opaque outline, a pixel wide, set a little off as the plot's ovals
+    // with a border are.
+    many = UpperBound(result.R.P) > kMatrixDiscsAtMost && !numbers;
+    symbols = !raster && plot.Symbols;
+    opacity = raster ? 100 : 80;
+    // The plot's ovals sit a pixel right of and below their point, the
+    // raster's discs on it.
+    shift = symbols ? 0.85 : raster ? 0 : 1;
+    reach = std::ceil(s) + 2;
+  }
+  bool coefficient, numbers, many, symbols;
+  double s, opacity, shift, reach;
+};
+
+// The off-diagonal cells of one drawing of the matrix.
+class MatrixCells {
+ public:
+  MatrixCells(PlotClass& plot, MatrixPainter& paint, const MultivariateResult& result, const MatrixLayout& layout)
+      : plot_(plot), paint_(paint), result_(result), layout_(layout), style_(result, plot, paint.Raster()) {}
+
+  // The cells in drawing order, a batch at a time: each paired in turn,
+  // gathered at once, drawn in turn.
+  void Draw() {
+    const Integer cts = result_.R.Cts, n = UpperBound(result_.R.P);
+    const std::vector<std::pair<Integer, Integer>> order = CellOrder(cts);
+    const std::size_t batch = style_.many ? static_cast<std::size_t>(Workers::ThreadCount()) : 1;
+    const CellReader reader(result_.Columns);
+    // Many points take a while even on many threads: the busy sign shows
+    // once the wait is long.
+    std::optional<Platform::BusyGuard> busy;
+    if (style_.many) busy.emplace();
+    if (style_.many) Records(plot_, static_cast<std::size_t>(cts * (cts - 1) * n) + 1, true);
+    // A batch's cells keep their arrays for the next batch: a million pairs
+    // in fresh arrays cost as much again in faulting their pages in.
+    std::vector<Cell> cells(batch);
+    for (std::size_t from = 0; from < order.size(); from += batch) {
+      std::size_t used = 0;
+      for (std::size_t j = from; j < order.size() && j < from + batch; ++j) {
+        Cell& c = cells[used];
+        c.I = order[j].first;
+        c.K = order[j].second;
+        reader.Read(c);
+        if (UpperBound(*c.X) < 1) continue;
+        c.Left = layout_.Left(c.I);
+        c.Top = layout_.Top(c.K);
+        c.First = plot_.SX.size();
+        if (style_.many) Records(plot_, c.First + static_cast<std::size_t>(UpperBound(*c.X)), false);
+        ++used;
+      }
+      Workers::Run(
+          static_cast<Integer>(used), [&](Integer j) { Gather(cells[static_cast<std::size_t>(j)]); },
+          [] { Platform::YieldNow(); });
+      for (std::size_t j = 0; j < used; ++j) DrawCell(cells[j]);
+    }
+  }
+
+ private:
+  // What a cell of many points works out before it is drawn, on a thread
+  // of its own: the image of its discs and its point records.
+  void Gather(Cell& c) const {
+    if (!style_.many) return;
+    const double imageLeft = std::floor(c.Left - style_.reach), imageTop = std::floor(c.Top - style_.reach);
+    Multivariate::CellDots dots(Platform::CeilToInteger(0.9 * layout_.cw + 2 * style_.reach) + 1,
+                                Platform::CeilToInteger(0.9 * layout_.ch + 2 * style_.reach) + 1, style_.s,
+                                style_.opacity, style_.symbols ? 1 : 0);
+    for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
+      double px = 0, py = 0;
+      layout_.Place(c, l, px, py);
+      const Integer obs = At(*c.Map, l);
+      dots.Add(px + style_.shift - imageLeft, py + style_.shift - imageTop, result_.Colour(obs));
+      const std::size_t record = c.First + static_cast<std::size_t>(l - 1);
+      plot_.SX[record] = Platform::RoundToInteger(px);
+      plot_.SY[record] = Platform::RoundToInteger(py);
+      plot_.SObs[record] = obs;
+    }
+    c.Dots = dots.Image(imageLeft, imageTop);
+  }
+
+  void DrawCell(Cell& c) {
+    if (style_.coefficient) Coefficient(c);
+    if (style_.numbers) return;
+    if (!paint_.Raster()) plot_.Opacity = 80;
+    paint_.Colour({200, 200, 200});
+    paint_.Frame(c.Left, c.Top, 0.9 * layout_.cw, 0.9 * layout_.ch);
+    if (c.Dots) paint_.Image(std::move(c.Dots));
+    if (!style_.many) Points(c);
+    paint_.EndCell();
+    if (!paint_.Raster()) plot_.Opacity = 100;
+  }
+
+  // The cell's shade, and its coefficient written when the coefficients
+  // stand for the points.
+  void Coefficient(Cell& c) {
+    c.R = result_.Correlations(c.I, c.K);
+    // An undefined coefficient (one pair, a variable without spread) gets
+    // no shade and shows as "*".
+    const bool defined = UpperBound(*c.X) >= 2 && std::isfinite(c.R);
+    // Under points the shade stops at (153, 153, 153): black points keep a
+    // contrast of 7 to 1 on it and pure blue ones 3 to 1, the least a mark
+    // needs to be seen, however strong the correlation. Under the
+    // coefficients alone it runs from white to black.
+    Integer t = 255;
+    if (defined) {
+      const double a = std::fabs(c.R);
+      t = Platform::TruncToInteger(style_.numbers ? 255 * (1 - a) : 255 - 102 * a);
+      paint_.Colour({static_cast<int>(t), static_cast<int>(t), static_cast<int>(t)});
+      paint_.Shade(c.Left, c.Top, 0.9 * layout_.cw, 0.9 * layout_.ch);
+    }
+    if (!style_.numbers) return;
+    // Black on a shade darker than mid-grey cannot be read: the coefficient
+    // of a strong correlation is written in white there.
+    paint_.Colour(t < 128 ? Platform::Rgb(255, 255, 255) : kBlack);
+    paint_.Text(defined ? Platform::FormatNumber(c.R, "+0.00;-0.00;0.00") : "*", layout_.CentreX(c.I),
+                layout_.CentreY(c.K));
+  }
+
+  // The cell's points one by one, each recorded.
+  void Points(const Cell& c) {
+    for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
+      const Integer obs = At(*c.Map, l);
+      double px = 0, py = 0;
+      layout_.Place(c, l, px, py);
+      paint_.Disc(px, py, style_.s, result_.Colour(obs));
+      plot_.SX.push_back(Platform::RoundToInteger(px));
+      plot_.SY.push_back(Platform::RoundToInteger(py));
+      plot_.SObs.push_back(obs);
+    }
+  }
+
+  PlotClass& plot_;
+  MatrixPainter& paint_;
+  const MultivariateResult& result_;
+  const MatrixLayout& layout_;
+  const MatrixStyle style_;
+};
+
+}  // namespace
+
 void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   const MultivariatePlots::MultivariateResult& result = Computed;
   const Multivariate::Ranges& R = result.R;
-  const bool faster = result.Settings.Faster;
   const Integer W = MatrixCanvas->Target().Width(), H = MatrixCanvas->Target().Height();
   PlotClass& plot = *Plot;
+  // "Faster" paints into the raster picture kept between paints.
   std::optional<Platform::Surface> pg;
-  if (faster) {
+  if (result.Settings.Faster) {
     if (MatrixPicture.IsEmpty() || MatrixPicture.Width() != W || MatrixPicture.Height() != H)
       MatrixPicture = Platform::RasterImage(W, H);
     pg.emplace(MatrixPicture.OpenSurface());
@@ -258,140 +431,20 @@ void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
   }
   // The shades are opaque whatever the last drawing of another tab left.
   plot.Opacity = 100;
-  MatrixPainter paint(plot, pg ? &*pg : nullptr);
-  const Integer cts = R.Cts;
-  auto finish = [&] {
-    if (pg) {
-      pg.reset();
-      g.DrawRaster(MatrixPicture, 0, 0);
-    } else {
-      plot.Display(g);
-    }
-  };
-  if (cts < 2 || UpperBound(R.P) < 1) return finish();
-
-  const double cw = std::floor(static_cast<double>(W - 6) / static_cast<double>(cts));
-  const double ch = std::floor(static_cast<double>(H - 6) / static_cast<double>(cts));
-  const double x0 = std::trunc((static_cast<double>(W) - cw * static_cast<double>(cts)) / 2);
-  const double y0 = std::trunc((static_cast<double>(H) - ch * static_cast<double>(cts)) / 2);
-  auto centreX = [&](Integer i) { return x0 + (static_cast<double>(i) - 0.5) * cw; };
-  auto centreY = [&](Integer k) { return y0 + (static_cast<double>(k) - 0.5) * ch; };
-
-  paint.Colour(kBlack);
-  if (pg) pg->SetTextSize(10);
-  else plot.MeasureTextSize = 10;
-  for (Integer k = 1; k <= cts; ++k) paint.Text(At(R.VariableName, k), centreX(k), centreY(k));
-
-  const String& method = result.Settings.Correlation;
-  const bool pearson = Platform::SameText(method, "Pearson"), spearman = Platform::SameText(method, "Spearman");
-  const bool numbers = result.Settings.Coefficients;
-  const double s = static_cast<double>(plot.PointSize);
-  // Many points: each cell's discs are gathered into one image, the cells
-  // of a batch on threads of their own. The plot's symbols are discs with
-  // an opaque outline, a pixel wide, set a little off as the plot's ovals
-  // with a border are.
-  const bool many = UpperBound(R.P) > kMatrixDiscsAtMost && !numbers;
-  const bool symbols = !paint.Raster() && plot.Symbols;
-  const double opacity = paint.Raster() ? 100 : 80;
-  const double shift = symbols ? 0.85 : paint.Shift();
-  const double reach = std::ceil(s) + 2;
-  // Where a point of a cell is drawn: a variable constant over the cell's
-  // pairs puts its points mid-cell.
-  auto place = [&](const Cell& c, Integer l, double& px, double& py) {
-    px = c.MaxX > c.MinX ? x0 + (static_cast<double>(c.I) - 0.9) * cw + 0.8 * cw * (At(*c.X, l) - c.MinX) / (c.MaxX - c.MinX)
-                         : centreX(c.I);
-    py = c.MaxY > c.MinY ? y0 + (static_cast<double>(c.K) - 0.1) * ch - 0.8 * ch * (At(*c.Y, l) - c.MinY) / (c.MaxY - c.MinY)
-                         : centreY(c.K);
-  };
-  // What a cell works out before it is drawn, on a thread of its own when
-  // there are many points.
-  auto gather = [&](Cell& c) {
-    if (!many) return;
-    const double imageLeft = std::floor(c.Left - reach), imageTop = std::floor(c.Top - reach);
-    Multivariate::CellDots dots(Platform::CeilToInteger(0.9 * cw + 2 * reach) + 1,
-                                Platform::CeilToInteger(0.9 * ch + 2 * reach) + 1, s, opacity, symbols ? 1 : 0);
-    for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
-      double px = 0, py = 0;
-      place(c, l, px, py);
-      const Integer obs = At(*c.Map, l);
-      dots.Add(px + shift - imageLeft, py + shift - imageTop, result.Colour(obs));
-      const std::size_t record = c.First + static_cast<std::size_t>(l - 1);
-      plot.SX[record] = Platform::RoundToInteger(px);
-      plot.SY[record] = Platform::RoundToInteger(py);
-      plot.SObs[record] = obs;
-    }
-    c.Dots = dots.Image(imageLeft, imageTop);
-  };
-  auto draw = [&](Cell& c) {
-    const Integer pairs = UpperBound(*c.X);
-    if (pearson || spearman) c.R = result.Correlations(c.I, c.K);
-    if (pearson || spearman) {
-      // An undefined coefficient (one pair, a variable without spread)
-      // gets no shade and shows as "*".
-      const bool defined = pairs >= 2 && std::isfinite(c.R);
-      // Under points the shade stops at (153, 153, 153): black points keep
-      // a contrast of 7 to 1 on it and pure blue ones 3 to 1, the least a
-      // mark needs to be seen, however strong the correlation. Under the
-      // coefficients alone it runs from white to black.
-      Integer t = 255;
-      if (defined) {
-        const double a = std::fabs(c.R);
-        t = Platform::TruncToInteger(numbers ? 255 * (1 - a) : 255 - 102 * a);
-        paint.Colour({static_cast<int>(t), static_cast<int>(t), static_cast<int>(t)});
-        paint.Shade(c.Left, c.Top, 0.9 * cw, 0.9 * ch);
-      }
-      if (numbers) {
-        // Black on a shade darker than mid-grey cannot be read: the
-        // coefficient of a strong correlation is written in white there.
-        paint.Colour(t < 128 ? Platform::Rgb(255, 255, 255) : kBlack);
-        paint.Text(defined ? Platform::FormatNumber(c.R, "+0.00;-0.00;0.00") : "*", centreX(c.I), centreY(c.K));
-      }
-    }
-    if (numbers) return;
-    if (!paint.Raster()) plot.Opacity = 80;
-    paint.Colour({200, 200, 200});
-    paint.Frame(c.Left, c.Top, 0.9 * cw, 0.9 * ch);
-    if (c.Dots) paint.Image(std::move(c.Dots));
-    for (Integer l = 1; l <= pairs && !many; ++l) {
-      const Integer obs = At(*c.Map, l);
-      double px = 0, py = 0;
-      place(c, l, px, py);
-      paint.Disc(px, py, s, result.Colour(obs));
-      plot.SX.push_back(Platform::RoundToInteger(px));
-      plot.SY.push_back(Platform::RoundToInteger(py));
-      plot.SObs.push_back(obs);
-    }
-    paint.EndCell();
-    if (!paint.Raster()) plot.Opacity = 100;
-  };
-  // The cells in drawing order, a batch at a time: each paired in turn,
-  // gathered at once.
-  const std::vector<std::pair<Integer, Integer>> order = CellOrder(cts);
-  const std::size_t batch = many ? static_cast<std::size_t>(Workers::ThreadCount()) : 1;
-  const Integer n = UpperBound(R.P);
-  const CellReader reader(result.Columns);
-  if (many) Records(plot, static_cast<std::size_t>(cts * (cts - 1) * n) + 1, true);
-  // A batch's cells keep their arrays for the next batch: a million pairs
-  // in fresh arrays cost as much again in faulting their pages in.
-  std::vector<Cell> cells(batch);
-  for (std::size_t from = 0; from < order.size(); from += batch) {
-    std::size_t used = 0;
-    for (std::size_t j = from; j < order.size() && j < from + batch; ++j) {
-      Cell& c = cells[used];
-      c.I = order[j].first;
-      c.K = order[j].second;
-      reader.Read(c);
-      if (UpperBound(*c.X) < 1) continue;
-      c.Left = x0 + (static_cast<double>(c.I) - 0.95) * cw;
-      c.Top = y0 + (static_cast<double>(c.K) - 0.95) * ch;
-      c.First = plot.SX.size();
-      if (many) Records(plot, c.First + static_cast<std::size_t>(UpperBound(*c.X)), false);
-      ++used;
-    }
-    Workers::Run(
-        static_cast<Integer>(used), [&](Integer j) { gather(cells[static_cast<std::size_t>(j)]); },
-        [] { Platform::YieldNow(); });
-    for (std::size_t j = 0; j < used; ++j) draw(cells[j]);
+  if (R.Cts >= 2 && UpperBound(R.P) >= 1) {
+    MatrixPainter paint(plot, pg ? &*pg : nullptr);
+    const MatrixLayout layout(W, H, R.Cts);
+    // The names on the diagonal.
+    paint.Colour(kBlack);
+    if (pg) pg->SetTextSize(10);
+    else plot.MeasureTextSize = 10;
+    for (Integer k = 1; k <= R.Cts; ++k) paint.Text(At(R.VariableName, k), layout.CentreX(k), layout.CentreY(k));
+    MatrixCells(plot, paint, result, layout).Draw();
   }
-  finish();
+  if (pg) {
+    pg.reset();
+    g.DrawRaster(MatrixPicture, 0, 0);
+  } else {
+    plot.Display(g);
+  }
 }

@@ -20,6 +20,9 @@ namespace Multivariate {
 
 constexpr Integer kFeatures = 20;
 
+// What shades the scatterplot matrix's cells.
+enum class CorrelationKind { None, Pearson, Spearman };
+
 struct Ranges {
   std::vector<Integer> VariableID = std::vector<Integer>(1);
   std::vector<String> VariableName = std::vector<String>(1);
@@ -61,85 +64,8 @@ struct Column {
 std::vector<Column> MatrixColumns(const DataWindow& data, const Ranges& r);
 
 // The matrix's coefficients c(i, k), i != k = 1 .. r.Cts, over the pairs of
-// usable variables i and k of the columns: "Pearson" or "Spearman" (any
-// letter case); an empty grid for any other method. Undefined coefficients
-// are NaN.
-Grid<double> MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r, const String& method);
+// usable variables i and k of the columns; an empty grid for None.
+// Undefined coefficients are NaN.
+Grid<double> MatrixCorrelations(const std::vector<Column>& columns, const Ranges& r, CorrelationKind method);
 
 }  // namespace Multivariate
-
-namespace MultivariatePlots {
-
-// What the Multivariate Plots window's controls ask for.
-struct MultivariateSettings {
-  // The ticked variables' names, in ticking order.
-  std::vector<String> Ticked;
-  // What shades the matrix's cells: "None", "Pearson" or "Spearman".
-  String Correlation = "None";
-  // The matrix painted straight into a picture, without point blending.
-  bool Faster = false;
-  // The matrix shows the coefficients instead of the points.
-  bool Coefficients = false;
-  // The Star tab's glyphs: "Star", "Profile" or "Face".
-  String Shape = "Star";
-  // The Curve tab's drawing: "Parallel", "Andrews" or "Repeated".
-  String Curve = "Parallel";
-  // The continuous variable selected in the list (0 for none), emphasised
-  // in stars and profiles.
-  Integer Emphasised = 0;
-  // The tab shown: what only one tab draws (the matrix's coefficients, the
-  // chi-square plot, the Andrews and repeated ranges) is computed while it
-  // shows, since at a million observations each takes seconds.
-  String Tab = "Matrix";
-  // The face features' variables as the features window set them, and the
-  // usable variables (VariableID) they were set for; the faces keep them
-  // while the usable variables stay those, and take the default map otherwise
-  // or while Map is empty.
-  struct FaceFeatures {
-    std::vector<Integer> Variables;
-    std::vector<Integer> Map;
-  } Faces;
-};
-
-// What the tabs draw.
-struct MultivariateResult {
-  MultivariateSettings Settings;
-  Multivariate::Ranges R;
-  // The values drawn: Values(i, k) is usable variable k's value (k = 1 ..
-  // R.Cts) for the i-th observation of R.P, read once here so that no paint
-  // reads the data set.
-  Grid<Double> Values;
-  // Values(i, k) placed in its variable's range, 0 at the least, 1 at the
-  // greatest.
-  Double Scaled(Integer i, Integer k) const {
-    const auto j = static_cast<std::size_t>(k);
-    return (Values(i, k) - R.Mins[j]) / (R.Maxs[j] - R.Mins[j]);
-  }
-  // The scatterplot matrix's columns (Multivariate::MatrixColumns) and
-  // coefficients (Multivariate::MatrixCorrelations).
-  std::vector<Multivariate::Column> Columns;
-  Grid<double> Correlations;
-  // Each observation's colour (1 .. the data set's observations), read once
-  // here so that no paint asks the data set.
-  std::vector<Platform::Rgb> Colours = std::vector<Platform::Rgb>(1);
-  Platform::Rgb Colour(Integer observation) const { return Colours[static_cast<std::size_t>(observation)]; }
-  // The chi-square plot: the squared distances of the observations R.P
-  // ascending (ChiOrder(i) is the place in R.P of the i-th), the chi-square
-  // quantiles they are plotted against; no distances when the covariance
-  // has no inverse.
-  bool ChiSolved = false;
-  std::vector<double> ChiDistances = std::vector<double>(1, 0.0);
-  std::vector<Integer> ChiOrder = std::vector<Integer>(1, 0);
-  std::vector<double> ChiQuantiles = std::vector<double>(1, 0.0);
-  // The Andrews curves' values at the sample points lie in this range
-  // (started from the widest ranges of the variables).
-  double AndrewsLower = 0, AndrewsUpper = 0;
-  // The repeated profiles: the range of the values, and each usable
-  // variable's time (1-based).
-  double RepeatedMin = 0, RepeatedMax = 0;
-  std::vector<double> RepeatedTimes = std::vector<double>(1, 0.0);
-};
-
-MultivariateResult Compute(const DataWindow& data, const MultivariateSettings& settings);
-
-}  // namespace MultivariatePlots

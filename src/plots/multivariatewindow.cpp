@@ -140,6 +140,7 @@ void ChernoffControlWindow::VariableMenu_Change() {
 StarWindow::StarWindow(DataWindow& data) : PlotWindow(data) {}
 
 StarWindow::~StarWindow() {
+  StopComputing();
   if (ChernoffMapWindow) {
     ChernoffMapWindow->StarPlot = nullptr;
     ChernoffMapWindow->Close();
@@ -147,6 +148,7 @@ StarWindow::~StarWindow() {
 }
 
 bool StarWindow::OnCloseRequested() {
+  StopComputing();
   if (ChernoffMapWindow) ChernoffMapWindow->Close();
   return true;
 }
@@ -271,7 +273,7 @@ void StarWindow::MakeControls() {
     ShowFeaturesWindow();
   };
   CorrelationMenu->OnChange = [this] {
-    PlotlessBox->SetVisible(!Platform::SameText(CorrelationMenu->Text(), "None"));
+    PlotlessBox->SetVisible(Settings().Correlation != MultivariatePlots::CorrelationKind::None);
     Changed(MatrixCanvas);
   };
   ShapeMenu->OnChange = [this] { ShapeMenu_Change(); };
@@ -336,9 +338,12 @@ void StarWindow::SelectBox_CellAction(Integer row) {
   UpdateWindow();
 }
 
+// The selected variable is emphasised in the stars and profiles: a choice
+// of the drawing, which the computation does not read.
 void StarWindow::SelectBox_Change() {
-  Recompute(true);
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Star")) StarCanvas->Invalidate();
+  const MultivariatePlots::MultivariateSettings s = Settings();
+  Computed.Settings.Emphasised = s.Emphasised;
+  if (s.Tab == MultivariatePlots::PlotTab::Star) StarCanvas->Invalidate();
 }
 
 // A variable's name dragged out of the list as text, to wherever names are
@@ -356,7 +361,8 @@ void StarWindow::ShapeMenu_Change() {
 void StarWindow::ShowFeaturesWindow() {
   // A floating window stands in front of every window: it shows only while
   // the faces it edits do, beside this window and not over it.
-  const bool faces = Platform::SameText(PlotPanel->ShownCaption(), "Star") && Platform::SameText(ShapeMenu->Text(), "Face");
+  const MultivariatePlots::MultivariateSettings s = Settings();
+  const bool faces = s.Tab == MultivariatePlots::PlotTab::Star && s.Shape == MultivariatePlots::GlyphShape::Face;
   if (faces) {
     // Made when faces are first asked for.
     const bool made = !ChernoffMapWindow;
@@ -376,22 +382,76 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
   Platform::NotInPaint("StarWindow::Settings");
   MultivariatePlots::MultivariateSettings s;
   s.Ticked = OrderNames;
-  s.Correlation = CorrelationMenu->Text();
+  s.Correlation = MultivariatePlots::ParseCorrelation(CorrelationMenu->Text()).value_or(s.Correlation);
   s.Faster = FastBox->Value();
   s.Coefficients = PlotlessBox->Value();
-  s.Shape = ShapeMenu->Text();
-  s.Curve = CurveMenu->Text();
+  s.Shape = MultivariatePlots::ParseShape(ShapeMenu->Text()).value_or(s.Shape);
+  s.Curve = MultivariatePlots::ParseCurve(CurveMenu->Text()).value_or(s.Curve);
   const Integer row = SelectBox->SelectedRow();
   s.Emphasised = row >= 0 ? DataSet->ContinuousID(SelectBox->CellText(row, 0)) : 0;
-  s.Tab = PlotPanel->ShownCaption();
+  s.Tab = MultivariatePlots::ParseTab(PlotPanel->ShownCaption()).value_or(s.Tab);
   s.Faces = Faces;
   return s;
 }
 
-void StarWindow::Recompute(bool keepFeatures) {
-  const std::vector<Integer> before = Computed.R.VariableID;
+bool StarWindow::Recompute(bool keepFeatures) {
   if (!keepFeatures) Faces = {};
-  Computed = MultivariatePlots::Compute(*DataSet, Settings());
+  // The computation under way answers settings gone by.
+  if (job_) keepFeatures = keepFeatures && jobKeepsFeatures_;
+  StopComputing();
+  const MultivariatePlots::MultivariateSettings settings = Settings();
+  if (DataSet->Observations < MultivariatePlots::kComputedBesideFrom) {
+    Show(MultivariatePlots::Compute(*DataSet, settings), keepFeatures);
+    return true;
+  }
+  // The data set may change while the computation runs: it reads a copy.
+  auto input = std::make_shared<const MultivariatePlots::ComputeInput>(*DataSet, settings);
+  auto result = std::make_shared<MultivariatePlots::MultivariateResult>();
+  jobKeepsFeatures_ = keepFeatures;
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  job_ = Platform::BackgroundJob::Start(
+      [input, result](const std::atomic<bool>& cancelled) { *result = input->Compute(&cancelled); },
+      [this, weak, result] {
+        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+        if (!alive) return;
+        job_.reset();
+        Show(std::move(*result), jobKeepsFeatures_);
+        RepaintAll();
+      });
+  return false;
+}
+
+void StarWindow::StopComputing() {
+  if (!job_) return;
+  // Its end is never delivered; its work stops at its next step.
+  job_->Cancel();
+  job_.reset();
+}
+
+void StarWindow::FinishComputing() {
+  if (!job_) return;
+  job_->Wait();
+  Platform::Background::DeliverEnds();
+  // What is copied or saved is the last drawing: the shown tab is drawn
+  // from the result now rather than at the next paint.
+  using MultivariatePlots::PlotTab;
+  switch (Settings().Tab) {
+    case PlotTab::Matrix: MatrixCanvas->Picture(); break;
+    case PlotTab::Scatter: VectorCanvas->Picture(); break;
+    case PlotTab::Chi: ChiSquareCanvas->Picture(); break;
+    case PlotTab::Curve: CurveCanvas->Picture(); break;
+    case PlotTab::Star:
+    case PlotTab::Grid: StarCanvas->Picture(); break;
+  }
+}
+
+void StarWindow::Show(MultivariatePlots::MultivariateResult result, bool keepFeatures) {
+  const std::vector<Integer> before = Computed.R.VariableID;
+  // What changed while the result was computed and needs no computing: the
+  // emphasised variable, and a feature the features window reassigned.
+  result.Settings.Emphasised = Settings().Emphasised;
+  MultivariatePlots::KeepFaces(Faces, result.R);
+  Computed = std::move(result);
   if (keepFeatures && Computed.R.VariableID == before) return;
   // Other variables: the features start again from the default map.
   Faces = {};
@@ -411,13 +471,15 @@ void StarWindow::SetFaceFeature(Integer feature, Integer place) {
 // A control that picks no variable: the result of the new settings, the
 // features window's map kept, and the canvas it shows on repainted.
 void StarWindow::Changed(PlotCanvas* canvas) {
-  Recompute(true);
-  canvas->Invalidate();
+  if (Recompute(true)) canvas->Invalidate();
 }
 
 void StarWindow::UpdateWindow() {
   FillSelectBox();
-  Recompute(false);
+  if (Recompute(false)) RepaintAll();
+}
+
+void StarWindow::RepaintAll() {
   for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, ScatterCanvas, StarCanvas, VectorCanvas})
     c->Invalidate();
 }
@@ -429,10 +491,12 @@ bool StarWindow::OnKey(const Platform::KeyPress& key) {
 }
 
 bool StarWindow::MatrixShown() const {
-  return Platform::SameText(PlotPanel->ShownCaption(), "Matrix") && FastBox->Value();
+  const MultivariatePlots::MultivariateSettings s = Settings();
+  return s.Tab == MultivariatePlots::PlotTab::Matrix && s.Faster;
 }
 
 void StarWindow::EditCopy() {
+  FinishComputing();
   if (MatrixShown()) {
     if (!MatrixPicture.IsEmpty()) Platform::ClipboardSession().PutImage(MatrixPicture);
     return;
@@ -441,7 +505,8 @@ void StarWindow::EditCopy() {
 }
 
 void StarWindow::FileSave() {
-  if (Platform::SameText(PlotPanel->ShownCaption(), "Grid")) {
+  FinishComputing();
+  if (Settings().Tab == MultivariatePlots::PlotTab::Grid) {
     SaveGridMovie();
     return;
   }
@@ -474,29 +539,24 @@ void StarWindow::StartDrawing() {
 // The Star canvas: dispatch, and the glyph grid
 
 void StarWindow::DrawPlot(Platform::Surface& g) {
-  const String& tab = Computed.Settings.Tab;
-  if (Platform::SameText(tab, "Matrix")) return DrawMatrixPlot(g);
-  if (Platform::SameText(tab, "Scatter")) return DrawVectorPlot(g);
-  if (Platform::SameText(tab, "Chi")) return DrawChiSquarePlot(g);
-  if (Platform::SameText(tab, "Grid")) return DrawGridPlot(g);
-  if (Platform::SameText(tab, "Curve")) {
-    const String& curve = Computed.Settings.Curve;
-    if (Platform::SameText(curve, "Andrews")) return DrawCurvePlot(g);
-    if (Platform::SameText(curve, "Parallel")) return DrawParallelPlot(g);
-    if (Platform::SameText(curve, "Repeated")) return DrawRepeatedPlot(g);
-    return;
+  using MultivariatePlots::PlotTab;
+  switch (Computed.Settings.Tab) {
+    case PlotTab::Matrix: return DrawMatrixPlot(g);
+    case PlotTab::Scatter: return DrawVectorPlot(g);
+    case PlotTab::Chi: return DrawChiSquarePlot(g);
+    case PlotTab::Grid: return DrawGridPlot(g);
+    case PlotTab::Curve: return CurveCanvas_Paint(g);
+    case PlotTab::Star: return DrawGlyphs(g);
   }
-  DrawGlyphs(g);
 }
 
 void StarWindow::CurveCanvas_Paint(Platform::Surface& g) {
-  const String& curve = Computed.Settings.Curve;
-  if (Platform::SameText(curve, "Andrews"))
-    DrawCurvePlot(g);
-  else if (Platform::SameText(curve, "Repeated"))
-    DrawRepeatedPlot(g);
-  else
-    DrawParallelPlot(g);
+  using MultivariatePlots::CurveKind;
+  switch (Computed.Settings.Curve) {
+    case CurveKind::Andrews: return DrawCurvePlot(g);
+    case CurveKind::Repeated: return DrawRepeatedPlot(g);
+    case CurveKind::Parallel: return DrawParallelPlot(g);
+  }
 }
 
 void StarWindow::DrawGlyphs(Platform::Surface& g) {
@@ -514,8 +574,8 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
   plot.Top = 10;
   plot.Right = StarCanvas->Target().Width() - 10;
   plot.Bottom = StarCanvas->Target().Height() - 10;
-  const String& shape = Computed.Settings.Shape;
-  const bool profile = shape == "Profile", face = shape == "Face";
+  const MultivariatePlots::GlyphShape shape = Computed.Settings.Shape;
+  const bool profile = shape == MultivariatePlots::GlyphShape::Profile, face = shape == MultivariatePlots::GlyphShape::Face;
   const Integer n = UpperBound(R.P);
   const Glyphs::Grid grid = Glyphs::LayOut(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()), n,
                                            profile ? 0.4 : 0.5);

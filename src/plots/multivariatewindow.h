@@ -15,18 +15,22 @@
 // column keeps the ticked variables ticked. Every update notice, tick,
 // control and point-size key computes the result of the settings
 // (MultivariatePlots::Compute) and repaints; the drawings only draw the
-// result. "Face" in the Shape menu shows the floating "Chernoff Features"
+// result. On a large data set the computation runs beside the window, so a
+// tick shows at once and the window takes every click meanwhile; a change
+// made meanwhile supersedes the computation under way, and the canvases
+// repaint when the last one is done. "Face" in the Shape menu shows the floating "Chernoff Features"
 // window, which maps variables to features.
 
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 #include "platform/pictures.h"
 #include "plot/plotwindow.h"
-#include "plots/multivariateranges.h"
+#include "plots/multivariateplots.h"
 
 class StarWindow;
 
@@ -67,7 +71,7 @@ class StarWindow : public PlotWindow {
   explicit StarWindow(DataWindow& data);
   ~StarWindow() override;
 
-  // The last computation (see plots/multivariateranges.h).
+  // The last computation (see plots/multivariateplots.h).
   MultivariatePlots::MultivariateResult Computed;
   // The features window's map, a setting of the faces.
   MultivariatePlots::MultivariateSettings::FaceFeatures Faces;
@@ -106,10 +110,16 @@ class StarWindow : public PlotWindow {
   // Recomputes and marks every canvas for repainting.
   void UpdateWindow() override;
   MultivariatePlots::MultivariateSettings Settings() const;
-  // Computes the result of the settings; keepFeatures keeps the features
+  // Computes the result of the settings, at once or beside the window (see
+  // MultivariatePlots::kComputedBesideFrom); keepFeatures keeps the features
   // window's map when the usable variables stay the same (a change of a
-  // control that picks no variable).
-  void Recompute(bool keepFeatures);
+  // control that picks no variable). True when the result is in; else the
+  // canvases repaint when it comes, and not before: a repaint of the last
+  // result would hold the window as long again.
+  bool Recompute(bool keepFeatures);
+  // Whether a result is being computed beside the window; the canvases show
+  // the last one meanwhile.
+  bool Computing() const { return job_ != nullptr; }
 
   // --- Drawing: the Star canvas dispatches on the tab it was computed for.
   void DrawPlot(Platform::Surface& g);
@@ -164,4 +174,15 @@ class StarWindow : public PlotWindow {
   // Starts a drawing: an empty picture that records no observation.
   void StartDrawing();
   bool MatrixShown() const;
+  // Takes the result computed for the settings; keepFeatures as Recompute's.
+  void Show(MultivariatePlots::MultivariateResult result, bool keepFeatures);
+  // Waits for the computation under way and takes its result (for what
+  // copies or saves what the window shows).
+  void FinishComputing();
+  void StopComputing();
+  // Marks every canvas for repainting; those of the tab shown repaint.
+  void RepaintAll();
+  std::shared_ptr<Platform::BackgroundJob> job_;
+  // Whether every change the computation under way answers kept the map.
+  bool jobKeepsFeatures_ = true;
 };

@@ -7,7 +7,6 @@
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
-#include "numerics/kde.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/onebased.h"
@@ -23,7 +22,7 @@ using Platform::Index;
 using Platform::UpperBound;
 
 const Platform::Rgb kBlack{0, 0, 0};
-constexpr Integer kGrid = 256;
+using UnivariatePlots::kDensityGrid;
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
   const double d = r.Divisor;
   P.Ymin = 0;
   P.Ymax = static_cast<double>(r.MaxCount) / d;
-  P.VerticalAxis(Computed.Shown.Display);
+  P.VerticalAxis(UnivariateOptions::Text(Computed.Shown.Display));
   const double W = static_cast<double>(P.Width());
   P.HorizontalAxis(Values().Label);
   P.Opacity = 90;
@@ -109,7 +108,7 @@ void PolygonWindow::ShowDensity(const std::vector<double>& values, Integer group
     factor = static_cast<double>(UpperBound(values) * P.Height()) * (h.Hi - h.Lo) / (h.Bins * scale);
   }
   const double s = 1 / P.Xscale();
-  const Reliability::Model m = Reliability::ModelOf(ModelName());
+  const Reliability::Model m = ModelName();
   auto height = [&](double x) {
     return static_cast<double>(P.Bottom) - Reliability::DensityFunction(m, x, params) * factor;
   };
@@ -126,107 +125,6 @@ void PolygonWindow::ShowDensity(const std::vector<double>& values, Integer group
 
 // ---------------------------------------------------------------------------
 // Density tab
-
-UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const std::vector<double>& X,
-                                                  const std::vector<Integer>& XObs,
-                                                  const UnivariateSettings& settings) {
-  using Mode = UnivariateDensity::Colouring;
-  UnivariateDensity r;
-  const Integer n = UpperBound(X);
-  if (n == 0) return r;
-  r.Values = true;
-  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
-  const String& kernel = settings.Kernel;
-  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
-  r.H = h;
-  const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
-  r.GridLo = gridLo;
-  r.Step = (gridHi - gridLo) / kGrid;
-  const bool stacked = settings.Stack;
-  Integer v = 0;
-  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
-    r.ColourName = At(data.Variable, data.ColourVariable);
-    if (data.IsCategorical(r.ColourName)) {
-      r.Mode = Mode::ByLevel;
-      v = data.CategoricalID(r.ColourName);
-    } else {
-      r.Mode = Mode::Shaded;
-      v = data.ContinuousID(r.ColourName);
-    }
-  }
-  if (r.Mode == Mode::Shaded) {
-    std::vector<double> levels(X.size(), 0.0);
-    std::vector<char> counted(X.size(), 0);
-    for (Integer i = 1; i <= n; ++i) {
-      const Integer obs = At(XObs, i);
-      if (!data.IsPresent(v, obs)) continue;
-      counted[Index(i)] = 1;
-      levels[Index(i)] = data.ObservationLevel(obs);
-    }
-    std::vector<double> average;
-    KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);
-    KernelDensityEstimation::KDE1D(kernel, average, r.Shade, kGrid, h, gridHi - gridLo);
-  }
-  std::vector<std::vector<double>>& curves = r.Curves;
-  if (r.Mode != Mode::ByLevel) {
-    Numerics::DensityEstimates(kernel, X, h, gridLo, gridHi, r.Density);
-    curves.assign(2, std::vector<double>(kGrid + 1, 0.0));
-    for (Integer i = 1; i <= kGrid && i <= UpperBound(r.Density); ++i) curves[1][Index(i)] = At(r.Density, i);
-    r.Top = Numerics::Maximum(r.Density);
-    return r;
-  }
-  const Integer K = data.LevelCount(v);
-  curves.assign(Index(K) + 1, std::vector<double>(kGrid + 1, 0.0));
-  // One pass sorts the values into the colouring variable's levels.
-  std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
-  for (Integer i = 1; i <= n; ++i) {
-    const Integer code = data.CodeOf(v, At(XObs, i));
-    if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
-  }
-  std::vector<double> density;
-  for (Integer j = 1; j <= K; ++j) {
-    const std::vector<double>& values = byLevel[Index(j)];
-    const Integer m = UpperBound(values);
-    if (m == 0) {
-      if (stacked) curves[Index(j)] = curves[Index(j - 1)];
-      continue;
-    }
-    Numerics::DensityEstimates(kernel, values, h, gridLo, gridHi, density);
-    for (Integer i = 1; i <= kGrid && i <= UpperBound(density); ++i) {
-      const double d = At(density, i);
-      curves[Index(j)][Index(i)] =
-          stacked ? curves[Index(j - 1)][Index(i)] + d * static_cast<double>(m) / static_cast<double>(n) : d;
-      r.Top = std::max(r.Top, curves[Index(j)][Index(i)]);
-    }
-    Platform::YieldNow();
-  }
-  return r;
-}
-
-void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateFits& fits,
-                                         const UnivariateSettings& settings, const std::vector<String>& levelNames,
-                                         bool split) {
-  if (!r.Values || Platform::SameText(settings.Model, "None")) return;
-  // The same choice of curves as the drawing makes: one for each colour
-  // level when the split is the colour and the levels are not stacked, and
-  // the whole sample's otherwise.
-  const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, settings.Split);
-  std::vector<Integer> groups;
-  if (r.Mode == UnivariateDensity::Colouring::ByLevel && !settings.Stack && splitIsColour)
-    for (Integer j = 1; j < static_cast<Integer>(r.Curves.size()); ++j) groups.push_back(j);
-  if (!split || !splitIsColour || settings.Stack) groups.push_back(0);
-  const Reliability::Model m = Reliability::ModelOf(settings.Model);
-  constexpr Integer kSteps = 512;
-  std::vector<double> params;
-  for (const Integer group : groups) {
-    if (!FitParameters(fits, settings.Model, levelNames, group, params)) continue;
-    for (Integer i = 0; i <= kSteps; ++i) {
-      const double x = r.Lo + (r.Hi - r.Lo) * static_cast<double>(i) / static_cast<double>(kSteps);
-      const double d = Reliability::DensityFunction(m, x, params);
-      if (std::isfinite(d)) r.Top = std::max(r.Top, d);
-    }
-  }
-}
 
 void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   using Mode = UnivariateDensity::Colouring;
@@ -251,7 +149,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   if (mode == Mode::Shaded) {
     P.Opacity = 90;
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step) + 1, 2);
-    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step) + 1, kGrid);
+    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step) + 1, kDensityGrid);
     for (Integer i = first; i <= last; ++i) {
       P.SetColour(Graphs::ShadeColour(Platform::CheckedElement(r.Shade, i, 0.5)));
       std::vector<double> strip = {0,
@@ -265,7 +163,7 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
     P.Opacity = 75;
     // Each grid element is drawn at the point it estimates, lo + i·step.
     const Integer first = std::max<Integer>(Platform::FloorToInteger((P.Xmin - gridLo) / step), 1);
-    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step), kGrid);
+    const Integer last = std::min<Integer>(Platform::CeilToInteger((P.Xmax - gridLo) / step), kDensityGrid);
     const Integer K = static_cast<Integer>(r.Curves.size()) - 1;
     for (Integer j = K; j >= 1; --j) {
       P.SetColour(mode == Mode::ByLevel ? Numerics::GroupColour(j) : kBlack);
@@ -335,7 +233,7 @@ void PolygonWindow::DrawNormalPlot() {
     std::vector<double> params;
     if (!NoModel() && GetEstimates(s.Group, params)) {
       P.SetColour(coloured ? Numerics::GroupColour(s.Group) : kBlack);
-      const Reliability::Model m = Reliability::ModelOf(ModelName());
+      const Reliability::Model m = ModelName();
       ModelCurve(P, false, [&](double x) {
         const double F = Reliability::FailureFunction(m, x, params);
         // Where F is 0, 1 or no number there is no finite score.
@@ -391,7 +289,7 @@ void PolygonWindow::DrawQuantilePlot() {
     std::vector<double> params;
     if (!NoModel() && GetEstimates(j, params)) {
       P.SetColour(colour);
-      const Reliability::Model m = Reliability::ModelOf(ModelName());
+      const Reliability::Model m = ModelName();
       ModelCurve(P, swap, [&](double x) { return Reliability::FailureFunction(m, x, params); });
     }
     const Integer m = UpperBound(s.Along);
@@ -462,7 +360,7 @@ void PolygonWindow::DrawWeibullPP() {
     std::vector<double> params;
     if (!NoModel() && GetEstimates(g, params)) {
       P.SetColour(colour);
-      const Reliability::Model model = Reliability::ModelOf(ModelName());
+      const Reliability::Model model = ModelName();
       ModelCurve(P, false, [&](double x) {
         const double F = Reliability::FailureFunction(model, std::exp(x), params);
         return F > 0 && F < 1 ? std::log(-std::log(1 - F)) : std::nan("");

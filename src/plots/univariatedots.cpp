@@ -2,14 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lifetime/reliability.h"
 #include "numerics/axes.h"
-#include "numerics/descriptive.h"
-#include "numerics/groups.h"
-#include "numerics/kmeans.h"
-#include "numerics/sorting.h"
 #include "platform/checked.h"
-#include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
@@ -36,54 +30,6 @@ Integer WidestText(const PlotClass& plot, const std::vector<String>& texts) {
 
 // ---------------------------------------------------------------------------
 // Dot tab
-
-UnivariateDots UnivariatePlots::ComputeDots(const DataWindow& data, const UnivariateValues& v,
-                                            const UnivariateSettings& settings) {
-  UnivariateDots r;
-  if (UpperBound(v.X) < 1) return r;
-  r.Values = true;
-  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
-  const String& clusters = settings.Cluster;
-  const String& item = settings.Error;
-  auto strip = [&](const std::vector<double>& values) {
-    UnivariateStrip out;
-    const Integer n = UpperBound(values);
-    if (n < 1) return out;
-    if (clusters.find("means") != String::npos) {
-      out.Clusters = clusters.empty() ? 0 : clusters[0] - '0';
-      out.ClusterMeans = Numerics::KMeans(values, out.Clusters)->Means;
-    }
-    if (n < 2) return out;
-    out.Mean = Numerics::Mean(values);
-    if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
-      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, data.ConfidenceAlpha());
-    } else if (Platform::SameText(item, "Box Plot")) {
-      std::vector<double> sorted = values;
-      Numerics::OneSort(sorted);
-      out.Box = UnivariateLayout::Summarise(sorted);
-    }
-    return out;
-  };
-  if (v.GID == 0) {
-    r.Strips.push_back(strip(v.X));
-    return r;
-  }
-  const Integer k = v.Groups;
-  if (k < 1) return r;
-  if (settings.OrderByMean) {
-    r.Order = LevelOrder(data, v, true, settings.ReverseOrder);
-  } else if (data.ContinuousID(settings.Split) > 0) {
-    r.Order = LevelOrder(data, v, false, settings.ReverseOrder);
-  } else {
-    Numerics::IdentityPermutation(k, r.Order);
-  }
-  r.Strips.resize(Index(k) + 1);
-  for (Integer level = 1; level <= k; ++level) {
-    r.Strips[Index(level)] = strip(v.LevelValues[Index(level)]);
-    Platform::YieldNow();
-  }
-  return r;
-}
 
 void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
   PlotClass& P = DotPlot();
@@ -198,14 +144,14 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
   const double M = P.YTransformSwap(strip.Mean, H);
   const double e = c + half;
-  const String& item = Computed.Shown.Error;
-  if (item.size() >= 4 && Platform::SameText(item.substr(0, 4), "Mean")) {
+  const UnivariateOptions::ErrorBar item = Computed.Shown.Error;
+  if (UnivariateOptions::IsMeanBar(item)) {
     const double d = strip.ErrorHalf * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
     P.DrawLineSwap(e + 6, M - d, e + 12, M - d, H);
     P.DrawLineSwap(e + 6, M + d, e + 12, M + d, H);
     P.DrawLineSwap(e + 9, M - d, e + 9, M + d, H);
-  } else if (Platform::SameText(item, "Box Plot")) {
+  } else if (item == UnivariateOptions::ErrorBar::BoxPlot) {
     const UnivariateLayout::BoxSummary& box = strip.Box;
     const double q1 = P.YTransformSwap(box.Q1, H), q2 = P.YTransformSwap(box.Median, H);
     const double q3 = P.YTransformSwap(box.Q3, H), u = P.YTransformSwap(box.Upper, H);
@@ -222,55 +168,6 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
 
 // ---------------------------------------------------------------------------
 // Box tab
-
-UnivariateBoxes UnivariatePlots::ComputeBoxes(const DataWindow& data, const UnivariateValues& v,
-                                              const UnivariateSettings& settings, const UnivariateFits& fits) {
-  UnivariateBoxes r;
-  const Integer n = UpperBound(v.X);
-  if (n < 1) return r;
-  r.Values = true;
-  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
-  const String& model = settings.Model;
-  const bool modelled = !Platform::SameText(model, "None");
-  auto summarise = [&](std::vector<double> values, Integer group, Integer count, double factor) {
-    UnivariateBox b;
-    Numerics::OneSort(values);
-    b.Count = count;
-    b.Factor = factor;
-    if (UpperBound(values) < 1) return b;
-    b.Drawn = true;
-    b.Box = UnivariateLayout::Summarise(values);
-    std::vector<double> params;
-    if (modelled && FitParameters(fits, model, v.LevelNames, group, params)) {
-      b.ModelQ1 = Reliability::FailureQuantile(model, 0.25, params);
-      b.ModelMedian = Reliability::FailureQuantile(model, 0.5, params);
-      b.ModelQ3 = Reliability::FailureQuantile(model, 0.75, params);
-      b.Model = std::isfinite(b.ModelQ1) && std::isfinite(b.ModelMedian) && std::isfinite(b.ModelQ3);
-    }
-    return b;
-  };
-  if (v.GID == 0) {
-    r.Boxes.push_back(summarise(v.X, 0, n, 0.8));
-    return r;
-  }
-  const Integer k = v.Groups;
-  if (k < 1) return r;
-  r.Order = LevelOrder(data, v, data.ContinuousID(settings.Split) < 1, settings.ReverseOrder);
-  const std::vector<double>& counts = v.GCounts;
-  std::vector<double> factor(Index(k) + 1, 0.8);
-  if (settings.VariableWidth) {
-    double widest = 0;
-    for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(counts[Index(i)]));
-    for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(counts[Index(i)]) / widest : 0.8;
-  }
-  r.Boxes.resize(Index(k) + 1);
-  for (Integer level = 1; level <= k; ++level) {
-    r.Boxes[Index(level)] = summarise(v.LevelValues[Index(level)], level,
-                                      Platform::TruncToInteger(counts[Index(level)]), factor[Index(level)]);
-    Platform::YieldNow();
-  }
-  return r;
-}
 
 void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   PlotClass& P = *Plot;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "plots/univariateoptions.h"
 
 namespace UnivariateLayout {
 
@@ -32,9 +33,9 @@ struct BoxSummary {
 BoxSummary Summarise(const std::vector<double>& sorted);
 
 // Half the length of the dot plot's error bar in data units, for the
-// "Display:" item ("Mean ± SD", "± SE", "± CI", "± PI") at level alpha; NaN
-// for any other item or fewer than two values.
-double ErrorHalfLength(const String& item, const std::vector<double>& values, double alpha);
+// "Display:" bar ("Mean ± SD", "± SE", "± CI", "± PI") at level alpha; NaN
+// for any other bar or fewer than two values.
+double ErrorHalfLength(UnivariateOptions::ErrorBar bar, const std::vector<double>& values, double alpha);
 
 // The bin (1..bins) of x among bins of width w from lo: bins closed on the
 // right (the lowest value in bin 1), x compared with the edges lo + j·w
@@ -42,25 +43,35 @@ double ErrorHalfLength(const String& item, const std::vector<double>& values, do
 // moves a value lying on an edge.
 Integer BinOf(double x, double lo, double w, Integer bins);
 
-// BinOf for the many values of one histogram: the first guess multiplies by
-// the width's reciprocal, found once, and the edge comparisons then settle
-// the bin exactly as BinOf does.
+// BinOf for the many values of one histogram. The edges lo + j·w raised by
+// the fuzz are worked out once, exactly as BinOf works each out; a first
+// guess from the width's reciprocal is settled by comparing with them, and
+// as the edges rise with j the bin found is the one BinOf finds from any
+// guess. Each bin keeps the edge below it and the edge above it, NaN where
+// there is none (below bin 1, above the last), so that no comparison stops
+// at the ends and the steps are taken only where the guess was off.
 class Binning {
  public:
-  Binning(double lo, double w, Integer bins) : lo_(lo), w_(w), inverse_(1 / w), fuzz_(1e-7 * w), bins_(bins) {}
+  Binning(double lo, double w, Integer bins);
   Integer operator()(double x) const {
-    const double guess = std::ceil((x - lo_) * inverse_);
-    Integer j = guess >= 1 && guess <= static_cast<double>(bins_) ? static_cast<Integer>(guess)
-                : guess > static_cast<double>(bins_)              ? bins_
-                                                                  : 1;
-    while (j > 1 && x <= lo_ + static_cast<double>(j - 1) * w_ + fuzz_) --j;
-    while (j < bins_ && x > lo_ + static_cast<double>(j) * w_ + fuzz_) ++j;
-    return j;
+    // The guess: x's place among the bins, held inside them.
+    double t = (x - lo_) * inverse_;
+    t = t >= 0 ? (t < last_ ? t : last_) : 0;  // below the span, or no number: bin 1, as BinOf
+    std::size_t j = static_cast<std::size_t>(t) + 1;
+    while (x <= below_[j]) --j;
+    while (x > above_[j]) ++j;
+    return static_cast<Integer>(j);
   }
+  // Adds the values x (elements 1..n) to the counts of their bins (counts
+  // 1..bins, which the caller sized).
+  void Count(const std::vector<double>& x, std::vector<Integer>& counts) const;
 
  private:
-  double lo_, w_, inverse_, fuzz_;
+  double lo_, inverse_, last_;
   Integer bins_;
+  // below_[j] = lo + (j − 1)·w + 1e-7·w and above_[j] = lo + j·w + 1e-7·w
+  // for the bins j = 1..bins, NaN beyond the ends.
+  std::vector<double> below_, above_;
 };
 
 }  // namespace UnivariateLayout

@@ -15,18 +15,8 @@
 #include "platform/text.h"
 #include "platform/textroom.h"
 #include "plot/graphs.h"
-#include "plots/scatterwindow.h"
 
 using Platform::UpperBound;
-
-const std::vector<String>& PolygonWindow::ModelItems() {
-  static const std::vector<String> items = {
-      "None", "Normal", "Exponential", "Weibull", "Delayed Weibull", "Weibull Mixture", "Weibull Mixture Common",
-      "Weibull Multiplicative", "Weibull Competing Risk", "Weibull Competing Risk 3", "Weibull Sectional",
-      "Inverse Weibull", "Modified Weibull", "Exponentiated Weibull", "Weibull Mixture 2 3",
-      "Weibull Mixture 2 2 2"};
-  return items;
-}
 
 PolygonWindow::PolygonWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
 
@@ -44,26 +34,22 @@ void PolygonWindow::MakeControls() {
   using K = ControlKind;
   // The model menu shows its longest model's name whole: it reaches left
   // from the window's right margin as far as that needs, its label with it.
-  const double modelLeft = 588 - std::max(108.0, std::ceil(MenuWidthFor(ModelItems())));
+  const double modelLeft = 588 - std::max(108.0, std::ceil(MenuWidthFor(UnivariateOptions::ModelItems())));
   const TextAlign left = TextAlign::Left, right = TextAlign::Right;
   // Controls above the tabs first; those on the tabs follow their strip.
   AddControls(*this, {
       {"PlotPanel", K::Tabs, "Dot|Histogram|Density|Box|Quantile", {12, 66, 576, 514}, kAllEdges},
       {"KernelText", K::Label, "Kernel:", {404, 481, 55, 20}, kBottomRight, right, true, "Density"},
-      {"KernelMenu", K::Menu, "Uniform|Triangle|Epanechnikov|Biweight|Triweight|Gaussian|Cosine",
-       {472, 481, 108, 20}, kBottomRight, {}, true, "Density"},
-      {"DisplayMenu", K::Menu, "Count|Proportion|Density", {472, 481, 108, 20}, kBottomRight, {}, true, "Histogram"},
+      {"KernelMenu", K::Menu, "", {472, 481, 108, 20}, kBottomRight, {}, true, "Density"},
+      {"DisplayMenu", K::Menu, "", {472, 481, 108, 20}, kBottomRight, {}, true, "Histogram"},
       {"DisplayText", K::Label, "Display:", {405, 483, 55, 20}, kBottomRight, right, true, "Histogram"},
       {"BinsText", K::Label, "Untitled", {20, 481, 61, 20}, kBottomLeft, left, true, "Histogram"},
       {"StaticText14", K::Label, "Display:", {374, 481, 84, 20}, kBottomRight, right, true, "Dot"},
-      {"ErrorMenu", K::Menu, "None|Mean ± SD|Mean ± SE|Mean ± CI|Mean ± PI|Box Plot", {472, 481, 108, 20},
-       kBottomRight, {}, true, "Dot"},
-      {"ClusterMenu", K::Menu, "None|2-means|3-means|4-means|5-means", {472, 511, 108, 20}, kBottomRight, {}, true,
-       "Dot"},
+      {"ErrorMenu", K::Menu, "", {472, 481, 108, 20}, kBottomRight, {}, true, "Dot"},
+      {"ClusterMenu", K::Menu, "", {472, 511, 108, 20}, kBottomRight, {}, true, "Dot"},
       {"StaticText9", K::Label, "Cluster:", {374, 511, 84, 20}, kBottomRight, right, true, "Dot"},
       {"BandwidthText", K::Label, "Untitled", {20, 478, 174, 34}, kBottomLeft, left, true, "Density"},
-      {"QuantileMenu", K::Menu, "Empirical|Normal|Weibull|Tukey's λ", {472, 481, 108, 20}, kBottomRight, {}, true,
-       "Quantile"},
+      {"QuantileMenu", K::Menu, "", {472, 481, 108, 20}, kBottomRight, {}, true, "Quantile"},
       {"StaticText13", K::Label, "Show:", {403, 481, 55, 20}, kBottomRight, right, true, "Quantile"},
       {"LambdaText", K::Label, "0.15", {20, 481, 108, 15}, kBottomLeft, left, true, "Quantile", true},
       {"TukeyRText", K::Label, "r = 0", {20, 511, 108, 15}, kBottomLeft, left, true, "Quantile", true},
@@ -99,12 +85,18 @@ void PolygonWindow::MakeControls() {
   SplitText = Built<TextLabel>(*this, "SplitText");
   StaticText3 = Built<TextLabel>(*this, "StaticText3");
   ModelMenu = Built<ChoiceMenu>(*this, "ModelMenu");
-  KernelMenu->SetSelectedIndex(5);   // Gaussian
-  DisplayMenu->SetSelectedIndex(1);  // Proportion
-  for (const String& t : ScatterWindow::TransformItems()) TransformMenu->AddRow(t);
-  TransformMenu->SetSelectedIndex(0);
-  for (const String& m : ModelItems()) ModelMenu->AddRow(m);
-  ModelMenu->SetSelectedIndex(0);
+  // The menus' rows are the options' own texts, so that every row reads as its option.
+  auto fill = [](ChoiceMenu& menu, const std::vector<String>& items, Integer selected) {
+    for (const String& item : items) menu.AddRow(item);
+    menu.SetSelectedIndex(selected);
+  };
+  fill(*KernelMenu, UnivariateOptions::KernelItems(), 5);  // Gaussian
+  fill(*DisplayMenu, UnivariateOptions::DisplayItems(), 1);  // Proportion
+  fill(*ErrorMenu, UnivariateOptions::ErrorBarItems(), 0);
+  fill(*ClusterMenu, UnivariateOptions::ClusterItems(), 0);
+  fill(*QuantileMenu, UnivariateOptions::QuantileViewItems(), 0);
+  fill(*TransformMenu, UnivariateOptions::TransformItems(), 0);
+  fill(*ModelMenu, UnivariateOptions::ModelItems(), 0);
 
   // The tick boxes and the canvases lie above the controls of the table before.
   const PixelRect plot{20, 103, 560, 370};
@@ -158,8 +150,9 @@ void PolygonWindow::MakeControls() {
 // Control events: handlers only set fields and ask for repaints.
 void PolygonWindow::BindControls() {
   PlotPanel->OnChange = [this](const String& caption) {
-    bool split = Platform::SameText(caption, "Dot") || Platform::SameText(caption, "Box") ||
-                 Platform::SameText(caption, "Quantile");
+    using Tab = UnivariateOptions::Tab;
+    const Tab tab = UnivariateOptions::TabFromText(caption);
+    bool split = tab == Tab::Dot || tab == Tab::Box || tab == Tab::Quantile;
     GroupMenu->SetVisible(split);
     SplitText->SetVisible(split);
     Recompute();
@@ -173,9 +166,10 @@ void PolygonWindow::BindControls() {
   ErrorMenu->OnChange = [this] { Changed({DotCanvas}); };
   ClusterMenu->OnChange = [this] { Changed({DotCanvas}); };
   QuantileMenu->OnChange = [this] {
-    String show = QuantileMenu->Text();
-    bool tukey = Platform::SameText(show, "Tukey's λ");
-    LambdaText->SetVisible(tukey || Platform::SameText(show, "Weibull"));
+    using View = UnivariateOptions::QuantileView;
+    const View show = UnivariateOptions::QuantileViewFromText(QuantileMenu->Text());
+    bool tukey = show == View::Tukey;
+    LambdaText->SetVisible(tukey || show == View::Weibull);
     TukeyRText->SetVisible(tukey);
     Changed({NormalCanvas});
   };
@@ -309,7 +303,9 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
-  Computed = UnivariatePlots::Compute(*DataSet, Settings(), &Estimates);
+  const UnivariateSettings settings = Settings();
+  // The last values lend their storage to the new ones.
+  Computed = UnivariatePlots::Compute(*DataSet, settings, &Estimates, std::move(Computed.Values));
   jitterCovers_ = DataSet->Observations;
   Jitter.Cover(jitterCovers_);
   Show(Computed);
@@ -320,15 +316,16 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
   // Only the canvas's own tab follows: the values and the fit stay.
   UnivariateSettings& s = Computed.Shown;
   const UnivariateSettings now = Settings();
-  if (&canvas == HistogramCanvas && Platform::SameText(s.Tab, "Histogram")) {
+  using Tab = UnivariateOptions::Tab;
+  if (&canvas == HistogramCanvas && s.Tab == Tab::Histogram) {
     s.Bins = now.Bins;
     s.PlotWidth = now.PlotWidth;
     Computed.Histogram = UnivariatePlots::ComputeHistogram(*DataSet, Computed.Values, s);
-  } else if (&canvas == DensityCanvas && Platform::SameText(s.Tab, "Density")) {
+  } else if (&canvas == DensityCanvas && s.Tab == Tab::Density) {
     s.Bandwidth = now.Bandwidth;
     Computed.Density = UnivariatePlots::ComputeDensity(*DataSet, Computed.Values.X, Computed.Values.XObs, s);
     UnivariatePlots::HoldTheModelCurves(Computed.Density, Computed.Fits, s, Computed.Values.LevelNames, Split());
-  } else if (&canvas == NormalCanvas && Platform::SameText(s.Tab, "Quantile")) {
+  } else if (&canvas == NormalCanvas && s.Tab == Tab::Quantile) {
     s.Lambda = now.Lambda;
     Computed.Quantile = UnivariatePlots::ComputeQuantile(*DataSet, Computed.Values, s);
   } else {
@@ -349,7 +346,8 @@ void PolygonWindow::Show(const UnivariateResult& r) {
   WidthBox->SetVisible(split);
   NotchBox->SetVisible(split);
   if (r.Density.Values) {
-    BandwidthText->SetText(KernelDensityEstimation::BandwidthText(r.Shown.Kernel, r.Density.H));
+    const String& kernel = UnivariateOptions::Text(r.Shown.Kernel);
+    BandwidthText->SetText(KernelDensityEstimation::BandwidthText(kernel, r.Density.H));
     StackBox->SetVisible(r.Density.Mode == UnivariateDensity::Colouring::ByLevel);
   }
   if (r.Histogram.Values) {
@@ -357,7 +355,7 @@ void PolygonWindow::Show(const UnivariateResult& r) {
     BinSlider = r.Histogram.Slider;
     BinsText->SetText("Bins = " + std::to_string(r.Histogram.Count));
   }
-  if (!Platform::SameText(r.Shown.Tab, "Quantile")) return;
+  if (r.Shown.Tab != UnivariateOptions::Tab::Quantile) return;
   const UnivariateQuantile& q = r.Quantile;
   if (q.Shows == UnivariateQuantile::View::Tukey) {
     LambdaText->SetText("λ = " + Platform::FormatNumber(q.Lambda, "-0.00"));
@@ -380,8 +378,9 @@ void PolygonWindow::EditSwapAxes() {
 
 void PolygonWindow::OnUpdateMenus(Platform::MenuModel& menus) {
   PlotWindow::OnUpdateMenus(menus);
-  String tab = PlotPanel ? PlotPanel->ShownCaption() : String();
-  menus.Enable("EditSwapAxes", !Platform::SameText(tab, "Histogram") && !Platform::SameText(tab, "Density"));
+  using Tab = UnivariateOptions::Tab;
+  const bool spread = PlotPanel && (ShownTab() == Tab::Histogram || ShownTab() == Tab::Density);
+  menus.Enable("EditSwapAxes", !spread);
 }
 
 void PolygonWindow::EditCopy() {
@@ -389,7 +388,7 @@ void PolygonWindow::EditCopy() {
     Graphs::CopyWindow(*this);
     return;
   }
-  if (PlotPanel->Value() == 0 && DotCanvas->Plot) {
+  if (ShownTab() == UnivariateOptions::Tab::Dot && DotCanvas->Plot) {
     Graphs::CopyPicture(DotPlot());
   } else if (Plot) {
     Graphs::CopyPicture(*Plot);
@@ -397,7 +396,7 @@ void PolygonWindow::EditCopy() {
 }
 
 void PolygonWindow::FileSave() {
-  if (PlotPanel->Value() == 0 && DotCanvas->Plot) {
+  if (ShownTab() == UnivariateOptions::Tab::Dot && DotCanvas->Plot) {
     Graphs::SavePicture(DotPlot());
   } else if (Plot) {
     Graphs::SavePicture(*Plot);
@@ -435,15 +434,16 @@ UnivariateSettings PolygonWindow::Settings() const {
   Platform::NotInPaint("PolygonWindow::Settings");
   UnivariateSettings s;
   s.Variable = VariableMenu->Text();
-  s.Transform = TransformMenu->Text();
-  s.Split = GroupMenu->Text();
-  s.Model = ModelMenu->Text();
-  s.Tab = PlotPanel->ShownCaption();
-  s.Kernel = KernelMenu->Text();
-  s.Display = DisplayMenu->Text();
-  s.Error = ErrorMenu->Text();
-  s.Cluster = ClusterMenu->Text();
-  s.Quantile = QuantileMenu->Text();
+  s.Transform = UnivariateOptions::TransformFromText(TransformMenu->Text());
+  // The split's first row is the form's "None"; the others name variables.
+  if (GroupMenu->SelectedIndex() > 0) s.Split = GroupMenu->Text();
+  s.Model = UnivariateOptions::ModelFromText(ModelMenu->Text());
+  s.Tab = ShownTab();
+  s.Kernel = UnivariateOptions::KernelFromText(KernelMenu->Text());
+  s.Display = UnivariateOptions::DisplayFromText(DisplayMenu->Text());
+  s.Error = UnivariateOptions::ErrorBarFromText(ErrorMenu->Text());
+  s.Cluster = UnivariateOptions::ClustersFromText(ClusterMenu->Text());
+  s.Quantile = UnivariateOptions::QuantileViewFromText(QuantileMenu->Text());
   s.OrderByMean = OrderBox->Value();
   s.Stack = StackBox->Value();
   s.IntegerBins = IntegerBox->Value();
@@ -461,32 +461,37 @@ UnivariateSettings PolygonWindow::Settings() const {
   return s;
 }
 
-bool PolygonWindow::NoModel() const { return Platform::SameText(Computed.Shown.Model, "None"); }
+UnivariateOptions::Tab PolygonWindow::ShownTab() const {
+  return UnivariateOptions::TabFromText(PlotPanel->ShownCaption());
+}
+
+bool PolygonWindow::NoModel() const { return Computed.Shown.Model == Reliability::Model::None; }
 
 void PolygonWindow::DrawPlot(Platform::Surface& g) {
   if (!DataSet || !AllowPlot || !Plot) return;
-  const String& tab = Computed.Shown.Tab;
+  using Tab = UnivariateOptions::Tab;
+  const Tab tab = Computed.Shown.Tab;
   Plot->Clear();
-  if (Platform::SameText(tab, "Dot")) {
+  if (tab == Tab::Dot) {
     if (!DotCanvas->Plot) return;
     DotPlot().DataSet = &Source();
     DotPlot().Clear();
     DotPlot().Frame = false;
     DotPlot().Grid = false;
     DrawDotPlot(g);
-  } else if (Platform::SameText(tab, "Histogram")) {
+  } else if (tab == Tab::Histogram) {
     Plot->Frame = Framed;
     Plot->Grid = false;
     DrawPolygonPlot(g);
-  } else if (Platform::SameText(tab, "Density")) {
+  } else if (tab == Tab::Density) {
     Plot->Frame = Framed;
     Plot->Grid = false;
     DrawKernelPlot(g);
-  } else if (Platform::SameText(tab, "Box")) {
+  } else if (tab == Tab::Box) {
     Plot->Frame = false;
     Plot->Grid = false;
     DrawBoxPlot(g);
-  } else if (Platform::SameText(tab, "Quantile")) {
+  } else if (tab == Tab::Quantile) {
     Plot->Frame = Framed;
     Plot->Grid = Gridded;
     using View = UnivariateQuantile::View;

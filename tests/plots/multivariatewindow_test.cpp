@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/background.h"
 #include "platform/files.h"
 #include "platform/onebased.h"
 #include "platform/vectorpicture.h"
@@ -69,6 +70,45 @@ TEST_F(MultivariateTest, OpensWithEveryVariableUntickedAndTheDefaults) {
   EXPECT_FALSE(window->ChernoffMapWindow);
 }
 
+// Every row of the window's menus and every tab names its option, and the
+// settings carry the option shown; a text that names none is refused.
+TEST_F(MultivariateTest, EveryMenuRowAndTabNamesItsOption) {
+  using namespace MultivariatePlots;
+  Open(kUVW);
+  const std::vector<PlotTab> tabs{PlotTab::Matrix, PlotTab::Scatter, PlotTab::Star, PlotTab::Chi, PlotTab::Curve};
+  ASSERT_EQ(window->PlotPanel->TabCount(), 5);
+  for (Integer t = 0; t < 5; ++t) {
+    Tab(window->PlotPanel->TabCaption(t));
+    EXPECT_EQ(window->Settings().Tab, tabs[static_cast<std::size_t>(t)]) << t;
+  }
+  // Each menu's rows, from the last to the first, on the tab it lies on.
+  const auto rows = [&](const char* tab, const Platform::ChoiceMenu& menu, const auto& options, auto setting) {
+    Tab(tab);
+    ASSERT_EQ(menu.RowCount(), static_cast<Integer>(options.size())) << menu.Name();
+    for (Integer r = menu.RowCount() - 1; r >= 0; --r) {
+      Pick(menu.Name(), menu.RowText(r));
+      EXPECT_EQ(setting(window->Settings()), options[static_cast<std::size_t>(r)]) << menu.Name() << " " << r;
+    }
+  };
+  rows("Matrix", *window->CorrelationMenu,
+       std::vector<CorrelationKind>{CorrelationKind::None, CorrelationKind::Pearson, CorrelationKind::Spearman},
+       [](const MultivariateSettings& s) { return s.Correlation; });
+  rows("Star", *window->ShapeMenu, std::vector<GlyphShape>{GlyphShape::Star, GlyphShape::Profile, GlyphShape::Face},
+       [](const MultivariateSettings& s) { return s.Shape; });
+  rows("Curve", *window->CurveMenu,
+       std::vector<CurveKind>{CurveKind::Parallel, CurveKind::Andrews, CurveKind::Repeated},
+       [](const MultivariateSettings& s) { return s.Curve; });
+  // Letter case does not matter; near misses and empty texts name nothing.
+  EXPECT_EQ(ParseCorrelation("sPEARMAN"), CorrelationKind::Spearman);
+  EXPECT_EQ(ParseTab("chi"), PlotTab::Chi);
+  for (const char* text : {"", "Kendall", "Pearson ", "Matrixx", "Stars"}) {
+    EXPECT_FALSE(ParseCorrelation(text)) << text;
+    EXPECT_FALSE(ParseTab(text)) << text;
+    EXPECT_FALSE(ParseShape(text)) << text;
+    EXPECT_FALSE(ParseCurve(text)) << text;
+  }
+}
+
 // The ranges as GetRanges gathers them, against complete.cases for P and
 // range() over the values each variable was read in.
 struct RangeCase {
@@ -125,8 +165,8 @@ TEST(MultivariateCompute, ValuesOfTheKeptObservationsByPlace) {
   auto d = SlicedDataSet("O\tU\tK\tV\na\t1\t7\t5\nb\t9\t7\t6\nc\t2\t7\t\nd\t4\t7\t3\ne\t3\t7\t2\n", slice);
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"V", "K", "U"};
-  settings.Tab = "Curve";
-  settings.Curve = "Repeated";
+  settings.Tab = MultivariatePlots::PlotTab::Curve;
+  settings.Curve = MultivariatePlots::CurveKind::Repeated;
   const MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*d, settings);
   ASSERT_EQ(r.R.P, (std::vector<Integer>{0, 1, 4, 5}));
   ASSERT_EQ(r.R.Cts, 2);
@@ -145,6 +185,82 @@ TEST(MultivariateCompute, ValuesOfTheKeptObservationsByPlace) {
   // lie outside the slice).
   EXPECT_EQ(r.RepeatedMin, 1);
   EXPECT_EQ(r.RepeatedMax, 5);
+  d->SlicesOff();
+}
+
+// Both grids hold the same values, NaN where the other has NaN.
+void ExpectSameGrid(const Grid<double>& a, const Grid<double>& b, const char* what) {
+  ASSERT_EQ(a.Rows(), b.Rows()) << what;
+  ASSERT_EQ(a.Columns(), b.Columns()) << what;
+  for (Integer i = 0; i <= a.Rows(); ++i)
+    for (Integer k = 0; k <= a.Columns(); ++k) {
+      if (!(std::isnan(a(i, k)) && std::isnan(b(i, k)))) {
+        EXPECT_EQ(a(i, k), b(i, k)) << what << " " << i << ", " << k;
+      }
+    }
+}
+
+// What a computation beside the window reads is a copy of the data set: it
+// gives the result the data set gives, on every tab, with the ticks in
+// another order than the columns, a constant and a repeated tick, a missing
+// value, an observation outside the slice, colours by a variable and a
+// features map set for the usable variables.
+TEST(MultivariateCompute, TheCopyGivesTheDataSetsResult) {
+  using namespace MultivariatePlots;
+  KeepSlice slice("b");
+  auto d = SlicedDataSet(
+      "O\tU\tK\tV\tW\na\t1\t7\t5\t2.5\nb\t9\t7\t6\t1\nc\t2\t7\t\t4\nd\t4\t7\t3\t3\ne\t3\t7\t2\t9\n"
+      "f\t5\t7\t1\t2\ng\t8\t7\t4\t6\nh\t6\t7\t7\t5\n",
+      slice);
+  d->SetColourVariable(d->VariableID("W"));
+  struct Case {
+    PlotTab Tab;
+    CorrelationKind Correlation;
+    CurveKind Curve;
+  };
+  const std::vector<Case> cases{{PlotTab::Matrix, CorrelationKind::Pearson, CurveKind::Parallel},
+                                {PlotTab::Matrix, CorrelationKind::Spearman, CurveKind::Parallel},
+                                {PlotTab::Chi, CorrelationKind::None, CurveKind::Parallel},
+                                {PlotTab::Curve, CorrelationKind::None, CurveKind::Andrews},
+                                {PlotTab::Curve, CorrelationKind::None, CurveKind::Repeated},
+                                {PlotTab::Star, CorrelationKind::None, CurveKind::Parallel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "tab " << static_cast<int>(c.Tab));
+    MultivariateSettings settings;
+    settings.Ticked = {"W", "V", "k", "U", "V"};
+    settings.Tab = c.Tab;
+    settings.Correlation = c.Correlation;
+    settings.Curve = c.Curve;
+    settings.Faces.Variables = Compute(*d, settings).R.VariableID;
+    settings.Faces.Map.assign(21, 2);
+    const MultivariateResult a = Compute(*d, settings), b = ComputeInput(*d, settings).Compute();
+    ASSERT_EQ(a.R.Cts, 4);
+    EXPECT_EQ(b.R.VariableID, a.R.VariableID);
+    EXPECT_EQ(b.R.Include, a.R.Include);
+    EXPECT_EQ(b.R.VariableName, a.R.VariableName);
+    EXPECT_EQ(b.R.Mins, a.R.Mins);
+    EXPECT_EQ(b.R.Maxs, a.R.Maxs);
+    EXPECT_EQ(b.R.P, a.R.P);
+    EXPECT_EQ(b.R.Perm, a.R.Perm);
+    EXPECT_EQ(b.R.ChernoffMap, settings.Faces.Map);
+    EXPECT_EQ(a.R.ChernoffMap, settings.Faces.Map);
+    EXPECT_EQ(b.Settings.Ticked, settings.Ticked);
+    EXPECT_EQ(b.Colours, a.Colours);
+    ExpectSameGrid(b.Values, a.Values, "values");
+    ExpectSameGrid(b.Correlations, a.Correlations, "correlations");
+    ASSERT_EQ(b.Columns.size(), a.Columns.size());
+    for (std::size_t k = 1; k < a.Columns.size(); ++k) {
+      EXPECT_EQ(b.Columns[k].Values, a.Columns[k].Values) << k;
+      EXPECT_EQ(*b.Columns[k].Map, *a.Columns[k].Map) << k;
+    }
+    EXPECT_EQ(b.ChiSolved, a.ChiSolved);
+    EXPECT_EQ(b.ChiDistances, a.ChiDistances);
+    EXPECT_EQ(b.ChiOrder, a.ChiOrder);
+    EXPECT_EQ(b.AndrewsLower, a.AndrewsLower);
+    EXPECT_EQ(b.AndrewsUpper, a.AndrewsUpper);
+    EXPECT_EQ(b.RepeatedTimes, a.RepeatedTimes);
+    EXPECT_EQ(b.RepeatedMax, a.RepeatedMax);
+  }
   d->SlicesOff();
 }
 
@@ -261,6 +377,38 @@ TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
   Tab("Star");
   Paint(window->StarCanvas);
   EXPECT_EQ(window->N[2], 5);
+}
+
+// On a large data set a tick shows at once and its result is computed
+// beside the window: a second tick made meanwhile is kept as well, the first
+// tick's computation gives way to it, and the matrix that follows is of
+// both variables. A copy made before the result is in waits for it and
+// copies the matrix of both.
+TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
+  std::ostringstream text;
+  text << "A\tB\tC\n";
+  const Integer n = MultivariatePlots::kComputedBesideFrom;
+  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
+  Open(text.str());
+  Tick("A");
+  EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("A"), 0));
+  // The window is not held: the tick shows while the result is still the
+  // one before it.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(window->Computed.R.Cts, 0);
+  Tick("B");
+  EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("A"), 0));
+  EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("B"), 0));
+  EXPECT_EQ(window->Computed.R.Cts, 0);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "A", "B"}));
+  EXPECT_EQ(Texts(), (std::vector<String>{"A", "B"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 2 * n);
+  Platform::Background::WaitForAll();
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(Texts(), (std::vector<String>{"A", "B"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 2 * n);
 }
 
 // The coefficients and shades of the Matrix tab: texts of

@@ -88,7 +88,7 @@ TEST(MultivariateCompute, ChiOrderOfManyTiesOnThreads) {
   auto data = TestDriver::DataSetFromText(text.str());
   MultivariatePlots::MultivariateSettings settings;
   settings.Ticked = {"A", "B", "C"};
-  settings.Tab = "Chi";
+  settings.Tab = MultivariatePlots::PlotTab::Chi;
   const auto compute = [&](int threads) {
     Workers::SetThreadCount(threads);
     MultivariatePlots::MultivariateResult r = MultivariatePlots::Compute(*data, settings);

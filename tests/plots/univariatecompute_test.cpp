@@ -3,9 +3,14 @@
 // rather than when it paints.
 #include "univariatefixture.h"
 
+#include <cctype>
 #include <cmath>
+#include <set>
+#include <stdexcept>
 
 #include "data/datatablewindow.h"
+#include "numerics/descriptive.h"
+#include "plots/univariateplots.h"
 
 namespace {
 
@@ -13,7 +18,7 @@ namespace {
 // (row 5), 3 (row 1), 9 (row 3).
 const char* kV = "V\n3\n1\n9\n2\n2.5\n";
 
-UnivariateSettings On(const String& tab) {
+UnivariateSettings On(UnivariateOptions::Tab tab) {
   UnivariateSettings s;
   s.Variable = "V";
   s.Tab = tab;
@@ -38,11 +43,11 @@ TEST(UnivariateCompute, HistogramBinsWithoutAWindow) {
                         Case{-1, true, 300, 9, 0.5, 9.5, -1, {1, 2, 1, 0, 0, 0, 0, 0, 1}},
                         // A plot 15 pixels wide takes 5 bins at most (1.8 wide).
                         Case{-1, true, 15, 5, 0.5, 9.5, -1, {2, 2, 0, 0, 1}}}) {
-    UnivariateSettings s = On("Histogram");
+    UnivariateSettings s = On(UnivariateOptions::Tab::Histogram);
     s.Bins = c.slider;
     s.IntegerBins = c.integer;
     s.PlotWidth = c.plotWidth;
-    s.Display = "Count";
+    s.Display = UnivariateOptions::Display::Count;
     const UnivariateResult r = UnivariatePlots::Compute(*data, s);
     const UnivariateHistogram& h = r.Histogram;
     ASSERT_TRUE(h.Values) << c.slider;
@@ -57,11 +62,11 @@ TEST(UnivariateCompute, HistogramBinsWithoutAWindow) {
     EXPECT_TRUE(r.Density.Curves.empty());
   }
   // "Proportion" divides by n, "Density" by n times the bin width.
-  UnivariateSettings s = On("Histogram");
+  UnivariateSettings s = On(UnivariateOptions::Tab::Histogram);
   s.Bins = 2;
-  s.Display = "Density";
+  s.Display = UnivariateOptions::Display::Density;
   EXPECT_EQ(UnivariatePlots::Compute(*data, s).Histogram.Divisor, 20);
-  s.Display = "Proportion";
+  s.Display = UnivariateOptions::Display::Proportion;
   EXPECT_EQ(UnivariatePlots::Compute(*data, s).Histogram.Divisor, 5);
 }
 
@@ -89,13 +94,20 @@ TEST(UnivariateCompute, TheBinningByReciprocalAgreesWithBinOfOnEveryEdge) {
         xs.push_back(x);
     }
     for (const double x : xs) EXPECT_EQ(binOf(x), UnivariateLayout::BinOf(x, l.lo, l.w, l.bins)) << x;
+    // Counted all at once (four tallies in turn), the values fill the same bins.
+    std::vector<Integer> counted(static_cast<std::size_t>(l.bins) + 1, 0), expected = counted;
+    xs.insert(xs.begin(), 0.0);
+    binOf.Count(xs, counted);
+    for (std::size_t i = 1; i < xs.size(); ++i)
+      ++expected[static_cast<std::size_t>(UnivariateLayout::BinOf(xs[i], l.lo, l.w, l.bins))];
+    EXPECT_EQ(counted, expected) << l.lo;
   }
 }
 
 TEST(UnivariateCompute, QuantileViewsWithoutAWindow) {
   auto data = TestDriver::DataSetFromText(kV);
-  UnivariateSettings s = On("Quantile");
-  s.Quantile = "Normal";
+  UnivariateSettings s = On(UnivariateOptions::Tab::Quantile);
+  s.Quantile = UnivariateOptions::QuantileView::Normal;
   UnivariateQuantile q = UnivariatePlots::Compute(*data, s).Quantile;
   ASSERT_TRUE(q.Values);
   EXPECT_EQ(q.Shows, UnivariateQuantile::View::Normal);
@@ -112,7 +124,7 @@ TEST(UnivariateCompute, QuantileViewsWithoutAWindow) {
   ASSERT_EQ(n.Up.size(), 6u);
   for (std::size_t i = 0; i < scores.size(); ++i) EXPECT_NEAR(n.Up[i + 1], scores[i], 1e-9) << i;
 
-  s.Quantile = "Tukey's λ";
+  s.Quantile = UnivariateOptions::QuantileView::Tukey;
   s.Lambda = 60;
   q = UnivariatePlots::Compute(*data, s).Quantile;
   ASSERT_TRUE(q.Values);
@@ -231,6 +243,132 @@ TEST(UnivariateCompute, AValueOnAFenceIsInsideTheWhiskers) {
     EXPECT_EQ(box.Upper, c.upper) << c.sorted[1] << " .. " << c.sorted.back();
     EXPECT_EQ(box.Outside, c.outside) << c.sorted[1] << " .. " << c.sorted.back();
   }
+}
+
+// Every row a menu offers reads, in any letter case, as an option of its
+// own; a text no row holds is refused rather than read as some option. The
+// model rows read as the fitting reads their names, and a row's option
+// gives back the row's text for the extraction, the kernels and the axis.
+TEST(UnivariateOptionTexts, EveryRowReadsAsItsOwnOption) {
+  namespace O = UnivariateOptions;
+  auto upper = [](String text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  auto check = [&](const char* menu, const std::vector<String>& rows, auto parse) {
+    std::set<long> seen;
+    for (const String& row : rows) {
+      const auto option = parse(row);
+      EXPECT_EQ(parse(upper(row)), option) << menu << ": " << row;
+      seen.insert(static_cast<long>(option));
+      EXPECT_THROW(parse(row + " "), std::invalid_argument) << menu << ": " << row;
+    }
+    EXPECT_EQ(seen.size(), rows.size()) << menu;
+    EXPECT_THROW(parse("Nonesuch"), std::invalid_argument) << menu;
+    EXPECT_THROW(parse(""), std::invalid_argument) << menu;
+  };
+  check("Tab", {"Dot", "Histogram", "Density", "Box", "Quantile"}, O::TabFromText);
+  check("Transform", O::TransformItems(), O::TransformFromText);
+  check("Kernel", O::KernelItems(), O::KernelFromText);
+  check("Display", O::DisplayItems(), O::DisplayFromText);
+  check("Error", O::ErrorBarItems(), O::ErrorBarFromText);
+  check("Quantile", O::QuantileViewItems(), O::QuantileViewFromText);
+  check("Model", O::ModelItems(), O::ModelFromText);
+  check("Cluster", O::ClusterItems(), O::ClustersFromText);
+  for (const String& row : O::TransformItems()) EXPECT_EQ(O::Text(O::TransformFromText(row)), row);
+  for (const String& row : O::KernelItems()) EXPECT_EQ(O::Text(O::KernelFromText(row)), row);
+  for (const String& row : O::DisplayItems()) EXPECT_EQ(O::Text(O::DisplayFromText(row)), row);
+  for (const String& row : O::ModelItems()) {
+    EXPECT_EQ(O::ModelFromText(row), Reliability::ModelOf(row)) << row;
+    EXPECT_EQ(O::Text(O::ModelFromText(row)), row);
+  }
+  EXPECT_EQ(O::ClustersFromText("None"), 0);
+  EXPECT_EQ(O::ClustersFromText("4-means"), 4);
+  EXPECT_TRUE(O::IsMeanBar(O::ErrorBarFromText("Mean ± PI")));
+  EXPECT_FALSE(O::IsMeanBar(O::ErrorBarFromText("Box Plot")));
+}
+
+// Each tab, clicked, is the tab the window computes for.
+TEST_F(UnivariateChangeTest, EachTabIsComputedAsItself) {
+  using Tab = UnivariateOptions::Tab;
+  Open(kV);
+  const std::pair<const char*, Tab> tabs[] = {{"Histogram", Tab::Histogram}, {"Density", Tab::Density},
+                                              {"Box", Tab::Box}, {"Quantile", Tab::Quantile}, {"Dot", Tab::Dot}};
+  for (const auto& [caption, tab] : tabs) {
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption));
+    EXPECT_EQ(window->Computed.Shown.Tab, tab) << caption;
+  }
+}
+
+// Values extracted into the storage of earlier ones are the values extracted
+// afresh, whatever the earlier ones were: split or not, more levels or
+// fewer, more values or fewer.
+TEST(UnivariateCompute, ValuesInRecycledStorageAreTheValuesAfresh) {
+  namespace O = UnivariateOptions;
+  auto data = TestDriver::DataSetFromText(
+      "V\tG\tH\n100\ta\tx\n0\tb\ty\n10\ta\tz\n1000\tb\tx\n-5\ta\ty\n1\tc\tz\n7\tc\tw\n");
+  auto settings = [](const char* split, O::Transform transform) {
+    UnivariateSettings s;
+    s.Variable = "V";
+    s.Split = split;
+    s.Transform = transform;
+    return s;
+  };
+  const UnivariateSettings cases[] = {settings("", O::Transform::None), settings("G", O::Transform::None),
+                                      settings("H", O::Transform::Log10), settings("", O::Transform::Ln),
+                                      settings("G", O::Transform::Square)};
+  for (const UnivariateSettings& earlier : cases) {
+    for (const UnivariateSettings& now : cases) {
+      const UnivariateValues fresh = UnivariatePlots::Extract(*data, now);
+      const UnivariateValues v = UnivariatePlots::Extract(*data, now, UnivariatePlots::Extract(*data, earlier));
+      const String pair = earlier.Split + "/" + O::Text(earlier.Transform) + " then " + now.Split + "/" +
+                          O::Text(now.Transform);
+      EXPECT_EQ(v.GID, fresh.GID) << pair;
+      EXPECT_EQ(v.X, fresh.X) << pair;
+      EXPECT_EQ(v.XObs, fresh.XObs) << pair;
+      EXPECT_EQ(v.Group, fresh.Group) << pair;
+      EXPECT_EQ(v.GCounts, fresh.GCounts) << pair;
+      EXPECT_EQ(v.Groups, fresh.Groups) << pair;
+      EXPECT_EQ(v.LevelValues, fresh.LevelValues) << pair;
+      EXPECT_EQ(v.LevelObs, fresh.LevelObs) << pair;
+      EXPECT_EQ(v.LevelNames, fresh.LevelNames) << pair;
+      EXPECT_EQ(v.Label, fresh.Label) << pair;
+    }
+  }
+}
+
+// The range is the smallest and the largest value as Minimum and Maximum
+// find them, to the sign of a zero (the first of equal values) and past
+// values that are no number; widened only when it is one point.
+TEST(UnivariateCompute, TheValueRangeIsMinimumToMaximum) {
+  const double nan = std::nan("");
+  const std::vector<std::vector<double>> cases = {
+      {0, 1, 5, 5, 0.0, 5, -0.0},      // the first zero is +0, the later -0 in the first running pair
+      {0, -1, -5, -5, -0.0, -5, 0.0},  // and the mirror image for the largest
+      {0, 3, nan, -2, 7, nan, 1, 4, 4, -2, 9, 0.5},
+      {0, nan, 1, 2},
+      {0, -0.0, 0.0, -0.0, 0.0, 0.0, 2},
+  };
+  for (const std::vector<double>& values : cases) {
+    double lo = 0, hi = 0;
+    UnivariateLayout::ValueRange(values, lo, hi);
+    const double min = Numerics::Minimum(values), max = Numerics::Maximum(values);
+    if (std::isnan(min) || std::isnan(max)) {
+      EXPECT_TRUE(std::isnan(lo) && std::isnan(hi)) << values.size();
+      continue;
+    }
+    EXPECT_EQ(lo, min) << values.size();
+    EXPECT_EQ(hi, max) << values.size();
+    EXPECT_EQ(std::signbit(lo), std::signbit(min)) << values[1];
+    EXPECT_EQ(std::signbit(hi), std::signbit(max)) << values[1];
+  }
+  // Many values of a known smallest and largest, every position a running pair may take.
+  std::vector<double> many(1, 0.0);
+  for (int i = 1; i <= 10007; ++i) many.push_back(std::sin(static_cast<double>(i)) * 100);
+  double lo = 0, hi = 0;
+  UnivariateLayout::ValueRange(many, lo, hi);
+  EXPECT_EQ(lo, Numerics::Minimum(many));
+  EXPECT_EQ(hi, Numerics::Maximum(many));
 }
 
 }  // namespace

@@ -688,7 +688,7 @@ TEST_F(UnivariateTest, ExtractionNeedsNoWindow) {
   data->UpdateSliced();
   UnivariateSettings s;
   s.Variable = "V";
-  s.Transform = "Log10";
+  s.Transform = UnivariateOptions::Transform::Log10;
   s.Split = "G";
   const UnivariateValues v = UnivariatePlots::Extract(*data, s);
   // log10 of 0 and of -5 is no finite number; 1000 lies outside the slice.
@@ -701,7 +701,7 @@ TEST_F(UnivariateTest, ExtractionNeedsNoWindow) {
   EXPECT_EQ(v.LevelObs[2], (std::vector<Integer>{0, 6}));
   EXPECT_EQ(v.GCounts, (std::vector<double>{0, 2, 1}));
   EXPECT_EQ(v.Label, "Log10(V)");
-  s.Split = "None";
+  s.Split = "";  // "Split:" at "None"
   const UnivariateValues whole = UnivariatePlots::Extract(*data, s);
   EXPECT_EQ(whole.Groups, 1);
   EXPECT_EQ(whole.LevelValues[1], (std::vector<double>{0, 2, 1, 0}));

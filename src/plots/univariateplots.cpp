@@ -1,5 +1,7 @@
 // What the Univariate Plots window computes: the values of the settings, the
-// model's fits, and the Histogram and Quantile tabs' results.
+// model's fits, and each tab's result.
+#include "plots/univariateplots.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,6 +11,8 @@
 #include "numerics/distributions.h"
 #include "numerics/extraction.h"
 #include "numerics/groups.h"
+#include "numerics/kde.h"
+#include "numerics/kmeans.h"
 #include "numerics/sorting.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
@@ -16,7 +20,6 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plots/univariatelayout.h"
-#include "plots/univariatewindow.h"
 
 namespace {
 
@@ -29,8 +32,10 @@ using Platform::UpperBound;
 // The values of one extraction kept only where finite, with their
 // observations and (when split) their levels.
 void KeepFinite(std::vector<double>& values, std::vector<Integer>& observations, std::vector<Integer>* groups) {
+  // Up to the first value that is no finite number nothing moves: read only.
   std::size_t out = 1;
-  for (std::size_t i = 1; i < values.size(); ++i) {
+  while (out < values.size() && std::isfinite(values[out])) ++out;
+  for (std::size_t i = out; i < values.size(); ++i) {
     if (!std::isfinite(values[i])) continue;
     values[out] = values[i];
     observations[out] = observations[i];
@@ -58,7 +63,7 @@ std::vector<Integer> RawValues(const DataWindow& data, const UnivariateValues& v
 }
 
 bool IsWeibullView(const UnivariateSettings& s) {
-  return Platform::SameText(s.Tab, "Quantile") && Platform::SameText(s.Quantile, "Weibull");
+  return s.Tab == UnivariateOptions::Tab::Quantile && s.Quantile == UnivariateOptions::QuantileView::Weibull;
 }
 
 bool ColouredBySplit(const DataWindow& data, const UnivariateSettings& s) {
@@ -68,14 +73,33 @@ bool ColouredBySplit(const DataWindow& data, const UnivariateSettings& s) {
 
 }  // namespace
 
-UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings) {
+namespace {
+
+// `lists` lists, each emptied to element 0 alone (or to nothing), in the
+// storage of the earlier lists where there are some.
+template <class T>
+std::vector<std::vector<T>> Recycled(std::vector<std::vector<T>>&& earlier, std::size_t lists, bool elementZero) {
+  std::vector<std::vector<T>> out = std::move(earlier);
+  out.resize(lists);
+  for (std::vector<T>& list : out) list.assign(elementZero ? 1 : 0, T{});
+  return out;
+}
+
+}  // namespace
+
+UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const UnivariateSettings& settings,
+                                          UnivariateValues recycled) {
   UnivariateValues v;
+  // The values' lists are written afresh into the earlier ones' storage: a
+  // million values then fault in no fresh pages.
+  v.X = std::move(recycled.X);
+  v.Group = std::move(recycled.Group);
   v.VID = data.ContinuousID(settings.Variable);
   const String& split = settings.Split;
-  v.GID = Platform::SameText(split, "None") ? 0 : data.CategoricalID(split);
+  v.GID = split.empty() ? 0 : data.CategoricalID(split);
   if (v.GID >= static_cast<Integer>(data.CategoricalVariable.size())) v.GID = 0;
   const bool grouped = v.GID > 0;
-  const String& transform = settings.Transform;
+  const String& transform = UnivariateOptions::Text(settings.Transform);
   if (grouped) {
     std::vector<double> counts;
     v.XObs = Numerics::NumericalDataGroup(data, v.VID, v.GID, v.X, v.Group, counts, transform);
@@ -89,6 +113,7 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
     v.XObs = Numerics::NumericalData(data, v.VID, v.X, transform);
     v.XObs.resize(v.X.size(), 0);
     KeepFinite(v.X, v.XObs, nullptr);
+    v.Group.assign(1, 0);
     v.Groups = 1;
     v.LevelNames.assign(2, String());
   }
@@ -100,8 +125,8 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
   // made once at its size; without a split the one level is all of them.
   v.GCounts.assign(Index(v.Groups) + 1, 0.0);
   if (!grouped) {
-    v.LevelValues.assign(2, std::vector<double>());
-    v.LevelObs.assign(2, std::vector<Integer>());
+    v.LevelValues = Recycled(std::move(recycled.LevelValues), 2, false);
+    v.LevelObs = Recycled(std::move(recycled.LevelObs), 2, false);
     v.LevelValues[1] = v.X;
     v.LevelValues[1][0] = 0.0;
     v.LevelObs[1] = v.XObs;
@@ -112,8 +137,8 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
       const Integer level = At(v.Group, i);
       if (level >= 1 && level <= v.Groups) v.GCounts[Index(level)] += 1;
     }
-    v.LevelValues.assign(Index(v.Groups) + 1, std::vector<double>(1, 0.0));
-    v.LevelObs.assign(Index(v.Groups) + 1, std::vector<Integer>(1, 0));
+    v.LevelValues = Recycled(std::move(recycled.LevelValues), Index(v.Groups) + 1, true);
+    v.LevelObs = Recycled(std::move(recycled.LevelObs), Index(v.Groups) + 1, true);
     for (Integer k = 1; k <= v.Groups; ++k) {
       v.LevelValues[Index(k)].reserve(static_cast<std::size_t>(v.GCounts[Index(k)]) + 1);
       v.LevelObs[Index(k)].reserve(static_cast<std::size_t>(v.GCounts[Index(k)]) + 1);
@@ -126,7 +151,7 @@ UnivariateValues UnivariatePlots::Extract(const DataWindow& data, const Univaria
     }
   }
   v.Label = settings.Variable;
-  if (!Platform::SameText(transform, "None")) v.Label = transform + "(" + v.Label + ")";
+  if (settings.Transform != UnivariateOptions::Transform::None) v.Label = transform + "(" + v.Label + ")";
   return v;
 }
 
@@ -156,8 +181,8 @@ String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, c
     samples[0] = v.X;
   }
   if (!split) samples.resize(1);
-  const String& model = settings.Model;
-  bool same = Platform::SameText(fits.Model, model) && fits.Samples == samples;
+  const Reliability::Model model = settings.Model;
+  bool same = fits.Model == model && fits.Samples == samples;
   if (same) {
     // The levels may have been renamed: a fit belongs to its level's text.
     for (std::size_t k = 1; k < fits.Fits.size() && k < v.LevelNames.size(); ++k) {
@@ -171,7 +196,8 @@ String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, c
       UnivariateFit& fit = fits.Fits[k];
       fit.Level = k < v.LevelNames.size() && k > 0 ? v.LevelNames[k] : String();
       std::vector<bool> censored(samples[k].size(), false);
-      Reliability::FitReport report = Reliability::FitWeibull(model, false, samples[k], censored, fit.Params);
+      Reliability::FitReport report =
+          Reliability::FitWeibull(UnivariateOptions::Text(model), false, samples[k], censored, fit.Params);
       fit.Fitted = report.Fitted;
       fit.Message = report.Message;
       ++fits.Runs;
@@ -185,11 +211,11 @@ String UnivariatePlots::Fit(const DataWindow& data, const UnivariateValues& v, c
   return String();
 }
 
-bool UnivariatePlots::FitParameters(const UnivariateFits& fits, const String& model,
+bool UnivariatePlots::FitParameters(const UnivariateFits& fits, Reliability::Model model,
                                     const std::vector<String>& levelNames, Integer group,
                                     std::vector<double>& params) {
-  Integer count = Reliability::WeibullParameterCount(model);
-  if (Platform::SameText(model, "Weibull Sectional")) count = 6;
+  Integer count = Reliability::WeibullParameterCount(UnivariateOptions::Text(model));
+  if (model == Reliability::Model::WeibullSectional) count = 6;
   params.assign(Index(std::max<Integer>(count, 0)) + 1, kNaN);
   const UnivariateFit* fit = nullptr;
   if (group == 0) {
@@ -203,7 +229,7 @@ bool UnivariatePlots::FitParameters(const UnivariateFits& fits, const String& mo
       }
     }
   }
-  if (!fit || !fit->Fitted || !Platform::SameText(fits.Model, model)) return false;
+  if (!fit || !fit->Fitted || fits.Model != model) return false;
   for (std::size_t i = 1; i < params.size() && i < fit->Params.size(); ++i) params[i] = fit->Params[i];
   return true;
 }
@@ -271,7 +297,7 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
   const UnivariateLayout::Binning binOf(lo, w, bins);
   if (r.Mode == Mode::Plain) {
     // Uncoloured, a bar is its count alone: the observations are not read.
-    for (Integer j = 1; j <= n; ++j) ++r.Counts[Index(binOf(At(X, j)))];
+    binOf.Count(X, r.Counts);
   } else {
     for (Integer j = 1; j <= n; ++j) {
       const Integer bin = binOf(At(X, j));
@@ -288,10 +314,218 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
     }
   }
   r.MaxCount = *std::max_element(r.Counts.begin() + 1, r.Counts.end());
-  const String& display = settings.Display;
+  using Display = UnivariateOptions::Display;
   r.Divisor = static_cast<double>(n);
-  if (Platform::SameText(display, "Count")) r.Divisor = 1;
-  if (Platform::SameText(display, "Density")) r.Divisor = static_cast<double>(n) * w;
+  if (settings.Display == Display::Count) r.Divisor = 1;
+  if (settings.Display == Display::Density) r.Divisor = static_cast<double>(n) * w;
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Density tab
+
+UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const std::vector<double>& X,
+                                                  const std::vector<Integer>& XObs,
+                                                  const UnivariateSettings& settings) {
+  using Mode = UnivariateDensity::Colouring;
+  UnivariateDensity r;
+  const Integer n = UpperBound(X);
+  if (n == 0) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
+  const String& kernel = UnivariateOptions::Text(settings.Kernel);
+  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
+  r.H = h;
+  const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
+  r.GridLo = gridLo;
+  r.Step = (gridHi - gridLo) / kDensityGrid;
+  const bool stacked = settings.Stack;
+  Integer v = 0;
+  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
+    r.ColourName = At(data.Variable, data.ColourVariable);
+    if (data.IsCategorical(r.ColourName)) {
+      r.Mode = Mode::ByLevel;
+      v = data.CategoricalID(r.ColourName);
+    } else {
+      r.Mode = Mode::Shaded;
+      v = data.ContinuousID(r.ColourName);
+    }
+  }
+  if (r.Mode == Mode::Shaded) {
+    std::vector<double> levels(X.size(), 0.0);
+    std::vector<char> counted(X.size(), 0);
+    for (Integer i = 1; i <= n; ++i) {
+      const Integer obs = At(XObs, i);
+      if (!data.IsPresent(v, obs)) continue;
+      counted[Index(i)] = 1;
+      levels[Index(i)] = data.ObservationLevel(obs);
+    }
+    std::vector<double> average;
+    KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);
+    KernelDensityEstimation::KDE1D(kernel, average, r.Shade, kDensityGrid, h, gridHi - gridLo);
+  }
+  std::vector<std::vector<double>>& curves = r.Curves;
+  if (r.Mode != Mode::ByLevel) {
+    Numerics::DensityEstimates(kernel, X, h, gridLo, gridHi, r.Density);
+    curves.assign(2, std::vector<double>(kDensityGrid + 1, 0.0));
+    for (Integer i = 1; i <= kDensityGrid && i <= UpperBound(r.Density); ++i) curves[1][Index(i)] = At(r.Density, i);
+    r.Top = Numerics::Maximum(r.Density);
+    return r;
+  }
+  const Integer K = data.LevelCount(v);
+  curves.assign(Index(K) + 1, std::vector<double>(kDensityGrid + 1, 0.0));
+  // One pass sorts the values into the colouring variable's levels.
+  std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer code = data.CodeOf(v, At(XObs, i));
+    if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
+  }
+  std::vector<double> density;
+  for (Integer j = 1; j <= K; ++j) {
+    const std::vector<double>& values = byLevel[Index(j)];
+    const Integer m = UpperBound(values);
+    if (m == 0) {
+      if (stacked) curves[Index(j)] = curves[Index(j - 1)];
+      continue;
+    }
+    Numerics::DensityEstimates(kernel, values, h, gridLo, gridHi, density);
+    for (Integer i = 1; i <= kDensityGrid && i <= UpperBound(density); ++i) {
+      const double d = At(density, i);
+      curves[Index(j)][Index(i)] =
+          stacked ? curves[Index(j - 1)][Index(i)] + d * static_cast<double>(m) / static_cast<double>(n) : d;
+      r.Top = std::max(r.Top, curves[Index(j)][Index(i)]);
+    }
+    Platform::YieldNow();
+  }
+  return r;
+}
+
+void UnivariatePlots::HoldTheModelCurves(UnivariateDensity& r, const UnivariateFits& fits,
+                                         const UnivariateSettings& settings, const std::vector<String>& levelNames,
+                                         bool split) {
+  if (!r.Values || settings.Model == Reliability::Model::None) return;
+  // The same choice of curves as the drawing makes: one for each colour
+  // level when the split is the colour and the levels are not stacked, and
+  // the whole sample's otherwise.
+  const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, settings.Split);
+  std::vector<Integer> groups;
+  if (r.Mode == UnivariateDensity::Colouring::ByLevel && !settings.Stack && splitIsColour)
+    for (Integer j = 1; j < static_cast<Integer>(r.Curves.size()); ++j) groups.push_back(j);
+  if (!split || !splitIsColour || settings.Stack) groups.push_back(0);
+  const Reliability::Model m = settings.Model;
+  constexpr Integer kSteps = 512;
+  std::vector<double> params;
+  for (const Integer group : groups) {
+    if (!FitParameters(fits, settings.Model, levelNames, group, params)) continue;
+    for (Integer i = 0; i <= kSteps; ++i) {
+      const double x = r.Lo + (r.Hi - r.Lo) * static_cast<double>(i) / static_cast<double>(kSteps);
+      const double d = Reliability::DensityFunction(m, x, params);
+      if (std::isfinite(d)) r.Top = std::max(r.Top, d);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Dot tab
+
+UnivariateDots UnivariatePlots::ComputeDots(const DataWindow& data, const UnivariateValues& v,
+                                            const UnivariateSettings& settings) {
+  UnivariateDots r;
+  if (UpperBound(v.X) < 1) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
+  const Integer clusters = settings.Cluster;
+  const UnivariateOptions::ErrorBar item = settings.Error;
+  auto strip = [&](const std::vector<double>& values) {
+    UnivariateStrip out;
+    const Integer n = UpperBound(values);
+    if (n < 1) return out;
+    if (clusters > 0) {
+      out.Clusters = clusters;
+      out.ClusterMeans = Numerics::KMeans(values, out.Clusters)->Means;
+    }
+    if (n < 2) return out;
+    out.Mean = Numerics::Mean(values);
+    if (UnivariateOptions::IsMeanBar(item)) {
+      out.ErrorHalf = UnivariateLayout::ErrorHalfLength(item, values, data.ConfidenceAlpha());
+    } else if (item == UnivariateOptions::ErrorBar::BoxPlot) {
+      std::vector<double> sorted = values;
+      Numerics::OneSort(sorted);
+      out.Box = UnivariateLayout::Summarise(sorted);
+    }
+    return out;
+  };
+  if (v.GID == 0) {
+    r.Strips.push_back(strip(v.X));
+    return r;
+  }
+  const Integer k = v.Groups;
+  if (k < 1) return r;
+  if (settings.OrderByMean) {
+    r.Order = LevelOrder(data, v, true, settings.ReverseOrder);
+  } else if (data.ContinuousID(settings.Split) > 0) {
+    r.Order = LevelOrder(data, v, false, settings.ReverseOrder);
+  } else {
+    Numerics::IdentityPermutation(k, r.Order);
+  }
+  r.Strips.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Strips[Index(level)] = strip(v.LevelValues[Index(level)]);
+    Platform::YieldNow();
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------
+// Box tab
+
+UnivariateBoxes UnivariatePlots::ComputeBoxes(const DataWindow& data, const UnivariateValues& v,
+                                              const UnivariateSettings& settings, const UnivariateFits& fits) {
+  UnivariateBoxes r;
+  const Integer n = UpperBound(v.X);
+  if (n < 1) return r;
+  r.Values = true;
+  UnivariateLayout::ValueRange(v.X, r.Lo, r.Hi);
+  const Reliability::Model model = settings.Model;
+  const String& modelName = UnivariateOptions::Text(model);
+  const bool modelled = model != Reliability::Model::None;
+  auto summarise = [&](std::vector<double> values, Integer group, Integer count, double factor) {
+    UnivariateBox b;
+    Numerics::OneSort(values);
+    b.Count = count;
+    b.Factor = factor;
+    if (UpperBound(values) < 1) return b;
+    b.Drawn = true;
+    b.Box = UnivariateLayout::Summarise(values);
+    std::vector<double> params;
+    if (modelled && FitParameters(fits, model, v.LevelNames, group, params)) {
+      b.ModelQ1 = Reliability::FailureQuantile(modelName, 0.25, params);
+      b.ModelMedian = Reliability::FailureQuantile(modelName, 0.5, params);
+      b.ModelQ3 = Reliability::FailureQuantile(modelName, 0.75, params);
+      b.Model = std::isfinite(b.ModelQ1) && std::isfinite(b.ModelMedian) && std::isfinite(b.ModelQ3);
+    }
+    return b;
+  };
+  if (v.GID == 0) {
+    r.Boxes.push_back(summarise(v.X, 0, n, 0.8));
+    return r;
+  }
+  const Integer k = v.Groups;
+  if (k < 1) return r;
+  r.Order = LevelOrder(data, v, data.ContinuousID(settings.Split) < 1, settings.ReverseOrder);
+  const std::vector<double>& counts = v.GCounts;
+  std::vector<double> factor(Index(k) + 1, 0.8);
+  if (settings.VariableWidth) {
+    double widest = 0;
+    for (Integer i = 1; i <= k; ++i) widest = std::max(widest, std::sqrt(counts[Index(i)]));
+    for (Integer i = 1; i <= k; ++i) factor[Index(i)] = widest > 0 ? std::sqrt(counts[Index(i)]) / widest : 0.8;
+  }
+  r.Boxes.resize(Index(k) + 1);
+  for (Integer level = 1; level <= k; ++level) {
+    r.Boxes[Index(level)] = summarise(v.LevelValues[Index(level)], level,
+                                      Platform::TruncToInteger(counts[Index(level)]), factor[Index(level)]);
+    Platform::YieldNow();
+  }
   return r;
 }
 
@@ -459,11 +693,7 @@ double UnivariatePlots::TukeysLambda(double lambda, double p) {
 UnivariateQuantile UnivariatePlots::ComputeQuantile(const DataWindow& data, const UnivariateValues& values,
                                                     const UnivariateSettings& settings) {
   UnivariateQuantile r;
-  const String& show = settings.Quantile;
-  r.Shows = Platform::SameText(show, "Normal")      ? View::Normal
-            : Platform::SameText(show, "Weibull")   ? View::Weibull
-            : Platform::SameText(show, "Tukey's λ") ? View::Tukey
-                                                    : View::Empirical;
+  r.Shows = settings.Quantile;
   if (r.Shows == View::Tukey) {
     r.Lambda = settings.Lambda < 41 ? settings.Lambda / 20 - 2.05 : settings.Lambda / 20 - 2;
   }
@@ -485,32 +715,30 @@ UnivariateQuantile UnivariatePlots::ComputeQuantile(const DataWindow& data, cons
 // The whole computation
 
 UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const UnivariateSettings& settings,
-                                          UnivariateFits* fits) {
+                                          UnivariateFits* fits, UnivariateValues recycled) {
   Platform::NotInPaint("UnivariatePlots::Compute");
   UnivariateResult r;
   r.Shown = settings;
-  r.Values = Extract(data, settings);
+  r.Values = Extract(data, settings, std::move(recycled));
   r.ColouredBySplit = ColouredBySplit(data, settings);
   UnivariateFits fresh;
   UnivariateFits& kept = fits ? *fits : fresh;
-  if (!Platform::SameText(settings.Model, "None")) {
+  if (settings.Model != Reliability::Model::None) {
     r.FitMessage = Fit(data, r.Values, settings, kept);
     r.Fits.Model = kept.Model;
     r.Fits.Fits = kept.Fits;
     r.Fits.Runs = kept.Runs;
   }
-  const String& tab = settings.Tab;
-  if (Platform::SameText(tab, "Histogram")) {
-    r.Histogram = ComputeHistogram(data, r.Values, settings);
-  } else if (Platform::SameText(tab, "Density")) {
-    r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
-    HoldTheModelCurves(r.Density, r.Fits, settings, r.Values.LevelNames, r.Values.GID > 0);
-  } else if (Platform::SameText(tab, "Box")) {
-    r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits);
-  } else if (Platform::SameText(tab, "Dot")) {
-    r.Dots = ComputeDots(data, r.Values, settings);
-  } else if (Platform::SameText(tab, "Quantile")) {
-    r.Quantile = ComputeQuantile(data, r.Values, settings);
+  using Tab = UnivariateOptions::Tab;
+  switch (settings.Tab) {
+    case Tab::Histogram: r.Histogram = ComputeHistogram(data, r.Values, settings); break;
+    case Tab::Density:
+      r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
+      HoldTheModelCurves(r.Density, r.Fits, settings, r.Values.LevelNames, r.Values.GID > 0);
+      break;
+    case Tab::Box: r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits); break;
+    case Tab::Dot: r.Dots = ComputeDots(data, r.Values, settings); break;
+    case Tab::Quantile: r.Quantile = ComputeQuantile(data, r.Values, settings); break;
   }
   return r;
 }
