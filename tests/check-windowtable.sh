@@ -21,7 +21,7 @@ check() {
   while IFS= read -r line; do
     local item class files module
     item=$(printf '%s' "$line" | awk -F'|' '{print $2}' | sed 's/^ *//; s/ *$//')
-    class=$(printf '%s' "$line" | awk -F'|' '{print $3}' | tr -d '` ')
+    class=$(printf '%s' "$line" | awk -F'|' '{print $3}' | grep -o '`[A-Za-z0-9]*`' | head -n 1 | tr -d '`')
     files=$(printf '%s' "$line" | awk -F'|' '{print $4}' | tr -d '`,')
     module=$(printf '%s' "$line" | awk -F'|' '{print $5}' | tr -d '` ')
     [ -n "$class" ] || continue
