@@ -1,6 +1,6 @@
 // The Multiple Regression window refits on every tick. Size: a model of a
 // constant and 20 continuous terms on 10^6 observations (the design, the
-// rotations in extended precision, fits, residuals and leverages). The
+// sums of products in two doubles a value, fits, residuals and leverages). The
 // model builder with a factor of 500 levels: the list, the terms and the
 // design over 10^5 observations, and the fit of the 500-level model on 10^4.
 

@@ -18,7 +18,7 @@
 #include "edit/samplewindow.h"
 #include "edit/slicewindow.h"
 #include "edit/splitwindow.h"
-#include "edit/variabletransforms.h"
+#include "edit/transforms.h"
 #include "platform/window.h"
 
 namespace {
@@ -46,7 +46,7 @@ DataWindow& Data() {
   return *data;
 }
 
-void Transform(benchmark::State& state, const char* transform) {
+void Transform(benchmark::State& state, Transforms::Transformation transform) {
   DataWindow& data = Data();
   for (auto _ : state) {
     const Transforms::Column column = Transforms::Compute(data, Transforms::TransformSettings{"x", transform});
@@ -54,16 +54,16 @@ void Transform(benchmark::State& state, const char* transform) {
   }
 }
 
-void BM_EditTransformLog10(benchmark::State& state) { Transform(state, "Log10"); }
+void BM_EditTransformLog10(benchmark::State& state) { Transform(state, Transforms::Transformation::Log10); }
 BENCHMARK(BM_EditTransformLog10)->Unit(benchmark::kMillisecond);
 
-void BM_EditTransformRank(benchmark::State& state) { Transform(state, "Rank"); }
+void BM_EditTransformRank(benchmark::State& state) { Transform(state, Transforms::Transformation::Rank); }
 BENCHMARK(BM_EditTransformRank)->Unit(benchmark::kMillisecond);
 
 void BM_EditCombine(benchmark::State& state) {
   DataWindow& data = Data();
   for (auto _ : state)
-    EditSheets::AddColumn(data, "x/y", Combine::Compute(data, {"x", "X/Y", "y"}).Cells);
+    EditSheets::AddColumn(data, "x/y", Combine::Compute(data, {"x", Combine::Operation::Quotient, "y"}).Cells);
 }
 BENCHMARK(BM_EditCombine)->Unit(benchmark::kMillisecond);
 
@@ -122,7 +122,8 @@ namespace {
 // the draw of a sample without the copy.
 void BM_EditTransformLog10CellsOnly(benchmark::State& state) {
   DataWindow& data = Data();
-  for (auto _ : state) benchmark::DoNotOptimize(Transforms::Compute(data, Transforms::TransformSettings{"x", "Log10"}).Cells.size());
+  const Transforms::TransformSettings log10{"x", Transforms::Transformation::Log10};
+  for (auto _ : state) benchmark::DoNotOptimize(Transforms::Compute(data, log10).Cells.size());
 }
 BENCHMARK(BM_EditTransformLog10CellsOnly)->Unit(benchmark::kMillisecond);
 

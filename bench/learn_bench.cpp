@@ -15,7 +15,7 @@
 #include "learn/powerwindow.h"
 #include "learn/randomwindow.h"
 #include "learn/sampling.h"
-#include "learn/snowflake.h"
+#include "learn/snowflakewindow.h"
 #include "platform/random.h"
 
 namespace {

@@ -111,22 +111,33 @@ Design GetData(const DataWindow& data, const ModelClass& model, Integer response
       d.Value.resize(static_cast<std::size_t>(p) * static_cast<std::size_t>(d.Cases));
     }
   }
+  // The factors of each term (variable, categorical, level code), read
+  // once for every case.
+  struct Factor {
+    Integer Id;
+    bool Categorical;
+    Integer Code;
+  };
+  std::vector<std::vector<Factor>> factors(static_cast<std::size_t>(p) + 1);
+  for (Integer j = 1; j <= p; ++j) {
+    const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
+    const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
+    const auto& codes = model.Code[static_cast<std::size_t>(j)].Element;
+    for (std::size_t f = 1; f < ids.size(); ++f)
+      if (ids[f] != 0) factors[static_cast<std::size_t>(j)].push_back({ids[f], static_cast<bool>(flags[f]), codes[f]});
+  }
   // Case k's response and values; a dense design's cases are filled on the
   // machine's threads, each part its own rows.
   auto fill = [&](Integer k) {
     Integer o = d.Map[static_cast<std::size_t>(k)];
     d.Y[static_cast<std::size_t>(k)] = data.Value(response, o);
     for (Integer j = 1; j <= p; ++j) {
-      const auto& ids = model.Variable[static_cast<std::size_t>(j)].Element;
-      const auto& flags = model.Categorical[static_cast<std::size_t>(j)].Element;
-      const auto& codes = model.Code[static_cast<std::size_t>(j)].Element;
       double w = 1;
-      for (std::size_t f = 1; f < ids.size(); ++f) {
-        if (ids[f] == 0) continue;
-        if (flags[f]) {
-          if (data.CodeOf(ids[f], o) != codes[f]) w = 0;
+      for (const Factor& f : factors[static_cast<std::size_t>(j)]) {
+        if (f.Categorical) {
+          if (data.CodeOf(f.Id, o) != f.Code) w = 0;
         } else {
-          w = data.Value(ids[f], o) * w;
+          w = data.Value(f.Id, o) * w;
         }
       }
       if (!d.Packed) {

@@ -11,7 +11,7 @@
 #include "data/earlyread.h"
 #include "data/workers.h"
 #include "dialogue/quorlanewindow.h"
-#include "learn/snowflake.h"
+#include "learn/snowflakewindow.h"
 #include "numerics/axes.h"
 #include "plot/plotclass.h"
 #include "platform/controlrows.h"

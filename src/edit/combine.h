@@ -15,11 +15,22 @@
 #include "data/datawindow.h"
 #include "platform/types.h"
 
+namespace Combine {
+
+// The operations of the CombineMenu, in its order.
+enum class Operation { Difference, Quotient, Sum, Product };
+
+// The operation a CombineMenu text names ("X-Y", "X/Y", "X+Y", "X*Y"); a text
+// that names none is refused with std::invalid_argument.
+Operation OperationFromText(const String& text);
+
+}  // namespace Combine
+
 // The two variables and the operation the menus name.
 struct CombineSettings {
-  String X;                  // XMenu
-  String Operation = "X-Y";  // CombineMenu: "X-Y", "X/Y", "X+Y" or "X*Y"
-  String Y;                  // YMenu
+  String X;                                                       // XMenu
+  Combine::Operation Operation = Combine::Operation::Difference;  // CombineMenu
+  String Y;                                                       // YMenu
 };
 
 // The new column.

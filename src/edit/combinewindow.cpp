@@ -44,7 +44,7 @@ void CalculateWindow::OnOpened() {
 
 CombineSettings CalculateWindow::Settings() const {
   Platform::NotInPaint("CalculateWindow::Settings");
-  return {XMenu->Text(), CombineMenu->Text(), YMenu->Text()};
+  return {XMenu->Text(), Combine::OperationFromText(CombineMenu->Text()), YMenu->Text()};
 }
 
 void CalculateWindow::CreateButton_Action() {

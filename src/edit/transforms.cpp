@@ -4,56 +4,96 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "data/columnwriter.h"
 #include "numerics/descriptive.h"
 #include "numerics/extraction.h"
+#include "numerics/optiontext.h"
 #include "numerics/ranks.h"
 #include "platform/dates.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
-#include "platform/text.h"
 
 namespace Transforms {
 
 using Platform::Index;
 
+namespace {
+
+using T = Transformation;
+
+constexpr std::pair<const char*, Transformation> kTransformations[] = {
+    {"Ln", T::Ln},
+    {"Log10", T::Log10},
+    {"Log10+1", T::Log10Plus1},
+    {"Exp", T::Exp},
+    {"Exp10", T::Exp10},
+    {"Square Root", T::SquareRoot},
+    {"Square", T::Square},
+    {"Cube Root", T::CubeRoot},
+    {"Cube", T::Cube},
+    {"Reciprocal", T::Reciprocal},
+    {"Rank", T::Rank},
+    {"Standard", T::Standard},
+    {"Reliability", T::Reliability},
+    {"Code", T::Code},
+    {"Days", T::Days}};
+
+bool ForCategorical(Transformation t) { return t == T::Code || t == T::Days; }
+
+// The menu texts of the transformations for one kind of variable.
+std::vector<String> NamesFor(bool categorical) {
+  std::vector<String> names;
+  for (const auto& [name, t] : kTransformations)
+    if (ForCategorical(t) == categorical) names.emplace_back(name);
+  return names;
+}
+
+}  // namespace
+
+Transformation TransformationFromText(const String& text) {
+  return Numerics::OptionFromText(text, kTransformations, "transformation");
+}
+
+String TransformationText(Transformation transform) { return Numerics::OptionName(transform, kTransformations); }
+
 const std::vector<String>& NumericNames() {
-  static const std::vector<String> names = {"Ln",        "Log10",  "Log10+1",   "Exp",  "Exp10",
-                                            "Square Root", "Square", "Cube Root", "Cube", "Reciprocal",
-                                            "Rank",      "Standard", "Reliability"};
+  static const std::vector<String> names = NamesFor(false);
   return names;
 }
 
 const std::vector<String>& CategoricalNames() {
-  static const std::vector<String> names = {"Code", "Days"};
+  static const std::vector<String> names = NamesFor(true);
   return names;
 }
 
-String Heading(const String& transform, const String& variable) { return transform + "(" + variable + ")"; }
+String Heading(Transformation transform, const String& variable) {
+  return TransformationText(transform) + "(" + variable + ")";
+}
 
 namespace {
 
 // The value of a pointwise transformation, nothing outside its domain.
 using Pointwise = std::function<std::optional<Double>(Double)>;
 
-std::optional<Pointwise> PointwiseOf(const String& t) {
+std::optional<Pointwise> PointwiseOf(Transformation t) {
   using O = std::optional<Double>;
-  if (Platform::SameText(t, "Ln")) return Pointwise([](Double x) { return x > 0 ? O(std::log(x)) : O(); });
-  if (Platform::SameText(t, "Log10")) return Pointwise([](Double x) { return x > 0 ? O(std::log10(x)) : O(); });
-  if (Platform::SameText(t, "Log10+1"))
-    return Pointwise([](Double x) { return 1 + x > 0 ? O(std::log10(1 + x)) : O(); });
-  if (Platform::SameText(t, "Exp")) return Pointwise([](Double x) { return O(std::exp(x)); });
-  if (Platform::SameText(t, "Exp10")) return Pointwise([](Double x) { return O(std::pow(10.0, x)); });
-  if (Platform::SameText(t, "Square Root"))
-    return Pointwise([](Double x) { return x >= 0 ? O(std::sqrt(x)) : O(); });
-  if (Platform::SameText(t, "Square")) return Pointwise([](Double x) { return O(x * x); });
-  if (Platform::SameText(t, "Cube")) return Pointwise([](Double x) { return O(std::pow(x, 3.0)); });
-  // The real cube root, the sign put back after the root of the magnitude.
-  if (Platform::SameText(t, "Cube Root"))
-    return Pointwise([](Double x) { return O(std::copysign(std::pow(std::fabs(x), 1.0 / 3.0), x)); });
-  if (Platform::SameText(t, "Reciprocal")) return Pointwise([](Double x) { return x != 0 ? O(1 / x) : O(); });
-  return std::nullopt;
+  switch (t) {
+    case T::Ln: return Pointwise([](Double x) { return x > 0 ? O(std::log(x)) : O(); });
+    case T::Log10: return Pointwise([](Double x) { return x > 0 ? O(std::log10(x)) : O(); });
+    case T::Log10Plus1: return Pointwise([](Double x) { return 1 + x > 0 ? O(std::log10(1 + x)) : O(); });
+    case T::Exp: return Pointwise([](Double x) { return O(std::exp(x)); });
+    case T::Exp10: return Pointwise([](Double x) { return O(std::pow(10.0, x)); });
+    case T::SquareRoot: return Pointwise([](Double x) { return x >= 0 ? O(std::sqrt(x)) : O(); });
+    case T::Square: return Pointwise([](Double x) { return O(x * x); });
+    case T::Cube: return Pointwise([](Double x) { return O(std::pow(x, 3.0)); });
+    // The real cube root, the sign put back after the root of the magnitude.
+    case T::CubeRoot:
+      return Pointwise([](Double x) { return O(std::copysign(std::pow(std::fabs(x), 1.0 / 3.0), x)); });
+    case T::Reciprocal: return Pointwise([](Double x) { return x != 0 ? O(1 / x) : O(); });
+    default: return std::nullopt;
+  }
 }
 
 void Put(Column& c, Integer i, Double value) {
@@ -64,15 +104,15 @@ void Put(Column& c, Integer i, Double value) {
   c.Cells[Index(i)] = StoredNumberText(value);
 }
 
-void Categorical(const DataWindow& data, Integer v, const String& transform, Column& c) {
+void Categorical(const DataWindow& data, Integer v, Transformation transform, Column& c) {
   const Integer n = data.Observations;
-  if (Platform::SameText(transform, "Code")) {
+  if (transform == T::Code) {
     c.Written = true;
     for (Integer i = 1; i <= n; ++i)
       if (data.CodeOf(v, i) > 0) c.Cells[Index(i)] = std::to_string(data.CodeOf(v, i) - 1);
     return;
   }
-  if (!Platform::SameText(transform, "Days")) return;
+  if (transform != T::Days) return;
   c.Written = true;
   // Every date the parser reads counts, one at or before the origin too.
   std::vector<std::optional<Double>> days(Index(n) + 1);
@@ -96,7 +136,7 @@ void Categorical(const DataWindow& data, Integer v, const String& transform, Col
 Column Compute(const DataWindow& data, const TransformSettings& settings) {
   Platform::NotInPaint("Transforms::Compute");
   const String& variable = settings.Variable;
-  const String& transform = settings.Transform;
+  const Transformation transform = settings.Transform;
   Column c;
   c.Cells.assign(Index(data.Observations) + 1, String());
   if (data.IsCategorical(variable)) {
@@ -114,8 +154,8 @@ Column Compute(const DataWindow& data, const TransformSettings& settings) {
     }
     return c;
   }
-  const bool rank = Platform::SameText(transform, "Rank");
-  const bool standard = Platform::SameText(transform, "Standard");
+  const bool rank = transform == T::Rank;
+  const bool standard = transform == T::Standard;
   if (!rank && !standard) return c;
   c.Written = true;
   std::vector<Double> x;

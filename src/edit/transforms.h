@@ -26,29 +26,41 @@
 
 namespace Transforms {
 
+// The transformations of the menu, numeric then categorical, in its order.
+enum class Transformation {
+  Ln, Log10, Log10Plus1, Exp, Exp10, SquareRoot, Square, CubeRoot, Cube, Reciprocal, Rank, Standard, Reliability,
+  Code, Days
+};
+
+// The transformation a menu text names ("Log10", "Square Root", "Code"); a
+// text that names none is refused with std::invalid_argument.
+Transformation TransformationFromText(const String& text);
+// The menu text of a transformation ("Log10+1").
+String TransformationText(Transformation transform);
+
 // The transformations offered for a numeric and for a categorical variable,
-// in menu order, and the row each menu starts on.
+// as the menu shows them, in its order, and the row each menu starts on.
 const std::vector<String>& NumericNames();
 const std::vector<String>& CategoricalNames();
 inline constexpr Integer kNumericDefault = 1;      // "Log10"
 inline constexpr Integer kCategoricalDefault = 0;  // "Code"
 
 // The heading of the result column: "Log10(Height)".
-String Heading(const String& transform, const String& variable);
+String Heading(Transformation transform, const String& variable);
 
 struct Column {
   std::vector<String> Cells = std::vector<String>(1);  // by observation, 1-based
   // Values whose result was not a finite number, their cells left empty.
   Integer NotFinite = 0;
-  // False for a transformation that writes nothing ("Reliability", an
-  // unknown name or variable).
+  // False for a transformation that writes nothing ("Reliability", one for
+  // the other kind of variable, an unknown variable).
   bool Written = false;
 };
 
 // What the Transform dialog asks for.
 struct TransformSettings {
-  String Variable;   // a name of the data set
-  String Transform;  // one of NumericNames or CategoricalNames
+  String Variable;                                     // XMenu, a name of the data set
+  Transformation Transform = Transformation::Log10;  // TMenu
 };
 
 // The column for the variable and transformation.

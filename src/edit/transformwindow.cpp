@@ -4,7 +4,6 @@
 
 #include "data/variablemenus.h"
 #include "edit/editsheet.h"
-#include "edit/transforms.h"
 #include "platform/alerts.h"
 #include "platform/controlrows.h"
 #include "platform/paintguard.h"
@@ -58,28 +57,29 @@ void TransformWindow::XMenu_Change() {
 }
 
 void TransformWindow::TMenu_Change() {
-  const bool reliability = TMenu->Text() == "Reliability";
+  // The menu has no row while XMenu_Change refills it.
+  const bool reliability =
+      TMenu->SelectedIndex() >= 0 && Settings().Transform == Transforms::Transformation::Reliability;
   CensoringText->SetVisible(reliability);
   CensoringMenu->SetVisible(reliability);
 }
 
-TransformSheetSettings TransformWindow::Settings() const {
+Transforms::TransformSettings TransformWindow::Settings() const {
   Platform::NotInPaint("TransformWindow::Settings");
-  return {XMenu->Text(), TMenu->Text()};
+  return {XMenu->Text(), Transforms::TransformationFromText(TMenu->Text())};
 }
 
 void TransformWindow::CreateButton_Action() {
   if (!DataSet) return Close();  // the data window has gone
-  const TransformSheetSettings settings = Settings();
-  const String& variable = settings.Variable;
-  const String& transform = settings.Transform;
-  if (transform == "Reliability") {
+  if (TMenu->SelectedIndex() < 0) return Close();  // no variable, nothing to transform
+  const Transforms::TransformSettings settings = Settings();
+  if (settings.Transform == Transforms::Transformation::Reliability) {
     Platform::ShowAlert("The Reliability transformation is not available.");
     return Close();
   }
-  const Transforms::Column column = Transforms::Compute(*DataSet, Transforms::TransformSettings{variable, transform});
+  const Transforms::Column column = Transforms::Compute(*DataSet, settings);
   if (!column.Written) return Close();
-  const String heading = Transforms::Heading(transform, variable);
+  const String heading = Transforms::Heading(settings.Transform, settings.Variable);
   // Cancelled when the user would not write over a column of the data.
   if (!EditSheets::AddColumn(*DataSet, heading, column.Cells)) return;
   if (column.NotFinite > 0)

@@ -9,13 +9,8 @@
 //   "Transform"        writes the column and closes; "Cancel" closes
 
 #include "data/datasetwindow.h"
+#include "edit/transforms.h"
 #include "platform/controls.h"
-
-// The variable and the transformation the menus name.
-struct TransformSheetSettings {
-  String Variable;   // XMenu
-  String Transform;  // TMenu, a name of Transforms::NumericNames or CategoricalNames
-};
 
 class TransformWindow : public DataSetWindow {
  public:
@@ -33,7 +28,9 @@ class TransformWindow : public DataSetWindow {
   void XMenu_Change();
   void TMenu_Change();
   void CreateButton_Action();
-  TransformSheetSettings Settings() const;
+  // The variable and the transformation the menus name; the TMenu holds a
+  // row (a data set with a variable).
+  Transforms::TransformSettings Settings() const;
 
  protected:
   void BuildForm() override;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "learn/optionname.h"
 #include "numerics/distributions.h"
 #include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
@@ -186,9 +185,9 @@ Tail ContinuousCharts::TailFromText(const String& text) {
   return Numerics::OptionFromText(text, kTails, "direction of the normal probability");
 }
 
-String ContinuousCharts::DensityText(Density density) { return Learn::OptionName(density, kDensities); }
+String ContinuousCharts::DensityText(Density density) { return Numerics::OptionName(density, kDensities); }
 
-String ContinuousCharts::TailText(Tail tail) { return Learn::OptionName(tail, kTails); }
+String ContinuousCharts::TailText(Tail tail) { return Numerics::OptionName(tail, kTails); }
 
 double ContinuousCharts::StatisticValue(const String& sText) {
   const String t = Platform::TrimBlanks(sText);

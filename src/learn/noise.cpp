@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "learn/optionname.h"
 #include "numerics/optiontext.h"
 #include "numerics/random.h"
 #include "platform/coop.h"
@@ -33,9 +32,9 @@ NoiseMethod NoiseMethodFromText(const String& text) {
   return Numerics::OptionFromText(text, kMethods, "method of making noise");
 }
 
-String NoiseColourText(NoiseColour colour) { return OptionName(colour, kColours); }
+String NoiseColourText(NoiseColour colour) { return Numerics::OptionName(colour, kColours); }
 
-String NoiseMethodText(NoiseMethod method) { return OptionName(method, kMethods); }
+String NoiseMethodText(NoiseMethod method) { return Numerics::OptionName(method, kMethods); }
 
 std::vector<NoiseMethod> NoiseMethods(NoiseColour colour) {
   switch (colour) {

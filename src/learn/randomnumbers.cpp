@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "learn/optionname.h"
 #include "numerics/optiontext.h"
 #include "numerics/random.h"
 #include "numerics/stringroutines.h"
@@ -27,7 +26,7 @@ RandomDistribution RandomDistributionFromText(const String& caption) {
   return Numerics::OptionFromText(caption, kDistributions, "distribution of random numbers");
 }
 
-String RandomDistributionText(RandomDistribution distribution) { return OptionName(distribution, kDistributions); }
+String RandomDistributionText(RandomDistribution distribution) { return Numerics::OptionName(distribution, kDistributions); }
 
 std::vector<double> DrawSample(const RandomSettings& s) {
   std::vector<double> values(1);

@@ -4,12 +4,14 @@
 // standard errors, t and P, fits, residuals, leverages, the sums of squares
 // with their degrees of freedom, F and R-squared.
 //
-// The fit never forms the normal equations: the columns are centred (when
-// the constant is in the model and most of a column's values are not 0) and
-// scaled, then reduced by rotations in extended precision, which skip the
-// zeros of a row; estimates and (X X')^-1 are carried back to the columns
-// as given. A response far from zero is fitted less one of its own values,
-// so the residuals keep the digits its spread needs.
+// The columns are centred (when the constant is in the model and most of a
+// column's values are not 0) and scaled; the sums of their products with
+// each other and with the response are taken in two doubles a value (see
+// crossproducts.h), whose digits outlast the squared condition of the
+// normal equations, and skip the zeros of a row; their Cholesky factor
+// gives the estimates and (X X')^-1, carried back to the columns as given.
+// A response far from zero is fitted less one of its own values, so the
+// residuals keep the digits its spread needs.
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,9 @@
 #pragma once
 // The option a menu's text names, for the numerics functions that take their
 // choices as enums: one reading of every menu's texts, and a text that names
-// no option refused rather than read as some option.
+// no option refused rather than read as some option. The same table read the
+// other way gives an option's text, so that a window shows the text its
+// control showed.
 
 #include <cstddef>
 #include <stdexcept>
@@ -20,6 +22,15 @@ Option OptionFromText(const String& text, const std::pair<const char*, Option> (
   for (const auto& [name, option] : options)
     if (Platform::SameText(text, name)) return option;
   throw std::invalid_argument(String("\"") + text + "\" names no " + what);
+}
+
+// The text paired with option in options; empty for an option the table
+// does not hold.
+template <typename Option, std::size_t N>
+String OptionName(Option option, const std::pair<const char*, Option> (&options)[N]) {
+  for (const auto& [text, o] : options)
+    if (o == option) return text;
+  return "";
 }
 
 }  // namespace Numerics

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -599,6 +601,24 @@ TEST(Confidence, LevelsAlphaAndNotice) {
   EXPECT_FALSE(w.SetConfidenceLevel("80%"));
   EXPECT_EQ(w.ConfidenceLevel, "90%");
   EXPECT_EQ(child.updates, 2);
+}
+
+// The level is read whole, as a percentage: the menu's levels, one with
+// decimals set on the data window, and texts that are no percentage between
+// 0 and 100 refused rather than read as the number they begin with.
+TEST(Confidence, TheWholeLevelIsReadAsAPercentage) {
+  DataWindow w;
+  const std::pair<const char*, Double> levels[] = {{"90%", 0.10}, {"95%", 0.05}, {"99%", 0.01}};
+  for (const auto& [level, alpha] : levels) {
+    ASSERT_TRUE(w.SetConfidenceLevel(level));
+    EXPECT_NEAR(w.ConfidenceAlpha(), alpha, 1e-15) << level;
+  }
+  w.ConfidenceLevel = "99.9%";
+  EXPECT_NEAR(w.ConfidenceAlpha(), 0.001, 1e-15);
+  for (const char* level : {"", "%", "95", "abc%", "9x5%", "95%%", "0%", "100%", "150%", "-5%"}) {
+    w.ConfidenceLevel = level;
+    EXPECT_THROW(w.ConfidenceAlpha(), std::invalid_argument) << level;
+  }
 }
 
 class ClosingChild : public ChildWindow {

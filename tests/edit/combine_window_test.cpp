@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
 
 #include "edit_support.h"
 
@@ -62,6 +64,22 @@ TEST_F(CombineWindowTest, EachOperationAgreesWithR) {
     // The column is a numeric variable of the data set.
     EXPECT_GT(data->ContinuousID(c.name), 0);
   }
+}
+
+// The settings hold the operation each menu row names; a text that names
+// none is refused, never read as a difference.
+TEST_F(CombineWindowTest, EachRowNamesItsOperationAndAnUnknownTextIsRefused) {
+  using Combine::Operation;
+  const std::pair<const char*, Operation> rows[] = {
+      {"X-Y", Operation::Difference}, {"X/Y", Operation::Quotient}, {"X+Y", Operation::Sum}, {"X*Y", Operation::Product}};
+  auto data = OpenData(kPairs);
+  CalculateWindow& w = OpenCombine(*data);
+  for (const auto& [text, operation] : rows) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "CombineMenu", text));
+    EXPECT_EQ(w.Settings().Operation, operation) << text;
+  }
+  for (const char* unknown : {"", "X%Y", "X-", "X-Y "})
+    EXPECT_THROW(Combine::OperationFromText(unknown), std::invalid_argument) << unknown;
 }
 
 // Sums and differences of ordinary decimals are written, and saved, as the

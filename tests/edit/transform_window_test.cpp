@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <optional>
+#include <set>
+#include <stdexcept>
 
 #include "analysis/statswindow.h"
 #include "data/datafile.h"
@@ -80,6 +82,28 @@ TEST_F(TransformWindowTest, TheMenusFollowTheVariablesKind) {
   EXPECT_EQ(w.CensoringMenu->RowText(1), "g");
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "TMenu", "Rank"));
   EXPECT_FALSE(w.CensoringMenu->Visible());
+}
+
+// Each row of both menus is read as a transformation of its own, shown by
+// the row's text; a text of no row (the names of the plot menus' transforms
+// among them) is refused, never read as some transformation.
+TEST_F(TransformWindowTest, EachRowIsReadAsItsOwnTransformationAndOtherTextsAreRefused) {
+  auto data = OpenData(kValues);
+  TransformWindow& w = OpenTransform(*data);
+  std::set<Transforms::Transformation> seen;
+  for (const char* variable : {"x", "g"}) {
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "XMenu", variable));
+    for (Integer row = 0; row < w.TMenu->RowCount(); ++row) {
+      const String text = w.TMenu->RowText(row);
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "TMenu", text));
+      const Transforms::Transformation t = w.Settings().Transform;
+      EXPECT_EQ(Transforms::TransformationText(t), text);
+      EXPECT_TRUE(seen.insert(t).second) << text << " reads as the transformation of another row";
+    }
+  }
+  EXPECT_EQ(seen.size(), 15u);
+  for (const char* unknown : {"", "None", "Log", "Sqrt", "Log10 ", "Log10(x)"})
+    EXPECT_THROW(Transforms::TransformationFromText(unknown), std::invalid_argument) << unknown;
 }
 
 TEST_F(TransformWindowTest, ANumberTickedAsCategoricalOffersCodes) {
@@ -219,7 +243,7 @@ TEST_F(TransformWindowTest, AnOverflowLeavesEmptyCellsAndSaysSo) {
 TEST(TransformCompute, RanksLandInTheRowsOfTheirValues) {
   const auto data = OpenData("x\n5\n*\n3\n");
   const DataWindow& readOnly = *data;
-  const Transforms::Column column = Transforms::Compute(readOnly, Transforms::TransformSettings{"x", "Rank"});
+  const Transforms::Column column = Transforms::Compute(readOnly, Transforms::TransformSettings{"x", Transforms::Transformation::Rank});
   EXPECT_TRUE(column.Written);
   EXPECT_EQ(column.Cells, (std::vector<String>{"", "2", "", "1"}));
 }

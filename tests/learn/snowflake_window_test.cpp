@@ -2,7 +2,7 @@
 // segments of each depth, their total length, the first level's points and
 // the picture's bounds.
 
-#include "learn/snowflake.h"
+#include "learn/snowflakewindow.h"
 
 #include <gtest/gtest.h>
 

@@ -201,6 +201,39 @@ TEST(LeastSquares, DataFarFromZeroKeepTheirDigits) {
   for (std::size_t k = 1; k <= 8; ++k) EXPECT_NEAR(fit.Residuals[k], near.Residuals[k], 1e-10);
 }
 
+// Columns and responses near the ends of the double range fit as their
+// copies near 1 do, dense or packed: their products are taken in units of
+// a power of two near each column's size, so none overflows or vanishes.
+TEST(LeastSquares, ValuesNearTheEndsOfTheRangeFitAsTheirCopiesNearOne) {
+  struct Case {
+    double x, y;  // the scales of the x columns and of y
+  };
+  const Case cases[] = {{1e300, 1}, {1e-300, 1}, {1, 1e150}, {1, 1e-150}, {1e150, 1e150}};
+  const Column ind = {0, 0, 1, 1, 1, 0, 0, 0};
+  const LeastSquaresFit near = FitLeastSquares(Design({Ones(8), x1, x2, ind}, y), 1);
+  ASSERT_EQ(near.Result, Outcome::Fitted);
+  auto times = [](Column v, double s) {
+    for (double& e : v) e *= s;
+    return v;
+  };
+  for (const Case& c : cases)
+    for (bool packed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << packed);
+      const LeastSquaresFit fit =
+          FitLeastSquares(Design({Ones(8), times(x1, c.x), times(x2, c.x), times(ind, c.x)}, times(y, c.y), packed), 1);
+      ASSERT_EQ(fit.Result, Outcome::Fitted);
+      ExpectClose(fit.Estimate[1], near.Estimate[1] * c.y, 1e-12, "constant");
+      for (std::size_t j = 2; j <= 4; ++j) {
+        ExpectClose(fit.Estimate[j], near.Estimate[j] * (c.y / c.x), 1e-12, "slope");
+        ExpectClose(fit.StandardError[j], near.StandardError[j] * (c.y / c.x), 1e-12, "SE");
+        ExpectClose(fit.T[j], near.T[j], 1e-12, "t");
+      }
+      ExpectClose(fit.SSE, near.SSE * c.y * c.y, 1e-12, "SSE");
+      ExpectClose(fit.RSquared, near.RSquared, 1e-12, "R-squared");
+      ExpectClose(fit.Leverages[3], near.Leverages[3], 1e-12, "leverage");
+    }
+}
+
 // y = 2 + 3x exactly: no error to test against, so no t, P or F.
 TEST(LeastSquares, AnExactFitHasNoTests) {
   const LeastSquaresFit fit = FitLeastSquares(Design({Ones(5), {1, 2, 3, 4, 5}}, {5, 8, 11, 14, 17}), 1);
