@@ -40,7 +40,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogue/conversation.h"
+#include "dialogue/dialogue.h"
 #include "platform/background.h"
 #include "platform/controls.h"
 #include "platform/window.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 
 #include "data/datawindow.h"
-#include "dialogue/conversation.h"
+#include "dialogue/dialogue.h"
 #include "support.h"
 #include "support/datasets.h"
 

@@ -1,4 +1,4 @@
-#include "dialogue/conversation.h"
+#include "dialogue/dialogue.h"
 
 #include <algorithm>
 
