@@ -20,37 +20,6 @@ using Platform::At;
 using Platform::Index;
 using Platform::UpperBound;
 
-namespace {
-
-constexpr Transform kTransforms[] = {Transform::None,       Transform::Ln,     Transform::Log10,
-                                     Transform::Exp,        Transform::Exp10,  Transform::Reciprocal,
-                                     Transform::SquareRoot, Transform::Square, Transform::CubeRoot,
-                                     Transform::Cube};
-
-}  // namespace
-
-const std::vector<String>& TransformItems() {
-  static const std::vector<String> items = {"None", "Ln", "Log10", "Exp", "Exp10", "Reciprocal",
-                                            "Square Root", "Square", "Cube Root", "Cube"};
-  return items;
-}
-
-std::optional<Transform> ParseTransform(const String& text) {
-  const std::vector<String>& items = TransformItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (Platform::SameText(text, items[i])) return kTransforms[i];
-  }
-  return std::nullopt;
-}
-
-const String& TransformText(Transform transform) {
-  const std::vector<String>& items = TransformItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (kTransforms[i] == transform) return items[i];
-  }
-  return items.front();
-}
-
 Series Extract(const DataWindow& d, const String& time, const String& response, Transform transform) {
   Series s;
   const CategoricalColours::Colouring colour = CategoricalColours::Classify(d);

@@ -11,19 +11,20 @@
 
 #include "data/datawindow.h"
 #include "platform/types.h"
+#include "plots/axistransforms.h"
 
 namespace TimeSeries {
 
-// The re-expressions of the response that the transform menu offers. The
-// menu's texts are read into a kind in one place, ParseTransform, which
-// refuses a text that names none.
-enum class Transform { None, Ln, Log10, Exp, Exp10, Reciprocal, SquareRoot, Square, CubeRoot, Cube };
+// The re-expressions of the response: the plots' one transform menu, whose
+// texts are read into a kind in one place, ParseTransform, which refuses a
+// text that names none.
+using Transform = AxisTransform;
 // The menu's rows, in the menu's order.
-const std::vector<String>& TransformItems();
+inline const std::vector<String>& TransformItems() { return AxisTransforms::MenuItems(); }
 // The kind a menu text names (in any letter case); nothing for another text.
-std::optional<Transform> ParseTransform(const String& text);
+inline std::optional<Transform> ParseTransform(const String& text) { return AxisTransforms::Parse(text); }
 // The menu text of a kind, which is also its name in the extraction.
-const String& TransformText(Transform transform);
+inline const String& TransformText(Transform transform) { return AxisTransforms::Text(transform); }
 
 struct Series {
   std::vector<double> X = std::vector<double>(1);  // times
