@@ -1,0 +1,448 @@
+// The typed arrays of a data window built from its table: each numeric
+// column parsed (in parts of rows on every core), its presence flags and
+// values filled, and the number texts of a column that may group numbered as
+// its levels.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+
+#include "data/datawindow.h"
+#include "data/hashconstants.h"
+#include "data/numbercell.h"
+#include "data/partnumbering.h"
+#include "data/workers.h"
+#include "platform/checked.h"
+#include "platform/onebased.h"
+
+namespace {
+
+// The vector index of a 1-based position.
+constexpr auto* At = &Platform::Index;
+
+// The most distinct numbers a numeric column of observations may hold and
+// still be a possible grouping variable.
+Integer GroupingLimit(Integer observations) { return Platform::FloorToInteger(0.2 * static_cast<Double>(observations)); }
+
+// At least how many distinct numbers numeric column c holds (values and
+// present as the data window keeps them), counted up to one more than limit.
+// Its texts can only be levels when the column holds few distinct texts, and
+// there are at least as many of them as distinct numbers, which the parsed
+// values tell at once: a column of many numbers is decided without reading a
+// text again. The numbers are marked in a table of bits by their hash: two
+// numbers may share a bit, so the bits set are never more than the distinct
+// numbers. The table is small enough to stay in the cache (sixteen bits for
+// each level that may be).
+Integer MarkedNumbers(const Double* valueOf, const FlagGrid& present, Integer c, Integer n, Integer limit) {
+  const std::size_t bits = std::bit_ceil(static_cast<std::size_t>(std::max<Integer>(limit, 64)) * 16);
+  const int shift = 64 - std::countr_zero(bits);
+  std::vector<std::uint64_t> seen(bits / 64, 0);
+  Integer set = 0;
+  for (Integer i = 1; i <= n && set <= limit; ++i) {
+    if (!present(c, i)) continue;
+    const std::uint64_t h = (std::bit_cast<std::uint64_t>(valueOf[i]) * HashConstants::kGoldenRatio) >> shift;
+    std::uint64_t& word = seen[static_cast<std::size_t>(h >> 6)];
+    const std::uint64_t mask = std::uint64_t{1} << (h & 63);
+    if (word & mask) continue;
+    word |= mask;
+    ++set;
+  }
+  return set;
+}
+
+// Numbers the texts of the number cells of a plain column (numeric column c
+// of the window) in levels, in one pass; false, with levels cleared, once
+// there are more than limit of them.
+bool NumberPlainTexts(const CellTable& table, Integer column, const FlagGrid& present, Integer c, Integer n,
+                      Integer limit, LevelDictionary& levels) {
+  bool few = true;
+  table.VisitColumn(column, [&](Integer r, std::string_view cell) {
+    if (!few || r >= n || !present(c, r + 1)) return;
+    Double value = 0;
+    std::uint64_t key = 0;
+    ParseNumberCell(cell, value, key);
+    levels.Set(r + 1, key ? levels.InternKey(key, cell) : levels.Intern(cell));
+    if (levels.Count() > limit) {
+      few = false;
+      levels.Clear();
+    }
+  });
+  return few;
+}
+
+// Numbers the texts of a column in d, for observations 1 to observations;
+// returns the count of non-empty cells.
+Integer NumberTexts(const CellTable& table, Integer column, Integer observations, LevelDictionary& d) {
+  d.Reset(observations);
+  Integer filled = 0;
+  const Integer codes = table.ColumnCodeCount(column);
+  if (codes >= 0) {
+    // A column of few distinct texts: number each text once.
+    // Numbered in the order the texts first appear, as the table numbers them.
+    std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
+    for (Integer code = 1; code <= codes; ++code)
+      numberOf[At(code)] = d.Intern(table.CodeText(column, static_cast<std::uint32_t>(code)));
+    table.VisitCodes(column, observations, [&](Integer, std::uint32_t code) { filled += code != 0 ? 1 : 0; });
+    d.UseTableCodes(column, std::move(numberOf));
+    return filled;
+  }
+  table.VisitColumn(column, [&](Integer r, std::string_view cell) {
+    if (r >= observations || cell.empty()) return;
+    ++filled;
+    d.Set(r + 1, d.Intern(cell));
+  });
+  return filled;
+}
+
+}  // namespace
+
+// Fills the arrays of continuous variable c from its column. With levels
+// given, also numbers the distinct number texts as long as there are at most
+// 0.2 times as many as observations (a possible grouping variable) and
+// returns whether there are; levels is then that variable's dictionary.
+bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
+  const Integer column = continuousColumn_[At(c)];
+  const Integer limit = GroupingLimit(Observations);
+  bool few = levels != nullptr;
+  if (levels) levels->Reset(Observations);
+  Integer present = 0, junk = 0;
+  const Integer codes = table_.ColumnCodeCount(column);
+  if (codes >= 0) {
+    // A column of few distinct texts: test and number each text once.
+    struct Parsed {
+      bool done = false, number = false;
+      Double value = 0;
+      std::uint32_t level = 0;
+    };
+    std::vector<Parsed> parsed(At(codes) + 1);
+    Double* valueOf = &Continuous(c, 0);
+    table_.VisitCodes(column, Observations, [&](Integer r, std::uint32_t code) {
+      const Integer i = r + 1;
+      Parsed& p = parsed[code];
+      if (!p.done) {
+        const std::string_view cell = table_.CodeText(column, code);
+        std::uint64_t key = 0;
+        p.number = ParseNumberCell(cell, p.value, key);
+        p.done = true;
+      }
+      if (!p.number && code != 0) ++junk;
+      Present.Set(c, i, p.number);
+      valueOf[i] = p.number ? p.value : 0;
+      present += p.number ? 1 : 0;
+      if (few && p.number && p.level == 0) {
+        p.level = levels->Intern(table_.CodeText(column, code));
+        if (levels->Count() > limit) {
+          few = false;
+          levels->Clear();
+        }
+      }
+    });
+    Values[At(column) + 1] = present;
+    NonNumberCells[At(c)] = junk;
+    if (few) {
+      // A text that is not a number has no level.
+      std::vector<std::uint32_t> numberOf(parsed.size(), 0);
+      for (std::size_t k = 1; k < parsed.size(); ++k) numberOf[k] = parsed[k].number ? parsed[k].level : 0;
+      levels->UseTableCodes(column, std::move(numberOf));
+    }
+    return few;
+  }
+  ParseNumericRows(c, 0, Observations, present, junk);
+  return FinishPlainNumericColumn(c, levels, present, junk);
+}
+
+bool DataWindow::ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed) {
+  const Integer codes = table_.ColumnCodeCount(column);
+  parsed.number.assign(At(codes) + 1, 0);
+  parsed.value.assign(At(codes) + 1, 0.0);
+  Integer numbers = 0;
+  for (Integer code = 1; code <= codes; ++code) {
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(table_.CodeText(column, static_cast<std::uint32_t>(code)), parsed.value[At(code)], key);
+    parsed.number[At(code)] = number ? 1 : 0;
+    numbers += number ? 1 : 0;
+  }
+  if (!levels) return false;
+  levels->Reset(Observations);
+  // Every text stands in some row, and the first rows of texts come in the
+  // order of their codes: those that are numbers are the levels, in that
+  // order, as a pass over the rows would number them.
+  if (numbers > limit) {
+    levels->Clear();
+    return false;
+  }
+  levels->Reserve(numbers);
+  std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
+  for (Integer code = 1; code <= codes; ++code)
+    if (parsed.number[At(code)]) numberOf[At(code)] = levels->Intern(table_.CodeText(column, static_cast<std::uint32_t>(code)));
+  levels->UseTableCodes(column, std::move(numberOf));
+  return true;
+}
+
+void DataWindow::FillCodedRows(Integer c, const CodedNumbers& parsed, Integer from, Integer until, Integer& present,
+                               Integer& junk) {
+  const Integer column = continuousColumn_[At(c)];
+  Double* valueOf = &Continuous(c, 0);
+  const char* number = parsed.number.data();
+  const Double* value = parsed.value.data();
+  // Counted here and added once: the counts of the parts lie side by side,
+  // and threads writing them at every row would share their cache line.
+  Integer numbers = 0, others = 0;
+  table_.VisitCodes(column, from, std::min(until, Observations), [&](Integer r, std::uint32_t code) {
+    const bool isNumber = number[code] != 0;
+    others += !isNumber && code != 0 ? 1 : 0;
+    Present.Set(c, r + 1, isNumber);
+    valueOf[r + 1] = isNumber ? value[code] : 0;
+    numbers += isNumber ? 1 : 0;
+  });
+  present += numbers;
+  junk += others;
+}
+
+void DataWindow::ParseNumericRows(Integer c, Integer from, Integer until, Integer& present, Integer& junk,
+                                  NumberShape* shape) {
+  const Integer column = continuousColumn_[At(c)];
+  Double* valueOf = &Continuous(c, 0);
+  // Counted here and added once, as FillCodedRows does; the shape too.
+  Integer numbers = 0, others = 0;
+  NumberShape own;
+  table_.VisitColumnRows(column, from, std::min(until, Observations), [&](Integer r, std::string_view cell) {
+    Double value = 0;
+    std::uint64_t key = 0;
+    const bool number = ParseNumberCell(cell, value, key);
+    if (!number && !cell.empty()) ++others;
+    if (number) own.Add(key, value);
+    Present.Set(c, r + 1, number);
+    valueOf[r + 1] = number ? value : 0;
+    numbers += number ? 1 : 0;
+  });
+  present += numbers;
+  junk += others;
+  if (shape) shape->Join(own);
+}
+
+bool DataWindow::FinishPlainNumericColumn(Integer c, LevelDictionary* levels, Integer present, Integer junk) {
+  const Integer column = continuousColumn_[At(c)];
+  Values[At(column) + 1] = present;
+  NonNumberCells[At(c)] = junk;
+  if (!levels) return false;
+  const Integer limit = GroupingLimit(Observations);
+  if (MarkedNumbers(&Continuous(c, 0), Present, c, Observations, limit) > limit) {
+    levels->Clear();
+    return false;
+  }
+  return NumberPlainTexts(table_, column, Present, c, Observations, limit, *levels);
+}
+
+void DataWindow::BuildTextDictionary(Integer v) {
+  const Integer column = categoricalColumn_[At(v)];
+  Values[At(column) + 1] = NumberTexts(table_, column, Observations, dictionary_[At(v)]);
+}
+
+void DataWindow::BuildArrays() {
+  const Integer columns = table_.ColumnCount();
+  const Integer n = Observations;
+  Variable.assign(1, String());
+  std::vector<char> numericColumn(At(columns), 0);
+  std::vector<char> groupingColumn(At(columns), 0);
+  Integer numeric = 0;
+  for (Integer col = 0; col < columns; ++col) {
+    Variable.push_back(table_.Heading(col));
+    numericColumn[At(col)] = FirstCellIsNumber(col) ? 1 : 0;
+    numeric += numericColumn[At(col)];
+  }
+  ContinuousVariable.assign(1, String());
+  TreatAsContinuous.assign(1, false);
+  continuousColumn_.assign(1, 0);
+  columnContinuous_.assign(At(columns), 0);
+  columnCategorical_.assign(At(columns), 0);
+  Values.assign(At(columns) + 1, 0);
+  NonNumberCells.assign(At(numeric) + 1, 0);
+  // The old arrays go before the new ones are made.
+  Continuous = Grid<Double>();
+  Present = FlagGrid();
+  Code = PackedCodes();
+  dictionary_.assign(1, LevelDictionary());
+  // Fresh zero pages: nothing is written until the columns are parsed, each
+  // on the thread that parses it.
+  Continuous.Resize(numeric, n, 0.0);
+  Present.Resize(numeric, n, 0);
+  for (Integer col = 0; col < columns; ++col) {
+    if (!numericColumn[At(col)]) continue;
+    ContinuousVariable.push_back(Variable[At(col) + 1]);
+    TreatAsContinuous.push_back(true);
+    continuousColumn_.push_back(col);
+    columnContinuous_[At(col)] = static_cast<Integer>(ContinuousVariable.size()) - 1;
+  }
+  // The columns apart, on every core: each fills only its own arrays.
+  // A numeric column the table keeps as plain text (a number on nearly
+  // every row, an id) costs a parse per cell: it is parsed in parts of rows
+  // on every core, or it alone would keep the other cores waiting.
+  std::vector<Integer> plainOf(At(columns), -1);
+  std::vector<Integer> plain;
+  for (Integer col = 0; col < columns; ++col) {
+    if (!numericColumn[At(col)] || table_.ColumnCodeCount(col) >= 0) continue;
+    plainOf[At(col)] = static_cast<Integer>(plain.size());
+    plain.push_back(col);
+  }
+  const Integer parts = Workers::PartsFor(n, 16384);
+  const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
+  std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
+  std::vector<NumberShape> partShape(At(plainParts));
+  // A dictionary only for a column that may need one: a wide table would
+  // make one for each of its columns. With fewer than five observations no
+  // numeric column can group.
+  const Integer limit = GroupingLimit(n);
+  std::vector<std::unique_ptr<LevelDictionary>> levels(At(columns));
+  auto dictionaryOf = [&](Integer col) -> LevelDictionary& {
+    std::unique_ptr<LevelDictionary>& d = levels[At(col)];
+    if (!d) d = std::make_unique<LevelDictionary>();
+    return *d;
+  };
+  // A numeric column the table keeps coded, its codes in row order (as read):
+  // each text is parsed once, its levels are its number texts in the
+  // table's order, and its rows are filled from the codes in parts, as a
+  // plain column's are parsed.
+  std::vector<Integer> codedOf(At(columns), -1);
+  std::vector<Integer> coded;
+  for (Integer col = 0; col < columns; ++col) {
+    if (!numericColumn[At(col)] || plainOf[At(col)] >= 0 || !table_.CodesInRowOrder(col)) continue;
+    codedOf[At(col)] = static_cast<Integer>(coded.size());
+    coded.push_back(col);
+  }
+  std::vector<CodedNumbers> codedNumbers(coded.size());
+  Integer codeCount = 0;
+  for (const Integer col : coded) codeCount += table_.ColumnCodeCount(col);
+  Workers::RunOver(codeCount, static_cast<Integer>(coded.size()), [&](Integer k) {
+    const Integer col = coded[At(k)];
+    groupingColumn[At(col)] = ParseCodes(col, limit > 0 ? &dictionaryOf(col) : nullptr, limit, codedNumbers[At(k)]) ? 1 : 0;
+  });
+  const Integer codedParts = static_cast<Integer>(coded.size()) * parts;
+  std::vector<Integer> codedPresent(At(codedParts), 0), codedJunk(At(codedParts), 0);
+  // Each part starts at an observation that begins a word of the flags.
+  const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
+  // The other columns, each a task of its own, beside the parts: the text
+  // columns numbered, the numeric ones the table keeps coded (but not in
+  // row order) filled from their codes. They come first, being the longer
+  // tasks.
+  Workers::RunOver(n, columns + plainParts + codedParts, [&](Integer t) {
+    if (t < columns) {
+      const Integer col = t;
+      if (!numericColumn[At(col)])
+        Values[At(col) + 1] = NumberTexts(table_, col, n, dictionaryOf(col));
+      else if (plainOf[At(col)] < 0 && codedOf[At(col)] < 0)
+        groupingColumn[At(col)] =
+            FillNumericColumn(columnContinuous_[At(col)], limit > 0 ? &dictionaryOf(col) : nullptr) ? 1 : 0;
+      return;
+    }
+    if (t >= columns + plainParts) {
+      const Integer u = t - columns - plainParts;
+      const Integer k = u / parts, p = u % parts, col = coded[At(k)];
+      FillCodedRows(columnContinuous_[At(col)], codedNumbers[At(k)], bound(p), bound(p + 1), codedPresent[At(u)],
+                    codedJunk[At(u)]);
+      return;
+    }
+    const Integer col = plain[At((t - columns) / parts)], p = (t - columns) % parts;
+    ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t - columns)],
+                     partJunk[At(t - columns)], &partShape[At(t - columns)]);
+  });
+  for (std::size_t k = 0; k < coded.size(); ++k) {
+    const Integer col = coded[k];
+    Integer present = 0, junk = 0;
+    for (Integer p = 0; p < parts; ++p) {
+      present += codedPresent[At(static_cast<Integer>(k) * parts + p)];
+      junk += codedJunk[At(static_cast<Integer>(k) * parts + p)];
+    }
+    Values[At(col) + 1] = present;
+    NonNumberCells[At(columnContinuous_[At(col)])] = junk;
+  }
+  // The plain columns' counts, and which of them may group: their parsed
+  // numbers tell most at once. Those that may have their texts numbered in
+  // parts on threads.
+  std::vector<std::unique_ptr<PartNumbering>> inParts(plain.size());
+  Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
+    const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
+    Integer present = 0, junk = 0;
+    NumberShape shape;
+    for (Integer p = 0; p < parts; ++p) {
+      present += partPresent[At(k * parts + p)];
+      junk += partJunk[At(k * parts + p)];
+      shape.Join(partShape[At(k * parts + p)]);
+    }
+    FinishPlainNumericColumn(c, nullptr, present, junk);
+    if (limit == 0) return;
+    LevelDictionary& own = dictionaryOf(col);
+    own.Reset(n);
+    const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
+    if (marked > limit) {
+      own.Clear();
+      return;
+    }
+    // On one part the table of keys gains nothing over numbering the texts
+    // in one pass; numbers placed by their whole numbers gain even then.
+    if (parts > 1 || shape.TellsTextsApart()) {
+      auto numbering = std::make_unique<PartNumbering>(table_, col, n, parts, marked, &shape);
+      if (parts > 1 || numbering->ByWholeNumber()) {
+        inParts[At(k)] = std::move(numbering);
+        return;
+      }
+    }
+    groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
+  });
+  std::vector<Integer> gathering;
+  for (std::size_t k = 0; k < inParts.size(); ++k)
+    if (inParts[k]) gathering.push_back(static_cast<Integer>(k));
+  Workers::RunOver(n, static_cast<Integer>(gathering.size()) * parts,
+                   [&](Integer t) { inParts[At(gathering[At(t / parts)])]->Gather(t % parts); });
+  // The texts numbered in order of first appearance, each column on a
+  // thread of its own; then each part writes its rows' numbers.
+  std::vector<char> written(gathering.size(), 0);
+  Workers::RunOver(n, static_cast<Integer>(gathering.size()), [&](Integer g) {
+    const Integer k = gathering[At(g)], col = plain[At(k)];
+    LevelDictionary& own = dictionaryOf(col);
+    switch (inParts[At(k)]->Merge(own, limit)) {
+      case PartNumbering::Outcome::Few:
+        groupingColumn[At(col)] = 1;
+        written[At(g)] = 1;
+        break;
+      case PartNumbering::Outcome::Many:
+        break;
+      case PartNumbering::Outcome::Unsure:
+        groupingColumn[At(col)] =
+            NumberPlainTexts(table_, col, Present, columnContinuous_[At(col)], n, limit, own) ? 1 : 0;
+        break;
+    }
+  });
+  std::vector<Integer> writing;
+  for (std::size_t g = 0; g < gathering.size(); ++g)
+    if (written[g]) writing.push_back(gathering[g]);
+  Workers::RunOver(n, static_cast<Integer>(writing.size()) * parts, [&](Integer t) {
+    const Integer k = writing[At(t / parts)];
+    inParts[At(k)]->Write(t % parts, *levels[At(plain[At(k)])]);
+  });
+  inParts.clear();
+  CategoricalVariable.assign(1, String());
+  TreatAsCategorical.assign(1, false);
+  PossiblyContinuous.assign(1, false);
+  categoricalColumn_.assign(1, 0);
+  categoricalNumeric_.assign(1, 0);
+  for (Integer col = 0; col < columns; ++col) {
+    const bool isNumeric = numericColumn[At(col)];
+    if (isNumeric && !groupingColumn[At(col)]) continue;
+    CategoricalVariable.push_back(Variable[At(col) + 1]);
+    TreatAsCategorical.push_back(!isNumeric);
+    PossiblyContinuous.push_back(isNumeric);
+    categoricalColumn_.push_back(col);
+    categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
+    columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    dictionary_.push_back(levels[At(col)] ? std::move(*levels[At(col)]) : LevelDictionary());
+  }
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  Group.assign(At(categorical) + 1, StringVector());
+  Groups.assign(At(categorical) + 1, 0);
+  Code.Resize(categorical, n);
+  // The leading columns stay editable, later ones take the default type.
+  for (Integer col = 0; col < columns; ++col) table_.SetColumnEditable(col, col < OriginalVariables);
+  if (ColourVariable > columns) ColourVariable = 0;
+}
