@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 
 #include "learn/noise.h"
 #include "learn_support.h"
+#include "support/textshapes.h"
 
 namespace {
 
@@ -43,9 +43,8 @@ TEST_F(NoiseTest, DefaultsGiveThirtyTwoWhiteNotesOfUniformValues) {
   ASSERT_EQ(notes.size(), 32u);
   EXPECT_EQ(notes.front(), "1");
   EXPECT_EQ(notes.back(), "32");
-  const std::regex fourFigures("0\\.[0-9]{4,}|0");
   for (Integer c : {1, 2})
-    for (const String& v : Column(made, c)) ASSERT_TRUE(std::regex_match(v, fourFigures)) << v;
+    for (const String& v : Column(made, c)) ASSERT_TRUE(TextShapes::IsZeroOrFraction(v, 4)) << v;
   EXPECT_NE(Column(made, 1), Column(made, 2));  // two independent runs
 }
 

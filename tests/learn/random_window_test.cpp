@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 #include "learn/randomnumbers.h"
 #include "learn_support.h"
 #include "numerics/distributions.h"
+#include "support/textshapes.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST_F(RandomTest, NormalSamplesFollowTheNormalDistribution) {
   EXPECT_EQ(made.DataBox().Heading(0), "height");
   const std::vector<String> cells = Column(made, 0);
   ASSERT_EQ(cells.size(), 1000u);
-  const std::regex twoDecimals("-?[0-9]+\\.[0-9]{2}");
-  for (const String& c : cells) ASSERT_TRUE(std::regex_match(c, twoDecimals)) << c;
+  for (const String& c : cells) ASSERT_TRUE(TextShapes::IsFixedDecimal(c, 2)) << c;
   EXPECT_LT(KolmogorovD(Numbers(cells), [](double x) { return 1 - Numerics::NormalCumulative((x - 10) / 2); }),
             kCriticalD);
 }

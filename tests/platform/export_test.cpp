@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 
 #include "platform/export.h"
 #include "platform/vectorpicture.h"
+#include "support/textshapes.h"
 
 using namespace Platform;
 
@@ -31,12 +31,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 // The page size of a PDF file's first page, in points.
 bool MediaBox(const std::string& pdf, double& w, double& h) {
-  std::smatch m;
-  static const std::regex box(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
-  if (!std::regex_search(pdf, m, box)) return false;
-  w = std::stod(m[1]);
-  h = std::stod(m[2]);
-  return true;
+  return TextShapes::TwoNumbersBetween(pdf, "/MediaBox [0 0 ", "]", w, h);
 }
 
 unsigned Byte(const std::string& s, std::size_t i) { return static_cast<unsigned char>(s[i]); }

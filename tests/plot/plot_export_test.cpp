@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "platform/checked.h"
@@ -20,6 +19,7 @@
 #include "plot_support.h"
 #include "support/driver.h"
 #include "support/fixture.h"
+#include "support/textshapes.h"
 
 using Platform::Rgb;
 using plot_test::FakeData;
@@ -44,7 +44,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
 // The width and height a picture file declares; false when it is not one of
 // the four formats or declares no size.
 bool DeclaredSize(const std::string& bytes, double& w, double& h) {
-  std::smatch m;
   if (bytes.size() > 24 && bytes.substr(1, 3) == "PNG") {
     w = (Byte(bytes, 18) << 8) | Byte(bytes, 19);
     h = (Byte(bytes, 22) << 8) | Byte(bytes, 23);
@@ -60,14 +59,8 @@ bool DeclaredSize(const std::string& bytes, double& w, double& h) {
     }
     return false;
   }
-  static const std::regex svg(R"(viewBox="0 0 ([0-9.]+) ([0-9.]+)\")");
-  static const std::regex pdf(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
-  if (std::regex_search(bytes, m, svg) || std::regex_search(bytes, m, pdf)) {
-    w = std::stod(m[1]);
-    h = std::stod(m[2]);
-    return true;
-  }
-  return false;
+  return TextShapes::TwoNumbersBetween(bytes, "viewBox=\"0 0 ", "\"", w, h) ||
+         TextShapes::TwoNumbersBetween(bytes, "/MediaBox [0 0 ", "]", w, h);
 }
 
 class PlotExportTest : public GuiTest {

@@ -282,6 +282,9 @@ TEST_F(ScatterTest, BootstrapBandIsResampledForNewSettingsAboutTheLine) {
       [&] { data->SetConfidenceLevel("99%"); },
   };
   for (std::size_t k = 0; k < changes.size(); ++k) {
+    // Each band draws its resamples from a stream seeded alike, so that what
+    // earlier tests drew from it does not decide how wide the bands come out.
+    Platform::SeedUniformDraw(17 + k);
     changes[k]();
     PaintScatter();
     const auto band = Band();
@@ -294,7 +297,9 @@ TEST_F(ScatterTest, BootstrapBandIsResampledForNewSettingsAboutTheLine) {
     for (const auto& earlier : bands) EXPECT_NE(band, earlier) << k;
     bands.push_back(band);
   }
-  EXPECT_GT(meanWidth(bands[2]), 1.3 * meanWidth(bands[1]));
+  // For a normal spread the ratio is z(.995) / z(.975) = 1.31; resampling
+  // 200 times moves each band's ends by a few per cent.
+  EXPECT_GT(meanWidth(bands[2]), 1.2 * meanWidth(bands[1]));
 }
 
 TEST_F(ScatterTest, IterativeFitsThatFailSaySo) {
