@@ -201,19 +201,25 @@ class CellReader {
 }  // namespace
 
 std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ranges& r) {
-  std::vector<Column> columns(1);
-  if (r.Cts < 2 || UpperBound(r.P) < 1) return columns;
-  for (Integer k = 1; k <= r.Cts; ++k) {
-    Column& column = columns.emplace_back();
-    auto map = std::make_shared<std::vector<Integer>>(
-        Numerics::NumericalData(data, At(r.VariableID, k), column.Values, ""));
+  if (r.Cts < 2 || UpperBound(r.P) < 1) return std::vector<Column>(1);
+  // Each variable's values are a pass of their own over the observations:
+  // the variables are shared out over the threads.
+  std::vector<Column> columns(static_cast<std::size_t>(r.Cts) + 1);
+  std::vector<std::vector<Integer>> maps(columns.size());
+  Workers::RunOver(data.Observations, r.Cts, [&](Integer task) {
+    const Integer k = task + 1;
+    Column& column = At(columns, k);
+    At(maps, k) = Numerics::NumericalData(data, At(r.VariableID, k), column.Values, "");
     column.Min = Numerics::Minimum(column.Values);
     column.Max = Numerics::Maximum(column.Values);
+  });
+  for (Integer k = 1; k <= r.Cts; ++k) {
     // Variables without a missing value in the slice share their
     // observations: one array of them serves every such column.
+    Column& column = At(columns, k);
     for (Integer j = 1; j < k && !column.Map; ++j)
-      if (*At(columns, j).Map == *map) column.Map = At(columns, j).Map;
-    if (!column.Map) column.Map = std::move(map);
+      if (*At(columns, j).Map == At(maps, k)) column.Map = At(columns, j).Map;
+    if (!column.Map) column.Map = std::make_shared<std::vector<Integer>>(std::move(At(maps, k)));
   }
   return columns;
 }
