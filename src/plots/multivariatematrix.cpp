@@ -149,12 +149,16 @@ std::vector<std::pair<Integer, Integer>> CellOrder(Integer count) {
   return order;
 }
 
-// Room for this many point records (reserved), or that many of them.
+// Room for this many point records (reserved), or that many of them: the
+// three arrays side by side on the threads, since the pages of millions of
+// new records take a while to fault in.
 void Records(PlotClass& plot, std::size_t count, bool reserve) {
-  for (std::vector<Integer>* records : {&plot.SX, &plot.SY, &plot.SObs}) {
-    if (reserve) records->reserve(count);
-    else records->resize(count);
-  }
+  const std::array<std::vector<Integer>*, 3> records{&plot.SX, &plot.SY, &plot.SObs};
+  Workers::Run(static_cast<Integer>(records.size()), [&](Integer k) {
+    std::vector<Integer>& r = *records[static_cast<std::size_t>(k)];
+    if (reserve) r.reserve(count);
+    else r.resize(count);
+  });
 }
 
 // One off-diagonal cell of the matrix: column I, row K.
@@ -328,7 +332,7 @@ class MatrixCells {
     // in fresh arrays cost as much again in faulting their pages in.
     std::vector<Cell> cells(batch);
     for (std::size_t from = 0; from < order.size(); from += batch) {
-      std::size_t used = 0;
+      std::size_t used = 0, recorded = plot_.SX.size();
       for (std::size_t j = from; j < order.size() && j < from + batch; ++j) {
         Cell& c = cells[used];
         c.I = order[j].first;
@@ -337,10 +341,11 @@ class MatrixCells {
         if (UpperBound(*c.X) < 1) continue;
         c.Left = layout_.Left(c.I);
         c.Top = layout_.Top(c.K);
-        c.First = plot_.SX.size();
-        if (style_.many) Records(plot_, c.First + static_cast<std::size_t>(UpperBound(*c.X)), false);
+        c.First = recorded;
+        if (style_.many) recorded += static_cast<std::size_t>(UpperBound(*c.X));
         ++used;
       }
+      if (style_.many) Records(plot_, recorded, false);
       Workers::Run(
           static_cast<Integer>(used), [&](Integer j) { Gather(cells[static_cast<std::size_t>(j)]); },
           [] { Platform::YieldNow(); });
