@@ -24,6 +24,10 @@ CellDots::CellDots(Integer width, Integer height, double radius, double opacity,
   } else {
     DiscMasks();
   }
+  const double margin = static_cast<double>((reach_ + 1) * kSteps);
+  lowest_ = -margin;
+  beyondX_ = static_cast<double>(width_ * kSteps) + margin;
+  beyondY_ = static_cast<double>(height_ * kSteps) + margin;
   whole_.resize(masks_.size());
   for (std::size_t q = 0; q < masks_.size(); ++q) {
     auto wholly = [](const Reach& r) { return r.Opacity >= 1; };
@@ -95,38 +99,67 @@ void CellDots::SymbolMasks(double outline) {
   }
 }
 
-void CellDots::Add(double x, double y, const Platform::Rgb& colour) {
-  if (masks_.empty()) return;
-  const double qx = std::floor(x * kSteps + 0.5), qy = std::floor(y * kSteps + 0.5);
-  // Far enough off the image that nothing of the disc shows (also a place
-  // that is not a number).
-  const double margin = static_cast<double>((reach_ + 1) * kSteps);
-  if (!(qx >= -margin && qy >= -margin && qx < static_cast<double>(width_ * kSteps) + margin &&
-        qy < static_cast<double>(height_ * kSteps) + margin))
-    return;
-  const auto ix = static_cast<Integer>(qx), iy = static_cast<Integer>(qy);
-  // Floored division: the pixel, and the place within it.
-  const Integer px = (ix >= 0 ? ix : ix - (kSteps - 1)) / kSteps, py = (iy >= 0 ? iy : iy - (kSteps - 1)) / kSteps;
-  const std::size_t place = static_cast<std::size_t>((iy - py * kSteps) * kSteps + (ix - px * kSteps));
+bool CellDots::Keeps(const Paint& paint) const {
+  for (const std::vector<Reach>& mask : masks_)
+    for (const Reach& r : mask)
+      if (!Same(Blend(paint, paint, r.Opacity), paint)) return false;
+  return true;
+}
+
+bool CellDots::Settled(const std::vector<Reach>& mask, std::size_t centre) const {
+  const std::uint8_t* at = settled_.data() + centre;
+  for (const Reach& r : mask)
+    if (!at[r.Offset]) return false;
+  return true;
+}
+
+void CellDots::Stamp(Integer px, Integer py, unsigned place, const Platform::Rgb& colour) {
   const std::vector<Reach>& mask = masks_[place];
   const Paint paint{static_cast<float>(colour.Red), static_cast<float>(colour.Green), static_cast<float>(colour.Blue), 1};
-  if (px >= reach_ && py >= reach_ && px + reach_ < width_ && py + reach_ < height_) {
+  if (settling_ == Settling::First) {
+    settling_ = Keeps(paint) ? Settling::One : Settling::Never;
+    settledColour_ = colour;
+    settledPaint_ = paint;
+    if (settling_ == Settling::One) {
+      settled_.assign(paint_.size(), 0);
+      settledPlaces_.assign(paint_.size(), 0);
+    }
+  } else if (settling_ == Settling::One && !Same(paint, settledPaint_)) {
+    // Another colour: a settled pixel may be blended away from the first.
+    settling_ = Settling::Never;
+    settled_ = {};
+    settledPlaces_ = {};
+  }
+  const bool settling = settling_ == Settling::One;
+  if (Inside(px, py)) {
     // All of the disc within the image: no pixel to leave out.
-    Paint* centre = paint_.data() + py * width_ + px;
+    const auto at = static_cast<std::size_t>(py * width_ + px);
+    if (settling && Settled(mask, at)) {
+      // Settled pixels stay so: a disc at this place within this pixel
+      // is passed over from now on without a look at its pixels.
+      settledPlaces_[at] = static_cast<std::uint16_t>(settledPlaces_[at] | 1u << place);
+      return;
+    }
+    Paint* centre = paint_.data() + at;
     const std::size_t whole = whole_[place];
     for (std::size_t k = 0; k < whole; ++k) *(centre + mask[k].Offset) = paint;
     for (std::size_t k = whole; k < mask.size(); ++k) {
       Paint& p = *(centre + mask[k].Offset);
-      const float a = mask[k].Opacity;
-      p = p * (1 - a) + paint * a;
+      p = Blend(p, paint, mask[k].Opacity);
+    }
+    if (settling) {
+      std::uint8_t* marks = settled_.data() + at;
+      for (const Reach& r : mask) marks[r.Offset] = Same(*(centre + r.Offset), paint) ? 1 : 0;
     }
     return;
   }
   for (const Reach& r : mask) {
     const Integer x1 = px + r.Dx, y1 = py + r.Dy;
     if (x1 < 0 || y1 < 0 || x1 >= width_ || y1 >= height_) continue;
-    Paint& p = paint_[static_cast<std::size_t>(y1 * width_ + x1)];
-    p = p * (1 - r.Opacity) + paint * r.Opacity;
+    const auto at = static_cast<std::size_t>(y1 * width_ + x1);
+    Paint& p = paint_[at];
+    p = Blend(p, paint, r.Opacity);
+    if (settling) settled_[at] = Same(p, paint) ? 1 : 0;
   }
 }
 

@@ -1,6 +1,8 @@
 // The Matrix tab of the Multivariate Plots window: a scatterplot matrix of
 // the usable variables, the names on the diagonal, each off-diagonal cell
 // shaded by the chosen correlation of its pairs or showing the coefficient.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -147,12 +149,16 @@ std::vector<std::pair<Integer, Integer>> CellOrder(Integer count) {
   return order;
 }
 
-// Room for this many point records (reserved), or that many of them.
+// Room for this many point records (reserved), or that many of them: the
+// three arrays side by side on the threads, since the pages of millions of
+// new records take a while to fault in.
 void Records(PlotClass& plot, std::size_t count, bool reserve) {
-  for (std::vector<Integer>* records : {&plot.SX, &plot.SY, &plot.SObs}) {
-    if (reserve) records->reserve(count);
-    else records->resize(count);
-  }
+  const std::array<std::vector<Integer>*, 3> records{&plot.SX, &plot.SY, &plot.SObs};
+  Workers::Run(static_cast<Integer>(records.size()), [&](Integer k) {
+    std::vector<Integer>& r = *records[static_cast<std::size_t>(k)];
+    if (reserve) r.reserve(count);
+    else r.resize(count);
+  });
 }
 
 // One off-diagonal cell of the matrix: column I, row K.
@@ -199,19 +205,25 @@ class CellReader {
 }  // namespace
 
 std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ranges& r) {
-  std::vector<Column> columns(1);
-  if (r.Cts < 2 || UpperBound(r.P) < 1) return columns;
-  for (Integer k = 1; k <= r.Cts; ++k) {
-    Column& column = columns.emplace_back();
-    auto map = std::make_shared<std::vector<Integer>>(
-        Numerics::NumericalData(data, At(r.VariableID, k), column.Values, ""));
+  if (r.Cts < 2 || UpperBound(r.P) < 1) return std::vector<Column>(1);
+  // Each variable's values are a pass of their own over the observations:
+  // the variables are shared out over the threads.
+  std::vector<Column> columns(static_cast<std::size_t>(r.Cts) + 1);
+  std::vector<std::vector<Integer>> maps(columns.size());
+  Workers::RunOver(data.Observations, r.Cts, [&](Integer task) {
+    const Integer k = task + 1;
+    Column& column = At(columns, k);
+    At(maps, k) = Numerics::NumericalData(data, At(r.VariableID, k), column.Values, "");
     column.Min = Numerics::Minimum(column.Values);
     column.Max = Numerics::Maximum(column.Values);
+  });
+  for (Integer k = 1; k <= r.Cts; ++k) {
     // Variables without a missing value in the slice share their
     // observations: one array of them serves every such column.
+    Column& column = At(columns, k);
     for (Integer j = 1; j < k && !column.Map; ++j)
-      if (*At(columns, j).Map == *map) column.Map = At(columns, j).Map;
-    if (!column.Map) column.Map = std::move(map);
+      if (*At(columns, j).Map == At(maps, k)) column.Map = At(columns, j).Map;
+    if (!column.Map) column.Map = std::make_shared<std::vector<Integer>>(std::move(At(maps, k)));
   }
   return columns;
 }
@@ -253,13 +265,25 @@ struct MatrixLayout {
   // 0.9 cw by 0.9 ch.
   double Left(Integer i) const { return x0 + (static_cast<double>(i) - 0.95) * cw; }
   double Top(Integer k) const { return y0 + (static_cast<double>(k) - 0.95) * ch; }
-  // Where pair l of cell c is drawn: a variable constant over the cell's
-  // pairs puts its points mid-cell.
-  void Place(const Cell& c, Integer l, double& px, double& py) const {
-    px = c.MaxX > c.MinX ? x0 + (static_cast<double>(c.I) - 0.9) * cw + 0.8 * cw * (At(*c.X, l) - c.MinX) / (c.MaxX - c.MinX)
-                         : CentreX(c.I);
-    py = c.MaxY > c.MinY ? y0 + (static_cast<double>(c.K) - 0.1) * ch - 0.8 * ch * (At(*c.Y, l) - c.MinY) / (c.MaxY - c.MinY)
-                         : CentreY(c.K);
+  // Where pairs from .. from + count - 1 of cell c are drawn, into x and y
+  // (from 0): a variable constant over the cell's pairs puts its points
+  // mid-cell. A loop of its own, which the divisions of many pairs at once
+  // keep busy.
+  void Place(const Cell& c, Integer from, Integer count, double* x, double* y) const {
+    const double* vx = c.X->data() + from;
+    const double* vy = c.Y->data() + from;
+    if (c.MaxX > c.MinX) {
+      const double base = x0 + (static_cast<double>(c.I) - 0.9) * cw, scale = 0.8 * cw, range = c.MaxX - c.MinX;
+      for (Integer j = 0; j < count; ++j) x[j] = base + scale * (vx[j] - c.MinX) / range;
+    } else {
+      std::fill(x, x + count, CentreX(c.I));
+    }
+    if (c.MaxY > c.MinY) {
+      const double base = y0 + (static_cast<double>(c.K) - 0.1) * ch, scale = 0.8 * ch, range = c.MaxY - c.MinY;
+      for (Integer j = 0; j < count; ++j) y[j] = base - scale * (vy[j] - c.MinY) / range;
+    } else {
+      std::fill(y, y + count, CentreY(c.K));
+    }
   }
 };
 
@@ -308,7 +332,7 @@ class MatrixCells {
     // in fresh arrays cost as much again in faulting their pages in.
     std::vector<Cell> cells(batch);
     for (std::size_t from = 0; from < order.size(); from += batch) {
-      std::size_t used = 0;
+      std::size_t used = 0, recorded = plot_.SX.size();
       for (std::size_t j = from; j < order.size() && j < from + batch; ++j) {
         Cell& c = cells[used];
         c.I = order[j].first;
@@ -317,10 +341,11 @@ class MatrixCells {
         if (UpperBound(*c.X) < 1) continue;
         c.Left = layout_.Left(c.I);
         c.Top = layout_.Top(c.K);
-        c.First = plot_.SX.size();
-        if (style_.many) Records(plot_, c.First + static_cast<std::size_t>(UpperBound(*c.X)), false);
+        c.First = recorded;
+        if (style_.many) recorded += static_cast<std::size_t>(UpperBound(*c.X));
         ++used;
       }
+      if (style_.many) Records(plot_, recorded, false);
       Workers::Run(
           static_cast<Integer>(used), [&](Integer j) { Gather(cells[static_cast<std::size_t>(j)]); },
           [] { Platform::YieldNow(); });
@@ -337,15 +362,22 @@ class MatrixCells {
     Multivariate::CellDots dots(Platform::CeilToInteger(0.9 * layout_.cw + 2 * style_.reach) + 1,
                                 Platform::CeilToInteger(0.9 * layout_.ch + 2 * style_.reach) + 1, style_.s,
                                 style_.opacity, style_.symbols ? 1 : 0);
-    for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
-      double px = 0, py = 0;
-      layout_.Place(c, l, px, py);
-      const Integer obs = At(*c.Map, l);
-      dots.Add(px + style_.shift - imageLeft, py + style_.shift - imageTop, result_.Colour(obs));
-      const std::size_t record = c.First + static_cast<std::size_t>(l - 1);
-      plot_.SX[record] = Platform::RoundToInteger(px);
-      plot_.SY[record] = Platform::RoundToInteger(py);
-      plot_.SObs[record] = obs;
+    // The places a block of pairs at a time.
+    constexpr Integer kBlock = 512;
+    std::array<double, kBlock> xs{}, ys{};
+    const Integer n = UpperBound(*c.X);
+    for (Integer from = 1; from <= n; from += kBlock) {
+      const Integer count = std::min(kBlock, n - from + 1);
+      layout_.Place(c, from, count, xs.data(), ys.data());
+      for (Integer j = 0; j < count; ++j) {
+        const double px = xs[static_cast<std::size_t>(j)], py = ys[static_cast<std::size_t>(j)];
+        const Integer obs = At(*c.Map, from + j);
+        dots.Add(px + style_.shift - imageLeft, py + style_.shift - imageTop, result_.Colour(obs));
+        const std::size_t record = c.First + static_cast<std::size_t>(from + j - 1);
+        plot_.SX[record] = Platform::RoundToInteger(px);
+        plot_.SY[record] = Platform::RoundToInteger(py);
+        plot_.SObs[record] = obs;
+      }
     }
     c.Dots = dots.Image(imageLeft, imageTop);
   }
@@ -393,7 +425,7 @@ class MatrixCells {
     for (Integer l = 1; l <= UpperBound(*c.X); ++l) {
       const Integer obs = At(*c.Map, l);
       double px = 0, py = 0;
-      layout_.Place(c, l, px, py);
+      layout_.Place(c, l, 1, &px, &py);
       paint_.Disc(px, py, style_.s, result_.Colour(obs));
       plot_.SX.push_back(Platform::RoundToInteger(px));
       plot_.SY.push_back(Platform::RoundToInteger(py));

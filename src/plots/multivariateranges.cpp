@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "data/workers.h"
 #include "numerics/groups.h"
 #include "platform/onebased.h"
 
@@ -110,14 +113,23 @@ void GetRanges(const DataWindow& data, const std::vector<Integer>& order, Ranges
   r.Include = id;
 
   const Integer n = r.Cts;
-  Grid<double> a(n, n, 0.0);
+  // Each pair's coefficient is a pass of its own over the observations:
+  // the pairs are shared out over the threads.
+  std::vector<std::pair<Integer, Integer>> pairs;
   for (Integer j = 1; j <= n; ++j)
-    for (Integer k = j + 1; k <= n; ++k) {
-      // An undefined coefficient (too few pairs, no spread over them) ranks
-      // below every defined one.
-      const double c = std::fabs(Numerics::CorrelationJK(data, At(id, j), At(id, k)));
-      a(j, k) = a(k, j) = std::isfinite(c) ? c : -1.0;
-    }
+    for (Integer k = j + 1; k <= n; ++k) pairs.emplace_back(j, k);
+  std::vector<double> coefficients(pairs.size());
+  Workers::RunOver(data.Observations, static_cast<Integer>(pairs.size()), [&](Integer p) {
+    const auto [j, k] = pairs[static_cast<std::size_t>(p)];
+    coefficients[static_cast<std::size_t>(p)] = std::fabs(Numerics::CorrelationJK(data, At(id, j), At(id, k)));
+  });
+  Grid<double> a(n, n, 0.0);
+  for (std::size_t p = 0; p < pairs.size(); ++p) {
+    // An undefined coefficient (too few pairs, no spread over them) ranks
+    // below every defined one.
+    const double c = coefficients[p];
+    a(pairs[p].first, pairs[p].second) = a(pairs[p].second, pairs[p].first) = std::isfinite(c) ? c : -1.0;
+  }
   r.Perm = CorrelationChain(a, n);
   r.ChernoffMap.assign(kFeatures + 1, 0);
   for (Integer i = 1; i <= kFeatures; ++i) At(r.ChernoffMap, i) = ((i - 1) % n) + 1;

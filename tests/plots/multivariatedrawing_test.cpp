@@ -132,6 +132,56 @@ TEST(CellDots, PlacedImagesAndEmptyOnes) {
   }
 }
 
+// A disc is passed over where earlier ones of its colour have made every
+// pixel it reaches exactly that colour; the image comes out as blending
+// every disc makes it, to the bit: crowded discs of one colour, opaque,
+// translucent or outlined; of a colour a translucent blend moves by a
+// rounding; of one colour for a long while before others come.
+TEST(CellDots, DiscsPassedOverLeaveTheImageOfEveryDiscBlended) {
+  const Rgb black{0, 0, 0}, shifting{1, 7, 13};
+  struct Case {
+    double Radius, Opacity, Outline;
+    std::vector<Rgb> Colours;  // the first alone, then all in turn
+    Integer OthersFrom;        // from this disc on
+    Integer Dots = 30000;
+  };
+  const Case cases[] = {
+      {3, 80, 0, {black}, 0},
+      {3, 100, 0, {kColours[0]}, 0},
+      {2, 80, 1, {black}, 0},
+      {3, 80, 0, {shifting}, 0},
+      {3, 80, 0, {black, kColours[1], kColours[2]}, 20000},
+      {3, 80, 0, {black, kColours[1]}, 60000, 61000},
+      {1, 80, 1, {kColours[1], kColours[0]}, 25000},
+  };
+  for (const Case& c : cases) {
+    constexpr Integer kWidth = 40, kHeight = 30;
+    Multivariate::CellDots passing(kWidth, kHeight, c.Radius, c.Opacity, c.Outline),
+        every(kWidth, kHeight, c.Radius, c.Opacity, c.Outline);
+    every.BlendEvery();
+    std::uint32_t seed = 777;
+    auto next = [&] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (Integer k = 0; k < c.Dots; ++k) {
+      // Crowded in the middle, a few over the edges and off the image.
+      const double x = -6 + (kWidth + 12) * (next() + next() + next()) / 3;
+      const double y = -6 + (kHeight + 12) * (next() + next() + next()) / 3;
+      const auto others = static_cast<std::size_t>(k < c.OthersFrom || c.OthersFrom == 0 ? 0 : k);
+      const Rgb& colour = c.Colours[others % c.Colours.size()];
+      passing.Add(x, y, colour);
+      every.Add(x, y, colour);
+    }
+    const auto passed = passing.Image(0, 0), blended = every.Image(0, 0);
+    ASSERT_EQ(passed->Pixels.size(), blended->Pixels.size());
+    Integer differing = 0;
+    for (std::size_t p = 0; p < passed->Pixels.size(); ++p) differing += passed->Pixels[p] == blended->Pixels[p] ? 0 : 1;
+    EXPECT_EQ(differing, 0) << c.Radius << " at " << c.Opacity << " outlined " << c.Outline << ", colours "
+                            << c.Colours.size();
+  }
+}
+
 // Each pixel of the density shows the mean colour of the lines through it,
 // the densest at the given opacity and the others by the logarithm of their
 // count; pixels no line passes are transparent.

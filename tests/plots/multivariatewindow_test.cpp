@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "data/workers.h"
 #include "platform/background.h"
 #include "platform/files.h"
 #include "platform/onebased.h"
@@ -262,6 +265,58 @@ TEST(MultivariateCompute, TheCopyGivesTheDataSetsResult) {
     EXPECT_EQ(b.RepeatedMax, a.RepeatedMax);
   }
   d->SlicesOff();
+}
+
+// The matrix's columns and the correlation chain are worked out a variable
+// and a pair at a time on the threads: on any number of them they are
+// those of one thread, the columns of the same observations sharing one
+// array and the others each their own.
+TEST(MultivariateCompute, MatrixColumnsAndChainOnThreadsAreThoseOfOneThread) {
+  using namespace MultivariatePlots;
+  std::ostringstream text;
+  text << "A\tB\tC\tD\tE\n";
+  for (Integer j = 0; j < 3001; ++j) {
+    const Integer common = j * 37 % 101;
+    text << common + j % 7 << "\t" << (j % 7 == 3 ? "" : std::to_string(3 * common - j % 5)) << "\t"
+         << 2 * common + j % 11 << "\t" << (j % 11 == 5 ? "" : std::to_string(j % 13 - common)) << "\t" << j % 17 << "\n";
+  }
+  auto data = TestDriver::DataSetFromText(text.str());
+  MultivariateSettings settings;
+  settings.Ticked = {"A", "B", "C", "D", "E"};
+  settings.Correlation = CorrelationKind::Pearson;
+  const auto compute = [&](int threads) {
+    Workers::SetThreadCount(threads);
+    MultivariateResult r = Compute(*data, settings);
+    Workers::SetThreadCount(0);
+    return r;
+  };
+  const MultivariateResult one = compute(1);
+  ASSERT_EQ(one.R.Cts, 5);
+  ASSERT_EQ(one.Columns.size(), 6u);
+  // A, C and E lack no value; B and D each miss their own.
+  const auto sharing = [](const MultivariateResult& r) {
+    std::vector<std::vector<bool>> same(6, std::vector<bool>(6));
+    for (std::size_t j = 1; j <= 5; ++j)
+      for (std::size_t k = 1; k <= 5; ++k) same[j][k] = r.Columns[j].Map == r.Columns[k].Map;
+    return same;
+  };
+  const std::vector<std::vector<bool>> shared = sharing(one);
+  EXPECT_TRUE(shared[1][3] && shared[1][5]);
+  EXPECT_FALSE(shared[1][2] || shared[1][4] || shared[2][4]);
+  EXPECT_EQ(UpperBound(*one.Columns[2].Map), 3001 - 429);
+  for (int threads : {3, 5}) {
+    const MultivariateResult many = compute(threads);
+    EXPECT_EQ(many.R.Perm, one.R.Perm) << threads;
+    EXPECT_EQ(sharing(many), shared) << threads;
+    ASSERT_EQ(many.Columns.size(), one.Columns.size());
+    for (std::size_t k = 1; k <= 5; ++k) {
+      EXPECT_EQ(many.Columns[k].Values, one.Columns[k].Values) << threads << " " << k;
+      EXPECT_EQ(*many.Columns[k].Map, *one.Columns[k].Map) << threads << " " << k;
+      EXPECT_EQ(many.Columns[k].Min, one.Columns[k].Min) << threads << " " << k;
+      EXPECT_EQ(many.Columns[k].Max, one.Columns[k].Max) << threads << " " << k;
+    }
+    ExpectSameGrid(many.Correlations, one.Correlations, "correlations");
+  }
 }
 
 // The chain over tables of |r|: the case of the description, a tie at both
