@@ -207,6 +207,29 @@ class VectorDrawing {
   }
   template <class Visit, class Keep>
   void ForEachShape(Visit&& visit, Keep&& keep) const;
+  // For the renderers' planning, in drawing order: single(shape) for each
+  // shape of its own, and packed(style, positions, stride) for each run of
+  // packed shapes: their common style (the first of them), and their
+  // positions, stride numbers each (X, Y, and X2, Y2 for lines).
+  // visit(shape) for each shape of a run handed to packed, as ForEachShape
+  // hands them over.
+  template <class Visit>
+  static void ForEachInRun(const ShapeBase& style, const std::vector<double>& positions, Visit&& visit);
+  template <class Single, class Packed>
+  void ForEachPiece(Single&& single, Packed&& packed) const {
+    if (unpacked_) {
+      for (const auto& shape : shapes_) single(static_cast<const ShapeBase&>(*shape));
+      return;
+    }
+    for (const Piece& piece : pieces_) {
+      if (piece.Single) {
+        single(static_cast<const ShapeBase&>(*piece.Single));
+      } else {
+        const ShapeBase& style = *piece.Packed->Style;
+        packed(style, piece.Packed->At, style.Kind() == ShapeKind::Segment ? std::size_t{4} : std::size_t{2});
+      }
+    }
+  }
 
  private:
   // A run of packed shapes: the style (the first of them) and each one's
@@ -252,24 +275,27 @@ void VectorDrawing::ForEachShape(Visit&& visit, Keep&& keep) const {
       offer(*piece.Single);
       continue;
     }
-    const Run& run = *piece.Packed;
-    const std::vector<double>& at = run.At;
-    if (const auto* style = run.Style->As<SegmentShape>()) {
-      SegmentShape line = *style;
-      for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
-        line.X = at[i];
-        line.Y = at[i + 1];
-        line.X2 = at[i + 2];
-        line.Y2 = at[i + 3];
-        offer(line);
-      }
-    } else if (const auto* oval = run.Style->As<EllipseShape>()) {
-      EllipseShape dot = *oval;
-      for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
-        dot.X = at[i];
-        dot.Y = at[i + 1];
-        offer(dot);
-      }
+    ForEachInRun(*piece.Packed->Style, piece.Packed->At, offer);
+  }
+}
+
+template <class Visit>
+void VectorDrawing::ForEachInRun(const ShapeBase& style, const std::vector<double>& at, Visit&& visit) {
+  if (const auto* first = style.As<SegmentShape>()) {
+    SegmentShape line = *first;
+    for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
+      line.X = at[i];
+      line.Y = at[i + 1];
+      line.X2 = at[i + 2];
+      line.Y2 = at[i + 3];
+      visit(static_cast<const ShapeBase&>(line));
+    }
+  } else if (const auto* oval = style.As<EllipseShape>()) {
+    EllipseShape dot = *oval;
+    for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
+      dot.X = at[i];
+      dot.Y = at[i + 1];
+      visit(static_cast<const ShapeBase&>(dot));
     }
   }
 }

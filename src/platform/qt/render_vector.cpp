@@ -790,18 +790,25 @@ constexpr int kThinnestBand = 8;
 // failure is thrown again here.
 void RunOnPool(QThreadPool& pool, std::size_t count, const std::function<void(std::size_t)>& job) {
   QSemaphore done;
-  std::vector<std::exception_ptr> failed(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    pool.start([&, i] {
-      try {
-        job(i);
-      } catch (...) {
-        failed[i] = std::current_exception();
-      }
-      done.release();
-    });
+  std::vector<std::exception_ptr> failed(count + 1);
+  std::size_t started = 0;
+  try {
+    for (; started < count; ++started) {
+      pool.start([&, i = started] {
+        try {
+          job(i);
+        } catch (...) {
+          failed[i] = std::current_exception();
+        }
+        done.release();
+      });
+    }
+  } catch (...) {
+    // Those started are waited for before the failure to start one is
+    // thrown: they use this frame.
+    failed[count] = std::current_exception();
   }
-  done.acquire(static_cast<int>(count));
+  done.acquire(static_cast<int>(started));
   for (const std::exception_ptr& e : failed) {
     if (e) std::rethrow_exception(e);
   }
@@ -851,7 +858,7 @@ std::optional<BandTarget> BandsOn(QPainter& p) {
 // than a pixel is blended another way (with other rounding) wherever the
 // painter has a clip, so a drawing with one is drawn in one pass.
 bool ChangesUnderAClip(const ShapeBase& s) {
-  return s.Kind() != ShapeKind::Label && Outlines(s) && s.BorderWidth < 1;
+  return s.BorderWidth < 1 && s.Kind() != ShapeKind::Label && Outlines(s);
 }
 
 // Whether the shape's pixels inside a clip rectangle that cuts through it
@@ -862,7 +869,7 @@ bool ChangesUnderAClip(const ShapeBase& s) {
 bool CutsExactly(const ShapeBase& s) {
   if (s.Kind() == ShapeKind::Label) return true;
   if (s.Rotation != 0 || s.Scale != 1) return false;
-  if (const auto* line = s.As<SegmentShape>()) return line->BorderWidth == 1 || !Outlines(*line);
+  if (s.Kind() == ShapeKind::Segment) return s.BorderWidth == 1 || !Outlines(s);
   return true;
 }
 
@@ -915,7 +922,14 @@ struct RowCensus {
   RowCensus(const VectorDrawing& drawing, const QRect& clip, double dy)
       : Middles(static_cast<std::size_t>(clip.height()), 0), Uncut(static_cast<std::size_t>(clip.height()) + 1, 1) {
     const double top = clip.top() - dy, rows = clip.height();
-    drawing.ForEachShape([&](const ShapeBase& s) {
+    // Counted `weight` times on the row of its middle.
+    auto count = [&](double middle, std::size_t weight) {
+      middle -= top;
+      if (!(middle >= 0 && middle < rows)) return;
+      Middles[static_cast<std::size_t>(middle)] += weight;
+      Counted += weight;
+    };
+    auto each = [&](const ShapeBase& s) {
       if (ChangesUnderAClip(s)) OnePass = true;
       if (!CutsExactly(s)) {
         // Rows first..last (from the clip's top) must stay in one band.
@@ -923,12 +937,22 @@ struct RowCensus {
         const double first = std::max(0.0, std::floor(low - top)), last = std::min(rows - 1, std::floor(high - top));
         for (double r = first + 1; r <= last; ++r) Uncut[static_cast<std::size_t>(r)] = 0;
       }
-      double middle = s.Y;
-      if (const auto* line = s.As<SegmentShape>()) middle = (s.Y + line->Y2) / 2;
-      middle -= top;
-      if (!(middle >= 0 && middle < rows)) return;
-      ++Middles[static_cast<std::size_t>(middle)];
-      ++Counted;
+      const auto* line = s.As<SegmentShape>();
+      count(line != nullptr ? (s.Y + line->Y2) / 2 : s.Y, 1);
+    };
+    drawing.ForEachPiece(each, [&](const ShapeBase& style, const std::vector<double>& at, std::size_t stride) {
+      if (ChangesUnderAClip(style) || !CutsExactly(style)) {
+        VectorDrawing::ForEachInRun(style, at, each);
+        return;
+      }
+      // Whether a shape of a run may be cut is the run's style's alone, so
+      // its positions are only sampled, for the bands' balance.
+      constexpr std::size_t kSample = 8;
+      const std::size_t n = at.size() / stride;
+      for (std::size_t i = 0; i < n; i += kSample) {
+        const double* p = at.data() + i * stride;
+        count(stride == 4 ? (p[1] + p[3]) / 2 : p[1], std::min(kSample, n - i));
+      }
     });
   }
   bool MayStart(int row) const { return Uncut[static_cast<std::size_t>(row)] != 0; }
