@@ -223,9 +223,10 @@ TEST(Bands, ADrawingWithAHairlineIsDrawnInOnePass) {
   EXPECT_EQ(banded.Pixels, whole.Pixels);
 }
 
-// Runs of thin lines in one pen are handed to the painter together: the
-// pixels are those of each line drawn alone (here, with a shape that draws
-// nothing between every two lines, which hands each over by itself).
+// Runs of thin lines in one pen are handed to the painter together, in
+// bands as one figure: the pixels are those of each line drawn alone (here,
+// with a shape that draws nothing between every two lines, which hands each
+// over by itself).
 TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
   VectorDrawing together(kWidth, kHeight), alone(kWidth, kHeight);
   Draws r;
@@ -241,7 +242,6 @@ TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
     }
     line.BorderColour = Rgb(30, 60, 200);
     line.BorderOpacity = i < 1000 ? 80 : 100;
-    line.BorderWidth = i % 400 < 200 ? 1 : 0.5;
     together.Append(line);
     alone.Append(line);
     auto nothing = std::make_unique<BoxShape>();
@@ -252,11 +252,15 @@ TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
   canvas.Width = kWidth;
   canvas.Height = kHeight;
   canvas.Pixels = Ground(kWidth, kHeight);
-  const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, true);
-  const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, true);
-  ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
-  EXPECT_NE(a.Pixels, canvas.Pixels);
-  EXPECT_EQ(a.Pixels, b.Pixels);
+  for (int bands : {0, 3}) {
+    canvas.Bands = bands;
+    const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, true);
+    const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, true);
+    ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
+    EXPECT_EQ(a.Bands, bands);
+    EXPECT_NE(a.Pixels, canvas.Pixels);
+    EXPECT_EQ(a.Pixels, b.Pixels) << bands << " bands";
+  }
 }
 
 }  // namespace

@@ -131,16 +131,19 @@ void DrawSegment(QPainter& p, StyleCache& style, const SegmentShape& s) {
 
 // Runs of thin segments in one pen (the many short pieces of a curve) are
 // handed to the painter in one call. A pen of at most one pixel under a mere
-// translation strokes each line of a figure of separate pieces (each begun
-// anew) exactly as it strokes that line drawn alone, so the picture is the
-// same; handing them over as a figure spares the engine's work after each
-// line (a look at its threads under a lock, which threads drawing at once
-// would wait on). A line that starts where it ends is drawn alone: as a
-// figure it would be a closed one. Wider pens stroke a figure as one
-// outline, so they go one at a time.
+// translation draws each line of such a call on its own, exactly as it draws
+// a line passed alone, so the picture is the same; wider pens stroke a call's
+// lines as one outline, so they go one at a time. Where several threads draw
+// at once (in bands) the lines are handed over as one figure of separate
+// pieces (each begun anew), which the pen strokes piece by piece just as
+// alike: the engine's work after each line of a call (a look at its threads
+// under a lock) would have the threads wait on each other. A line that
+// starts where it ends is drawn alone there: as a figure it would be a
+// closed one.
 class SegmentRun {
  public:
-  SegmentRun(QPainter& painter, StyleCache& style) : painter_(painter), style_(style) {}
+  SegmentRun(QPainter& painter, StyleCache& style, bool asFigure)
+      : painter_(painter), style_(style), asFigure_(asFigure) {}
   ~SegmentRun() { Flush(); }
   SegmentRun(const SegmentRun&) = delete;
   SegmentRun& operator=(const SegmentRun&) = delete;
@@ -157,16 +160,18 @@ class SegmentRun {
     colour_ = colour;
     width_ = s.BorderWidth;
     const QPointF from(s.X + kStrokeShift, s.Y + kStrokeShift), to(s.X2 + kStrokeShift, s.Y2 + kStrokeShift);
-    if (from == to) {
+    if (!asFigure_) {
+      lines_.emplace_back(from, to);
+    } else if (from == to) {
       Flush();
       style_.Pen(QColor::fromRgba(colour_), width_);
       painter_.drawLine(from, to);
       return;
+    } else {
+      figure_.moveTo(from);
+      figure_.lineTo(to);
+      last_ = QLineF(from, to);
     }
-    lines_.moveTo(from);
-    lines_.lineTo(to);
-    from_ = from;
-    to_ = to;
     ++count_;
     // Handed over in batches that stay in the cache.
     if (count_ >= kBatch) Flush();
@@ -174,13 +179,16 @@ class SegmentRun {
   void Flush() {
     if (count_ == 0) return;
     style_.Pen(QColor::fromRgba(colour_), width_);
-    style_.NoBrush();
-    if (count_ == 1) {
-      painter_.drawLine(from_, to_);
+    if (!asFigure_) {
+      painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    } else if (count_ == 1) {
+      painter_.drawLine(last_);
     } else {
-      painter_.drawPath(lines_);
+      style_.NoBrush();
+      painter_.drawPath(figure_);
     }
     lines_.clear();
+    figure_.clear();
     count_ = 0;
   }
 
@@ -188,9 +196,11 @@ class SegmentRun {
   static constexpr std::size_t kBatch = 4096;
   QPainter& painter_;
   StyleCache& style_;
-  QPainterPath lines_;
+  bool asFigure_;
+  std::vector<QLineF> lines_;
+  QPainterPath figure_;
+  QLineF last_;  // the last line of the figure
   std::size_t count_ = 0;
-  QPointF from_, to_;  // the last line
   QRgb colour_ = 0;
   double width_ = 1;
 };
@@ -718,7 +728,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   const QTransform& placed = painter.worldTransform();
   DotSprites sprites(painter, raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()),
                      direct);
-  SegmentRun segments(painter, style);
+  SegmentRun segments(painter, style, band != nullptr);
   drawing.ForEachShape([&](const ShapeBase& s) {
     if (!s.IsFinite()) return;
     bool turned = s.Rotation != 0 || s.Scale != 1;
