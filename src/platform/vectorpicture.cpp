@@ -114,6 +114,55 @@ bool VectorDrawing::Append(const EllipseShape& oval) {
   return true;
 }
 
+std::size_t VectorDrawing::AppendLines(const SegmentShape& style, const std::vector<double>& positions) {
+  std::size_t kept = 0;
+  SegmentShape line = style;
+  if (unpacked_ || !(Finite(style.BorderWidth) && Finite(style.Rotation) && Finite(style.Scale))) {
+    for (std::size_t i = 0; i + 3 < positions.size(); i += 4) {
+      line.X = positions[i];
+      line.Y = positions[i + 1];
+      line.X2 = positions[i + 2];
+      line.Y2 = positions[i + 3];
+      kept += Append(line) ? 1 : 0;
+    }
+    return kept;
+  }
+  std::vector<double>* at = nullptr;  // the run, made at the first line kept
+  for (std::size_t i = 0; i + 3 < positions.size(); i += 4) {
+    const double x = positions[i], y = positions[i + 1], x2 = positions[i + 2], y2 = positions[i + 3];
+    if (!(Finite(x) && Finite(y) && Finite(x2) && Finite(y2))) continue;
+    if (at == nullptr) at = &RunFor(line)->At;
+    at->insert(at->end(), {x, y, x2, y2});
+    ++kept;
+  }
+  count_ += kept;
+  return kept;
+}
+
+std::size_t VectorDrawing::AppendOvals(const EllipseShape& style, const std::vector<double>& positions) {
+  std::size_t kept = 0;
+  EllipseShape oval = style;
+  if (unpacked_ || !(Finite(style.BorderWidth) && Finite(style.Rotation) && Finite(style.Scale) &&
+                     Finite(style.Width) && Finite(style.Height))) {
+    for (std::size_t i = 0; i + 1 < positions.size(); i += 2) {
+      oval.X = positions[i];
+      oval.Y = positions[i + 1];
+      kept += Append(oval) ? 1 : 0;
+    }
+    return kept;
+  }
+  std::vector<double>* at = nullptr;
+  for (std::size_t i = 0; i + 1 < positions.size(); i += 2) {
+    const double x = positions[i], y = positions[i + 1];
+    if (!(Finite(x) && Finite(y))) continue;
+    if (at == nullptr) at = &RunFor(oval)->At;
+    at->insert(at->end(), {x, y});
+    ++kept;
+  }
+  count_ += kept;
+  return kept;
+}
+
 const VectorDrawing::Shapes& VectorDrawing::Unpacked() const {
   if (unpacked_) return shapes_;
   shapes_.reserve(count_);

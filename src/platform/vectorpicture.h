@@ -177,6 +177,13 @@ class VectorDrawing {
   bool Append(std::unique_ptr<ShapeBase> shape);
   bool Append(const SegmentShape& line);
   bool Append(const EllipseShape& oval);
+  // One line in the style of `style` (its position aside) for each four
+  // numbers of `positions` (X, Y, X2, Y2 in turn), in order, and one oval
+  // for each two (X, Y): the same as appending each shape in turn, a shape
+  // whose numbers are not all finite dropped, but without a copy of the
+  // style for each. Return how many shapes were kept.
+  std::size_t AppendLines(const SegmentShape& style, const std::vector<double>& positions);
+  std::size_t AppendOvals(const EllipseShape& style, const std::vector<double>& positions);
   std::size_t ShapeCount() const { return count_; }
   // The shapes in drawing order, from 0.
   const ShapeBase& ShapeAt(std::size_t i) const { return *Unpacked().at(i); }
@@ -192,8 +199,37 @@ class VectorDrawing {
   // For the renderers: visit(shape) for every shape in drawing order,
   // without unpacking. A packed shape is handed over as one object whose
   // position is set anew for each of them, valid only during the call.
+  // With keep, only the shapes for which keep(shape) holds are visited
+  // (a cheap test, made before the far costlier visit).
   template <class Visit>
-  void ForEachShape(Visit&& visit) const;
+  void ForEachShape(Visit&& visit) const {
+    ForEachShape(visit, [](const ShapeBase&) { return true; });
+  }
+  template <class Visit, class Keep>
+  void ForEachShape(Visit&& visit, Keep&& keep) const;
+  // For the renderers' planning, in drawing order: single(shape) for each
+  // shape of its own, and packed(style, positions, stride) for each run of
+  // packed shapes: their common style (the first of them), and their
+  // positions, stride numbers each (X, Y, and X2, Y2 for lines).
+  // visit(shape) for each shape of a run handed to packed, as ForEachShape
+  // hands them over.
+  template <class Visit>
+  static void ForEachInRun(const ShapeBase& style, const std::vector<double>& positions, Visit&& visit);
+  template <class Single, class Packed>
+  void ForEachPiece(Single&& single, Packed&& packed) const {
+    if (unpacked_) {
+      for (const auto& shape : shapes_) single(static_cast<const ShapeBase&>(*shape));
+      return;
+    }
+    for (const Piece& piece : pieces_) {
+      if (piece.Single) {
+        single(static_cast<const ShapeBase&>(*piece.Single));
+      } else {
+        const ShapeBase& style = *piece.Packed->Style;
+        packed(style, piece.Packed->At, style.Kind() == ShapeKind::Segment ? std::size_t{4} : std::size_t{2});
+      }
+    }
+  }
 
  private:
   // A run of packed shapes: the style (the first of them) and each one's
@@ -225,35 +261,41 @@ class VectorDrawing {
   mutable bool unpacked_ = false;
 };
 
-template <class Visit>
-void VectorDrawing::ForEachShape(Visit&& visit) const {
+template <class Visit, class Keep>
+void VectorDrawing::ForEachShape(Visit&& visit, Keep&& keep) const {
+  auto offer = [&](const ShapeBase& shape) {
+    if (keep(shape)) visit(shape);
+  };
   if (unpacked_) {
-    for (const auto& shape : shapes_) visit(static_cast<const ShapeBase&>(*shape));
+    for (const auto& shape : shapes_) offer(*shape);
     return;
   }
   for (const Piece& piece : pieces_) {
     if (piece.Single) {
-      visit(static_cast<const ShapeBase&>(*piece.Single));
+      offer(*piece.Single);
       continue;
     }
-    const Run& run = *piece.Packed;
-    const std::vector<double>& at = run.At;
-    if (const auto* style = run.Style->As<SegmentShape>()) {
-      SegmentShape line = *style;
-      for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
-        line.X = at[i];
-        line.Y = at[i + 1];
-        line.X2 = at[i + 2];
-        line.Y2 = at[i + 3];
-        visit(static_cast<const ShapeBase&>(line));
-      }
-    } else if (const auto* oval = run.Style->As<EllipseShape>()) {
-      EllipseShape dot = *oval;
-      for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
-        dot.X = at[i];
-        dot.Y = at[i + 1];
-        visit(static_cast<const ShapeBase&>(dot));
-      }
+    ForEachInRun(*piece.Packed->Style, piece.Packed->At, offer);
+  }
+}
+
+template <class Visit>
+void VectorDrawing::ForEachInRun(const ShapeBase& style, const std::vector<double>& at, Visit&& visit) {
+  if (const auto* first = style.As<SegmentShape>()) {
+    SegmentShape line = *first;
+    for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
+      line.X = at[i];
+      line.Y = at[i + 1];
+      line.X2 = at[i + 2];
+      line.Y2 = at[i + 3];
+      visit(static_cast<const ShapeBase&>(line));
+    }
+  } else if (const auto* oval = style.As<EllipseShape>()) {
+    EllipseShape dot = *oval;
+    for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
+      dot.X = at[i];
+      dot.Y = at[i + 1];
+      visit(static_cast<const ShapeBase&>(dot));
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "numerics/axes.h"
 #include "platform/checked.h"
+#include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/textmetrics.h"
 #include "plot/graphs.h"
@@ -160,23 +161,36 @@ void PlotClass::AddSegment(double x1, double y1, double x2, double y2, bool foll
   if (Vectors) Vectors->Append(line);
 }
 
-void PlotClass::ClipLine(double x1, double y1, double x2, double y2) {
+bool PlotClass::ClipToRows(double& x1, double& y1, double& x2, double& y2) const {
   const double t = static_cast<double>(Top), b = static_cast<double>(Bottom);
   auto inside = [&](double y) { return t <= y && y <= b; };
-  if (inside(y1) && inside(y2)) {
-    AddSegment(x1, y1, x2, y2, true);
-  } else if (y1 < t && inside(y2)) {
-    AddSegment(x1 + (t - y1) * (x2 - x1) / (y2 - y1), t, x2, y2, true);
-  } else if (y1 > b && inside(y2)) {
-    AddSegment(x1 + (b - y1) * (x2 - x1) / (y2 - y1), b, x2, y2, true);
-  } else if (inside(y1) && y2 < t) {
-    AddSegment(x1, y1, x1 + (t - y1) * (x2 - x1) / (y2 - y1), t, true);
-  } else if (inside(y1) && y2 > b) {
-    AddSegment(x1, y1, x1 + (b - y1) * (x2 - x1) / (y2 - y1), b, true);
-  } else if ((y1 < t && y2 > b) || (y1 > b && y2 < t)) {
-    AddSegment(x1 + (t - y1) * (x2 - x1) / (y2 - y1), t, x2 + (b - y2) * (x1 - x2) / (y1 - y2), b,
-               true);
+  const double ax = x1, ay = y1, bx = x2, by = y2;
+  if (inside(ay) && inside(by)) return true;
+  if (ay < t && inside(by)) {
+    x1 = ax + (t - ay) * (bx - ax) / (by - ay);
+    y1 = t;
+  } else if (ay > b && inside(by)) {
+    x1 = ax + (b - ay) * (bx - ax) / (by - ay);
+    y1 = b;
+  } else if (inside(ay) && by < t) {
+    x2 = ax + (t - ay) * (bx - ax) / (by - ay);
+    y2 = t;
+  } else if (inside(ay) && by > b) {
+    x2 = ax + (b - ay) * (bx - ax) / (by - ay);
+    y2 = b;
+  } else if ((ay < t && by > b) || (ay > b && by < t)) {
+    x1 = ax + (t - ay) * (bx - ax) / (by - ay);
+    y1 = t;
+    x2 = bx + (b - by) * (ax - bx) / (ay - by);
+    y2 = b;
+  } else {
+    return false;
   }
+  return true;
+}
+
+void PlotClass::ClipLine(double x1, double y1, double x2, double y2) {
+  if (ClipToRows(x1, y1, x2, y2)) AddSegment(x1, y1, x2, y2, true);
 }
 
 void PlotClass::DrawClipLine(double x1, double y1, double x2, double y2) {
@@ -185,6 +199,75 @@ void PlotClass::DrawClipLine(double x1, double y1, double x2, double y2) {
 
 void PlotClass::DrawLine(double x1, double y1, double x2, double y2) {
   AddSegment(x1, y1, x2, y2, false);
+}
+
+namespace {
+// Shapes made in runs are handed over this many at a time, with a yield
+// between runs.
+constexpr std::size_t kRun = 4096;
+}  // namespace
+
+void PlotClass::DrawClipLines(const std::vector<double>& x, const std::vector<double>& y) {
+  const Integer n = std::min(UpperBound(x), UpperBound(y));
+  if (!Vectors) return;
+  SegmentShape style;
+  style.BorderColour = CurrentColour;
+  style.BorderOpacity = static_cast<double>(Opacity);
+  style.BorderWidth = CurrentThickness;
+  // XTransform and YTransform, their scales worked out once.
+  const double xs = Xscale(), ys = Yscale(), left = static_cast<double>(Left), bottom = static_cast<double>(Bottom);
+  std::vector<double>& at = runPositions_;
+  at.clear();
+  for (Integer i = 1; i < n; ++i) {
+    double x1 = left + xs * (At(x, i) - Xmin), y1 = bottom - ys * (At(y, i) - Ymin);
+    double x2 = left + xs * (At(x, i + 1) - Xmin), y2 = bottom - ys * (At(y, i + 1) - Ymin);
+    if (ClipToRows(x1, y1, x2, y2)) at.insert(at.end(), {x1, y1, x2, y2});
+    if (at.size() >= 4 * kRun) {
+      Vectors->AppendLines(style, at);
+      at.clear();
+      Platform::YieldNow();
+    }
+  }
+  Vectors->AppendLines(style, at);
+  at.clear();
+}
+
+void PlotClass::DrawPoints(const std::vector<double>& x, const std::vector<double>& y, Integer type) {
+  const Integer n = std::min(UpperBound(x), UpperBound(y));
+  if (Symbols || Bitmap || !Vectors) {
+    for (Integer i = 1; i <= n; ++i) {
+      DrawPoint(At(x, i), At(y, i), type);
+      Platform::YieldNow();
+    }
+    return;
+  }
+  // What Point and FillCircle make of each point: a rim-less disc of the
+  // point size a pixel down and right of the point, and a mark at it.
+  SetColour(Graphs::Lighter(PointColour(type, -1), 0));
+  const double r = static_cast<double>(PointSize);
+  EllipseShape style;
+  style.Width = 2 * r;
+  style.Height = 2 * r;
+  style.Segments = 0;
+  style.FillOpacity = static_cast<double>(Opacity);
+  style.FillColour = CurrentColour;
+  style.BorderOpacity = 100;
+  style.BorderColour = std::nullopt;
+  const double xs = Xscale(), ys = Yscale(), left = static_cast<double>(Left), bottom = static_cast<double>(Bottom);
+  std::vector<double>& at = runPositions_;
+  at.clear();
+  for (Integer i = 1; i <= n; ++i) {
+    const double px = left + xs * (At(x, i) - Xmin), py = bottom - ys * (At(y, i) - Ymin);
+    at.insert(at.end(), {px + 1, py + 1});
+    RecordMark(px, py);
+    if (at.size() >= 2 * kRun) {
+      Vectors->AppendOvals(style, at);
+      at.clear();
+      Platform::YieldNow();
+    }
+  }
+  Vectors->AppendOvals(style, at);
+  at.clear();
 }
 
 void PlotClass::DrawCurve(const std::vector<double>& points) {
@@ -546,9 +629,7 @@ void PlotClass::DrawColourLabels(Integer n, const std::vector<String>& labels,
 
 // --- Points, colours and selection -------------------------------------------------
 
-void PlotClass::Point(double x, double y, Integer type, double value, double opacity) {
-  if (!(opacity > 0.05)) return;
-  Rgb base = kBlack;
+Rgb PlotClass::PointColour(Integer type, double value) {
   if (type > 0 && !Symbols) {
     // The group's colour, worked out again only for another group or hue
     // offset: a million points of a few groups then cost a few.
@@ -558,12 +639,16 @@ void PlotClass::Point(double x, double y, Integer type, double value, double opa
       lastGroupHue_ = hue;
       lastGroupColour_ = Numerics::GroupColour(type, hue);
     }
-    base = lastGroupColour_;
-  } else if (value > -1) {
-    // Rgb keeps channels within 0 to 255.
-    base = Rgb(Platform::TruncToInt(255 * value), 0, 0);
+    return lastGroupColour_;
   }
-  SetColour(Graphs::Lighter(base, 1 - opacity));
+  // Rgb keeps channels within 0 to 255.
+  if (value > -1) return Rgb(Platform::TruncToInt(255 * value), 0, 0);
+  return kBlack;
+}
+
+void PlotClass::Point(double x, double y, Integer type, double value, double opacity) {
+  if (!(opacity > 0.05)) return;
+  SetColour(Graphs::Lighter(PointColour(type, value), 1 - opacity));
   if (!Symbols) {
     FillCircle(x, y, static_cast<double>(PointSize));
   } else {

@@ -117,6 +117,9 @@ class PlotClass {
   void ClipLine(double x1, double y1, double x2, double y2);
   void DrawClipLine(double x1, double y1, double x2, double y2);
   void DrawLine(double x1, double y1, double x2, double y2);
+  // DrawClipLine from each point (x[i], y[i]) to the next, from element 1
+  // (as many points as both hold): the same shapes, made in runs.
+  void DrawClipLines(const std::vector<double>& x, const std::vector<double>& y);
   void DrawCurve(const std::vector<double>& points);
   void DrawPolygon(const std::vector<double>& points);
   void DrawCurveTransform(const std::vector<double>& points);
@@ -173,6 +176,9 @@ class PlotClass {
   void SetColour(const Platform::Rgb& c) { CurrentColour = c; }
   void Point(double x, double y, Integer type, double value, double opacity);
   void DrawPoint(double x, double y, Integer type);
+  // DrawPoint(x[i], y[i], type) at each point from element 1 (as many as
+  // both hold): the same shapes and marks, made in runs.
+  void DrawPoints(const std::vector<double>& x, const std::vector<double>& y, Integer type);
   void ColourPoint(double x, double y);
   void DrawColourPoint(double x, double y);
   void SetObservationColour();
@@ -260,6 +266,12 @@ class PlotClass {
                                                     const Platform::Rgb* colour) const;
   std::unique_ptr<Platform::LabelShape> RightLabel(const String& s, double x, double y) const;
   Integer MeasuredLeft(const std::vector<String>& labels) const;
+  // The part of a line within the rows Top to Bottom, or false where none is.
+  bool ClipToRows(double& x1, double& y1, double& x2, double& y2) const;
+  // The base colour Point draws a point of this type and value in.
+  Platform::Rgb PointColour(Integer type, double value);
+  // The positions of shapes made in runs, kept for the next run.
+  std::vector<double> runPositions_;
   // The group colour of the last point drawn in a group colour.
   Integer lastGroup_ = 0;
   double lastGroupHue_ = 0;

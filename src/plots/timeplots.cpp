@@ -123,6 +123,10 @@ Result Compute(const DataWindow& data, const Settings& s) {
   Platform::NotInPaint("TimePlots::Compute");
   Result c;
   c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
+  c.TimeMin = Numerics::Minimum(c.Series.X);
+  c.TimeMax = Numerics::Maximum(c.Series.X);
+  c.ResponseMin = Numerics::Minimum(c.Series.Y);
+  c.ResponseMax = Numerics::Maximum(c.Series.Y);
   c.Time = s.Time;
   c.Response = s.Response;
   c.Transform = s.Transform;

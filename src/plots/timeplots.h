@@ -61,6 +61,9 @@ struct Result {
   TimeSeries::Transform Transform = TimeSeries::Transform::None;
   std::uint64_t TableVersion = 0;
   TimeSeries::Series Series;
+  // The least and greatest time and response of the series, worked out
+  // with it: a repaint of a million points then reads no point twice.
+  double TimeMin = 0, TimeMax = 0, ResponseMin = 0, ResponseMax = 0;
   bool Correlated = false;
   TimeSeries::Correlogram Correlogram;
   // The view the numbers below are of, and its lines.

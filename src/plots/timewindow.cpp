@@ -27,24 +27,18 @@ const Platform::Rgb kBlack{0, 0, 0};
 
 // One series as points joined in time order, lines under the discs.
 void DrawPoints(PlotClass& p, const std::vector<double>& x, const std::vector<double>& y, Integer group) {
-  const Integer m = UpperBound(x);
   p.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
-  for (Integer i = 1; i < m; ++i) {
-    p.DrawClipLine(At(x, i), At(y, i), At(x, i + 1), At(y, i + 1));
-    Platform::YieldNow();
-  }
-  for (Integer i = 1; i <= m; ++i) {
-    p.DrawPoint(At(x, i), At(y, i), group);
-    Platform::YieldNow();
-  }
+  p.DrawClipLines(x, y);
+  p.DrawPoints(x, y, group);
 }
 
-void DrawTimePlot(PlotClass& p, const Series& s, const String& time) {
-  p.Ymin = Numerics::Minimum(s.Y);
-  p.Ymax = Numerics::Maximum(s.Y);
+void DrawTimePlot(PlotClass& p, const TimePlots::Result& c, const String& time) {
+  const Series& s = c.Series;
+  p.Ymin = c.ResponseMin;
+  p.Ymax = c.ResponseMax;
   p.VerticalAxis(s.Title);
-  p.Xmin = Numerics::Minimum(s.X);
-  p.Xmax = Numerics::Maximum(s.X);
+  p.Xmin = c.TimeMin;
+  p.Xmax = c.TimeMax;
   p.HorizontalAxis(time);
   p.Opacity = 80;
   if (!s.Split) {
@@ -54,10 +48,11 @@ void DrawTimePlot(PlotClass& p, const Series& s, const String& time) {
   for (Integer k = 1; k <= s.K; ++k) DrawPoints(p, At(s.GroupX, k), At(s.GroupY, k), k);
 }
 
-void DrawLag(PlotClass& p, const Series& s, Integer lag) {
+void DrawLag(PlotClass& p, const TimePlots::Result& c, Integer lag) {
+  const Series& s = c.Series;
   const String lagText = TimePlots::WholeNumber(lag);
-  p.Ymin = Numerics::Minimum(s.Y);
-  p.Ymax = Numerics::Maximum(s.Y);
+  p.Ymin = c.ResponseMin;
+  p.Ymax = c.ResponseMax;
   p.VerticalAxis(s.Title + " (n + " + lagText + ")");
   p.Xmin = p.Ymin;
   p.Xmax = p.Ymax;
@@ -445,8 +440,8 @@ void TimeWindow::Draw(PlotClass& p, const TimePlots::Result& c, const TimePlots:
   const Series& series = c.Series;
   if (series.N < 1) return;
   switch (c.Tab) {
-    case TimeView::TimePlot: DrawTimePlot(p, series, s.Time); break;
-    case TimeView::Lag: DrawLag(p, series, s.Lag); break;
+    case TimeView::TimePlot: DrawTimePlot(p, c, s.Time); break;
+    case TimeView::Lag: DrawLag(p, c, s.Lag); break;
     case TimeView::Correlogram: DrawCorrelogram(p, series, c.Correlogram); break;
     case TimeView::VariancePlot: DrawVariance(p, series, c); break;
     case TimeView::Spectrum: DrawSpectrum(p, c); break;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "draws.h"
 #include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 
@@ -20,14 +21,8 @@ using Platform::EllipseShape;
 using Platform::Rgb;
 using Platform::VectorDrawing;
 
-struct Draws {
-  std::uint32_t state = 12345;
-  std::uint32_t Next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-};
+using platform_test::Draws;
+using platform_test::Ground;
 
 // A picture of many dots in many colours, sizes, opacities and quarter-pixel
 // offsets, some wholly or partly outside the picture, a few with a rim, and
@@ -64,20 +59,6 @@ VectorDrawing ManyDots(int width, int height) {
   return d;
 }
 
-// Premultiplied pixels of every kind: clear, opaque, and translucent.
-std::vector<std::uint32_t> Ground(int width, int height) {
-  Draws r;
-  r.state = 99;
-  std::vector<std::uint32_t> pixels;
-  for (int i = 0; i < width * height; ++i) {
-    const int kind = r.Below(4);
-    const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint32_t>(r.Below(256));
-    auto channel = [&] { return a == 0 ? 0u : static_cast<std::uint32_t>(r.Below(static_cast<int>(a) + 1)); };
-    const std::uint32_t red = channel(), green = channel(), blue = channel();
-    pixels.push_back(a << 24 | red << 16 | green << 8 | blue);
-  }
-  return pixels;
-}
 
 struct Case {
   const char* What;

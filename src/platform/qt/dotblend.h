@@ -21,11 +21,16 @@ struct DotCanvas {
   double X = 0, Y = 0;                 // where the picture's (0, 0) goes
   std::optional<PixelRect> Clip;       // a whole-pixel clip rectangle
   bool ClipToEllipse = false;          // or the ellipse within that rectangle
+  // 0: drawn in one pass right here. 1: drawn as any drawing is, but in one
+  // pass; more: in that many bands of even height, one a thread, where the
+  // canvas allows bands at all.
+  int Bands = 0;
 };
 
 struct DotCanvasResult {
   std::vector<std::uint32_t> Pixels;
   std::size_t DirectDots = 0;  // dots blended straight into the pixels
+  int Bands = 0;               // the bands drawn (1: one pass)
 };
 
 // Whether rim-less dots may be blended straight into a painter's image
