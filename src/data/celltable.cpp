@@ -49,11 +49,8 @@ std::uint64_t Spread(std::uint64_t key) {
   return h ^ (h >> 32);
 }
 
-// A key's first slot among mask + 1 (its spread's low bits), and its tag
-// (the top sixteen), which stands above the code in the slot.
+// A key's first slot among mask + 1: its spread's low bits.
 std::size_t SlotOf(std::uint64_t spread, std::size_t mask) { return static_cast<std::size_t>(spread) & mask; }
-std::uint32_t TagOf(std::uint64_t spread) { return static_cast<std::uint32_t>(spread >> 48) << 16; }
-constexpr std::uint32_t kCodeBits = 0xFFFFu;
 
 }  // namespace
 
@@ -128,7 +125,12 @@ Integer CellTable::ColumnCodeCount(Integer column) const {
   const Column* c = base_[static_cast<std::size_t>(column)].get();
   if (!c) return 0;
   if (!c->coded) return -1;
-  return static_cast<Integer>(c->hashes.size()) - 1;
+  return static_cast<Integer>(CodeCount(*c)) - 1;
+}
+
+const std::uint32_t* CellTable::CodeCells(Integer column) const {
+  if (ColumnCodeCount(column) <= 0) return nullptr;
+  return base_[static_cast<std::size_t>(column)]->cellsOfCode.data();
 }
 
 std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
@@ -201,16 +203,13 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
 }
 
 inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
-  if (c.slots.empty()) return kNoCode;
+  if (c.slotKeys.empty()) return kNoCode;
   const bool exact = text.size() <= 7;
-  const std::size_t mask = c.slots.size() - 1;
-  const std::uint64_t spread = Spread(h);
-  const std::uint32_t tag = TagOf(spread);
-  for (std::size_t pos = SlotOf(spread, mask);; pos = (pos + 1) & mask) {
-    const std::uint32_t slot = c.slots[pos];
-    if (slot == 0) return kNoCode;
-    const std::uint32_t code = slot & kCodeBits;
-    if ((slot & ~kCodeBits) == tag && c.hashes[code] == h && (exact || PoolText(c, code) == text)) return code;
+  const std::size_t mask = c.slotKeys.size() - 1;
+  for (std::size_t pos = SlotOf(Spread(h), mask);; pos = (pos + 1) & mask) {
+    const std::uint64_t key = c.slotKeys[pos];
+    if (key == h && (exact || PoolText(c, c.slotCodes[pos]) == text)) return c.slotCodes[pos];
+    if (key == 0) return kNoCode;
   }
 }
 
@@ -229,7 +228,7 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
 }
 
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
-  const std::uint32_t k = static_cast<std::uint32_t>(c.hashes.size());
+  const std::uint32_t k = CodeCount(c);
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
   if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
@@ -239,26 +238,30 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // texts for nothing.
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
-  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
+  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slotKeys.size()) {
     // Small at first: most columns of a wide table hold a few texts.
-    std::vector<std::uint32_t> slots(c.slots.empty() ? 4 : c.slots.size() * 2, 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::uint32_t j = 1; j < k; ++j) {
-      const std::uint64_t spread = Spread(c.hashes[j]);
-      std::size_t pos = SlotOf(spread, mask);
-      while (slots[pos] != 0) pos = (pos + 1) & mask;
-      slots[pos] = TagOf(spread) | j;
+    const std::size_t size = c.slotKeys.empty() ? 4 : c.slotKeys.size() * 2;
+    std::vector<std::uint64_t> keys(size, 0);
+    std::vector<std::uint16_t> codes(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t j = 0; j < c.slotKeys.size(); ++j) {
+      if (c.slotKeys[j] == 0) continue;
+      std::size_t pos = SlotOf(Spread(c.slotKeys[j]), mask);
+      while (keys[pos] != 0) pos = (pos + 1) & mask;
+      keys[pos] = c.slotKeys[j];
+      codes[pos] = c.slotCodes[j];
     }
-    c.slots.swap(slots);
+    c.slotKeys.swap(keys);
+    c.slotCodes.swap(codes);
   }
-  const std::size_t mask = c.slots.size() - 1;
-  const std::uint64_t spread = Spread(h);
-  std::size_t pos = SlotOf(spread, mask);
-  while (c.slots[pos] != 0) pos = (pos + 1) & mask;
-  c.slots[pos] = TagOf(spread) | k;
-  c.hashes.push_back(h);
+  const std::size_t mask = c.slotKeys.size() - 1;
+  std::size_t pos = SlotOf(Spread(h), mask);
+  while (c.slotKeys[pos] != 0) pos = (pos + 1) & mask;
+  c.slotKeys[pos] = h;
+  c.slotCodes[pos] = static_cast<std::uint16_t>(k);
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
+  c.cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
@@ -317,7 +320,6 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     slot->cells = storedRow;  // all empty so far
     // Room for a few texts at once: a column of a wide table holds a few
     // cells, and growing its stores a step at a time costs more than they.
-    slot->hashes.reserve(8);
     slot->poolStart.reserve(8);
     slot->pool.reserve(32);
     if (building_) {
@@ -350,6 +352,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
         if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
+        ++c.cellsOfCode[code];
       }
       ++c.cells;
       return;
@@ -478,7 +481,13 @@ void CellTable::FlushStaged(Column& c, bool last) {
   // column's first chunks of empty cells) are zero words not yet there.
   c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
   CodeWriter writer(c.packed, c.bits);
-  for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
+  // Counted here, a chunk at a time, rather than cell by cell beside the
+  // look-ups of the texts.
+  std::uint32_t* cells = c.cellsOfCode.data();
+  for (const std::uint16_t code : c.stagedCodes) {
+    writer.Put(code);
+    ++cells[code];
+  }
   if (last) writer.Finish();
   c.packedCells += static_cast<Integer>(c.stagedCodes.size());
   c.stagedCodes.clear();
@@ -530,8 +539,8 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
     for (std::size_t k = 0; k < parts.size() && fits; ++k) {
       const Column* c = part(k);
       if (!c) continue;
-      renumber[k].assign(c->hashes.size(), 0);
-      for (std::uint32_t code = 1; code < c->hashes.size() && fits; ++code)
+      renumber[k].assign(CodeCount(*c), 0);
+      for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
         fits = CodeOf(*joined, PoolText(*c, code), renumber[k][code]);
     }
     if (fits) {
@@ -544,6 +553,7 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
           CodeReader reader(c->packed, c->bits);
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
+          for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
         if (column < parts[k].base_.size()) parts[k].base_[column].reset();
@@ -644,8 +654,7 @@ Integer CellTable::MemoryBytes() const {
   for (const auto& column : base_) {
     if (!column) continue;
     const Column& c = *column;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.hashes.size() * 8 +
-                                  c.slots.size() * sizeof(std::uint32_t) + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slotKeys.size() * 10 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;
