@@ -1,6 +1,7 @@
 #include "data/celltable.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include <atomic>
@@ -227,8 +228,38 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   return AddCode(c, text, h, code);
 }
 
+void CellTable::DropSlots(Column& c) {
+  std::vector<std::uint64_t>().swap(c.slotKeys);
+  std::vector<std::uint16_t>().swap(c.slotCodes);
+}
+
+void CellTable::RestoreSlots(Column& c) {
+  const std::uint32_t k = CodeCount(c);
+  const std::size_t size = std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2));
+  c.slotKeys.assign(size, 0);
+  c.slotCodes.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::uint32_t j = 1; j < k; ++j) {
+    const std::uint64_t key = TextKey(PoolText(c, j));
+    std::size_t pos = SlotOf(Spread(key), mask);
+    while (c.slotKeys[pos] != 0) pos = (pos + 1) & mask;
+    c.slotKeys[pos] = key;
+    c.slotCodes[pos] = static_cast<std::uint16_t>(j);
+  }
+}
+
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
   const std::uint32_t k = CodeCount(c);
+  // A column whose build ended let go of its slots: the text may be one it
+  // has already.
+  if (c.slotKeys.empty() && k > 1) {
+    RestoreSlots(c);
+    const std::uint32_t found = FindCode(c, text, h);
+    if (found != kNoCode) {
+      code = found;
+      return true;
+    }
+  }
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
   if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
@@ -418,8 +449,13 @@ void CellTable::EndRow() {
 }
 
 void CellTable::EndBuild() {
-  for (auto& column : base_)
+  // The slots serve only to number new texts, which come while a table is
+  // built: a large table's would be held for nothing (a later new text
+  // makes them again).
+  for (auto& column : base_) {
     if (column && column->staged) PackStaged(*column);
+    if (column && column->coded) DropSlots(*column);
+  }
   building_ = false;
   Touch();
 }
@@ -560,6 +596,7 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       }
       writer.Finish();
       m.cells = total;
+      DropSlots(m);
       return joined;
     }
     joined = std::make_unique<Column>();

@@ -251,6 +251,9 @@ class CellTable {
   // The number of a text already in a coded column, or kNoCode.
   static std::uint32_t FindCode(const Column& c, std::string_view text, std::uint64_t key);
   static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
+  // Lets go of a coded column's slots, and makes them again from its texts.
+  static void DropSlots(Column& c);
+  static void RestoreSlots(Column& c);
   static void PackStaged(Column& c);
   // The codes a coded column has given, the empty text's 0 among them.
   static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolStart.size() - 1); }
