@@ -53,6 +53,24 @@ std::uint64_t Spread(std::uint64_t key) {
 // A key's first slot among mask + 1: its spread's low bits.
 std::size_t SlotOf(std::uint64_t spread, std::size_t mask) { return static_cast<std::size_t>(spread) & mask; }
 
+// A coded column's slots (see CellTable::Column): n keys of four units,
+// then their n codes.
+using Slots = std::vector<std::uint16_t>;
+std::size_t SlotCount(const Slots& s) { return s.size() / 5; }
+std::uint64_t SlotKey(const std::uint16_t* s, std::size_t pos) {
+  std::uint64_t key;
+  std::memcpy(&key, s + 4 * pos, sizeof key);
+  return key;
+}
+// Puts key and its code at the key's first free slot.
+void InsertSlot(Slots& s, std::uint64_t key, std::uint16_t code) {
+  const std::size_t n = SlotCount(s), mask = n - 1;
+  std::size_t pos = SlotOf(Spread(key), mask);
+  while (SlotKey(s.data(), pos) != 0) pos = (pos + 1) & mask;
+  std::memcpy(s.data() + 4 * pos, &key, sizeof key);
+  s[4 * n + pos] = code;
+}
+
 }  // namespace
 
 void CellTable::SetColumnCount(Integer count) {
@@ -131,7 +149,8 @@ Integer CellTable::ColumnCodeCount(Integer column) const {
 
 const std::uint32_t* CellTable::CodeCells(Integer column) const {
   if (ColumnCodeCount(column) <= 0) return nullptr;
-  return base_[static_cast<std::size_t>(column)]->cellsOfCode.data();
+  const Column& c = *base_[static_cast<std::size_t>(column)];
+  return c.cellsOfCode.size() == CodeCount(c) ? c.cellsOfCode.data() : nullptr;
 }
 
 std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
@@ -204,12 +223,14 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
 }
 
 inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
-  if (c.slotKeys.empty()) return kNoCode;
+  if (c.slots.empty()) return kNoCode;
   const bool exact = text.size() <= 7;
-  const std::size_t mask = c.slotKeys.size() - 1;
+  const std::size_t n = SlotCount(c.slots), mask = n - 1;
+  const std::uint16_t* slots = c.slots.data();
+  const std::uint16_t* codes = slots + 4 * n;
   for (std::size_t pos = SlotOf(Spread(h), mask);; pos = (pos + 1) & mask) {
-    const std::uint64_t key = c.slotKeys[pos];
-    if (key == h && (exact || PoolText(c, c.slotCodes[pos]) == text)) return c.slotCodes[pos];
+    const std::uint64_t key = SlotKey(slots, pos);
+    if (key == h && (exact || PoolText(c, codes[pos]) == text)) return codes[pos];
     if (key == 0) return kNoCode;
   }
 }
@@ -228,31 +249,19 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   return AddCode(c, text, h, code);
 }
 
-void CellTable::DropSlots(Column& c) {
-  std::vector<std::uint64_t>().swap(c.slotKeys);
-  std::vector<std::uint16_t>().swap(c.slotCodes);
-}
+void CellTable::DropSlots(Column& c) { std::vector<std::uint16_t>().swap(c.slots); }
 
 void CellTable::RestoreSlots(Column& c) {
   const std::uint32_t k = CodeCount(c);
-  const std::size_t size = std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2));
-  c.slotKeys.assign(size, 0);
-  c.slotCodes.assign(size, 0);
-  const std::size_t mask = size - 1;
-  for (std::uint32_t j = 1; j < k; ++j) {
-    const std::uint64_t key = TextKey(PoolText(c, j));
-    std::size_t pos = SlotOf(Spread(key), mask);
-    while (c.slotKeys[pos] != 0) pos = (pos + 1) & mask;
-    c.slotKeys[pos] = key;
-    c.slotCodes[pos] = static_cast<std::uint16_t>(j);
-  }
+  c.slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
+  for (std::uint32_t j = 1; j < k; ++j) InsertSlot(c.slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
 }
 
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
   const std::uint32_t k = CodeCount(c);
   // A column whose build ended let go of its slots: the text may be one it
   // has already.
-  if (c.slotKeys.empty() && k > 1) {
+  if (c.slots.empty() && k > 1) {
     RestoreSlots(c);
     const std::uint32_t found = FindCode(c, text, h);
     if (found != kNoCode) {
@@ -269,30 +278,18 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // texts for nothing.
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
-  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slotKeys.size()) {
+  const std::size_t n = SlotCount(c.slots);
+  if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
     // Small at first: most columns of a wide table hold a few texts.
-    const std::size_t size = c.slotKeys.empty() ? 4 : c.slotKeys.size() * 2;
-    std::vector<std::uint64_t> keys(size, 0);
-    std::vector<std::uint16_t> codes(size, 0);
-    const std::size_t mask = size - 1;
-    for (std::size_t j = 0; j < c.slotKeys.size(); ++j) {
-      if (c.slotKeys[j] == 0) continue;
-      std::size_t pos = SlotOf(Spread(c.slotKeys[j]), mask);
-      while (keys[pos] != 0) pos = (pos + 1) & mask;
-      keys[pos] = c.slotKeys[j];
-      codes[pos] = c.slotCodes[j];
-    }
-    c.slotKeys.swap(keys);
-    c.slotCodes.swap(codes);
+    Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
+    for (std::size_t j = 0; j < n; ++j)
+      if (const std::uint64_t key = SlotKey(c.slots.data(), j); key != 0) InsertSlot(grown, key, c.slots[4 * n + j]);
+    c.slots.swap(grown);
   }
-  const std::size_t mask = c.slotKeys.size() - 1;
-  std::size_t pos = SlotOf(Spread(h), mask);
-  while (c.slotKeys[pos] != 0) pos = (pos + 1) & mask;
-  c.slotKeys[pos] = h;
-  c.slotCodes[pos] = static_cast<std::uint16_t>(k);
+  InsertSlot(c.slots, h, static_cast<std::uint16_t>(k));
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
-  c.cellsOfCode.push_back(0);
+  if (!c.cellsOfCode.empty()) c.cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
@@ -383,7 +380,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
         if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
-        ++c.cellsOfCode[code];
+        if (!c.cellsOfCode.empty()) ++c.cellsOfCode[code];
       }
       ++c.cells;
       return;
@@ -450,11 +447,11 @@ void CellTable::EndRow() {
 
 void CellTable::EndBuild() {
   // The slots serve only to number new texts, which come while a table is
-  // built: a large table's would be held for nothing (a later new text
-  // makes them again).
+  // built: those of a column of many texts would be held for nothing (a
+  // later new text makes them again); a few slots are not worth freeing.
   for (auto& column : base_) {
     if (column && column->staged) PackStaged(*column);
-    if (column && column->coded) DropSlots(*column);
+    if (column && column->coded && SlotCount(column->slots) > kKeptSlots) DropSlots(*column);
   }
   building_ = false;
   Touch();
@@ -519,10 +516,15 @@ void CellTable::FlushStaged(Column& c, bool last) {
   CodeWriter writer(c.packed, c.bits);
   // Counted here, a chunk at a time, rather than cell by cell beside the
   // look-ups of the texts.
-  std::uint32_t* cells = c.cellsOfCode.data();
-  for (const std::uint16_t code : c.stagedCodes) {
-    writer.Put(code);
-    ++cells[code];
+  if (!last || !c.cellsOfCode.empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
+    c.cellsOfCode.resize(CodeCount(c), 0);
+    std::uint32_t* cells = c.cellsOfCode.data();
+    for (const std::uint16_t code : c.stagedCodes) {
+      writer.Put(code);
+      ++cells[code];
+    }
+  } else {
+    for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
   }
   if (last) writer.Finish();
   c.packedCells += static_cast<Integer>(c.stagedCodes.size());
@@ -581,6 +583,11 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
     }
     if (fits) {
       Column& m = *joined;
+      // Counted when every part counted.
+      bool counted = true;
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        if (const Column* c = part(k)) counted = counted && c->cellsOfCode.size() == CodeCount(*c);
+      if (counted) m.cellsOfCode.assign(CodeCount(m), 0);
       m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
       CodeWriter writer(m.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -589,14 +596,15 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
           CodeReader reader(c->packed, c->bits);
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
-          for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
+          if (counted)
+            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
         if (column < parts[k].base_.size()) parts[k].base_[column].reset();
       }
       writer.Finish();
       m.cells = total;
-      DropSlots(m);
+      if (SlotCount(m.slots) > kKeptSlots) DropSlots(m);
       return joined;
     }
     joined = std::make_unique<Column>();
@@ -691,7 +699,7 @@ Integer CellTable::MemoryBytes() const {
   for (const auto& column : base_) {
     if (!column) continue;
     const Column& c = *column;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slotKeys.size() * 10 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;

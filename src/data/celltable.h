@@ -155,7 +155,8 @@ class CellTable {
   // How many cells of a coded column (ColumnCodeCount at least 0) hold each
   // of its numbers: entry k for number k, 1 to ColumnCodeCount (entry 0 is
   // not kept). Counted as the cells are stored, so that a reader wanting
-  // only the counts reads no cell; null for any other column.
+  // only the counts reads no cell; null for any other column, and for one
+  // of fewer than 4,096 rows, whose cells are quickly read.
   const std::uint32_t* CodeCells(Integer column) const;
   // Calls visit(row, CellCode(row, column)) for rows 0 to rows - 1 in turn,
   // reading the numbers one after another rather than each afresh.
@@ -219,19 +220,20 @@ class CellTable {
     bool staged = false;
     Integer packedCells = 0;
     std::vector<std::uint16_t> stagedCodes;
-    std::vector<std::uint32_t> cellsOfCode = std::vector<std::uint32_t>(1, 0);  // see CodeCells
+    // See CodeCells; counted from the first full chunk of staged numbers
+    // on (a column of few rows has none, and makes no array for them).
+    std::vector<std::uint32_t> cellsOfCode;
     std::vector<char> pool;
     std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
     // Open addressing over the texts' keys (see TextKey; 0: an empty slot),
-    // at most half full, with each slot's code in a second array
-    // at the same place. A look-up per cell is the reading's main work: the
-    // key and the code are read from places known at once, so that the two
-    // reads overlap rather than the second waiting for the first, and a
-    // key of a text of up to seven bytes is the text itself, so that no
-    // text is compared. The slots of a column of ten thousand texts take
-    // 320 KB.
-    std::vector<std::uint64_t> slotKeys;
-    std::vector<std::uint16_t> slotCodes;
+    // at most half full: n keys of eight bytes, then the n slots' codes of
+    // two, in one block (a column of a wide table holds a few). A look-up
+    // per cell is the reading's main work: the key and the code are read
+    // from places known at once, so that the two reads overlap rather than
+    // the second waiting for the first, and a key of a text of up to seven
+    // bytes is the text itself, so that no text is compared. The slots of a
+    // column of ten thousand texts take 320 KB.
+    std::vector<std::uint16_t> slots;
     // Plain: the text of cell after cell.
     std::vector<char> text;
     std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
@@ -316,6 +318,7 @@ class CellTable {
   static constexpr std::uint32_t kMaxCodes = 65535;
   static constexpr std::uint32_t kEarlyCodes = 16384;  // see AddCode
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
+  static constexpr std::size_t kKeptSlots = 1024;  // see EndBuild
   // A multiple of 64, so that every chunk's numbers end at a word's end.
   static constexpr std::size_t kStageChunk = 4096;
   bool building_ = false;
