@@ -241,6 +241,19 @@ BENCHMARK(BM_OpenMixedCsvClassified)
     ->Args({1000000, 0})
     ->Args({10000000, 0})
     ->Args({1000000, 1});
+// The mixed file's reading alone, on one thread: its table of cells, before
+// any column is classified.
+void BM_ReadMixedCsvOnOneThread(benchmark::State& state) {
+  const std::string path = MixedFile(static_cast<int>(state.range(0)));
+  Workers::SetThreadCount(1);
+  for (auto _ : state) {
+    DataFiles::ReadResult r = DataFiles::ReadDataFile(path);
+    if (!r.Opened || r.Table.RowCount() != state.range(0)) state.SkipWithError("the file did not open");
+    benchmark::DoNotOptimize(r);
+  }
+  Workers::SetThreadCount(0);
+}
+BENCHMARK(BM_ReadMixedCsvOnOneThread)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(1000000);
 void BM_OpenStudyCsvClassified(benchmark::State& state) {
   OpenClassified(state, StudyFile(static_cast<int>(state.range(0))));
 }

@@ -1,6 +1,7 @@
 #include "data/celltable.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include <atomic>
@@ -49,11 +50,26 @@ std::uint64_t Spread(std::uint64_t key) {
   return h ^ (h >> 32);
 }
 
-// A key's first slot among mask + 1 (its spread's low bits), and its tag
-// (the top sixteen), which stands above the code in the slot.
+// A key's first slot among mask + 1: its spread's low bits.
 std::size_t SlotOf(std::uint64_t spread, std::size_t mask) { return static_cast<std::size_t>(spread) & mask; }
-std::uint32_t TagOf(std::uint64_t spread) { return static_cast<std::uint32_t>(spread >> 48) << 16; }
-constexpr std::uint32_t kCodeBits = 0xFFFFu;
+
+// A coded column's slots (see CellTable::Column): n keys of four units,
+// then their n codes.
+using Slots = std::vector<std::uint16_t>;
+std::size_t SlotCount(const Slots& s) { return s.size() / 5; }
+std::uint64_t SlotKey(const std::uint16_t* s, std::size_t pos) {
+  std::uint64_t key;
+  std::memcpy(&key, s + 4 * pos, sizeof key);
+  return key;
+}
+// Puts key and its code at the key's first free slot.
+void InsertSlot(Slots& s, std::uint64_t key, std::uint16_t code) {
+  const std::size_t n = SlotCount(s), mask = n - 1;
+  std::size_t pos = SlotOf(Spread(key), mask);
+  while (SlotKey(s.data(), pos) != 0) pos = (pos + 1) & mask;
+  std::memcpy(s.data() + 4 * pos, &key, sizeof key);
+  s[4 * n + pos] = code;
+}
 
 }  // namespace
 
@@ -128,7 +144,13 @@ Integer CellTable::ColumnCodeCount(Integer column) const {
   const Column* c = base_[static_cast<std::size_t>(column)].get();
   if (!c) return 0;
   if (!c->coded) return -1;
-  return static_cast<Integer>(c->hashes.size()) - 1;
+  return static_cast<Integer>(CodeCount(*c)) - 1;
+}
+
+const std::uint32_t* CellTable::CodeCells(Integer column) const {
+  if (ColumnCodeCount(column) <= 0) return nullptr;
+  const Column& c = *base_[static_cast<std::size_t>(column)];
+  return c.cellsOfCode.size() == CodeCount(c) ? c.cellsOfCode.data() : nullptr;
 }
 
 std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
@@ -203,14 +225,13 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
 inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
   if (c.slots.empty()) return kNoCode;
   const bool exact = text.size() <= 7;
-  const std::size_t mask = c.slots.size() - 1;
-  const std::uint64_t spread = Spread(h);
-  const std::uint32_t tag = TagOf(spread);
-  for (std::size_t pos = SlotOf(spread, mask);; pos = (pos + 1) & mask) {
-    const std::uint32_t slot = c.slots[pos];
-    if (slot == 0) return kNoCode;
-    const std::uint32_t code = slot & kCodeBits;
-    if ((slot & ~kCodeBits) == tag && c.hashes[code] == h && (exact || PoolText(c, code) == text)) return code;
+  const std::size_t n = SlotCount(c.slots), mask = n - 1;
+  const std::uint16_t* slots = c.slots.data();
+  const std::uint16_t* codes = slots + 4 * n;
+  for (std::size_t pos = SlotOf(Spread(h), mask);; pos = (pos + 1) & mask) {
+    const std::uint64_t key = SlotKey(slots, pos);
+    if (key == h && (exact || PoolText(c, codes[pos]) == text)) return codes[pos];
+    if (key == 0) return kNoCode;
   }
 }
 
@@ -228,8 +249,26 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   return AddCode(c, text, h, code);
 }
 
+void CellTable::DropSlots(Column& c) { std::vector<std::uint16_t>().swap(c.slots); }
+
+void CellTable::RestoreSlots(Column& c) {
+  const std::uint32_t k = CodeCount(c);
+  c.slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
+  for (std::uint32_t j = 1; j < k; ++j) InsertSlot(c.slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
+}
+
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
-  const std::uint32_t k = static_cast<std::uint32_t>(c.hashes.size());
+  const std::uint32_t k = CodeCount(c);
+  // A column whose build ended let go of its slots: the text may be one it
+  // has already.
+  if (c.slots.empty() && k > 1) {
+    RestoreSlots(c);
+    const std::uint32_t found = FindCode(c, text, h);
+    if (found != kNoCode) {
+      code = found;
+      return true;
+    }
+  }
   // Too many texts, or a pool too large for its offsets: the column is
   // better kept as plain text.
   if (k > kMaxCodes || c.pool.size() + text.size() >= (std::size_t{1} << 31)) return false;
@@ -239,26 +278,18 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // texts for nothing.
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
-  if ((static_cast<std::size_t>(k) + 1) * 2 > c.slots.size()) {
+  const std::size_t n = SlotCount(c.slots);
+  if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
     // Small at first: most columns of a wide table hold a few texts.
-    std::vector<std::uint32_t> slots(c.slots.empty() ? 4 : c.slots.size() * 2, 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::uint32_t j = 1; j < k; ++j) {
-      const std::uint64_t spread = Spread(c.hashes[j]);
-      std::size_t pos = SlotOf(spread, mask);
-      while (slots[pos] != 0) pos = (pos + 1) & mask;
-      slots[pos] = TagOf(spread) | j;
-    }
-    c.slots.swap(slots);
+    Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
+    for (std::size_t j = 0; j < n; ++j)
+      if (const std::uint64_t key = SlotKey(c.slots.data(), j); key != 0) InsertSlot(grown, key, c.slots[4 * n + j]);
+    c.slots.swap(grown);
   }
-  const std::size_t mask = c.slots.size() - 1;
-  const std::uint64_t spread = Spread(h);
-  std::size_t pos = SlotOf(spread, mask);
-  while (c.slots[pos] != 0) pos = (pos + 1) & mask;
-  c.slots[pos] = TagOf(spread) | k;
-  c.hashes.push_back(h);
+  InsertSlot(c.slots, h, static_cast<std::uint16_t>(k));
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
+  if (!c.cellsOfCode.empty()) c.cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
@@ -317,7 +348,6 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     slot->cells = storedRow;  // all empty so far
     // Room for a few texts at once: a column of a wide table holds a few
     // cells, and growing its stores a step at a time costs more than they.
-    slot->hashes.reserve(8);
     slot->poolStart.reserve(8);
     slot->pool.reserve(32);
     if (building_) {
@@ -350,6 +380,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
         if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
+        if (!c.cellsOfCode.empty()) ++c.cellsOfCode[code];
       }
       ++c.cells;
       return;
@@ -415,8 +446,13 @@ void CellTable::EndRow() {
 }
 
 void CellTable::EndBuild() {
-  for (auto& column : base_)
+  // The slots serve only to number new texts, which come while a table is
+  // built: those of a column of many texts would be held for nothing (a
+  // later new text makes them again); a few slots are not worth freeing.
+  for (auto& column : base_) {
     if (column && column->staged) PackStaged(*column);
+    if (column && column->coded && SlotCount(column->slots) > kKeptSlots) DropSlots(*column);
+  }
   building_ = false;
   Touch();
 }
@@ -478,7 +514,18 @@ void CellTable::FlushStaged(Column& c, bool last) {
   // column's first chunks of empty cells) are zero words not yet there.
   c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
   CodeWriter writer(c.packed, c.bits);
-  for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
+  // Counted here, a chunk at a time, rather than cell by cell beside the
+  // look-ups of the texts.
+  if (!last || !c.cellsOfCode.empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
+    c.cellsOfCode.resize(CodeCount(c), 0);
+    std::uint32_t* cells = c.cellsOfCode.data();
+    for (const std::uint16_t code : c.stagedCodes) {
+      writer.Put(code);
+      ++cells[code];
+    }
+  } else {
+    for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
+  }
   if (last) writer.Finish();
   c.packedCells += static_cast<Integer>(c.stagedCodes.size());
   c.stagedCodes.clear();
@@ -530,12 +577,17 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
     for (std::size_t k = 0; k < parts.size() && fits; ++k) {
       const Column* c = part(k);
       if (!c) continue;
-      renumber[k].assign(c->hashes.size(), 0);
-      for (std::uint32_t code = 1; code < c->hashes.size() && fits; ++code)
+      renumber[k].assign(CodeCount(*c), 0);
+      for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
         fits = CodeOf(*joined, PoolText(*c, code), renumber[k][code]);
     }
     if (fits) {
       Column& m = *joined;
+      // Counted when every part counted.
+      bool counted = true;
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        if (const Column* c = part(k)) counted = counted && c->cellsOfCode.size() == CodeCount(*c);
+      if (counted) m.cellsOfCode.assign(CodeCount(m), 0);
       m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
       CodeWriter writer(m.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -544,12 +596,15 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
           CodeReader reader(c->packed, c->bits);
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
+          if (counted)
+            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
         if (column < parts[k].base_.size()) parts[k].base_[column].reset();
       }
       writer.Finish();
       m.cells = total;
+      if (SlotCount(m.slots) > kKeptSlots) DropSlots(m);
       return joined;
     }
     joined = std::make_unique<Column>();
@@ -644,8 +699,7 @@ Integer CellTable::MemoryBytes() const {
   for (const auto& column : base_) {
     if (!column) continue;
     const Column& c = *column;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.hashes.size() * 8 +
-                                  c.slots.size() * sizeof(std::uint32_t) + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;

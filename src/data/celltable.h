@@ -152,6 +152,12 @@ class CellTable {
   // rows first give them (text 1 in the first non-empty row, and so on), as
   // a build numbers them: true until the rows are reordered.
   bool CodesInRowOrder(Integer column) const { return order_.empty() && ColumnCodeCount(column) >= 0; }
+  // How many cells of a coded column (ColumnCodeCount at least 0) hold each
+  // of its numbers: entry k for number k, 1 to ColumnCodeCount (entry 0 is
+  // not kept). Counted as the cells are stored, so that a reader wanting
+  // only the counts reads no cell; null for any other column, and for one
+  // of fewer than 4,096 rows, whose cells are quickly read.
+  const std::uint32_t* CodeCells(Integer column) const;
   // Calls visit(row, CellCode(row, column)) for rows 0 to rows - 1 in turn,
   // reading the numbers one after another rather than each afresh.
   template <typename Visit>
@@ -214,16 +220,20 @@ class CellTable {
     bool staged = false;
     Integer packedCells = 0;
     std::vector<std::uint16_t> stagedCodes;
+    // See CodeCells; counted from the first full chunk of staged numbers
+    // on (a column of few rows has none, and makes no array for them).
+    std::vector<std::uint32_t> cellsOfCode;
     std::vector<char> pool;
     std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
-    std::vector<std::uint64_t> hashes = std::vector<std::uint64_t>(1, 0);  // by text: its key
-    // Open addressing, code 0 empty. A slot is four bytes: the code (at
-    // most 65,535) and, above it, sixteen bits of the key's spread that a
-    // look-up compares before it reads the key itself. The slots of a
-    // column of ten thousand texts then take 128 KB, not half a megabyte,
-    // and stay in the cache beside those of the other columns: a look-up
-    // per cell is the reading's main work.
-    std::vector<std::uint32_t> slots;
+    // Open addressing over the texts' keys (see TextKey; 0: an empty slot),
+    // at most half full: n keys of eight bytes, then the n slots' codes of
+    // two, in one block (a column of a wide table holds a few). A look-up
+    // per cell is the reading's main work: the key and the code are read
+    // from places known at once, so that the two reads overlap rather than
+    // the second waiting for the first, and a key of a text of up to seven
+    // bytes is the text itself, so that no text is compared. The slots of a
+    // column of ten thousand texts take 320 KB.
+    std::vector<std::uint16_t> slots;
     // Plain: the text of cell after cell.
     std::vector<char> text;
     std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
@@ -243,7 +253,12 @@ class CellTable {
   // The number of a text already in a coded column, or kNoCode.
   static std::uint32_t FindCode(const Column& c, std::string_view text, std::uint64_t key);
   static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
+  // Lets go of a coded column's slots, and makes them again from its texts.
+  static void DropSlots(Column& c);
+  static void RestoreSlots(Column& c);
   static void PackStaged(Column& c);
+  // The codes a coded column has given, the empty text's 0 among them.
+  static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolStart.size() - 1); }
   // Packs the staged numbers after the packed ones; last: the build ends.
   static void FlushStaged(Column& c, bool last);
   // The packed numbers of a staged column, bits wide from now on.
@@ -303,6 +318,7 @@ class CellTable {
   static constexpr std::uint32_t kMaxCodes = 65535;
   static constexpr std::uint32_t kEarlyCodes = 16384;  // see AddCode
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
+  static constexpr std::size_t kKeptSlots = 1024;  // see EndBuild
   // A multiple of 64, so that every chunk's numbers end at a word's end.
   static constexpr std::size_t kStageChunk = 4096;
   bool building_ = false;

@@ -43,8 +43,23 @@ void DataWindow::GetGroupsQuiet() {
     const Integer texts = v < static_cast<Integer>(dictionary_.size()) ? dictionary_[At(v)].Count() : 0;
     return texts * parts <= Observations ? parts : 1;
   };
+  // With no observation left out, a variable whose numbers are the table's
+  // codes takes its counts from the table, which counted its cells.
+  const bool everyone = std::find(inside.begin() + 1, inside.end(), 0) == inside.end();
+  std::vector<char> byTable(At(categorical) + 1, 0);
+  for (Integer v = 1; v <= categorical; ++v)
+    byTable[At(v)] = everyone && GroupObservations(v, inside) == Observations &&
+                     dictionary_[At(v)].CanCountEveryObservation(table_);
   Workers::RunOver(Observations, categorical * parts, [&](Integer t) {
     const Integer v = t / parts + 1, p = t % parts;
+    if (byTable[At(v)]) {
+      if (p > 0) return;
+      GroupCount& c = counted[At(t)];
+      c.counts.assign(At(dictionary_[At(v)].Count()) + 1, 0);
+      c.counts[0] = 1;
+      dictionary_[At(v)].CountEveryObservation(table_, c.counts, c.firstSeen);
+      return;
+    }
     if (p < partsOf(v)) CountGroupPart(v, inside, p, partsOf(v), counted[At(t)]);
   });
   std::vector<std::vector<LevelCode>> levelOf(At(categorical) + 1);

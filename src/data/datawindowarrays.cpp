@@ -83,7 +83,10 @@ Integer NumberTexts(const CellTable& table, Integer column, Integer observations
     std::vector<std::uint32_t> numberOf(At(codes) + 1, 0);
     for (Integer code = 1; code <= codes; ++code)
       numberOf[At(code)] = d.Intern(table.CodeText(column, static_cast<std::uint32_t>(code)));
-    table.VisitCodes(column, observations, [&](Integer, std::uint32_t code) { filled += code != 0 ? 1 : 0; });
+    if (const std::uint32_t* cells = table.CodeCells(column); cells && observations == table.RowCount())
+      for (Integer code = 1; code <= codes; ++code) filled += cells[code];
+    else
+      table.VisitCodes(column, observations, [&](Integer, std::uint32_t code) { filled += code != 0 ? 1 : 0; });
     d.UseTableCodes(column, std::move(numberOf));
     return filled;
   }
@@ -383,6 +386,7 @@ void DataWindow::BuildArrays() {
     // in one pass; numbers placed by their whole numbers gain even then.
     if (parts > 1 || shape.TellsTextsApart()) {
       auto numbering = std::make_unique<PartNumbering>(table_, col, n, parts, marked, &shape);
+      numbering->UseValues(&Continuous(c, 0), Present.Row(c));
       if (parts > 1 || numbering->ByWholeNumber()) {
         inParts[At(k)] = std::move(numbering);
         return;

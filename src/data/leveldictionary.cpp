@@ -51,6 +51,26 @@ void LevelDictionary::UseTableCodes(Integer column, std::vector<std::uint32_t> n
   decltype(wide_)().swap(wide_);
 }
 
+bool LevelDictionary::CanCountEveryObservation(const CellTable& table) const {
+  return column_ >= 0 && observations_ == table.RowCount() && table.CodesInRowOrder(column_) &&
+         table.CodeCells(column_) != nullptr && static_cast<Integer>(numberOfCode_.size()) > table.ColumnCodeCount(column_);
+}
+
+void LevelDictionary::CountEveryObservation(const CellTable& table, std::vector<std::uint32_t>& counts,
+                                            std::vector<std::uint32_t>& firstSeen) const {
+  const std::uint32_t* cells = table.CodeCells(column_);
+  const Integer codes = table.ColumnCodeCount(column_);
+  // Code k first stands in a later row than code k - 1: the numbers in the
+  // order of their least codes are in the order of their first rows.
+  for (Integer code = 1; code <= codes; ++code) {
+    const std::uint32_t number = numberOfCode_[static_cast<std::size_t>(code)];
+    const std::uint32_t n = cells[code];
+    if (number == 0 || n == 0) continue;
+    if (counts[number] == 0) firstSeen.push_back(number);
+    counts[number] += n;
+  }
+}
+
 void LevelDictionary::Clear() {
   const bool large = Texts() > 65536;
   observations_ = 0;

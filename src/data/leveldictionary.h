@@ -54,6 +54,15 @@ class LevelDictionary {
   // rows may be reordered, and the observations move with them.
   void UseTableCodes(Integer column, std::vector<std::uint32_t> numberOfCode);
   bool UsesTableCodes() const { return column_ >= 0; }
+  // For a dictionary whose table codes serve, in the order the rows first
+  // give them, over every row of the table: adds to counts (by number, as
+  // large as Count() + 1) the observations of each non-empty number and
+  // appends the numbers to firstSeen in the order the observations first
+  // give them, as a pass over them all would, from the table's counts of
+  // its cells alone. Only where CanCountEveryObservation.
+  bool CanCountEveryObservation(const CellTable& table) const;
+  void CountEveryObservation(const CellTable& table, std::vector<std::uint32_t>& counts,
+                             std::vector<std::uint32_t>& firstSeen) const;
 
   // Calls visit(i, number of observation i) for i = 1 to n in turn (n at
   // most Observations()).

@@ -96,7 +96,48 @@ bool PartNumbering::SlotOf(std::uint64_t key, std::size_t& pos) {
   }
 }
 
+void PartNumbering::UseValues(const Double* values, FlagGrid::RowView present) {
+  values_ = values;
+  present_ = present;
+}
+
+bool PartNumbering::ValueSlot(Double value, std::size_t& pos) const {
+  // A value is its text's whole number over 10^decimals, correctly rounded:
+  // below 2^49, times the power it is within a quarter of that whole
+  // number, which rounding gives back exactly.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const double k = std::round(value * kPowers[decimals_]) - static_cast<double>(least_);
+  if (!(k >= 0 && k < static_cast<double>(span_))) return false;
+  pos = static_cast<std::size_t>(k);
+  return true;
+}
+
+void PartNumbering::NoteRow(std::size_t pos, Integer r) {
+  // The earliest row any part found the key in.
+  const std::uint64_t row = static_cast<std::uint64_t>(r);
+  std::uint64_t first = firsts_[pos].load(std::memory_order_relaxed);
+  while (row < first) {
+    if (firsts_[pos].compare_exchange_weak(first, row, std::memory_order_relaxed)) {
+      // Placed by its whole number, a text is counted as its slot is first taken.
+      if (span_ > 0 && first == kNoRow) count_.fetch_add(1, std::memory_order_relaxed);
+      break;
+    }
+  }
+}
+
 void PartNumbering::Gather(Integer part) {
+  if (values_ && span_ > 0) {
+    for (Integer r = Bound(part); r < Bound(part + 1); ++r) {
+      if (!present_(r + 1)) continue;
+      std::size_t pos = 0;
+      if (!ValueSlot(values_[r + 1], pos)) {
+        unsure_ = true;
+        return;
+      }
+      NoteRow(pos, r);
+    }
+    return;
+  }
   bool stop = false;
   table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
     if (stop) return;
@@ -109,16 +150,7 @@ void PartNumbering::Gather(Integer part) {
       stop = true;
       return;
     }
-    // The earliest row any part found the key in.
-    const std::uint64_t row = static_cast<std::uint64_t>(r);
-    std::uint64_t first = firsts_[pos].load(std::memory_order_relaxed);
-    while (row < first) {
-      if (firsts_[pos].compare_exchange_weak(first, row, std::memory_order_relaxed)) {
-        // Placed by its whole number, a text is counted as its slot is first taken.
-        if (span_ > 0 && first == kNoRow) count_.fetch_add(1, std::memory_order_relaxed);
-        break;
-      }
-    }
+    NoteRow(pos, r);
   });
 }
 
@@ -162,6 +194,15 @@ std::size_t PartNumbering::Find(std::uint64_t key) const {
 }
 
 void PartNumbering::Write(Integer part, LevelDictionary& levels) const {
+  if (values_ && span_ > 0) {
+    // Every value was placed while gathering, or the column would be unsure.
+    for (Integer r = Bound(part); r < Bound(part + 1); ++r) {
+      std::size_t pos = 0;
+      if (present_(r + 1) && ValueSlot(values_[r + 1], pos))
+        levels.Set(r + 1, static_cast<std::uint32_t>(firsts_[pos].load(std::memory_order_relaxed)));
+    }
+    return;
+  }
   table_.VisitColumnRows(column_, Bound(part), Bound(part + 1), [&](Integer r, std::string_view cell) {
     Double value = 0;
     std::uint64_t key = 0;

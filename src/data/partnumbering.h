@@ -26,6 +26,7 @@
 #include "data/celltable.h"
 #include "data/leveldictionary.h"
 #include "data/numbercell.h"
+#include "data/packedgrids.h"
 #include "platform/types.h"
 
 class PartNumbering {
@@ -39,6 +40,12 @@ class PartNumbering {
   bool ByWholeNumber() const { return span_ > 0; }
 
   Integer Parts() const { return parts_; }
+
+  // The column's numbers as parsed: the cell of row r is a number when
+  // present(r + 1), values[r + 1] its value (both valid while this is in
+  // use). Placed by their whole numbers, the texts are then told apart by
+  // their values, with no cell read or parsed again.
+  void UseValues(const Double* values, FlagGrid::RowView present);
 
   // Gathers the keys of part (0 to Parts() - 1). Parts may be gathered at
   // the same time on threads of their own.
@@ -80,4 +87,10 @@ class PartNumbering {
   std::int64_t least_ = 0;
   int decimals_ = 0;
   std::atomic<bool> unsure_{false};
+  const Double* values_ = nullptr;
+  FlagGrid::RowView present_;
+  // The slot of a value, placed by its whole number; false when outside the span.
+  bool ValueSlot(Double value, std::size_t& pos) const;
+  // The first row found for the key at slot pos lowered to row when that is earlier.
+  void NoteRow(std::size_t pos, Integer row);
 };

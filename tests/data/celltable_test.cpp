@@ -93,6 +93,54 @@ TEST(CellStore, CodesOfAFewTextColumnMatchItsCells) {
   EXPECT_EQ(plain.ColumnCodeCount(0), 4);
 }
 
+// The table's count of the cells of each code of a coded column against a
+// count of its rows.
+void ExpectCodeCounts(const CellTable& t, Integer column) {
+  const Integer codes = t.ColumnCodeCount(column);
+  ASSERT_GT(codes, 0) << column;
+  std::vector<std::uint32_t> counted(static_cast<std::size_t>(codes) + 1, 0);
+  for (Integer r = 0; r < t.RowCount(); ++r) ++counted[t.CellCode(r, column)];
+  const std::uint32_t* cells = t.CodeCells(column);
+  ASSERT_NE(cells, nullptr) << column;
+  for (Integer k = 1; k <= codes; ++k) EXPECT_EQ(cells[k], counted[static_cast<std::size_t>(k)]) << "column " << column << " text " << t.CodeText(column, static_cast<std::uint32_t>(k));
+}
+
+// The counts hold for a table built in one piece (many chunks of staged
+// numbers, the last a part one), for one joined from parts (each numbering
+// the texts its own way, a column empty in the first part), and after a row
+// is added; a column kept plain or edited has none.
+TEST(CellStore, CountsTheCellsOfEachCode) {
+  CellTable whole;
+  BuildMixed(whole, 10000);
+  for (Integer c = 0; c < 3; ++c) ExpectCodeCounts(whole, c);
+  whole.AddRow();
+  ExpectCodeCounts(whole, 0);
+
+  std::vector<CellTable> parts(3);
+  for (int k = 0; k < 3; ++k) {
+    CellTable& p = parts[static_cast<std::size_t>(k)];
+    p.BeginBuild({"a", "b"}, 0);
+    for (int r = 0; r < 5000; ++r) {
+      p.BeginRow();
+      p.AddField("t" + std::to_string((r * (k + 2)) % (7 + k)));
+      p.AddField(k == 0 ? String() : std::to_string(r % 11));
+      p.EndRow();
+    }
+    p.EndBuild();
+  }
+  CellTable joined;
+  joined.JoinBuilt(parts);
+  ASSERT_EQ(joined.RowCount(), 15000);
+  ExpectCodeCounts(joined, 0);
+  ExpectCodeCounts(joined, 1);
+
+  CellTable plain;
+  BuildMixed(plain, 70000);
+  EXPECT_EQ(plain.CodeCells(1), nullptr);
+  plain.SetCell(0, 0, "g1");
+  EXPECT_EQ(plain.CodeCells(0), nullptr);
+}
+
 // A column whose texts come nearly all new is kept plain as soon as that
 // shows, well before it holds as many texts as a coded column may; one whose
 // texts repeat early stays coded. Either way it gives back its cells.

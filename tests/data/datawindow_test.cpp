@@ -226,6 +226,53 @@ TEST(Classify, ManyNumbersNumberedInPartsAsInOnePass) {
   EXPECT_EQ(one->CategoricalID("twoways"), 0);
 }
 
+// A column of many numbers all written with three decimals, kept as plain
+// text, whose texts are told apart by their whole numbers at that many
+// places (most of them no exact binary fraction): each distinct text is a
+// level of its own, ordered by decreasing count and then by where it first
+// appears, and every row's code names its own text.
+TEST(Classify, ManyNumbersOfOneShapeEachTheirOwnLevel) {
+  const int rows = 100000, distinct = 18000;  // the first 16,384 rows all new: kept plain
+  String text = "r\n";
+  std::vector<String> cells;
+  for (int i = 0; i < rows; ++i) {
+    const int v = (i * 7) % distinct;
+    String cell = std::to_string(v / 1000) + "." + std::to_string(v / 100 % 10) + std::to_string(v / 10 % 10) +
+                  std::to_string(v % 10);
+    if (i % 997 == 5) cell = "n/a";
+    text += cell + "\n";
+    cells.push_back(cell);
+  }
+  // The levels expected: the distinct number texts by decreasing count,
+  // equal counts in order of first appearance.
+  std::map<String, int> count, first;
+  for (int i = 0; i < rows; ++i) {
+    if (cells[static_cast<std::size_t>(i)] == "n/a") continue;
+    if (count[cells[static_cast<std::size_t>(i)]]++ == 0) first[cells[static_cast<std::size_t>(i)]] = i;
+  }
+  std::vector<String> expected;
+  for (const auto& [cell, n] : count) expected.push_back(cell);
+  std::sort(expected.begin(), expected.end(), [&](const String& a, const String& b) {
+    return count[a] != count[b] ? count[a] > count[b] : first[a] < first[b];
+  });
+  for (int threads : {1, 3}) {
+    Workers::SetThreadCount(threads);
+    auto w = Open(text);
+    const Integer v = w->CategoricalID("r");
+    ASSERT_GT(v, 0) << threads;
+    ASSERT_EQ(w->DataBox().ColumnCodeCount(0), -1);
+    const std::vector<String> levels = Levels(*w, v);
+    EXPECT_EQ(levels, expected) << threads;
+    std::map<String, Integer> code;
+    for (std::size_t k = 0; k < levels.size(); ++k) code[levels[k]] = static_cast<Integer>(k) + 1;
+    for (Integer i = 1; i <= rows; ++i) {
+      const String& cell = cells[static_cast<std::size_t>(i - 1)];
+      ASSERT_EQ(w->Code(v, i), cell == "n/a" ? 0 : code[cell]) << threads << " row " << i;
+    }
+  }
+  Workers::SetThreadCount(0);
+}
+
 TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
   auto w = Open(Column({"1", "2", "1", "2", "1", "2", "1", "2", "1", "2"}));
   ASSERT_EQ(w->CategoricalID("x"), 1);
@@ -322,6 +369,45 @@ TEST(Levels, NoBeforeYes) {
   // Only a variable whose two levels are Yes and No.
   EXPECT_EQ(Levels(*Open(Column({"Yes", "Yes", "Maybe", "No"})), 1), (std::vector<String>{"Yes", "Maybe", "No"}));
   EXPECT_EQ(Levels(*Open(Column({"a", "b", "b"})), 1), (std::vector<String>{"b", "a"}));
+}
+
+// A table of many rows: "y" the most common level though "x" fills all the
+// first rows, and a numeric grouping column alike with a cell that is no
+// number. The counts over every row order the levels, with no slice, with
+// one that ticks every level, and with one that leaves rows out.
+TEST(Levels, CountedOverEveryRowOfALargeTable) {
+  String text = "g,n\n";
+  const Integer rows = 60000;
+  for (Integer r = 0; r < rows; ++r) {
+    const int level = r < 20000 ? 0 : r < 45000 ? 1 : 2;
+    text += String(level == 0 ? "x" : level == 1 ? "y" : "z") + "," +
+            (r == 30000 ? String("?") : level == 0 ? String("5") : level == 1 ? String("7") : String("9")) + "\n";
+  }
+  auto w = Open(text);
+  const Integer g = w->CategoricalID("g"), n = w->CategoricalID("n");
+  ASSERT_GT(g, 0);
+  ASSERT_GT(n, 0);
+  auto expectOrder = [&](const std::vector<String>& levels, const std::vector<String>& numbers) {
+    EXPECT_EQ(Levels(*w, g), levels);
+    EXPECT_EQ(Levels(*w, n), numbers);
+  };
+  expectOrder({"y", "x", "z"}, {"7", "5", "9"});
+  EXPECT_EQ(w->Code(g, 1), 2);
+  EXPECT_EQ(w->Code(g, 30001), 1);
+  EXPECT_EQ(w->Code(n, 30001), 0);
+  EXPECT_EQ(w->Code(n, rows), 3);
+  TickSlice every("g", {"x", "y", "z"});
+  w->AddSlice(&every);
+  w->UpdateSliced();
+  expectOrder({"y", "x", "z"}, {"7", "5", "9"});
+  TickSlice some("g", {"x", "z"});
+  w->AddSlice(&some);
+  w->UpdateSliced();
+  expectOrder({"x", "z"}, {"5", "9"});
+  w->RemoveSlice(some.ChildID);
+  w->RemoveSlice(every.ChildID);
+  w->UpdateSliced();
+  expectOrder({"y", "x", "z"}, {"7", "5", "9"});
 }
 
 TEST(Levels, MissingCellsHaveCodeZero) {
