@@ -149,15 +149,20 @@ void PlotClass::AppendShape(std::unique_ptr<Platform::ShapeBase> shape) {
 
 // --- Lines -------------------------------------------------------------------
 
-void PlotClass::AddSegment(double x1, double y1, double x2, double y2, bool followOpacity) {
+SegmentShape PlotClass::SegmentStyle(bool followOpacity) const {
   SegmentShape line;
+  line.BorderColour = CurrentColour;
+  if (followOpacity) line.BorderOpacity = static_cast<double>(Opacity);
+  line.BorderWidth = CurrentThickness;
+  return line;
+}
+
+void PlotClass::AddSegment(double x1, double y1, double x2, double y2, bool followOpacity) {
+  SegmentShape line = SegmentStyle(followOpacity);
   line.X = x1;
   line.Y = y1;
   line.X2 = x2;
   line.Y2 = y2;
-  line.BorderColour = CurrentColour;
-  if (followOpacity) line.BorderOpacity = static_cast<double>(Opacity);
-  line.BorderWidth = CurrentThickness;
   if (Vectors) Vectors->Append(line);
 }
 
@@ -210,10 +215,7 @@ constexpr std::size_t kRun = 4096;
 void PlotClass::DrawClipLines(const std::vector<double>& x, const std::vector<double>& y) {
   const Integer n = std::min(UpperBound(x), UpperBound(y));
   if (!Vectors) return;
-  SegmentShape style;
-  style.BorderColour = CurrentColour;
-  style.BorderOpacity = static_cast<double>(Opacity);
-  style.BorderWidth = CurrentThickness;
+  const SegmentShape style = SegmentStyle(true);
   // XTransform and YTransform, their scales worked out once.
   const double xs = Xscale(), ys = Yscale(), left = static_cast<double>(Left), bottom = static_cast<double>(Bottom);
   std::vector<double>& at = runPositions_;
@@ -245,14 +247,7 @@ void PlotClass::DrawPoints(const std::vector<double>& x, const std::vector<doubl
   // point size a pixel down and right of the point, and a mark at it.
   SetColour(Graphs::Lighter(PointColour(type, -1), 0));
   const double r = static_cast<double>(PointSize);
-  EllipseShape style;
-  style.Width = 2 * r;
-  style.Height = 2 * r;
-  style.Segments = 0;
-  style.FillOpacity = static_cast<double>(Opacity);
-  style.FillColour = CurrentColour;
-  style.BorderOpacity = 100;
-  style.BorderColour = std::nullopt;
+  const EllipseShape style = OvalStyle(r, r, true, 100, std::nullopt);
   const double xs = Xscale(), ys = Yscale(), left = static_cast<double>(Left), bottom = static_cast<double>(Bottom);
   std::vector<double>& at = runPositions_;
   at.clear();
@@ -426,11 +421,9 @@ void PlotClass::DrawRectTransform(double x, double y, double w, double h) {
   DrawRect(XTransform(x), YTransform(y), Xscale() * w, Yscale() * h);
 }
 
-void PlotClass::AppendOval(double x, double y, double rx, double ry, double shift, bool filled,
-                           double borderOpacity, const std::optional<Rgb>& borderColour, bool mark) {
+EllipseShape PlotClass::OvalStyle(double rx, double ry, bool filled, double borderOpacity,
+                                  const std::optional<Rgb>& borderColour) const {
   EllipseShape oval;
-  oval.X = x + shift;
-  oval.Y = y + shift;
   oval.Width = 2 * rx;
   oval.Height = 2 * ry;
   oval.Segments = 0;
@@ -442,6 +435,14 @@ void PlotClass::AppendOval(double x, double y, double rx, double ry, double shif
   }
   oval.BorderOpacity = borderOpacity;
   oval.BorderColour = borderColour;
+  return oval;
+}
+
+void PlotClass::AppendOval(double x, double y, double rx, double ry, double shift, bool filled,
+                           double borderOpacity, const std::optional<Rgb>& borderColour, bool mark) {
+  EllipseShape oval = OvalStyle(rx, ry, filled, borderOpacity, borderColour);
+  oval.X = x + shift;
+  oval.Y = y + shift;
   if (Vectors) Vectors->Append(oval);
   if (mark) RecordMarkIfObservation(x, y);
 }

@@ -245,6 +245,9 @@ class PlotClass {
   void RecordMark(double x, double y);
   void RecordMarkIfObservation(double x, double y);
   void AddSegment(double x1, double y1, double x2, double y2, bool followOpacity);
+  // A line's look in the current colour and thickness (at the current
+  // opacity when it follows it), placed nowhere yet.
+  Platform::SegmentShape SegmentStyle(bool followOpacity) const;
   std::unique_ptr<Platform::BoxShape> MakeRect(double x, double y, double w, double h) const;
   // A rectangle filled in the current colour at the current opacity (or left
   // empty), its border of the given opacity and colour; one that marks an
@@ -258,6 +261,9 @@ class PlotClass {
   // one that marks an observation is found by a click at (x, y).
   void AppendOval(double x, double y, double rx, double ry, double shift, bool filled, double borderOpacity,
                   const std::optional<Platform::Rgb>& borderColour, bool mark);
+  // The look of such an oval, placed nowhere yet.
+  Platform::EllipseShape OvalStyle(double rx, double ry, bool filled, double borderOpacity,
+                                   const std::optional<Platform::Rgb>& borderColour) const;
   void AddLabel(const String& s, double x, double y, double size, const Platform::Rgb* colour,
                 double rotation = 0);
   std::unique_ptr<Platform::LabelShape> MakeLabel(const String& s, double x, double y, double size,

@@ -30,6 +30,7 @@ using Platform::VectorDrawing;
 
 using platform_test::Draws;
 using platform_test::Ground;
+using platform_test::GroundCanvas;
 
 constexpr int kWidth = 120, kHeight = 96;
 
@@ -164,13 +165,7 @@ TEST(Bands, ADrawingInBandsIsThePixelsOfOnePass) {
   };
   const int bandCounts[] = {2, 3, 7, 24, kHeight};
   for (const Case& c : cases) {
-    DotCanvas canvas;
-    canvas.Width = kWidth;
-    canvas.Height = kHeight;
-    canvas.Opaque = c.Opaque;
-    canvas.Pixels = Ground(kWidth, kHeight);
-    canvas.X = c.X;
-    canvas.Y = c.Y;
+    DotCanvas canvas = GroundCanvas(kWidth, kHeight, c.Opaque, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 13, 90, 61};
     canvas.Bands = 1;
     const DotCanvasResult whole = Platform::DrawOnDotCanvas(picture, canvas, true);
@@ -211,10 +206,7 @@ TEST(Bands, ADrawingWithAHairlineIsDrawnInOnePass) {
   hair.BorderWidth = 0.5;
   hair.BorderOpacity = 35;
   picture.Append(hair);
-  DotCanvas canvas;
-  canvas.Width = kWidth;
-  canvas.Height = kHeight;
-  canvas.Pixels = Ground(kWidth, kHeight);
+  DotCanvas canvas = GroundCanvas(kWidth, kHeight);
   canvas.Bands = 1;
   const DotCanvasResult whole = Platform::DrawOnDotCanvas(picture, canvas, true);
   canvas.Bands = 7;
@@ -248,10 +240,7 @@ TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
     nothing->FillOpacity = 0;
     alone.Append(std::move(nothing));
   }
-  DotCanvas canvas;
-  canvas.Width = kWidth;
-  canvas.Height = kHeight;
-  canvas.Pixels = Ground(kWidth, kHeight);
+  DotCanvas canvas = GroundCanvas(kWidth, kHeight);
   for (int bands : {0, 3}) {
     canvas.Bands = bands;
     const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, true);

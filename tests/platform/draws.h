@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/qt/dotblend.h"
+
 namespace platform_test {
 
 struct Draws {
@@ -30,6 +32,18 @@ inline std::vector<std::uint32_t> Ground(int width, int height) {
     pixels.push_back(a << 24 | red << 16 | green << 8 | blue);
   }
   return pixels;
+}
+
+// A canvas of Ground's pixels, drawn on at (x, y).
+inline Platform::DotCanvas GroundCanvas(int width, int height, bool opaque = false, double x = 0, double y = 0) {
+  Platform::DotCanvas canvas;
+  canvas.Width = width;
+  canvas.Height = height;
+  canvas.Opaque = opaque;
+  canvas.Pixels = Ground(width, height);
+  canvas.X = x;
+  canvas.Y = y;
+  return canvas;
 }
 
 }  // namespace platform_test

@@ -23,6 +23,7 @@ using Platform::VectorDrawing;
 
 using platform_test::Draws;
 using platform_test::Ground;
+using platform_test::GroundCanvas;
 
 // A picture of many dots in many colours, sizes, opacities and quarter-pixel
 // offsets, some wholly or partly outside the picture, a few with a rim, and
@@ -80,13 +81,7 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
       {"half-pixel translation", false, 0.5, 0, false, false, false},
   };
   for (const Case& c : cases) {
-    DotCanvas canvas;
-    canvas.Width = w;
-    canvas.Height = h;
-    canvas.Opaque = c.Opaque;
-    canvas.Pixels = Ground(w, h);
-    canvas.X = c.X;
-    canvas.Y = c.Y;
+    DotCanvas canvas = GroundCanvas(w, h, c.Opaque, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{11, 7, 50, 40};
     canvas.ClipToEllipse = c.Ellipse;
     const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, false);
@@ -142,10 +137,7 @@ TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) 
 TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   const int w = 80, h = 60;
   VectorDrawing packed(w, h), single(w, h);
-  DotCanvas canvas;
-  canvas.Width = w;
-  canvas.Height = h;
-  canvas.Pixels = Ground(w, h);
+  DotCanvas canvas = GroundCanvas(w, h);
   // A first group, drawn and dropped: the next group reuses its memory.
   Draws r;
   for (int i = 0; i < 500; ++i) {
