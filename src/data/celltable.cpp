@@ -224,11 +224,15 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
 
 inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
   if (c.slots.empty()) return kNoCode;
+  return FindCodeIn(c, c.slots.data(), SlotCount(c.slots), text, h, Spread(h));
+}
+
+inline std::uint32_t CellTable::FindCodeIn(const Column& c, const std::uint16_t* slots, std::size_t n,
+                                           std::string_view text, std::uint64_t h, std::uint64_t spread) {
   const bool exact = text.size() <= 7;
-  const std::size_t n = SlotCount(c.slots), mask = n - 1;
-  const std::uint16_t* slots = c.slots.data();
+  const std::size_t mask = n - 1;
   const std::uint16_t* codes = slots + 4 * n;
-  for (std::size_t pos = SlotOf(Spread(h), mask);; pos = (pos + 1) & mask) {
+  for (std::size_t pos = SlotOf(spread, mask);; pos = (pos + 1) & mask) {
     const std::uint64_t key = SlotKey(slots, pos);
     if (key == h && (exact || PoolText(c, codes[pos]) == text)) return codes[pos];
     if (key == 0) return kNoCode;
@@ -309,7 +313,10 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
 }
 
 void CellTable::AppendPlain(Integer column, std::string_view text) {
-  Column& c = *base_[static_cast<std::size_t>(column)];
+  AppendPlain(*base_[static_cast<std::size_t>(column)], column, text);
+}
+
+inline void CellTable::AppendPlain(Column& c, Integer column, std::string_view text) {
   const Integer k = c.cells++;
   if (k % kBlock == 0) c.blockStart.push_back(c.text.size());
   if (text.size() >= kLong) {
@@ -340,28 +347,34 @@ void CellTable::MakePlain(Integer column) {
                                             static_cast<double>(rows) * 1.05) + 64);
 }
 
+std::unique_ptr<CellTable::Column> CellTable::NewColumn(Integer storedRow) const {
+  auto column = std::make_unique<Column>();
+  Column& c = *column;
+  c.cells = storedRow;  // all empty so far
+  // Room for a few texts at once: a column of a wide table holds a few
+  // cells, and growing its stores a step at a time costs more than they.
+  c.poolStart.reserve(8);
+  c.pool.reserve(32);
+  if (building_) {
+    c.staged = true;
+    // The empty cells before this one: whole chunks count as packed (their
+    // words are zero), the rest are staged.
+    const Integer chunk = static_cast<Integer>(kStageChunk);
+    c.packedCells = storedRow / chunk * chunk;
+    c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
+    // A chunk's room only where the rows to come fill one: a wide table
+    // of few rows would hold a chunk for every column.
+    if (expectedRows_ >= static_cast<Integer>(kStageChunk)) c.stagedCodes.reserve(kStageChunk);
+    c.stagedCodes.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
+  }
+  return column;
+}
+
 void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
   std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
   if (!slot) {
     if (text.empty()) return;
-    slot = std::make_unique<Column>();
-    slot->cells = storedRow;  // all empty so far
-    // Room for a few texts at once: a column of a wide table holds a few
-    // cells, and growing its stores a step at a time costs more than they.
-    slot->poolStart.reserve(8);
-    slot->pool.reserve(32);
-    if (building_) {
-      slot->staged = true;
-      // The empty cells before this one: whole chunks count as packed (their
-      // words are zero), the rest are staged.
-      const Integer chunk = static_cast<Integer>(kStageChunk);
-      slot->packedCells = storedRow / chunk * chunk;
-      slot->packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
-      // A chunk's room only where the rows to come fill one: a wide table
-      // of few rows would hold a chunk for every column.
-      if (expectedRows_ >= static_cast<Integer>(kStageChunk)) slot->stagedCodes.reserve(kStageChunk);
-      slot->stagedCodes.assign(static_cast<std::size_t>(storedRow - slot->packedCells), 0);
-    }
+    slot = NewColumn(storedRow);
   }
   Column& c = *slot;
   if (c.coded) {
@@ -388,6 +401,145 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     MakePlain(column);
   }
   AppendPlain(column, text);
+}
+
+Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, Integer count) {
+  // The keys first, then the look-ups, each slot asked for a few cells
+  // ahead of its look-up: the slots of a column of thousands of texts are
+  // more than the nearest caches hold, and waiting on each in turn is most
+  // of the storing.
+  constexpr Integer kAhead = 8;
+  std::uint64_t keys[kMaxBlockRows], spreads[kMaxBlockRows];
+  std::uint16_t codes[kMaxBlockRows];
+  for (Integer j = 0; j < count; ++j) {
+    const std::string_view text = Stored(cells[j]);
+    const std::uint64_t key = text.empty() ? 0 : TextKey(text);
+    keys[j] = key;
+    spreads[j] = Spread(key);
+  }
+  const Integer before = c.cells;
+  const std::uint16_t* slots = c.slots.data();
+  std::size_t n = SlotCount(c.slots);
+  Integer done = count;
+  for (Integer j = -kAhead; j < count; ++j) {
+    // (Asked for here rather than in a function of its own, which the
+    // compiler drops as doing nothing.)
+    if (const Integer ahead = j + kAhead; ahead < count && keys[ahead] != 0 && n != 0) {
+      const std::size_t pos = SlotOf(spreads[ahead], n - 1);
+      __builtin_prefetch(slots + 4 * pos);
+      __builtin_prefetch(slots + 4 * n + pos);
+    }
+    if (j < 0) continue;
+    std::uint32_t code = 0;
+    if (const std::uint64_t key = keys[j]; key != 0) {
+      const std::string_view text = Stored(cells[j]);
+      code = n != 0 ? FindCodeIn(c, slots, n, text, key, spreads[j]) : kNoCode;
+      if (code == kNoCode) {
+        c.cells = before + j;  // which AddCode looks at
+        if (!AddCode(c, text, key, code)) {
+          done = j;
+          break;
+        }
+        slots = c.slots.data();
+        n = SlotCount(c.slots);
+      }
+    }
+    codes[j] = static_cast<std::uint16_t>(code);
+  }
+  // Staged a chunk at a time, as cell by cell would.
+  c.cells = before;
+  for (Integer j = 0; j < done;) {
+    const Integer room = static_cast<Integer>(kStageChunk - c.stagedCodes.size());
+    const Integer take = std::min(room, done - j);
+    c.stagedCodes.insert(c.stagedCodes.end(), codes + j, codes + j + take);
+    c.cells += take;
+    j += take;
+    if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
+  }
+  return done;
+}
+
+void CellTable::AppendColumnCells(Integer column, const std::string_view* cells, Integer count, Integer firstRow) {
+  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
+  Integer i = 0;
+  if (!slot) {
+    while (i < count && Stored(cells[i]).empty()) ++i;
+    if (i == count) return;
+    slot = NewColumn(firstRow + i);
+  }
+  if (slot->coded && slot->staged) {
+    i += AppendStagedCodes(*slot, cells + i, count - i);
+    if (i == count) return;
+    MakePlain(column);
+  }
+  if (slot->coded) {
+    for (; i < count; ++i) AppendBaseCell(firstRow + i, column, Stored(cells[i]));
+    return;
+  }
+  Column& c = *slot;
+  for (; i < count; ++i) AppendPlain(c, column, Stored(cells[i]));
+}
+
+CellTable::RowBlock::RowBlock(Integer width)
+    : width_(std::max<Integer>(width, 0)),
+      capacity_(CapacityFor(width)),
+      stride_(capacity_ + 5),
+      cells_(static_cast<std::size_t>(width_ * stride_)) {
+  StartRow();
+}
+
+Integer CellTable::RowBlock::CapacityFor(Integer width) {
+  const Integer rows = std::clamp<Integer>(kBlockCells / std::max<Integer>(width, 1), 1, kMaxBlockRows);
+  return static_cast<Integer>(std::bit_floor(static_cast<std::uint64_t>(rows)));
+}
+
+std::string_view CellTable::RowBlock::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > keptRoom_ - keptUsed_) {
+    // A piece of its own for a text longer than a piece.
+    keptRoom_ = std::max<std::size_t>(std::size_t{1} << 16, text.size());
+    kept_.push_back(std::make_unique<char[]>(keptRoom_));
+    keptUsed_ = 0;
+  }
+  char* at = kept_.back().get() + keptUsed_;
+  std::memcpy(at, text.data(), text.size());
+  keptUsed_ += text.size();
+  return std::string_view(at, text.size());
+}
+
+void CellTable::RowBlock::Clear() {
+  rows_ = fields_ = beyondInRow_ = 0;
+  StartRow();
+  beyond_.clear();
+  kept_.clear();
+  keptUsed_ = keptRoom_ = 0;
+}
+
+void CellTable::AddRows(RowBlock& block) {
+  if (block.width_ != baseWidth_) throw std::invalid_argument("a row block of another width");
+  const Integer count = block.rows_;
+  if (rows_ + count > 0xFFFFFFFFLL) throw std::length_error("too many rows");
+  const Integer first = storedRows_;
+  // The bytes read matter only for the reserving after the first rows.
+  if (first < 4096) {
+    builtBytes_ += block.fields_;
+    for (Integer c = 0; c < baseWidth_; ++c)
+      for (Integer r = 0; r < count; ++r) builtBytes_ += static_cast<Integer>(block.cells_[static_cast<std::size_t>(c * block.stride_ + r)].size());
+    for (const RowBlock::Beyond& f : block.beyond_) builtBytes_ += static_cast<Integer>(f.Text.size());
+  }
+  for (Integer c = 0; c < baseWidth_; ++c)
+    AppendColumnCells(c, block.cells_.data() + c * block.stride_, count, first);
+  for (const RowBlock::Beyond& f : block.beyond_) {
+    if (f.Row >= count) continue;  // of a row not ended
+    if (f.Column >= columns_) SetColumnCount(f.Column + 1);
+    if (const std::string_view text = Stored(f.Text); !text.empty()) PutExtra(first + f.Row, f.Column, text);
+  }
+  if (!order_.empty())
+    for (Integer r = 0; r < count; ++r) order_.push_back(static_cast<std::uint32_t>(first + r));
+  storedRows_ += count;
+  rows_ += count;
+  if (first < 4096 && storedRows_ >= 4096 && expectedBytes_ > 0) ReserveExpected();
+  block.Clear();
 }
 
 void CellTable::ReserveExpected() {

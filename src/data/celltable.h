@@ -90,6 +90,78 @@ class CellTable {
   void AddField(std::string_view text);
   void EndRow();
   void EndBuild();
+
+  // Rows gathered to be added to a build at once (AddRows), as BeginRow,
+  // AddField for each field and EndRow would add them one by one. A block
+  // holds the fields below the heading's count column by column, so that
+  // AddRows stores one column's cells together: for a file of many rows that
+  // keeps each column's look-ups of its texts close in memory, and is
+  // quicker than field by field. A field's view must stay valid until the
+  // block is added, unless it is given with copy set (the text is then kept
+  // in the block).
+  class RowBlock {
+   public:
+    // For a table whose build began with width headings.
+    explicit RowBlock(Integer width);
+    // Whether the block holds as many rows as it takes (at most 256, fewer
+    // for a wide table, so that a block stays small).
+    bool Full() const { return rows_ == capacity_; }
+    void AddField(std::string_view text, bool copy = false) {
+      if (copy) text = Keep(text);
+      if (next_ != rowEnd_) {
+        *next_ = text;
+        next_ += stride_;
+      } else {
+        beyond_.push_back({rows_, width_ + beyondInRow_++, text});
+      }
+    }
+    void EndRow() {
+      Integer missing = 0;
+      for (; next_ != rowEnd_; next_ += stride_, ++missing) *next_ = std::string_view();
+      fields_ += width_ - missing + beyondInRow_;
+      beyondInRow_ = 0;
+      ++rows_;
+      StartRow();
+    }
+
+   private:
+    friend class CellTable;
+    struct Beyond {
+      Integer Row, Column;
+      std::string_view Text;
+    };
+    // The rows a block takes for that width: a power of two dividing 4,096
+    // (1 at the least).
+    static Integer CapacityFor(Integer width);
+    std::string_view Keep(std::string_view text);
+    void StartRow() {
+      next_ = cells_.data() + rows_;
+      rowEnd_ = next_ + width_ * stride_;
+    }
+    void Clear();
+    // Where the row's next field goes (a column's cells are stride_ apart).
+    std::string_view* next_ = nullptr;
+    Integer width_, capacity_;
+    // One column's cells from the next's: a little more than the rows, so
+    // that the columns of a row do not all fall in the same cache sets.
+    Integer stride_;
+    std::vector<std::string_view> cells_;  // field c of row r at c * stride_ + r
+    Integer rows_ = 0;
+    Integer fields_ = 0;       // of the rows ended (the heading's count or more)
+    Integer beyondInRow_ = 0;  // fields of the row beyond the heading's count
+    std::vector<Beyond> beyond_;           // the fields of rows longer than the heading
+    // Where the row's fields below the heading's count end. Declared apart
+    // from next_, so that the compiler does not read the two as one wider
+    // value just after next_ was written (which stalls the read).
+    std::string_view* rowEnd_ = nullptr;
+    // Copied texts, in pieces that never move once made.
+    std::vector<std::unique_ptr<char[]>> kept_;
+    std::size_t keptUsed_ = 0, keptRoom_ = 0;
+  };
+  // Adds the block's rows (complete ones; a row begun and not ended is left
+  // out) to the build, and empties the block; also after the build, as
+  // AddRow and SetCell would. The block must be as wide as the build's headings.
+  void AddRows(RowBlock& block);
   // Makes the table of tables built apart, each of the rows that follow the
   // previous one's (as a reader splitting its text does), all begun with the
   // same headings; the parts are left empty. The columns are joined on up to
@@ -244,6 +316,16 @@ class CellTable {
   void PutExtra(Integer storedRow, Integer column, std::string_view text);
   void AppendBaseCell(Integer storedRow, Integer column, std::string_view text);
   void AppendPlain(Integer column, std::string_view text);
+  void AppendPlain(Column& c, Integer column, std::string_view text);
+  // Cells for rows firstRow to firstRow + count - 1 of a column, as
+  // AppendBaseCell for each in turn would store them.
+  void AppendColumnCells(Integer column, const std::string_view* cells, Integer count, Integer firstRow);
+  // Stores cells[0] to cells[count - 1] in a staged coded column; returns
+  // how many it stored, fewer than count when a text makes the column too
+  // varied to stay coded.
+  static Integer AppendStagedCodes(Column& c, const std::string_view* cells, Integer count);
+  // A column's store made for its first non-empty cell, in stored row storedRow.
+  std::unique_ptr<Column> NewColumn(Integer storedRow) const;
   static std::uint32_t CodeAt(const Column& c, Integer cell);
   static void PutCode(std::vector<std::uint64_t>& packed, int bits, Integer cell, std::uint32_t code);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
@@ -252,6 +334,9 @@ class CellTable {
   static bool CodeOf(Column& c, std::string_view text, std::uint32_t& code);
   // The number of a text already in a coded column, or kNoCode.
   static std::uint32_t FindCode(const Column& c, std::string_view text, std::uint64_t key);
+  // The same, among the n slots at slots (the column's), of a key whose Spread is spread.
+  static std::uint32_t FindCodeIn(const Column& c, const std::uint16_t* slots, std::size_t n, std::string_view text,
+                                  std::uint64_t key, std::uint64_t spread);
   static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
   // Lets go of a coded column's slots, and makes them again from its texts.
   static void DropSlots(Column& c);
@@ -321,5 +406,8 @@ class CellTable {
   static constexpr std::size_t kKeptSlots = 1024;  // see EndBuild
   // A multiple of 64, so that every chunk's numbers end at a word's end.
   static constexpr std::size_t kStageChunk = 4096;
+  // A row block's rows at most, and the fields it aims to hold.
+  static constexpr Integer kMaxBlockRows = 256;
+  static constexpr Integer kBlockCells = 4096;
   bool building_ = false;
 };

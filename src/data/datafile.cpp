@@ -207,27 +207,32 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
   table.BeginBuild(headings, static_cast<Integer>(until - part.start));
-  table.BeginRow();
+  // The rows go to the table a block at a time. A field is a view of the
+  // text, which outlives the reading, unless the splitter or the decimal
+  // comma made it anew: the block keeps a copy of those.
+  CellTable::RowBlock block(width);
   Integer fields = 0;
   std::size_t nextReport = part.start + step;
   String pointed;
   part.stop = splitter.Run(
       part.start, until,
       [&](std::string_view f) {
+        bool made = !splitter.LastFieldInText();
         if (decimalComma && !splitter.LastFieldQuoted() && DecimalCommaNumber(f, pointed)) {
           f = pointed;
+          made = true;
           ++part.commaNumbers;
         }
-        if (fields < kMaxColumns) table.AddField(f);
+        if (fields < kMaxColumns) block.AddField(f, made);
         else part.tooWide = true;
         ++fields;
       },
       [&](std::size_t consumed) {
         if (fields < width) ++part.shortRows;
         if (fields > width) ++part.longRows;
-        table.EndRow();
+        block.EndRow();
+        if (block.Full()) table.AddRows(block);
         ++part.rows;
-        table.BeginRow();
         fields = 0;
         if (consumed >= nextReport) {
           nextReport = consumed + step;
@@ -236,6 +241,7 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
         return !part.tooWide;
       });
   part.unclosedQuote = splitter.UnclosedQuote();
+  table.AddRows(block);
   table.EndBuild();
 }
 

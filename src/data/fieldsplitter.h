@@ -71,6 +71,10 @@ class FieldSplitter {
 
   // Whether the field given last stood between quotes.
   bool LastFieldQuoted() const { return lastQuoted_; }
+  // Whether the field given last is a view of the text itself, rather than
+  // of a copy made of it (its quotes or double spaces taken out), which the
+  // next field may overwrite.
+  bool LastFieldInText() const { return inText_; }
 
   // Where the first quote opening a field that is never closed stands (it
   // was read as an ordinary character); npos when there was none.
@@ -106,6 +110,7 @@ class FieldSplitter {
   template <typename OnField>
   const char* Field(const char* p, const char* end, OnField& onField) {
     lastQuoted_ = false;
+    inText_ = true;
     if (*p == '"') {
       const char* q = p + 1;
       scratch_.clear();
@@ -127,6 +132,7 @@ class FieldSplitter {
         // Text between the closing quote and the next separator is kept.
         while (q < end && !Stops(*q)) scratch_.push_back(*q++);
         lastQuoted_ = true;
+        inText_ = false;
         onField(std::string_view(scratch_));
         return q;
       }
@@ -161,6 +167,7 @@ class FieldSplitter {
     if (doubleSpace) {
       scratch_ = StringRoutines::RemoveDoubleSpaces(String(field));
       field = scratch_;
+      inText_ = false;
     }
     onField(field);
     return r;
@@ -174,6 +181,7 @@ class FieldSplitter {
   String scratch_;
   std::size_t unclosedQuote_ = std::string_view::npos;
   bool lastQuoted_ = false;
+  bool inText_ = true;
 };
 
 }  // namespace DataFiles::Detail

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,194 @@ TEST(CellStore, AColumnOfNearlyAllNewTextsTurnsPlainEarly) {
     EXPECT_EQ(t.ColumnCodeCount(0), c.Plain ? -1 : static_cast<Integer>(texts.size())) << c.Rows << " of " << c.Distinct;
     ExpectCells(t, want);
   }
+}
+
+// Two builds of the same rows store the same table: every cell, the
+// column count, each column's codes and their texts in order, the counts of
+// the cells of each code, and the bytes held.
+void ExpectSameTable(const CellTable& a, const CellTable& b, const std::string& what) {
+  ASSERT_EQ(a.RowCount(), b.RowCount()) << what;
+  ASSERT_EQ(a.ColumnCount(), b.ColumnCount()) << what;
+  EXPECT_EQ(a.MemoryBytes(), b.MemoryBytes()) << what;
+  for (Integer c = 0; c < a.ColumnCount(); ++c) {
+    const Integer codes = a.ColumnCodeCount(c);
+    ASSERT_EQ(codes, b.ColumnCodeCount(c)) << what << " column " << c;
+    for (Integer k = 1; k <= codes; ++k)
+      ASSERT_EQ(a.CodeText(c, static_cast<std::uint32_t>(k)), b.CodeText(c, static_cast<std::uint32_t>(k))) << what << " column " << c;
+    const std::uint32_t* cellsA = a.CodeCells(c);
+    const std::uint32_t* cellsB = b.CodeCells(c);
+    ASSERT_EQ(cellsA == nullptr, cellsB == nullptr) << what << " column " << c;
+    for (Integer k = 1; cellsA && k <= codes; ++k) ASSERT_EQ(cellsA[k], cellsB[k]) << what << " column " << c;
+    for (Integer r = 0; r < a.RowCount(); ++r) {
+      ASSERT_EQ(a.CellView(r, c), b.CellView(r, c)) << what << " cell " << r << "," << c;
+      if (codes >= 0) {
+        ASSERT_EQ(a.CellCode(r, c), b.CellCode(r, c)) << what << " cell " << r << "," << c;
+      }
+    }
+  }
+}
+
+// Rows added a block at a time store what the same rows added field by
+// field store, on awkward rows: short, long and empty rows, "*", long cells,
+// texts of more than seven bytes, a column that turns plain in the middle of
+// a block, columns empty until late or throughout, a table too wide for a
+// block of more than one row, and blocks added before they are full. Every
+// third field is given from a buffer that the next field overwrites, to be
+// copied.
+TEST(CellStore, RowsAddedABlockAtATimeStoreWhatFieldByFieldStores) {
+  struct Case {
+    const char* what;
+    int width, rows;
+    std::function<std::vector<String>(int)> row;
+    Integer expectedBytes;  // the hint the build begins with
+  };
+  const String longText(300, 'L');
+  const Case cases[] = {
+      {"ragged", 4, 3000,
+       [&](int r) {
+         std::vector<String> row;
+         for (int c = 0; c < r % 7; ++c) {
+           const int k = r * 7 + c;
+           row.push_back(k % 5 == 0 ? "*" : k % 11 == 0 ? String() : k % 13 == 0 ? longText + std::to_string(k)
+                         : k % 3 == 0 ? "a longer group " + std::to_string(k % 17) : "t" + std::to_string(k % 9));
+         }
+         return row;
+       },
+       0},
+      {"turns plain mid-block", 2, 17000,
+       [](int r) { return std::vector<String>{r < 100 ? String() : "v" + std::to_string(r), std::to_string(r % 4)}; }, 0},
+      // Too varied to stay coded is judged by the cells up to the cell of
+      // the new text that decides (row 20,490), not up to the first of its
+      // block (in blocks of 37 rows, row 20,461): the column stays coded.
+      {"judged at its cell", 1, 21000,
+       [](int r) {
+         return std::vector<String>{r < 100 ? String() : r < 4111 ? "r" + std::to_string(r % 4) : "n" + std::to_string(r)};
+       },
+       0},
+      {"empty until late", 3, 6000,
+       [](int r) {
+         return std::vector<String>{r < 5037 ? String() : "x" + std::to_string(r % 3), r % 2 ? "*" : "",
+                                    r % 2 ? "1.5" : "2"};
+       },
+       6000 * 12},
+      {"wide", 3000, 4,
+       [](int r) {
+         std::vector<String> row;
+         for (int c = 0; c < 3000 + r; ++c) row.push_back(c % 4 == r ? String() : std::to_string((c * 31 + r) % 50));
+         return row;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<String> headings;
+    for (int k = 0; k < c.width; ++k) headings.push_back("h" + std::to_string(k));
+    std::vector<std::vector<String>> rows, shown;
+    for (int r = 0; r < c.rows; ++r) rows.push_back(c.row(r));
+    for (auto row : rows) {
+      for (String& f : row)
+        if (f == "*") f.clear();
+      shown.push_back(row);
+    }
+
+    CellTable byField;
+    byField.BeginBuild(headings, c.expectedBytes);
+    for (const auto& row : rows) {
+      byField.BeginRow();
+      for (const String& f : row) byField.AddField(f);
+      byField.EndRow();
+    }
+    byField.EndBuild();
+
+    for (const int every : {0, 37}) {  // 0: each block added when full
+      const std::string what = std::string(c.what) + (every ? " in blocks of 37 rows" : "");
+      CellTable byBlock;
+      byBlock.BeginBuild(headings, c.expectedBytes);
+      CellTable::RowBlock block(c.width);
+      String scratch;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t f = 0; f < rows[r].size(); ++f) {
+          if ((r + f) % 3 == 0) {
+            scratch = rows[r][f];
+            block.AddField(scratch, true);
+            scratch.assign(scratch.size() + 20, '#');
+          } else {
+            block.AddField(rows[r][f]);
+          }
+        }
+        block.EndRow();
+        if (block.Full() || (every > 0 && (r + 1) % static_cast<std::size_t>(every) == 0)) byBlock.AddRows(block);
+      }
+      byBlock.AddRows(block);
+      byBlock.EndBuild();
+      ExpectSameTable(byBlock, byField, what);
+      ASSERT_NO_FATAL_FAILURE(ExpectCells(byBlock, shown)) << what;
+    }
+  }
+}
+
+// A text longer than the room a block keeps for copies at once is kept
+// whole; a row begun and not ended when the block is added is left out.
+TEST(CellStore, ARowBlockKeepsCopiesOfLongTexts) {
+  CellTable t;
+  t.BeginBuild({"a", "b"}, 0);
+  CellTable::RowBlock block(2);
+  std::vector<std::vector<String>> want;
+  String scratch;
+  for (int r = 0; r < 6; ++r) {
+    std::vector<String> row{String(static_cast<std::size_t>(40000 * r), static_cast<char>('a' + r)), "s" + std::to_string(r)};
+    for (const String& f : row) {
+      scratch = f;
+      block.AddField(scratch, true);
+      scratch.assign(scratch.size(), '#');
+    }
+    block.EndRow();
+    want.push_back(row);
+  }
+  // A row begun and not ended is left out.
+  block.AddField("begun");
+  block.AddField("and more");
+  block.AddField("beyond");
+  t.AddRows(block);
+  t.EndBuild();
+  ExpectCells(t, want);
+  EXPECT_EQ(t.ColumnCount(), 2);
+}
+
+// A block added once the build has ended (and the table's rows reordered)
+// gives the same table as the rows added field by field. One made for
+// another width is refused.
+TEST(CellStore, ARowBlockAfterTheBuildAddsWhatFieldByFieldAdds) {
+  const std::vector<std::vector<String>> rows = {{"a", "1", "x"}, {"*", "", "y", "z"}, {"b"}, {}, {"a", "2"}};
+  auto byField = [&](CellTable& t) {
+    for (const auto& row : rows) {
+      t.BeginRow();
+      for (const String& f : row) t.AddField(f);
+      t.EndRow();
+    }
+  };
+  auto byBlock = [&](CellTable& t) {
+    CellTable::RowBlock block(2);
+    for (const auto& row : rows) {
+      for (const String& f : row) block.AddField(f);
+      block.EndRow();
+    }
+    t.AddRows(block);
+  };
+  CellTable a, b;
+  a.BeginBuild({"p", "q"}, 0);
+  b.BeginBuild({"p", "q"}, 0);
+  byField(a);
+  byBlock(b);
+  a.EndBuild();
+  b.EndBuild();
+  ExpectSameTable(b, a, "in the build");
+  a.ReorderRows({4, 3, 2, 1, 0});
+  b.ReorderRows({4, 3, 2, 1, 0});
+  byField(a);
+  byBlock(b);
+  ExpectSameTable(b, a, "after the build");
+  CellTable::RowBlock wider(3);
+  EXPECT_THROW(b.AddRows(wider), std::invalid_argument);
 }
 
 }  // namespace

@@ -701,6 +701,40 @@ TEST(DataFileForm, ATableFromNoFileIsWrittenWithCommasAndCrLf) {
   EXPECT_EQ(DataFiles::WriteDataText(built), "x,y\r\n1.5,a\r\n");
 }
 
+// Fields the reading makes anew (a quoted field without its quotes, a
+// field with its double spaces taken out, a number with its decimal comma
+// made a point) are kept as made, in files of many rows, beside fields read
+// as they stand.
+TEST(DataFileRead, FieldsMadeAnewKeepTheirTextsInALongFile) {
+  struct Case {
+    const char* what;
+    char sep;
+    std::function<Cells(int)> row;  // the cells as read
+    std::function<String(int)> line;
+  };
+  const Case cases[] = {
+      {"quotes and double spaces", ',',
+       [](int i) { return Cells{"q" + std::to_string(i) + ",\"x\"", "a b" + std::to_string(i % 7), std::to_string(i)}; },
+       [](int i) { return "\"q" + std::to_string(i) + ",\"\"x\"\"\",a  b" + std::to_string(i % 7) + "," + std::to_string(i); }},
+      {"decimal commas", ';',
+       [](int i) { return Cells{std::to_string(i) + ".5", "n;" + std::to_string(i), std::to_string(i % 3) + "." + std::to_string(i % 10)}; },
+       [](int i) { return std::to_string(i) + ",5;\"n;" + std::to_string(i) + "\";" + std::to_string(i % 3) + "," + std::to_string(i % 10); }},
+  };
+  for (const Case& c : cases) {
+    String text = String("a") + c.sep + "b" + c.sep + "c\n";
+    const int rows = 5000;
+    for (int i = 0; i < rows; ++i) text += c.line(i) + "\n";
+    for (int threads : {1, 3}) {
+      Threads use(threads);
+      const ReadResult r = ReadDataText(text);
+      ASSERT_TRUE(r.Opened) << c.what;
+      ASSERT_EQ(r.Table.RowCount(), rows) << c.what;
+      ASSERT_EQ(r.Table.ColumnCount(), 3) << c.what;
+      for (int i = 0; i < rows; ++i) ASSERT_EQ(Row(r.Table, i), c.row(i)) << c.what << " row " << i << " on " << threads;
+    }
+  }
+}
+
 // The semicolon file read in parts on threads reads as it does whole.
 TEST(DataFileForm, ASemicolonFileReadOnThreadsIsReadAsWhole) {
   String text = "id;w;name\n";

@@ -30,4 +30,20 @@ TEST(DetectSeparator, QuotedSeparatorsDoNotCountAndALoneQuoteOpensNothing) {
     EXPECT_EQ(DataFiles::Detail::DetectSeparator(c.text, '\n'), c.separator) << c.name;
 }
 
+// A text of plain ASCII is UTF-8 wherever a valid character stands in it,
+// and is not wherever one byte that cannot begin or end a character does
+// (beginning, middle or end of a long run of plain bytes).
+TEST(Utf8Check, OneBadByteAnywhereInALongTextIsFound) {
+  const std::string plain(100, 'a');
+  const std::string good[] = {"\xc3\xa9", "\xe2\x89\xa0", "\xf0\x9f\x98\x80"};
+  const std::string bad[] = {"\xff", "\x80", "\xc3", "\xe2\x89", "\xed\xa0\x80"};
+  for (std::size_t at = 0; at <= plain.size(); ++at) {
+    for (const std::string& g : good)
+      EXPECT_TRUE(DataFiles::Detail::IsValidUtf8(plain.substr(0, at) + g + plain.substr(at))) << at;
+    for (const std::string& b : bad)
+      EXPECT_FALSE(DataFiles::Detail::IsValidUtf8(plain.substr(0, at) + b + plain.substr(at))) << at;
+  }
+  EXPECT_TRUE(DataFiles::Detail::IsValidUtf8(plain));
+}
+
 }  // namespace
