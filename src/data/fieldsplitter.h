@@ -153,8 +153,11 @@ class FieldSplitter {
       if (stops != 0) spaces &= (stops & (~stops + 1)) - 1;
       if (spaces != 0) break;
       if (stops != 0) {
+        // The field ends at the first stop, with no space before it: it is
+        // as it stands, and the byte loop has nothing to look at.
         r += std::countr_zero(stops) >> 3;
-        break;
+        onField(std::string_view(p, static_cast<std::size_t>(r - p)));
+        return r;
       }
       r += 8;
     }
