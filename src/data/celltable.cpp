@@ -404,36 +404,16 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
 }
 
 Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, Integer count) {
-  // The keys first, then the look-ups, each slot asked for a few cells
-  // ahead of its look-up: the slots of a column of thousands of texts are
-  // more than the nearest caches hold, and waiting on each in turn is most
-  // of the storing.
-  constexpr Integer kAhead = 8;
-  std::uint64_t keys[kMaxBlockRows], spreads[kMaxBlockRows];
   std::uint16_t codes[kMaxBlockRows];
-  for (Integer j = 0; j < count; ++j) {
-    const std::string_view text = Stored(cells[j]);
-    const std::uint64_t key = text.empty() ? 0 : TextKey(text);
-    keys[j] = key;
-    spreads[j] = Spread(key);
-  }
   const Integer before = c.cells;
   const std::uint16_t* slots = c.slots.data();
   std::size_t n = SlotCount(c.slots);
   Integer done = count;
-  for (Integer j = -kAhead; j < count; ++j) {
-    // (Asked for here rather than in a function of its own, which the
-    // compiler drops as doing nothing.)
-    if (const Integer ahead = j + kAhead; ahead < count && keys[ahead] != 0 && n != 0) {
-      const std::size_t pos = SlotOf(spreads[ahead], n - 1);
-      __builtin_prefetch(slots + 4 * pos);
-      __builtin_prefetch(slots + 4 * n + pos);
-    }
-    if (j < 0) continue;
+  for (Integer j = 0; j < count; ++j) {
     std::uint32_t code = 0;
-    if (const std::uint64_t key = keys[j]; key != 0) {
-      const std::string_view text = Stored(cells[j]);
-      code = n != 0 ? FindCodeIn(c, slots, n, text, key, spreads[j]) : kNoCode;
+    if (const std::string_view text = Stored(cells[j]); !text.empty()) {
+      const std::uint64_t key = TextKey(text);
+      code = n != 0 ? FindCodeIn(c, slots, n, text, key, Spread(key)) : kNoCode;
       if (code == kNoCode) {
         c.cells = before + j;  // which AddCode looks at
         if (!AddCode(c, text, key, code)) {
@@ -483,7 +463,7 @@ void CellTable::AppendColumnCells(Integer column, const std::string_view* cells,
 CellTable::RowBlock::RowBlock(Integer width)
     : width_(std::max<Integer>(width, 0)),
       capacity_(CapacityFor(width)),
-      stride_(capacity_ + 5),
+      stride_(capacity_ >= 64 ? capacity_ + 5 : capacity_),
       cells_(static_cast<std::size_t>(width_ * stride_)) {
   StartRow();
 }

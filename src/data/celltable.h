@@ -103,6 +103,9 @@ class CellTable {
    public:
     // For a table whose build began with width headings.
     explicit RowBlock(Integer width);
+    // Whether a block for that width holds rows enough to be quicker than
+    // field by field (a block for a wide table holds only a few).
+    static bool Worthwhile(Integer width) { return CapacityFor(width) >= 16; }
     // Whether the block holds as many rows as it takes (at most 256, fewer
     // for a wide table, so that a block stays small).
     bool Full() const { return rows_ == capacity_; }
@@ -142,8 +145,9 @@ class CellTable {
     // Where the row's next field goes (a column's cells are stride_ apart).
     std::string_view* next_ = nullptr;
     Integer width_, capacity_;
-    // One column's cells from the next's: a little more than the rows, so
-    // that the columns of a row do not all fall in the same cache sets.
+    // One column's cells from the next's: for a block of many rows a little
+    // more than the rows, so that the columns of a row do not all fall in
+    // the same cache sets.
     Integer stride_;
     std::vector<std::string_view> cells_;  // field c of row r at c * stride_ + r
     Integer rows_ = 0;

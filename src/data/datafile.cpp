@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -207,10 +208,13 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
   table.BeginBuild(headings, static_cast<Integer>(until - part.start));
-  // The rows go to the table a block at a time. A field is a view of the
-  // text, which outlives the reading, unless the splitter or the decimal
-  // comma made it anew: the block keeps a copy of those.
-  CellTable::RowBlock block(width);
+  // The rows go to the table a block at a time, except those of a wide
+  // table (field by field). A field is a view of the text, which outlives
+  // the reading, unless the splitter or the decimal comma made it anew: the
+  // block keeps a copy of those.
+  std::optional<CellTable::RowBlock> block;
+  if (CellTable::RowBlock::Worthwhile(width)) block.emplace(width);
+  else table.BeginRow();
   Integer fields = 0;
   std::size_t nextReport = part.start + step;
   String pointed;
@@ -223,15 +227,21 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
           made = true;
           ++part.commaNumbers;
         }
-        if (fields < kMaxColumns) block.AddField(f, made);
-        else part.tooWide = true;
+        if (fields >= kMaxColumns) part.tooWide = true;
+        else if (block) block->AddField(f, made);
+        else table.AddField(f);
         ++fields;
       },
       [&](std::size_t consumed) {
         if (fields < width) ++part.shortRows;
         if (fields > width) ++part.longRows;
-        block.EndRow();
-        if (block.Full()) table.AddRows(block);
+        if (block) {
+          block->EndRow();
+          if (block->Full()) table.AddRows(*block);
+        } else {
+          table.EndRow();
+          table.BeginRow();
+        }
         ++part.rows;
         fields = 0;
         if (consumed >= nextReport) {
@@ -241,7 +251,7 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
         return !part.tooWide;
       });
   part.unclosedQuote = splitter.UnclosedQuote();
-  table.AddRows(block);
+  if (block) table.AddRows(*block);
   table.EndBuild();
 }
 
