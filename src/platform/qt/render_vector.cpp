@@ -47,8 +47,20 @@ namespace {
 
 constexpr double kRadiansToDegrees = 57.29577951308232;
 
+// OpacityToAlpha, the last opacity's alpha kept: the shapes of a run, by
+// the hundred thousand, ask for one opacity several times each.
+int AlphaOf(double percent) {
+  thread_local double lastPercent = 100;
+  thread_local int lastAlpha = 255;
+  if (percent != lastPercent) {  // a NaN is never kept
+    lastAlpha = OpacityToAlpha(percent);
+    lastPercent = percent;
+  }
+  return lastAlpha;
+}
+
 QColor WithOpacity(const Rgb& c, double opacity) {
-  return QColor(c.Red, c.Green, c.Blue, OpacityToAlpha(opacity));
+  return QColor(c.Red, c.Green, c.Blue, AlphaOf(opacity));
 }
 
 // The pen and brush last handed to the painter, so that runs of shapes in
@@ -95,10 +107,10 @@ class StyleCache {
   bool brushOn_ = false, penOn_ = false, hasBrush_ = false, hasPen_ = false;
 };
 
-bool Fills(const ShapeBase& s) { return OpacityToAlpha(s.FillOpacity) > 0; }
+bool Fills(const ShapeBase& s) { return AlphaOf(s.FillOpacity) > 0; }
 
 bool Outlines(const ShapeBase& s) {
-  return s.BorderColour.has_value() && OpacityToAlpha(s.BorderOpacity) > 0 && s.BorderWidth > 0;
+  return s.BorderColour.has_value() && AlphaOf(s.BorderOpacity) > 0 && s.BorderWidth > 0;
 }
 
 // Outlines are drawn half a pixel down and right, so that a line of width 1
@@ -155,7 +167,7 @@ class SegmentRun {
     // Compared as plain numbers: a colour object for each of a hundred
     // thousand pieces costs more than the comparison.
     const Rgb& c = *s.BorderColour;
-    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, OpacityToAlpha(s.BorderOpacity));
+    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity));
     if (count_ > 0 && (colour != colour_ || s.BorderWidth != width_)) Flush();
     colour_ = colour;
     width_ = s.BorderWidth;
@@ -252,7 +264,7 @@ void DrawImageShape(QPainter& p, const ImageShape& s) {
     }
   }
   p.save();
-  p.setOpacity(OpacityToAlpha(s.FillOpacity) / 255.0);
+  p.setOpacity(AlphaOf(s.FillOpacity) / 255.0);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(QRectF(s.X - s.Width / 2, s.Y - s.Height / 2, s.Width, s.Height), image);
   p.restore();
@@ -559,7 +571,7 @@ class DotSprites {
 
   // A dot's fill premultiplied as a brush is.
   static QRgb FillColour(const EllipseShape& e) {
-    return PremultipliedAsPainted(qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, OpacityToAlpha(e.FillOpacity)));
+    return PremultipliedAsPainted(qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, AlphaOf(e.FillOpacity)));
   }
 
   static constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
@@ -627,7 +639,7 @@ class DotSprites {
     [[maybe_unused]] const int padded = std::min(x0 + c.Stride - 1, t.Clip.right());
     const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
     const Rgb& fill = e.FillColour;
-    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, OpacityToAlpha(e.FillOpacity));
+    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity));
     if (rgba != lastRgba_ || !hasColour_) {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
