@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "draws.h"
@@ -125,6 +126,129 @@ TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) 
   EXPECT_EQ(painted.DirectDots, 0u);
   EXPECT_GT(blended.DirectDots, 200u);
   EXPECT_EQ(blended.Pixels, painted.Pixels);
+}
+
+// A canvas of one opaque pixel value, but for holes: every fifth pixel a
+// channel or two off by one, every thirteenth any pixel at all.
+DotCanvas SettledCanvas(int width, int height, std::uint32_t pixel) {
+  DotCanvas canvas;
+  canvas.Width = width;
+  canvas.Height = height;
+  const std::vector<std::uint32_t> other = Ground(width, height);
+  Draws r;
+  for (int i = 0; i < width * height; ++i) {
+    std::uint32_t p = pixel;
+    if (i % 13 == 0) {
+      p = other[static_cast<std::size_t>(i)];
+    } else if (i % 5 == 0) {
+      const int shift = 8 * r.Below(3);
+      const std::uint32_t channel = (pixel >> shift) & 0xffu;
+      const std::uint32_t near = channel == 0 ? 1 : channel == 255 ? 254 : channel + (r.Below(2) == 0 ? 1u : -1u);
+      p = (pixel & ~(0xffu << shift)) | near << shift;
+    }
+    canvas.Pixels.push_back(p);
+  }
+  return canvas;
+}
+
+// Dots of many sizes at every quarter-pixel offset, in runs of the given
+// colours in turn, many of them over the edges of the picture.
+VectorDrawing DotsInColours(int width, int height, const std::vector<std::pair<Rgb, double>>& colours, int each) {
+  VectorDrawing d(width, height);
+  Draws r;
+  r.state = 777;
+  for (const auto& [colour, opacity] : colours) {
+    for (int i = 0; i < each; ++i) {
+      EllipseShape dot;
+      dot.X = r.Quarter(width + 8) - 4;
+      dot.Y = r.Quarter(height + 8) - 4;
+      dot.Width = dot.Height = 2 + r.Below(7);
+      if (i % 9 == 0) dot.Height = 3;
+      dot.FillColour = colour;
+      dot.FillOpacity = opacity;
+      d.Append(dot);
+    }
+  }
+  return d;
+}
+
+// Wherever a dot's colour leaves a pixel value as it is at any coverage,
+// pixels of that value are passed over: the pixels must be exactly those of
+// blending every dot into every pixel, in one pass and in bands, whatever
+// the colour and whatever lies between.
+TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryDot) {
+  const int w = 64, h = 48;
+  const Rgb black(0, 0, 0), white(255, 255, 255);
+  struct PassCase {
+    const char* What;
+    std::uint32_t Ground;                          // the pixel most of the canvas holds
+    std::vector<std::pair<Rgb, double>> Colours;   // the runs of dots, in turn
+    bool Passes;                                   // whether any dot is passed over
+  };
+  const PassCase cases[] = {
+      {"opaque black over black", 0xff000000u, {{black, 100}}, true},
+      {"translucent black over black", 0xff000000u, {{black, 80}}, true},
+      {"opaque white over white", 0xffffffffu, {{white, 100}}, true},
+      // Over itself, 152 comes out one off at some coverages.
+      {"an opaque grey the rounding moves", 0xff989898u, {{Rgb(152, 152, 152), 100}}, false},
+      {"a translucent colour over itself made opaque", 0xffc82828u, {{Rgb(200, 40, 40), 50}}, false},
+      {"white between two runs of black", 0xff000000u, {{black, 80}, {white, 60}, {black, 80}}, true},
+  };
+  for (const PassCase& c : cases) {
+    const VectorDrawing picture = DotsInColours(w, h, c.Colours, 600);
+    DotCanvas canvas = SettledCanvas(w, h, c.Ground);
+    for (int bands : {0, 3, 7}) {
+      canvas.Bands = bands;
+      canvas.PassOver = false;
+      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
+      canvas.PassOver = true;
+      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
+      ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
+      EXPECT_EQ(every.PassedOver, 0u) << c.What;
+      EXPECT_GT(passed.DirectDots, 500u) << c.What;
+      EXPECT_EQ(passed.Bands >= 2, bands > 0) << c.What << ", " << bands << " bands";
+      if (c.Passes) {
+        EXPECT_GT(passed.PassedOver, 2000u) << c.What << ", " << bands << " bands";
+      } else {
+        EXPECT_EQ(passed.PassedOver, 0u) << c.What << ", " << bands << " bands";
+      }
+      // The dots changed the ground, so that a wrong pass would show.
+      EXPECT_NE(every.Pixels, canvas.Pixels) << c.What;
+      std::size_t differing = 0, first = 0;
+      for (std::size_t i = 0; i < every.Pixels.size(); ++i) {
+        if (every.Pixels[i] == passed.Pixels[i]) continue;
+        if (differing++ == 0) first = i;
+      }
+      EXPECT_EQ(differing, 0u) << c.What << ", " << bands << " bands: first at (" << first % w << ", " << first / w
+                               << "): every dot " << std::hex << every.Pixels[first] << ", passed over "
+                               << passed.Pixels[first];
+    }
+  }
+}
+
+// Every grey, opaque and translucent, over a canvas of itself: the pixels
+// with settled pixels passed over are those of blending every dot, so the
+// dots' blend keeps exactly the pixels said to be kept.
+TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
+  const int w = 16, h = 16;
+  std::size_t passing = 0, notPassing = 0;
+  for (int level = 0; level < 256; ++level) {
+    for (double opacity : {100.0, 80.0}) {
+      const Rgb grey(level, level, level);
+      const VectorDrawing picture = DotsInColours(w, h, {{grey, opacity}}, 80);
+      const std::uint32_t pixel = 0xff000000u | static_cast<std::uint32_t>(level) * 0x010101u;
+      DotCanvas canvas = SettledCanvas(w, h, pixel);
+      canvas.PassOver = false;
+      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
+      canvas.PassOver = true;
+      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
+      ASSERT_EQ(passed.Pixels, every.Pixels) << "grey " << level << " at " << opacity << "%";
+      (passed.PassedOver > 0 ? passing : notPassing) += 1;
+    }
+  }
+  // Both kinds are there: black and white settle, some greys do not.
+  EXPECT_GT(passing, 100u) << passing << " passing, " << notPassing << " not";
+  EXPECT_GT(notPassing, 10u) << passing << " passing, " << notPassing << " not";
 }
 
 }  // namespace

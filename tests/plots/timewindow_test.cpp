@@ -11,6 +11,8 @@
 
 #include "numerics/axes.h"
 #include "platform/numtext.h"
+#include "platform/qt/dotblend.h"
+#include "platform/random.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "plots/timeseries.h"
@@ -219,6 +221,37 @@ TEST_F(TimeTest, TheTimePlotJoinsThePairsInTimeOrder) {
   for (const LabelShape* l : Shapes<LabelShape>()) titled |= l->Text == "Log10(Y)";
   EXPECT_TRUE(titled);
   EXPECT_NEAR(Lines(kGrey)[1].Y2, 1.477121254719662, 1e-9);  // log10(30)
+}
+
+// A long walk over a few hundred columns: most of each black disc lands on
+// pixels already black, which are passed over; the picture is exactly the
+// one with every disc blended into every pixel.
+TEST_F(TimeTest, ALongWalkShowsThePixelsOfEveryDiscBlended) {
+  std::vector<double> y;
+  double at = 0;
+  Platform::SeedUniformDraw(3);
+  for (int i = 0; i < 40000; ++i) y.push_back(at += Platform::UniformDraw() - 0.5);
+  Open(Series(OneTo(40000), y));
+  const std::size_t before = Platform::PassedOverPixels();
+  const Platform::RasterImage passed = TestDriver::CanvasPicture(*window->TimePlot);
+  // Most pixels of the discs (some ten or more each) are passed over.
+  EXPECT_GT(Platform::PassedOverPixels() - before, 200000u);
+  Platform::SetPassingOverSettledPixels(false);
+  const std::size_t between = Platform::PassedOverPixels();
+  const Platform::RasterImage every = TestDriver::CanvasPicture(*window->TimePlot);
+  Platform::SetPassingOverSettledPixels(true);
+  EXPECT_EQ(Platform::PassedOverPixels(), between);
+  ASSERT_EQ(passed.Width(), every.Width());
+  ASSERT_EQ(passed.Height(), every.Height());
+  Integer differing = 0, black = 0;
+  for (Integer row = 0; row < passed.Height(); ++row) {
+    for (Integer column = 0; column < passed.Width(); ++column) {
+      differing += passed.PixelAt(column, row) != every.PixelAt(column, row);
+      black += every.PixelAt(column, row) == kBlack;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(black, 1000);
 }
 
 TEST_F(TimeTest, ASplitSeriesHonoursTheTransformAndJoinsEachLevelAlone) {

@@ -25,12 +25,16 @@ struct DotCanvas {
   // pass; more: in that many bands of even height, one a thread, where the
   // canvas allows bands at all.
   int Bands = 0;
+  // Whether pixels already settled in a dot's colour (which it leaves as
+  // they are at any coverage) are passed over.
+  bool PassOver = true;
 };
 
 struct DotCanvasResult {
   std::vector<std::uint32_t> Pixels;
   std::size_t DirectDots = 0;  // dots blended straight into the pixels
   int Bands = 0;               // the bands drawn (1: one pass)
+  std::size_t PassedOver = 0;  // pixels of dots passed over
 };
 
 // Whether rim-less dots may be blended straight into a painter's image
@@ -38,6 +42,12 @@ struct DotCanvasResult {
 // been blended so since the program began.
 void SetDirectDotBlending(bool on);
 std::size_t DirectlyBlendedDots();
+
+// Whether pixels already settled in a dot's colour are passed over (always,
+// unless a test turns it off to compare), and how many pixels of dots have
+// been since the program began.
+void SetPassingOverSettledPixels(bool on);
+std::size_t PassedOverPixels();
 
 // The canvas's pixels after the picture is drawn on them; direct false
 // draws every dot by the painter.

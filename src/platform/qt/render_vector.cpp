@@ -47,8 +47,20 @@ namespace {
 
 constexpr double kRadiansToDegrees = 57.29577951308232;
 
+// OpacityToAlpha, the last opacity's alpha kept: the shapes of a run, by
+// the hundred thousand, ask for one opacity several times each.
+int AlphaOf(double percent) {
+  thread_local double lastPercent = 100;
+  thread_local int lastAlpha = 255;
+  if (percent != lastPercent) {  // a NaN is never kept
+    lastAlpha = OpacityToAlpha(percent);
+    lastPercent = percent;
+  }
+  return lastAlpha;
+}
+
 QColor WithOpacity(const Rgb& c, double opacity) {
-  return QColor(c.Red, c.Green, c.Blue, OpacityToAlpha(opacity));
+  return QColor(c.Red, c.Green, c.Blue, AlphaOf(opacity));
 }
 
 // The pen and brush last handed to the painter, so that runs of shapes in
@@ -95,10 +107,10 @@ class StyleCache {
   bool brushOn_ = false, penOn_ = false, hasBrush_ = false, hasPen_ = false;
 };
 
-bool Fills(const ShapeBase& s) { return OpacityToAlpha(s.FillOpacity) > 0; }
+bool Fills(const ShapeBase& s) { return AlphaOf(s.FillOpacity) > 0; }
 
 bool Outlines(const ShapeBase& s) {
-  return s.BorderColour.has_value() && OpacityToAlpha(s.BorderOpacity) > 0 && s.BorderWidth > 0;
+  return s.BorderColour.has_value() && AlphaOf(s.BorderOpacity) > 0 && s.BorderWidth > 0;
 }
 
 // Outlines are drawn half a pixel down and right, so that a line of width 1
@@ -155,7 +167,7 @@ class SegmentRun {
     // Compared as plain numbers: a colour object for each of a hundred
     // thousand pieces costs more than the comparison.
     const Rgb& c = *s.BorderColour;
-    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, OpacityToAlpha(s.BorderOpacity));
+    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity));
     if (count_ > 0 && (colour != colour_ || s.BorderWidth != width_)) Flush();
     colour_ = colour;
     width_ = s.BorderWidth;
@@ -252,7 +264,7 @@ void DrawImageShape(QPainter& p, const ImageShape& s) {
     }
   }
   p.save();
-  p.setOpacity(OpacityToAlpha(s.FillOpacity) / 255.0);
+  p.setOpacity(AlphaOf(s.FillOpacity) / 255.0);
   p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   p.drawImage(QRectF(s.X - s.Width / 2, s.Y - s.Height / 2, s.Width, s.Height), image);
   p.restore();
@@ -277,14 +289,54 @@ QImage* PlainImageOf(QPainter& p) {
   return image;
 }
 
+// A colour premultiplied at 16 bits a channel and then rounded, as the
+// painter makes a brush's.
+QRgb PremultipliedAsPainted(QRgb rgba) { return qPremultiply(QRgba64::fromArgb32(rgba)).toArgb32(); }
+
+// x·a / 255, rounded as the painter's blends round it.
+constexpr unsigned TimesCoverage(unsigned x, unsigned a) {
+  const unsigned t = x * a;
+  return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// Whether the premultiplied channel s of a colour whose premultiplied alpha
+// is sAlpha, blended source over a pixel's channel p at every coverage a
+// (the colour times a, then s' + p·(255 − α')/255), leaves p as it is. Not
+// every value does, even for an opaque colour over itself: the rounding
+// moves a few.
+constexpr bool KeepsChannel(unsigned s, unsigned sAlpha, unsigned p) {
+  for (unsigned a = 0; a <= 255; ++a) {
+    if (TimesCoverage(s, a) + TimesCoverage(p, 255 - TimesCoverage(sAlpha, a)) != p) return false;
+  }
+  return true;
+}
+
+// The opaque pixel that a colour (unpremultiplied) blended over it at any
+// coverage leaves exactly as it is, if there is one: the colour itself,
+// made opaque. Opaque black over black keeps it, and so does a translucent
+// black; many colours do not.
+std::optional<QRgb> SettledPixelOf(QRgb rgba) {
+  const QRgb s = PremultipliedAsPainted(rgba);
+  const unsigned alpha = qAlpha(s);
+  if (alpha == 0 || !KeepsChannel(alpha, alpha, 255) || !KeepsChannel(qRed(s), alpha, qRed(rgba)) ||
+      !KeepsChannel(qGreen(s), alpha, qGreen(rgba)) || !KeepsChannel(qBlue(s), alpha, qBlue(rgba))) {
+    return std::nullopt;
+  }
+  return rgba | 0xff000000u;
+}
+
 // Small ellipses (observation dots, by the hundred thousand) on a raster
 // device are drawn from images of one dot made once per style, size and
 // quarter-pixel offset, which is many times faster than rasterising each
 // ellipse. A dot without a rim on an image the painter blends plainly is
 // not even drawn from an image: its coverage (one per size and offset) times
 // its colour is blended straight into the pixels, exactly as the painter
-// would draw its image, so its colour costs nothing. Vector devices (SVG,
-// PDF, printers) always get real ellipses.
+// would draw its image, so its colour costs nothing; and where a colour has
+// a settled pixel (one it leaves as it is at any coverage), pixels already
+// so are passed over, four at a time: in the thick of thousands of black
+// dots over a few columns, about half of each dot's pixels are black
+// already (the other half lies ahead, where the dots have not been yet).
+// Vector devices (SVG, PDF, printers) always get real ellipses.
 class DotSprites {
  public:
   static constexpr double kLargest = 48;
@@ -306,12 +358,15 @@ class DotSprites {
   // that the clear rows and columns around a dot may be left out of its
   // image (drawing a clear pixel changes nothing). Direct: rim-less dots may
   // be blended straight into the painter's image where that is exactly what
-  // the painter would do.
-  DotSprites(QPainter& painter, bool cropped, bool direct) : cropped_(cropped) {
+  // the painter would do. Settling: pixels settled in a dot's colour are
+  // passed over there.
+  DotSprites(QPainter& painter, bool cropped, bool direct, bool settling) : cropped_(cropped), settling_(settling) {
     if (cropped && direct) target_ = BlendTarget(painter);
   }
 
   std::size_t DirectDots() const { return directDots_; }
+  // The pixels of dots blended straight in that were passed over.
+  std::size_t PassedOver() const { return passedOver_; }
 
   void Draw(QPainter& painter, const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
@@ -514,11 +569,9 @@ class DotSprites {
     return found->second;
   }
 
-  // A dot's fill premultiplied at 16 bits a channel and then rounded, as a
-  // brush is.
+  // A dot's fill premultiplied as a brush is.
   static QRgb FillColour(const EllipseShape& e) {
-    const QRgb rgba = qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, OpacityToAlpha(e.FillOpacity));
-    return qPremultiply(QRgba64::fromArgb32(rgba)).toArgb32();
+    return PremultipliedAsPainted(qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, AlphaOf(e.FillOpacity)));
   }
 
   static constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
@@ -586,16 +639,33 @@ class DotSprites {
     [[maybe_unused]] const int padded = std::min(x0 + c.Stride - 1, t.Clip.right());
     const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
     const Rgb& fill = e.FillColour;
-    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, OpacityToAlpha(e.FillOpacity));
+    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity));
     if (rgba != lastRgba_ || !hasColour_) {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
       lastLanes_ = Spread(lastPremultiplied_);
+      lastSettled_ = settling_ ? SettledPixelOf(rgba) : std::nullopt;
       hasColour_ = true;
     }
+    if (lastSettled_) {
+      BlendRows<true>(c, t, x0, y0, left, right, padded, top, bottom);
+    } else {
+      BlendRows<false>(c, t, x0, y0, left, right, padded, top, bottom);
+    }
+    ++directDots_;
+  }
+
+  // The rows of a dot's coverage from top to bottom (within the clip)
+  // blended into the image. Settling: pixels equal to the colour's settled
+  // pixel are left as they are.
+  template <bool Settling>
+  void BlendRows(const Coverage& c, const Target& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
+                 int top, int bottom) {
     const std::uint64_t lanes = lastLanes_;
+    [[maybe_unused]] const QRgb settled = Settling ? *lastSettled_ : 0;
 #if defined(__SSE2__)
     const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
+    [[maybe_unused]] const __m128i settledFour = _mm_set1_epi32(static_cast<int>(settled));
 #endif
     for (int y = top; y <= bottom; ++y) {
       const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
@@ -603,10 +673,25 @@ class DotSprites {
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
       int x = left;
 #if defined(__SSE2__)
-      for (; x + 3 <= padded; x += 4, in += 4, out += 4) BlendFour(colour, in, out);
+      for (; x + 3 <= padded; x += 4, in += 4, out += 4) {
+        if constexpr (Settling) {
+          const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+          if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, settledFour)) == 0xffff) {
+            passedOver_ += 4;
+            continue;
+          }
+        }
+        BlendFour(colour, in, out);
+      }
 #endif
       for (; x <= right; ++x, ++in, ++out) {
         if (*in == 0) continue;
+        if constexpr (Settling) {
+          if (*out == settled) {
+            ++passedOver_;
+            continue;
+          }
+        }
         const QRgb s = Scaled(lanes, *in);
         // Source over as the painter blends an image: s + d·(255 − αs)/255.
         if (s >= 0xff000000u) {
@@ -616,7 +701,6 @@ class DotSprites {
         }
       }
     }
-    ++directDots_;
   }
 
   // Each image is drawn on one scratch image by one painter kept open for
@@ -652,6 +736,7 @@ class DotSprites {
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<StyleCache> style_;
   bool cropped_;
+  bool settling_;
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
   std::optional<Target> target_;
@@ -662,8 +747,9 @@ class DotSprites {
   QRgb lastRgba_ = 0;
   QRgb lastPremultiplied_ = 0;
   std::uint64_t lastLanes_ = 0;
+  std::optional<QRgb> lastSettled_;
   bool hasColour_ = false;
-  std::size_t directDots_ = 0;
+  std::size_t directDots_ = 0, passedOver_ = 0;
 };
 
 }  // namespace
@@ -672,6 +758,15 @@ namespace {
 
 std::atomic<bool> directDotBlending{true};
 std::atomic<std::size_t> directlyBlendedDots{0};
+std::atomic<bool> passingOverSettled{true};
+std::atomic<std::size_t> passedOverPixels{0};
+
+// The program's own ways around the painter's work, each of which a test
+// may turn off to compare the pixels with those it would give otherwise.
+struct Shortcuts {
+  bool DirectDots = true;  // rim-less dots blended straight into the image
+  bool PassOver = true;    // pixels settled in a dot's colour passed over
+};
 
 // The rows of the image one band of a drawing is drawn on, from Top to
 // Bottom (both included), in the picture's coordinates: a shape none of
@@ -715,7 +810,7 @@ struct RowBand {
 
 // Returns how many dots were blended straight into the painter's image.
 // With a band, only the shapes that may reach its rows are drawn.
-std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct,
+std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
                        const RowBand* band = nullptr) {
   painter.save();
   painter.translate(x, y);
@@ -727,7 +822,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
                       painter.worldTransform().type() <= QTransform::TxTranslate;
   const QTransform& placed = painter.worldTransform();
   DotSprites sprites(painter, raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()),
-                     direct);
+                     ways.DirectDots, ways.PassOver);
   SegmentRun segments(painter, style, band != nullptr);
   drawing.ForEachShape([&](const ShapeBase& s) {
     if (!s.IsFinite()) return;
@@ -776,6 +871,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   segments.Flush();
   painter.restore();
   directlyBlendedDots += sprites.DirectDots();
+  passedOverPixels += sprites.PassedOver();
   return sprites.DirectDots();
 }
 
@@ -1009,7 +1105,7 @@ std::vector<int> EvenBandStarts(const RowCensus& census, const QRect& clip, int 
 // Draws the drawing in bands, each on a thread of the pool, and returns how
 // many; 0 (having drawn nothing) where the painter's image cannot be drawn
 // so or the drawing is not worth it.
-int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct,
+int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
                  QThreadPool& pool, int forced) {
   const std::optional<BandTarget> target = BandsOn(painter);
   if (!target || target->Clip.isEmpty()) return 0;
@@ -1038,7 +1134,7 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
     const QRect clip(t.Clip.left(), starts[i], t.Clip.width(), starts[i + 1] - starts[i]);
     band.setClipRect(clip);
     const RowBand picked{clip.top() - dy, clip.bottom() - dy};
-    DrawShapes(band, drawing, dx, dy, direct, &picked);
+    DrawShapes(band, drawing, dx, dy, ways, &picked);
   });
   return static_cast<int>(starts.size()) - 1;
 }
@@ -1046,29 +1142,33 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
 // forced: 0 lets the drawing's size choose how it is drawn; 1 draws it in
 // one pass; more in that many bands of even height wherever bands may be.
 // Returns the number of bands drawn, 1 for one pass.
-int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double y, bool direct, int forced) {
+int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways, int forced) {
   QThreadPool* pool = QThreadPool::globalInstance();
   const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
   const bool onPool = pool != nullptr && pool->contains(QThread::currentThread());
   if (raster && pool != nullptr && !onPool && forced != 1) {
-    const int bands = DrawInBands(painter, drawing, x, y, direct, *pool, forced);
+    const int bands = DrawInBands(painter, drawing, x, y, ways, *pool, forced);
     if (bands > 0) return bands;
   }
   if (!raster || (drawing.ShapeCount() < kShapesWorthAPoolThread && forced == 0) || pool == nullptr || onPool) {
-    DrawShapes(painter, drawing, x, y, direct);
+    DrawShapes(painter, drawing, x, y, ways);
     return 1;
   }
-  RunOnPool(*pool, 1, [&](std::size_t) { DrawShapes(painter, drawing, x, y, direct); });
+  RunOnPool(*pool, 1, [&](std::size_t) { DrawShapes(painter, drawing, x, y, ways); });
   return 1;
 }
 
 }  // namespace
 
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
-  DrawVector(painter, drawing, x, y, directDotBlending, 0);
+  DrawVector(painter, drawing, x, y, Shortcuts{directDotBlending, passingOverSettled}, 0);
 }
 
 void SetDirectDotBlending(bool on) { directDotBlending = on; }
+
+void SetPassingOverSettledPixels(bool on) { passingOverSettled = on; }
+
+std::size_t PassedOverPixels() { return passedOverPixels; }
 
 std::size_t DirectlyBlendedDots() { return directlyBlendedDots; }
 
@@ -1102,13 +1202,16 @@ DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& c
         painter.setClipRect(box.toRect());
       }
     }
+    const Shortcuts ways{direct, canvas.PassOver};
+    const std::size_t passedBefore = passedOverPixels;
     if (canvas.Bands > 0) {
       const std::size_t before = directlyBlendedDots;
-      result.Bands = DrawVector(painter, drawing, canvas.X, canvas.Y, direct, canvas.Bands);
+      result.Bands = DrawVector(painter, drawing, canvas.X, canvas.Y, ways, canvas.Bands);
       result.DirectDots = directlyBlendedDots - before;
     } else {
-      result.DirectDots = DrawShapes(painter, drawing, canvas.X, canvas.Y, direct);
+      result.DirectDots = DrawShapes(painter, drawing, canvas.X, canvas.Y, ways);
     }
+    result.PassedOver = passedOverPixels - passedBefore;
   }
   result.Pixels.reserve(canvas.Pixels.size());
   for (int y = 0; y < canvas.Height; ++y) {
@@ -1132,7 +1235,7 @@ DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, boo
     void paintEvent(QPaintEvent*) override {
       QPainter painter(this);
       painter.fillRect(rect(), Qt::white);
-      count_ += DrawShapes(painter, drawing_, 0, 0, direct_);
+      count_ += DrawShapes(painter, drawing_, 0, 0, Shortcuts{direct_, passingOverSettled});
     }
 
    private:
