@@ -479,6 +479,7 @@ std::string_view CellTable::RowBlock::Keep(std::string_view text) {
     // A piece of its own for a text longer than a piece.
     keptRoom_ = std::max<std::size_t>(std::size_t{1} << 16, text.size());
     kept_.push_back(std::make_unique<char[]>(keptRoom_));
+    if (kept_.size() == 1) firstRoom_ = keptRoom_;
     keptUsed_ = 0;
   }
   char* at = kept_.back().get() + keptUsed_;
@@ -491,8 +492,12 @@ void CellTable::RowBlock::Clear() {
   rows_ = fields_ = beyondInRow_ = 0;
   StartRow();
   beyond_.clear();
-  kept_.clear();
-  keptUsed_ = keptRoom_ = 0;
+  // The first piece serves the next rows: a block of quoted fields would
+  // otherwise take a piece from the heap and give it back every few hundred
+  // rows, on every thread at once.
+  if (kept_.size() > 1) kept_.resize(1);
+  keptUsed_ = 0;
+  keptRoom_ = kept_.empty() ? 0 : firstRoom_;
 }
 
 void CellTable::AddRows(RowBlock& block) {

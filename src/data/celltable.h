@@ -161,6 +161,7 @@ class CellTable {
     // Copied texts, in pieces that never move once made.
     std::vector<std::unique_ptr<char[]>> kept_;
     std::size_t keptUsed_ = 0, keptRoom_ = 0;
+    std::size_t firstRoom_ = 0;  // the size of kept_'s first piece
   };
   // Adds the block's rows (complete ones; a row begun and not ended is left
   // out) to the build, and empties the block; also after the build, as

@@ -8,6 +8,7 @@
 #include "data/datawindow.h"
 #include "data/workers.h"
 #include "numerics/sorting.h"
+#include "platform/memory.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
 
@@ -68,6 +69,9 @@ void DataWindow::GetGroupsQuiet() {
     levelOf[At(k) + 1] = OrderGroup(k + 1, std::span<GroupCount>(first, At(partsOf(k + 1))));
   });
   counted.clear();
+  // What the counting and ordering freed on the worker threads stays in
+  // their heaps; a large data set's codes, written next, would come on top.
+  if (Observations >= 65536) Platform::ReturnFreedMemory();
   Workers::RunOver(Observations, categorical * parts, [&](Integer t) {
     const Integer v = t / parts + 1, p = t % parts;
     if (p < partsOf(v)) WriteGroupPart(v, inside, levelOf[At(v)], p, partsOf(v));

@@ -242,6 +242,7 @@ void DataWindow::ClassifyVariables() {
   }
   BuildArrays();
   NoteBuilt();
+  if (Observations >= 65536) Platform::ReturnFreedMemory();
   UpdateSliced();
   // The columns were classified on the worker threads, whose heaps keep what
   // they freed (parts' tables, dictionaries given up) for their own reuse:

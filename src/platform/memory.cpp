@@ -22,6 +22,8 @@ Integer AvailableMemory() {
 
 void ReturnFreedMemory() { ::malloc_trim(0); }
 
+void LimitThreadHeaps(int heaps) { ::mallopt(M_ARENA_MAX, std::max(heaps, 1)); }
+
 int UsableProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);

@@ -16,6 +16,12 @@ Integer AvailableMemory();
 // no longer uses, which the large arrays built next cannot take.
 void ReturnFreedMemory();
 
+// Lets the process's threads share at most heaps heaps. Each heap keeps
+// what was freed on it for its own reuse (and pages part used by blocks
+// still alive), so that with one heap for each of many threads the freed
+// leftovers of every heap add up. Called before the threads start.
+void LimitThreadHeaps(int heaps);
+
 // The processor cores this process may run on (fewer than the machine has
 // when it was started bound to some of them); at least 1.
 int UsableProcessors();
