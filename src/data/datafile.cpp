@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <optional>
@@ -197,14 +198,52 @@ struct PartRead {
   CellTable table;
 };
 
+// Hands back the memory of the text behind the parts as they read it, when
+// the text is the caller's to free: a file's text is as large as the file,
+// and by the time the last part ends their tables take about as much again.
+// Only a text whose parts hold no quote at all is handed back: no field then
+// runs over a line end, so no part is read again and no unclosed quote is
+// counted in lines, the readings of the text that follow the parts. Until
+// every part has been searched for quotes nothing is handed back.
+class TextRelease {
+ public:
+  TextRelease(std::string_view text, const std::vector<std::size_t>& starts)
+      : text_(text), from_(starts), quotes_(starts.size()) {}
+
+  // Searches part k, which ends at until, for a quote.
+  void Search(std::size_t k, std::size_t until) {
+    const std::size_t from = from_[k];
+    const bool quote = until > from && std::memchr(text_.data() + from, '"', until - from) != nullptr;
+    quotes_[k].store(quote ? kQuote : kNone, std::memory_order_release);
+  }
+
+  // Part k has stored every row before offset done.
+  void Read(std::size_t k, std::size_t done) {
+    if (done < from_[k] + kStep) return;
+    for (const std::atomic<int>& q : quotes_)
+      if (q.load(std::memory_order_acquire) != kNone) return;
+    from_[k] += Platform::ReleaseLargePages(const_cast<char*>(text_.data()) + from_[k], done - from_[k]);
+  }
+
+ private:
+  // At least a large page's worth at a time, so that each call may give one back.
+  static constexpr std::size_t kStep = std::size_t{2} << 20;
+  static constexpr int kUnknown = 0, kNone = 1, kQuote = 2;
+  std::string_view text_;
+  std::vector<std::size_t> from_;  // by part: where the text not yet given back starts
+  std::vector<std::atomic<int>> quotes_;
+};
+
 // Reads the lines that start from part.start up to until into part.table.
 // report(offset) is called after about every step bytes; it returns false to
 // stop the reading.
 // With decimalComma, a field that is a number written with a decimal comma
 // is kept with a point; a quoted field is kept as it stands.
+// With release given (this part's number k), the text of the rows stored
+// may be handed back as the reading goes.
 template <typename Report>
 void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool decimalComma, std::size_t until,
-              PartRead& part, std::size_t step, Report&& report) {
+              PartRead& part, std::size_t step, Report&& report, TextRelease* release = nullptr, std::size_t k = 0) {
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
   table.BeginBuild(headings, static_cast<Integer>(until - part.start));
@@ -237,10 +276,14 @@ void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool
         if (fields > width) ++part.longRows;
         if (block) {
           block->EndRow();
-          if (block->Full()) table.AddRows(*block);
+          if (block->Full()) {
+            table.AddRows(*block);
+            if (release) release->Read(k, consumed);
+          }
         } else {
           table.EndRow();
           table.BeginRow();
+          if (release) release->Read(k, consumed);
         }
         ++part.rows;
         fields = 0;
@@ -312,7 +355,9 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 }
 
 // doneWithText, when given, is called once every cell has been read, before
-// the parts are joined: the caller may free the text then.
+// the parts are joined: the caller may free the text then. The reading may
+// then hand back the memory of text it has read before that too (it reads
+// as zeros afterwards).
 ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
                     const std::function<void()>& doneWithText) {
   ReadResult result;
@@ -371,11 +416,17 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
     if (options.Progress && !options.Progress(static_cast<double>(done) / static_cast<double>(size))) throw Cancelled();
   };
   constexpr std::size_t kMegabyte = 1 << 20;
+  std::optional<TextRelease> release;
+  if (doneWithText) release.emplace(text, starts);
   if (parts.size() == 1) {
-    ReadPart(splitter, headings, decimalComma, size, parts[0], kMegabyte, [&](std::size_t consumed) {
-      progress(consumed);
-      return true;
-    });
+    if (release) release->Search(0, size);
+    ReadPart(
+        splitter, headings, decimalComma, size, parts[0], kMegabyte,
+        [&](std::size_t consumed) {
+          progress(consumed);
+          return true;
+        },
+        release ? &*release : nullptr, 0);
   } else {
     // The threads count what they read and nudge this thread, which shows
     // it, after every megabyte read in all.
@@ -385,15 +436,19 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
         static_cast<Integer>(parts.size()),
         [&](Integer k) {
           FieldSplitter own(text, sep, eol);
-          PartRead& part = parts[static_cast<std::size_t>(k)];
+          const auto index = static_cast<std::size_t>(k);
+          PartRead& part = parts[index];
           std::size_t counted = part.start;
-          ReadPart(own, headings, decimalComma, untilOf(static_cast<std::size_t>(k)), part, kMegabyte / 16,
-                   [&](std::size_t consumed) {
-            const std::size_t before = read.fetch_add(consumed - counted);
-            if (before / kMegabyte != (before + consumed - counted) / kMegabyte) Workers::Nudge();
-            counted = consumed;
-            return !stopped;
-          });
+          if (release) release->Search(index, untilOf(index));
+          ReadPart(
+              own, headings, decimalComma, untilOf(index), part, kMegabyte / 16,
+              [&](std::size_t consumed) {
+                const std::size_t before = read.fetch_add(consumed - counted);
+                if (before / kMegabyte != (before + consumed - counted) / kMegabyte) Workers::Nudge();
+                counted = consumed;
+                return !stopped;
+              },
+              release ? &*release : nullptr, index);
         },
         [&] {
           try {

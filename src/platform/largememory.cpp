@@ -36,6 +36,17 @@ void* ZeroedBlock(std::size_t bytes) {
   return p == MAP_FAILED ? nullptr : p;
 }
 
+std::size_t ReleaseLargePages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
+  if (end <= first) return 0;
+  // A failure leaves the pages as they were: still the text, just not freed.
+  ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  return static_cast<std::size_t>(end - start);
+}
+
 void FreeZeroedBlock(void* data, std::size_t bytes) {
   if (!data) return;
   if (bytes < kMappedBlock) std::free(data);

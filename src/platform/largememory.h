@@ -23,6 +23,14 @@ void AdviseLargeBlock(void* data, std::size_t bytes);
 void* ZeroedBlock(std::size_t bytes);
 void FreeZeroedBlock(void* data, std::size_t bytes);
 
+// Hands the memory of the whole large pages (two megabytes each, where they
+// start) inside [data, data + bytes) back to the system; they read as zeros
+// afterwards. Whole large pages only: the system would keep all of one that
+// was given back in part. Returns how many bytes from data on are settled,
+// up to the end of the last page given back (0 when none lay inside), so
+// that the next call can start there.
+std::size_t ReleaseLargePages(void* data, std::size_t bytes);
+
 // Its blocks come zeroed (a block of a megabyte or more straight from the
 // system, whose fresh pages read as zero without being written, and which
 // goes straight back when freed, whatever the heap did before), so

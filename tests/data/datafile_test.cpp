@@ -735,6 +735,56 @@ TEST(DataFileRead, FieldsMadeAnewKeepTheirTextsInALongFile) {
   }
 }
 
+// A file read from disk hands back the memory of its text as the parts read
+// it, unless a quote stands anywhere in it: then a part may be read again,
+// or a line counted for the note of an unclosed quote. Whichever, the cells
+// and the note are those of reading the same text held whole.
+TEST(DataFileRead, ALargeFileReadsAsItsTextHeldWhole) {
+  // Long rows, so that a few cells make up the eight megabytes in which
+  // each of two parts holds a whole large page.
+  const auto row = [](int i) {
+    return std::to_string(i) + "," + String(80, static_cast<char>('a' + i % 26)) + std::to_string(i % 7) + "\n";
+  };
+  const int rows = 96000;
+  String first = "id,word\n", second;
+  for (int i = 0; i < rows / 2; ++i) first += row(i);
+  for (int i = rows / 2; i < rows; ++i) second += row(i);
+  // A quoted field of many line ends across the middle, where the second
+  // part would start.
+  String across = std::to_string(rows / 2) + ",\"";
+  for (int k = 0; k < 20000; ++k) across += "x\n";
+  across += "\"\n";
+  struct Case {
+    const char* what;
+    String text;
+  };
+  const Case cases[] = {
+      {"no quote", first + second},
+      {"a quoted field across a part's start", first + across + second},
+      {"an unclosed quote near the end", first + second + "1,\"open\n" + row(7)},
+  };
+  const auto path = std::filesystem::temp_directory_path() / ("parvex_release_test_" + std::to_string(getpid()) + ".csv");
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << c.text;
+    }
+    ReadResult whole;
+    {
+      Threads one(1);
+      whole = ReadDataText(c.text);
+    }
+    ASSERT_TRUE(whole.Opened) << c.what;
+    ASSERT_GE(c.text.size(), std::size_t{8} << 20) << c.what;
+    for (int threads : {1, 2}) {
+      if (threads == 1 && &c != cases) continue;  // one part is never read again
+      Threads use(threads);
+      ExpectSameReading(whole, ReadDataFile(path.string()), String(c.what) + " on " + std::to_string(threads));
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 // The semicolon file read in parts on threads reads as it does whole.
 TEST(DataFileForm, ASemicolonFileReadOnThreadsIsReadAsWhole) {
   String text = "id;w;name\n";
