@@ -208,7 +208,9 @@ struct PartRead {
 class TextRelease {
  public:
   TextRelease(std::string_view text, const std::vector<std::size_t>& starts)
-      : text_(text), from_(starts), quotes_(starts.size()) {}
+      : text_(text), from_(starts), quotes_(starts.size()) {
+    for (std::atomic<int>& q : quotes_) q.store(kUnknown, std::memory_order_relaxed);
+  }
 
   // Searches part k, which ends at until, for a quote.
   void Search(std::size_t k, std::size_t until) {
