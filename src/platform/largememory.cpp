@@ -42,7 +42,7 @@ std::size_t ReleaseLargePages(void* data, std::size_t bytes) {
   const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
   const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
   if (end <= first) return 0;
-  // A failure leaves the pages as they were: still the text, just not freed.
+  // A failure leaves the pages as they were, only not freed.
   ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
   return static_cast<std::size_t>(end - start);
 }
