@@ -644,7 +644,16 @@ class DotSprites {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
       lastLanes_ = Spread(lastPremultiplied_);
-      lastSettled_ = settling_ ? SettledPixelOf(rgba) : std::nullopt;
+      if (settling_) {
+        // Worked out once a colour: dots of a few colours in turn (a
+        // coloured plot's) change colour at nearly every dot, and each
+        // working out tries every coverage.
+        auto [known, added] = settledOf_.try_emplace(rgba);
+        if (added) known->second = SettledPixelOf(rgba);
+        lastSettled_ = known->second;
+      } else {
+        lastSettled_ = std::nullopt;
+      }
       hasColour_ = true;
     }
     if (lastSettled_) {
@@ -748,6 +757,7 @@ class DotSprites {
   QRgb lastPremultiplied_ = 0;
   std::uint64_t lastLanes_ = 0;
   std::optional<QRgb> lastSettled_;
+  std::unordered_map<QRgb, std::optional<QRgb>> settledOf_;  // by colour (unpremultiplied)
   bool hasColour_ = false;
   std::size_t directDots_ = 0, passedOver_ = 0;
 };
