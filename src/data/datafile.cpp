@@ -418,8 +418,9 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
     if (options.Progress && !options.Progress(static_cast<double>(done) / static_cast<double>(size))) throw Cancelled();
   };
   constexpr std::size_t kMegabyte = 1 << 20;
-  std::optional<TextRelease> release;
-  if (doneWithText) release.emplace(text, starts);
+  std::optional<TextRelease> handBack;
+  if (doneWithText) handBack.emplace(text, starts);
+  TextRelease* const release = handBack ? &*handBack : nullptr;
   if (parts.size() == 1) {
     if (release) release->Search(0, size);
     ReadPart(
@@ -428,7 +429,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
           progress(consumed);
           return true;
         },
-        release ? &*release : nullptr, 0);
+        release, 0);
   } else {
     // The threads count what they read and nudge this thread, which shows
     // it, after every megabyte read in all.
@@ -450,7 +451,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
                 counted = consumed;
                 return !stopped;
               },
-              release ? &*release : nullptr, index);
+              release, index);
         },
         [&] {
           try {
