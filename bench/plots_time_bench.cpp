@@ -16,14 +16,15 @@
 
 namespace {
 
-// Y a random walk against T = 1..n, ID of `levels` levels.
-std::unique_ptr<DataWindow> Walk(Integer n, Integer levels) {
+// Y a random walk against T = 1..n (or, noise, independent uniform draws),
+// ID of `levels` levels.
+std::unique_ptr<DataWindow> Walk(Integer n, Integer levels, bool noise = false) {
   std::ostringstream s;
   s << "Y\tT\tID\n";
   Platform::SeedUniformDraw(7);
   double y = 0;
   for (Integer i = 1; i <= n; ++i) {
-    y += Platform::UniformDraw() - 0.5;
+    y = noise ? Platform::UniformDraw() : y + Platform::UniformDraw() - 0.5;
     const auto c = static_cast<Integer>(static_cast<double>(levels) * Platform::UniformDraw());
     s << y << "\t" << i << "\tc" << c << "\n";
   }
@@ -32,8 +33,8 @@ std::unique_ptr<DataWindow> Walk(Integer n, Integer levels) {
 
 // Paints of the tab; afresh: every paint follows a change of the data, so
 // the series is worked out again, where a repaint only draws.
-void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh = true) {
-  std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000);
+void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh = true, bool noise = false) {
+  std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000, noise);
   auto window = Platform::Open<TimeWindow>(*data);
   if (coloured) data->SetColourVariable(data->VariableID("ID"));
   window->ShowPanel->ClickTab(tab);
@@ -76,6 +77,8 @@ void BM_TimePlotByManyColours(benchmark::State& state) { Paint(state, "Time Plot
 // A repaint that computes nothing, as a resize or an uncovering makes.
 void BM_TimePlotRepaint(benchmark::State& state) { Paint(state, "Time Plot", false, false); }
 void BM_TimePlotRepaintByManyColours(benchmark::State& state) { Paint(state, "Time Plot", true, false); }
+// Noise: every piece of the curve reaches across much of the plot.
+void BM_TimePlotRepaintOfNoise(benchmark::State& state) { Paint(state, "Time Plot", false, false, true); }
 
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -84,5 +87,6 @@ BENCHMARK(BM_TimeSpectrum)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimePlotRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimePlotRepaintByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

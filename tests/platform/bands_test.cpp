@@ -13,6 +13,7 @@
 
 #include "draws.h"
 #include "platform/qt/dotblend.h"
+#include "platform/qt/thinline.h"
 #include "platform/vectorpicture.h"
 
 namespace {
@@ -215,8 +216,9 @@ TEST(Bands, ADrawingWithAHairlineIsDrawnInOnePass) {
   EXPECT_EQ(banded.Pixels, whole.Pixels);
 }
 
-// Runs of thin lines in one pen are handed to the painter together, in
-// bands as one figure: the pixels are those of each line drawn alone (here,
+// Runs of thin lines in one pen are blended straight in, or handed to the
+// painter together (in bands as one figure): the pixels are those of each
+// line drawn alone (here,
 // with a shape that draws nothing between every two lines, which hands each
 // over by itself).
 TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
@@ -241,15 +243,21 @@ TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
     alone.Append(std::move(nothing));
   }
   DotCanvas canvas = GroundCanvas(kWidth, kHeight);
-  for (int bands : {0, 3}) {
-    canvas.Bands = bands;
-    const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, true);
-    const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, true);
-    ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
-    EXPECT_EQ(a.Bands, bands);
-    EXPECT_NE(a.Pixels, canvas.Pixels);
-    EXPECT_EQ(a.Pixels, b.Pixels) << bands << " bands";
+  // Blended straight in, and (for lines too long for that, and on other
+  // images) by the painter.
+  for (bool straight : {true, false}) {
+    Platform::SetThinLinesDrawnDirectly(straight);
+    for (int bands : {0, 3}) {
+      canvas.Bands = bands;
+      const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, true);
+      const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, true);
+      ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
+      EXPECT_EQ(a.Bands, bands);
+      EXPECT_NE(a.Pixels, canvas.Pixels);
+      EXPECT_EQ(a.Pixels, b.Pixels) << bands << " bands, straight " << straight;
+    }
   }
+  Platform::SetThinLinesDrawnDirectly(true);
 }
 
 }  // namespace

@@ -49,6 +49,13 @@ std::size_t DirectlyBlendedDots();
 void SetPassingOverSettledPixels(bool on);
 std::size_t PassedOverPixels();
 
+// Whether shapes at the end of a large drawing that leave no trace (every
+// pixel they would draw on ends the same without them) are left out
+// (always, unless a test turns it off to compare), and how many have been
+// since the program began.
+void SetLeavingOutHiddenShapes(bool on);
+std::size_t LeftOutShapes();
+
 // The canvas's pixels after the picture is drawn on them; direct false
 // draws every dot by the painter.
 DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct);

@@ -39,6 +39,8 @@
 #endif
 
 #include "platform/qt/dotblend.h"
+#include "platform/qt/pixelblend.h"
+#include "platform/qt/thinline.h"
 #include "platform/textmetrics.h"
 
 namespace Platform {
@@ -140,82 +142,6 @@ void DrawSegment(QPainter& p, StyleCache& style, const SegmentShape& s) {
   p.drawLine(QPointF(s.X + kStrokeShift, s.Y + kStrokeShift),
              QPointF(s.X2 + kStrokeShift, s.Y2 + kStrokeShift));
 }
-
-// Runs of thin segments in one pen (the many short pieces of a curve) are
-// handed to the painter in one call. A pen of at most one pixel under a mere
-// translation draws each line of such a call on its own, exactly as it draws
-// a line passed alone, so the picture is the same; wider pens stroke a call's
-// lines as one outline, so they go one at a time. Where several threads draw
-// at once (in bands) the lines are handed over as one figure of separate
-// pieces (each begun anew), which the pen strokes piece by piece just as
-// alike: the engine's work after each line of a call (a look at its threads
-// under a lock) would have the threads wait on each other. A line that
-// starts where it ends is drawn alone there: as a figure it would be a
-// closed one.
-class SegmentRun {
- public:
-  SegmentRun(QPainter& painter, StyleCache& style, bool asFigure)
-      : painter_(painter), style_(style), asFigure_(asFigure) {}
-  ~SegmentRun() { Flush(); }
-  SegmentRun(const SegmentRun&) = delete;
-  SegmentRun& operator=(const SegmentRun&) = delete;
-
-  static bool Suits(const SegmentShape& s) { return s.BorderWidth <= 1; }
-
-  void Add(const SegmentShape& s) {
-    if (!Outlines(s)) return;
-    // Compared as plain numbers: a colour object for each of a hundred
-    // thousand pieces costs more than the comparison.
-    const Rgb& c = *s.BorderColour;
-    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity));
-    if (count_ > 0 && (colour != colour_ || s.BorderWidth != width_)) Flush();
-    colour_ = colour;
-    width_ = s.BorderWidth;
-    const QPointF from(s.X + kStrokeShift, s.Y + kStrokeShift), to(s.X2 + kStrokeShift, s.Y2 + kStrokeShift);
-    if (!asFigure_) {
-      lines_.emplace_back(from, to);
-    } else if (from == to) {
-      Flush();
-      style_.Pen(QColor::fromRgba(colour_), width_);
-      painter_.drawLine(from, to);
-      return;
-    } else {
-      figure_.moveTo(from);
-      figure_.lineTo(to);
-      last_ = QLineF(from, to);
-    }
-    ++count_;
-    // Handed over in batches that stay in the cache.
-    if (count_ >= kBatch) Flush();
-  }
-  void Flush() {
-    if (count_ == 0) return;
-    style_.Pen(QColor::fromRgba(colour_), width_);
-    if (!asFigure_) {
-      painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
-    } else if (count_ == 1) {
-      painter_.drawLine(last_);
-    } else {
-      style_.NoBrush();
-      painter_.drawPath(figure_);
-    }
-    lines_.clear();
-    figure_.clear();
-    count_ = 0;
-  }
-
- private:
-  static constexpr std::size_t kBatch = 4096;
-  QPainter& painter_;
-  StyleCache& style_;
-  bool asFigure_;
-  std::vector<QLineF> lines_;
-  QPainterPath figure_;
-  QLineF last_;  // the last line of the figure
-  std::size_t count_ = 0;
-  QRgb colour_ = 0;
-  double width_ = 1;
-};
 
 void DrawPath(QPainter& p, StyleCache& style, const PathShape& s) {
   if (s.Pieces.empty()) return;
@@ -325,6 +251,376 @@ std::optional<QRgb> SettledPixelOf(QRgb rgba) {
   return rgba | 0xff000000u;
 }
 
+// The pixels of an image a painter draws on plainly (no clip but a
+// rectangle, full opacity, source over, a mere whole-pixel translation, one
+// image pixel to one device pixel), where the program blends rim-less dots
+// and thin lines itself, with the painter's integer arithmetic: a thousand
+// colours then cost no images, and no shape reaches beyond its own few
+// pixels of memory.
+struct BlendTarget {
+  uchar* Bits = nullptr;
+  qsizetype Stride = 0;
+  int Dx = 0, Dy = 0;     // the painter's translation
+  QRect Clip;             // in the image's pixels
+  int Width = 0, Height = 0;  // the image's
+};
+
+std::optional<BlendTarget> BlendTargetOf(QPainter& p) {
+  QImage* image = PlainImageOf(p);
+  if (image == nullptr) return std::nullopt;
+  QPaintEngine* engine = p.paintEngine();
+  // From the picture to the image's pixels: the painter's translation and
+  // any offset of a widget within its window, in whole pixels.
+  const QTransform& world = p.worldTransform();
+  const QTransform& toImage = p.deviceTransform();
+  if (world.type() > QTransform::TxTranslate || toImage.type() > QTransform::TxTranslate) return std::nullopt;
+  if (toImage.dx() != std::floor(toImage.dx()) || toImage.dy() != std::floor(toImage.dy())) return std::nullopt;
+  if (std::abs(toImage.dx()) > 1e9 || std::abs(toImage.dy()) > 1e9) return std::nullopt;
+  BlendTarget target;
+  target.Dx = static_cast<int>(toImage.dx());
+  target.Dy = static_cast<int>(toImage.dy());
+  target.Clip = image->rect();
+  // Only whole-pixel rectangles: any other clip blends through coverage.
+  const QRegion system = engine->systemClip();  // in the image's pixels
+  if (!system.isEmpty()) {
+    if (system.rectCount() != 1) return std::nullopt;
+    target.Clip &= system.boundingRect();
+  }
+  if (p.hasClipping()) {
+    const QRegion region = p.clipRegion();  // in the picture's coordinates
+    if (region.rectCount() != 1 || QRectF(region.boundingRect()) != p.clipBoundingRect()) return std::nullopt;
+    target.Clip &= region.boundingRect().translated(target.Dx, target.Dy);
+  }
+  target.Bits = image->bits();
+  target.Stride = image->bytesPerLine();
+  target.Width = image->width();
+  target.Height = image->height();
+  return target;
+}
+
+// Runs of thin segments in one pen (the many short pieces of a curve) are
+// handed to the painter in one call. A pen of at most one pixel under a mere
+// translation draws each line of such a call on its own, exactly as it draws
+// a line passed alone, so the picture is the same; wider pens stroke a call's
+// lines as one outline, so they go one at a time. Where several threads draw
+// at once (in bands) the lines are handed over as one figure of separate
+// pieces (each begun anew), which the pen strokes piece by piece just as
+// alike: the engine's work after each line of a call (a look at its threads
+// under a lock) would have the threads wait on each other. A line that
+// starts where it ends is drawn alone there: as a figure it would be a
+// closed one. On an image drawn on plainly, lines near it are not handed
+// over at all but blended straight in (ThinLines), in their turn.
+class SegmentRun {
+ public:
+  SegmentRun(QPainter& painter, StyleCache& style, bool asFigure, const std::optional<BlendTarget>& direct)
+      : painter_(painter), style_(style), asFigure_(asFigure) {
+    if (!direct) return;
+    const BlendTarget& t = *direct;
+    LinePixels pixels;
+    pixels.Bits = t.Bits;
+    pixels.Stride = t.Stride;
+    pixels.Width = t.Width;
+    pixels.Height = t.Height;
+    pixels.Left = t.Clip.left();
+    pixels.Top = t.Clip.top();
+    pixels.Right = t.Clip.right();
+    pixels.Bottom = t.Clip.bottom();
+    pixels_ = pixels;
+    dx_ = kStrokeShift + t.Dx;
+    dy_ = kStrokeShift + t.Dy;
+  }
+  ~SegmentRun() { Flush(); }
+  SegmentRun(const SegmentRun&) = delete;
+  SegmentRun& operator=(const SegmentRun&) = delete;
+
+  static bool Suits(const SegmentShape& s) { return s.BorderWidth <= 1; }
+
+  void Add(const SegmentShape& s) {
+    if (!Outlines(s)) return;
+    // Compared as plain numbers: a colour object for each of a hundred
+    // thousand pieces costs more than the comparison.
+    const Rgb& c = *s.BorderColour;
+    const QRgb colour = qRgba(c.Red, c.Green, c.Blue, AlphaOf(s.BorderOpacity));
+    if (pixels_) {
+      const double x1 = s.X + dx_, y1 = s.Y + dy_, x2 = s.X2 + dx_, y2 = s.Y2 + dy_;
+      if (ThinLines::Suits(pixels_->Width, pixels_->Height, x1, y1, x2, y2, s.BorderWidth)) {
+        Flush();
+        if (!hasDirect_ || colour != directColour_) {
+          directColour_ = colour;
+          directPremultiplied_ = PremultipliedAsPainted(colour);
+          hasDirect_ = true;
+        }
+        lines_.Blend(*pixels_, x1, y1, x2, y2, s.BorderWidth, directPremultiplied_);
+        return;
+      }
+    }
+    if (count_ > 0 && (colour != colour_ || s.BorderWidth != width_)) Flush();
+    colour_ = colour;
+    width_ = s.BorderWidth;
+    const QPointF from(s.X + kStrokeShift, s.Y + kStrokeShift), to(s.X2 + kStrokeShift, s.Y2 + kStrokeShift);
+    if (!asFigure_) {
+      batch_.emplace_back(from, to);
+    } else if (from == to) {
+      Flush();
+      style_.Pen(QColor::fromRgba(colour_), width_);
+      painter_.drawLine(from, to);
+      return;
+    } else {
+      figure_.moveTo(from);
+      figure_.lineTo(to);
+      last_ = QLineF(from, to);
+    }
+    ++count_;
+    // Handed over in batches that stay in the cache.
+    if (count_ >= kBatch) Flush();
+  }
+  void Flush() {
+    if (count_ == 0) return;
+    style_.Pen(QColor::fromRgba(colour_), width_);
+    if (!asFigure_) {
+      painter_.drawLines(batch_.data(), static_cast<int>(batch_.size()));
+    } else if (count_ == 1) {
+      painter_.drawLine(last_);
+    } else {
+      style_.NoBrush();
+      painter_.drawPath(figure_);
+    }
+    batch_.clear();
+    figure_.clear();
+    count_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 4096;
+
+  QPainter& painter_;
+  StyleCache& style_;
+  bool asFigure_;
+  // Where lines are blended straight in, and the shift to its pixels.
+  std::optional<LinePixels> pixels_;
+  double dx_ = 0, dy_ = 0;
+  std::vector<QLineF> batch_;
+  QPainterPath figure_;
+  QLineF last_;  // the last line of the figure
+  std::size_t count_ = 0;
+  QRgb colour_ = 0;
+  double width_ = 1;
+  ThinLines lines_;
+  bool hasDirect_ = false;
+  QRgb directColour_ = 0, directPremultiplied_ = 0;
+};
+
+// For leaving out shapes that leave no trace, going back from the last
+// shape: what the shapes after the one at hand do to each pixel of the
+// clip. A blend of one colour over a pixel, at any coverage, is a rising
+// function of each of the pixel's channels, and so is any run of blends;
+// a run that sends 0 and 255 to one value sends every value there. Some
+// colours do so in a few blends at full coverage (black at 80 %: 255, 51,
+// 10, 2, 0): a pixel that gets that many of them in a row, with nothing
+// else drawn on it in between, ends the same whatever lay under them, and
+// is hidden. A shape none of whose pixels can show (each hidden, or outside
+// the clip) is left out, and the picture is the same to the last bit.
+class PixelStates {
+ public:
+  // A pixel's state, a byte: hidden, or how many full blends in a row it
+  // has had (going back) from the run of dots that last drew on it, that
+  // run's mark in the high four bits. Marks are reused after kMarks runs,
+  // when every count is first set back to 0 (a count of 0 is the same
+  // whatever the mark).
+  static constexpr std::uint8_t kHidden = 0xff;
+  static constexpr std::uint32_t kMostHits = 15;
+  static constexpr std::uint32_t kMarks = 15;
+  // Room after the last row, so that a row of a dot may be read and
+  // written sixteen pixels at a time.
+  static constexpr std::size_t kSpare = 16;
+
+  explicit PixelStates(const QRect& clip)
+      : clip_(clip),
+        states_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()) + kSpare, 0),
+        tilesAcross_((clip.width() + kTile - 1) / kTile),
+        shownInTile_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
+    for (int y = 0; y < clip.height(); ++y) {
+      for (int x = 0; x < clip.width(); ++x) ++shownInTile_[Tile(x, y)];
+    }
+  }
+
+  const QRect& Clip() const { return clip_; }
+  // The states of a row of the clip, from its left edge.
+  std::uint8_t* Row(int y) {
+    return states_.data() + static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width());
+  }
+  // A new run of dots in one colour, which hides a pixel after `hits` full
+  // blends in a row (more than kMostHits: never).
+  void StartRun(std::uint32_t hits) {
+    if (++run_ == kMarks) {
+      run_ = 0;
+      for (std::uint8_t& state : states_) {
+        if (state != kHidden) state = 0;
+      }
+    }
+    hits_ = hits;
+  }
+
+  // Whether every pixel within `reach` of the line from (x1, y1) to
+  // (x2, y2) (across or down, in the image's pixels) and within the clip is
+  // hidden; if not, each is touched (touching a hidden pixel leaves it
+  // hidden). Row by row: on each, the pixels from where the line lies
+  // within `reach` above the row to where it lies within `reach` below it,
+  // widened by `reach` either way; rows of tiles all of whose pixels are
+  // hidden are passed over whole. The ends lie within a billion pixels.
+  bool LineHiddenElseTouch(double x1, double y1, double x2, double y2, double reach) {
+    if (y2 < y1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int top = std::max(static_cast<int>(std::floor(y1 - reach)), clip_.top());
+    const int bottom = std::min(static_cast<int>(std::floor(y2 + reach)), clip_.bottom());
+    const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;
+    // The pixels (from the left, within the clip) of rows first..last.
+    auto span = [&](int first, int last, int& left, int& right) {
+      double xa = x1, xb = x2;
+      if (y2 > y1) {
+        // The part of the line that lies within reach of the rows (its end
+        // alone where they lie beyond it).
+        const double from = std::max(y1, first - reach), to = std::min(y2, last + 1 + reach);
+        xa = from >= to ? (from >= y2 ? x2 : x1) : x1 + (from - y1) * slope;
+        xb = from >= to ? xa : x1 + (to - y1) * slope;
+      }
+      left = std::max(static_cast<int>(std::floor(std::min(xa, xb) - reach)), clip_.left()) - clip_.left();
+      right = std::min(static_cast<int>(std::floor(std::max(xa, xb) + reach)), clip_.right()) - clip_.left();
+    };
+    const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
+    bool shown = false;
+    for (int y = top; y <= bottom;) {
+      const int tileRow = (y - clip_.top()) / kTile;
+      const int last = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
+      int left = 0, right = -1;
+      span(y, last, left, right);
+      bool open = false;
+      for (int t = left / kTile; t <= right / kTile && right >= left; ++t) {
+        open |= shownInTile_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
+                             static_cast<std::size_t>(t)] != 0;
+      }
+      for (; open && y <= last; ++y) {
+        span(y, y, left, right);
+        std::uint8_t* row = Row(y);
+        for (int x = left; x <= right; ++x) {
+          if (row[x] == kHidden) continue;
+          shown = true;
+          row[x] = touched;
+        }
+      }
+      y = last + 1;
+    }
+    return !shown;
+  }
+
+  // A row of n pixels of a dot of the run, from pixel (x0, y0) counted from
+  // the clip's top left, at these coverages: full ones counted, others
+  // touched, clear ones left. Returns whether all those covered were hidden
+  // already. Sixteen coverages may be read (a dot's are followed by that
+  // many clear ones) and sixteen states read and written back: past n
+  // (beyond the clip's right edge, the next row's, or the room after the
+  // last) they are written back unchanged.
+  bool Mark(const std::uint8_t* coverage, int x0, int y0, int n) {
+    std::uint8_t* states = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
+                           static_cast<std::size_t>(x0);
+    // A colour that never hides a pixel only breaks others' runs.
+    const bool counts = hits_ <= kMostHits;
+    const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
+#if defined(__SSE2__)
+    if (n <= 16) {
+      const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+      const __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), Counting());
+      const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage)), lanes);
+      __m128i* at = reinterpret_cast<__m128i*>(states);
+      const __m128i state = _mm_loadu_si128(at);
+      // Covered and not yet hidden: these lanes change.
+      const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
+      const __m128i fresh = _mm_set1_epi8(static_cast<char>(touched));
+      const __m128i same = _mm_cmpeq_epi8(_mm_and_si128(state, _mm_set1_epi8(static_cast<char>(0xf0))), fresh);
+      const __m128i count = _mm_add_epi8(_mm_and_si128(same, _mm_and_si128(state, _mm_set1_epi8(15))), _mm_set1_epi8(1));
+      const __m128i enough = _mm_cmpgt_epi8(count, _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(hits_, 16) - 1)));
+      const __m128i counted = _mm_or_si128(enough, _mm_or_si128(fresh, count));
+      const __m128i isFull = counts ? _mm_cmpeq_epi8(a, all) : zero;
+      const __m128i next = _mm_or_si128(_mm_and_si128(isFull, counted), _mm_andnot_si128(isFull, fresh));
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(changes, next), _mm_andnot_si128(changes, state)));
+      const auto newly = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(changes, _mm_cmpeq_epi8(next, all))));
+      if (newly != 0) Hid(x0, y0, newly);
+      return _mm_movemask_epi8(changes) == 0;
+    }
+#endif
+    bool hidden = true;
+    for (int x = 0; x < n; ++x) {
+      std::uint8_t& state = states[x];
+      if (coverage[x] == 0 || state == kHidden) continue;
+      hidden = false;
+      if (coverage[x] == 255 && counts) {
+        const std::uint32_t count = (state & 0xf0) == touched ? std::min(kMostHits, (state & 15u) + 1) : 1;
+        state = count >= hits_ ? kHidden : static_cast<std::uint8_t>(touched | count);
+        if (state == kHidden) Hid(x0 + x, y0, 1);
+      } else {
+        state = touched;
+      }
+    }
+    return hidden;
+  }
+
+ private:
+#if defined(__SSE2__)
+  // 0, 1, ..., 15 in the sixteen byte lanes.
+  static __m128i Counting() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+#endif
+
+  // Tiles of kTile x kTile pixels of the clip, each with the number of its
+  // pixels not yet hidden: it only falls, as pixels are hidden.
+  static constexpr int kTile = 8;
+  std::size_t Tile(int x, int y) const {
+    return static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross_) + static_cast<std::size_t>(x / kTile);
+  }
+  // Pixels from x (from the clip's left) on in row y hidden just now: the
+  // bits of `newly`, pixel x first.
+  void Hid(int x, int y, unsigned newly) {
+    while (newly != 0) {
+      const int within = x % kTile, take = kTile - within;
+      const unsigned part = newly & ((1u << take) - 1);
+      shownInTile_[Tile(x, y)] -= static_cast<std::uint8_t>(std::popcount(part));
+      newly >>= take;
+      x += take;
+    }
+  }
+
+  QRect clip_;
+  std::vector<std::uint8_t> states_;
+  int tilesAcross_;
+  std::vector<std::uint8_t> shownInTile_;
+  std::uint32_t run_ = 0;
+  std::uint32_t hits_ = kMostHits + 1;
+};
+
+// How many blends at full coverage in a row of a premultiplied colour send
+// every pixel to one value, channel by channel, as the painter blends (the
+// colour times 255/255, then over); more than PixelStates::kMostHits where
+// no such run is that short.
+std::uint32_t HitsToHide(QRgb premultiplied) {
+  const unsigned alpha = TimesCoverage(premultiplied >> 24, 255);
+  const unsigned channels[4] = {premultiplied >> 24, (premultiplied >> 16) & 0xff, (premultiplied >> 8) & 0xff,
+                                premultiplied & 0xff};
+  std::uint32_t most = 0;
+  for (unsigned channel : channels) {
+    const unsigned s = TimesCoverage(channel, 255);
+    unsigned low = 0, high = 255;
+    std::uint32_t hits = 0;
+    while (low != high && hits <= PixelStates::kMostHits) {
+      low = s + TimesCoverage(low, 255 - alpha);
+      high = s + TimesCoverage(high, 255 - alpha);
+      ++hits;
+    }
+    most = std::max(most, hits);
+  }
+  return most;
+}
+
 // Small ellipses (observation dots, by the hundred thousand) on a raster
 // device are drawn from images of one dot made once per style, size and
 // quarter-pixel offset, which is many times faster than rasterising each
@@ -360,27 +656,65 @@ class DotSprites {
   // be blended straight into the painter's image where that is exactly what
   // the painter would do. Settling: pixels settled in a dot's colour are
   // passed over there.
-  DotSprites(QPainter& painter, bool cropped, bool direct, bool settling) : cropped_(cropped), settling_(settling) {
-    if (cropped && direct) target_ = BlendTarget(painter);
+  DotSprites(const std::optional<BlendTarget>& target, bool cropped, bool direct, bool settling)
+      : cropped_(cropped), settling_(settling) {
+    if (cropped && direct) target_ = target;
   }
 
   std::size_t DirectDots() const { return directDots_; }
   // The pixels of dots blended straight in that were passed over.
   std::size_t PassedOver() const { return passedOver_; }
 
+  // Whether a dot is blended straight in here, its pixels known.
+  bool Straight(const EllipseShape& e) const { return target_.has_value() && !Outlines(e); }
+
+  // How many full blends in a row of a dot's colour hide a pixel.
+  std::uint32_t HitsToHideOf(const EllipseShape& e) { return HitsToHide(FillColour(e)); }
+
+  // Going back through a run of dots blended straight in: whether the dot
+  // leaves no trace (its pixels hidden by those after it, or none of them
+  // in the clip); if it may, its pixels' states are moved back past it.
+  bool HiddenElseMark(const EllipseShape& e, PixelStates& states) {
+    if (!Fills(e)) return true;
+    const double margin = 2;
+    double ix = 0, iy = 0;
+    int qx = 0, qy = 0;
+    Offsets(e, margin, ix, iy, qx, qy);
+    int x0 = 0, y0 = 0;
+    const Coverage* c = Place(e, margin, ix, iy, qx, qy, x0, y0);
+    if (c == nullptr) return true;
+    const QRect& clip = states.Clip();
+    const int left = std::max(x0, clip.left()), right = std::min(x0 + c->Width - 1, clip.right());
+    const int top = std::max(y0, clip.top()), bottom = std::min(y0 + c->Height - 1, clip.bottom());
+    bool hidden = true;
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* in = c->Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c->Stride);
+      hidden &= states.Mark(in + (left - x0), left - clip.left(), y - clip.top(), right - left + 1);
+    }
+    return hidden;
+  }
+
+  // A dot blended straight in (Straight).
+  void DrawStraight(const EllipseShape& e) {
+    if (!Fills(e)) return;
+    const double margin = 2;
+    double ix = 0, iy = 0;
+    int qx = 0, qy = 0;
+    Offsets(e, margin, ix, iy, qx, qy);
+    int x0 = 0, y0 = 0;
+    if (const Coverage* c = Place(e, margin, ix, iy, qx, qy, x0, y0)) Blend(e, *c, x0, y0);
+  }
+
   void Draw(QPainter& painter, const EllipseShape& e) {
     double border = Outlines(e) ? e.BorderWidth : 0;
-    double margin = std::ceil(border) + 2;
-    double left = e.X - e.Width / 2 - margin, top = e.Y - e.Height / 2 - margin;
-    double ix = std::floor(left), iy = std::floor(top);
-    int qx = static_cast<int>(std::lround((left - ix) * kSteps));
-    int qy = static_cast<int>(std::lround((top - iy) * kSteps));
-    if (qx == kSteps) { qx = 0; ix += 1; }
-    if (qy == kSteps) { qy = 0; iy += 1; }
     if (target_ && border == 0) {
-      if (Fills(e)) Blend(e, margin, ix, iy, qx, qy);
+      DrawStraight(e);
       return;
     }
+    double margin = std::ceil(border) + 2;
+    double ix = 0, iy = 0;
+    int qx = 0, qy = 0;
+    Offsets(e, margin, ix, iy, qx, qy);
     Key key{Fills(e) ? WithOpacity(e.FillColour, e.FillOpacity).rgba() : 0u,
             border > 0 ? WithOpacity(*e.BorderColour, e.BorderOpacity).rgba() : 0u,
             border, e.Width, e.Height, qx, qy};
@@ -395,6 +729,25 @@ class DotSprites {
 
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
+
+  // v (at least 0) rounded to the nearest whole number, halves up: as
+  // std::lround does, without the call, made for every dot.
+  static int Nearest(double v) {
+    const int whole = static_cast<int>(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
+  }
+
+  // The whole pixel (ix, iy) a dot's image starts at, within its margins,
+  // and its offset from there in quarter pixels.
+  static void Offsets(const EllipseShape& e, double margin, double& ix, double& iy, int& qx, int& qy) {
+    const double left = e.X - e.Width / 2 - margin, top = e.Y - e.Height / 2 - margin;
+    ix = std::floor(left);
+    iy = std::floor(top);
+    qx = Nearest((left - ix) * kSteps);
+    qy = Nearest((top - iy) * kSteps);
+    if (qx == kSteps) { qx = 0; ix += 1; }
+    if (qy == kSteps) { qy = 0; iy += 1; }
+  }
 
   // The smallest rectangle holding every pixel of an image that is not clear.
   static QRect Drawn(const QImage& image) {
@@ -483,58 +836,17 @@ class DotSprites {
     return image;
   }
 
-  // Where a painter on an image would draw an image at whole pixels with
-  // the image's own blend (no clip but a rectangle, full opacity, source
-  // over, a mere whole-pixel translation, one image pixel to one device
-  // pixel), the dot's coverage times its colour is blended into the pixels
-  // here with the same integer arithmetic: a thousand colours then cost no
-  // images, and no dot reaches beyond its own few pixels of memory.
-  struct Target {
-    uchar* Bits = nullptr;
-    qsizetype Stride = 0;
-    int Dx = 0, Dy = 0;     // the painter's translation
-    QRect Clip;             // in the image's pixels
-  };
-
-  static std::optional<Target> BlendTarget(QPainter& p) {
-    QImage* image = PlainImageOf(p);
-    if (image == nullptr) return std::nullopt;
-    QPaintEngine* engine = p.paintEngine();
-    // From the picture to the image's pixels: the painter's translation and
-    // any offset of a widget within its window, in whole pixels.
-    const QTransform& world = p.worldTransform();
-    const QTransform& toImage = p.deviceTransform();
-    if (world.type() > QTransform::TxTranslate || toImage.type() > QTransform::TxTranslate) return std::nullopt;
-    if (toImage.dx() != std::floor(toImage.dx()) || toImage.dy() != std::floor(toImage.dy())) return std::nullopt;
-    if (std::abs(toImage.dx()) > 1e9 || std::abs(toImage.dy()) > 1e9) return std::nullopt;
-    Target target;
-    target.Dx = static_cast<int>(toImage.dx());
-    target.Dy = static_cast<int>(toImage.dy());
-    target.Clip = image->rect();
-    // Only whole-pixel rectangles: any other clip blends through coverage.
-    const QRegion system = engine->systemClip();  // in the image's pixels
-    if (!system.isEmpty()) {
-      if (system.rectCount() != 1) return std::nullopt;
-      target.Clip &= system.boundingRect();
-    }
-    if (p.hasClipping()) {
-      const QRegion region = p.clipRegion();  // in the picture's coordinates
-      if (region.rectCount() != 1 || QRectF(region.boundingRect()) != p.clipBoundingRect()) return std::nullopt;
-      target.Clip &= region.boundingRect().translated(target.Dx, target.Dy);
-    }
-    target.Bits = image->bits();
-    target.Stride = image->bytesPerLine();
-    return target;
-  }
-
   // A dot's coverage without its clear rows and columns, each row padded
   // with clear pixels to Stride, a multiple of four: a pixel blended with
   // no coverage keeps its value exactly, so that a row's last pixels go four
   // at a time with the others wherever the image reaches that far.
+  // After the last row, kCoverageSpare clear bytes, so that sixteen may be
+  // read from any pixel.
   struct Coverage {
     std::vector<std::uint8_t> Alpha;
     int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
   };
+  static constexpr std::size_t kCoverageSpare = 16;
 
   const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
     const int offset = qx * kSteps + qy;
@@ -562,6 +874,7 @@ class DotSprites {
           for (int x = drawn.left(); x <= drawn.right(); ++x) c.Alpha.push_back(static_cast<std::uint8_t>(qAlpha(line[x])));
           c.Alpha.resize(c.Alpha.size() + static_cast<std::size_t>(c.Stride - c.Width), 0);
         }
+        c.Alpha.resize(c.Alpha.size() + kCoverageSpare, 0);
       }
       found = coverage_.emplace(shape, std::move(c)).first;
     }
@@ -574,17 +887,10 @@ class DotSprites {
     return PremultipliedAsPainted(qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, AlphaOf(e.FillOpacity)));
   }
 
-  static constexpr std::uint64_t kLanes = 0x00ff00ff00ff00ffULL;
-
   // Each channel of a premultiplied pixel times a / 255, rounded as the
   // painter rounds (four channels at once, 16 bits apart).
-  static std::uint64_t Spread(QRgb c) { return (static_cast<std::uint64_t>(c) | (static_cast<std::uint64_t>(c) << 24)) & kLanes; }
-  static QRgb Scaled(std::uint64_t lanes, std::uint64_t a) {
-    std::uint64_t t = lanes * a;
-    t = (t + ((t >> 8) & kLanes) + 0x0080008000800080ULL) >> 8;
-    t &= kLanes;
-    return static_cast<QRgb>(t | (t >> 24));
-  }
+  static std::uint64_t Spread(QRgb c) { return PixelBlend::Spread(c); }
+  static QRgb Scaled(std::uint64_t lanes, std::uint64_t a) { return PixelBlend::Scaled(lanes, a); }
 
 #if defined(__SSE2__)
   // x·a / 255 in each 16-bit lane, rounded as above: x·a is at most
@@ -622,18 +928,27 @@ class DotSprites {
   }
 #endif
 
-  void Blend(const EllipseShape& e, double margin, double ix, double iy, int qx, int qy) {
+  // A dot's coverage and the image pixel its first pixel lands on (x0, y0);
+  // nullptr where it covers no pixel of the clip.
+  const Coverage* Place(const EllipseShape& e, double margin, double ix, double iy, int qx, int qy, int& x0,
+                        int& y0) {
     const Coverage& c = CoverageOf(e, margin, qx, qy);
-    if (c.Width == 0) return;
-    const Target& t = *target_;
+    if (c.Width == 0) return nullptr;
+    const BlendTarget& t = *target_;
     // Where the image's first pixel lands, tested in doubles before it is
     // made an int: a dot far off the image draws nothing.
     const double fx = ix + c.Left + t.Dx, fy = iy + c.Top + t.Dy;
     if (fx + c.Width <= t.Clip.left() || fx > t.Clip.right() || fy + c.Height <= t.Clip.top() ||
         fy > t.Clip.bottom()) {
-      return;
+      return nullptr;
     }
-    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    x0 = static_cast<int>(fx);
+    y0 = static_cast<int>(fy);
+    return &c;
+  }
+
+  void Blend(const EllipseShape& e, const Coverage& c, int x0, int y0) {
+    const BlendTarget& t = *target_;
     const int left = std::max(x0, t.Clip.left()), right = std::min(x0 + c.Width - 1, t.Clip.right());
     // The padding too, where the image has the pixels.
     [[maybe_unused]] const int padded = std::min(x0 + c.Stride - 1, t.Clip.right());
@@ -668,7 +983,7 @@ class DotSprites {
   // blended into the image. Settling: pixels equal to the colour's settled
   // pixel are left as they are.
   template <bool Settling>
-  void BlendRows(const Coverage& c, const Target& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
+  void BlendRows(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
                  int top, int bottom) {
     const std::uint64_t lanes = lastLanes_;
     [[maybe_unused]] const QRgb settled = Settling ? *lastSettled_ : 0;
@@ -701,13 +1016,8 @@ class DotSprites {
             continue;
           }
         }
-        const QRgb s = Scaled(lanes, *in);
         // Source over as the painter blends an image: s + d·(255 − αs)/255.
-        if (s >= 0xff000000u) {
-          *out = s;
-        } else if (s != 0) {
-          *out = s + Scaled(Spread(*out), 255 - qAlpha(s));
-        }
+        PixelBlend::Over(*out, lanes, *in);
       }
     }
   }
@@ -748,7 +1058,7 @@ class DotSprites {
   bool settling_;
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
-  std::optional<Target> target_;
+  std::optional<BlendTarget> target_;
   std::map<ShapeKey, Coverage> coverage_;
   // The coverage of the last size at each offset, and the last colour.
   double lastWidth_ = -1, lastHeight_ = -1;
@@ -769,6 +1079,9 @@ namespace {
 std::atomic<bool> directDotBlending{true};
 std::atomic<std::size_t> directlyBlendedDots{0};
 std::atomic<bool> passingOverSettled{true};
+std::atomic<bool> thinLinesDirect{true};
+std::atomic<bool> leavingOutHidden{true};
+std::atomic<std::size_t> leftOutShapes{0};
 std::atomic<std::size_t> passedOverPixels{0};
 
 // The program's own ways around the painter's work, each of which a test
@@ -776,6 +1089,8 @@ std::atomic<std::size_t> passedOverPixels{0};
 struct Shortcuts {
   bool DirectDots = true;  // rim-less dots blended straight into the image
   bool PassOver = true;    // pixels settled in a dot's colour passed over
+  bool ThinLines = true;   // thin lines blended straight into the image
+  bool LeaveOutHidden = true;  // shapes that leave no trace left out
 };
 
 // The rows of the image one band of a drawing is drawn on, from Top to
@@ -818,6 +1133,85 @@ struct RowBand {
   }
 };
 
+// The pieces of a drawing in order: shapes of their own (At null) and runs
+// (their style and positions).
+struct Part {
+  const ShapeBase* Shape = nullptr;
+  const std::vector<double>* At = nullptr;
+};
+
+// From this many shapes on, the shapes at the end of a drawing are looked
+// through for those that leave no trace; below it the look costs more than
+// it may save.
+constexpr std::size_t kShapesWorthLookingBack = 2000;
+// How far a line the painter strokes (a pen of at most a pixel, square
+// ends, smoothed) may reach beyond its ends, in pixels: well over what it
+// does.
+constexpr int kStrokeReach = 3;
+
+// Going back from the last piece, through the runs of dots blended straight
+// in and of thin lines at the drawing's end, which of their shapes leave no
+// trace (PixelStates): for each piece, a flag for each shape of its run
+// (none where it is empty). The look stops at the first piece whose pixels
+// are not known here.
+template <class Keep>
+std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
+                                            DotSprites& sprites, Keep&& keep, std::size_t& count) {
+  std::vector<std::vector<char>> hidden(parts.size());
+  PixelStates states(target.Clip);
+  const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    const Part& part = parts[i];
+    const ShapeBase& style = *part.Shape;
+    if (part.At == nullptr || style.Rotation != 0 || style.Scale != 1) break;
+    const std::vector<double>& at = *part.At;
+    std::vector<char>& flags = hidden[i];
+    if (const auto* first = style.As<SegmentShape>()) {
+      if (!SegmentRun::Suits(*first)) break;
+      flags.assign(at.size() / 4, 0);
+      SegmentShape line = *first;
+      const bool outlined = Outlines(line);
+      const double w = line.BorderWidth;
+      for (std::size_t k = flags.size(); k-- > 0;) {
+        const double* p = at.data() + 4 * k;
+        line.X = p[0];
+        line.Y = p[1];
+        line.X2 = p[2];
+        line.Y2 = p[3];
+        if (!outlined || !keep(line)) continue;  // drawn nowhere here
+        const double x1 = p[0] + dx, y1 = p[1] + dy, x2 = p[2] + dx, y2 = p[3] + dy;
+        // A rectangle w across and w beyond each end, or the stroker's reach.
+        const double reach =
+            straightLines && ThinLines::Suits(target.Width, target.Height, x1, y1, x2, y2, w) ? w : kStrokeReach;
+        // A line too far out to be followed ends the look: the shapes before
+        // it are drawn.
+        if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return hidden;
+        if (states.LineHiddenElseTouch(x1, y1, x2, y2, reach)) {
+          flags[k] = 1;
+          ++count;
+        }
+      }
+    } else if (const auto* oval = style.As<EllipseShape>()) {
+      if (!DotSprites::Suits(*oval) || !sprites.Straight(*oval)) break;
+      flags.assign(at.size() / 2, 0);
+      EllipseShape dot = *oval;
+      states.StartRun(sprites.HitsToHideOf(dot));
+      for (std::size_t k = flags.size(); k-- > 0;) {
+        dot.X = at[2 * k];
+        dot.Y = at[2 * k + 1];
+        if (!keep(dot)) continue;
+        if (sprites.HiddenElseMark(dot, states)) {
+          flags[k] = 1;
+          ++count;
+        }
+      }
+    } else {
+      break;
+    }
+  }
+  return hidden;
+}
+
 // Returns how many dots were blended straight into the painter's image.
 // With a band, only the shapes that may reach its rows are drawn.
 std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
@@ -831,10 +1225,13 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
                       painter.paintEngine()->type() == QPaintEngine::Raster &&
                       painter.worldTransform().type() <= QTransform::TxTranslate;
   const QTransform& placed = painter.worldTransform();
-  DotSprites sprites(painter, raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy()),
-                     ways.DirectDots, ways.PassOver);
-  SegmentRun segments(painter, style, band != nullptr);
-  drawing.ForEachShape([&](const ShapeBase& s) {
+  const bool cropped = raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy());
+  const std::optional<BlendTarget> direct =
+      cropped && (ways.DirectDots || ways.ThinLines || ways.LeaveOutHidden) ? BlendTargetOf(painter) : std::nullopt;
+  DotSprites sprites(direct, cropped, ways.DirectDots, ways.PassOver);
+  SegmentRun segments(painter, style, band != nullptr, ways.ThinLines ? direct : std::nullopt);
+  const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
+  const auto draw = [&](const ShapeBase& s) {
     if (!s.IsFinite()) return;
     bool turned = s.Rotation != 0 || s.Scale != 1;
     if (raster && !turned && s.Kind() == ShapeKind::Segment && SegmentRun::Suits(*s.As<SegmentShape>())) {
@@ -877,11 +1274,69 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
       painter.restore();
       style.Forget();
     }
-  }, [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); });
+  };
+  std::vector<Part> parts;
+  drawing.ForEachPiece([&](const ShapeBase& s) { parts.push_back({&s, nullptr}); },
+                       [&](const ShapeBase& s, const std::vector<double>& at, std::size_t) {
+                         parts.push_back({&s, &at});
+                       });
+  std::size_t leftOut = 0;
+  std::vector<std::vector<char>> hidden;
+  if (ways.LeaveOutHidden && raster && direct && drawing.ShapeCount() >= kShapesWorthLookingBack) {
+    hidden = HiddenShapes(parts, *direct, ways.ThinLines, sprites, keep, leftOut);
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Part& part = parts[i];
+    if (part.At == nullptr) {
+      if (keep(*part.Shape)) draw(*part.Shape);
+      continue;
+    }
+    const std::vector<char>* flags = i < hidden.size() && !hidden[i].empty() ? &hidden[i] : nullptr;
+    // Each shape of the run in turn, as one object moved from place to place.
+    const std::vector<double>& at = *part.At;
+    // A run's positions are finite (a drawing keeps no others), and what
+    // decides how its shapes are drawn is its style's: thin lines and dots
+    // blended straight in go to their drawing at once.
+    const ShapeBase& runStyle = *part.Shape;
+    const bool plain = raster && runStyle.Rotation == 0 && runStyle.Scale == 1 && runStyle.IsFinite();
+    if (const auto* first = runStyle.As<SegmentShape>()) {
+      SegmentShape line = *first;
+      const bool thin = plain && SegmentRun::Suits(line);
+      for (std::size_t k = 0; 4 * k + 3 < at.size(); ++k) {
+        if (flags != nullptr && (*flags)[k] != 0) continue;
+        line.X = at[4 * k];
+        line.Y = at[4 * k + 1];
+        line.X2 = at[4 * k + 2];
+        line.Y2 = at[4 * k + 3];
+        if (!keep(line)) continue;
+        if (thin) {
+          segments.Add(line);
+        } else {
+          draw(line);
+        }
+      }
+    } else if (const auto* oval = runStyle.As<EllipseShape>()) {
+      EllipseShape dot = *oval;
+      const bool straight = plain && DotSprites::Suits(dot) && sprites.Straight(dot);
+      if (straight) segments.Flush();
+      for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
+        if (flags != nullptr && (*flags)[k] != 0) continue;
+        dot.X = at[2 * k];
+        dot.Y = at[2 * k + 1];
+        if (!keep(dot)) continue;
+        if (straight) {
+          sprites.DrawStraight(dot);
+        } else {
+          draw(dot);
+        }
+      }
+    }
+  }
   segments.Flush();
   painter.restore();
   directlyBlendedDots += sprites.DirectDots();
   passedOverPixels += sprites.PassedOver();
+  leftOutShapes += leftOut;
   return sprites.DirectDots();
 }
 
@@ -1171,8 +1626,14 @@ int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double
 }  // namespace
 
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
-  DrawVector(painter, drawing, x, y, Shortcuts{directDotBlending, passingOverSettled}, 0);
+  DrawVector(painter, drawing, x, y, Shortcuts{directDotBlending, passingOverSettled, thinLinesDirect, leavingOutHidden}, 0);
 }
+
+void SetThinLinesDrawnDirectly(bool on) { thinLinesDirect = on; }
+
+void SetLeavingOutHiddenShapes(bool on) { leavingOutHidden = on; }
+
+std::size_t LeftOutShapes() { return leftOutShapes; }
 
 void SetDirectDotBlending(bool on) { directDotBlending = on; }
 
@@ -1212,7 +1673,7 @@ DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& c
         painter.setClipRect(box.toRect());
       }
     }
-    const Shortcuts ways{direct, canvas.PassOver};
+    const Shortcuts ways{direct, canvas.PassOver, thinLinesDirect, leavingOutHidden};
     const std::size_t passedBefore = passedOverPixels;
     if (canvas.Bands > 0) {
       const std::size_t before = directlyBlendedDots;
@@ -1245,7 +1706,7 @@ DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, boo
     void paintEvent(QPaintEvent*) override {
       QPainter painter(this);
       painter.fillRect(rect(), Qt::white);
-      count_ += DrawShapes(painter, drawing_, 0, 0, Shortcuts{direct_, passingOverSettled});
+      count_ += DrawShapes(painter, drawing_, 0, 0, Shortcuts{direct_, passingOverSettled, thinLinesDirect, leavingOutHidden});
     }
 
    private:

@@ -1,0 +1,191 @@
+// Shapes at the end of a large drawing that leave no trace are left out:
+// those whose every pixel later dots cover fully, in one colour, often
+// enough in a row that the pixel ends the same whatever lay under them.
+// The picture is the same to the last bit as with every shape drawn.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draws.h"
+#include "platform/qt/dotblend.h"
+#include "platform/vectorpicture.h"
+
+namespace {
+
+using Platform::DotCanvas;
+using Platform::EllipseShape;
+using Platform::Rgb;
+using Platform::SegmentShape;
+using Platform::VectorDrawing;
+
+SegmentShape LineStyle(Rgb colour, double opacity, double width = 1) {
+  SegmentShape line;
+  line.BorderColour = colour;
+  line.BorderOpacity = opacity;
+  line.BorderWidth = width;
+  return line;
+}
+
+EllipseShape DotStyle(Rgb colour, double opacity, double size) {
+  EllipseShape dot;
+  dot.Width = dot.Height = size;
+  dot.FillColour = colour;
+  dot.FillOpacity = opacity;
+  return dot;
+}
+
+// n points across the picture, a random walk or noise.
+void Points(int n, int width, int height, bool noise, std::uint32_t seed, std::vector<double>& x,
+            std::vector<double>& y) {
+  platform_test::Draws r;
+  r.state = seed;
+  double walk = height / 2.0;
+  for (int i = 0; i < n; ++i) {
+    x.push_back(2 + (width - 4.0) * i / n);
+    walk += (r.Below(1001) - 500) / 1000.0;
+    walk = std::min(std::max(walk, 3.0), height - 3.0);
+    y.push_back(noise ? 2 + r.Below((height - 4) * 8) / 8.0 : walk);
+  }
+}
+
+DotCanvas WhiteCanvas(int width, int height) {
+  DotCanvas canvas;
+  canvas.Width = width;
+  canvas.Height = height;
+  canvas.Opaque = true;
+  canvas.Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xffffffffu);
+  return canvas;
+}
+
+struct Drawn {
+  std::vector<std::uint32_t> Pixels;
+  std::size_t LeftOut = 0;
+};
+
+Drawn Draw(const VectorDrawing& d, const DotCanvas& canvas, bool leaveOut) {
+  Platform::SetLeavingOutHiddenShapes(leaveOut);
+  const std::size_t before = Platform::LeftOutShapes();
+  Drawn drawn;
+  drawn.Pixels = Platform::DrawOnDotCanvas(d, canvas, true).Pixels;
+  drawn.LeftOut = Platform::LeftOutShapes() - before;
+  Platform::SetLeavingOutHiddenShapes(true);
+  return drawn;
+}
+
+// Plots of thousands of points: a wandering series, noise (whose pieces
+// reach across the plot), a dozen series in colours of their own, opaque
+// dots, and pieces half a pixel wide; on white and on a ground of every
+// kind of pixel, in one pass and in bands.
+TEST(HiddenShapes, ShapesLeftOutChangeNoPixel) {
+  const int w = 160, h = 90;
+  struct PlotCase {
+    const char* What;
+    bool Noise;
+    int Series;
+    double Opacity;
+    double LineWidth;
+    bool LeavesOut;  // whether shapes are left out
+  };
+  const PlotCase cases[] = {
+      {"a wandering series", false, 1, 80, 1, true},
+      {"noise", true, 1, 80, 1, true},
+      {"a dozen series in colours", false, 12, 80, 1, true},
+      {"opaque dots", true, 1, 100, 1, true},
+      {"pieces half a pixel wide", false, 1, 80, 0.5, true},
+      // A dot this faint never sends every pixel to one value.
+      {"faint dots", false, 1, 3, 1, false},
+  };
+  for (const PlotCase& c : cases) {
+    VectorDrawing d(w, h);
+    for (int s = 0; s < c.Series; ++s) {
+      std::vector<double> x, y;
+      Points(6000 / c.Series, w, h, c.Noise, 7u + static_cast<std::uint32_t>(s), x, y);
+      std::vector<double> at;
+      for (std::size_t i = 0; i + 1 < x.size(); ++i) at.insert(at.end(), {x[i], y[i], x[i + 1], y[i + 1]});
+      d.AppendLines(LineStyle(Rgb(102, 102, 102), 80, c.LineWidth), at);
+      at.clear();
+      for (std::size_t i = 0; i < x.size(); ++i) at.insert(at.end(), {x[i], y[i]});
+      const Rgb colour(static_cast<std::uint8_t>(s * 20), static_cast<std::uint8_t>(200 - s * 15), 40);
+      d.AppendOvals(DotStyle(colour, c.Opacity, 6), at);
+    }
+    for (const bool ground : {false, true}) {
+      DotCanvas canvas = ground ? platform_test::GroundCanvas(w, h) : WhiteCanvas(w, h);
+      for (int bands : {0, 4}) {
+        canvas.Bands = bands;
+        const std::string what = std::string(c.What) + (ground ? " on a ground" : " on white") + ", " +
+                                 std::to_string(bands) + " bands";
+        const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
+        EXPECT_EQ(every.LeftOut, 0u) << what;
+        // (A band also leaves out the shapes near it that miss its rows.)
+        if (c.LeavesOut) {
+          EXPECT_GT(some.LeftOut, 10u) << what;
+        } else if (bands == 0) {
+          EXPECT_EQ(some.LeftOut, 0u) << what;
+        }
+        ASSERT_EQ(every.Pixels.size(), some.Pixels.size()) << what;
+        std::size_t differing = 0, first = 0;
+        for (std::size_t i = 0; i < every.Pixels.size(); ++i) {
+          if (every.Pixels[i] != some.Pixels[i] && differing++ == 0) first = i;
+        }
+        EXPECT_EQ(differing, 0u) << what << ": first at (" << first % w << ", " << first / w << ")";
+      }
+    }
+  }
+}
+
+// A short line under dots at one place, their middles covering it fully:
+// black at 80 % sends every pixel to one value in four full blends in a
+// row, so the line is left out under four such dots and not under three,
+// nor where a dot that only grazes it, or one of another colour, comes
+// between.
+TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
+  const int w = 60, h = 40;
+  const Rgb black(0, 0, 0), white(255, 255, 255);
+  struct DotAt {
+    double X;
+    Rgb Colour;
+  };
+  const DotAt over{30, black}, grazing{37, black}, whiteOver{30, white};
+  struct SpotCase {
+    const char* What;
+    std::vector<DotAt> Dots;
+    std::size_t LeftOut;
+  };
+  const SpotCase cases[] = {
+      {"four over it", {over, over, over, over}, 1},
+      {"three over it", {over, over, over}, 0},
+      {"two, one grazing it, two", {over, over, grazing, over, over}, 0},
+      {"one grazing it, then four", {grazing, over, over, over, over}, 1},
+      {"black and white in turn", {over, whiteOver, over, whiteOver, over, whiteOver, over, whiteOver}, 0},
+  };
+  for (const SpotCase& c : cases) {
+    VectorDrawing d(w, h);
+    // Enough shapes first, at the far corner, for the drawing to be looked
+    // through; none of them is hidden.
+    std::vector<double> corner;
+    for (int i = 0; i < 2000; ++i) corner.insert(corner.end(), {4, 4});
+    d.AppendOvals(DotStyle(Rgb(200, 30, 30), 50, 4), corner);
+    SegmentShape line = LineStyle(Rgb(102, 102, 102), 80);
+    line.X = 29.8;
+    line.Y = 20;
+    line.X2 = 30.2;
+    line.Y2 = 20.3;
+    d.Append(line);
+    for (const DotAt& dot : c.Dots) {
+      EllipseShape e = DotStyle(dot.Colour, 80, 12);
+      e.X = dot.X;
+      e.Y = 20;
+      d.Append(e);
+    }
+    const DotCanvas canvas = WhiteCanvas(w, h);
+    const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
+    EXPECT_EQ(some.LeftOut, c.LeftOut) << c.What;
+    EXPECT_EQ(every.Pixels, some.Pixels) << c.What;
+  }
+}
+
+}  // namespace
