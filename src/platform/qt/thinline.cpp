@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/qt/pixelblend.h"
 
@@ -20,9 +19,9 @@ constexpr std::size_t kFewCells = 16;
 constexpr double kLongest = 8;
 
 // An edge of the line's rectangle, top to bottom, and whether it ran down
-// (+1) or up (−1) around the rectangle.
-// Left without initial values: arrays of them are made for every line and
-// every row, and each is set before it is read.
+// (+1) or up (−1) around the rectangle. Left without initial values (as is
+// Piece): arrays of them are made for every line and every row, and each
+// is set before it is read.
 struct Edge {
   double X0, Y0, X1, Y1, Slope;  // Slope: x per y
   double Sign;
