@@ -308,8 +308,9 @@ std::optional<BlendTarget> BlendTargetOf(QPainter& p) {
 // alike: the engine's work after each line of a call (a look at its threads
 // under a lock) would have the threads wait on each other. A line that
 // starts where it ends is drawn alone there: as a figure it would be a
-// closed one. On an image drawn on plainly, lines near it are not handed
-// over at all but blended straight in (ThinLines), in their turn.
+// closed one. On an image drawn on plainly, short lines on or near it are
+// not handed over at all but blended straight in (ThinLines), in their
+// turn.
 class SegmentRun {
  public:
   SegmentRun(QPainter& painter, StyleCache& style, bool asFigure, const std::optional<BlendTarget>& direct)
