@@ -440,8 +440,12 @@ class PixelStates {
         states_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()) + kSpare, 0),
         tilesAcross_((clip.width() + kTile - 1) / kTile),
         shownInTile_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
-    for (int y = 0; y < clip.height(); ++y) {
-      for (int x = 0; x < clip.width(); ++x) ++shownInTile_[Tile(x, y)];
+    // Every pixel is shown at first: a tile holds kTile x kTile of them, less
+    // at the clip's right and bottom edges.
+    for (std::size_t i = 0; i < shownInTile_.size(); ++i) {
+      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
+      shownInTile_[i] = static_cast<std::uint8_t>(std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y));
     }
   }
 
