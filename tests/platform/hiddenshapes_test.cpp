@@ -141,50 +141,53 @@ TEST(HiddenShapes, ShapesLeftOutChangeNoPixel) {
 // black at 80 % sends every pixel to one value in four full blends in a
 // row, so the line is left out under four such dots and not under three,
 // nor where a dot that only grazes it, or one of another colour, comes
-// between.
+// between. Large dots and small ones (whose rows are looked at two at a
+// time).
 TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
-  const int w = 60, h = 40;
-  const Rgb black(0, 0, 0), white(255, 255, 255);
-  struct DotAt {
-    double X;
-    Rgb Colour;
-  };
-  const DotAt over{30, black}, grazing{37, black}, whiteOver{30, white};
-  struct SpotCase {
-    const char* What;
-    std::vector<DotAt> Dots;
-    std::size_t LeftOut;
-  };
-  const SpotCase cases[] = {
-      {"four over it", {over, over, over, over}, 1},
-      {"three over it", {over, over, over}, 0},
-      {"two, one grazing it, two", {over, over, grazing, over, over}, 0},
-      {"one grazing it, then four", {grazing, over, over, over, over}, 1},
-      {"black and white in turn", {over, whiteOver, over, whiteOver, over, whiteOver, over, whiteOver}, 0},
-  };
-  for (const SpotCase& c : cases) {
-    VectorDrawing d(w, h);
-    // Enough shapes first, at the far corner, for the drawing to be looked
-    // through; none of them is hidden.
-    std::vector<double> corner;
-    for (int i = 0; i < 2000; ++i) corner.insert(corner.end(), {4, 4});
-    d.AppendOvals(DotStyle(Rgb(200, 30, 30), 50, 4), corner);
-    SegmentShape line = LineStyle(Rgb(102, 102, 102), 80);
-    line.X = 29.8;
-    line.Y = 20;
-    line.X2 = 30.2;
-    line.Y2 = 20.3;
-    d.Append(line);
-    for (const DotAt& dot : c.Dots) {
-      EllipseShape e = DotStyle(dot.Colour, 80, 12);
-      e.X = dot.X;
-      e.Y = 20;
-      d.Append(e);
+  for (const double size : {12.0, 6.0}) {
+    const int w = 60, h = 40;
+    const Rgb black(0, 0, 0), white(255, 255, 255);
+    struct DotAt {
+      double X;
+      Rgb Colour;
+    };
+    const DotAt over{30, black}, grazing{30 + size / 2 + 1, black}, whiteOver{30, white};
+    struct SpotCase {
+      const char* What;
+      std::vector<DotAt> Dots;
+      std::size_t LeftOut;
+    };
+    const SpotCase cases[] = {
+        {"four over it", {over, over, over, over}, 1},
+        {"three over it", {over, over, over}, 0},
+        {"two, one grazing it, two", {over, over, grazing, over, over}, 0},
+        {"one grazing it, then four", {grazing, over, over, over, over}, 1},
+        {"black and white in turn", {over, whiteOver, over, whiteOver, over, whiteOver, over, whiteOver}, 0},
+    };
+    for (const SpotCase& c : cases) {
+      VectorDrawing d(w, h);
+      // Enough shapes first, at the far corner, for the drawing to be looked
+      // through; none of them is hidden.
+      std::vector<double> corner;
+      for (int i = 0; i < 2000; ++i) corner.insert(corner.end(), {4, 4});
+      d.AppendOvals(DotStyle(Rgb(200, 30, 30), 50, 4), corner);
+      SegmentShape line = LineStyle(Rgb(102, 102, 102), 80);
+      line.X = 29.8;
+      line.Y = 20;
+      line.X2 = 30.2;
+      line.Y2 = 20.3;
+      d.Append(line);
+      for (const DotAt& dot : c.Dots) {
+        EllipseShape e = DotStyle(dot.Colour, 80, size);
+        e.X = dot.X;
+        e.Y = 20;
+        d.Append(e);
+      }
+      const DotCanvas canvas = WhiteCanvas(w, h);
+      const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
+      EXPECT_EQ(some.LeftOut, c.LeftOut) << c.What << ", dots of " << size;
+      EXPECT_EQ(every.Pixels, some.Pixels) << c.What << ", dots of " << size;
     }
-    const DotCanvas canvas = WhiteCanvas(w, h);
-    const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
-    EXPECT_EQ(some.LeftOut, c.LeftOut) << c.What;
-    EXPECT_EQ(every.Pixels, some.Pixels) << c.What;
   }
 }
 

@@ -253,6 +253,37 @@ TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
 
 }  // namespace
 
+// Dots of a run that land one after another at one place (the same pixel
+// and quarter-pixel offset) are blended together, each pixel as many times
+// over as there are dots: the pixels are those of each dot drawn in its
+// turn, and those the painter draws. Small dots and large ones, faint and
+// strong, some a hair apart.
+TEST(RenderVectorDots, DotsOneAfterAnotherAtOnePlaceDrawAsEachInItsTurn) {
+  const int w = 60, h = 40;
+  VectorDrawing packed(w, h), single(w, h);
+  Draws r;
+  for (int place = 0; place < 150; ++place) {
+    EllipseShape dot;
+    dot.X = r.Below(w * 4) / 4.0;
+    dot.Y = r.Below(h * 4) / 4.0;
+    dot.Width = dot.Height = place % 4 == 0 ? 12 : 6;
+    dot.FillColour = Rgb(30, 60, 200);
+    dot.FillOpacity = place % 3 == 0 ? 25 : 80;
+    const int times = 1 + static_cast<int>(r.Below(6));
+    for (int k = 0; k < times; ++k) {
+      EllipseShape again = dot;
+      again.X += r.Below(3) * 0.02;
+      packed.Append(again);
+      single.Append(std::make_unique<EllipseShape>(again));
+    }
+  }
+  const DotCanvas canvas = GroundCanvas(w, h);
+  const auto oneByOne = Platform::DrawOnDotCanvas(single, canvas, true);
+  EXPECT_GT(oneByOne.DirectDots, 300u);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, oneByOne.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, false).Pixels, oneByOne.Pixels);
+}
+
 // Lines and ovals appended by value are kept packed where they differ only
 // in position: the picture must draw exactly as the same shapes appended one
 // object each (also after an earlier group of shapes was dropped), and read

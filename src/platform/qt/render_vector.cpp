@@ -496,6 +496,28 @@ class PixelStates {
     };
     const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
     bool shown = false;
+#if defined(__SSE2__)
+    // A line of at most a pixel either way (the piece of a curve between two
+    // of a million points) looks at the rectangle around it, every row of it
+    // sixteen pixels at a time, without the tiles: a few more pixels than
+    // row by row, for much less arithmetic.
+    if (y2 - y1 <= 1 && std::abs(x2 - x1) <= 1 && reach <= 4) {
+      const int left = std::max(static_cast<int>(std::floor(std::min(x1, x2) - reach)), clip_.left()) - clip_.left();
+      const int right = std::min(static_cast<int>(std::floor(std::max(x1, x2) + reach)), clip_.right()) - clip_.left();
+      if (right < left) return true;
+      const __m128i hiddenState = _mm_set1_epi8(-1), fresh = _mm_set1_epi8(static_cast<char>(touched));
+      const __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(right - left + 1)), Counting());
+      for (int y = top; y <= bottom; ++y) {
+        auto* at = reinterpret_cast<__m128i*>(Row(y) + left);
+        const __m128i state = _mm_loadu_si128(at);
+        const __m128i open = _mm_andnot_si128(_mm_cmpeq_epi8(state, hiddenState), lanes);
+        if (_mm_movemask_epi8(open) == 0) continue;
+        shown = true;
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(open, fresh), _mm_andnot_si128(open, state)));
+      }
+      return !shown;
+    }
+#endif
     for (int y = top; y <= bottom;) {
       const int tileRow = (y - clip_.top()) / kTile;
       const int last = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
@@ -520,14 +542,16 @@ class PixelStates {
     return !shown;
   }
 
-  // A row of n pixels of a dot of the run, from pixel (x0, y0) counted from
-  // the clip's top left, at these coverages: full ones counted, others
-  // touched, clear ones left. Returns whether all those covered were hidden
-  // already. Sixteen coverages may be read (a dot's are followed by that
-  // many clear ones) and sixteen states read and written back: past n
-  // (beyond the clip's right edge, the next row's, or the room after the
-  // last) they are written back unchanged.
-  bool Mark(const std::uint8_t* coverage, int x0, int y0, int n) {
+  // A row of n pixels of a dot of the run, drawn `times` over at one place,
+  // from pixel (x0, y0) counted from the clip's top left, at these
+  // coverages: full ones counted, others touched, clear ones left. Returns
+  // whether all those covered were hidden already. Sixteen coverages may be
+  // read (a dot's are followed by that many clear ones) and sixteen states
+  // read and written back: past n (beyond the clip's right edge, the next
+  // row's, or the room after the last) they are written back unchanged.
+  bool Mark(const std::uint8_t* coverage, int x0, int y0, int n, std::uint32_t times) {
+    // Past kMostHits + 1 more blends in a row, any count is enough.
+    times = std::min(times, kMostHits + 1);
     std::uint8_t* states = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
                            static_cast<std::size_t>(x0);
     // A colour that never hides a pixel only breaks others' runs.
@@ -542,15 +566,8 @@ class PixelStates {
       const __m128i state = _mm_loadu_si128(at);
       // Covered and not yet hidden: these lanes change.
       const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
-      const __m128i fresh = _mm_set1_epi8(static_cast<char>(touched));
-      const __m128i same = _mm_cmpeq_epi8(_mm_and_si128(state, _mm_set1_epi8(static_cast<char>(0xf0))), fresh);
-      const __m128i count = _mm_add_epi8(_mm_and_si128(same, _mm_and_si128(state, _mm_set1_epi8(15))), _mm_set1_epi8(1));
-      const __m128i enough = _mm_cmpgt_epi8(count, _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(hits_, 16) - 1)));
-      const __m128i counted = _mm_or_si128(enough, _mm_or_si128(fresh, count));
-      const __m128i isFull = counts ? _mm_cmpeq_epi8(a, all) : zero;
-      const __m128i next = _mm_or_si128(_mm_and_si128(isFull, counted), _mm_andnot_si128(isFull, fresh));
-      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(changes, next), _mm_andnot_si128(changes, state)));
-      const auto newly = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(changes, _mm_cmpeq_epi8(next, all))));
+      unsigned newly = 0;
+      _mm_storeu_si128(at, Next(state, a, changes, times, newly));
       if (newly != 0) Hid(x0, y0, newly);
       return _mm_movemask_epi8(changes) == 0;
     }
@@ -561,7 +578,7 @@ class PixelStates {
       if (coverage[x] == 0 || state == kHidden) continue;
       hidden = false;
       if (coverage[x] == 255 && counts) {
-        const std::uint32_t count = (state & 0xf0) == touched ? std::min(kMostHits, (state & 15u) + 1) : 1;
+        const std::uint32_t count = std::min(kMostHits + 1, ((state & 0xf0) == touched ? state & 15u : 0) + times);
         state = count >= hits_ ? kHidden : static_cast<std::uint8_t>(touched | count);
         if (state == kHidden) Hid(x0 + x, y0, 1);
       } else {
@@ -571,8 +588,60 @@ class PixelStates {
     return hidden;
   }
 
+#if defined(__SSE2__)
+  // Two rows of n (at most 8) pixels of a small dot, its coverages `stride`
+  // apart, from (x0, y0) and the pixel below it (only the first row where
+  // `two` is false), as Mark.
+  bool MarkTwo(const std::uint8_t* coverage, int stride, int x0, int y0, int n, bool two, std::uint32_t times) {
+    times = std::min(times, kMostHits + 1);
+    std::uint8_t* first = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
+                          static_cast<std::size_t>(x0);
+    std::uint8_t* second = first + clip_.width();
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+    __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)),
+                                   _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7));
+    __m128i state = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
+    __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage));
+    if (two) {
+      state = _mm_unpacklo_epi64(state, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+      a = _mm_unpacklo_epi64(a, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + stride)));
+    } else {
+      lanes = _mm_unpacklo_epi64(lanes, zero);
+    }
+    a = _mm_and_si128(a, lanes);
+    const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
+    if (_mm_movemask_epi8(changes) == 0) return true;
+    unsigned newly = 0;
+    const __m128i merged = Next(state, a, changes, times, newly);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(first), merged);
+    if (two) _mm_storel_epi64(reinterpret_cast<__m128i*>(second), _mm_unpackhi_epi64(merged, merged));
+    if ((newly & 0xffu) != 0) Hid(x0, y0, newly & 0xffu);
+    if ((newly >> 8) != 0) Hid(x0, y0 + 1, newly >> 8);
+    return false;
+  }
+#endif
+
  private:
 #if defined(__SSE2__)
+  // Sixteen states after a dot's blends at coverages `a`, `times` over, in
+  // the lanes that `changes` (covered, not yet hidden): full coverage
+  // counted, any other touched; `newly`, a bit for each lane hidden now.
+  __m128i Next(__m128i state, __m128i a, __m128i changes, std::uint32_t times, unsigned& newly) const {
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+    // A colour that never hides a pixel only breaks others' runs.
+    const bool counts = hits_ <= kMostHits;
+    const __m128i fresh = _mm_set1_epi8(static_cast<char>(run_ << 4));
+    const __m128i same = _mm_cmpeq_epi8(_mm_and_si128(state, _mm_set1_epi8(static_cast<char>(0xf0))), fresh);
+    const __m128i count = _mm_add_epi8(_mm_and_si128(same, _mm_and_si128(state, _mm_set1_epi8(15))),
+                                       _mm_set1_epi8(static_cast<char>(times)));
+    const __m128i enough = _mm_cmpgt_epi8(count, _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(hits_, 16) - 1)));
+    const __m128i counted = _mm_or_si128(enough, _mm_or_si128(fresh, count));
+    const __m128i isFull = counts ? _mm_cmpeq_epi8(a, all) : zero;
+    const __m128i next = _mm_or_si128(_mm_and_si128(isFull, counted), _mm_andnot_si128(isFull, fresh));
+    newly = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(changes, _mm_cmpeq_epi8(next, all))));
+    return _mm_or_si128(_mm_and_si128(changes, next), _mm_andnot_si128(changes, state));
+  }
+
   // 0, 1, ..., 15 in the sixteen byte lanes.
   static __m128i Counting() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
 #endif
@@ -666,6 +735,42 @@ class DotSprites {
     if (cropped && direct) target_ = target;
   }
 
+  // A dot's coverage without its clear rows and columns, each row padded
+  // with clear pixels to Stride, a multiple of four: a pixel blended with
+  // no coverage keeps its value exactly, so that a row's last pixels go four
+  // at a time with the others wherever the image reaches that far.
+  // After the last row, kCoverageSpare clear bytes, so that sixteen may be
+  // read from any pixel.
+  struct Coverage {
+    std::vector<std::uint8_t> Alpha;
+    int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
+  };
+  static constexpr std::size_t kCoverageSpare = 16;
+
+  // Where dots blended straight in land, one after another at one place
+  // (`Times` of them): their coverage and the image pixel its first pixel
+  // lands on; no coverage where they draw nothing in the clip. A run of a
+  // million points at a plot's resolution has many such repeats.
+  struct Placed {
+    const Coverage* C = nullptr;
+    int X0 = 0, Y0 = 0;
+    std::uint32_t Times = 0;
+    bool SamePlace(const Placed& p) const { return C == p.C && X0 == p.X0 && Y0 == p.Y0; }
+  };
+
+  // Where a dot blended straight in lands.
+  Placed PlaceOf(const EllipseShape& e) {
+    Placed p;
+    if (!Fills(e)) return p;
+    const double margin = 2;
+    double ix = 0, iy = 0;
+    int qx = 0, qy = 0;
+    Offsets(e, margin, ix, iy, qx, qy);
+    p.C = Place(e, margin, ix, iy, qx, qy, p.X0, p.Y0);
+    p.Times = 1;
+    return p;
+  }
+
   std::size_t DirectDots() const { return directDots_; }
   // The pixels of dots blended straight in that were passed over.
   std::size_t PassedOver() const { return passedOver_; }
@@ -676,28 +781,40 @@ class DotSprites {
   // How many full blends in a row of a dot's colour hide a pixel.
   std::uint32_t HitsToHideOf(const EllipseShape& e) { return HitsToHide(FillColour(e)); }
 
-  // Going back through a run of dots blended straight in: whether the dot
-  // leaves no trace (its pixels hidden by those after it, or none of them
-  // in the clip); if it may, its pixels' states are moved back past it.
-  bool HiddenElseMark(const EllipseShape& e, PixelStates& states) {
-    if (!Fills(e)) return true;
-    const double margin = 2;
-    double ix = 0, iy = 0;
-    int qx = 0, qy = 0;
-    Offsets(e, margin, ix, iy, qx, qy);
-    int x0 = 0, y0 = 0;
-    const Coverage* c = Place(e, margin, ix, iy, qx, qy, x0, y0);
-    if (c == nullptr) return true;
+  // Going back through a run of dots blended straight in, dots at one
+  // place (with a coverage): whether the last of them (going back) leaves
+  // no trace, its pixels hidden by those after it; if it may, its pixels'
+  // states are moved back past them all.
+  bool HiddenElseMark(const Placed& placed, PixelStates& states) {
+    const Coverage* c = placed.C;
+    const int x0 = placed.X0, y0 = placed.Y0;
+    const std::uint32_t times = placed.Times;
     const QRect& clip = states.Clip();
     const int left = std::max(x0, clip.left()), right = std::min(x0 + c->Width - 1, clip.right());
     const int top = std::max(y0, clip.top()), bottom = std::min(y0 + c->Height - 1, clip.bottom());
     bool hidden = true;
+    const auto rowOf = [&](int y) {
+      return c->Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c->Stride) +
+             static_cast<std::size_t>(left - x0);
+    };
+#if defined(__SSE2__)
+    if (c->Stride <= 8) {
+      // A small dot's rows two at a time.
+      for (int y = top; y <= bottom; y += 2) {
+        hidden &=
+            states.MarkTwo(rowOf(y), c->Stride, left - clip.left(), y - clip.top(), right - left + 1, y < bottom, times);
+      }
+      return hidden;
+    }
+#endif
     for (int y = top; y <= bottom; ++y) {
-      const std::uint8_t* in = c->Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c->Stride);
-      hidden &= states.Mark(in + (left - x0), left - clip.left(), y - clip.top(), right - left + 1);
+      hidden &= states.Mark(rowOf(y), left - clip.left(), y - clip.top(), right - left + 1, times);
     }
     return hidden;
   }
+
+  // Dots of a style blended straight in at their place (with a coverage).
+  void DrawPlaced(const EllipseShape& e, const Placed& placed) { Blend(e, *placed.C, placed.X0, placed.Y0, placed.Times); }
 
   // A dot blended straight in (Straight).
   void DrawStraight(const EllipseShape& e) {
@@ -841,18 +958,6 @@ class DotSprites {
     return image;
   }
 
-  // A dot's coverage without its clear rows and columns, each row padded
-  // with clear pixels to Stride, a multiple of four: a pixel blended with
-  // no coverage keeps its value exactly, so that a row's last pixels go four
-  // at a time with the others wherever the image reaches that far.
-  // After the last row, kCoverageSpare clear bytes, so that sixteen may be
-  // read from any pixel.
-  struct Coverage {
-    std::vector<std::uint8_t> Alpha;
-    int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
-  };
-  static constexpr std::size_t kCoverageSpare = 16;
-
   const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
     const int offset = qx * kSteps + qy;
     if (e.Width != lastWidth_ || e.Height != lastHeight_) {
@@ -952,7 +1057,8 @@ class DotSprites {
     return &c;
   }
 
-  void Blend(const EllipseShape& e, const Coverage& c, int x0, int y0) {
+  // A dot's coverage blended `times` over at one place.
+  void Blend(const EllipseShape& e, const Coverage& c, int x0, int y0, std::uint32_t times = 1) {
     const BlendTarget& t = *target_;
     const int left = std::max(x0, t.Clip.left()), right = std::min(x0 + c.Width - 1, t.Clip.right());
     // The padding too, where the image has the pixels.
@@ -977,19 +1083,19 @@ class DotSprites {
       hasColour_ = true;
     }
     if (lastSettled_) {
-      BlendRows<true>(c, t, x0, y0, left, right, padded, top, bottom);
+      BlendRows<true>(c, t, x0, y0, left, right, padded, top, bottom, times);
     } else {
-      BlendRows<false>(c, t, x0, y0, left, right, padded, top, bottom);
+      BlendRows<false>(c, t, x0, y0, left, right, padded, top, bottom, times);
     }
-    ++directDots_;
+    directDots_ += times;
   }
 
   // The rows of a dot's coverage from top to bottom (within the clip)
-  // blended into the image. Settling: pixels equal to the colour's settled
-  // pixel are left as they are.
+  // blended into the image, each pixel `times` over. Settling: pixels equal
+  // to the colour's settled pixel are left as they are (and stay so).
   template <bool Settling>
   void BlendRows(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
-                 int top, int bottom) {
+                 int top, int bottom, std::uint32_t times) {
     const std::uint64_t lanes = lastLanes_;
     [[maybe_unused]] const QRgb settled = Settling ? *lastSettled_ : 0;
 #if defined(__SSE2__)
@@ -1010,7 +1116,7 @@ class DotSprites {
             continue;
           }
         }
-        BlendFour(colour, in, out);
+        for (std::uint32_t k = 0; k < times; ++k) BlendFour(colour, in, out);
       }
 #endif
       for (; x <= right; ++x, ++in, ++out) {
@@ -1022,7 +1128,7 @@ class DotSprites {
           }
         }
         // Source over as the painter blends an image: s + d·(255 − αs)/255.
-        PixelBlend::Over(*out, lanes, *in);
+        for (std::uint32_t k = 0; k < times; ++k) PixelBlend::Over(*out, lanes, *in);
       }
     }
   }
@@ -1201,15 +1307,37 @@ std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, cons
       flags.assign(at.size() / 2, 0);
       EllipseShape dot = *oval;
       states.StartRun(sprites.HitsToHideOf(dot));
+      // Dots one after another at one place are marked together: `open`,
+      // from dot `last` back to `firstOpen`.
+      DotSprites::Placed open;
+      std::size_t last = 0, firstOpen = 0;
+      const auto close = [&] {
+        if (open.C == nullptr) return;
+        if (sprites.HiddenElseMark(open, states)) {
+          std::fill(flags.begin() + static_cast<std::ptrdiff_t>(firstOpen),
+                    flags.begin() + static_cast<std::ptrdiff_t>(last) + 1, char{1});
+          count += open.Times;
+        }
+        open.C = nullptr;
+      };
       for (std::size_t k = flags.size(); k-- > 0;) {
         dot.X = at[2 * k];
         dot.Y = at[2 * k + 1];
         if (!keep(dot)) continue;
-        if (sprites.HiddenElseMark(dot, states)) {
-          flags[k] = 1;
+        const DotSprites::Placed p = sprites.PlaceOf(dot);
+        if (p.C == nullptr) {
+          flags[k] = 1;  // nothing to draw in the clip
           ++count;
+        } else if (open.C != nullptr && open.SamePlace(p)) {
+          ++open.Times;
+          firstOpen = k;
+        } else {
+          close();
+          open = p;
+          last = firstOpen = k;
         }
       }
+      close();
     } else {
       break;
     }
@@ -1324,16 +1452,31 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
       EllipseShape dot = *oval;
       const bool straight = plain && DotSprites::Suits(dot) && sprites.Straight(dot);
       if (straight) segments.Flush();
+      if (straight) {
+        // Dots one after another at one place are blended together.
+        DotSprites::Placed open;
+        for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
+          if (flags != nullptr && (*flags)[k] != 0) continue;
+          dot.X = at[2 * k];
+          dot.Y = at[2 * k + 1];
+          if (!keep(dot)) continue;
+          const DotSprites::Placed p = sprites.PlaceOf(dot);
+          if (p.C == nullptr) continue;
+          if (open.C != nullptr && open.SamePlace(p)) {
+            ++open.Times;
+            continue;
+          }
+          if (open.C != nullptr) sprites.DrawPlaced(dot, open);
+          open = p;
+        }
+        if (open.C != nullptr) sprites.DrawPlaced(dot, open);
+        continue;
+      }
       for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
         if (flags != nullptr && (*flags)[k] != 0) continue;
         dot.X = at[2 * k];
         dot.Y = at[2 * k + 1];
-        if (!keep(dot)) continue;
-        if (straight) {
-          sprites.DrawStraight(dot);
-        } else {
-          draw(dot);
-        }
+        if (keep(dot)) draw(dot);
       }
     }
   }
