@@ -480,20 +480,6 @@ class PixelStates {
     }
     const int top = std::max(static_cast<int>(std::floor(y1 - reach)), clip_.top());
     const int bottom = std::min(static_cast<int>(std::floor(y2 + reach)), clip_.bottom());
-    const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;
-    // The pixels (from the left, within the clip) of rows first..last.
-    auto span = [&](int first, int last, int& left, int& right) {
-      double xa = x1, xb = x2;
-      if (y2 > y1) {
-        // The part of the line that lies within reach of the rows (its end
-        // alone where they lie beyond it).
-        const double from = std::max(y1, first - reach), to = std::min(y2, last + 1 + reach);
-        xa = from >= to ? (from >= y2 ? x2 : x1) : x1 + (from - y1) * slope;
-        xb = from >= to ? xa : x1 + (to - y1) * slope;
-      }
-      left = std::max(static_cast<int>(std::floor(std::min(xa, xb) - reach)), clip_.left()) - clip_.left();
-      right = std::min(static_cast<int>(std::floor(std::max(xa, xb) + reach)), clip_.right()) - clip_.left();
-    };
     const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
     bool shown = false;
 #if defined(__SSE2__)
@@ -518,6 +504,20 @@ class PixelStates {
       return !shown;
     }
 #endif
+    const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;
+    // The pixels (from the left, within the clip) of rows first..last.
+    auto span = [&](int first, int last, int& left, int& right) {
+      double xa = x1, xb = x2;
+      if (y2 > y1) {
+        // The part of the line that lies within reach of the rows (its end
+        // alone where they lie beyond it).
+        const double from = std::max(y1, first - reach), to = std::min(y2, last + 1 + reach);
+        xa = from >= to ? (from >= y2 ? x2 : x1) : x1 + (from - y1) * slope;
+        xb = from >= to ? xa : x1 + (to - y1) * slope;
+      }
+      left = std::max(static_cast<int>(std::floor(std::min(xa, xb) - reach)), clip_.left()) - clip_.left();
+      right = std::min(static_cast<int>(std::floor(std::max(xa, xb) + reach)), clip_.right()) - clip_.left();
+    };
     for (int y = top; y <= bottom;) {
       const int tileRow = (y - clip_.top()) / kTile;
       const int last = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
@@ -818,13 +818,8 @@ class DotSprites {
 
   // A dot blended straight in (Straight).
   void DrawStraight(const EllipseShape& e) {
-    if (!Fills(e)) return;
-    const double margin = 2;
-    double ix = 0, iy = 0;
-    int qx = 0, qy = 0;
-    Offsets(e, margin, ix, iy, qx, qy);
-    int x0 = 0, y0 = 0;
-    if (const Coverage* c = Place(e, margin, ix, iy, qx, qy, x0, y0)) Blend(e, *c, x0, y0);
+    const Placed placed = PlaceOf(e);
+    if (placed.C != nullptr) DrawPlaced(e, placed);
   }
 
   void Draw(QPainter& painter, const EllipseShape& e) {
@@ -946,13 +941,13 @@ class DotSprites {
     if (!Fills(e)) return Make(e, margin, qx, qy);
     const QImage& mask = WhiteMask(e, margin, qx, qy);
     QImage image(mask.size(), QImage::Format_ARGB32_Premultiplied);
-    const std::uint64_t lanes = Spread(FillColour(e));
+    const std::uint64_t lanes = PixelBlend::Spread(FillColour(e));
     for (int y = 0; y < mask.height(); ++y) {
       const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
       auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
       for (int x = 0; x < mask.width(); ++x) {
         const std::uint64_t coverage = qAlpha(in[x]);
-        out[x] = coverage == 0 ? 0 : Scaled(lanes, coverage);
+        out[x] = coverage == 0 ? 0 : PixelBlend::Scaled(lanes, coverage);
       }
     }
     return image;
@@ -997,13 +992,8 @@ class DotSprites {
     return PremultipliedAsPainted(qRgba(e.FillColour.Red, e.FillColour.Green, e.FillColour.Blue, AlphaOf(e.FillOpacity)));
   }
 
-  // Each channel of a premultiplied pixel times a / 255, rounded as the
-  // painter rounds (four channels at once, 16 bits apart).
-  static std::uint64_t Spread(QRgb c) { return PixelBlend::Spread(c); }
-  static QRgb Scaled(std::uint64_t lanes, std::uint64_t a) { return PixelBlend::Scaled(lanes, a); }
-
 #if defined(__SSE2__)
-  // x·a / 255 in each 16-bit lane, rounded as above: x·a is at most
+  // x·a / 255 in each 16-bit lane, rounded as PixelBlend::Scaled: x·a is at most
   // 255·255, so the sum below cannot overflow a lane.
   static __m128i ScaledLanes(__m128i x, __m128i a) {
     const __m128i t = _mm_mullo_epi16(x, a);
@@ -1069,7 +1059,7 @@ class DotSprites {
     if (rgba != lastRgba_ || !hasColour_) {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
-      lastLanes_ = Spread(lastPremultiplied_);
+      lastLanes_ = PixelBlend::Spread(lastPremultiplied_);
       if (settling_) {
         // Worked out once a colour: dots of a few colours in turn (a
         // coloured plot's) change colour at nearly every dot, and each
@@ -1451,8 +1441,8 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
     } else if (const auto* oval = runStyle.As<EllipseShape>()) {
       EllipseShape dot = *oval;
       const bool straight = plain && DotSprites::Suits(dot) && sprites.Straight(dot);
-      if (straight) segments.Flush();
       if (straight) {
+        segments.Flush();
         // Dots one after another at one place are blended together.
         DotSprites::Placed open;
         for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
