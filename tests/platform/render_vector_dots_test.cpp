@@ -26,6 +26,15 @@ using platform_test::Draws;
 using platform_test::Ground;
 using platform_test::GroundCanvas;
 
+// Dots blended four pixels at a time, as on a processor that cannot blend
+// eight (which passes over no pixel), while it lives.
+struct FourAtATime {
+  FourAtATime() { Platform::SetWideDotBlending(false); }
+  ~FourAtATime() { Platform::SetWideDotBlending(true); }
+  FourAtATime(const FourAtATime&) = delete;
+  FourAtATime& operator=(const FourAtATime&) = delete;
+};
+
 // A picture of many dots in many colours, sizes, opacities and quarter-pixel
 // offsets, some wholly or partly outside the picture, a few with a rim, and
 // a box among them (which the painter draws in its turn).
@@ -87,6 +96,10 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
     canvas.ClipToEllipse = c.Ellipse;
     const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, false);
     const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, true);
+    {
+      const FourAtATime four;
+      EXPECT_EQ(Platform::DrawOnDotCanvas(picture, canvas, true).Pixels, blended.Pixels) << c.What;
+    }
     ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
     EXPECT_EQ(painted.DirectDots, 0u) << c.What;
     if (c.Direct) {
@@ -173,8 +186,9 @@ VectorDrawing DotsInColours(int width, int height, const std::vector<std::pair<R
 }
 
 // Wherever a dot's colour leaves a pixel value as it is at any coverage,
-// pixels of that value are passed over: the pixels must be exactly those of
-// blending every dot into every pixel, in one pass and in bands, whatever
+// pixels of that value are passed over where dots are blended four pixels
+// at a time: the pixels must be exactly those of blending every dot into
+// every pixel, four or eight at a time, in one pass and in bands, whatever
 // the colour and whatever lies between.
 TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryDot) {
   const int w = 64, h = 48;
@@ -199,10 +213,13 @@ TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryD
     DotCanvas canvas = SettledCanvas(w, h, c.Ground);
     for (int bands : {0, 3, 7}) {
       canvas.Bands = bands;
+      const Platform::DotCanvasResult eight = Platform::DrawOnDotCanvas(picture, canvas, true);
+      const FourAtATime four;
       canvas.PassOver = false;
       const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
       canvas.PassOver = true;
       const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
+      EXPECT_EQ(eight.Pixels, every.Pixels) << c.What << ", " << bands << " bands";
       ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
       EXPECT_EQ(every.PassedOver, 0u) << c.What;
       EXPECT_GT(passed.DirectDots, 500u) << c.What;
@@ -231,6 +248,7 @@ TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryD
 // dots' blend keeps exactly the pixels said to be kept.
 TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
   const int w = 16, h = 16;
+  const FourAtATime four;
   std::size_t passing = 0, notPassing = 0;
   for (int level = 0; level < 256; ++level) {
     for (double opacity : {100.0, 80.0}) {
@@ -282,6 +300,67 @@ TEST(RenderVectorDots, DotsOneAfterAnotherAtOnePlaceDrawAsEachInItsTurn) {
   EXPECT_GT(oneByOne.DirectDots, 300u);
   EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, oneByOne.Pixels);
   EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, false).Pixels, oneByOne.Pixels);
+}
+
+// A run of thousands of dots (more than are placed at a time, and not a
+// whole number of such batches) on eighths and sixteenths of a pixel, where
+// a place is half-way between two quarter-pixel offsets, in whole, odd and
+// fractional sizes, hanging over every edge and far beyond it: each dot is
+// drawn where the painter draws it, and where it is drawn alone. Under a
+// translation and a clip, and in bands; and a run far out under a
+// translation that brings it back onto the image.
+TEST(RenderVectorDots, DotsOfARunLandWhereEachLandsAlone) {
+  const int w = 70, h = 50;
+  const double sizes[] = {6, 5, 4.3, 2.5, 11};
+  const auto build = [&](double offset, bool far, VectorDrawing& packed, VectorDrawing& single) {
+    Draws r;
+    for (const double size : sizes) {
+      for (int i = 0; i < 700; ++i) {
+        EllipseShape dot;
+        const int parts = i % 3 == 0 ? 16 : 8;
+        dot.X = offset + (r.Below((w + 30) * parts) - 15 * parts) / static_cast<double>(parts);
+        dot.Y = offset + (r.Below((h + 30) * parts) - 15 * parts) / static_cast<double>(parts);
+        if (far && i % 50 == 0) dot.X = i % 100 == 0 ? 1e12 : -3e8;
+        dot.Width = size;
+        dot.Height = i % 2 == 0 ? size : 3;
+        dot.FillColour = Rgb(40, 90, 160);
+        dot.FillOpacity = 70;
+        packed.Append(dot);
+        single.Append(std::make_unique<EllipseShape>(dot));
+      }
+    }
+  };
+  VectorDrawing packed(w, h), single(w, h);
+  build(0, true, packed, single);
+  ASSERT_EQ(packed.ShapeCount(), 3500u);
+  struct Placing {
+    const char* What;
+    double X, Y;
+    bool Clipped;
+    int Bands;
+  };
+  const Placing placings[] = {
+      {"as it stands", 0, 0, false, 0},
+      {"translated, clipped", 3, -2, true, 0},
+      {"in bands", 0, 0, false, 3},
+  };
+  for (const Placing& c : placings) {
+    DotCanvas canvas = GroundCanvas(w, h, false, c.X, c.Y);
+    if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 6, 45, 33};
+    canvas.Bands = c.Bands;
+    const auto painted = Platform::DrawOnDotCanvas(packed, canvas, false);
+    const auto blended = Platform::DrawOnDotCanvas(packed, canvas, true);
+    EXPECT_GT(blended.DirectDots, 600u) << c.What;
+    EXPECT_EQ(blended.Pixels, painted.Pixels) << c.What;
+    EXPECT_EQ(Platform::DrawOnDotCanvas(single, canvas, true).Pixels, painted.Pixels) << c.What;
+  }
+  // 3·10^8 out, and brought back by the painter's translation.
+  VectorDrawing farPacked(w, h), farSingle(w, h);
+  build(3e8, false, farPacked, farSingle);
+  const DotCanvas back = GroundCanvas(w, h, false, -3e8, -3e8);
+  const auto alone = Platform::DrawOnDotCanvas(farSingle, back, true);
+  EXPECT_GT(alone.DirectDots, 1500u);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(farPacked, back, true).Pixels, alone.Pixels);
 }
 
 // Lines and ovals appended by value are kept packed where they differ only

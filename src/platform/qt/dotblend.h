@@ -45,9 +45,15 @@ std::size_t DirectlyBlendedDots();
 
 // Whether pixels already settled in a dot's colour are passed over (always,
 // unless a test turns it off to compare), and how many pixels of dots have
-// been since the program began.
+// been since the program began. Only dots blended four pixels at a time
+// pass over pixels.
 void SetPassingOverSettledPixels(bool on);
 std::size_t PassedOverPixels();
+
+// Whether dots are blended eight pixels at a time where the processor can,
+// every pixel blended (always, unless a test turns it off to try blending
+// four at a time, which passes over settled pixels).
+void SetWideDotBlending(bool on);
 
 // Whether shapes at the end of a large drawing that leave no trace (every
 // pixel they would draw on ends the same without them) are left out

@@ -37,6 +37,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Dots are blended eight pixels at a time where the processor can, chosen
+// when the program runs: the program itself is built for any x86-64.
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PARVEX_WIDE_BLEND __attribute__((target("avx2")))
+#endif
 
 #include "platform/qt/dotblend.h"
 #include "platform/qt/pixelblend.h"
@@ -711,6 +717,7 @@ class DotSprites {
  public:
   static constexpr double kLargest = 48;
   static constexpr int kSteps = 4;  // offsets in quarter pixels
+  static_assert(kSteps == 4, "a place in quarter pixels is split by its last two bits");
   // Each colour needs up to kSteps² images, so the bound must hold a
   // thousand group colours (or the few hundred shades of a continuous
   // colour variable, and their lightened forms) at every offset: a smaller
@@ -730,8 +737,10 @@ class DotSprites {
   // be blended straight into the painter's image where that is exactly what
   // the painter would do. Settling: pixels settled in a dot's colour are
   // passed over there.
-  DotSprites(const std::optional<BlendTarget>& target, bool cropped, bool direct, bool settling)
-      : cropped_(cropped), settling_(settling) {
+  // Wide: eight pixels at a time where the processor can, which costs less
+  // than looking for settled pixels to pass over.
+  DotSprites(const std::optional<BlendTarget>& target, bool cropped, bool direct, bool settling, bool wide)
+      : cropped_(cropped), wide_(wide && CanBlendWide()), settling_(settling && !wide_) {
     if (cropped && direct) target_ = target;
   }
 
@@ -769,6 +778,54 @@ class DotSprites {
     p.C = Place(e, margin, ix, iy, qx, qy, p.X0, p.Y0);
     p.Times = 1;
     return p;
+  }
+
+  // How many dots PlaceEach places at a time: their places stay in the
+  // nearest cache until they are used.
+  static constexpr std::size_t kBatch = 256;
+
+  // The places of dots in a style at at[2·which[j]], at[2·which[j] + 1]
+  // (j < n), each as PlaceOf gives it. A run of a million dots is placed a
+  // batch at a time with no branch on where a dot lies, so that working out
+  // one dot's place overlaps working out the next's: one at a time, each
+  // place waited for the test of whether it is the last one's.
+  void PlaceEach(const EllipseShape& style, const double* at, const std::uint32_t* which, std::size_t n, Placed* out) {
+    if (!Fills(style)) {
+      std::fill(out, out + n, Placed{});
+      return;
+    }
+    const double margin = 2;
+    const double halfWidth = style.Width / 2, halfHeight = style.Height / 2;
+    UseSize(style);
+    const BlendTarget& t = *target_;
+    const std::int64_t clipLeft = t.Clip.left(), clipRight = t.Clip.right();
+    const std::int64_t clipTop = t.Clip.top(), clipBottom = t.Clip.bottom();
+    for (std::size_t j = 0; j < n; ++j) {
+      const double x = at[2 * static_cast<std::size_t>(which[j])], y = at[2 * static_cast<std::size_t>(which[j]) + 1];
+      // Where the dot's image starts, as Offsets works it out.
+      const double left = x - halfWidth - margin, top = y - halfHeight - margin;
+      if (!(std::abs(left) < kNear && std::abs(top) < kNear)) {
+        EllipseShape dot = style;
+        dot.X = x;
+        dot.Y = y;
+        out[j] = PlaceOf(dot);
+        continue;
+      }
+      // In quarter pixels, rounded halves up: the whole pixel Offsets
+      // takes times four plus its quarter-pixel offset. Four times a
+      // double this small and a half more are exact.
+      const std::int64_t qx = Floor(left * kSteps + 0.5), qy = Floor(top * kSteps + 0.5);
+      const int offset = static_cast<int>(qx & (kSteps - 1)) * kSteps + static_cast<int>(qy & (kSteps - 1));
+      const Coverage* c = recent_[static_cast<std::size_t>(offset)];
+      if (c == nullptr) c = &CoverageOf(style, margin, offset / kSteps, offset % kSteps);
+      const std::int64_t fx = (qx >> 2) + c->Left + t.Dx, fy = (qy >> 2) + c->Top + t.Dy;
+      const bool shows = (c->Width != 0) & (fx + c->Width > clipLeft) & (fx <= clipRight) & (fy + c->Height > clipTop) &
+                         (fy <= clipBottom);
+      out[j].C = shows ? c : nullptr;
+      out[j].X0 = static_cast<int>(fx);
+      out[j].Y0 = static_cast<int>(fy);
+      out[j].Times = 1;
+    }
   }
 
   std::size_t DirectDots() const { return directDots_; }
@@ -846,6 +903,16 @@ class DotSprites {
 
  private:
   using Key = std::tuple<QRgb, QRgb, double, double, double, int, int>;
+
+  // Within this of 0, a dot's place is worked out in whole numbers of
+  // quarter pixels (PlaceEach); farther out, as PlaceOf does.
+  static constexpr double kNear = 1 << 28;
+
+  // The largest whole number at most v, for |v| well within an int64.
+  static std::int64_t Floor(double v) {
+    const auto whole = static_cast<std::int64_t>(v);
+    return whole - static_cast<std::int64_t>(static_cast<double>(whole) > v);
+  }
 
   // v (at least 0) rounded to the nearest whole number, halves up: as
   // std::lround does, without the call, made for every dot.
@@ -953,13 +1020,18 @@ class DotSprites {
     return image;
   }
 
-  const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
-    const int offset = qx * kSteps + qy;
+  // The coverage kept at hand is of this dot's size.
+  void UseSize(const EllipseShape& e) {
     if (e.Width != lastWidth_ || e.Height != lastHeight_) {
       lastWidth_ = e.Width;
       lastHeight_ = e.Height;
       recent_.fill(nullptr);
     }
+  }
+
+  const Coverage& CoverageOf(const EllipseShape& e, double margin, int qx, int qy) {
+    const int offset = qx * kSteps + qy;
+    UseSize(e);
     if (recent_[static_cast<std::size_t>(offset)] != nullptr) return *recent_[static_cast<std::size_t>(offset)];
     const ShapeKey shape{e.Width, e.Height, qx, qy};
     auto found = coverage_.find(shape);
@@ -1072,12 +1144,18 @@ class DotSprites {
       }
       hasColour_ = true;
     }
+    directDots_ += times;
+#if defined(PARVEX_WIDE_BLEND)
+    if (wide_) {
+      BlendRowsWide(c, t, x0, y0, left, right, padded, top, bottom, times);
+      return;
+    }
+#endif
     if (lastSettled_) {
       BlendRows<true>(c, t, x0, y0, left, right, padded, top, bottom, times);
     } else {
       BlendRows<false>(c, t, x0, y0, left, right, padded, top, bottom, times);
     }
-    directDots_ += times;
   }
 
   // The rows of a dot's coverage from top to bottom (within the clip)
@@ -1086,42 +1164,106 @@ class DotSprites {
   template <bool Settling>
   void BlendRows(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
                  int top, int bottom, std::uint32_t times) {
-    const std::uint64_t lanes = lastLanes_;
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
+                               static_cast<std::size_t>(left - x0);
+      auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
+      BlendRest<Settling>(in, out, left, right, padded, times);
+    }
+  }
+
+  // A row from pixel x (coverage in, image pixels out) on: four at a time
+  // as far as the padding reaches, then one at a time.
+  template <bool Settling>
+  void BlendRest(const std::uint8_t* in, QRgb* out, int x, int right, [[maybe_unused]] int padded, std::uint32_t times) {
     [[maybe_unused]] const QRgb settled = Settling ? *lastSettled_ : 0;
 #if defined(__SSE2__)
     const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
     [[maybe_unused]] const __m128i settledFour = _mm_set1_epi32(static_cast<int>(settled));
+    for (; x + 3 <= padded; x += 4, in += 4, out += 4) {
+      if constexpr (Settling) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, settledFour)) == 0xffff) {
+          passedOver_ += 4;
+          continue;
+        }
+      }
+      for (std::uint32_t k = 0; k < times; ++k) BlendFour(colour, in, out);
+    }
 #endif
+    for (; x <= right; ++x, ++in, ++out) {
+      if (*in == 0) continue;
+      if constexpr (Settling) {
+        if (*out == settled) {
+          ++passedOver_;
+          continue;
+        }
+      }
+      // Source over as the painter blends an image: s + d·(255 − αs)/255.
+      for (std::uint32_t k = 0; k < times; ++k) PixelBlend::Over(*out, lastLanes_, *in);
+    }
+  }
+
+  // Whether this processor blends eight pixels at a time.
+  static bool CanBlendWide() {
+#if defined(PARVEX_WIDE_BLEND)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
+#else
+    return false;
+#endif
+  }
+
+#if defined(PARVEX_WIDE_BLEND)
+  // Eight pixels of a row as BlendFour blends four, with the same
+  // arithmetic in each 16-bit lane: each half of a 256-bit register holds
+  // four pixels, and unpacking and packing keep to their half.
+  PARVEX_WIDE_BLEND static void BlendEight(__m256i colour, const std::uint8_t* in, QRgb* out) {
+    std::uint64_t eight;
+    std::memcpy(&eight, in, sizeof eight);
+    if (eight == 0) return;
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(eight)), _mm_setzero_si128());
+    // c0 c0 c1 c1 c2 c2 c3 c3 | c4 c4 c5 c5 c6 c6 c7 c7
+    const __m256i coverage = _mm256_set_m128i(_mm_unpackhi_epi16(words, words), _mm_unpacklo_epi16(words, words));
+    const __m256i low = _mm256_unpacklo_epi32(coverage, coverage), high = _mm256_unpackhi_epi32(coverage, coverage);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i blendedLow = OverTwoWide(colour, low, _mm256_unpacklo_epi8(d, zero));
+    const __m256i blendedHigh = OverTwoWide(colour, high, _mm256_unpackhi_epi8(d, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(blendedLow, blendedHigh));
+  }
+
+  PARVEX_WIDE_BLEND static __m256i ScaledLanesWide(__m256i x, __m256i a) {
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+  }
+
+  PARVEX_WIDE_BLEND static __m256i OverTwoWide(__m256i colour, __m256i coverage, __m256i destination) {
+    const __m256i s = ScaledLanesWide(colour, coverage);
+    __m256i alpha = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm256_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i inverse = _mm256_xor_si256(alpha, _mm256_set1_epi16(0xff));
+    return _mm256_add_epi16(s, ScaledLanesWide(destination, inverse));
+  }
+
+  // BlendRows eight pixels at a time, then as it goes on, every pixel
+  // blended: testing for settled pixels costs more than blending them.
+  PARVEX_WIDE_BLEND void BlendRowsWide(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right,
+                                       int padded, int top, int bottom, std::uint32_t times) {
+    const __m256i colour = _mm256_broadcastsi128_si256(
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128()));
     for (int y = top; y <= bottom; ++y) {
       const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
                                static_cast<std::size_t>(left - x0);
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
       int x = left;
-#if defined(__SSE2__)
-      for (; x + 3 <= padded; x += 4, in += 4, out += 4) {
-        if constexpr (Settling) {
-          const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-          if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, settledFour)) == 0xffff) {
-            passedOver_ += 4;
-            continue;
-          }
-        }
-        for (std::uint32_t k = 0; k < times; ++k) BlendFour(colour, in, out);
+      for (; x + 7 <= padded; x += 8, in += 8, out += 8) {
+        for (std::uint32_t k = 0; k < times; ++k) BlendEight(colour, in, out);
       }
-#endif
-      for (; x <= right; ++x, ++in, ++out) {
-        if (*in == 0) continue;
-        if constexpr (Settling) {
-          if (*out == settled) {
-            ++passedOver_;
-            continue;
-          }
-        }
-        // Source over as the painter blends an image: s + d·(255 − αs)/255.
-        for (std::uint32_t k = 0; k < times; ++k) PixelBlend::Over(*out, lanes, *in);
-      }
+      BlendRest<false>(in, out, x, right, padded, times);
     }
   }
+#endif
 
   // Each image is drawn on one scratch image by one painter kept open for
   // the whole render: opening a painter costs more than drawing a dot, and
@@ -1156,6 +1298,7 @@ class DotSprites {
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<StyleCache> style_;
   bool cropped_;
+  bool wide_;
   bool settling_;
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
@@ -1180,6 +1323,7 @@ namespace {
 std::atomic<bool> directDotBlending{true};
 std::atomic<std::size_t> directlyBlendedDots{0};
 std::atomic<bool> passingOverSettled{true};
+std::atomic<bool> wideDotBlending{true};
 std::atomic<bool> thinLinesDirect{true};
 std::atomic<bool> leavingOutHidden{true};
 std::atomic<std::size_t> leftOutShapes{0};
@@ -1192,6 +1336,7 @@ struct Shortcuts {
   bool PassOver = true;    // pixels settled in a dot's colour passed over
   bool ThinLines = true;   // thin lines blended straight into the image
   bool LeaveOutHidden = true;  // shapes that leave no trace left out
+  bool Wide = true;            // dots blended eight pixels at a time where the processor can
 };
 
 // The rows of the image one band of a drawing is drawn on, from Top to
@@ -1310,22 +1455,34 @@ std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, cons
         }
         open.C = nullptr;
       };
-      for (std::size_t k = flags.size(); k-- > 0;) {
-        dot.X = at[2 * k];
-        dot.Y = at[2 * k + 1];
-        if (!keep(dot)) continue;
-        const DotSprites::Placed p = sprites.PlaceOf(dot);
-        if (p.C == nullptr) {
-          flags[k] = 1;  // nothing to draw in the clip
-          ++count;
-        } else if (open.C != nullptr && open.SamePlace(p)) {
-          ++open.Times;
-          firstOpen = k;
-        } else {
-          close();
-          open = p;
-          last = firstOpen = k;
+      // A batch at a time, from its end: the dots kept and their places.
+      std::array<std::uint32_t, DotSprites::kBatch> which{};
+      std::array<DotSprites::Placed, DotSprites::kBatch> places;
+      for (std::size_t end = flags.size(); end > 0;) {
+        const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
+        std::size_t n = 0;
+        for (std::size_t k = begin; k < end; ++k) {
+          dot.X = at[2 * k];
+          dot.Y = at[2 * k + 1];
+          if (keep(dot)) which[n++] = static_cast<std::uint32_t>(k);
         }
+        sprites.PlaceEach(dot, at.data(), which.data(), n, places.data());
+        for (std::size_t j = n; j-- > 0;) {
+          const std::size_t k = which[j];
+          const DotSprites::Placed& p = places[j];
+          if (p.C == nullptr) {
+            flags[k] = 1;  // nothing to draw in the clip
+            ++count;
+          } else if (open.C != nullptr && open.SamePlace(p)) {
+            ++open.Times;
+            firstOpen = k;
+          } else {
+            close();
+            open = p;
+            last = firstOpen = k;
+          }
+        }
+        end = begin;
       }
       close();
     } else {
@@ -1351,7 +1508,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   const bool cropped = raster && placed.dx() == std::floor(placed.dx()) && placed.dy() == std::floor(placed.dy());
   const std::optional<BlendTarget> direct =
       cropped && (ways.DirectDots || ways.ThinLines || ways.LeaveOutHidden) ? BlendTargetOf(painter) : std::nullopt;
-  DotSprites sprites(direct, cropped, ways.DirectDots, ways.PassOver);
+  DotSprites sprites(direct, cropped, ways.DirectDots, ways.PassOver, ways.Wide);
   SegmentRun segments(painter, style, band != nullptr, ways.ThinLines ? direct : std::nullopt);
   const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
   const auto draw = [&](const ShapeBase& s) {
@@ -1445,19 +1602,29 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         segments.Flush();
         // Dots one after another at one place are blended together.
         DotSprites::Placed open;
-        for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
-          if (flags != nullptr && (*flags)[k] != 0) continue;
-          dot.X = at[2 * k];
-          dot.Y = at[2 * k + 1];
-          if (!keep(dot)) continue;
-          const DotSprites::Placed p = sprites.PlaceOf(dot);
-          if (p.C == nullptr) continue;
-          if (open.C != nullptr && open.SamePlace(p)) {
-            ++open.Times;
-            continue;
+        std::array<std::uint32_t, DotSprites::kBatch> which{};
+        std::array<DotSprites::Placed, DotSprites::kBatch> places;
+        const std::size_t dots = at.size() / 2;
+        for (std::size_t begin = 0; begin < dots; begin += DotSprites::kBatch) {
+          const std::size_t end = std::min(dots, begin + DotSprites::kBatch);
+          std::size_t n = 0;
+          for (std::size_t k = begin; k < end; ++k) {
+            if (flags != nullptr && (*flags)[k] != 0) continue;
+            dot.X = at[2 * k];
+            dot.Y = at[2 * k + 1];
+            if (keep(dot)) which[n++] = static_cast<std::uint32_t>(k);
           }
-          if (open.C != nullptr) sprites.DrawPlaced(dot, open);
-          open = p;
+          sprites.PlaceEach(dot, at.data(), which.data(), n, places.data());
+          for (std::size_t j = 0; j < n; ++j) {
+            const DotSprites::Placed& p = places[j];
+            if (p.C == nullptr) continue;
+            if (open.C != nullptr && open.SamePlace(p)) {
+              ++open.Times;
+              continue;
+            }
+            if (open.C != nullptr) sprites.DrawPlaced(dot, open);
+            open = p;
+          }
         }
         if (open.C != nullptr) sprites.DrawPlaced(dot, open);
         continue;
@@ -1764,7 +1931,8 @@ int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double
 }  // namespace
 
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
-  DrawVector(painter, drawing, x, y, Shortcuts{directDotBlending, passingOverSettled, thinLinesDirect, leavingOutHidden}, 0);
+  DrawVector(painter, drawing, x, y,
+             Shortcuts{directDotBlending, passingOverSettled, thinLinesDirect, leavingOutHidden, wideDotBlending}, 0);
 }
 
 void SetThinLinesDrawnDirectly(bool on) { thinLinesDirect = on; }
@@ -1776,6 +1944,8 @@ std::size_t LeftOutShapes() { return leftOutShapes; }
 void SetDirectDotBlending(bool on) { directDotBlending = on; }
 
 void SetPassingOverSettledPixels(bool on) { passingOverSettled = on; }
+
+void SetWideDotBlending(bool on) { wideDotBlending = on; }
 
 std::size_t PassedOverPixels() { return passedOverPixels; }
 
@@ -1811,7 +1981,7 @@ DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& c
         painter.setClipRect(box.toRect());
       }
     }
-    const Shortcuts ways{direct, canvas.PassOver, thinLinesDirect, leavingOutHidden};
+    const Shortcuts ways{direct, canvas.PassOver, thinLinesDirect, leavingOutHidden, wideDotBlending};
     const std::size_t passedBefore = passedOverPixels;
     if (canvas.Bands > 0) {
       const std::size_t before = directlyBlendedDots;
@@ -1844,7 +2014,8 @@ DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, boo
     void paintEvent(QPaintEvent*) override {
       QPainter painter(this);
       painter.fillRect(rect(), Qt::white);
-      count_ += DrawShapes(painter, drawing_, 0, 0, Shortcuts{direct_, passingOverSettled, thinLinesDirect, leavingOutHidden});
+      count_ += DrawShapes(painter, drawing_, 0, 0,
+                           Shortcuts{direct_, passingOverSettled, thinLinesDirect, leavingOutHidden, wideDotBlending});
     }
 
    private:
