@@ -764,6 +764,7 @@ class DotSprites {
     const Coverage* C = nullptr;
     int X0 = 0, Y0 = 0;
     std::uint32_t Times = 0;
+    bool Hidden = false;  // found going back to leave no trace
     bool SamePlace(const Placed& p) const { return C == p.C && X0 == p.X0 && Y0 == p.Y0; }
   };
 
@@ -1395,15 +1396,27 @@ constexpr std::size_t kShapesWorthLookingBack = 2000;
 // does.
 constexpr int kStrokeReach = 3;
 
+// What going back found of a piece of a drawing.
+struct LookedBack {
+  // A run of lines: a flag for each, set where it leaves no trace.
+  std::vector<char> Hidden;
+  // A run of dots: whether it was gone through, and if so the dots that
+  // draw in the clip, those one after another at one place together, from
+  // the last back (each Hidden where it leaves no trace): all the drawing
+  // needs of it.
+  bool Placed = false;
+  std::vector<DotSprites::Placed> Dots;
+};
+
 // Going back from the last piece, through the runs of dots blended straight
 // in and of thin lines at the drawing's end, which of their shapes leave no
-// trace (PixelStates): for each piece, a flag for each shape of its run
-// (none where it is empty). The look stops at the first piece whose pixels
-// are not known here.
+// trace (PixelStates), for each piece (nothing where it was not gone
+// through). The look stops at the first piece whose pixels are not known
+// here.
 template <class Keep>
-std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
-                                            DotSprites& sprites, Keep&& keep, std::size_t& count) {
-  std::vector<std::vector<char>> hidden(parts.size());
+std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
+                                     DotSprites& sprites, Keep&& keep, std::size_t& count) {
+  std::vector<LookedBack> hidden(parts.size());
   PixelStates states(target.Clip);
   const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
   for (std::size_t i = parts.size(); i-- > 0;) {
@@ -1411,8 +1424,8 @@ std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, cons
     const ShapeBase& style = *part.Shape;
     if (part.At == nullptr || style.Rotation != 0 || style.Scale != 1) break;
     const std::vector<double>& at = *part.At;
-    std::vector<char>& flags = hidden[i];
     if (const auto* first = style.As<SegmentShape>()) {
+      std::vector<char>& flags = hidden[i].Hidden;
       if (!SegmentRun::Suits(*first)) break;
       flags.assign(at.size() / 4, 0);
       SegmentShape line = *first;
@@ -1439,26 +1452,24 @@ std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, cons
       }
     } else if (const auto* oval = style.As<EllipseShape>()) {
       if (!DotSprites::Suits(*oval) || !sprites.Straight(*oval)) break;
-      flags.assign(at.size() / 2, 0);
+      const std::size_t dots = at.size() / 2;
       EllipseShape dot = *oval;
       states.StartRun(sprites.HitsToHideOf(dot));
-      // Dots one after another at one place are marked together: `open`,
-      // from dot `last` back to `firstOpen`.
+      std::vector<DotSprites::Placed>& placed = hidden[i].Dots;
+      placed.reserve(dots);
+      // Dots one after another at one place are marked together: `open`.
       DotSprites::Placed open;
-      std::size_t last = 0, firstOpen = 0;
       const auto close = [&] {
         if (open.C == nullptr) return;
-        if (sprites.HiddenElseMark(open, states)) {
-          std::fill(flags.begin() + static_cast<std::ptrdiff_t>(firstOpen),
-                    flags.begin() + static_cast<std::ptrdiff_t>(last) + 1, char{1});
-          count += open.Times;
-        }
+        open.Hidden = sprites.HiddenElseMark(open, states);
+        if (open.Hidden) count += open.Times;
+        placed.push_back(open);
         open.C = nullptr;
       };
       // A batch at a time, from its end: the dots kept and their places.
       std::array<std::uint32_t, DotSprites::kBatch> which{};
       std::array<DotSprites::Placed, DotSprites::kBatch> places;
-      for (std::size_t end = flags.size(); end > 0;) {
+      for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
         std::size_t n = 0;
         for (std::size_t k = begin; k < end; ++k) {
@@ -1468,23 +1479,20 @@ std::vector<std::vector<char>> HiddenShapes(const std::vector<Part>& parts, cons
         }
         sprites.PlaceEach(dot, at.data(), which.data(), n, places.data());
         for (std::size_t j = n; j-- > 0;) {
-          const std::size_t k = which[j];
           const DotSprites::Placed& p = places[j];
           if (p.C == nullptr) {
-            flags[k] = 1;  // nothing to draw in the clip
-            ++count;
+            ++count;  // nothing to draw in the clip
           } else if (open.C != nullptr && open.SamePlace(p)) {
             ++open.Times;
-            firstOpen = k;
           } else {
             close();
             open = p;
-            last = firstOpen = k;
           }
         }
         end = begin;
       }
       close();
+      hidden[i].Placed = true;
     } else {
       break;
     }
@@ -1561,7 +1569,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
                          parts.push_back({&s, &at});
                        });
   std::size_t leftOut = 0;
-  std::vector<std::vector<char>> hidden;
+  std::vector<LookedBack> hidden;
   if (ways.LeaveOutHidden && raster && direct && drawing.ShapeCount() >= kShapesWorthLookingBack) {
     hidden = HiddenShapes(parts, *direct, ways.ThinLines, sprites, keep, leftOut);
   }
@@ -1571,7 +1579,9 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
       if (keep(*part.Shape)) draw(*part.Shape);
       continue;
     }
-    const std::vector<char>* flags = i < hidden.size() && !hidden[i].empty() ? &hidden[i] : nullptr;
+    // What going back found of the run, if it got this far.
+    const LookedBack* looked = i < hidden.size() ? &hidden[i] : nullptr;
+    const std::vector<char>* flags = looked != nullptr && !looked->Hidden.empty() ? &looked->Hidden : nullptr;
     // Each shape of the run in turn, as one object moved from place to place.
     const std::vector<double>& at = *part.At;
     // A run's positions are finite (a drawing keeps no others), and what
@@ -1602,6 +1612,20 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         segments.Flush();
         // Dots one after another at one place are blended together.
         DotSprites::Placed open;
+        // Gone through going back: its dots are placed already.
+        if (looked != nullptr && looked->Placed) {
+          for (auto p = looked->Dots.rbegin(); p != looked->Dots.rend(); ++p) {
+            if (p->Hidden) continue;
+            if (open.C != nullptr && open.SamePlace(*p)) {
+              open.Times += p->Times;
+              continue;
+            }
+            if (open.C != nullptr) sprites.DrawPlaced(dot, open);
+            open = *p;
+          }
+          if (open.C != nullptr) sprites.DrawPlaced(dot, open);
+          continue;
+        }
         std::array<std::uint32_t, DotSprites::kBatch> which{};
         std::array<DotSprites::Placed, DotSprites::kBatch> places;
         const std::size_t dots = at.size() / 2;
@@ -1609,7 +1633,6 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
           const std::size_t end = std::min(dots, begin + DotSprites::kBatch);
           std::size_t n = 0;
           for (std::size_t k = begin; k < end; ++k) {
-            if (flags != nullptr && (*flags)[k] != 0) continue;
             dot.X = at[2 * k];
             dot.Y = at[2 * k + 1];
             if (keep(dot)) which[n++] = static_cast<std::uint32_t>(k);
@@ -1630,7 +1653,6 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         continue;
       }
       for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
-        if (flags != nullptr && (*flags)[k] != 0) continue;
         dot.X = at[2 * k];
         dot.Y = at[2 * k + 1];
         if (keep(dot)) draw(dot);
