@@ -363,6 +363,60 @@ TEST(RenderVectorDots, DotsOfARunLandWhereEachLandsAlone) {
   EXPECT_EQ(Platform::DrawOnDotCanvas(farPacked, back, true).Pixels, alone.Pixels);
 }
 
+// Lines and ovals appended many at a time are those appended one by one:
+// each whole line (four numbers) or oval (two) whose numbers are all
+// finite, in order, and no more, whatever lies among them or is left over.
+TEST(RenderVectorDots, ShapesAppendedManyAtATimeAreThoseAppendedOneByOne) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Bulk {
+    const char* What;
+    std::vector<double> At;
+  };
+  const Bulk cases[] = {
+      {"none", {}},
+      {"all finite", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+      {"a number left over", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"not a number among them", {1, 2, 3, 4, 5, nan, 7, 8, 9, 10, 11, 12}},
+      {"infinity last", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -inf}},
+      {"infinity left over", {1, 2, 3, 4, 5, 6, 7, 8, inf}},
+  };
+  for (const Bulk& c : cases) {
+    Platform::SegmentShape line;
+    line.BorderColour = Rgb(10, 20, 30);
+    EllipseShape oval;
+    oval.Width = oval.Height = 5;
+    VectorDrawing bulk(50, 50), single(50, 50);
+    const std::size_t lines = bulk.AppendLines(line, c.At), ovals = bulk.AppendOvals(oval, c.At);
+    std::size_t oneByOne = 0;
+    for (std::size_t i = 0; i + 3 < c.At.size(); i += 4) {
+      line.X = c.At[i];
+      line.Y = c.At[i + 1];
+      line.X2 = c.At[i + 2];
+      line.Y2 = c.At[i + 3];
+      oneByOne += single.Append(line) ? 1 : 0;
+    }
+    EXPECT_EQ(lines, oneByOne) << c.What;
+    oneByOne = 0;
+    for (std::size_t i = 0; i + 1 < c.At.size(); i += 2) {
+      oval.X = c.At[i];
+      oval.Y = c.At[i + 1];
+      oneByOne += single.Append(oval) ? 1 : 0;
+    }
+    EXPECT_EQ(ovals, oneByOne) << c.What;
+    ASSERT_EQ(bulk.ShapeCount(), single.ShapeCount()) << c.What;
+    for (std::size_t i = 0; i < bulk.ShapeCount(); ++i) {
+      const Platform::ShapeBase& a = bulk.ShapeAt(i);
+      const Platform::ShapeBase& b = single.ShapeAt(i);
+      ASSERT_EQ(a.Kind(), b.Kind()) << c.What << ", shape " << i;
+      EXPECT_TRUE(a.X == b.X && a.Y == b.Y) << c.What << ", shape " << i;
+      if (const auto* l = a.As<Platform::SegmentShape>()) {
+        EXPECT_TRUE(l->X2 == b.As<Platform::SegmentShape>()->X2 && l->Y2 == b.As<Platform::SegmentShape>()->Y2)
+            << c.What << ", shape " << i;
+      }
+    }
+  }
+}
+
 // Lines and ovals appended by value are kept packed where they differ only
 // in position: the picture must draw exactly as the same shapes appended one
 // object each (also after an earlier group of shapes was dropped), and read

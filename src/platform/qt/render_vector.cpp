@@ -753,6 +753,10 @@ class DotSprites {
   struct Coverage {
     std::vector<std::uint8_t> Alpha;
     int Left = 0, Top = 0, Width = 0, Height = 0, Stride = 0;
+    // Each coverage byte times a premultiplied colour (TintedIn), as the
+    // blend works it out, kept for the next dot of that colour.
+    mutable std::vector<QRgb> Tinted;
+    mutable QRgb TintedIn = 0;
   };
   static constexpr std::size_t kCoverageSpare = 16;
 
@@ -1129,7 +1133,8 @@ class DotSprites {
     const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
     const Rgb& fill = e.FillColour;
     const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity));
-    if (rgba != lastRgba_ || !hasColour_) {
+    sameColour_ = rgba == lastRgba_ && hasColour_;
+    if (!sameColour_) {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
       lastLanes_ = PixelBlend::Spread(lastPremultiplied_);
@@ -1148,7 +1153,13 @@ class DotSprites {
     directDots_ += times;
 #if defined(PARVEX_WIDE_BLEND)
     if (wide_) {
-      BlendRowsWide(c, t, x0, y0, left, right, padded, top, bottom, times);
+      // A colour kept from dot to dot (a plot's many dots of one group)
+      // has its coverage times the colour worked out once.
+      if (sameColour_) {
+        BlendRowsTinted(c, t, x0, y0, left, right, padded, top, bottom, times);
+      } else {
+        BlendRowsWide(c, t, x0, y0, left, right, padded, top, bottom, times);
+      }
       return;
     }
 #endif
@@ -1239,12 +1250,52 @@ class DotSprites {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
   }
 
-  PARVEX_WIDE_BLEND static __m256i OverTwoWide(__m256i colour, __m256i coverage, __m256i destination) {
-    const __m256i s = ScaledLanesWide(colour, coverage);
+  // s + d·(255 − αs)/255, a channel a 16-bit lane.
+  PARVEX_WIDE_BLEND static __m256i SourceOverWide(__m256i s, __m256i destination) {
     __m256i alpha = _mm256_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
     alpha = _mm256_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
     const __m256i inverse = _mm256_xor_si256(alpha, _mm256_set1_epi16(0xff));
     return _mm256_add_epi16(s, ScaledLanesWide(destination, inverse));
+  }
+
+  PARVEX_WIDE_BLEND static __m256i OverTwoWide(__m256i colour, __m256i coverage, __m256i destination) {
+    return SourceOverWide(ScaledLanesWide(colour, coverage), destination);
+  }
+
+  // Eight pixels of a row as BlendEight blends them, their colour times
+  // their coverage (a pixel each) worked out already.
+  PARVEX_WIDE_BLEND static void BlendEightTinted(const QRgb* tinted, QRgb* out) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tinted));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i low = SourceOverWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i high = SourceOverWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(low, high));
+  }
+
+  // BlendRowsWide with the coverage times the colour kept with the
+  // coverage (made here for a colour it has not been blended in last).
+  PARVEX_WIDE_BLEND void BlendRowsTinted(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right,
+                                         int padded, int top, int bottom, std::uint32_t times) {
+    if (c.Tinted.empty() || c.TintedIn != lastPremultiplied_) {
+      c.Tinted.resize(c.Alpha.size());
+      for (std::size_t i = 0; i < c.Alpha.size(); ++i) {
+        c.Tinted[i] = c.Alpha[i] == 0 ? 0 : PixelBlend::Scaled(lastLanes_, c.Alpha[i]);
+      }
+      c.TintedIn = lastPremultiplied_;
+    }
+    for (int y = top; y <= bottom; ++y) {
+      const std::size_t from = static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
+                               static_cast<std::size_t>(left - x0);
+      const std::uint8_t* in = c.Alpha.data() + from;
+      const QRgb* tinted = c.Tinted.data() + from;
+      auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
+      int x = left;
+      for (; x + 7 <= padded; x += 8, in += 8, tinted += 8, out += 8) {
+        for (std::uint32_t k = 0; k < times; ++k) BlendEightTinted(tinted, out);
+      }
+      BlendRest<false>(in, out, x, right, padded, times);
+    }
   }
 
   // BlendRows eight pixels at a time, then as it goes on, every pixel
@@ -1314,6 +1365,7 @@ class DotSprites {
   std::optional<QRgb> lastSettled_;
   std::unordered_map<QRgb, std::optional<QRgb>> settledOf_;  // by colour (unpremultiplied)
   bool hasColour_ = false;
+  bool sameColour_ = false;  // the last dot blended was in the colour before it
   std::size_t directDots_ = 0, passedOver_ = 0;
 };
 
