@@ -707,12 +707,15 @@ std::uint32_t HitsToHide(QRgb premultiplied) {
 // ellipse. A dot without a rim on an image the painter blends plainly is
 // not even drawn from an image: its coverage (one per size and offset) times
 // its colour is blended straight into the pixels, exactly as the painter
-// would draw its image, so its colour costs nothing; and where a colour has
-// a settled pixel (one it leaves as it is at any coverage), pixels already
-// so are passed over, four at a time: in the thick of thousands of black
-// dots over a few columns, about half of each dot's pixels are black
-// already (the other half lies ahead, where the dots have not been yet).
-// Vector devices (SVG, PDF, printers) always get real ellipses.
+// would draw its image, so its colour costs nothing. Where the processor
+// can, eight pixels are blended at a time, every one of them. Elsewhere
+// four are, and where a colour has a settled pixel (one it leaves as it is
+// at any coverage), pixels already so are passed over, four at a time: in
+// the thick of thousands of black dots over a few columns, about half of
+// each dot's pixels are black already (the other half lies ahead, where the
+// dots have not been yet); eight at a time, looking costs more than
+// blending them. Vector devices (SVG, PDF, printers) always get real
+// ellipses.
 class DotSprites {
  public:
   static constexpr double kLargest = 48;
@@ -1365,7 +1368,7 @@ class DotSprites {
   std::optional<QRgb> lastSettled_;
   std::unordered_map<QRgb, std::optional<QRgb>> settledOf_;  // by colour (unpremultiplied)
   bool hasColour_ = false;
-  bool sameColour_ = false;  // the last dot blended was in the colour before it
+  bool sameColour_ = false;  // the dot being blended is in the last one's colour
   std::size_t directDots_ = 0, passedOver_ = 0;
 };
 
@@ -1465,9 +1468,11 @@ struct LookedBack {
 // trace (PixelStates), for each piece (nothing where it was not gone
 // through). The look stops at the first piece whose pixels are not known
 // here.
+// Every: every shape is kept (no band), so that room for each dot's place
+// is made at once.
 template <class Keep>
 std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
-                                     DotSprites& sprites, Keep&& keep, std::size_t& count) {
+                                     DotSprites& sprites, Keep&& keep, bool every, std::size_t& count) {
   std::vector<LookedBack> hidden(parts.size());
   PixelStates states(target.Clip);
   const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
@@ -1508,7 +1513,7 @@ std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const Blend
       EllipseShape dot = *oval;
       states.StartRun(sprites.HitsToHideOf(dot));
       std::vector<DotSprites::Placed>& placed = hidden[i].Dots;
-      placed.reserve(dots);
+      if (every) placed.reserve(dots);
       // Dots one after another at one place are marked together: `open`.
       DotSprites::Placed open;
       const auto close = [&] {
@@ -1623,7 +1628,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   std::size_t leftOut = 0;
   std::vector<LookedBack> hidden;
   if (ways.LeaveOutHidden && raster && direct && drawing.ShapeCount() >= kShapesWorthLookingBack) {
-    hidden = HiddenShapes(parts, *direct, ways.ThinLines, sprites, keep, leftOut);
+    hidden = HiddenShapes(parts, *direct, ways.ThinLines, sprites, keep, band == nullptr, leftOut);
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const Part& part = parts[i];
