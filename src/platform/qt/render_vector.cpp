@@ -1136,8 +1136,8 @@ class DotSprites {
     const int top = std::max(y0, t.Clip.top()), bottom = std::min(y0 + c.Height - 1, t.Clip.bottom());
     const Rgb& fill = e.FillColour;
     const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity));
-    sameColour_ = rgba == lastRgba_ && hasColour_;
-    if (!sameColour_) {
+    const bool sameColour = rgba == lastRgba_ && hasColour_;
+    if (!sameColour) {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
       lastLanes_ = PixelBlend::Spread(lastPremultiplied_);
@@ -1158,7 +1158,7 @@ class DotSprites {
     if (wide_) {
       // A colour kept from dot to dot (a plot's many dots of one group)
       // has its coverage times the colour worked out once.
-      if (sameColour_) {
+      if (sameColour) {
         BlendRowsTinted(c, t, x0, y0, left, right, padded, top, bottom, times);
       } else {
         BlendRowsWide(c, t, x0, y0, left, right, padded, top, bottom, times);
@@ -1179,43 +1179,63 @@ class DotSprites {
   template <bool Settling>
   void BlendRows(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
                  int top, int bottom, std::uint32_t times) {
+    const RestColour colour = ColourForRest<Settling>();
     for (int y = top; y <= bottom; ++y) {
       const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
                                static_cast<std::size_t>(left - x0);
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
-      BlendRest<Settling>(in, out, left, right, padded, times);
+      BlendRest<Settling>(colour, in, out, left, right, padded, times);
     }
+  }
+
+  // The dot's colour as BlendRest takes it, worked out once a dot.
+  struct RestColour {
+    std::uint64_t Lanes = 0;
+    QRgb Settled = 0;
+#if defined(__SSE2__)
+    __m128i Two;          // two pixels of the colour, a channel a 16-bit lane
+    __m128i SettledFour;  // four settled pixels
+#endif
+  };
+  template <bool Settling>
+  RestColour ColourForRest() const {
+    RestColour r;
+    r.Lanes = lastLanes_;
+    r.Settled = Settling ? *lastSettled_ : 0;
+#if defined(__SSE2__)
+    r.Two = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
+    r.SettledFour = _mm_set1_epi32(static_cast<int>(r.Settled));
+#endif
+    return r;
   }
 
   // A row from pixel x (coverage in, image pixels out) on: four at a time
   // as far as the padding reaches, then one at a time.
   template <bool Settling>
-  void BlendRest(const std::uint8_t* in, QRgb* out, int x, int right, [[maybe_unused]] int padded, std::uint32_t times) {
-    [[maybe_unused]] const QRgb settled = Settling ? *lastSettled_ : 0;
+  void BlendRest(const RestColour& colour, const std::uint8_t* in, QRgb* out, int x, int right,
+                 [[maybe_unused]] int padded, std::uint32_t times) {
 #if defined(__SSE2__)
-    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
-    [[maybe_unused]] const __m128i settledFour = _mm_set1_epi32(static_cast<int>(settled));
     for (; x + 3 <= padded; x += 4, in += 4, out += 4) {
       if constexpr (Settling) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, settledFour)) == 0xffff) {
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, colour.SettledFour)) == 0xffff) {
           passedOver_ += 4;
           continue;
         }
       }
-      for (std::uint32_t k = 0; k < times; ++k) BlendFour(colour, in, out);
+      for (std::uint32_t k = 0; k < times; ++k) BlendFour(colour.Two, in, out);
     }
 #endif
     for (; x <= right; ++x, ++in, ++out) {
       if (*in == 0) continue;
       if constexpr (Settling) {
-        if (*out == settled) {
+        if (*out == colour.Settled) {
           ++passedOver_;
           continue;
         }
       }
       // Source over as the painter blends an image: s + d·(255 − αs)/255.
-      for (std::uint32_t k = 0; k < times; ++k) PixelBlend::Over(*out, lastLanes_, *in);
+      for (std::uint32_t k = 0; k < times; ++k) PixelBlend::Over(*out, colour.Lanes, *in);
     }
   }
 
@@ -1287,6 +1307,7 @@ class DotSprites {
       }
       c.TintedIn = lastPremultiplied_;
     }
+    const RestColour rest = ColourForRest<false>();
     for (int y = top; y <= bottom; ++y) {
       const std::size_t from = static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
                                static_cast<std::size_t>(left - x0);
@@ -1297,7 +1318,7 @@ class DotSprites {
       for (; x + 7 <= padded; x += 8, in += 8, tinted += 8, out += 8) {
         for (std::uint32_t k = 0; k < times; ++k) BlendEightTinted(tinted, out);
       }
-      BlendRest<false>(in, out, x, right, padded, times);
+      BlendRest<false>(rest, in, out, x, right, padded, times);
     }
   }
 
@@ -1305,8 +1326,8 @@ class DotSprites {
   // blended: testing for settled pixels costs more than blending them.
   PARVEX_WIDE_BLEND void BlendRowsWide(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right,
                                        int padded, int top, int bottom, std::uint32_t times) {
-    const __m256i colour = _mm256_broadcastsi128_si256(
-        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128()));
+    const RestColour rest = ColourForRest<false>();
+    const __m256i colour = _mm256_broadcastsi128_si256(rest.Two);
     for (int y = top; y <= bottom; ++y) {
       const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
                                static_cast<std::size_t>(left - x0);
@@ -1315,7 +1336,7 @@ class DotSprites {
       for (; x + 7 <= padded; x += 8, in += 8, out += 8) {
         for (std::uint32_t k = 0; k < times; ++k) BlendEight(colour, in, out);
       }
-      BlendRest<false>(in, out, x, right, padded, times);
+      BlendRest<false>(rest, in, out, x, right, padded, times);
     }
   }
 #endif
@@ -1368,7 +1389,6 @@ class DotSprites {
   std::optional<QRgb> lastSettled_;
   std::unordered_map<QRgb, std::optional<QRgb>> settledOf_;  // by colour (unpremultiplied)
   bool hasColour_ = false;
-  bool sameColour_ = false;  // the dot being blended is in the last one's colour
   std::size_t directDots_ = 0, passedOver_ = 0;
 };
 
@@ -1451,6 +1471,40 @@ constexpr std::size_t kShapesWorthLookingBack = 2000;
 // does.
 constexpr int kStrokeReach = 3;
 
+// The dots of a run placed a batch at a time (DotSprites::PlaceEach).
+struct DotBatch {
+  std::array<std::uint32_t, DotSprites::kBatch> Which{};  // the dots kept
+  std::array<DotSprites::Placed, DotSprites::kBatch> Places;  // theirs, in turn
+
+  // Dots begin to end (at most kBatch) of the run at `at` that the band
+  // keeps, placed; returns how many.
+  template <class Keep>
+  std::size_t Place(DotSprites& sprites, EllipseShape& dot, const std::vector<double>& at, std::size_t begin,
+                    std::size_t end, Keep&& keep) {
+    std::size_t n = 0;
+    for (std::size_t k = begin; k < end; ++k) {
+      dot.X = at[2 * k];
+      dot.Y = at[2 * k + 1];
+      if (keep(dot)) Which[n++] = static_cast<std::uint32_t>(k);
+    }
+    sprites.PlaceEach(dot, at.data(), Which.data(), n, Places.data());
+    return n;
+  }
+};
+
+// Dots at a place (with a coverage) join the open group where they land
+// where it does; otherwise the open group, if any, is done with and they
+// open the next.
+template <class Done>
+void JoinOrOpen(DotSprites::Placed& open, const DotSprites::Placed& p, Done&& done) {
+  if (open.C != nullptr && open.SamePlace(p)) {
+    open.Times += p.Times;
+    return;
+  }
+  if (open.C != nullptr) done(open);
+  open = p;
+}
+
 // What going back found of a piece of a drawing.
 struct LookedBack {
   // A run of lines: a flag for each, set where it leaves no trace.
@@ -1516,39 +1570,26 @@ std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const Blend
       if (every) placed.reserve(dots);
       // Dots one after another at one place are marked together: `open`.
       DotSprites::Placed open;
-      const auto close = [&] {
-        if (open.C == nullptr) return;
-        open.Hidden = sprites.HiddenElseMark(open, states);
-        if (open.Hidden) count += open.Times;
-        placed.push_back(open);
-        open.C = nullptr;
+      const auto close = [&](DotSprites::Placed& group) {
+        group.Hidden = sprites.HiddenElseMark(group, states);
+        if (group.Hidden) count += group.Times;
+        placed.push_back(group);
       };
-      // A batch at a time, from its end: the dots kept and their places.
-      std::array<std::uint32_t, DotSprites::kBatch> which{};
-      std::array<DotSprites::Placed, DotSprites::kBatch> places;
+      // A batch at a time, from its end.
+      DotBatch batch;
       for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
-        std::size_t n = 0;
-        for (std::size_t k = begin; k < end; ++k) {
-          dot.X = at[2 * k];
-          dot.Y = at[2 * k + 1];
-          if (keep(dot)) which[n++] = static_cast<std::uint32_t>(k);
-        }
-        sprites.PlaceEach(dot, at.data(), which.data(), n, places.data());
-        for (std::size_t j = n; j-- > 0;) {
-          const DotSprites::Placed& p = places[j];
+        for (std::size_t j = batch.Place(sprites, dot, at, begin, end, keep); j-- > 0;) {
+          const DotSprites::Placed& p = batch.Places[j];
           if (p.C == nullptr) {
             ++count;  // nothing to draw in the clip
-          } else if (open.C != nullptr && open.SamePlace(p)) {
-            ++open.Times;
           } else {
-            close();
-            open = p;
+            JoinOrOpen(open, p, close);
           }
         }
         end = begin;
       }
-      close();
+      if (open.C != nullptr) close(open);
       hidden[i].Placed = true;
     } else {
       break;
@@ -1669,44 +1710,23 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         segments.Flush();
         // Dots one after another at one place are blended together.
         DotSprites::Placed open;
-        // Gone through going back: its dots are placed already.
+        const auto blend = [&](const DotSprites::Placed& group) { sprites.DrawPlaced(dot, group); };
         if (looked != nullptr && looked->Placed) {
+          // Gone through going back: its dots are placed already.
           for (auto p = looked->Dots.rbegin(); p != looked->Dots.rend(); ++p) {
-            if (p->Hidden) continue;
-            if (open.C != nullptr && open.SamePlace(*p)) {
-              open.Times += p->Times;
-              continue;
-            }
-            if (open.C != nullptr) sprites.DrawPlaced(dot, open);
-            open = *p;
+            if (!p->Hidden) JoinOrOpen(open, *p, blend);
           }
-          if (open.C != nullptr) sprites.DrawPlaced(dot, open);
-          continue;
-        }
-        std::array<std::uint32_t, DotSprites::kBatch> which{};
-        std::array<DotSprites::Placed, DotSprites::kBatch> places;
-        const std::size_t dots = at.size() / 2;
-        for (std::size_t begin = 0; begin < dots; begin += DotSprites::kBatch) {
-          const std::size_t end = std::min(dots, begin + DotSprites::kBatch);
-          std::size_t n = 0;
-          for (std::size_t k = begin; k < end; ++k) {
-            dot.X = at[2 * k];
-            dot.Y = at[2 * k + 1];
-            if (keep(dot)) which[n++] = static_cast<std::uint32_t>(k);
-          }
-          sprites.PlaceEach(dot, at.data(), which.data(), n, places.data());
-          for (std::size_t j = 0; j < n; ++j) {
-            const DotSprites::Placed& p = places[j];
-            if (p.C == nullptr) continue;
-            if (open.C != nullptr && open.SamePlace(p)) {
-              ++open.Times;
-              continue;
+        } else {
+          DotBatch batch;
+          const std::size_t dots = at.size() / 2;
+          for (std::size_t begin = 0; begin < dots; begin += DotSprites::kBatch) {
+            const std::size_t n = batch.Place(sprites, dot, at, begin, std::min(dots, begin + DotSprites::kBatch), keep);
+            for (std::size_t j = 0; j < n; ++j) {
+              if (batch.Places[j].C != nullptr) JoinOrOpen(open, batch.Places[j], blend);
             }
-            if (open.C != nullptr) sprites.DrawPlaced(dot, open);
-            open = p;
           }
         }
-        if (open.C != nullptr) sprites.DrawPlaced(dot, open);
+        if (open.C != nullptr) blend(open);
         continue;
       }
       for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
