@@ -3,8 +3,10 @@
 // audio device, players are made but not Ready and send nothing.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -22,7 +24,12 @@ namespace Platform {
 
 namespace {
 
-bool FileExists(const String& path) { return !path.empty() && std::ifstream(path).good(); }
+// Only a regular file is opened to see that it can be read: opening a FIFO
+// would wait for a writer, and the program with it.
+bool FileExists(const String& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error) && std::ifstream(path).good();
+}
 
 // The process's channels, kept to the end: a player may end after the
 // statics have gone.

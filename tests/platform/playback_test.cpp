@@ -12,8 +12,13 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/fakeplayback.h"
 #include "platform/notesynth.h"
@@ -208,6 +213,42 @@ TEST(NoteSynth, TheRenderedNotesStartOnTimeAtTheirPitchesOnAnyPlayersChannel) {
     const double semitones = 69 + 12 * std::log2(f / 440);
     EXPECT_NEAR(semitones, static_cast<double>(keys[i]), 0.1) << keys[i] << " at " << f << " Hz";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The sound font named by PARVEX_SOUNDFONT is taken only when it is a
+// regular file; a FIFO, which opening would wait on for a writer, a folder
+// and a missing file name none. A FIFO that held the look up is given a
+// writer after five seconds, so that a failing run ends.
+TEST(NoteSynth, TheSoundFontSettingNamesARegularFileOnly) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "parvex_soundfont_kinds";
+  std::filesystem::create_directories(dir / "folder.sf2");
+  std::ofstream(dir / "font.sf2", std::ios::binary) << "RIFF";
+  std::filesystem::remove(dir / "fifo.sf2");
+  ASSERT_EQ(mkfifo((dir / "fifo.sf2").c_str(), 0600), 0);
+  std::filesystem::remove(dir / "missing.sf2");
+  const char* before = std::getenv("PARVEX_SOUNDFONT");
+  const std::optional<String> kept = before ? std::optional<String>(before) : std::nullopt;
+  const struct {
+    const char* name;
+    bool taken;
+  } cases[] = {{"font.sf2", true}, {"fifo.sf2", false}, {"folder.sf2", false}, {"missing.sf2", false}};
+  for (const auto& c : cases) {
+    const String path = (dir / c.name).string();
+    setenv("PARVEX_SOUNDFONT", path.c_str(), 1);
+    std::future<String> found = std::async(std::launch::async, [] { return Platform::SoundFontPath(); });
+    if (found.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << c.name << ": the look up waits on the file";
+      const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) close(writer);
+    }
+    EXPECT_EQ(found.get(), c.taken ? path : String()) << c.name;
+  }
+  if (kept) setenv("PARVEX_SOUNDFONT", kept->c_str(), 1);
+  else unsetenv("PARVEX_SOUNDFONT");
 }
 
 }  // namespace
