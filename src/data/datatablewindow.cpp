@@ -125,7 +125,11 @@ void DataTableWindow::OnClosing() {
   if (Shell().FrontData() == &data_) Shell().ChangeFrontDataWindow(nullptr);
 }
 
-bool DataTableWindow::OnCloseRequested() {
+bool DataTableWindow::OnCloseRequested() { return QuitAgreed() || AskToSaveChanges(); }
+
+bool DataTableWindow::OnQuitRequested() { return AskToSaveChanges(); }
+
+bool DataTableWindow::AskToSaveChanges() {
   if (!data_.Changed) return true;
   switch (Platform::AskSaveChanges("Do you want to save the changes to \"" + data_.Title + "\" before closing?")) {
     case Platform::SaveChoice::Save: return Save();

@@ -68,6 +68,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   void OnActivated() override;
   void OnClosing() override;
   bool OnCloseRequested() override;
+  bool OnQuitRequested() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
 
  public:
@@ -93,6 +94,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   std::pair<Integer, Integer> LegendSpot(Integer width, Integer height) const;
   void UpdateLegendWindow();
   bool IsFrontData() const;
+  // Unsaved changes are asked about (Save, Don't Save, Cancel); true when
+  // the window may close.
+  bool AskToSaveChanges();
   // Writes the table to the file; false (told to the user) when it could not.
   bool WriteTo(const String& path);
   // Whether the data set's file may be replaced: asks when it changed since

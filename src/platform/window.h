@@ -61,6 +61,15 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   // false keeps it open (a document with unsaved changes whose user chose
   // Cancel).
   virtual bool OnCloseRequested() { return true; }
+  // Quit asks every open window this before it closes any of them: a
+  // window that would ask the user something on closing (unsaved changes)
+  // asks it here, and false (Cancel, or a save that did not happen) stops
+  // the quit with every window still open. Nothing else happens here; the
+  // closing that follows goes through OnCloseRequested with QuitAgreed().
+  virtual bool OnQuitRequested() { return true; }
+  // The window is being closed by a Quit that it agreed to in
+  // OnQuitRequested: OnCloseRequested asks nothing again.
+  bool QuitAgreed() const { return quitAgreed_; }
   virtual void OnUpdateMenus(MenuModel&) {}
   // Keys that no control used; true when the window used the key.
   virtual bool OnKey(const KeyPress&) { return false; }
@@ -165,7 +174,9 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   bool building_ = false;
   bool closed_ = false;
   bool opened_ = false;
+  bool quitAgreed_ = false;
   friend struct WindowNative;
+  friend class AppShell;
 };
 
 // Makes, builds and opens a window (see the top of this file). The window

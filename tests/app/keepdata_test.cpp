@@ -172,16 +172,20 @@ TEST_F(ShellTest, QuitAsksForEachEditedWindowAndCancelStopsTheQuit) {
   auto& a = *dynamic_cast<DataTableWindow*>(Platform::Windows::At(2));
   ASSERT_TRUE(TestDriver::EditListCell(*c.DataList, 0, 0, "30"));
   ASSERT_TRUE(TestDriver::EditListCell(*a.DataList, 0, 0, "10"));
-  // c is discarded, b closes unasked, a's Cancel stops the quit.
+  Platform::TopWindow* const b = Platform::Windows::At(1);
+  // c is discarded, b is not asked about, a's Cancel stops the quit with
+  // all three open as they were.
   AnswerNextSaveQuestion("Don't Save");
   AnswerNextSaveQuestion("Cancel");
   ASSERT_TRUE(ChooseMenuItem("FileQuit"));
   EXPECT_EQ(AlertsShown(), (std::vector<String>{"Do you want to save the changes to \"c.csv\" before closing?",
                                                 "Do you want to save the changes to \"a.csv\" before closing?"}));
   EXPECT_FALSE(App().QuitRequested());
-  ASSERT_EQ(Platform::Windows::Count(), 1);
-  EXPECT_EQ(Platform::Windows::At(0), &a);
-  EXPECT_EQ(App().FrontDataWindow, &a.Data());
+  ASSERT_EQ(Platform::Windows::Count(), 3);
+  EXPECT_EQ(Platform::Windows::At(0), &c);
+  EXPECT_EQ(Platform::Windows::At(1), b);
+  EXPECT_EQ(Platform::Windows::At(2), &a);
+  EXPECT_EQ(App().FrontDataWindow, &c.Data());
 }
 
 }  // namespace

@@ -6,16 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/parvex.h"
+#include "data/datatablewindow.h"
 #include "support/driver.h"
 
 namespace {
 
-String WriteSmallFile() {
+String WriteSmallFile(const String& name = "small.csv") {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "parvex_app_tests" / "quit";
   std::filesystem::create_directories(dir);
-  std::filesystem::path path = dir / "small.csv";
+  std::filesystem::path path = dir / name;
   std::ofstream(path, std::ios::binary) << "Age,Height\n34,1.62\n29,1.71\n41,1.75\n";
   return path.string();
 }
@@ -78,6 +80,36 @@ TEST(QuitTest, QuitAfterFileOpenEndsTheProcessCleanly) {
 TEST(QuitTest, LaunchedOnAFileItOpensItAlone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LaunchOn(WriteSmallFile(), 3), ::testing::ExitedWithCode(0), "");
+}
+
+// In a child process of its own: two edited data sets and an analysis on
+// one of them; Quit, both changes discarded. Exit code 3: the two questions
+// were not asked once each; 4: a window is left or the loop ran on.
+[[noreturn]] void DiscardBothThenQuit(const String& first, const String& second) {
+  Parvex& app = App();
+  Platform::AppShell::PostTask([&app] {
+    for (Integer i = 0; i < 2; ++i) {
+      auto* w = dynamic_cast<DataTableWindow*>(Platform::Windows::At(i));
+      if (!w || !w->DataList->EditCell(0, 0, "7")) std::exit(5);
+    }
+    TestDriver::OpenWindow("SummariseStatistics");
+    TestDriver::AlertsShown();
+    TestDriver::AnswerNextSaveQuestion("Don't Save");
+    TestDriver::AnswerNextSaveQuestion("Don't Save");
+    TestDriver::ChooseMenuItem("FileQuit");
+    auto question = [](const char* title) {
+      return "Do you want to save the changes to \"" + String(title) + "\" before closing?";
+    };
+    if (TestDriver::AlertsShown() != std::vector<String>{question("other.csv"), question("small.csv")}) std::exit(3);
+    if (Platform::Windows::Count() != 0 || !app.QuitRequested()) std::exit(4);
+  });
+  const int code = app.RunEventLoop({first, second});
+  std::exit(Platform::Windows::Count() == 0 ? code : 4);
+}
+
+TEST(QuitTest, QuitWithEveryChangeDiscardedAsksOnceEachAndEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DiscardBothThenQuit(WriteSmallFile(), WriteSmallFile("other.csv")), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(QuitTest, AFileThatCannotBeOpenedLeavesTheStartWindowAloneAndQuitEndsTheProcess) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <vector>
 
 #include "app_support.h"
 #include "platform/clipboard.h"
@@ -154,6 +156,66 @@ TEST_F(ShellTest, ADataSetWhoseContentsDidNotChangeClosesWithoutAQuestion) {
     EXPECT_TRUE(AlertsShown().empty()) << c.what;
     EXPECT_TRUE(data->IsClosed()) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The data window of that title (fails the test when none is open).
+DataTableWindow& DataWindowTitled(const String& title) {
+  for (Integer i = 0; i < Platform::Windows::Count(); ++i)
+    if (auto* w = dynamic_cast<DataTableWindow*>(Platform::Windows::At(i)); w && w->Data().Title == title) return *w;
+  throw std::runtime_error("no data window titled " + title);
+}
+
+std::vector<Platform::TopWindow*> OpenWindowsFrontToBack() {
+  std::vector<Platform::TopWindow*> windows;
+  for (Integer i = 0; i < Platform::Windows::Count(); ++i) windows.push_back(Platform::Windows::At(i));
+  return windows;
+}
+
+TEST_F(ShellTest, QuitClosesNothingUntilEveryQuestionIsAnswered) {
+  // Five data sets, two of them edited (b is text, so its Save asks where),
+  // with an analysis, a plot and the dialogue window open.
+  for (const char* name : {"a.csv", "b.txt", "c.csv", "d.csv", "e.csv"}) DeliverFiles({WriteFile(name, kData)});
+  OpenWindow("SummariseStatistics");
+  OpenWindow("VisualiseScatterplot");
+  HoldModifiers(false, true);
+  ASSERT_TRUE(ChooseMenuItem("HelpAbout"));
+  ReleaseModifiers();
+  ASSERT_TRUE(DataWindowTitled("b.txt").DataList->EditCell(0, 0, "10"));
+  ASSERT_TRUE(DataWindowTitled("d.csv").DataList->EditCell(0, 0, "40"));
+  AlertsShown();
+  const std::vector<Platform::TopWindow*> before = OpenWindowsFrontToBack();
+  ASSERT_EQ(before.size(), 8u);
+  DataWindow* const front = App().FrontDataWindow;
+  const struct {
+    const char* what;
+    std::vector<String> answers;
+    bool saveDialogCancelled;
+    std::vector<String> asked;
+  } cases[] = {
+      {"Cancel at the first question", {"Cancel"}, false, {Question("d.csv")}},
+      {"Cancel at the second", {"Don't Save", "Cancel"}, false, {Question("d.csv"), Question("b.txt")}},
+      {"the second's save cancelled", {"Don't Save", "Save"}, true, {Question("d.csv"), Question("b.txt")}},
+  };
+  for (const auto& c : cases) {
+    for (const String& answer : c.answers) AnswerNextSaveQuestion(answer);
+    if (c.saveDialogCancelled) CancelNextFileDialog();
+    ASSERT_TRUE(ChooseMenuItem("FileQuit")) << c.what;
+    EXPECT_EQ(AlertsShown(), c.asked) << c.what;
+    EXPECT_FALSE(App().QuitRequested()) << c.what;
+    EXPECT_EQ(OpenWindowsFrontToBack(), before) << c.what;
+    EXPECT_EQ(App().FrontDataWindow, front) << c.what;
+  }
+  // The changes left unsaved by the stopped quits are still asked about.
+  DataTableWindow& d = DataWindowTitled("d.csv");
+  d.BringToFront();
+  AnswerNextSaveQuestion("Cancel");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  EXPECT_EQ(AlertsShown(), std::vector<String>{Question("d.csv")});
+  EXPECT_FALSE(d.IsClosed());
 }
 
 }  // namespace

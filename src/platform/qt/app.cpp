@@ -12,6 +12,8 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -172,16 +174,21 @@ int AppShell::RunEventLoop(const std::vector<String>& files) {
 void AppShell::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
-  // Each window is asked as the user would close it; one that is kept open
-  // (Cancel on its unsaved changes) stops the quit.
-  while (Windows::Count() > 0) {
-    TopWindow* w = Windows::At(0);
-    if (!w->RequestClose()) {
-      quitRequested_ = false;
-      WindowsChanged();
-      return;
-    }
-  }
+  // Every question first, front to back, and nothing closes until each is
+  // answered: a Cancel at the last question still finds every window open.
+  std::vector<std::shared_ptr<TopWindow>> agreed;
+  for (Integer i = 0; i < Windows::Count(); ++i) agreed.push_back(Windows::At(i)->shared_from_this());
+  auto stop = [&] {
+    for (const std::shared_ptr<TopWindow>& w : agreed) w->quitAgreed_ = false;
+    quitRequested_ = false;
+    WindowsChanged();
+  };
+  for (const std::shared_ptr<TopWindow>& w : agreed)
+    if (!w->IsClosed() && !w->OnQuitRequested()) return stop();
+  for (const std::shared_ptr<TopWindow>& w : agreed) w->quitAgreed_ = true;
+  // A window that opened while the questions were asked is asked as it closes.
+  while (Windows::Count() > 0)
+    if (!Windows::At(0)->RequestClose()) return stop();
   if (shellWindow_) shellWindow_->hide();
   QApplication::quit();
 }
