@@ -426,12 +426,34 @@ void Parvex::ShowLicence() {
   licence_ = Platform::Open<TextWindow>("Licence", LicenceText(), 520, 300);
 }
 
-int RunParvex(int argc, char** argv) {
-  DataFiles::StartEarlyRead(std::vector<String>(argv + std::min(argc, 1), argv + argc));
-  Platform::StartPlatform(argc, argv, false);
-  Parvex& app = App();
+namespace {
+
+// The files named on the command line.
+std::vector<String> LaunchFiles(int argc, char** argv) {
+  // The program has no options, so every argument names a file, however it
+  // starts; the first "--" is the usual end of options, after which a file
+  // may be named "--" too.
   std::vector<String> files;
-  for (int i = 1; i < argc; ++i) files.emplace_back(argv[i]);
-  DataFiles::KeepEarlyReadOf(files);
-  return app.RunEventLoop(files);
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const String argument = argv[i];
+    if (argument == "--" && !optionsEnded) optionsEnded = true;
+    else files.push_back(argument);
+  }
+  return files;
+}
+
+}  // namespace
+
+int RunParvex(int argc, char** argv) {
+  const std::vector<String> files = LaunchFiles(argc, argv);
+  DataFiles::StartEarlyRead(files);
+  // The window system gets the program's name alone: its own options (a
+  // style sheet to load, a folder of plugins, right to left) never come
+  // from the names of the files.
+  static char name[] = "parvex";
+  static char* frameworkArgv[] = {argc > 0 && argv[0] ? argv[0] : name, nullptr};
+  int frameworkArgc = 1;
+  Platform::StartPlatform(frameworkArgc, frameworkArgv, false);
+  return App().RunEventLoop(files);
 }

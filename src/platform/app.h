@@ -21,6 +21,9 @@ namespace Platform {
 // dialogs and pop-ups answered by tests, modifier keys fixed to none.
 void StartPlatform(int& argc, char** argv, bool headless);
 bool IsHeadless();
+// The arguments StartPlatform was last handed, as the framework would see
+// them (for tests).
+std::vector<String> FrameworkArguments();
 // Closes and destroys every window, the application window among them, while
 // the GUI framework still stands. RunEventLoop does this before it returns;
 // a main that never runs it (tests, benchmarks) calls this before it returns.

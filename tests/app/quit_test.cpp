@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "app/parvex.h"
 #include "data/datatablewindow.h"
+#include "platform/app.h"
 #include "support/driver.h"
 
 namespace {
@@ -80,6 +82,40 @@ TEST(QuitTest, QuitAfterFileOpenEndsTheProcessCleanly) {
 TEST(QuitTest, LaunchedOnAFileItOpensItAlone) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(LaunchOn(WriteSmallFile(), 3), ::testing::ExitedWithCode(0), "");
+}
+
+// In a child process of its own, in a folder of files whose names look like
+// the window system's options: the program launched on them all ("parvex *"),
+// with a "--" before a file named "--". From inside the event loop: the
+// window system was handed the program's name alone (exit code 3), and each
+// name opened as a data file (4).
+[[noreturn]] void LaunchOnOptionLikeNames(const std::filesystem::path& folder) {
+  std::filesystem::current_path(folder);
+  Platform::AppShell::PostTask([] {
+    if (Platform::FrameworkArguments() != std::vector<String>{"parvex"}) std::exit(3);
+    std::multiset<String> titles;
+    for (Integer i = 0; i < Platform::Windows::Count(); ++i)
+      if (auto* w = dynamic_cast<DataTableWindow*>(Platform::Windows::At(i))) titles.insert(w->Data().Title);
+    if (titles != std::multiset<String>{"-reverse", "-style=Windows.csv", "-stylesheet=evil.qss.csv", "--"})
+      std::exit(4);
+    TestDriver::ChooseMenuItem("FileQuit");
+  });
+  std::vector<String> arguments = {"parvex", "-reverse", "-style=Windows.csv", "-stylesheet=evil.qss.csv", "--", "--"};
+  std::vector<char*> argv;
+  for (String& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::exit(RunParvex(static_cast<int>(arguments.size()), argv.data()));
+}
+
+TEST(QuitTest, LaunchedOnNamesThatLookLikeOptionsItOpensThemAsFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "parvex_app_tests" / "optionnames";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"-reverse", "-style=Windows.csv", "-stylesheet=evil.qss.csv", "--"})
+    std::ofstream(folder / name, std::ios::binary) << "x\n1\n2\n";
+  // The style sheet the window system would load.
+  std::ofstream(folder / "evil.qss.csv", std::ios::binary) << "* { background: red; }\n";
+  EXPECT_EXIT(LaunchOnOptionLikeNames(folder), ::testing::ExitedWithCode(0), "");
 }
 
 // In a child process of its own: two edited data sets and an analysis on

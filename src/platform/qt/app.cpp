@@ -31,6 +31,7 @@ AppShell* currentShell = nullptr;
 char appName[] = "parvex";
 int fallbackArgc = 1;
 char* fallbackArgv[] = {appName, nullptr};
+std::vector<String> frameworkArguments;  // as last handed to StartPlatform
 }  // namespace
 
 
@@ -61,6 +62,8 @@ void ClearVectorState() {}
 }  // namespace
 
 void StartPlatform(int& argc, char** argv, bool headless) {
+  const bool given = argc > 0 && argv != nullptr;
+  frameworkArguments.assign(given ? argv : fallbackArgv, given ? argv + argc : fallbackArgv + fallbackArgc);
   if (application) return;
   headlessMode = headless;
   if (headless && std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -86,6 +89,8 @@ void StartPlatform(int& argc, char** argv, bool headless) {
 }
 
 bool IsHeadless() { return headlessMode; }
+
+std::vector<String> FrameworkArguments() { return frameworkArguments; }
 
 // --- the application window
 
