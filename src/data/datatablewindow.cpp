@@ -327,9 +327,16 @@ bool DataTableWindow::MayReplaceFile() const {
 }
 
 bool DataTableWindow::SaveAs() {
-  // Offered: the data set's file (or title) as comma-separated text, in the
-  // file's own folder when it has one.
-  String name = FilePath.empty() ? data_.Title : FilePath;
+  // Offered: the data set's file as comma-separated text, in the file's own
+  // folder. A data set of no file offers its title as a name alone, in the
+  // folder an untitled one's Save As opens in: a title comes from pasted
+  // text or a generator and may read like a path ("../../x"), but never
+  // chooses the folder.
+  String name = FilePath;
+  if (name.empty()) {
+    name = data_.Title.substr(data_.Title.rfind('/') + 1);
+    if (name == "." || name == "..") name.clear();
+  }
   const std::size_t slash = name.rfind('/');
   const std::size_t dot = name.rfind('.');
   if (dot != String::npos && dot > (slash == String::npos ? 0 : slash + 1)) name.resize(dot);

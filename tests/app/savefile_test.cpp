@@ -151,6 +151,29 @@ TEST_F(ShellTest, PastedDataSetsAreNumberedSoThatTheQuitQuestionsTellThemApart) 
                                         "Do you want to save the changes to \"Pasted Data\" before closing?"}));
 }
 
+TEST_F(ShellTest, APastedDataSetsTitleSuggestsAFileNameAloneToSaveAs) {
+  const struct {
+    const char* pasted;
+    const char* title;
+    const char* suggested;
+  } cases[] = {
+      {"../../../../tmp/x/evil:d=4,o=5,b=120:c,8e,g", "../../../../tmp/x/evil", "evil.csv"},
+      {"/etc/..:d=4,o=5,b=120:c", "/etc/..", "Untitled.csv"},
+      {"tunes/:d=4,o=5,b=120:c", "tunes/", "Untitled.csv"},
+      {"Tune.v2:d=4,o=5,b=120:c", "Tune.v2", "Tune.csv"},
+      {"a\tb\n1\t2\n", "Pasted Data", "Pasted Data.csv"},
+  };
+  for (const auto& c : cases) {
+    CloseAllWindows();
+    Platform::ClipboardSession().PutText(c.pasted);
+    ASSERT_TRUE(ChooseMenuItem("EditPaste")) << c.pasted;
+    ASSERT_EQ(Front().Data().Title, c.title) << c.pasted;
+    CancelNextFileDialog();
+    ASSERT_TRUE(PressShortcut("Cmd+S")) << c.pasted;
+    EXPECT_EQ(Platform::LastDialogSuggestedName(), c.suggested) << c.pasted;
+  }
+}
+
 TEST_F(ShellTest, AReopenedFileShowsItsColumnsAsWideAsWhenTheyWereAdded) {
   const String path = WriteFile("v.csv", "v\r\n2\r\n3\r\n10\r\n");
   DeliverFiles({path});
