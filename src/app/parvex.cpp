@@ -331,6 +331,9 @@ void Parvex::OpenDataFile(const String& path) {
   DataFiles::ReadResult result = early ? std::move(*early) : DataFiles::ReadDataFile(path, options);
   const double read = Platform::MicrosecondsSinceStart();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
+  // A file opened twice, or two files of one name, give two windows that
+  // the questions on Close and Quit must tell apart.
+  result.Title = UnusedDataTitle(result.Title);
   // A user who opened several files learns which one could not be read.
   const String said = "The file ";
   if (!result.Opened && result.Message.compare(0, said.size(), said) == 0)

@@ -46,3 +46,30 @@ TEST_F(ShellTest, BrokenUtf16StillOpensWithReplacementCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellTest, AFileOpenedAgainIsNumberedSoThatItsWindowsAreToldApart) {
+  const String path = WriteFile("m1.csv", "x\n1\n2\n");
+  const std::filesystem::path elsewhere = std::filesystem::path(path).parent_path() / "other";
+  std::filesystem::create_directories(elsewhere);
+  const String sameName = (elsewhere / "m1.csv").string();
+  std::ofstream(sameName, std::ios::binary) << "y\n3\n";
+  const struct {
+    String path;
+    const char* title;
+  } opened[] = {{path, "m1.csv"}, {path, "m1.csv 2"}, {sameName, "m1.csv 3"}};
+  for (const auto& o : opened) {
+    DeliverFiles({o.path});
+    EXPECT_EQ(Front().Data().Title, o.title) << o.path;
+    EXPECT_EQ(Front().Title(), o.title) << o.path;
+  }
+  // With the first one closed its title is free again.
+  Platform::Windows::At(2)->BringToFront();
+  ASSERT_EQ(Front().Data().Title, "m1.csv");
+  ASSERT_TRUE(ChooseMenuItem("FileClose"));
+  DeliverFiles({path});
+  EXPECT_EQ(Front().Data().Title, "m1.csv");
+}
+
+}  // namespace

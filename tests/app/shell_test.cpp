@@ -186,7 +186,7 @@ TEST_F(ShellTest, FilesFromTheCommandLineAndDropsOpenOneWindowEach) {
   EXPECT_EQ(App().FrontDataWindow->Observations, 3);
   DropFilesOn(Front(), {a});
   EXPECT_EQ(Platform::Windows::Count(), 3);
-  EXPECT_EQ(Front().Title(), "a.csv");
+  EXPECT_EQ(Front().Title(), "a.csv 2");
 }
 
 TEST_F(ShellTest, BadFilesSayWhatIsWrongAndOpenNothing) {
