@@ -67,7 +67,7 @@ TermRef OneWord(const Terms& forms) {
 // replaced by the value of that application; none when it has none.
 std::optional<Term> StepInnermost(Equations& beliefs, const Term& t, bool& conjecture) {
   const Integer n = t.Length();
-  if (n < 2 || !Lexicon::Ground(t.Tail())) return std::nullopt;
+  if (n < 2 || !beliefs.PersonWord(t.Tail())) return std::nullopt;
   Term inner;
   inner.Append(t.Word[static_cast<std::size_t>(n) - 1]);
   inner.Append(t.Word[static_cast<std::size_t>(n)]);
@@ -108,33 +108,113 @@ const String& DefaultTemplates() {
   return text;
 }
 
-std::optional<String> MatchTemplate(const String& sentence, const String& table) {
-  const Integer words = StringRoutines::Words(sentence);
+HeadingRun MatchHeading(const DataRules& data, const std::vector<String>& words, std::size_t from) {
+  HeadingRun best;
+  bool bestWhole = false;
+  for (Integer f = 1; f <= data.NumberOfFunctions(); ++f) {
+    const String& name = data.Functions[static_cast<std::size_t>(f)];
+    const Integer n = StringRoutines::Words(name);
+    std::vector<String> heading;
+    for (Integer i = 1; i <= n; ++i) heading.push_back(StringRoutines::Word(name, i));
+    const auto fits = [&](std::size_t count) {
+      if (count == 0 || from + count > words.size()) return false;
+      for (std::size_t i = 0; i < count; ++i)
+        if (heading[i].empty() || !Platform::SameText(words[from + i], heading[i])) return false;
+      return true;
+    };
+    // The heading whole, then without its unit: a last word in brackets.
+    const std::size_t whole = heading.size();
+    if (fits(whole) && (whole > best.Words || (whole == best.Words && !bestWhole))) {
+      best.Words = whole;
+      best.Text.clear();
+      for (std::size_t i = 0; i < whole; ++i) best.Text += (i == 0 ? "" : " ") + words[from + i];
+      bestWhole = true;
+      continue;
+    }
+    const String& unit = heading.empty() ? String() : heading.back();
+    const bool bracketed = whole >= 2 && unit.size() >= 2 && unit.front() == '(' && unit.back() == ')';
+    if (bracketed && fits(whole - 1) && whole - 1 > best.Words) {
+      best.Words = whole - 1;
+      best.Text = name;
+      bestWhole = false;
+    }
+  }
+  return best;
+}
+
+namespace {
+
+std::vector<String> WordsOf(const String& sentence) {
+  std::vector<String> words;
+  const Integer n = StringRoutines::Words(sentence);
+  for (Integer i = 1; i <= n; ++i) words.push_back(StringRoutines::Word(sentence, i));
+  return words;
+}
+
+// Whether the pattern's words from p on fit the sentence's words from w on,
+// binding the slots. A slot takes one word, or the run of words of a
+// heading, the longer first; a run is taken back when the rest does not fit.
+bool FitFrom(const std::vector<String>& pattern, std::size_t p, const std::vector<String>& words, std::size_t w,
+             std::vector<String>& slots, const DataRules* data) {
+  if (p == pattern.size()) return w == words.size();
+  if (w == words.size()) return false;
+  const String& mark = pattern[p];
+  if (Platform::SameText(words[w], mark)) return FitFrom(pattern, p + 1, words, w + 1, slots, data);
+  if (mark.empty() || mark[0] != '#') return false;
+  const std::u32string chars = Platform::ToCodePoints(mark);
+  String& slot = slots[SlotOf(chars.size() > 1 ? chars[1] : U'\0')];
+  const auto bind = [&](const String& text, std::size_t count) {
+    if (!slot.empty() && !Platform::SameText(slot, text)) return false;
+    const String before = slot;
+    slot = text;
+    if (FitFrom(pattern, p + 1, words, w + count, slots, data)) return true;
+    slot = before;
+    return false;
+  };
+  if (data != nullptr) {
+    const HeadingRun run = MatchHeading(*data, words, w);
+    if (run.Words > 0 && (run.Words > 1 || run.Text != words[w]) && bind(run.Text, run.Words)) return true;
+  }
+  return bind(words[w], 1);
+}
+
+}  // namespace
+
+std::optional<String> MatchTemplate(const String& sentence, const String& table, const DataRules* data) {
+  const std::vector<String> words = WordsOf(sentence);
   const Integer lines = Platform::FieldCount(table, kCR);
   for (Integer i = 1; i <= lines; ++i) {
     const String line = Platform::FieldAt(table, kCR, i);
-    const String pattern = Platform::FieldAt(line, ",", 1);
-    if (StringRoutines::Words(pattern) != words) continue;
+    const std::vector<String> pattern = WordsOf(Platform::FieldAt(line, ",", 1));
+    // Without headings a slot takes one word, so the counts must agree.
+    if (pattern.size() > words.size() || (data == nullptr && pattern.size() != words.size())) continue;
     std::vector<String> slots(10);
-    bool fits = true;
-    for (Integer j = 1; j <= words && fits; ++j) {
-      const String w = StringRoutines::Word(sentence, j);
-      const String p = StringRoutines::Word(pattern, j);
-      if (Platform::SameText(w, p)) continue;
-      if (p.empty() || p[0] != '#') {
-        fits = false;
-        break;
-      }
-      const std::u32string mark = Platform::ToCodePoints(p);
-      String& slot = slots[SlotOf(mark.size() > 1 ? mark[1] : U'\0')];
-      if (!slot.empty() && !Platform::SameText(slot, w)) fits = false;
-      else slot = w;
-    }
-    if (!fits) continue;
+    if (!FitFrom(pattern, 0, words, 0, slots, data)) continue;
     const Integer comma = Platform::FindText(line, ",");
     return FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
   }
   return std::nullopt;
+}
+
+String NamedByHeadings(const DataRules& data, const String& sentence) {
+  const std::vector<String> words = WordsOf(sentence);
+  String out;
+  bool renamed = false;
+  for (std::size_t w = 0; w < words.size();) {
+    const HeadingRun run = MatchHeading(data, words, w);
+    String word = words[w];
+    std::size_t count = 1;
+    if (run.Words > 0) {
+      count = run.Words;
+      word = run.Text;
+      String typed;
+      for (std::size_t i = 0; i < count; ++i) typed += (i == 0 ? "" : " ") + words[w + i];
+      renamed = renamed || word != typed;
+    }
+    out += (w == 0 ? "" : " ") + word;
+    w += count;
+  }
+  return renamed ? out : sentence;
 }
 
 std::optional<Term> PersonValue(Equations& beliefs, const Term& t) {
@@ -196,7 +276,7 @@ std::optional<bool> StatedNumberHolds(const DataRules& data, const Equation& sta
     const Platform::TypedNumber stated = Platform::ReadTypedNumber(number.Word[1]);
     if (!stated.IsNumber()) return std::nullopt;
     const Integer n = said.Length();
-    if (n < 2 || !Lexicon::Ground(said.Tail())) return std::nullopt;
+    if (n < 2 || !(Lexicon::Ground(said.Tail()) || data.HasFacts(said.Tail()))) return std::nullopt;
     String function = said.Word[1];
     for (Integer i = 2; i < n; ++i) function += " " + said.Word[static_cast<std::size_t>(i)];
     const std::optional<double> recorded = data.NumberOf(function, said.Tail());
