@@ -28,11 +28,11 @@ const char* const kLesson =
 const char* const kPeople =
     "Name,Age,Shoe size,Height (cm),Sex,father,mother\n"
     "Ann,20,38,160,F,,\n"
-    "ANN,40,38,170,F,,\n"
-    "dee,30,39,165,F,Bob,Eve\n"
+    "ANN,80,38,170,F,,\n"
+    "dee,30,41,165,F,Bob,Eve\n"
     "Bob,50,44,185,M,Carl,Eve\n"
     "Carl,75,43,180,M,,\n"
-    "Eve,70,37,155,F,,\n";
+    "Eve,70,36,155,F,,\n";
 
 TEST_F(DialogueTest, AVariableIsReachedByItsHeadingAsWritten) {
   DeliverFiles({WriteFile("lesson.csv", kLesson)});
@@ -92,22 +92,23 @@ TEST_F(DialogueTest, APersonIsTheNameAsTheDataWriteIt) {
   DeliverFiles({WriteFile("people.csv", kPeople)});
   QuorlaneWindow& w = OpenDialogue();
   const Exchange cases[] = {
-      {"age ANN = 40?", "Yes"},
+      {"age ANN = 80?", "Yes"},
       {"age ANN = 20?", "No"},
       {"age Ann = 20?", "Yes"},
       {"Ann = ANN?", "No"},
-      {"What age is ANN?", "ANN is young."},
+      {"What age is ANN?", "ANN is very old."},
       // A name that no row writes so is found in any letter case.
       {"age BOB = 50?", "Yes"},
-      // One person of each age: no shoe size says both young and old.
+      // Ann and ANN share a shoe size: it says nothing of the age.
       {"Tell me about age.",
        "I have 6 observations about age.|"
        "Values are split into very young, young, average, old, and very old.|"
        "I think that age is very young when father is Bob.|"
        "I think that age is average when father is Carl.|"
-       "I think that age is very young when Shoe size is low.|"
+       "I think that age is very old when Shoe size is very low.|"
+       "I think that age is very young when Shoe size is high.|"
        "I think that age is very young when Height (cm) is short.|"
-       "I think that age is young when Height (cm) is average.|"},
+       "I think that age is very old when Height (cm) is average.|"},
       {"What age is dee?", "dee is very young."},
       {"age dee = 30?", "Yes"},
       {"Who is the father of dee?", "dee's father is Bob."},
@@ -119,13 +120,11 @@ TEST_F(DialogueTest, APersonIsTheNameAsTheDataWriteIt) {
        "I have 6 observations about Shoe size.|"
        "Values are split into very low, low, moderate, high, and very high.|"
        "I think that Shoe size is very high when Sex is M.|"
-       "I think that Shoe size is low when father is Bob.|"
+       "I think that Shoe size is high when father is Bob.|"
        "I think that Shoe size is very high when father is Carl.|"
-       "I think that Shoe size is very low when Age is young.|"
        "I think that Shoe size is very high when Age is average.|"
-       "I think that Shoe size is very low when Height (cm) is very short.|"
-       "I think that Shoe size is low when Height (cm) is short.|"
-       "I think that Shoe size is very low when Height (cm) is average.|"
+       "I think that Shoe size is high when Height (cm) is short.|"
+       "I think that Shoe size is low when Height (cm) is average.|"
        "I think that Shoe size is very high when Height (cm) is very tall.|"},
       {"shoe size Bob = 44?", "Yes"},
       {"What is the shoe size of Bob?", "Bob is very high."},
