@@ -58,22 +58,24 @@ Integer CodedSupport(const std::vector<std::int32_t>& a, const std::vector<std::
 
 // Per person, what it stands for in one list: looked up by its exact text,
 // else by its text ignoring letter case, so that Ann and ANN are two
-// persons while "anna" still finds the one Anna.
+// persons while "anna" still finds the one Anna. The folded keys are made
+// at the first look-up that the exact texts miss.
 template <class T>
 class PersonMap {
  public:
-  // The entry of the person's exact text, also kept under its folded key.
   T& Exact(const String& person) { return exact_[person]; }
-  void Fold() {
-    for (const auto& [person, value] : exact_) Merge(folded_[FoldKey(person)], value);
-  }
-  const T* Find(const String& person) const {
+  const T* Find(const String& person) {
     if (auto it = exact_.find(person); it != exact_.end()) return &it->second;
-    if (auto it = folded_.find(FoldKey(person)); it != folded_.end()) return &it->second;
+    if (!folded_) {
+      for (const auto& [text, value] : exact_) Merge(byFoldedKey_[FoldKey(text)], value);
+      folded_ = true;
+    }
+    if (auto it = byFoldedKey_.find(FoldKey(person)); it != byFoldedKey_.end()) return &it->second;
     return nullptr;
   }
 
  private:
+  // The levels of every person written so, or the first position.
   static void Merge(std::vector<Integer>& into, const std::vector<Integer>& more) {
     std::vector<Integer> merged;
     std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(merged));
@@ -81,7 +83,8 @@ class PersonMap {
   }
   static void Merge(Integer& into, Integer first) { into = into == 0 ? first : std::min(into, first); }
   std::unordered_map<String, T> exact_;
-  std::unordered_map<String, T> folded_;
+  std::unordered_map<String, T> byFoldedKey_;
+  bool folded_ = false;
 };
 
 }  // namespace
@@ -124,7 +127,6 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
       }
       if (!Step(work)) return;
     }
-    map.Fold();
   }
   std::vector<Integer> shared, next;
   std::vector<String> premiseKeys;
@@ -132,7 +134,7 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
     const StringVectors& premise = Subsets[static_cast<std::size_t>(i)];
     for (Integer j = 1; j <= n; ++j) {
       if (j == i) continue;
-      const auto& map = levelsOfPerson[static_cast<std::size_t>(j)];
+      auto& map = levelsOfPerson[static_cast<std::size_t>(j)];
       const StringVectors& conclusion = Subsets[static_cast<std::size_t>(j)];
       for (Integer k = 1; k <= levelsOf(i); ++k) {
         const StringVector& persons = premise.Vector[static_cast<std::size_t>(k)];
@@ -202,7 +204,6 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
     FValues.assign(1, FunctionValues());
     PersonMap<Integer> position;
     for (Integer k = AllNames->Number(); k >= 1; --k) position.Exact(AllNames->Name[static_cast<std::size_t>(k)]) = k;
-    position.Fold();
     const std::size_t persons = static_cast<std::size_t>(AllNames->Number()) + 1;
     for (Integer i = 1; i <= NumberOfFunctions(); ++i) {
       const auto fi = static_cast<std::size_t>(i);
