@@ -257,7 +257,9 @@ String Talk::Judge(const String& statement) {
   }
   if (work.Halted()) return "I don't know.";
   const bool same = left.Equal(right);
-  const bool entities = Lexicon::EntityTerm(left) && Lexicon::EntityTerm(right);
+  // A person of the data is an entity however the data write the name ("dee").
+  const auto entity = [&beliefs](const Term& t) { return t.Length() == 1 && beliefs.PersonWord(t.Word[1]); };
+  const bool entities = entity(left) && entity(right);
   if (e.Equality) {
     if (same) return "I already know that.";
     if (entities) return "I cannot believe that.";

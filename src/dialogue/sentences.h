@@ -22,28 +22,19 @@ namespace Dialogue {
 // answer prefix, separated by ",".
 const String& DefaultTemplates();
 
-// The longest run of the words, from the one at from (0-based) on, that
-// names a variable of the data: its heading as written in any letter case,
-// or its heading without a unit in brackets as its last word ("savings
-// ratio" for "Savings ratio (%)"), the whole heading winning a tie. The run
-// is written as typed when the heading is whole, else as the function's
-// name. No words when no heading begins there.
-struct HeadingRun {
-  std::size_t Words = 0;
-  String Text;
-};
-HeadingRun MatchHeading(const DataRules& data, const std::vector<String>& words, std::size_t from);
-
 // The rest of the first line of the table (command, argument, prefix) that
 // the sentence fits, its slots filled with the sentence's words; none when
 // no line fits. A "#" that comes with a word of the sentence is no mark.
-// With data, a slot takes the words of a heading of several words as one
-// (see MatchHeading), so "Tell me about Shoe size" tells about "Shoe size".
+// With data, a slot takes as one the words that name a variable: its
+// heading as written in any letter case, the longest first ("Tell me about
+// Shoe size" tells about "Shoe size"), or its heading without a unit in
+// brackets as its last word, which is then filled in ("savings ratio" binds
+// "savings ratio (%)").
 std::optional<String> MatchTemplate(const String& sentence, const String& table, const DataRules* data = nullptr);
 
 // The sentence with each heading that is written without its unit named by
 // the function's name ("savings ratio Chile" becomes "savings ratio (%)
-// Chile"); the sentence as it stands when it has none.
+// Chile"), wherever it stands; the sentence as it stands when it has none.
 String NamedByHeadings(const DataRules& data, const String& sentence);
 
 // The value of a term of function words applied to a person: the one word

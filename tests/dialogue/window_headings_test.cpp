@@ -113,6 +113,8 @@ TEST_F(DialogueTest, APersonIsTheNameAsTheDataWriteIt) {
       {"age dee = 30?", "Yes"},
       {"Who is the father of dee?", "dee's father is Bob."},
       {"Who is the mother of the father of dee?", "The mother of dee's father is Eve."},
+      {"father dee = Bob", "I already know that."},
+      {"father Bob = dee", "I cannot believe that."},
       {"Tell me about Bob.",
        "I have 6 facts about Bob.|Bob's Sex is m.|Bob's father is Carl.|Bob's mother is Eve.|Bob's Age is average.|"
        "Bob's Shoe size is very high.|Bob's Height (cm) is very tall.|"},
