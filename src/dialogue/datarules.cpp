@@ -1,5 +1,6 @@
 #include "dialogue/datarules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,8 +21,7 @@ bool DataRules::TextLess::operator()(const String& a, const String& b) const {
 void DataRules::Reindex() const {
   functionIndex_.clear();
   functionsIndexed_ = 0;
-  personIndex_.assign(1, {});
-  foldedPersonIndex_.assign(1, TextIndex());
+  personIndex_.assign(1, PersonIndex());
   personsIndexed_.assign(1, 0);
 }
 
@@ -31,7 +31,6 @@ void DataRules::SyncFunctions() const {
   for (Integer f = functionsIndexed_ + 1; f <= n; ++f) functionIndex_.emplace(Functions[f], f);
   functionsIndexed_ = n;
   personIndex_.resize(static_cast<std::size_t>(n) + 1);
-  foldedPersonIndex_.resize(static_cast<std::size_t>(n) + 1);
   personsIndexed_.resize(static_cast<std::size_t>(n) + 1, 0);
 }
 
@@ -43,42 +42,47 @@ Integer DataRules::FunctionID(const String& name) const {
 
 void DataRules::SyncPersons(Integer f) const {
   const auto fi = static_cast<std::size_t>(f);
+  if (fi >= personIndex_.size()) SyncFunctions();
   const StringVector& names = Names[fi];
   Integer& done = personsIndexed_[fi];
+  PersonIndex& index = personIndex_[fi];
   if (names.Number() < done) {
-    personIndex_[fi].clear();
-    foldedPersonIndex_[fi].clear();
+    index.clear();
     done = 0;
   }
   for (Integer j = done + 1; j <= names.Number(); ++j) {
-    personIndex_[fi].emplace(names.Name[j], j);
-    foldedPersonIndex_[fi].emplace(names.Name[j], j);
+    const String& name = names.Name[j];
+    auto [it, added] = index.emplace(name, PersonPlaces{j, {}});
+    if (added || names.Name[it->second.First] == name) continue;
+    std::vector<Integer>& others = it->second.Others;
+    if (std::none_of(others.begin(), others.end(), [&](Integer k) { return names.Name[k] == name; }))
+      others.push_back(j);
   }
   done = names.Number();
 }
 
-Integer DataRules::FactPosition(Integer f, const String& person) const {
+Integer DataRules::FactPosition(Integer f, const String& person, bool exact) const {
   const auto fi = static_cast<std::size_t>(f);
   if (fi >= Names.size() || fi >= Values.size()) return 0;
-  SyncFunctions();
   SyncPersons(f);
-  Integer j = 0;
-  if (auto exact = personIndex_[fi].find(person); exact != personIndex_[fi].end()) {
-    j = exact->second;
-  } else if (auto folded = foldedPersonIndex_[fi].find(person); folded != foldedPersonIndex_[fi].end()) {
-    j = folded->second;
+  const PersonIndex& index = personIndex_[fi];
+  auto it = index.find(person);
+  if (it == index.end()) return 0;
+  const StringVector& names = Names[fi];
+  Integer j = it->second.First;
+  if (names.Name[j] != person) {
+    const std::vector<Integer>& others = it->second.Others;
+    auto other = std::find_if(others.begin(), others.end(), [&](Integer k) { return names.Name[k] == person; });
+    if (other != others.end()) j = *other;
+    else if (exact) return 0;
   }
   return j > Values[fi].Number() ? 0 : j;
 }
 
 bool DataRules::HasFacts(const String& person) const {
   SyncFunctions();
-  for (Integer f = 1; f <= NumberOfFunctions(); ++f) {
-    const auto fi = static_cast<std::size_t>(f);
-    if (fi >= Names.size()) break;
-    SyncPersons(f);
-    if (personIndex_[fi].count(person) != 0) return true;
-  }
+  for (Integer f = 1; f <= NumberOfFunctions(); ++f)
+    if (FactPosition(f, person, true) != 0) return true;
   return false;
 }
 

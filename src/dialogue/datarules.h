@@ -29,7 +29,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "data/stringvector.h"
@@ -167,21 +166,26 @@ class DataRules {
     bool operator()(const String& a, const String& b) const;
   };
   using TextIndex = std::map<String, Integer, TextLess>;
-  // The first position of each function, and per function of each person,
-  // by the exact text and by the text ignoring letter case.
+  // Per text ignoring letter case, the first position of a person written
+  // so, and the first position of each other way it is written.
+  struct PersonPlaces {
+    Integer First = 0;
+    std::vector<Integer> Others;
+  };
+  using PersonIndex = std::map<String, PersonPlaces, TextLess>;
+  // The first position of each function, and per function of each person.
   mutable TextIndex functionIndex_;
   mutable Integer functionsIndexed_ = 0;
-  mutable std::vector<std::unordered_map<String, Integer>> personIndex_ =
-      std::vector<std::unordered_map<String, Integer>>(1);
-  mutable std::vector<TextIndex> foldedPersonIndex_ = std::vector<TextIndex>(1);
+  mutable std::vector<PersonIndex> personIndex_ = std::vector<PersonIndex>(1);
   mutable std::vector<Integer> personsIndexed_ = std::vector<Integer>(1);
 
   void SyncFunctions() const;
-  // Takes the facts of function f appended since into its person indexes.
+  // Takes the facts of function f appended since into its person index.
   void SyncPersons(Integer f) const;
-  // The position of the first fact of function f for person in Names(f); 0
-  // when none.
-  Integer FactPosition(Integer f, const String& person) const;
+  // The position of the first fact of function f for person in Names(f),
+  // written exactly so, else written so ignoring letter case; 0 when none.
+  // With exact, only a person written exactly so.
+  Integer FactPosition(Integer f, const String& person, bool exact = false) const;
   // The premise and the values of a conjecture line, read from the text after
   // "conclusion (".
   std::optional<ConjectureParts> ReadPremise(const String& rest) const;
