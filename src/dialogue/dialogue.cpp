@@ -315,6 +315,8 @@ String Talk::TellMeAbout(const String& word) {
     for (Integer j = 1; j <= m - 1; ++j) report += StringRoutines::PrettyWords(DataRules::Category(word, j)) + ", ";
     report += "and " + StringRoutines::PrettyWords(DataRules::Category(word, m)) + "." + end;
   }
+  // A name keeps its capitals; a value of capitals alone stays as it is.
+  const auto shown = [&data](const String& v) { return data.IsPerson(v) ? v : StringRoutines::PrettyWords(v); };
   if (data.SConjectures) {
     const String head = word + " (";
     const Integer headLength = Platform::CharCount(head);
@@ -325,7 +327,6 @@ String Talk::TellMeAbout(const String& word) {
       const std::optional<DataRules::ConjectureParts> parts = data.ReadConjecture(line);
       if (!parts || !Platform::SameText(parts->Conclusion, word)) continue;
       const Integer premise = data.FunctionID(parts->Premise);
-      const auto shown = [&data](const String& v) { return data.IsPerson(v) ? v : StringRoutines::PrettyWords(v); };
       report += "I think that " + word + " is " + shown(parts->ConclusionValue) + " when " +
                 (premise == 0 ? parts->Premise : data.Heading(premise)) + " is " + shown(parts->PremiseValue) + "." +
                 end;
