@@ -8,6 +8,12 @@ namespace Dialogue {
 
 namespace {
 
+// The heading of the function just appended, as the data set writes it.
+void KeepHeading(DataRules& data, const String& heading) {
+  data.Headings.resize(data.Functions.size() - 1);
+  data.Headings.push_back(heading);
+}
+
 void CollectCategorical(DataRules& data, const DataSnapshot& w, ReasonerWork* work) {
   for (const DataSnapshot::CategoricalColumn& column : w.Categorical) {
     const String name = Platform::ToLower(column.Name);
@@ -22,6 +28,7 @@ void CollectCategorical(DataRules& data, const DataSnapshot& w, ReasonerWork* wo
     }
     data.Categorical.push_back(true);
     data.Functions.push_back(name);
+    KeepHeading(data, column.Name);
     StringVector persons, values;
     const Integer levels = static_cast<Integer>(column.Levels.size()) - 1;
     StringVectors subsets(levels);
@@ -54,6 +61,7 @@ void CollectContinuous(DataRules& data, const DataSnapshot& w, ReasonerWork* wor
     const String name = Platform::ToLower(column.Name);
     data.Categorical.push_back(false);
     data.Functions.push_back(name);
+    KeepHeading(data, column.Name);
     // The present values inside the slice shape the clusters.
     std::vector<double> values(1);
     for (Integer row = 1; row <= w.Observations; ++row) {

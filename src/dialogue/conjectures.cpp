@@ -3,9 +3,11 @@
 // conjectures (two functions, or compositions of two, that agree on the
 // persons), the predictions these imply, and the theory text.
 //
-// Persons and values are compared ignoring letter case. To keep the drawing
-// near linear in the number of persons, texts are compared through their
-// case-folded keys: persons in hashed sets, values as small integer codes.
+// Values are compared ignoring letter case; persons by their exact text, and
+// a person that the other list does not hold exactly by the text ignoring
+// letter case. To keep the drawing near linear in the number of persons,
+// texts are compared through hashed keys: persons in hashed sets, values as
+// small integer codes.
 
 #include <algorithm>
 #include <unordered_map>
@@ -54,6 +56,37 @@ Integer CodedSupport(const std::vector<std::int32_t>& a, const std::vector<std::
   return count;
 }
 
+// Per person, what it stands for in one list: looked up by its exact text,
+// else by its text ignoring letter case, so that Ann and ANN are two
+// persons while "anna" still finds the one Anna. The folded keys are made
+// at the first look-up that the exact texts miss.
+template <class T>
+class PersonMap {
+ public:
+  T& Exact(const String& person) { return exact_[person]; }
+  const T* Find(const String& person) {
+    if (auto it = exact_.find(person); it != exact_.end()) return &it->second;
+    if (!folded_) {
+      for (const auto& [text, value] : exact_) Merge(byFoldedKey_[FoldKey(text)], value);
+      folded_ = true;
+    }
+    if (auto it = byFoldedKey_.find(FoldKey(person)); it != byFoldedKey_.end()) return &it->second;
+    return nullptr;
+  }
+
+ private:
+  // The levels of every person written so, or the first position.
+  static void Merge(std::vector<Integer>& into, const std::vector<Integer>& more) {
+    std::vector<Integer> merged;
+    std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(merged));
+    into.swap(merged);
+  }
+  static void Merge(Integer& into, Integer first) { into = into == 0 ? first : std::min(into, first); }
+  std::unordered_map<String, T> exact_;
+  std::unordered_map<String, T> byFoldedKey_;
+  bool folded_ = false;
+};
+
 }  // namespace
 
 bool DataRules::Step(ReasonerWork* work) {
@@ -80,16 +113,16 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
     const auto fi = static_cast<std::size_t>(f);
     return fi < Subsets.size() ? static_cast<Integer>(Subsets[fi].Name.size()) - 1 : 0;
   };
-  // Per function: each person (folded) to the levels whose list holds it, in
+  // Per function: each person to the levels whose list holds it, in
   // ascending order.
-  std::vector<std::unordered_map<String, std::vector<Integer>>> levelsOfPerson(static_cast<std::size_t>(n) + 1);
+  std::vector<PersonMap<std::vector<Integer>>> levelsOfPerson(static_cast<std::size_t>(n) + 1);
   for (Integer j = 1; j <= n; ++j) {
     auto& map = levelsOfPerson[static_cast<std::size_t>(j)];
     const StringVectors& s = Subsets[static_cast<std::size_t>(j)];
     for (Integer l = 1; l <= levelsOf(j); ++l) {
       const StringVector& persons = s.Vector[static_cast<std::size_t>(l)];
       for (Integer p = 1; p <= persons.Number(); ++p) {
-        std::vector<Integer>& levels = map[FoldKey(persons.Name[p])];
+        std::vector<Integer>& levels = map.Exact(persons.Name[p]);
         if (levels.empty() || levels.back() != l) levels.push_back(l);
       }
       if (!Step(work)) return;
@@ -101,7 +134,7 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
     const StringVectors& premise = Subsets[static_cast<std::size_t>(i)];
     for (Integer j = 1; j <= n; ++j) {
       if (j == i) continue;
-      const auto& map = levelsOfPerson[static_cast<std::size_t>(j)];
+      auto& map = levelsOfPerson[static_cast<std::size_t>(j)];
       const StringVectors& conclusion = Subsets[static_cast<std::size_t>(j)];
       for (Integer k = 1; k <= levelsOf(i); ++k) {
         const StringVector& persons = premise.Vector[static_cast<std::size_t>(k)];
@@ -111,16 +144,16 @@ void DataRules::SubsetConjectures(ReasonerWork* work) {
           shared.clear();
           for (Integer l = 1; l <= levelsOf(j); ++l) shared.push_back(l);
         } else {
-          auto first = map.find(FoldKey(persons.Name[1]));
-          shared = first == map.end() ? std::vector<Integer>() : first->second;
+          const std::vector<Integer>* first = map.Find(persons.Name[1]);
+          shared = first == nullptr ? std::vector<Integer>() : *first;
           for (Integer p = 2; p <= persons.Number() && !shared.empty(); ++p) {
-            auto it = map.find(FoldKey(persons.Name[p]));
-            if (it == map.end()) {
+            const std::vector<Integer>* levels = map.Find(persons.Name[p]);
+            if (levels == nullptr) {
               shared.clear();
               break;
             }
             next.clear();
-            std::set_intersection(shared.begin(), shared.end(), it->second.begin(), it->second.end(),
+            std::set_intersection(shared.begin(), shared.end(), levels->begin(), levels->end(),
                                   std::back_inserter(next));
             shared.swap(next);
           }
@@ -169,8 +202,8 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
   if (!AllNames) return;
   if (depth <= 1) {
     FValues.assign(1, FunctionValues());
-    std::unordered_map<String, Integer> position;
-    for (Integer k = AllNames->Number(); k >= 1; --k) position[FoldKey(AllNames->Name[static_cast<std::size_t>(k)])] = k;
+    PersonMap<Integer> position;
+    for (Integer k = AllNames->Number(); k >= 1; --k) position.Exact(AllNames->Name[static_cast<std::size_t>(k)]) = k;
     const std::size_t persons = static_cast<std::size_t>(AllNames->Number()) + 1;
     for (Integer i = 1; i <= NumberOfFunctions(); ++i) {
       const auto fi = static_cast<std::size_t>(i);
@@ -179,9 +212,9 @@ void DataRules::ComposeFunctions(Integer depth, ReasonerWork* work) {
       entry.Name = Functions[fi];
       entry.Values.Name.assign(persons, String());
       for (Integer j = 1; j <= Names[fi].Number(); ++j) {
-        auto it = position.find(FoldKey(Names[fi].Name[static_cast<std::size_t>(j)]));
-        if (it != position.end() && static_cast<std::size_t>(j) < Values[fi].Name.size())
-          entry.Values.Name[static_cast<std::size_t>(it->second)] = Values[fi].Name[static_cast<std::size_t>(j)];
+        const Integer* at = position.Find(Names[fi].Name[static_cast<std::size_t>(j)]);
+        if (at != nullptr && static_cast<std::size_t>(j) < Values[fi].Name.size())
+          entry.Values.Name[static_cast<std::size_t>(*at)] = Values[fi].Name[static_cast<std::size_t>(j)];
       }
       FValues.push_back(std::move(entry));
       if (!Step(work)) return;

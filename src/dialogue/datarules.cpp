@@ -1,5 +1,6 @@
 #include "dialogue/datarules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -20,7 +21,7 @@ bool DataRules::TextLess::operator()(const String& a, const String& b) const {
 void DataRules::Reindex() const {
   functionIndex_.clear();
   functionsIndexed_ = 0;
-  personIndex_.assign(1, TextIndex());
+  personIndex_.assign(1, PersonIndex());
   personsIndexed_.assign(1, 0);
 }
 
@@ -39,20 +40,64 @@ Integer DataRules::FunctionID(const String& name) const {
   return it == functionIndex_.end() ? 0 : it->second;
 }
 
-Integer DataRules::FactPosition(Integer f, const String& person) const {
+void DataRules::SyncPersons(Integer f) const {
   const auto fi = static_cast<std::size_t>(f);
-  if (fi >= Names.size() || fi >= Values.size()) return 0;
+  if (fi >= personIndex_.size()) SyncFunctions();
   const StringVector& names = Names[fi];
   Integer& done = personsIndexed_[fi];
+  PersonIndex& index = personIndex_[fi];
   if (names.Number() < done) {
-    personIndex_[fi].clear();
+    index.clear();
     done = 0;
   }
-  for (Integer j = done + 1; j <= names.Number(); ++j) personIndex_[fi].emplace(names.Name[j], j);
+  for (Integer j = done + 1; j <= names.Number(); ++j) {
+    const String& name = names.Name[j];
+    auto [it, added] = index.emplace(name, PersonPlaces{j, {}});
+    if (added || names.Name[it->second.First] == name) continue;
+    std::vector<Integer>& others = it->second.Others;
+    if (std::none_of(others.begin(), others.end(), [&](Integer k) { return names.Name[k] == name; }))
+      others.push_back(j);
+  }
   done = names.Number();
-  auto it = personIndex_[fi].find(person);
-  if (it == personIndex_[fi].end() || it->second > Values[fi].Number()) return 0;
-  return it->second;
+}
+
+Integer DataRules::FactPosition(Integer f, const String& person, bool exact) const {
+  const auto fi = static_cast<std::size_t>(f);
+  if (fi >= Names.size() || fi >= Values.size()) return 0;
+  SyncPersons(f);
+  const PersonIndex& index = personIndex_[fi];
+  auto it = index.find(person);
+  if (it == index.end()) return 0;
+  const StringVector& names = Names[fi];
+  Integer j = it->second.First;
+  if (names.Name[j] != person) {
+    const std::vector<Integer>& others = it->second.Others;
+    auto other = std::find_if(others.begin(), others.end(), [&](Integer k) { return names.Name[k] == person; });
+    if (other != others.end()) j = *other;
+    else if (exact) return 0;
+  }
+  return j > Values[fi].Number() ? 0 : j;
+}
+
+bool DataRules::HasFacts(const String& person) const {
+  SyncFunctions();
+  for (Integer f = 1; f <= NumberOfFunctions(); ++f)
+    if (FactPosition(f, person, true) != 0) return true;
+  return false;
+}
+
+bool DataRules::IsPerson(const String& person) const {
+  if (person.empty()) return false;
+  if (AllNames)
+    for (Integer i = 1; i <= AllNames->Number(); ++i)
+      if (AllNames->Name[static_cast<std::size_t>(i)] == person) return true;
+  return HasFacts(person);
+}
+
+String DataRules::Heading(Integer f) const {
+  const auto fi = static_cast<std::size_t>(f);
+  if (fi < Headings.size() && !Headings[fi].empty()) return Headings[fi];
+  return fi < Functions.size() ? Functions[fi] : String();
 }
 
 String DataRules::Lookup(Integer f, const String& person) const {
@@ -98,6 +143,57 @@ void DataRules::Copy(const DataRules& other) {
   Reindex();
 }
 
+std::optional<DataRules::ConjectureParts> DataRules::ReadPremise(const String& rest) const {
+  // The longest function that begins the bracket and leaves a value in it.
+  Integer best = 0;
+  Integer bestLength = 0;
+  for (Integer f = 1; f <= NumberOfFunctions(); ++f) {
+    const String& name = Functions[static_cast<std::size_t>(f)];
+    const Integer length = Platform::CharCount(name);
+    if (length <= bestLength) continue;
+    if (!Platform::SameText(Platform::LeftChars(rest, length + 1), name + " ")) continue;
+    if (Platform::FindText(Platform::MidChars(rest, length + 2), ") = ") == 0) continue;
+    best = f;
+    bestLength = length;
+  }
+  ConjectureParts parts;
+  if (best != 0) {
+    const String after = Platform::MidChars(rest, bestLength + 2);
+    const Integer close = Platform::FindText(after, ") = ");
+    parts.Premise = Platform::LeftChars(rest, bestLength);
+    parts.PremiseValue = Platform::LeftChars(after, close - 1);
+    parts.ConclusionValue = Platform::MidChars(after, close + 4);
+    return parts;
+  }
+  // A premise function this object does not hold: the bracket's last word
+  // is its value.
+  const Integer close = Platform::FindText(rest, ")");
+  const Integer eq = Platform::FindText(rest, "=");
+  if (close == 0 || eq == 0) return std::nullopt;
+  const String bracket = Platform::LeftChars(rest, close - 1);
+  parts.PremiseValue = StringRoutines::LastWord(bracket);
+  parts.Premise = Platform::LeftChars(bracket, Platform::CharCount(bracket) - Platform::CharCount(parts.PremiseValue) - 1);
+  parts.ConclusionValue = Platform::MidChars(rest, eq + 2);
+  return parts;
+}
+
+std::optional<DataRules::ConjectureParts> DataRules::ReadConjecture(const String& line) const {
+  Integer bestLength = 0;
+  for (Integer f = 1; f <= NumberOfFunctions(); ++f) {
+    const String& name = Functions[static_cast<std::size_t>(f)];
+    const Integer length = Platform::CharCount(name);
+    if (length > bestLength && Platform::SameText(Platform::LeftChars(line, length + 2), name + " (")) bestLength = length;
+  }
+  if (bestLength == 0) {
+    const Integer open = Platform::FindText(line, " (");
+    if (open == 0) return std::nullopt;
+    bestLength = open - 1;
+  }
+  std::optional<ConjectureParts> parts = ReadPremise(Platform::MidChars(line, bestLength + 3));
+  if (parts) parts->Conclusion = Platform::LeftChars(line, bestLength);
+  return parts;
+}
+
 String DataRules::ConjectureReduce(const Term& t) const {
   Integer n = t.Length();
   if (n == 0) return String();
@@ -110,15 +206,10 @@ String DataRules::ConjectureReduce(const Term& t) const {
     for (Integer i = 1; i <= SConjectures->Number(); ++i) {
       const String& line = SConjectures->Name[i];
       if (!Platform::SameText(Platform::LeftChars(line, prefixLength), prefix)) continue;
-      Integer close = Platform::FindText(line, ")");
-      String bracket = Platform::MidChars(line, prefixLength + 1, std::max<Integer>(0, close - prefixLength - 1));
-      String value = StringRoutines::LastWord(bracket);
-      String premise =
-          Platform::LeftChars(bracket, Platform::CharCount(bracket) - Platform::CharCount(value) - 1);
-      if (Platform::SameText(StringReduce(premise, person), value)) {
-        Integer eq = Platform::FindText(line, "=");
-        return eq == 0 ? String() : Platform::MidChars(line, eq + 2);
-      }
+      // The line may be about a longer function that begins with this one.
+      const std::optional<ConjectureParts> parts = ReadConjecture(line);
+      if (!parts || !Platform::SameText(parts->Conclusion, function)) continue;
+      if (Platform::SameText(StringReduce(parts->Premise, person), parts->PremiseValue)) return parts->ConclusionValue;
     }
   }
   if (Predictions) {
@@ -206,7 +297,11 @@ String DataRules::ToString() const {
 
 Integer DataRules::NameID(const String& person) const {
   if (!AllNames) return 0;
-  for (Integer i = 1; i <= AllNames->Number(); ++i)
-    if (Platform::SameText(AllNames->Name[i], person)) return i;
-  return 0;
+  Integer folded = 0;
+  for (Integer i = 1; i <= AllNames->Number(); ++i) {
+    const String& name = AllNames->Name[static_cast<std::size_t>(i)];
+    if (name == person) return i;
+    if (folded == 0 && Platform::SameText(name, person)) folded = i;
+  }
+  return folded;
 }

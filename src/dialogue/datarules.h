@@ -2,8 +2,11 @@
 // DataRules: the data facts of a belief base, "function person = value", with
 // the conjecture lists drawn from them. A function is a variable's name (one
 // or more words), a person a row's name, a value a word. Every comparison of
-// functions, persons and values ignores letter case (Platform::SameText and
-// CompareText).
+// functions and values ignores letter case (Platform::SameText and
+// CompareText). Persons are told apart by their exact text, as the reasoner
+// tells its entities apart: rows named Ann and ANN are two persons. A person
+// that no fact names exactly is found by its text ignoring letter case
+// ("age BOB" is Bob's age when there is no BOB).
 //
 // Layout: Functions(f), Names(f) and Values(f) are parallel, 1-based; element
 // j of Names(f).Name and Values(f).Name is one fact. Facts are only
@@ -75,6 +78,21 @@ class DataRules {
   // NaN for a fact given as a word. A function may have none (categorical
   // functions, and functions filled by a writer that keeps no numbers).
   std::vector<std::vector<double>> Numbers = std::vector<std::vector<double>>(1);
+  // Per collected function (1-based, parallel to Functions as far as it
+  // goes): the variable's heading as its data set writes it, where the
+  // function's name is lower case. Empty for a function first met in a fact.
+  std::vector<String> Headings = std::vector<String>(1);
+
+  // The parts of a subset-conjecture line, "conclusion (premise value) =
+  // conclusion value". Names and values may hold blanks and brackets
+  // ("residuals (savings ratio (%) VeryHigh) = High"), so the line is read
+  // by the function names it begins with, the longest first; a function
+  // that this object does not hold is read as a word before " (" and a
+  // last word of the bracket.
+  struct ConjectureParts {
+    String Conclusion, Premise, PremiseValue, ConclusionValue;
+  };
+  std::optional<ConjectureParts> ReadConjecture(const String& line) const;
 
   // The value of the term read as function words and a person (its last
   // word); "" when none.
@@ -102,6 +120,15 @@ class DataRules {
   // measured or stated as; none when the function keeps no number for it.
   std::optional<double> NumberOf(const String& function, const String& person) const;
   Integer FunctionID(const String& name) const;
+  // The heading of function f as written, else its name.
+  String Heading(Integer f) const;
+  // The value of the first fact of function f for person; "" when none.
+  String Lookup(Integer f, const String& person) const;
+  // Whether some fact is about person, written exactly so.
+  bool HasFacts(const String& person) const;
+  // Whether person names a person: one that a fact is about, or a row's
+  // name in AllNames, written exactly so.
+  bool IsPerson(const String& person) const;
   // Every fact as a line, each followed by the platform line end.
   String ToString() const;
   // The facts and subset conjectures as theory text: one rule per subset
@@ -139,15 +166,27 @@ class DataRules {
     bool operator()(const String& a, const String& b) const;
   };
   using TextIndex = std::map<String, Integer, TextLess>;
+  // Per text ignoring letter case, the first position of a person written
+  // so, and the first position of each other way it is written.
+  struct PersonPlaces {
+    Integer First = 0;
+    std::vector<Integer> Others;
+  };
+  using PersonIndex = std::map<String, PersonPlaces, TextLess>;
   // The first position of each function, and per function of each person.
   mutable TextIndex functionIndex_;
   mutable Integer functionsIndexed_ = 0;
-  mutable std::vector<TextIndex> personIndex_ = std::vector<TextIndex>(1);
+  mutable std::vector<PersonIndex> personIndex_ = std::vector<PersonIndex>(1);
   mutable std::vector<Integer> personsIndexed_ = std::vector<Integer>(1);
 
   void SyncFunctions() const;
-  // The value of the first fact of function f for person; "" when none.
-  String Lookup(Integer f, const String& person) const;
-  // The position of that fact in Names(f); 0 when none.
-  Integer FactPosition(Integer f, const String& person) const;
+  // Takes the facts of function f appended since into its person index.
+  void SyncPersons(Integer f) const;
+  // The position of the first fact of function f for person in Names(f),
+  // written exactly so, else written so ignoring letter case; 0 when none.
+  // With exact, only a person written exactly so.
+  Integer FactPosition(Integer f, const String& person, bool exact = false) const;
+  // The premise and the values of a conjecture line, read from the text after
+  // "conclusion (".
+  std::optional<ConjectureParts> ReadPremise(const String& rest) const;
 };

@@ -66,6 +66,9 @@ class Talk {
   String AnswerQuestion(const String& question);
   // "Okay", "I already know that.", "I cannot believe that." or "Sentence has no verb".
   String Assert(const String& statement);
+  // A sentence typed without a final mark: asserted when it says "=" or
+  // "≠"; a sentence of a template form without them lacks only its mark.
+  String Statement(const String& sentence);
   // Adds a statement without the checks of Assert.
   String AssertSentence(const String& statement);
 
@@ -73,8 +76,13 @@ class Talk {
   Equations& Base() { return *r_.Base; }
   // Answers by the template table; "I don't understand." when none fits.
   String Process(const String& sentence);
-  // What is known about a function: observations, category words, conjectures.
+  // What is known about a function: observations, category words, conjectures;
+  // else about a person: the facts about them.
   String TellMeAbout(const String& word);
+  String TellAboutPerson(const String& person);
+  // A value as an answer shows it: a person's name as written, any other
+  // value in lower-case words ("VeryYoung" as "very young").
+  String Shown(const String& value);
   String AnswerProof(const String& question);
   // The normal forms of the term of these words, within the work.
   Terms NormalForms(const String& words);
@@ -145,7 +153,7 @@ Terms Talk::ValueForms(const String& words, bool keepTerms) {
   Terms forms = NormalForms(words);
   Term asked;
   asked.FromString(words);
-  if (asked.Length() < 2 || !Lexicon::Ground(asked.Tail())) return forms;
+  if (asked.Length() < 2 || !Base().PersonWord(asked.Tail())) return forms;
   if (forms.Number() > 0 && forms.T[1]->Length() == 1) return forms;
   std::optional<Term> value;
   {
@@ -159,17 +167,18 @@ Terms Talk::ValueForms(const String& words, bool keepTerms) {
 }
 
 String Talk::AnswerQuestion(const String& question) {
-  if (Holds(question, "=") || Holds(question, kNotEqualSign)) return AnswerProof(question);
+  const String named = NamedByHeadings(Base().Data, question);
+  if (Holds(question, "=") || Holds(question, kNotEqualSign)) return AnswerProof(named);
   String answer = Process(question);
   if (!Platform::SameText(answer, "I don't understand.")) return answer;
-  const Terms forms = ValueForms(question, true);
+  const Terms forms = ValueForms(named, true);
   if (Base().Work->Halted()) return "I don't know";
   if (forms.Number() == 0) return "Unknown.";
   return forms.ToString();
 }
 
 String Talk::Process(const String& sentence) {
-  const std::optional<String> rest = MatchTemplate(sentence, settings_.Templates);
+  const std::optional<String> rest = MatchTemplate(sentence, settings_.Templates, &Base().Data);
   if (!rest) return "I don't understand.";
   const String command = Platform::FieldAt(*rest, ",", 1);
   const String argument = Platform::FieldAt(*rest, ",", 2);
@@ -181,7 +190,10 @@ String Talk::Process(const String& sentence) {
     if (forms.Number() == 0) return "I don't know.";
     const String all = StringRoutines::PrettyWords(forms.ToString());
     const Integer end = Platform::FindText(all, Platform::LineEnd());
-    const String f = end == 0 ? all : Platform::LeftChars(all, end - 1);
+    String f = end == 0 ? all : Platform::LeftChars(all, end - 1);
+    // A name keeps its capitals: "Ann", not "ann".
+    const Term& first = *forms.T[1];
+    if (first.Length() == 1 && Base().Data.IsPerson(first.Word[1])) f = first.ToString();
     if (!f.empty() && f.back() == '?') return "I think that " + prefix + " " + f.substr(0, f.size() - 1) + ".";
     return prefix + " " + f + ".";
   }
@@ -220,6 +232,13 @@ String Talk::Assert(const String& statement) {
   return answer;
 }
 
+String Talk::Statement(const String& sentence) {
+  if (!Holds(sentence, "=") && !Holds(sentence, kNotEqualSign) &&
+      MatchTemplate(sentence, settings_.Templates, &Base().Data))
+    return "End the sentence with \".\" or \"?\", or write it with \"=\"";
+  return Assert(NamedByHeadings(Base().Data, sentence));
+}
+
 String Talk::Judge(const String& statement) {
   Equation e;
   e.FromString(statement);
@@ -238,7 +257,9 @@ String Talk::Judge(const String& statement) {
   }
   if (work.Halted()) return "I don't know.";
   const bool same = left.Equal(right);
-  const bool entities = Lexicon::EntityTerm(left) && Lexicon::EntityTerm(right);
+  // A person of the data is an entity however the data write the name ("dee").
+  const auto entity = [&beliefs](const Term& t) { return t.Length() == 1 && beliefs.PersonWord(t.Word[1]); };
+  const bool entities = entity(left) && entity(right);
   if (e.Equality) {
     if (same) return "I already know that.";
     if (entities) return "I cannot believe that.";
@@ -272,13 +293,20 @@ String Talk::AssertSentence(const String& statement) {
   return "Okay";
 }
 
+String Talk::Shown(const String& value) {
+  if (Base().Data.IsPerson(value)) return value;
+  // With a line end after it, a value of capitals alone is lowered too.
+  const String shown = StringRoutines::PrettyWords(value + Platform::LineEnd());
+  return Platform::LeftChars(shown, Platform::CharCount(shown) - Platform::CharCount(Platform::LineEnd()));
+}
+
 String Talk::TellMeAbout(const String& word) {
   // A capitalised word is looked up like any other, so that a variable is
   // found by its heading as the data set writes it ("Height"); a word that
   // names no function is answered, never with an empty text.
   const DataRules& data = Base().Data;
   const Integer f = data.FunctionID(word);
-  if (f == 0) return "I don't know anything about " + word + ".";
+  if (f == 0) return TellAboutPerson(word);
   const String& end = Platform::LineEnd();
   String report = "I have " + std::to_string(data.Names[f].Number()) + " observations about " + word + "." + end;
   if (!data.Categorical[f] && data.Clusters[f]) {
@@ -287,25 +315,52 @@ String Talk::TellMeAbout(const String& word) {
     for (Integer j = 1; j <= m - 1; ++j) report += StringRoutines::PrettyWords(DataRules::Category(word, j)) + ", ";
     report += "and " + StringRoutines::PrettyWords(DataRules::Category(word, m)) + "." + end;
   }
+  // A name keeps its capitals; a value of capitals alone stays as it is.
+  const auto shown = [&data](const String& v) { return data.IsPerson(v) ? v : StringRoutines::PrettyWords(v); };
   if (data.SConjectures) {
     const String head = word + " (";
     const Integer headLength = Platform::CharCount(head);
     for (Integer i = 1; i <= data.SConjectures->Number(); ++i) {
       const String& line = data.SConjectures->Name[i];
       if (!Platform::SameText(Platform::LeftChars(line, headLength), head)) continue;
-      const Integer eq = Platform::FindText(line, "=");
-      const Integer open = Platform::FindText(line, "(");
-      const Integer close = Platform::FindText(line, ")");
-      if (eq == 0 || close < open) continue;
-      const String value = Platform::MidChars(line, eq + 2);
-      const String premise = Platform::MidChars(line, open + 1, close - open - 1);
-      const String premiseValue = StringRoutines::Word(premise, StringRoutines::Words(premise));
-      const String premiseFunction =
-          Platform::LeftChars(premise, Platform::CharCount(premise) - Platform::CharCount(premiseValue) - 1);
-      report += "I think that " + word + " is " + StringRoutines::PrettyWords(value) + " when " + premiseFunction +
-                " is " + StringRoutines::PrettyWords(premiseValue) + "." + end;
+      // The line may be about a longer function that begins with the word.
+      const std::optional<DataRules::ConjectureParts> parts = data.ReadConjecture(line);
+      if (!parts || !Platform::SameText(parts->Conclusion, word)) continue;
+      const Integer premise = data.FunctionID(parts->Premise);
+      report += "I think that " + word + " is " + shown(parts->ConclusionValue) + " when " +
+                (premise == 0 ? parts->Premise : data.Heading(premise)) + " is " + shown(parts->PremiseValue) + "." +
+                end;
     }
   }
+  return report;
+}
+
+String Talk::TellAboutPerson(const String& person) {
+  const Equations& beliefs = Base();
+  const DataRules& data = beliefs.Data;
+  const String& end = Platform::LineEnd();
+  std::vector<String> lines;
+  // A line for each function that has a value for the person, the first
+  // function of a name only, as the look-ups find it; a deduced fact only
+  // for a function that the facts do not hold.
+  const auto tell = [&](const DataRules& facts, bool deduced) {
+    for (Integer f = 1; f <= facts.NumberOfFunctions(); ++f) {
+      const String& name = facts.Functions[static_cast<std::size_t>(f)];
+      if (facts.FunctionID(name) != f || (deduced && data.FunctionID(name) != 0)) continue;
+      String value = facts.Lookup(f, person);
+      if (value.empty()) continue;
+      // A value deduced from a conjecture carries its mark.
+      if (value.back() == '?') value.pop_back();
+      lines.push_back((deduced ? "I think that " : "") + person + "'s " + facts.Heading(f) + " is " + Shown(value) +
+                      "." + end);
+    }
+  };
+  tell(data, false);
+  if (beliefs.DeducedData) tell(*beliefs.DeducedData, true);
+  if (lines.empty() && !data.IsPerson(person)) return "I don't know anything about " + person + ".";
+  String report = "I have " + std::to_string(lines.size()) + (lines.size() == 1 ? " fact" : " facts") + " about " +
+                  person + "." + end;
+  for (const String& line : lines) report += line;
   return report;
 }
 
@@ -369,7 +424,7 @@ DialogueResult Compute(const DialogueJob& job, const DialogueSettings& settings,
     Talk talk(r, settings);
     if (job.Unchecked) r.Answer = talk.AssertSentence(sentence);
     else if (IsQuestion(sentence)) r.Answer = talk.AnswerQuestion(Asked(sentence));
-    else r.Answer = talk.Assert(sentence);
+    else r.Answer = talk.Statement(sentence);
     if (!job.Unchecked) r.Output = sentence + Platform::LineEnd() + r.Answer;
     if (r.Stop == Halt::None) r.Stop = work.Reason();
   }

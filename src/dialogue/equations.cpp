@@ -90,10 +90,12 @@ Terms Equations::Reduce(const Term& t) {
   return ReduceWith(t, false);
 }
 
+bool Equations::PersonWord(const String& w) const { return Lexicon::Ground(w) || Data.HasFacts(w); }
+
 Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
   ++Reductions;
   Terms result;
-  if (t.Length() > 1 && Lexicon::Ground(t.Tail())) {
+  if (t.Length() > 1 && PersonWord(t.Tail())) {
     auto value = [&](const String& v, bool conjecture) {
       auto u = std::make_shared<Term>();
       u->Append(v);

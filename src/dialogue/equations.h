@@ -10,7 +10,8 @@
 //   (whose function conjectures are drawn again, as steps of Work); a line
 //   with neither "=" nor "≠" makes no belief and is handed back;
 // - rewrites a term to all its normal forms (Reduce), looking ground terms
-//   (function words and an entity) up among the data facts first;
+//   (function words and an entity, or a person of the facts however it is
+//   written) up among the data facts first;
 // - completes itself into a rewriting system (KnuthBendixAll): orientation,
 //   inter-reduction (Simplify, Collapse, SimplifyU), deduction from
 //   overlapping left sides, self-overlaps included (Deduce), a growth bound,
@@ -86,6 +87,9 @@ class Equations {
   // unchanged equations of a completion that came to rest, where all paths
   // lead to one normal form and one path is followed.
   Terms Reduce(const Term& t);
+  // Whether a term that ends in w is about a person: w is an entity, or a
+  // person that a data fact is about, as the data write it ("dee").
+  bool PersonWord(const String& w) const;
   // Orients every belief by Lex, and drops every equation whose two sides
   // are equal (it says nothing and would rewrite a term into itself).
   void Orient();

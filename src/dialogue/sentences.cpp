@@ -1,5 +1,6 @@
 #include "dialogue/sentences.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "numerics/stringroutines.h"
@@ -67,7 +68,7 @@ TermRef OneWord(const Terms& forms) {
 // replaced by the value of that application; none when it has none.
 std::optional<Term> StepInnermost(Equations& beliefs, const Term& t, bool& conjecture) {
   const Integer n = t.Length();
-  if (n < 2 || !Lexicon::Ground(t.Tail())) return std::nullopt;
+  if (n < 2 || !beliefs.PersonWord(t.Tail())) return std::nullopt;
   Term inner;
   inner.Append(t.Word[static_cast<std::size_t>(n) - 1]);
   inner.Append(t.Word[static_cast<std::size_t>(n)]);
@@ -108,33 +109,141 @@ const String& DefaultTemplates() {
   return text;
 }
 
-std::optional<String> MatchTemplate(const String& sentence, const String& table) {
-  const Integer words = StringRoutines::Words(sentence);
+namespace {
+
+std::vector<String> WordsOf(const String& sentence) {
+  std::vector<String> words;
+  const Integer n = StringRoutines::Words(sentence);
+  for (Integer i = 1; i <= n; ++i) words.push_back(StringRoutines::Word(sentence, i));
+  return words;
+}
+
+// The longest run of words, from a position of a sentence on, that names a
+// variable of the data: its heading as written in any letter case, or its
+// heading without a unit in brackets as its last word ("savings ratio" for
+// "Savings ratio (%)"), the whole heading winning a tie. The run is written
+// as typed when the heading is whole, else as the function's name.
+struct HeadingRun {
+  std::size_t Words = 0;
+  String Text;
+};
+
+class Headings {
+ public:
+  explicit Headings(const DataRules& data) {
+    for (Integer f = 1; f <= data.NumberOfFunctions(); ++f) {
+      const String& name = data.Functions[static_cast<std::size_t>(f)];
+      std::vector<String> words = WordsOf(name);
+      // A name with an empty word (two blanks in a row) is never typed so.
+      if (words.empty() || std::find(words.begin(), words.end(), String()) != words.end()) continue;
+      const String& unit = words.back();
+      const bool bracketed = words.size() >= 2 && unit.size() >= 2 && unit.front() == '(' && unit.back() == ')';
+      headings_.push_back({std::move(words), name, bracketed});
+    }
+  }
+
+  HeadingRun Match(const std::vector<String>& words, std::size_t from) const {
+    HeadingRun best;
+    bool bestWhole = false;
+    for (const Heading& h : headings_) {
+      const auto fits = [&](std::size_t count) {
+        if (count == 0 || from + count > words.size()) return false;
+        for (std::size_t i = 0; i < count; ++i)
+          if (!Platform::SameText(words[from + i], h.Words[i])) return false;
+        return true;
+      };
+      const std::size_t whole = h.Words.size();
+      if (fits(whole)) {
+        if (whole > best.Words || (whole == best.Words && !bestWhole)) {
+          best.Words = whole;
+          best.Text.clear();
+          for (std::size_t i = 0; i < whole; ++i) best.Text += (i == 0 ? "" : " ") + words[from + i];
+          bestWhole = true;
+        }
+      } else if (h.Bracketed && whole - 1 > best.Words && fits(whole - 1)) {
+        best.Words = whole - 1;
+        best.Text = h.Name;
+        bestWhole = false;
+      }
+    }
+    return best;
+  }
+
+ private:
+  struct Heading {
+    std::vector<String> Words;
+    String Name;
+    bool Bracketed = false;
+  };
+  std::vector<Heading> headings_;
+};
+
+// Whether the pattern's words from p on fit the sentence's words from w on,
+// binding the slots. A slot takes one word, or the run of words of a
+// heading, the longer first; a run is taken back when the rest does not fit.
+bool FitFrom(const std::vector<String>& pattern, std::size_t p, const std::vector<String>& words, std::size_t w,
+             std::vector<String>& slots, const Headings* headings) {
+  if (p == pattern.size()) return w == words.size();
+  if (w == words.size()) return false;
+  const String& mark = pattern[p];
+  if (Platform::SameText(words[w], mark)) return FitFrom(pattern, p + 1, words, w + 1, slots, headings);
+  if (mark.empty() || mark[0] != '#') return false;
+  const std::u32string chars = Platform::ToCodePoints(mark);
+  String& slot = slots[SlotOf(chars.size() > 1 ? chars[1] : U'\0')];
+  const auto bind = [&](const String& text, std::size_t count) {
+    if (!slot.empty() && !Platform::SameText(slot, text)) return false;
+    const String before = slot;
+    slot = text;
+    if (FitFrom(pattern, p + 1, words, w + count, slots, headings)) return true;
+    slot = before;
+    return false;
+  };
+  if (headings != nullptr) {
+    const HeadingRun run = headings->Match(words, w);
+    if (run.Words > 0 && (run.Words > 1 || run.Text != words[w]) && bind(run.Text, run.Words)) return true;
+  }
+  return bind(words[w], 1);
+}
+
+}  // namespace
+
+std::optional<String> MatchTemplate(const String& sentence, const String& table, const DataRules* data) {
+  const std::vector<String> words = WordsOf(sentence);
+  const std::optional<Headings> headings = data ? std::optional<Headings>(Headings(*data)) : std::nullopt;
   const Integer lines = Platform::FieldCount(table, kCR);
   for (Integer i = 1; i <= lines; ++i) {
     const String line = Platform::FieldAt(table, kCR, i);
-    const String pattern = Platform::FieldAt(line, ",", 1);
-    if (StringRoutines::Words(pattern) != words) continue;
+    const std::vector<String> pattern = WordsOf(Platform::FieldAt(line, ",", 1));
+    // Without headings a slot takes one word, so the counts must agree.
+    if (pattern.size() > words.size() || (data == nullptr && pattern.size() != words.size())) continue;
     std::vector<String> slots(10);
-    bool fits = true;
-    for (Integer j = 1; j <= words && fits; ++j) {
-      const String w = StringRoutines::Word(sentence, j);
-      const String p = StringRoutines::Word(pattern, j);
-      if (Platform::SameText(w, p)) continue;
-      if (p.empty() || p[0] != '#') {
-        fits = false;
-        break;
-      }
-      const std::u32string mark = Platform::ToCodePoints(p);
-      String& slot = slots[SlotOf(mark.size() > 1 ? mark[1] : U'\0')];
-      if (!slot.empty() && !Platform::SameText(slot, w)) fits = false;
-      else slot = w;
-    }
-    if (!fits) continue;
+    if (!FitFrom(pattern, 0, words, 0, slots, headings ? &*headings : nullptr)) continue;
     const Integer comma = Platform::FindText(line, ",");
     return FillSlots(comma == 0 ? String() : Platform::MidChars(line, comma + 1), slots);
   }
   return std::nullopt;
+}
+
+String NamedByHeadings(const DataRules& data, const String& sentence) {
+  const std::vector<String> words = WordsOf(sentence);
+  const Headings headings(data);
+  String out;
+  bool renamed = false;
+  for (std::size_t w = 0; w < words.size();) {
+    const HeadingRun run = headings.Match(words, w);
+    String word = words[w];
+    std::size_t count = 1;
+    if (run.Words > 0) {
+      count = run.Words;
+      word = run.Text;
+      String typed;
+      for (std::size_t i = 0; i < count; ++i) typed += (i == 0 ? "" : " ") + words[w + i];
+      renamed = renamed || word != typed;
+    }
+    out += (w == 0 ? "" : " ") + word;
+    w += count;
+  }
+  return renamed ? out : sentence;
 }
 
 std::optional<Term> PersonValue(Equations& beliefs, const Term& t) {
@@ -196,7 +305,7 @@ std::optional<bool> StatedNumberHolds(const DataRules& data, const Equation& sta
     const Platform::TypedNumber stated = Platform::ReadTypedNumber(number.Word[1]);
     if (!stated.IsNumber()) return std::nullopt;
     const Integer n = said.Length();
-    if (n < 2 || !Lexicon::Ground(said.Tail())) return std::nullopt;
+    if (n < 2 || !(Lexicon::Ground(said.Tail()) || data.HasFacts(said.Tail()))) return std::nullopt;
     String function = said.Word[1];
     for (Integer i = 2; i < n; ++i) function += " " + said.Word[static_cast<std::size_t>(i)];
     const std::optional<double> recorded = data.NumberOf(function, said.Tail());

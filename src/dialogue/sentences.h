@@ -10,6 +10,7 @@
 // are those of "nothing found".
 
 #include <optional>
+#include <vector>
 
 #include "dialogue/equations.h"
 #include "platform/types.h"
@@ -24,7 +25,17 @@ const String& DefaultTemplates();
 // The rest of the first line of the table (command, argument, prefix) that
 // the sentence fits, its slots filled with the sentence's words; none when
 // no line fits. A "#" that comes with a word of the sentence is no mark.
-std::optional<String> MatchTemplate(const String& sentence, const String& table);
+// With data, a slot takes as one the words that name a variable: its
+// heading as written in any letter case, the longest first ("Tell me about
+// Shoe size" tells about "Shoe size"), or its heading without a unit in
+// brackets as its last word, which is then filled in ("savings ratio" binds
+// "savings ratio (%)").
+std::optional<String> MatchTemplate(const String& sentence, const String& table, const DataRules* data = nullptr);
+
+// The sentence with each heading that is written without its unit named by
+// the function's name ("savings ratio Chile" becomes "savings ratio (%)
+// Chile"), wherever it stands; the sentence as it stands when it has none.
+String NamedByHeadings(const DataRules& data, const String& sentence);
 
 // The value of a term of function words applied to a person: the one word
 // that the facts, conjectures and beliefs give it, found from the innermost

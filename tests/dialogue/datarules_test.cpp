@@ -23,6 +23,59 @@ TEST(DataFacts, TheFirstFactWinsAndAllAreListed) {
   EXPECT_EQ(DataRules().ToString(), "");
 }
 
+TEST(DataFacts, PersonsAreToldApartByTheirExactText) {
+  DataRules d = Facts({"age Ann = Young", "age ANN = Old", "age dee = Old"});
+  EXPECT_EQ(Look(d, "age ANN"), "Old");
+  EXPECT_EQ(Look(d, "age Ann"), "Young");
+  EXPECT_EQ(Look(d, "age aNN"), "Young") << "a name written so by no fact finds the first in any case";
+  EXPECT_EQ(Look(d, "age DEE"), "Old");
+  EXPECT_TRUE(d.HasFacts("dee"));
+  EXPECT_FALSE(d.HasFacts("Dee"));
+  EXPECT_FALSE(d.IsPerson("Zed"));
+  d.AllNames = StringVector();
+  d.AllNames->Append("Zed");
+  EXPECT_TRUE(d.IsPerson("Zed"));
+  EXPECT_FALSE(d.HasFacts("Zed"));
+}
+
+TEST(DataFacts, ConjectureLinesAreReadByTheFunctionNames) {
+  DataRules d = Facts({"residuals Chile = Low", "savings ratio (%) Chile = High", "world region Chile = South America",
+                       "age Tom = Old", "age (years) Tom = Old", "sex Tom = M"});
+  struct Case {
+    const char* line;
+    const char* conclusion;
+    const char* premise;
+    const char* premiseValue;
+    const char* conclusionValue;
+  } cases[] = {
+      {"residuals (savings ratio (%) VeryHigh) = VeryHigh", "residuals", "savings ratio (%)", "VeryHigh", "VeryHigh"},
+      {"savings ratio (%) (world region South America) = Low", "savings ratio (%)", "world region", "South America",
+       "Low"},
+      {"age (years) (sex F) = Old", "age (years)", "sex", "F", "Old"},
+      {"age (sex F) = Old", "age", "sex", "F", "Old"},
+      // Functions that the facts do not hold: a word before " (", the
+      // bracket's last word its value.
+      {"voice (sex Male) = Low", "voice", "sex", "Male", "Low"},
+      {"voice (tone of it High) = Low", "voice", "tone of it", "High", "Low"},
+  };
+  for (const auto& c : cases) {
+    const auto parts = d.ReadConjecture(c.line);
+    ASSERT_TRUE(parts) << c.line;
+    EXPECT_EQ(parts->Conclusion, c.conclusion) << c.line;
+    EXPECT_EQ(parts->Premise, c.premise) << c.line;
+    EXPECT_EQ(parts->PremiseValue, c.premiseValue) << c.line;
+    EXPECT_EQ(parts->ConclusionValue, c.conclusionValue) << c.line;
+  }
+  EXPECT_FALSE(d.ReadConjecture("no bracket = x"));
+  // The conjectured value of a function whose name holds brackets.
+  d.SConjectures = StringVector();
+  d.SConjectures->Append("residuals (savings ratio (%) High) = VeryHigh");
+  d.SConjectures->Append("age (years) (sex M) = Young");
+  d.AddFromString("savings ratio (%) Peru = High");
+  EXPECT_EQ(d.ConjectureReduce(*MakeTerm("residuals Peru")), "VeryHigh");
+  EXPECT_EQ(d.ConjectureReduce(*MakeTerm("age Tom")), "") << "a line of age (years) is no line of age";
+}
+
 TEST(DataFacts, ReadsFactLines) {
   struct Case {
     const char* line;

@@ -93,18 +93,21 @@ TEST_F(DialogueTest, WhatTheDeducedFactsGiveIsProvedAndPersonsAreAnsweredWithPer
   TypeOnItsPage(w, "BasicBeliefsField", "mother father = grandmother\r");
   Reactivate(w);
   const Exchange cases[] = {
-      {"Who is the grandmother of Bob?", "I think that Bob's grandmother is ann."},
+      {"Who is the grandmother of Bob?", "I think that Bob's grandmother is Ann."},
       {"grandmother Bob = Ann?", "Yes"},
       {"Ann = grandmother Bob?", "Yes"},
       {"grandmother Bob = Eve?", "No"},
-      {"Who is the mother of the father of Bob?", "The mother of Bob's father is ann."},
+      {"Who is the mother of the father of Bob?", "The mother of Bob's father is Ann."},
       {"Who is the father of the father of Bob?", "I don't know."},
       {"Who is the mother of the mother of Bob?", "I don't know."},
-      {"Who is the father of Bob?", "Bob's father is carl."},
+      // A name keeps its capitals.
+      {"Who is the father of Bob?", "Bob's father is Carl."},
       // Rewriting gives "grandmother Bob", a term whose value is known.
       {"mother father Bob?", "Ann|"},
       {"grandmother Bob?", "Ann?|"},
       {"father father Bob?", "Unknown."},
+      // What the beliefs deduce about a person is told as a guess.
+      {"Tell me about Bob.", "I have 2 facts about Bob.|Bob's father is Carl.|I think that Bob's grandmother is Ann.|"},
   };
   ExpectAnswers(w, cases);
   EXPECT_TRUE(AlertsShown().empty());

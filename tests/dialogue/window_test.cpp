@@ -159,7 +159,9 @@ TEST_F(DialogueTest, AnswersQuestionsAboutTheData) {
       {"What age is Zed?", "I don't know."},
       {"How tall is Ann?", "???"},
       {"?", "Unknown."},
-      {"Tell me about Ann?", "I don't know anything about Ann."},
+      {"Tell me about Ann?",
+       "I have 4 facts about Ann.|Ann's sex is f.|Ann's eyes is blue.|Ann's height is very short.|"
+       "Ann's age is very young.|"},
       {"Tell me about shoes?", "I don't know anything about shoes."},
       // A typed "#" is no slot mark.
       {"Tell me about #9?", "I don't know anything about #9."},
