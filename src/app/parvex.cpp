@@ -331,10 +331,6 @@ void Parvex::OpenDataFile(const String& path) {
   DataFiles::ReadResult result = early ? std::move(*early) : DataFiles::ReadDataFile(path, options);
   const double read = Platform::MicrosecondsSinceStart();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
-  // A user who opened several files learns which one could not be read.
-  const String said = "The file ";
-  if (!result.Opened && result.Message.compare(0, said.size(), said) == 0)
-    result.Message = "\"" + Platform::FilePath{path}.Name() + "\" " + result.Message.substr(said.size());
   std::optional<Workers::Watch> watch;
   bool classifying = false;
   if (result.Opened)
