@@ -334,10 +334,6 @@ void Parvex::OpenDataFile(const String& path) {
   // A file opened twice, or two files of one name, give two windows that
   // the questions on Close and Quit must tell apart.
   result.Title = UnusedDataTitle(result.Title);
-  // A user who opened several files learns which one could not be read.
-  const String said = "The file ";
-  if (!result.Opened && result.Message.compare(0, said.size(), said) == 0)
-    result.Message = "\"" + Platform::FilePath{path}.Name() + "\" " + result.Message.substr(said.size());
   std::optional<Workers::Watch> watch;
   bool classifying = false;
   if (result.Opened)

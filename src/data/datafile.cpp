@@ -609,16 +609,52 @@ ReadResult Guarded(Read read) {
 }
 
 const char* const kEmpty = "The file holds no data: it is empty.";
-const char* const kBinary = "The file holds binary data, not text, so it cannot be read as a data table.";
+
+// Refuses a text that holds a NUL byte (at offset nul), saying where it
+// stands: its line, as a text editor counts them (a line feed, a carriage
+// return and line feed, or a lone carriage return ends one), and its byte
+// in the file when that is known (both counted from 1; byte 0 for not
+// known), so that a stray one in a large file can be found and taken out.
+ReadResult RefuseBinary(std::string_view text, std::size_t nul, std::size_t byte) {
+  Integer line = 1;
+  for (std::size_t i = 0; i < nul; ++i)
+    if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) ++line;
+  return Refuse(
+      "The file holds binary data, not text, so it cannot be read as a data table: its first NUL byte is in line " +
+      std::to_string(line) + (byte > 0 ? ", byte " + std::to_string(byte) + " of the file." : "."));
+}
+
+// The reader's messages speak of "the file"; one read from the disk is
+// named in them, so that a user who opened several learns which one each
+// message is about.
+String NameTheFile(const String& message, const String& name) {
+  const String quoted = "\"" + name + "\"";
+  String named;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(message.find('\n', start), message.size());
+    String note = message.substr(start, end - start);
+    if (note.rfind("The file ", 0) == 0) note.replace(0, 8, quoted);
+    if (const std::size_t at = note.find("this file"); at != String::npos) note.replace(at, 9, quoted);
+    named += note;
+    if (end == message.size()) return named;
+    named += '\n';
+    start = end + 1;
+  }
+}
 
 }  // namespace
 
 ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
-    if (StartsWithUtf8Mark(text)) text.erase(0, 3);
-    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
+    const std::size_t marked = StartsWithUtf8Mark(text) ? 3 : 0;
+    text.erase(0, marked);
+    // UTF-16 text holds NUL bytes but is not binary; decoded, its bytes are
+    // no longer the file's.
+    const bool decoded = StartsWithUtf16Mark(text);
+    Platform::DecodeMarkedUtf16(text);
     if (IsBlankText(text)) return Refuse(kEmpty);
-    if (LooksBinary(text)) return Refuse(kBinary);
+    if (const std::size_t nul = text.find('\0'); nul != String::npos)
+      return RefuseBinary(text, nul, decoded ? 0 : marked + nul + 1);
     bool latin1 = false;
     if (!IsValidUtf8(text)) {
       text = Latin1ToUtf8(text);
@@ -693,11 +729,13 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
     if (StartsWithUtf8Mark(text)) text.remove_prefix(3);
     r = Guarded([&] {
       if (IsBlankText(text)) return Refuse(kEmpty);
-      if (check.binary) return Refuse(kBinary);
+      if (check.binary)
+        return RefuseBinary(std::string_view(bytes.data(), bytes.size()), check.firstNul, check.firstNul + 1);
       return ReadSettledText(text, options, false, [&] { decltype(bytes)().swap(bytes); });
     });
   }
   r.Title = name;
+  r.Message = NameTheFile(r.Message, name);
   return r;
 }
 

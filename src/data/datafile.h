@@ -62,6 +62,9 @@ struct ReadResult {
 Integer MemoryNeededFor(Integer fileBytes);
 
 ReadResult ReadDataText(String text, const ReadOptions& options = {});
+// A file's messages name it ("\"data.csv\" has a heading line but no
+// observations."); one refused for a NUL byte says in which line and byte
+// the first stands, and a path that is not a plain file says what it is.
 ReadResult ReadDataFile(const String& path, const ReadOptions& options = {});
 
 // Pasted text: ringtone text becomes "Note", "Pitch" and "Duration" columns,

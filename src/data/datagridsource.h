@@ -4,6 +4,8 @@
 // Rows and columns count from 0; row r is observation r + 1.
 
 #include "data/datawindow.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
 #include "platform/gridlist.h"
 
 class DataGridSource : public Platform::GridSource {
@@ -14,9 +16,15 @@ class DataGridSource : public Platform::GridSource {
   Integer ColumnCount() const override { return window_.DataBox().ColumnCount(); }
   String CellText(Integer row, Integer column) const override { return window_.DataBox().Cell(row, column); }
   String HeadingText(Integer column) const override { return window_.DataBox().Heading(column); }
-  // Editable columns only; the data window updates its arrays.
+  // Editable columns only; the data window updates its arrays. What the
+  // user is to be told of the edit shows once the editor has closed: a
+  // message box that opened while the edit is still being committed would
+  // take the editor's focus and have it commit again.
   bool SetCellText(Integer row, Integer column, const String& text) override {
-    return window_.EditCell(row, column, text);
+    String note;
+    if (!window_.EditCell(row, column, text, &note)) return false;
+    if (!note.empty()) Platform::AppShell::PostTask([note] { Platform::ShowAlert(note); });
+    return true;
   }
   // The observation's colour: its colouring, very light outside the slice.
   Platform::Rgb CellTextColour(Integer row, Integer /*column*/) const override {

@@ -462,9 +462,12 @@ Platform::Rgb DataWindow::ObservationColour(Integer i) const {
 
 // ---- Changes from the table -------------------------------------------------------------
 
-bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
+bool DataWindow::EditCell(Integer row, Integer column, const String& typed, String* note) {
+  if (note) note->clear();
   if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) return false;
   if (!table_.ColumnEditable(column)) return false;
+  String pointed;
+  const String& text = table_.Form().DecimalComma && DecimalCommaNumber(typed, pointed) ? pointed : typed;
   // An editor closed on the text it opened with (a click on a cell opens
   // one, and any other window taking the focus closes it) changed nothing.
   if (table_.CellView(row, column) != text) Changed = true;
@@ -497,7 +500,35 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& text) {
   // when they next look.
   RepaintTable();
   ChildrenSeeEdit();
+  if (note) *note = EditNote(row, column, c > 0);
   return true;
+}
+
+String DataWindow::EditNote(Integer row, Integer column, bool wasNumeric) const {
+  const String heading = "\"" + table_.Heading(column) + "\"";
+  const Integer c = columnContinuous_[At(column)];
+  const std::string_view cell = table_.CellView(row, column);
+  if (c > 0 && !cell.empty() && !IsNumberCell(cell)) {
+    String note = "\"" + String(cell) + "\" in row " + std::to_string(row + 1) + " of " + heading +
+                  " is not a number and is treated as a missing value.";
+    // Where the data set's numbers have points, a decimal comma is no number.
+    if (String pointed; DecimalCommaNumber(cell, pointed)) note += " Use a point: " + pointed + ".";
+    return note;
+  }
+  if (c > 0 && !wasNumeric && NonNumberCells[At(c)] > 0) {
+    const Integer others = NonNumberCells[At(c)];
+    return heading + " is now a numeric column, as its first cell is a number: " + std::to_string(others) +
+           (others == 1 ? " cell is not a number and is" : " cells are not numbers and are") +
+           " treated as missing values.";
+  }
+  if (c == 0 && wasNumeric) {
+    Integer first = 0;
+    while (first < Observations && table_.CellView(first, column).empty()) ++first;
+    if (first == Observations) return String();
+    return heading + " is now a text column, as its first cell, \"" + table_.Cell(first, column) + "\" in row " +
+           std::to_string(first + 1) + ", is not a number.";
+  }
+  return String();
 }
 
 void DataWindow::SortByColumn(Integer column, bool ascending) {

@@ -247,8 +247,13 @@ class DataWindow {
   // refuses), updates every array of its column, retypes the column when its
   // kind changed, and flags every child. False when the edit was refused.
   // A cell given a new text marks the data set Changed; the same text again
-  // (an edit left as it was) does not.
-  bool EditCell(Integer row, Integer column, const String& text);
+  // (an edit left as it was) does not. In a data set read with decimal
+  // commas a number typed with one ("56,75") is stored with a point, as the
+  // file's reader stores it. With note given, it receives what the user is
+  // to be told of the edit: a text in a numeric column, which counts as a
+  // missing value, or a column that the edit made text or numeric with
+  // cells that are not numbers; empty when there is nothing to say.
+  bool EditCell(Integer row, Integer column, const String& text, String* note = nullptr);
   // Sorts the rows by a column (numbers by value in a numeric column, texts
   // ignoring letter case otherwise; missing cells last; ties keep their
   // order), rebuilds the typed arrays, slice, levels and colours so that
@@ -281,6 +286,9 @@ class DataWindow {
 
  private:
   bool FirstCellIsNumber(Integer column) const;
+  // What EditCell tells of the edited cell (see there); wasNumeric: the
+  // column was numeric before the edit.
+  String EditNote(Integer row, Integer column, bool wasNumeric) const;
   // Why a text column of mostly numbers is text; empty for any other column.
   String TextColumnNote(Integer column) const;
   bool FillNumericColumn(Integer c, LevelDictionary* levels);

@@ -78,11 +78,8 @@ String Latin1ToUtf8(std::string_view s) {
   return out;
 }
 
-// Binary files (pictures, archives, programs, spreadsheets) hold NUL bytes;
-// text never does.
-bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }
-
-// Both tests of a whole file's text at once, in pieces on every core. Each
+// Both tests of a whole file's text at once, in pieces on every core. Binary
+// files (pictures, archives, programs, spreadsheets) hold NUL bytes. Each
 // piece starts at a byte that begins a character (or, in text that is not
 // UTF-8, at most three bytes on), so the pieces are all valid exactly when
 // the whole is.
@@ -97,17 +94,21 @@ TextCheck CheckText(std::string_view s) {
     while (at < last && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
     starts[k] = std::max(at, starts[k - 1]);
   }
-  std::vector<char> valid(pieces, 1), nul(pieces, 0);
+  std::vector<char> valid(pieces, 1);
+  std::vector<std::size_t> nul(pieces, std::string_view::npos);
   Workers::RunOver(static_cast<Integer>(n), static_cast<Integer>(pieces), [&](Integer k) {
     const std::size_t k0 = static_cast<std::size_t>(k);
     const std::string_view piece = s.substr(starts[k0], starts[k0 + 1] - starts[k0]);
     valid[k0] = IsValidUtf8(piece) ? 1 : 0;
-    nul[k0] = LooksBinary(piece) ? 1 : 0;
+    nul[k0] = piece.find('\0');
   });
   TextCheck check;
   for (std::size_t k = 0; k < pieces; ++k) {
     check.utf8 = check.utf8 && valid[k];
-    check.binary = check.binary || nul[k];
+    if (!check.binary && nul[k] != std::string_view::npos) {
+      check.binary = true;
+      check.firstNul = starts[k] + nul[k];
+    }
   }
   return check;
 }

@@ -10,14 +10,13 @@ namespace DataFiles::Detail {
 
 bool IsValidUtf8(std::string_view s);
 String Latin1ToUtf8(std::string_view s);
-// True when the bytes hold a NUL, which text never does.
-bool LooksBinary(std::string_view s);
-
 struct TextCheck {
   bool utf8 = true;
   bool binary = false;
+  std::size_t firstNul = std::string_view::npos;  // where the first NUL byte stands
 };
-// IsValidUtf8 and LooksBinary of a whole file's text at once, on every core.
+// IsValidUtf8 of a whole file's text, and whether it holds a NUL byte,
+// which text never does, at once, on every core.
 TextCheck CheckText(std::string_view s);
 
 // Only blanks and line ends.

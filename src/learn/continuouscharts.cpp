@@ -173,6 +173,11 @@ std::vector<double> Steps(double from, double to, double step) {
   return v;
 }
 
+// A typed field: a decimal comma is taken where it can be nothing else.
+Platform::TypedNumber ReadField(const String& text, double empty = 0) {
+  return Platform::ReadTypedNumber(text, empty, Platform::DecimalComma::Taken);
+}
+
 }  // namespace
 
 // ---- Computations --------------------------------------------------------------
@@ -193,7 +198,7 @@ double ContinuousCharts::StatisticValue(const String& sText) {
   const String t = Platform::TrimBlanks(sText);
   if (Platform::SameText(t, "Inf") || Platform::SameText(t, "+Inf")) return INFINITY;
   if (Platform::SameText(t, "-Inf")) return -INFINITY;
-  const Platform::TypedNumber number = Platform::ReadTypedNumber(t, NAN);
+  const Platform::TypedNumber number = ReadField(t, NAN);
   return number.IsNumber() || std::isinf(number.Value) ? number.Value : NAN;
 }
 
@@ -234,7 +239,7 @@ String ContinuousCharts::StatisticText(double x, Integer decimals, double room) 
 ContinuousCharts::Answer ContinuousCharts::StatisticFor(const String& pText, const ProbabilitySettings& s,
                                                         double room) {
   if (Platform::TrimBlanks(pText).empty()) return {};
-  const Platform::TypedNumber typed = Platform::ReadTypedNumber(pText);
+  const Platform::TypedNumber typed = ReadField(pText);
   if (!typed.IsNumber()) return {"", false, "Probability: " + typed.Message};
   const double p = typed.Value;
   if (!(p > 0.0 && p <= 1.0)) return {"", false, "The probability must be above 0 and at most 1."};
@@ -264,7 +269,7 @@ ContinuousCharts::Answer ContinuousCharts::ProbabilityFor(const String& sText, c
   if (Platform::TrimBlanks(sText).empty()) return {};
   const double x = StatisticValue(sText);
   // Repainted: the shade of the number the field held before goes.
-  if (std::isnan(x)) return {"", true, "Statistic: " + Platform::ReadTypedNumber(sText).Message};
+  if (std::isnan(x)) return {"", true, "Statistic: " + ReadField(sText).Message};
   double p;
   if (s.Tab == Density::Normal) {
     if (s.Direction == Tail::Left) {

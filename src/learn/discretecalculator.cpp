@@ -45,7 +45,7 @@ struct Field {
 // caption, when one does.
 bool ReadFields(std::initializer_list<Field> fields, std::vector<double>& values, String& message) {
   for (const Field& f : fields) {
-    const Platform::TypedNumber number = Platform::ReadTypedNumber(*f.Text);
+    const Platform::TypedNumber number = Platform::ReadTypedNumber(*f.Text, 0, Platform::DecimalComma::Taken);
     String why = number.Message;
     if (const char* outside = f.Allowed(number.Value); why.empty() && *outside)
       why = "\"" + Platform::TrimBlanks(*f.Text) + "\" " + outside;

@@ -72,7 +72,7 @@ Learn::RandomSettings RandomWindow::Settings() const {
   String& message = s.Message;
   // A field of the shown tab, named by its caption, that is no number gives the message.
   auto read = [&](const Platform::EntryField& field, Integer page, const char* caption) {
-    const Platform::TypedNumber number = Platform::ReadTypedNumber(field.Text());
+    const Platform::TypedNumber number = Platform::ReadTypedNumber(field.Text(), 0, Platform::DecimalComma::Taken);
     if (page == shown && !number.IsNumber() && message.empty()) message = String(caption) + ": " + number.Message;
     return number.Value;
   };

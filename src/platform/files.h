@@ -107,12 +107,15 @@ struct FileStamp {
 // The file's stamp (through a symbolic link); none when it cannot be found.
 std::optional<FileStamp> StampOf(const String& path);
 
-// The file's size in bytes; false when it cannot be found or is not a file,
-// with the system's words in `reason` ("No such file or directory").
+// The file's size in bytes (through a symbolic link); false when it cannot
+// be found, with the system's words in `reason` ("No such file or
+// directory"), or is not a plain file, with what it is ("it is a named
+// pipe, not a plain file").
 bool FileSize(const String& path, std::uint64_t& bytes, String& reason);
 
 // A file open for reading, a piece at a time at any offset and from several
-// threads at once; closed when the reader goes.
+// threads at once; closed when the reader goes. Opening never waits, not
+// even on a named pipe that no program writes to.
 class FileReader {
  public:
   explicit FileReader(const String& path);

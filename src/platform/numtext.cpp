@@ -368,7 +368,7 @@ Double TextToNumber(const String& text) {
   return ScanNumber(text, i, end);
 }
 
-TypedNumber ReadTypedNumber(const String& text, Double empty) {
+TypedNumber ReadTypedNumber(const String& text, Double empty, DecimalComma comma) {
   TypedNumber t;
   std::size_t first = 0, last = text.size();
   while (first < last && IsBlank(text[first])) ++first;
@@ -379,7 +379,30 @@ TypedNumber ReadTypedNumber(const String& text, Double empty) {
   }
   const String trimmed = text.substr(first, last - first);
   std::size_t end = 0;
-  const Double value = ScanNumber(trimmed, 0, end);
+  Double value = ScanNumber(trimmed, 0, end);
+  const std::size_t at = trimmed.find(',');
+  if (end != trimmed.size() && comma == DecimalComma::Taken && at != String::npos &&
+      trimmed.find(',', at + 1) == String::npos && trimmed.find('.') == String::npos) {
+    String pointed = trimmed;
+    pointed[at] = '.';
+    std::size_t pointedEnd = 0;
+    const Double pointedValue = ScanNumber(pointed, 0, pointedEnd);
+    if (pointedEnd == pointed.size()) {
+      const std::size_t digits = at - (trimmed[0] == '+' || trimmed[0] == '-' ? 1 : 0);
+      const bool thousands = digits >= 1 && digits <= 3 && trimmed[at - digits] != '0' && trimmed.size() == at + 4 &&
+                             std::all_of(trimmed.begin() + static_cast<std::ptrdiff_t>(at + 1), trimmed.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; });
+      if (thousands) {
+        String whole = trimmed;
+        whole.erase(at, 1);
+        t.Message = "\"" + trimmed + "\" is not a number: use a point for a decimal (" + pointed +
+                    ") and no comma between thousands (" + whole + ").";
+        return t;
+      }
+      value = pointedValue;
+      end = trimmed.size();
+    }
+  }
   if (end != trimmed.size()) {
     t.Message = "\"" + trimmed + "\" is not a number.";
   } else if (!std::isfinite(value)) {

@@ -84,6 +84,12 @@ struct TypedNumber {
                      // ("\"abc\" is not a number.", "\"1e999\" is too large a number.")
   bool IsNumber() const { return Message.empty(); }
 };
-TypedNumber ReadTypedNumber(const String& text, Double empty = 0);
+// With DecimalComma::Taken a comma where a point would make the text a
+// number is a decimal comma ("0,3" is 0.3, "-1,5e3" is -1500) when it can
+// be nothing else: one comma, no point, and not one to three digits (the
+// first not 0) before it and three after, as between thousands ("1,500"),
+// which is said not to be a number with what to type instead.
+enum class DecimalComma { NotANumber, Taken };
+TypedNumber ReadTypedNumber(const String& text, Double empty = 0, DecimalComma comma = DecimalComma::NotANumber);
 
 }  // namespace Platform

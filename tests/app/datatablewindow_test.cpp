@@ -67,6 +67,55 @@ TEST_F(ShellTest, TypingIntoACellUpdatesItsColumnEverywhere) {
   EXPECT_EQ(d.Values[2], 4);
 }
 
+TEST_F(ShellTest, ANumberTypedWithADecimalCommaInADecimalCommaFileIsThatNumberAndSavedAsTheFileHasIt) {
+  const String path = WriteFile("weights.csv", "height;weight\n170;65,5\n182;80,25\n175;70\n");
+  DeliverFiles({path});
+  AlertsShown();  // the note of how the file was read
+  DataTableWindow& w = Front();
+  DataWindow& d = w.Data();
+  ASSERT_TRUE(TestDriver::EditListCell(*w.DataList, 0, 1, "56,75"));
+  Settle();
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(w.DataList->CellText(0, 1), "56.75");
+  const Integer weight = d.ContinuousID("weight");
+  EXPECT_TRUE(d.Present(weight, 1));
+  EXPECT_DOUBLE_EQ(d.Continuous(weight, 1), 56.75);
+  EXPECT_EQ(d.Values[2], 3);
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(AppTest::ReadAll(path), "height;weight\n170;56,75\n182;80,25\n175;70\n");
+}
+
+// Whatever makes a cell of a numeric column no number, or changes what the
+// column is, the user is told when the editor closes; the text stays as typed.
+TEST_F(ShellTest, ATypedCellThatIsNoNumberOfItsNumericColumnIsSaidToBeMissing) {
+  struct Case {
+    Integer row, column;
+    const char* typed;
+    const char* told;  // "" for nothing
+  } const cases[] = {
+      {1, 1, "31.5", ""},
+      {1, 1, "*", ""},
+      {1, 1, "heavy", "\"heavy\" in row 2 of \"Weight\" is not a number and is treated as a missing value."},
+      {4, 1, "56,75",
+       "\"56,75\" in row 5 of \"Weight\" is not a number and is treated as a missing value. Use a point: 56.75."},
+      {0, 1, "n/a", "\"Weight\" is now a text column, as its first cell, \"n/a\" in row 1, is not a number."},
+      {0, 0, "7",
+       "\"Pet\" is now a numeric column, as its first cell is a number: 4 cells are not numbers and are treated as "
+       "missing values."},
+      {2, 0, "7", ""},
+  };
+  for (const Case& c : cases) {
+    DeliverFiles({WriteFile("pets.csv", kPets)});
+    DataTableWindow& w = Front();
+    ASSERT_TRUE(TestDriver::EditListCell(*w.DataList, c.row, c.column, c.typed)) << c.typed;
+    Settle();
+    const std::vector<String> told = AlertsShown();
+    EXPECT_EQ(told, String(c.told).empty() ? std::vector<String>{} : std::vector<String>{c.told}) << c.typed;
+    EXPECT_EQ(w.DataList->CellText(c.row, c.column), String(c.typed) == "*" ? "" : c.typed);
+  }
+}
+
 TEST_F(ShellTest, AHeadingClickSortsAndObservationIIsRowIAgain) {
   DeliverFiles({WriteFile("pets.csv", kPets)});
   DataTableWindow& w = Front();

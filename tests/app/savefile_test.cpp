@@ -114,6 +114,14 @@ TEST_F(ShellTest, ASaveWhoseWritesCannotBeSyncedKeepsTheFileAndSaysWhy) {
   }
 }
 
+// A heading line and 10^6 rows "1,2" with one NUL byte in row 600001 (after
+// "1,") and another far after it.
+String StrayNuls() {
+  String text = "x,y\n";
+  for (int i = 1; i <= 1000000; ++i) text += i == 600001 ? String("1,\0\n", 4) : i == 900000 ? String("\0,2\n", 4) : "1,2\n";
+  return text;
+}
+
 TEST_F(ShellTest, AFileThatCannotBeReadIsNamedInTheMessage) {
   struct Case {
     const char* name;
@@ -123,12 +131,33 @@ TEST_F(ShellTest, AFileThatCannotBeReadIsNamedInTheMessage) {
       {"empty.csv", "", "\"empty.csv\" holds no data: it is empty."},
       {"blank.csv", " \r\n\r\n", "\"blank.csv\" holds no data: it is empty."},
       {"picture.csv", String("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-       "\"picture.csv\" holds binary data, not text, so it cannot be read as a data table."},
+       "\"picture.csv\" holds binary data, not text, so it cannot be read as a data table: its first NUL byte is in "
+       "line 3, byte 9 of the file."},
+      // Far into a file of several megabytes, which is checked in pieces.
+      {"stray.csv", StrayNuls(),
+       "\"stray.csv\" holds binary data, not text, so it cannot be read as a data table: its first NUL byte is in "
+       "line 600002, byte 2400007 of the file."},
   };
   for (const Case& c : cases) {
     DeliverFiles({WriteFile(c.name, c.bytes)});
     EXPECT_EQ(AlertsShown(), std::vector<String>{c.message}) << c.name;
     EXPECT_EQ(App().FrontDataWindow, nullptr) << c.name;
+  }
+}
+
+TEST_F(ShellTest, TheNotesOfAFileThatOpensNameIt) {
+  struct Case {
+    const char* name;
+    const char* bytes;
+    const char* note;
+  } const cases[] = {
+      {"headings.csv", "x,y\n", "\"headings.csv\" has a heading line but no observations."},
+      {"latin.csv", "caf\xe9\n1\n", "\"latin.csv\" is not UTF-8 text; its characters were read as Latin-1."},
+  };
+  for (const Case& c : cases) {
+    DeliverFiles({WriteFile(c.name, c.bytes)});
+    EXPECT_EQ(AlertsShown(), std::vector<String>{c.note}) << c.name;
+    EXPECT_EQ(Front().Title(), c.name);
   }
 }
 

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -308,6 +310,8 @@ TEST(DataFileRead, AFileThatCannotBeOpenedSaysWhichAndWhy) {
     std::ofstream out(dir / "big.csv", std::ios::binary);
     out << "x\n" << String((1 << 20) - 2, '1');  // 1 MB: about 5 MB to open
   }
+  // Opened as a file, a pipe that no program writes to would hold the open.
+  ASSERT_EQ(mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
   struct Case {
     String path;
     Integer memoryLimit;
@@ -315,7 +319,8 @@ TEST(DataFileRead, AFileThatCannotBeOpenedSaysWhichAndWhy) {
   };
   const Case cases[] = {
       {Fixture("no-such-file.csv"), 0, "Could not open \"no-such-file.csv\": No such file or directory."},
-      {(dir / "a folder").string(), 0, "Could not open \"a folder\": Is a directory."},
+      {(dir / "a folder").string(), 0, "Could not open \"a folder\": it is a folder, not a plain file."},
+      {(dir / "pipe.csv").string(), 0, "Could not open \"pipe.csv\": it is a named pipe, not a plain file."},
       {(dir / "big.csv").string(), 2 << 20,
        "\"big.csv\" is too large to open: it needs about 5 MB of memory and 2 MB are free."},
   };
@@ -327,6 +332,24 @@ TEST(DataFileRead, AFileThatCannotBeOpenedSaysWhichAndWhy) {
     EXPECT_EQ(r.Message, c.message);
   }
   std::filesystem::remove_all(dir);
+}
+
+// Memory that runs out while the file is read (here at the first report of
+// progress, after a megabyte) is said of that file.
+TEST(DataFileRead, MemoryThatRunsOutInTheReadingIsSaidOfTheFile) {
+  const auto path = std::filesystem::temp_directory_path() / ("parvex_memory_" + std::to_string(getpid()) + ".csv");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "x\n";
+    for (int i = 0; i < 1 << 20; ++i) out << "1\n";
+  }
+  Threads one(1);
+  DataFiles::ReadOptions options;
+  options.Progress = [](double) -> bool { throw std::bad_alloc(); };
+  ReadResult r = ReadDataFile(path.string(), options);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(r.Opened);
+  EXPECT_EQ(r.Message, "There is not enough memory to open \"" + path.filename().string() + "\".");
 }
 
 TEST(DataFileRead, ProgressCanStopTheReading) {

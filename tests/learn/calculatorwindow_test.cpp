@@ -86,7 +86,7 @@ TEST(Calculator, AFieldThatIsNoNumberOrOutsideItsDomainComputesNothingAndSaysWhi
   const Case cases[] = {
       {DiscreteCalculator::Binomial("abc", "0.5", "0"), "n: \"abc\" is not a number."},
       {DiscreteCalculator::Binomial("10", "0.5x", "3"), "p: \"0.5x\" is not a number."},
-      {DiscreteCalculator::Binomial("10", "0.5", "1,5"), "x: \"1,5\" is not a number."},
+      {DiscreteCalculator::Binomial("10", "0.5", "1,5,0"), "x: \"1,5,0\" is not a number."},
       {DiscreteCalculator::Poisson("-", "3"), "λ: \"-\" is not a number."},
       {DiscreteCalculator::Poisson("1e400", "3"), "λ: \"1e400\" is too large a number."},
       {DiscreteCalculator::Poisson("2", "three"), "x: \"three\" is not a number."},
@@ -174,6 +174,20 @@ TEST_F(CalculatorWindowTest, BothPagesCountXAsWholeAndRefuseNumbersOutsideTheirD
   TestDriver::TypeOver(w, "λField", "-2");
   EXPECT_EQ(Shown(w), (std::vector<String>{"", "", ""}));
   EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "λ: \"-2\" is not a mean of 0 or more.");
+}
+
+// dbinom(3, 10, 0.3), 1 - pbinom(2, 10, 0.3), pbinom(3, 10, 0.3).
+TEST_F(CalculatorWindowTest, ADecimalCommaIsTakenWhereItCanBeNothingElseAndElseWhatToTypeIsSaid) {
+  DiscreteWindow& w = Open();
+  TestDriver::TypeInto(w, "NField", "10");
+  TestDriver::TypeInto(w, "PField", "0,3");
+  TestDriver::TypeInto(w, "XField", "3");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"0.2668", "0.6172", "0.6496"}));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
+  TestDriver::TypeOver(w, "NField", "1,500");
+  EXPECT_EQ(Shown(w), (std::vector<String>{"", "", ""}));
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"),
+            "n: \"1,500\" is not a number: use a point for a decimal (1.500) and no comma between thousands (1500).");
 }
 
 TEST_F(CalculatorWindowTest, CopyIsDisabledAndCloseCloses) {

@@ -168,7 +168,7 @@ TEST(StatisticToProbability, MatchesTheUpperTailsAtFourDecimals) {
   EXPECT_FALSE(empty.Repaint);
   EXPECT_EQ(empty.Message, "");
   // A text that is not a number in full answers nothing and says so.
-  for (const char* s : {"abc", "1.9x", "-", "1,96"}) {
+  for (const char* s : {"abc", "1.9x", "-", "1,9,6"}) {
     const auto a = ContinuousCharts::ProbabilityFor(s, Tab("F"));
     EXPECT_EQ(a.Text, "") << s;
     EXPECT_TRUE(a.Repaint) << s;  // without the shade of a number
@@ -482,6 +482,16 @@ TEST_F(ContinuousWindowTest, ChangesRecomputeTheProbabilityFromATypedStatistic) 
   TestDriver::TypeInto(w, "PField", "0.05");
   EXPECT_FALSE(w.StatChange);
   EXPECT_EQ(Text(w, "StatField"), "+5.99");
+}
+
+TEST_F(ContinuousWindowTest, BothFieldsTakeADecimalComma) {
+  ProbabilityWindow& w = Open();
+  TestDriver::TypeInto(w, "PField", "0,05");
+  EXPECT_EQ(Text(w, "StatField"), "+1.645");  // qnorm(0.95)
+  Clear(w, "PField");
+  TestDriver::TypeInto(w, "StatField", "1,96");
+  EXPECT_EQ(Text(w, "PField"), "0.0250");  // pnorm(1.96, lower.tail = FALSE)
+  EXPECT_EQ(TestDriver::LabelText(w, "MessageText"), "");
 }
 
 TEST_F(ContinuousWindowTest, TextThatIsNoNumberIsSaidSoAndShadesNothing) {

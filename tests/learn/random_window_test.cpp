@@ -77,7 +77,7 @@ TEST_F(RandomTest, AFieldOfTheShownTabThatIsNoNumberDrawsNothingAndSaysSo) {
   };
   const Case cases[] = {{"Normal", "NormalMean", "abc", "Mean: \"abc\" is not a number."},
                         {"Normal", "NormalStandardDeviation", "2x", "Standard Deviation: \"2x\" is not a number."},
-                        {"Uniform", "UpperField", "1,5", "Upper: \"1,5\" is not a number."},
+                        {"Uniform", "UpperField", "1,5,0", "Upper: \"1,5,0\" is not a number."},
                         {"Exponential", "ExponentialMeanField", "-", "Mean: \"-\" is not a number."}};
   for (const Case& c : cases) {
     ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", c.tab));
@@ -92,6 +92,23 @@ TEST_F(RandomTest, AFieldOfTheShownTabThatIsNoNumberDrawsNothingAndSaysSo) {
   TestDriver::Control<Platform::EntryField>(w, "LowerField").SetText("abc");
   ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Normal"));
   EXPECT_EQ(Column(Generate(w), 0), std::vector<String>(5, "0"));
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+}
+
+// Values far inside what the fields say (ten standard deviations for the
+// normal ones), and none where the fields' whole parts alone would put them.
+TEST_F(RandomTest, ItsFieldsTakeADecimalComma) {
+  RandomWindow& w = Open();
+  TestDriver::TypeInto(w, "NormalMean", "10,5");
+  TestDriver::TypeInto(w, "NormalStandardDeviation", "0,05");
+  for (double x : Numbers(Column(Generate(w), 0))) EXPECT_NEAR(x, 10.5, 0.5);
+  ASSERT_TRUE(TestDriver::ClickTab(w, "DistributionPanel", "Uniform"));
+  TestDriver::TypeInto(w, "LowerField", "0,25");
+  TestDriver::TypeInto(w, "UpperField", "0,75");
+  for (double x : Numbers(Column(Generate(w), 0))) {
+    EXPECT_GE(x, 0.25);
+    EXPECT_LE(x, 0.75);
+  }
   EXPECT_TRUE(TestDriver::AlertsShown().empty());
 }
 

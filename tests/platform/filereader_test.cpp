@@ -5,6 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 
@@ -72,6 +77,33 @@ TEST_F(FileReaderTest, WhatCannotBeReadSaysWhyInTheSystemsWords) {
   String error;
   EXPECT_EQ(folder.ReadAt(into, sizeof into, 0, error), 0u);
   EXPECT_EQ(error, "Is a directory");
+}
+
+// A named pipe that no program writes to opens at once, and reading it
+// fails (it has no places to read at) instead of waiting.
+TEST_F(FileReaderTest, ANamedPipeOpensWithoutWaitingForAWriter) {
+  const String path = (dir_ / "pipe.csv").string();
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  auto opened = std::async(std::launch::async, [&] {
+    const FileReader pipe(path);
+    char into[8];
+    String error;
+    return std::make_pair(pipe.ReadAt(into, sizeof into, 0, error), error);
+  });
+  if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // A writer lets the waiting open go on, so that the test ends.
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    opened.wait();
+    if (writer >= 0) close(writer);
+    FAIL() << "the open waited for a writer";
+  }
+  const auto [got, error] = opened.get();
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(error, "Illegal seek");
+  std::uint64_t size = 0;
+  String reason;
+  EXPECT_FALSE(FileSize(path, size, reason));
+  EXPECT_EQ(reason, "it is a named pipe, not a plain file");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,12 +129,26 @@ TEST(TextToNumberTest, ReadsTheNumberAtTheStart) {
   for (const Case& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
+// A typed text, and the number it is or the message that says it is none.
+struct TypedCase {
+  const char* text;
+  double value;         // when it is a number
+  const char* message;  // "" for a number
+};
+
+void ExpectRead(const std::vector<TypedCase>& cases, Platform::DecimalComma comma) {
+  for (const TypedCase& c : cases) {
+    const Platform::TypedNumber t = Platform::ReadTypedNumber(c.text, 7, comma);
+    EXPECT_EQ(t.Message, c.message) << '"' << c.text << '"';
+    EXPECT_EQ(t.IsNumber(), String(c.message).empty()) << '"' << c.text << '"';
+    if (t.IsNumber()) {
+      EXPECT_EQ(t.Value, c.value) << '"' << c.text << '"';
+    }
+  }
+}
+
 TEST(ReadTypedNumberTest, TakesOnlyAWholeNumberAndSaysWhatElseItIs) {
-  struct Case {
-    const char* text;
-    double value;     // when it is a number
-    const char* message;  // "" for a number
-  } cases[] = {{"0.25", 0.25, ""},
+  ExpectRead({{"0.25", 0.25, ""},
                {"  -0.2\t", -0.2, ""},
                {"+3", 3, ""},
                {".5", 0.5, ""},
@@ -153,17 +168,35 @@ TEST(ReadTypedNumberTest, TakesOnlyAWholeNumberAndSaysWhatElseItIs) {
                {"nan", 0, "\"nan\" is not a number."},
                {"0x10", 0, "\"0x10\" is not a number."},
                {"1e999", 0, "\"1e999\" is too large a number."},
-               {"-1e400", 0, "\"-1e400\" is too large a number."}};
-  for (const Case& c : cases) {
-    const Platform::TypedNumber t = Platform::ReadTypedNumber(c.text, 7);
-    EXPECT_EQ(t.Message, c.message) << '"' << c.text << '"';
-    EXPECT_EQ(t.IsNumber(), String(c.message).empty()) << '"' << c.text << '"';
-    if (t.IsNumber()) {
-      EXPECT_EQ(t.Value, c.value) << '"' << c.text << '"';
-    }
-  }
+               {"-1e400", 0, "\"-1e400\" is too large a number."}},
+             Platform::DecimalComma::NotANumber);
   // A number beyond the doubles keeps its infinity beside the message.
   EXPECT_EQ(Platform::ReadTypedNumber("-1e400").Value, -std::numeric_limits<double>::infinity());
+}
+
+TEST(ReadTypedNumberTest, TakesADecimalCommaWhereItCanBeNothingElseAndSaysWhatToTypeWhereItCould) {
+  ExpectRead({{"0,3", 0.3, ""},
+               {" -2,75 ", -2.75, ""},
+               {"+1,5", 1.5, ""},
+               {",5", 0.5, ""},
+               {"5,", 5, ""},
+               {"1,5e3", 1500, ""},
+               {"0,300", 0.3, ""},      // no thousand starts with 0
+               {"1234,567", 1234.567, ""},  // nor has four figures before a comma
+               {"12,3456", 12.3456, ""},
+               {"1,500", 0, "\"1,500\" is not a number: use a point for a decimal (1.500) and no comma between "
+                            "thousands (1500)."},
+               {"-12,345", 0, "\"-12,345\" is not a number: use a point for a decimal (-12.345) and no comma "
+                              "between thousands (-12345)."},
+               {"1,2,3", 0, "\"1,2,3\" is not a number."},
+               {"1.5,2", 0, "\"1.5,2\" is not a number."},
+               {"1,5x", 0, "\"1,5x\" is not a number."},
+               {",", 0, "\",\" is not a number."},
+               {"1e3,5", 0, "\"1e3,5\" is not a number."},
+               {"1,5e999", 0, "\"1,5e999\" is too large a number."}},
+             Platform::DecimalComma::Taken);
+  // Unasked, a comma is no decimal point.
+  EXPECT_EQ(Platform::ReadTypedNumber("0,3").Message, "\"0,3\" is not a number.");
 }
 
 TEST(TextToNumberTest, RoundTripsTheStandardText) {
