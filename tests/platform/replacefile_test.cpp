@@ -446,7 +446,7 @@ std::string PutBackText(const std::string& name) {
 }  // namespace
 
 TEST_F(ReplaceFileTest, ASaveInPlaceKilledAtAnyMomentLeavesBothNamesTheOldFileOrTheNewOne) {
-  // Two tables of some megabytes, of different lengths, saved in turn over
+  // Two tables of a megabyte or so, of different lengths, saved in turn over
   // a file with a second name, which is written in place. Each save is
   // killed at a moment of its own: a fifth of them spread over the time
   // before the file's first byte is written (the old contents read and
@@ -553,7 +553,7 @@ TEST_F(ReplaceFileTest, ASaveThroughASymbolicLinkWritesTheFileItNamesAndTheLinkS
     String reason;
     ASSERT_TRUE(ReplaceFile(Path(c.links.front().first), bytes, reason)) << c.what << ": " << reason;
     for (const auto& [name, names] : c.links) {
-      EXPECT_TRUE(std::filesystem::is_symlink(Path(name))) << c.what << ": " << name << " stays a link";
+      ASSERT_TRUE(std::filesystem::is_symlink(Path(name))) << c.what << ": " << name << " stays a link";
       EXPECT_EQ(std::filesystem::read_symlink(Path(name)).string(), names) << c.what;
       EXPECT_TRUE(Holds(Path(name), bytes)) << c.what << ": " << name;
     }
