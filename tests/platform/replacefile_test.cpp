@@ -69,10 +69,30 @@ class ReplaceFileTest : public GuiTest {
   void TearDown() override {
     SyncFilesThrough({});
     std::filesystem::remove_all(dir_);
+    if (!otherHome_.empty()) std::filesystem::remove_all(otherHome_);
+    if (opened_) chmod(opened_->first.c_str(), opened_->second);
     GuiTest::TearDown();
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // Lets another user reach the test's folder (the folder of this run's
+  // temporary files is the running user's alone) and gives that user a
+  // data folder of its own, outside the test's folder; false when the
+  // folder cannot be reached all the same.
+  bool LetAnotherUserIn() {
+    const std::filesystem::path own = std::filesystem::path(testing::TempDir()).parent_path();
+    struct stat st {};
+    if (stat(own.c_str(), &st) == 0 && !(st.st_mode & S_IXOTH) && chmod(own.c_str(), (st.st_mode & 07777) | 0711) == 0)
+      opened_ = std::make_pair(own.string(), st.st_mode & 07777);
+    for (std::filesystem::path up = dir_.parent_path(); !up.empty() && up != up.root_path(); up = up.parent_path())
+      if (stat(up.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+    otherHome_ = dir_.string() + " data of another user";
+    std::filesystem::remove_all(otherHome_);
+    std::filesystem::create_directories(otherHome_);
+    return chown(otherHome_.c_str(), 65534, 65534) == 0 && chmod(otherHome_.c_str(), 0700) == 0;
+  }
   std::filesystem::path dir_;
+  std::string otherHome_;  // the other user's $XDG_DATA_HOME
+  std::optional<std::pair<std::string, mode_t>> opened_;
 };
 
 // A picture small enough to be written in one piece.
@@ -183,14 +203,16 @@ Ownership OwnershipOf(const std::string& path) {
 }
 
 // Runs the work in a child process as the user "nobody" would (tests run as
-// root, whom no permission stops) and hands back what it wrote.
-std::string AsAnotherUser(const std::function<std::string()>& work) {
+// root, whom no permission stops), with that data folder, and hands back
+// what it wrote.
+std::string AsAnotherUser(const std::string& dataHome, const std::function<std::string()>& work) {
   int out[2];
   if (pipe(out) != 0) return "no pipe";
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
     std::string said = "could not become another user";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0) said = work();
     const ssize_t n = write(out[1], said.data(), said.size());
     _exit(n == static_cast<ssize_t>(said.size()) ? 0 : 1);
@@ -353,10 +375,7 @@ TEST_F(ReplaceFileTest, TheNextSaveRemovesWhatAKilledSaveOfTheFileLeft) {
 
 TEST_F(ReplaceFileTest, WhereAUserMayNotMakeANewFileTheSaveWritesInPlaceOrNamesTheObstacle) {
   if (geteuid() != 0) GTEST_SKIP() << "the test acts as another user, which needs root";
-  for (std::filesystem::path up = dir_.parent_path(); !up.empty() && up != up.root_path(); up = up.parent_path()) {
-    struct stat st {};
-    if (stat(up.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH)) GTEST_SKIP() << "another user cannot reach " << up;
-  }
+  if (!LetAnotherUserIn()) GTEST_SKIP() << "another user cannot reach " << dir_;
   // The folder belongs to root; "nobody" may write some of its files.
   const std::string folder = dir_.string();
   ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
@@ -388,7 +407,7 @@ TEST_F(ReplaceFileTest, WhereAUserMayNotMakeANewFileTheSaveWritesInPlaceOrNamesT
     const std::string old = existed ? ReadAll(c.path) : "";
     const ino_t inode = existed ? OwnershipOf(c.path).inode : 0;
     const std::string bytes = "a\r\n" + std::string(c.what) + "\r\n";
-    const std::string said = AsAnotherUser([&] {
+    const std::string said = AsAnotherUser(otherHome_, [&] {
       String reason;
       return ReplaceFile(c.path, bytes, reason) ? std::string("saved") : reason;
     });
@@ -406,6 +425,8 @@ TEST_F(ReplaceFileTest, WhereAUserMayNotMakeANewFileTheSaveWritesInPlaceOrNamesT
     }
   }
   EXPECT_EQ(NamesIn(dir_).size(), 2u) << "no new file is left";
+  const std::string kept = otherHome_ + "/parvex";
+  EXPECT_TRUE(!std::filesystem::exists(kept) || std::filesystem::is_empty(kept)) << "nor a copy of the old contents";
 }
 
 namespace {
@@ -708,4 +729,38 @@ TEST_F(ReplaceFileTest, AKeptCopyIsTakenUpOnlyOnceItsSaveNoLongerRunsAndByTheNex
   EXPECT_TRUE(Holds(target, old));
   EXPECT_TRUE(Holds(second, old));
   EXPECT_EQ(SortedNamesIn(dir_), (std::vector<std::string>{"data.csv", "second.csv"}));
+}
+
+TEST_F(ReplaceFileTest, WhereTheFolderTakesNoNewFileTheOldContentsAreKeptInTheUsersDataFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "the test acts as another user, which needs root";
+  if (!LetAnotherUserIn()) GTEST_SKIP() << "another user cannot reach " << dir_;
+  // "nobody" may write the file but make no file in its folder.
+  const std::string path = Path("shared.csv");
+  const std::string old = Table(3000, 1), longer = Table(3400, 2);
+  ASSERT_TRUE(WriteWholeText(path, old));
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+  const std::string kept = otherHome_ + "/parvex";
+  // Killed before its sync, the save leaves its copy in the data folder.
+  EXPECT_EQ(AsAnotherUser(otherHome_,
+                          [&] {
+                            const int status = SaveInterrupted(path, longer, SaveStep::Sync, SIGKILL);
+                            return std::string(WIFSIGNALED(status) ? "killed" : "ended");
+                          }),
+            "killed");
+  EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"shared.csv"});
+  ASSERT_EQ(NamesIn(kept).size(), 1u);
+  RewriteInPlace(path, longer.substr(0, 30000) + old.substr(30000));
+  EXPECT_EQ(AsAnotherUser(otherHome_, [&] { return PutBackCutOffSave(path); }), PutBackText("shared.csv"));
+  EXPECT_TRUE(Holds(path, old));
+  EXPECT_TRUE(NamesIn(kept).empty());
+  // With no data folder to be had either, the file is not written.
+  EXPECT_EQ(AsAnotherUser(dir_.string() + "/none",
+                          [&] {
+                            String reason;
+                            return ReplaceFile(path, longer, reason) ? std::string("saved") : reason;
+                          }),
+            "its old contents could not be kept aside first (permission denied)");
+  EXPECT_TRUE(Holds(path, old));
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
 }

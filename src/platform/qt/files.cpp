@@ -650,7 +650,10 @@ class KeptCopy {
     const String data = UserDataFolder();
     if (!FolderTakesNoFile(error) || data.empty()) return false;
     MakeFolders(data);
-    return MakeAt(data, kKeptPrefix + Hex8(NameHash(target)) + pid, header, old, error);
+    // Where the data folder fails too, what the user is told is why the
+    // file's own folder would not do.
+    int there = 0;
+    return MakeAt(data, kKeptPrefix + Hex8(NameHash(target)) + pid, header, old, there);
   }
 
   int Descriptor() const { return fd_; }
