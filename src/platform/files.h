@@ -104,8 +104,9 @@ enum class SaveStep { Write, Sync, Rename };
 // system had reported the error (an errno value such as EIO), and is undone
 // as any such failure is.
 void FailNextSaveAt(SaveStep step, int error);
-// Test seam: called as every save reaches each step, before it is taken;
-// empty for none.
+// Test seam: called as every save reaches each step, before it is taken
+// (and as a put-back of old contents reaches its write and its sync); empty
+// for none.
 void WatchSaveSteps(std::function<void(SaveStep)> watcher);
 // Test seam: every sync of a file a save writes (its new contents, the copy
 // of its old ones) calls this in place of the system's fsync, and takes its

@@ -453,6 +453,21 @@ void RewriteInPlace(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The file, with a second name, holding the old contents, saved in place
+// by a process killed as the save reaches the step (which leaves its kept
+// copy), and then holding what a kill in mid-write (or another program)
+// would have left in it; nothing for what the kill left.
+void KilledInPlace(const std::string& path, const std::string& second, const std::string& old,
+                   const std::string& bytes, SaveStep at, const std::optional<std::string>& left = {}) {
+  std::filesystem::remove(path);
+  std::filesystem::remove(second);
+  ASSERT_TRUE(WriteWholeText(path, old));
+  ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+  const int status = KilledSave::SaveInterrupted(path, bytes, at, SIGKILL);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  if (left) RewriteInPlace(path, *left);
+}
+
 std::vector<std::string> SortedNamesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names = NamesIn(dir);
   std::sort(names.begin(), names.end());
@@ -544,6 +559,43 @@ TEST_F(ReplaceFileTest, ASaveInPlaceKilledAtAnyMomentLeavesBothNamesTheOldFileOr
   std::cout << "killed saves in place: " << oldOnes + newOnes + putBack << " of " << kills
             << " left both names the old file or the new one (" << oldOnes << " old, " << newOnes << " new, "
             << putBack << " cut off and put back at the next open)" << std::endl;
+}
+
+TEST_F(ReplaceFileTest, APutBackThatIsKilledInMidWriteIsTakenUpAgainAtTheNextOpen) {
+  // A file cut off by a killed save, put back by a process that is killed
+  // in turn as it writes the old contents, at moments thick at first: the
+  // file then holds old, new and old again, and the next open still puts
+  // it back.
+  const std::string old = Table(150000, 1), newer = Table(140000, 2);
+  const std::string cut = newer + old.substr(newer.size());
+  const std::string path = Path("data.csv"), second = Path("second.csv");
+  auto cutOff = [&] { KilledInPlace(path, second, old, newer, SaveStep::Write, cut); };
+  auto putBack = [&path](auto go) {
+    WatchSaveSteps([&go](SaveStep step) {
+      if (step == SaveStep::Write) go();
+    });
+    PutBackCutOffSave(path);
+  };
+  cutOff();
+  const std::vector<double> reached = KilledSave::StepTimes([&path] { PutBackCutOffSave(path); });
+  ASSERT_EQ(reached.size(), 3u) << "write, sync, end";
+  ASSERT_TRUE(Holds(path, old));
+  const double writing = reached[1] - reached[0];
+  const int kills = 6;
+  int between = 0;
+  for (int k = 0; k < kills; ++k) {
+    cutOff();
+    KilledSave::KilledAfter(10 * std::pow(std::max(writing, 20.0) / 10, k / (kills - 1.0)), putBack);
+    const std::string left = ReadAll(path);
+    if (left != old && left != cut) ++between;
+    const String said = PutBackCutOffSave(path);
+    EXPECT_TRUE(Holds(path, old)) << "kill " << k;
+    EXPECT_TRUE(Holds(second, old)) << "kill " << k;
+    EXPECT_EQ(said, left == old ? "" : PutBackText("data.csv")) << "kill " << k;
+    EXPECT_EQ(SortedNamesIn(dir_), (std::vector<std::string>{"data.csv", "second.csv"})) << "kill " << k;
+  }
+  EXPECT_GT(between, 0) << "no kill came in mid-write";
+  std::cout << "killed put-backs: " << between << " of " << kills << " left the file part old, part new" << std::endl;
 }
 
 TEST_F(ReplaceFileTest, ASaveThroughASymbolicLinkWritesTheFileItNamesAndTheLinkStaysALink) {
@@ -672,12 +724,7 @@ TEST_F(ReplaceFileTest, TheNextOpenPutsBackOnlyAFileThatAKilledSaveCutOff) {
   };
   const std::string path = Path("data.csv"), second = Path("second.csv");
   for (const Case& c : cases) {
-    std::filesystem::remove(path);
-    std::filesystem::remove(second);
-    ASSERT_TRUE(WriteWholeText(path, old));
-    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
-    const int status = SaveInterrupted(path, *c.bytes, c.killedAt, SIGKILL);
-    ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
+    KilledInPlace(path, second, old, *c.bytes, c.killedAt);
     ASSERT_EQ(NamesIn(dir_).size(), 3u) << c.what << ": the kept copy is left";
     if (c.leaves) RewriteInPlace(path, c.leaves());
     EXPECT_EQ(PutBackCutOffSave(second), c.putBack ? PutBackText("second.csv") : "") << c.what;
@@ -692,14 +739,7 @@ TEST_F(ReplaceFileTest, AKeptCopyIsTakenUpOnlyOnceItsSaveNoLongerRunsAndByTheNex
   const std::string old = Table(3000, 1), longer = Table(3400, 2);
   const std::string cut = longer.substr(0, 20000) + old.substr(20000);
   const std::string target = Path("data.csv"), second = Path("second.csv"), linked = Path("link.csv");
-  auto cutOff = [&] {
-    std::filesystem::remove(target);
-    std::filesystem::remove(second);
-    ASSERT_TRUE(WriteWholeText(target, old));
-    ASSERT_EQ(link(target.c_str(), second.c_str()), 0);
-    ASSERT_TRUE(WIFSIGNALED(SaveInterrupted(target, longer, SaveStep::Sync, SIGKILL)));
-    RewriteInPlace(target, cut);
-  };
+  auto cutOff = [&] { KilledInPlace(target, second, old, longer, SaveStep::Sync, cut); };
   // A save that still runs holds its copy: the file is left to it.
   cutOff();
   std::string copy;
@@ -720,6 +760,19 @@ TEST_F(ReplaceFileTest, AKeptCopyIsTakenUpOnlyOnceItsSaveNoLongerRunsAndByTheNex
   EXPECT_TRUE(Holds(target, old));
   EXPECT_TRUE(std::filesystem::is_symlink(linked));
   std::filesystem::remove(linked);
+  // A put-back killed as it begins to write, its write then cut off inside
+  // a piece: the copy tells that a put-back began, and the next open ends
+  // it, though the file is no longer old and new in pieces.
+  cutOff();
+  KilledSave::KilledAfter(0, [&target](auto go) {
+    WatchSaveSteps([&go](SaveStep step) {
+      if (step == SaveStep::Write) go();
+    });
+    PutBackCutOffSave(target);
+  });
+  RewriteInPlace(target, old.substr(0, 10000) + cut.substr(10000));
+  EXPECT_EQ(PutBackCutOffSave(target), PutBackText("data.csv"));
+  EXPECT_TRUE(Holds(target, old));
   // A save puts the file back before it writes: one that fails leaves the
   // file whole.
   cutOff();
@@ -750,7 +803,16 @@ TEST_F(ReplaceFileTest, WhereTheFolderTakesNoNewFileTheOldContentsAreKeptInTheUs
             "killed");
   EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"shared.csv"});
   ASSERT_EQ(NamesIn(kept).size(), 1u);
-  RewriteInPlace(path, longer.substr(0, 30000) + old.substr(30000));
+  const std::string cut = longer.substr(0, 30000) + old.substr(30000);
+  RewriteInPlace(path, cut);
+  // A user who may no longer write the file is told, and the copy stays.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  EXPECT_EQ(AsAnotherUser(otherHome_, [&] { return PutBackCutOffSave(path); }),
+            "A save of \"shared.csv\" was cut off, and the file could not be put back as it was before that save "
+            "(permission denied).");
+  EXPECT_TRUE(Holds(path, cut));
+  EXPECT_EQ(NamesIn(kept).size(), 1u);
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   EXPECT_EQ(AsAnotherUser(otherHome_, [&] { return PutBackCutOffSave(path); }), PutBackText("shared.csv"));
   EXPECT_TRUE(Holds(path, old));
   EXPECT_TRUE(NamesIn(kept).empty());

@@ -613,11 +613,13 @@ bool PutBack(int fd, int keptFd, std::string_view old, int& error) {
     int ignored = 0;
     if (WriteAllAt(keptFd, "p", static_cast<off_t>(kKeptMark), ignored)) Synced(keptFd, ignored);
   }
+  if (stepWatcher) stepWatcher(SaveStep::Write);
   if (!WriteAllAt(fd, old, 0, error)) return false;
   if (ftruncate(fd, static_cast<off_t>(old.size())) != 0) {
     error = errno;
     return false;
   }
+  if (stepWatcher) stepWatcher(SaveStep::Sync);
   return Synced(fd, error);
 }
 
@@ -737,7 +739,10 @@ void TakeUpKeptCopy(const String& copyPath, const String& target, const struct s
     close(kept);
     return;
   }
-  const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+  // A file the process may read but not write is still told to be cut off.
+  int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+  const int unwritable = fd < 0 ? errno : 0;
+  if (fd < 0) fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
   String file;
   if (fd < 0 || !ReadAll(fd, file, error)) {
     if (fd >= 0) close(fd);
@@ -748,7 +753,8 @@ void TakeUpKeptCopy(const String& copyPath, const String& target, const struct s
   bool drop = true;
   if (state == KeptState::CutOff) {
     found.Found = true;
-    found.PutBack = PutBack(fd, kept, old, error);
+    error = unwritable;
+    found.PutBack = error == 0 && PutBack(fd, kept, old, error);
     if (!found.PutBack) {
       found.Reason = ErrorText(error);
       drop = false;
