@@ -566,7 +566,7 @@ TEST_F(ReplaceFileTest, APutBackThatIsKilledInMidWriteIsTakenUpAgainAtTheNextOpe
   // in turn as it writes the old contents, at moments thick at first: the
   // file then holds old, new and old again, and the next open still puts
   // it back.
-  const std::string old = Table(150000, 1), newer = Table(140000, 2);
+  const std::string old = Table(100000, 1), newer = Table(93000, 2);
   const std::string cut = newer + old.substr(newer.size());
   const std::string path = Path("data.csv"), second = Path("second.csv");
   auto cutOff = [&] { KilledInPlace(path, second, old, newer, SaveStep::Write, cut); };
