@@ -315,6 +315,11 @@ void Parvex::OpenDataFile(const String& path) {
       else ProcessPaintsOnly();
     }
   };
+  // A save of the file that was cut off is undone before the file is read
+  // (by the read begun at launch, if it is that file's).
+  const String putBack =
+      DataFiles::EarlyReadBegan(path) ? DataFiles::EarlyReadPutBack(path) : Platform::PutBackCutOffSave(path);
+  if (!putBack.empty()) Platform::ShowAlert(putBack);
   // The file as it stands before it is read (by the read begun at launch,
   // if it is that file's): a change made by another program from then on is
   // asked about before Save replaces it.

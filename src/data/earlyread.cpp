@@ -15,6 +15,7 @@ namespace {
 
 struct EarlyRead {
   String path;
+  String putBack;
   double began = 0;
   std::optional<Platform::FileStamp> stamp;
   std::atomic<double> fraction{0};
@@ -37,6 +38,7 @@ void StartEarlyRead(const std::vector<String>& arguments) {
   auto read = std::make_unique<EarlyRead>();
   read->path = *named;
   read->began = Platform::MicrosecondsSinceStart();
+  read->putBack = Platform::PutBackCutOffSave(read->path);
   read->stamp = Platform::StampOf(read->path);
   EarlyRead* r = read.get();
   try {
@@ -73,6 +75,12 @@ std::optional<Platform::FileStamp> EarlyReadStamp(const String& path) {
   const std::unique_ptr<EarlyRead>& pending = Pending();
   if (!pending || pending->path != path) return std::nullopt;
   return pending->stamp;
+}
+
+String EarlyReadPutBack(const String& path) {
+  const std::unique_ptr<EarlyRead>& pending = Pending();
+  if (!pending || pending->path != path) return "";
+  return pending->putBack;
 }
 
 void KeepEarlyReadOf(const std::vector<String>& files) {

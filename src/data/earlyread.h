@@ -32,6 +32,10 @@ std::optional<double> EarlyReadBegan(const String& path);
 // made by another program since is asked about before Save replaces it.
 std::optional<Platform::FileStamp> EarlyReadStamp(const String& path);
 
+// What undoing a cut-off save of the file said before the pending read of
+// this path began (Platform::PutBackCutOffSave); "" when none is pending.
+String EarlyReadPutBack(const String& path);
+
 // Keeps the early read only when its path is among these (the files the
 // program will open): one of an argument the window system took as its own
 // is waited for and dropped.

@@ -72,17 +72,31 @@ bool WriteWholeText(const String& path, const String& text);
 // As a rule the bytes go to a new hidden file of a short name in the same
 // folder, which takes the old file's permissions, owner and group and is
 // renamed over it; a new file that is not renamed is removed. The file is
-// written in place instead, its old contents kept aside and put back on a
-// failure, where a new file would change it: it has other names (hard
-// links, which a rename would leave holding the old contents), or its owner
-// or group cannot be given to a new file, or its folder takes no new file.
-// Where neither way is open, `reason` names the obstacle (the folder, or the
-// owner that cannot be kept).
+// written in place instead where a new file would change it: it has other
+// names (hard links, which a rename would leave holding the old contents),
+// or its owner or group cannot be given to a new file, or its folder takes
+// no new file. Where neither way is open, `reason` names the obstacle (the
+// folder, or the owner that cannot be kept).
+//
+// Before a file is written in place its old contents are copied aside and
+// synced: beside it where its folder takes a new file, else in the user's
+// own data folder ($XDG_DATA_HOME/parvex, else ~/.local/share/parvex); with
+// no room for the copy the file is not written. They are put back from
+// there on a failure, and the copy goes once the new contents are synced.
+// A copy left by a process killed in mid-write puts the file back at its
+// next open (PutBackCutOffSave) or save.
 //
 // A termination asked for while a save runs (SIGTERM, SIGINT, SIGHUP) waits
 // until the save is done, so no new file is left behind; one left by a
 // process that was killed outright is removed at the next save of the file.
 bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
+
+// A save of the file that a killed process cut off in mid-write is undone:
+// the file is put back as it was before that save, from the copy of it the
+// save kept aside, and the copy goes. A copy whose file holds the old
+// contents or the new ones whole, or was written since by something else,
+// only goes. Returns what to tell the user: "" when nothing was put back.
+String PutBackCutOffSave(const String& path);
 
 // What a save runs through, in this order (the in-place write has no Rename).
 enum class SaveStep { Write, Sync, Rename };
@@ -90,9 +104,14 @@ enum class SaveStep { Write, Sync, Rename };
 // system had reported the error (an errno value such as EIO), and is undone
 // as any such failure is.
 void FailNextSaveAt(SaveStep step, int error);
-// Test seam: called as every save reaches each step, before it is taken;
-// empty for none.
+// Test seam: called as every save reaches each step, before it is taken
+// (and as a put-back of old contents reaches its write and its sync); empty
+// for none.
 void WatchSaveSteps(std::function<void(SaveStep)> watcher);
+// Test seam: every sync of a file a save writes (its new contents, the copy
+// of its old ones) calls this in place of the system's fsync, and takes its
+// answer as the system's: 0, or -1 with errno set. Empty for the system's.
+void SyncFilesThrough(std::function<int(int fd)> sync);
 
 // What tells a file's contents apart from what they were when it was read:
 // the file it is on the disk, its size and when it was last written.

@@ -16,9 +16,11 @@
 #include <unistd.h>
 
 #include "app_support.h"
+#include "data/earlyread.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
 #include "support/driver.h"
+#include "support/killedsave.h"
 #include "support/textfit.h"
 #include "support/useractions.h"
 
@@ -120,6 +122,60 @@ String StrayNuls() {
   String text = "x,y\n";
   for (int i = 1; i <= 1000000; ++i) text += i == 600001 ? String("1,\0\n", 4) : i == 900000 ? String("\0,2\n", 4) : "1,2\n";
   return text;
+}
+
+TEST_F(ShellTest, SaveThroughASymbolicLinkWritesTheFileItNamesAndTheLinkStaysALink) {
+  const String path = WriteFile("r.csv", kData);
+  const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  const String link = (dir / "link.csv").string();
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink("r.csv", link);
+  DeliverFiles({link});
+  ASSERT_TRUE(EditListCell(*Front().DataList, 1, 0, "20"));
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_TRUE(AlertsShown().empty());
+  const String expected = "x,g\r\n1,a\r\n20,b\r\n3,a\r\n";
+  ASSERT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+  EXPECT_EQ(std::filesystem::read_symlink(link), "r.csv");
+  EXPECT_EQ(ReadAll(path), expected) << "the file it names holds the saved cells";
+  EXPECT_EQ(ReadAll(link), expected);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+
+TEST_F(ShellTest, AFileThatAKilledSaveCutOffIsPutBackWhenItIsOpenedAndTheUserIsTold) {
+  // The save in place (the file has a second name) is killed before its
+  // sync; the file is then left as a kill in mid-write leaves it: the new
+  // contents' first bytes, the old ones' rest.
+  const String newer = "x,g\r\n10,a\r\n2,b\r\n3,a\r\n4,b\r\n";
+  const String cut = newer.substr(0, 8) + String(kData).substr(8);
+  for (bool namedAtLaunch : {false, true}) {
+    const String path = WriteFile("r.csv", kData);
+    const String second = (std::filesystem::path(path).parent_path() / "same file.csv").string();
+    std::filesystem::remove(second);
+    ASSERT_EQ(link(path.c_str(), second.c_str()), 0);
+    ASSERT_TRUE(WIFSIGNALED(KilledSave::SaveInterrupted(path, newer, Platform::SaveStep::Sync, SIGKILL)));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << cut;
+    if (namedAtLaunch) DataFiles::StartEarlyRead({path});
+    DeliverFiles({path});
+    EXPECT_EQ(AlertsShown(),
+              std::vector<String>{"A save of \"r.csv\" was cut off; the file was put back as it was before that save."})
+        << namedAtLaunch;
+    EXPECT_EQ(ReadAll(path), kData) << namedAtLaunch;
+    EXPECT_EQ(ReadAll(second), kData) << namedAtLaunch;
+    EXPECT_EQ(ListCells(*Front().DataList, 3), (std::vector<std::vector<String>>{{"1", "a"}, {"2", "b"}, {"3", "a"}}))
+        << namedAtLaunch;
+    // The file put back is the one the data set came from: Save asks nothing.
+    ASSERT_TRUE(EditListCell(*Front().DataList, 0, 0, "5"));
+    ASSERT_TRUE(ChooseMenuItem("FileSave"));
+    EXPECT_TRUE(AlertsShown().empty()) << namedAtLaunch;
+    EXPECT_EQ(ReadAll(second), "x,g\r\n5,a\r\n2,b\r\n3,a\r\n") << namedAtLaunch;
+    ASSERT_TRUE(ChooseMenuItem("FileClose"));
+    // Opened again, there is nothing to put back.
+    DeliverFiles({path});
+    EXPECT_TRUE(AlertsShown().empty()) << namedAtLaunch;
+    ASSERT_TRUE(ChooseMenuItem("FileClose"));
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(ShellTest, AFileThatCannotBeReadIsNamedInTheMessage) {

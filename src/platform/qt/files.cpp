@@ -6,8 +6,10 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,6 +192,7 @@ String ErrorText(int error) {
 
 std::function<void(SaveStep)> stepWatcher;
 std::optional<std::pair<SaveStep, int>> plannedFailure;
+std::function<int(int)> syncStandIn;
 
 // 0 to take the step, else the error a test planned for it.
 int Reach(SaveStep step) {
@@ -394,11 +398,16 @@ bool WriteContents(int fd, std::string_view bytes, int& error) {
 
 // A file system that has no sync says so with EINVAL; every other failure
 // means the bytes may not be on the disk.
-bool Sync(int fd, int& error) {
-  if ((error = Reach(SaveStep::Sync)) != 0) return false;
-  if (fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP) return true;
+bool Synced(int fd, int& error) {
+  if ((syncStandIn ? syncStandIn(fd) : fsync(fd)) == 0 || errno == EINVAL || errno == ENOTSUP) return true;
   error = errno;
   return false;
+}
+
+// The save's contents synced.
+bool Sync(int fd, int& error) {
+  if ((error = Reach(SaveStep::Sync)) != 0) return false;
+  return Synced(fd, error);
 }
 
 // The whole of an open file.
@@ -418,23 +427,372 @@ bool ReadAll(int fd, String& bytes, int& error) {
   }
 }
 
-// The rename is on the disk once the folder is: a folder that cannot be
-// synced (not every file system can) leaves the saved file as it is.
-void SyncFolderOf(const Place& place) {
-  const String folder = place.Folder.empty() ? String(".") : place.Folder;
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// A name made or changed in a folder is on the disk once the folder is: a
+// folder that cannot be synced (not every file system can) leaves the file
+// as it is.
+void SyncFolder(const String& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
 }
 
+void SyncFolderOf(const Place& place) { SyncFolder(place.Folder); }
+
 bool IsRefusal(int error) { return error == EACCES || error == EPERM; }
 
+// ---- The old contents kept aside while a file is written in place
+//
+// The copy is written and synced before the first byte of the file is
+// overwritten, and removed only once the new contents are synced (or the
+// old ones put back), so while the file may be cut off a copy of what it
+// held is on the disk. A save holds a lock on its copy while it runs: a
+// copy that can be locked was left by a process that no longer runs.
+//
+// The copy is a text header and then the old contents:
+//   "parvex kept copy w\n"  ("p" in place of "w" once a put-back began)
+//   device inode old-size old-hash new-size "\n"
+//   the hash of each 4096 bytes of the new contents, 16 hex digits each, "\n"
+// The hashes tell a file cut off in mid-write (each piece old or new, but
+// the one the write stopped in) from one written whole since.
+
+const char kKeptPrefix[] = ".pvk";
+const char kKeptMagic[] = "parvex kept copy ";
+constexpr std::size_t kKeptMark = sizeof kKeptMagic - 1;
+constexpr std::size_t kKeptBlock = 4096;
+
+// A hash of the bytes taken eight at a time.
+std::uint64_t Hash64(std::string_view bytes) {
+  constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
+  std::uint64_t h = k ^ bytes.size();
+  std::size_t at = 0;
+  auto mix = [&](std::uint64_t word) {
+    h = (h ^ word) * 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  };
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    mix(word);
+  }
+  std::uint64_t tail = 0;
+  if (at < bytes.size()) std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+  mix(tail);
+  h ^= h >> 29;
+  return h * k;
+}
+
+String Hex16(std::uint64_t value) {
+  return Hex8(static_cast<std::uint32_t>(value >> 32)) + Hex8(static_cast<std::uint32_t>(value));
+}
+
+// What a copy's header says: the file it was made for, the old contents'
+// size and hash, the new contents' size and the hash of each of their
+// pieces, and whether a put-back began.
+struct KeptHeader {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t OldSize = 0;
+  std::uint64_t OldHash = 0;
+  std::uint64_t NewSize = 0;
+  std::vector<std::uint64_t> NewBlocks;
+  bool PuttingBack = false;
+};
+
+// The piece of the bytes that starts at a block, as long as they allow.
+std::string_view BlockOf(std::string_view bytes, std::size_t block) {
+  const std::size_t from = block * kKeptBlock;
+  return from < bytes.size() ? bytes.substr(from, kKeptBlock) : std::string_view();
+}
+
+String KeptHeaderText(const KeptHeader& h) {
+  String text = kKeptMagic + String("w\n") + std::to_string(h.Device) + " " + std::to_string(h.Inode) + " " +
+                std::to_string(h.OldSize) + " " + Hex16(h.OldHash) + " " + std::to_string(h.NewSize) + "\n";
+  text.reserve(text.size() + 16 * h.NewBlocks.size() + 1);
+  for (std::uint64_t block : h.NewBlocks) text += Hex16(block);
+  text += "\n";
+  return text;
+}
+
+// The next field of the header, up to a blank or the line's end, as a number.
+bool TakeNumber(std::string_view& text, std::uint64_t& value, int base) {
+  const std::size_t end = std::min(text.find_first_of(" \n"), text.size());
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + end, value, base);
+  if (error != std::errc() || rest != text.data() + end || end == 0) return false;
+  text.remove_prefix(std::min(end + 1, text.size()));
+  return true;
+}
+
+// The first two lines: the mark, and the file and sizes the copy was made
+// for. False for anything else (a copy cut off while it was written).
+bool ReadKeptIdentity(std::string_view text, KeptHeader& h, std::size_t& used) {
+  const std::string_view magic = kKeptMagic;
+  if (text.size() < magic.size() + 2 || text.substr(0, magic.size()) != magic || text[magic.size() + 1] != '\n')
+    return false;
+  const char mark = text[magic.size()];
+  if (mark != 'w' && mark != 'p') return false;
+  h.PuttingBack = mark == 'p';
+  std::string_view rest = text.substr(magic.size() + 2);
+  const std::size_t line = rest.find('\n');
+  if (line == std::string_view::npos) return false;
+  std::string_view fields = rest.substr(0, line + 1);
+  if (!TakeNumber(fields, h.Device, 10) || !TakeNumber(fields, h.Inode, 10) || !TakeNumber(fields, h.OldSize, 10) ||
+      !TakeNumber(fields, h.OldHash, 16) || !TakeNumber(fields, h.NewSize, 10) || !fields.empty())
+    return false;
+  used = magic.size() + 2 + line + 1;
+  return true;
+}
+
+// The whole header and where the old contents start; false for a copy that
+// was not written whole.
+bool ReadKeptCopy(std::string_view copy, KeptHeader& h, std::string_view& old) {
+  std::size_t at = 0;
+  if (!ReadKeptIdentity(copy, h, at)) return false;
+  const std::uint64_t blocks = (h.NewSize + kKeptBlock - 1) / kKeptBlock;
+  if (blocks > copy.size() / 16) return false;
+  const std::size_t end = at + static_cast<std::size_t>(blocks) * 16;
+  if (end >= copy.size() || copy[end] != '\n') return false;
+  h.NewBlocks.resize(static_cast<std::size_t>(blocks));
+  for (std::size_t b = 0; b < h.NewBlocks.size(); ++b) {
+    std::string_view digits = copy.substr(at + 16 * b, 16);
+    if (digits.find_first_of(" \n") != std::string_view::npos || !TakeNumber(digits, h.NewBlocks[b], 16)) return false;
+  }
+  old = copy.substr(end + 1);
+  return old.size() == h.OldSize && Hash64(old) == h.OldHash;
+}
+
+// What a file holds, next to the save its kept copy was made for.
+enum class KeptState { Old, New, CutOff, Other };
+
+KeptState StateOf(std::string_view file, std::string_view old, const KeptHeader& h) {
+  if (file == old) return KeptState::Old;
+  bool allNew = file.size() == h.NewSize;
+  int neither = 0;
+  for (std::size_t b = 0; b * kKeptBlock < file.size(); ++b) {
+    const std::string_view piece = BlockOf(file, b);
+    const std::uint64_t newFrom = b * kKeptBlock;
+    const std::uint64_t newLength = newFrom < h.NewSize ? std::min<std::uint64_t>(kKeptBlock, h.NewSize - newFrom) : 0;
+    const bool isNew = b < h.NewBlocks.size() && piece.size() == newLength && Hash64(piece) == h.NewBlocks[b];
+    if (!isNew) allNew = false;
+    if (!isNew && piece != BlockOf(old, b)) ++neither;
+  }
+  if (allNew) return KeptState::New;
+  // A write in place never leaves the file shorter than both or longer.
+  const std::uint64_t shorter = std::min<std::uint64_t>(old.size(), h.NewSize);
+  const std::uint64_t longer = std::max<std::uint64_t>(old.size(), h.NewSize);
+  if (neither <= 1 && file.size() >= shorter && file.size() <= longer) return KeptState::CutOff;
+  return KeptState::Other;
+}
+
+// The user's own data folder, ending in "/"; "" when there is none.
+String UserDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return String(data) + "/parvex/";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return String(home) + "/.local/share/parvex/";
+  return "";
+}
+
+// The folder and those above it that are missing, for the user alone.
+void MakeFolders(const String& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != String::npos; slash = folder.find('/', slash + 1))
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+}
+
+// Refusals of a new file by its folder, or by its disk: a copy is then
+// made in the user's data folder.
+bool FolderTakesNoFile(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == EDQUOT || error == ENOSPC;
+}
+
+// Puts the old contents back over a file written in place. The copy is
+// marked first, so that a put-back that is itself cut off is taken up again
+// at the next open, whatever the file then holds.
+bool PutBack(int fd, int keptFd, std::string_view old, int& error) {
+  if (keptFd >= 0) {
+    int ignored = 0;
+    if (WriteAllAt(keptFd, "p", static_cast<off_t>(kKeptMark), ignored)) Synced(keptFd, ignored);
+  }
+  if (stepWatcher) stepWatcher(SaveStep::Write);
+  if (!WriteAllAt(fd, old, 0, error)) return false;
+  if (ftruncate(fd, static_cast<off_t>(old.size())) != 0) {
+    error = errno;
+    return false;
+  }
+  if (stepWatcher) stepWatcher(SaveStep::Sync);
+  return Synced(fd, error);
+}
+
+// The copy of a file's old contents while the file is written in place.
+class KeptCopy {
+ public:
+  KeptCopy() = default;
+  KeptCopy(const KeptCopy&) = delete;
+  KeptCopy& operator=(const KeptCopy&) = delete;
+  // The copy stays when it was not removed: the file's next open puts the
+  // old contents back from it.
+  ~KeptCopy() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // Writes and syncs the copy, beside the file where its folder takes one,
+  // else in the user's data folder; false, with the error, when neither.
+  bool Make(const Place& place, const String& target, const struct stat& st, std::string_view old,
+            std::string_view bytes, int& error) {
+    KeptHeader h;
+    h.Device = static_cast<std::uint64_t>(st.st_dev);
+    h.Inode = static_cast<std::uint64_t>(st.st_ino);
+    h.OldSize = old.size();
+    h.OldHash = Hash64(old);
+    h.NewSize = bytes.size();
+    for (std::size_t b = 0; b * kKeptBlock < bytes.size(); ++b) h.NewBlocks.push_back(Hash64(BlockOf(bytes, b)));
+    const String header = KeptHeaderText(h);
+    const String pid = Hex8(static_cast<std::uint32_t>(getpid()));
+    if (MakeAt(place.Folder, kKeptPrefix + Hex8(NameHash(place.Name)) + pid, header, old, error)) return true;
+    const String data = UserDataFolder();
+    if (!FolderTakesNoFile(error) || data.empty()) return false;
+    MakeFolders(data);
+    // Where the data folder fails too, what the user is told is why the
+    // file's own folder would not do.
+    int there = 0;
+    return MakeAt(data, kKeptPrefix + Hex8(NameHash(target)) + pid, header, old, there);
+  }
+
+  int Descriptor() const { return fd_; }
+
+  // The file holds whole contents again: the copy goes.
+  void Remove() {
+    unlink(path_.c_str());
+    close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  bool MakeAt(const String& folder, const String& name, const String& header, std::string_view old, int& error) {
+    path_ = folder + name;
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      error = errno;
+      return false;
+    }
+    bool made = flock(fd_, LOCK_EX) == 0;
+    if (!made) error = errno;
+    // Between its making and its lock another process may have taken the
+    // new, empty file for a leftover and removed it.
+    struct stat mine {}, named {};
+    if (made && (fstat(fd_, &mine) != 0 || stat(path_.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
+                 mine.st_dev != named.st_dev)) {
+      error = EAGAIN;
+      close(fd_);
+      fd_ = -1;
+      return false;
+    }
+    made = made && WriteAllAt(fd_, header, 0, error) &&
+           WriteAllAt(fd_, old, static_cast<off_t>(header.size()), error) && Synced(fd_, error);
+    if (!made) {
+      Remove();
+      return false;
+    }
+    SyncFolder(folder);
+    return true;
+  }
+
+  String path_;
+  int fd_ = -1;
+};
+
+// What looking for kept copies of a file found.
+struct CutOffFound {
+  bool Found = false;    // a save of the file was cut off
+  bool PutBack = false;  // and the file was put back
+  String Reason;         // why not
+};
+
+// One copy, if it is the file's and no save holds it: the file is put back
+// when it was cut off, and the copy goes unless that failed.
+void TakeUpKeptCopy(const String& copyPath, const String& target, const struct stat& st, CutOffFound& found) {
+  const int kept = open(copyPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (kept < 0) return;
+  struct stat cs {};
+  String copy;
+  int error = 0;
+  if (fstat(kept, &cs) != 0 || !S_ISREG(cs.st_mode) || flock(kept, LOCK_EX | LOCK_NB) != 0) {
+    close(kept);
+    return;
+  }
+  // Whose it is, from its first lines, before the whole copy is read.
+  char first[256];
+  const ssize_t n = pread(kept, first, sizeof first, 0);
+  KeptHeader h;
+  std::size_t used = 0;
+  const bool known = n > 0 && ReadKeptIdentity(std::string_view(first, static_cast<std::size_t>(n)), h, used);
+  const bool theFiles =
+      known && h.Device == static_cast<std::uint64_t>(st.st_dev) && h.Inode == static_cast<std::uint64_t>(st.st_ino);
+  std::string_view old;
+  if (n < 0 || (known && !theFiles) || (theFiles && !ReadAll(kept, copy, error))) {
+    close(kept);
+    return;
+  }
+  if (!theFiles || !ReadKeptCopy(copy, h, old)) {
+    // Cut off while it was written, before its file was touched.
+    unlink(copyPath.c_str());
+    close(kept);
+    return;
+  }
+  // A file the process may read but not write is still told to be cut off.
+  int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
+  const int unwritable = fd < 0 ? errno : 0;
+  if (fd < 0) fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  String file;
+  if (fd < 0 || !ReadAll(fd, file, error)) {
+    if (fd >= 0) close(fd);
+    close(kept);
+    return;
+  }
+  const KeptState state = h.PuttingBack && file != old ? KeptState::CutOff : StateOf(file, old, h);
+  bool drop = true;
+  if (state == KeptState::CutOff) {
+    found.Found = true;
+    error = unwritable;
+    found.PutBack = error == 0 && PutBack(fd, kept, old, error);
+    if (!found.PutBack) {
+      found.Reason = ErrorText(error);
+      drop = false;
+    }
+  }
+  close(fd);
+  if (drop) unlink(copyPath.c_str());
+  close(kept);
+}
+
+// Every copy of the file left by a save that no longer runs, beside it and
+// in the user's data folder, taken up.
+void TakeUpKeptCopies(const String& target, const Place& place, CutOffFound& found) {
+  struct stat st {};
+  if (stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const String folders[] = {place.Folder, UserDataFolder()};
+  for (const String& folder : folders) {
+    if (&folder != &folders[0] && folder.empty()) continue;
+    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) continue;
+    std::vector<String> copies;
+    while (const dirent* entry = readdir(listing)) {
+      const String name = entry->d_name;
+      if (name.size() == kNewNameLength && name.compare(0, 4, kKeptPrefix) == 0 &&
+          name.find_first_not_of("0123456789abcdef", 4) == String::npos)
+        copies.push_back(folder + name);
+    }
+    closedir(listing);
+    for (const String& copy : copies) TakeUpKeptCopy(copy, target, st, found);
+  }
+}
+
 // The file itself rewritten: links, owner, group and permissions stay as
-// they are. Its old contents are read first and put back when the new ones
-// cannot be written whole; `why` says why a new file would not do, for the
-// message when the file cannot be written either.
-bool WriteInPlace(const String& target, std::string_view bytes, const String& why, String& reason) {
+// they are. Its old contents are read and kept aside on the disk first, and
+// put back when the new ones cannot be written whole; `why` says why a new
+// file would not do, for the message when the file cannot be written either.
+bool WriteInPlace(const String& target, const Place& place, std::string_view bytes, const String& why,
+                  String& reason) {
   const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
@@ -443,9 +801,17 @@ bool WriteInPlace(const String& target, std::string_view bytes, const String& wh
   }
   String old;
   int error = 0;
-  if (!ReadAll(fd, old, error)) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) error = errno;
+  if (error != 0 || !ReadAll(fd, old, error)) {
     close(fd);
     reason = ErrorText(error);
+    return false;
+  }
+  KeptCopy kept;
+  if (!kept.Make(place, target, st, old, bytes, error)) {
+    close(fd);
+    reason = "its old contents could not be kept aside first (" + ErrorText(error) + ")";
     return false;
   }
   bool written = WriteContents(fd, bytes, error);
@@ -454,11 +820,11 @@ bool WriteInPlace(const String& target, std::string_view bytes, const String& wh
     written = false;
   }
   written = written && Sync(fd, error);
+  bool restored = false;
   if (!written) {
     // Back as it was: the old contents fit where they stood.
     int again = 0;
-    const bool restored = WriteAllAt(fd, old, 0, again) && ftruncate(fd, static_cast<off_t>(old.size())) == 0 &&
-                          (fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP);
+    restored = PutBack(fd, kept.Descriptor(), old, again);
     reason = ErrorText(error);
     if (!restored) reason += ", and its old contents could not be put back";
   }
@@ -466,6 +832,8 @@ bool WriteInPlace(const String& target, std::string_view bytes, const String& wh
     reason = ErrorText(errno);
     written = false;
   }
+  // Else the copy stays, and the file's next open puts it back.
+  if (written || restored) kept.Remove();
   return written;
 }
 
@@ -475,6 +843,20 @@ std::mutex saving;
 
 void FailNextSaveAt(SaveStep step, int error) { plannedFailure = std::make_pair(step, error); }
 void WatchSaveSteps(std::function<void(SaveStep)> watcher) { stepWatcher = std::move(watcher); }
+void SyncFilesThrough(std::function<int(int)> sync) { syncStandIn = std::move(sync); }
+
+String PutBackCutOffSave(const String& path) {
+  const std::lock_guard<std::mutex> oneAtATime(saving);
+  const SaveRunning running;
+  const String target = SaveTarget(path);
+  CutOffFound found;
+  TakeUpKeptCopies(target, PlaceOf(target), found);
+  if (!found.Found) return "";
+  const String name = FilePath{path}.Name();
+  if (found.PutBack) return "A save of \"" + name + "\" was cut off; the file was put back as it was before that save.";
+  return "A save of \"" + name + "\" was cut off, and the file could not be put back as it was before that save (" +
+         found.Reason + ").";
+}
 
 std::optional<FileStamp> StampOf(const String& path) {
   struct stat st {};
@@ -501,14 +883,20 @@ bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
     return false;
   }
   RemoveLeftovers(place);
+  // A file a killed save cut off is whole again before it is saved, so
+  // that a save that fails leaves it whole.
+  if (exists) {
+    CutOffFound found;
+    TakeUpKeptCopies(target, place, found);
+  }
   // A rename would leave the file's other names holding the old contents.
-  if (exists && old.st_nlink > 1) return WriteInPlace(target, bytes, "", reason);
+  if (exists && old.st_nlink > 1) return WriteInPlace(target, place, bytes, "", reason);
   String newPath;
   int error = 0;
   const int fd = CreateNewFile(place, newPath, error);
   if (fd < 0) {
     const String folder = "the folder \"" + FolderText(place) + "\" takes no new file (" + ErrorText(error) + ")";
-    if (exists && (IsRefusal(error) || error == EROFS || error == EDQUOT)) return WriteInPlace(target, bytes, folder, reason);
+    if (exists && (IsRefusal(error) || error == EROFS || error == EDQUOT)) return WriteInPlace(target, place, bytes, folder, reason);
     reason = IsRefusal(error) ? folder : ErrorText(error);
     return false;
   }
@@ -522,8 +910,8 @@ bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
       error = errno;
       close(fd);
       unlink(newPath.c_str());
-      return WriteInPlace(target, bytes, "its owner and group cannot be given to a new file (" + ErrorText(error) + ")",
-                          reason);
+      return WriteInPlace(target, place, bytes,
+                          "its owner and group cannot be given to a new file (" + ErrorText(error) + ")", reason);
     }
   }
   bool written = true;
