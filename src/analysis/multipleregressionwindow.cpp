@@ -5,6 +5,7 @@
 #include "analysis/residualswindow.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
+#include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/input.h"
 #include "platform/paintguard.h"
@@ -266,6 +267,12 @@ bool MultipleRegressionWindow::XBox_CellClick(Integer row, Integer column) {
 
 void MultipleRegressionWindow::EditCopy() {
   const String tab = OutputPanel->ShownCaption();
+  // The t tab shows the fit's summary lines under its table: a copy holds
+  // what the tab shows.
+  if (Platform::SameText(tab, "t") && !RegressionText->Text().empty()) {
+    Platform::ClipboardSession().PutText(Graphs::ListBoxString(*TBox) + RegressionText->Text() + Platform::LineEnd());
+    return;
+  }
   for (auto [caption, list] : {std::pair<const char*, Platform::GridList*>{"Model", ModelBox},
                                {"t", TBox},
                                {"ANOVA", ANOVABox},

@@ -90,6 +90,21 @@ String TermName(const String& predictor, Integer k, bool origin) {
   return predictor + "^" + std::to_string(power);
 }
 
+namespace {
+// A later term of the fitted equation: its sign set apart and a space before
+// the name, so that a name of several words, or one that starts with a digit
+// or an "e", never reads as part of the number.
+String EquationTerm(Double b, const String& name) {
+  String figures = EasySigFigsPM(b);
+  char sign = '+';
+  if (!figures.empty() && (figures[0] == '+' || figures[0] == '-')) {
+    sign = figures[0];
+    figures.erase(0, 1);
+  }
+  return String(" ") + sign + " " + figures + " " + name;
+}
+}  // namespace
+
 bool ParseNumber(const String& text, Double& value) {
   if (Platform::TrimBlanks(text).empty()) return false;
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(text);
@@ -232,9 +247,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   if (flat) {
     r.Equation = settings.Response + " = " + EasySigFigs(origin ? 0.0 : r.Coefficient(1));
   } else {
-    r.Equation = settings.Response + " = " + EasySigFigs(r.Coefficient(1)) + (origin ? settings.Predictor : "");
+    r.Equation = settings.Response + " = " + EasySigFigs(r.Coefficient(1)) + (origin ? " " + settings.Predictor : "");
     for (Integer k = 2; k <= p; ++k)
-      r.Equation += " " + EasySigFigsPM(r.Coefficient(k)) + TermName(settings.Predictor, k, origin);
+      r.Equation += EquationTerm(r.Coefficient(k), TermName(settings.Predictor, k, origin));
   }
   r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError)
                                                   : String("* (no degrees of freedom left for error)"));

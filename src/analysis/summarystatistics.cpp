@@ -146,9 +146,10 @@ void BivariateTable(const DataWindow& data, const StatsSettings& settings, Stats
       break;
     }
     case StatsMethod::Spearman: {
-      // With ties, the Pearson correlation of the average ranks.
+      // With ties, the Pearson correlation of the average ranks; named rho,
+      // so that it is not read as Pearson's r.
       const Double r = Numerics::CorrelationSpearman(x, y);
-      result.Rows.push_back(Row{{"r", Platform::FormatNumber(r, kCorrelationPattern)}});
+      result.Rows.push_back(Row{{"rho", Platform::FormatNumber(r, kCorrelationPattern)}});
       SummaryStatistics::AddTest(settings, n, r, result);
       break;
     }
@@ -353,6 +354,34 @@ StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettin
   return result;
 }
 
+namespace {
+
+// The significant figures of a number's text, its exponent left out.
+Integer FiguresBeforeExponent(const String& text) {
+  const std::size_t e = text.find_first_of("eE");
+  return StringRoutines::SignificantFiguresShown(e == String::npos ? text : text.substr(0, e));
+}
+
+// The sum of squares is (n - 1) s squared, so it holds no more figures than
+// the standard deviation shows. Past 10^15, where it takes an exponent, the
+// spread's decimal place would ask for more figures than that, and the last
+// of them would be the binary noise of the product (8.333333333325002e+16):
+// there it shows the standard deviation's figures, less any zeros at the end.
+template <typename SpreadText>
+String SsqText(Double ssq, const String& stDev, SpreadText spreadText) {
+  const String asSpread = spreadText(ssq);
+  const Platform::HeldDigits held = Platform::DigitsHeld(ssq);
+  const Integer figures = std::clamp<Integer>(FiguresBeforeExponent(stDev), 1, 15);
+  if (!std::isfinite(ssq) || ssq == 0 || held.Exponent < 15 || FiguresBeforeExponent(asSpread) <= figures)
+    return asSpread;
+  const Double rounded = Platform::TextToNumber(Platform::FormatSignificant(ssq, held.Exponent - figures + 1, figures, '-'));
+  const Platform::HeldDigits kept = Platform::DigitsHeld(rounded);
+  const Integer shown = std::clamp<Integer>(kept.Figures, 1, figures);
+  return Platform::FormatSignificant(rounded, kept.Exponent - shown + 1, shown, '-');
+}
+
+}  // namespace
+
 std::array<String, 18> SummaryStatistics::NumericalStats(const std::vector<Double>& values) {
   std::array<String, 18> out;
   const Integer n = UpperBound(values);
@@ -391,7 +420,7 @@ std::array<String, 18> SummaryStatistics::NumericalStats(const std::vector<Doubl
   if (n > 1) {
     out[kStDev] = spreadText(s);
     out[kStError] = spreadText(s / std::sqrt(static_cast<Double>(n)));
-    out[kSSQ] = spreadText(static_cast<Double>(n - 1) * s * s);
+    out[kSSQ] = SsqText(static_cast<Double>(n - 1) * s * s, out[kStDev], spreadText);
   }
   // Skewness and kurtosis of equal values are 0 / 0: not a number ("*").
   const Double nan = std::numeric_limits<Double>::quiet_NaN();
@@ -438,7 +467,9 @@ void SummaryStatistics::AddTest(const StatsSettings& settings, Integer n, Double
     const Double z = r / sd;
     values[0] = Platform::FormatNumber(sd, "0.0000");
     values[1] = StringRoutines::TValue(z);
-    values[2] = Numerics::PValueTable(2 * Numerics::NormalCumulative(std::abs(z)));
+    // The P is the normal approximation of rho's distribution, not the
+    // exact or Edgeworth one other programs give for small n: it says so.
+    values[2] = Numerics::PValueTable(2 * Numerics::NormalCumulative(std::abs(z))) + " (normal approximation)";
   }
   for (int k = 0; k < 3; ++k) {
     Row row = LabelRow(labels[k]);

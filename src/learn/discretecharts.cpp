@@ -127,6 +127,7 @@ DiscreteCharts::ChartResult DiscreteCharts::Compute(const PlotTarget& canvas, co
       r.Total += approx ? Numerics::NormalCumulative((v - 0.5 - d.Mu) / d.Sigma) -
                               Numerics::NormalCumulative((v + 0.5 - d.Mu) / d.Sigma)
                         : d.P[static_cast<std::size_t>(j)];
+      r.Exact += d.P[static_cast<std::size_t>(j)];
       plot.SetColour(kBlack);
     }
     if (!rankChart || bars <= 21) {

@@ -31,6 +31,7 @@ struct ChartResult {
   Integer Right = 0;                  // right edge of the last bar, truncated
   std::vector<double> Probabilities;  // bar j's probability, from 0
   double Total = 0;                   // of the selected bars drawn
+  double Exact = 0;                   // of the same bars, from their own probabilities
   bool Curve = false;                 // the normal curve was drawn
 };
 // The chart for a canvas of that size; `selected` by bar index (flags

@@ -9,7 +9,12 @@
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
 
-String DiscreteProbWindow::TotalText(double total) { return "Probability Selected = " + Numerics::PValue(total); }
+String DiscreteProbWindow::TotalText(const DiscreteCharts::ChartResult& result) {
+  String text = "Probability Selected = " + Numerics::PValue(result.Total);
+  // The approximation says that it is one, and the exact total stays beside it.
+  if (result.Curve) text += " (normal approximation; exact " + Numerics::PValue(result.Exact) + ")";
+  return text;
+}
 
 DiscreteProbWindow::DiscreteProbWindow() = default;
 DiscreteProbWindow::~DiscreteProbWindow() = default;
@@ -33,7 +38,7 @@ void DiscreteProbWindow::MakeControls() {
       {"NbText", ControlKind::Label, "nB = 2", {41, 77, 60, 20}, kTopLeft, TextAlign::Left, false, "Wilcoxon"},
       {"λText", ControlKind::Label, "λ = 5.00", {41, 50, 69, 20}, kTopLeft, TextAlign::Left, false, "Poisson"},
       {"SRNText", ControlKind::Label, "n = 10", {42, 50, 54, 20}, kTopLeft, TextAlign::Left, false, "Signed-Rank"},
-      {"ProbText", ControlKind::Label, "Probability Selected = ", {20, 339, 202, 20}, kBottomLeft, TextAlign::Left,
+      {"ProbText", ControlKind::Label, "Probability Selected = ", {20, 339, 410, 20}, kBottomLeft, TextAlign::Left,
        true},
       {"NSlider", ControlKind::Slider, "1|50|10", {209, 52, 200, 20}, kTopLeft, {}, false, "Binomial"},
       {"PSlider", ControlKind::Slider, "0|100|50", {209, 82, 200, 20}, kTopLeft, {}, false, "Binomial"},
@@ -144,7 +149,7 @@ void DiscreteProbWindow::DrawDistribution() {
   BinomialRight = r.Right;
   Plot = std::move(r.Plot);
   drawnFor_ = tab->Canvas;
-  probText_->SetText(TotalText(r.Total));
+  probText_->SetText(TotalText(r));
   tab->Canvas->Invalidate();
 }
 

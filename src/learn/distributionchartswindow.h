@@ -35,7 +35,7 @@ class DiscreteProbWindow : public Platform::TopWindow {
   using ChartResult = DiscreteCharts::ChartResult;
 
   // "Probability Selected = " and the total with four decimals.
-  static String TotalText(double total);
+  static String TotalText(const DiscreteCharts::ChartResult& result);
 
   DiscreteProbWindow();
   ~DiscreteProbWindow() override;

@@ -22,7 +22,7 @@ void RandomWindow::MakeControls() {
       {"DistributionPanel", ControlKind::Tabs, "Normal|Uniform|Exponential", {20, 48, 410, 140}},
       {"StaticText4", ControlKind::Label, "Mean:", {38, 95, 135, 20}, topLeft, right, false, "Normal"},
       {"NormalMean", ControlKind::Field, "", {185, 94, 80, 22}, topLeft, Platform::TextAlign::Default, false, "Normal"},
-      {"StaticText5", ControlKind::Label, "Standard Devaiation:", {29, 127, 144, 20}, topLeft, right, false, "Normal"},
+      {"StaticText5", ControlKind::Label, "Standard Deviation:", {29, 127, 144, 20}, topLeft, right, false, "Normal"},
       {"NormalStandardDeviation", ControlKind::Field, "", {185, 126, 80, 22}, topLeft, Platform::TextAlign::Default,
        false, "Normal"},
       {"StaticText6", ControlKind::Label, "Lower:", {38, 95, 80, 20}, topLeft, right, false, "Uniform"},

@@ -199,7 +199,12 @@ TEST_F(MultipleRegressionWindowTest, InteractionOfTwoVariablesWithIntervals) {
   ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "t"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   const String heading = "Variable\tEstimate\tSE\tt\tP" + e;
-  EXPECT_EQ(TestDriver::ClipboardText().substr(0, heading.size()), heading);
+  const String copied = TestDriver::ClipboardText();
+  EXPECT_EQ(copied.substr(0, heading.size()), heading);
+  // The summary line the tab shows under its table is copied after it.
+  const String shown = TestDriver::LabelText(w, "RegressionText");
+  ASSERT_TRUE(shown.starts_with("S = ")) << shown;
+  EXPECT_TRUE(copied.ends_with(e + shown + e)) << copied;
 }
 
 TEST_F(MultipleRegressionWindowTest, FactorsSquaresAndLevelSwaps) {

@@ -43,6 +43,35 @@ double Digits(double actual, double certified) {
   return -std::log10(std::fabs(actual - certified) / std::fabs(certified));
 }
 
+// Headings as spreadsheets write them: the equation keeps each name whole and
+// apart from its coefficient, so that neither a name of several words nor one
+// that starts like an exponent ("e5") runs into the number.
+TEST(SimpleRegression, EquationKeepsHeadingsApartFromTheirCoefficients) {
+  struct Case {
+    const char* data;
+    const char* response;
+    const char* predictor;
+    FitKind fit;
+    const char* equation;
+  };
+  const std::vector<Case> cases = {
+      // y = 17.5 - 0.223 x exactly
+      {"Savings ratio (%),Pop under 15 (%)\n15.27,10\n13.04,20\n10.81,30\n8.58,40\n", "Savings ratio (%)",
+       "Pop under 15 (%)", FitKind::Linear, "Savings ratio (%) = 17.50 - 0.2230 Pop under 15 (%)"},
+      // y = 2 + 3 e5 exactly: glued, "+3.000e5" would read as 300000
+      {"y,e5\n5,1\n8,2\n11,3\n14,4\n", "y", "e5", FitKind::Linear, "y = 2.000 + 3.000 e5"},
+      // y = 1 + 0 x - 2 x^2: a zero coefficient keeps its term
+      {"y,x\n-1,1\n-7,2\n-17,3\n-31,4\n-49,5\n", "y", "x", FitKind::Quadratic, "y = 1.000 + 0 x - 2.000 x^2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.equation);
+    auto data = TestDriver::DataSetFromText(c.data);
+    auto r = RegressionAnalysis::Compute(*data, Simple(c.response, c.predictor, c.fit));
+    ASSERT_TRUE(r.Fitted) << r.Message;
+    EXPECT_EQ(r.Equation, c.equation);
+  }
+}
+
 TEST(SimpleRegression, LinearTablesAsSummaryOfLm) {
   auto data = TestDriver::DataSetFromText(kSmall);
   auto r = RegressionAnalysis::Compute(*data, Simple("y", "x"));
@@ -58,7 +87,7 @@ TEST(SimpleRegression, LinearTablesAsSummaryOfLm) {
   EXPECT_EQ(r.AnovaRows[1], (Row{"x", "1", "327.2", "327.2", "5715", "<0.0001"}));
   EXPECT_EQ(r.AnovaRows[2], (Row{"Error", "8", "0.4581", "0.05726", "", ""}));
   EXPECT_EQ(r.AnovaRows[3], (Row{"Total", "9", "327.7", "", "", ""}));
-  EXPECT_EQ(r.Equation, "y = 0.1867 +1.992x");
+  EXPECT_EQ(r.Equation, "y = 0.1867 + 1.992 x");
   EXPECT_EQ(r.ResidualLine, "Residual error = 0.2393");
   EXPECT_EQ(r.RSquaredLine, "R-squared = 0.9986");
   EXPECT_EQ(r.Caption, "Predict y for x:");
@@ -158,7 +187,7 @@ TEST(SimpleRegression, ThroughTheOriginAndTermNames) {
   ASSERT_EQ(r.FitRows.size(), 2u);
   EXPECT_EQ(r.FitRows[1][0], "x");
   EXPECT_EQ(r.AnovaRows[3][1], "11");
-  EXPECT_EQ(r.Equation, "y = 2.074x");
+  EXPECT_EQ(r.Equation, "y = 2.074 x");
   EXPECT_EQ(RegressionAnalysis::TermName("x", 4, false), "x^3");
   EXPECT_EQ(RegressionAnalysis::TermName("x", 2, true), "x^2");
 }
@@ -439,7 +468,7 @@ TEST(SimpleRegression, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
   ASSERT_TRUE(r.Fitted) << r.Message;
   EXPECT_EQ(r.FitRows[1][1], "1.071e+307");
   EXPECT_EQ(r.FitRows[2][1], "-2.381e+306");
-  EXPECT_EQ(r.Equation, "y = 1.071e+307 -2.381e+306x");
+  EXPECT_EQ(r.Equation, "y = 1.071e+307 - 2.381e+306 x");
   for (const auto* rows : {&r.FitRows, &r.AnovaRows})
     for (const auto& row : *rows)
       for (const String& cell : row) EXPECT_LE(cell.size(), 20u) << cell;
@@ -510,7 +539,7 @@ TEST(ExactFits, ShowZerosAndNoTests) {
       {"v = 0.3 w", "v,w\n0.3,1\n0.6,2\n0.9,3\n1.2,4\n1.5,5\n1.8,6\n2.1,7\n2.4,8\n2.7,9\n",
        {{"Constant", "0", "0", "", "", ""}, {"w", "0.3000", "0", "", "", ""}},
        {{"w", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
-       "v = 0 +0.3000w", "Residual error = 0", "R-squared = 1.0000",
+       "v = 0 + 0.3000 w", "Residual error = 0", "R-squared = 1.0000",
        {{"Constant", "0", "0", "", ""}, {"w", "0.3000", "0", "", ""}},
        {{"Model", "1", "5.400", "5.400", "", ""}, {"Error", "7", "0", "0", "", ""}, {"Total", "8", "5.400", "", "", ""}},
        "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},
@@ -521,7 +550,7 @@ TEST(ExactFits, ShowZerosAndNoTests) {
        "1000000000004.25,8\n",
        {{"Constant", "1000000000000", "0", "", "", ""}, {"w", "0.5000", "0", "", "", ""}},
        {{"w", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
-       "v = 1000000000000 +0.5000w", "Residual error = 0", "R-squared = 1.0000",
+       "v = 1000000000000 + 0.5000 w", "Residual error = 0", "R-squared = 1.0000",
        {{"Constant", "1000000000000", "0", "", ""}, {"w", "0.5000", "0", "", ""}},
        {{"Model", "1", "7.708", "7.708", "", ""}, {"Error", "4", "0", "0", "", ""}, {"Total", "5", "7.708", "", "", ""}},
        "S = 0, R-Squared = 1.0000, Adj R-Squared = 1.0000"},

@@ -125,7 +125,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
       {"Linear",
        {{"Constant", "0.1867", "0.1635", "1.14", "0.2865", "(-0.1903, 0.5636)"},
         {"x", "1.992", "0.02634", "75.60", "<0.0001", "(1.931, 2.052)"}},
-       "y = 0.1867 +1.992x",
+       "y = 0.1867 + 1.992 x",
        {{"x", "1", "327.2", "327.2", "5715", "<0.0001"}, {"Error", "8", "0.4581", "0.05726", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2393",
@@ -135,7 +135,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
        {{"Constant", "0.2617", "0.2988", "0.88", "0.4103", "(-0.4450, 0.9683)"},
         {"x", "1.954", "0.1248", "15.66", "<0.0001", "(1.659, 2.249)"},
         {"x^2", "0.003409", "0.01106", "0.31", "0.7668", "(-0.02274, 0.02956)"}},
-       "y = 0.2617 +1.954x +0.003409x^2",
+       "y = 0.2617 + 1.954 x + 0.003409 x^2",
        {{"x", "2", "327.2", "163.6", "2534", "<0.0001"}, {"Error", "7", "0.4519", "0.06456", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2541",
@@ -146,7 +146,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
         {"x", "1.796", "0.3933", "4.57", "0.0038", "(0.8335, 2.758)"},
         {"x^2", "0.03770", "0.08112", "0.46", "0.6585", "(-0.1608, 0.2362)"},
         {"x^3", "-0.002078", "0.004865", "-0.43", "0.6841", "(-0.01398, 0.009825)"}},
-       "y = 0.4400 +1.796x +0.03770x^2 -0.002078x^3",
+       "y = 0.4400 + 1.796 x + 0.03770 x^2 - 0.002078 x^3",
        {{"x", "3", "327.2", "109.1", "1492", "<0.0001"}, {"Error", "6", "0.4386", "0.07310", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2704",
@@ -158,7 +158,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
         {"x^2", "0.1245", "0.3799", "0.33", "0.7564", "(-0.8521, 1.101)"},
         {"x^3", "-0.01394", "0.05077", "-0.27", "0.7946", "(-0.1444, 0.1166)"},
         {"x^4", "0.0005390", "0.002295", "0.23", "0.8236", "(-0.005360, 0.006438)"}},
-       "y = 0.6250 +1.559x +0.1245x^2 -0.01394x^3 +0.0005390x^4",
+       "y = 0.6250 + 1.559 x + 0.1245 x^2 - 0.01394 x^3 + 0.0005390 x^4",
        {{"x", "4", "327.2", "81.81", "942.9", "<0.0001"}, {"Error", "5", "0.4338", "0.08676", "", ""},
         {"Total", "9", "327.7", "", "", ""}},
        "0.2945",
@@ -166,7 +166,7 @@ TEST_F(RegressionWindowTest, EveryFitAsSummaryOfLmAndPredictIntervals) {
        {"y = 11.14", "SE Mean: 0.1792", "SE Prediction: 0.3448", "95% CI: (10.68, 11.60)", "95% PI: (10.25, 12.02)"}},
       {"Linear (0,0)",
        {{"x", "2.018", "0.01240", "162.76", "<0.0001", "(1.990, 2.046)"}},
-       "y = 2.018x",
+       "y = 2.018 x",
        {{"x", "1", "1568", "1568", "26490", "<0.0001"}, {"Error", "9", "0.5327", "0.05919", "", ""},
         {"Total", "10", "1569", "", "", ""}},
        "0.2433",
@@ -347,7 +347,7 @@ TEST_F(RegressionWindowTest, SwapAxesExchangesTheVariablesAndEmptiesTheTypedValu
   EXPECT_EQ(w.PredictField->Text(), "");
   EXPECT_TRUE(AreaLines(w).empty());
   // lm(x ~ y)
-  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "x = -0.08591 +0.5014y");
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "x = -0.08591 + 0.5014 y");
 }
 
 TEST_F(RegressionWindowTest, CopyTakesTheShownTab) {
@@ -358,14 +358,14 @@ TEST_F(RegressionWindowTest, CopyTakesTheShownTab) {
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Fit"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_EQ(TestDriver::ClipboardText(),
-            "y = 0.1867 +1.992x" + e + "\tEstimate\tSE\tT\tP\tCI" + e +
+            "y = 0.1867 + 1.992 x" + e + "\tEstimate\tSE\tT\tP\tCI" + e +
                 "Constant\t0.1867\t0.1635\t1.14\t0.2865\t(-0.1903, 0.5636)" + e +
                 "x\t1.992\t0.02634\t75.60\t<0.0001\t(1.931, 2.052)" + e + "Residual error = 0.2393" + e);
   TestDriver::HoldModifiers(true);
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   TestDriver::ReleaseModifiers();
   EXPECT_EQ(TestDriver::ClipboardText(),
-            "y = 0.1867 +1.992x" + e + " & Estimate & SE & T & P & CI \\\\" + e +
+            "y = 0.1867 + 1.992 x" + e + " & Estimate & SE & T & P & CI \\\\" + e +
                 "Constant & 0.1867 & 0.1635 & 1.14 & 0.2865 & (-0.1903, 0.5636) \\\\" + e +
                 "x & 1.992 & 0.02634 & 75.60 & <0.0001 & (1.931, 2.052) \\\\" + e + "Residual error = 0.2393" + e);
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Predict"));
@@ -402,7 +402,7 @@ TEST_F(RegressionWindowTest, ResidualsOfTheDataAsTheyStandGoIntoTheTable) {
   data->AddSlice(&slice);
   data->UpdateSliced();
   auto& w = OpenOnYX(data.get());
-  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "y = 0.2425 +1.987x");
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "y = 0.2425 + 1.987 x");
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
   auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
   ASSERT_NE(dialog, nullptr);

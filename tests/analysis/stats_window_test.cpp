@@ -156,6 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
 // of 1e308, -1e308, 1..6 is 1e308 sqrt(2/7) (its error that over sqrt(8)),
 // the mean of 1e-320 .. 8e-320 is 4.5e-320 and their standard deviation
 // 2.4496e-320 (a double holds no more of it).
+// 1 .. 10^6: the sum of squares is n (n^2 - 1) / 12 = 83333333333250000
+// exactly, sd 288675.27 (R: sd(1:1e6)), shown as 288675. Made as (n - 1) s^2 in doubles it is
+// 8.333333333325002e+16: the SSQ shows the figures the St Dev shows, not
+// that noise.
+TEST(SummaryStatisticsColumn, SumOfSquaresPastTenToTheFifteenShowsNoBinaryNoise) {
+  std::vector<double> values(1000001);
+  for (std::size_t i = 1; i < values.size(); ++i) values[i] = static_cast<double>(i);
+  const auto cells = SummaryStatistics::NumericalStats(values);
+  EXPECT_EQ(cells[3], "288675");
+  EXPECT_EQ(cells[12], "8.33333e+16");
+}
+
 TEST_F(StatsWindowTest, ValuesAtTheEndsOfTheRangeTakeAnExponent) {
   auto data = OpenData(
       "big,tiny\n1e308,1e-320\n-1e308,2e-320\n1,3e-320\n2,4e-320\n3,5e-320\n4,6e-320\n5,7e-320\n6,8e-320\n");
@@ -337,18 +349,18 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"a", "b", "Repeatability", {{"", ""}, {"n", "3"}, {"CR", "4.234"}}},
         PairCase{"u", "v", "Covariance", {{"", ""}, {"n", "10"}, {"s", "1.750"}}},
         PairCase{"u", "v", "Pearson", {{"", ""}, {"n", "10"}, {"r", "+0.9614"}, {"SE", "0.0973"}, {"T", "9.88"}, {"P", "<0.0001"}}},
-        PairCase{"u", "v", "Spearman", {{"", ""}, {"n", "10"}, {"r", "+0.9636"}, {"SD", "0.3333"}, {"Z", "2.89"}, {"P", "0.0038"}}},
+        PairCase{"u", "v", "Spearman", {{"", ""}, {"n", "10"}, {"rho", "+0.9636"}, {"SD", "0.3333"}, {"Z", "2.89"}, {"P", "0.0038 (normal approximation)"}}},
         PairCase{"u", "v", "Repeatability", {{"", ""}, {"n", "10"}, {"CR", "0.7255"}}},
         PairCase{"u", "t", "Pearson", {{"", ""}, {"n", "11"}, {"r", "+0.4697"}, {"SE", "0.2943"}, {"T", "1.60"}, {"P", "0.1450"}}},
         // Ties in t: the Pearson correlation of the average ranks.
-        PairCase{"u", "t", "Spearman", {{"", ""}, {"n", "11"}, {"r", "+0.3779"}, {"SD", "0.3162"}, {"Z", "1.20"}, {"P", "0.2321"}}},
-        PairCase{"t", "v", "Spearman", {{"", ""}, {"n", "11"}, {"r", "+0.4102"}, {"SD", "0.3162"}, {"Z", "1.30"}, {"P", "0.1946"}}},
+        PairCase{"u", "t", "Spearman", {{"", ""}, {"n", "11"}, {"rho", "+0.3779"}, {"SD", "0.3162"}, {"Z", "1.20"}, {"P", "0.2321 (normal approximation)"}}},
+        PairCase{"t", "v", "Spearman", {{"", ""}, {"n", "11"}, {"rho", "+0.4102"}, {"SD", "0.3162"}, {"Z", "1.30"}, {"P", "0.1946 (normal approximation)"}}},
         // A constant variable: no coefficient and no test.
         PairCase{"u", "k", "Pearson", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SE", ""}, {"T", ""}, {"P", ""}}},
-        PairCase{"u", "k", "Spearman", {{"", ""}, {"n", "11"}, {"r", "*"}, {"SD", ""}, {"Z", ""}, {"P", ""}}},
+        PairCase{"u", "k", "Spearman", {{"", ""}, {"n", "11"}, {"rho", "*"}, {"SD", ""}, {"Z", ""}, {"P", ""}}},
         // A negative coefficient: its P is two-sided, from |z| (cor.test's
         // normal approximation, z = r sqrt(n - 1) = -2, 2 * pnorm(-2)).
-        PairCase{"p", "q", "Spearman", {{"", ""}, {"n", "5"}, {"r", " -1.0000"}, {"SD", "0.5000"}, {"Z", "-2.00"}, {"P", "0.0455"}},
+        PairCase{"p", "q", "Spearman", {{"", ""}, {"n", "5"}, {"rho", " -1.0000"}, {"SD", "0.5000"}, {"Z", "-2.00"}, {"P", "0.0455 (normal approximation)"}},
                  "p,q\n1,5\n2,4\n3,3\n4,2\n5,1\n"}),
     [](const auto& info) {
       return String(info.param.variable) + info.param.by + info.param.method;
@@ -394,7 +406,7 @@ TEST_F(StatsWindowTest, TwoPairsGiveASpearmanTestButNoPearsonTest) {
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "b"));
   ASSERT_TRUE(Pick(w, "MethodMenu", "Spearman"));
-  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "2"}, {"r", "+1.0000"}, {"SD", "1.0000"}, {"Z", "1.00"}, {"P", "0.3173"}}));
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "2"}, {"rho", "+1.0000"}, {"SD", "1.0000"}, {"Z", "1.00"}, {"P", "0.3173 (normal approximation)"}}));
   ASSERT_TRUE(Pick(w, "MethodMenu", "Pearson"));
   const Table t = Cells(w);
   EXPECT_EQ(t[3][1], "");

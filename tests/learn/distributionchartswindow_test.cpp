@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/parvex.h"
+#include "platform/reach.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
 #include "support/useractions.h"
@@ -72,27 +73,27 @@ TEST(DiscreteCharts, TotalsOfSelectedBars) {
   };
   const Case cases[] = {
       {Binomial(10, 0.5), Bars({5}), "0.2461", false},        // dbinom(5, 10, 0.5)
-      {Binomial(10, 0.5, true), Bars({5}), "0.2482", true},   // pnorm(5.5, 5, sqrt(2.5)) - pnorm(4.5, ...)
+      {Binomial(10, 0.5, true), Bars({5}), "0.2482 (normal approximation; exact 0.2461)", true},   // pnorm(5.5, 5, sqrt(2.5)) - pnorm(4.5, ...)
       {Binomial(10, 0.5), BarsUpTo(10), "1.0000", false},
-      {Binomial(10, 0.5, true), BarsUpTo(10), "0.9995", true},
+      {Binomial(10, 0.5, true), BarsUpTo(10), "0.9995 (normal approximation; exact 1.0000)", true},
       {Binomial(10, 0.5), Bars({}), "0.0000", false},
       {Binomial(10, 0.0, true), Bars({0}), "1.0000", false},  // sigma 0: no curve, exact total
       {Binomial(10, 1.0, true), Bars({10}), "1.0000", false},
       {Binomial(10, 1.0, true), Bars({9}), "0.0000", false},
       {Binomial(5, 0.5), Bars({8}), "0.0000", false},         // a flag beyond the bars is not counted
       {Poisson(5), Bars({5}), "0.1755", false},               // dpois(5, 5)
-      {Poisson(5, true), Bars({5}), "0.1769", true},
+      {Poisson(5, true), Bars({5}), "0.1769 (normal approximation; exact 0.1755)", true},
       {Poisson(10), BarsUpTo(20), "0.9984", false},           // ppois(20, 10)
       {Poisson(0, true), Bars({0}), "1.0000", false},
       {SignedRank(10), BarsUpTo(8), "0.0244", false},         // psignrank(8, 10) = 25/1024
-      {SignedRank(10, true), BarsUpTo(8), "0.0242", true},
+      {SignedRank(10, true), BarsUpTo(8), "0.0242 (normal approximation; exact 0.0244)", true},
       {RankSum(2, 2), Bars({2}), "0.3333", false},            // dwilcox(2, 2, 2): W = 5
-      {RankSum(2, 2, true), Bars({2}), "0.3015", true},
+      {RankSum(2, 2, true), Bars({2}), "0.3015 (normal approximation; exact 0.3333)", true},
       {RankSum(2, 2), BarsUpTo(4), "1.0000", false},
   };
   for (const auto& c : cases) {
     const auto r = DiscreteCharts::Compute(kCanvas, c.settings, c.selected);
-    EXPECT_EQ(DiscreteProbWindow::TotalText(r.Total), String("Probability Selected = ") + c.total)
+    EXPECT_EQ(DiscreteProbWindow::TotalText(r), String("Probability Selected = ") + c.total)
         << static_cast<int>(c.settings.Kind) << " n " << c.settings.N << " p " << c.settings.P;
     EXPECT_EQ(r.Curve, c.curve);
   }
@@ -266,7 +267,8 @@ TEST_F(DiscreteWindowTest, ClicksSelectAndClearBars) {
   ClickBar(w, "BinomialCanvas", 5);
   EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.2461");
   TestDriver::PressButton(w, "ApproxBox");
-  EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.2482");
+  EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.2482 (normal approximation; exact 0.2461)");
+  EXPECT_EQ(Platform::CutTexts(Control<Platform::TextLabel>(w, "ProbText")), std::vector<String>{});
   TestDriver::PressButton(w, "ApproxBox");
   // A second click on the bar clears it; a click in the margin above or the
   // label band below a bar selects that bar.

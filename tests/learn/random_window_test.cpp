@@ -50,6 +50,7 @@ TEST_F(RandomTest, AFreshWindowMakesFiveZerosUnderAnEmptyHeading) {
   RandomWindow& w = Open();
   EXPECT_EQ(w.Title(), "Random Numbers");
   EXPECT_EQ(w.DistributionPanel->ShownCaption(), "Normal");
+  EXPECT_EQ(TestDriver::LabelText(w, "StaticText5"), "Standard Deviation:");
   DataWindow& made = Generate(w);
   EXPECT_EQ(made.Title, "Normal");
   EXPECT_EQ(made.DataBox().ColumnCount(), 1);
