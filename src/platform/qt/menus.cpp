@@ -420,6 +420,7 @@ bool PressShortcutKeys(const String& keys) {
   const QKeyCombination combination = QKeySequence::fromString(Q(text), QKeySequence::PortableText)[0];
   // Keys reach the active window only.
   QWidget* frame = front->Native().frame;
+  NestedLoop loop;
   if (QApplication::activeWindow() != frame) {
     frame->activateWindow();
     QCoreApplication::processEvents();
@@ -512,7 +513,10 @@ void PopUpCopyAtPointer(MenuNode& menu) {
       whileOpen();
       QTimer::singleShot(0, &copy, [&copy] { copy.close(); });
     });
-  copy.exec(QCursor::pos());
+  {
+    NestedLoop loop;
+    copy.exec(QCursor::pos());
+  }
   for (const QPointer<QAction>& a : actions)
     if (a) a->setEnabled(true);
 }
