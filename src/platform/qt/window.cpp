@@ -490,6 +490,18 @@ std::optional<bool> TopWindow::RunMenuHandler(const String& name) {
   return it->second();
 }
 
+void TopWindow::ShowWorking(bool working) {
+  QWidget* frame = native_->frame;
+  if (!frame) return;
+  if (working) frame->setCursor(Qt::BusyCursor);
+  else frame->unsetCursor();
+}
+
+bool TopWindow::ShowsWorking() const {
+  const QWidget* frame = native_->frame;
+  return frame && frame->testAttribute(Qt::WA_SetCursor) && frame->cursor().shape() == Qt::BusyCursor;
+}
+
 void TopWindow::DropFocus() {
   if (QWidget* f = native_->frame->focusWidget()) f->clearFocus();
 }
