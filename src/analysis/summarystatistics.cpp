@@ -133,6 +133,7 @@ void ContinuousTable(const DataWindow& data, const StatsSettings& settings, Stat
   data.Names(g, labels);
   labels.resize(Index(levels) + 1);
   std::vector<std::vector<Double>> byLevel = ValuesByLevel(data, v, g, levels);
+  if (Stopped(cancelled)) return;
   // The columns run by decreasing key: the level's number when the grouping
   // variable is a numeric column, else the level's mean.
   std::vector<Double> keys(Index(levels) + 1, 0.0);
@@ -147,7 +148,7 @@ void ContinuousTable(const DataWindow& data, const StatsSettings& settings, Stat
     const Integer level = order[Index(i)];
     SetCell(result.Rows[0], i, labels[Index(level)]);
     std::vector<Double>& column = byLevel[Index(level)];
-    Numerics::OneSort(column);
+    if (!SortUnlessStopped(column, cancelled)) return;
     StatisticsColumn(result, column, i);
     std::vector<Double>().swap(column);
   }
@@ -393,11 +394,12 @@ StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettin
 
 SummaryStatistics::ComputeInput::ComputeInput(const DataWindow& data, const StatsSettings& settings)
     : settings_(settings) {
+  if (data.IsCategorical(settings.Variable)) return;
   const bool alone = IsNone(settings.By);
-  if (data.IsCategorical(settings.Variable) || (!alone && !data.IsContinuous(settings.By))) return;
   // The copy's variables: the Variable and the By variable, each once, under
-  // their names, continuous in the copy as in the data set; the table looks
-  // them up by name as there.
+  // their names, continuous in the copy as in the data set, and the By
+  // variable grouping there as in the data set when it is no continuous one;
+  // the table looks them up by name as there.
   std::vector<String> names{settings.Variable};
   if (!alone && !Platform::SameText(settings.By, settings.Variable)) names.push_back(settings.By);
   copy_ = std::make_unique<DataWindow>();
@@ -415,6 +417,16 @@ SummaryStatistics::ComputeInput::ComputeInput(const DataWindow& data, const Stat
   }
   copy.Continuous.Resize(UpperBound(from_), n);
   copy.Present.Resize(UpperBound(from_), n);
+  if (!alone && !data.IsContinuous(settings.By)) group_ = data.CategoricalID(settings.By);
+  copy.Code.Resize(group_ > 0 ? 1 : 0, n);
+  if (group_ > 0) {
+    copy.CategoricalVariable.push_back(settings.By);
+    copy.TreatAsCategorical.push_back(data.TreatAsCategorical[Index(group_)]);
+    copy.PossiblyContinuous.push_back(data.PossiblyContinuous[Index(group_)]);
+    copy.Group.push_back(data.Group[Index(group_)]);
+    copy.Groups.push_back(data.Groups[Index(group_)]);
+    copy.Code.Prepare(1, static_cast<std::uint32_t>(std::max<Integer>(data.Groups[Index(group_)], 1)));
+  }
 }
 
 SummaryStatistics::ComputeInput::~ComputeInput() = default;
@@ -427,6 +439,9 @@ SummaryStatistics::ComputeInput::Step SummaryStatistics::ComputeInput::CopyStep(
   if (data.Observations != n) return Step::Stale;
   for (Integer k = 1; k <= UpperBound(from_); ++k)
     if (data.ContinuousID(names_[Index(k)]) != from_[Index(k)]) return Step::Stale;
+  if (group_ > 0 && (data.CategoricalID(settings_.By) != group_ || data.LevelCount(group_) != copy.LevelCount(1) ||
+                     data.Code.Columns() != n))
+    return Step::Stale;
   const Integer first = copied_ + 1, last = std::min(n, copied_ + std::max<Integer>(observations, 1));
   for (Integer k = 1; k <= UpperBound(from_); ++k) {
     const Integer v = from_[Index(k)];
@@ -445,6 +460,9 @@ SummaryStatistics::ComputeInput::Step SummaryStatistics::ComputeInput::CopyStep(
       copy.Continuous(k, i) = data.Value(v, i);
     }
   }
+  if (group_ > 0)
+    for (Integer i = first; i <= last; ++i)
+      if (const Integer code = data.CodeOf(group_, i); code != 0) copy.Code.Set(1, i, static_cast<std::int32_t>(code));
   copied_ = last;
   if (copied_ < n) return Step::More;
   copy.Sliced = data.Sliced;

@@ -87,11 +87,12 @@ bool SortUnlessStopped(std::vector<Double>& values, const std::atomic<bool>* can
 // main thread, which goes on answering.
 constexpr Integer kComputedBesideFrom = 100000;
 
-// What a table of continuous variables alone (one alone, or a pair) reads of
-// the data set, copied on the main thread a part at a time, so that the
-// table can be worked out on another while the data set changes or closes,
-// and the main thread answers between the parts. Other tables are not
-// copied: Copies() is false, and they are worked out on the main thread.
+// What a table of a continuous variable (alone, against another or by the
+// levels of a grouping variable) reads of the data set, copied on the main
+// thread a part at a time, so that the table can be worked out on another
+// while the data set changes or closes, and the main thread answers between
+// the parts. The tables of a categorical variable are not copied: Copies()
+// is false, and they are worked out on the main thread.
 class ComputeInput {
  public:
   ComputeInput(const DataWindow& data, const StatsSettings& settings);
@@ -116,6 +117,7 @@ class ComputeInput {
   // The data set's variable of each of the copy's, and its name (element 0 unused).
   std::vector<Integer> from_ = std::vector<Integer>(1, 0);
   std::vector<String> names_ = std::vector<String>(1);
+  Integer group_ = 0;   // the data set's grouping By variable, the copy's first categorical one; 0 for none
   Integer copied_ = 0;  // observations copied so far
 };
 // The seventeen statistics of values(1..n) sorted ascending, indexed as

@@ -838,12 +838,12 @@ TEST_F(StatsWindowTest, TheWindowsFormAtOpening) {
 // ---- A large data set: the table is worked out beside the main thread ------------------
 
 // x runs 0 to 999 with every seventh cell missing, y is 2 (i mod 7), g is
-// "a" or "b": kComputedBesideFrom observations.
+// "a" or "b", h "p", "q" or "r": kComputedBesideFrom observations.
 std::unique_ptr<DataWindow> LargeData() {
-  String text = "x,y,g\n";
+  String text = "x,y,g,h\n";
   for (Integer i = 1; i <= SummaryStatistics::kComputedBesideFrom; ++i) {
     text += (i % 7 == 3 ? String("*") : std::to_string(i % 1000)) + "," + std::to_string(2 * (i % 7)) + "," +
-            (i % 3 == 0 ? "a" : "b") + "\n";
+            (i % 3 == 0 ? "a" : "b") + "," + (i % 5 == 0 ? "p" : i % 5 < 3 ? "q" : "r") + "\n";
   }
   return OpenData(text);
 }
@@ -911,7 +911,7 @@ class TablesBeside : public StatsWindowTest, public ::testing::WithParamInterfac
 
 TEST_P(TablesBeside, AreTheTablesOfTheDataSet) {
   auto data = LargeData();
-  AnalysisTest::TickSlice slice("g", {"b"});
+  AnalysisTest::TickSlice slice("h", {"p", "q"});
   data->AddSlice(&slice);
   data->UpdateSliced();
   const BesideCase& c = GetParam();
@@ -936,7 +936,8 @@ TEST_P(TablesBeside, AreTheTablesOfTheDataSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StatsWindow, TablesBeside,
-                         ::testing::Values(BesideCase{"x", "None", ""}, BesideCase{"x", "y", "Pearson"},
+                         ::testing::Values(BesideCase{"x", "None", ""}, BesideCase{"x", "g", ""},
+                                           BesideCase{"y", "g", ""}, BesideCase{"x", "y", "Pearson"},
                                            BesideCase{"y", "x", "Spearman"}, BesideCase{"x", "x", "Covariance"}));
 
 // The sort that a cancel can stop gives OneSort's order, whatever the count
