@@ -2,7 +2,11 @@
 // continuous variable by a grouping variable of 1,000 levels (one column of
 // seventeen statistics per level), and the grouping variable by the quartile
 // groups of the continuous one. Both must cost a pass over the observations
-// and a sort per column, never levels times observations.
+// and a sort per column, never levels times observations. A table of
+// continuous variables alone is worked out beside the main thread: the
+// window's whole time to its table is measured, and apart the time the main
+// thread spends before it answers again (its copy of the data), which should
+// stay under 0.1 s at 10^7 observations.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 #include "analysis/statswindow.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "platform/background.h"
 #include "platform/controls.h"
 #include "platform/window.h"
 
@@ -43,6 +48,7 @@ void Tables(benchmark::State& state, const char* variable, const char* by) {
   window->GroupMenu->PickRowByText(by);
   for (auto _ : state) {
     window->ShowStatistics();
+    Platform::Background::WaitForAll();
     benchmark::DoNotOptimize(window->StatsBox->RowCount());
   }
   state.counters["columns"] = static_cast<double>(window->StatsBox->ColumnCount());
@@ -57,5 +63,34 @@ BENCHMARK(BM_StatsAThousandLevelsByQuartiles)->Unit(benchmark::kMillisecond);
 
 void BM_StatsOneVariableAlone(benchmark::State& state) { Tables(state, "y", "None"); }
 BENCHMARK(BM_StatsOneVariableAlone)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of a table worked out beside it, at 10^6 and 10^7
+// observations of one variable.
+void BM_StatsOneVariableAloneUntilTheWindowAnswers(benchmark::State& state) {
+  const Integer n = state.range(0);
+  String text = "y\n";
+  text.reserve(static_cast<std::size_t>(n) * 8);
+  unsigned draw = 12345;
+  for (Integer i = 0; i < n; ++i) {
+    draw = draw * 1103515245u + 12345u;
+    text += std::to_string((draw >> 8) % 100000) + "\n";
+  }
+  DataFiles::ReadResult read = DataFiles::ReadDataText(std::move(text));
+  std::unique_ptr<DataWindow> data = DataWindow::Create(std::move(read.Table), 1);
+  auto window = Platform::Open<StatsWindow>(*data);
+  Platform::Background::WaitForAll();
+  for (auto _ : state) {
+    window->ShowStatistics();
+    state.PauseTiming();
+    Platform::Background::WaitForAll();
+    state.ResumeTiming();
+  }
+  window->Close();
+}
+BENCHMARK(BM_StatsOneVariableAloneUntilTheWindowAnswers)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(1000000)
+    ->Arg(10000000);
 
 }  // namespace

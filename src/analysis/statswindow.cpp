@@ -4,12 +4,16 @@
 #include <memory>
 
 #include "data/variablemenus.h"
+#include "platform/app.h"
+#include "platform/background.h"
 #include "platform/controlrows.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
 StatsWindow::StatsWindow(DataWindow& data) : DataSetWindow(data, Copy) { RecomputeAtActivation = true; }
+
+StatsWindow::~StatsWindow() { StopComputing(); }
 
 // ---- Form ----------------------------------------------------------------------
 
@@ -81,7 +85,13 @@ void StatsWindow::RefillMenus() { UpdateMenus(); }
 
 void StatsWindow::UpdateWindow() { ShowStatistics(); }
 
-void StatsWindow::EditCopy() { Graphs::CopyListBox(*StatsBox); }
+void StatsWindow::EditCopy() {
+  // What is copied is the table of the choices shown.
+  FinishComputing();
+  Graphs::CopyListBox(*StatsBox);
+}
+
+void StatsWindow::OnLeaving() { StopComputing(); }
 
 void StatsWindow::VariableMenu_Change() {
   UpdateMenus();
@@ -154,7 +164,95 @@ StatsSettings StatsWindow::Settings() const {
 
 void StatsWindow::ShowStatistics() {
   if (!Ready || !DataSet) return;
-  Show(SummaryStatistics::Compute(*DataSet, Settings()));
+  // The table under way answers choices or data gone by.
+  StopComputing();
+  const StatsSettings settings = Settings();
+  if (DataSet->Observations < SummaryStatistics::kComputedBesideFrom) {
+    Show(SummaryStatistics::Compute(*DataSet, settings));
+    return;
+  }
+  // The work reads a copy: the data set may change or close meanwhile.
+  auto input = std::make_shared<SummaryStatistics::ComputeInput>(*DataSet, settings);
+  if (!input->Copies()) {
+    Show(SummaryStatistics::Compute(*DataSet, settings));
+    return;
+  }
+  // Till the table comes the list shows none, rather than one of other choices.
+  Show(StatsResult{});
+  ShowWorking(true);
+  copying_ = std::move(input);
+  CopyOn();
+}
+
+void StatsWindow::CopyOn() {
+  const std::shared_ptr<SummaryStatistics::ComputeInput> input = copying_;
+  if (!input || !DataSet) return;
+  using Step = SummaryStatistics::ComputeInput::Step;
+  switch (input->CopyStep(*DataSet, ObservationsCopiedAtOnce)) {
+    case Step::More: {
+      // The next part once the events waiting now have been answered.
+      std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+      Platform::AppShell::PostTask([this, weak, input] {
+        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+        if (alive && !IsClosed() && copying_ == input) CopyOn();
+      });
+      return;
+    }
+    case Step::Stale:
+      ShowStatistics();
+      return;
+    case Step::Done:
+      copying_.reset();
+      StartComputing(input);
+      return;
+  }
+}
+
+void StatsWindow::StartComputing(std::shared_ptr<const SummaryStatistics::ComputeInput> input) {
+  auto result = std::make_shared<StatsResult>();
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  job_ = Platform::BackgroundJob::Start(
+      [input, result, atStart = AtWorkStart](const std::atomic<bool>& cancelled) {
+        if (atStart) atStart(cancelled);
+        if (!cancelled.load()) *result = input->Compute(&cancelled);
+      },
+      [this, weak, result] {
+        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+        if (!alive || IsClosed()) return;
+        job_.reset();
+        ShowWorking(false);
+        Show(*result);
+      });
+}
+
+void StatsWindow::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (copying_) ShowStatistics();
+}
+
+void StatsWindow::StopComputing() {
+  copying_.reset();
+  if (job_) {
+    // Its end is never delivered; its work stops at its next step.
+    job_->Cancel();
+    job_.reset();
+  }
+  ShowWorking(false);
+}
+
+void StatsWindow::FinishComputing() {
+  while (copying_ && DataSet) {
+    const std::shared_ptr<SummaryStatistics::ComputeInput> input = copying_;
+    if (input->CopyAll(*DataSet) == SummaryStatistics::ComputeInput::Step::Stale) {
+      ShowStatistics();
+      continue;
+    }
+    copying_.reset();
+    StartComputing(input);
+  }
+  if (!job_) return;
+  job_->Wait();
+  Platform::Background::DeliverEnds();
 }
 
 void StatsWindow::Show(const StatsResult& result) {

@@ -17,8 +17,13 @@
 // observation in the slice says which variable has none.
 //
 // Every choice recomputes the whole table; the window keeps no results.
+// A table of a large data set is copied a part at a time and worked out
+// beside the main thread: the list stays empty and the pointer shows the
+// window at work until it comes, the program answers meanwhile, and a new
+// choice or closing the window stops it.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -31,9 +36,14 @@
 #include "platform/gridlist.h"
 #include "platform/types.h"
 
+namespace Platform {
+class BackgroundJob;
+}
+
 class StatsWindow : public DataSetWindow {
  public:
   explicit StatsWindow(DataWindow& data);
+  ~StatsWindow() override;
 
   // ---- Controls (made in MakeControls, owned by the window)
   Platform::ChoiceMenu* VariableMenu = nullptr;
@@ -61,8 +71,16 @@ class StatsWindow : public DataSetWindow {
   void ShowMenu_Change();
   void MethodMenu_Change();
 
-  // Reads the settings, computes the table and shows it in StatsBox.
+  // Reads the settings, computes the table and shows it in StatsBox (a large
+  // one once its work beside the main thread is done).
   void ShowStatistics();
+  // Whether a table is being copied or worked out beside the main thread.
+  bool Computing() const { return copying_ || job_; }
+  // Test seam: runs at the start of each table's work beside the main thread,
+  // on its thread, with the work's cancel flag.
+  static inline std::function<void(const std::atomic<bool>& cancelled)> AtWorkStart;
+  // Test seam: the observations copied at each turn of the event loop.
+  static inline Integer ObservationsCopiedAtOnce = SummaryStatistics::ComputeInput::kCopyStep;
   // Shows and hides the controls below the table for the current choices.
   void UpdateMenus();
 
@@ -90,9 +108,20 @@ class StatsWindow : public DataSetWindow {
   void OnOpened() override;
   void RefillMenus() override;
   void EditCopy() override;
+  void OnLeaving() override;
+  void DataEdited() override;
 
  private:
   void Show(const StatsResult& result);
+  // The table under way: its data copied a part at each turn of the event
+  // loop (CopyOn), then worked out beside (StartComputing). StopComputing
+  // drops it; FinishComputing waits for it and shows it.
+  void CopyOn();
+  void StartComputing(std::shared_ptr<const SummaryStatistics::ComputeInput> input);
+  void StopComputing();
+  void FinishComputing();
+  std::shared_ptr<SummaryStatistics::ComputeInput> copying_;
+  std::shared_ptr<Platform::BackgroundJob> job_;
   void RebuildProportionsMenu();
   // The rows StatsBox reads when the table has made rows.
   std::unique_ptr<RowsOnDemand> shownRows_;

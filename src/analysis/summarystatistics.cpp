@@ -78,14 +78,49 @@ void StatisticsColumn(StatsResult& result, const std::vector<Double>& values, In
     if (!stats[Index(s)].empty()) SetCell(result.Rows[Index(s)], column, stats[Index(s)]);
 }
 
+// Whether the work was cancelled: its result will not be shown.
+bool Stopped(const std::atomic<bool>* cancelled) { return cancelled && cancelled->load(std::memory_order_relaxed); }
+
+}  // namespace
+
+bool SummaryStatistics::SortUnlessStopped(std::vector<Double>& values, const std::atomic<bool>* cancelled,
+                                          std::size_t block) {
+  const std::size_t step = std::max<std::size_t>(block, 1);
+  if (!cancelled || values.size() <= step + 1) {
+    Numerics::OneSort(values);
+    return !Stopped(cancelled);
+  }
+  // OneSort's order: whatever is not a number goes last.
+  const auto before = [](Double a, Double b) { return !std::isnan(a) && (std::isnan(b) || a < b); };
+  const auto first = values.begin() + 1;
+  const std::size_t n = values.size() - 1;
+  for (std::size_t at = 0; at < n; at += step) {
+    if (Stopped(cancelled)) return false;
+    std::sort(first + static_cast<std::ptrdiff_t>(at), first + static_cast<std::ptrdiff_t>(std::min(at + step, n)),
+              before);
+  }
+  for (std::size_t width = step; width < n; width *= 2)
+    for (std::size_t at = 0; at + width < n; at += 2 * width) {
+      if (Stopped(cancelled)) return false;
+      std::inplace_merge(first + static_cast<std::ptrdiff_t>(at), first + static_cast<std::ptrdiff_t>(at + width),
+                         first + static_cast<std::ptrdiff_t>(std::min(at + 2 * width, n)), before);
+    }
+  return true;
+}
+
+namespace {
+
+using SummaryStatistics::SortUnlessStopped;
+
 // One continuous variable, alone or by the levels of a grouping variable.
-void ContinuousTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+void ContinuousTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result,
+                     const std::atomic<bool>* cancelled) {
   const Integer v = data.ContinuousID(settings.Variable);
   for (const char* label : kStatisticLabels) result.Rows.push_back(LabelRow(label));
   std::vector<Double> values;
   if (IsNone(settings.By)) {
     Numerics::NumericalData(data, v, values, "");
-    Numerics::OneSort(values);
+    if (Stopped(cancelled) || !SortUnlessStopped(values, cancelled)) return;
     StatisticsColumn(result, values, 1);
     result.Columns = 2;
     result.Widths = "50%,50%";
@@ -98,6 +133,7 @@ void ContinuousTable(const DataWindow& data, const StatsSettings& settings, Stat
   data.Names(g, labels);
   labels.resize(Index(levels) + 1);
   std::vector<std::vector<Double>> byLevel = ValuesByLevel(data, v, g, levels);
+  if (Stopped(cancelled)) return;
   // The columns run by decreasing key: the level's number when the grouping
   // variable is a numeric column, else the level's mean.
   std::vector<Double> keys(Index(levels) + 1, 0.0);
@@ -112,7 +148,7 @@ void ContinuousTable(const DataWindow& data, const StatsSettings& settings, Stat
     const Integer level = order[Index(i)];
     SetCell(result.Rows[0], i, labels[Index(level)]);
     std::vector<Double>& column = byLevel[Index(level)];
-    Numerics::OneSort(column);
+    if (!SortUnlessStopped(column, cancelled)) return;
     StatisticsColumn(result, column, i);
     std::vector<Double>().swap(column);
   }
@@ -124,11 +160,13 @@ void ContinuousTable(const DataWindow& data, const StatsSettings& settings, Stat
 }
 
 // Two continuous variables over their complete pairs.
-void BivariateTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+void BivariateTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result,
+                    const std::atomic<bool>* cancelled) {
   const Integer v = data.ContinuousID(settings.Variable);
   const Integer w = data.ContinuousID(settings.By);
   std::vector<Double> x, y;
   Numerics::NumericalDataBi(data, v, w, x, y, 0, 0, "", "");
+  if (Stopped(cancelled)) return;
   const Integer n = UpperBound(x);
   result.Columns = 2;
   result.Widths = "10%,90%";
@@ -336,7 +374,8 @@ StatsWithin StatsWithinFromRow(Integer row) {
 
 bool SummaryStatistics::IsNone(const String& by) { return Platform::SameText(by, "None"); }
 
-StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings) {
+StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings,
+                                       const std::atomic<bool>* cancelled) {
   Platform::NotInPaint("SummaryStatistics::Compute");
   StatsResult result;
   if (const String why = NoObservationsReason(data, settings); !why.empty()) {
@@ -348,10 +387,97 @@ StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettin
   if (data.IsCategorical(settings.Variable))
     CategoricalTable(data, settings, result);
   else if (!IsNone(settings.By) && data.IsContinuous(settings.By))
-    BivariateTable(data, settings, result);
+    BivariateTable(data, settings, result, cancelled);
   else
-    ContinuousTable(data, settings, result);
+    ContinuousTable(data, settings, result, cancelled);
   return result;
+}
+
+SummaryStatistics::ComputeInput::ComputeInput(const DataWindow& data, const StatsSettings& settings)
+    : settings_(settings) {
+  if (data.IsCategorical(settings.Variable)) return;
+  const bool alone = IsNone(settings.By);
+  // The copy's variables: the Variable and the By variable, each once, under
+  // their names, continuous in the copy as in the data set, and the By
+  // variable grouping there as in the data set when it is no continuous one;
+  // the table looks them up by name as there.
+  std::vector<String> names{settings.Variable};
+  if (!alone && !Platform::SameText(settings.By, settings.Variable)) names.push_back(settings.By);
+  copy_ = std::make_unique<DataWindow>();
+  DataWindow& copy = *copy_;
+  const Integer n = data.Observations;
+  copy.Observations = n;
+  for (const String& name : names) {
+    copy.Variable.push_back(name);
+    if (const Integer v = data.ContinuousID(name); v > 0) {
+      copy.ContinuousVariable.push_back(name);
+      copy.TreatAsContinuous.push_back(data.TreatAsContinuous[Index(v)]);
+      from_.push_back(v);
+      names_.push_back(name);
+    }
+  }
+  copy.Continuous.Resize(UpperBound(from_), n);
+  copy.Present.Resize(UpperBound(from_), n);
+  if (!alone && !data.IsContinuous(settings.By)) group_ = data.CategoricalID(settings.By);
+  copy.Code.Resize(group_ > 0 ? 1 : 0, n);
+  if (group_ > 0) {
+    copy.CategoricalVariable.push_back(settings.By);
+    copy.TreatAsCategorical.push_back(data.TreatAsCategorical[Index(group_)]);
+    copy.PossiblyContinuous.push_back(data.PossiblyContinuous[Index(group_)]);
+    copy.Group.push_back(data.Group[Index(group_)]);
+    copy.Groups.push_back(data.Groups[Index(group_)]);
+    copy.Code.Prepare(1, static_cast<std::uint32_t>(std::max<Integer>(data.Groups[Index(group_)], 1)));
+  }
+}
+
+SummaryStatistics::ComputeInput::~ComputeInput() = default;
+
+SummaryStatistics::ComputeInput::Step SummaryStatistics::ComputeInput::CopyStep(const DataWindow& data,
+                                                                               Integer observations) {
+  if (!copy_) return Step::Done;
+  DataWindow& copy = *copy_;
+  const Integer n = copy.Observations;
+  if (data.Observations != n) return Step::Stale;
+  for (Integer k = 1; k <= UpperBound(from_); ++k)
+    if (data.ContinuousID(names_[Index(k)]) != from_[Index(k)]) return Step::Stale;
+  if (group_ > 0 && (data.CategoricalID(settings_.By) != group_ || data.LevelCount(group_) != copy.LevelCount(1) ||
+                     data.Code.Columns() != n))
+    return Step::Stale;
+  const Integer first = copied_ + 1, last = std::min(n, copied_ + std::max<Integer>(observations, 1));
+  for (Integer k = 1; k <= UpperBound(from_); ++k) {
+    const Integer v = from_[Index(k)];
+    if (v <= data.Continuous.Rows() && data.Continuous.Columns() == n && v <= data.Present.Rows() &&
+        data.Present.Columns() == n) {
+      // A run at a time: the copy of a large data set must not keep the
+      // window from answering.
+      if (last >= first) std::copy_n(&data.Continuous(v, first), Index(last - first + 1), &copy.Continuous(k, first));
+      for (Integer i = first; i <= last; ++i)
+        if (data.Present(v, i)) copy.Present.Set(k, i, true);
+      continue;
+    }
+    for (Integer i = first; i <= last; ++i) {
+      if (!data.IsPresent(v, i)) continue;
+      copy.Present.Set(k, i, true);
+      copy.Continuous(k, i) = data.Value(v, i);
+    }
+  }
+  if (group_ > 0)
+    for (Integer i = first; i <= last; ++i)
+      if (const Integer code = data.CodeOf(group_, i); code != 0) copy.Code.Set(1, i, static_cast<std::int32_t>(code));
+  copied_ = last;
+  if (copied_ < n) return Step::More;
+  copy.Sliced = data.Sliced;
+  return Step::Done;
+}
+
+SummaryStatistics::ComputeInput::Step SummaryStatistics::ComputeInput::CopyAll(const DataWindow& data) {
+  Step step = Step::More;
+  while (step == Step::More) step = CopyStep(data);
+  return step;
+}
+
+StatsResult SummaryStatistics::ComputeInput::Compute(const std::atomic<bool>* cancelled) const {
+  return copy_ ? SummaryStatistics::Compute(*copy_, settings_, cancelled) : StatsResult{};
 }
 
 namespace {

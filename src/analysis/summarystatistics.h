@@ -16,8 +16,10 @@
 // observation in the slice says which variable has none.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -70,8 +72,54 @@ namespace SummaryStatistics {
 // Whether the By menu's text is its "None": no second variable.
 bool IsNone(const String& by);
 
-// The table, from the data set and the settings alone.
-StatsResult Compute(const DataWindow& data, const StatsSettings& settings);
+// The table, from the data set and the settings alone. A set cancel flag
+// ends the work at its next step, with a result that is never shown.
+StatsResult Compute(const DataWindow& data, const StatsSettings& settings,
+                    const std::atomic<bool>* cancelled = nullptr);
+
+// values(1..n) sorted ascending as Numerics::OneSort sorts them. With a
+// cancel flag, a block at a time and then merged, so that cancelled work
+// stops within a block's sort or merge; false when it stopped.
+bool SortUnlessStopped(std::vector<Double>& values, const std::atomic<bool>* cancelled,
+                       std::size_t block = std::size_t{1} << 20);
+
+// From this many observations the window works the table out beside the
+// main thread, which goes on answering.
+constexpr Integer kComputedBesideFrom = 100000;
+
+// What a table of a continuous variable (alone, against another or by the
+// levels of a grouping variable) reads of the data set, copied on the main
+// thread a part at a time, so that the table can be worked out on another
+// while the data set changes or closes, and the main thread answers between
+// the parts. The tables of a categorical variable are not copied: Copies()
+// is false, and they are worked out on the main thread.
+class ComputeInput {
+ public:
+  ComputeInput(const DataWindow& data, const StatsSettings& settings);
+  ~ComputeInput();
+  bool Copies() const { return copy_ != nullptr; }
+  // The observations one step copies: a few hundredths of a second's work.
+  static constexpr Integer kCopyStep = Integer{1} << 21;
+  enum class Step { More, Done, Stale };
+  // Copies the next observations of the data set it was made from; Stale
+  // when the data set's variables or observations are no longer those the
+  // copy began with, which then needs a new input.
+  Step CopyStep(const DataWindow& data, Integer observations = kCopyStep);
+  // Every step at once.
+  Step CopyAll(const DataWindow& data);
+  // What Compute gives for the data set and the settings as they were
+  // (once the copy is done).
+  StatsResult Compute(const std::atomic<bool>* cancelled = nullptr) const;
+
+ private:
+  StatsSettings settings_;
+  std::unique_ptr<DataWindow> copy_;
+  // The data set's variable of each of the copy's, and its name (element 0 unused).
+  std::vector<Integer> from_ = std::vector<Integer>(1, 0);
+  std::vector<String> names_ = std::vector<String>(1);
+  Integer group_ = 0;   // the data set's grouping By variable, the copy's first categorical one; 0 for none
+  Integer copied_ = 0;  // observations copied so far
+};
 // The seventeen statistics of values(1..n) sorted ascending, indexed as
 // the labels of the continuous table (element 0 unused).
 std::array<String, 18> NumericalStats(const std::vector<Double>& values);

@@ -152,5 +152,10 @@ void PopUpCopyAtPointer(MenuNode& menu);
 void AnswerNextPopUp(const String& itemName);
 // The names of the items the last pop-up offered (for tests).
 std::vector<String> LastPopUpItems();
+// Test seam: the next pop-up is shown and its loop runs; `act` runs inside
+// that loop, as an event that comes while the pop-up is open (another window
+// brought to the front, a window closed), and then the pop-up closes with
+// nothing chosen.
+void WhileNextPopUpIsOpen(std::function<void()> act);
 
 }  // namespace Platform

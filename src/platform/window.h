@@ -136,6 +136,10 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
 
   // Takes the keyboard focus from whatever control holds it.
   void DropFocus();
+  // While set, the pointer over the window shows that the window is at work
+  // (the program still answers: the work runs beside it).
+  void ShowWorking(bool working);
+  bool ShowsWorking() const;
   // The whole window content as shown (all controls).
   RasterImage Snapshot() const;
   // The window content as the window system shows it: the window is shown,

@@ -4,7 +4,13 @@
 
 #include "analysis/statswindow.h"
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <ostream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,6 +18,8 @@
 
 #include "analysis_support.h"
 #include "app/parvex.h"
+#include "numerics/sorting.h"
+#include "platform/background.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 #include "support/textfit.h"
@@ -837,6 +845,186 @@ TEST_F(StatsWindowTest, TheWindowsFormAtOpening) {
   EXPECT_FALSE(w.StatsBox->HasHeading());
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditCopy"));
   EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
+}
+
+// ---- A large data set: the table is worked out beside the main thread ------------------
+
+// x runs 0 to 999 with every seventh cell missing, y is 2 (i mod 7), g is
+// "a" or "b", h "p", "q" or "r": kComputedBesideFrom observations.
+std::unique_ptr<DataWindow> LargeData() {
+  String text = "x,y,g,h\n";
+  for (Integer i = 1; i <= SummaryStatistics::kComputedBesideFrom; ++i) {
+    text += (i % 7 == 3 ? String("*") : std::to_string(i % 1000)) + "," + std::to_string(2 * (i % 7)) + "," +
+            (i % 3 == 0 ? "a" : "b") + "," + (i % 5 == 0 ? "p" : i % 5 < 3 ? "q" : "r") + "\n";
+  }
+  return OpenData(text);
+}
+
+// Holds each table's work at its start until released, and counts how the
+// holds ended. It lets go by itself after a minute, so that a window that
+// never stops its work fails the test rather than hanging it.
+struct HeldWork {
+  std::atomic<int> started{0}, cancelled{0};
+  std::atomic<bool> released{false};
+  HeldWork() {
+    StatsWindow::AtWorkStart = [this](const std::atomic<bool>& stop) {
+      ++started;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!released.load() && !stop.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (stop.load()) ++cancelled;
+    };
+  }
+  ~HeldWork() {
+    released = true;
+    Platform::Background::WaitForAll();
+    StatsWindow::AtWorkStart = nullptr;
+  }
+};
+
+TEST_F(StatsWindowTest, ALargeTableIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  auto data = LargeData();
+  HeldWork held;
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  // At work: no table of other choices, the pointer says so, and the
+  // window takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.StatsBox->RowCount(), 0);
+  const int before = held.started.load();
+  ASSERT_TRUE(Pick(w, "VariableMenu", "y"));
+  EXPECT_TRUE(w.Computing());
+  held.released = true;
+  Platform::Background::WaitForAll();
+  EXPECT_FALSE(w.Computing());
+  EXPECT_FALSE(w.ShowsWorking());
+  // The choice of x was dropped for that of y.
+  EXPECT_GE(held.cancelled.load(), 1);
+  EXPECT_GT(held.started.load(), before);
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 18u);
+  EXPECT_EQ(t[1][1], "100000");
+  // 2 (i mod 7) over i = 1 .. 100000: 14285 rounds of 42, then 2 + 4 + 6 + 8 + 10;
+  // four decimals, as its standard error of 0.0126 asks.
+  EXPECT_EQ(t[2][1], "6.0000");
+}
+
+// The tables worked out beside from a copy are those of the data set itself,
+// with its slice and its missing cells.
+struct BesideCase {
+  const char* variable;
+  const char* by;
+  const char* method;  // "" for a variable alone
+};
+
+void PrintTo(const BesideCase& c, std::ostream* os) { *os << c.variable << " by " << c.by << " " << c.method; }
+
+class TablesBeside : public StatsWindowTest, public ::testing::WithParamInterface<BesideCase> {};
+
+TEST_P(TablesBeside, AreTheTablesOfTheDataSet) {
+  auto data = LargeData();
+  AnalysisTest::TickSlice slice("h", {"p", "q"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  const BesideCase& c = GetParam();
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(Pick(w, "VariableMenu", c.variable));
+  ASSERT_TRUE(Pick(w, "GroupMenu", c.by));
+  if (*c.method) {
+    ASSERT_TRUE(Pick(w, "MethodMenu", c.method));
+  }
+  EXPECT_TRUE(w.Computing());
+  Platform::Background::WaitForAll();
+  const StatsResult direct = SummaryStatistics::Compute(*data, w.Settings());
+  Table expected;
+  for (const StatsResult::Row& row : direct.Rows) expected.push_back(row.Cells);
+  Table shown = Cells(w);
+  for (auto& row : shown)
+    while (!row.empty() && row.back().empty()) row.pop_back();
+  for (auto& row : expected)
+    while (!row.empty() && row.back().empty()) row.pop_back();
+  EXPECT_EQ(shown, expected);
+  data->RemoveSlice(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatsWindow, TablesBeside,
+                         ::testing::Values(BesideCase{"x", "None", ""}, BesideCase{"x", "g", ""},
+                                           BesideCase{"y", "g", ""}, BesideCase{"x", "y", "Pearson"},
+                                           BesideCase{"y", "x", "Spearman"}, BesideCase{"x", "x", "Covariance"}));
+
+// The sort that a cancel can stop gives OneSort's order, whatever the count
+// of values against the block (one block, a last short one, blocks that pair
+// unevenly), infinities and values that are not numbers included.
+TEST(SummaryStatisticsSort, ABlockAtATimeSortsAsOneSortAndACancelStopsIt) {
+  struct Case {
+    std::size_t n, block;
+  };
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Case c : {Case{1, 4}, Case{5, 4}, Case{10, 3}, Case{1000, 7}, Case{1025, 64}, Case{4096, 1024}}) {
+    std::vector<Double> values(1, 0.0);
+    unsigned draw = 7;
+    for (std::size_t i = 1; i <= c.n; ++i) {
+      draw = draw * 1103515245u + 12345u;
+      const unsigned k = (draw >> 8) % 100;
+      values.push_back(k == 0 ? nan : k == 1 ? inf : k == 2 ? -inf : static_cast<double>(k % 37) - 18.5);
+    }
+    std::vector<Double> expected = values;
+    Numerics::OneSort(expected);
+    const std::atomic<bool> go{false}, stop{true};
+    std::vector<Double> sorted = values;
+    EXPECT_TRUE(SummaryStatistics::SortUnlessStopped(sorted, &go, c.block)) << c.n;
+    ASSERT_EQ(sorted.size(), expected.size());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+      EXPECT_TRUE(sorted[i] == expected[i] || (std::isnan(sorted[i]) && std::isnan(expected[i])))
+          << c.n << " by " << c.block << " at " << i;
+    std::vector<Double> stopped = values;
+    EXPECT_FALSE(SummaryStatistics::SortUnlessStopped(stopped, &stop, c.block)) << c.n;
+  }
+}
+
+// Answers events until the window's table has come (a bounded number of turns).
+void SettleTable(StatsWindow& w) {
+  for (int turn = 0; turn < 1000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+}
+
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between is in the table, not the value before it.
+TEST_F(StatsWindowTest, ACellEditedWhileTheDataAreCopiedIsInTheTable) {
+  auto data = LargeData();
+  StatsWindow::ObservationsCopiedAtOnce = 10000;
+  HeldWork held;
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  // Still copying: no work has started.
+  EXPECT_EQ(held.started.load(), 0);
+  TestDriver::Settle();
+  ASSERT_TRUE(data->EditCell(0, 0, "5000"));
+  held.released = true;
+  SettleTable(w);
+  StatsWindow::ObservationsCopiedAtOnce = SummaryStatistics::ComputeInput::kCopyStep;
+  ASSERT_FALSE(w.Computing());
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 18u);
+  EXPECT_EQ(t[10][0], "Max");
+  EXPECT_EQ(t[10][1], "5000.00");
+}
+
+TEST_F(StatsWindowTest, ClosingTheWindowStopsTheWorkOfItsTable) {
+  auto data = LargeData();
+  HeldWork held;
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(w.Computing());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  // Every work started has stopped, none released.
+  Platform::Background::WaitForAll();
+  EXPECT_GE(held.started.load(), 1);
+  EXPECT_EQ(held.cancelled.load(), held.started.load());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
 }
 
 }  // namespace

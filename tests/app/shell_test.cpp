@@ -318,6 +318,45 @@ TEST_F(ShellTest, APoppedUpCopyOfEditColourColoursAsTheMenuDoes) {
   EXPECT_EQ(App().FrontDataWindow->ColourVariable, 2);
 }
 
+// A right press on a plot pops up Edit > Colour; while it is open another
+// data set comes to the front (a click on its window in the taskbar), which
+// makes the Colour items again. The pop-up closes on the new items.
+TEST_F(ShellTest, AnotherDataSetBroughtToTheFrontWhileThePlotsColourPopUpIsOpenLeavesTheNewColourItems) {
+  DeliverFiles({WriteFile("one.csv", "x,y,g\n1,2,a\n2,5,b\n3,3,a\n"), WriteFile("two.csv", "u\n5\n6\n7\n")});
+  DataWindow* two = App().FrontDataWindow;
+  auto* oneWindow = dynamic_cast<DataTableWindow*>(Platform::Windows::At(1));
+  ASSERT_NE(oneWindow, nullptr);
+  DataWindow* one = &oneWindow->Data();
+  oneWindow->BringToFront();
+  ASSERT_EQ(App().FrontDataWindow, one);
+  ASSERT_TRUE(ChooseMenuItem("VisualiseScatterplot"));
+  auto* plot = dynamic_cast<ScatterWindow*>(Platform::Windows::Front());
+  ASSERT_NE(plot, nullptr);
+  ASSERT_EQ(ItemNames("EditColour"), (std::vector<String>{"EditColour0", "EditColour1", "EditColour2", "EditColour3"}));
+  Platform::WhileNextPopUpIsOpen([two] { DataTableWindow::Of(two)->BringToFront(); });
+  TestDriver::ClickCanvas(*plot->ScatterCanvas, 20, 20, true);
+  EXPECT_EQ(App().FrontDataWindow, two);
+  EXPECT_EQ(ItemNames("EditColour"), (std::vector<String>{"EditColour0", "EditColour1"}));
+  EXPECT_EQ(one->ColourVariable, 0);
+}
+
+// The plot closes (a window-manager key) while its own pop-up is open: the
+// press that opened the pop-up ends on a window that still stands, which
+// goes once the pop-up has closed.
+TEST_F(ShellTest, APlotClosedWhileItsColourPopUpIsOpenGoesOnceThePopUpHasClosed) {
+  DeliverFiles({WriteFile("one.csv", "x,y,g\n1,2,a\n2,5,b\n3,3,a\n")});
+  ASSERT_TRUE(ChooseMenuItem("VisualiseScatterplot"));
+  auto* plot = dynamic_cast<ScatterWindow*>(Platform::Windows::Front());
+  ASSERT_NE(plot, nullptr);
+  std::weak_ptr<Platform::TopWindow> watched = plot->weak_from_this();
+  Platform::WhileNextPopUpIsOpen([plot] { plot->Close(); });
+  TestDriver::ClickCanvas(*plot->ScatterCanvas, 20, 20, true);
+  EXPECT_FALSE(watched.expired());
+  EXPECT_TRUE(plot->IsClosed());
+  Platform::AppShell::ProcessPendingEvents();
+  EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(ShellTest, ClosingADataWindowThatIsNotFrontLeavesTheFrontOneAlone) {
   DeliverFiles({WriteFile("one.csv", "x,g\n1,a\n2,b\n"), WriteFile("two.csv", "y\n5\n6\n7\n")});
   DataWindow* two = App().FrontDataWindow;

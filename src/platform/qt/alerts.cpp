@@ -42,6 +42,7 @@ void ShowAlert(const String& text) {
   }
   QMessageBox box(QMessageBox::Information, "Parvex", Q(text), QMessageBox::Ok, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
+  NestedLoop loop;
   box.exec();
 }
 
@@ -59,6 +60,7 @@ SaveChoice AskSaveChanges(const String& text) {
   box.button(QMessageBox::Discard)->setText("Don't Save");
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
+  NestedLoop loop;
   switch (box.exec()) {
     case QMessageBox::Save: return SaveChoice::Save;
     case QMessageBox::Discard: return SaveChoice::Discard;
@@ -89,6 +91,7 @@ Integer AskChoice(const String& text, const std::vector<String>& choices) {
   }
   box.setEscapeButton(buttons.back());
   box.setDefaultButton(qobject_cast<QPushButton*>(buttons.back()));
+  NestedLoop loop;
   box.exec();
   for (Integer k = 0; k <= last; ++k)
     if (box.clickedButton() == buttons[static_cast<std::size_t>(k)]) return k;

@@ -93,6 +93,7 @@ std::optional<FilePath> AskOpenFile(const std::vector<FileFilter>& filters) {
     if (!*a) return std::nullopt;
     return FilePath{**a};
   }
+  NestedLoop loop;
   QString path = QFileDialog::getOpenFileName(nullptr, "Open", QString(), FilterText(filters));
   if (path.isEmpty()) return std::nullopt;
   return FilePath{S(path)};
@@ -112,6 +113,7 @@ std::vector<FilePath> AskOpenFiles(const std::vector<FileFilter>& filters) {
     }
     return out;
   }
+  NestedLoop loop;
   const QStringList paths = QFileDialog::getOpenFileNames(nullptr, "Open", QString(), FilterText(filters));
   for (const QString& path : paths) out.push_back(FilePath{S(path)});
   return out;
@@ -126,6 +128,7 @@ std::optional<FilePath> AskSaveFile(const std::vector<FileFilter>& filters, cons
     return FilePath{WithChosenExtension(**a, filters, lastChosenFilter)};
   }
   QString chosen;
+  NestedLoop loop;
   QString path = QFileDialog::getSaveFileName(nullptr, "Save", Q(suggestedName), FilterText(filters), &chosen);
   if (path.isEmpty()) return std::nullopt;
   lastChosenFilter = FilterParts(filters).indexOf(chosen);

@@ -417,6 +417,7 @@ class GridView : public QTableView {
     drag->setMimeData(mime);
     // Runs until the drop; nothing of this view is touched afterwards, as
     // the drop may have closed its window.
+    NestedLoop loop;
     drag->exec(Qt::CopyAction);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {

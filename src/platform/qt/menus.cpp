@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,6 +44,7 @@ String SmallLetters(String s) {
 }
 std::deque<String> popUpAnswers;
 std::vector<String> lastPopUpItems;
+std::function<void()> whileNextPopUpOpen;
 
 void DispatchItem(MenuNode& item) {
   BusyGuard busy;
@@ -417,6 +420,7 @@ bool PressShortcutKeys(const String& keys) {
   const QKeyCombination combination = QKeySequence::fromString(Q(text), QKeySequence::PortableText)[0];
   // Keys reach the active window only.
   QWidget* frame = front->Native().frame;
+  NestedLoop loop;
   if (QApplication::activeWindow() != frame) {
     frame->activateWindow();
     QCoreApplication::processEvents();
@@ -474,7 +478,9 @@ bool ChooseMenuItemWithKeys(const String& name) {
 void PopUpCopyAtPointer(MenuNode& menu) {
   lastPopUpItems.clear();
   CollectItemNames(menu, lastPopUpItems);
-  if (!popUpAnswers.empty() || DialogsAnsweredByTests()) {
+  std::function<void()> whileOpen = std::move(whileNextPopUpOpen);
+  whileNextPopUpOpen = nullptr;
+  if (!whileOpen && (!popUpAnswers.empty() || DialogsAnsweredByTests())) {
     String answer;
     if (!popUpAnswers.empty()) {
       answer = popUpAnswers.front();
@@ -490,18 +496,34 @@ void PopUpCopyAtPointer(MenuNode& menu) {
   FillCopy(copy, menu);
   // The copy shares the items' actions, so choosing one runs the item's own
   // trigger; while it is open it shows the enabling of the pass.
-  std::vector<QAction*> actions;
-  CollectActions(menu, actions);
+  std::vector<QAction*> shared;
+  CollectActions(menu, shared);
   std::function<void(MenuNode&)> showPass = [&](MenuNode& m) {
     ShowEnabling(m, true);
     for (Integer i = 0; i < m.ChildCount(); ++i) showPass(m.ChildAt(i));
   };
   showPass(menu);
-  copy.exec(QCursor::pos());
-  for (QAction* a : actions) a->setEnabled(true);
+  // While the copy is open another data set may come to the front, and the
+  // menu's items, actions and all, are made again: only the actions that
+  // outlive the copy's loop are given their enabling back, and neither the
+  // menu nor its items are looked at once the loop has run.
+  std::vector<QPointer<QAction>> actions(shared.begin(), shared.end());
+  if (whileOpen)
+    QTimer::singleShot(0, &copy, [&copy, &whileOpen] {
+      whileOpen();
+      QTimer::singleShot(0, &copy, [&copy] { copy.close(); });
+    });
+  {
+    NestedLoop loop;
+    copy.exec(QCursor::pos());
+  }
+  for (const QPointer<QAction>& a : actions)
+    if (a) a->setEnabled(true);
 }
 
 void AnswerNextPopUp(const String& itemName) { popUpAnswers.push_back(itemName); }
+
+void WhileNextPopUpIsOpen(std::function<void()> act) { whileNextPopUpOpen = std::move(act); }
 
 std::vector<String> LastPopUpItems() { return lastPopUpItems; }
 

@@ -107,6 +107,19 @@ std::vector<QAction*> AllItemActions();
 // Closes every open window and destroys every closed one (the program's end).
 void ReleaseAllWindows();
 
+// Held around every loop the layer runs inside a handler (a pop-up's, a
+// message's or a dialog's, a drag's): events go on arriving inside it, and a
+// window closed meanwhile is destroyed only once the outermost such loop has
+// returned, so that the handler that opened the loop, and the loop's own
+// window and parent, are never destroyed under it.
+class NestedLoop {
+ public:
+  NestedLoop();
+  ~NestedLoop();
+  NestedLoop(const NestedLoop&) = delete;
+  NestedLoop& operator=(const NestedLoop&) = delete;
+};
+
 // Paints in progress (a message box asked for meanwhile is queued).
 extern int paintDepth;
 

@@ -76,7 +76,10 @@ std::optional<PrintPage> AskPrintPage(TopWindow& parent) {
   }
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrintDialog dialog(printer.get(), parent.Native().frame.data());
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  {
+    NestedLoop loop;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  }
   return StartPage(std::move(printer));
 }
 

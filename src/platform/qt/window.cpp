@@ -80,10 +80,22 @@ QPoint InsideArea(QPoint at, QSize outer, const QRect& area) {
   return {std::max(x, area.left()), std::max(y, area.top())};
 }
 
-void ReleaseClosed() {
+// The nested loops running now, and whether closed windows wait for their end.
+int nestedLoops = 0;
+bool releaseWaits = false;
+
+void ReleaseClosedNow() {
   auto doomed = std::move(closedWindows);
   closedWindows.clear();
   doomed.clear();
+}
+
+void ReleaseClosed() {
+  if (nestedLoops > 0) {
+    releaseWaits = true;
+    return;
+  }
+  ReleaseClosedNow();
 }
 
 class FrameWidget : public QWidget {
@@ -389,6 +401,7 @@ void TopWindow::PaintOnceShown(Integer maxMilliseconds) {
   QWidget* frame = native_->frame;
   if (closed_ || !frame || !frame->isVisible()) return;
   QWindow* handle = frame->windowHandle();
+  NestedLoop loop;
   QElapsedTimer waited;
   waited.start();
   // The window manager maps the window in its own time: until then a paint
@@ -477,6 +490,18 @@ std::optional<bool> TopWindow::RunMenuHandler(const String& name) {
   return it->second();
 }
 
+void TopWindow::ShowWorking(bool working) {
+  QWidget* frame = native_->frame;
+  if (!frame) return;
+  if (working) frame->setCursor(Qt::BusyCursor);
+  else frame->unsetCursor();
+}
+
+bool TopWindow::ShowsWorking() const {
+  const QWidget* frame = native_->frame;
+  return frame && frame->testAttribute(Qt::WA_SetCursor) && frame->cursor().shape() == Qt::BusyCursor;
+}
+
 void TopWindow::DropFocus() {
   if (QWidget* f = native_->frame->focusWidget()) f->clearFocus();
 }
@@ -490,6 +515,7 @@ RasterImage TopWindow::ScreenPicture() {
   // Inside a paint the window cannot be painted again at once.
   if (closed_ || !frame || !native_->content || paintDepth > 0) return RasterImage();
   if (!frame->isVisible()) frame->show();
+  NestedLoop loop;
   // Exposed first, so that the paint below reaches the backing store.
   QCoreApplication::processEvents();
   frame->repaint();
@@ -568,8 +594,16 @@ void ReleaseAllWindows() {
   // Releasing a window may close others (a legend, a sheet): until none is left.
   while (!closedWindows.empty() || !openWindows.empty()) {
     while (!openWindows.empty()) openWindows.front()->Close();
-    ReleaseClosed();
+    ReleaseClosedNow();
   }
+}
+
+NestedLoop::NestedLoop() { ++nestedLoops; }
+
+NestedLoop::~NestedLoop() {
+  if (--nestedLoops > 0 || !releaseWaits) return;
+  releaseWaits = false;
+  QTimer::singleShot(0, [] { ReleaseClosed(); });
 }
 
 // --- the window list
