@@ -2,8 +2,8 @@
 // data writer (as text and as a file): reading what was written must give
 // the same cells, and the headings as they were where reading keeps them.
 //
-// The bytes: the first chooses the form (bit 0 semicolons, bit 1 a decimal
-// comma, bits 2-3 the line end) and bit 4 whether the cells are typed in
+// The bytes: the first chooses the form (bit 0 semicolons, bit 1 with them a
+// decimal comma, bits 2-3 the line end) and bit 4 whether the cells are typed in
 // after the build, as edits are; the second the number of columns (1 to 6);
 // the rest, split at byte 1, are the headings and then the cells, row by row.
 // Cells hold UTF-8 text without NUL, as every cell read or typed does.
@@ -78,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (Integer row = 0; row < rows; ++row)
       for (Integer c = 0; c < columns; ++c) t.SetCell(row, c, fields[static_cast<std::size_t>((row + 1) * columns + c)]);
   static const char* const lineEnds[] = {"\r\n", "\n", "\r", "\r\n"};
-  t.SetForm(TextForm{(form & 1) != 0 ? ';' : ',', (form & 2) != 0, lineEnds[(form >> 2) & 3]});
+  // Only a semicolon file is read with a decimal comma.
+  const bool semicolons = (form & 1) != 0;
+  t.SetForm(TextForm{semicolons ? ';' : ',', semicolons && (form & 2) != 0, lineEnds[(form >> 2) & 3]});
 
   const String written = DataFiles::WriteDataText(t);
   ExpectSame(t, DataFiles::ReadDataText(written));
