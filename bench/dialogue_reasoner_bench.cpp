@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "dialogue/dialogue.h"
 #include "dialogue/equations.h"
 #include "dialogue/metaroutines.h"
 
@@ -110,6 +111,31 @@ void BM_RewriteThirtyWordTerm(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RewriteThirtyWordTerm)->Unit(benchmark::kMicrosecond);
+
+// The slowest sentence found for its budget: an assertion on rules of many
+// "a"s whose completion grows until the work of the sentence is spent. No
+// sentence may take more than about a second.
+void BM_SentenceThatSpendsItsBudget(benchmark::State& state) {
+  QuietHalts quiet;
+  Dialogue::DialogueSettings settings;
+  settings.Page =
+      "a a a a a a a a = x b\rx a x a c a a a a a a x = c\ra a a a a b x a a = x\ra a a a b a x a = x b c\r"
+      "a a = b a x\ra = c c a\r";
+  Dialogue::DialogueJob rebuild;
+  rebuild.Rebuild = Dialogue::RebuildCopy{};
+  const Dialogue::DialogueResult built = Dialogue::Compute(rebuild, settings);
+  Dialogue::DialogueJob job;
+  job.Base = built.Base;
+  job.Sentence = "a a a c b a = a b";
+  Halt stop = Halt::None;
+  for (auto _ : state) {
+    const Dialogue::DialogueResult r = Dialogue::Compute(job, settings);
+    stop = r.Stop;
+    benchmark::DoNotOptimize(r.Answer.size());
+  }
+  state.counters["spent"] = stop == Halt::OutOfWork ? 1 : 0;
+}
+BENCHMARK(BM_SentenceThatSpendsItsBudget)->Unit(benchmark::kMillisecond);
 
 void BM_FactLookups(benchmark::State& state) {
   DataRules d;

@@ -7,6 +7,7 @@
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const String text(reinterpret_cast<const char*>(data), size);
@@ -14,12 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!r.Opened) return 0;
   const CellTable& t = r.Table;
   DataFiles::ReadResult back = DataFiles::ReadDataText(DataFiles::WriteDataText(t));
-  if (!back.Opened || back.Table.RowCount() != t.RowCount() || back.Table.ColumnCount() != t.ColumnCount()) std::abort();
-  for (Integer c = 0; c < t.ColumnCount(); ++c) {
-    if (back.Table.Heading(c) != t.Heading(c)) std::abort();
-    for (Integer row = 0; row < t.RowCount(); ++row)
-      if (back.Table.CellView(row, c) != t.CellView(row, c)) std::abort();
-  }
+  if (!back.Opened || !SameCells(back.Table, t)) std::abort();
   // The classification of whatever was read.
   const Integer columns = r.Table.ColumnCount();
   std::unique_ptr<DataWindow> set = DataWindow::Create(std::move(r.Table), columns);

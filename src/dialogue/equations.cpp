@@ -1,9 +1,22 @@
 #include "dialogue/equations.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "numerics/stringroutines.h"
 #include "platform/text.h"
+
+namespace {
+
+// The units of making a term of n words, per word: copying them, making
+// the term's key and looking it up cost about as much as comparing that
+// many words again several times over.
+constexpr Integer kMadeTermCost = 16;
+// The units of looking a word up in the lexicon, per word looked at: the
+// two are compared without regard to letter case.
+constexpr Integer kLookUpCost = 16;
+
+}  // namespace
 
 Equations::Equations() : Work(std::make_shared<ReasonerWork>()) {}
 
@@ -144,8 +157,7 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
     std::vector<TermRef> found;
     for (Integer k = 1; k <= result.Number(); ++k) {
       const TermRef current = result.T[k];
-      // Trying a term costs a look at every rule along its words.
-      if (!Work->Step(Number() * current->Length())) return Terms();
+      if (!Work->Step(TryCost(*current))) return Terms();
       bool rewritten = false;
       Integer rewrites = 0;
       for (Integer l = 1; l <= Number(); ++l) {
@@ -163,8 +175,9 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
           step.push_back(std::move(u));
         });
       }
-      // Each rewrite made a term of about this length.
-      if (rewrites > 0 && !Work->Step(rewrites * current->Length())) return Terms();
+      // Each rewrite made a term of about this length: its words copied,
+      // its key made and looked up.
+      if (rewrites > 0 && !Work->Step(rewrites * current->Length() * kMadeTermCost)) return Terms();
       if (rewritten) {
         for (const TermRef& u : step)
           if (seen.insert(u->Key()).second) found.push_back(u);
@@ -185,13 +198,24 @@ Terms Equations::ReduceWith(const Term& t, bool factsOnly) {
   return result;
 }
 
+Integer Equations::TryCost(const Term& t) const {
+  const Integer n = t.Length();
+  Integer cost = 0;
+  for (Integer l = 1; l <= Number(); ++l) {
+    const Integer m = Eqn[l]->LHS->Length();
+    // A rule that cannot fit is passed over at a glance.
+    cost += m <= n ? (n - m + 1) * std::max<Integer>(m, 1) : 1;
+  }
+  return cost;
+}
+
 Terms Equations::ReduceOnePath(const Term& t) {
   // On confluent rules every path ends in the same normal form: follow one.
   auto u = std::make_shared<Term>(t);
   bool changed = false;
   bool rewrote = true;
   while (rewrote) {
-    if (!Work->Step(Number() * u->Length())) return Terms();
+    if (!Work->Step(TryCost(*u))) return Terms();
     rewrote = false;
     for (Integer l = 1; l <= Number() && !rewrote; ++l) {
       const Equation& e = *Eqn[l];
@@ -219,7 +243,9 @@ Terms Equations::ReduceOnePath(const Term& t) {
 
 bool Equations::SortNormalForms(Terms& nf) {
   const Integer n = nf.Number();
-  if (n > 1 && !Work->Step(n * n)) return false;
+  // The sort compares every pair, and orders two words by their places in
+  // the lexicon, each found by looking through it word by word.
+  if (n > 1 && !Work->Step(n * n * (1 + Lex.Number() * kLookUpCost))) return false;
   nf.SortDescending(Lex);
   return true;
 }
@@ -347,6 +373,7 @@ std::vector<Equations::Overlap> Equations::FindOverlaps() {
     }
     for (Integer j = 1; j <= Number(); ++j) {
       const Equation& b = *Eqn[j];
+      Integer units = 1;
       if (b.Equality) {
         Terms terms;
         // An equation overlaps itself too, short of the whole left side.
@@ -354,8 +381,12 @@ std::vector<Equations::Overlap> Equations::FindOverlaps() {
         for (Integer k = 1; k <= terms.Number(); ++k)
           if (seen.insert(terms.T[k]->Key()).second)
             found.push_back({terms.T[k], a.LHS->Key(), b.LHS->Key()});
+        // The sides were matched at every overlap of up to all their words,
+        // and each overlap found made a term of both.
+        const Integer n1 = a.LHS->Length(), n2 = b.LHS->Length();
+        units = n1 * n2 + terms.Number() * (n1 + n2) * kMadeTermCost;
       }
-      if (!Work->Step()) return found;
+      if (!Work->Step(units)) return found;
     }
   }
   return found;

@@ -123,6 +123,9 @@ class Equations {
 
   Terms ReduceWith(const Term& t, bool factsOnly);
   Terms ReduceOnePath(const Term& t);
+  // The units of work of trying every rule on t: a rule of m words is
+  // matched at each of the places it fits, up to m words at each.
+  Integer TryCost(const Term& t) const;
   // Whether the equations are those of a completion that came to rest: a
   // copy of their sides is kept to compare with.
   struct Sides {

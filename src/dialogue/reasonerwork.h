@@ -34,7 +34,10 @@ enum class Halt { None, GrowthBound, OutOfWork, Cancelled };
 
 class ReasonerWork {
  public:
-  static constexpr Integer DefaultBudget = 200'000'000;
+  // About a second of the work where a unit takes longest (a word compared
+  // with a word of a rule, or copied into a term made), so that no sentence
+  // keeps the dialogue waiting longer.
+  static constexpr Integer DefaultBudget = 100'000'000;
 
   // Units of work allowed to each outermost operation.
   Integer Budget = DefaultBudget;

@@ -352,7 +352,9 @@ Double ScanNumber(const String& text, std::size_t i, std::size_t& end) {
       found = true;
       break;
     }
-    value = (!found || position + exponent10 < 0) ? 0.0 : HUGE_VAL;
+    // The exponent may be as large as a long holds: it is compared, never
+    // added to, and position is no larger than the text is long.
+    value = (!found || exponent10 < -position) ? 0.0 : HUGE_VAL;
   }
   return negative ? -value : value;
 }

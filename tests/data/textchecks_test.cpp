@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,6 +45,25 @@ TEST(Utf8Check, OneBadByteAnywhereInALongTextIsFound) {
       EXPECT_FALSE(DataFiles::Detail::IsValidUtf8(plain.substr(0, at) + b + plain.substr(at))) << at;
   }
   EXPECT_TRUE(DataFiles::Detail::IsValidUtf8(plain));
+}
+
+// The check reads its own bytes only: what stands after a text of plain
+// bytes, of any length (32 and 64 end a step of the plain run), is not part
+// of it. In a large file the check runs on pieces, and a piece is followed
+// by the next one's first character.
+TEST(Utf8Check, NothingAfterTheTextIsRead) {
+  for (const char* after : {"\xc3\xa9", "\xc3", "\xff"})
+    for (std::size_t n = 0; n <= 100; ++n) {
+      const std::string text = std::string(n, 'a') + after;
+      EXPECT_TRUE(DataFiles::Detail::IsValidUtf8(std::string_view(text).substr(0, n))) << n;
+    }
+  // Four pieces of 786,432 bytes, 32 to a step: the second starts with a
+  // character of two bytes.
+  std::string file(std::size_t{3} << 20, 'a');
+  file.replace(786432, 2, "\xc3\xa9");
+  const DataFiles::Detail::TextCheck check = DataFiles::Detail::CheckText(file);
+  EXPECT_TRUE(check.utf8) << "a UTF-8 file would be read as Latin-1";
+  EXPECT_FALSE(check.binary);
 }
 
 }  // namespace

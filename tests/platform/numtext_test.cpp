@@ -125,7 +125,10 @@ TEST(TextToNumberTest, ReadsTheNumberAtTheStart) {
                {"1e", 1},      {"1e+", 1},      {"2E-2x", 0.02}, {"-", 0},      {".", 0},
                {"inf", 0},     {"nan", 0},      {"0x10", 0},    {"1e999", kInf}, {"1,5", 1},
                {"1e-999", 0},   {"-1e-999", 0},  {"123e-400", 0}, {"0.0001e-320", 0},
-               {"123456789e301", kInf}, {"-1e400", -kInf}};
+               {"123456789e301", kInf}, {"-1e400", -kInf},
+               // Exponents beyond any integer, with the first figure away from the point.
+               {"10e99999999999999999999", kInf}, {"-10e99999999999999999999", -kInf},
+               {"0.01e-99999999999999999999", 0}};
   for (const Case& c : cases) EXPECT_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
