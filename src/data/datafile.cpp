@@ -15,6 +15,7 @@
 #include "data/fieldsplitter.h"
 #include "data/leveldictionary.h"
 #include "data/numbercell.h"
+#include "data/readinglayout.h"
 #include "data/readnotes.h"
 #include "data/textchecks.h"
 #include "data/workers.h"
@@ -123,9 +124,9 @@ bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) 
 
 // ---- Headings ---------------------------------------------------------------
 
-// Makes every heading non-empty and unique (letter case ignored). Returns how
-// many were renamed.
-Integer MakeHeadingsUnique(std::vector<String>& headings) {
+}  // namespace
+
+Integer Detail::MakeHeadingsUnique(std::vector<String>& headings) {
   {
     // Nearly always every heading is its own already: the hashes of their
     // small-letter forms, sorted, tell it without a set of a million
@@ -174,6 +175,8 @@ Integer MakeHeadingsUnique(std::vector<String>& headings) {
   }
   return renamed;
 }
+
+namespace {
 
 // The same for the headings of a table read.
 Integer MakeTableHeadingsUnique(CellTable& table) {
@@ -348,6 +351,21 @@ bool SemicolonSeparated(std::string_view text, char eol) {
   return quoted || blank || outside + 1 == width;
 }
 
+}  // namespace
+
+TextLayout Detail::LayoutOf(std::string_view text) {
+  TextLayout layout;
+  layout.Eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
+  layout.Semicolons = SemicolonSeparated(text, layout.Eol);
+  layout.Separator = layout.Semicolons ? ';' : DetectSeparator(text, layout.Eol);
+  // Semicolons between the fields may come with a decimal comma in the
+  // numbers: any is read with a point.
+  layout.DecimalComma = layout.Semicolons;
+  return layout;
+}
+
+namespace {
+
 // The line end of the heading line, which ends at offset end; the default
 // when it ends the text.
 String LineEndBefore(std::string_view text, std::size_t end) {
@@ -364,13 +382,12 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
                     const std::function<void()>& doneWithText) {
   ReadResult result;
   if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
-  const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
-  const bool semicolons = SemicolonSeparated(text, eol);
-  const char sep = semicolons ? ';' : DetectSeparator(text, eol);
-  // Semicolons between the fields may come with a decimal comma in the
-  // numbers: any is read with a point. The file is saved with commas only if
-  // it had them.
-  const bool decimalComma = semicolons;
+  const TextLayout layout = LayoutOf(text);
+  const char eol = layout.Eol;
+  const bool semicolons = layout.Semicolons;
+  const char sep = layout.Separator;
+  // The file is saved with decimal commas only if it had them.
+  const bool decimalComma = layout.DecimalComma;
   FieldSplitter splitter(text, sep, eol);
 
   std::vector<String> headings;
@@ -516,11 +533,12 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   // Headings of the columns that rows longer than the heading line added.
   const Integer renamed = MakeTableHeadingsUnique(table);
   TextForm form;
-  if (semicolons) {
-    form.Separator = ';';
-    form.DecimalComma = commaNumbers > 0;
-  }
+  form.DecimalComma = commaNumbers > 0;
+  // One column has no separator of its own: it is written with commas.
+  if (semicolons) form.Separator = ';';
+  else if (width > 1) form.Separator = sep;
   form.LineEnd = lineEnd;
+  form.FromLines = true;
   table.SetForm(form);
 
   result.Opened = true;
@@ -611,20 +629,33 @@ ReadResult Guarded(Read read) {
 const char* const kEmpty = "The file holds no data: it is empty.";
 const char* const kBinary = "The file holds binary data, not text, so it cannot be read as a data table.";
 
+// A table read keeps the byte-order mark of its text in its form.
+void KeepEncoding(ReadResult& r, const TextForm& coded) {
+  TextForm form = r.Table.Form();
+  form.ByteOrderMark = coded.ByteOrderMark;
+  r.Table.SetForm(form);
+}
+
 }  // namespace
+
+bool Detail::SettleEncoding(String& text, TextForm& form) {
+  form.ByteOrderMark = StartsWithUtf8Mark(text);
+  if (form.ByteOrderMark) text.erase(0, 3);
+  else if (Platform::DecodeMarkedUtf16(text)) return false;  // UTF-16 text holds NUL bytes but is not binary
+  if (LooksBinary(text) || IsValidUtf8(text)) return false;
+  text = Latin1ToUtf8(text);
+  return true;
+}
 
 ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
-    if (StartsWithUtf8Mark(text)) text.erase(0, 3);
-    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
+    TextForm coded;
+    const bool latin1 = SettleEncoding(text, coded);
     if (IsBlankText(text)) return Refuse(kEmpty);
     if (LooksBinary(text)) return Refuse(kBinary);
-    bool latin1 = false;
-    if (!IsValidUtf8(text)) {
-      text = Latin1ToUtf8(text);
-      latin1 = true;
-    }
-    return ReadSettledText(text, options, latin1);
+    ReadResult r = ReadSettledText(text, options, latin1);
+    KeepEncoding(r, coded);
+    return r;
   });
 }
 
@@ -690,12 +721,15 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
     decltype(bytes)().swap(bytes);
     r = ReadDataText(std::move(copy), options);
   } else {
-    if (StartsWithUtf8Mark(text)) text.remove_prefix(3);
+    TextForm coded;
+    coded.ByteOrderMark = StartsWithUtf8Mark(text);
+    if (coded.ByteOrderMark) text.remove_prefix(3);
     r = Guarded([&] {
       if (IsBlankText(text)) return Refuse(kEmpty);
       if (check.binary) return Refuse(kBinary);
       return ReadSettledText(text, options, false, [&] { decltype(bytes)().swap(bytes); });
     });
+    KeepEncoding(r, coded);
   }
   r.Title = name;
   return r;

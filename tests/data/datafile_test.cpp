@@ -611,11 +611,27 @@ Saved OpenAndSave(const String& bytes, const std::function<void(CellTable&)>& ed
   return s;
 }
 
+// A file read from disk, edited and saved over itself as the program saves
+// the file a table was read from: the bytes it holds then.
+String SaveOverItself(const String& bytes, const std::function<void(CellTable&)>& edit = nullptr) {
+  const String path = TempPath("kept.csv");
+  WriteBytes(path, bytes);
+  ReadResult read = ReadDataFile(path);
+  EXPECT_TRUE(read.Opened) << read.Message;
+  if (edit) edit(read.Table);
+  String message;
+  EXPECT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << message;
+  String saved = ReadBytes(path);
+  std::filesystem::remove(path);
+  return saved;
+}
+
 }  // namespace
 
 // Files as other programs write them: each is read into the cells it means
-// and, saved unchanged, is written back byte for byte (a tab or space file
-// becomes a comma one, with its own line ends).
+// and, saved unchanged over itself, is written back byte for byte; written
+// anew elsewhere, it keeps its form (a space file's runs of spaces become
+// one).
 TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
   const String note = "Read with ; between fields and , as the decimal point.";
   struct Case {
@@ -645,14 +661,11 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
       {"a comma file, CR", "a,b\r1,2.5\r", {{"a", "b"}, {"1", "2.5"}}, "", ""},
       {"a semicolon only in a field", "name,note\nA,x;y\nB,z\n", {{"name", "note"}, {"A", "x;y"}, {"B", "z"}}, "", ""},
       {"semicolons on the heading line only", "a;b\n1\n2\n", {{"a;b"}, {"1"}, {"2"}}, "", ""},
-      // Saved with commas, its heading is quoted: unquoted, the saved file
-      // would read back as a semicolon file.
-      {"semicolons and a tab on the heading line", "a;b\tc\n1;2\t3\n", {{"a;b", "c"}, {"1;2", "3"}}, "",
-       "\"a;b\",c\n1;2,3\n"},
+      {"semicolons and a tab on the heading line", "a;b\tc\n1;2\t3\n", {{"a;b", "c"}, {"1;2", "3"}}, "", ""},
       {"a semicolon inside a quoted text that does not start its field",
        "\"a,b\",\"c;d\"\n\"1,2\",\"3;4\"\n", {{"a,b", "c;d"}, {"1,2", "3;4"}}, "", "\"a,b\",\"c;d\"\n\"1,2\",3;4\n"},
-      {"a tab file", "a\tb\n1,5\t2\n", {{"a", "b"}, {"1,5", "2"}}, "", "a,b\n\"1,5\",2\n"},
-      {"a space file", "a b\n1  2.5\n", {{"a", "b"}, {"1", "2.5"}}, "", "a,b\n1,2.5\n"},
+      {"a tab file", "a\tb\n1,5\t2\n", {{"a", "b"}, {"1,5", "2"}}, "", ""},
+      {"a space file", "a b\n1  2.5\n", {{"a", "b"}, {"1", "2.5"}}, "", "a b\n1 2.5\n"},
   };
   for (const Case& c : cases) {
     const Saved s = OpenAndSave(c.file);
@@ -669,6 +682,7 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
     ASSERT_EQ(back.Table.RowCount(), s.read.Table.RowCount()) << c.what << " read back";
     for (std::size_t r = 1; r < c.cells.size(); ++r)
       EXPECT_EQ(Row(back.Table, static_cast<Integer>(r) - 1), c.cells[r]) << c.what << " read back, row " << r;
+    EXPECT_EQ(SaveOverItself(c.file), c.file) << c.what << ", saved over itself";
   }
 }
 
@@ -796,4 +810,75 @@ TEST(DataFileForm, ASemicolonFileReadOnThreadsIsReadAsWhole) {
     Threads t(threads);
     ExpectSameReading(whole, ReadDataText(text), std::to_string(threads) + " threads");
   }
+}
+
+// Saved over the file it was read from, a table changes the bytes of the
+// fields the user changed and nothing else: the fields left as they were
+// keep their quotes, blanks and decimal marks, each line its separators and
+// line end, the text its byte-order mark, blank lines and a last line
+// without a line end. A field changed is written in the file's own form.
+TEST(DataFileKept, OnlyTheChangedFieldsChange) {
+  struct Case {
+    const char* what;
+    String file;
+    Integer row, column;
+    String cell;
+    String saved;
+  } cases[] = {
+      {"unquoted blanks and needless quotes", "city,n,note\r\nNew York,1,a b\r\n\"quoted\",2, x \r\n", 1, 1, "20",
+       "city,n,note\r\nNew York,1,a b\r\n\"quoted\",20, x \r\n"},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBFname,n\r\nJos\xC3\xA9,1\r\n\xE4\xB8\xAD,2\r\n", 0, 1, "3",
+       "\xEF\xBB\xBFname,n\r\nJos\xC3\xA9,3\r\n\xE4\xB8\xAD,2\r\n"},
+      {"a tab file", "a\tb\n\"1\"\t2\n3\t4\n", 1, 0, "30", "a\tb\n\"1\"\t2\n30\t4\n"},
+      {"a space file", "a b\n 1  2\n3   4\n", 1, 1, "40", "a b\n 1  2\n3   40\n"},
+      {"points in a semicolon file of decimal commas", "name;w;code\nAnn;62,5;a\nBen;80.5;1.5\n", 0, 0, "Anna",
+       "name;w;code\nAnna;62,5;a\nBen;80.5;1.5\n"},
+      {"a number changed in a semicolon file", "name;w\r\nAnn;62,5\r\nBen;80\r\n", 1, 1, "80.25",
+       "name;w\r\nAnn;62,5\r\nBen;80,25\r\n"},
+      {"a last line without a line end", "x,y\r\n1,2\r\n3,4", 0, 0, "10", "x,y\r\n10,2\r\n3,4"},
+      {"the last line, without a line end, changed", "x,y\n1,2\n3,4", 1, 1, "5", "x,y\n1,2\n3,5"},
+      {"blank lines", "\nx,y\n\n1,2\n\n3,4\n\n", 1, 0, "7", "\nx,y\n\n1,2\n\n7,4\n\n"},
+      {"a changed text that needs quotes", "x,y\n1,2\n", 0, 1, "a,b", "x,y\n1,\"a,b\"\n"},
+      {"a short row filled", "a,b,c\n1,2\n3,4,5\n", 0, 2, "9", "a,b,c\n1,2,9\n3,4,5\n"},
+      {"a short row left short", "a,b,c\n1,2\n3,4,5\n", 1, 0, "6", "a,b,c\n1,2\n6,4,5\n"},
+      {"an empty heading", "a,,c\n1,2,3\n", 0, 0, "7", "a,,c\n7,2,3\n"},
+      {"a heading changed", "a, b\n1,2\n", -1, 1, "c d", "a,\"c d\"\n1,2\n"},
+      {"a missing value", "a,b\n*,2\n3,*\n", 1, 0, "4", "a,b\n*,2\n4,*\n"},
+      {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
+  };
+  for (const Case& c : cases) {
+    const String saved = SaveOverItself(c.file, [&](CellTable& t) {
+      if (c.row < 0) t.SetHeading(c.column, c.cell);
+      else t.SetCell(c.row, c.column, c.cell);
+    });
+    EXPECT_EQ(saved, c.saved) << c.what;
+    const ReadResult back = ReadDataText(saved);
+    EXPECT_EQ(back.Table.Cell(c.row < 0 ? 0 : c.row, c.column), c.row < 0 ? "2" : c.cell) << c.what << " read back";
+  }
+}
+
+// A row moved moves as it was, and the file's last line, which had no line
+// end, gets one where it now stands before others; rows and columns added
+// are added in the file's form. Saved again, the rows are where the last
+// save put them.
+TEST(DataFileKept, RowsMovedAndAddedKeepTheirBytes) {
+  const String path = TempPath("moved.csv");
+  WriteBytes(path, "x y\n3  \"c\"\n1 a\n2   b");
+  ReadResult read = ReadDataFile(path);
+  ASSERT_TRUE(read.Opened) << read.Message;
+  CellTable& t = read.Table;
+  t.ReorderRows({1, 2, 0});
+  t.AddRow("4");
+  t.SetColumnCount(3);
+  t.SetHeading(2, "z");
+  t.SetCell(3, 2, "new row");
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
+  EXPECT_EQ(ReadBytes(path), "x y z\n1 a\n2   b\n3  \"c\"\n4 \"\" \"new row\"");
+  t.TakeShownRowsAsFileRows();
+  t.ReorderRows({3, 0, 1, 2});
+  t.SetCell(2, 1, "B");
+  ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
+  EXPECT_EQ(ReadBytes(path), "x y z\n4 \"\" \"new row\"\n1 a\n2   B\n3  \"c\"");
+  std::filesystem::remove(path);
 }
