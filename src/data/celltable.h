@@ -25,16 +25,21 @@
 
 #include "platform/types.h"
 
+// The encodings data text is read in: UTF-8, UTF-16 (with its byte-order
+// mark) and, for text that is neither, Windows-1252.
+enum class TextEncoding { Utf8, Utf16Little, Utf16Big, Windows1252 };
+
 // The form of the data text a table was read from, which saving keeps: the
 // separator of its fields, whether its numbers have a decimal comma, its
-// line end, its UTF-8 byte-order mark, and whether the table's rows are the
-// lines of that text (not a brace list). A table made in the program has
-// the form of the files it writes new: commas, decimal points, CR LF, no
-// mark.
+// line end, its encoding and byte-order mark, and whether the table's rows
+// are the lines of that text (not a brace list). A table made in the
+// program has the form of the files it writes new: commas, decimal points,
+// CR LF, UTF-8 without a mark.
 struct TextForm {
   char Separator = ',';
   bool DecimalComma = false;
   String LineEnd = "\r\n";
+  TextEncoding Encoding = TextEncoding::Utf8;
   bool ByteOrderMark = false;
   bool FromLines = false;
   bool operator==(const TextForm&) const = default;

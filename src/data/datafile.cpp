@@ -381,7 +381,7 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
                     const std::function<void()>& doneWithText) {
   ReadResult result;
-  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
   const TextLayout layout = LayoutOf(text);
   const char eol = layout.Eol;
   const bool semicolons = layout.Semicolons;
@@ -563,7 +563,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
 
 ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool latin1) {
   ReadResult result;
-  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
   if (rows.empty()) return Refuse("The brace list holds no data.");
   std::vector<String> headings = rows[0];
   if (static_cast<Integer>(headings.size()) > kMaxColumns) return Refuse("The list has too many columns.");
@@ -600,7 +600,7 @@ Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 5; }
 
 namespace {
 
-// The text once its encoding is settled (UTF-8, or Latin-1 turned into it).
+// The text once its encoding is settled (UTF-8, or Windows-1252 turned into it).
 ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bool latin1,
                            const std::function<void()>& doneWithText = nullptr) {
   std::size_t first = 0;
@@ -629,31 +629,37 @@ ReadResult Guarded(Read read) {
 const char* const kEmpty = "The file holds no data: it is empty.";
 const char* const kBinary = "The file holds binary data, not text, so it cannot be read as a data table.";
 
-// A table read keeps the byte-order mark of its text in its form.
+// A table read keeps the encoding and byte-order mark of its text in its form.
 void KeepEncoding(ReadResult& r, const TextForm& coded) {
   TextForm form = r.Table.Form();
+  form.Encoding = coded.Encoding;
   form.ByteOrderMark = coded.ByteOrderMark;
   r.Table.SetForm(form);
 }
 
 }  // namespace
 
-bool Detail::SettleEncoding(String& text, TextForm& form) {
-  form.ByteOrderMark = StartsWithUtf8Mark(text);
-  if (form.ByteOrderMark) text.erase(0, 3);
-  else if (Platform::DecodeMarkedUtf16(text)) return false;  // UTF-16 text holds NUL bytes but is not binary
-  if (LooksBinary(text) || IsValidUtf8(text)) return false;
-  text = Latin1ToUtf8(text);
-  return true;
+void Detail::SettleEncoding(String& text, TextForm& form) {
+  form.Encoding = TextEncoding::Utf8;
+  form.ByteOrderMark = StartsWithUtf8Mark(text) || StartsWithUtf16Mark(text);
+  if (StartsWithUtf8Mark(text)) {
+    text.erase(0, 3);
+  } else if (StartsWithUtf16Mark(text)) {
+    form.Encoding = static_cast<unsigned char>(text[0]) == 0xFF ? TextEncoding::Utf16Little : TextEncoding::Utf16Big;
+    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
+  } else if (!LooksBinary(text) && !IsValidUtf8(text)) {
+    text = Platform::FromWindows1252(text);
+    form.Encoding = TextEncoding::Windows1252;
+  }
 }
 
 ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
     TextForm coded;
-    const bool latin1 = SettleEncoding(text, coded);
+    SettleEncoding(text, coded);
     if (IsBlankText(text)) return Refuse(kEmpty);
     if (LooksBinary(text)) return Refuse(kBinary);
-    ReadResult r = ReadSettledText(text, options, latin1);
+    ReadResult r = ReadSettledText(text, options, coded.Encoding == TextEncoding::Windows1252);
     KeepEncoding(r, coded);
     return r;
   });

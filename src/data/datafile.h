@@ -17,9 +17,10 @@
 // and no tab outside quotes and every line holds as many of them outside
 // quotes, as spreadsheets write it where the comma is the decimal mark:
 // then an unquoted field that is a number written with a decimal comma
-// ("62,5") is read as that number ("62.5"). The table keeps the form it was
+// ("62,5") is read as that number ("62.5"). Text that is not UTF-8 is read as Windows-1252,
+// UTF-16 behind its byte-order mark as that. The table keeps the form it was
 // read in (CellTable::Form): that separator, the decimal comma, the line
-// end of the heading line and a UTF-8 byte-order mark.
+// end of the heading line, the encoding and byte-order mark.
 //
 // Writing: text in the table's form (comma-separated, CR LF line ends for a
 // table made in the program) with a heading line, a field quoted when it
@@ -76,7 +77,7 @@ ReadResult ReadRingtone(const String& text);
 String WriteDataText(const CellTable& table);
 // Whether reading would take semicolons as the separator of this text.
 bool ReadsWithSemicolons(std::string_view text);
-// Writes the table to a file in the table's form; false with a
+// Writes the table to a file in the table's form and encoding; false with a
 // message when it cannot. With keepFileFields the file is the one the table
 // was read from (or last saved to), unchanged since: every field of it that
 // reads as the table's cell or heading still is written with its own bytes

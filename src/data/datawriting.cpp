@@ -310,9 +310,27 @@ bool ReadFileBytes(const String& path, String& bytes) {
   return reason.empty() && got == bytes.size();
 }
 
-// The text behind the form's byte-order mark.
-bool Encode(String& text, const TextForm& form, String&) {
-  if (form.ByteOrderMark) text.insert(0, "\xEF\xBB\xBF");
+// The text in the form's encoding, behind its byte-order mark; false, with
+// what stands in the way, when a character has no place in that encoding.
+bool Encode(String& text, const TextForm& form, String& reason) {
+  switch (form.Encoding) {
+    case TextEncoding::Utf8:
+      if (form.ByteOrderMark) text.insert(0, "\xEF\xBB\xBF");
+      return true;
+    case TextEncoding::Utf16Little:
+    case TextEncoding::Utf16Big:
+      text = Platform::EncodeMarkedUtf16(text, form.Encoding == TextEncoding::Utf16Little);
+      return true;
+    case TextEncoding::Windows1252: {
+      String bytes, unwritable;
+      if (!Platform::ToWindows1252(text, bytes, unwritable)) {
+        reason = "its encoding, Windows-1252, has no \"" + unwritable + "\"";
+        return false;
+      }
+      text = std::move(bytes);
+      return true;
+    }
+  }
   return true;
 }
 
@@ -322,10 +340,11 @@ String SavedText(const CellTable& table, const String& path, bool keepFileFields
   String bytes;
   if (keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes)) {
     TextForm coded;
-    const bool latin1 = SettleEncoding(bytes, coded);
+    SettleEncoding(bytes, coded);
     String out;
     const auto kept = [&](bool quote) { return KeptText(table, bytes, quote, out); };
-    if (!latin1 && coded.ByteOrderMark == table.Form().ByteOrderMark && !LooksBinary(bytes) && kept(false)) {
+    if (coded.Encoding == table.Form().Encoding && coded.ByteOrderMark == table.Form().ByteOrderMark &&
+        !LooksBinary(bytes) && kept(false)) {
       // As below: written in another form, a text whose lines hold as many
       // semicolons as a semicolon file would read as one.
       const bool semicolonFile = table.Form().Separator == ';' && table.ColumnCount() > 1;

@@ -24,10 +24,10 @@ struct TextLayout {
 TextLayout LayoutOf(std::string_view text);
 
 // Turns data text's bytes into the UTF-8 text the reader splits: a UTF-8
-// byte-order mark is dropped (the form's ByteOrderMark says so), UTF-16
-// (behind its mark) decoded, and text that is not UTF-8 (nor binary) read
-// as Latin-1 (then true).
-bool SettleEncoding(String& text, TextForm& form);
+// byte-order mark is dropped, UTF-16 (behind its mark) decoded, and text
+// that is not UTF-8 (nor binary) read as Windows-1252. The form's Encoding
+// and ByteOrderMark say which it was.
+void SettleEncoding(String& text, TextForm& form);
 
 // Makes every heading non-empty and unique (letter case ignored). Returns how
 // many were renamed.

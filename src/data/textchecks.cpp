@@ -63,21 +63,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-String Latin1ToUtf8(std::string_view s) {
-  String out;
-  out.reserve(s.size() + s.size() / 8);
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 // Binary files (pictures, archives, programs, spreadsheets) hold NUL bytes;
 // text never does.
 bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }

@@ -9,7 +9,6 @@
 namespace DataFiles::Detail {
 
 bool IsValidUtf8(std::string_view s);
-String Latin1ToUtf8(std::string_view s);
 // True when the bytes hold a NUL, which text never does.
 bool LooksBinary(std::string_view s);
 

@@ -611,6 +611,19 @@ Saved OpenAndSave(const String& bytes, const std::function<void(CellTable&)>& ed
   return s;
 }
 
+// The UTF-16 bytes with each unit 80 00 (or 00 80) made the euro sign's, AC 20.
+String ReplaceEuroUnit(const String& bytes, bool little) {
+  String out = bytes;
+  for (std::size_t i = 2; i + 1 < out.size(); i += 2) {
+    const std::size_t low = little ? i : i + 1, high = little ? i + 1 : i;
+    if (out[low] == '\x80' && out[high] == '\0') {
+      out[low] = '\xAC';
+      out[high] = '\x20';
+    }
+  }
+  return out;
+}
+
 // A file read from disk, edited and saved over itself as the program saves
 // the file a table was read from: the bytes it holds then.
 String SaveOverItself(const String& bytes, const std::function<void(CellTable&)>& edit = nullptr) {
@@ -880,5 +893,70 @@ TEST(DataFileKept, RowsMovedAndAddedKeepTheirBytes) {
   t.SetCell(2, 1, "B");
   ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
   EXPECT_EQ(ReadBytes(path), "x y z\n4 \"\" \"new row\"\n1 a\n2   B\n3  \"c\"");
+  std::filesystem::remove(path);
+}
+
+// Text that is not UTF-8 is Windows-1252 (its quotes and euro sign among the
+// bytes 80 to 9F), and UTF-16 is read behind its mark; saved, each is
+// written in its own encoding again, its unchanged fields byte for byte.
+TEST(DataFileKept, FilesAreSavedInTheEncodingTheyWereReadIn) {
+  const auto utf16 = [](const String& ascii, bool little) {
+    String out = little ? String("\xFF\xFE") : String("\xFE\xFF");
+    for (char ch : ascii) {
+      out.push_back(little ? ch : '\0');
+      out.push_back(little ? '\0' : ch);
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    String file;
+    Cells first;  // the first row read
+    String saved;
+  } cases[] = {
+      {"Windows-1252", "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n",
+       {"caf\xC3\xA9", "\xE2\x82\xAC 4"}, "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\"\x80 5\"\r\n"},
+      {"UTF-16, little-endian, tab-separated", utf16("a\tb\r\n1\tx y\r\n2\tz\r\n", true), {"1", "x y"},
+       utf16("a\tb\r\n1\tx y\r\n2\t\"\x80 5\"\r\n", true)},
+      {"UTF-16, big-endian", utf16("a,b\n1,x\n2,z\n", false), {"1", "x"}, utf16("a,b\n1,x\n2,\"\x80 5\"\n", false)},
+  };
+  for (const Case& c : cases) {
+    String euro = c.saved;
+    // "\x80" in the expected UTF-16 bytes stands for the euro sign's unit.
+    if (c.saved.starts_with("\xFF\xFE")) euro = ReplaceEuroUnit(c.saved, true);
+    if (c.saved.starts_with("\xFE\xFF")) euro = ReplaceEuroUnit(c.saved, false);
+    const String path = TempPath("coded.csv");
+    WriteBytes(path, c.file);
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << c.what;
+    EXPECT_EQ(Row(read.Table, 0), c.first) << c.what;
+    read.Table.SetCell(1, 1, "\xE2\x82\xAC 5");
+    String message;
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << c.what << ": " << message;
+    EXPECT_EQ(ReadBytes(path), euro) << c.what;
+    // Written anew (the file is not the one read), the encoding is kept too.
+    const String other = TempPath("coded-new.csv");
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, other, message)) << c.what << ": " << message;
+    const ReadResult back = ReadDataFile(other);
+    EXPECT_EQ(back.Table.Form().Encoding, read.Table.Form().Encoding) << c.what;
+    EXPECT_EQ(Row(back.Table, 1), Row(read.Table, 1)) << c.what;
+    std::filesystem::remove(path);
+    std::filesystem::remove(other);
+  }
+}
+
+// A character that Windows-1252 has no byte for is not written as another:
+// the save is refused with the character named, and the file is left.
+TEST(DataFileKept, ACharacterTheEncodingLacksRefusesTheSave) {
+  const String path = TempPath("lacking.csv");
+  const String file = "name\r\ncaf\xE9\r\n";
+  WriteBytes(path, file);
+  ReadResult read = ReadDataFile(path);
+  read.Table.SetCell(0, 0, "\xE4\xB8\xAD");
+  String message;
+  EXPECT_FALSE(DataFiles::WriteDataFile(read.Table, path, message, true));
+  EXPECT_EQ(message, "Could not write \"parvex_form_" + std::to_string(getpid()) +
+                         "_lacking.csv\": its encoding, Windows-1252, has no \"\xE4\xB8\xAD\".");
+  EXPECT_EQ(ReadBytes(path), file);
   std::filesystem::remove(path);
 }
