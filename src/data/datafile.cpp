@@ -359,8 +359,16 @@ TextLayout Detail::LayoutOf(std::string_view text) {
   layout.Semicolons = SemicolonSeparated(text, layout.Eol);
   layout.Separator = layout.Semicolons ? ';' : DetectSeparator(text, layout.Eol);
   // Semicolons between the fields may come with a decimal comma in the
-  // numbers: any is read with a point.
+  // numbers: any is read with a point. So may one column, as a spreadsheet
+  // writes it where the comma is the decimal mark: a heading line with no
+  // separator is one column, and commas in its data lines are not
+  // separators (they are decimal commas where they stand between digits).
   layout.DecimalComma = layout.Semicolons;
+  if (!layout.Semicolons && layout.Separator != '\t') {
+    const char heading = HeadingSeparator(text, layout.Eol);
+    if (layout.Separator == ',' && (heading == ' ' || heading == '\0')) layout.Separator = '\0';
+    if (layout.Separator == '\0' || heading == '\0') layout.DecimalComma = true;
+  }
   return layout;
 }
 
@@ -534,8 +542,9 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   const Integer renamed = MakeTableHeadingsUnique(table);
   TextForm form;
   form.DecimalComma = commaNumbers > 0;
-  // One column has no separator of its own: it is written with commas.
-  if (semicolons) form.Separator = ';';
+  // One column has no separator of its own: it is written with commas, or
+  // with the semicolons of a spreadsheet that writes decimal commas.
+  if (semicolons || form.DecimalComma) form.Separator = ';';
   else if (width > 1) form.Separator = sep;
   form.LineEnd = lineEnd;
   form.FromLines = true;
@@ -544,6 +553,11 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   result.Opened = true;
   if (semicolons)
     AddNote(result, commaNumbers > 0 ? "Read with ; between fields and , as the decimal point." : "Read with ; between fields.");
+  else if (sep == '\0')
+    AddNote(result, commaNumbers > 0 ? "Read as one column, with , as the decimal point: the heading line has no separator."
+                                     : "Read as one column: the heading line has no separator.");
+  else if (commaNumbers > 0)
+    AddNote(result, "Read with , as the decimal point: the heading line has no separator.");
   if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
   if (longRows > 0)
     AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +

@@ -17,7 +17,9 @@
 // and no tab outside quotes and every line holds as many of them outside
 // quotes, as spreadsheets write it where the comma is the decimal mark:
 // then an unquoted field that is a number written with a decimal comma
-// ("62,5") is read as that number ("62.5"). Text that is not UTF-8 is read as Windows-1252,
+// ("62,5") is read as that number ("62.5"). So is one in a file whose
+// heading line holds no separator, which is one column: commas in its data
+// lines are not separators. Text that is not UTF-8 is read as Windows-1252,
 // UTF-16 behind its byte-order mark as that. The table keeps the form it was
 // read in (CellTable::Form): that separator, the decimal comma, the line
 // end of the heading line, the encoding and byte-order mark.
@@ -26,9 +28,10 @@
 // table made in the program) with a heading line, a field quoted when it
 // holds the separator, a quote, a blank or a control character (tab, line
 // end), and an empty cell of a one-column or space-separated table written
-// "" (a blank line would be skipped). In the semicolon form numbers are
-// written with a decimal comma, and a text that would read as such a number
-// is quoted; a one-column table is written with commas and points. Reading what was
+// "" (a blank line would be skipped). In the decimal-comma forms numbers are
+// written with a decimal comma, and in the semicolon form a text that would
+// read as such a number is quoted; a one-column table is written with
+// commas and points unless it was read with decimal commas. Reading what was
 // written gives the same cells.
 
 #include <functional>

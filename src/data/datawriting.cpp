@@ -93,11 +93,10 @@ class NewFields {
   NewFields(const CellTable& table, bool quoteHeadings, bool quoteCells)
       : form_(table.Form()), single_(table.ColumnCount() == 1), quoteHeadings_(quoteHeadings), quoteCells_(quoteCells) {
     // One column has no separator to tell the form by, and a decimal comma
-    // would read as one: it is written with commas and decimal points.
-    if (single_) {
-      form_.Separator = ',';
-      form_.DecimalComma = false;
-    }
+    // reads as one only where a heading line holds no separator: such a
+    // table is written with commas and decimal points unless it was read
+    // with decimal commas.
+    if (single_ && !form_.DecimalComma) form_.Separator = ',';
   }
   char Separator() const { return form_.Separator; }
   const String& LineEnd() const { return form_.LineEnd; }
@@ -208,8 +207,8 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
   const TextLayout layout = LayoutOf(text);
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
-  // Columns added to a file of one column read with spaces: every line
-  // changes, and its fields may hold the comma now written.
+  // Columns added to a file of one column: every line changes, and its
+  // fields may hold the separator now written.
   if (layout.Separator != fields.Separator() && columns > 1) return false;
   FieldSplitter splitter(text, layout.Separator, layout.Eol);
   const char* const base = text.data();

@@ -30,6 +30,7 @@ class FieldSplitter {
   // text read apart agree with a reading of the whole where their starts do.
   // An onField that takes two pointers more is also given where the field's
   // bytes begin and end in the text, its quotes included.
+  // A separator of 0 makes each line one field.
   template <typename OnField, typename OnRowEnd>
   std::size_t Run(std::size_t from, std::size_t until, OnField&& onField, OnRowEnd&& onRowEnd) {
     const char* p = text_.data() + from;

@@ -14,7 +14,8 @@ namespace DataFiles::Detail {
 
 struct TextLayout {
   char Eol = '\n';
-  // A tab, comma, space or semicolon.
+  // A tab, comma, space or semicolon; 0 when the lines are not split (one
+  // column: the heading line holds no separator and the data lines commas).
   char Separator = ',';
   bool Semicolons = false;
   // Whether an unquoted field that is a number written with a decimal comma

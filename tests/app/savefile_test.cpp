@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +91,7 @@ TEST_F(ShellTest, SavingAnEditedCellChangesThatFieldAlone) {
       {"unended.csv", "x,y\n1,2\n3,4", 0, 1, "20", "x,y\n1,20\n3,4"},
       {"western.csv", "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n", 0, 0, "tea",
        "item,price\r\ntea,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n"},
+      {"column.csv", "Weight\r\n62,5\r\n80\r\n1,68\r\n", 1, 0, "81.25", "Weight\r\n62,5\r\n81,25\r\n1,68\r\n"},
   };
   for (const Case& c : cases) {
     const String path = WriteFile(c.name, c.file);
@@ -100,6 +102,11 @@ TEST_F(ShellTest, SavingAnEditedCellChangesThatFieldAlone) {
     EXPECT_TRUE(AlertsShown().empty()) << c.name;
     EXPECT_FALSE(Front().Unsaved()) << c.name;
     EXPECT_EQ(ReadAll(path), c.saved) << c.name;
+    // A copy of each saved file where one is asked for, to compare with
+    // other tools.
+    if (const char* keep = std::getenv("PARVEX_SAVED_FILES"); keep != nullptr && *keep != '\0')
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / c.name,
+                                 std::filesystem::copy_options::overwrite_existing);
     CloseAllWindows();
   }
 }

@@ -960,3 +960,47 @@ TEST(DataFileKept, ACharacterTheEncodingLacksRefusesTheSave) {
   EXPECT_EQ(ReadBytes(path), file);
   std::filesystem::remove(path);
 }
+
+// A one-column file as a spreadsheet writes it where the comma is the
+// decimal mark: the heading line holds no separator, so the commas of its
+// data lines are decimal commas, not separators; the reader says so. Saved,
+// it keeps them.
+TEST(DataFileKept, AOneColumnFileReadsItsCommasAsDecimalCommas) {
+  struct Case {
+    const char* what;
+    String file;
+    Cells heading, cells;
+    String message;
+  } cases[] = {
+      {"a comma in the first data line", "Weight\r\n62,5\r\n80\r\n1,68\r\n", {"Weight"}, {"62.5", "80", "1.68"},
+       "Read as one column, with , as the decimal point: the heading line has no separator."},
+      {"a comma only later", "Weight\n80\n62,5\n", {"Weight"}, {"80", "62.5"},
+       "Read with , as the decimal point: the heading line has no separator."},
+      {"a heading of two words", "Body weight\n62,5\n80\n", {"Body weight"}, {"62.5", "80"},
+       "Read as one column, with , as the decimal point: the heading line has no separator."},
+      {"a text with a comma", "Name\nSmith, John\n\"1,5\"\n", {"Name"}, {"Smith, John", "1,5"},
+       "Read as one column: the heading line has no separator."},
+  };
+  for (const Case& c : cases) {
+    const String path = TempPath("column.csv");
+    WriteBytes(path, c.file);
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << c.what;
+    EXPECT_EQ(read.Message, c.message) << c.what;
+    EXPECT_EQ(Headings(read.Table), c.heading) << c.what;
+    Cells cells;
+    for (Integer r = 0; r < read.Table.RowCount(); ++r) cells.push_back(read.Table.Cell(r, 0));
+    EXPECT_EQ(cells, c.cells) << c.what;
+    std::filesystem::remove(path);
+  }
+  // A number changed is written with a decimal comma, a text that would
+  // read as one quoted.
+  EXPECT_EQ(SaveOverItself("Weight\r\n62,5\r\n80\r\n1,68\r\n",
+                           [](CellTable& t) {
+                             t.SetCell(1, 0, "81.5");
+                             t.SetCell(2, 0, "2,5");
+                           }),
+            "Weight\r\n62,5\r\n81,5\r\n\"2,5\"\r\n");
+  // A tab on the first data line still makes a tab file.
+  EXPECT_EQ(ReadDataText("x\n1\t2\n").Table.ColumnCount(), 2);
+}
