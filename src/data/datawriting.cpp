@@ -214,7 +214,9 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
   const char* const base = text.data();
   const auto offset = [base](const char* p) { return static_cast<std::size_t>(p - base); };
   out.clear();
-  out.reserve(text.size() + text.size() / 16);
+  // Room for the file and a little more, which a few edits take: growing a
+  // text as large as the file would hold two of it for a moment.
+  out.reserve(text.size() + text.size() / 64 + 64);
 
   // The heading line, with the names the reader gave its headings.
   std::vector<FileField> line;

@@ -639,6 +639,22 @@ String SaveOverItself(const String& bytes, const std::function<void(CellTable&)>
   return saved;
 }
 
+// One cell (with row -1, a heading) changed in a file saved over itself,
+// and the bytes the file holds then.
+struct EditCase {
+  const char* what;
+  String file;
+  Integer row, column;
+  String cell;
+  String saved;
+};
+String SavedAfter(const EditCase& c) {
+  return SaveOverItself(c.file, [&](CellTable& t) {
+    if (c.row < 0) t.SetHeading(c.column, c.cell);
+    else t.SetCell(c.row, c.column, c.cell);
+  });
+}
+
 }  // namespace
 
 // Files as other programs write them: each is read into the cells it means
@@ -831,13 +847,7 @@ TEST(DataFileForm, ASemicolonFileReadOnThreadsIsReadAsWhole) {
 // line end, the text its byte-order mark, blank lines and a last line
 // without a line end. A field changed is written in the file's own form.
 TEST(DataFileKept, OnlyTheChangedFieldsChange) {
-  struct Case {
-    const char* what;
-    String file;
-    Integer row, column;
-    String cell;
-    String saved;
-  } cases[] = {
+  const EditCase cases[] = {
       {"unquoted blanks and needless quotes", "city,n,note\r\nNew York,1,a b\r\n\"quoted\",2, x \r\n", 1, 1, "20",
        "city,n,note\r\nNew York,1,a b\r\n\"quoted\",20, x \r\n"},
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBFname,n\r\nJos\xC3\xA9,1\r\n\xE4\xB8\xAD,2\r\n", 0, 1, "3",
@@ -859,11 +869,8 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"a missing value", "a,b\n*,2\n3,*\n", 1, 0, "4", "a,b\n*,2\n4,*\n"},
       {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
   };
-  for (const Case& c : cases) {
-    const String saved = SaveOverItself(c.file, [&](CellTable& t) {
-      if (c.row < 0) t.SetHeading(c.column, c.cell);
-      else t.SetCell(c.row, c.column, c.cell);
-    });
+  for (const EditCase& c : cases) {
+    const String saved = SavedAfter(c);
     EXPECT_EQ(saved, c.saved) << c.what;
     const ReadResult back = ReadDataText(saved);
     EXPECT_EQ(back.Table.Cell(c.row < 0 ? 0 : c.row, c.column), c.row < 0 ? "2" : c.cell) << c.what << " read back";
@@ -943,6 +950,30 @@ TEST(DataFileKept, FilesAreSavedInTheEncodingTheyWereReadIn) {
     std::filesystem::remove(path);
     std::filesystem::remove(other);
   }
+}
+
+// Every byte of Windows-1252 text, the five it leaves unassigned too, is
+// saved as it was read; a character beyond the first 65,536 is read from
+// UTF-16 and written to it as its two units.
+TEST(DataFileKept, EveryByteAndCharacterComesBackAsItWas) {
+  String high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
+  const String grin = "\xF0\x9F\x98\x80";           // U+1F600 in UTF-8
+  const String grinUnits = String("\x3D\xD8\x00\xDE", 4);  // and in UTF-16, little-endian
+  const auto utf16 = [](const String& ascii) {
+    String out = "\xFF\xFE";
+    for (char ch : ascii) out += String(1, ch) + '\0';
+    return out;
+  };
+  const EditCase cases[] = {
+      {"every high byte of Windows-1252", "x,y\r\n" + high + ",1\r\n", 0, 1, "2", "x,y\r\n" + high + ",2\r\n"},
+      {"a pair of UTF-16 units kept", utf16("a,b\n") + grinUnits + utf16(",1\n").substr(2), 0, 1, "2",
+       utf16("a,b\n") + grinUnits + utf16(",2\n").substr(2)},
+      {"a pair of UTF-16 units written", utf16("a,b\n1,2\n"), 0, 1, grin,
+       utf16("a,b\n1,") + grinUnits + utf16("\n").substr(2)},
+  };
+  for (const EditCase& c : cases) EXPECT_EQ(SavedAfter(c), c.saved) << c.what;
+  EXPECT_EQ(ReadDataText(utf16("a,b\n") + grinUnits + utf16(",1\n").substr(2)).Table.Cell(0, 0), grin);
 }
 
 // A character that Windows-1252 has no byte for is not written as another:
