@@ -1,6 +1,7 @@
 // Writing a table as data text, and the text forms it is copied in.
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -200,6 +201,42 @@ void AppendLine(String& out, std::string_view text, std::size_t start, std::size
   if (!EndsWithLineEnd(text, end)) out += lineEnd;
 }
 
+// Where each row of a text starts, in little more than a byte a row: the
+// length of each line (with the blank lines before it), and the start of
+// every 64th; a line of 255 bytes or more has its length kept apart.
+class RowStarts {
+ public:
+  explicit RowStarts(std::size_t first) : next_(first) {}
+  // The next row ends at end.
+  void Add(std::size_t end) {
+    const std::size_t row = lengths_.size();
+    if (row % kBlock == 0) blocks_.push_back(next_);
+    const std::size_t length = end - next_;
+    lengths_.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(length, kLong)));
+    if (length >= kLong) long_.emplace_back(row, length);
+    next_ = end;
+  }
+  std::size_t Rows() const { return lengths_.size(); }
+  // Where row starts; the end of the last row for Rows().
+  std::size_t Start(std::size_t row) const {
+    if (row >= lengths_.size()) return next_;
+    std::size_t at = blocks_[row / kBlock];
+    for (std::size_t k = row - row % kBlock; k < row; ++k) at += Length(k);
+    return at;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64, kLong = 255;
+  std::size_t Length(std::size_t row) const {
+    if (lengths_[row] < kLong) return lengths_[row];
+    return std::lower_bound(long_.begin(), long_.end(), std::make_pair(row, std::size_t{0}))->second;
+  }
+  std::size_t next_;
+  std::vector<std::uint8_t> lengths_;
+  std::vector<std::size_t> blocks_;
+  std::vector<std::pair<std::size_t, std::size_t>> long_;  // row and length, by row
+};
+
 // The text of the table with the bytes of the file's text (UTF-8, as the
 // reader split it) wherever a field reads as the table's still; false when
 // the text is not laid out as the table's form says.
@@ -253,11 +290,10 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
     if (fileRow < 0) continue;
     inOrder = fileRow == next++;
   }
-  std::vector<std::size_t> starts;
+  RowStarts starts(body);
   if (!inOrder) {
-    starts.push_back(body);
     splitter.Run(body, text.size(), [](std::string_view) {}, [&](std::size_t end) {
-      starts.push_back(end);
+      starts.Add(end);
       return true;
     });
   }
@@ -266,7 +302,8 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
   for (Integer r = 0; r < table.RowCount(); ++r) {
     const Integer fileRow = table.FileRow(r);
     std::size_t start = at;
-    if (!inOrder) start = fileRow >= 0 && fileRow + 1 < static_cast<Integer>(starts.size()) ? starts[static_cast<std::size_t>(fileRow)] : text.size();
+    if (!inOrder)
+      start = fileRow >= 0 && fileRow < static_cast<Integer>(starts.Rows()) ? starts.Start(static_cast<std::size_t>(fileRow)) : text.size();
     line.clear();
     std::size_t end = start;
     if (fileRow >= 0 && start < text.size()) {
@@ -292,7 +329,7 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
   }
   // Blank lines after the last row stay at the end, and a text whose last
   // line had no line end ends so again.
-  const std::size_t lastEnd = inOrder ? at : starts.back();
+  const std::size_t lastEnd = inOrder ? at : starts.Start(starts.Rows());
   if (IsBlankText(text.substr(lastEnd))) out.append(text.substr(lastEnd));
   if (!EndsWithLineEnd(text, text.size()) && EndsWithLineEnd(out, out.size()))
     out.resize(out.size() - (out.ends_with("\r\n") ? 2 : 1));

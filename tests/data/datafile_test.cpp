@@ -903,6 +903,25 @@ TEST(DataFileKept, RowsMovedAndAddedKeepTheirBytes) {
   std::filesystem::remove(path);
 }
 
+// Many rows moved, some of lines hundreds of bytes long, each come from
+// where the file holds it.
+TEST(DataFileKept, ManyRowsMovedEachComeFromTheirOwnLine) {
+  std::vector<String> lines;
+  for (int i = 0; i < 300; ++i)
+    lines.push_back(std::to_string(i) + ", " + (i % 7 == 0 ? String(250 + i, 'w') : "\"t" + std::to_string(i) + "\"") + "\r\n");
+  String file = "n,text\r\n";
+  for (const String& l : lines) file += l;
+  std::vector<Integer> reversed;
+  for (Integer r = 299; r >= 0; --r) reversed.push_back(r);
+  String expected = "n,text\r\n";
+  for (int i = 299; i >= 0; --i) expected += i == 150 ? "150,x\r\n" : lines[static_cast<std::size_t>(i)];
+  EXPECT_EQ(SaveOverItself(file, [&](CellTable& t) {
+              t.ReorderRows(reversed);
+              t.SetCell(149, 1, "x");
+            }),
+            expected);
+}
+
 // Text that is not UTF-8 is Windows-1252 (its quotes and euro sign among the
 // bytes 80 to 9F), and UTF-16 is read behind its mark; saved, each is
 // written in its own encoding again, its unchanged fields byte for byte.
