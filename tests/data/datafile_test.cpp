@@ -867,6 +867,9 @@ TEST(DataFileKept, OnlyTheChangedFieldsChange) {
       {"an empty heading", "a,,c\n1,2,3\n", 0, 0, "7", "a,,c\n7,2,3\n"},
       {"a heading changed", "a, b\n1,2\n", -1, 1, "c d", "a,\"c d\"\n1,2\n"},
       {"a missing value", "a,b\n*,2\n3,*\n", 1, 0, "4", "a,b\n*,2\n4,*\n"},
+      // Unquoted, the edit would give every line one semicolon, and the
+      // file would read back as a semicolon file.
+      {"an edit that would make a semicolon file", "a;b,c\n1,2\n", 0, 0, "1;5", "a;b,c\n\"1;5\",2\n"},
       {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
   };
   for (const EditCase& c : cases) {
