@@ -375,8 +375,8 @@ bool Encode(String& text, const TextForm& form, String& reason) {
 // The saved text of the table, kept to the file's bytes when that is asked
 // and the file reads as the table was read.
 String SavedText(const CellTable& table, const String& path, bool keepFileFields) {
-  String bytes;
-  if (keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes)) {
+  // The file's text goes before the table is written anew.
+  if (String bytes; keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes)) {
     TextForm coded;
     SettleEncoding(bytes, coded);
     String out;
