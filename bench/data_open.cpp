@@ -5,7 +5,8 @@
 // and 10^7 rows, so that growth shows: opening should grow linearly with the
 // rows (10^7 rows at most 11 times 10^6), with peak memory at most twice the
 // file. On the reference machine 10^6 rows should open in about 0.15 s,
-// reclassifying in at most 0.3 s, a slice change in at most 0.1 s.
+// reclassifying in at most 0.3 s, a slice change in at most 0.1 s. Saving
+// such a file over itself after one cell changed is measured last.
 //
 // The files (rows of an integer id, three categorical columns, six numeric
 // columns with one decimal; and two files of mixed columns as users' files
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -454,5 +457,50 @@ BENCHMARK(BM_OpenWideCsvIntoADataWindowAndSummaryStatistics)
     ->Iterations(3)
     ->Arg(10000)
     ->Arg(100000);
+
+// Saving a large file over itself after one cell was edited: every other
+// field is written with the bytes the file holds, found by reading the file
+// again. The second argument 1 reverses the rows first, so that every row is
+// found where the file holds it. The save's peak memory (above what the
+// open table holds) should stay at most twice the file.
+void BM_SaveLargeCsvKeepingItsFields(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const bool reversed = state.range(1) != 0;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("parvex_bench_save_" + std::to_string(::getpid()) + ".csv")).string();
+  std::filesystem::copy_file(BenchFile(rows), path, std::filesystem::copy_options::overwrite_existing);
+  const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+  DataFiles::ReadResult r = DataFiles::ReadDataFile(path);
+  if (!r.Opened) state.SkipWithError("the file did not open");
+  CellTable& table = r.Table;
+  table.SetCell(rows / 2, 4, "1.5");
+  std::vector<Integer> reverse(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) reverse[static_cast<std::size_t>(i)] = rows - 1 - i;
+  double peakMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (reversed) table.ReorderRows(reverse);
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    state.ResumeTiming();
+    String message;
+    if (!DataFiles::WriteDataFile(table, path, message, true)) state.SkipWithError(message.c_str());
+    state.PauseTiming();
+    peakMb = std::max(peakMb, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
+    table.TakeShownRowsAsFileRows();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(path);
+  state.counters["file_MB"] = fileMb;
+  state.counters["peak_MB"] = peakMb;
+  state.counters["peak_per_file_size"] = peakMb / fileMb;
+}
+BENCHMARK(BM_SaveLargeCsvKeepingItsFields)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({10000000, 0})
+    ->Args({10000000, 1});
 
 }  // namespace

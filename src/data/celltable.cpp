@@ -201,6 +201,23 @@ void CellTable::ReorderRows(const std::vector<Integer>& newOrder) {
   order_.swap(next);
 }
 
+Integer CellTable::FileRow(Integer row) const {
+  if (row < 0 || row >= rows_) return -1;
+  const Integer stored = StoredRow(row);
+  if (fileRowOf_.empty()) return stored < fileRows_ ? stored : -1;
+  if (stored >= static_cast<Integer>(fileRowOf_.size())) return -1;
+  const std::uint32_t line = fileRowOf_[static_cast<std::size_t>(stored)];
+  return line == kNoFileRow ? -1 : static_cast<Integer>(line);
+}
+
+void CellTable::TakeShownRowsAsFileRows() {
+  fileRows_ = rows_;
+  fileRowOf_.clear();
+  if (order_.empty()) return;
+  fileRowOf_.assign(static_cast<std::size_t>(storedRows_), kNoFileRow);
+  for (Integer r = 0; r < rows_; ++r) fileRowOf_[order_[static_cast<std::size_t>(r)]] = static_cast<std::uint32_t>(r);
+}
+
 bool CellTable::ColumnEditable(Integer column) const {
   return column >= 0 && column < static_cast<Integer>(editable_.size()) && editable_[static_cast<std::size_t>(column)];
 }
@@ -591,6 +608,7 @@ void CellTable::EndBuild() {
     if (column && column->coded && SlotCount(column->slots) > kKeptSlots) DropSlots(*column);
   }
   building_ = false;
+  fileRows_ = storedRows_;
   Touch();
 }
 
@@ -827,7 +845,7 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
     before += p.storedRows_;
     p = CellTable();
   }
-  rows_ = storedRows_ = total;
+  rows_ = storedRows_ = fileRows_ = total;
   Touch();
 }
 

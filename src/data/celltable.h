@@ -25,14 +25,23 @@
 
 #include "platform/types.h"
 
+// The encodings data text is read in: UTF-8, UTF-16 (with its byte-order
+// mark) and, for text that is neither, Windows-1252.
+enum class TextEncoding { Utf8, Utf16Little, Utf16Big, Windows1252 };
+
 // The form of the data text a table was read from, which saving keeps: the
-// separator of its fields, whether its numbers have a decimal comma, and its
-// line end. A table made in the program has the form of the files it writes
-// new: commas, decimal points, CR LF.
+// separator of its fields, whether its numbers have a decimal comma, its
+// line end, its encoding and byte-order mark, and whether the table's rows
+// are the lines of that text (not a brace list). A table made in the
+// program has the form of the files it writes new: commas, decimal points,
+// CR LF, UTF-8 without a mark.
 struct TextForm {
   char Separator = ',';
   bool DecimalComma = false;
   String LineEnd = "\r\n";
+  TextEncoding Encoding = TextEncoding::Utf8;
+  bool ByteOrderMark = false;
+  bool FromLines = false;
   bool operator==(const TextForm&) const = default;
 };
 
@@ -72,6 +81,13 @@ class CellTable {
   // The form the table was read in (a new build starts with the default).
   const TextForm& Form() const { return form_; }
   void SetForm(const TextForm& form) { form_ = form; }
+
+  // The row of the file the table was read from (or last saved to) that a
+  // shown row stands for: a built table's rows are the file's in their
+  // order; -1 for a row added since.
+  Integer FileRow(Integer row) const;
+  // After a save: the file's rows are the rows as they are shown now.
+  void TakeShownRowsAsFileRows();
 
   // Whether the user may edit a column's cells (the default type is not editable).
   bool ColumnEditable(Integer column) const;
@@ -394,6 +410,11 @@ class CellTable {
   std::vector<Integer> extraInColumn_;     // how many extra_ entries each column has
   String columnWidths_;
   TextForm form_;
+  // The rows the file holds, and by stored row the file's row, kNoFileRow
+  // for none; empty while stored row r is the file's row r.
+  Integer fileRows_ = 0;
+  std::vector<std::uint32_t> fileRowOf_;
+  static constexpr std::uint32_t kNoFileRow = 0xFFFFFFFFu;
   std::vector<char> editable_;
   std::vector<char> rightAligned_;
   // Building

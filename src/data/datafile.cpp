@@ -15,6 +15,7 @@
 #include "data/fieldsplitter.h"
 #include "data/leveldictionary.h"
 #include "data/numbercell.h"
+#include "data/readinglayout.h"
 #include "data/readnotes.h"
 #include "data/textchecks.h"
 #include "data/workers.h"
@@ -123,9 +124,9 @@ bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) 
 
 // ---- Headings ---------------------------------------------------------------
 
-// Makes every heading non-empty and unique (letter case ignored). Returns how
-// many were renamed.
-Integer MakeHeadingsUnique(std::vector<String>& headings) {
+}  // namespace
+
+Integer Detail::MakeHeadingsUnique(std::vector<String>& headings) {
   {
     // Nearly always every heading is its own already: the hashes of their
     // small-letter forms, sorted, tell it without a set of a million
@@ -174,6 +175,8 @@ Integer MakeHeadingsUnique(std::vector<String>& headings) {
   }
   return renamed;
 }
+
+namespace {
 
 // The same for the headings of a table read.
 Integer MakeTableHeadingsUnique(CellTable& table) {
@@ -348,6 +351,29 @@ bool SemicolonSeparated(std::string_view text, char eol) {
   return quoted || blank || outside + 1 == width;
 }
 
+}  // namespace
+
+TextLayout Detail::LayoutOf(std::string_view text) {
+  TextLayout layout;
+  layout.Eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
+  layout.Semicolons = SemicolonSeparated(text, layout.Eol);
+  layout.Separator = layout.Semicolons ? ';' : DetectSeparator(text, layout.Eol);
+  // Semicolons between the fields may come with a decimal comma in the
+  // numbers: any is read with a point. So may one column, as a spreadsheet
+  // writes it where the comma is the decimal mark: a heading line with no
+  // separator is one column, and commas in its data lines are not
+  // separators (they are decimal commas where they stand between digits).
+  layout.DecimalComma = layout.Semicolons;
+  if (!layout.Semicolons && layout.Separator != '\t') {
+    const char heading = HeadingSeparator(text, layout.Eol);
+    if (layout.Separator == ',' && (heading == ' ' || heading == '\0')) layout.Separator = '\0';
+    if (layout.Separator == '\0' || heading == '\0') layout.DecimalComma = true;
+  }
+  return layout;
+}
+
+namespace {
+
 // The line end of the heading line, which ends at offset end; the default
 // when it ends the text.
 String LineEndBefore(std::string_view text, std::size_t end) {
@@ -363,14 +389,13 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
                     const std::function<void()>& doneWithText) {
   ReadResult result;
-  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
-  const char eol = LinesEndAtCarriageReturns(text) ? '\r' : '\n';
-  const bool semicolons = SemicolonSeparated(text, eol);
-  const char sep = semicolons ? ';' : DetectSeparator(text, eol);
-  // Semicolons between the fields may come with a decimal comma in the
-  // numbers: any is read with a point. The file is saved with commas only if
-  // it had them.
-  const bool decimalComma = semicolons;
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
+  const TextLayout layout = LayoutOf(text);
+  const char eol = layout.Eol;
+  const bool semicolons = layout.Semicolons;
+  const char sep = layout.Separator;
+  // The file is saved with decimal commas only if it had them.
+  const bool decimalComma = layout.DecimalComma;
   FieldSplitter splitter(text, sep, eol);
 
   std::vector<String> headings;
@@ -516,16 +541,23 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   // Headings of the columns that rows longer than the heading line added.
   const Integer renamed = MakeTableHeadingsUnique(table);
   TextForm form;
-  if (semicolons) {
-    form.Separator = ';';
-    form.DecimalComma = commaNumbers > 0;
-  }
+  form.DecimalComma = commaNumbers > 0;
+  // One column has no separator of its own: it is written with commas, or
+  // with the semicolons of a spreadsheet that writes decimal commas.
+  if (semicolons || form.DecimalComma) form.Separator = ';';
+  else if (width > 1) form.Separator = sep;
   form.LineEnd = lineEnd;
+  form.FromLines = true;
   table.SetForm(form);
 
   result.Opened = true;
   if (semicolons)
     AddNote(result, commaNumbers > 0 ? "Read with ; between fields and , as the decimal point." : "Read with ; between fields.");
+  else if (sep == '\0')
+    AddNote(result, commaNumbers > 0 ? "Read as one column, with , as the decimal point: the heading line has no separator."
+                                     : "Read as one column: the heading line has no separator.");
+  else if (commaNumbers > 0)
+    AddNote(result, "Read with , as the decimal point: the heading line has no separator.");
   if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
   if (longRows > 0)
     AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +
@@ -545,7 +577,7 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
 
 ReadResult ReadBraceRows(const std::vector<std::vector<String>>& rows, bool latin1) {
   ReadResult result;
-  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Latin-1.");
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
   if (rows.empty()) return Refuse("The brace list holds no data.");
   std::vector<String> headings = rows[0];
   if (static_cast<Integer>(headings.size()) > kMaxColumns) return Refuse("The list has too many columns.");
@@ -582,7 +614,7 @@ Integer MemoryNeededFor(Integer fileBytes) { return fileBytes * 5; }
 
 namespace {
 
-// The text once its encoding is settled (UTF-8, or Latin-1 turned into it).
+// The text once its encoding is settled (UTF-8, or Windows-1252 turned into it).
 ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bool latin1,
                            const std::function<void()>& doneWithText = nullptr) {
   std::size_t first = 0;
@@ -642,25 +674,44 @@ String NameTheFile(const String& message, const String& name) {
   }
 }
 
+// A table read keeps the encoding and byte-order mark of its text in its form.
+void KeepEncoding(ReadResult& r, const TextForm& coded) {
+  TextForm form = r.Table.Form();
+  form.Encoding = coded.Encoding;
+  form.ByteOrderMark = coded.ByteOrderMark;
+  r.Table.SetForm(form);
+}
+
 }  // namespace
+
+void Detail::SettleEncoding(String& text, TextForm& form) {
+  form.Encoding = TextEncoding::Utf8;
+  form.ByteOrderMark = StartsWithUtf8Mark(text) || StartsWithUtf16Mark(text);
+  if (StartsWithUtf8Mark(text)) {
+    text.erase(0, 3);
+  } else if (StartsWithUtf16Mark(text)) {
+    form.Encoding = static_cast<unsigned char>(text[0]) == 0xFF ? TextEncoding::Utf16Little : TextEncoding::Utf16Big;
+    Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
+  } else if (!LooksBinary(text) && !IsValidUtf8(text)) {
+    text = Platform::FromWindows1252(text);
+    form.Encoding = TextEncoding::Windows1252;
+  }
+}
 
 ReadResult ReadDataText(String text, const ReadOptions& options) {
   return Guarded([&] {
+    TextForm coded;
     const std::size_t marked = StartsWithUtf8Mark(text) ? 3 : 0;
-    text.erase(0, marked);
-    // UTF-16 text holds NUL bytes but is not binary; decoded, its bytes are
-    // no longer the file's.
-    const bool decoded = StartsWithUtf16Mark(text);
-    Platform::DecodeMarkedUtf16(text);
+    SettleEncoding(text, coded);
     if (IsBlankText(text)) return Refuse(kEmpty);
+    // Decoded UTF-16 text no longer holds the file's bytes: only its line is
+    // known. Text with a NUL is left as it was read, so the offset is the file's.
+    const bool decoded = coded.Encoding == TextEncoding::Utf16Little || coded.Encoding == TextEncoding::Utf16Big;
     if (const std::size_t nul = text.find('\0'); nul != String::npos)
       return RefuseBinary(text, nul, decoded ? 0 : marked + nul + 1);
-    bool latin1 = false;
-    if (!IsValidUtf8(text)) {
-      text = Latin1ToUtf8(text);
-      latin1 = true;
-    }
-    return ReadSettledText(text, options, latin1);
+    ReadResult r = ReadSettledText(text, options, coded.Encoding == TextEncoding::Windows1252);
+    KeepEncoding(r, coded);
+    return r;
   });
 }
 
@@ -726,13 +777,16 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
     decltype(bytes)().swap(bytes);
     r = ReadDataText(std::move(copy), options);
   } else {
-    if (StartsWithUtf8Mark(text)) text.remove_prefix(3);
+    TextForm coded;
+    coded.ByteOrderMark = StartsWithUtf8Mark(text);
+    if (coded.ByteOrderMark) text.remove_prefix(3);
     r = Guarded([&] {
       if (IsBlankText(text)) return Refuse(kEmpty);
       if (check.binary)
         return RefuseBinary(std::string_view(bytes.data(), bytes.size()), check.firstNul, check.firstNul + 1);
       return ReadSettledText(text, options, false, [&] { decltype(bytes)().swap(bytes); });
     });
+    KeepEncoding(r, coded);
   }
   r.Title = name;
   r.Message = NameTheFile(r.Message, name);

@@ -17,17 +17,21 @@
 // and no tab outside quotes and every line holds as many of them outside
 // quotes, as spreadsheets write it where the comma is the decimal mark:
 // then an unquoted field that is a number written with a decimal comma
-// ("62,5") is read as that number ("62.5"). The table keeps the form it was
-// read in (CellTable::Form): that separator, the decimal comma and the line
-// end of the heading line.
+// ("62,5") is read as that number ("62.5"). So is one in a file whose
+// heading line holds no separator, which is one column: commas in its data
+// lines are not separators. Text that is not UTF-8 is read as Windows-1252,
+// UTF-16 behind its byte-order mark as that. The table keeps the form it was
+// read in (CellTable::Form): that separator, the decimal comma, the line
+// end of the heading line, the encoding and byte-order mark.
 //
 // Writing: text in the table's form (comma-separated, CR LF line ends for a
 // table made in the program) with a heading line, a field quoted when it
 // holds the separator, a quote, a blank or a control character (tab, line
-// end), and an empty cell of a one-column table written "" (a blank line
-// would be skipped). In the semicolon form numbers are written with a
-// decimal comma, and a text that would read as such a number is quoted; a
-// one-column table is written with commas and points. Reading what was
+// end), and an empty cell of a one-column or space-separated table written
+// "" (a blank line would be skipped). In the decimal-comma forms numbers are
+// written with a decimal comma, and in the semicolon form a text that would
+// read as such a number is quoted; a one-column table is written with
+// commas and points unless it was read with decimal commas. Reading what was
 // written gives the same cells.
 
 #include <functional>
@@ -79,8 +83,16 @@ ReadResult ReadRingtone(const String& text);
 String WriteDataText(const CellTable& table);
 // Whether reading would take semicolons as the separator of this text.
 bool ReadsWithSemicolons(std::string_view text);
-// Writes the table to a file; false with a message when it cannot.
-bool WriteDataFile(const CellTable& table, const String& path, String& message);
+// Writes the table to a file in the table's form and encoding; false with a
+// message when it cannot. With keepFileFields the file is the one the table
+// was read from (or last saved to), unchanged since: every field of it that
+// reads as the table's cell or heading still is written with its own bytes
+// (its quotes, blanks and decimal mark), each row's line keeps its
+// separators and line end, and a row moved takes them along. The fields
+// changed or added are written in the table's form, and the text ends as
+// the file did (with or without a last line end, blank lines after the
+// last row kept).
+bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields = false);
 
 // The copy forms of the table, heading line first: tab-separated text, the
 // body of a LaTeX tabular, and a brace list.

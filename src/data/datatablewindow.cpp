@@ -350,10 +350,14 @@ bool DataTableWindow::SaveAs() {
 
 bool DataTableWindow::WriteTo(const String& path) {
   String message;
-  if (!DataFiles::WriteDataFile(data_.DataBox(), path, message)) {
+  // The fields the user did not change are written as the file holds them,
+  // when it is still the file the table was read from (or last saved to).
+  const bool sameFile = path == FilePath && fileStamp_ && Platform::StampOf(path) == fileStamp_;
+  if (!DataFiles::WriteDataFile(data_.DataBox(), path, message, sameFile)) {
     Platform::ShowAlert(message);
     return false;
   }
+  data_.DataBox().TakeShownRowsAsFileRows();
   data_.Changed = false;
   fileStamp_ = Platform::StampOf(path);
   savedToFile_ = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "numerics/stringroutines.h"
 #include "platform/types.h"
@@ -27,6 +28,9 @@ class FieldSplitter {
   // after offset until. Returns the offset where it stopped. Where a line
   // starts depends only on where the line before it started, so parts of the
   // text read apart agree with a reading of the whole where their starts do.
+  // An onField that takes two pointers more is also given where the field's
+  // bytes begin and end in the text, its quotes included.
+  // A separator of 0 makes each line one field.
   template <typename OnField, typename OnRowEnd>
   std::size_t Run(std::size_t from, std::size_t until, OnField&& onField, OnRowEnd&& onRowEnd) {
     const char* p = text_.data() + from;
@@ -55,7 +59,7 @@ class FieldSplitter {
         if (*p == sep_) {
           ++p;
           if (p >= end) {
-            onField(std::string_view());
+            Give(onField, std::string_view(), p, p);
             break;
           }
           continue;
@@ -101,6 +105,11 @@ class FieldSplitter {
     return p;
   }
   bool Stops(char c) const { return c == sep_ || c == eol_; }
+  template <typename OnField>
+  static void Give(OnField& onField, std::string_view field, const char* begin, const char* end) {
+    if constexpr (std::is_invocable_v<OnField&, std::string_view, const char*, const char*>) onField(field, begin, end);
+    else onField(field);
+  }
   static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   static constexpr std::uint64_t kSpaceBytes = kOnes * static_cast<unsigned char>(' ');
   // The high bit of each zero byte of w (and perhaps of bytes above the
@@ -133,7 +142,7 @@ class FieldSplitter {
         while (q < end && !Stops(*q)) scratch_.push_back(*q++);
         lastQuoted_ = true;
         inText_ = false;
-        onField(std::string_view(scratch_));
+        Give(onField, std::string_view(scratch_), p, q);
         return q;
       }
       // An opening quote that is never closed is an ordinary character.
@@ -156,7 +165,7 @@ class FieldSplitter {
         // The field ends at the first stop, with no space before it: it is
         // as it stands, and the byte loop has nothing to look at.
         r += std::countr_zero(stops) >> 3;
-        onField(std::string_view(p, static_cast<std::size_t>(r - p)));
+        Give(onField, std::string_view(p, static_cast<std::size_t>(r - p)), p, r);
         return r;
       }
       r += 8;
@@ -172,7 +181,7 @@ class FieldSplitter {
       field = scratch_;
       inText_ = false;
     }
-    onField(field);
+    Give(onField, field, p, r);
     return r;
   }
 

@@ -64,23 +64,11 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-String Latin1ToUtf8(std::string_view s) {
-  String out;
-  out.reserve(s.size() + s.size() / 8);
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
+// Binary files (pictures, archives, programs, spreadsheets) hold NUL bytes;
+// text never does.
+bool LooksBinary(std::string_view s) { return s.find('\0') != std::string_view::npos; }
 
-// Both tests of a whole file's text at once, in pieces on every core. Binary
-// files (pictures, archives, programs, spreadsheets) hold NUL bytes. Each
+// Both tests of a whole file's text at once, in pieces on every core. Each
 // piece starts at a byte that begins a character (or, in text that is not
 // UTF-8, at most three bytes on), so the pieces are all valid exactly when
 // the whole is.
@@ -137,29 +125,55 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
   return false;
 }
 
-char DetectSeparator(std::string_view s, char eol) {
+namespace {
+
+// What the line from offset i on holds outside quotes: its tabs, commas and
+// blanks between fields (not at either end). i ends after the line.
+struct LineSeparators {
+  Integer tabs = 0, commas = 0, spaces = 0;
+};
+LineSeparators ScanLine(std::string_view s, char eol, std::size_t& i) {
   // A quote with no other after it opens nothing (the splitter reads it as
   // an ordinary character), so the separators after it count. Looking
   // forward from the quote stops at the next one; looking for the last quote
   // of the file would walk all of a large file that has none.
   auto opens = [s](std::size_t at) { return s.find('"', at + 1) != std::string_view::npos; };
+  // skip blank lines
+  while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
+  bool quoted = false, space = false;
+  LineSeparators found;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"' && (quoted || opens(i))) quoted = !quoted;
+    else if (!quoted && c == eol) break;
+    else if (!quoted && c == '\t') ++found.tabs;
+    else if (!quoted && c == ',') ++found.commas;
+    if (!quoted && c == ' ') {
+      space = true;
+    } else if (c != '\r' && c != '\n') {
+      if (space) ++found.spaces;
+      space = false;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+char DetectSeparator(std::string_view s, char eol) {
   std::size_t i = 0;
   for (int line = 0; line < 2 && i < s.size(); ++line) {
-    // skip blank lines
-    while (i < s.size() && (s[i] == eol || s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
-    bool quoted = false;
-    Integer tabs = 0, commas = 0;
-    for (; i < s.size(); ++i) {
-      const char c = s[i];
-      if (c == '"' && (quoted || opens(i))) quoted = !quoted;
-      else if (!quoted && c == eol) break;
-      else if (!quoted && c == '\t') ++tabs;
-      else if (!quoted && c == ',') ++commas;
-    }
-    if (tabs > 0) return '\t';
-    if (commas > 0) return ',';
+    const LineSeparators found = ScanLine(s, eol, i);
+    if (found.tabs > 0) return '\t';
+    if (found.commas > 0) return ',';
   }
   return ' ';
+}
+
+char HeadingSeparator(std::string_view s, char eol) {
+  std::size_t i = 0;
+  const LineSeparators found = ScanLine(s, eol, i);
+  return found.tabs > 0 ? '\t' : found.commas > 0 ? ',' : found.spaces > 0 ? ' ' : '\0';
 }
 
 // ---- Byte-order marks ------------------------------------------------------

@@ -9,7 +9,9 @@
 namespace DataFiles::Detail {
 
 bool IsValidUtf8(std::string_view s);
-String Latin1ToUtf8(std::string_view s);
+// True when the bytes hold a NUL, which text never does.
+bool LooksBinary(std::string_view s);
+
 struct TextCheck {
   bool utf8 = true;
   bool binary = false;
@@ -25,6 +27,9 @@ bool IsBlankText(std::string_view s);
 bool LinesEndAtCarriageReturns(std::string_view s);
 // The separator of the heading line: a tab, a comma or a space.
 char DetectSeparator(std::string_view s, char eol);
+// The separator the heading line holds outside quotes, in that order of
+// preference (a space only between fields); 0 when it holds none.
+char HeadingSeparator(std::string_view s, char eol);
 
 bool StartsWithUtf8Mark(std::string_view text);
 bool StartsWithUtf16Mark(std::string_view text);

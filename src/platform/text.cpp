@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -31,66 +32,72 @@ std::size_t ByteOffset(const String& s, Integer index) {
 
 }  // namespace
 
+namespace {
+
+// The code point of the character at byte i of s, and its length in bytes;
+// an invalid byte is U+FFFD one byte long.
+char32_t CodePointAt(const String& s, std::size_t i, std::size_t& len) {
+  auto c = static_cast<unsigned char>(s[i]);
+  len = 1;
+  if (c < 0x80) return c;
+  if ((c >> 5) == 0x6) len = 2;
+  else if ((c >> 4) == 0xE) len = 3;
+  else if ((c >> 3) == 0x1E) len = 4;
+  else return 0xFFFD;
+  if (i + len > s.size()) {
+    len = 1;
+    return 0xFFFD;
+  }
+  char32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (std::size_t k = 1; k < len; ++k) {
+    auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc >> 6) != 0x2) {
+      len = 1;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  return cp;
+}
+
+// Calls visit(code point) for each character of s in turn.
+template <typename Visit>
+void VisitCodePoints(const String& s, Visit&& visit) {
+  std::size_t len = 1;
+  for (std::size_t i = 0; i < s.size(); i += len) visit(CodePointAt(s, i, len));
+}
+
+void AppendUtf8(String& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
 std::u32string ToCodePoints(const String& s) {
   std::u32string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c >> 5) == 0x6) {
-      len = 2;
-    } else if ((c >> 4) == 0xE) {
-      len = 3;
-    } else if ((c >> 3) == 0x1E) {
-      len = 4;
-    }
-    if (len > 1) {
-      if (i + len > s.size()) {
-        len = 1;
-      } else {
-        cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (std::size_t k = 1; k < len; ++k) {
-          auto cc = static_cast<unsigned char>(s[i + k]);
-          if ((cc >> 6) != 0x2) ok = false;
-          cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-          cp = 0xFFFD;
-          len = 1;
-        }
-      }
-    }
-    out.push_back(cp);
-    i += len;
-  }
+  VisitCodePoints(s, [&](char32_t cp) { out.push_back(cp); });
   return out;
 }
 
 String FromCodePoints(const std::u32string& s) {
   String out;
   out.reserve(s.size());
-  for (char32_t cp : s) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
+  for (char32_t cp : s) AppendUtf8(out, cp);
   return out;
 }
 
@@ -232,7 +239,7 @@ bool DecodeMarkedUtf16(String& bytes) {
   const auto unit = [&](std::size_t i) -> char32_t {
     return little ? char32_t(byte(i) | (byte(i + 1) << 8)) : char32_t((byte(i) << 8) | byte(i + 1));
   };
-  std::u32string codes;
+  String codes;
   codes.reserve(bytes.size() / 2);
   std::size_t i = 2;
   for (; i + 1 < bytes.size(); i += 2) {
@@ -240,16 +247,87 @@ bool DecodeMarkedUtf16(String& bytes) {
     if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
       const char32_t low = unit(i + 2);
       if (low >= 0xDC00 && low <= 0xDFFF) {
-        codes.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        AppendUtf8(codes, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
         i += 2;
         continue;
       }
     }
-    codes.push_back(u >= 0xD800 && u <= 0xDFFF ? char32_t(0xFFFD) : u);
+    AppendUtf8(codes, u >= 0xD800 && u <= 0xDFFF ? char32_t(0xFFFD) : u);
   }
-  if (i < bytes.size()) codes.push_back(0xFFFD);
-  bytes = FromCodePoints(codes);
+  if (i < bytes.size()) AppendUtf8(codes, 0xFFFD);
+  bytes = std::move(codes);
   return true;
+}
+
+String EncodeMarkedUtf16(const String& text, bool littleEndian) {
+  String out;
+  out.reserve(text.size() * 2 + 2);
+  const auto unit = [&](char32_t u) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    out.push_back(littleEndian ? low : high);
+    out.push_back(littleEndian ? high : low);
+  };
+  unit(0xFEFF);
+  VisitCodePoints(text, [&](char32_t cp) {
+    if (cp < 0x10000) {
+      unit(cp);
+    } else {
+      cp -= 0x10000;
+      unit(0xD800 + (cp >> 10));
+      unit(0xDC00 + (cp & 0x3FF));
+    }
+  });
+  return out;
+}
+
+namespace {
+
+// The characters of bytes 80 to 9F; 0 where the byte is unassigned.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+String FromWindows1252(std::string_view bytes) {
+  String out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out.push_back(ch);
+      continue;
+    }
+    char32_t cp = c;
+    if (c < 0xA0 && kWindows1252High[c - 0x80] != 0) cp = kWindows1252High[c - 0x80];
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+bool ToWindows1252(const String& text, String& bytes, String& unwritable) {
+  bytes.clear();
+  bytes.reserve(text.size());
+  bool written = true;
+  VisitCodePoints(text, [&](char32_t cp) {
+    if (!written) return;
+    int byte = -1;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      byte = static_cast<int>(cp);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (kWindows1252High[k] != 0 ? kWindows1252High[k] == cp : cp == char32_t(0x80 + k)) byte = 0x80 + k;
+    }
+    if (byte < 0) {
+      unwritable.clear();
+      AppendUtf8(unwritable, cp);
+      written = false;
+      return;
+    }
+    bytes.push_back(static_cast<char>(byte));
+  });
+  return written;
 }
 
 }  // namespace Platform

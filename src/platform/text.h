@@ -2,6 +2,8 @@
 // Text functions over UTF-8 strings. Lengths and positions count characters
 // (code points), not bytes; positions and field numbers start at 1.
 
+#include <string_view>
+
 #include "platform/types.h"
 
 namespace Platform {
@@ -44,5 +46,15 @@ String FromCodePoints(const std::u32string& s);
 // replaced by their text in UTF-8, without the mark; true when they were.
 // An unpaired surrogate or a lone last byte becomes U+FFFD.
 bool DecodeMarkedUtf16(String& bytes);
+// UTF-8 text as UTF-16 bytes, little- or big-endian, behind the byte-order mark.
+String EncodeMarkedUtf16(const String& text, bool littleEndian);
+
+// Windows-1252 bytes as UTF-8. The five bytes it leaves unassigned (81, 8D,
+// 8F, 90, 9D) become the control characters of those codes, so that every
+// byte comes back as it was.
+String FromWindows1252(std::string_view bytes);
+// UTF-8 text as Windows-1252 bytes; false, with the first character it has
+// no byte for in `unwritable`, when there is one.
+bool ToWindows1252(const String& text, String& bytes, String& unwritable);
 
 }  // namespace Platform

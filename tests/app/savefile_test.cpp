@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,73 @@ TEST_F(ShellTest, SaveChangesTheCellsOfTheFileAndNothingElse) {
   EXPECT_EQ(after.st_uid, 1234u);
   EXPECT_EQ(after.st_gid, 8u);
   EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// The UTF-16 bytes, little-endian behind the mark, of a text of ASCII with
+// "\x80" standing for the euro sign.
+String Utf16Little(const String& ascii) {
+  String out = "\xFF\xFE";
+  for (char ch : ascii) {
+    out += ch == '\x80' ? String("\xAC\x20") : String(1, ch) + '\0';
+  }
+  return out;
+}
+
+// One cell edited and saved: of every file shape, the saved file differs
+// from the one read in that field alone.
+TEST_F(ShellTest, SavingAnEditedCellChangesThatFieldAlone) {
+  struct Case {
+    const char* name;
+    String file;
+    Integer row, column;
+    String cell;
+    String saved;
+  } cases[] = {
+      {"blanks.csv", "city,n\r\nNew York,1\r\na b,2\r\n\"quoted\",3\r\n", 0, 1, "10",
+       "city,n\r\nNew York,10\r\na b,2\r\n\"quoted\",3\r\n"},
+      {"marked.csv", "\xEF\xBB\xBFname,n\r\n\xC3\xA9,1\r\n\xC3\x9F,2\r\n\xE4\xB8\xAD\xE6\x96\x87,3\r\n", 1, 1, "20",
+       "\xEF\xBB\xBFname,n\r\n\xC3\xA9,1\r\n\xC3\x9F,20\r\n\xE4\xB8\xAD\xE6\x96\x87,3\r\n"},
+      {"unicode.csv", Utf16Little("name\tn\r\nAnn Lee\t1\r\nBo\t2\r\n"), 1, 1, "\xE2\x82\xAC",
+       Utf16Little("name\tn\r\nAnn Lee\t1\r\nBo\t\x80\r\n")},
+      {"tabs.csv", "a\tb\n1\t2\n3\t4\n", 0, 0, "10", "a\tb\n10\t2\n3\t4\n"},
+      {"spaces.csv", "a b\n1   2\n3 4\n", 1, 0, "30", "a b\n1   2\n30 4\n"},
+      {"points.csv", "Name;Weight;Code\r\nAnn;62,5;x\r\nBen;80.5;1.5\r\n", 0, 1, "63.5",
+       "Name;Weight;Code\r\nAnn;63,5;x\r\nBen;80.5;1.5\r\n"},
+      {"unended.csv", "x,y\n1,2\n3,4", 0, 1, "20", "x,y\n1,20\n3,4"},
+      {"western.csv", "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n", 0, 0, "tea",
+       "item,price\r\ntea,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n"},
+      {"column.csv", "Weight\r\n62,5\r\n80\r\n1,68\r\n", 1, 0, "81.25", "Weight\r\n62,5\r\n81,25\r\n1,68\r\n"},
+  };
+  for (const Case& c : cases) {
+    const String path = WriteFile(c.name, c.file);
+    DeliverFiles({path});
+    AlertsShown();
+    ASSERT_TRUE(EditListCell(*Front().DataList, c.row, c.column, c.cell)) << c.name;
+    ASSERT_TRUE(ChooseMenuItem("FileSave")) << c.name;
+    EXPECT_TRUE(AlertsShown().empty()) << c.name;
+    EXPECT_FALSE(Front().Unsaved()) << c.name;
+    EXPECT_EQ(ReadAll(path), c.saved) << c.name;
+    // A copy of each saved file where one is asked for, to compare with
+    // other tools.
+    if (const char* keep = std::getenv("PARVEX_SAVED_FILES"); keep != nullptr && *keep != '\0')
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / c.name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    CloseAllWindows();
+  }
+}
+
+// Rows sorted by a click on a heading are saved as they were, in their new
+// order; saved again after another edit, they stay where that save put them.
+TEST_F(ShellTest, SortedRowsAreSavedAsTheyWereAndStayWhereTheSavePutThem) {
+  const String path = WriteFile("sorted.csv", "n,name\r\n3, \"c\"\r\n1,a\r\n2,b b");
+  DeliverFiles({path});
+  ClickListHeading(*Front().DataList, 0);
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_EQ(ReadAll(path), "n,name\r\n1,a\r\n2,b b\r\n3, \"c\"");
+  ASSERT_TRUE(EditListCell(*Front().DataList, 2, 0, "30"));
+  ASSERT_TRUE(ChooseMenuItem("FileSave"));
+  EXPECT_TRUE(AlertsShown().empty());
+  EXPECT_EQ(ReadAll(path), "n,name\r\n1,a\r\n2,b b\r\n30, \"c\"");
 }
 
 TEST_F(ShellTest, AFileChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {

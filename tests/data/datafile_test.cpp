@@ -634,11 +634,56 @@ Saved OpenAndSave(const String& bytes, const std::function<void(CellTable&)>& ed
   return s;
 }
 
+// The UTF-16 bytes with each unit 80 00 (or 00 80) made the euro sign's, AC 20.
+String ReplaceEuroUnit(const String& bytes, bool little) {
+  String out = bytes;
+  for (std::size_t i = 2; i + 1 < out.size(); i += 2) {
+    const std::size_t low = little ? i : i + 1, high = little ? i + 1 : i;
+    if (out[low] == '\x80' && out[high] == '\0') {
+      out[low] = '\xAC';
+      out[high] = '\x20';
+    }
+  }
+  return out;
+}
+
+// A file read from disk, edited and saved over itself as the program saves
+// the file a table was read from: the bytes it holds then.
+String SaveOverItself(const String& bytes, const std::function<void(CellTable&)>& edit = nullptr) {
+  const String path = TempPath("kept.csv");
+  WriteBytes(path, bytes);
+  ReadResult read = ReadDataFile(path);
+  EXPECT_TRUE(read.Opened) << read.Message;
+  if (edit) edit(read.Table);
+  String message;
+  EXPECT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << message;
+  String saved = ReadBytes(path);
+  std::filesystem::remove(path);
+  return saved;
+}
+
+// One cell (with row -1, a heading) changed in a file saved over itself,
+// and the bytes the file holds then.
+struct EditCase {
+  const char* what;
+  String file;
+  Integer row, column;
+  String cell;
+  String saved;
+};
+String SavedAfter(const EditCase& c) {
+  return SaveOverItself(c.file, [&](CellTable& t) {
+    if (c.row < 0) t.SetHeading(c.column, c.cell);
+    else t.SetCell(c.row, c.column, c.cell);
+  });
+}
+
 }  // namespace
 
 // Files as other programs write them: each is read into the cells it means
-// and, saved unchanged, is written back byte for byte (a tab or space file
-// becomes a comma one, with its own line ends).
+// and, saved unchanged over itself, is written back byte for byte; written
+// anew elsewhere, it keeps its form (a space file's runs of spaces become
+// one).
 TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
   const String note = "Read with ; between fields and , as the decimal point.";
   struct Case {
@@ -668,14 +713,11 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
       {"a comma file, CR", "a,b\r1,2.5\r", {{"a", "b"}, {"1", "2.5"}}, "", ""},
       {"a semicolon only in a field", "name,note\nA,x;y\nB,z\n", {{"name", "note"}, {"A", "x;y"}, {"B", "z"}}, "", ""},
       {"semicolons on the heading line only", "a;b\n1\n2\n", {{"a;b"}, {"1"}, {"2"}}, "", ""},
-      // Saved with commas, its heading is quoted: unquoted, the saved file
-      // would read back as a semicolon file.
-      {"semicolons and a tab on the heading line", "a;b\tc\n1;2\t3\n", {{"a;b", "c"}, {"1;2", "3"}}, "",
-       "\"a;b\",c\n1;2,3\n"},
+      {"semicolons and a tab on the heading line", "a;b\tc\n1;2\t3\n", {{"a;b", "c"}, {"1;2", "3"}}, "", ""},
       {"a semicolon inside a quoted text that does not start its field",
        "\"a,b\",\"c;d\"\n\"1,2\",\"3;4\"\n", {{"a,b", "c;d"}, {"1,2", "3;4"}}, "", "\"a,b\",\"c;d\"\n\"1,2\",3;4\n"},
-      {"a tab file", "a\tb\n1,5\t2\n", {{"a", "b"}, {"1,5", "2"}}, "", "a,b\n\"1,5\",2\n"},
-      {"a space file", "a b\n1  2.5\n", {{"a", "b"}, {"1", "2.5"}}, "", "a,b\n1,2.5\n"},
+      {"a tab file", "a\tb\n1,5\t2\n", {{"a", "b"}, {"1,5", "2"}}, "", ""},
+      {"a space file", "a b\n1  2.5\n", {{"a", "b"}, {"1", "2.5"}}, "", "a b\n1 2.5\n"},
   };
   for (const Case& c : cases) {
     const Saved s = OpenAndSave(c.file);
@@ -692,6 +734,7 @@ TEST(DataFileForm, FilesAreReadAsMeantAndSavedInTheirOwnForm) {
     ASSERT_EQ(back.Table.RowCount(), s.read.Table.RowCount()) << c.what << " read back";
     for (std::size_t r = 1; r < c.cells.size(); ++r)
       EXPECT_EQ(Row(back.Table, static_cast<Integer>(r) - 1), c.cells[r]) << c.what << " read back, row " << r;
+    EXPECT_EQ(SaveOverItself(c.file), c.file) << c.what << ", saved over itself";
   }
 }
 
@@ -819,4 +862,221 @@ TEST(DataFileForm, ASemicolonFileReadOnThreadsIsReadAsWhole) {
     Threads t(threads);
     ExpectSameReading(whole, ReadDataText(text), std::to_string(threads) + " threads");
   }
+}
+
+// Saved over the file it was read from, a table changes the bytes of the
+// fields the user changed and nothing else: the fields left as they were
+// keep their quotes, blanks and decimal marks, each line its separators and
+// line end, the text its byte-order mark, blank lines and a last line
+// without a line end. A field changed is written in the file's own form.
+TEST(DataFileKept, OnlyTheChangedFieldsChange) {
+  const EditCase cases[] = {
+      {"unquoted blanks and needless quotes", "city,n,note\r\nNew York,1,a b\r\n\"quoted\",2, x \r\n", 1, 1, "20",
+       "city,n,note\r\nNew York,1,a b\r\n\"quoted\",20, x \r\n"},
+      {"a UTF-8 byte-order mark", "\xEF\xBB\xBFname,n\r\nJos\xC3\xA9,1\r\n\xE4\xB8\xAD,2\r\n", 0, 1, "3",
+       "\xEF\xBB\xBFname,n\r\nJos\xC3\xA9,3\r\n\xE4\xB8\xAD,2\r\n"},
+      {"a tab file", "a\tb\n\"1\"\t2\n3\t4\n", 1, 0, "30", "a\tb\n\"1\"\t2\n30\t4\n"},
+      {"a space file", "a b\n 1  2\n3   4\n", 1, 1, "40", "a b\n 1  2\n3   40\n"},
+      {"points in a semicolon file of decimal commas", "name;w;code\nAnn;62,5;a\nBen;80.5;1.5\n", 0, 0, "Anna",
+       "name;w;code\nAnna;62,5;a\nBen;80.5;1.5\n"},
+      {"a number changed in a semicolon file", "name;w\r\nAnn;62,5\r\nBen;80\r\n", 1, 1, "80.25",
+       "name;w\r\nAnn;62,5\r\nBen;80,25\r\n"},
+      {"a last line without a line end", "x,y\r\n1,2\r\n3,4", 0, 0, "10", "x,y\r\n10,2\r\n3,4"},
+      {"the last line, without a line end, changed", "x,y\n1,2\n3,4", 1, 1, "5", "x,y\n1,2\n3,5"},
+      {"blank lines", "\nx,y\n\n1,2\n\n3,4\n\n", 1, 0, "7", "\nx,y\n\n1,2\n\n7,4\n\n"},
+      {"a changed text that needs quotes", "x,y\n1,2\n", 0, 1, "a,b", "x,y\n1,\"a,b\"\n"},
+      {"a short row filled", "a,b,c\n1,2\n3,4,5\n", 0, 2, "9", "a,b,c\n1,2,9\n3,4,5\n"},
+      {"a short row left short", "a,b,c\n1,2\n3,4,5\n", 1, 0, "6", "a,b,c\n1,2\n6,4,5\n"},
+      {"an empty heading", "a,,c\n1,2,3\n", 0, 0, "7", "a,,c\n7,2,3\n"},
+      {"a heading changed", "a, b\n1,2\n", -1, 1, "c d", "a,\"c d\"\n1,2\n"},
+      {"a missing value", "a,b\n*,2\n3,*\n", 1, 0, "4", "a,b\n*,2\n4,*\n"},
+      // Unquoted, the edit would give every line one semicolon, and the
+      // file would read back as a semicolon file.
+      {"an edit that would make a semicolon file", "a;b,c\n1,2\n", 0, 0, "1;5", "a;b,c\n\"1;5\",2\n"},
+      {"a quoted field over two lines", "a,b\r\n\"x\ny\",1\r\n2,3\r\n", 1, 1, "4", "a,b\r\n\"x\ny\",1\r\n2,4\r\n"},
+  };
+  for (const EditCase& c : cases) {
+    const String saved = SavedAfter(c);
+    EXPECT_EQ(saved, c.saved) << c.what;
+    const ReadResult back = ReadDataText(saved);
+    EXPECT_EQ(back.Table.Cell(c.row < 0 ? 0 : c.row, c.column), c.row < 0 ? "2" : c.cell) << c.what << " read back";
+  }
+}
+
+// A row moved moves as it was, and the file's last line, which had no line
+// end, gets one where it now stands before others; rows and columns added
+// are added in the file's form. Saved again, the rows are where the last
+// save put them.
+TEST(DataFileKept, RowsMovedAndAddedKeepTheirBytes) {
+  const String path = TempPath("moved.csv");
+  WriteBytes(path, "x y\n3  \"c\"\n1 a\n2   b");
+  ReadResult read = ReadDataFile(path);
+  ASSERT_TRUE(read.Opened) << read.Message;
+  CellTable& t = read.Table;
+  t.ReorderRows({1, 2, 0});
+  t.AddRow("4");
+  t.SetColumnCount(3);
+  t.SetHeading(2, "z");
+  t.SetCell(3, 2, "new row");
+  String message;
+  ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
+  EXPECT_EQ(ReadBytes(path), "x y z\n1 a\n2   b\n3  \"c\"\n4 \"\" \"new row\"");
+  t.TakeShownRowsAsFileRows();
+  t.ReorderRows({3, 0, 1, 2});
+  t.SetCell(2, 1, "B");
+  ASSERT_TRUE(DataFiles::WriteDataFile(t, path, message, true)) << message;
+  EXPECT_EQ(ReadBytes(path), "x y z\n4 \"\" \"new row\"\n1 a\n2   B\n3  \"c\"");
+  std::filesystem::remove(path);
+}
+
+// Many rows moved, some of lines hundreds of bytes long, each come from
+// where the file holds it.
+TEST(DataFileKept, ManyRowsMovedEachComeFromTheirOwnLine) {
+  std::vector<String> lines;
+  for (int i = 0; i < 300; ++i)
+    lines.push_back(std::to_string(i) + ", " + (i % 7 == 0 ? String(250 + i, 'w') : "\"t" + std::to_string(i) + "\"") + "\r\n");
+  String file = "n,text\r\n";
+  for (const String& l : lines) file += l;
+  std::vector<Integer> reversed;
+  for (Integer r = 299; r >= 0; --r) reversed.push_back(r);
+  String expected = "n,text\r\n";
+  for (int i = 299; i >= 0; --i) expected += i == 150 ? "150,x\r\n" : lines[static_cast<std::size_t>(i)];
+  EXPECT_EQ(SaveOverItself(file, [&](CellTable& t) {
+              t.ReorderRows(reversed);
+              t.SetCell(149, 1, "x");
+            }),
+            expected);
+}
+
+// Text that is not UTF-8 is Windows-1252 (its quotes and euro sign among the
+// bytes 80 to 9F), and UTF-16 is read behind its mark; saved, each is
+// written in its own encoding again, its unchanged fields byte for byte.
+TEST(DataFileKept, FilesAreSavedInTheEncodingTheyWereReadIn) {
+  const auto utf16 = [](const String& ascii, bool little) {
+    String out = little ? String("\xFF\xFE") : String("\xFE\xFF");
+    for (char ch : ascii) {
+      out.push_back(little ? ch : '\0');
+      out.push_back(little ? '\0' : ch);
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    String file;
+    Cells first;  // the first row read
+    String saved;
+  } cases[] = {
+      {"Windows-1252", "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n",
+       {"caf\xC3\xA9", "\xE2\x82\xAC 4"}, "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\"\x80 5\"\r\n"},
+      {"UTF-16, little-endian, tab-separated", utf16("a\tb\r\n1\tx y\r\n2\tz\r\n", true), {"1", "x y"},
+       utf16("a\tb\r\n1\tx y\r\n2\t\"\x80 5\"\r\n", true)},
+      {"UTF-16, big-endian", utf16("a,b\n1,x\n2,z\n", false), {"1", "x"}, utf16("a,b\n1,x\n2,\"\x80 5\"\n", false)},
+  };
+  for (const Case& c : cases) {
+    String euro = c.saved;
+    // "\x80" in the expected UTF-16 bytes stands for the euro sign's unit.
+    if (c.saved.starts_with("\xFF\xFE")) euro = ReplaceEuroUnit(c.saved, true);
+    if (c.saved.starts_with("\xFE\xFF")) euro = ReplaceEuroUnit(c.saved, false);
+    const String path = TempPath("coded.csv");
+    WriteBytes(path, c.file);
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << c.what;
+    EXPECT_EQ(Row(read.Table, 0), c.first) << c.what;
+    read.Table.SetCell(1, 1, "\xE2\x82\xAC 5");
+    String message;
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << c.what << ": " << message;
+    EXPECT_EQ(ReadBytes(path), euro) << c.what;
+    // Written anew (the file is not the one read), the encoding is kept too.
+    const String other = TempPath("coded-new.csv");
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, other, message)) << c.what << ": " << message;
+    const ReadResult back = ReadDataFile(other);
+    EXPECT_EQ(back.Table.Form().Encoding, read.Table.Form().Encoding) << c.what;
+    EXPECT_EQ(Row(back.Table, 1), Row(read.Table, 1)) << c.what;
+    std::filesystem::remove(path);
+    std::filesystem::remove(other);
+  }
+}
+
+// Every byte of Windows-1252 text, the five it leaves unassigned too, is
+// saved as it was read; a character beyond the first 65,536 is read from
+// UTF-16 and written to it as its two units.
+TEST(DataFileKept, EveryByteAndCharacterComesBackAsItWas) {
+  String high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
+  const String grin = "\xF0\x9F\x98\x80";           // U+1F600 in UTF-8
+  const String grinUnits = String("\x3D\xD8\x00\xDE", 4);  // and in UTF-16, little-endian
+  const auto utf16 = [](const String& ascii) {
+    String out = "\xFF\xFE";
+    for (char ch : ascii) out += String(1, ch) + '\0';
+    return out;
+  };
+  const EditCase cases[] = {
+      {"every high byte of Windows-1252", "x,y\r\n" + high + ",1\r\n", 0, 1, "2", "x,y\r\n" + high + ",2\r\n"},
+      {"a pair of UTF-16 units kept", utf16("a,b\n") + grinUnits + utf16(",1\n").substr(2), 0, 1, "2",
+       utf16("a,b\n") + grinUnits + utf16(",2\n").substr(2)},
+      {"a pair of UTF-16 units written", utf16("a,b\n1,2\n"), 0, 1, grin,
+       utf16("a,b\n1,") + grinUnits + utf16("\n").substr(2)},
+  };
+  for (const EditCase& c : cases) EXPECT_EQ(SavedAfter(c), c.saved) << c.what;
+  EXPECT_EQ(ReadDataText(utf16("a,b\n") + grinUnits + utf16(",1\n").substr(2)).Table.Cell(0, 0), grin);
+}
+
+// A character that Windows-1252 has no byte for is not written as another:
+// the save is refused with the character named, and the file is left.
+TEST(DataFileKept, ACharacterTheEncodingLacksRefusesTheSave) {
+  const String path = TempPath("lacking.csv");
+  const String file = "name\r\ncaf\xE9\r\n";
+  WriteBytes(path, file);
+  ReadResult read = ReadDataFile(path);
+  read.Table.SetCell(0, 0, "\xE4\xB8\xAD");
+  String message;
+  EXPECT_FALSE(DataFiles::WriteDataFile(read.Table, path, message, true));
+  EXPECT_EQ(message, "Could not write \"parvex_form_" + std::to_string(getpid()) +
+                         "_lacking.csv\": its encoding, Windows-1252, has no \"\xE4\xB8\xAD\".");
+  EXPECT_EQ(ReadBytes(path), file);
+  std::filesystem::remove(path);
+}
+
+// A one-column file as a spreadsheet writes it where the comma is the
+// decimal mark: the heading line holds no separator, so the commas of its
+// data lines are decimal commas, not separators; the reader says so. Saved,
+// it keeps them.
+TEST(DataFileKept, AOneColumnFileReadsItsCommasAsDecimalCommas) {
+  struct Case {
+    const char* what;
+    String file;
+    Cells heading, cells;
+    String message;
+  } cases[] = {
+      {"a comma in the first data line", "Weight\r\n62,5\r\n80\r\n1,68\r\n", {"Weight"}, {"62.5", "80", "1.68"},
+       "Read as one column, with , as the decimal point: the heading line has no separator."},
+      {"a comma only later", "Weight\n80\n62,5\n", {"Weight"}, {"80", "62.5"},
+       "Read with , as the decimal point: the heading line has no separator."},
+      {"a heading of two words", "Body weight\n62,5\n80\n", {"Body weight"}, {"62.5", "80"},
+       "Read as one column, with , as the decimal point: the heading line has no separator."},
+      {"a text with a comma", "Name\nSmith, John\n\"1,5\"\n", {"Name"}, {"Smith, John", "1,5"},
+       "Read as one column: the heading line has no separator."},
+  };
+  for (const Case& c : cases) {
+    const String path = TempPath("column.csv");
+    WriteBytes(path, c.file);
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << c.what;
+    EXPECT_EQ(read.Message, c.message) << c.what;
+    EXPECT_EQ(Headings(read.Table), c.heading) << c.what;
+    Cells cells;
+    for (Integer r = 0; r < read.Table.RowCount(); ++r) cells.push_back(read.Table.Cell(r, 0));
+    EXPECT_EQ(cells, c.cells) << c.what;
+    std::filesystem::remove(path);
+  }
+  // A number changed is written with a decimal comma, a text that would
+  // read as one quoted.
+  EXPECT_EQ(SaveOverItself("Weight\r\n62,5\r\n80\r\n1,68\r\n",
+                           [](CellTable& t) {
+                             t.SetCell(1, 0, "81.5");
+                             t.SetCell(2, 0, "2,5");
+                           }),
+            "Weight\r\n62,5\r\n81,5\r\n\"2,5\"\r\n");
+  // A tab on the first data line still makes a tab file.
+  EXPECT_EQ(ReadDataText("x\n1\t2\n").Table.ColumnCount(), 2);
 }

@@ -952,7 +952,7 @@ TEST(Classify, TheNoteNamesAColumnOfNumbersReadAsTextBecauseOfAFewCells) {
        "w was read as text: \"-\" in row 1 is not a number."},
       {"words", "name\tw\nAnna\t1\nBen\t2\n", ""},
       {"half numbers", "w\nx\n1\ny\n2\n", ""},
-      {"the bad cell later", "w\n1\n65,0\n3\n",
+      {"the bad cell later", "h\tw\n1\t1\n2\t65,0\n3\t3\n",
        "Some cells of numeric columns are not numbers and are treated as missing values: \"w\" 1 cell."},
   };
   for (const Case& c : cases) EXPECT_EQ(OpenNote(c.text), c.note) << c.what;
