@@ -276,7 +276,7 @@ TEST_F(ShellTest, TheNotesOfAFileThatOpensNameIt) {
     const char* note;
   } const cases[] = {
       {"headings.csv", "x,y\n", "\"headings.csv\" has a heading line but no observations."},
-      {"latin.csv", "caf\xe9\n1\n", "\"latin.csv\" is not UTF-8 text; its characters were read as Latin-1."},
+      {"latin.csv", "caf\xe9\n1\n", "\"latin.csv\" is not UTF-8 text; its characters were read as Windows-1252 (Latin-1)."},
   };
   for (const Case& c : cases) {
     DeliverFiles({WriteFile(c.name, c.bytes)});
