@@ -20,6 +20,24 @@ Integer AvailableMemory() {
   return 0;
 }
 
+MemoryFigures CurrentMemory() {
+  MemoryFigures figures;
+  std::ifstream status("/proc/self/status");
+  String key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> figures.Resident;
+      figures.Resident *= 1024;
+      break;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  const struct mallinfo2 heap = ::mallinfo2();
+  figures.HeapInUse = static_cast<Integer>(heap.uordblks + heap.hblkhd);
+  figures.HeapFreeKept = static_cast<Integer>(heap.fordblks);
+  return figures;
+}
+
 void ReturnFreedMemory() { ::malloc_trim(0); }
 
 void LimitThreadHeaps(int heaps) { ::mallopt(M_ARENA_MAX, std::max(heaps, 1)); }

@@ -22,6 +22,16 @@ void ReturnFreedMemory();
 // leftovers of every heap add up. Called before the threads start.
 void LimitThreadHeaps(int heaps);
 
+// The process's memory as the system and the heap count it, in bytes: the
+// pages it holds in memory now (resident), the blocks in use on the heap,
+// and the freed blocks the heaps keep for reuse instead of handing back.
+struct MemoryFigures {
+  Integer Resident = 0;
+  Integer HeapInUse = 0;
+  Integer HeapFreeKept = 0;
+};
+MemoryFigures CurrentMemory();
+
 // The processor cores this process may run on (fewer than the machine has
 // when it was started bound to some of them); at least 1.
 int UsableProcessors();

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "app_support.h"
+#include "platform/memory.h"
 
 // Given by the address sanitizer's run-time; absent in a build without it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
@@ -15,17 +16,22 @@ using AppTest::ShellTest;
 
 namespace {
 
+const char* const kTenWindows[] = {"VisualisePolygonPlot", "VisualiseScatterplot", "SummariseStatistics",
+                                  "SummarisePCA",         "AnalyseCategorical",   "AnalyseChiSquare",
+                                  "AnalyseContinuous",    "AnalyseCompareGroups", "AnalyseRegression",
+                                  "AnalyseLogisticRegression"};
+
+// The data set of the file opened with the ten windows, all then closed.
+void OpenAndCloseTenWindows(const String& file) {
+  DeliverFiles({file});
+  for (const char* item : kTenWindows) ASSERT_NE(OpenWindowFront(item, App().FrontDataWindow), nullptr) << item;
+  CloseAllWindows();
+}
+
 TEST_F(ShellTest, ClosedWindowsLeaveNothingBehindCycleAfterCycle) {
   if (!__sanitizer_get_current_allocated_bytes) GTEST_SKIP() << "no count of the heap in this build";
   const String file = WriteFile("c.csv", "x,y,g,h\n1,2,a,u\n2,3,b,v\n3,5,a,u\n4,4,b,v\n5,7,a,v\n6,6,b,u\n");
-  const char* items[] = {"VisualisePolygonPlot", "VisualiseScatterplot", "SummariseStatistics", "SummarisePCA",
-                         "AnalyseCategorical",   "AnalyseChiSquare",     "AnalyseContinuous",   "AnalyseCompareGroups",
-                         "AnalyseRegression",    "AnalyseLogisticRegression"};
-  auto cycle = [&] {
-    DeliverFiles({file});
-    for (const char* item : items) ASSERT_NE(OpenWindowFront(item, App().FrontDataWindow), nullptr) << item;
-    CloseAllWindows();
-  };
+  auto cycle = [&] { OpenAndCloseTenWindows(file); };
   // The first cycles fill what is made once (fonts, menus, tables of texts).
   for (int k = 0; k < 20; ++k) cycle();
   const std::size_t before = __sanitizer_get_current_allocated_bytes();
@@ -37,6 +43,27 @@ TEST_F(ShellTest, ClosedWindowsLeaveNothingBehindCycleAfterCycle) {
   const double perCycle = (static_cast<double>(after) - static_cast<double>(before)) / kCycles;
   EXPECT_LT(perCycle, 1024) << before << " bytes before, " << after << " after";
   RecordProperty("bytes_per_cycle", std::to_string(perCycle));
+}
+
+// What the closed windows freed goes back to the system once they are gone:
+// handing back the heap's freed pages then finds next to nothing left to
+// give. (The sanitizers' heap is their own, which the system's heap calls
+// do not reach: the test is for a build without them.)
+TEST_F(ShellTest, ClosedWindowsHandTheirFreedMemoryBack) {
+  if (__sanitizer_get_current_allocated_bytes) GTEST_SKIP() << "the sanitizers keep the heap in this build";
+  String text = "x,y,g,h\n";
+  for (int i = 1; i <= 300; ++i)
+    text += std::to_string(i) + "," + std::to_string((i * 7) % 31) + "," + (i % 3 ? "a" : "b") + "," +
+            (i % 2 ? "u" : "v") + "\n";
+  const String file = WriteFile("c.csv", text);
+  for (int k = 0; k < 3; ++k) OpenAndCloseTenWindows(file);
+  const Integer closed = Platform::CurrentMemory().Resident;
+  Platform::ReturnFreedMemory();
+  const Integer returned = Platform::CurrentMemory().Resident;
+  // Ten windows free several megabytes; what is left to hand back is a
+  // sliver of that.
+  EXPECT_LT(closed - returned, 1 << 20) << closed << " bytes resident with the windows closed, " << returned
+                                         << " once the freed pages are handed back";
 }
 
 }  // namespace

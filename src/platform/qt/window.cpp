@@ -23,6 +23,7 @@
 #include "platform/app.h"
 #include "platform/control.h"
 #include "platform/controls.h"
+#include "platform/memory.h"
 #include "platform/qt/native.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -87,7 +88,12 @@ bool releaseWaits = false;
 void ReleaseClosedNow() {
   auto doomed = std::move(closedWindows);
   closedWindows.clear();
+  if (doomed.empty()) return;
   doomed.clear();
+  // A closed window's blocks, freed, stay with the heap for reuse; the pages
+  // of those the next windows do not take would be held for good, piling up
+  // over a day of windows opened and closed. They go back to the system.
+  ReturnFreedMemory();
 }
 
 void ReleaseClosed() {

@@ -1,0 +1,85 @@
+// A day of use: a mixed data set (24 rows, and 3000) opened with ten
+// analysis windows, all closed, 300 times over. The counters are the process's resident memory
+// (and the heap's blocks in use and freed blocks kept) after cycles 20, 100,
+// 200 and 300, in megabytes: after the first cycles have made what is made
+// once, they stay flat.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/parvex.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
+#include "platform/memory.h"
+#include "platform/menus.h"
+#include "platform/window.h"
+
+namespace {
+
+// A Name column, four numbers, three grouping texts and a number of three
+// values, so that every one of the ten windows opens.
+String MixedText(int rows) {
+  String text = "Name,x,y,z,w,g,s,h,k\n";
+  const char* groups[] = {"a", "b", "c"};
+  for (int i = 1; i <= rows; ++i)
+    text += "P" + std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(2.5 + 0.9 * i + (i % 4) * 0.3) +
+            "," + std::to_string(10 + (i * 7) % 11) + "," + std::to_string((i * 5) % 9) + "," + groups[i % 3] + "," +
+            (i % 2 ? "Yes" : "No") + "," + (i % 4 < 2 ? "p" : "q") + "," + std::to_string(i % 3 + 1) + "\n";
+  return text;
+}
+
+const char* const kItems[] = {"VisualisePolygonPlot", "VisualiseScatterplot", "SummariseStatistics",
+                              "SummarisePCA",         "AnalyseCategorical",   "AnalyseChiSquare",
+                              "AnalyseContinuous",    "AnalyseCompareGroups", "AnalyseRegression",
+                              "AnalyseLogisticRegression"};
+
+void CloseEveryWindow() {
+  while (Platform::Windows::Count() > 0) Platform::Windows::At(0)->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+
+bool Cycle(const String& path) {
+  Platform::Shell().OnDocumentArrived(Platform::FilePath{path});
+  Platform::AppShell::ProcessPendingEvents();
+  bool all = App().FrontDataWindow != nullptr;
+  for (const char* item : kItems) {
+    const Integer before = Platform::Windows::Count();
+    all = Platform::ChooseMenuItem(item) && Platform::Windows::Count() > before && all;
+    Platform::AppShell::ProcessPendingEvents();
+  }
+  CloseEveryWindow();
+  Platform::TakeRecordedAlerts();
+  return all;
+}
+
+void BM_WindowCyclesMemory(benchmark::State& state) {
+  App();
+  // A file of this run's own: another run beside it must not rewrite it.
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("parvex_bench_mixed_" + std::to_string(std::random_device()()) + ".csv");
+  std::ofstream(path, std::ios::binary) << MixedText(static_cast<int>(state.range(0)));
+  const int checkpoints[] = {20, 100, 200, 300};
+  for (auto _ : state) {
+    int done = 0;
+    for (const int at : checkpoints) {
+      for (; done < at; ++done)
+        if (!Cycle(path.string())) {
+          state.SkipWithError("a window did not open");
+          return;
+        }
+      const Platform::MemoryFigures m = Platform::CurrentMemory();
+      const String n = std::to_string(at);
+      state.counters["rss_mb_" + n] = static_cast<double>(m.Resident) / (1 << 20);
+      state.counters["inuse_mb_" + n] = static_cast<double>(m.HeapInUse) / (1 << 20);
+      state.counters["freekept_mb_" + n] = static_cast<double>(m.HeapFreeKept) / (1 << 20);
+    }
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_WindowCyclesMemory)->Arg(24)->Arg(3000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
