@@ -41,6 +41,9 @@ class EditColourMenuItem : public Platform::MenuNode {
     SetTag(tag);
   }
   bool RunOwnAction() override {
+    // Choosing a ticked entry clears its tick on screen while the colouring
+    // stays; the ticks are put back to the colouring in force.
+    SetChecked(Checked());
     DataWindow* front = App().FrontDataWindow;
     if (!front) return true;
     front->SetColourVariable(Tag());

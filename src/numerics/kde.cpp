@@ -102,6 +102,18 @@ double Transform(Kernel kernel, double u) {
   return std::exp(-0.5 * u * u);
 }
 
+// The kernel's standard deviation at scale h = 1. A polynomial kernel's
+// variance is its second moment in the units of its support ±1; the
+// Gaussian and Epanechnikov kernels are scaled by their standard deviation.
+double SpreadPerScale(Kernel kernel) {
+  switch (kernel) {
+    case Kernel::Gaussian:
+    case Kernel::Epanechnikov: return 1.0;
+    case Kernel::Cosine: return std::sqrt(1.0 - 8.0 / (kPi * kPi));
+    default: return std::sqrt(EvenMoment(kernel, 1));
+  }
+}
+
 bool IsPowerOfTwo(Integer n) { return n >= 1 && (n & (n - 1)) == 0; }
 
 bool HasExtent(double lo, double hi) { return std::isfinite(lo) && std::isfinite(hi) && hi > lo; }
@@ -182,16 +194,17 @@ double KernelEquivalence(const String& kernel) {
   return 1.0;
 }
 
+double KernelScale(const String& kernel) { return 1.0 / SpreadPerScale(KernelByName(kernel)); }
+
 String BandwidthText(const String& kernel, double h) {
+  return SpreadText(kernel, h * SpreadPerScale(KernelByName(kernel)));
+}
+
+String SpreadText(const String& kernel, double sd) {
   const Kernel k = KernelByName(kernel);
-  if (k == Kernel::Gaussian) return "Bandwidth = " + StringRoutines::SigFigs(h, 3);
-  // A polynomial kernel's variance is its second moment in the units of its
-  // support ±h; the Epanechnikov kernel's h is already its standard
-  // deviation, its support ±√5·h.
-  const double halfWidth = k == Kernel::Epanechnikov ? h * std::sqrt(5.0) : h;
-  double sd = h;
-  if (k == Kernel::Cosine) sd = h * std::sqrt(1.0 - 8.0 / (kPi * kPi));
-  else if (k != Kernel::Epanechnikov) sd = h * std::sqrt(EvenMoment(k, 1));
+  if (k == Kernel::Gaussian) return "Bandwidth = " + StringRoutines::SigFigs(sd, 3);
+  // The Epanechnikov kernel's support is ±√5·sd.
+  const double halfWidth = k == Kernel::Epanechnikov ? sd * std::sqrt(5.0) : sd / SpreadPerScale(k);
   return "Bandwidth = " + StringRoutines::SigFigs(sd, 3) + " (sd);\nhalf-width " +
          StringRoutines::SigFigs(halfWidth, 3);
 }

@@ -32,12 +32,19 @@ namespace KernelDensityEstimation {
 // the kernels smooth about equally at one smoothing setting.
 double KernelEquivalence(const String& kernel);
 
+// The kernel's scale h at which its standard deviation is 1: a window that
+// smooths with standard deviation sd uses h = KernelScale(kernel)·sd, so one
+// chosen bandwidth means one spread for every kernel.
+double KernelScale(const String& kernel);
+
 // The label of a density's bandwidth h: "Bandwidth = " and h for the
 // Gaussian; for the other kernels, whose scale is not their spread, the
 // kernel's standard deviation marked "(sd)" and the half-width of its
 // support on a second line, so the number a user reads means one thing
 // for every kernel.
 String BandwidthText(const String& kernel, double h);
+// The same label for the kernel smoothing with standard deviation sd.
+String SpreadText(const String& kernel, double sd);
 
 // The kernel's Fourier transform K̂(u) = ∫ K(t)·cos(u·t) dt (1 at u = 0).
 double KernelTransform(const String& kernel, double u);

@@ -45,6 +45,8 @@ class MenuNode {
   void SetTag(Integer tag) { tag_ = tag; }
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+  // Whether the item shows a tick on screen.
+  bool ShowsTick() const;
   // The enabled state of the last enabling pass (set by the hooks).
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }

@@ -348,6 +348,7 @@ void Plot3DWindow::DrawCube(Platform::Surface& g) {
       Plot->DrawStringCenter(Matrix::CouldNotSolveMessage, static_cast<Integer>(w / 2), 0);
     }
   }
+  DrawTitles(r, Plot->TextHeight());
   ShowPlot(g);
 }
 
@@ -375,50 +376,14 @@ void Plot3DWindow::DrawAxes(const TrivariateResult& r, double h) {
   // Each axis's range is the result's, worked out once with the points.
   struct Axis {
     double min, max;
-    String title;
     double end[3];
   };
-  const Axis axes[3] = {{r.Xmin, r.Xmax, AxisTransforms::Label(s.XVariable, s.XTransform), {1, -1, -1}},
-                        {r.Ymin, r.Ymax, AxisTransforms::Label(s.YVariable, s.YTransform), {-1, 1, -1}},
-                        {r.Zmin, r.Zmax, AxisTransforms::Label(s.ZVariable, s.ZTransform), {-1, -1, 1}}};
-  // Each title's anchor by its axis's end: the x and z titles centred on a
-  // whole pixel, the y title ending at its point. A turn can bring two ends
-  // together on the screen; a title that would then cover one placed before
-  // it moves up or down until it is clear (TitleShift), or is left out.
-  struct Title {
-    double x = 0, y = 0;
-    bool centred = true;
-    std::optional<double> shift;  // none: left out
-  };
-  Title titles[3];
-  {
-    ScreenPoint e = View.ScreenCoords(1, -1, -1);
-    titles[0] = {std::trunc(e.Column), std::trunc(e.Row), true, {}};
-    ScreenPoint y = View.ScreenCoords(-1, 1.1, -1.1);
-    titles[1] = {y.Column, y.Row, false, {}};
-    ScreenPoint z = View.ScreenCoords(-1, -1, 1.1);
-    titles[2] = {std::trunc(z.Column), std::trunc(z.Row - h), true, {}};
-  }
-  std::vector<TextBox> taken;
-  for (int a = 0; a < 3; ++a) {
-    Title& t = titles[a];
-    const TextBox box = t.centred ? Plot->CenterStringBox(axes[a].title, Platform::TruncToInteger(t.x),
-                                                          Platform::TruncToInteger(t.y))
-                                  : Plot->RightStringBox(axes[a].title, t.x, t.y);
-    t.shift = TitleShift(box, taken, Plot->SurfaceHeight());
-    if (t.shift) taken.push_back({box.Left, box.Top + *t.shift, box.Right, box.Bottom + *t.shift});
-  }
+  const Axis axes[3] = {{r.Xmin, r.Xmax, {1, -1, -1}}, {r.Ymin, r.Ymax, {-1, 1, -1}}, {r.Zmin, r.Zmax, {-1, -1, 1}}};
   for (int a = 0; a < 3; ++a) {
     const Axis& axis = axes[a];
     Plot->SetColour(kBlack);
     ScreenPoint o = View.ScreenCoords(-1, -1, -1), e = View.ScreenCoords(axis.end[0], axis.end[1], axis.end[2]);
     Plot->DrawLine(o.Column, o.Row, e.Column, e.Row);
-    const Title& t = titles[a];
-    if (t.shift && t.centred) {
-      Plot->DrawStringCenter(axis.title, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y + *t.shift));
-    } else if (t.shift) {
-      Plot->DrawStringRight(axis.title, t.x, t.y + *t.shift);
-    }
     const double min = axis.min, max = axis.max;
     // No tick marks over an empty range: the variable stands at the middle.
     if (!s.Ticks || !(max > min)) continue;
@@ -444,6 +409,44 @@ void Plot3DWindow::DrawAxes(const TrivariateResult& r, double h) {
       } else {
         Plot->DrawStringLeftBottom(labels[i], tip.Column + 2, tip.Row + h / 2);
       }
+    }
+  }
+}
+
+void Plot3DWindow::DrawTitles(const TrivariateResult& r, double h) {
+  const TrivariateSettings& s = r.Shown;
+  // Each title's anchor by its axis's end: the x and z titles centred on a
+  // whole pixel, the y title ending at its point. A turn can bring two ends
+  // together on the screen; a title that would then cover one placed before
+  // it moves up or down until it is clear (TitleShift), or is left out.
+  struct Title {
+    String text;
+    double x = 0, y = 0;
+    bool centred = true;
+    std::optional<double> shift;  // none: left out
+  };
+  Title titles[3];
+  {
+    ScreenPoint e = View.ScreenCoords(1, -1, -1);
+    titles[0] = {AxisTransforms::Label(s.XVariable, s.XTransform), std::trunc(e.Column), std::trunc(e.Row), true, {}};
+    ScreenPoint y = View.ScreenCoords(-1, 1.1, -1.1);
+    titles[1] = {AxisTransforms::Label(s.YVariable, s.YTransform), y.Column, y.Row, false, {}};
+    ScreenPoint z = View.ScreenCoords(-1, -1, 1.1);
+    titles[2] = {AxisTransforms::Label(s.ZVariable, s.ZTransform), std::trunc(z.Column), std::trunc(z.Row - h), true, {}};
+  }
+  std::vector<TextBox> taken;
+  for (Title& t : titles) {
+    const TextBox box = t.centred ? Plot->CenterStringBox(t.text, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y))
+                                  : Plot->RightStringBox(t.text, t.x, t.y);
+    t.shift = TitleShift(box, taken, Plot->SurfaceHeight());
+    if (t.shift) taken.push_back({box.Left, box.Top + *t.shift, box.Right, box.Bottom + *t.shift});
+  }
+  Plot->SetColour(kBlack);
+  for (const Title& t : titles) {
+    if (t.shift && t.centred) {
+      Plot->DrawStringCenter(t.text, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y + *t.shift));
+    } else if (t.shift) {
+      Plot->DrawStringRight(t.text, t.x, t.y + *t.shift);
     }
   }
 }

@@ -88,6 +88,8 @@ class Plot3DWindow : public PlotWindow {
   // A line between the projections of two model points.
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
   void DrawAxes(const TrivariateResult& r, double h);
+  // The axes' titles, drawn last so that no point or mesh line covers them.
+  void DrawTitles(const TrivariateResult& r, double h);
   void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
 
   bool pointsValid_ = false;

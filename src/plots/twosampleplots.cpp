@@ -361,7 +361,10 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
     m = a > 0 ? 0.9 * a : a < 0 ? 1.1 * a : -0.1;
     M = a > 0 ? 1.1 * a : a < 0 ? 0.9 * a : 0.1;
   }
-  const double h = KernelDensityEstimation::KernelEquivalence(DensityKernels::Name(s.Kernel)) * (M - m) / s.Bandwidth;
+  // (M - m)/Bandwidth is the kernel's standard deviation, whichever the
+  // kernel; h is the kernel's scale at that spread.
+  r.Spread = (M - m) / s.Bandwidth;
+  const double h = KernelDensityEstimation::KernelScale(DensityKernels::Name(s.Kernel)) * r.Spread;
   r.Bandwidth = h;
   r.GridLow = m - 3 * h;
   r.GridStep = (M + 3 * h - r.GridLow) / 256;

@@ -58,11 +58,12 @@ struct TwoSampleResult {
   double BinWidth = 0;
   std::vector<Bar> Bars[2];
   Integer MostInBar = 0;
-  // Density: the bandwidth, the grid (point i at GridLow + i GridStep, i =
-  // 1..256), and by side the colour layers that have values there, in
+  // Density: the kernel's spread and scale (bandwidth), the grid (point i
+  // at GridLow + i GridStep, i = 1..256), and by side the colour layers that have values there, in
   // increasing level, each with the running total of the layers up to it at
   // grid points 1..256 (element 0 unused). A colour of many levels keeps
   // rows only for the few a side's values have.
+  double Spread = 0;  // the kernel's standard deviation
   double Bandwidth = 0, GridLow = 0, GridStep = 0, DensityLow = 0, DensityHigh = 0;
   struct DensityLayer {
     Integer Level = 0;

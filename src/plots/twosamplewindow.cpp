@@ -230,7 +230,7 @@ void QQWindow::ShowTexts() {
   if (Result.Bins > 0) BinsText->SetText("Bins = " + Platform::NumberText(static_cast<double>(Result.Bins)));
   if (UpperBound(Result.All) >= 1)
     BandwidthText->SetText(
-        KernelDensityEstimation::BandwidthText(DensityKernels::Name(shown_.Kernel), Result.Bandwidth));
+        KernelDensityEstimation::SpreadText(DensityKernels::Name(shown_.Kernel), Result.Spread));
   MsgText->SetText(Result.Colour.Kind == Colouring::Continuous ? "Density shading is not available" : "");
 }
 

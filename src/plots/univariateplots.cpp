@@ -334,7 +334,10 @@ UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const 
   r.Values = true;
   UnivariateLayout::ValueRange(X, r.Lo, r.Hi);
   const String& kernel = UnivariateOptions::Text(settings.Kernel);
-  const double h = KernelDensityEstimation::KernelEquivalence(kernel) * (r.Hi - r.Lo) / settings.Bandwidth;
+  // The range over Bandwidth is the kernel's standard deviation, whichever
+  // the kernel; h is the kernel's scale at that spread.
+  r.Spread = (r.Hi - r.Lo) / settings.Bandwidth;
+  const double h = KernelDensityEstimation::KernelScale(kernel) * r.Spread;
   r.H = h;
   const double gridLo = r.Lo - 3 * h, gridHi = r.Hi + 3 * h;
   r.GridLo = gridLo;

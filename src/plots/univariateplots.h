@@ -107,6 +107,7 @@ struct UnivariateDensity {
   String ColourName;        // the colouring variable's name ("" uncoloured)
   double Lo = 0, Hi = 0;    // the values' range, widened when it is one point
   double H = 0;             // the bandwidth in data units
+  double Spread = 0;        // the kernel's standard deviation
   double GridLo = 0, Step = 0;
   std::vector<std::vector<double>> Curves;  // Curves[j][i]: curve j at grid element i (1-based)
   std::vector<double> Density;              // the whole sample's estimate (not ByLevel)

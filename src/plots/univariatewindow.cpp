@@ -347,7 +347,7 @@ void PolygonWindow::Show(const UnivariateResult& r) {
   NotchBox->SetVisible(split);
   if (r.Density.Values) {
     const String& kernel = UnivariateOptions::Text(r.Shown.Kernel);
-    BandwidthText->SetText(KernelDensityEstimation::BandwidthText(kernel, r.Density.H));
+    BandwidthText->SetText(KernelDensityEstimation::SpreadText(kernel, r.Density.Spread));
     StackBox->SetVisible(r.Density.Mode == UnivariateDensity::Colouring::ByLevel);
   }
   if (r.Histogram.Values) {

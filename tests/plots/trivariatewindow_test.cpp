@@ -229,6 +229,54 @@ TEST_F(TrivariateTest, TitlesOfAxisEndsTurnedTogetherStayApart) {
   }
 }
 
+// After a turn the titles stay legible: they are drawn after every point
+// and every mesh line, here where points crowd the axis ends that the
+// titles stand by.
+TEST_F(TrivariateTest, TitlesAreDrawnOverThePointsAndTheMesh) {
+  std::vector<double> z, x, y;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      for (int k = 0; k < 6; ++k) {
+        z.push_back(i);
+        x.push_back(j);
+        y.push_back(k);
+      }
+    }
+  }
+  Open(Triples(z, x, y));
+  Pick("ScatterFitMenu", "LS Linear");
+  TestDriver::DragInCanvas(*window->Plot3DCanvas, 200, 200, 248, -7 + 200);
+  PaintScatter();
+  std::size_t lastPoint = 0, lastMesh = 0, firstTitle = 0;
+  std::vector<TextBounds> titles;
+  std::vector<const EllipseShape*> points;
+  std::size_t i = 0;
+  for (const auto& shape : *Plot().Vectors) {
+    ++i;
+    if (const auto* dot = shape->As<EllipseShape>()) {
+      lastPoint = i;
+      points.push_back(dot);
+    } else if (const auto* line = shape->As<SegmentShape>(); line && line->BorderColour == kMeshGrey) {
+      lastMesh = i;
+    } else if (const auto* label = shape->As<LabelShape>()) {
+      if (titles.empty()) firstTitle = i;
+      titles.push_back(BoundsOf(*label));
+    }
+  }
+  ASSERT_EQ(titles.size(), 3u);
+  ASSERT_EQ(points.size(), 216u);
+  ASSERT_FALSE(MeshSegments().empty());
+  EXPECT_GT(firstTitle, lastPoint);
+  EXPECT_GT(firstTitle, lastMesh);
+  // The fixture puts points under a title, so the order shows.
+  bool covered = false;
+  for (const EllipseShape* p : points) {
+    const TextBounds disc{p->X, p->Y, p->X + p->Width, p->Y + p->Height};
+    for (const TextBounds& t : titles) covered = covered || t.Overlaps(disc);
+  }
+  EXPECT_TRUE(covered);
+}
+
 TEST_F(TrivariateTest, AClickSelectsWithinFourPixels) {
   Open(Triples({1, 5, 3}, {10, 20, 40}, {0, 7, 2}));
   PaintScatter();

@@ -425,10 +425,53 @@ TEST_F(TwoSampleTest, DensitiesWeightedByGroupSize) {
     EXPECT_NEAR(offset(*shapes[0], p.value) / scale, p.x, 0.01 * 0.31) << p.value;
     EXPECT_NEAR(offset(*shapes[1], p.value) / scale, p.y, 0.01 * 0.31) << p.value;
   }
-  // A Uniform kernel smooths 1.74 times wider.
+  // A Uniform kernel smooths with the same spread, over ±0.6·√3.
   Pick("KernelMenu", "Uniform");
   Paint(window->DensityCanvas);
-  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth = 0.603 (sd);\nhalf-width 1.04");
+  EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), "Bandwidth = 0.600 (sd);\nhalf-width 1.04");
+}
+
+// One chosen bandwidth is the standard deviation of every kernel: the range
+// 60 over the divisor 10 gives sd 6, so the kernel's scale is 6·√3 for
+// "Uniform", 6·√6 "Triangle", 6 "Epanechnikov" (its variance is 1), 6·√7
+// "Biweight", 18 "Triweight" and 6/√(1 − 8/π²) "Cosine". The weighted
+// densities (1/N)·Σ K_h(x − v) at grid points 64, 112 and 160 are the exact
+// kernel sums at those points (as R's density(bw = 6, kernel = ...) gives
+// them, "optcosine" for "Cosine"); the tolerance takes in the binning and,
+// for the kernels with jumps or corners, the ripple of the cut-off
+// frequencies.
+TEST_F(TwoSampleTest, EveryKernelHasTheChosenStandardDeviation) {
+  Open(TwoGroups({0, 9, 17, 24, 38, 60}, {14, 30, 45}));
+  Show("Density");
+  struct Case {
+    const char* kernel;
+    const char* text;
+    double tolerance;
+    double x[3], y[3];
+  };
+  const Case cases[] = {
+      {"Gaussian", "Bandwidth = 6.00", 2e-5, {0.0186883147, 0.0179118053, 0.0091216548}, {0.0045595529, 0.0095089041, 0.0112795483}},
+      {"Uniform", "Bandwidth = 6.00 (sd);\nhalf-width 10.4", 6e-4, {0.0160375075, 0.0160375075, 0.0080187537}, {0, 0.0160375075, 0.0080187537}},
+      {"Triangle", "Bandwidth = 6.00 (sd);\nhalf-width 14.7", 4e-5, {0.0059039589, 0.0195618575, 0.0057051519}, {0, 0.0103347816, 0.0086220946}},
+      {"Epanechnikov", "Bandwidth = 6.00 (sd);\nhalf-width 13.4", 4e-5, {0.0193585515, 0.0160976190, 0.0084887766}, {0.0060042566, 0.0115944265, 0.0107144924}},
+      {"Biweight", "Bandwidth = 6.00 (sd);\nhalf-width 15.9", 2e-5, {0.0047116909, 0.0202104900, 0.0053310959}, {0, 0.0108510415, 0.0083848265}},
+      {"Triweight", "Bandwidth = 6.00 (sd);\nhalf-width 18.0", 2e-5, {0.0017365080, 0.0208050142, 0.0053812639}, {0, 0.0104552103, 0.0071127369}},
+      {"Cosine", "Bandwidth = 6.00 (sd);\nhalf-width 13.8", 4e-5, {0.0075761750, 0.0192955883, 0.0058753101}, {0, 0.0115683468, 0.0090028027}},
+  };
+  for (const Case& c : cases) {
+    Pick("KernelMenu", c.kernel);
+    Paint(window->DensityCanvas);
+    EXPECT_EQ(TestDriver::LabelText(*window, "BandwidthText"), c.text);
+    const TwoSampleResult& r = window->Result;
+    ASSERT_FALSE(r.Filled[0].empty()) << c.kernel;
+    ASSERT_FALSE(r.Filled[1].empty()) << c.kernel;
+    const int points[] = {64, 112, 160};
+    for (int k = 0; k < 3; ++k) {
+      const auto at = static_cast<std::size_t>(points[k]);
+      EXPECT_NEAR(r.Filled[0].back().Totals[at], c.x[k], c.tolerance) << c.kernel << " X at " << points[k];
+      EXPECT_NEAR(r.Filled[1].back().Totals[at], c.y[k], c.tolerance) << c.kernel << " Y at " << points[k];
+    }
+  }
 }
 
 // Colouring: the density layers from a categorical colour variable, and

@@ -301,11 +301,11 @@ TEST_F(CurvesTest, ModelCurveOverTheHistogram) {
   EXPECT_TRUE(same);
 }
 
-// density() of 0, 2, ..., 10 at two grid points for each kernel with the
-// bandwidth the window shows (R's bw: h for "gaussian" and "epanechnikov",
-// h/sqrt(3) "rectangular", h/sqrt(6) "triangular", h/sqrt(7) "biweight",
-// h*sqrt(1 - 8/pi^2) "optcosine"; the triweight by its formula), each grid
-// element drawn at the point it estimates.
+// density(bw = 1, kernel = ...) of 0, 2, ..., 10 at grid points 100 and
+// 150 for each kernel: the bandwidth the window shows is every kernel's
+// standard deviation ("optcosine" for "Cosine"; the triweight by its
+// formula, half-width 3), each grid element drawn at the point it
+// estimates.
 TEST_F(CurvesTest, KernelDensities) {
   Open("V\n0\n2\n4\n6\n8\n10\n");
   struct Case {
@@ -314,12 +314,12 @@ TEST_F(CurvesTest, KernelDensities) {
     double x1, d1, x2, d2;
   };
   for (const Case& c : {Case{"Gaussian", "Bandwidth = 1.00", 3.25, 0.08248569294, 6.375, 0.0837920265},
-                        Case{"Epanechnikov", "Bandwidth = 2.21 (sd);\nhalf-width 4.95", 2.4533125, 0.07916114416, 7.00096875, 0.08039271408},
-                        Case{"Uniform", "Bandwidth = 1.00 (sd);\nhalf-width 1.74", 2.764375, 0.09578544061, 6.7565625, 0.09578544061},
-                        Case{"Triangle", "Bandwidth = 0.993 (sd);\nhalf-width 2.43", 2.31025, 0.08413468041, 7.113375, 0.08070391851},
-                        Case{"Biweight", "Bandwidth = 0.991 (sd);\nhalf-width 2.62", 2.18490625, 0.08074040094, 7.211859375, 0.08615105711},
-                        Case{"Triweight", "Bandwidth = 0.993 (sd);\nhalf-width 2.98", 1.9519375, 0.08148458771, 7.39490625, 0.08384740379},
-                        Case{"Cosine", "Bandwidth = 0.990 (sd);\nhalf-width 2.28", 2.41328125, 0.08153788231, 7.032421875, 0.08869648271}}) {
+                        Case{"Epanechnikov", "Bandwidth = 1.00 (sd);\nhalf-width 2.24", 3.25, 0.08804517661, 6.375, 0.08070807856},
+                        Case{"Uniform", "Bandwidth = 1.00 (sd);\nhalf-width 1.73", 2.769591658, 0.09622504486, 6.752463698, 0.09622504486},
+                        Case{"Triangle", "Bandwidth = 1.00 (sd);\nhalf-width 2.45", 2.298772356, 0.084713802, 7.122393149, 0.08052720793},
+                        Case{"Biweight", "Bandwidth = 1.00 (sd);\nhalf-width 2.65", 2.169975702, 0.08096328602, 7.22359052, 0.08581952734},
+                        Case{"Triweight", "Bandwidth = 1.00 (sd);\nhalf-width 3.00", 1.9375, 0.08163026239, 7.40625, 0.08374350687},
+                        Case{"Cosine", "Bandwidth = 1.00 (sd);\nhalf-width 2.30", 2.398447954, 0.08097106179, 7.044076607, 0.08829672671}}) {
     Pick("KernelMenu", c.kernel);
     Paint("Density");
     EXPECT_EQ(window->BandwidthText->Text(), c.text);

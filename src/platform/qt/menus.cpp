@@ -255,6 +255,10 @@ void MenuNode::SetChecked(bool checked) {
   native_->action->setChecked(checked);
 }
 
+bool MenuNode::ShowsTick() const {
+  return kind_ == Kind::Item && native_->action->isCheckable() && native_->action->isChecked();
+}
+
 bool MenuNode::RunOwnAction() {
   if (!OwnAction) return false;
   OwnAction(*this);
