@@ -113,23 +113,12 @@ bool ParseNumber(const String& text, Double& value) {
   return true;
 }
 
-Result Compute(const DataWindow& data, const Settings& settings) {
-  Platform::NotInPaint("RegressionAnalysis::Compute");
-  Result r;
-  r.Response = settings.Response;
-  r.Predictor = settings.Predictor;
-  r.Fit = settings.Fit;
-  r.Alpha = settings.Alpha;
-  r.Percentage = settings.Percentage;
-  if (settings.Response.empty() || settings.Predictor.empty()) {
-    r.Message = "Choose a response and a predictor.";
-    return r;
-  }
-  r.Caption = "Predict " + settings.Response + " for " + settings.Predictor + ":";
-  r.ResponseId = data.ContinuousID(settings.Response);
-  r.PredictorId = data.ContinuousID(settings.Predictor);
+namespace {
 
-  std::vector<double> x(1, 0.0), y(1, 0.0);
+// The pairs of the slice with both values, in x and y (1-based); false, with
+// the result's message, when they admit no fit.
+bool GatherPairs(const DataWindow& data, const Settings& settings, Result& r, std::vector<double>& x,
+                 std::vector<double>& y) {
   for (Integer i = 1; i <= data.Observations; ++i) {
     if (!data.InSlice(i) || !data.IsPresent(r.PredictorId, i) || !data.IsPresent(r.ResponseId, i)) continue;
     x.push_back(data.Value(r.PredictorId, i));
@@ -139,13 +128,13 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.N = n;
   if (n == 0) {
     r.Message = "No observation in the slice has values of both " + settings.Response + " and " + settings.Predictor + ".";
-    return r;
+    return false;
   }
   bool spread = false;
   for (Integer j = 2; j <= n; ++j) spread = spread || x[static_cast<std::size_t>(j)] != x[1];
   if (!spread) {
     r.Message = settings.Predictor + " has a single value: no fit can be made.";
-    return r;
+    return false;
   }
 
   // A response that varies by less than this has residuals whose squares
@@ -162,11 +151,16 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   const long double ySpread = std::sqrt(ySquares / n);
   if (ySpread > 0 && ySpread < leastSpread) {
     r.Message = settings.Response + " varies too little for its squares to be held: no fit can be made.";
-    return r;
+    return false;
   }
+  return true;
+}
 
+// Fits the pairs: the solution, its degrees of freedom and sums of squares;
+// false, with the result's message, when no fit can be made.
+bool FitPairs(const Settings& settings, Result& r, std::vector<double>& x, const std::vector<double>& y) {
+  const Integer n = r.N;
   const bool origin = settings.Fit == FitKind::Origin;
-  const Integer degree = Degree(settings.Fit);
   // A predictor far from 1 in size is fitted divided by a power of two (an
   // exact division), so that its powers and their sums of squares neither
   // overflow nor underflow.
@@ -178,13 +172,13 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   if (r.PredictorScale != 0)
     for (Integer j = 1; j <= n; ++j)
       x[static_cast<std::size_t>(j)] = std::ldexp(x[static_cast<std::size_t>(j)], -static_cast<int>(r.PredictorScale));
-  r.Solution = origin ? Numerics::OriginRegression(1, x, y) : Numerics::PolynomialRegression(degree, x, y);
+  r.Solution = origin ? Numerics::OriginRegression(1, x, y) : Numerics::PolynomialRegression(Degree(settings.Fit), x, y);
   RegressionSolution& s = *r.Solution;
   if (s.Singular || !s.Estimate) {
     r.Message = "A " + Platform::ToLower(FitText(settings.Fit)) + " fit of " + settings.Response + " on " +
                 settings.Predictor + " cannot be made from these values (too few distinct values of " +
                 settings.Predictor + ", or too ill-conditioned).";
-    return r;
+    return false;
   }
   r.Fitted = true;
   const Integer p = s.Estimate->Number();
@@ -223,7 +217,16 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   if (!errorDf)
     r.Note = "No degrees of freedom are left for error: " + std::to_string(n) + " pairs determine the " +
              std::to_string(p) + " coefficients exactly, so there are no standard errors, tests or intervals.";
+  return true;
+}
 
+// The table of coefficients: each term's estimate, standard error, test and
+// interval.
+void TableCoefficients(const Settings& settings, Result& r) {
+  const RegressionSolution& s = *r.Solution;
+  const bool origin = settings.Fit == FitKind::Origin;
+  const bool errorDf = r.ErrorDf > 0;
+  const Integer p = s.Estimate->Number();
   const double t = errorDf ? Numerics::StudentsInverse(settings.Alpha / 2, r.ErrorDf) : kNaN;
   r.FitRows.push_back({"", "Estimate", "SE", "T", "P", "CI"});
   for (Integer k = 1; k <= p; ++k) {
@@ -239,7 +242,13 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     }
     r.FitRows.push_back(row);
   }
+}
 
+// The fitted equation and the residual error's line.
+void WriteEquation(const Settings& settings, Result& r) {
+  const RegressionSolution& s = *r.Solution;
+  const bool origin = settings.Fit == FitKind::Origin;
+  const Integer p = s.Estimate->Number();
   // A fit whose every term but the constant is zero (a constant response)
   // reads as the constant alone, not as "3.000 0x".
   bool flat = true;
@@ -251,9 +260,13 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     for (Integer k = 2; k <= p; ++k)
       r.Equation += EquationTerm(r.Coefficient(k), TermName(settings.Predictor, k, origin));
   }
-  r.ResidualLine = "Residual error = " + (errorDf ? EasySigFigs(s.ResidualError)
-                                                  : String("* (no degrees of freedom left for error)"));
+  r.ResidualLine = "Residual error = " + (r.ErrorDf > 0 ? EasySigFigs(s.ResidualError)
+                                                        : String("* (no degrees of freedom left for error)"));
+}
 
+// The analysis of variance's table, its F test and the R-squared line.
+void TableAnova(const Settings& settings, Result& r) {
+  const bool errorDf = r.ErrorDf > 0;
   const double msm = r.SSM / r.ModelDf;
   r.AnovaRows.push_back({"Source", "df", "SS", "MS", "F", "P"});
   r.AnovaRows.push_back({settings.Predictor, std::to_string(r.ModelDf), EasySigFigs(r.SSM), EasySigFigs(msm), "", ""});
@@ -267,6 +280,30 @@ Result Compute(const DataWindow& data, const Settings& settings) {
     r.AnovaRows[1][4] = EasySigFigs(r.F);
     r.AnovaRows[1][5] = Numerics::PValueTable(r.P);
   }
+}
+
+}  // namespace
+
+Result Compute(const DataWindow& data, const Settings& settings) {
+  Platform::NotInPaint("RegressionAnalysis::Compute");
+  Result r;
+  r.Response = settings.Response;
+  r.Predictor = settings.Predictor;
+  r.Fit = settings.Fit;
+  r.Alpha = settings.Alpha;
+  r.Percentage = settings.Percentage;
+  if (settings.Response.empty() || settings.Predictor.empty()) {
+    r.Message = "Choose a response and a predictor.";
+    return r;
+  }
+  r.Caption = "Predict " + settings.Response + " for " + settings.Predictor + ":";
+  r.ResponseId = data.ContinuousID(settings.Response);
+  r.PredictorId = data.ContinuousID(settings.Predictor);
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  if (!GatherPairs(data, settings, r, x, y) || !FitPairs(settings, r, x, y)) return r;
+  TableCoefficients(settings, r);
+  WriteEquation(settings, r);
+  TableAnova(settings, r);
   return r;
 }
 

@@ -330,7 +330,21 @@ class DataWindow {
   std::vector<LevelCode> OrderGroup(Integer v, std::span<GroupCount> counted);
   void WriteGroupPart(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf, Integer part,
                       Integer parts);
+  // Builds the typed arrays from the table in steps: the continuous
+  // variables set up, the numeric columns to fill in parts of rows chosen,
+  // every column filled (text columns numbered, numeric ones parsed), the
+  // plain numeric columns' texts numbered where they may group, and the
+  // categorical variables set up.
   void BuildArrays();
+  struct ArrayBuild;
+  void SetUpContinuousVariables(ArrayBuild& b);
+  void PlanPartedColumns(ArrayBuild& b);
+  void FillColumns(ArrayBuild& b);
+  // A column filled by one task: a text column, or a numeric one neither
+  // plain nor coded in row order.
+  void FillWholeColumn(ArrayBuild& b, Integer col);
+  void NumberPlainColumns(ArrayBuild& b);
+  void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
   void GetGroupsQuiet();
   void ColourQuiet();

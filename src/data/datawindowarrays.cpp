@@ -243,17 +243,67 @@ void DataWindow::BuildTextDictionary(Integer v) {
   Values[At(column) + 1] = NumberTexts(table_, column, Observations, dictionary_[At(v)]);
 }
 
+// What the steps of BuildArrays share: each table column's kind, and the
+// numeric columns that are filled in parts of rows, with what their parts
+// count.
+struct DataWindow::ArrayBuild {
+  Integer columns = 0;
+  Integer n = 0;
+  std::vector<char> numericColumn;
+  std::vector<char> groupingColumn;
+  // A numeric column may group when it holds at most limit distinct numbers.
+  Integer limit = 0;
+  // Parts of rows that a column filled in parts is split into.
+  Integer parts = 1;
+  // The numeric columns the table keeps as plain text, parsed in parts; by
+  // column, the place in plain (-1: none). Then each part's counts.
+  std::vector<Integer> plain, plainOf;
+  std::vector<Integer> partPresent, partJunk;
+  std::vector<NumberShape> partShape;
+  // The numeric columns the table keeps coded, their codes in row order:
+  // each text parsed once, the rows filled from the codes in parts.
+  std::vector<Integer> coded, codedOf;
+  std::vector<CodedNumbers> codedNumbers;
+  std::vector<Integer> codedPresent, codedJunk;
+  // A dictionary only for a column that may need one: a wide table would
+  // make one for each of its columns.
+  std::vector<std::unique_ptr<LevelDictionary>> levels;
+
+  Integer PlainParts() const { return static_cast<Integer>(plain.size()) * parts; }
+  Integer CodedParts() const { return static_cast<Integer>(coded.size()) * parts; }
+  // Each part starts at an observation that begins a word of the flags.
+  Integer Bound(Integer q) const { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); }
+  LevelDictionary& DictionaryOf(Integer col) {
+    std::unique_ptr<LevelDictionary>& d = levels[At(col)];
+    if (!d) d = std::make_unique<LevelDictionary>();
+    return *d;
+  }
+  // The dictionary of a numeric column that may group; none when no numeric
+  // column can (with fewer than five observations).
+  LevelDictionary* GroupingDictionary(Integer col) { return limit > 0 ? &DictionaryOf(col) : nullptr; }
+};
+
 void DataWindow::BuildArrays() {
-  const Integer columns = table_.ColumnCount();
-  const Integer n = Observations;
+  ArrayBuild b;
+  SetUpContinuousVariables(b);
+  PlanPartedColumns(b);
+  FillColumns(b);
+  NumberPlainColumns(b);
+  SetUpCategoricalVariables(b);
+}
+
+void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
+  b.columns = table_.ColumnCount();
+  b.n = Observations;
+  const Integer columns = b.columns;
   Variable.assign(1, String());
-  std::vector<char> numericColumn(At(columns), 0);
-  std::vector<char> groupingColumn(At(columns), 0);
+  b.numericColumn.assign(At(columns), 0);
+  b.groupingColumn.assign(At(columns), 0);
   Integer numeric = 0;
   for (Integer col = 0; col < columns; ++col) {
     Variable.push_back(table_.Heading(col));
-    numericColumn[At(col)] = FirstCellIsNumber(col) ? 1 : 0;
-    numeric += numericColumn[At(col)];
+    b.numericColumn[At(col)] = FirstCellIsNumber(col) ? 1 : 0;
+    numeric += b.numericColumn[At(col)];
   }
   ContinuousVariable.assign(1, String());
   TreatAsContinuous.assign(1, false);
@@ -269,113 +319,113 @@ void DataWindow::BuildArrays() {
   dictionary_.assign(1, LevelDictionary());
   // Fresh zero pages: nothing is written until the columns are parsed, each
   // on the thread that parses it.
-  Continuous.Resize(numeric, n, 0.0);
-  Present.Resize(numeric, n, 0);
+  Continuous.Resize(numeric, b.n, 0.0);
+  Present.Resize(numeric, b.n, 0);
   for (Integer col = 0; col < columns; ++col) {
-    if (!numericColumn[At(col)]) continue;
+    if (!b.numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
     TreatAsContinuous.push_back(true);
     continuousColumn_.push_back(col);
     columnContinuous_[At(col)] = static_cast<Integer>(ContinuousVariable.size()) - 1;
   }
-  // The columns apart, on every core: each fills only its own arrays.
+}
+
+void DataWindow::PlanPartedColumns(ArrayBuild& b) {
+  const Integer columns = b.columns;
   // A numeric column the table keeps as plain text (a number on nearly
   // every row, an id) costs a parse per cell: it is parsed in parts of rows
   // on every core, or it alone would keep the other cores waiting.
-  std::vector<Integer> plainOf(At(columns), -1);
-  std::vector<Integer> plain;
+  b.plainOf.assign(At(columns), -1);
   for (Integer col = 0; col < columns; ++col) {
-    if (!numericColumn[At(col)] || table_.ColumnCodeCount(col) >= 0) continue;
-    plainOf[At(col)] = static_cast<Integer>(plain.size());
-    plain.push_back(col);
+    if (!b.numericColumn[At(col)] || table_.ColumnCodeCount(col) >= 0) continue;
+    b.plainOf[At(col)] = static_cast<Integer>(b.plain.size());
+    b.plain.push_back(col);
   }
-  const Integer parts = Workers::PartsFor(n, 16384);
-  const Integer plainParts = static_cast<Integer>(plain.size()) * parts;
-  std::vector<Integer> partPresent(At(plainParts), 0), partJunk(At(plainParts), 0);
-  std::vector<NumberShape> partShape(At(plainParts));
-  // A dictionary only for a column that may need one: a wide table would
-  // make one for each of its columns. With fewer than five observations no
-  // numeric column can group.
-  const Integer limit = GroupingLimit(n);
-  std::vector<std::unique_ptr<LevelDictionary>> levels(At(columns));
-  auto dictionaryOf = [&](Integer col) -> LevelDictionary& {
-    std::unique_ptr<LevelDictionary>& d = levels[At(col)];
-    if (!d) d = std::make_unique<LevelDictionary>();
-    return *d;
-  };
+  b.parts = Workers::PartsFor(b.n, 16384);
+  b.partPresent.assign(At(b.PlainParts()), 0);
+  b.partJunk.assign(At(b.PlainParts()), 0);
+  b.partShape.resize(At(b.PlainParts()));
+  b.limit = GroupingLimit(b.n);
+  b.levels.resize(At(columns));
   // A numeric column the table keeps coded, its codes in row order (as read):
-  // each text is parsed once, its levels are its number texts in the
-  // table's order, and its rows are filled from the codes in parts, as a
-  // plain column's are parsed.
-  std::vector<Integer> codedOf(At(columns), -1);
-  std::vector<Integer> coded;
+  // its levels are its number texts in the table's order, and its rows are
+  // filled as a plain column's are parsed.
+  b.codedOf.assign(At(columns), -1);
   for (Integer col = 0; col < columns; ++col) {
-    if (!numericColumn[At(col)] || plainOf[At(col)] >= 0 || !table_.CodesInRowOrder(col)) continue;
-    codedOf[At(col)] = static_cast<Integer>(coded.size());
-    coded.push_back(col);
+    if (!b.numericColumn[At(col)] || b.plainOf[At(col)] >= 0 || !table_.CodesInRowOrder(col)) continue;
+    b.codedOf[At(col)] = static_cast<Integer>(b.coded.size());
+    b.coded.push_back(col);
   }
-  std::vector<CodedNumbers> codedNumbers(coded.size());
+}
+
+void DataWindow::FillColumns(ArrayBuild& b) {
+  // The columns apart, on every core: each fills only its own arrays.
+  b.codedNumbers.resize(b.coded.size());
   Integer codeCount = 0;
-  for (const Integer col : coded) codeCount += table_.ColumnCodeCount(col);
-  Workers::RunOver(codeCount, static_cast<Integer>(coded.size()), [&](Integer k) {
-    const Integer col = coded[At(k)];
-    groupingColumn[At(col)] = ParseCodes(col, limit > 0 ? &dictionaryOf(col) : nullptr, limit, codedNumbers[At(k)]) ? 1 : 0;
+  for (const Integer col : b.coded) codeCount += table_.ColumnCodeCount(col);
+  Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
+    const Integer col = b.coded[At(k)];
+    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, b.codedNumbers[At(k)]) ? 1 : 0;
   });
-  const Integer codedParts = static_cast<Integer>(coded.size()) * parts;
-  std::vector<Integer> codedPresent(At(codedParts), 0), codedJunk(At(codedParts), 0);
-  // Each part starts at an observation that begins a word of the flags.
-  const auto bound = [&](Integer q) { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); };
+  b.codedPresent.assign(At(b.CodedParts()), 0);
+  b.codedJunk.assign(At(b.CodedParts()), 0);
   // The other columns, each a task of its own, beside the parts: the text
   // columns numbered, the numeric ones the table keeps coded (but not in
   // row order) filled from their codes. They come first, being the longer
   // tasks.
-  Workers::RunOver(n, columns + plainParts + codedParts, [&](Integer t) {
+  const Integer columns = b.columns, plainParts = b.PlainParts(), parts = b.parts;
+  Workers::RunOver(b.n, columns + plainParts + b.CodedParts(), [&](Integer t) {
     if (t < columns) {
-      const Integer col = t;
-      if (!numericColumn[At(col)])
-        Values[At(col) + 1] = NumberTexts(table_, col, n, dictionaryOf(col));
-      else if (plainOf[At(col)] < 0 && codedOf[At(col)] < 0)
-        groupingColumn[At(col)] =
-            FillNumericColumn(columnContinuous_[At(col)], limit > 0 ? &dictionaryOf(col) : nullptr) ? 1 : 0;
-      return;
-    }
-    if (t >= columns + plainParts) {
+      FillWholeColumn(b, t);
+    } else if (t >= columns + plainParts) {
       const Integer u = t - columns - plainParts;
-      const Integer k = u / parts, p = u % parts, col = coded[At(k)];
-      FillCodedRows(columnContinuous_[At(col)], codedNumbers[At(k)], bound(p), bound(p + 1), codedPresent[At(u)],
-                    codedJunk[At(u)]);
-      return;
+      const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
+      FillCodedRows(columnContinuous_[At(col)], b.codedNumbers[At(k)], b.Bound(p), b.Bound(p + 1),
+                    b.codedPresent[At(u)], b.codedJunk[At(u)]);
+    } else {
+      const Integer u = t - columns;
+      const Integer col = b.plain[At(u / parts)], p = u % parts;
+      ParseNumericRows(columnContinuous_[At(col)], b.Bound(p), b.Bound(p + 1), b.partPresent[At(u)],
+                       b.partJunk[At(u)], &b.partShape[At(u)]);
     }
-    const Integer col = plain[At((t - columns) / parts)], p = (t - columns) % parts;
-    ParseNumericRows(columnContinuous_[At(col)], bound(p), bound(p + 1), partPresent[At(t - columns)],
-                     partJunk[At(t - columns)], &partShape[At(t - columns)]);
   });
-  for (std::size_t k = 0; k < coded.size(); ++k) {
-    const Integer col = coded[k];
+  for (std::size_t k = 0; k < b.coded.size(); ++k) {
+    const Integer col = b.coded[k];
     Integer present = 0, junk = 0;
     for (Integer p = 0; p < parts; ++p) {
-      present += codedPresent[At(static_cast<Integer>(k) * parts + p)];
-      junk += codedJunk[At(static_cast<Integer>(k) * parts + p)];
+      present += b.codedPresent[At(static_cast<Integer>(k) * parts + p)];
+      junk += b.codedJunk[At(static_cast<Integer>(k) * parts + p)];
     }
     Values[At(col) + 1] = present;
     NonNumberCells[At(columnContinuous_[At(col)])] = junk;
   }
+}
+
+void DataWindow::FillWholeColumn(ArrayBuild& b, Integer col) {
+  if (!b.numericColumn[At(col)])
+    Values[At(col) + 1] = NumberTexts(table_, col, b.n, b.DictionaryOf(col));
+  else if (b.plainOf[At(col)] < 0 && b.codedOf[At(col)] < 0)
+    b.groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], b.GroupingDictionary(col)) ? 1 : 0;
+}
+
+void DataWindow::NumberPlainColumns(ArrayBuild& b) {
+  const Integer n = b.n, parts = b.parts, limit = b.limit;
   // The plain columns' counts, and which of them may group: their parsed
   // numbers tell most at once. Those that may have their texts numbered in
   // parts on threads.
-  std::vector<std::unique_ptr<PartNumbering>> inParts(plain.size());
-  Workers::RunOver(n, static_cast<Integer>(plain.size()), [&](Integer k) {
-    const Integer col = plain[At(k)], c = columnContinuous_[At(col)];
+  std::vector<std::unique_ptr<PartNumbering>> inParts(b.plain.size());
+  Workers::RunOver(n, static_cast<Integer>(b.plain.size()), [&](Integer k) {
+    const Integer col = b.plain[At(k)], c = columnContinuous_[At(col)];
     Integer present = 0, junk = 0;
     NumberShape shape;
     for (Integer p = 0; p < parts; ++p) {
-      present += partPresent[At(k * parts + p)];
-      junk += partJunk[At(k * parts + p)];
-      shape.Join(partShape[At(k * parts + p)]);
+      present += b.partPresent[At(k * parts + p)];
+      junk += b.partJunk[At(k * parts + p)];
+      shape.Join(b.partShape[At(k * parts + p)]);
     }
     FinishPlainNumericColumn(c, nullptr, present, junk);
     if (limit == 0) return;
-    LevelDictionary& own = dictionaryOf(col);
+    LevelDictionary& own = b.DictionaryOf(col);
     own.Reset(n);
     const Integer marked = MarkedNumbers(&Continuous(c, 0), Present, c, n, limit);
     if (marked > limit) {
@@ -392,7 +442,7 @@ void DataWindow::BuildArrays() {
         return;
       }
     }
-    groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
+    b.groupingColumn[At(col)] = NumberPlainTexts(table_, col, Present, c, n, limit, own) ? 1 : 0;
   });
   std::vector<Integer> gathering;
   for (std::size_t k = 0; k < inParts.size(); ++k)
@@ -403,17 +453,17 @@ void DataWindow::BuildArrays() {
   // thread of its own; then each part writes its rows' numbers.
   std::vector<char> written(gathering.size(), 0);
   Workers::RunOver(n, static_cast<Integer>(gathering.size()), [&](Integer g) {
-    const Integer k = gathering[At(g)], col = plain[At(k)];
-    LevelDictionary& own = dictionaryOf(col);
+    const Integer k = gathering[At(g)], col = b.plain[At(k)];
+    LevelDictionary& own = b.DictionaryOf(col);
     switch (inParts[At(k)]->Merge(own, limit)) {
       case PartNumbering::Outcome::Few:
-        groupingColumn[At(col)] = 1;
+        b.groupingColumn[At(col)] = 1;
         written[At(g)] = 1;
         break;
       case PartNumbering::Outcome::Many:
         break;
       case PartNumbering::Outcome::Unsure:
-        groupingColumn[At(col)] =
+        b.groupingColumn[At(col)] =
             NumberPlainTexts(table_, col, Present, columnContinuous_[At(col)], n, limit, own) ? 1 : 0;
         break;
     }
@@ -423,29 +473,32 @@ void DataWindow::BuildArrays() {
     if (written[g]) writing.push_back(gathering[g]);
   Workers::RunOver(n, static_cast<Integer>(writing.size()) * parts, [&](Integer t) {
     const Integer k = writing[At(t / parts)];
-    inParts[At(k)]->Write(t % parts, *levels[At(plain[At(k)])]);
+    inParts[At(k)]->Write(t % parts, *b.levels[At(b.plain[At(k)])]);
   });
-  inParts.clear();
+}
+
+void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
+  const Integer columns = b.columns;
   CategoricalVariable.assign(1, String());
   TreatAsCategorical.assign(1, false);
   PossiblyContinuous.assign(1, false);
   categoricalColumn_.assign(1, 0);
   categoricalNumeric_.assign(1, 0);
   for (Integer col = 0; col < columns; ++col) {
-    const bool isNumeric = numericColumn[At(col)];
-    if (isNumeric && !groupingColumn[At(col)]) continue;
+    const bool isNumeric = b.numericColumn[At(col)];
+    if (isNumeric && !b.groupingColumn[At(col)]) continue;
     CategoricalVariable.push_back(Variable[At(col) + 1]);
     TreatAsCategorical.push_back(!isNumeric);
     PossiblyContinuous.push_back(isNumeric);
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
     columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
-    dictionary_.push_back(levels[At(col)] ? std::move(*levels[At(col)]) : LevelDictionary());
+    dictionary_.push_back(b.levels[At(col)] ? std::move(*b.levels[At(col)]) : LevelDictionary());
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
   Group.assign(At(categorical) + 1, StringVector());
   Groups.assign(At(categorical) + 1, 0);
-  Code.Resize(categorical, n);
+  Code.Resize(categorical, b.n);
   // The leading columns stay editable, later ones take the default type.
   for (Integer col = 0; col < columns; ++col) table_.SetColumnEditable(col, col < OriginalVariables);
   if (ColourVariable > columns) ColourVariable = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace Platform {
 
@@ -21,7 +20,11 @@ void FakeClock::Sleep(Integer deadline, std::unique_lock<std::mutex>& lock, std:
     blocked = now_ < deadline;
   }
   if (!blocked) return;
-  held_ = true;
+  {
+    std::lock_guard<std::mutex> guard(mutex_);
+    held_ = true;
+  }
+  heldChanged_.notify_all();
   wake.wait_for(lock, std::chrono::milliseconds(1), stopped);
 }
 
@@ -32,8 +35,8 @@ void FakeClock::HoldAt(Integer ms) {
 }
 
 bool FakeClock::WaitUntilHeld() {
-  for (int i = 0; i < 5000 && !held_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return held_;
+  std::unique_lock<std::mutex> lock(mutex_);
+  return heldChanged_.wait_for(lock, std::chrono::seconds(5), [this] { return held_.load(); });
 }
 
 bool FakeNotePlayer::Ready(String& why) {

@@ -5,6 +5,7 @@
 // it is sent with the clock's time.
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -21,11 +22,13 @@ class FakeClock : public PlaybackClock {
   // The clock stops at `ms` until released (a negative time); a wait
   // reaching it blocks there.
   void HoldAt(Integer ms);
-  // Blocks until a wait is held at the hold point; false after 5 s.
+  // Blocks until a wait is held at the hold point; false when none is
+  // within 5 s.
   bool WaitUntilHeld();
 
  private:
   std::mutex mutex_;
+  std::condition_variable heldChanged_;
   Integer now_ = 0;
   Integer hold_ = -1;
   std::atomic<bool> held_{false};

@@ -12,7 +12,6 @@
 #include "analysis_support.h"
 #include "app/parvex.h"
 #include "platform/text.h"
-#include "plot/graphs.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 #include "support/textfit.h"
@@ -95,12 +94,15 @@ TEST_F(CompareGroupsWindowTest, ThreeGroupsMoveToAnovaAndDisableTheTwoGroupOptio
   EXPECT_EQ(TestDriver::ListCells(*w.CIBox).size(), 4u);
 
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  EXPECT_EQ(TestDriver::ClipboardText(), Graphs::ListBoxString(*w.ANOVABox) + "R-Squared = 0.9000" + Platform::LineEnd());
+  EXPECT_EQ(TestDriver::ClipboardText(), Lines("Source\tdf\tSS\tMS\tF\tP|g\t2\t54.00\t27.00\t27.00\t0.0010|"
+                                               "Error\t6\t6.000\t1.000\t\t|Total\t8\t60.00\t\t\t|R-Squared = 0.9000|"));
   ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "CI"));
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "MultipleMenu", "Bonferroni"));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  // Differences of means against sqrt(2/3) * qt(1 - .05/6, 6).
   EXPECT_EQ(TestDriver::ClipboardText(),
-            "Confidence Level: 95% Bonferroni" + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
+            Lines("Confidence Level: 95% Bonferroni|Comparison\tEstimate\tCI\tSig.|Red - Green\t-3.00\t(-5.68, -0.32)\t*|"
+                  "Red - Blue\t-6.00\t(-8.68, -3.32)\t*|Green - Blue\t-3.00\t(-5.68, -0.32)\t*|"));
   EXPECT_TRUE(TestDriver::MenuItemEnabled("EditResiduals"));
 }
 
@@ -118,7 +120,10 @@ TEST_F(CompareGroupsWindowTest, TheIntervalsSayTheirLevelAndMethodAndHeadEveryCo
   TestDriver::CheckReachable(level, "read");
   EXPECT_TRUE(level.TextFits());
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  EXPECT_EQ(TestDriver::ClipboardText(), level.Text() + Platform::LineEnd() + Graphs::ListBoxString(*w.CIBox));
+  // TukeyHSD(aov(y ~ g), conf.level = .99), each difference first minus second.
+  EXPECT_EQ(TestDriver::ClipboardText(),
+            Lines("Confidence Level: 99% Tukey|Comparison\tEstimate\tCI\tSig.|Red - Green\t-3.00\t(-6.65, 0.65)\t|"
+                  "Red - Blue\t-6.00\t(-9.65, -2.35)\t*|Green - Blue\t-3.00\t(-6.65, 0.65)\t|"));
   const Rows cells = TestDriver::ListCells(*w.CIBox);
   ASSERT_EQ(cells.size(), 4u);
   EXPECT_EQ(cells[0], (std::vector<String>{"Comparison", "Estimate", "CI", "Sig."}));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <latch>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -114,18 +114,22 @@ TEST(Workers, AFirstWaitIsCalledOnceAsTheWorkStarts) {
   for (int threads : {1, 4}) {
     Workers::SetThreadCount(threads);
     std::atomic<int> started{0};
+    std::latch firstTaskBegun(1);
+    auto task = [&](Integer) {
+      if (++started == 1) firstTaskBegun.count_down();
+    };
     int calls = 0, startedWhenCalled = -1;
     {
       Workers::FirstWait first([&] {
         ++calls;
         EXPECT_EQ(std::this_thread::get_id(), caller);
-        // Beside the work, a task starts meanwhile.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (threads > 1 && started == 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        // Beside the work, a task starts meanwhile; called before the
+        // threads were started, this wait would never end.
+        if (threads > 1) firstTaskBegun.wait();
         startedWhenCalled = started;
       });
-      Workers::RunOver(1000000, 8, [&](Integer) { ++started; });
-      Workers::RunOver(1000000, 8, [&](Integer) { ++started; });
+      Workers::RunOver(1000000, 8, task);
+      Workers::RunOver(1000000, 8, task);
     }
     EXPECT_EQ(calls, 1) << threads;
     if (threads == 1) EXPECT_EQ(startedWhenCalled, 0);

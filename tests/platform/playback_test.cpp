@@ -12,9 +12,9 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,7 +30,32 @@ namespace {
 
 using Platform::NoteEvent;
 
+// The steady clock, telling the test when a thread has begun to sleep on
+// it: the stop is then sure to come during the wait, not before it.
+class SleepSignallingClock : public Platform::PlaybackClock {
+ public:
+  explicit SleepSignallingClock(Platform::PlaybackClock& steady) : steady_(steady) {}
+  Integer NowMs() override { return steady_.NowMs(); }
+  void Sleep(Integer deadline, std::unique_lock<std::mutex>& lock, std::condition_variable& wake,
+             const std::function<bool()>& stopped) override {
+    // Signalled under the thread's lock, which a stop request must take:
+    // the stop cannot slip in before the sleep starts to wait.
+    std::call_once(signalled_, [this] { asleep.set_value(); });
+    steady_.Sleep(deadline, lock, wake, stopped);
+  }
+  std::promise<void> asleep;
+
+ private:
+  Platform::PlaybackClock& steady_;
+  std::once_flag signalled_;
+};
+
 TEST(PlaybackThread, AStopEndsAWaitAtOnceAndTheRunIsJoined) {
+  SleepSignallingClock clock(Platform::CurrentPlaybackClock());
+  Platform::SetPlaybackClock(&clock);
+  struct SteadyAgain {
+    ~SteadyAgain() { Platform::SetPlaybackClock(nullptr); }
+  } steadyAgain;
   Platform::CoopThread thread;
   std::promise<bool> result;
   std::future<bool> waited = result.get_future();
@@ -39,7 +64,7 @@ TEST(PlaybackThread, AStopEndsAWaitAtOnceAndTheRunIsJoined) {
     result.set_value(t.WaitUntil(Platform::CurrentPlaybackClock().NowMs() + 600000));
   });
   EXPECT_TRUE(thread.IsRunning());
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  clock.asleep.get_future().wait();
   thread.RequestStop();
   ASSERT_EQ(waited.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_FALSE(waited.get());

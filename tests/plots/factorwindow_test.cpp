@@ -175,9 +175,12 @@ TEST_F(FactorTest, EffectsOrderedByMean) {
   auto marks = Marks();
   ASSERT_EQ(marks.size(), 3u);
   const double means[] = {6.5, 13, 24.5};
+  // The plot runs 504 pixels from 46: three columns of 168, centred at 130,
+  // 298 and 466.
+  const double centres[] = {130, 298, 466};
   for (std::size_t p = 0; p < 3; ++p) {
     EXPECT_NEAR(marks[p].second, means[p], 1e-9) << p;
-    EXPECT_DOUBLE_EQ(marks[p].first, std::trunc(EffectsWindow::ColumnCentre(Plot().Left, Plot().Width(), p + 1, 3)));
+    EXPECT_EQ(marks[p].first, centres[p]) << p;
   }
   EXPECT_NEAR(GrandMeanLine(), 14.666666666666667, 1e-9);
   // Jitter 0: every point of a level on its column's centre.
