@@ -191,5 +191,10 @@ struct ScreenInfo {
   int Depth = 32;
 };
 ScreenInfo MainScreen();
+// Headless only: a screen of that frame (all of it available) in place of
+// the offscreen one, for MainScreen and for keeping windows on the screen,
+// so that a test places windows as a user's screen of that size would.
+// Nothing: the offscreen screen again.
+void PretendScreen(std::optional<PixelRect> frame);
 
 }  // namespace Platform

@@ -66,7 +66,11 @@ QSize OuterSize(const QWidget* frame) {
   return frame->size().grownBy(Decoration(frame));
 }
 
+// The screen a test pretends the program runs on (headless only).
+std::optional<QRect>& pretendedScreen = *new std::optional<QRect>;
+
 QRect AvailableArea(const QWidget* frame) {
+  if (pretendedScreen) return *pretendedScreen;
   QScreen* s = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
   return s ? s->availableGeometry() : QRect(0, 0, kNoSizeLimit, kNoSizeLimit);
 }
@@ -585,6 +589,11 @@ TopWindow* Front() { return openWindows.empty() ? nullptr : openWindows.front().
 
 ScreenInfo MainScreen() {
   ScreenInfo info;
+  if (pretendedScreen) {
+    const QRect& g = *pretendedScreen;
+    info.Frame = info.Available = {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+    return info;
+  }
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     QRect g = s->geometry(), a = s->availableGeometry();
     info.Frame = {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
@@ -592,6 +601,16 @@ ScreenInfo MainScreen() {
     info.Depth = s->depth();
   }
   return info;
+}
+
+void PretendScreen(std::optional<PixelRect> frame) {
+  if (!IsHeadless()) return;
+  if (!frame) {
+    pretendedScreen.reset();
+    return;
+  }
+  pretendedScreen = QRect(static_cast<int>(frame->Left), static_cast<int>(frame->Top), static_cast<int>(frame->Width),
+                          static_cast<int>(frame->Height));
 }
 
 }  // namespace Platform
