@@ -263,17 +263,24 @@ void WindowNative::KeepAboveDocuments() {
   // X11 window managers keep a window that is transient for the root window
   // above every window of its group, the program's windows (Qt makes it
   // transient for a hidden leader window, which managers such as Openbox
-  // take for no window at all). Qt writes the property at every showing.
+  // take for no window at all), and one transient for a window above that
+  // window alone. Qt writes the property at every showing.
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !frame || !frame->isVisible()) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
   const auto window = static_cast<xcb_window_t>(frame->winId());
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
-  if (!tree) return;
-  const xcb_window_t root = tree->root;
-  std::free(tree);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
+  xcb_window_t above = XCB_WINDOW_NONE;
+  const TopWindow* served = owner ? owner->served_ : nullptr;
+  if (served && !served->IsClosed() && served->Native().frame) {
+    above = static_cast<xcb_window_t>(served->Native().frame->winId());
+  } else {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (!tree) return;
+    above = tree->root;
+    std::free(tree);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &above);
   xcb_flush(c);
 #endif
 }
@@ -417,6 +424,16 @@ void TopWindow::Show() {
   }
   native_->frame->show();
   if (style_.Kind == WindowKind::Floating) native_->KeepAboveDocuments();
+}
+
+void TopWindow::KeepAboveOnly(const TopWindow* served) {
+  served_ = served;
+  if (style_.Kind == WindowKind::Floating) native_->KeepAboveDocuments();
+}
+
+bool TopWindow::StaysAbove(const TopWindow& other) const {
+  if (style_.Kind != WindowKind::Floating || &other == this || other.Style().Kind == WindowKind::Floating) return false;
+  return served_ ? &other == served_ : other.Style().Kind == WindowKind::Document;
 }
 
 void TopWindow::Hide() {
