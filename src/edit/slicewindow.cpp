@@ -32,7 +32,8 @@ void CutWindow::MakeControls() {
       {"StaticText1", ControlKind::Label, "Values:", {0, 40, 54, 20}, Platform::kTopLeft, TextAlign::Right, true},
       {"PushButton1", ControlKind::Button, "Create", {10, 84, 57, 20}, Platform::kTopLeft, TextAlign::Default, true,
        {}, true},
-      {"ValuesBox", ControlKind::List, "", {66, 40, kListWidth, kListHeight}, Platform::kAllEdges, TextAlign::Default, true},
+      {"ValuesBox", ControlKind::List, "", {66, 40, kListWidth, kListHeight}, Platform::kAllEdges, TextAlign::Default,
+       true},
   });
   StaticText2 = Platform::Built<Platform::TextLabel>(*this, "StaticText2");
   GroupMenu = Platform::Built<Platform::ChoiceMenu>(*this, "GroupMenu");
@@ -122,14 +123,14 @@ void CutWindow::FitToLevels() {
   const Integer rows = ValuesBox->RowCount();
   double widest = 0;
   for (Integer r = 0; r < rows; ++r) widest = std::max(widest, Platform::CellWidthNeeded(*ValuesBox, r, 0));
-  const Platform::PixelRect area = Platform::MainScreen().Available;
-  const Integer decoration = static_cast<Integer>(Frame().Height) - Height();
-  const Integer room = static_cast<Integer>(area.Top + area.Height) - Top() - decoration - (kHeight - kListHeight);
+  const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
+  const Integer across = static_cast<Integer>(frame.Width) - Width(), down = static_cast<Integer>(frame.Height) - Height();
+  const Integer room = static_cast<Integer>(area.Top + area.Height) - Top() - down - (kHeight - kListHeight);
   const auto need = static_cast<Integer>(std::ceil(Platform::ListHeightFor(rows, false)));
   const Integer listHeight = std::max(kListHeight, std::min(need, room));
   const auto listWidth =
       std::max(kListWidth, static_cast<Integer>(std::ceil(Platform::ListWidthFor(widest, need > listHeight))));
-  const Integer width = std::min(kWidth - kListWidth + listWidth, static_cast<Integer>(area.Width) - 2 * decoration);
+  const Integer width = std::min(kWidth - kListWidth + listWidth, static_cast<Integer>(area.Width) - across);
   SetSize(std::max(kWidth, width), kHeight - kListHeight + listHeight);
 }
 

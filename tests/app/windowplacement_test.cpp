@@ -147,7 +147,8 @@ TEST_F(ShellTest, TheSliceWindowAndTheLegendCoverNeitherTheOtherNorThePlot) {
     double width, height;
     bool legendFirst;
   };
-  for (const Case c : {Case{1600, 1000, true}, Case{1600, 1000, false}, Case{1280, 800, true}, Case{1280, 800, false}}) {
+  for (const Case c :
+       {Case{1600, 1000, true}, Case{1600, 1000, false}, Case{1280, 800, true}, Case{1280, 800, false}}) {
     SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)) +
                  (c.legendFirst ? ", legend first" : ", slice first"));
     PretendedScreen screen(c.width, c.height);
