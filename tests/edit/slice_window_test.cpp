@@ -121,15 +121,24 @@ TEST_F(SliceWindowTest, TheListShowsEveryLevelAsFarAsTheScreenAllows) {
   EXPECT_EQ(TextFit::CutTexts(*w.ValuesBox), std::vector<String>{});
   EXPECT_GE(w.Width(), 200);
   w.Close();
+  // On a data window, whose frame tells how much room a frame takes.
+  auto onDataWindow = [](const String& text) -> CutWindow& {
+    DataFiles::ReadResult read = DataFiles::ReadDataText(text);
+    EXPECT_TRUE(read.Opened);
+    const Integer columns = read.Table.ColumnCount();
+    return OpenSlice(*OpenDataWindow(std::move(read.Table), columns, "Levels"));
+  };
+  // A level longer than the screen is wide: the window stays on the screen.
+  CutWindow& across = onDataWindow("g\n" + String(300, 'W') + "\nshort\n");
+  TestDriver::Settle();
+  const Platform::PixelRect area = Platform::MainScreen().Available, f = across.Frame();
+  EXPECT_GE(f.Left, area.Left);
+  EXPECT_LE(f.Left + f.Width, area.Left + area.Width) << f.Left << " " << f.Width;
   String many = "g\n";
   for (int k = 1; k <= 200; ++k) many += "Level" + std::to_string(k) + "\n";
-  // On its data window, whose frame tells how much room a frame takes.
-  DataFiles::ReadResult read = DataFiles::ReadDataText(many);
-  ASSERT_TRUE(read.Opened);
-  const Integer columns = read.Table.ColumnCount();
-  CutWindow& tall = OpenSlice(*OpenDataWindow(std::move(read.Table), columns, "Many"));
+  CutWindow& tall = onDataWindow(many);
   TestDriver::Settle();
-  const Platform::PixelRect area = Platform::MainScreen().Available, r = tall.Frame();
+  const Platform::PixelRect r = tall.Frame();
   EXPECT_LE(r.Top + r.Height, area.Top + area.Height);
   ASSERT_EQ(tall.ValuesBox->RowCount(), 200);
   EXPECT_GT(Platform::RowsShown(*tall.ValuesBox), 20);
