@@ -204,6 +204,45 @@ void DataTableWindow::UpdateLegendWindow() {
   }
 }
 
+std::vector<Platform::PixelRect> DataTableWindow::DataSetWindowFrames() const {
+  std::vector<Platform::PixelRect> frames;
+  for (Integer i = 0; i < Platform::Windows::Count(); ++i) {
+    const Platform::TopWindow* w = Platform::Windows::At(i);
+    if (!w || w->IsClosed() || !w->IsVisible()) continue;
+    const auto* child = dynamic_cast<const ChildWindow*>(w);
+    if (child && child->DataSet == &data_) frames.push_back(w->Frame());
+  }
+  return frames;
+}
+
+std::optional<std::pair<Integer, Integer>> DataTableWindow::ClearSpot(const std::vector<Platform::PixelRect>& others,
+                                                                      Integer width, Integer height, Integer x,
+                                                                      Integer y) {
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  const Integer areaLeft = static_cast<Integer>(area.Left), areaTop = static_cast<Integer>(area.Top);
+  const Integer areaRight = static_cast<Integer>(area.Left + area.Width);
+  const Integer areaBottom = static_cast<Integer>(area.Top + area.Height);
+  auto clear = [&](Integer atX, Integer atY) {
+    if (atX < areaLeft || atY < areaTop || atX + width > areaRight || atY + height > areaBottom) return false;
+    for (const Platform::PixelRect& o : others)
+      if (atX < o.Left + o.Width + 10 && o.Left < atX + width + 10 && atY < o.Top + o.Height && o.Top < atY + height)
+        return false;
+    return true;
+  };
+  std::vector<Integer> xs{x}, ys{y, areaTop};
+  for (const Platform::PixelRect& o : others) {
+    xs.push_back(static_cast<Integer>(o.Left) - width - 10);
+    xs.push_back(static_cast<Integer>(o.Left + o.Width) + 10);
+    ys.push_back(static_cast<Integer>(o.Top + o.Height) + 10);
+  }
+  std::sort(xs.begin(), xs.end(), std::greater<>());
+  std::sort(ys.begin() + 1, ys.end());
+  for (Integer atY : ys)
+    for (Integer atX : xs)
+      if (atX <= x && clear(atX, atY)) return std::pair{atX, atY};
+  return std::nullopt;
+}
+
 std::pair<Integer, Integer> DataTableWindow::LegendSpot(Integer width, Integer height) const {
   // First choice: at the screen's right edge, level with the data window,
   // clear of the windows that open cascaded from it and of their menus, and
@@ -213,43 +252,18 @@ std::pair<Integer, Integer> DataTableWindow::LegendSpot(Integer width, Integer h
   // downwards, that covers none; where the screen has no such room, beside
   // the front plot's edge.
   const Platform::PixelRect area = Platform::MainScreen().Available;
-  const Integer areaLeft = static_cast<Integer>(area.Left), areaTop = static_cast<Integer>(area.Top);
+  const Integer areaLeft = static_cast<Integer>(area.Left);
   const Integer areaRight = static_cast<Integer>(area.Left + area.Width);
-  const Integer areaBottom = static_cast<Integer>(area.Top + area.Height);
   std::vector<Platform::PixelRect> others{Frame()};
-  const Platform::TopWindow* frontPlot = nullptr;
   for (std::size_t k = 1; k < data_.Slices.size(); ++k)
     if (auto* w = dynamic_cast<const Platform::TopWindow*>(data_.Slices[k]); w && !w->IsClosed() && w->IsVisible())
       others.push_back(w->Frame());
-  for (Integer i = 0; i < Platform::Windows::Count(); ++i) {
-    const Platform::TopWindow* w = Platform::Windows::At(i);
-    if (!w || w->IsClosed() || !w->IsVisible()) continue;
-    const auto* child = dynamic_cast<const ChildWindow*>(w);
-    if (!child || child->DataSet != &data_) continue;
-    if (!frontPlot) frontPlot = w;  // the windows run from the front one
-    others.push_back(w->Frame());
-  }
-  auto clear = [&](Integer x, Integer y) {
-    if (x < areaLeft || y < areaTop || x + width > areaRight || y + height > areaBottom) return false;
-    for (const Platform::PixelRect& o : others)
-      if (x < o.Left + o.Width + 10 && o.Left < x + width + 10 && y < o.Top + o.Height && o.Top < y + height)
-        return false;
-    return true;
-  };
+  const std::vector<Platform::PixelRect> plots = DataSetWindowFrames();
+  others.insert(others.end(), plots.begin(), plots.end());
   const Integer first = areaRight - width - 14;
-  std::vector<Integer> xs{first}, ys{Top(), areaTop};
-  for (const Platform::PixelRect& o : others) {
-    xs.push_back(static_cast<Integer>(o.Left) - width - 10);
-    xs.push_back(static_cast<Integer>(o.Left + o.Width) + 10);
-    ys.push_back(static_cast<Integer>(o.Top + o.Height) + 10);
-  }
-  std::sort(xs.begin(), xs.end(), std::greater<>());
-  std::sort(ys.begin() + 1, ys.end());
-  for (Integer y : ys)
-    for (Integer x : xs)
-      if (x <= first && clear(x, y)) return {x, y};
-  if (frontPlot) {
-    const Platform::PixelRect r = frontPlot->Frame();
+  if (const auto spot = ClearSpot(others, width, height, first, Top())) return *spot;
+  if (!plots.empty()) {
+    const Platform::PixelRect r = plots.front();
     const auto right = static_cast<Integer>(r.Left + r.Width) + 10, left = static_cast<Integer>(r.Left) - width - 10;
     if (right + width <= areaRight) return {right, static_cast<Integer>(r.Top)};
     if (left >= areaLeft) return {left, static_cast<Integer>(r.Top)};

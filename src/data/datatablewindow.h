@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "data/datagridsource.h"
 #include "data/datawindow.h"
@@ -35,6 +36,15 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   Platform::GridList* DataList = nullptr;
   // The colour legend while colouring is on; null otherwise.
   LabelWindow* ColourLabels() const { return legend_.get(); }
+  // The frames of the windows showing that opened on the data set (its
+  // plots and analyses), front to back.
+  std::vector<Platform::PixelRect> DataSetWindowFrames() const;
+  // The top left corner nearest (x, y), leftwards first and then downwards,
+  // at which a window of that outer size lies wholly on the screen's
+  // available area, left of x, and clear of every one of the frames, 10
+  // pixels apart side by side; nothing where the screen has no such room.
+  static std::optional<std::pair<Integer, Integer>> ClearSpot(const std::vector<Platform::PixelRect>& others,
+                                                              Integer width, Integer height, Integer x, Integer y);
   // The file the table was read from or last saved to ("" for none): what
   // File > Save writes.
   String FilePath;

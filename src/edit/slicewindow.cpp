@@ -1,5 +1,8 @@
 #include "edit/slicewindow.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/datatablewindow.h"
 #include "edit/editsheet.h"
 #include "numerics/groups.h"
@@ -7,6 +10,7 @@
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 
 void CutWindow::BuildForm() {
   Platform::WindowStyle style;
@@ -15,7 +19,7 @@ void CutWindow::BuildForm() {
   style.MaximiseButton = false;
   SetStyle(style);
   SetTitle("Slice");
-  SetSize(200, 143);
+  SetSize(kWidth, kHeight);
   SetMinimumSize(64, 64);
 }
 
@@ -28,7 +32,8 @@ void CutWindow::MakeControls() {
       {"StaticText1", ControlKind::Label, "Values:", {0, 40, 54, 20}, Platform::kTopLeft, TextAlign::Right, true},
       {"PushButton1", ControlKind::Button, "Create", {10, 84, 57, 20}, Platform::kTopLeft, TextAlign::Default, true,
        {}, true},
-      {"ValuesBox", ControlKind::List, "", {66, 40, 108, 80}, Platform::kAllEdges, TextAlign::Default, true},
+      {"ValuesBox", ControlKind::List, "", {66, 40, kListWidth, kListHeight}, Platform::kAllEdges, TextAlign::Default,
+       true},
   });
   StaticText2 = Platform::Built<Platform::TextLabel>(*this, "StaticText2");
   GroupMenu = Platform::Built<Platform::ChoiceMenu>(*this, "GroupMenu");
@@ -36,6 +41,7 @@ void CutWindow::MakeControls() {
   PushButton1 = Platform::Built<Platform::CommandButton>(*this, "PushButton1");
   ValuesBox = Platform::Built<Platform::GridList>(*this, "ValuesBox");
   ValuesBox->SetColumnCount(1);
+  ValuesBox->SetColumnWidths("100%");
   ValuesBox->SetHasHeading(false);
   ValuesBox->SetRowHeight(20);
   ValuesBox->SetColumnKind(0, Platform::CellKind::CheckBox);
@@ -46,11 +52,11 @@ void CutWindow::MakeControls() {
 
 Integer CutWindow::FindSpot(Integer areaRight, Integer width, const std::vector<std::pair<Integer, Integer>>& others) {
   Integer x = areaRight - width - 14;
+  // Each side by side with 11 pixels between them: a window that would
+  // reach over another, across it wholly too, is in conflict.
   auto conflict = [&](Integer at) {
-    for (const auto& [left, w] : others) {
-      if (left <= at && at <= left + w + 10) return true;
-      if (left <= at + width + 10 && at + width + 10 <= left + w + 10) return true;
-    }
+    for (const auto& [left, w] : others)
+      if (at <= left + w + 10 && left <= at + width + 10) return true;
     return false;
   };
   do {
@@ -61,16 +67,12 @@ Integer CutWindow::FindSpot(Integer areaRight, Integer width, const std::vector<
 
 void CutWindow::OnOpened() {
   DataWindow& data = *DataSet;
-  // Clear of the other slice windows and the colour legend, side by side.
-  std::vector<std::pair<Integer, Integer>> others;
+  std::vector<const Platform::TopWindow*> slices;
   for (std::size_t k = 1; k < data.Slices.size(); ++k)
-    if (auto* w = dynamic_cast<Platform::TopWindow*>(data.Slices[k]); w && !w->IsClosed())
-      others.emplace_back(w->Left(), w->Width());
+    if (auto* w = dynamic_cast<Platform::TopWindow*>(data.Slices[k]); w && !w->IsClosed()) slices.push_back(w);
   DataTableWindow* table = DataTableWindow::Of(&data);
-  if (table && table->ColourLabels()) others.emplace_back(table->ColourLabels()->Left(), table->ColourLabels()->Width());
-  const Platform::PixelRect area = Platform::MainScreen().Available;
-  const Integer top = (table ? table->Top() : 0) + 15;
-  MoveTo(FindSpot(static_cast<Integer>(area.Left + area.Width), Width(), others), top);
+  // Level with the data window, so that the list may grow down from there.
+  MoveTo(Left(), (table ? table->Top() : 0) + 15);
 
   data.AddSlice(this);
   // Index variables are offered too.
@@ -78,6 +80,58 @@ void CutWindow::OnOpened() {
     if (data.TreatAsCategorical[j]) GroupMenu->AddRow(data.CategoricalVariable[j]);
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);  // shows the levels and slices
   else Slice();
+  Place(slices, table);
+}
+
+void CutWindow::Place(const std::vector<const Platform::TopWindow*>& slices, const DataTableWindow* table) {
+  // Side by side with the data set's other slice windows and its colour
+  // legend, from the screen's right edge leftwards; where that spot would
+  // still cover the legend or one of the data set's plots, the nearest spot
+  // that covers none of them nor another slice window.
+  const Platform::PixelRect own = Frame();
+  const auto width = static_cast<Integer>(own.Width), height = static_cast<Integer>(own.Height);
+  const Integer top = Top();
+  const LabelWindow* legend = table ? table->ColourLabels() : nullptr;
+  std::vector<std::pair<Integer, Integer>> sideBySide;
+  for (const Platform::TopWindow* w : slices) sideBySide.emplace_back(w->Left(), w->Width());
+  if (legend) sideBySide.emplace_back(legend->Left(), legend->Width());
+  std::vector<Platform::PixelRect> covered;
+  if (legend && !legend->IsClosed() && legend->IsVisible()) covered.push_back(legend->Frame());
+  if (table) {
+    const std::vector<Platform::PixelRect> plots = table->DataSetWindowFrames();
+    covered.insert(covered.end(), plots.begin(), plots.end());
+  }
+  const Platform::PixelRect area = Platform::MainScreen().Available;
+  const auto areaRight = static_cast<Integer>(area.Left + area.Width);
+  const Integer x = FindSpot(areaRight, Width(), sideBySide);
+  const Platform::PixelRect at{static_cast<double>(x), static_cast<double>(top), own.Width, own.Height};
+  const bool covers = std::any_of(covered.begin(), covered.end(), [&](const Platform::PixelRect& r) {
+    return at.Left < r.Left + r.Width && r.Left < at.Left + at.Width && at.Top < r.Top + r.Height &&
+           r.Top < at.Top + at.Height;
+  });
+  if (covers) {
+    for (const Platform::TopWindow* w : slices) covered.push_back(w->Frame());
+    if (const auto spot = DataTableWindow::ClearSpot(covered, width, height, areaRight - width - 15, top))
+      return MoveTo(spot->first, spot->second);
+  }
+  MoveTo(x, top);
+}
+
+void CutWindow::FitToLevels() {
+  // Every level shows whole, as far as the screen allows: the list grows
+  // from its design size to its rows and to its widest level.
+  const Integer rows = ValuesBox->RowCount();
+  double widest = 0;
+  for (Integer r = 0; r < rows; ++r) widest = std::max(widest, Platform::CellWidthNeeded(*ValuesBox, r, 0));
+  const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
+  const Integer across = static_cast<Integer>(frame.Width) - Width(), down = static_cast<Integer>(frame.Height) - Height();
+  const Integer room = static_cast<Integer>(area.Top + area.Height) - Top() - down - (kHeight - kListHeight);
+  const auto need = static_cast<Integer>(std::ceil(Platform::ListHeightFor(rows, false)));
+  const Integer listHeight = std::max(kListHeight, std::min(need, room));
+  const auto listWidth =
+      std::max(kListWidth, static_cast<Integer>(std::ceil(Platform::ListWidthFor(widest, need > listHeight))));
+  const Integer width = std::min(kWidth - kListWidth + listWidth, static_cast<Integer>(area.Width) - across);
+  SetSize(std::max(kWidth, width), kHeight - kListHeight + listHeight);
 }
 
 void CutWindow::OnLeaving() {
@@ -116,6 +170,7 @@ void CutWindow::ShowValues() {
     ValuesBox->AddTextRow(levels[k]);
     rowOf_.emplace(Platform::ToLower(levels[k]), ValuesBox->LastAddedRow());
   }
+  FitToLevels();
 }
 
 String CutWindow::SliceVariableName() const { return settings_.Variable; }

@@ -18,6 +18,7 @@
 
 #include "data/celltable.h"
 #include "data/datasetwindow.h"
+#include "data/datatablewindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
 
@@ -57,9 +58,13 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   void MakeControls() override;
   void OnOpened() override;
   void OnLeaving() override;
-  void OnUpdateMenus(Platform::MenuModel&) override {}
 
  private:
+  // The window's and its list's design sizes.
+  static constexpr Integer kWidth = 200, kHeight = 143, kListWidth = 108, kListHeight = 80;
+  void Place(const std::vector<const Platform::TopWindow*>& slices, const DataTableWindow* table);
+  // Sizes the window so that its list shows every level whole.
+  void FitToLevels();
   // Reads the condition once after a change of the menu or of a tick, and
   // slices the data set by it.
   void Slice();

@@ -31,6 +31,10 @@ double HeadingWidthFor(const String& text, FontRole role = FontRole::System);
 // The height a list needs to show its heading (when it has one) and that
 // many rows of the default height without scrolling.
 double ListHeightFor(Integer rows, bool heading, FontRole role = FontRole::System);
+// The width a list needs to show columns of that width in all without
+// scrolling across, with room for its vertical scroll bar when it scrolls
+// down.
+double ListWidthFor(double columns, bool scrollsDown);
 
 // Whether every row of the menu shows whole in it at its present width.
 bool RowsFit(const ChoiceMenu& menu);

@@ -85,6 +85,14 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   // A sheet attaches to this window; without one it attaches to the window in
   // front when it opens.
   void SetSheetParent(TopWindow* parent) { sheetParent_ = parent; }
+  // A floating window that serves one window stays above only that one,
+  // not above every document window; null: above them all again. The
+  // window it serves must outlive it or close it first.
+  void KeepAboveOnly(const TopWindow* served);
+  // Whether this window stays above the other one when the other is in
+  // front: a floating window above every document window, or only above
+  // the window it serves.
+  bool StaysAbove(const TopWindow& other) const;
   String Title() const;
   void SetTitle(const String& title);
   Integer Width() const;
@@ -173,6 +181,7 @@ class TopWindow : public std::enable_shared_from_this<TopWindow> {
   std::unique_ptr<WindowNative> native_;
   WindowStyle style_;
   TopWindow* sheetParent_ = nullptr;
+  const TopWindow* served_ = nullptr;
   std::vector<std::unique_ptr<ControlBase>> controls_;
   std::map<String, std::function<bool()>> menuHandlers_;  // keys lower case
   bool building_ = false;
@@ -206,5 +215,10 @@ struct ScreenInfo {
   int Depth = 32;
 };
 ScreenInfo MainScreen();
+// Headless only: a screen of that frame (all of it available) in place of
+// the offscreen one, for MainScreen and for keeping windows on the screen,
+// so that a test places windows as a user's screen of that size would.
+// Nothing: the offscreen screen again.
+void PretendScreen(std::optional<PixelRect> frame);
 
 }  // namespace Platform

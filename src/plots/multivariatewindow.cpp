@@ -359,14 +359,18 @@ void StarWindow::ShapeMenu_Change() {
 }
 
 void StarWindow::ShowFeaturesWindow() {
-  // A floating window stands in front of every window: it shows only while
-  // the faces it edits do, beside this window and not over it.
+  // A floating window stands in front of this window, and of this window
+  // alone: it shows only while the faces it edits do, beside this window
+  // and not over it.
   const MultivariatePlots::MultivariateSettings s = Settings();
   const bool faces = s.Tab == MultivariatePlots::PlotTab::Star && s.Shape == MultivariatePlots::GlyphShape::Face;
   if (faces) {
     // Made when faces are first asked for.
     const bool made = !ChernoffMapWindow;
-    if (made) ChernoffMapWindow = Platform::Open<ChernoffControlWindow>(*this);
+    if (made) {
+      ChernoffMapWindow = Platform::Open<ChernoffControlWindow>(*this);
+      ChernoffMapWindow->KeepAboveOnly(this);
+    }
     if (made || !ChernoffMapWindow->IsVisible()) ChernoffMapWindow->ShowMap();
     ChernoffMapWindow->Show();
     const Platform::PixelRect own = ChernoffMapWindow->Frame(), plot = Frame();

@@ -33,6 +33,12 @@ Platform::PixelRect OnScreen(const Platform::TopWindow& w, const Platform::Contr
 
 const char* const kMixed = "x,y,g,h\n1,2,a,u\n2,3,b,v\n3,5,a,u\n4,4,b,v\n";
 
+// The placement sees a screen of that size while it lives.
+struct PretendedScreen {
+  PretendedScreen(double width, double height) { Platform::PretendScreen(Platform::PixelRect{0, 0, width, height}); }
+  ~PretendedScreen() { Platform::PretendScreen(std::nullopt); }
+};
+
 // Windows open one step right of and below the front one; one that would
 // reach past the screen's bottom starts again at its top, so every one lies
 // wholly on the screen.
@@ -130,6 +136,50 @@ TEST_F(ShellTest, TheLegendOpensClearOfTheDataSetsPlotsAndSlices) {
   EXPECT_TRUE(Inside(r, area)) << r.Left << ", " << r.Top;
   EXPECT_FALSE(Overlap(r, plot.Frame())) << r.Left << ", " << r.Top;
   EXPECT_FALSE(Overlap(r, slice->Frame())) << r.Left << ", " << r.Top;
+}
+
+// Whichever of the Slice window and the legend opens first, on a screen of
+// either size, neither covers the other nor the data set's plot, and both
+// lie wholly on the screen. Six levels make both windows tall.
+TEST_F(ShellTest, TheSliceWindowAndTheLegendCoverNeitherTheOtherNorThePlot) {
+  const char* const sixLevels = "x,y,g\n1,2,Alpha\n2,3,Bravo\n3,5,Charlie\n4,4,Delta\n5,1,Echo\n6,2,Foxtrot\n";
+  struct Case {
+    double width, height;
+    bool legendFirst;
+  };
+  for (const Case c :
+       {Case{1600, 1000, true}, Case{1600, 1000, false}, Case{1280, 800, true}, Case{1280, 800, false}}) {
+    SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)) +
+                 (c.legendFirst ? ", legend first" : ", slice first"));
+    PretendedScreen screen(c.width, c.height);
+    const Platform::PixelRect area = Platform::MainScreen().Available;
+    DeliverFiles({WriteFile(c.legendFirst ? "legend.csv" : "slice.csv", sixLevels)});
+    DataTableWindow& data = Front();
+    auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", App().FrontDataWindow);
+    CutWindow* slice = nullptr;
+    for (int step = 0; step < 2; ++step) {
+      data.BringToFront();
+      if ((step == 0) == c.legendFirst) {
+        ASSERT_TRUE(ChooseMenuItem("EditColour3"));
+      } else {
+        slice = &OpenWindow<CutWindow>("EditSlice", App().FrontDataWindow);
+      }
+    }
+    LabelWindow* legend = data.ColourLabels();
+    ASSERT_NE(legend, nullptr);
+    ASSERT_NE(slice, nullptr);
+    const Platform::PixelRect s = slice->Frame(), l = legend->Frame();
+    const String where = "slice at " + std::to_string(s.Left) + ", " + std::to_string(s.Top) + " size " +
+                         std::to_string(s.Width) + " x " + std::to_string(s.Height) + "; legend at " +
+                         std::to_string(l.Left) + ", " + std::to_string(l.Top);
+    EXPECT_TRUE(Inside(s, area)) << where;
+    EXPECT_TRUE(Inside(l, area)) << where;
+    EXPECT_FALSE(Overlap(s, l)) << where;
+    EXPECT_FALSE(Overlap(s, plot.Frame())) << where;
+    EXPECT_FALSE(Overlap(l, plot.Frame())) << where;
+    data.Close();
+    ASSERT_TRUE(slice->IsClosed());
+  }
 }
 
 // A data set of many columns widens its window to the screen's width once

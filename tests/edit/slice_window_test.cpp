@@ -12,6 +12,8 @@
 #include "edit/splitwindow.h"
 #include "edit/transformwindow.h"
 #include "edit_support.h"
+#include "platform/textroom.h"
+#include "support/textfit.h"
 
 namespace {
 
@@ -81,6 +83,79 @@ TEST_F(SliceWindowTest, SeveralWindowsKeepWhatEveryOneKeeps) {
   EXPECT_EQ(CutWindow::FindSpot(1000, 200, {{785, 200}, {574, 200}}), 363);
   byGroup.Close();
   EXPECT_EQ(Inside(*data), (std::vector<bool>{true, true, true, false, true, false}));
+}
+
+// The left edge side by side with the windows there (left edge, width),
+// 11 pixels apart: also beside a narrower window that the new one would
+// reach across wholly.
+TEST_F(SliceWindowTest, ASpotSideBySideIsClearOfEveryWindowThere) {
+  struct Case {
+    Integer areaRight, width;
+    std::vector<std::pair<Integer, Integer>> others;
+    Integer left;
+  };
+  const Case cases[] = {
+      {1000, 200, {}, 785},
+      {1000, 200, {{785, 200}}, 574},
+      {1000, 200, {{785, 200}, {574, 200}}, 363},
+      // A legend 180 wide at the screen's edge, inside the span a slice
+      // window 200 wide would take there.
+      {1600, 200, {{1402, 180}}, 1191},
+      {1280, 200, {{1082, 180}}, 871},
+      {1600, 200, {{1406, 180}}, 1195},
+      // Clear to the right of a window further left.
+      {1000, 200, {{100, 200}}, 785},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CutWindow::FindSpot(c.areaRight, c.width, c.others), c.left) << c.areaRight << " " << c.others.size();
+}
+
+// The list grows to show every level whole, with no scroll bar, as far as
+// the screen allows; past that it scrolls down, the window on the screen.
+TEST_F(SliceWindowTest, TheListShowsEveryLevelAsFarAsTheScreenAllows) {
+  auto data = OpenData("g,x\nAlpha,1\nBravo,2\nCharlie,3\nDelta,4\nEcho,5\nA level with a long name,6\n");
+  CutWindow& w = OpenSlice(*data);
+  ASSERT_EQ(w.ValuesBox->RowCount(), 6);
+  TestDriver::Settle();
+  EXPECT_GE(Platform::RowsShown(*w.ValuesBox), 6);
+  EXPECT_EQ(TextFit::CutTexts(*w.ValuesBox), std::vector<String>{});
+  EXPECT_GE(w.Width(), 200);
+  w.Close();
+  // On a data window, whose frame tells how much room a frame takes.
+  auto onDataWindow = [](const String& text) -> CutWindow& {
+    DataFiles::ReadResult read = DataFiles::ReadDataText(text);
+    EXPECT_TRUE(read.Opened);
+    const Integer columns = read.Table.ColumnCount();
+    return OpenSlice(*OpenDataWindow(std::move(read.Table), columns, "Levels"));
+  };
+  // A level longer than the screen is wide: the window stays on the screen.
+  CutWindow& across = onDataWindow("g\n" + String(300, 'W') + "\nshort\n");
+  TestDriver::Settle();
+  const Platform::PixelRect area = Platform::MainScreen().Available, f = across.Frame();
+  EXPECT_GE(f.Left, area.Left);
+  EXPECT_LE(f.Left + f.Width, area.Left + area.Width) << f.Left << " " << f.Width;
+  String many = "g\n";
+  for (int k = 1; k <= 200; ++k) many += "Level" + std::to_string(k) + "\n";
+  CutWindow& tall = onDataWindow(many);
+  TestDriver::Settle();
+  const Platform::PixelRect r = tall.Frame();
+  EXPECT_LE(r.Top + r.Height, area.Top + area.Height);
+  ASSERT_EQ(tall.ValuesBox->RowCount(), 200);
+  EXPECT_GT(Platform::RowsShown(*tall.ValuesBox), 20);
+  EXPECT_LT(Platform::RowsShown(*tall.ValuesBox), 200);
+  EXPECT_EQ(TextFit::CutTexts(*tall.ValuesBox), std::vector<String>{});
+}
+
+// Ctrl+W closes the Slice window in front, as every window, and its
+// condition goes with it.
+TEST_F(SliceWindowTest, CtrlWClosesTheSliceWindowInFront) {
+  auto data = OpenData(kPeople);
+  CutWindow& w = OpenSlice(*data);
+  ASSERT_EQ(Platform::Windows::Front(), &w);
+  EXPECT_TRUE(TestDriver::MenuItemEnabled("FileClose"));
+  EXPECT_TRUE(TestDriver::PressShortcut("Cmd+W"));
+  EXPECT_TRUE(w.IsClosed());
+  EXPECT_EQ(Inside(*data), std::vector<bool>(6, true));
 }
 
 TEST_F(SliceWindowTest, WindowsOfTheDataSetSurviveAnEmptySlice) {

@@ -37,6 +37,17 @@ class MultivariateTest : public GuiTest {
   }
   void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption)); }
   void Paint(PlotCanvas* canvas) { TestDriver::CanvasPicture(*canvas); }
+  // The data set of that text with U, V and W ticked and faces shown on the
+  // Star tab: the features window they show (null, the failure reported,
+  // when none shows).
+  ChernoffControlWindow* ShowFaces(const String& text) {
+    Open(text);
+    for (const char* n : {"U", "V", "W"}) Tick(n);
+    Tab("Star");
+    Pick("ShapeMenu", "Face");
+    if (!window->ChernoffMapWindow) ADD_FAILURE() << "no features window";
+    return window->ChernoffMapWindow.get();
+  }
   const PlotClass& Plot() { return *window->Plot; }
   template <class T>
   std::vector<const T*> Shapes() {

@@ -1000,12 +1000,9 @@ TEST_F(MultivariateTest, FeaturesWindowStandsBesideThePlotUncutAndOnlyWithTheFac
 // "Face" shows the features window; a feature given another variable there
 // shows after Update; another shape hides the window.
 TEST_F(MultivariateTest, FacesAndTheFeaturesWindow) {
-  Open(kUVW);
-  for (const char* n : {"U", "V", "W"}) Tick(n);
-  Tab("Star");
-  Pick("ShapeMenu", "Face");
-  ASSERT_TRUE(window->ChernoffMapWindow);
-  ChernoffControlWindow& features = *window->ChernoffMapWindow;
+  ChernoffControlWindow* shown = ShowFaces(kUVW);
+  ASSERT_NE(shown, nullptr);
+  ChernoffControlWindow& features = *shown;
   EXPECT_TRUE(features.IsVisible());
   EXPECT_EQ(features.Title(), "Chernoff Features");
   ASSERT_EQ(features.MapBox->RowCount(), 20);
@@ -1040,6 +1037,29 @@ TEST_F(MultivariateTest, FacesAndTheFeaturesWindow) {
   TestDriver::Settle();
   EXPECT_TRUE(kept->IsClosed());
   EXPECT_EQ(kept->StarPlot, nullptr);
+}
+
+// The features window stays above its own plot window only: a window of
+// another data set opened later comes in front of it, as the slice windows
+// of the front data set do not.
+TEST_F(MultivariateTest, TheFeaturesWindowStaysAboveOnlyItsPlotWindow) {
+  ChernoffControlWindow* shown = ShowFaces(kUVW);
+  ASSERT_NE(shown, nullptr);
+  ChernoffControlWindow& features = *shown;
+  auto other = TestDriver::DataSetFromText("t,y\n1,2\n2,4\n3,3\n");
+  Platform::TopWindow& time = TestDriver::OpenWindow<Platform::TopWindow>("VisualiseTimePlot", other.get());
+  EXPECT_EQ(Platform::Windows::Front(), &time);
+  EXPECT_TRUE(features.IsVisible());
+  EXPECT_FALSE(features.StaysAbove(time));
+  EXPECT_TRUE(features.StaysAbove(*window));
+  // Shown again after another shape, still only above its own window.
+  Pick("ShapeMenu", "Star");
+  Pick("ShapeMenu", "Face");
+  EXPECT_FALSE(features.StaysAbove(time));
+  EXPECT_TRUE(features.StaysAbove(*window));
+  time.Close();
+  // Its own data set is the front one again before the other goes.
+  window->BringToFront();
 }
 
 // Keys set the point size and recompute.

@@ -103,6 +103,12 @@ double ListHeightFor(Integer rows, bool heading, FontRole role) {
   return frame + head + kRowHeight * static_cast<double>(std::max<Integer>(rows, 0));
 }
 
+double ListWidthFor(double columns, bool scrollsDown) {
+  QTableView view;
+  const double bar = scrollsDown ? StyleOf(&view)->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view) : 0;
+  return 2.0 * view.frameWidth() + bar + columns;
+}
+
 bool RowsFit(const ChoiceMenu& menu) {
   const QWidget* widget = menu.Native().widget;
   std::vector<String> rows;

@@ -67,7 +67,11 @@ QSize OuterSize(const QWidget* frame) {
   return frame->size().grownBy(Decoration(frame));
 }
 
+// The screen a test pretends the program runs on (headless only).
+std::optional<QRect>& pretendedScreen = *new std::optional<QRect>;
+
 QRect AvailableArea(const QWidget* frame) {
+  if (pretendedScreen) return *pretendedScreen;
   QScreen* s = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
   return s ? s->availableGeometry() : QRect(0, 0, kNoSizeLimit, kNoSizeLimit);
 }
@@ -277,17 +281,24 @@ void WindowNative::KeepAboveDocuments() {
   // X11 window managers keep a window that is transient for the root window
   // above every window of its group, the program's windows (Qt makes it
   // transient for a hidden leader window, which managers such as Openbox
-  // take for no window at all). Qt writes the property at every showing.
+  // take for no window at all), and one transient for a window above that
+  // window alone. Qt writes the property at every showing.
   if (QGuiApplication::platformName() != QLatin1String("xcb") || !frame || !frame->isVisible()) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
   if (!c) return;
   const auto window = static_cast<xcb_window_t>(frame->winId());
-  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
-  if (!tree) return;
-  const xcb_window_t root = tree->root;
-  std::free(tree);
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
+  xcb_window_t above = XCB_WINDOW_NONE;
+  const TopWindow* served = owner ? owner->served_ : nullptr;
+  if (served && !served->IsClosed() && served->Native().frame) {
+    above = static_cast<xcb_window_t>(served->Native().frame->winId());
+  } else {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (!tree) return;
+    above = tree->root;
+    std::free(tree);
+  }
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &above);
   xcb_flush(c);
 #endif
 }
@@ -432,6 +443,16 @@ void TopWindow::Show() {
   }
   native_->frame->show();
   if (style_.Kind == WindowKind::Floating) native_->KeepAboveDocuments();
+}
+
+void TopWindow::KeepAboveOnly(const TopWindow* served) {
+  served_ = served;
+  if (style_.Kind == WindowKind::Floating) native_->KeepAboveDocuments();
+}
+
+bool TopWindow::StaysAbove(const TopWindow& other) const {
+  if (style_.Kind != WindowKind::Floating || &other == this || other.Style().Kind == WindowKind::Floating) return false;
+  return served_ ? &other == served_ : other.Style().Kind == WindowKind::Document;
 }
 
 void TopWindow::Hide() {
@@ -625,6 +646,11 @@ TopWindow* Front() { return openWindows.empty() ? nullptr : openWindows.front().
 
 ScreenInfo MainScreen() {
   ScreenInfo info;
+  if (pretendedScreen) {
+    const QRect& g = *pretendedScreen;
+    info.Frame = info.Available = {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
+    return info;
+  }
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     QRect g = s->geometry(), a = s->availableGeometry();
     info.Frame = {double(g.x()), double(g.y()), double(g.width()), double(g.height())};
@@ -632,6 +658,16 @@ ScreenInfo MainScreen() {
     info.Depth = s->depth();
   }
   return info;
+}
+
+void PretendScreen(std::optional<PixelRect> frame) {
+  if (!IsHeadless()) return;
+  if (!frame) {
+    pretendedScreen.reset();
+    return;
+  }
+  pretendedScreen = QRect(static_cast<int>(frame->Left), static_cast<int>(frame->Top), static_cast<int>(frame->Width),
+                          static_cast<int>(frame->Height));
 }
 
 }  // namespace Platform
