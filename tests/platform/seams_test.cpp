@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
-#include "platform/clock.h"
+#include "platform/busyclock.h"
 #include "platform/coop.h"
 #include "support/disklimit.h"
 #include "support/driver.h"
@@ -19,6 +20,17 @@ using namespace Platform;
 namespace {
 
 class Seams : public GuiTest {};
+
+// The busy cursor's clock, which the test sets.
+std::atomic<double> busyNow{0};
+double BusyNow() { return busyNow.load(); }
+struct BusyClockSet {
+  BusyClockSet() {
+    busyNow = 0;
+    SetBusyClock(&BusyNow);
+  }
+  ~BusyClockSet() { SetBusyClock(nullptr); }
+};
 
 TEST_F(Seams, MessageBoxesAreRecordedInOrderInsteadOfBlocking) {
   ShowAlert("Could not create window.");
@@ -132,17 +144,22 @@ TEST_F(Seams, AFailedReplaceLeavesTheOldFileAsItWasAndNoNewFile) {
 }
 
 TEST_F(Seams, TheYieldWithNothingWaitingReturnsAtOnceAndTheBusyCursorNeedsHalfASecond) {
+  BusyClockSet clock;
   for (int i = 0; i < 100000; ++i) YieldNow();
   EXPECT_FALSE(BusyCursorShowing());
   {
     BusyGuard guard;
+    busyNow = 499999;
     for (int i = 0; i < 10000; ++i) YieldNow();
-    EXPECT_FALSE(BusyCursorShowing()) << "a short computation shows no busy cursor";
+    EXPECT_FALSE(BusyCursorShowing()) << "a computation short of half a second shows no busy cursor";
   }
   {
+    busyNow = 1000000;
     BusyGuard guard;
-    double start = MicrosecondsSinceStart();
-    while (MicrosecondsSinceStart() - start < 600000) YieldNow();
+    for (int i = 0; i < 10000; ++i) YieldNow();
+    EXPECT_FALSE(BusyCursorShowing()) << "the half second counts from the guard's start";
+    busyNow = 1500000;
+    for (int i = 0; i < 10000; ++i) YieldNow();
     EXPECT_TRUE(BusyCursorShowing());
     {
       BusyGuard inner;  // nested guards end with the outermost
@@ -157,13 +174,15 @@ TEST_F(Seams, TheYieldWithNothingWaitingReturnsAtOnceAndTheBusyCursorNeedsHalfAS
 namespace {
 
 TEST(Yield, AnotherThreadsYieldsLeaveTheBusyCursorAlone) {
+  BusyClockSet clock;
   Platform::BusyGuard guard;
-  // The main thread's watch is armed; a long run of yields on another thread
-  // must not act on it (nor touch the cursor from there).
+  // The main thread's watch is armed and its half second is past; a long
+  // run of yields on another thread must not act on it (nor touch the
+  // cursor from there).
+  busyNow = 600000;
   std::thread other([] {
     Platform::BusyGuard inner;  // ignored off the main thread
-    double start = Platform::MicrosecondsSinceStart();
-    while (Platform::MicrosecondsSinceStart() - start < 600000) Platform::YieldNow();
+    for (int i = 0; i < 10000; ++i) Platform::YieldNow();
   });
   other.join();
   EXPECT_FALSE(Platform::BusyCursorShowing());

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "platform/busyclock.h"
 #include "platform/clock.h"
 #include "platform/coop.h"
 
@@ -27,6 +28,7 @@ int guardDepth = 0;
 double guardStart = 0;
 int countdown = 0;
 bool busyShowing = false;
+double (*busyClock)() = &MicrosecondsSinceStart;
 
 void ShowBusy() {
   busyShowing = true;
@@ -39,7 +41,7 @@ void detail::YieldSlowPath() {
     // The clock is read every 1024 yields only.
     if (--countdown > 0) return;
     countdown = 1024;
-    if (MicrosecondsSinceStart() - guardStart >= kBusyAfterMicroseconds) {
+    if (busyClock() - guardStart >= kBusyAfterMicroseconds) {
       yieldWanted.fetch_and(~kBusyWatch, std::memory_order_relaxed);
       ShowBusy();
     }
@@ -51,7 +53,7 @@ void detail::YieldSlowPath() {
 BusyGuard::BusyGuard() {
   if (std::this_thread::get_id() != mainThread) return;
   if (guardDepth++ == 0) {
-    guardStart = MicrosecondsSinceStart();
+    guardStart = busyClock();
     countdown = 1024;
     detail::yieldWanted.fetch_or(kBusyWatch, std::memory_order_relaxed);
   }
@@ -69,5 +71,7 @@ BusyGuard::~BusyGuard() {
 }
 
 bool BusyCursorShowing() { return busyShowing; }
+
+void SetBusyClock(double (*microseconds)()) { busyClock = microseconds ? microseconds : &MicrosecondsSinceStart; }
 
 }  // namespace Platform
