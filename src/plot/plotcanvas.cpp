@@ -35,11 +35,32 @@ void PlotCanvas::OnReady() {
 
 void PlotCanvas::OnPaint(Platform::Surface& g) {
   if (!Plot) return;
+  if (Draw) {
+    if (drawn_) g.DrawRaster(kept_, 0, 0);
+    return;
+  }
   if (Paint) {
     Paint(g);
   } else {
     Plot->Display(g);
   }
+}
+
+void PlotCanvas::Redraw() {
+  if (Draw && Plot && Showing()) {
+    const PlotClass* shown = Shows ? Shows : Plot.get();
+    const Integer before = shown->Displays;
+    // The drawing shows the plot on a surface nobody sees: what it shows
+    // is the plot's buffer, which the paint then shows as it stands.
+    Platform::RasterImage unseen(1, 1);
+    {
+      Platform::Surface g = unseen.OpenSurface();
+      Draw(g);
+    }
+    drawn_ = shown->Displays != before;
+    if (drawn_) kept_ = shown->Buffer;
+  }
+  Invalidate();
 }
 
 Integer PlotCanvas::PointSizeAfterKey(Integer size, const String& key) {
