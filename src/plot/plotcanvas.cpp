@@ -50,15 +50,15 @@ void PlotCanvas::Redraw() {
   if (Draw && Plot && Showing()) {
     const PlotClass* shown = Shows ? Shows : Plot.get();
     const Integer before = shown->Displays;
-    // The drawing shows the plot on a surface nobody sees: what it shows
-    // is the plot's buffer, which the paint then shows as it stands.
-    Platform::RasterImage unseen(1, 1);
+    // The drawing shows the plot (and whatever it draws over it) on a
+    // picture of the canvas's size, which the paint then shows as it stands.
+    Platform::RasterImage picture(Platform::TruncToInteger(Width()), Platform::TruncToInteger(Height()));
     {
-      Platform::Surface g = unseen.OpenSurface();
+      Platform::Surface g = picture.OpenSurface();
       Draw(g);
     }
     drawn_ = shown->Displays != before;
-    if (drawn_) kept_ = shown->Buffer;
+    kept_ = drawn_ ? std::move(picture) : Platform::RasterImage();
   }
   Invalidate();
 }

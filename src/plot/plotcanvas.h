@@ -47,8 +47,8 @@ class PlotCanvas : public Platform::DrawArea {
   // A canvas whose window keeps its picture: Draw draws it through a plot
   // and shows that plot on the surface it is given, as a paint handler
   // would. Redraw runs it at once, outside any paint, when the canvas
-  // shows, keeps the plot's picture as the drawing showed it, and asks for
-  // a paint; the paint then shows what was kept and draws nothing itself
+  // shows, keeps the picture it drew at the canvas's size, and asks for a
+  // paint; the paint then shows what was kept and draws nothing itself
   // (nothing at all when the drawing showed no plot). The window redraws
   // when its result, the canvas's size or the tab shown changes. Shows is
   // the plot the drawing shows (several canvases may draw through one):
