@@ -226,6 +226,7 @@ ObservationRecords& DataWindow::Records() {
 }
 
 Double DataWindow::ObservationLevel(Integer i) const {
+  Platform::NotInPaint("DataWindow::ObservationLevel");
   return i >= 1 && i < static_cast<Integer>(Observation.size()) ? Observation[At(i)].Level : 0;
 }
 
@@ -460,6 +461,7 @@ void DataWindow::ColourObservations() {
 }
 
 Platform::Rgb DataWindow::ObservationColour(Integer i) const {
+  Platform::NotInPaint("DataWindow::ObservationColour");
   if (i < 1 || i > Observations) return {0, 0, 0};
   Platform::Rgb colour{0, 0, 0};
   if (ColourVariable > 0) {

@@ -48,17 +48,17 @@ void PlotCanvas::OnPaint(Platform::Surface& g) {
 
 void PlotCanvas::Redraw() {
   if (Draw && Plot && Showing()) {
-    const PlotClass* shown = Shows ? Shows : Plot.get();
-    const Integer before = shown->Displays;
-    // The drawing shows the plot (and whatever it draws over it) on a
-    // picture of the canvas's size, which the paint then shows as it stands.
+    // The drawing draws on a picture of the canvas's size, erased as a
+    // paint erases the canvas, which the paint then shows as it stands.
     Platform::RasterImage picture(Platform::TruncToInteger(Width()), Platform::TruncToInteger(Height()));
     {
       Platform::Surface g = picture.OpenSurface();
+      g.SetColour(EraseColour());
+      g.Clear();
       Draw(g);
     }
-    drawn_ = shown->Displays != before;
-    kept_ = drawn_ ? std::move(picture) : Platform::RasterImage();
+    kept_ = std::move(picture);
+    drawn_ = true;
   }
   Invalidate();
 }

@@ -49,12 +49,9 @@ class PlotCanvas : public Platform::DrawArea {
   // would. Redraw runs it at once, outside any paint, when the canvas
   // shows, keeps the picture it drew at the canvas's size, and asks for a
   // paint; the paint then shows what was kept and draws nothing itself
-  // (nothing at all when the drawing showed no plot). The window redraws
-  // when its result, the canvas's size or the tab shown changes. Shows is
-  // the plot the drawing shows (several canvases may draw through one):
-  // the canvas's own when null.
+  // (nothing before the first Redraw). The window redraws when its result,
+  // the canvas's size or the tab shown changes.
   std::function<void(Platform::Surface&)> Draw;
-  PlotClass* Shows = nullptr;
   void Redraw();
 
   // The point size a key gives: a digit sets it, "+" and "-" step it within
@@ -74,7 +71,7 @@ class PlotCanvas : public Platform::DrawArea {
   double pressX_ = 0;
   double pressY_ = 0;
   bool handlerFollows_ = false;
-  // The last Redraw that ran showed the plot, and the picture it showed.
+  // A Redraw has made the picture, and the picture it made.
   bool drawn_ = false;
   Platform::RasterImage kept_;
 };

@@ -65,7 +65,6 @@ void PlotClass::PaintBufferWhite() {
 }
 
 void PlotClass::Display(Platform::Surface& g) {
-  ++Displays;
   if (!Bitmap && Vectors && !Buffer.IsEmpty()) {
     Platform::Surface b = Buffer.OpenSurface();
     b.DrawVector(*Vectors, 0, 0);

@@ -82,9 +82,6 @@ class PlotClass {
   void Display(Platform::Surface& g);
   // The same as Display(g); the canvas is not used.
   void DisplayOnCanvas(Platform::Surface& g, const PlotTarget& canvas);
-  // How many times Display has run (a canvas tells from it whether a
-  // drawing showed this plot).
-  Integer Displays = 0;
   Integer Width() const { return Right - Left; }
   Integer Height() const { return Bottom - Top; }
   Integer CenterH() const;

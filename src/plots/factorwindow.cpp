@@ -121,7 +121,6 @@ void EffectsWindow::OnOpened() {
   VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
   for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);
-  FactorsCanvas->Shows = Plot.get();
   Redraw();
 }
 

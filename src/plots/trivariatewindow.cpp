@@ -185,7 +185,6 @@ void Plot3DWindow::OnOpened() {
     return;
   }
   Plot->Frame = false;
-  BubbleCanvas->Shows = Plot.get();
   Drag.XSlider = 0.5;
   Drag.YSlider = 0.5;
   View = ViewThreeD();

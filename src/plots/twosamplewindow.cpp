@@ -185,7 +185,6 @@ void QQWindow::OnOpened() {
   for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
   GroupMenu->SetSelectedIndex(0);
   EasterEgg.clear();
-  for (PlotCanvas* c : {RankCanvas, HistogramCanvas, DensityCanvas, QuennetCanvas}) c->Shows = Plot.get();
   Redraw();
 }
 

@@ -265,8 +265,6 @@ void PolygonWindow::Press(const Platform::PointerEvent& e, double& old, double v
 
 void PolygonWindow::OnOpened() {
   if (!MakePlot(*DensityCanvas, "Insufficient memory for univariate plots.")) return;
-  // The Dot tab shows its own plot; the others the window's.
-  for (PlotCanvas* c : {HistogramCanvas, BoxCanvas, NormalCanvas}) c->Shows = Plot.get();
   if (DotCanvas->Plot) DotPlot().DataSet = &Source();
   JitterSlider = 25;
   AllowPlot = false;
