@@ -86,6 +86,8 @@ TEST_F(PaintReadsTest, EveryReaderOfTheDataSetIsReportedInsideAPaintAndNotOutsid
       {"DataWindow::GroupID", [](const DataWindow& d) { (void)d.GroupID(1, "a"); }},
       {"DataWindow::IsCategorical", [](const DataWindow& d) { (void)d.IsCategorical("g"); }},
       {"DataWindow::IsContinuous", [](const DataWindow& d) { (void)d.IsContinuous("x"); }},
+      {"DataWindow::ObservationColour", [](const DataWindow& d) { (void)d.ObservationColour(1); }},
+      {"DataWindow::ObservationLevel", [](const DataWindow& d) { (void)d.ObservationLevel(1); }},
       {"DataWindow::Names", [](const DataWindow& d) {
          std::vector<String> levels(1);
          d.Names(1, levels);
