@@ -122,11 +122,21 @@ DataWindow::~DataWindow() {
 
 // ---- Looking up names -------------------------------------------------------
 
-Integer DataWindow::ContinuousID(const String& name) const { return FindName(ContinuousVariable, name); }
-Integer DataWindow::CategoricalID(const String& name) const { return FindName(CategoricalVariable, name); }
-Integer DataWindow::VariableID(const String& name) const { return FindName(Variable, name); }
+Integer DataWindow::ContinuousID(const String& name) const {
+  Platform::NotInPaint("DataWindow::ContinuousID");
+  return FindName(ContinuousVariable, name);
+}
+Integer DataWindow::CategoricalID(const String& name) const {
+  Platform::NotInPaint("DataWindow::CategoricalID");
+  return FindName(CategoricalVariable, name);
+}
+Integer DataWindow::VariableID(const String& name) const {
+  Platform::NotInPaint("DataWindow::VariableID");
+  return FindName(Variable, name);
+}
 
 Integer DataWindow::GroupID(Integer v, const String& level) const {
+  Platform::NotInPaint("DataWindow::GroupID");
   if (v < 1 || v >= static_cast<Integer>(Group.size())) return 0;
   const StringVector& g = Group[At(v)];
   for (Integer k = 1; k <= Groups[At(v)] && k <= g.Number(); ++k)
@@ -135,6 +145,7 @@ Integer DataWindow::GroupID(Integer v, const String& level) const {
 }
 
 bool DataWindow::IsCategorical(const String& name) const {
+  Platform::NotInPaint("DataWindow::IsCategorical");
   Integer id = CategoricalID(name);
   if (id > 0) return TreatAsCategorical[At(id)];
   if (VariableID(name) > 0) return false;
@@ -145,6 +156,7 @@ bool DataWindow::IsCategorical(const String& name) const {
 }
 
 bool DataWindow::IsContinuous(const String& name) const {
+  Platform::NotInPaint("DataWindow::IsContinuous");
   const Integer id = ContinuousID(name);
   return id > 0 && TreatAsContinuous[At(id)];
 }
@@ -156,6 +168,7 @@ bool DataWindow::IndexVariable(Integer v) const {
 }
 
 void DataWindow::Names(Integer v, std::vector<String>& levels) const {
+  Platform::NotInPaint("DataWindow::Names");
   if (v < 1 || v >= static_cast<Integer>(Groups.size())) return;
   const Integer n = Groups[At(v)];
   levels.resize(At(n) + 1);
@@ -163,6 +176,7 @@ void DataWindow::Names(Integer v, std::vector<String>& levels) const {
 }
 
 std::string_view DataWindow::CategoricalText(Integer v, Integer i) const {
+  Platform::NotInPaint("DataWindow::CategoricalText");
   if (v < 1 || v >= static_cast<Integer>(categoricalColumn_.size()) || i < 1 || i > Observations) return {};
   const Integer numeric = categoricalNumeric_[At(v)];
   if (numeric > 0 && !Present(numeric, i)) return {};
@@ -204,6 +218,7 @@ void DataWindow::SetObservations() {
 
 ObservationRecords& DataWindow::Records() {
   Platform::NotInPaint("DataWindow::Records");
+  Platform::NotInPaint("DataWindow::Records");
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);
@@ -211,6 +226,7 @@ ObservationRecords& DataWindow::Records() {
 }
 
 Double DataWindow::ObservationLevel(Integer i) const {
+  Platform::NotInPaint("DataWindow::ObservationLevel");
   return i >= 1 && i < static_cast<Integer>(Observation.size()) ? Observation[At(i)].Level : 0;
 }
 
@@ -445,6 +461,7 @@ void DataWindow::ColourObservations() {
 }
 
 Platform::Rgb DataWindow::ObservationColour(Integer i) const {
+  Platform::NotInPaint("DataWindow::ObservationColour");
   if (i < 1 || i > Observations) return {0, 0, 0};
   Platform::Rgb colour{0, 0, 0};
   if (ColourVariable > 0) {

@@ -23,6 +23,7 @@
 #include "data/packedgrids.h"
 #include "data/stringvector.h"
 #include "platform/grid.h"
+#include "platform/paintguard.h"
 #include "platform/types.h"
 
 // What the data window asks of a slice window: the variable it slices by
@@ -136,27 +137,33 @@ class DataWindow {
   // and the slice. A variable, category or observation outside the arrays
   // reads as absent (not present, code 0, outside the slice, no levels),
   // never out of bounds. Inline: the extraction walks call them per cell.
+  // None may be read inside a paint, which draws what was computed before.
   bool IsPresent(Integer v, Integer i) const {
+    Platform::NotInPaint("DataWindow::IsPresent");
     return v >= 1 && v <= Present.Rows() && i >= 1 && i <= Present.Columns() && Present(v, i) != 0;
   }
   // The value of continuous variable v for observation i, meaningful where
   // IsPresent; NaN outside the array.
   Double Value(Integer v, Integer i) const {
+    Platform::NotInPaint("DataWindow::Value");
     return v >= 1 && v <= Continuous.Rows() && i >= 1 && i <= Continuous.Columns()
                ? Continuous(v, i)
                : std::numeric_limits<Double>::quiet_NaN();
   }
   bool InSlice(Integer i) const {
+    Platform::NotInPaint("DataWindow::InSlice");
     return i >= 1 && i < static_cast<Integer>(Sliced.size()) && Sliced[static_cast<std::size_t>(i)];
   }
   // The level code of categorical variable c for observation i (category 0
   // has code 0 everywhere).
   Integer CodeOf(Integer c, Integer i) const {
+    Platform::NotInPaint("DataWindow::CodeOf");
     return c >= 0 && c <= Code.Rows() && i >= 1 && i <= Code.Columns() ? Code(c, i) : 0;
   }
   // The levels of categorical variable c, those met inside the slice (codes
   // 1 to LevelCount(c)); 0 for a number that names no categorical variable.
   Integer LevelCount(Integer c) const {
+    Platform::NotInPaint("DataWindow::LevelCount");
     if (c < 1 || c >= static_cast<Integer>(Groups.size()) || c > Code.Rows()) return 0;
     return Groups[static_cast<std::size_t>(c)] > 0 ? Groups[static_cast<std::size_t>(c)] : 0;
   }

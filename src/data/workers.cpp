@@ -1,6 +1,7 @@
 #include "data/workers.h"
 
 #include "platform/memory.h"
+#include "platform/paintguard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -139,7 +140,10 @@ void RunWaiting(Integer tasks, const std::function<void(Integer)>& task, const s
     std::lock_guard<std::mutex> lock(mutex);
     if (!error) error = std::current_exception();
   };
+  // Work started inside a paint is the paint's: its reads are the paint's.
+  const Platform::DrawArea* const painting = Platform::PaintingCanvas();
   auto work = [&] {
+    const Platform::PaintCarried paint(painting);
     waitingOn = &waiting;
     for (;;) {
       const Integer k = next++;

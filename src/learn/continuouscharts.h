@@ -36,6 +36,7 @@ struct ProbabilitySettings {
   Integer NumDf = 2;              // F numerator
   Integer DenDf = 2;              // F denominator
   String Statistic;               // the statistic field's text
+  String Probability;             // the probability field's text
 };
 // A computation's answer: the text for the other field, and whether the
 // shown tab's canvas repaints (false for an input that gives no answer).

@@ -143,6 +143,7 @@ ProbabilityWindow::ProbabilitySettings ProbabilityWindow::Settings() const {
   s.NumDf = numDf_->Value();
   s.DenDf = denDf_->Value();
   s.Statistic = statField_->Text();
+  s.Probability = pField_->Text();
   return s;
 }
 
@@ -163,7 +164,7 @@ void ProbabilityWindow::Recompute() {
 void ProbabilityWindow::CalculateStatistic() {
   IgnoreChange = true;
   const ProbabilitySettings settings = Settings();
-  const Answer a = ContinuousCharts::StatisticFor(pField_->Text(), settings, statField_->Width());
+  const Answer a = ContinuousCharts::StatisticFor(settings.Probability, settings, statField_->Width());
   statField_->SetText(a.Text);
   message_->SetText(a.Message);
   if (a.Repaint) Redraw();

@@ -7,6 +7,7 @@
 #include "numerics/noncentralt.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
+#include "platform/paintguard.h"
 
 namespace Numerics {
 
@@ -207,9 +208,14 @@ double ALNORM(double x, bool upper) {
   return up ? tail : 1.0 - tail;
 }
 
-double NormalCumulative(double z) { return ALNORM(z, true); }
+// A paint draws what was computed before it: none of these runs in one.
+double NormalCumulative(double z) {
+  Platform::NotInPaint("Numerics::NormalCumulative");
+  return ALNORM(z, true);
+}
 
 double InverseNormal(double p) {
+  Platform::NotInPaint("Numerics::InverseNormal");
   // Wichura's algorithm AS 241 (PPND16), good to about 1e-16 relative over
   // the whole range of a Double. The tails are computed from the smaller of
   // p and 1 - p, so a caller that wants an upper quantile of a tiny p should
@@ -252,6 +258,7 @@ double InverseNormal(double p) {
 }
 
 double StudentsCumulative(double t, Integer df) {
+  Platform::NotInPaint("Numerics::StudentsCumulative");
   if (std::isnan(t) || df < 1) return kNaN;
   if (t == 0.0) return 0.5;
   const double d = static_cast<double>(df);
@@ -278,6 +285,7 @@ double StudentsCumulative(double t, Integer df) {
 }
 
 double StudentsInverse(double p, Integer df) {
+  Platform::NotInPaint("Numerics::StudentsInverse");
   if (std::isnan(p) || df < 1) return kNaN;
   if (p == 0.5) return 0.0;
   if (p <= 0.0) return kInf;
@@ -288,6 +296,7 @@ double StudentsInverse(double p, Integer df) {
 }
 
 double FCumulative(double f, Integer df1, Integer df2) {
+  Platform::NotInPaint("Numerics::FCumulative");
   if (std::isnan(f) || df1 < 1 || df2 < 1) return kNaN;
   if (f <= 0.0) return 1.0;
   const double d1 = static_cast<double>(df1);
@@ -301,6 +310,7 @@ double FCumulative(double f, Integer df1, Integer df2) {
 }
 
 double FInverse(double p, Integer df1, Integer df2) {
+  Platform::NotInPaint("Numerics::FInverse");
   if (std::isnan(p) || df1 < 1 || df2 < 1) return kNaN;
   if (p <= 0.0) return kInf;
   if (p >= 1.0) return 0.0;
@@ -314,6 +324,7 @@ double FInverse(double p, Integer df1, Integer df2) {
 }
 
 double ChiSquareCumulative(double x, Integer df) {
+  Platform::NotInPaint("Numerics::ChiSquareCumulative");
   if (std::isnan(x) || df < 1) return kNaN;
   if (x <= 0.0) return 1.0;
   if (static_cast<double>(df) > kHugeGammaDf) return ChiSquareHugeUpper(x, static_cast<double>(df));
@@ -363,6 +374,7 @@ double ChiSquareStart(double upper, double lower, double df) {
 // precision. Should the steps not settle, the bisection finishes from the
 // bracket, so no argument can make it wander.
 double ChiSquareInverse(double p, Integer df) {
+  Platform::NotInPaint("Numerics::ChiSquareInverse");
   if (std::isnan(p) || df < 1) return kNaN;
   if (p <= 0.0) return kInf;
   if (p >= 1.0) return 0.0;
@@ -517,6 +529,7 @@ double GammaContinuedFraction(double a, double x) {
 }
 
 double PowerOneSample(Integer n, double alpha, double effect) {
+  Platform::NotInPaint("Numerics::PowerOneSample");
   // Under the effect the statistic is noncentral t, centred near effect·√n.
   const Integer df = n - 1;
   return NoncentralTUpper(StudentsInverse(alpha, df), static_cast<double>(df),

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/onebased.h"
+#include "platform/paintguard.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ std::shared_ptr<RegressionSolution> OriginRegression(Integer degree, const std::
 }
 
 double Predicted(double x, const RegressionSolution& solution) {
+  Platform::NotInPaint("Numerics::Predicted");
   if (!solution.Estimate || solution.Singular) return kNaN;
   const std::vector<double>& b = solution.Estimate->Element;
   int offset = solution.Origin ? 0 : 1;
@@ -288,6 +290,7 @@ double Predicted(double x, const RegressionSolution& solution) {
 }
 
 double PredictedError(double x, const RegressionSolution& solution) {
+  Platform::NotInPaint("Numerics::PredictedError");
   if (solution.Singular) return kNaN;
   int offset = solution.Origin ? 0 : 1;
   bool scaled = HasScaledForm(solution);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/paintguard.h"
 #include "platform/types.h"
 
 namespace Platform {
@@ -96,11 +97,19 @@ class ControlBase {
 // A panel whose pages hold controls: TabStrip and PageStack.
 class PageHost : public ControlBase {
  public:
-  // The index of the shown page (0-based).
-  virtual Integer ShownPage() const = 0;
+  // The index of the shown page (0-based). A paint must not read it: what
+  // it draws is settled before it runs.
+  Integer ShownPage() const {
+    NotInPaint("PageHost::ShownPage", Name());
+    return PageShown();
+  }
 
  protected:
   using ControlBase::ControlBase;
+  // The shown page, for the layer's own showing of controls, which a paint
+  // may ask about.
+  virtual Integer PageShown() const = 0;
+  friend class ControlBase;
   // Re-applies the visibility of every control on this host's pages.
   void RefreshPages();
 };

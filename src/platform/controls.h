@@ -187,7 +187,6 @@ class TabStrip : public PageHost {
   void AddTab(const String& caption);
   Integer TabCount() const;
   String TabCaption(Integer index) const;
-  Integer ShownPage() const override { return shown_; }
   Integer Value() const {
     NotInPaint("TabStrip::Value", Name());
     return shown_;
@@ -202,6 +201,7 @@ class TabStrip : public PageHost {
   std::function<void(const String& caption)> OnChange;
 
  private:
+  Integer PageShown() const override { return shown_; }
   void ShowTab(Integer index);
   Integer shown_ = 0;
 };
@@ -212,7 +212,6 @@ class PageStack : public PageHost {
   PageStack(TopWindow& owner, const String& name, PixelRect rect, Integer pages = 1);
   Integer PageCount() const { return pages_; }
   void SetPageCount(Integer pages);
-  Integer ShownPage() const override { return shown_; }
   Integer Value() const {
     NotInPaint("PageStack::Value", Name());
     return shown_;
@@ -221,6 +220,7 @@ class PageStack : public PageHost {
   std::function<void()> OnChange;
 
  private:
+  Integer PageShown() const override { return shown_; }
   Integer pages_;
   Integer shown_ = 0;
 };

@@ -30,6 +30,8 @@ class DrawArea : public ControlBase {
 
   // What the canvas shows now, painted through OnPaint at its current size.
   RasterImage Picture();
+  // The colour the canvas is erased to before each paint.
+  Rgb EraseColour() const;
 
   virtual void OnPaint(Surface& g) {
     if (Paint) Paint(g);

@@ -3,6 +3,8 @@
 #include "platform/drawarea.h"
 #include "platform/window.h"
 
+#include <mutex>
+
 namespace Platform {
 
 namespace {
@@ -18,12 +20,15 @@ PaintWatch& Watch() {
 
 namespace PaintGuard {
 
-thread_local const DrawArea* painting = nullptr;
+constinit thread_local const DrawArea* painting = nullptr;
 
 void Report(const char* call, const String& what) {
   const DrawArea* canvas = painting;
   if (canvas == nullptr || !Handler()) return;
-  // The handler may read what it likes.
+  // The handler may read what it likes; the tasks of a paint's workers
+  // report one at a time.
+  static std::mutex reporting;
+  std::lock_guard<std::mutex> lock(reporting);
   PaintGuardOff off;
   String text = call;
   if (!what.empty()) text += " (" + what + ")";

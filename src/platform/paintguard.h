@@ -16,7 +16,9 @@ class DrawArea;
 
 namespace PaintGuard {
 // The canvas whose paint is running (the innermost one); null outside paints.
-extern thread_local const DrawArea* painting;
+// Constant-initialized, so that the test of it costs one load and no call:
+// the readers of every cell of a data set make it.
+extern constinit thread_local const DrawArea* painting;
 void Report(const char* call, const String& what);
 }  // namespace PaintGuard
 
@@ -55,6 +57,21 @@ class PaintGuardOff {
 };
 
 inline bool InPaint() { return PaintGuard::painting != nullptr; }
+
+// Work handed to other threads inside a paint is part of the paint: a task
+// runs under a PaintCarried of the canvas its starter painted (null when it
+// started outside any paint), and so reports its reads as the paint would.
+inline const DrawArea* PaintingCanvas() { return PaintGuard::painting; }
+class PaintCarried {
+ public:
+  explicit PaintCarried(const DrawArea* canvas) : outer_(PaintGuard::painting) { PaintGuard::painting = canvas; }
+  ~PaintCarried() { PaintGuard::painting = outer_; }
+  PaintCarried(const PaintCarried&) = delete;
+  PaintCarried& operator=(const PaintCarried&) = delete;
+
+ private:
+  const DrawArea* outer_;
+};
 
 // call names the read ("SliderBar::Value"); what the control or window read.
 inline void NotInPaint(const char* call, const String& what = String()) {

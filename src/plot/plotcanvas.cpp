@@ -35,11 +35,32 @@ void PlotCanvas::OnReady() {
 
 void PlotCanvas::OnPaint(Platform::Surface& g) {
   if (!Plot) return;
+  if (Draw) {
+    if (drawn_) g.DrawRaster(kept_, 0, 0);
+    return;
+  }
   if (Paint) {
     Paint(g);
   } else {
     Plot->Display(g);
   }
+}
+
+void PlotCanvas::Redraw() {
+  if (Draw && Plot && Showing()) {
+    // The drawing draws on a picture of the canvas's size, erased as a
+    // paint erases the canvas, which the paint then shows as it stands.
+    Platform::RasterImage picture(Platform::TruncToInteger(Width()), Platform::TruncToInteger(Height()));
+    {
+      Platform::Surface g = picture.OpenSurface();
+      g.SetColour(EraseColour());
+      g.Clear();
+      Draw(g);
+    }
+    kept_ = std::move(picture);
+    drawn_ = true;
+  }
+  Invalidate();
 }
 
 Integer PlotCanvas::PointSizeAfterKey(Integer size, const String& key) {

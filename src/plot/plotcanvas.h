@@ -20,6 +20,7 @@
 
 #include "platform/controlrows.h"
 #include "platform/drawarea.h"
+#include "platform/pictures.h"
 #include "plot/plotclass.h"
 
 class PlotCanvas : public Platform::DrawArea {
@@ -43,6 +44,16 @@ class PlotCanvas : public Platform::DrawArea {
   // A hook the window calls at the start of each drawing; does nothing.
   virtual void DisplayPlot() {}
 
+  // A canvas whose window keeps its picture: Draw draws it through a plot
+  // and shows that plot on the surface it is given, as a paint handler
+  // would. Redraw runs it at once, outside any paint, when the canvas
+  // shows, keeps the picture it drew at the canvas's size, and asks for a
+  // paint; the paint then shows what was kept and draws nothing itself
+  // (nothing before the first Redraw). The window redraws when its result,
+  // the canvas's size or the tab shown changes.
+  std::function<void(Platform::Surface&)> Draw;
+  void Redraw();
+
   // The point size a key gives: a digit sets it, "+" and "-" step it within
   // 0 to 12, any other key keeps it.
   static Integer PointSizeAfterKey(Integer size, const String& key);
@@ -60,6 +71,9 @@ class PlotCanvas : public Platform::DrawArea {
   double pressX_ = 0;
   double pressY_ = 0;
   bool handlerFollows_ = false;
+  // A Redraw has made the picture, and the picture it made.
+  bool drawn_ = false;
+  Platform::RasterImage kept_;
 };
 
 // The maker of a control table's canvas rows that are plot canvases:

@@ -209,7 +209,8 @@ void CircularWindow::MakeControls() {
   MsgText->SetFont(FontRole::SmallSystem, 0, true);
   KernelMenu->SetSelectedIndex(5);  // Gaussian
 
-  Canvas->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
+  // The canvas shows its picture as last drawn (Canvas->Redraw).
+  Canvas->Draw = [this](Platform::Surface& g) { DrawPlot(g); };
   // A contextual click never reaches this: the canvas pops up the colour menu.
   Canvas->MouseDown = [this](const Platform::PointerEvent& e) {
     DropFocus();
@@ -225,6 +226,7 @@ void CircularWindow::MakeControls() {
   Canvas->MouseUp = [this](double x, double y) {
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
     Recompute();
+    Canvas->Redraw();
   };
   VariableMenu->OnChange = [this] { UpdateWindow(); };
   ModulusField->OnTextChange = [this] { UpdateWindow(); };
@@ -245,6 +247,7 @@ void CircularWindow::OnOpened() {
   Drag.XSlider = 0.2;
   Drag.YSlider = 0;
   VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
+  Canvas->Redraw();
 }
 
 void CircularWindow::RefillMenus() {
@@ -254,7 +257,7 @@ void CircularWindow::RefillMenus() {
 void CircularWindow::UpdateWindow() {
   if (!Canvas || !DataSet) return;
   Recompute();
-  Canvas->Invalidate();
+  Canvas->Redraw();
 }
 
 void CircularWindow::Recompute() {
@@ -267,7 +270,7 @@ void CircularWindow::Recompute() {
 
 bool CircularWindow::OnKey(const Platform::KeyPress& key) {
   if (!PointSizeKey(key)) return false;
-  Canvas->Invalidate();
+  Canvas->Redraw();
   return true;
 }
 

@@ -46,6 +46,11 @@ class CircularWindow : public PlotWindow {
   using PlotWindow::DrawPlot;
   // Computes the result of the controls, shows its lines and asks for a repaint.
   void UpdateWindow() override;
+  // The picture is made again at the canvas's new size; the paint shows it.
+  void OnResizeStep() override {
+    if (Canvas) Canvas->Redraw();
+  }
+  void OnResizeDone() override { OnResizeStep(); }
 
   // The drawing of a result on a plot whose target has the canvas's size;
   // advances the jitter of every plotted observation (up to covers) by one step.

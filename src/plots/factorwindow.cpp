@@ -68,10 +68,11 @@ void EffectsWindow::MakeControls() {
   GroupMenu = Built<ChoiceMenu>(*this, "GroupMenu");
   MainText = Built<TextLabel>(*this, "MainText");
 
-  EffectsPlot->Paint = [this](Platform::Surface& g) {
+  // Each canvas shows its picture as last drawn (Redraw).
+  EffectsPlot->Draw = [this](Platform::Surface& g) {
     if (Plot) DrawEffectsPlot(g);
   };
-  FactorsCanvas->Paint = [this](Platform::Surface& g) {
+  FactorsCanvas->Draw = [this](Platform::Surface& g) {
     if (Plot) DrawFactorsPlot(g);
   };
   EffectsPlot->MouseDown = [this](const Platform::PointerEvent& e) {
@@ -83,7 +84,7 @@ void EffectsWindow::MakeControls() {
   EffectsPlot->MouseDrag = [this](double x, double y) {
     if (x == SX && y == SY) return;
     FollowJitter(y);
-    EffectsPlot->Invalidate();
+    EffectsPlot->Redraw();
   };
   // A release where the press was is a click: the jitter of the press comes
   // back, and the click that follows selects the observations under it.
@@ -93,6 +94,7 @@ void EffectsWindow::MakeControls() {
       return;
     }
     FollowJitter(y);
+    EffectsPlot->Redraw();
   };
   EffectsPlot->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   EffectsPlot->MouseWheel = [this](double, double, double, double dy) { return Wheel(dy); };
@@ -101,6 +103,7 @@ void EffectsWindow::MakeControls() {
     const bool effects = FactorPlots::TabFromText(caption) == FactorTab::Effects;
     MainText->SetVisible(effects);
     GroupMenu->SetVisible(effects);
+    Redraw();
   };
   BarMenu->OnChange = [this] { UpdateWindow(); };
   OrderBox->OnAction = [this] { UpdateWindow(); };
@@ -118,21 +121,25 @@ void EffectsWindow::OnOpened() {
   VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
   for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);
+  Redraw();
+}
+
+void EffectsWindow::Redraw() {
+  if (EffectsPlot) EffectsPlot->Redraw();
+  if (FactorsCanvas) FactorsCanvas->Redraw();
 }
 
 void EffectsWindow::RefillMenus() { VariableMenus::UpdateContinuousMenu(*DataSet, *VariableMenu); }
 
 bool EffectsWindow::OnKey(const Platform::KeyPress& key) {
   if (!PointSizeKey(key)) return false;
-  if (EffectsPlot) EffectsPlot->Invalidate();
-  if (FactorsCanvas) FactorsCanvas->Invalidate();
+  Redraw();
   return true;
 }
 
 void EffectsWindow::UpdateWindow() {
   Recompute();
-  if (EffectsPlot) EffectsPlot->Invalidate();
-  if (FactorsCanvas) FactorsCanvas->Invalidate();
+  Redraw();
 }
 
 void EffectsWindow::FollowJitter(double y) {
@@ -142,7 +149,7 @@ void EffectsWindow::FollowJitter(double y) {
 bool EffectsWindow::Wheel(double dy) {
   if ((JitterSlider < 50 || dy < 0) && (JitterSlider > 0 || dy > 0)) {
     JitterSlider = static_cast<Integer>(std::clamp(static_cast<double>(JitterSlider) + dy, 0.0, 50.0));
-    EffectsPlot->Invalidate();
+    EffectsPlot->Redraw();
   }
   return true;
 }

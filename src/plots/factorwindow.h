@@ -29,6 +29,10 @@ class EffectsWindow : public PlotWindow {
   // Computes the result of the controls; both canvases repaint, only the
   // one shown paints.
   void UpdateWindow() override;
+  // Makes the shown canvas's picture again, at its size; the paints show it.
+  void Redraw();
+  void OnResizeStep() override { Redraw(); }
+  void OnResizeDone() override { Redraw(); }
 
   // --- Computation, testable without a window
   // The centre of column p (from 1) of k across the plot from left over width.

@@ -65,7 +65,7 @@ void ChernoffControlWindow::MakeControls() {
   // The faces are redrawn with the edited map; the ranges are not
   // recomputed, which would set the map back to its default.
   UpdateButton->OnAction = [this] {
-    if (StarPlot && StarPlot->StarCanvas) StarPlot->StarCanvas->Invalidate();
+    if (StarPlot && StarPlot->StarCanvas) StarPlot->StarCanvas->Redraw();
   };
 }
 
@@ -221,12 +221,13 @@ void StarWindow::MakeControls() {
   ShapeMenu->SetSelectedIndex(0);
   CurveMenu->SetSelectedIndex(0);
 
-  MatrixCanvas->Paint = [this](Surface& g) { DrawMatrixPlot(g); };
-  VectorCanvas->Paint = [this](Surface& g) { DrawVectorPlot(g); };
-  ScatterCanvas->Paint = [this](Surface& g) { DrawScatterPlot(g); };
-  StarCanvas->Paint = [this](Surface& g) { DrawPlot(g); };
-  ChiSquareCanvas->Paint = [this](Surface& g) { DrawChiSquarePlot(g); };
-  CurveCanvas->Paint = [this](Surface& g) { CurveCanvas_Paint(g); };
+  // Each canvas shows its picture as last drawn (Redraw).
+  MatrixCanvas->Draw = [this](Surface& g) { DrawMatrixPlot(g); };
+  VectorCanvas->Draw = [this](Surface& g) { DrawVectorPlot(g); };
+  ScatterCanvas->Draw = [this](Surface& g) { DrawScatterPlot(g); };
+  StarCanvas->Draw = [this](Surface& g) { DrawPlot(g); };
+  ChiSquareCanvas->Draw = [this](Surface& g) { DrawChiSquarePlot(g); };
+  CurveCanvas->Draw = [this](Surface& g) { CurveCanvas_Paint(g); };
   StarCanvas->MouseDown = [this](const PointerEvent& e) {
     StarCanvas_MouseDown(e.X, e.Y);
     return false;
@@ -249,7 +250,8 @@ void StarWindow::MakeControls() {
   VectorCanvas->MouseDrag = [this, follow](double x, double y) {
     if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) return;
     follow(x, y);
-    VectorCanvas->Invalidate();
+    VectorCanvas->Redraw();
+    ScatterCanvas->Redraw();
   };
   VectorCanvas->MouseUp = [this, follow](double x, double y) {
     if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) {
@@ -259,6 +261,8 @@ void StarWindow::MakeControls() {
     } else {
       follow(x, y);
     }
+    VectorCanvas->Redraw();
+    ScatterCanvas->Redraw();
   };
   VectorCanvas->Click = [](double, double) {};
   // The inset selects on every press.
@@ -271,6 +275,7 @@ void StarWindow::MakeControls() {
   PlotPanel->OnChange = [this](const String&) {
     Recompute(true);
     ShowFeaturesWindow();
+    RepaintAll();
   };
   CorrelationMenu->OnChange = [this] {
     PlotlessBox->SetVisible(Settings().Correlation != MultivariatePlots::CorrelationKind::None);
@@ -293,6 +298,7 @@ void StarWindow::OnOpened() {
   Zoom = 1;
   Rotate = 0;
   FillSelectBox();
+  RepaintAll();
 }
 
 
@@ -343,7 +349,7 @@ void StarWindow::SelectBox_CellAction(Integer row) {
 void StarWindow::SelectBox_Change() {
   const MultivariatePlots::MultivariateSettings s = Settings();
   Computed.Settings.Emphasised = s.Emphasised;
-  if (s.Tab == MultivariatePlots::PlotTab::Star) StarCanvas->Invalidate();
+  if (s.Tab == MultivariatePlots::PlotTab::Star) StarCanvas->Redraw();
 }
 
 // A variable's name dragged out of the list as text, to wherever names are
@@ -469,13 +475,13 @@ void StarWindow::SetFaceFeature(Integer feature, Integer place) {
   At(Faces.Map, feature) = place;
   // Only the faces change: the rest of the result stands.
   Computed.R.ChernoffMap = Faces.Map;
-  if (StarCanvas) StarCanvas->Invalidate();
+  if (StarCanvas) StarCanvas->Redraw();
 }
 
 // A control that picks no variable: the result of the new settings, the
 // features window's map kept, and the canvas it shows on repainted.
 void StarWindow::Changed(PlotCanvas* canvas) {
-  if (Recompute(true)) canvas->Invalidate();
+  if (Recompute(true)) canvas->Redraw();
 }
 
 void StarWindow::UpdateWindow() {
@@ -484,8 +490,9 @@ void StarWindow::UpdateWindow() {
 }
 
 void StarWindow::RepaintAll() {
-  for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, ScatterCanvas, StarCanvas, VectorCanvas})
-    c->Invalidate();
+  // The inset after the plot it lies over: both draw through the one plot.
+  for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, VectorCanvas, ScatterCanvas, StarCanvas})
+    c->Redraw();
 }
 
 bool StarWindow::OnKey(const Platform::KeyPress& key) {
@@ -644,6 +651,6 @@ bool StarWindow::StarCanvas_MouseDown(double x, double y) {
   for (Integer row = 0; row < DataSet->Observations; ++row) source.DeselectTableRow(row);
   source.SelectTableRow(obs - 1);
   source.ScrollTableTo(obs - 1);
-  StarCanvas->Invalidate();
+  StarCanvas->Redraw();
   return true;
 }

@@ -180,8 +180,10 @@ class StarWindow : public PlotWindow {
   // copies or saves what the window shows).
   void FinishComputing();
   void StopComputing();
-  // Marks every canvas for repainting; those of the tab shown repaint.
+  // Makes the pictures of the canvases shown again; every canvas repaints.
   void RepaintAll();
+  void OnResizeStep() override { RepaintAll(); }
+  void OnResizeDone() override { RepaintAll(); }
   std::shared_ptr<Platform::BackgroundJob> job_;
   // Whether every change the computation under way answers kept the map.
   bool jobKeepsFeatures_ = true;

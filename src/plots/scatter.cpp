@@ -9,6 +9,7 @@
 #include "data/datawindow.h"
 #include "data/workers.h"
 #include "numerics/descriptive.h"
+#include "numerics/distributions.h"
 #include "numerics/extraction.h"
 #include "numerics/axes.h"
 #include "numerics/kde.h"
@@ -345,5 +346,122 @@ ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s)
     }
   }
   ResampleLines(s, r);
+  AlongColumns(r, s);
   return r;
+}
+
+namespace {
+
+// Below these, the levels' curves are worked out along the columns one
+// after the other.
+constexpr std::size_t kCurvesWorthThreads = 100;
+
+// A least-squares curve's value at x, on the scale it was fitted on and back.
+double LeastSquaresValue(const ScatterCurve& curve, double at) {
+  using Scale = ScatterCurve::Scale;
+  const Scale scale = curve.FitScale;
+  const double v = Numerics::Predicted(scale == Scale::LogLog ? std::log(at) : at, *curve.Fit);
+  return scale == Scale::Linear ? v : std::exp(v);
+}
+
+// The "Confidence" or "Prediction" band's limits of a least-squares curve
+// at the result's columns.
+void BandAlong(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c) {
+  using Scale = ScatterCurve::Scale;
+  const RegressionSolution& fit = *c.Fit;
+  const Scale scale = c.FitScale;
+  const bool prediction = s.Intervals == ScatterBand::Prediction;
+  const double t = Numerics::StudentsInverse(r.Alpha / 2, fit.DegreesOfFreedom);
+  const double e = fit.ResidualError;
+  auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
+  c.Upper.reserve(r.GridX.size());
+  c.Lower.reserve(r.GridX.size());
+  for (double at : r.GridX) {
+    const double v = scale == Scale::LogLog ? std::log(at) : at;
+    const double m = Numerics::Predicted(v, fit);
+    const double h = e * t * std::sqrt((prediction ? 1 : 0) + Numerics::PredictedError(v, fit));
+    c.Upper.push_back(back(m + h));
+    c.Lower.push_back(back(m - h));
+  }
+}
+
+// One curve's values along the result's columns, and its band's limits.
+void CurveAlong(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c) {
+  using K = ScatterCurveKind;
+  c.Along.clear();
+  c.Upper.clear();
+  c.Lower.clear();
+  if (!c.Drawn) return;
+  const K item = s.Curve;
+  if (ScatterCurves::IsLeastSquares(item)) {
+    if (!c.Fit) return;
+    c.Along.reserve(r.GridX.size());
+    for (double at : r.GridX) c.Along.push_back(LeastSquaresValue(c, at));
+  } else if (item == K::Loess) {
+    const double span = ScatterFits::LoessSpan(s.XSlider);
+    c.Along.reserve(r.GridX.size());
+    for (double at : r.GridX) c.Along.push_back(ScatterFits::LoessFit(c.X, c.Y, at, span));
+  } else if (item == K::Power || item == K::Exponential) {
+    c.Along.reserve(r.GridX.size());
+    for (double at : r.GridX) c.Along.push_back(item == K::Power ? c.A * std::pow(at, c.B) : c.A * std::exp(c.B * at));
+  }
+}
+
+// The bootstrap band's limits of one curve at the result's bootstrap columns.
+void BootstrapAlong(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c) {
+  const bool power = s.Curve == ScatterCurveKind::LSPower;
+  c.Upper.reserve(r.BootstrapX.size());
+  c.Lower.reserve(r.BootstrapX.size());
+  for (double at : r.BootstrapX) {
+    double lo = 0, hi = 0;
+    c.Resampled.BootstrapLimits(at, power, r.Alpha, lo, hi);
+    c.Lower.push_back(lo);
+    c.Upper.push_back(hi);
+  }
+}
+
+}  // namespace
+
+void Scatter::AlongColumns(ScatterResult& r, const ScatterSettings& s) {
+  Platform::NotInPaint("Scatter::AlongColumns");
+  r.GridX.clear();
+  r.BootstrapX.clear();
+  if (s.Columns <= 0 || UpperBound(r.X) < 1 || r.ZeroXVariability || r.Curves.empty()) return;
+  // The plot's range as its axis widens it, and x at every 5th pixel
+  // column from its left end, as the plot maps pixels back to data.
+  double xmin = r.Xmin, xmax = r.Xmax;
+  PlotClass::Widen(xmin, xmax);
+  const double scale = static_cast<double>(s.Columns) / (xmax - xmin);
+  r.GridX.push_back(xmin);
+  for (Integer c = 5; c <= s.Columns; c += 5) r.GridX.push_back(xmin + static_cast<double>(c) / scale);
+  r.BootstrapX.push_back(xmin);
+  for (Integer c = 10; c <= s.Columns; c += 10) r.BootstrapX.push_back(xmin + static_cast<double>(c) / scale);
+  const auto count = static_cast<Integer>(r.Curves.size());
+  if (ScatterCurves::IsLeastSquares(s.Curve) && r.Curves.size() >= kCurvesWorthThreads &&
+      Workers::ThreadCount() >= 2) {
+    // Each level's curve touches nothing but its own values.
+    const Integer tasks = std::min<Integer>(count, 4 * static_cast<Integer>(Workers::ThreadCount()));
+    Workers::Run(
+        tasks,
+        [&](Integer t) {
+          for (Integer g = t; g < count; g += tasks) CurveAlong(s, r, r.Curves[static_cast<std::size_t>(g)]);
+        },
+        [] { Platform::YieldNow(); });
+  } else {
+    for (ScatterCurve& c : r.Curves) {
+      CurveAlong(s, r, c);
+      Platform::YieldNow();
+    }
+  }
+  if (!ScatterCurves::IsLeastSquares(s.Curve)) return;
+  const bool resampled = s.Curve == ScatterCurveKind::LSLinear || s.Curve == ScatterCurveKind::LSPower;
+  for (ScatterCurve& c : r.Curves) {
+    if (!c.Drawn || !c.Fit) continue;
+    if (s.Intervals == ScatterBand::Confidence || s.Intervals == ScatterBand::Prediction) {
+      BandAlong(s, r, c);
+    } else if (s.Intervals == ScatterBand::Bootstrap && resampled) {
+      BootstrapAlong(s, r, c);
+    }
+    Platform::YieldNow();
+  }
 }

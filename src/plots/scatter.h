@@ -36,6 +36,11 @@ struct ScatterSettings {
   // The drag settings, 0..1: the horizontal one sets the Loess span and the
   // number of bins, the vertical one the bandwidth of the bins' densities.
   double XSlider = 0.5, YSlider = 0.5;
+  // The plot's width in pixels between the ends of its horizontal axis, as
+  // the window lays it out at the canvas's size: the curves and bands are
+  // worked out along it, a point every 5 pixels (the bootstrap band every
+  // 10). 0 before the window has laid the plot out.
+  Integer Columns = 0;
   bool operator==(const ScatterSettings&) const = default;
 };
 
@@ -61,6 +66,11 @@ struct ScatterCurve {
   // The "Bootstrap" band of "LS Linear" and "LS Power": the lines fitted to
   // resamples of the pairs the fit was made from, drawn once per result.
   ScatterFits Resampled;
+  // Along the plot's columns (ScatterResult::GridX): the curve's values for
+  // a least-squares fit, "Loess", "Power" and "Exponential"; the band's
+  // upper and lower limits for "Confidence" and "Prediction". For
+  // "Bootstrap" the limits are at ScatterResult::BootstrapX.
+  std::vector<double> Along, Upper, Lower;
 };
 
 // What the Scatter tab shows, from the data set and the settings alone.
@@ -74,6 +84,10 @@ struct ScatterResult {
   String Equation;   // the text beside the plot
   String Bandwidth;  // "Bandwidth = ..." of the last bin density, or empty
   double Alpha = 0.05;  // the data set's confidence level's, for the bands
+  // The x of the plot's columns the curves are worked out at: the left end
+  // of the axis, then every 5 pixels across (every 10 for the bootstrap
+  // band); empty while the plot is not laid out.
+  std::vector<double> GridX, BootstrapX;
 };
 
 namespace Scatter {
@@ -87,6 +101,10 @@ std::optional<ScatterDensityShow> ParseDensityShow(const String& text);
 // The pairs and the curves fitted through them, from the data set and the
 // settings alone (and, for a bootstrap band, the program's random stream).
 ScatterResult Compute(const DataWindow& data, const ScatterSettings& settings);
+// The curves' and bands' values along the plot's columns, from the result
+// and settings.Columns alone: Compute ends with it, and a window whose plot
+// only changed its width runs it again on the result it has.
+void AlongColumns(ScatterResult& result, const ScatterSettings& settings);
 
 }  // namespace Scatter
 

@@ -41,6 +41,7 @@ double LogLogSlope(const std::vector<double>& x, const std::vector<double>& y, I
 
 double ScatterFits::LoessFit(const std::vector<double>& x, const std::vector<double>& y, double x0,
                              double span) {
+  Platform::NotInPaint("ScatterFits::LoessFit");
   Integer n = UpperBound(x);
   if (n < 1 || UpperBound(y) < n) return kNaN;
   // The pair nearest to x0; the larger x on a tie, the last of equal x. A
@@ -307,6 +308,7 @@ void ScatterFits::BootstrapPredict(double x, bool power, std::vector<double>& va
 
 void ScatterFits::BootstrapLimits(double x, bool power, double alpha, double& lower,
                                   double& upper) const {
+  Platform::NotInPaint("ScatterFits::BootstrapLimits");
   std::vector<double> values;
   BootstrapPredict(x, power, values);
   if (UpperBound(values) < 1) {

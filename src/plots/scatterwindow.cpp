@@ -111,16 +111,11 @@ void ScatterWindow::MakeControls() {
   DensityCanvas = Built<PlotCanvas>(*this, "DensityCanvas");
   JointCanvas = Built<PlotCanvas>(*this, "JointCanvas");
 
-  // Handlers
-  ScatterCanvas->Paint = [this](Platform::Surface& g) {
-    if (Plot) DrawScatterPlot(g);
-  };
-  JointCanvas->Paint = [this](Platform::Surface& g) {
-    if (Plot) DrawScatterPlot(g);
-  };
-  DensityCanvas->Paint = [this](Platform::Surface& g) {
-    if (Plot) DrawDensityPlot(g);
-  };
+  // Handlers. Each canvas shows the picture last drawn (Redraw): a paint
+  // only draws.
+  for (PlotCanvas* canvas : {ScatterCanvas, JointCanvas, DensityCanvas}) {
+    canvas->Paint = [this](Platform::Surface& g) { ShowPlot(g); };
+  }
   // A contextual click never reaches these: the canvas pops up the colour menu.
   auto press = [this](const Platform::PointerEvent& e) {
     Drag.Press(e.X, e.Y);
@@ -209,7 +204,7 @@ void ScatterWindow::RefillMenus() {
 bool ScatterWindow::OnKey(const Platform::KeyPress& key) {
   if (TabShown() == ScatterTab::Scatter) {
     if (!PointSizeKey(key)) return false;
-    ScatterCanvas->Invalidate();
+    Redraw();
     return true;
   }
   if (key.Held.Command && (key.Code() == 29 || key.Code() == 28)) {
@@ -278,52 +273,80 @@ void ScatterWindow::Recompute() {
   AlphaText->SetText("");
   if (ShownTab == ScatterTab::Density) {
     ComputeDensityTab();
+    Redraw();
     return;
   }
   if (ShownTab == ScatterTab::JointCI) {
     JointShown = ScatterPlots::ComputeJoint(*DataSet, Shown);
+    Redraw();
     return;
   }
-  if (ComputedStale || !(ComputedFor == Shown)) {
-    Computed = Scatter::Compute(*DataSet, Shown);
-    ComputedFor = Shown;
-    ComputedStale = false;
-    ZeroXVariability = Computed.ZeroXVariability;
-    Curve->SetEnabled(!ZeroXVariability);
-    IntervalsMenu->SetEnabled(!ZeroXVariability);
+  ComputeScatterTab();
+  Redraw();
+  // The curves are worked out along the plot's columns: a plot laid out
+  // at another width than the one they were worked out for has them worked
+  // out again, from the result it has, and is drawn again.
+  if (PlotColumns != Shown.Columns) {
+    Shown.Columns = PlotColumns;
+    ComputeScatterTab();
+    Redraw();
   }
   if (UpperBound(Computed.X) < 1) return;
   AlphaText->SetText(Computed.Equation);
   if (!Computed.Bandwidth.empty()) BandwidthText->SetText(Computed.Bandwidth);
 }
 
-void ScatterWindow::DrawScatterPlot(Platform::Surface& g) {
-  if (!DataSet || !AllowPlot || !Plot) return;
-  // The Density tab's own canvas draws it.
-  if (ShownTab == ScatterTab::Density) return;
-  if (ShownTab == ScatterTab::JointCI) {
-    DrawJointCI();
-    ShowPlot(g);
-    return;
+void ScatterWindow::ComputeScatterTab() {
+  if (!ComputedStale && ComputedFor == Shown) return;
+  ScatterSettings widthAside = Shown;
+  widthAside.Columns = ComputedFor.Columns;
+  if (!ComputedStale && ComputedFor == widthAside) {
+    Scatter::AlongColumns(Computed, Shown);
+  } else {
+    Computed = Scatter::Compute(*DataSet, Shown);
   }
+  ComputedFor = Shown;
+  ComputedStale = false;
+  ZeroXVariability = Computed.ZeroXVariability;
+  Curve->SetEnabled(!ZeroXVariability);
+  IntervalsMenu->SetEnabled(!ZeroXVariability);
+}
+
+void ScatterWindow::Redraw() {
+  if (!DataSet || !AllowPlot || !Plot) return;
+  switch (ShownTab) {
+    case ScatterTab::Scatter:
+      DrawScatterPlot();
+      ScatterCanvas->Invalidate();
+      break;
+    case ScatterTab::Density:
+      DrawDensityPlot();
+      DensityCanvas->Invalidate();
+      break;
+    case ScatterTab::JointCI:
+      DrawJointCI();
+      JointCanvas->Invalidate();
+      break;
+  }
+}
+
+void ScatterWindow::OnResizeStep() { Recompute(); }
+void ScatterWindow::OnResizeDone() { Recompute(); }
+
+void ScatterWindow::DrawScatterPlot() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
   const ScatterResult& result = Computed;
-  if (UpperBound(result.X) < 1) {
-    ShowPlot(g);
-    return;
-  }
+  if (UpperBound(result.X) < 1) return;
   Axes(result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
+  PlotColumns = Plot->Right - Plot->Left;
   if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }
   DrawPoints(result.X, result.Y, result.Map);
-  const std::vector<std::vector<double>> grids = FitAlongGrid(result.Curves);
-  for (std::size_t k = 0; k < result.Curves.size(); ++k) {
-    DrawFit(result.Curves[k], k < grids.size() ? grids[k] : std::vector<double>());
-    Platform::YieldNow();
-  }
-  ShowPlot(g);
+  // Curves worked out for another width wait for the drawing at this one.
+  if (ComputedFor.Columns != PlotColumns) return;
+  for (const ScatterCurve& curve : result.Curves) DrawFit(curve);
 }
 
 void ScatterWindow::Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax,
@@ -357,73 +380,15 @@ void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<d
   Plot->Opacity = 100;
 }
 
-std::vector<double> ScatterWindow::GridXs() const {
-  std::vector<double> xs(1, Plot->Xmin);
-  for (Integer c = Plot->Left + 5; c <= Plot->Right; c += 5) {
-    xs.push_back(Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale());
-  }
-  return xs;
-}
-
-void ScatterWindow::DrawGridCurve(const std::function<double(double)>& f) {
-  const std::vector<double> xs = GridXs();
-  std::vector<double> ys;
-  ys.reserve(xs.size());
-  for (double x : xs) {
-    ys.push_back(f(x));
-    Platform::YieldNow();
-  }
-  DrawGridValues(xs, ys);
-}
-
 void ScatterWindow::DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys) {
   for (std::size_t k = 1; k < xs.size() && k < ys.size(); ++k) Plot->DrawClipLine(xs[k - 1], ys[k - 1], xs[k], ys[k]);
 }
-
-namespace {
-
-// A least-squares curve's value at x, on the scale it was fitted on and back.
-double LeastSquaresValue(const ScatterCurve& curve, double at) {
-  using Scale = ScatterCurve::Scale;
-  const Scale scale = curve.FitScale;
-  const double v = Numerics::Predicted(scale == Scale::LogLog ? std::log(at) : at, *curve.Fit);
-  return scale == Scale::Linear ? v : std::exp(v);
-}
-
-// Below these, the levels' curves are evaluated as each is drawn.
-constexpr std::size_t kCurvesWorthThreads = 100;
-
-}  // namespace
 
 bool ScatterWindow::StraightLine(const ScatterCurve& curve) const {
   return curve.FitScale == ScatterCurve::Scale::Linear && Shown.Curve == CurveKind::LSLinear;
 }
 
-std::vector<std::vector<double>> ScatterWindow::FitAlongGrid(const std::vector<ScatterCurve>& curves) const {
-  if (ZeroXVariability || !IsLeastSquares(Shown.Curve) || curves.size() < kCurvesWorthThreads ||
-      Workers::ThreadCount() < 2) {
-    return {};
-  }
-  std::vector<std::vector<double>> grids(curves.size());
-  const std::vector<double> xs = GridXs();
-  const auto count = static_cast<Integer>(curves.size());
-  const Integer tasks = std::min<Integer>(count, 4 * static_cast<Integer>(Workers::ThreadCount()));
-  Workers::Run(
-      tasks,
-      [&](Integer t) {
-        for (Integer g = t; g < count; g += tasks) {
-          const ScatterCurve& c = curves[static_cast<std::size_t>(g)];
-          if (!c.Drawn || !c.Fit || StraightLine(c)) continue;
-          std::vector<double>& grid = grids[static_cast<std::size_t>(g)];
-          grid.reserve(xs.size());
-          for (double x : xs) grid.push_back(LeastSquaresValue(c, x));
-        }
-      },
-      [] { Platform::YieldNow(); });
-  return grids;
-}
-
-void ScatterWindow::DrawFit(const ScatterCurve& curve, const std::vector<double>& grid) {
+void ScatterWindow::DrawFit(const ScatterCurve& curve) {
   if (ZeroXVariability || !curve.Drawn) return;
   // Over the points, so that a cloud however dense does not hide it.
   const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
@@ -436,15 +401,14 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve, const std::vector<double>
   const Integer n = std::min(UpperBound(x), UpperBound(y));
   const Platform::Rgb binColour = IsBlack(curve.Colour) ? line : Graphs::Lighten(curve.Colour);
   if (IsLeastSquares(item)) {
-    DrawLeastSquares(curve, grid);
+    DrawLeastSquares(curve);
   } else if (item == CurveKind::JoinPoints) {
     for (Integer i = 1; i <= n - 1; ++i) {
       auto k = static_cast<std::size_t>(i);
       Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
     }
-  } else if (item == CurveKind::Loess) {
-    const double span = ScatterFits::LoessSpan(Shown.XSlider);
-    DrawGridCurve([&](double at) { return ScatterFits::LoessFit(x, y, at, span); });
+  } else if (item == CurveKind::Loess || item == CurveKind::Power || item == CurveKind::Exponential) {
+    DrawGridValues(Computed.GridX, curve.Along);
   } else if (item == CurveKind::Mean || item == CurveKind::Median) {
     std::vector<double> points(1, 0.0);
     for (std::size_t i = 1; i < curve.BinX.size() && i < curve.BinY.size(); ++i) {
@@ -466,86 +430,45 @@ void ScatterWindow::DrawFit(const ScatterCurve& curve, const std::vector<double>
     }
   } else if (item == CurveKind::Identity) {
     Plot->DrawClipLine(Plot->Xmin, Plot->Xmin, Plot->Xmax, Plot->Xmax);
-  } else if (item == CurveKind::Power) {
-    const double a = curve.A, b = curve.B;
-    DrawGridCurve([a, b](double at) { return a * std::pow(at, b); });
-  } else if (item == CurveKind::Exponential) {
-    const double a = curve.A, b = curve.B;
-    DrawGridCurve([a, b](double at) { return a * std::exp(b * at); });
   }
   Plot->CurrentThickness = 1;
 }
 
-void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve, const std::vector<double>& grid) {
+void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
   if (!curve.Fit) return;
-  using Scale = ScatterCurve::Scale;
-  const RegressionSolution& r = *curve.Fit;
-  const Scale scale = curve.FitScale;
-  const CurveKind item = Shown.Curve;
-  auto u = [scale](double at) { return scale == Scale::LogLog ? std::log(at) : at; };
-  auto back = [scale](double v) { return scale == Scale::Linear ? v : std::exp(v); };
+  const std::vector<double>& xs = Computed.GridX;
+  const std::vector<double>& along = curve.Along;
+  if (xs.empty() || along.size() < xs.size()) return;
   if (StraightLine(curve)) {
     // A straight line is one line across the plot, not a piece per grid
     // step: a thousand levels' lines are then a thousand shapes, and the
     // translucent line is not darkened where its pieces would overlap.
-    const std::vector<double> xs = GridXs();
-    Plot->DrawClipLine(xs.front(), LeastSquaresValue(curve, xs.front()), xs.back(), LeastSquaresValue(curve, xs.back()));
-  } else if (!grid.empty()) {
-    DrawGridValues(GridXs(), grid);
+    Plot->DrawClipLine(xs.front(), along.front(), xs.back(), along[xs.size() - 1]);
   } else {
-    DrawGridCurve([&](double at) { return LeastSquaresValue(curve, at); });
+    DrawGridValues(xs, along);
   }
 
   // The band in the fitted line's colour, a pixel wide.
   const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
   Plot->CurrentThickness = 1;
   const ScatterBand band = Shown.Intervals;
-  const bool confidence = band == ScatterBand::Confidence;
-  const bool prediction = band == ScatterBand::Prediction;
-  if (confidence || prediction) {
-    const double alpha = Computed.Alpha;
-    const double t = Numerics::StudentsInverse(alpha / 2, r.DegreesOfFreedom);
-    const double s = r.ResidualError;
-    if (prediction) Plot->SetColour(Graphs::VeryLight(line));
-    auto limits = [&](double at, double& m, double& h) {
-      double v = u(at);
-      m = Numerics::Predicted(v, r);
-      h = s * t * std::sqrt((prediction ? 1 : 0) + Numerics::PredictedError(v, r));
-    };
-    double x0 = Plot->Xmin, m0 = 0, h0 = 0;
-    limits(x0, m0, h0);
-    for (Integer c = Plot->Left + 5; c <= Plot->Right; c += 5) {
-      double x1 = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
-      double m1 = 0, h1 = 0;
-      limits(x1, m1, h1);
-      Plot->DrawClipLine(x0, back(m0 + h0), x1, back(m1 + h1));
-      Plot->DrawClipLine(x0, back(m0 - h0), x1, back(m1 - h1));
-      x0 = x1;
-      m0 = m1;
-      h0 = h1;
-      Platform::YieldNow();
-    }
+  const CurveKind item = Shown.Curve;
+  if (band == ScatterBand::Confidence || band == ScatterBand::Prediction) {
+    if (band == ScatterBand::Prediction) Plot->SetColour(Graphs::VeryLight(line));
+    DrawBand(xs, curve.Upper, curve.Lower);
   } else if (band == ScatterBand::Bootstrap) {
     if (item == CurveKind::LSLinear || item == CurveKind::LSPower) {
       Plot->SetColour(Graphs::VeryLight(line));
-      DrawBootstrapIntervals(curve.Resampled, item == CurveKind::LSPower, Computed.Alpha);
+      DrawBand(Computed.BootstrapX, curve.Lower, curve.Upper);
     }
   }
 }
 
-void ScatterWindow::DrawBootstrapIntervals(const ScatterFits& lines, bool power, double alpha) {
-  double px = Plot->Xmin, lower = 0, upper = 0;
-  lines.BootstrapLimits(px, power, alpha, lower, upper);
-  for (Integer c = Plot->Left + 10; c <= Plot->Right; c += 10) {
-    double xc = Plot->Xmin + static_cast<double>(c - Plot->Left) / Plot->Xscale();
-    double lo = 0, hi = 0;
-    lines.BootstrapLimits(xc, power, alpha, lo, hi);
-    Plot->DrawClipLine(px, lower, xc, lo);
-    Plot->DrawClipLine(px, upper, xc, hi);
-    px = xc;
-    lower = lo;
-    upper = hi;
-    Platform::YieldNow();
+void ScatterWindow::DrawBand(const std::vector<double>& xs, const std::vector<double>& first,
+                             const std::vector<double>& second) {
+  for (std::size_t k = 1; k < xs.size() && k < first.size() && k < second.size(); ++k) {
+    Plot->DrawClipLine(xs[k - 1], first[k - 1], xs[k], first[k]);
+    Plot->DrawClipLine(xs[k - 1], second[k - 1], xs[k], second[k]);
   }
 }
 
@@ -599,14 +522,10 @@ void ScatterWindow::ComputeDensityTab() {
   UpdateDensity = false;
 }
 
-void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
-  if (!DataSet || !AllowPlot || !Plot) return;
+void ScatterWindow::DrawDensityPlot() {
   Plot->Clear();
   const ScatterDensity& r = DensityShown;
-  if (!r.Drawable) {
-    ShowPlot(g);
-    return;
-  }
+  if (!r.Drawable) return;
   Plot->Bottom = Plot->Vectors->Height() - 45;
   Axes(r.Xmin, r.Xmax, Shown.XVariable, r.Ymin, r.Ymax, Shown.YVariable);
   const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
@@ -681,5 +600,4 @@ void ScatterWindow::DrawDensityPlot(Platform::Surface& g) {
       }
     }
   }
-  ShowPlot(g);
 }

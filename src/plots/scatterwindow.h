@@ -34,22 +34,22 @@ class ScatterWindow : public PlotWindow {
   // Marks the density grids stale and every canvas for repainting.
   void UpdateWindow() override;
 
-  // --- Drawing (the canvases' paint handlers)
-  void DrawScatterPlot(Platform::Surface& g);
-  void DrawDensityPlot(Platform::Surface& g);
-  // One curve of the result in its colour; grid holds its values at the
-  // grid points when they were found beforehand (FitAlongGrid), or nothing.
-  void DrawFit(const ScatterCurve& curve, const std::vector<double>& grid = {});
+  // --- Drawing: the picture of the tab shown, made whenever its result or
+  // the canvas's size changes; the canvases' paints show it.
+  void Redraw();
+  void DrawScatterPlot();
+  void DrawDensityPlot();
+  // One curve of the result in its colour, through its values along the
+  // plot's columns.
+  void DrawFit(const ScatterCurve& curve);
   // Pair i is observation observations(i).
   void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
                   const std::vector<Integer>& observations);
   void DrawJointCI();
   // The result of the controls for the tab shown (the Scatter tab's only
-  // when its settings or the data changed), and the texts that go with it.
+  // when its settings or the data changed), the texts that go with it, and
+  // the picture.
   void Recompute();
-  // The band of "LS Linear" or (power) "LS Power" from the resampled lines
-  // of the result: their limits at the plot's columns as drawn now.
-  void DrawBootstrapIntervals(const ScatterFits& lines, bool power, double alpha);
 
   // --- Controls
   Platform::TextLabel* StaticText1 = nullptr;
@@ -85,6 +85,9 @@ class ScatterWindow : public PlotWindow {
   ScatterResult Computed;
   ScatterSettings ComputedFor;
   bool ComputedStale = true;
+  // The width of the scatter plot as last laid out, between the ends of its
+  // horizontal axis: the columns its curves are worked out along.
+  Integer PlotColumns = 0;
   // The Density and Joint CI tabs' last results.
   ScatterDensity DensityShown;
   ScatterFits::JointRegion JointShown;
@@ -102,16 +105,17 @@ class ScatterWindow : public PlotWindow {
   void ComputeDensityTab();
   // The plot's ranges and its two axes, the vertical first.
   void Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax, const String& yTitle);
-  void DrawLeastSquares(const ScatterCurve& curve, const std::vector<double>& grid);
-  // The x of the grid points a curve is drawn through (every 5 pixels), and
-  // the curve through the values at them.
-  std::vector<double> GridXs() const;
-  void DrawGridCurve(const std::function<double(double)>& f);
+  // The Scatter tab's result for Shown: computed when the settings or the
+  // data changed, only worked out along the columns again when the plot's
+  // width alone did.
+  void ComputeScatterTab();
+  void OnResizeStep() override;
+  void OnResizeDone() override;
+  void DrawLeastSquares(const ScatterCurve& curve);
+  // The polyline through the values at the columns' x.
   void DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys);
+  // A band's two limits, segment by segment, the first one first.
+  void DrawBand(const std::vector<double>& xs, const std::vector<double>& first, const std::vector<double>& second);
   // Whether a level's least-squares curve is a straight line on the plot.
   bool StraightLine(const ScatterCurve& curve) const;
-  // With many levels, their curves' values at the grid points of the plot as
-  // drawn now, found on threads before any curve is drawn: one list a curve,
-  // empty for a curve drawn without them (and all empty with few levels).
-  std::vector<std::vector<double>> FitAlongGrid(const std::vector<ScatterCurve>& curves) const;
 };

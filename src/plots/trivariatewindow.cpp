@@ -122,10 +122,11 @@ void Plot3DWindow::MakeControls() {
   Plot3DCanvas = Built<PlotCanvas>(*this, "Plot3DCanvas");
   BubbleCanvas = Built<PlotCanvas>(*this, "BubbleCanvas");
 
-  Plot3DCanvas->Paint = [this](Platform::Surface& g) {
+  // Each canvas shows its picture as last drawn (DrawPlot).
+  Plot3DCanvas->Draw = [this](Platform::Surface& g) {
     if (Plot) DrawCube(g);
   };
-  BubbleCanvas->Paint = [this](Platform::Surface& g) {
+  BubbleCanvas->Draw = [this](Platform::Surface& g) {
     if (Plot) DrawBubbles(g);
   };
   // A contextual click never reaches these: the canvas pops up the colour menu.
@@ -142,20 +143,21 @@ void Plot3DWindow::MakeControls() {
     if (x == Drag.SX && y == Drag.SY) return;
     Turning = true;
     View.ShowAngles(View.Theta + (x - Drag.SX) / kPixelsPerRadian, View.Phi + (y - Drag.SY) / kPixelsPerRadian);
-    Plot3DCanvas->Invalidate();
+    Plot3DCanvas->Redraw();
   };
   Plot3DCanvas->MouseUp = [this](double x, double y) {
-    if (Turning) {
-      Turning = false;
-      Plot3DCanvas->Invalidate();  // every point again, at rest
+    const bool turned = Turning;
+    Turning = false;
+    // A click leaves the angles: the canvas selects.
+    if (x != Drag.SX || y != Drag.SY) {
+      View.Theta += (x - Drag.SX) / kPixelsPerRadian;
+      View.Phi += (y - Drag.SY) / kPixelsPerRadian;
     }
-    if (x == Drag.SX && y == Drag.SY) return;  // a click: the canvas selects
-    View.Theta += (x - Drag.SX) / kPixelsPerRadian;
-    View.Phi += (y - Drag.SY) / kPixelsPerRadian;
+    if (turned) Plot3DCanvas->Redraw();  // every point again, at rest
   };
   BubbleCanvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 100);
-    BubbleCanvas->Invalidate();
+    BubbleCanvas->Redraw();
   };
   BubbleCanvas->MouseUp = [this](double x, double y) {
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
@@ -196,6 +198,7 @@ void Plot3DWindow::OnOpened() {
   }
   AllowPlot = true;
   Recompute();
+  DrawPlot();
 }
 
 bool Plot3DWindow::OnKey(const Platform::KeyPress& key) {
@@ -215,9 +218,9 @@ void Plot3DWindow::Invalidated() { pointsValid_ = false; }
 void Plot3DWindow::DrawPlot() {
   if (!PlotPanel) return;
   if (TabShown() == TrivariateTab::Scatter) {
-    Plot3DCanvas->Invalidate();
+    Plot3DCanvas->Redraw();
   } else {
-    BubbleCanvas->Invalidate();
+    BubbleCanvas->Redraw();
   }
 }
 

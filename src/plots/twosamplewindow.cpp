@@ -108,24 +108,26 @@ void QQWindow::MakeControls() {
   SmirnovMenu->SetSelectedIndex(2);
   KernelMenu->SetSelectedIndex(5);
 
-  Matrix->Paint = [this](Surface& g) { DrawQQ(g); };
-  RankCanvas->Paint = [this](Surface& g) { DrawRanked(g); };
-  HistogramCanvas->Paint = [this](Surface& g) { DrawHistogram(g); };
-  DensityCanvas->Paint = [this](Surface& g) { DrawKernel(g); };
-  QuennetCanvas->Paint = [this](Surface& g) { DrawQuennet(g); };
+  // Each canvas shows its picture as last drawn (Redraw).
+  Matrix->Draw = [this](Surface& g) { DrawQQ(g); };
+  RankCanvas->Draw = [this](Surface& g) { DrawRanked(g); };
+  HistogramCanvas->Draw = [this](Surface& g) { DrawHistogram(g); };
+  DensityCanvas->Draw = [this](Surface& g) { DrawKernel(g); };
+  QuennetCanvas->Draw = [this](Surface& g) { DrawQuennet(g); };
   PlotPanel->OnChange = [this](const String& caption) {
     if (TwoSamplePlots::TabFromText(caption) == TwoSampleTab::Histogram) HistogramShown();
+    Redraw();
   };
   SmirnovMenu->OnChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] {
     shown_ = Settings();
     TwoSamplePlots::ComputeDensity(Result, shown_);
     ShowTexts();
-    DensityCanvas->Invalidate();
+    DensityCanvas->Redraw();
   };
   ShapeMenu->OnChange = [this] {
     shown_ = Settings();
-    QuennetCanvas->Invalidate();
+    QuennetCanvas->Redraw();
   };
   DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30, [this] {
     shown_ = Settings();
@@ -163,7 +165,7 @@ void QQWindow::DragGesture(PlotCanvas& canvas, double& value, double& old, doubl
     value = std::clamp(old - (y - static_cast<double>(SY)) / divisor, low, high);
     changed();
     ShowTexts();
-    canvas.Invalidate();
+    canvas.Redraw();
   };
   canvas.MouseDrag = [this, follow](double x, double y) {
     if (x == static_cast<double>(SX) && y == static_cast<double>(SY)) return;
@@ -183,6 +185,13 @@ void QQWindow::OnOpened() {
   for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
   GroupMenu->SetSelectedIndex(0);
   EasterEgg.clear();
+  Redraw();
+}
+
+void QQWindow::Redraw() {
+  for (PlotCanvas* c : {DensityCanvas, HistogramCanvas, Matrix, RankCanvas, QuennetCanvas}) {
+    if (c) c->Redraw();
+  }
 }
 
 void QQWindow::ShowValues(bool keep) {
@@ -209,9 +218,7 @@ void QQWindow::ShowValues(bool keep) {
 
 void QQWindow::UpdateWindow() {
   if (DataSet && VariableMenu) Recompute();
-  for (PlotCanvas* c : {DensityCanvas, HistogramCanvas, Matrix, RankCanvas, QuennetCanvas}) {
-    if (c) c->Invalidate();
-  }
+  Redraw();
 }
 
 void QQWindow::Recompute() {
@@ -243,7 +250,7 @@ void QQWindow::EditSwapAxes() {
 bool QQWindow::OnKey(const Platform::KeyPress& key) {
   if (key.Text.empty()) return false;
   if (Plot && PointSizeKey(key)) {
-    Matrix->Invalidate();
+    Matrix->Redraw();
     return true;
   }
   if (ShownTab() == TwoSampleTab::Quennet) {

@@ -67,8 +67,12 @@ class QQWindow : public PlotWindow {
   Platform::ChoiceMenu* YMenu = nullptr;
   Platform::ChoiceMenu* XMenu = nullptr;
 
-  // Marks the five canvases for repainting.
+  // Computes the result and draws the canvas shown again.
   void UpdateWindow() override;
+  // Makes the shown canvas's picture again, at its size; the paints show it.
+  void Redraw();
+  void OnResizeStep() override { Redraw(); }
+  void OnResizeDone() override { Redraw(); }
   // Refills the level menus from the grouping variable; with `keep` the
   // levels shown stay chosen when they are still there.
   void ShowValues(bool keep = false);

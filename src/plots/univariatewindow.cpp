@@ -136,10 +136,8 @@ void PolygonWindow::MakeControls() {
   BoxCanvas = Built<PlotCanvas>(*this, "BoxCanvas");
   NormalCanvas = Built<PlotCanvas>(*this, "NormalCanvas");
   for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
-    // Each canvas shows the tab it lies on, and only while that tab is shown.
-    c->Paint = [this, c](Platform::Surface& g) {
-      if (c->Showing()) DrawPlot(g);
-    };
+    // Each canvas shows the tab it lies on, drawn when it shows (Redraw).
+    c->Draw = [this](Platform::Surface& g) { DrawPlot(g); };
     c->Click = [](double, double) {};
   }
 
@@ -176,7 +174,7 @@ void PolygonWindow::BindControls() {
   OrderBox->OnAction = [this] { Changed({DotCanvas, BoxCanvas}); };
   StackBox->OnAction = [this] { Changed({DensityCanvas}); };
   IntegerBox->OnAction = [this] { Changed({HistogramCanvas}); };
-  CumulativeBox->OnAction = [this] { HistogramCanvas->Invalidate(); };
+  CumulativeBox->OnAction = [this] { HistogramCanvas->Redraw(); };
   WidthBox->OnAction = [this] { Changed({BoxCanvas}); };
   NotchBox->OnAction = [this] { Changed({BoxCanvas}); };
 }
@@ -198,7 +196,7 @@ void PolygonWindow::BindDrags() {
   DotCanvas->MouseDrag = [this, jitter](double x, double y) {
     if (!Moved(x, y)) return;
     jitter(y);
-    DotCanvas->Invalidate();
+    DotCanvas->Redraw();
   };
   DotCanvas->MouseUp = [this, jitter](double x, double y) {
     if (Moved(x, y)) {
@@ -207,6 +205,7 @@ void PolygonWindow::BindDrags() {
       JitterSlider = OldJitterSlider;
       Computed.Shown.Jitter = JitterSlider;
     }
+    DotCanvas->Redraw();
   };
   // A click on the dots selects through the Dot tab's own plot.
   DotCanvas->Click = [this](double x, double y) {
@@ -309,6 +308,13 @@ void PolygonWindow::Recompute() {
   jitterCovers_ = DataSet->Observations;
   Jitter.Cover(jitterCovers_);
   Show(Computed);
+  Redraw();
+}
+
+void PolygonWindow::Redraw() {
+  for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
+    if (c && c->Showing()) c->Redraw();
+  }
 }
 
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
@@ -332,10 +338,12 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
     return;
   }
   Show(Computed);
+  Redraw();
 }
 
 void PolygonWindow::OnResizeStep() {
   if (Computed.Shown.IntegerBins) RecomputeTab(*HistogramCanvas);
+  Redraw();
 }
 
 void PolygonWindow::OnResizeDone() { OnResizeStep(); }
@@ -416,7 +424,8 @@ bool PolygonWindow::OnKey(const Platform::KeyPress& key) {
   }
   if (PointSizeKey(key)) {
     if (DotCanvas->Plot) DotPlot().PointSize = Plot->PointSize;
-    DotCanvas->Invalidate();
+    // The picture shown takes the new size at once.
+    Redraw();
     return true;
   }
   if (key.Text == "o" || key.Text == "O") {

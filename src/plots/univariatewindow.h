@@ -136,6 +136,8 @@ class PolygonWindow : public PlotWindow {
   void Recompute();
   // Puts the texts and boxes of the last computation on the window.
   void Show(const UnivariateResult& r);
+  // Makes the picture of the canvas shown again (the paints show it).
+  void Redraw();
   // A drag (or, for the histogram, a resize) changed an input of the
   // canvas's tab alone: only that tab computes again, when it shows.
   void RecomputeTab(PlotCanvas& canvas);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "app/parvex.h"
 #include "data/datatablewindow.h"
@@ -46,6 +47,18 @@ class ShellTest : public GuiTest {
 inline String ReadAll(const String& path) {
   std::ifstream in(path, std::ios::binary);
   return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A Name column, four numbers, three grouping texts (two of two levels) and
+// a number of three values, so that every item's enabling rule holds.
+inline String MixedDataText() {
+  String text = "Name,x,y,z,w,g,s,h,k\n";
+  const char* groups[] = {"a", "b", "c"};
+  for (int i = 1; i <= 24; ++i)
+    text += "P" + std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(2.5 + 0.9 * i + (i % 4) * 0.3) +
+            "," + std::to_string(10 + (i * 7) % 11) + "," + std::to_string((i * 5) % 9) + "," + groups[i % 3] + "," +
+            (i % 2 ? "Yes" : "No") + "," + (i % 4 < 2 ? "p" : "q") + "," + std::to_string(i % 3 + 1) + "\n";
+  return text;
 }
 
 // Opening the Slice window empties the slice: no level is ticked.

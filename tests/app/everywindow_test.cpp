@@ -32,17 +32,7 @@ using AppTest::ShellTest;
 using Platform::ControlBase;
 using Platform::PixelRect;
 
-// A Name column, four numbers, three grouping texts (two of two levels) and
-// a number of three values, so that every item's enabling rule holds.
-String DataText() {
-  String text = "Name,x,y,z,w,g,s,h,k\n";
-  const char* groups[] = {"a", "b", "c"};
-  for (int i = 1; i <= 24; ++i)
-    text += "P" + std::to_string(i) + "," + std::to_string(i) + "," + std::to_string(2.5 + 0.9 * i + (i % 4) * 0.3) +
-            "," + std::to_string(10 + (i * 7) % 11) + "," + std::to_string((i * 5) % 9) + "," + groups[i % 3] + "," +
-            (i % 2 ? "Yes" : "No") + "," + (i % 4 < 2 ? "p" : "q") + "," + std::to_string(i % 3 + 1) + "\n";
-  return text;
-}
+using AppTest::MixedDataText;
 
 bool Overlap(const PixelRect& a, const PixelRect& b) {
   return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
@@ -119,7 +109,7 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
   for (const MenuTable::Item& item : MenuTable::Items()) {
     if (!item.Opens || String(item.Name) == "EditSlice") continue;
     SCOPED_TRACE(item.Name);
-    auto data = TestDriver::DataSetFromText(DataText());
+    auto data = TestDriver::DataSetFromText(MixedDataText());
     if (emptySlice) EmptyTheSlice(*data);
     Platform::TopWindow* w = TestDriver::OpenWindowFront(item.Name, data.get());
     if (!w) {
@@ -149,7 +139,7 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
 // legend, the About and licence windows.
 TEST_F(ShellTest, TheDataWindowItsLegendAndTheInformationWindowsShowEverything) {
   std::vector<String> findings;
-  TestDriver::DeliverFiles({WriteFile("mixed.csv", DataText())});
+  TestDriver::DeliverFiles({WriteFile("mixed.csv", MixedDataText())});
   DataTableWindow& table = Front();
   CheckWindow(table, findings);
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditColour6"));  // g, three levels

@@ -461,6 +461,19 @@ TEST_F(ContinuousWindowTest, ChangesRecomputeTheStatisticFromATypedProbability) 
   EXPECT_EQ(Text(w, "StatField"), "-2.326");  // qnorm(0.01)
 }
 
+// The statistic comes from the settings read once, the typed probability
+// among them, as every computation of the window does.
+TEST_F(ContinuousWindowTest, TheStatisticComesFromTheProbabilityTheSettingsRead) {
+  ProbabilityWindow& w = Open();
+  TestDriver::TypeInto(w, "PField", "0.025");
+  ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", "t"));
+  const Settings s = w.Settings();
+  EXPECT_EQ(s.Probability, "0.025");
+  const double room = Control<Platform::EntryField>(w, "StatField").Width();
+  EXPECT_EQ(ContinuousCharts::StatisticFor(s.Probability, s, room).Text, Text(w, "StatField"));
+  EXPECT_EQ(Text(w, "StatField"), "+2.228");  // qt(0.025, 10, lower.tail = FALSE)
+}
+
 TEST_F(ContinuousWindowTest, ChangesRecomputeTheProbabilityFromATypedStatistic) {
   ProbabilityWindow& w = Open();
   TestDriver::TypeInto(w, "StatField", "1.96");

@@ -75,4 +75,35 @@ TEST_F(PaintGuardTest, TheSameReadOutsideAPaintOrAPaintThatOnlyDrawsReportsNothi
   EXPECT_TRUE(reports.empty());
 }
 
+class TabsWindow : public TopWindow {
+ public:
+  void BuildForm() override {
+    SetTitle("Tabbed");
+    SetSize(240, 200);
+  }
+  void MakeControls() override {
+    auto& tabs = Add<TabStrip>("Tabs", {0, 0, 240, 200}, std::vector<String>{"One", "Two"});
+    Add<DrawArea>("Canvas", {10, 30, 120, 100}).PlaceOnPage(tabs, 0);
+  }
+  TabStrip& Tabs() { return TestDriver::Control<TabStrip>(*this, "Tabs"); }
+  DrawArea& Canvas() { return TestDriver::Control<DrawArea>(*this, "Canvas"); }
+};
+
+// The page a strip shows is read before a paint, not in it; whether a
+// control shows, which the layer itself asks, is no read.
+TEST_F(PaintGuardTest, AStripsShownPageReadInAPaintIsReportedAndAControlsShowingIsNot) {
+  auto w = Open<TabsWindow>();
+  Integer page = -1;
+  bool showing = false;
+  w->Canvas().Paint = [&](Surface&) { showing = w->Canvas().Showing(); };
+  TestDriver::CanvasPicture(w->Canvas());
+  EXPECT_TRUE(showing);
+  EXPECT_TRUE(reports.empty());
+  w->Canvas().Paint = [&](Surface&) { page = w->Tabs().ShownPage(); };
+  TestDriver::CanvasPicture(w->Canvas());
+  EXPECT_EQ(page, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], Report("Tabbed", "Canvas", "PageHost::ShownPage (Tabs)"));
+}
+
 }  // namespace

@@ -372,8 +372,11 @@ TEST_F(FactorTest, JitterFollowsDragsAndTheWheel) {
   window->JitterSlider = 10;
   TestDriver::DragInCanvas(*window->EffectsPlot, 100, 100, 100, 100);
   EXPECT_EQ(window->JitterSlider, 10);
-  // Jitter spreads the points of a level about its column.
-  window->JitterSlider = 50;
+  // Jitter spreads the points of a level about its column (turned up to
+  // its most with the wheel, which redraws the plot).
+  window->JitterSlider = 49;
+  EXPECT_TRUE(window->EffectsPlot->OnWheel(100, 100, 0, 1));
+  ASSERT_EQ(window->JitterSlider, 50);
   PaintEffects();
   std::set<Integer> columns(Plot().SX.begin() + 1, Plot().SX.begin() + 13);
   EXPECT_GT(columns.size(), 3u);

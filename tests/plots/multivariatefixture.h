@@ -4,6 +4,7 @@
 // read back the shapes the window's plot recorded.
 #include <vector>
 
+#include "platform/checked.h"
 #include "platform/onebased.h"
 #include "platform/vectorpicture.h"
 #include "plots/multivariatewindow.h"
@@ -36,7 +37,18 @@ class MultivariateTest : public GuiTest {
     ASSERT_TRUE(TestDriver::PickOnItsPage(*window, menu, row)) << menu << ": " << row;
   }
   void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", caption)); }
-  void Paint(PlotCanvas* canvas) { TestDriver::CanvasPicture(*canvas); }
+  // The canvas's picture made as the window makes it, then painted; a
+  // canvas painted while it is hidden has its drawing run on its own.
+  void Paint(PlotCanvas* canvas) {
+    if (canvas->Showing()) {
+      canvas->Redraw();
+    } else if (canvas->Draw) {
+      Platform::RasterImage picture(Platform::TruncToInteger(canvas->Width()), Platform::TruncToInteger(canvas->Height()));
+      Platform::Surface g = picture.OpenSurface();
+      canvas->Draw(g);
+    }
+    TestDriver::CanvasPicture(*canvas);
+  }
   // The data set of that text with U, V and W ticked and faces shown on the
   // Star tab: the features window they show (null, the failure reported,
   // when none shows).

@@ -1176,6 +1176,7 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
   for (const auto& [faster, symbols] : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
     TestDriver::MakeTicked(*window, "FastBox", faster);
     window->Plot->Symbols = symbols;
+    window->MatrixCanvas->Redraw();  // the symbols are no setting: the test sets them
     const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->MatrixCanvas);
     if (!faster) {
       EXPECT_EQ(Shapes<Platform::ImageShape>().size(), 6u);

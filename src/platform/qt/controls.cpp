@@ -76,7 +76,7 @@ void ControlBase::ApplyGeometry(double dw, double dh) {
 
 bool ControlBase::Showing() const {
   if (!visible_) return false;
-  if (page_) return page_->ShownPage() == pageIndex_ && page_->Showing();
+  if (page_) return page_->PageShown() == pageIndex_ && page_->Showing();
   return true;
 }
 

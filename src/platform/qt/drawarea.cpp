@@ -94,6 +94,13 @@ void DrawArea::SetTracksHover(bool tracks) {
   if (CanvasWidget* w = CanvasOf(*this)) w->setMouseTracking(tracks);
 }
 
+Rgb DrawArea::EraseColour() const {
+  const CanvasWidget* w = CanvasOf(*this);
+  if (!w) return Rgb(255, 255, 255);
+  const QColor c = w->palette().window().color();
+  return Rgb(c.red(), c.green(), c.blue());
+}
+
 RasterImage DrawArea::Picture() {
   CanvasWidget* w = CanvasOf(*this);
   if (!w || w->width() <= 0 || w->height() <= 0) return RasterImage();
