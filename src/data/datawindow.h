@@ -140,24 +140,39 @@ class DataWindow {
   // None may be read inside a paint, which draws what was computed before.
   bool IsPresent(Integer v, Integer i) const {
     Platform::NotInPaint("DataWindow::IsPresent");
-    return v >= 1 && v <= Present.Rows() && i >= 1 && i <= Present.Columns() && Present(v, i) != 0;
+    return PresentCell(v, i);
   }
   // The value of continuous variable v for observation i, meaningful where
   // IsPresent; NaN outside the array.
   Double Value(Integer v, Integer i) const {
     Platform::NotInPaint("DataWindow::Value");
-    return v >= 1 && v <= Continuous.Rows() && i >= 1 && i <= Continuous.Columns()
-               ? Continuous(v, i)
-               : std::numeric_limits<Double>::quiet_NaN();
+    return ValueCell(v, i);
   }
   bool InSlice(Integer i) const {
     Platform::NotInPaint("DataWindow::InSlice");
-    return i >= 1 && i < static_cast<Integer>(Sliced.size()) && Sliced[static_cast<std::size_t>(i)];
+    return InSliceCell(i);
   }
   // The level code of categorical variable c for observation i (category 0
   // has code 0 everywhere).
   Integer CodeOf(Integer c, Integer i) const {
     Platform::NotInPaint("DataWindow::CodeOf");
+    return CodeCell(c, i);
+  }
+  // The same four reads for a walk over every observation whose entry has
+  // reported itself once (the extraction walks): a report at every cell
+  // cost a fifth of such a walk's time.
+  bool PresentCell(Integer v, Integer i) const {
+    return v >= 1 && v <= Present.Rows() && i >= 1 && i <= Present.Columns() && Present(v, i) != 0;
+  }
+  Double ValueCell(Integer v, Integer i) const {
+    return v >= 1 && v <= Continuous.Rows() && i >= 1 && i <= Continuous.Columns()
+               ? Continuous(v, i)
+               : std::numeric_limits<Double>::quiet_NaN();
+  }
+  bool InSliceCell(Integer i) const {
+    return i >= 1 && i < static_cast<Integer>(Sliced.size()) && Sliced[static_cast<std::size_t>(i)];
+  }
+  Integer CodeCell(Integer c, Integer i) const {
     return c >= 0 && c <= Code.Rows() && i >= 1 && i <= Code.Columns() ? Code(c, i) : 0;
   }
   // The levels of categorical variable c, those met inside the slice (codes

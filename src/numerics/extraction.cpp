@@ -115,11 +115,11 @@ class UsableObservations {
   template <std::size_t R, std::size_t C, bool G>
   [[gnu::always_inline]] bool Keeps(Integer i, Values& values) const {
     for (std::size_t k = 0; k < R; ++k)
-      if (!data_.IsPresent(reads_[k].variable, i)) return false;
+      if (!data_.PresentCell(reads_[k].variable, i)) return false;
     if (G && data_.CategoricalText(grouping_, i).empty()) return false;
-    if (!data_.InSlice(i)) return false;
+    if (!data_.InSliceCell(i)) return false;
     for (std::size_t k = 0; k < R; ++k) {
-      values[k] = data_.Value(reads_[k].variable, i);
+      values[k] = data_.ValueCell(reads_[k].variable, i);
       // A value outside the transform's domain, or a finite one the transform
       // carries past the largest double (Exp10 of 400), is left out like a
       // missing one.
@@ -127,11 +127,11 @@ class UsableObservations {
         return false;
     }
     for (std::size_t k = 0; k < C; ++k) {
-      const Integer code = data_.CodeOf(cuts_[k].category, i);
+      const Integer code = data_.CodeCell(cuts_[k].category, i);
       if (code != cuts_[k].level && code != cuts_[k].orLevel) return false;
     }
     if (G) {
-      const Integer code = data_.CodeOf(grouping_, i);
+      const Integer code = data_.CodeCell(grouping_, i);
       if (code < 1 || code > levels_) return false;
     }
     return true;
