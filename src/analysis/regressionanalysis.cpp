@@ -18,7 +18,6 @@ namespace RegressionAnalysis {
 namespace {
 
 using StringRoutines::EasySigFigs;
-using StringRoutines::EasySigFigsPM;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Predictors beyond 2^64 or below 2^-64 in size are fitted rescaled.
@@ -90,20 +89,6 @@ String TermName(const String& predictor, Integer k, bool origin) {
   return predictor + "^" + std::to_string(power);
 }
 
-namespace {
-// A later term of the fitted equation: its sign set apart and a space before
-// the name, so that a name of several words, or one that starts with a digit
-// or an "e", never reads as part of the number.
-String EquationTerm(Double b, const String& name) {
-  String figures = EasySigFigsPM(b);
-  char sign = '+';
-  if (!figures.empty() && (figures[0] == '+' || figures[0] == '-')) {
-    sign = figures[0];
-    figures.erase(0, 1);
-  }
-  return String(" ") + sign + " " + figures + " " + name;
-}
-}  // namespace
 
 bool ParseNumber(const String& text, Double& value) {
   if (Platform::TrimBlanks(text).empty()) return false;
@@ -258,7 +243,7 @@ void WriteEquation(const Settings& settings, Result& r) {
   } else {
     r.Equation = settings.Response + " = " + EasySigFigs(r.Coefficient(1)) + (origin ? " " + settings.Predictor : "");
     for (Integer k = 2; k <= p; ++k)
-      r.Equation += EquationTerm(r.Coefficient(k), TermName(settings.Predictor, k, origin));
+      r.Equation += StringRoutines::EquationTerm(r.Coefficient(k), 4, TermName(settings.Predictor, k, origin));
   }
   r.ResidualLine = "Residual error = " + (r.ErrorDf > 0 ? EasySigFigs(s.ResidualError)
                                                         : String("* (no degrees of freedom left for error)"));

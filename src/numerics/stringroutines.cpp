@@ -39,6 +39,16 @@ String EasySigFigs(Double x) { return SigFigs(x, 4); }
 
 String EasySigFigsPM(Double x) { return SigFigsPM(x, 4); }
 
+String EquationTerm(Double b, Integer figures, const String& name) {
+  String text = SigFigsPM(b, figures);
+  char sign = '+';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    sign = text[0];
+    text.erase(0, 1);
+  }
+  return String(" ") + sign + " " + text + " " + name;
+}
+
 String TValue(Double x) { return Platform::FormatNumber(x, "-0.00"); }
 
 String IntervalText(const String& lower, const String& upper) { return "(" + lower + ", " + upper + ")"; }

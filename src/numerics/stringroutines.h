@@ -22,6 +22,11 @@ String SigFigsPM(Double x, Integer figures);
 // SigFigs / SigFigsPM with four figures: the standard text of an estimate.
 String EasySigFigs(Double x);
 String EasySigFigsPM(Double x);
+// A later term of a fitted equation, " + 0.2230 name" or " - 0.2230 name":
+// b to that many figures, its sign set apart and a space before the name, so
+// that a name of several words, or one that starts with a digit or an "e",
+// never reads as part of the number.
+String EquationTerm(Double b, Integer figures, const String& name);
 // x with two decimals: the text of a test statistic.
 String TValue(Double x);
 // An interval from the texts of its two ends, as every window writes one:

@@ -50,7 +50,7 @@ double BinStart(double lo, double hi, Integer i, Integer k) {
   return lo + (hi - lo) * static_cast<double>(i - 1) / static_cast<double>(k);
 }
 
-void FitLeastSquares(ScatterCurveKind kind, ScatterCurve& c, const String& label) {
+void FitLeastSquares(ScatterCurveKind kind, ScatterCurve& c, const String& response, const String& label) {
   using Scale = ScatterCurve::Scale;
   using K = ScatterCurveKind;
   const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
@@ -97,14 +97,17 @@ void FitLeastSquares(ScatterCurveKind kind, ScatterCurve& c, const String& label
   const double b = e.size() > 2 ? e[2] : std::nan("");
   if (c.Colour != kBlack) return;  // the equation is shown for the uncoloured curve only
   using StringRoutines::SigFigs;
+  // The equation names the response and sets each term apart, as the
+  // Regression window writes its own.
+  const String lhs = response + " = ";
   if (kind == K::LSLinear) {
-    c.Text = b == 0 ? SigFigs(a, 3) : SigFigs(a, 3) + StringRoutines::SigFigsPM(b, 3) + " " + label;
+    c.Text = lhs + SigFigs(a, 3) + (b == 0 ? String() : StringRoutines::EquationTerm(b, 3, label));
   } else if (kind == K::LSLinearOrigin) {
-    c.Text = SigFigs(a, 3) + " " + label;
+    c.Text = lhs + SigFigs(a, 3) + " " + label;
   } else if (c.FitScale == Scale::LogLog) {
-    c.Text = SigFigs(std::exp(a), 3) + " " + label + "^(" + SigFigs(b, 3) + ")";
+    c.Text = lhs + SigFigs(std::exp(a), 3) + " " + label + "^(" + SigFigs(b, 3) + ")";
   } else if (c.FitScale == Scale::LogY) {
-    c.Text = SigFigs(std::exp(a), 3) + " e^(" + SigFigs(b, 3) + " " + label + ")";
+    c.Text = lhs + SigFigs(std::exp(a), 3) + " e^(" + SigFigs(b, 3) + " " + label + ")";
   }
 }
 
@@ -174,7 +177,7 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
   const K item = s.Curve;
   const Integer n = std::min(UpperBound(c.X), UpperBound(c.Y));
   if (StartsWithLS(item)) {
-    FitLeastSquares(item, c, r.XLabel);
+    FitLeastSquares(item, c, r.YLabel, r.XLabel);
   } else if (item == K::Loess) {
     const double span = ScatterFits::LoessSpan(s.XSlider);
     if (!(static_cast<double>(n) * span > 2)) return;
@@ -202,8 +205,9 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
     c.Drawn = true;
     if (c.Colour != kBlack) return;
     using StringRoutines::SigFigs;
-    c.Text = power ? SigFigs(c.A, 3) + " " + r.XLabel + "^(" + SigFigs(c.B, 3) + ")"
-                   : SigFigs(c.A, 3) + " e^(" + SigFigs(c.B, 3) + " " + r.XLabel + ")";
+    c.Text = r.YLabel + " = " +
+             (power ? SigFigs(c.A, 3) + " " + r.XLabel + "^(" + SigFigs(c.B, 3) + ")"
+                    : SigFigs(c.A, 3) + " e^(" + SigFigs(c.B, 3) + " " + r.XLabel + ")");
   } else {
     c.Drawn = true;  // "Join Points", "Identity": drawn from the pairs as they are
   }

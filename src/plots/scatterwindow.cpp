@@ -57,7 +57,7 @@ void ScatterWindow::MakeControls() {
       {"XTransformMenu", K::Menu, "", {464, 34, 108, 20}, kTopRight},
       {"PlotPanel", K::Tabs, "Scatter|Density|Joint CI", {12, 66, 576, 514}, kAllEdges},
       // Scatter tab
-      {"AlphaText", K::Label, "Untitled", {20, 499, 215, 20}, kBottomLeft, left, true, "Scatter"},
+      {"AlphaText", K::Label, "Untitled", {20, 499, 370, 20}, kBottomLeft, left, true, "Scatter"},
       {"StaticText5", K::Label, "Fit Curve:", {397, 499, 63, 20}, kBottomRight, right, true, "Scatter"},
       {"Curve", K::Menu, "", {472, 499, 108, 20}, kBottomRight, {}, true, "Scatter"},
       {"BandwidthText", K::Label, "Bandwidth:", {20, 531, 153, 20}, kBottomLeft, left, true, "Scatter", true},

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/onebased.h"
 #include "platform/pictures.h"
+#include "platform/reach.h"
 #include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
@@ -144,9 +145,9 @@ TEST_F(ScatterTest, EquationTextOfEachCurve) {
     const char* curve;
     const char* text;
   };
-  for (const Case& c : {Case{"LS Linear", "1.76+1.08 Height"}, Case{"LS Linear (0,0)", "1.28 Height"},
-                        Case{"LS Power", "2.33 Height^(0.724)"}, Case{"LS Exponential", "3.27 e^(0.134 Height)"},
-                        Case{"Exponential", "3.98 e^(0.111 Height)"}, Case{"Power", "2.20 Height^(0.757)"},
+  for (const Case& c : {Case{"LS Linear", "Weight = 1.76 + 1.08 Height"}, Case{"LS Linear (0,0)", "Weight = 1.28 Height"},
+                        Case{"LS Power", "Weight = 2.33 Height^(0.724)"}, Case{"LS Exponential", "Weight = 3.27 e^(0.134 Height)"},
+                        Case{"Exponential", "Weight = 3.98 e^(0.111 Height)"}, Case{"Power", "Weight = 2.20 Height^(0.757)"},
                         Case{"Loess", "α = 0.55"}, Case{"Mean", "Bins = 6"}, Case{"Median", "Bins = 6"},
                         Case{"Density", "Bins = 6"}, Case{"LS Quartic", ""}, Case{"Identity", ""},
                         Case{"Join Points", ""}}) {
@@ -159,6 +160,16 @@ TEST_F(ScatterTest, EquationTextOfEachCurve) {
   Pick("Curve", "LS Linear");
   PaintScatter();
   EXPECT_EQ(Alpha().substr(Alpha().size() - 10), "Ln(Height)");
+}
+
+// Headings as spreadsheets write them: the equation names the response and
+// shows whole under the plot (the pairs lie on y = 8.57 + 0.000996 x).
+TEST_F(ScatterTest, AnEquationOfLongHeadingsShowsWholeWithItsResponse) {
+  Open(MakeData("Savings ratio (%),Income per head (USD)\n9.566,1000\n10.562,2000\n11.558,3000\n12.554,4000\n"));
+  Pick("Curve", "LS Linear");
+  PaintScatter();
+  EXPECT_EQ(Alpha(), "Savings ratio (%) = 8.57 + 0.000996 Income per head (USD)");
+  EXPECT_EQ(Platform::CutTexts(*window->AlphaText), std::vector<String>{});
 }
 
 // The upper limit of each band at its first vertex, the plot's left edge
@@ -795,7 +806,7 @@ TEST(ScatterCompute, FitsFromTheDataAndTheSettings) {
   settings.Curve = ScatterCurveKind::LSLinear;
   ScatterResult r = Scatter::Compute(*data, settings);
   ASSERT_EQ(r.Curves.size(), 1u);
-  EXPECT_EQ(r.Equation, "1.76+1.08 Height");
+  EXPECT_EQ(r.Equation, "Weight = 1.76 + 1.08 Height");
   // coef(lm(Weight ~ Height))
   ASSERT_TRUE(r.Curves[0].Fit);
   EXPECT_NEAR(r.Curves[0].Fit->Estimate->Element[2], 1.0808768159357118, 1e-12);
