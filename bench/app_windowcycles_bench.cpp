@@ -1,8 +1,9 @@
 // A day of use: a mixed data set (24 rows, and 3000) opened with ten
-// analysis windows, all closed, 300 times over. The counters are the process's resident memory
-// (and the heap's blocks in use and freed blocks kept) after cycles 20, 100,
-// 200 and 300, in megabytes: after the first cycles have made what is made
-// once, they stay flat.
+// analysis windows, all closed, 300 times over. The counters, in megabytes
+// after cycles 20, 100, 200 and 300: the process's resident memory, the
+// heap's blocks in use, and its freed blocks kept for reuse (counted whether
+// or not their pages have gone back to the system). Once the first cycles
+// have made what is made once, resident memory stays flat.
 
 #include <benchmark/benchmark.h>
 

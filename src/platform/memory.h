@@ -24,7 +24,8 @@ void LimitThreadHeaps(int heaps);
 
 // The process's memory as the system and the heap count it, in bytes: the
 // pages it holds in memory now (resident), the blocks in use on the heap,
-// and the freed blocks the heaps keep for reuse instead of handing back.
+// and the freed blocks the heaps keep for reuse (counted whether or not
+// their pages have gone back to the system).
 struct MemoryFigures {
   Integer Resident = 0;
   Integer HeapInUse = 0;
