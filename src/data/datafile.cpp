@@ -687,12 +687,16 @@ void KeepEncoding(ReadResult& r, const TextForm& coded) {
 void Detail::SettleEncoding(String& text, TextForm& form) {
   form.Encoding = TextEncoding::Utf8;
   form.ByteOrderMark = StartsWithUtf8Mark(text) || StartsWithUtf16Mark(text);
-  if (StartsWithUtf8Mark(text)) {
-    text.erase(0, 3);
-  } else if (StartsWithUtf16Mark(text)) {
+  if (StartsWithUtf16Mark(text)) {
     form.Encoding = static_cast<unsigned char>(text[0]) == 0xFF ? TextEncoding::Utf16Little : TextEncoding::Utf16Big;
     Platform::DecodeMarkedUtf16(text);  // UTF-16 text holds NUL bytes but is not binary
-  } else if (!LooksBinary(text) && !IsValidUtf8(text)) {
+    return;
+  }
+  if (StartsWithUtf8Mark(text)) text.erase(0, 3);
+  // Text that is not UTF-8 is read as Windows-1252, behind a UTF-8 mark too
+  // (a program that wrote the mark before such text): kept as it stood, its
+  // bytes would be no characters at all.
+  if (!LooksBinary(text) && !IsValidUtf8(text)) {
     text = Platform::FromWindows1252(text);
     form.Encoding = TextEncoding::Windows1252;
   }

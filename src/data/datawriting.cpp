@@ -366,6 +366,7 @@ bool Encode(String& text, const TextForm& form, String& reason) {
         return false;
       }
       text = std::move(bytes);
+      if (form.ByteOrderMark) text.insert(0, "\xEF\xBB\xBF");
       return true;
     }
   }

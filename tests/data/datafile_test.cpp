@@ -99,6 +99,17 @@ TEST(DataFileRead, BraceList) {
   EXPECT_EQ(Row(r.Table, 1), (Cells{"ink", ""}));
 }
 
+// Pasted text behind a UTF-8 mark that is no UTF-8 (a fuzz input): its
+// characters are Windows-1252's, and written and read again they stay so.
+TEST(DataFileRead, MarkedTextThatIsNotUtf8ReadsAsWindows1252AndBackAgain) {
+  const ReadResult r = DataFiles::ReadPastedText("\xEF\xBB\xBF\xFF\xFF\xFF\xD3");
+  ASSERT_TRUE(r.Opened) << r.Message;
+  EXPECT_EQ(r.Table.Heading(0), "\xC3\xBF\xC3\xBF\xC3\xBF\xC3\x93");
+  const ReadResult back = ReadDataText(DataFiles::WriteDataText(r.Table));
+  ASSERT_TRUE(back.Opened) << back.Message;
+  EXPECT_EQ(Headings(back.Table), Headings(r.Table));
+}
+
 TEST(DataFileRead, Latin1FileIsReadAndSaysSo) {
   ReadResult r = ReadDataFile(Fixture("latin1.csv"));
   ASSERT_TRUE(r.Opened) << r.Message;
@@ -968,6 +979,8 @@ TEST(DataFileKept, FilesAreSavedInTheEncodingTheyWereReadIn) {
   } cases[] = {
       {"Windows-1252", "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n",
        {"caf\xC3\xA9", "\xE2\x82\xAC 4"}, "item,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\"\x80 5\"\r\n"},
+      {"Windows-1252 behind a UTF-8 mark", "\xEF\xBB\xBFitem,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\xBD cup\r\n",
+       {"caf\xC3\xA9", "\xE2\x82\xAC 4"}, "\xEF\xBB\xBFitem,price\r\ncaf\xE9,\x80 4\r\n\x93quoted\x94,\"\x80 5\"\r\n"},
       {"UTF-16, little-endian, tab-separated", utf16("a\tb\r\n1\tx y\r\n2\tz\r\n", true), {"1", "x y"},
        utf16("a\tb\r\n1\tx y\r\n2\t\"\x80 5\"\r\n", true)},
       {"UTF-16, big-endian", utf16("a,b\n1,x\n2,z\n", false), {"1", "x"}, utf16("a,b\n1,x\n2,\"\x80 5\"\n", false)},
