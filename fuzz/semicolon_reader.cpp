@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DataFiles::ReadResult back = DataFiles::ReadDataText(written);
   if (!back.Opened || !SameCells(back.Table, t)) std::abort();
   // One column is written with commas and decimal points, whatever its form.
-  if (t.ColumnCount() > 1 && !(back.Table.Form() == t.Form())) std::abort();
+  if (t.ColumnCount() > 1 && !SameWrittenForm(back.Table.Form(), t.Form())) std::abort();
   if (DataFiles::WriteDataText(back.Table) != written) std::abort();
   return 0;
 }

@@ -14,3 +14,10 @@ inline bool SameCells(const CellTable& a, const CellTable& b, bool headings = tr
   }
   return true;
 }
+
+// The same separator, decimal mark and line end: what a written text holds of
+// a table's form. Its encoding and byte-order mark come with writing a file,
+// so text written and read again is UTF-8 whatever the table was read from.
+inline bool SameWrittenForm(const TextForm& a, const TextForm& b) {
+  return a.Separator == b.Separator && a.DecimalComma == b.DecimalComma && a.LineEnd == b.LineEnd;
+}

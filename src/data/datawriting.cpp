@@ -41,8 +41,10 @@ void AppendCsvField(String& out, std::string_view f, bool quoteEmpty, char separ
   bool quote = (quoteEmpty && f.empty()) || (!f.empty() && f[0] == '{') || f.starts_with("\xEF\xBB\xBF");
   for (char c : f) {
     // Blanks and control characters too: reading skips blank lines and
-    // cuts blanks at line ends in space-separated text.
-    if (c == separator || c == '"' || (quoteSemicolon && c == ';') ||
+    // cuts blanks at line ends in space-separated text. There a comma too:
+    // outside quotes it would make the text read as comma-separated, or as
+    // one column of decimal commas.
+    if (c == separator || c == '"' || (quoteSemicolon && c == ';') || (separator == ' ' && c == ',') ||
         (static_cast<unsigned char>(c) <= ' ' && c != 0)) {
       quote = true;
       break;
@@ -103,6 +105,9 @@ class NewFields {
   const String& LineEnd() const { return form_.LineEnd; }
 
   void Heading(String& out, std::string_view heading) const {
+    // One column's heading line holds no separator outside quotes, or it
+    // would read as more columns than one.
+    if (single_ && heading.find_first_of(",\t") != std::string_view::npos) return AppendField(out, heading, true);
     AppendCsvField(out, heading, true, form_.Separator, quoteHeadings_);
   }
   void Cell(String& out, std::string_view cell) {

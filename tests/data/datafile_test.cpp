@@ -526,6 +526,25 @@ TEST(DataFileRoundTrip, AFirstHeadingStartingLikeAMarkOrABraceListReadsBackAsItW
   }
 }
 
+// Written anew in its own form, a table reads back as the same columns: a
+// comma in a space-separated field, or in the heading of one column of
+// decimal commas, would otherwise make the text read as comma-separated.
+TEST(DataFileRoundTrip, ACommaInASpaceFileOrInOneColumnsHeadingReadsBackAsItWas) {
+  ReadResult spaced = ReadDataText("x y\n\"2,5\" a\n");
+  ASSERT_TRUE(spaced.Opened) << spaced.Message;
+  ASSERT_EQ(spaced.Table.Form().Separator, ' ');
+  ExpectSameReading(spaced, ReadDataText(DataFiles::WriteDataText(spaced.Table)), "a space file");
+
+  ReadResult column = ReadDataText("Weight\n62,5\n80\n");
+  ASSERT_TRUE(column.Opened) << column.Message;
+  ASSERT_TRUE(column.Table.Form().DecimalComma);
+  column.Table.SetHeading(0, "Weight, kg");
+  const ReadResult back = ReadDataText(DataFiles::WriteDataText(column.Table));
+  ASSERT_TRUE(back.Opened) << back.Message;
+  EXPECT_EQ(Headings(back.Table), std::vector<String>{"Weight, kg"});
+  EXPECT_EQ(Row(back.Table, 0), Row(column.Table, 0));
+}
+
 TEST(DataFileWrite, QuotesOnlyWhatNeedsIt) {
   ReadResult r = ReadDataText("a,b\r\n1,x\r\n");
   r.Table.SetCell(0, 1, "say \"hi\", then go");
