@@ -384,8 +384,8 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 
 // doneWithText, when given, is called once every cell has been read, before
 // the parts are joined: the caller may free the text then. The reading may
-// then hand back the memory of text it has read before that too (it reads
-// as zeros afterwards).
+// then hand back the memory of text it has read before that too (it is not
+// read again afterwards).
 ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
                     const std::function<void()>& doneWithText) {
   ReadResult result;
@@ -627,12 +627,14 @@ ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bo
   return ReadRows(text, options, latin1, doneWithText);
 }
 
+const char* const kStopped = "Opening the file was stopped.";
+
 template <class Read>
 ReadResult Guarded(Read read) {
   try {
     return read();
   } catch (const Cancelled&) {
-    return Refuse("Opening the file was stopped.");
+    return Refuse(kStopped);
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open this file.");
   } catch (const std::length_error&) {
@@ -719,19 +721,37 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
   });
 }
 
-ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
-  const String name = Platform::FilePath{path}.Name();
-  std::uint64_t size = 0;
+namespace {
+
+// The text of a file read whole; doneWithText lets go of it once every cell
+// is read. UTF-8 text (nearly every file) is read in place, with no copy.
+ReadResult ReadFileText(std::string_view whole, const ReadOptions& options, const std::function<void()>& doneWithText) {
+  std::string_view text = whole;
+  const TextCheck check = CheckText(text);
+  if (StartsWithUtf16Mark(text) || !check.utf8) {
+    String copy(text);
+    doneWithText();
+    return ReadDataText(std::move(copy), options);
+  }
+  TextForm coded;
+  coded.ByteOrderMark = StartsWithUtf8Mark(text);
+  if (coded.ByteOrderMark) text.remove_prefix(3);
+  ReadResult r = Guarded([&] {
+    if (IsBlankText(text)) return Refuse(kEmpty);
+    if (check.binary) return RefuseBinary(whole, check.firstNul, check.firstNul + 1);
+    return ReadSettledText(text, options, false, doneWithText);
+  });
+  KeepEncoding(r, coded);
+  return r;
+}
+
+// The file copied whole into a block of its own, for a file that cannot be
+// mapped or that changed while it was: its pages come large where the
+// system has them.
+ReadResult ReadFileCopied(const String& path, const String& name, const ReadOptions& options) {
   String reason;
+  std::uint64_t size = 0;
   if (!Platform::FileSize(path, size, reason)) return Refuse("Could not open \"" + name + "\": " + reason + ".");
-  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : Platform::AvailableMemory();
-  const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
-  if (limit > 0 && needed > limit)
-    return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
-                  " of memory and " + AvailableMemoryText(limit) + " are free.");
-  // Read whole into a block of its own: its pages come large where the
-  // system has them, and UTF-8 text (nearly every file) is read from it in
-  // place, with no copy into a string.
   std::vector<char, Platform::LargeBlockAllocator<char>> bytes;
   try {
     const Platform::FileReader file(path);
@@ -773,25 +793,37 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open \"" + name + "\".");
   }
-  std::string_view text(bytes.data(), bytes.size());
+  return ReadFileText(std::string_view(bytes.data(), bytes.size()), options, [&] { decltype(bytes)().swap(bytes); });
+}
+
+}  // namespace
+
+ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
+  const String name = Platform::FilePath{path}.Name();
+  std::uint64_t size = 0;
+  String reason;
+  if (!Platform::FileSize(path, size, reason)) return Refuse("Could not open \"" + name + "\": " + reason + ".");
+  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : Platform::AvailableMemory();
+  const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
+  if (limit > 0 && needed > limit)
+    return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
+                  " of memory and " + AvailableMemoryText(limit) + " are free.");
+  // The file is read where the system keeps it, mapped: a copy would cost
+  // fresh memory that the system clears before the bytes are copied in,
+  // which is most of the reading's own time. What was read from a file that
+  // another program changed meanwhile (shortened, or wrote to) is put aside
+  // and the file read again as it stands, copied.
   ReadResult r;
-  const TextCheck check = CheckText(text);
-  if (StartsWithUtf16Mark(text) || !check.utf8) {
-    String copy(text);
-    decltype(bytes)().swap(bytes);
-    r = ReadDataText(std::move(copy), options);
-  } else {
-    TextForm coded;
-    coded.ByteOrderMark = StartsWithUtf8Mark(text);
-    if (coded.ByteOrderMark) text.remove_prefix(3);
-    r = Guarded([&] {
-      if (IsBlankText(text)) return Refuse(kEmpty);
-      if (check.binary)
-        return RefuseBinary(std::string_view(bytes.data(), bytes.size()), check.firstNul, check.firstNul + 1);
-      return ReadSettledText(text, options, false, [&] { decltype(bytes)().swap(bytes); });
-    });
-    KeepEncoding(r, coded);
+  bool read = false;
+  {
+    Platform::MappedFile mapped(path);
+    if (mapped.IsOpen()) {
+      r = ReadFileText(mapped.Bytes(), options, [&] { mapped.Close(); });
+      mapped.Close();
+      read = !mapped.Changed() || (!r.Opened && r.Message == kStopped);
+    }
   }
+  if (!read) r = ReadFileCopied(path, name, options);
   r.Title = name;
   r.Message = NameTheFile(r.Message, name);
   return r;
