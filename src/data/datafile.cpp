@@ -382,45 +382,16 @@ String LineEndBefore(std::string_view text, std::size_t end) {
   return TextForm().LineEnd;
 }
 
-// doneWithText, when given, is called once every cell has been read, before
-// the parts are joined: the caller may free the text then. The reading may
-// then hand back the memory of text it has read before that too (it reads
-// as zeros afterwards).
-ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
-                    const std::function<void()>& doneWithText) {
-  ReadResult result;
-  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
-  const TextLayout layout = LayoutOf(text);
-  const char eol = layout.Eol;
-  const bool semicolons = layout.Semicolons;
-  const char sep = layout.Separator;
-  // The file is saved with decimal commas only if it had them.
-  const bool decimalComma = layout.DecimalComma;
-  FieldSplitter splitter(text, sep, eol);
-
-  std::vector<String> headings;
-  bool tooWide = false, headed = false;
-  const std::size_t body = splitter.Run(
-      0, text.size(),
-      [&](std::string_view f) {
-        if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.emplace_back(f);
-        else tooWide = true;
-      },
-      [&](std::size_t) {
-        headed = true;
-        return false;
-      });
-  const String tooWideMessage =
-      "The file has more columns than a data table can hold (" + std::to_string(kMaxColumns) + ").";
-  if (tooWide) return Refuse(tooWideMessage);
-  if (!headed) return Refuse("The file holds no data: it is empty.");
-  const Integer width = static_cast<Integer>(headings.size());
-  const String lineEnd = LineEndBefore(text, body);
-
-  // The body in parts of about equal size, each starting after a line end,
-  // read on as many threads. A part's start may fall inside a quoted field
-  // holding line ends: then the part before it reads past that start, and
-  // the part is read again from where that one stopped.
+// Reads the body of the text, from offset body on, into parts of about
+// equal size, each starting after a line end, read on as many threads. A
+// part's start may fall inside a quoted field holding line ends: then the
+// part before it reads past that start, and the part is read again from
+// where that one stopped, so that each part starts where the one before it
+// stopped. With handBackText the reading may hand back the memory of the
+// text it has read.
+std::vector<PartRead> ReadParts(std::string_view text, const TextLayout& layout, FieldSplitter& splitter,
+                                const std::vector<String>& headings, std::size_t body, const ReadOptions& options,
+                                bool handBackText) {
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
   const std::size_t threads = static_cast<std::size_t>(Workers::ThreadCount());
@@ -442,9 +413,10 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   auto progress = [&](std::size_t done) {
     if (options.Progress && !options.Progress(static_cast<double>(done) / static_cast<double>(size))) throw Cancelled();
   };
+  const bool decimalComma = layout.DecimalComma;
   constexpr std::size_t kMegabyte = 1 << 20;
   std::optional<TextRelease> handBack;
-  if (doneWithText) handBack.emplace(text, starts);
+  if (handBackText) handBack.emplace(text, starts);
   TextRelease* const release = handBack ? &*handBack : nullptr;
   if (parts.size() == 1) {
     if (release) release->Search(0, size);
@@ -455,72 +427,140 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
           return true;
         },
         release, 0);
-  } else {
-    // The threads count what they read and nudge this thread, which shows
-    // it, after every megabyte read in all.
-    std::atomic<std::size_t> read{body};
-    std::atomic<bool> stopped{false};
-    Workers::Run(
-        static_cast<Integer>(parts.size()),
-        [&](Integer k) {
-          FieldSplitter own(text, sep, eol);
-          const auto index = static_cast<std::size_t>(k);
-          PartRead& part = parts[index];
-          std::size_t counted = part.start;
-          if (release) release->Search(index, untilOf(index));
-          ReadPart(
-              own, headings, decimalComma, untilOf(index), part, kMegabyte / 16,
-              [&](std::size_t consumed) {
-                const std::size_t before = read.fetch_add(consumed - counted);
-                if (before / kMegabyte != (before + consumed - counted) / kMegabyte) Workers::Nudge();
-                counted = consumed;
-                return !stopped;
-              },
-              release, index);
-        },
-        [&] {
-          try {
-            progress(std::min<std::size_t>(read, size));
-          } catch (const Cancelled&) {
-            stopped = true;
-            throw;
-          }
-        });
-    // Each part must start where the one before it stopped.
-    std::size_t at = parts[0].stop;
-    for (std::size_t k = 1; k < parts.size() && !parts[k - 1].tooWide; ++k) {
-      PartRead& part = parts[k];
-      if (part.start != at) {
-        const std::size_t until = untilOf(k);
-        part = PartRead();
-        part.start = at;
-        if (at < until) {
-          ReadPart(splitter, headings, decimalComma, until, part, kMegabyte, [&](std::size_t consumed) {
-            progress(consumed);
-            return true;
-          });
-        } else {
-          part.stop = at;  // read whole by the parts before
-        }
-      }
-      at = part.stop;
-    }
+    return parts;
   }
+  // The threads count what they read and nudge this thread, which shows
+  // it, after every megabyte read in all.
+  std::atomic<std::size_t> read{body};
+  std::atomic<bool> stopped{false};
+  Workers::Run(
+      static_cast<Integer>(parts.size()),
+      [&](Integer k) {
+        FieldSplitter own(text, layout.Separator, layout.Eol);
+        const auto index = static_cast<std::size_t>(k);
+        PartRead& part = parts[index];
+        std::size_t counted = part.start;
+        if (release) release->Search(index, untilOf(index));
+        ReadPart(
+            own, headings, decimalComma, untilOf(index), part, kMegabyte / 16,
+            [&](std::size_t consumed) {
+              const std::size_t before = read.fetch_add(consumed - counted);
+              if (before / kMegabyte != (before + consumed - counted) / kMegabyte) Workers::Nudge();
+              counted = consumed;
+              return !stopped;
+            },
+            release, index);
+      },
+      [&] {
+        try {
+          progress(std::min<std::size_t>(read, size));
+        } catch (const Cancelled&) {
+          stopped = true;
+          throw;
+        }
+      });
+  std::size_t at = parts[0].stop;
+  for (std::size_t k = 1; k < parts.size() && !parts[k - 1].tooWide; ++k) {
+    PartRead& part = parts[k];
+    if (part.start != at) {
+      const std::size_t until = untilOf(k);
+      part = PartRead();
+      part.start = at;
+      if (at < until) {
+        ReadPart(splitter, headings, decimalComma, until, part, kMegabyte, [&](std::size_t consumed) {
+          progress(consumed);
+          return true;
+        });
+      } else {
+        part.stop = at;  // read whole by the parts before
+      }
+    }
+    at = part.stop;
+  }
+  return parts;
+}
+
+// What the parts of a reading found in all.
+struct ReadTally {
   Integer rows = 0, shortRows = 0, longRows = 0, commaNumbers = 0;
+  Integer unclosedLine = 0;  // the line of a quote never closed; 0 for none
+  Integer width = 0;         // the heading line's fields
+  Integer renamed = 0;       // headings made unique
+};
+
+// The notes of a reading of the text laid out so: how it was split, and
+// what in it was not as a data table's lines are.
+void NoteTheReading(ReadResult& result, const TextLayout& layout, const ReadTally& tally) {
+  const Integer added = result.Table.ColumnCount() - tally.width;
+  if (layout.Semicolons)
+    AddNote(result, tally.commaNumbers > 0 ? "Read with ; between fields and , as the decimal point." : "Read with ; between fields.");
+  else if (layout.Separator == '\0')
+    AddNote(result, tally.commaNumbers > 0 ? "Read as one column, with , as the decimal point: the heading line has no separator."
+                                           : "Read as one column: the heading line has no separator.");
+  else if (tally.commaNumbers > 0)
+    AddNote(result, "Read with , as the decimal point: the heading line has no separator.");
+  if (tally.rows == 0) AddNote(result, "The file has a heading line but no observations.");
+  if (tally.longRows > 0)
+    AddNote(result, Plural(tally.longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +
+                        Plural(added, "new column", "new columns") + " at the right.");
+  if (tally.shortRows > 0)
+    AddNote(result, Plural(tally.shortRows, "row has", "rows have") +
+                        " fewer fields than the heading line; the missing fields are empty.");
+  if (tally.unclosedLine > 0)
+    AddNote(result, "A quote (\") that opens a field in line " + std::to_string(tally.unclosedLine) +
+                        " is never closed; it was read as an ordinary character of that field.");
+  const Integer renamedOwn = tally.renamed - added;
+  if (renamedOwn > 0)
+    AddNote(result, Plural(renamedOwn, "heading was", "headings were") +
+                        " empty or repeated and got a numbered name, so that every column has its own name.");
+}
+
+// doneWithText, when given, is called once every cell has been read, before
+// the parts are joined: the caller may free the text then. The reading may
+// then hand back the memory of text it has read before that too (it is not
+// read again afterwards).
+ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool latin1,
+                    const std::function<void()>& doneWithText) {
+  ReadResult result;
+  if (latin1) AddNote(result, "The file is not UTF-8 text; its characters were read as Windows-1252 (Latin-1).");
+  const TextLayout layout = LayoutOf(text);
+  FieldSplitter splitter(text, layout.Separator, layout.Eol);
+
+  std::vector<String> headings;
+  bool tooWide = false, headed = false;
+  const std::size_t body = splitter.Run(
+      0, text.size(),
+      [&](std::string_view f) {
+        if (static_cast<Integer>(headings.size()) < kMaxColumns) headings.emplace_back(f);
+        else tooWide = true;
+      },
+      [&](std::size_t) {
+        headed = true;
+        return false;
+      });
+  const String tooWideMessage =
+      "The file has more columns than a data table can hold (" + std::to_string(kMaxColumns) + ").";
+  if (tooWide) return Refuse(tooWideMessage);
+  if (!headed) return Refuse("The file holds no data: it is empty.");
+  ReadTally tally;
+  tally.width = static_cast<Integer>(headings.size());
+  TextForm form;
+  form.LineEnd = LineEndBefore(text, body);
+
+  std::vector<PartRead> parts =
+      ReadParts(text, layout, splitter, headings, body, options, static_cast<bool>(doneWithText));
   std::size_t unclosedQuote = splitter.UnclosedQuote();
   for (const PartRead& part : parts) {
     if (part.tooWide) return Refuse(tooWideMessage);
-    rows += part.rows;
-    commaNumbers += part.commaNumbers;
-    shortRows += part.shortRows;
-    longRows += part.longRows;
+    tally.rows += part.rows;
+    tally.commaNumbers += part.commaNumbers;
+    tally.shortRows += part.shortRows;
+    tally.longRows += part.longRows;
     unclosedQuote = std::min(unclosedQuote, part.unclosedQuote);
   }
   // Its line, counted while the text is at hand.
-  const Integer unclosedLine =
-      unclosedQuote == std::string_view::npos
-          ? 0
-          : 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(unclosedQuote), eol);
+  if (unclosedQuote != std::string_view::npos)
+    tally.unclosedLine = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(unclosedQuote), layout.Eol);
   // The text (as large as the file) goes before the joined table is made.
   if (doneWithText) doneWithText();
   CellTable& table = result.Table;
@@ -539,39 +579,17 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   }
 
   // Headings of the columns that rows longer than the heading line added.
-  const Integer renamed = MakeTableHeadingsUnique(table);
-  TextForm form;
-  form.DecimalComma = commaNumbers > 0;
+  tally.renamed = MakeTableHeadingsUnique(table);
+  // The file is saved with decimal commas only if it had them.
+  form.DecimalComma = tally.commaNumbers > 0;
   // One column has no separator of its own: it is written with commas, or
   // with the semicolons of a spreadsheet that writes decimal commas.
-  if (semicolons || form.DecimalComma) form.Separator = ';';
-  else if (width > 1) form.Separator = sep;
-  form.LineEnd = lineEnd;
+  if (layout.Semicolons || form.DecimalComma) form.Separator = ';';
+  else if (tally.width > 1) form.Separator = layout.Separator;
   form.FromLines = true;
   table.SetForm(form);
-
   result.Opened = true;
-  if (semicolons)
-    AddNote(result, commaNumbers > 0 ? "Read with ; between fields and , as the decimal point." : "Read with ; between fields.");
-  else if (sep == '\0')
-    AddNote(result, commaNumbers > 0 ? "Read as one column, with , as the decimal point: the heading line has no separator."
-                                     : "Read as one column: the heading line has no separator.");
-  else if (commaNumbers > 0)
-    AddNote(result, "Read with , as the decimal point: the heading line has no separator.");
-  if (rows == 0) AddNote(result, "The file has a heading line but no observations.");
-  if (longRows > 0)
-    AddNote(result, Plural(longRows, "row has", "rows have") + " more fields than the heading line; the extra fields are in " +
-                        Plural(table.ColumnCount() - width, "new column", "new columns") + " at the right.");
-  if (shortRows > 0)
-    AddNote(result, Plural(shortRows, "row has", "rows have") +
-                        " fewer fields than the heading line; the missing fields are empty.");
-  if (unclosedLine > 0)
-    AddNote(result, "A quote (\") that opens a field in line " + std::to_string(unclosedLine) +
-                        " is never closed; it was read as an ordinary character of that field.");
-  const Integer renamedOwn = renamed - (table.ColumnCount() - width);
-  if (renamedOwn > 0)
-    AddNote(result, Plural(renamedOwn, "heading was", "headings were") +
-                        " empty or repeated and got a numbered name, so that every column has its own name.");
+  NoteTheReading(result, layout, tally);
   return result;
 }
 
@@ -627,12 +645,14 @@ ReadResult ReadSettledText(std::string_view text, const ReadOptions& options, bo
   return ReadRows(text, options, latin1, doneWithText);
 }
 
+const char* const kStopped = "Opening the file was stopped.";
+
 template <class Read>
 ReadResult Guarded(Read read) {
   try {
     return read();
   } catch (const Cancelled&) {
-    return Refuse("Opening the file was stopped.");
+    return Refuse(kStopped);
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open this file.");
   } catch (const std::length_error&) {
@@ -719,19 +739,37 @@ ReadResult ReadDataText(String text, const ReadOptions& options) {
   });
 }
 
-ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
-  const String name = Platform::FilePath{path}.Name();
-  std::uint64_t size = 0;
+namespace {
+
+// The text of a file read whole; doneWithText lets go of it once every cell
+// is read. UTF-8 text (nearly every file) is read in place, with no copy.
+ReadResult ReadFileText(std::string_view whole, const ReadOptions& options, const std::function<void()>& doneWithText) {
+  std::string_view text = whole;
+  const TextCheck check = CheckText(text);
+  if (StartsWithUtf16Mark(text) || !check.utf8) {
+    String copy(text);
+    doneWithText();
+    return ReadDataText(std::move(copy), options);
+  }
+  TextForm coded;
+  coded.ByteOrderMark = StartsWithUtf8Mark(text);
+  if (coded.ByteOrderMark) text.remove_prefix(3);
+  ReadResult r = Guarded([&] {
+    if (IsBlankText(text)) return Refuse(kEmpty);
+    if (check.binary) return RefuseBinary(whole, check.firstNul, check.firstNul + 1);
+    return ReadSettledText(text, options, false, doneWithText);
+  });
+  KeepEncoding(r, coded);
+  return r;
+}
+
+// The file copied whole into a block of its own, for a file that cannot be
+// mapped or that changed while it was: its pages come large where the
+// system has them.
+ReadResult ReadFileCopied(const String& path, const String& name, const ReadOptions& options) {
   String reason;
+  std::uint64_t size = 0;
   if (!Platform::FileSize(path, size, reason)) return Refuse("Could not open \"" + name + "\": " + reason + ".");
-  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : Platform::AvailableMemory();
-  const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
-  if (limit > 0 && needed > limit)
-    return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
-                  " of memory and " + AvailableMemoryText(limit) + " are free.");
-  // Read whole into a block of its own: its pages come large where the
-  // system has them, and UTF-8 text (nearly every file) is read from it in
-  // place, with no copy into a string.
   std::vector<char, Platform::LargeBlockAllocator<char>> bytes;
   try {
     const Platform::FileReader file(path);
@@ -773,25 +811,37 @@ ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
   } catch (const std::bad_alloc&) {
     return Refuse("There is not enough memory to open \"" + name + "\".");
   }
-  std::string_view text(bytes.data(), bytes.size());
+  return ReadFileText(std::string_view(bytes.data(), bytes.size()), options, [&] { decltype(bytes)().swap(bytes); });
+}
+
+}  // namespace
+
+ReadResult ReadDataFile(const String& path, const ReadOptions& options) {
+  const String name = Platform::FilePath{path}.Name();
+  std::uint64_t size = 0;
+  String reason;
+  if (!Platform::FileSize(path, size, reason)) return Refuse("Could not open \"" + name + "\": " + reason + ".");
+  const Integer limit = options.MemoryLimit > 0 ? options.MemoryLimit : Platform::AvailableMemory();
+  const Integer needed = MemoryNeededFor(static_cast<Integer>(size));
+  if (limit > 0 && needed > limit)
+    return Refuse("\"" + name + "\" is too large to open: it needs about " + AvailableMemoryText(needed) +
+                  " of memory and " + AvailableMemoryText(limit) + " are free.");
+  // The file is read where the system keeps it, mapped: a copy would cost
+  // fresh memory that the system clears before the bytes are copied in,
+  // which is most of the reading's own time. What was read from a file that
+  // another program changed meanwhile (shortened, or wrote to) is put aside
+  // and the file read again as it stands, copied.
   ReadResult r;
-  const TextCheck check = CheckText(text);
-  if (StartsWithUtf16Mark(text) || !check.utf8) {
-    String copy(text);
-    decltype(bytes)().swap(bytes);
-    r = ReadDataText(std::move(copy), options);
-  } else {
-    TextForm coded;
-    coded.ByteOrderMark = StartsWithUtf8Mark(text);
-    if (coded.ByteOrderMark) text.remove_prefix(3);
-    r = Guarded([&] {
-      if (IsBlankText(text)) return Refuse(kEmpty);
-      if (check.binary)
-        return RefuseBinary(std::string_view(bytes.data(), bytes.size()), check.firstNul, check.firstNul + 1);
-      return ReadSettledText(text, options, false, [&] { decltype(bytes)().swap(bytes); });
-    });
-    KeepEncoding(r, coded);
+  bool read = false;
+  {
+    Platform::MappedFile mapped(path);
+    if (mapped.IsOpen()) {
+      r = ReadFileText(mapped.Bytes(), options, [&] { mapped.Close(); });
+      mapped.Close();
+      read = !mapped.Changed() || (!r.Opened && r.Message == kStopped);
+    }
   }
+  if (!read) r = ReadFileCopied(path, name, options);
   r.Title = name;
   r.Message = NameTheFile(r.Message, name);
   return r;

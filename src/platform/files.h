@@ -155,4 +155,44 @@ class FileReader {
   int fd_ = -1;
 };
 
+// A file's bytes seen in place, in the system's cache of the file, with no
+// copy made. Another program may shorten the file while it is mapped, or a
+// failing disk fail to read a page of it: the pages past that point then
+// read as zeros instead of ending the program, and Changed tells it, so
+// that the reader reads the file again. The bytes stay mapped until Close
+// or until the file goes.
+class MappedFile {
+ public:
+  explicit MappedFile(const String& path);
+  ~MappedFile();
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // False when the file could not be opened or mapped (read it otherwise then).
+  bool IsOpen() const { return open_; }
+  // The file's bytes as they were when mapped; empty after Close.
+  std::string_view Bytes() const { return {data_, size_}; }
+
+  // Ends the mapping (and the file's reading); the bytes seen through it
+  // are no longer valid.
+  void Close();
+  // Whether what was read may not have been the file's bytes: a page could
+  // not be read (the file was shortened, the disk failed), or the file's
+  // size or the time it was last written changed since it was mapped
+  // (another program wrote to it, or put another file in its place). Asked
+  // after Close, what it was then.
+  bool Changed();
+
+ private:
+  String path_;
+  int fd_ = -1;
+  bool open_ = false;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t mapped_ = 0;
+  int guard_ = -1;  // the place of the mapping among those guarded
+  bool changed_ = false;
+  std::optional<FileStamp> stamp_;
+};
+
 }  // namespace Platform

@@ -6,6 +6,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -361,6 +362,54 @@ TEST(DataFileRead, MemoryThatRunsOutInTheReadingIsSaidOfTheFile) {
   std::filesystem::remove(path);
   EXPECT_FALSE(r.Opened);
   EXPECT_EQ(r.Message, "There is not enough memory to open \"" + path.filename().string() + "\".");
+}
+
+// Another program may shorten or lengthen the file while it is read (here
+// at the first report of progress, a megabyte in): what opens is the file
+// as it then stands, cell for cell, on one thread and on several.
+TEST(DataFileRead, AFileChangedWhileItIsReadOpensAsItThenStands) {
+  const auto path = std::filesystem::temp_directory_path() / ("parvex_changed_" + std::to_string(getpid()) + ".csv");
+  const auto rowsOf = [](int from, int to) {
+    String text;
+    for (int i = from; i < to; ++i) text += std::to_string(100000 + i) + ",a\n";  // 9 bytes
+    return text;
+  };
+  const int rows = 1 << 17;  // 1.2 MB
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int rows;
+  };
+  const Case cases[] = {
+      {"left as it was", [] {}, rows},
+      {"shortened", [&] { ASSERT_EQ(truncate(path.c_str(), 4 + 9 * (rows / 4)), 0); }, rows / 4},
+      {"lengthened", [&] { std::ofstream(path, std::ios::binary | std::ios::app) << rowsOf(rows, rows + 1000); }, rows + 1000},
+  };
+  for (int threads : {1, 4}) {
+    for (const Case& c : cases) {
+      if (threads > 1 && c.rows != rows / 4) continue;  // the parts of a shortened file alone
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << "x,y\n" << rowsOf(0, rows);
+      Threads use(threads);
+      bool changed = false;
+      DataFiles::ReadOptions options;
+      options.Progress = [&](double) {
+        if (!std::exchange(changed, true)) c.change();
+        return true;
+      };
+      const ReadResult r = ReadDataFile(path.string(), options);
+      const String what = String(c.what) + " on " + std::to_string(threads) + " threads";
+      EXPECT_TRUE(changed) << what;
+      ASSERT_TRUE(r.Opened) << what << ": " << r.Message;
+      EXPECT_EQ(r.Message, "") << what;
+      ASSERT_EQ(r.Table.RowCount(), c.rows) << what;
+      ASSERT_EQ(r.Table.ColumnCount(), 2) << what;
+      Integer wrong = -1;
+      for (Integer k = 0; k < c.rows && wrong < 0; ++k)
+        if (r.Table.CellView(k, 0) != std::to_string(100000 + k) || r.Table.CellView(k, 1) != "a") wrong = k;
+      EXPECT_EQ(wrong, -1) << what << ": the first row not as in the file";
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(DataFileRead, ProgressCanStopTheReading) {

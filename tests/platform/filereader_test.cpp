@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +107,61 @@ TEST_F(FileReaderTest, ANamedPipeOpensWithoutWaitingForAWriter) {
   String reason;
   EXPECT_FALSE(FileSize(path, size, reason));
   EXPECT_EQ(reason, "it is a named pipe, not a plain file");
+}
+
+// A mapped file that another program shortens or lengthens: the bytes past
+// a shortened file's end read as zeros instead of ending the program, and
+// the mapping tells that the file changed, also once it is closed.
+TEST_F(FileReaderTest, AMappedFileChangedByAnotherProgramSaysSoAndNeverStopsTheProgram) {
+  const std::size_t size = 3 * 65536 + 100;
+  struct Case {
+    const char* what;
+    std::function<void(const String&)> change;
+    bool changed;
+    char last;  // the mapping's last byte, read after the change
+  };
+  const Case cases[] = {
+      {"left as it was", [](const String&) {}, false, 'x'},
+      {"shortened to a page", [](const String& path) { ASSERT_EQ(truncate(path.c_str(), 4096), 0); }, true, '\0'},
+      {"emptied", [](const String& path) { ASSERT_EQ(truncate(path.c_str(), 0), 0); }, true, '\0'},
+      {"lengthened", [](const String& path) { std::ofstream(path, std::ios::binary | std::ios::app) << "more"; }, true, 'x'},
+  };
+  for (const Case& c : cases) {
+    const String path = Write("data.csv", String(size, 'x'));
+    MappedFile file(path);
+    ASSERT_TRUE(file.IsOpen()) << c.what;
+    ASSERT_EQ(file.Bytes().size(), size) << c.what;
+    EXPECT_EQ(file.Bytes()[size / 2], 'x') << c.what;
+    EXPECT_FALSE(file.Changed()) << c.what;
+    c.change(path);
+    EXPECT_EQ(file.Bytes()[size - 1], c.last) << c.what;
+    EXPECT_EQ(file.Bytes()[size / 2], c.last) << c.what;
+    EXPECT_EQ(file.Changed(), c.changed) << c.what;
+    file.Close();
+    EXPECT_EQ(file.Bytes().size(), 0u) << c.what;
+    EXPECT_EQ(file.Changed(), c.changed) << c.what;
+  }
+  EXPECT_TRUE(MappedFile(Write("empty.csv", "")).IsOpen());
+  EXPECT_EQ(MappedFile(Write("empty.csv", "")).Bytes().size(), 0u);
+  EXPECT_FALSE(MappedFile((dir_ / "none.csv").string()).IsOpen());
+  EXPECT_FALSE(MappedFile(dir_.string()).IsOpen());
+}
+
+// The bytes past the end of a file mapped otherwise still stop the program,
+// as they would with no mapped file read.
+TEST_F(FileReaderTest, ABusErrorOfAnyOtherMappingStillStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const String guarded = Write("guarded.csv", String(65536, 'x'));
+  const String other = Write("other.csv", String(65536, 'y'));
+  EXPECT_DEATH(
+      {
+        const MappedFile file(guarded);
+        const int fd = open(other.c_str(), O_RDONLY);
+        const auto* bytes = static_cast<const volatile char*>(mmap(nullptr, 65536, PROT_READ, MAP_PRIVATE, fd, 0));
+        if (truncate(other.c_str(), 0) == 0) (void)bytes[8192];
+        fprintf(stderr, "went on\n");
+      },
+      "");
 }
 
 }  // namespace
