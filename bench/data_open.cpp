@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -364,11 +366,12 @@ BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(1
 // A wide file: 3 rows of numbers with two decimals under 10^4, 10^5 and
 // 10^6 columns, beside files of the same cells in 10 columns. Opening it
 // must grow linearly with the cells, as a long file does, with memory in
-// proportion to them. On the reference machine 10^6 columns open in about
-// 1.2 s with a peak of about 860 MB, about ten times 10^5 columns; each
-// column costs a table column of its own, so the same cells in 10 columns
-// (read on several threads) open about 15 times as fast in a tenth of the
-// memory.
+// proportion to them: the goal is at most 3 times the time and 3 times the
+// peak memory of the same cells in 10 columns (time_vs_10_columns and
+// peak_vs_10_columns). Each column still costs a table column of its own,
+// its name in the variable lists and its entries in the data window's
+// arrays: on the reference machine 10^6 columns open in about 2 s with a
+// peak of about 660 MB.
 std::string WideFile(int columns, int rows) {
   return WrittenOnce("parvex_bench_wide_" + std::to_string(columns) + "x" + std::to_string(rows) + ".csv",
                      [columns, rows](std::ofstream& out) {
@@ -397,16 +400,51 @@ std::string WideFile(int columns, int rows) {
                      });
 }
 
+// What a file of 10 columns took, by its cells and what was timed: a wide
+// file of as many cells, measured after it, reports its time and peak as
+// ratios to these (the goal: at most 3 of each).
+struct ShapeCost {
+  double seconds = 0, peakMb = 0;
+};
+std::map<std::pair<std::string, double>, ShapeCost>& TenColumnCosts() {
+  static std::map<std::pair<std::string, double>, ShapeCost> costs;
+  return costs;
+}
+// Keeps a 10-column file's cost, or sets a wide file's ratios to the
+// 10-column file of as many cells measured before it.
+void CompareShapes(benchmark::State& state, const std::string& what, int columns, int rows, ShapeCost cost) {
+  const auto key = std::make_pair(what, static_cast<double>(columns) * rows);
+  if (columns == 10) {
+    TenColumnCosts()[key] = cost;
+    return;
+  }
+  const auto found = TenColumnCosts().find(key);
+  if (found == TenColumnCosts().end()) return;
+  state.counters["time_vs_10_columns"] = cost.seconds / found->second.seconds;
+  state.counters["peak_vs_10_columns"] = cost.peakMb / std::max(found->second.peakMb, 1.0);
+}
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The same cells in 10 columns, then in 10^4, 10^5 and 10^6 columns of 3 rows.
+void ShapesOfTheSameCells(benchmark::internal::Benchmark* b) {
+  for (const int rows : {3000, 30000, 300000}) b->Args({10, rows});
+  for (const int columns : {10000, 100000, 1000000}) b->Args({columns, 3});
+}
+
 // range(0) columns of range(1) rows.
 void OpenShaped(benchmark::State& state) {
   const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
   const std::string path = WideFile(columns, rows);
   const double fileMb = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
-  double peakMb = 0;
+  double peakMb = 0, seconds = 0;
   for (auto _ : state) {
     const long before = StatusKb("VmRSS:");
     ResetPeak();
+    const auto start = std::chrono::steady_clock::now();
     auto w = OpenWindow(path);
+    seconds += Seconds(start);
     peakMb = std::max(peakMb, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
     if (!w || w->Observations != rows || w->DataBox().ColumnCount() != columns) state.SkipWithError("the file did not open");
     benchmark::DoNotOptimize(w);
@@ -418,26 +456,29 @@ void OpenShaped(benchmark::State& state) {
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file_size"] = peakMb / fileMb;
+  CompareShapes(state, "open", columns, rows, {seconds / static_cast<double>(state.iterations()), peakMb});
 }
-// The wide files, then the same cells in 10 columns.
+// The same cells in 10 columns, then the wide files, which report their
+// time and peak memory as ratios to those.
 void BM_OpenCsvOfColumnsByRowsClassified(benchmark::State& state) { OpenShaped(state); }
 BENCHMARK(BM_OpenCsvOfColumnsByRowsClassified)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Args({10000, 3})
-    ->Args({100000, 3})
-    ->Args({1000000, 3})
-    ->Args({10, 3000})
-    ->Args({10, 30000})
-    ->Args({10, 300000});
+    ->Apply(ShapesOfTheSameCells);
 
 // The wide file as the user opens it: read, shown in a data window, and
-// Summary Statistics opened on it (its variable menus hold every column).
+// Summary Statistics opened on it (its variable menus hold every column);
+// range(0) columns of range(1) rows. The same cells in 10 columns come
+// first, and the wide files report ratios to them.
 void BM_OpenWideCsvIntoADataWindowAndSummaryStatistics(benchmark::State& state) {
-  const int columns = static_cast<int>(state.range(0));
-  const std::string path = WideFile(columns, 3);
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  const std::string path = WideFile(columns, rows);
   App();
+  double peakMb = 0, seconds = 0;
   for (auto _ : state) {
+    const long before = StatusKb("VmRSS:");
+    ResetPeak();
+    const auto start = std::chrono::steady_clock::now();
     App().OpenDataFile(path);
     DataTableWindow* w = DataTableWindow::Of(App().FrontDataWindow);
     if (!w || w->Data().DataBox().ColumnCount() != columns || !Platform::ChooseMenuItem("SummariseStatistics")) {
@@ -445,18 +486,22 @@ void BM_OpenWideCsvIntoADataWindowAndSummaryStatistics(benchmark::State& state) 
       break;
     }
     Platform::AppShell::ProcessPendingEvents();
+    seconds += Seconds(start);
+    peakMb = std::max(peakMb, static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0);
     state.PauseTiming();
     if (Platform::TopWindow* stats = Platform::Windows::Front(); stats && stats != w) stats->Close();
     w->Close();
     Platform::AppShell::ProcessPendingEvents();
     state.ResumeTiming();
   }
+  state.counters["peak_MB"] = peakMb;
+  if (state.iterations() > 0)
+    CompareShapes(state, "windows", columns, rows, {seconds / static_cast<double>(state.iterations()), peakMb});
 }
 BENCHMARK(BM_OpenWideCsvIntoADataWindowAndSummaryStatistics)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
-    ->Arg(10000)
-    ->Arg(100000);
+    ->Apply(ShapesOfTheSameCells);
 
 // Saving a large file over itself after one cell was edited: every other
 // field is written with the bytes the file holds, found by reading the file

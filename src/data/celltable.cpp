@@ -280,14 +280,26 @@ void CellTable::RestoreSlots(Column& c) {
 
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
   const std::uint32_t k = CodeCount(c);
+  // A column of a few cells and a few texts (as every column of a wide
+  // table of few rows is) finds its texts among them, without slots: a
+  // million columns would hold a million of them.
+  const bool slotless = c.slots.empty() && k <= kFewCodes && c.cells < kFewCells;
   // A column whose build ended let go of its slots: the text may be one it
   // has already.
   if (c.slots.empty() && k > 1) {
-    RestoreSlots(c);
-    const std::uint32_t found = FindCode(c, text, h);
-    if (found != kNoCode) {
-      code = found;
-      return true;
+    if (slotless) {
+      for (std::uint32_t j = 1; j < k; ++j)
+        if (PoolText(c, j) == text) {
+          code = j;
+          return true;
+        }
+    } else {
+      RestoreSlots(c);
+      const std::uint32_t found = FindCode(c, text, h);
+      if (found != kNoCode) {
+        code = found;
+        return true;
+      }
     }
   }
   // Too many texts, or a pool too large for its offsets: the column is
@@ -300,14 +312,15 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
   const std::size_t n = SlotCount(c.slots);
-  if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
+  if (slotless) {
+  } else if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
     // Small at first: most columns of a wide table hold a few texts.
     Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
     for (std::size_t j = 0; j < n; ++j)
       if (const std::uint64_t key = SlotKey(c.slots.data(), j); key != 0) InsertSlot(grown, key, c.slots[4 * n + j]);
     c.slots.swap(grown);
   }
-  InsertSlot(c.slots, h, static_cast<std::uint16_t>(k));
+  if (!slotless) InsertSlot(c.slots, h, static_cast<std::uint16_t>(k));
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
   if (!c.cellsOfCode.empty()) c.cellsOfCode.push_back(0);
@@ -381,7 +394,8 @@ std::unique_ptr<CellTable::Column> CellTable::NewColumn(Integer storedRow) const
     c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
-    if (expectedRows_ >= static_cast<Integer>(kStageChunk)) c.stagedCodes.reserve(kStageChunk);
+    // A few cells' room otherwise, made once rather than grown cell by cell.
+    c.stagedCodes.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
     c.stagedCodes.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
   }
   return column;
@@ -602,10 +616,12 @@ void CellTable::EndRow() {
 void CellTable::EndBuild() {
   // The slots serve only to number new texts, which come while a table is
   // built: those of a column of many texts would be held for nothing (a
-  // later new text makes them again); a few slots are not worth freeing.
+  // later new text makes them again); a few slots are not worth freeing,
+  // but those of a column of a few texts are, which finds a new one among
+  // them without slots while it holds a few cells.
   for (auto& column : base_) {
     if (column && column->staged) PackStaged(*column);
-    if (column && column->coded && SlotCount(column->slots) > kKeptSlots) DropSlots(*column);
+    if (column && column->coded && KeepsNoSlots(*column)) DropSlots(*column);
   }
   building_ = false;
   fileRows_ = storedRows_;
@@ -759,7 +775,7 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       }
       writer.Finish();
       m.cells = total;
-      if (SlotCount(m.slots) > kKeptSlots) DropSlots(m);
+      if (KeepsNoSlots(m)) DropSlots(m);
       return joined;
     }
     joined = std::make_unique<Column>();

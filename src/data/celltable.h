@@ -361,6 +361,13 @@ class CellTable {
   static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
   // Lets go of a coded column's slots, and makes them again from its texts.
   static void DropSlots(Column& c);
+  // A built column's slots are let go of when they are many, or when the
+  // column holds at most kFewCodes texts (with the empty one), which a
+  // column of few cells finds by comparing them.
+  static bool KeepsNoSlots(const Column& c) {
+    const std::size_t n = c.slots.size() / 5;
+    return n > kKeptSlots || (n > 0 && CodeCount(c) <= kFewCodes);
+  }
   static void RestoreSlots(Column& c);
   static void PackStaged(Column& c);
   // The codes a coded column has given, the empty text's 0 among them.
@@ -430,6 +437,8 @@ class CellTable {
   static constexpr std::uint32_t kEarlyCodes = 16384;  // see AddCode
   static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
   static constexpr std::size_t kKeptSlots = 1024;  // see EndBuild
+  static constexpr std::uint32_t kFewCodes = 8;     // see AddCode
+  static constexpr Integer kFewCells = 64;
   // A multiple of 64, so that every chunk's numbers end at a word's end.
   static constexpr std::size_t kStageChunk = 4096;
   // A row block's rows at most, and the fields it aims to hold.

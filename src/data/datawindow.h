@@ -317,10 +317,11 @@ class DataWindow {
   // The two steps of FillNumericColumn for a column the table keeps as plain
   // text, so that the parsing can be spread over threads by rows.
   // A coded column's texts parsed once each, by code (code 0, the empty
-  // text, is no number).
+  // text, is no number): its place in arrays shared by every coded column,
+  // so that a wide table makes two arrays rather than two for each column.
   struct CodedNumbers {
-    std::vector<char> number;
-    std::vector<Double> value;
+    char* number = nullptr;
+    Double* value = nullptr;
   };
   // Parses the texts of coded table column into parsed; with levels given,
   // numbers its number texts there as FillNumericColumn does (the table's

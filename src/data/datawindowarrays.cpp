@@ -157,8 +157,8 @@ bool DataWindow::FillNumericColumn(Integer c, LevelDictionary* levels) {
 
 bool DataWindow::ParseCodes(Integer column, LevelDictionary* levels, Integer limit, CodedNumbers& parsed) {
   const Integer codes = table_.ColumnCodeCount(column);
-  parsed.number.assign(At(codes) + 1, 0);
-  parsed.value.assign(At(codes) + 1, 0.0);
+  parsed.number[0] = 0;
+  parsed.value[0] = 0.0;
   Integer numbers = 0;
   for (Integer code = 1; code <= codes; ++code) {
     std::uint64_t key = 0;
@@ -187,8 +187,8 @@ void DataWindow::FillCodedRows(Integer c, const CodedNumbers& parsed, Integer fr
                                Integer& junk) {
   const Integer column = continuousColumn_[At(c)];
   Double* valueOf = &Continuous(c, 0);
-  const char* number = parsed.number.data();
-  const Double* value = parsed.value.data();
+  const char* number = parsed.number;
+  const Double* value = parsed.value;
   // Counted here and added once: the counts of the parts lie side by side,
   // and threads writing them at every row would share their cache line.
   Integer numbers = 0, others = 0;
@@ -264,6 +264,8 @@ struct DataWindow::ArrayBuild {
   // each text parsed once, the rows filled from the codes in parts.
   std::vector<Integer> coded, codedOf;
   std::vector<CodedNumbers> codedNumbers;
+  std::vector<char> codedNumber;     // what codedNumbers point into
+  std::vector<Double> codedValue;
   std::vector<Integer> codedPresent, codedJunk;
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns.
@@ -362,7 +364,14 @@ void DataWindow::FillColumns(ArrayBuild& b) {
   // The columns apart, on every core: each fills only its own arrays.
   b.codedNumbers.resize(b.coded.size());
   Integer codeCount = 0;
-  for (const Integer col : b.coded) codeCount += table_.ColumnCodeCount(col);
+  for (const Integer col : b.coded) codeCount += table_.ColumnCodeCount(col) + 1;
+  b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
+  b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < b.coded.size(); ++k) {
+    b.codedNumbers[k] = CodedNumbers{b.codedNumber.data() + start, b.codedValue.data() + start};
+    start += static_cast<std::size_t>(table_.ColumnCodeCount(b.coded[k]) + 1);
+  }
   Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
     const Integer col = b.coded[At(k)];
     b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, b.codedNumbers[At(k)]) ? 1 : 0;

@@ -368,4 +368,56 @@ TEST(CellStore, ARowBlockAfterTheBuildAddsWhatFieldByFieldAdds) {
   EXPECT_THROW(b.AddRows(wider), std::invalid_argument);
 }
 
+// A column of a few cells finds its texts among them, and one that grows
+// past a few cells or a few texts by them: a text keeps its one code
+// throughout, in the build and in rows added after it, for texts short
+// enough to be their own keys and texts filed by a hash alike.
+TEST(CellStore, AColumnGrowingFromAFewCellsKeepsOneCodeForEachText) {
+  struct Case {
+    const char* Prefix;
+    int Texts;
+    int BuiltRows, AddedRows;
+  };
+  const Case cases[] = {
+      {"t", 3, 3, 200},                    // a wide table's column, then many rows
+      {"a text of many bytes ", 3, 3, 200},
+      {"t", 12, 40, 40},                  // more texts than are found without slots
+      {"a text of many bytes ", 12, 200, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.Prefix) + " " + std::to_string(c.Texts) + " texts";
+    auto text = [&](int r) { return String(c.Prefix) + std::to_string(r * 7 % c.Texts); };
+    CellTable t;
+    Cells want;
+    t.BeginBuild({"x"}, 0);
+    for (int r = 0; r < c.BuiltRows; ++r) {
+      t.BeginRow();
+      t.AddField(text(r));
+      t.EndRow();
+      want.push_back({text(r)});
+    }
+    t.EndBuild();
+    CellTable::RowBlock block(1);
+    for (int r = c.BuiltRows; r < c.BuiltRows + c.AddedRows; ++r) {
+      block.AddField(text(r), true);
+      block.EndRow();
+      want.push_back({text(r)});
+      if (block.Full()) t.AddRows(block);
+    }
+    t.AddRows(block);
+    ExpectCells(t, want);
+    ASSERT_EQ(t.ColumnCodeCount(0), c.Texts) << what;
+    std::vector<String> textOf(static_cast<std::size_t>(c.Texts) + 1);
+    for (Integer r = 0; r < t.RowCount(); ++r) {
+      const std::uint32_t code = t.CellCode(r, 0);
+      ASSERT_GE(code, 1u) << what;
+      ASSERT_LE(code, static_cast<std::uint32_t>(c.Texts)) << what;
+      String& seen = textOf[code];
+      if (seen.empty()) seen = t.Cell(r, 0);
+      EXPECT_EQ(seen, t.Cell(r, 0)) << what << " row " << r;
+      EXPECT_EQ(t.CodeText(0, code), t.Cell(r, 0)) << what << " row " << r;
+    }
+  }
+}
+
 }  // namespace
