@@ -6,6 +6,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/stringroutines.h"
@@ -148,7 +149,6 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
   s.StandardError = Numerics::ProportionErrorFromText(standardErrorText);
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   return s;
 }
 
@@ -258,7 +258,7 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
                      Platform::FormatNumber(t.Proportion, Numerics::FormatString(ProportionDecimals(l.N)))});
   r.Lines.push_back({"SE", StringRoutines::EasySigFigs(t.StandardError)});
   r.Lines.push_back(
-      {settings.Percentage + " CI", StringRoutines::IntervalText(Numerics::PValue(t.Lower), Numerics::PValue(t.Upper))});
+      {ConfidenceText(settings.Alpha) + " CI", StringRoutines::IntervalText(Numerics::PValue(t.Lower), Numerics::PValue(t.Upper))});
   if (t.HasTest) {
     r.Lines.push_back({"Z", StringRoutines::EasySigFigs(t.Z)});
     r.Lines.push_back(OneVariable::PLine("P", t.P));

@@ -81,7 +81,6 @@ struct Settings {
   ProportionError StandardError = ProportionError::Sample;  // "Standard Error Calculation:" (SEMenu)
   Alternative Side = Alternative::NotEqual;     // "Alternative Hypothesis:" (AlternativeMenu)
   Double Alpha = 0.05;                          // DataWindow::ConfidenceAlpha()
-  String Percentage = "95%";                    // DataWindow::ConfidencePercentage()
   bool ProportionTab = false;                   // the "Proportion" tab is shown (else "Chi-Square")
 };
 

@@ -31,15 +31,6 @@ String WholeNumber(Integer n) { return std::to_string(n); }
 
 }  // namespace
 
-Double AlphaOfConfidence(const String& confidenceLevel) {
-  String percentage = Platform::TrimBlanks(confidenceLevel);
-  if (!percentage.empty() && percentage.back() == '%') percentage.pop_back();
-  const Platform::TypedNumber level = Platform::ReadTypedNumber(percentage, -1);
-  if (!level.IsNumber() || !(level.Value > 0 && level.Value < 100))
-    throw std::invalid_argument("\"" + confidenceLevel + "\" is no confidence level");
-  return 1 - level.Value / 100;
-}
-
 CompareMethod CompareMethodFromText(const String& caption) {
   static constexpr std::pair<const char*, CompareMethod> options[] = {{"t", CompareMethod::T},
                                                                       {"ANOVA", CompareMethod::Anova},
@@ -93,7 +84,7 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
     t.push_back({kWelchUndefined, ""});
   } else {
     t.push_back({"df = ", WholeNumber(r.T.Df)});
-    t.push_back({s.ConfidenceLevel + " CI  = ", StringRoutines::IntervalText(EasySigFigs(r.T.Lower), EasySigFigs(r.T.Upper))});
+    t.push_back({ConfidenceText(s.Alpha) + " CI  = ", StringRoutines::IntervalText(EasySigFigs(r.T.Lower), EasySigFigs(r.T.Upper))});
     t.push_back({"", ""});
     t.push_back({"T = ", TValue(r.T.T)});
     t.push_back({"P", PValueEquals(r.T.P)});
@@ -190,7 +181,7 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
   std::vector<String> names(1);
   if (r.Levels > 0) data.Names(r.GroupID, names);
   names.resize(Index(r.Levels) + 1);
-  const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
+  const Double alpha = settings.Alpha;
   const GroupSums::GroupedValues g = GroupSums::ReadGrouped(data, r.VariableID, r.GroupID);
   if (g.Values.size() <= 1) {
     r.Fitted.ResidualStandardDeviation = std::numeric_limits<Double>::quiet_NaN();

@@ -69,11 +69,6 @@ using Numerics::TieHandlingFromText;
 using Numerics::TwoSampleT;
 using Numerics::TwoSampleTTest;
 
-// alpha of a confidence level text: 1 minus the whole percentage it reads
-// ("95%" gives 0.05, "99.9%" 0.001). A text that is no percentage above 0
-// and below 100 is refused with std::invalid_argument.
-Double AlphaOfConfidence(const String& confidenceLevel);
-
 // The tabs of the window, each a method of comparing the groups, read from
 // the shown tab's caption ("t", "ANOVA", "CI", "Wilcoxon",
 // "Kruskal-Wallis"); a caption that names none is refused with
@@ -95,7 +90,7 @@ struct CompareGroupsSettings {
   TieHandling Ties = TieHandling::RankAveraging;        // TiesMenu
   Alternative WAlternative = Alternative::NotEqual;     // WAlternativeMenu
   MultipleComparison Multiple = MultipleComparison::Individual;  // MultipleMenu
-  String ConfidenceLevel = "95%";    // the data set's ConfidencePercentage
+  Double Alpha = 0.05;               // the data set's ConfidenceAlpha
 };
 
 struct CompareGroupsResult {

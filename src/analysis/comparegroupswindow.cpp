@@ -164,7 +164,7 @@ CompareGroupsSettings CompareGroupsWindow::Settings() const {
   s.Ties = TieHandlingFromText(TiesMenu->Text());
   s.WAlternative = AlternativeFromText(WAlternativeMenu->Text());
   s.Multiple = MultipleFromText(MultipleMenu->Text());
-  s.ConfidenceLevel = DataSet->ConfidencePercentage();
+  s.Alpha = DataSet->ConfidenceAlpha();
   return s;
 }
 
@@ -185,7 +185,7 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
   WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
   ShowTable(*ANOVABox, result.AnovaRows);
   RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
-  LevelText->SetText(LevelLine());
+  LevelText->SetText("Confidence Level: " + ConfidenceText(settings.Alpha) + " " + MultipleMenu->Text());
   intervals_ = result.IntervalRows;
   if (result.Message.empty()) {
     ShowListSource(*CIBox, &intervals_);
@@ -193,10 +193,6 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
     ShowListMessage(*CIBox, result.Message);
   }
   KWText->SetText(JoinLines(result.KruskalWallisLines));
-}
-
-String CompareGroupsWindow::LevelLine() const {
-  return "Confidence Level: " + DataSet->ConfidencePercentage() + " " + MultipleMenu->Text();
 }
 
 void CompareGroupsWindow::EditCopy() {
@@ -208,7 +204,7 @@ void CompareGroupsWindow::EditCopy() {
       return Platform::ClipboardSession().PutText(Graphs::ListBoxString(*ANOVABox) + RSText->Text() +
                                                   Platform::LineEnd());
     case CompareMethod::CI:
-      return Platform::ClipboardSession().PutText(LevelLine() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox));
+      return Platform::ClipboardSession().PutText(LevelText->Text() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "analysis/resultrows.h"
 #include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
@@ -43,7 +44,7 @@ std::vector<ResultLine> TLines(const Settings& s, const OneSample::TTest& t) {
     lines.push_back({"All values are equal: no t test.", ""});
     return lines;
   }
-  lines.push_back({s.Percentage + " CI ", StringRoutines::IntervalText(FormatNumber(t.Lower, f), FormatNumber(t.Upper, f))});
+  lines.push_back({ConfidenceText(s.Alpha) + " CI ", StringRoutines::IntervalText(FormatNumber(t.Lower, f), FormatNumber(t.Upper, f))});
   lines.push_back({"", ""});
   const String x0 = NumberText(s.Hypothesis);
   lines.push_back({"Test " + s.Variable + " = " + x0 + " against " + s.Variable + " " +
@@ -107,7 +108,6 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
   s.HypothesisMessage = hypothesis.Message;
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   return s;
 }
 

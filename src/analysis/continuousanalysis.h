@@ -49,7 +49,6 @@ struct Settings {
   String HypothesisMessage;                      // why NullField holds no number; empty when it does
   Alternative Side = Alternative::NotEqual;      // "Alternative:" (AlternativeMenu)
   Double Alpha = 0.05;                           // DataWindow::ConfidenceAlpha()
-  String Percentage = "95%";                     // DataWindow::ConfidencePercentage()
 };
 
 // Settings from the control texts and the data window's confidence level.

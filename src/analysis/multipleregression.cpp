@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/resultrows.h"
 #include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -54,7 +55,6 @@ Settings SettingsFrom(const DataWindow& data, const String& response, const Mode
   s.Response = response;
   s.Rows = rows;
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   s.Previous = previous;
   return s;
 }
@@ -344,9 +344,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   return r;
 }
 
-Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage) {
+Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha) {
   Intervals out;
-  out.Heading = percentage;
+  out.Heading = ConfidenceText(alpha);
   if (!result.Fitted) return out;
   if (result.Dfe <= 0) {
     out.Message = result.Note;

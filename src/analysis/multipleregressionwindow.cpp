@@ -227,7 +227,7 @@ void MultipleRegressionWindow::ShowCI() {
   if (!result_.Fitted && !result_.Message.empty()) lines.push_back(result_.Message);
   if (result_.Fitted) {
     const MultipleRegression::Intervals ci =
-        MultipleRegression::ShowCI(result_, rows_, DataSet->ConfidenceAlpha(), DataSet->ConfidencePercentage());
+        MultipleRegression::ShowCI(result_, rows_, Settings().Alpha);
     CIBox->SetHeading(3, ci.Heading);
     if (ci.Rows.empty()) {
       CIBox->AddRow({"CI"});

@@ -58,8 +58,7 @@ struct Settings {
   String Response;   // "Response:" (ResponseMenu) text; empty: no selection
   String Predictor;  // "Predictor:" (PredictorMenu) text; empty: no selection
   FitKind Fit = FitKind::Linear;
-  Double Alpha = 0.05;        // DataWindow::ConfidenceAlpha()
-  String Percentage = "95%";  // DataWindow::ConfidencePercentage()
+  Double Alpha = 0.05;  // DataWindow::ConfidenceAlpha()
 };
 
 Settings SettingsFrom(const DataWindow& data, const String& response, const String& predictor, const String& fit);
@@ -69,7 +68,6 @@ struct Result {
   Integer ResponseId = 0, PredictorId = 0;  // continuous variable numbers
   FitKind Fit = FitKind::Linear;
   Double Alpha = 0.05;
-  String Percentage = "95%";
   // "Predict " + response + " for " + predictor + ":" (PredictText); empty
   // when a menu has no choice.
   String Caption;

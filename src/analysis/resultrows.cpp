@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/numtext.h"
 #include "platform/text.h"
 
 String JoinLines(const ResultLines& lines) {
@@ -9,6 +10,8 @@ String JoinLines(const ResultLines& lines) {
   for (const ResultLine& line : lines) text += line.Label + line.Value + Platform::LineEnd();
   return text;
 }
+
+String ConfidenceText(Double alpha) { return Platform::NumberText(100 * (1 - alpha)) + "%"; }
 
 String LineValue(const ResultLines& lines, const String& label) {
   for (const ResultLine& line : lines)

@@ -23,6 +23,10 @@ using ResultLines = std::vector<ResultLine>;
 // text for no lines.
 String JoinLines(const ResultLines& lines);
 
+// The label of a confidence level, made from its alpha where a result is
+// shown: the percentage and "%" ("95%" for 0.05, "99.9%" for 0.001).
+String ConfidenceText(Double alpha);
+
 // The text of the line whose label is label ("" when there is none).
 String LineValue(const ResultLines& lines, const String& label);
 

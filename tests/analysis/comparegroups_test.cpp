@@ -51,34 +51,34 @@ TEST(CompareGroups, TwoSampleTUnderEachDegreesOfFreedomRule) {
   auto data = OpenData(kTwoGroups);
   struct Case {
     DfRule rule;
-    const char* confidence;
+    Double alpha;
     Alternative alternative;
     const char* text;
   };
   const Case cases[] = {
       // t.test(A, B, var.equal = TRUE)
-      {DfRule::Pooled, "95%", Alternative::NotEqual,
+      {DfRule::Pooled, 0.05, Alternative::NotEqual,
        "Mean (A - B) = 2.527|Pooled St Dev = 1.628|St Error = 0.8424|df = 13|95% CI  = (0.7070, 4.347)||"
        "T = 3.00|P = 0.0102|"},
       // t.test(A, B, var.equal = TRUE, conf.level = 0.99)
-      {DfRule::Pooled, "99%", Alternative::NotEqual,
+      {DfRule::Pooled, 0.01, Alternative::NotEqual,
        "Mean (A - B) = 2.527|Pooled St Dev = 1.628|St Error = 0.8424|df = 13|99% CI  = (-0.01062, 5.064)||"
        "T = 3.00|P = 0.0102|"},
       // Welch's df 12.46 cut to 12: t.test(A, B) with df = 12, i.e.
       // 2 * pt(-3.074685, 12) and qt(0.975, 12)
-      {DfRule::Welch, "95%", Alternative::NotEqual,
+      {DfRule::Welch, 0.05, Alternative::NotEqual,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.0096|"},
-      {DfRule::Welch, "95%", Alternative::Greater,
+      {DfRule::Welch, 0.05, Alternative::Greater,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.0048|"},
-      {DfRule::Welch, "95%", Alternative::Less,
+      {DfRule::Welch, 0.05, Alternative::Less,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.9952|"},
       // The Welch standard error on min(n) - 1 = 6 df: 2 * pt(-3.074685, 6)
-      {DfRule::Minimum, "95%", Alternative::NotEqual,
+      {DfRule::Minimum, 0.05, Alternative::NotEqual,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 6|95% CI  = (0.5159, 4.538)||T = 3.07|P = 0.0218|"},
   };
   for (const Case& c : cases) {
     CompareGroupsSettings s = Settings(c.rule);
-    s.ConfidenceLevel = c.confidence;
+    s.Alpha = c.alpha;
     s.TAlternative = c.alternative;
     const CompareGroupsResult r = Compute(*data, s);
     ASSERT_TRUE(r.TwoGroups);
@@ -378,23 +378,32 @@ TEST(CompareGroups, ResidualsAreGroupMeanFitsOfThisAnalysis) {
   EXPECT_NEAR(StoredValues(series, ResidualType::Standardized)[1], -0.8660254037844386, 1e-15);
 }
 
-// The confidence level is read whole: "99.9%" is 99.9, not its first two
-// figures; a text that is no percentage between 0 and 100 is refused.
+// The confidence level is read whole, once, from the data set: "99.9%" is
+// 99.9, not its first two figures; a text that is no percentage between 0
+// and 100 is refused. The label shown is made from the number read.
 TEST(CompareGroups, TheWholeConfidenceLevelGivesAlpha) {
+  const auto data = OpenData(kThreeGroups);
   const struct {
     const char* level;
     double alpha;
-  } levels[] = {{"90%", 0.10}, {"95%", 0.05}, {"99%", 0.01}, {"99.9%", 0.001}, {" 80 % ", 0.20}, {"50", 0.5}};
-  for (const auto& c : levels) EXPECT_NEAR(AlphaOfConfidence(c.level), c.alpha, 1e-12) << c.level;
-  for (const char* bad : {"", "%", "abc", "95x%", "0%", "100%", "-5%"})
-    EXPECT_THROW(AlphaOfConfidence(bad), std::invalid_argument) << bad;
+    const char* label;
+  } levels[] = {{"90%", 0.10, "90%"}, {"95%", 0.05, "95%"}, {"99%", 0.01, "99%"},
+                {"99.9%", 0.001, "99.9%"}, {" 80 % ", 0.20, "80%"}};
+  for (const auto& c : levels) {
+    data->ConfidenceLevel = c.level;
+    EXPECT_NEAR(data->ConfidenceAlpha(), c.alpha, 1e-12) << c.level;
+    EXPECT_EQ(ConfidenceText(data->ConfidenceAlpha()), c.label) << c.level;
+  }
+  for (const char* bad : {"", "%", "abc", "95x%", "0%", "100%", "-5%", "50"}) {
+    data->ConfidenceLevel = bad;
+    EXPECT_THROW(data->ConfidenceAlpha(), std::invalid_argument) << bad;
+  }
 
   // The intervals follow it: at 99.9% they are wider than at 99%.
-  const auto data = OpenData(kThreeGroups);
   CompareGroupsSettings s = Settings();
-  s.ConfidenceLevel = "99%";
+  s.Alpha = 0.01;
   const CompareGroupsResult r99 = Compute(*data, s);
-  s.ConfidenceLevel = "99.9%";
+  s.Alpha = 0.001;
   const CompareGroupsResult r999 = Compute(*data, s);
   ASSERT_FALSE(r99.Intervals.empty());
   EXPECT_GT(r999.Intervals[0].Upper - r999.Intervals[0].Lower, r99.Intervals[0].Upper - r99.Intervals[0].Lower);
