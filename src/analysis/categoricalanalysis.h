@@ -116,10 +116,9 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
 using Numerics::ProportionTest;
 
 struct ProportionResult {
-  std::vector<ResultLine> Lines;
+  TestResult Test;          // the message alone when there is no proportion
   bool HasCaption = false;  // the caption of TestField changes only when true
   String TestCaption;       // "Test P(level):"
-  ProportionTest Test;
   String Message;
 };
 
@@ -135,8 +134,5 @@ struct Result {
 };
 
 Result Compute(const DataWindow& data, const Settings& settings);
-
-// Decimals of the proportion of n observations: ceil(ln n / ln 10) + 1.
-Integer ProportionDecimals(Integer n);
 
 }  // namespace CategoricalAnalysis

@@ -167,5 +167,5 @@ void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {
 
 void CategoricalWindow::ShowProportion(const CategoricalAnalysis::ProportionResult& result) {
   if (result.HasCaption) TestText->SetText(result.TestCaption);
-  ZText->SetText(OneVariable::ResultText(result.Lines));
+  ZText->SetText(OneVariable::ResultText(TestRows(result.Test)));
 }

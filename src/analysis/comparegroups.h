@@ -104,13 +104,11 @@ struct CompareGroupsResult {
   // "t" tab gives way to "ANOVA".
   bool TwoGroups = false;
 
-  // "t" tab (ResultsText) and "Wilcoxon" tab (WilcoxonText).
-  ResultLines TLines;
-  ResultLines WilcoxonLines;
+  // "t" tab (ResultsText) and "Wilcoxon" tab (WilcoxonText), a message in
+  // place of each when there are not two groups of two values or more.
+  TestResult T;
+  TestResult W;
   String SummedLevel;  // the level whose ranks were summed (for SumMenu)
-  bool TComputed = false, WilcoxonComputed = false;
-  TwoSampleT T;
-  RankSumTest W;
 
   // Why "ANOVA" and "CI" show no numbers: fewer than two groups with values
   // (a group variable of one level, or a slice that leaves one; then
@@ -125,10 +123,9 @@ struct CompareGroupsResult {
   // groups, formatted when read.
   RowsOnDemand IntervalRows;
   // "Kruskal-Wallis" tab: KWText.
-  ResultLines KruskalWallisLines;
+  TestResult KW;
   OneWayAnova Anova;
   PairwiseIntervals Intervals;
-  KruskalWallisTest KW;
 
   // For the residuals: each value's group mean and its residual, and the
   // residual standard deviation of this analysis (NaN when it has none).

@@ -181,8 +181,8 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
   if (result.Found && !result.TwoGroups && settings.Method == CompareMethod::T)
     for (Integer tab = 0; tab < MethodPanel->TabCount(); ++tab)
       if (CompareMethodFromText(MethodPanel->TabCaption(tab)) == CompareMethod::Anova) MethodPanel->SetValue(tab);
-  ResultsText->SetText(JoinLines(result.TLines));
-  WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
+  ResultsText->SetText(JoinLines(TestRows(result.T)));
+  WilcoxonText->SetText(JoinLines(TestRows(result.W)));
   ShowTable(*ANOVABox, result.AnovaRows);
   RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
   LevelText->SetText("Confidence Level: " + ConfidenceText(settings.Alpha) + " " + MultipleMenu->Text());
@@ -192,7 +192,7 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
   } else {
     ShowListMessage(*CIBox, result.Message);
   }
-  KWText->SetText(JoinLines(result.KruskalWallisLines));
+  KWText->SetText(JoinLines(TestRows(result.KW)));
 }
 
 void CompareGroupsWindow::EditCopy() {

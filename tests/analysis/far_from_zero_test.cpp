@@ -148,7 +148,7 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
        },
        {"A - B", "5.78", "(-1.32, 12.88)", "", "A - B", "5.78", "(-1.32, 12.88)", ""}},
       {"Compare Groups by wool: Welch's t",
-       [](DataWindow& d) { return Values(Groups(d, "wool", MultipleComparison::Individual).TLines); },
+       [](DataWindow& d) { return Values(TestRows(Groups(d, "wool", MultipleComparison::Individual).T)); },
        {"5.778", "3.537", "42", "(-1.360, 12.92)", "1.63", " = 0.1098"}},
       {"Compare Groups by tension: ANOVA and the Individual intervals",
        [](DataWindow& d) {
