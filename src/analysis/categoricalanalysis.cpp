@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
@@ -276,12 +278,17 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
 Result Compute(const DataWindow& data, const Settings& settings) {
   Platform::NotInPaint("CategoricalAnalysis::Compute");
   Result r;
-  r.ProportionTab = settings.ProportionTab;
-  if (r.ProportionTab)
+  r.Shown = settings.Shown;
+  if (r.Shown == Tab::Proportion)
     r.Proportion = ComputeProportion(data, settings);
   else
     r.ChiSquare = ComputeChiSquare(data, settings);
   return r;
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Chi-Square", Tab::ChiSquare}, {"Proportion", Tab::Proportion}};
+  return Numerics::OptionFromText(caption, options, "tab of the categorical variable");
 }
 
 }  // namespace CategoricalAnalysis

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "analysis/resultrows.h"
 #include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
@@ -406,6 +408,11 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
 
 ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
   return ResidualsFor(data, Compute(data, settings));
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Model", Tab::Model}, {"t", Tab::T}, {"ANOVA", Tab::Anova}, {"PI", Tab::PI}};
+  return Numerics::OptionFromText(caption, options, "tab of the multiple regression");
 }
 
 }  // namespace MultipleRegression

@@ -36,6 +36,11 @@
 
 namespace MultipleRegression {
 
+// The window's tabs, read from the shown tab's caption ("Model", "t", "ANOVA", "PI");
+// a caption that names none is refused with std::invalid_argument.
+enum class Tab { Model, T, Anova, PI };
+Tab TabFromText(const String& caption);
+
 using ModelBuilder::ModelList;
 using RegressionAnalysis::ResidualColumns;
 using RegressionAnalysis::TableRow;

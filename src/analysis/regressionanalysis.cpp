@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
@@ -376,6 +378,11 @@ ResidualSeries SeriesOf(const ResidualColumns& columns) {
 
 ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
   return ResidualsFor(data, Compute(data, settings));
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Fit", Tab::Fit}, {"Predict", Tab::Predict}, {"ANOVA", Tab::Anova}};
+  return Numerics::OptionFromText(caption, options, "tab of the regression");
 }
 
 }  // namespace RegressionAnalysis

@@ -33,6 +33,11 @@
 
 namespace RegressionAnalysis {
 
+// The window's tabs, read from the shown tab's caption ("Fit", "Predict", "ANOVA");
+// a caption that names none is refused with std::invalid_argument.
+enum class Tab { Fit, Predict, Anova };
+Tab TabFromText(const String& caption);
+
 using TableRow = std::vector<String>;
 
 // What a regression window hands the Residuals dialog, by observation

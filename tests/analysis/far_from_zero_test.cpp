@@ -189,7 +189,7 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
        kMultiple},
       {"Summary Statistics: spread and shape",
        [](DataWindow& d) {
-         return Statistics(d, "None", "Pearson", {"St Dev", "St Error", "IQR", "Range", "SSQ", "Skewness", "Kurtosis"});
+         return Statistics(d, "", "Pearson", {"St Dev", "St Error", "IQR", "Range", "SSQ", "Skewness", "Kurtosis"});
        },
        {"13.199", "1.796", "17.25", "60.00", "9232.815", "1.272", "1.499"}},
       {"Summary Statistics by wool: spread and shape",
