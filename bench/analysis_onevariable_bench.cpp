@@ -11,6 +11,7 @@
 
 #include "bench_support.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,8 @@ void BM_ContinuousTypingThirtyValues(benchmark::State& state) {
   for (auto _ : state) {
     const auto settings = ContinuousAnalysis::SettingsFrom(*data, "y", typed[k++ % 6], "Not equal");
     const ContinuousAnalysis::Result r = ContinuousAnalysis::Compute(*data, settings);
-    benchmark::DoNotOptimize(r.Fisher.P);
-    if (r.Fisher.Result != OneSample::RandomisationTest::Outcome::Computed) state.SkipWithError("no exact test");
+    benchmark::DoNotOptimize(r.Fisher.ExactP);
+    if (std::isnan(r.Fisher.ExactP)) state.SkipWithError("no exact test");
   }
 }
 BENCHMARK(BM_ContinuousTypingThirtyValues)->Unit(benchmark::kMicrosecond);

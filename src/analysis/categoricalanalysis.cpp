@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
+#include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
@@ -148,7 +151,6 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
   s.StandardError = Numerics::ProportionErrorFromText(standardErrorText);
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   return s;
 }
 
@@ -230,11 +232,6 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
 
 // ---- One proportion -------------------------------------------------------------
 
-Integer ProportionDecimals(Integer n) {
-  if (n < 1) return 0;
-  return Platform::CeilToInteger(std::log(static_cast<Double>(n)) / std::log(10.0)) + 1;
-}
-
 ProportionResult ComputeProportion(const DataWindow& data, const Settings& settings) {
   ProportionResult r;
   Levels l = LevelsOf(data, settings.Variable);
@@ -242,46 +239,56 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
     l.Message = "Choose a level of " + settings.Variable + " as success.";
   if (!l.Message.empty()) {
     r.Message = l.Message;
-    r.Lines = {{r.Message, ""}};
+    r.Test = TestMessage(r.Message);
     return r;
   }
   const Integer level = data.GroupID(l.Variable, settings.Success);
   const Integer x = level < static_cast<Integer>(l.Counts.size()) ? l.Counts[Index(level)] : 0;
   const bool typed = settings.HypothesisMessage.empty();
   // A hypothesis that is no number tests nothing: NaN takes no test.
-  r.Test = Numerics::OneProportion(x, l.N, typed ? settings.Hypothesis : kNaN, settings.StandardError,
-                                   settings.Side, settings.Alpha);
-  const ProportionTest& t = r.Test;
+  const ProportionTest t = Numerics::OneProportion(x, l.N, typed ? settings.Hypothesis : kNaN, settings.StandardError,
+                                                  settings.Side, settings.Alpha);
   r.HasCaption = true;
   r.TestCaption = "Test P(" + settings.Success + "):";
-  r.Lines.push_back({"Proportion " + settings.Success,
-                     Platform::FormatNumber(t.Proportion, Numerics::FormatString(ProportionDecimals(l.N)))});
-  r.Lines.push_back({"SE", StringRoutines::EasySigFigs(t.StandardError)});
-  r.Lines.push_back(
-      {settings.Percentage + " CI", StringRoutines::IntervalText(Numerics::PValue(t.Lower), Numerics::PValue(t.Upper))});
+  TestResult& out = r.Test;
+  out.Method = TestMethod::OneProportion;
+  out.Name = settings.Success;
+  out.N = l.N;
+  out.Statistic = static_cast<Double>(x);
+  out.Estimate = t.Proportion;
+  out.StandardError = t.StandardError;
+  out.Level = 1 - settings.Alpha;
+  out.Lower = t.Lower;
+  out.Upper = t.Upper;
+  out.Null = settings.Hypothesis;
+  out.Side = settings.Side;
   if (t.HasTest) {
-    r.Lines.push_back({"Z", StringRoutines::EasySigFigs(t.Z)});
-    r.Lines.push_back(OneVariable::PLine("P", t.P));
+    out.Z = t.Z;
+    out.P = t.P;
   } else {
     if (x == 0) r.Message = "No observation is in level " + settings.Success + ": no test.";
     else if (x == l.N) r.Message = "Every observation is in level " + settings.Success + ": no test.";
     else if (!typed) r.Message = r.TestCaption + " " + settings.HypothesisMessage;
     else r.Message = "The hypothesised proportion must lie between 0 and 1.";
-    r.Lines.push_back({r.Message, ""});
+    out.Message = r.Message;
   }
-  r.Lines.push_back({"", ""});
   return r;
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
   Platform::NotInPaint("CategoricalAnalysis::Compute");
   Result r;
-  r.ProportionTab = settings.ProportionTab;
-  if (r.ProportionTab)
+  r.Shown = settings.Shown;
+  if (r.Shown == Tab::Proportion)
     r.Proportion = ComputeProportion(data, settings);
   else
     r.ChiSquare = ComputeChiSquare(data, settings);
   return r;
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Chi-Square", Tab::ChiSquare}, {"Proportion", Tab::Proportion}};
+  return Numerics::OptionFromText(caption, options, "tab of the categorical variable");
 }
 
 }  // namespace CategoricalAnalysis

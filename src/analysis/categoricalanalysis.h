@@ -51,6 +51,11 @@
 
 namespace CategoricalAnalysis {
 
+// The window's tabs, read from the shown tab's caption ("Chi-Square", "Proportion");
+// a caption that names none is refused with std::invalid_argument.
+enum class Tab { ChiSquare, Proportion };
+Tab TabFromText(const String& caption);
+
 using OneVariable::Alternative;
 using OneVariable::ResultLine;
 using Numerics::ProportionError;
@@ -81,8 +86,7 @@ struct Settings {
   ProportionError StandardError = ProportionError::Sample;  // "Standard Error Calculation:" (SEMenu)
   Alternative Side = Alternative::NotEqual;     // "Alternative Hypothesis:" (AlternativeMenu)
   Double Alpha = 0.05;                          // DataWindow::ConfidenceAlpha()
-  String Percentage = "95%";                    // DataWindow::ConfidencePercentage()
-  bool ProportionTab = false;                   // the "Proportion" tab is shown (else "Chi-Square")
+  Tab Shown = Tab::ChiSquare;                   // the tab shown (MethodPanel)
 };
 
 Settings SettingsFrom(const DataWindow& data, const String& variable, const String& success,
@@ -117,10 +121,9 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
 using Numerics::ProportionTest;
 
 struct ProportionResult {
-  std::vector<ResultLine> Lines;
+  TestResult Test;          // the message alone when there is no proportion
   bool HasCaption = false;  // the caption of TestField changes only when true
   String TestCaption;       // "Test P(level):"
-  ProportionTest Test;
   String Message;
 };
 
@@ -130,14 +133,11 @@ ProportionResult ComputeProportion(const DataWindow& data, const Settings& setti
 
 // Only the shown tab is worked out: the other keeps its default.
 struct Result {
-  bool ProportionTab = false;  // which of the two was computed
+  Tab Shown = Tab::ChiSquare;  // which of the two was computed
   ChiSquareResult ChiSquare;
   ProportionResult Proportion;
 };
 
 Result Compute(const DataWindow& data, const Settings& settings);
-
-// Decimals of the proportion of n observations: ceil(ln n / ln 10) + 1.
-Integer ProportionDecimals(Integer n);
 
 }  // namespace CategoricalAnalysis

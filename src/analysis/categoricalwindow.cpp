@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr Integer kChiSquareTab = 0;
-constexpr Integer kProportionTab = 1;
 constexpr Integer kProbabilityColumn = 2;
 
 }  // namespace
@@ -94,7 +92,7 @@ void CategoricalWindow::OnOpened() {
 void CategoricalWindow::UpdateWindow() { ShowAnalysis(); }
 
 void CategoricalWindow::EditCopy() {
-  if (MethodPanel->Value() == kChiSquareTab)
+  if (CategoricalAnalysis::TabFromText(MethodPanel->ShownCaption()) == CategoricalAnalysis::Tab::ChiSquare)
     Graphs::CopyListBox(*StatsBox);
   else
     Graphs::CopyStaticText(*ZText);
@@ -138,7 +136,7 @@ CategoricalAnalysis::Settings CategoricalWindow::Settings() const {
   CategoricalAnalysis::Settings s =
       CategoricalAnalysis::SettingsFrom(*DataSet, VariableMenu->Text(), ShowMenu->Text(), TestField->Text(),
                                         SEMenu->Text(), AlternativeMenu->Text(), PR);
-  s.ProportionTab = MethodPanel->Value() == kProportionTab;
+  s.Shown = CategoricalAnalysis::TabFromText(MethodPanel->ShownCaption());
   return s;
 }
 
@@ -148,7 +146,7 @@ void CategoricalWindow::ShowAnalysis() {
 }
 
 void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {
-  if (computed.ProportionTab) return ShowProportion(computed.Proportion);
+  if (computed.Shown == CategoricalAnalysis::Tab::Proportion) return ShowProportion(computed.Proportion);
   const CategoricalAnalysis::ChiSquareResult& result = computed.ChiSquare;
   PR = result.Probabilities;
   StatsBox->RemoveAllRows();
@@ -167,5 +165,5 @@ void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {
 
 void CategoricalWindow::ShowProportion(const CategoricalAnalysis::ProportionResult& result) {
   if (result.HasCaption) TestText->SetText(result.TestCaption);
-  ZText->SetText(OneVariable::ResultText(result.Lines));
+  ZText->SetText(OneVariable::ResultText(TestRows(result.Test)));
 }

@@ -17,10 +17,8 @@
 #include "platform/text.h"
 #include "platform/onebased.h"
 
-using Numerics::PValueEquals;
 using Numerics::PValueTable;
 using StringRoutines::EasySigFigs;
-using StringRoutines::TValue;
 
 namespace {
 
@@ -30,15 +28,6 @@ using Platform::UpperBound;
 String WholeNumber(Integer n) { return std::to_string(n); }
 
 }  // namespace
-
-Double AlphaOfConfidence(const String& confidenceLevel) {
-  String percentage = Platform::TrimBlanks(confidenceLevel);
-  if (!percentage.empty() && percentage.back() == '%') percentage.pop_back();
-  const Platform::TypedNumber level = Platform::ReadTypedNumber(percentage, -1);
-  if (!level.IsNumber() || !(level.Value > 0 && level.Value < 100))
-    throw std::invalid_argument("\"" + confidenceLevel + "\" is no confidence level");
-  return 1 - level.Value / 100;
-}
 
 CompareMethod CompareMethodFromText(const String& caption) {
   static constexpr std::pair<const char*, CompareMethod> options[] = {{"t", CompareMethod::T},
@@ -77,37 +66,44 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
     if (UpperBound(k == 1 ? x1 : x2) >= 2) continue;
     // Too few values: both tabs say so, and neither keeps an earlier
     // analysis's numbers.
-    r.TLines = {{kOnlyOneObservation + names[Index(k)], ""}};
-    r.WilcoxonLines = r.TLines;
+    r.T = TestMessage(kOnlyOneObservation + names[Index(k)]);
+    r.W = r.T;
     return;
   }
-  const String& l1 = names[1];
-  const String& l2 = names[2];
-  r.T = TwoSampleTTest(x1, x2, s.Df, s.TAlternative, alpha);
-  r.TComputed = true;
-  ResultLines& t = r.TLines;
-  t.push_back({"Mean (" + l1 + " - " + l2 + ") = ", EasySigFigs(r.T.Difference)});
-  if (s.Df == DfRule::Pooled) t.push_back({"Pooled St Dev = ", EasySigFigs(r.T.PooledSd)});
-  t.push_back({"St Error = ", EasySigFigs(r.T.StandardError)});
-  if (!r.T.DfDefined) {
-    t.push_back({kWelchUndefined, ""});
+  const TwoSampleT t = TwoSampleTTest(x1, x2, s.Df, s.TAlternative, alpha);
+  TestResult& out = r.T;
+  out.Method = TestMethod::TwoSampleT;
+  out.Name = names[1];
+  out.Second = names[2];
+  out.N = t.N1 + t.N2;
+  out.Estimate = t.Difference;
+  out.Pooled = s.Df == DfRule::Pooled;
+  if (out.Pooled) out.PooledSd = t.PooledSd;
+  out.StandardError = t.StandardError;
+  out.Side = s.TAlternative;
+  if (!t.DfDefined) {
+    out.Message = kWelchUndefined;
   } else {
-    t.push_back({"df = ", WholeNumber(r.T.Df)});
-    t.push_back({s.ConfidenceLevel + " CI  = ", StringRoutines::IntervalText(EasySigFigs(r.T.Lower), EasySigFigs(r.T.Upper))});
-    t.push_back({"", ""});
-    t.push_back({"T = ", TValue(r.T.T)});
-    t.push_back({"P", PValueEquals(r.T.P)});
+    out.Df = static_cast<Double>(t.Df);
+    out.Level = 1 - alpha;
+    out.Lower = t.Lower;
+    out.Upper = t.Upper;
+    out.Statistic = t.T;
+    out.P = t.P;
   }
 
-  const Integer summed = Platform::SameText(s.SumLevel, l2) && !Platform::SameText(s.SumLevel, l1) ? 2 : 1;
+  const Integer summed = Platform::SameText(s.SumLevel, names[2]) && !Platform::SameText(s.SumLevel, names[1]) ? 2 : 1;
   r.SummedLevel = names[Index(summed)];
-  r.W = RankSum(both, codes, summed, s.Ties, s.WAlternative);
-  r.WilcoxonComputed = true;
-  r.WilcoxonLines = {{r.SummedLevel + " W = ", Platform::NumberText(r.W.W)},
-                     {"E(W) = ", EasySigFigs(r.W.Expected)},
-                     {"sd(W) = ", EasySigFigs(r.W.Sd)},
-                     {"", ""},
-                     {"P", PValueEquals(r.W.P)}};
+  const RankSumTest w = RankSum(both, codes, summed, s.Ties, s.WAlternative);
+  r.W.Method = TestMethod::RankSum;
+  r.W.Name = r.SummedLevel;
+  r.W.N = w.N;
+  r.W.Side = s.WAlternative;
+  r.W.Statistic = w.W;
+  r.W.Expected = w.Expected;
+  r.W.Sd = w.Sd;
+  r.W.Z = w.Z;
+  r.W.P = w.P;
 }
 
 void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& g, const std::vector<String>& names,
@@ -129,7 +125,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
     r.Message = r.Levels == 1 ? kOnlyOneGroup + s.Group : "Only 1 group of " + s.Group + " has values";
     r.RSquaredText = r.Message;
     r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
-    r.KruskalWallisLines = {{r.Message, ""}};
+    r.KW = TestMessage(r.Message);
     return;
   }
   if (!a.Analysed) {
@@ -139,8 +135,12 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
     r.RSquaredText = r.Message;
     r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
   }
-  r.KW = KruskalWallis(g.Values, g.Codes, r.Levels);
-  r.KruskalWallisLines = {{"H = ", EasySigFigs(r.KW.H)}, {"", ""}, {"P", PValueEquals(r.KW.P)}};
+  const KruskalWallisTest kw = KruskalWallis(g.Values, g.Codes, r.Levels);
+  r.KW.Method = TestMethod::KruskalWallis;
+  r.KW.N = a.N;
+  r.KW.Statistic = kw.H;
+  r.KW.Df = static_cast<Double>(kw.Df);
+  r.KW.P = kw.P;
   if (!a.Analysed) return;
 
   r.AnovaRows = {{"Source", "df", "SS", "MS", "F", "P"},
@@ -169,11 +169,11 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
 // The same message on every tab, in place of every result.
 void SayOnEveryTab(const String& message, CompareGroupsResult& r) {
   r.Message = message;
-  r.TLines = {{message, ""}};
-  r.WilcoxonLines = r.TLines;
+  r.T = TestMessage(message);
+  r.W = r.T;
   r.RSquaredText = message;
   r.IntervalRows = RowsOnDemand({{message}}, 0, {}, {}, 4);
-  r.KruskalWallisLines = r.TLines;
+  r.KW = r.T;
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
   std::vector<String> names(1);
   if (r.Levels > 0) data.Names(r.GroupID, names);
   names.resize(Index(r.Levels) + 1);
-  const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
+  const Double alpha = settings.Alpha;
   const GroupSums::GroupedValues g = GroupSums::ReadGrouped(data, r.VariableID, r.GroupID);
   if (g.Values.size() <= 1) {
     r.Fitted.ResidualStandardDeviation = std::numeric_limits<Double>::quiet_NaN();
@@ -203,8 +203,8 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
     FillTwoSample(settings, g, names, alpha, r);
   } else {
     const String has = "compares two groups; " + settings.Group + " has " + WholeNumber(r.Levels) + ".";
-    r.TLines = {{"The t test " + has, ""}};
-    r.WilcoxonLines = {{"The Wilcoxon test " + has, ""}};
+    r.T = TestMessage("The t test " + has);
+    r.W = TestMessage("The Wilcoxon test " + has);
   }
   FillOneWay(settings, g, names, alpha, r);
   return r;

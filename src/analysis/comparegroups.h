@@ -69,11 +69,6 @@ using Numerics::TieHandlingFromText;
 using Numerics::TwoSampleT;
 using Numerics::TwoSampleTTest;
 
-// alpha of a confidence level text: 1 minus the whole percentage it reads
-// ("95%" gives 0.05, "99.9%" 0.001). A text that is no percentage above 0
-// and below 100 is refused with std::invalid_argument.
-Double AlphaOfConfidence(const String& confidenceLevel);
-
 // The tabs of the window, each a method of comparing the groups, read from
 // the shown tab's caption ("t", "ANOVA", "CI", "Wilcoxon",
 // "Kruskal-Wallis"); a caption that names none is refused with
@@ -95,7 +90,7 @@ struct CompareGroupsSettings {
   TieHandling Ties = TieHandling::RankAveraging;        // TiesMenu
   Alternative WAlternative = Alternative::NotEqual;     // WAlternativeMenu
   MultipleComparison Multiple = MultipleComparison::Individual;  // MultipleMenu
-  String ConfidenceLevel = "95%";    // the data set's ConfidencePercentage
+  Double Alpha = 0.05;               // the data set's ConfidenceAlpha
 };
 
 struct CompareGroupsResult {
@@ -109,13 +104,11 @@ struct CompareGroupsResult {
   // "t" tab gives way to "ANOVA".
   bool TwoGroups = false;
 
-  // "t" tab (ResultsText) and "Wilcoxon" tab (WilcoxonText).
-  ResultLines TLines;
-  ResultLines WilcoxonLines;
+  // "t" tab (ResultsText) and "Wilcoxon" tab (WilcoxonText), a message in
+  // place of each when there are not two groups of two values or more.
+  TestResult T;
+  TestResult W;
   String SummedLevel;  // the level whose ranks were summed (for SumMenu)
-  bool TComputed = false, WilcoxonComputed = false;
-  TwoSampleT T;
-  RankSumTest W;
 
   // Why "ANOVA" and "CI" show no numbers: fewer than two groups with values
   // (a group variable of one level, or a slice that leaves one; then
@@ -130,10 +123,9 @@ struct CompareGroupsResult {
   // groups, formatted when read.
   RowsOnDemand IntervalRows;
   // "Kruskal-Wallis" tab: KWText.
-  ResultLines KruskalWallisLines;
+  TestResult KW;
   OneWayAnova Anova;
   PairwiseIntervals Intervals;
-  KruskalWallisTest KW;
 
   // For the residuals: each value's group mean and its residual, and the
   // residual standard deviation of this analysis (NaN when it has none).

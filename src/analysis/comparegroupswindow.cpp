@@ -164,7 +164,7 @@ CompareGroupsSettings CompareGroupsWindow::Settings() const {
   s.Ties = TieHandlingFromText(TiesMenu->Text());
   s.WAlternative = AlternativeFromText(WAlternativeMenu->Text());
   s.Multiple = MultipleFromText(MultipleMenu->Text());
-  s.ConfidenceLevel = DataSet->ConfidencePercentage();
+  s.Alpha = DataSet->ConfidenceAlpha();
   return s;
 }
 
@@ -181,22 +181,18 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
   if (result.Found && !result.TwoGroups && settings.Method == CompareMethod::T)
     for (Integer tab = 0; tab < MethodPanel->TabCount(); ++tab)
       if (CompareMethodFromText(MethodPanel->TabCaption(tab)) == CompareMethod::Anova) MethodPanel->SetValue(tab);
-  ResultsText->SetText(JoinLines(result.TLines));
-  WilcoxonText->SetText(JoinLines(result.WilcoxonLines));
+  ResultsText->SetText(JoinLines(TestRows(result.T)));
+  WilcoxonText->SetText(JoinLines(TestRows(result.W)));
   ShowTable(*ANOVABox, result.AnovaRows);
   RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
-  LevelText->SetText(LevelLine());
+  LevelText->SetText("Confidence Level: " + ConfidenceText(settings.Alpha) + " " + MultipleMenu->Text());
   intervals_ = result.IntervalRows;
   if (result.Message.empty()) {
     ShowListSource(*CIBox, &intervals_);
   } else {
     ShowListMessage(*CIBox, result.Message);
   }
-  KWText->SetText(JoinLines(result.KruskalWallisLines));
-}
-
-String CompareGroupsWindow::LevelLine() const {
-  return "Confidence Level: " + DataSet->ConfidencePercentage() + " " + MultipleMenu->Text();
+  KWText->SetText(JoinLines(TestRows(result.KW)));
 }
 
 void CompareGroupsWindow::EditCopy() {
@@ -208,7 +204,7 @@ void CompareGroupsWindow::EditCopy() {
       return Platform::ClipboardSession().PutText(Graphs::ListBoxString(*ANOVABox) + RSText->Text() +
                                                   Platform::LineEnd());
     case CompareMethod::CI:
-      return Platform::ClipboardSession().PutText(LevelLine() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox));
+      return Platform::ClipboardSession().PutText(LevelText->Text() + Platform::LineEnd() + Graphs::ListBoxString(*CIBox));
   }
 }
 

@@ -68,9 +68,6 @@ class CompareGroupsWindow : public DataSetWindow {
 
  private:
   void Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result);
-  // "Confidence Level: 95% Individual": what the intervals are, on the CI
-  // tab and at the head of its copy.
-  String LevelLine() const;
   // No computing while the open event fills the menus.
   bool ready_ = false;
   // The rows CIBox shows, formatted as the list reads them.

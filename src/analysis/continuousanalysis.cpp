@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "analysis/resultrows.h"
 #include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
@@ -19,75 +20,78 @@ namespace ContinuousAnalysis {
 namespace {
 
 using OneSample::RandomisationTest;
-using Platform::FormatNumber;
-using Platform::NumberText;
 
 using Platform::Index;
 
 const char* const kNoTest = "Every value equals the hypothesised value: no test.";
 
-std::vector<ResultLine> TLines(const Settings& s, const OneSample::TTest& t) {
-  const String f = DecimalsPattern(t.StandardError);
-  // Without a standard error to set the decimals, the mean keeps four
-  // significant figures rather than being rounded to a whole number.
-  const bool spread = t.StandardError > 0 && std::isfinite(t.StandardError);
-  std::vector<ResultLine> lines{
-      {s.Variable, spread ? FormatNumber(t.Mean, f) : StringRoutines::EasySigFigs(t.Mean)}};
+// A test of n values of the variable against the hypothesis.
+TestResult Tested(TestMethod method, const Settings& s, Integer n) {
+  TestResult out;
+  out.Method = method;
+  out.Name = s.Variable;
+  out.N = n;
+  out.Null = s.Hypothesis;
+  out.Side = s.Side;
+  return out;
+}
+
+TestResult TTestOf(const Settings& s, const OneSample::TTest& t) {
+  TestResult out = Tested(TestMethod::OneSampleT, s, t.N);
+  out.Estimate = t.Mean;
   if (t.N < 2) {
-    lines.push_back({"One value: no standard error and no t test.", ""});
-    return lines;
+    out.Message = "One value: no standard error and no t test.";
+    return out;
   }
-  lines.push_back({"St Error", FormatNumber(t.StandardError, f)});
-  lines.push_back({"df", NumberText(static_cast<Double>(t.Df))});
+  out.StandardError = t.StandardError;
+  out.Df = static_cast<Double>(t.Df);
   if (!(t.StandardError > 0)) {
-    lines.push_back({"All values are equal: no t test.", ""});
-    return lines;
+    out.Message = "All values are equal: no t test.";
+    return out;
   }
-  lines.push_back({s.Percentage + " CI ", StringRoutines::IntervalText(FormatNumber(t.Lower, f), FormatNumber(t.Upper, f))});
-  lines.push_back({"", ""});
-  const String x0 = NumberText(s.Hypothesis);
-  lines.push_back({"Test " + s.Variable + " = " + x0 + " against " + s.Variable + " " +
-                       OneVariable::AlternativeSymbol(s.Side) + " " + x0,
-                   ""});
-  lines.push_back({"t", StringRoutines::TValue(t.T)});
-  lines.push_back(OneVariable::PLine("P", t.P));
-  return lines;
+  out.Level = 1 - s.Alpha;
+  out.Lower = t.Lower;
+  out.Upper = t.Upper;
+  out.Statistic = t.T;
+  out.P = t.P;
+  return out;
 }
 
-std::vector<ResultLine> SignLines(const OneSample::SignTest& t) {
-  std::vector<ResultLine> lines{{"n", NumberText(static_cast<Double>(t.N))},
-                                {"X", NumberText(static_cast<Double>(t.X))}};
-  if (t.N == 0) lines.push_back({kNoTest, ""});
-  else lines.push_back(OneVariable::PLine("Exact P", t.P));
-  return lines;
+TestResult SignTestOf(const Settings& s, const OneSample::SignTest& t) {
+  TestResult out = Tested(TestMethod::Sign, s, t.N);
+  out.Statistic = static_cast<Double>(t.X);
+  if (t.N == 0) out.Message = kNoTest;
+  else out.ExactP = t.P;
+  return out;
 }
 
-std::vector<ResultLine> SignedRankLines(const OneSample::SignedRankTest& t) {
-  if (t.N == 0) return {{kNoTest, ""}};
-  std::vector<ResultLine> lines{{"Positive S", NumberText(t.S)}};
-  if (t.HasExact) {
-    lines.push_back(OneVariable::PLine("Exact P", t.ExactP));
-    lines.push_back({"", ""});
-  }
-  lines.push_back({"E(S)", FormatNumber(t.E, "0.00")});
-  lines.push_back({"sd(S)", FormatNumber(t.Sd, "0.00")});
-  lines.push_back({"Z", FormatNumber(t.Z, "-0.00")});
-  lines.push_back({"", ""});
-  lines.push_back(OneVariable::PLine("P", t.P));
-  return lines;
+TestResult SignedRankTestOf(const Settings& s, const OneSample::SignedRankTest& t) {
+  if (t.N == 0) return TestMessage(kNoTest);
+  TestResult out = Tested(TestMethod::SignedRank, s, t.N);
+  out.Statistic = t.S;
+  if (t.HasExact) out.ExactP = t.ExactP;
+  out.Expected = t.E;
+  out.Sd = t.Sd;
+  out.Z = t.Z;
+  out.P = t.P;
+  return out;
 }
 
-std::vector<ResultLine> FisherLines(const RandomisationTest& t) {
+TestResult FisherTestOf(const Settings& s, const RandomisationTest& t) {
   switch (t.Result) {
-    case RandomisationTest::Outcome::NoValues: return {};
-    case RandomisationTest::Outcome::TooLarge: return {{"Data set is too large to calculate exact test.", ""}};
+    case RandomisationTest::Outcome::NoValues: return TestMessage("");
+    case RandomisationTest::Outcome::TooLarge: return TestMessage("Data set is too large to calculate exact test.");
     case RandomisationTest::Outcome::AllAtHypothesis:
-      return {{"n", NumberText(static_cast<Double>(t.N))}, {kNoTest, ""}};
     case RandomisationTest::Outcome::Computed: break;
   }
-  return {{"n", NumberText(static_cast<Double>(t.N))},
-          {"S", StringRoutines::EasySigFigs(t.S)},
-          OneVariable::PLine("Exact P", t.P)};
+  TestResult out = Tested(TestMethod::Randomisation, s, t.N);
+  if (t.Result == RandomisationTest::Outcome::AllAtHypothesis) {
+    out.Message = kNoTest;
+    return out;
+  }
+  out.Statistic = t.S;
+  out.ExactP = t.P;
+  return out;
 }
 
 }  // namespace
@@ -107,16 +111,7 @@ Settings SettingsFrom(const DataWindow& data, const String& variable, const Stri
   s.HypothesisMessage = hypothesis.Message;
   s.Side = OneVariable::AlternativeFromText(alternativeText);
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   return s;
-}
-
-String DecimalsPattern(Double standardError) {
-  if (!(standardError > 0) || std::isinf(standardError)) return Numerics::FormatString(0);
-  // Two natural logarithms divided, as the decimals have always been found:
-  // 0.1 gives -0.9999999999999998 and so three decimals.
-  const Double r = std::log(standardError) / std::log(10.0);
-  return Numerics::FormatString(3 - Platform::CeilToInteger(r));
 }
 
 Result Compute(const DataWindow& data, const Settings& settings) {
@@ -132,26 +127,23 @@ Result Compute(const DataWindow& data, const Settings& settings) {
                                     : settings.Variable + " has no values in the current slice.";
     else
       r.Message = "Hypothesis: " + settings.HypothesisMessage;
-    const std::vector<ResultLine> message{{r.Message, ""}};
-    r.TLines = r.SignLines = r.SignedRankLines = r.FisherLines = message;
+    r.T = r.Sign = r.SignedRank = r.Fisher = TestMessage(r.Message);
     return r;
   }
   r.HasValues = true;
 
   const auto start = std::chrono::steady_clock::now();
-  r.Fisher = OneSample::RandomisationTestOf(r.Values, settings.Hypothesis, settings.Side);
+  const RandomisationTest fisher = OneSample::RandomisationTestOf(r.Values, settings.Hypothesis, settings.Side);
   r.FisherSeconds = std::chrono::duration<Double>(std::chrono::steady_clock::now() - start).count();
-  r.T = OneSample::OneSampleT(r.Values, settings.Hypothesis, settings.Side, settings.Alpha);
-  r.Sign = OneSample::SignTestOf(r.Values, settings.Hypothesis, settings.Side);
-  r.SignedRank = OneSample::SignedRankTestOf(r.Values, settings.Hypothesis, settings.Side);
-  r.Mean = r.T.Mean;
-  r.StandardDeviation = r.T.StandardDeviation;
+  r.FisherSize = fisher.Size;
+  const OneSample::TTest t = OneSample::OneSampleT(r.Values, settings.Hypothesis, settings.Side, settings.Alpha);
+  r.Mean = t.Mean;
+  r.StandardDeviation = t.StandardDeviation;
 
-  r.TLines = TLines(settings, r.T);
-  r.SignLines = SignLines(r.Sign);
-  r.SignedRankLines = SignedRankLines(r.SignedRank);
-  r.FisherLines = FisherLines(r.Fisher);
-  if (r.Fisher.Size > 0) r.TimeNote = NumberText(r.Fisher.Size) + " / " + FormatNumber(r.FisherSeconds, "0.000");
+  r.T = TTestOf(settings, t);
+  r.Sign = SignTestOf(settings, OneSample::SignTestOf(r.Values, settings.Hypothesis, settings.Side));
+  r.SignedRank = SignedRankTestOf(settings, OneSample::SignedRankTestOf(r.Values, settings.Hypothesis, settings.Side));
+  r.Fisher = FisherTestOf(settings, fisher);
   return r;
 }
 

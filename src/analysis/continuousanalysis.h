@@ -17,8 +17,8 @@
 //   exact scores over the limit   (as above)              (as above)      (as above)        the size message
 //
 // The t tab writes the mean, its standard error and the interval with the
-// decimals its standard error asks for (3 - ceil(log10 se), none for a zero
-// or missing one), t and Z with two decimals, P with four ("<0.0001").
+// decimals its standard error asks for (StandardErrorPattern), t and Z with
+// two decimals, P with four ("<0.0001"); TestRows writes every tab.
 // Residuals need the mean of the analysed values: the result carries it with
 // the variable it belongs to, and ResidualsFor measures every present
 // observation of that variable from it.
@@ -49,7 +49,6 @@ struct Settings {
   String HypothesisMessage;                      // why NullField holds no number; empty when it does
   Alternative Side = Alternative::NotEqual;      // "Alternative:" (AlternativeMenu)
   Double Alpha = 0.05;                           // DataWindow::ConfidenceAlpha()
-  String Percentage = "95%";                     // DataWindow::ConfidencePercentage()
 };
 
 // Settings from the control texts and the data window's confidence level.
@@ -69,25 +68,17 @@ struct Result {
   Double Mean = 0;               // of the values (SingleMean)
   Double StandardDeviation = 0;  // divisor N - 1, NaN for one value (ResidualStandardDeviation)
 
-  OneSample::TTest T;
-  OneSample::SignTest Sign;
-  OneSample::SignedRankTest SignedRank;
-  OneSample::RandomisationTest Fisher;
-  Double FisherSeconds = 0;  // time the exact distribution took
-
-  // The tab texts as lines (OneVariable::ResultText makes the label text).
-  std::vector<ResultLine> TLines;
-  std::vector<ResultLine> SignLines;
-  std::vector<ResultLine> SignedRankLines;
-  std::vector<ResultLine> FisherLines;
+  // The four tabs' tests; each the message alone when nothing was analysed.
+  TestResult T;
+  TestResult Sign;
+  TestResult SignedRank;
+  TestResult Fisher;
   // The hidden timing note: the transform size and the seconds taken.
-  String TimeNote;
+  Double FisherSize = 0;
+  Double FisherSeconds = 0;
 };
 
 Result Compute(const DataWindow& data, const Settings& settings);
-
-// The number pattern of the mean, its standard error and the interval.
-String DecimalsPattern(Double standardError);
 
 // What Edit > Residuals... hands the Residuals dialog: by observation
 // (1 .. Observations), whether the analysed variable is present there and

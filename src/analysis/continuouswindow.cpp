@@ -1,11 +1,13 @@
 #include "analysis/continuouswindow.h"
 
 #include "analysis/onevariable.h"
+#include "analysis/resultrows.h"
 #include "analysis/residualswindow.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
+#include "platform/numtext.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 
@@ -109,8 +111,8 @@ void ContinuousWindow::EditResiduals() {
   const ContinuousAnalysis::Result result = ContinuousAnalysis::Compute(*DataSet, Settings());
   const ResidualSeries series = ContinuousAnalysis::ResidualsFor(*DataSet, result);
   if (series.Present.size() <= 1) {
-    Platform::ShowAlert(result.TLines.empty() ? "There are no values to measure residuals from."
-                                              : OneVariable::LineText(result.TLines.front()));
+    const ResultLines t = TestRows(result.T);
+    Platform::ShowAlert(t.empty() ? "There are no values to measure residuals from." : OneVariable::LineText(t.front()));
     return;
   }
   OpenResidualsDialog(*DataSet, series);
@@ -141,10 +143,12 @@ void ContinuousWindow::ShowAnalysis() {
 
 void ContinuousWindow::Show(const ContinuousAnalysis::Result& result) {
   using OneVariable::ResultText;
-  ResultsText->SetText(ResultText(result.TLines));
-  SignText->SetText(ResultText(result.SignLines));
-  SRText->SetText(ResultText(result.SignedRankLines));
-  FisherText->SetText(ResultText(result.FisherLines));
-  // The timing note keeps the last one when no exact test was sized.
-  if (!result.TimeNote.empty()) TimeText->SetText(result.TimeNote);
+  ResultsText->SetText(ResultText(TestRows(result.T)));
+  SignText->SetText(ResultText(TestRows(result.Sign)));
+  SRText->SetText(ResultText(TestRows(result.SignedRank)));
+  FisherText->SetText(ResultText(TestRows(result.Fisher)));
+  // The timing note, the transform size and the seconds taken, keeps the
+  // last one when no exact test was sized.
+  if (result.FisherSize > 0)
+    TimeText->SetText(Platform::NumberText(result.FisherSize) + " / " + Platform::FormatNumber(result.FisherSeconds, "0.000"));
 }

@@ -1,8 +1,10 @@
 #include "analysis/correspondence.h"
 
 #include <cmath>
+#include <utility>
 
 #include "numerics/counttests.h"
+#include "numerics/optiontext.h"
 #include "platform/paintguard.h"
 
 namespace Correspondence {
@@ -82,6 +84,11 @@ Analysis Compute(const DataWindow& data, const Settings& settings) {
   }
   out.Ok = true;
   return out;
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Plot", Tab::Plot}, {"Scree", Tab::Scree}};
+  return Numerics::OptionFromText(caption, options, "tab of the correspondence window");
 }
 
 }  // namespace Correspondence

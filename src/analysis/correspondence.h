@@ -28,6 +28,11 @@
 
 namespace Correspondence {
 
+// The window's tabs, read from the shown tab's caption ("Plot", "Scree");
+// a caption that names none is refused with std::invalid_argument.
+enum class Tab { Plot, Scree };
+Tab TabFromText(const String& caption);
+
 struct Analysis {
   bool Ok = false;
   bool HasTable = false;  // both variables were found

@@ -83,10 +83,10 @@ void CorrespondenceWindow::UpdateWindow() {
 }
 
 void CorrespondenceWindow::EditCopy() {
-  const String shown = PlotPanel->ShownCaption();
-  if (shown == "Scree" && ScreePlot) {
+  const Correspondence::Tab shown = Correspondence::TabFromText(PlotPanel->ShownCaption());
+  if (shown == Correspondence::Tab::Scree && ScreePlot) {
     Graphs::CopyPicture(*ScreePlot);
-  } else if (shown == "Plot" && Plot) {
+  } else if (shown == Correspondence::Tab::Plot && Plot) {
     Graphs::CopyPicture(*Plot);
   }
 }

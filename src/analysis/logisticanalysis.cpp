@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/onevariable.h"
+#include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
 #include "numerics/grouptests.h"
@@ -302,9 +303,9 @@ Double OddsToProb(Double o) { return std::isinf(o) ? 1.0 : o / (1 + o); }
 
 }  // namespace
 
-Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage) {
+Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha) {
   Intervals out;
-  out.Heading = percentage + " CI";
+  out.Heading = ConfidenceText(alpha) + " CI";
   if (!result.Fitted) return out;
   // An X value that is not a number gives no interval, only the reason.
   const ModelBuilder::ReadValue read = [&](Integer at, Double& v) { return RowValue(rows, at, -1, 0, v); };

@@ -67,8 +67,7 @@ struct Settings {
   String Response;          // YVariableMenu's text
   Integer SuccessRow = 0;   // ShowMenu's selected index: level SuccessRow + 1
   ModelList Rows;           // ModelBox: texts, ticks, X values
-  Double Alpha = 0.05;
-  String Percentage = "95%";
+  Double Alpha = 0.05;      // DataWindow::ConfidenceAlpha()
   FitRecord Previous;       // the fit shown last
   // The Plot tab's choices, which the fit does not read.
   bool PlotShown = false;   // XVariableMenu is shown: the fit has a term to plot
@@ -128,7 +127,7 @@ struct Intervals {
   Double Eta = 0, SE = 0, Lower = 0, Upper = 0;
   String Message;  // in place of the rows when an X value is not a number
 };
-Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage);
+Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha);
 
 // The Plot tab's curve and band against the term of the item chosen, every
 // fourth pixel of a plot `width` pixels wide from xmin to xmax; each list

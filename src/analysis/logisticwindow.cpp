@@ -224,7 +224,6 @@ LogisticAnalysis::Settings LogisticWindow::Settings() const {
   for (Integer r = 1; r < ModelBox->RowCount() && r < static_cast<Integer>(s.Rows.size()); ++r)
     s.Rows[static_cast<std::size_t>(r)].Ticked = ModelBox->CellChecked(r, 0);
   s.Alpha = DataSet->ConfidenceAlpha();
-  s.Percentage = DataSet->ConfidencePercentage();
   s.Previous = Previous;
   s.PlotShown = XVariableMenu->Visible();
   s.PlotItem = XVariableMenu->SelectedIndex();
@@ -295,7 +294,7 @@ void LogisticWindow::XValuesChanged() {
 void LogisticWindow::ShowCI() {
   if (!Last.Fitted) return;
   LogisticAnalysis::Intervals intervals =
-      LogisticAnalysis::ShowCI(Last, Rows, DataSet->ConfidenceAlpha(), DataSet->ConfidencePercentage());
+      LogisticAnalysis::ShowCI(Last, Rows, Settings().Alpha);
   CIBox->RemoveAllRows();
   for (const auto& row : intervals.Rows) CIBox->AddRow(row);
   if (!intervals.Message.empty()) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "analysis/resultrows.h"
 #include "data/workers.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
@@ -54,7 +57,6 @@ Settings SettingsFrom(const DataWindow& data, const String& response, const Mode
   s.Response = response;
   s.Rows = rows;
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   s.Previous = previous;
   return s;
 }
@@ -344,9 +346,9 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   return r;
 }
 
-Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage) {
+Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha) {
   Intervals out;
-  out.Heading = percentage;
+  out.Heading = ConfidenceText(alpha);
   if (!result.Fitted) return out;
   if (result.Dfe <= 0) {
     out.Message = result.Note;
@@ -406,6 +408,11 @@ ResidualColumns ResidualsFor(const DataWindow& data, const Result& result) {
 
 ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
   return ResidualsFor(data, Compute(data, settings));
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Model", Tab::Model}, {"t", Tab::T}, {"ANOVA", Tab::Anova}, {"PI", Tab::PI}};
+  return Numerics::OptionFromText(caption, options, "tab of the multiple regression");
 }
 
 }  // namespace MultipleRegression

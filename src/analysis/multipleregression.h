@@ -36,6 +36,11 @@
 
 namespace MultipleRegression {
 
+// The window's tabs, read from the shown tab's caption ("Model", "t", "ANOVA", "PI");
+// a caption that names none is refused with std::invalid_argument.
+enum class Tab { Model, T, Anova, PI };
+Tab TabFromText(const String& caption);
+
 using ModelBuilder::ModelList;
 using RegressionAnalysis::ResidualColumns;
 using RegressionAnalysis::TableRow;
@@ -53,8 +58,7 @@ struct FitRecord {
 struct Settings {
   String Response;  // "Response:" (YVariableMenu) text
   ModelList Rows;   // ModelBox: texts, ticks, X values
-  Double Alpha = 0.05;
-  String Percentage = "95%";
+  Double Alpha = 0.05;  // DataWindow::ConfidenceAlpha()
   FitRecord Previous;  // the fit shown last (none in a new window)
 };
 
@@ -119,7 +123,7 @@ struct Intervals {
   String Message;
   Double Estimate = 0, SEMean = 0, SEPrediction = 0;
 };
-Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha, const String& percentage);
+Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha);
 
 // The columns of Edit > Residuals... from a fit of the current data (the
 // caller refits with the current settings first, so the values land in the

@@ -46,7 +46,6 @@ void MultipleRegressionWindow::BuildForm() {
 void MultipleRegressionWindow::MakeControls() {
   using Platform::ControlKind;
   const auto LRB = Platform::Anchors{true, false, true, true};
-  // Tab pages: 0 "Model", 1 "t", 2 "ANOVA", 3 "PI".
   Platform::AddControls(*this, {
       {"YVariableMenu", ControlKind::Menu, "", {91, 7, 140, 20}},
       {"StaticText1", ControlKind::Label, "Response:", {4, 7, 75, 20}, Platform::kTopLeft, Platform::TextAlign::Right},
@@ -227,7 +226,7 @@ void MultipleRegressionWindow::ShowCI() {
   if (!result_.Fitted && !result_.Message.empty()) lines.push_back(result_.Message);
   if (result_.Fitted) {
     const MultipleRegression::Intervals ci =
-        MultipleRegression::ShowCI(result_, rows_, DataSet->ConfidenceAlpha(), DataSet->ConfidencePercentage());
+        MultipleRegression::ShowCI(result_, rows_, Settings().Alpha);
     CIBox->SetHeading(3, ci.Heading);
     if (ci.Rows.empty()) {
       CIBox->AddRow({"CI"});
@@ -266,18 +265,20 @@ bool MultipleRegressionWindow::XBox_CellClick(Integer row, Integer column) {
 }
 
 void MultipleRegressionWindow::EditCopy() {
-  const String tab = OutputPanel->ShownCaption();
+  using MultipleRegression::Tab;
+  const Tab tab = MultipleRegression::TabFromText(OutputPanel->ShownCaption());
   // The t tab shows the fit's summary lines under its table: a copy holds
   // what the tab shows.
-  if (Platform::SameText(tab, "t") && !RegressionText->Text().empty()) {
+  if (tab == Tab::T && !RegressionText->Text().empty()) {
     Platform::ClipboardSession().PutText(Graphs::ListBoxString(*TBox) + RegressionText->Text() + Platform::LineEnd());
     return;
   }
-  for (auto [caption, list] : {std::pair<const char*, Platform::GridList*>{"Model", ModelBox},
-                               {"t", TBox},
-                               {"ANOVA", ANOVABox},
-                               {"PI", CIBox}})
-    if (Platform::SameText(tab, caption)) return Graphs::CopyListBox(*list);
+  switch (tab) {
+    case Tab::Model: return Graphs::CopyListBox(*ModelBox);
+    case Tab::T: return Graphs::CopyListBox(*TBox);
+    case Tab::Anova: return Graphs::CopyListBox(*ANOVABox);
+    case Tab::PI: return Graphs::CopyListBox(*CIBox);
+  }
 }
 
 void MultipleRegressionWindow::EditResiduals() {

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "analysis/resultrows.h"
 #include "data/datawindow.h"
 #include "numerics/grouptests.h"
 #include "platform/types.h"
@@ -32,10 +33,7 @@ String AlternativeSymbol(Alternative alternative);
 //   Label + " < " + the rest     when Value begins with "<" ("P < 0.0001")
 //   Label alone                  when Value is empty (a heading or a message)
 // and two empty texts make an empty line.
-struct ResultLine {
-  String Label;
-  String Value;
-};
+using ResultLine = ::ResultLine;
 
 String LineText(const ResultLine& line);
 // Every line followed by the platform's line end, as a result label holds it.

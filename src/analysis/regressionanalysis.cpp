@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
+#include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
+#include "numerics/optiontext.h"
 #include "numerics/stringroutines.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
@@ -78,7 +81,6 @@ Settings SettingsFrom(const DataWindow& data, const String& response, const Stri
   s.Predictor = predictor;
   s.Fit = FitFromText(fit);
   s.Alpha = data.ConfidenceAlpha();
-  s.Percentage = data.ConfidencePercentage();
   return s;
 }
 
@@ -276,7 +278,6 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   r.Predictor = settings.Predictor;
   r.Fit = settings.Fit;
   r.Alpha = settings.Alpha;
-  r.Percentage = settings.Percentage;
   if (settings.Response.empty() || settings.Predictor.empty()) {
     r.Message = "Choose a response and a predictor.";
     return r;
@@ -319,9 +320,10 @@ Prediction Predict(const Result& result, const String& text) {
   out.T = Numerics::StudentsInverse(result.Alpha / 2, result.ErrorDf);
   out.Lines.push_back("SE Mean: " + EasySigFigs(out.SEMean));
   out.Lines.push_back("SE Prediction: " + EasySigFigs(out.SEPrediction));
-  out.Lines.push_back(result.Percentage + " CI: " +
+  const String level = ConfidenceText(result.Alpha);
+  out.Lines.push_back(level + " CI: " +
                       Interval(out.Mean - out.T * out.SEMean, out.Mean + out.T * out.SEMean));
-  out.Lines.push_back(result.Percentage + " PI: " +
+  out.Lines.push_back(level + " PI: " +
                       Interval(out.Mean - out.T * out.SEPrediction, out.Mean + out.T * out.SEPrediction));
   return out;
 }
@@ -376,6 +378,11 @@ ResidualSeries SeriesOf(const ResidualColumns& columns) {
 
 ResidualColumns ResidualsNow(const DataWindow& data, const Settings& settings) {
   return ResidualsFor(data, Compute(data, settings));
+}
+
+Tab TabFromText(const String& caption) {
+  static constexpr std::pair<const char*, Tab> options[] = {{"Fit", Tab::Fit}, {"Predict", Tab::Predict}, {"ANOVA", Tab::Anova}};
+  return Numerics::OptionFromText(caption, options, "tab of the regression");
 }
 
 }  // namespace RegressionAnalysis

@@ -33,6 +33,11 @@
 
 namespace RegressionAnalysis {
 
+// The window's tabs, read from the shown tab's caption ("Fit", "Predict", "ANOVA");
+// a caption that names none is refused with std::invalid_argument.
+enum class Tab { Fit, Predict, Anova };
+Tab TabFromText(const String& caption);
+
 using TableRow = std::vector<String>;
 
 // What a regression window hands the Residuals dialog, by observation
@@ -58,8 +63,7 @@ struct Settings {
   String Response;   // "Response:" (ResponseMenu) text; empty: no selection
   String Predictor;  // "Predictor:" (PredictorMenu) text; empty: no selection
   FitKind Fit = FitKind::Linear;
-  Double Alpha = 0.05;        // DataWindow::ConfidenceAlpha()
-  String Percentage = "95%";  // DataWindow::ConfidencePercentage()
+  Double Alpha = 0.05;  // DataWindow::ConfidenceAlpha()
 };
 
 Settings SettingsFrom(const DataWindow& data, const String& response, const String& predictor, const String& fit);
@@ -69,7 +73,6 @@ struct Result {
   Integer ResponseId = 0, PredictorId = 0;  // continuous variable numbers
   FitKind Fit = FitKind::Linear;
   Double Alpha = 0.05;
-  String Percentage = "95%";
   // "Predict " + response + " for " + predictor + ":" (PredictText); empty
   // when a menu has no choice.
   String Caption;

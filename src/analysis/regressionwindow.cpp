@@ -87,7 +87,6 @@ void RegressionWindow::MakeControls() {
   using Platform::TextAlign;
   constexpr auto R = TextAlign::Right;
   const auto TLR = Platform::Anchors{true, true, true, false};
-  // Tab pages: 0 "Fit", 1 "Predict", 2 "ANOVA".
   Platform::AddControls(*this, {
       {"MethodPanel", ControlKind::Tabs, "Fit|Predict|ANOVA", {13, 63, 574, 325}, Platform::kAllEdges},
       {"ANOVABox", ControlKind::List, "", {20, 101, 558, 240}, Platform::kAllEdges, {}, false, "ANOVA"},
@@ -200,16 +199,15 @@ void RegressionWindow::ShowPrediction() {
 
 void RegressionWindow::EditCopy() {
   String text;
-  switch (MethodPanel->Value()) {
-    case 0:
+  switch (RegressionAnalysis::TabFromText(MethodPanel->ShownCaption())) {
+    case RegressionAnalysis::Tab::Fit:
       text = FitText->Text() + Platform::LineEnd() + Graphs::ListBoxString(*FitBox) + SText->Text() +
              Platform::LineEnd();
       break;
-    case 1:
+    case RegressionAnalysis::Tab::Predict:
       text = PredictText->Text() + " " + PredictField->Text() + Platform::LineEnd() + Lines(predictionLines_);
       break;
-    case 2: return Graphs::CopyListBox(*ANOVABox);
-    default: return;
+    case RegressionAnalysis::Tab::Anova: return Graphs::CopyListBox(*ANOVABox);
   }
   Platform::ClipboardSession().PutText(text);
 }

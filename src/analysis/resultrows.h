@@ -5,9 +5,11 @@
 // picks a value out by its row number.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
+#include "numerics/grouptests.h"
 #include "platform/gridlist.h"
 #include "platform/types.h"
 
@@ -23,8 +25,73 @@ using ResultLines = std::vector<ResultLine>;
 // text for no lines.
 String JoinLines(const ResultLines& lines);
 
+// The label of a confidence level, made from its alpha where a result is
+// shown: the percentage and "%" ("95%" for 0.05, "99.9%" for 0.001).
+String ConfidenceText(Double alpha);
+
 // The text of the line whose label is label ("" when there is none).
 String LineValue(const ResultLines& lines, const String& label);
+
+// ---- Tests --------------------------------------------------------------------
+
+// The tests whose results TestRows writes out, each as its window's tab
+// shows it. Message is no test: the result is its message alone.
+enum class TestMethod {
+  Message,
+  TwoSampleT,     // Compare Groups "t": the difference of two means
+  RankSum,        // Compare Groups "Wilcoxon"
+  KruskalWallis,  // Compare Groups "Kruskal-Wallis"
+  OneSampleT,     // Continuous "t": the mean against the hypothesis
+  Sign,           // Continuous "Sign"
+  SignedRank,     // Continuous "Signed-Rank"
+  Randomisation,  // Continuous "Fisher"
+  OneProportion,  // Categorical "Proportion"
+};
+
+// What a test found, as numbers: nothing in it is text but the names it is
+// about and a message. A number the test did not reach is NaN. The digits
+// each is shown with are TestRows' alone.
+struct TestResult {
+  static constexpr Double kNone = std::numeric_limits<Double>::quiet_NaN();
+  TestMethod Method = TestMethod::Message;
+  // Message: the only line. Otherwise the line shown in place of what the
+  // test could not give (after the standard error of a t test whose degrees
+  // of freedom are undefined, after the counts of a sign test with every
+  // value at the hypothesis, ...); empty when it gave everything.
+  String Message;
+  String Name;       // what is estimated: the variable, the level summed or counted
+  String Second;     // TwoSampleT: the group subtracted (Name is the first)
+  Integer N = 0;     // the values tested
+  Double Estimate = kNone;       // the mean, the difference of means, the proportion
+  Double StandardError = kNone;  // of the estimate
+  bool Pooled = false;           // TwoSampleT on the pooled variance
+  Double PooledSd = kNone;
+  Double Df = kNone;             // NaN where undefined
+  Double Level = kNone;          // the interval's confidence (0.95)
+  Double Lower = kNone, Upper = kNone;
+  Double Null = 0;               // the hypothesised value
+  Numerics::Alternative Side = Numerics::Alternative::NotEqual;
+  Double Statistic = kNone;      // T, W, H, t, the count above the hypothesis, S
+  Double Expected = kNone;       // of the statistic under the hypothesis
+  Double Sd = kNone;             // of the statistic under the hypothesis
+  Double Z = kNone;
+  Double P = kNone;              // of the normal approximation where there is an exact one too
+  Double ExactP = kNone;         // NaN where there is none
+};
+
+// A result that is only a message (an empty message gives no lines).
+TestResult TestMessage(const String& message);
+
+// The lines of a test's tab, every number written with the digits its kind
+// of number always has.
+ResultLines TestRows(const TestResult& test);
+
+// The number pattern of a mean, its standard error and its interval: the
+// decimals the standard error asks for (3 - ceil(log10 se)), none for a zero
+// or missing one.
+String StandardErrorPattern(Double standardError);
+// Decimals of the proportion of n observations: ceil(ln n / ln 10) + 1.
+Integer ProportionDecimals(Integer n);
 
 // A message in place of a list's rows: its only row, its text reading across
 // every column rather than cut at the first column's width.

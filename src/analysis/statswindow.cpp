@@ -11,6 +11,14 @@
 #include "platform/text.h"
 #include "plot/graphs.h"
 
+namespace {
+
+// The By variable chosen: none for the menu's first row, "None" (a variable
+// named "None", listed below that row, is a variable like any other).
+String ByChoice(const Platform::ChoiceMenu& menu) { return menu.SelectedIndex() > 0 ? menu.Text() : String(); }
+
+}  // namespace
+
 StatsWindow::StatsWindow(DataWindow& data) : DataSetWindow(data, Copy) { RecomputeAtActivation = true; }
 
 StatsWindow::~StatsWindow() { StopComputing(); }
@@ -119,7 +127,7 @@ void StatsWindow::MethodMenu_Change() { ShowStatistics(); }
 void StatsWindow::RebuildProportionsMenu() {
   ProportionsMenu->RemoveAllRows();
   ProportionsMenu->AddRow("Total");
-  if (!SummaryStatistics::IsNone(GroupMenu->Text())) {
+  if (!SummaryStatistics::IsNone(ByChoice(*GroupMenu))) {
     ProportionsMenu->AddRow(VariableMenu->Text());
     ProportionsMenu->AddRow(GroupMenu->Text());
   }
@@ -142,7 +150,7 @@ void StatsWindow::UpdateMenus() {
   ProportionsMenu->SetVisible(false);
   ProportionsMenu->SetSelectedIndex(0);
   ShowText->SetVisible(false);
-  const String by = GroupMenu->Text();
+  const String by = ByChoice(*GroupMenu);
   MethodMenu->SetVisible(!SummaryStatistics::IsNone(by) && DataSet->IsContinuous(by));
 }
 
@@ -152,7 +160,7 @@ StatsSettings StatsWindow::Settings() const {
   Platform::NotInPaint("StatsWindow::Settings");
   StatsSettings s;
   s.Variable = VariableMenu->Text();
-  s.By = GroupMenu->Text();
+  s.By = ByChoice(*GroupMenu);
   s.Method = StatsMethodFromText(MethodMenu->Text());
   s.Show = StatsShowFromText(ShowMenu->Text());
   // The menu holds no choice until a By variable fills it, and is read only

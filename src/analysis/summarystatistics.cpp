@@ -372,7 +372,7 @@ StatsWithin StatsWithinFromRow(Integer row) {
   }
 }
 
-bool SummaryStatistics::IsNone(const String& by) { return Platform::SameText(by, "None"); }
+bool SummaryStatistics::IsNone(const String& by) { return by.empty(); }
 
 StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettings& settings,
                                        const std::atomic<bool>* cancelled) {

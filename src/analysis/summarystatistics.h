@@ -44,7 +44,7 @@ StatsWithin StatsWithinFromRow(Integer row);
 // What the window's menus ask for.
 struct StatsSettings {
   String Variable;                            // "Variable:"
-  String By = "None";                         // "By:"
+  String By;                                  // "By:"; empty for its "None" row
   StatsMethod Method = StatsMethod::Pearson;  // two continuous variables: the coefficient
   StatsShow Show = StatsShow::Count;          // a categorical variable: Count, Proportion, Odds
   StatsWithin Within = StatsWithin::Total;    // "Calculate Within:"
@@ -69,7 +69,8 @@ struct StatsResult {
 
 namespace SummaryStatistics {
 
-// Whether the By menu's text is its "None": no second variable.
+// Whether By names no second variable: the By menu's "None" row (a variable
+// named "None", listed below that row, is a variable like any other).
 bool IsNone(const String& by);
 
 // The table, from the data set and the settings alone. A set cancel flag

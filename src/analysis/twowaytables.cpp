@@ -122,7 +122,7 @@ void Proportions(const TwoWayTablesSettings& s, Double alpha, TwoWayTablesResult
   out.push_back({"Proportion " + c.SuccessLevel + " (" + c.Group1 + " - " + c.Group2 + ") = ", PValue(r.Difference)});
   out.push_back({"SE = ", PValue(r.StandardError)});
   if (!t.HasTest) return;
-  out.push_back({s.ConfidenceLevel + " CI = ", Interval(t.Lower, t.Upper, PValue)});
+  out.push_back({ConfidenceText(s.Alpha) + " CI = ", Interval(t.Lower, t.Upper, PValue)});
   out.push_back({"", ""});
   r.Z = t.Z;
   r.P = t.P;
@@ -157,8 +157,8 @@ void Ratios(const TwoWayTablesSettings& s, const TwoWayTable& t, const std::vect
   r.LogSE = e.LogSE;
   out.push_back({"Ln(" + name + ") = ", EasySigFigs(r.LogRatio)});
   out.push_back({"SE of Ln(" + name + ") = ", EasySigFigs(e.LogSE)});
-  out.push_back({s.ConfidenceLevel + " CI for Ln(" + name + ") = ", Interval(e.LogLower, e.LogUpper, EasySigFigs)});
-  out.push_back({s.ConfidenceLevel + " CI for " + name + " = ", Interval(e.Lower, e.Upper, EasySigFigs)});
+  out.push_back({ConfidenceText(s.Alpha) + " CI for Ln(" + name + ") = ", Interval(e.LogLower, e.LogUpper, EasySigFigs)});
+  out.push_back({ConfidenceText(s.Alpha) + " CI for " + name + " = ", Interval(e.Lower, e.Upper, EasySigFigs)});
   out.push_back({"", ""});
   if (!e.HasTest) return;
   r.Z = e.Z;
@@ -219,7 +219,7 @@ TwoWayTablesResult TwoWayTables::Compute(const DataWindow& data, const TwoWayTab
     return r;
   }
 
-  const Double alpha = AlphaOfConfidence(settings.ConfidenceLevel);
+  const Double alpha = settings.Alpha;
   const Integer success = LevelByText(settings.Success, t.Row);
   TwoByTwoCounts& c = r.Counts;
   c.SuccessLevel = t.Row[Index(success)];

@@ -57,7 +57,7 @@ struct TwoWayTablesSettings {
   ::Alternative Side = Alternative::NotEqual;
   RatioMeasure Ratio = RatioMeasure::OddsRatio;  // RatioMenu
   String Numerator;  // NumeratorMenu ("Numerator:"): a level of the group
-  String ConfidenceLevel = "95%";
+  Double Alpha = 0.05;  // the data set's ConfidenceAlpha
   TwoWayTab Tab = TwoWayTab::ChiSquare;  // MethodPanel: the tab shown
 };
 

@@ -170,7 +170,7 @@ TwoWayTablesSettings TwoWayTablesWindow::Settings() const {
   s.Side = AlternativeFromText(AlternativeMenu->Text());
   s.Ratio = RatioMeasureFromText(RatioMenu->Text());
   s.Numerator = NumeratorMenu->Text();
-  if (DataSet) s.ConfidenceLevel = DataSet->ConfidencePercentage();
+  if (DataSet) s.Alpha = DataSet->ConfidenceAlpha();
   s.Tab = TwoWayTabFromText(MethodPanel->ShownCaption());
   return s;
 }

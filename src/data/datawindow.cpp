@@ -196,13 +196,14 @@ Double DataWindow::ConfidenceAlpha() const {
   Platform::NotInPaint("DataWindow::ConfidenceAlpha");
   // The whole level is read as a percentage ("99.9%" is 0.001, not the 0.01
   // of its first digits); a text that is none, or a percentage not between
-  // 0 and 100, is refused rather than read as some number.
-  const String& level = ConfidenceLevel;
+  // 0 and 100, is refused rather than read as some number. Blanks around
+  // the text are no part of it.
+  const String level = Platform::TrimBlanks(ConfidenceLevel);
   const bool percentage = level.size() > 1 && level.back() == '%';
   const Platform::TypedNumber percent =
       Platform::ReadTypedNumber(percentage ? level.substr(0, level.size() - 1) : String("?"));
   if (!percent.IsNumber() || !(percent.Value > 0 && percent.Value < 100))
-    throw std::invalid_argument("\"" + level + "\" is no confidence level");
+    throw std::invalid_argument("\"" + ConfidenceLevel + "\" is no confidence level");
   return 1 - percent.Value / 100;
 }
 

@@ -74,8 +74,7 @@ void LargeWindow::OnResizeDone() { LawPlot->Invalidate(); }
 void LargeWindow::ResetPlot() {
   X.clear();
   CurrentK = 0;
-  Animate = false;
-  PlayButton->SetCaption("Run");
+  SetRunning(false);
   if (!DataSet || !Plot || VariableMenu->SelectedIndex() < 0) return;
   LargeNumbersRun run = LargeNumbers::Compute(*DataSet, Settings());
   if (run.X.empty()) return;  // nothing to draw from: the plot stays empty
@@ -84,25 +83,24 @@ void LargeWindow::ResetPlot() {
   Plot->Ymax = run.Ymax;
   X = run.X;
   run_ = std::move(run);
-  Animate = true;
-  PlayButton->SetCaption("Stop");
+  SetRunning(true);
   CurrentK = 2;
 }
 
+void LargeWindow::SetRunning(bool running) {
+  Animate = running;
+  PlayButton->SetCaption(running ? "Stop" : "Run");
+}
+
 void LargeWindow::PlayButton_Action() {
-  if (Platform::SameText(PlayButton->Caption(), "Stop")) {
-    Animate = false;
-    PlayButton->SetCaption("Run");
-  } else {
-    ResetPlot();
-  }
+  if (Animate) SetRunning(false);
+  else ResetPlot();
 }
 
 void LargeWindow::LargeTimer_Action() {
   if (!Animate) return;
   if (CurrentK >= kDraws) {
-    Animate = false;
-    PlayButton->SetCaption("Run");
+    SetRunning(false);
   } else {
     ++CurrentK;
   }

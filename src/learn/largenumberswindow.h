@@ -41,7 +41,10 @@ class LargeWindow : public PlotWindow {
   std::vector<double> X;
   double MeanValue = 0;
   Integer CurrentK = 0;
+  // A run is being drawn: the timer reveals it and the button stops it.
   bool Animate = false;
+  // Starts or stops the drawing, the button's caption saying what a click does.
+  void SetRunning(bool running);
 
   LargeNumbersSettings Settings() const;
   // A new run for the variable chosen: computes the whole curve and its axis

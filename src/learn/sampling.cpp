@@ -134,7 +134,7 @@ SamplingResult Sampling::Compute(const DataWindow& data, const SamplingSettings&
   SamplingResult r;
   if (data.IsCategorical(s.Response)) {
     Proportions(data, s, r);
-  } else if (!Platform::SameText(s.Predictor, "None")) {
+  } else if (!s.Predictor.empty()) {
     if (data.IsCategorical(s.Predictor)) {
       r.Message = "The predictor must be a continuous variable: " + s.Predictor + " is categorical.";
       return r;

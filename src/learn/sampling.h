@@ -20,7 +20,7 @@ namespace Learn {
 
 struct SamplingSettings {
   String Response;
-  String Predictor = "None";
+  String Predictor;  // empty for the "None" row of its menu
   Integer SampleSize = 4;
 };
 

@@ -58,7 +58,8 @@ Learn::SamplingSettings SamplingVariability::Settings() const {
   Platform::NotInPaint("SamplingVariability::Settings");
   Learn::SamplingSettings s;
   s.Response = VariableMenu->Text();
-  s.Predictor = PredictorMenu->Text();
+  // Row 0 is "None": no predictor (a variable named "None" below it is one).
+  s.Predictor = PredictorMenu->SelectedIndex() > 0 ? PredictorMenu->Text() : String();
   s.SampleSize = static_cast<Integer>(Platform::TextToNumber(SampleMenu->Text()));
   return s;
 }

@@ -248,7 +248,7 @@ TEST(ChiSquareGoodnessOfFit, UnusableProbabilitiesAndDegenerateData) {
 
 std::vector<String> Lines(const CategoricalAnalysis::ProportionResult& r) {
   std::vector<String> out;
-  for (const auto& line : r.Lines) out.push_back(OneVariable::LineText(line));
+  for (const auto& line : TestRows(r.Test)) out.push_back(OneVariable::LineText(line));
   return out;
 }
 
@@ -282,6 +282,36 @@ TEST(OneProportion, TheWorkedExampleAndItsAlternatives) {
   EXPECT_EQ(ninetyNine[2], "99% CI = (0.2402, 0.5998)");
   EXPECT_EQ(ninetyNine[3], "Z = 1.852");
   EXPECT_EQ(ninetyNine[4], "P = 0.0641");
+
+  // The numbers behind the texts: with p = 21 / 50 and se = sqrt(p (1 - p) / 50),
+  // p -+ qnorm(0.975) se, (p - 0.5) / se and 2 pnorm(-|z|); sqrt of
+  // prop.test(21, 50, 0.5, correct = FALSE)$statistic and its P; at 90%
+  // p -+ qnorm(0.95) se, (p - 0.3) / se and pnorm(z, lower.tail = FALSE).
+  data->ConfidenceLevel = "95%";
+  const auto sample = Proportion(*data, "Yes", "0.5", "Sample", "Not equal").Test;
+  const auto hypothesis = Proportion(*data, "Yes", "0.5", "Hypothesis", "Not equal").Test;
+  data->ConfidenceLevel = "90%";
+  const auto greater = Proportion(*data, "Yes", "0.3", "Sample", "Greater than").Test;
+  EXPECT_EQ(sample.Method, TestMethod::OneProportion);
+  EXPECT_EQ(sample.N, 50);
+  // The normal tail areas are those of a series good to about 1e-7.
+  const struct {
+    Double value, reference, within;
+  } numbers[] = {{sample.Estimate, 0.42, 1e-15},
+                 {sample.StandardError, 0.0697997134664606, 1e-15},
+                 {sample.Level, 0.95, 1e-15},
+                 {sample.Lower, 0.2831950754745218, 1e-12},
+                 {sample.Upper, 0.5568049245254781, 1e-12},
+                 {sample.Z, -1.1461365101225058, 1e-12},
+                 {sample.P, 0.2517386729294767, 1e-7},
+                 {hypothesis.Z, -1.13137084989848, 1e-12},
+                 {hypothesis.P, 0.25789903529234, 1e-7},
+                 {greater.Level, 0.90, 1e-15},
+                 {greater.Lower, 0.3051896881445188, 1e-12},
+                 {greater.Upper, 0.5348103118554811, 1e-12},
+                 {greater.Z, 1.7192047651837583, 1e-12},
+                 {greater.P, 0.0427885467263365, 1e-7}};
+  for (const auto& n : numbers) EXPECT_NEAR(n.value, n.reference, n.within) << n.reference;
 }
 
 TEST(OneProportion, SmallAndDegenerateSamples) {
@@ -303,7 +333,7 @@ TEST(OneProportion, SmallAndDegenerateSamples) {
 
 TEST(OneProportion, DecimalsFollowTheCount) {
   const std::pair<Integer, Integer> cases[] = {{1, 1}, {2, 2}, {10, 2}, {11, 3}, {100, 3}, {101, 4}, {1000, 4}, {1001, 5}};
-  for (const auto& [n, d] : cases) EXPECT_EQ(CategoricalAnalysis::ProportionDecimals(n), d) << n;
+  for (const auto& [n, d] : cases) EXPECT_EQ(ProportionDecimals(n), d) << n;
 }
 
 }  // namespace

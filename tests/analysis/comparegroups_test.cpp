@@ -51,41 +51,41 @@ TEST(CompareGroups, TwoSampleTUnderEachDegreesOfFreedomRule) {
   auto data = OpenData(kTwoGroups);
   struct Case {
     DfRule rule;
-    const char* confidence;
+    Double alpha;
     Alternative alternative;
     const char* text;
   };
   const Case cases[] = {
       // t.test(A, B, var.equal = TRUE)
-      {DfRule::Pooled, "95%", Alternative::NotEqual,
+      {DfRule::Pooled, 0.05, Alternative::NotEqual,
        "Mean (A - B) = 2.527|Pooled St Dev = 1.628|St Error = 0.8424|df = 13|95% CI  = (0.7070, 4.347)||"
        "T = 3.00|P = 0.0102|"},
       // t.test(A, B, var.equal = TRUE, conf.level = 0.99)
-      {DfRule::Pooled, "99%", Alternative::NotEqual,
+      {DfRule::Pooled, 0.01, Alternative::NotEqual,
        "Mean (A - B) = 2.527|Pooled St Dev = 1.628|St Error = 0.8424|df = 13|99% CI  = (-0.01062, 5.064)||"
        "T = 3.00|P = 0.0102|"},
       // Welch's df 12.46 cut to 12: t.test(A, B) with df = 12, i.e.
       // 2 * pt(-3.074685, 12) and qt(0.975, 12)
-      {DfRule::Welch, "95%", Alternative::NotEqual,
+      {DfRule::Welch, 0.05, Alternative::NotEqual,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.0096|"},
-      {DfRule::Welch, "95%", Alternative::Greater,
+      {DfRule::Welch, 0.05, Alternative::Greater,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.0048|"},
-      {DfRule::Welch, "95%", Alternative::Less,
+      {DfRule::Welch, 0.05, Alternative::Less,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 12|95% CI  = (0.7362, 4.317)||T = 3.07|P = 0.9952|"},
       // The Welch standard error on min(n) - 1 = 6 df: 2 * pt(-3.074685, 6)
-      {DfRule::Minimum, "95%", Alternative::NotEqual,
+      {DfRule::Minimum, 0.05, Alternative::NotEqual,
        "Mean (A - B) = 2.527|St Error = 0.8218|df = 6|95% CI  = (0.5159, 4.538)||T = 3.07|P = 0.0218|"},
   };
   for (const Case& c : cases) {
     CompareGroupsSettings s = Settings(c.rule);
-    s.ConfidenceLevel = c.confidence;
+    s.Alpha = c.alpha;
     s.TAlternative = c.alternative;
     const CompareGroupsResult r = Compute(*data, s);
     ASSERT_TRUE(r.TwoGroups);
-    EXPECT_EQ(Text(r.TLines), c.text);
+    EXPECT_EQ(Text(TestRows(r.T)), c.text);
   }
   const CompareGroupsResult welch = Compute(*data, Settings());
-  EXPECT_NEAR(welch.T.T, 3.074685069, 1e-8);
+  EXPECT_NEAR(welch.T.Statistic, 3.074685069, 1e-8);
   EXPECT_NEAR(welch.T.P, 0.009632574576, 1e-10);
   EXPECT_NEAR(welch.T.Lower, 0.7362305812, 1e-8);
 }
@@ -95,13 +95,13 @@ TEST(CompareGroups, SmallWorkedTwoSampleExample) {
   auto data = OpenData("y,g\n5,A\n1,B\n7,A\n2,B\n9,A\n3,B\n4,B\n");
   const CompareGroupsResult pooled = Compute(*data, Settings(DfRule::Pooled));
   // B has four values, so it is level 1: the difference is B - A.
-  EXPECT_EQ(pooled.TLines[0].Label, "Mean (B - A) = ");
-  EXPECT_EQ(pooled.TLines[0].Value, "-4.500");
-  EXPECT_EQ(LineValue(pooled.TLines, "Pooled St Dev = "), "1.612");
-  EXPECT_EQ(LineValue(pooled.TLines, "df = "), "5");
-  EXPECT_EQ(LineValue(pooled.TLines, "T = "), "-3.65");
-  EXPECT_EQ(LineValue(Compute(*data, Settings(DfRule::Welch)).TLines, "df = "), "3");
-  EXPECT_EQ(LineValue(Compute(*data, Settings(DfRule::Minimum)).TLines, "df = "), "2");
+  EXPECT_EQ(TestRows(pooled.T)[0].Label, "Mean (B - A) = ");
+  EXPECT_EQ(TestRows(pooled.T)[0].Value, "-4.500");
+  EXPECT_EQ(LineValue(TestRows(pooled.T), "Pooled St Dev = "), "1.612");
+  EXPECT_EQ(LineValue(TestRows(pooled.T), "df = "), "5");
+  EXPECT_EQ(LineValue(TestRows(pooled.T), "T = "), "-3.65");
+  EXPECT_EQ(LineValue(TestRows(Compute(*data, Settings(DfRule::Welch)).T), "df = "), "3");
+  EXPECT_EQ(LineValue(TestRows(Compute(*data, Settings(DfRule::Minimum)).T), "df = "), "2");
 }
 
 TEST(CompareGroups, RankSumWithTiesAgainstTheNormalApproximation) {
@@ -111,7 +111,7 @@ TEST(CompareGroups, RankSumWithTiesAgainstTheNormalApproximation) {
   CompareGroupsSettings s = Settings();
   s.SumLevel = "A";
   CompareGroupsResult r = Compute(*data, s);
-  EXPECT_EQ(Text(r.WilcoxonLines), "A W = 84.5|E(W) = 64.00|sd(W) = 8.595||P = 0.0200|");
+  EXPECT_EQ(Text(TestRows(r.W)), "A W = 84.5|E(W) = 64.00|sd(W) = 8.595||P = 0.0200|");
   EXPECT_NEAR(r.W.Sd, 8.59457193039, 1e-9);
   EXPECT_NEAR(r.W.P, 0.01996259563, 1e-10);
   // alternative = "greater" and "less".
@@ -123,11 +123,11 @@ TEST(CompareGroups, RankSumWithTiesAgainstTheNormalApproximation) {
   s.WAlternative = Alternative::NotEqual;
   s.SumLevel = "b";
   r = Compute(*data, s);
-  EXPECT_EQ(Text(r.WilcoxonLines), "B W = 35.5|E(W) = 56.00|sd(W) = 8.595||P = 0.0200|");
+  EXPECT_EQ(Text(TestRows(r.W)), "B W = 35.5|E(W) = 56.00|sd(W) = 8.595||P = 0.0200|");
   EXPECT_EQ(r.SummedLevel, "B");
   // A text that names neither level sums level 1, and the text says so.
   s.SumLevel = "gone";
-  EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Label, "A W = ");
+  EXPECT_EQ(TestRows(Compute(*data, s).W)[0].Label, "A W = ");
 }
 
 TEST(CompareGroups, RankScoresAndTheContinuityCorrection) {
@@ -138,14 +138,14 @@ TEST(CompareGroups, RankScoresAndTheContinuityCorrection) {
   CompareGroupsSettings s = Settings();
   s.SumLevel = "A";
   ASSERT_EQ(data->Group[static_cast<std::size_t>(data->CategoricalID("g"))].Name[1], "A");
-  EXPECT_EQ(Text(Compute(*data, s).WilcoxonLines), "A W = 5.5|E(W) = 5.000|sd(W) = 1.225||P = 1.0000|");
+  EXPECT_EQ(Text(TestRows(Compute(*data, s).W)), "A W = 5.5|E(W) = 5.000|sd(W) = 1.225||P = 1.0000|");
   s.Ties = TieHandling::IntegerScoring;
-  EXPECT_EQ(Text(Compute(*data, s).WilcoxonLines), "A W = 4|E(W) = 3.500|sd(W) = 0.9574||P = 1.0000|");
+  EXPECT_EQ(Text(TestRows(Compute(*data, s).W)), "A W = 4|E(W) = 3.500|sd(W) = 0.9574||P = 1.0000|");
   // W equal to its expectation: P is 1, not 2 * pnorm(-0.5 / sd).
   auto even = OpenData("y,g\n1,A\n2,B\n4,A\n3,B\n");
   s.Ties = TieHandling::RankAveraging;
   const CompareGroupsResult r = Compute(*even, s);
-  EXPECT_EQ(r.W.W, r.W.Expected);
+  EXPECT_EQ(r.W.Statistic, r.W.Expected);
   EXPECT_EQ(r.W.P, 1.0);
   // Without ties E(W) = m (N + 1) / 2 and var(W) = m (N - m)(N + 1) / 12.
   EXPECT_DOUBLE_EQ(r.W.Sd, std::sqrt(2.0 * 2 * 5 / 12));
@@ -155,18 +155,18 @@ TEST(CompareGroups, TooFewValuesInAGroup) {
   auto data = OpenData("y,g\n1,A\n2,B\n3,B\n4,B\n");
   // B, with three values, is level 1 and passes; A has one.
   const CompareGroupsResult r = Compute(*data, Settings());
-  ASSERT_EQ(r.TLines.size(), 1u);
-  EXPECT_EQ(r.TLines[0].Label, "Only 1 observation in A");
+  ASSERT_EQ(TestRows(r.T).size(), 1u);
+  EXPECT_EQ(TestRows(r.T)[0].Label, "Only 1 observation in A");
   // The Wilcoxon tab says the same rather than keeping an earlier analysis.
-  EXPECT_EQ(Text(r.WilcoxonLines), "Only 1 observation in A|");
-  EXPECT_FALSE(r.TComputed);
+  EXPECT_EQ(Text(TestRows(r.W)), "Only 1 observation in A|");
+  EXPECT_NE(r.T.Method, TestMethod::TwoSampleT);
 }
 
 TEST(CompareGroups, WelchWithoutSpreadInEitherGroupShowsAMessage) {
   auto data = OpenData("y,g\n5,A\n3,B\n5,A\n3,B\n5,A\n");
   const CompareGroupsResult r = Compute(*data, Settings(DfRule::Welch));
-  EXPECT_EQ(Text(r.TLines), String("Mean (A - B) = 2.000|St Error = 0|") + kWelchUndefined + "|");
-  EXPECT_FALSE(r.T.DfDefined);
+  EXPECT_EQ(Text(TestRows(r.T)), String("Mean (A - B) = 2.000|St Error = 0|") + kWelchUndefined + "|");
+  EXPECT_TRUE(std::isnan(r.T.Df));
 }
 
 // Both groups one and the same constant: t is 0 / 0 under the rules that
@@ -175,8 +175,8 @@ TEST(CompareGroups, NoPBesideATOfZeroOverZero) {
   auto data = OpenData("y,g\n4,A\n4,B\n4,A\n4,B\n");
   for (DfRule rule : {DfRule::Pooled, DfRule::Minimum}) {
     const CompareGroupsResult r = Compute(*data, Settings(rule));
-    EXPECT_EQ(LineValue(r.TLines, "T = "), "*");
-    EXPECT_EQ(LineValue(r.TLines, "P"), " = *");  // was " = 1.0000"
+    EXPECT_EQ(LineValue(TestRows(r.T), "T = "), "*");
+    EXPECT_EQ(LineValue(TestRows(r.T), "P"), " = *");  // was " = 1.0000"
   }
 }
 
@@ -186,7 +186,7 @@ TEST(CompareGroups, WorkedOneWayExample) {
   CompareGroupsSettings s = Settings();
   CompareGroupsResult r = Compute(*data, s);
   EXPECT_FALSE(r.TwoGroups);
-  EXPECT_EQ(Text(r.TLines), "The t test compares two groups; g has 3.|");
+  EXPECT_EQ(Text(TestRows(r.T)), "The t test compares two groups; g has 3.|");
   const ResultTable anova = {{"Source", "df", "SS", "MS", "F", "P"},
                              {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
                              {"Error", "6", "6.000", "1.000", "", ""},
@@ -205,7 +205,7 @@ TEST(CompareGroups, WorkedOneWayExample) {
     EXPECT_EQ(r.IntervalRows[k][3], "*");
   }
   // kruskal.test: H = 7.2, p = 0.02732
-  EXPECT_EQ(Text(r.KruskalWallisLines), "H = 7.200||P = 0.0273|");
+  EXPECT_EQ(Text(TestRows(r.KW)), "H = 7.200||P = 0.0273|");
   s.Multiple = MultipleComparison::Bonferroni;
   r = Compute(*data, s);
   EXPECT_NEAR(r.Intervals[0].HalfWidth, 2.6842, 1e-4);
@@ -223,8 +223,8 @@ TEST(CompareGroups, UnbalancedOneWayTableAgainstR) {
   EXPECT_EQ(r.AnovaRows[1], (std::vector<String>{"g", "2", "78.31", "39.16", "48.69", "<0.0001"}));
   EXPECT_EQ(r.RSquaredText, "R-Squared = 0.9069");
   // kruskal.test(y ~ g): H = 10.38462, p = 0.005559
-  EXPECT_EQ(Text(r.KruskalWallisLines), "H = 10.38||P = 0.0056|");
-  EXPECT_NEAR(r.KW.H, 10.3846153846, 1e-9);
+  EXPECT_EQ(Text(TestRows(r.KW)), "H = 10.38||P = 0.0056|");
+  EXPECT_NEAR(r.KW.Statistic, 10.3846153846, 1e-9);
   EXPECT_NEAR(r.Fitted.ResidualStandardDeviation, std::sqrt(0.80425), 1e-13);
 }
 
@@ -325,7 +325,7 @@ TEST(CompareGroups, EmptyLevelsAndTooLittleData) {
   EXPECT_TRUE(r.Found);
   EXPECT_TRUE(r.AnovaRows.empty());
   EXPECT_EQ(r.IntervalRows, (ResultTable{{"Each group has one value: no error variance."}}));
-  EXPECT_EQ(Text(r.KruskalWallisLines), "H = 2.000||P = 0.3679|");
+  EXPECT_EQ(Text(TestRows(r.KW)), "H = 2.000||P = 0.3679|");
   EXPECT_EQ(r.KW.Df, 2);
   EXPECT_TRUE(std::isnan(r.Fitted.ResidualStandardDeviation));
 }
@@ -338,19 +338,19 @@ TEST(CompareGroups, LevelsKeepTheirNamesWhenTheLevelOrderChanges) {
   CompareGroupsSettings s = Settings();
   s.SumLevel = "A";
   CompareGroupsResult r = Compute(*data, s);
-  EXPECT_EQ(r.WilcoxonLines[0].Label + r.WilcoxonLines[0].Value, "A W = 10");
-  EXPECT_EQ(r.TLines[0].Label, "Mean (A - B) = ");
+  EXPECT_EQ(TestRows(r.W)[0].Label + TestRows(r.W)[0].Value, "A W = 10");
+  EXPECT_EQ(TestRows(r.T)[0].Label, "Mean (A - B) = ");
   AnalysisTest::TickSlice slice("k", {"in"});
   data->AddSlice(&slice);
   data->UpdateSliced();
   ASSERT_EQ(data->Group[static_cast<std::size_t>(data->CategoricalID("g"))].Name[1], "B");
   r = Compute(*data, s);
-  EXPECT_EQ(r.WilcoxonLines[0].Label + r.WilcoxonLines[0].Value, "A W = 3");
-  EXPECT_EQ(r.TLines[0].Label + r.TLines[0].Value, "Mean (B - A) = 16.50");
+  EXPECT_EQ(TestRows(r.W)[0].Label + TestRows(r.W)[0].Value, "A W = 3");
+  EXPECT_EQ(TestRows(r.T)[0].Label + TestRows(r.T)[0].Value, "Mean (B - A) = 16.50");
   s.SumLevel = "B";
-  EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Value, "12");
+  EXPECT_EQ(TestRows(Compute(*data, s).W)[0].Value, "12");
   data->RemoveSlice(slice.ChildID);
-  EXPECT_EQ(Compute(*data, s).WilcoxonLines[0].Value, "18");
+  EXPECT_EQ(TestRows(Compute(*data, s).W)[0].Value, "18");
 }
 
 TEST(CompareGroups, AVariableThatIsGoneClearsEveryTab) {
@@ -359,8 +359,8 @@ TEST(CompareGroups, AVariableThatIsGoneClearsEveryTab) {
   s.Group = "nothing";
   const CompareGroupsResult r = Compute(*data, s);
   EXPECT_FALSE(r.Found);
-  EXPECT_TRUE(r.TLines.empty() && r.WilcoxonLines.empty() && r.AnovaRows.empty() && r.IntervalRows.empty() &&
-              r.KruskalWallisLines.empty());
+  EXPECT_TRUE(TestRows(r.T).empty() && TestRows(r.W).empty() && r.AnovaRows.empty() && r.IntervalRows.empty() &&
+              TestRows(r.KW).empty());
 }
 
 TEST(CompareGroups, ResidualsAreGroupMeanFitsOfThisAnalysis) {
@@ -378,23 +378,32 @@ TEST(CompareGroups, ResidualsAreGroupMeanFitsOfThisAnalysis) {
   EXPECT_NEAR(StoredValues(series, ResidualType::Standardized)[1], -0.8660254037844386, 1e-15);
 }
 
-// The confidence level is read whole: "99.9%" is 99.9, not its first two
-// figures; a text that is no percentage between 0 and 100 is refused.
+// The confidence level is read whole, once, from the data set: "99.9%" is
+// 99.9, not its first two figures; a text that is no percentage between 0
+// and 100 is refused. The label shown is made from the number read.
 TEST(CompareGroups, TheWholeConfidenceLevelGivesAlpha) {
+  const auto data = OpenData(kThreeGroups);
   const struct {
     const char* level;
     double alpha;
-  } levels[] = {{"90%", 0.10}, {"95%", 0.05}, {"99%", 0.01}, {"99.9%", 0.001}, {" 80 % ", 0.20}, {"50", 0.5}};
-  for (const auto& c : levels) EXPECT_NEAR(AlphaOfConfidence(c.level), c.alpha, 1e-12) << c.level;
-  for (const char* bad : {"", "%", "abc", "95x%", "0%", "100%", "-5%"})
-    EXPECT_THROW(AlphaOfConfidence(bad), std::invalid_argument) << bad;
+    const char* label;
+  } levels[] = {{"90%", 0.10, "90%"}, {"95%", 0.05, "95%"}, {"99%", 0.01, "99%"},
+                {"99.9%", 0.001, "99.9%"}, {" 80 % ", 0.20, "80%"}};
+  for (const auto& c : levels) {
+    data->ConfidenceLevel = c.level;
+    EXPECT_NEAR(data->ConfidenceAlpha(), c.alpha, 1e-12) << c.level;
+    EXPECT_EQ(ConfidenceText(data->ConfidenceAlpha()), c.label) << c.level;
+  }
+  for (const char* bad : {"", "%", "abc", "95x%", "0%", "100%", "-5%", "50"}) {
+    data->ConfidenceLevel = bad;
+    EXPECT_THROW(data->ConfidenceAlpha(), std::invalid_argument) << bad;
+  }
 
   // The intervals follow it: at 99.9% they are wider than at 99%.
-  const auto data = OpenData(kThreeGroups);
   CompareGroupsSettings s = Settings();
-  s.ConfidenceLevel = "99%";
+  s.Alpha = 0.01;
   const CompareGroupsResult r99 = Compute(*data, s);
-  s.ConfidenceLevel = "99.9%";
+  s.Alpha = 0.001;
   const CompareGroupsResult r999 = Compute(*data, s);
   ASSERT_FALSE(r99.Intervals.empty());
   EXPECT_GT(r999.Intervals[0].Upper - r999.Intervals[0].Lower, r99.Intervals[0].Upper - r99.Intervals[0].Lower);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "analysis_support.h"
@@ -42,27 +44,49 @@ TEST(ContinuousAnalysis, TTabOfTheWorkedExample) {
   auto data = AnalysisTest::OpenData(kData);
   // t.test(1:5): 3, se 0.7071, (1.037, 4.963), t 4.24, P 0.0132 / 0.0066 / 0.9934.
   const Result r = Compute(*data, For(*data, "X", ""));
-  EXPECT_EQ(Texts(r.TLines), (std::vector<String>{"X = 3.000", "St Error = 0.707", "df = 4",
+  EXPECT_EQ(Texts(TestRows(r.T)), (std::vector<String>{"X = 3.000", "St Error = 0.707", "df = 4",
                                                    "95% CI  = (1.037, 4.963)", "", "Test X = 0 against X <> 0",
                                                    "t = 4.24", "P = 0.0132"}));
   const Result greater = Compute(*data, For(*data, "X", "", "greater than"));
-  EXPECT_EQ(Texts(greater.TLines)[5], "Test X = 0 against X > 0");
-  EXPECT_EQ(Texts(greater.TLines)[7], "P = 0.0066");
+  EXPECT_EQ(Texts(TestRows(greater.T))[5], "Test X = 0 against X > 0");
+  EXPECT_EQ(Texts(TestRows(greater.T))[7], "P = 0.0066");
   const Result less = Compute(*data, For(*data, "X", "", "Less than"));
-  EXPECT_EQ(Texts(less.TLines)[5], "Test X = 0 against X < 0");
-  EXPECT_EQ(Texts(less.TLines)[7], "P = 0.9934");
+  EXPECT_EQ(Texts(TestRows(less.T))[5], "Test X = 0 against X < 0");
+  EXPECT_EQ(Texts(TestRows(less.T))[7], "P = 0.9934");
   // The confidence level comes from the data window: t.test(1:5, conf.level = 0.99).
   data->ConfidenceLevel = "99%";
-  EXPECT_EQ(Texts(Compute(*data, For(*data, "X", "")).TLines)[3], "99% CI  = (-0.256, 6.256)");
+  const Result r99 = Compute(*data, For(*data, "X", ""));
+  EXPECT_EQ(Texts(TestRows(r99.T))[3], "99% CI  = (-0.256, 6.256)");
+
+  // The numbers behind the texts, as R's t.test(1:5) gives them.
+  EXPECT_EQ(r.T.Method, TestMethod::OneSampleT);
+  const std::pair<Double, Double> numbers[] = {
+      {r.T.Estimate, 3},                        {r.T.StandardError, 0.7071067811865476},
+      {r.T.Df, 4},                              {r.T.Level, 0.95},
+      {r.T.Lower, 1.0367568385224428},          {r.T.Upper, 4.9632431614775570},
+      {r.T.Statistic, 4.2426406871192848},      {r.T.P, 0.0132355995636827},
+      {greater.T.P, 0.00661779978184135},       {r99.T.Level, 0.99},
+      {r99.T.Lower, -0.255586704757785},        {r99.T.Upper, 6.255586704757785}};
+  for (const auto& [value, reference] : numbers) EXPECT_NEAR(value, reference, 1e-10 * (1 + std::fabs(reference)));
 }
 
 TEST(ContinuousAnalysis, SignAndSignedRankTabs) {
   auto data = AnalysisTest::OpenData(kData);
   const Result r = Compute(*data, For(*data, "Y", "5"));
   // binom.test(4, 5); wilcox.test(y, mu = 5, exact = TRUE) and exact = FALSE, correct = FALSE.
-  EXPECT_EQ(Texts(r.SignLines), (std::vector<String>{"n = 5", "X = 4", "Exact P = 0.3750"}));
-  EXPECT_EQ(Texts(r.SignedRankLines), (std::vector<String>{"Positive S = 13", "Exact P = 0.1875", "", "E(S) = 7.50",
+  EXPECT_EQ(Texts(TestRows(r.Sign)), (std::vector<String>{"n = 5", "X = 4", "Exact P = 0.3750"}));
+  EXPECT_EQ(Texts(TestRows(r.SignedRank)), (std::vector<String>{"Positive S = 13", "Exact P = 0.1875", "", "E(S) = 7.50",
                                                            "sd(S) = 3.71", "Z = 1.48", "", "P = 0.1380"}));
+  // The numbers: binom.test(4, 5)$p.value; wilcox.test's V and P, and
+  // n(n + 1) / 4, sqrt(n(n + 1)(2n + 1) / 24) and (V - E) / sd for n = 5.
+  EXPECT_EQ(r.Sign.N, 5);
+  EXPECT_EQ(r.SignedRank.N, 5);
+  const std::pair<Double, Double> numbers[] = {
+      {r.Sign.Statistic, 4},          {r.Sign.ExactP, 0.375},
+      {r.SignedRank.Statistic, 13},   {r.SignedRank.ExactP, 0.1875},
+      {r.SignedRank.Expected, 7.5},   {r.SignedRank.Sd, 3.70809924354783},
+      {r.SignedRank.Z, 1.48323969741913}, {r.SignedRank.P, 0.13801073756866}};
+  for (const auto& [value, reference] : numbers) EXPECT_NEAR(value, reference, 1e-10 * (1 + std::fabs(reference)));
 }
 
 TEST(ContinuousAnalysis, SignedRankWithTiesShowsTheMidrankSum) {
@@ -70,7 +94,7 @@ TEST(ContinuousAnalysis, SignedRankWithTiesShowsTheMidrankSum) {
   // wilcox.test(c(1, -1, 2, 3), exact = FALSE, correct = FALSE): V = 8.5, P 0.1975;
   // the exact P of the midrank sum by enumeration: 6 of 16 patterns.
   const Result r = Compute(*data, For(*data, "V", "0"));
-  EXPECT_EQ(Texts(r.SignedRankLines), (std::vector<String>{"Positive S = 8.5", "Exact P = 0.3750", "", "E(S) = 5.00",
+  EXPECT_EQ(Texts(TestRows(r.SignedRank)), (std::vector<String>{"Positive S = 8.5", "Exact P = 0.3750", "", "E(S) = 5.00",
                                                            "sd(S) = 2.72", "Z = 1.29", "", "P = 0.1975"}));
 }
 
@@ -78,12 +102,12 @@ TEST(ContinuousAnalysis, FisherTab) {
   auto data = AnalysisTest::OpenData(kData);
   // 5.1, 6.3, 4.2, 7.7, 5.9 about 5: 3 of 32 patterns reach S = 5.
   const Result r = Compute(*data, For(*data, "Z", "5"));
-  EXPECT_EQ(Texts(r.FisherLines), (std::vector<String>{"n = 5", "S = 5.000", "Exact P = 0.1875"}));
-  EXPECT_EQ(r.TimeNote.substr(0, 6), "128 / ");
+  EXPECT_EQ(Texts(TestRows(r.Fisher)), (std::vector<String>{"n = 5", "S = 5.000", "Exact P = 0.1875"}));
+  EXPECT_EQ(r.FisherSize, 128);
   auto mend = AnalysisTest::OpenData("W\n-1.0\n-1.5\n2.6\n");
-  EXPECT_EQ(Texts(Compute(*mend, For(*mend, "W", "0", "Greater than")).FisherLines)[2], "Exact P = 0.5000");
+  EXPECT_EQ(Texts(TestRows(Compute(*mend, For(*mend, "W", "0", "Greater than")).Fisher))[2], "Exact P = 0.5000");
   auto fine = AnalysisTest::OpenData("W\n1.2345\n2.0001\n-3.1\n");
-  EXPECT_EQ(Texts(Compute(*fine, For(*fine, "W", "0")).FisherLines),
+  EXPECT_EQ(Texts(TestRows(Compute(*fine, For(*fine, "W", "0")).Fisher)),
             (std::vector<String>{"Data set is too large to calculate exact test."}));
 }
 
@@ -94,7 +118,7 @@ TEST(ContinuousAnalysis, DecimalsFollowTheStandardError) {
   };
   const Case cases[] = {{0.5, "-0.000"}, {2.3, "-0.00"},    {0.1, "-0.000"}, {0.01, "-0.0000"},
                         {0.001, "-0.00000"}, {1000, "-0"}, {0, "-0"}};
-  for (const Case& c : cases) EXPECT_EQ(ContinuousAnalysis::DecimalsPattern(c.se), c.pattern) << c.se;
+  for (const Case& c : cases) EXPECT_EQ(StandardErrorPattern(c.se), c.pattern) << c.se;
 }
 
 TEST(ContinuousAnalysis, DegenerateDataShowMessagesAndNoFalseNumbers) {
@@ -102,22 +126,22 @@ TEST(ContinuousAnalysis, DegenerateDataShowMessagesAndNoFalseNumbers) {
   // A column without a number is no continuous variable.
   const Result none = Compute(*data, For(*data, "A", ""));
   EXPECT_FALSE(none.HasValues);
-  for (const auto* lines : {&none.TLines, &none.SignLines, &none.SignedRankLines, &none.FisherLines})
-    EXPECT_EQ(Texts(*lines), (std::vector<String>{"No continuous variable is chosen."}));
+  for (const auto* test : {&none.T, &none.Sign, &none.SignedRank, &none.Fisher})
+    EXPECT_EQ(Texts(TestRows(*test)), (std::vector<String>{"No continuous variable is chosen."}));
 
   const Result one = Compute(*data, For(*data, "B", "0"));
-  EXPECT_EQ(Texts(one.TLines), (std::vector<String>{"B = 2.500", "One value: no standard error and no t test."}));
-  EXPECT_EQ(Texts(one.FisherLines), (std::vector<String>{"n = 1", "S = 2.500", "Exact P = 1.0000"}));
+  EXPECT_EQ(Texts(TestRows(one.T)), (std::vector<String>{"B = 2.500", "One value: no standard error and no t test."}));
+  EXPECT_EQ(Texts(TestRows(one.Fisher)), (std::vector<String>{"n = 1", "S = 2.500", "Exact P = 1.0000"}));
 
   const Result equal = Compute(*data, For(*data, "C", "0"));
-  EXPECT_EQ(Texts(equal.TLines),
+  EXPECT_EQ(Texts(TestRows(equal.T)),
             (std::vector<String>{"C = 4.000", "St Error = 0", "df = 2", "All values are equal: no t test."}));
 
   const Result atHypothesis = Compute(*data, For(*data, "D", "7"));
   const String noTest = "Every value equals the hypothesised value: no test.";
-  EXPECT_EQ(Texts(atHypothesis.SignLines), (std::vector<String>{"n = 0", "X = 0", noTest}));
-  EXPECT_EQ(Texts(atHypothesis.SignedRankLines), (std::vector<String>{noTest}));
-  EXPECT_EQ(Texts(atHypothesis.FisherLines), (std::vector<String>{"n = 3", noTest}));
+  EXPECT_EQ(Texts(TestRows(atHypothesis.Sign)), (std::vector<String>{"n = 0", "X = 0", noTest}));
+  EXPECT_EQ(Texts(TestRows(atHypothesis.SignedRank)), (std::vector<String>{noTest}));
+  EXPECT_EQ(Texts(TestRows(atHypothesis.Fisher)), (std::vector<String>{"n = 3", noTest}));
 }
 
 TEST(ContinuousAnalysis, TheSliceDecidesTheValuesAndResidualsUseTheirMean) {
@@ -140,7 +164,7 @@ TEST(ContinuousAnalysis, TheSliceDecidesTheValuesAndResidualsUseTheirMean) {
   data->UpdateSliced();
   const Result empty = Compute(*data, For(*data, "X", ""));
   EXPECT_FALSE(empty.HasValues);
-  EXPECT_EQ(Texts(empty.TLines), (std::vector<String>{"X has no values in the current slice."}));
+  EXPECT_EQ(Texts(TestRows(empty.T)), (std::vector<String>{"X has no values in the current slice."}));
   EXPECT_EQ(ContinuousAnalysis::ResidualsFor(*data, empty).Present.size(), 1u);
   data->RemoveSlice(slice.ChildID);
 }

@@ -148,7 +148,7 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
        },
        {"A - B", "5.78", "(-1.32, 12.88)", "", "A - B", "5.78", "(-1.32, 12.88)", ""}},
       {"Compare Groups by wool: Welch's t",
-       [](DataWindow& d) { return Values(Groups(d, "wool", MultipleComparison::Individual).TLines); },
+       [](DataWindow& d) { return Values(TestRows(Groups(d, "wool", MultipleComparison::Individual).T)); },
        {"5.778", "3.537", "42", "(-1.360, 12.92)", "1.63", " = 0.1098"}},
       {"Compare Groups by tension: ANOVA and the Individual intervals",
        [](DataWindow& d) {
@@ -189,7 +189,7 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
        kMultiple},
       {"Summary Statistics: spread and shape",
        [](DataWindow& d) {
-         return Statistics(d, "None", "Pearson", {"St Dev", "St Error", "IQR", "Range", "SSQ", "Skewness", "Kurtosis"});
+         return Statistics(d, "", "Pearson", {"St Dev", "St Error", "IQR", "Range", "SSQ", "Skewness", "Kurtosis"});
        },
        {"13.199", "1.796", "17.25", "60.00", "9232.815", "1.272", "1.499"}},
       {"Summary Statistics by wool: spread and shape",

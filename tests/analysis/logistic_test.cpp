@@ -222,7 +222,7 @@ TEST(LogisticAnalysis, IntervalsUseSquaresAtFullPrecision) {
   UpdateCurrentValues(r, s.Rows);
   EXPECT_EQ(s.Rows[4].CurrentValue, "1867");
   // predict(fit, data.frame(Age = 43.21), type = "link", se.fit = TRUE)
-  Intervals ci = ShowCI(r, s.Rows, 0.05, "95%");
+  Intervals ci = ShowCI(r, s.Rows, 0.05);
   EXPECT_NEAR(ci.Eta, -0.0781722332152, 1e-9);
   EXPECT_NEAR(ci.SE, 0.463073110067, 1e-9);
   EXPECT_EQ(ci.Rows[0], (TableRow{"Ln(Odds)", "-0.07817", "0.4631", "(-0.9858, 0.8294)"}));
@@ -236,11 +236,11 @@ TEST(LogisticAnalysis, IntervalsAtChosenValuesMatchPredict) {
   s.Rows[1].CurrentValue = "50";
   s.Rows[2].CurrentValue = "1";
   // predict(fit, data.frame(Age = 50, Female = 1, NoSmoker = 0), type = "link", se.fit = TRUE)
-  Intervals ci = ShowCI(r, s.Rows, 0.05, "95%");
+  Intervals ci = ShowCI(r, s.Rows, 0.05);
   EXPECT_EQ(ci.Rows, (std::vector<TableRow>{{"Ln(Odds)", "-0.1463", "0.6524", "(-1.425, 1.132)"},
                                             {"Odds", "0.8639", "", "(0.2405, 3.103)"},
                                             {"P", "0.4635", "", "(0.1939, 0.7563)"}}));
-  Intervals ninety = ShowCI(r, s.Rows, 0.10, "90%");
+  Intervals ninety = ShowCI(r, s.Rows, 0.10);
   EXPECT_EQ(ninety.Heading, "90% CI");
   // The normal quantile is the program's approximation, good to about 1e-8.
   EXPECT_NEAR(ninety.Upper - ninety.Eta, 1.6448536269514722 * ci.SE, 1e-7);

@@ -301,7 +301,7 @@ TEST_F(MultipleRegressionWindowTest, SquaresAndProductsOfTypedValuesEnterTheInte
     }
     EXPECT_EQ(w.XBox->CellText(last, 2), c.derived);
     EXPECT_EQ(TestDriver::ListCells(*w.CIBox), c.intervals);
-    const MultipleRegression::Intervals ci = MultipleRegression::ShowCI(w.Shown(), w.Rows(), 0.05, "95%");
+    const MultipleRegression::Intervals ci = MultipleRegression::ShowCI(w.Shown(), w.Rows(), 0.05);
     EXPECT_NEAR(ci.Estimate, c.estimate, 1e-8 * std::fabs(c.estimate));
     EXPECT_NEAR(ci.SEMean, c.seMean, 1e-8 * c.seMean);
     w.Close();

@@ -243,12 +243,12 @@ TEST(MultipleRegression, FactorModelAsSummaryOfLm) {
   // predict(fit, data.frame(x = 5, g = "a"), interval = "confidence" / "prediction")
   rows[1].CurrentValue = "5";
   rows[3].CurrentValue = "1";
-  auto ci = MultipleRegression::ShowCI(r, rows, 0.05, "95%");
+  auto ci = MultipleRegression::ShowCI(r, rows, 0.05);
   ASSERT_EQ(ci.Rows.size(), 2u) << ci.Message;
   EXPECT_EQ(ci.Rows[0], (Row{"CI", "10.30", "0.07891", "(10.11, 10.49)"}));
   EXPECT_EQ(ci.Rows[1], (Row{"PI", "10.30", "0.1931", "(9.828, 10.77)"}));
   rows[1].CurrentValue = "five";
-  EXPECT_TRUE(MultipleRegression::ShowCI(r, rows, 0.05, "95%").Rows.empty());
+  EXPECT_TRUE(MultipleRegression::ShowCI(r, rows, 0.05).Rows.empty());
 
   // Residuals: leverages sum to p; studentized needs s and h.
   auto res = MultipleRegression::ResidualsFor(*data, r);
@@ -506,7 +506,7 @@ TEST(MultipleRegression, AdjustedRSquaredKeepsItsSignAndNoErrorDfIsSaid) {
   ASSERT_TRUE(e.Fitted);
   EXPECT_FALSE(e.Note.empty());
   EXPECT_EQ(e.TRows[1][2], "");
-  EXPECT_FALSE(MultipleRegression::ShowCI(e, Ticked(*two, "y", {"Constant", "x"}), 0.05, "95%").Message.empty());
+  EXPECT_FALSE(MultipleRegression::ShowCI(e, Ticked(*two, "y", {"Constant", "x"}), 0.05).Message.empty());
   EXPECT_FALSE(MultipleRegression::ResidualsFor(*two, e).Message.empty());
 }
 

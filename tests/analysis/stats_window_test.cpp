@@ -735,16 +735,24 @@ TEST_F(StatsWindowTest, OpensOnTheSecondVariableAfterAnObservationColumn) {
   EXPECT_EQ(OpenWindow<StatsWindow>("SummariseStatistics", single.get()).VariableMenu->Text(), "observation");
 }
 
-TEST_F(StatsWindowTest, AVariableNamedNoneCountsAsNoByVariable) {
+// The "None" row of "By:" means no By variable, whatever the variables are
+// called: a variable named "None", listed below that row, is a By variable
+// like any other.
+TEST_F(StatsWindowTest, AVariableNamedNoneIsAByVariableLikeAnyOther) {
   auto data = OpenData("x,NONE\n1,2\n2,3\n4,5\n");
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(Pick(w, "GroupMenu", "NONE"));
   EXPECT_EQ(w.GroupMenu->SelectedIndex(), 0);  // the first row reading "none" is "None"
-  w.GroupMenu->SetSelectedIndex(2);
-  EXPECT_EQ(w.GroupMenu->Text(), "NONE");
   EXPECT_EQ(Cells(w).size(), 18u);
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "50%,50%");
   EXPECT_EQ(w.ProportionsMenu->RowCount(), 1);
+  EXPECT_FALSE(w.MethodMenu->Visible());
+  // The driver picks the first row of a text; the user clicks the last.
+  w.GroupMenu->SetSelectedIndex(2);
+  EXPECT_EQ(w.GroupMenu->Text(), "NONE");
+  EXPECT_TRUE(w.MethodMenu->Visible());
+  // cor(c(1, 2, 4), c(2, 3, 5)) is 1: no spread about the line to test.
+  EXPECT_EQ(Cells(w), (Table{{"", ""}, {"n", "3"}, {"r", "+1.0000"}, {"SE", ""}, {"T", ""}, {"P", ""}}));
 }
 
 TEST_F(StatsWindowTest, ANameWithAColonReachesItsOwnKindOfTable) {

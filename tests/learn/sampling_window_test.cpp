@@ -205,6 +205,27 @@ TEST_F(SamplingTest, ACategoricalPredictorIsRefusedWithAMessageAndMakesNoDataWin
   EXPECT_FALSE(sheet.IsClosed());
 }
 
+// The "None" row of "Predictor:" means no predictor, whatever the variables
+// are called: a variable named "None", listed below that row, is the
+// predictor of the lines drawn.
+TEST_F(SamplingTest, AVariableNamedNoneIsAPredictorLikeAnyOther) {
+  auto data = TestDriver::DataSetFromText("y,None\n1,2\n2,4\n3,7\n4,8\n5,9\n");
+  SamplingVariability& sheet = Open(*data);
+  Integer row = 0;
+  for (Integer k = 1; k < sheet.PredictorMenu->RowCount(); ++k)
+    if (sheet.PredictorMenu->RowText(k) == "None") row = k;
+  ASSERT_GT(row, 0);
+  // The driver picks the first row of a text; the user clicks the last.
+  sheet.PredictorMenu->SetSelectedIndex(row);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(sheet, "VariableMenu", "y"));
+  EXPECT_EQ(Generate(sheet).DataBox().RowCount(), 100);  // the lines of 100 samples
+  SamplingVariability& again = Open(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(again, "VariableMenu", "y"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(again, "PredictorMenu", "None"));
+  EXPECT_EQ(again.PredictorMenu->SelectedIndex(), 0);
+  EXPECT_EQ(Generate(again).DataBox().RowCount(), 1000);  // the means of 1000 samples
+}
+
 // Every value outside the slice: nothing to draw from, so the means and the
 // lines are rows of empty cells, never a read before the first value.
 TEST_F(SamplingTest, NoUsableValueGivesRowsOfEmptyCells) {
