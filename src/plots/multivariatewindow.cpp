@@ -593,9 +593,18 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
   N = {grid.Columns, grid.Rows, grid.Count};
   const Integer e = grid.E;
   // A glyph of half-size 0 covers no pixel, so so many observations that the
-  // cells shrink below two pixels draw nothing (rather than a million
-  // invisible shapes).
+  // cells shrink below two pixels draw no glyph (rather than a million
+  // invisible shapes): the plot says why it is empty instead, and how many
+  // glyphs it has room for.
   if (e < 1) {
+    const Integer most = Glyphs::MostGlyphs(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()),
+                                            profile ? 0.4 : 0.5);
+    plot.SetColour(kBlack);
+    const double x = static_cast<double>(plot.Left) + 5, y = static_cast<double>(plot.Top) + 5;
+    plot.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " observations: too many for a glyph each",
+                           x, y);
+    plot.DrawStringLeftTop("(at most " + Platform::NumberText(static_cast<double>(most)) + " here)", x,
+                           y + plot.TextHeight());
     plot.Display(g);
     return;
   }

@@ -757,6 +757,25 @@ TEST(Glyphs, GridLayouts) {
   }
 }
 
+// The most glyphs a rectangle has room for, each at least a pixel in
+// half-size, found by trying every count up to the one whose cells are
+// 1 / factor pixels: on a long, low rectangle the layout picks other
+// columns than those, and fewer fit.
+TEST(Glyphs, MostGlyphsThatCoverAPixel) {
+  struct Case {
+    double W, H, Factor;
+    Integer Most;
+  };
+  for (const Case& c : std::vector<Case>{{420, 420, 0.5, 44100},
+                                         {420, 420, 0.4, 28224},
+                                         {600, 300, 0.5, 45000},
+                                         {581, 100, 0.5, 14259},
+                                         {3, 3, 0.5, 1},
+                                         {1, 420, 0.5, 0}}) {
+    EXPECT_EQ(Glyphs::MostGlyphs(c.W, c.H, c.Factor), c.Most) << c.W << " x " << c.H << " at " << c.Factor;
+  }
+}
+
 // Clicks on a 3 x 3 grid of the 420-pixel rectangle at (10, 10): edges belong
 // to the first and last columns and rows; outside is not handled; the
 // blank part of the last row hits nothing.
@@ -1141,14 +1160,23 @@ TEST_F(MultivariateTest, EveryDrawingTakesEachObservation) {
 }
 
 // So many observations that the Star grid's cells shrink below two pixels:
-// the grid holds them all and no glyph is drawn.
+// the grid holds them all and no glyph is drawn; the plot says why, and how
+// many glyphs it has room for (a 420-pixel square: 210 x 210 stars, 168 x
+// 168 profiles).
 TEST_F(MultivariateTest, StarCellsTooSmallForAGlyphDrawNone) {
   Open(ThreeColumns(50000));
   for (const char* name : {"A", "B", "C"}) Tick(name);
   Tab("Star");
   Paint(window->StarCanvas);
+  ASSERT_EQ(Plot().Width(), 420);
+  ASSERT_EQ(Plot().Height(), 420);
   EXPECT_EQ(window->N[2], 50000);
   EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_EQ(Texts(), (std::vector<String>{"50000 observations: too many for a glyph each", "(at most 44100 here)"}));
+  Pick("ShapeMenu", "Profile");
+  Paint(window->StarCanvas);
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_EQ(Texts(), (std::vector<String>{"50000 observations: too many for a glyph each", "(at most 28224 here)"}));
 }
 
 // More points than the matrix draws disc by disc: each cell's dots become one
