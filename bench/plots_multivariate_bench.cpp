@@ -4,7 +4,9 @@
 // ten variables, parallel coordinates of three and the chi-square plot of
 // twenty; and every tab's drawing of a million observations of three or
 // four variables, as a user waits for each paint, and the computation a
-// tick of four variables makes before it.
+// tick of four variables makes before it; and how long a tick, a tab's
+// click and a part of the copy of the data hold the window (each at most a
+// tenth of a second).
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "platform/app.h"
 #include "platform/background.h"
 #include "platform/random.h"
 #include "plots/multivariateplots.h"
@@ -36,6 +39,15 @@ std::unique_ptr<DataWindow> Columns(Integer variables, Integer n, bool timed = f
   return BenchSupport::DataSet(s.str());
 }
 
+// Until the window's result is in: its copy of the data is made a part at
+// each turn of the event loop, and then computed beside it.
+void Settled(StarWindow& window) {
+  do {
+    Platform::AppShell::ProcessPendingEvents();
+    Platform::Background::WaitForAll();
+  } while (window.Computing());
+}
+
 // Every variable ticked, in the order of the list or in the given order of
 // its rows (from 0).
 std::shared_ptr<StarWindow> EveryVariableTicked(DataWindow& data, std::vector<Integer> order = {}) {
@@ -47,7 +59,7 @@ std::shared_ptr<StarWindow> EveryVariableTicked(DataWindow& data, std::vector<In
     window->SelectBox->OnCellAction(r, 0);
   }
   // A large data set is computed beside the window.
-  Platform::Background::WaitForAll();
+  Settled(*window);
   return window;
 }
 
@@ -56,7 +68,7 @@ void MatrixPaint(benchmark::State& state, bool faster) {
   auto window = EveryVariableTicked(*data);
   window->FastBox->SetValue(faster);
   window->CorrelationMenu->PickRowByText("Pearson");
-  Platform::Background::WaitForAll();
+  Settled(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = window->MatrixCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -88,7 +100,7 @@ void PaintCurves(benchmark::State& state, Integer variables, const char* curve) 
   auto window = EveryVariableTicked(*data);
   window->PlotPanel->SetValue(4);
   window->CurveMenu->PickRowByText(curve);
-  Platform::Background::WaitForAll();
+  Settled(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = window->CurveCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -109,7 +121,7 @@ void BM_MultivariateChiSquare(benchmark::State& state) {
   auto data = Columns(20, state.range(0));
   auto window = EveryVariableTicked(*data);
   window->PlotPanel->SetValue(3);
-  Platform::Background::WaitForAll();
+  Settled(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = window->ChiSquareCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -131,7 +143,7 @@ void PaintTab(benchmark::State& state, Integer variables, Integer tab, PlotCanva
   window->Plot->Symbols = symbols;
   window->PlotPanel->SetValue(tab);
   if (curve) window->CurveMenu->PickRowByText(curve);
-  Platform::Background::WaitForAll();
+  Settled(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = ((*window).*canvas)->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -218,16 +230,15 @@ void TickFourth(benchmark::State& state, bool toMatrix) {
   for (auto _ : state) {
     state.PauseTiming();
     auto window = EveryVariableTicked(*data, {0, 1, 2});
-    Platform::Background::WaitForAll();
     state.ResumeTiming();
     window->SelectBox->ClickCell(3, 0, true);
     if (toMatrix) {
-      Platform::Background::WaitForAll();
+      Settled(*window);
       Platform::RasterImage picture = window->MatrixCanvas->Picture();
       benchmark::DoNotOptimize(picture.Width());
     }
     state.PauseTiming();
-    Platform::Background::WaitForAll();
+    Settled(*window);
     window->Close();
     state.ResumeTiming();
   }
@@ -237,5 +248,44 @@ void BM_MultivariateMillionTickHolds(benchmark::State& state) { TickFourth(state
 void BM_MultivariateMillionTickToMatrix(benchmark::State& state) { TickFourth(state, true); }
 BENCHMARK(BM_MultivariateMillionTickHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MultivariateMillionTickToMatrix)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A click on the Star tab with seven variables ticked and their matrix
+// shown, at a million observations: how long the click holds the window
+// (at most a tenth of a second; the computation of the tab runs beside it).
+void BM_MultivariateMillionTabClickHolds(benchmark::State& state) {
+  auto data = Columns(7, state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = EveryVariableTicked(*data);
+    window->MatrixCanvas->Picture();
+    state.ResumeTiming();
+    window->PlotPanel->ClickTab("Star");
+    state.PauseTiming();
+    Settled(*window);
+    window->Close();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MultivariateMillionTabClickHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The longest hold of the window by the copy of what the computation reads:
+// one part of the copy, of seven variables and of the colours of a million
+// observations coloured by a variable of their own (the copy's first part,
+// which faults its pages in; at most a tenth of a second).
+void BM_MultivariateMillionCopyStepHolds(benchmark::State& state) {
+  auto data = Columns(7, state.range(0));
+  data->SetColourVariable(data->VariableID("X1"));
+  MultivariatePlots::MultivariateSettings settings;
+  settings.Ticked = {"X1", "X2", "X3", "X4", "X5", "X6", "X7"};
+  for (auto _ : state) {
+    state.PauseTiming();
+    MultivariatePlots::ComputeInput input(*data, settings);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(input.CopyStep(*data));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MultivariateMillionCopyStepHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -32,6 +32,18 @@ Grid LayOut(double w, double h, Integer n, double factor) {
   return g;
 }
 
+Integer MostGlyphs(double w, double h, double factor) {
+  // A half-size of a pixel needs cells of 1 / factor pixels at least each
+  // way, so no more columns and rows than that fit; the layout's choice of
+  // columns is not always those, and the counts below that bound are tried
+  // from the top down.
+  if (!(w > 0) || !(h > 0) || !(factor > 0)) return 0;
+  const Integer columns = Platform::FloorToInteger(w * factor), rows = Platform::FloorToInteger(h * factor);
+  for (Integer n = columns * rows; n >= 1; --n)
+    if (LayOut(w, h, n, factor).E >= 1) return n;
+  return 0;
+}
+
 void CellCentre(const PlotClass& plot, const Grid& grid, Integer k, Integer& cx, Integer& cy) {
   const Integer i = (k - 1) / grid.Columns + 1, j = (k - 1) % grid.Columns + 1;
   const double w = static_cast<double>(plot.Width()), h = static_cast<double>(plot.Height());

@@ -23,6 +23,10 @@ struct Grid {
 // smaller number of columns.
 Grid LayOut(double w, double h, Integer n, double factor);
 
+// The most glyphs that LayOut gives a half-size of at least one pixel on a
+// rectangle of w × h pixels (0 when not even one has).
+Integer MostGlyphs(double w, double h, double factor);
+
 // The centre of glyph k (from 1, left to right, then top to bottom).
 void CellCentre(const PlotClass& plot, const Grid& grid, Integer k, Integer& cx, Integer& cy);
 

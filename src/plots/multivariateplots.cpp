@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -194,18 +195,57 @@ ComputeInput::ComputeInput(const DataWindow& data, const MultivariateSettings& s
   copy.TreatAsContinuous.assign(static_cast<std::size_t>(count) + 1, true);
   copy.Continuous.Resize(count, n);
   copy.Present.Resize(count, n);
+  for (Integer k = 1; k <= count; ++k) copy.ContinuousVariable.push_back(At(data.ContinuousVariable, At(variables_, k)));
+  colours_.resize(static_cast<std::size_t>(n) + 1);
+}
+
+ComputeInput::~ComputeInput() = default;
+
+ComputeInput::Step ComputeInput::CopyStep(const DataWindow& data, Integer observations) {
+  DataWindow& copy = *copy_;
+  const Integer n = copy.Observations, count = UpperBound(variables_);
+  if (data.Observations != n) return Step::Stale;
   for (Integer k = 1; k <= count; ++k) {
     const Integer v = At(variables_, k);
-    copy.ContinuousVariable.push_back(At(data.ContinuousVariable, v));
-    for (Integer i = 1; i <= n; ++i) {
-      if (!data.IsPresent(v, i)) continue;
-      copy.Present.Set(k, i, true);
-      copy.Continuous(k, i) = data.Value(v, i);
-    }
+    if (v > UpperBound(data.ContinuousVariable) || v > UpperBound(data.TreatAsContinuous) ||
+        !At(data.TreatAsContinuous, v) || At(data.ContinuousVariable, v) != At(copy.ContinuousVariable, k))
+      return Step::Stale;
   }
+  const Integer from = copied_ + 1, to = std::min(n, copied_ + std::max<Integer>(observations, 1));
+  // Each variable's values are one block of the data set's grid, copied
+  // whole, and its flags are read a row at a time rather than through the
+  // guarded door per cell.
+  const bool blocks = data.Continuous.Columns() >= n && data.Present.Columns() >= n;
+  for (Integer k = 1; k <= count && from <= to; ++k) {
+    const Integer v = At(variables_, k);
+    if (!blocks || v > data.Continuous.Rows() || v > data.Present.Rows()) {
+      for (Integer i = from; i <= to; ++i) {
+        if (!data.IsPresent(v, i)) continue;
+        copy.Present.Set(k, i, true);
+        copy.Continuous(k, i) = data.Value(v, i);
+      }
+      continue;
+    }
+    data.IsPresent(v, from);  // the walk's one report of a read
+    std::memcpy(&copy.Continuous(k, from), &data.Continuous(v, from),
+                static_cast<std::size_t>(to - from + 1) * sizeof(Double));
+    const FlagGrid::RowView present = data.Present.Row(v);
+    for (Integer i = from; i <= to; ++i)
+      if (present(i)) copy.Present.Set(k, i, true);
+  }
+  for (Integer i = from; i <= to; ++i) At(colours_, i) = data.ObservationColour(i);
+  copied_ = std::max(copied_, to);
+  if (copied_ < n) return Step::More;
+  // The slice is taken whole with the last part: a change of the slice is
+  // an update notice, which starts a new copy.
   copy.Sliced = data.Sliced;
-  colours_.resize(static_cast<std::size_t>(n) + 1);
-  for (Integer i = 1; i <= n; ++i) At(colours_, i) = data.ObservationColour(i);
+  return Step::Done;
+}
+
+ComputeInput::Step ComputeInput::CopyAll(const DataWindow& data) {
+  Step step = Step::More;
+  while (step == Step::More) step = CopyStep(data);
+  return step;
 }
 
 MultivariateResult ComputeInput::Compute(const std::atomic<bool>* cancelled) const {

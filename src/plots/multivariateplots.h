@@ -124,11 +124,25 @@ constexpr Integer kComputedBesideFrom = 100000;
 // the data set belongs to, so that the computation can run on another while
 // the data set changes: the ticked variables' values (as the copy's
 // variables 1, 2, ... in ticking order), the slice and every observation's
-// colour.
+// colour. The copy is made a part at a time, so that the window answers
+// between the parts.
 class ComputeInput {
  public:
+  // Copies nothing yet.
   ComputeInput(const DataWindow& data, const MultivariateSettings& settings);
-  // What Compute gives for the data set and the settings.
+  ~ComputeInput();
+  // The observations one step copies: a few hundredths of a second's work
+  // at seven variables.
+  static constexpr Integer kCopyStep = Integer{1} << 18;
+  enum class Step { More, Done, Stale };
+  // Copies the next observations of the data set it was made from; Stale
+  // when the data set's observations or copied variables are no longer
+  // those the copy began with, which then needs a new input.
+  Step CopyStep(const DataWindow& data, Integer observations = kCopyStep);
+  // Every step at once.
+  Step CopyAll(const DataWindow& data);
+  // What Compute gives for the data set and the settings (once the copy is
+  // done).
   MultivariateResult Compute(const std::atomic<bool>* cancelled = nullptr) const;
 
  private:
@@ -137,6 +151,7 @@ class ComputeInput {
   // The data set's variable of each of the copy's (element 0 unused).
   std::vector<Integer> variables_ = std::vector<Integer>(1, 0);
   std::vector<Platform::Rgb> colours_ = std::vector<Platform::Rgb>(1);
+  Integer copied_ = 0;  // observations copied so far
 };
 
 }  // namespace MultivariatePlots

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/alerts.h"
+#include "platform/app.h"
 #include "platform/checked.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
@@ -271,11 +272,13 @@ void StarWindow::MakeControls() {
     return false;
   };
   ScatterCanvas->Click = [](double, double) {};
-  // A tab computes what it alone draws when it comes to show.
+  // A tab computes what it alone draws when it comes to show; computed
+  // beside the window, it is drawn when its result comes, rather than the
+  // last result drawn again in its place meanwhile.
   PlotPanel->OnChange = [this](const String&) {
-    Recompute(true);
+    const bool computed = Recompute(true);
     ShowFeaturesWindow();
-    RepaintAll();
+    if (computed) RepaintAll();
   };
   CorrelationMenu->OnChange = [this] {
     PlotlessBox->SetVisible(Settings().Correlation != MultivariatePlots::CorrelationKind::None);
@@ -407,38 +410,90 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
 bool StarWindow::Recompute(bool keepFeatures) {
   if (!keepFeatures) Faces = {};
   // The computation under way answers settings gone by.
-  if (job_) keepFeatures = keepFeatures && jobKeepsFeatures_;
+  if (Computing()) keepFeatures = keepFeatures && jobKeepsFeatures_;
   StopComputing();
   const MultivariatePlots::MultivariateSettings settings = Settings();
   if (DataSet->Observations < MultivariatePlots::kComputedBesideFrom) {
     Show(MultivariatePlots::Compute(*DataSet, settings), keepFeatures);
     return true;
   }
-  // The data set may change while the computation runs: it reads a copy.
-  auto input = std::make_shared<const MultivariatePlots::ComputeInput>(*DataSet, settings);
-  auto result = std::make_shared<MultivariatePlots::MultivariateResult>();
+  // The data set may change while the computation runs: it reads a copy,
+  // made in parts from the next turn of the event loop on, so that the
+  // click that asked for it is answered first.
   jobKeepsFeatures_ = keepFeatures;
+  copying_ = std::make_shared<MultivariatePlots::ComputeInput>(*DataSet, settings);
+  ShowWorking(true);
+  CopyLater();
+  return false;
+}
+
+void StarWindow::CopyLater() {
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  Platform::AppShell::PostTask([this, weak, input = copying_] {
+    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+    if (alive && !IsClosed() && copying_ == input) CopyOn();
+  });
+}
+
+void StarWindow::CopyOn() {
+  const std::shared_ptr<MultivariatePlots::ComputeInput> input = copying_;
+  if (!input || !DataSet) return;
+  using Step = MultivariatePlots::ComputeInput::Step;
+  switch (input->CopyStep(*DataSet, ObservationsCopiedAtOnce)) {
+    case Step::More:
+      // The next part once the events waiting now have been answered.
+      CopyLater();
+      return;
+    case Step::Stale:
+      if (Recompute(true)) RepaintAll();
+      return;
+    case Step::Done:
+      copying_.reset();
+      StartComputing(input);
+      return;
+  }
+}
+
+void StarWindow::StartComputing(std::shared_ptr<const MultivariatePlots::ComputeInput> input) {
+  auto result = std::make_shared<MultivariatePlots::MultivariateResult>();
   std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
   job_ = Platform::BackgroundJob::Start(
       [input, result](const std::atomic<bool>& cancelled) { *result = input->Compute(&cancelled); },
       [this, weak, result] {
         const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
-        if (!alive) return;
+        if (!alive || IsClosed()) return;
         job_.reset();
+        ShowWorking(false);
         Show(std::move(*result), jobKeepsFeatures_);
         RepaintAll();
       });
-  return false;
+}
+
+void StarWindow::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (copying_ && Recompute(true)) RepaintAll();
 }
 
 void StarWindow::StopComputing() {
-  if (!job_) return;
-  // Its end is never delivered; its work stops at its next step.
-  job_->Cancel();
-  job_.reset();
+  copying_.reset();
+  if (job_) {
+    // Its end is never delivered; its work stops at its next step.
+    job_->Cancel();
+    job_.reset();
+  }
+  ShowWorking(false);
 }
 
 void StarWindow::FinishComputing() {
+  while (copying_ && DataSet) {
+    const std::shared_ptr<MultivariatePlots::ComputeInput> input = copying_;
+    if (input->CopyAll(*DataSet) == MultivariatePlots::ComputeInput::Step::Stale) {
+      if (Recompute(true)) RepaintAll();
+      continue;
+    }
+    copying_.reset();
+    StartComputing(input);
+  }
   if (!job_) return;
   job_->Wait();
   Platform::Background::DeliverEnds();
@@ -593,9 +648,18 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
   N = {grid.Columns, grid.Rows, grid.Count};
   const Integer e = grid.E;
   // A glyph of half-size 0 covers no pixel, so so many observations that the
-  // cells shrink below two pixels draw nothing (rather than a million
-  // invisible shapes).
+  // cells shrink below two pixels draw no glyph (rather than a million
+  // invisible shapes): the plot says why it is empty instead, and how many
+  // glyphs it has room for.
   if (e < 1) {
+    const Integer most = Glyphs::MostGlyphs(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()),
+                                            profile ? 0.4 : 0.5);
+    plot.SetColour(kBlack);
+    const double x = static_cast<double>(plot.Left) + 5, y = static_cast<double>(plot.Top) + 5;
+    plot.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " observations: too many for a glyph each",
+                           x, y);
+    plot.DrawStringLeftTop("(at most " + Platform::NumberText(static_cast<double>(most)) + " here)", x,
+                           y + plot.TextHeight());
     plot.Display(g);
     return;
   }

@@ -119,7 +119,10 @@ class StarWindow : public PlotWindow {
   bool Recompute(bool keepFeatures);
   // Whether a result is being computed beside the window; the canvases show
   // the last one meanwhile.
-  bool Computing() const { return job_ != nullptr; }
+  bool Computing() const { return copying_ != nullptr || job_ != nullptr; }
+  // The observations copied at each turn of the event loop (a test copies
+  // fewer, to act between the parts).
+  static inline Integer ObservationsCopiedAtOnce = MultivariatePlots::ComputeInput::kCopyStep;
 
   // --- Drawing: the Star canvas dispatches on the tab it was computed for.
   void DrawPlot(Platform::Surface& g);
@@ -184,6 +187,16 @@ class StarWindow : public PlotWindow {
   void RepaintAll();
   void OnResizeStep() override { RepaintAll(); }
   void OnResizeDone() override { RepaintAll(); }
+  // Copies the next part of what the computation reads, and starts the
+  // computation once the copy is whole.
+  void CopyOn();
+  // CopyOn at the next turn of the event loop, if the copy is still wanted.
+  void CopyLater();
+  void StartComputing(std::shared_ptr<const MultivariatePlots::ComputeInput> input);
+  void DataEdited() override;
+  // The copy under way, made a part at each turn of the event loop so that
+  // the window answers meanwhile.
+  std::shared_ptr<MultivariatePlots::ComputeInput> copying_;
   std::shared_ptr<Platform::BackgroundJob> job_;
   // Whether every change the computation under way answers kept the map.
   bool jobKeepsFeatures_ = true;

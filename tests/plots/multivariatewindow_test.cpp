@@ -207,7 +207,8 @@ void ExpectSameGrid(const Grid<double>& a, const Grid<double>& b, const char* wh
 // gives the result the data set gives, on every tab, with the ticks in
 // another order than the columns, a constant and a repeated tick, a missing
 // value, an observation outside the slice, colours by a variable and a
-// features map set for the usable variables.
+// features map set for the usable variables; copied whole or in parts of
+// three observations.
 TEST(MultivariateCompute, TheCopyGivesTheDataSetsResult) {
   using namespace MultivariatePlots;
   KeepSlice slice("b");
@@ -227,42 +228,53 @@ TEST(MultivariateCompute, TheCopyGivesTheDataSetsResult) {
                                 {PlotTab::Curve, CorrelationKind::None, CurveKind::Andrews},
                                 {PlotTab::Curve, CorrelationKind::None, CurveKind::Repeated},
                                 {PlotTab::Star, CorrelationKind::None, CurveKind::Parallel}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "tab " << static_cast<int>(c.Tab));
-    MultivariateSettings settings;
-    settings.Ticked = {"W", "V", "k", "U", "V"};
-    settings.Tab = c.Tab;
-    settings.Correlation = c.Correlation;
-    settings.Curve = c.Curve;
-    settings.Faces.Variables = Compute(*d, settings).R.VariableID;
-    settings.Faces.Map.assign(21, 2);
-    const MultivariateResult a = Compute(*d, settings), b = ComputeInput(*d, settings).Compute();
-    ASSERT_EQ(a.R.Cts, 4);
-    EXPECT_EQ(b.R.VariableID, a.R.VariableID);
-    EXPECT_EQ(b.R.Include, a.R.Include);
-    EXPECT_EQ(b.R.VariableName, a.R.VariableName);
-    EXPECT_EQ(b.R.Mins, a.R.Mins);
-    EXPECT_EQ(b.R.Maxs, a.R.Maxs);
-    EXPECT_EQ(b.R.P, a.R.P);
-    EXPECT_EQ(b.R.Perm, a.R.Perm);
-    EXPECT_EQ(b.R.ChernoffMap, settings.Faces.Map);
-    EXPECT_EQ(a.R.ChernoffMap, settings.Faces.Map);
-    EXPECT_EQ(b.Settings.Ticked, settings.Ticked);
-    EXPECT_EQ(b.Colours, a.Colours);
-    ExpectSameGrid(b.Values, a.Values, "values");
-    ExpectSameGrid(b.Correlations, a.Correlations, "correlations");
-    ASSERT_EQ(b.Columns.size(), a.Columns.size());
-    for (std::size_t k = 1; k < a.Columns.size(); ++k) {
-      EXPECT_EQ(b.Columns[k].Values, a.Columns[k].Values) << k;
-      EXPECT_EQ(*b.Columns[k].Map, *a.Columns[k].Map) << k;
+  for (const Integer step : {ComputeInput::kCopyStep, Integer{3}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "tab " << static_cast<int>(c.Tab) << ", " << step << " a step");
+      MultivariateSettings settings;
+      settings.Ticked = {"W", "V", "k", "U", "V"};
+      settings.Tab = c.Tab;
+      settings.Correlation = c.Correlation;
+      settings.Curve = c.Curve;
+      settings.Faces.Variables = Compute(*d, settings).R.VariableID;
+      settings.Faces.Map.assign(21, 2);
+      ComputeInput input(*d, settings);
+      ComputeInput::Step copied = ComputeInput::Step::More;
+      Integer steps = 0;
+      while (copied == ComputeInput::Step::More) {
+        copied = input.CopyStep(*d, step);
+        ++steps;
+      }
+      ASSERT_EQ(copied, ComputeInput::Step::Done);
+      EXPECT_EQ(steps, step == 3 ? 3 : 1);
+      const MultivariateResult a = Compute(*d, settings), b = input.Compute();
+      ASSERT_EQ(a.R.Cts, 4);
+      EXPECT_EQ(b.R.VariableID, a.R.VariableID);
+      EXPECT_EQ(b.R.Include, a.R.Include);
+      EXPECT_EQ(b.R.VariableName, a.R.VariableName);
+      EXPECT_EQ(b.R.Mins, a.R.Mins);
+      EXPECT_EQ(b.R.Maxs, a.R.Maxs);
+      EXPECT_EQ(b.R.P, a.R.P);
+      EXPECT_EQ(b.R.Perm, a.R.Perm);
+      EXPECT_EQ(b.R.ChernoffMap, settings.Faces.Map);
+      EXPECT_EQ(a.R.ChernoffMap, settings.Faces.Map);
+      EXPECT_EQ(b.Settings.Ticked, settings.Ticked);
+      EXPECT_EQ(b.Colours, a.Colours);
+      ExpectSameGrid(b.Values, a.Values, "values");
+      ExpectSameGrid(b.Correlations, a.Correlations, "correlations");
+      ASSERT_EQ(b.Columns.size(), a.Columns.size());
+      for (std::size_t k = 1; k < a.Columns.size(); ++k) {
+        EXPECT_EQ(b.Columns[k].Values, a.Columns[k].Values) << k;
+        EXPECT_EQ(*b.Columns[k].Map, *a.Columns[k].Map) << k;
+      }
+      EXPECT_EQ(b.ChiSolved, a.ChiSolved);
+      EXPECT_EQ(b.ChiDistances, a.ChiDistances);
+      EXPECT_EQ(b.ChiOrder, a.ChiOrder);
+      EXPECT_EQ(b.AndrewsLower, a.AndrewsLower);
+      EXPECT_EQ(b.AndrewsUpper, a.AndrewsUpper);
+      EXPECT_EQ(b.RepeatedTimes, a.RepeatedTimes);
+      EXPECT_EQ(b.RepeatedMax, a.RepeatedMax);
     }
-    EXPECT_EQ(b.ChiSolved, a.ChiSolved);
-    EXPECT_EQ(b.ChiDistances, a.ChiDistances);
-    EXPECT_EQ(b.ChiOrder, a.ChiOrder);
-    EXPECT_EQ(b.AndrewsLower, a.AndrewsLower);
-    EXPECT_EQ(b.AndrewsUpper, a.AndrewsUpper);
-    EXPECT_EQ(b.RepeatedTimes, a.RepeatedTimes);
-    EXPECT_EQ(b.RepeatedMax, a.RepeatedMax);
   }
   d->SlicesOff();
 }
@@ -464,6 +476,57 @@ TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
   Paint(window->MatrixCanvas);
   EXPECT_EQ(Texts(), (std::vector<String>{"A", "B"}));
   EXPECT_EQ(UpperBound(Plot().SObs), 2 * n);
+}
+
+// On a large data set a click is answered before the data it asks for are
+// copied: the copy is made a part at each turn of the event loop, with the
+// pointer showing the window at work, and only then computed beside the
+// window. A tab clicked meanwhile shows at once and is drawn from its own
+// result when that comes, not from the last result drawn again on it. A
+// cell edited between two parts of the copy is in the result.
+TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
+  const Integer n = MultivariatePlots::kComputedBesideFrom;
+  std::ostringstream text;
+  text << "A\tB\tC\n";
+  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
+  Open(text.str());
+  const auto settle = [this] {
+    do {
+      TestDriver::Settle();
+      Platform::Background::WaitForAll();
+    } while (window->Computing());
+  };
+  Tick("A");
+  Tick("B");
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  settle();
+  EXPECT_FALSE(window->ShowsWorking());
+  ASSERT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "A", "B"}));
+
+  window->Plot->Clear();
+  Tab("Star");
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Texts(), std::vector<String>{});
+  EXPECT_EQ(Plot().SObs.size(), 1u);
+  Tick("C");
+  settle();
+  EXPECT_EQ(window->Computed.Settings.Tab, MultivariatePlots::PlotTab::Star);
+  EXPECT_EQ(window->N[2], n);
+  EXPECT_EQ(Texts(), (std::vector<String>{"100000 observations: too many for a glyph each", "(at most 44100 here)"}));
+
+  StarWindow::ObservationsCopiedAtOnce = 10000;
+  Tick("C");
+  Tick("C");
+  TestDriver::Settle();
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  ASSERT_TRUE(data->EditCell(0, 2, "1000"));
+  settle();
+  StarWindow::ObservationsCopiedAtOnce = MultivariatePlots::ComputeInput::kCopyStep;
+  EXPECT_EQ(window->Computed.R.Maxs, (std::vector<double>{0, 96, 88, 1000}));
 }
 
 // The coefficients and shades of the Matrix tab: texts of
@@ -754,6 +817,25 @@ TEST(Glyphs, GridLayouts) {
     EXPECT_EQ(star.Rows, c.Rows) << c.n;
     EXPECT_EQ(star.E, c.Star) << c.n;
     EXPECT_EQ(profile.E, c.Profile) << c.n;
+  }
+}
+
+// The most glyphs a rectangle has room for, each at least a pixel in
+// half-size, found by trying every count up to the one whose cells are
+// 1 / factor pixels: on a long, low rectangle the layout picks other
+// columns than those, and fewer fit.
+TEST(Glyphs, MostGlyphsThatCoverAPixel) {
+  struct Case {
+    double W, H, Factor;
+    Integer Most;
+  };
+  for (const Case& c : std::vector<Case>{{420, 420, 0.5, 44100},
+                                         {420, 420, 0.4, 28224},
+                                         {600, 300, 0.5, 45000},
+                                         {581, 100, 0.5, 14259},
+                                         {3, 3, 0.5, 1},
+                                         {1, 420, 0.5, 0}}) {
+    EXPECT_EQ(Glyphs::MostGlyphs(c.W, c.H, c.Factor), c.Most) << c.W << " x " << c.H << " at " << c.Factor;
   }
 }
 
@@ -1141,14 +1223,23 @@ TEST_F(MultivariateTest, EveryDrawingTakesEachObservation) {
 }
 
 // So many observations that the Star grid's cells shrink below two pixels:
-// the grid holds them all and no glyph is drawn.
+// the grid holds them all and no glyph is drawn; the plot says why, and how
+// many glyphs it has room for (a 420-pixel square: 210 x 210 stars, 168 x
+// 168 profiles).
 TEST_F(MultivariateTest, StarCellsTooSmallForAGlyphDrawNone) {
   Open(ThreeColumns(50000));
   for (const char* name : {"A", "B", "C"}) Tick(name);
   Tab("Star");
   Paint(window->StarCanvas);
+  ASSERT_EQ(Plot().Width(), 420);
+  ASSERT_EQ(Plot().Height(), 420);
   EXPECT_EQ(window->N[2], 50000);
   EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_EQ(Texts(), (std::vector<String>{"50000 observations: too many for a glyph each", "(at most 44100 here)"}));
+  Pick("ShapeMenu", "Profile");
+  Paint(window->StarCanvas);
+  EXPECT_TRUE(Shapes<SegmentShape>().empty());
+  EXPECT_EQ(Texts(), (std::vector<String>{"50000 observations: too many for a glyph each", "(at most 28224 here)"}));
 }
 
 // More points than the matrix draws disc by disc: each cell's dots become one
