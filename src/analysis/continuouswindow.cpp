@@ -99,6 +99,8 @@ Platform::TextLabel* ContinuousWindow::ShownText() const {
 }
 
 void ContinuousWindow::EditCopy() {
+  // What is copied is the run of the choices shown.
+  work_.Finish();
   if (const Platform::TextLabel* label = ShownText()) Platform::ClipboardSession().PutText(label->Text());
 }
 
@@ -131,7 +133,27 @@ ContinuousAnalysis::Settings ContinuousWindow::Settings() const {
 
 void ContinuousWindow::ShowAnalysis() {
   if (!AllowPlot || !DataSet) return;
-  const ContinuousAnalysis::Result result = ContinuousAnalysis::Compute(*DataSet, Settings());
+  const ContinuousAnalysis::Settings settings = Settings();
+  if (DataSet->Observations >= BesideWork::kFrom) {
+    // The run reads a copy of the variable, which is variable 1 there.
+    std::shared_ptr<const DataWindow> copy = BesideWork::ContinuousCopy(*DataSet, {settings.Variable});
+    const Integer variable = DataSet->ContinuousID(settings.Variable);
+    // Till the run comes the tabs show none, rather than one of other choices.
+    Show(ContinuousAnalysis::Result{});
+    work_.Start<ContinuousAnalysis::Result>(
+        [copy, settings, variable](const std::atomic<bool>&) {
+          ContinuousAnalysis::Result r = ContinuousAnalysis::Compute(*copy, settings);
+          if (r.VariableId > 0) r.VariableId = variable;
+          return r;
+        },
+        [this](ContinuousAnalysis::Result& r) { Shown(r); });
+    return;
+  }
+  work_.Stop();
+  Shown(ContinuousAnalysis::Compute(*DataSet, settings));
+}
+
+void ContinuousWindow::Shown(const ContinuousAnalysis::Result& result) {
   Show(result);
   if (result.HasValues) {
     SingleMean = result.Mean;
