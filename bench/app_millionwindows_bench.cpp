@@ -15,12 +15,14 @@
 #include <random>
 #include <string>
 
+#include "analysis/principalcomponents.h"
 #include "app/parvex.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/background.h"
 #include "platform/menus.h"
 #include "platform/window.h"
+#include "plots/twosampleplots.h"
 
 namespace {
 
@@ -109,5 +111,39 @@ void BM_OpenOnAMillionRows(benchmark::State& state) {
   Platform::TakeRecordedAlerts();
 }
 BENCHMARK(BM_OpenOnAMillionRows)->DenseRange(0, 12)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The Two-Sample Plots result of the first variable between the levels of
+// the first grouping variable, as the window opens on them.
+void BM_TwoSampleComputeOnAMillionRows(benchmark::State& state) {
+  if (!OpenMillion() || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  const DataWindow& data = *App().FrontDataWindow;
+  TwoSampleSettings s;
+  s.Variable = "x1";
+  s.Group = "group";
+  s.XLevel = "a";
+  s.YLevel = "b";
+  for (auto _ : state) {
+    TwoSamplePlots::SmirnovCache smirnov;
+    benchmark::DoNotOptimize(TwoSamplePlots::Compute(data, s, smirnov));
+  }
+}
+BENCHMARK(BM_TwoSampleComputeOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The principal components of the six numbers, as a tick of the last one
+// asks of the Principal Components window.
+void BM_PrincipalComponentsOfSixOnAMillionRows(benchmark::State& state) {
+  if (!OpenMillion() || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  PCASettings s;
+  s.Ticked = {"x1", "x2", "x3", "x4", "x5", "angle"};
+  s.Rows = {4, 5, 6, 7, 8, 9};
+  for (auto _ : state) benchmark::DoNotOptimize(PrincipalComponents::Compute(*App().FrontDataWindow, s));
+}
+BENCHMARK(BM_PrincipalComponentsOfSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

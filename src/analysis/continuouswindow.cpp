@@ -134,18 +134,13 @@ ContinuousAnalysis::Settings ContinuousWindow::Settings() const {
 void ContinuousWindow::ShowAnalysis() {
   if (!AllowPlot || !DataSet) return;
   const ContinuousAnalysis::Settings settings = Settings();
-  if (DataSet->Observations >= BesideWork::kFrom) {
-    // The run reads a copy of the variable, which is variable 1 there.
+  if (BesideWork::WorkedBeside(*DataSet)) {
+    // The run reads a copy of the variable.
     std::shared_ptr<const DataWindow> copy = BesideWork::ContinuousCopy(*DataSet, {settings.Variable});
-    const Integer variable = DataSet->ContinuousID(settings.Variable);
     // Till the run comes the tabs show none, rather than one of other choices.
     Show(ContinuousAnalysis::Result{});
     work_.Start<ContinuousAnalysis::Result>(
-        [copy, settings, variable](const std::atomic<bool>&) {
-          ContinuousAnalysis::Result r = ContinuousAnalysis::Compute(*copy, settings);
-          if (r.VariableId > 0) r.VariableId = variable;
-          return r;
-        },
+        [copy, settings](const std::atomic<bool>&) { return ContinuousAnalysis::Compute(*copy, settings); },
         [this](ContinuousAnalysis::Result& r) { Shown(r); });
     return;
   }

@@ -170,7 +170,7 @@ RegressionWindow::WindowSettings RegressionWindow::Settings() const {
 void RegressionWindow::SingleRegression() {
   if (!ready_ || !DataSet) return;
   const WindowSettings settings = Settings();
-  if (DataSet->Observations < BesideWork::kFrom) {
+  if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
     result_ = RegressionAnalysis::Compute(*DataSet, settings);
     Show(result_);

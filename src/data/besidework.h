@@ -20,6 +20,9 @@ namespace BesideWork {
 
 // Data sets of this many observations and more are worked on beside.
 constexpr Integer kFrom = 100000;
+// Test seam: the count from which work is done beside.
+inline Integer From = kFrom;
+inline bool WorkedBeside(const DataWindow& data) { return data.Observations >= From; }
 
 // A data set holding the named continuous variables of data alone, as its
 // variables 1, 2, ... in that order (a name that is no continuous variable

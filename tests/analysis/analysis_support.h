@@ -46,10 +46,12 @@ class TickSlice : public SliceCondition {
 
 // x runs 0 to 999 with every seventh cell missing, y is 3 + 2x plus a
 // wobble of i mod 5, z is i mod 11 and g "p", "q" or "r" (i mod 3):
-// BesideWork::kFrom observations, worked on beside the main thread.
+// kLargeData observations, which the windows work on beside while a
+// HeldWork lives.
+constexpr Integer kLargeData = 3000;
 inline std::unique_ptr<DataWindow> LargeData() {
   String text = "x,y,z,g\n";
-  for (Integer i = 1; i <= BesideWork::kFrom; ++i) {
+  for (Integer i = 1; i <= kLargeData; ++i) {
     const Integer x = i % 1000;
     text += (i % 7 == 3 ? String("*") : std::to_string(x)) + "," + std::to_string(3 + 2 * x + i % 5) + "," +
             std::to_string(i % 11) + "," + (i % 3 == 0 ? "p" : i % 3 == 1 ? "q" : "r") + "\n";
@@ -60,12 +62,14 @@ inline std::unique_ptr<DataWindow> LargeData() {
 // Holds each work beside at its start until released, and counts how the
 // holds ended. It lets go by itself after a minute, so that a window that
 // never stops its work fails the test rather than hanging it. The seam is
-// the one the work runs at its start.
+// the one the work runs at its start. While it lives, data sets of
+// kLargeData observations are worked on beside.
 struct HeldWork {
   using Seam = std::function<void(const std::atomic<bool>& cancelled)>;
   std::atomic<int> started{0}, cancelled{0};
   std::atomic<bool> released{false};
   explicit HeldWork(Seam& seam = BesideWork::Job::AtWorkStart) : seam_(seam) {
+    BesideWork::From = kLargeData;
     seam_ = [this](const std::atomic<bool>& stop) {
       ++started;
       const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -78,6 +82,7 @@ struct HeldWork {
     released = true;
     Platform::Background::WaitForAll();
     seam_ = nullptr;
+    BesideWork::From = BesideWork::kFrom;
   }
 
  private:
