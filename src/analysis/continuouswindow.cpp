@@ -101,6 +101,8 @@ Platform::TextLabel* ContinuousWindow::ShownText() const {
 }
 
 void ContinuousWindow::EditCopy() {
+  // What is copied is the run of the choices shown.
+  work_.Finish();
   if (const Platform::TextLabel* label = ShownText()) Platform::ClipboardSession().PutText(label->Text());
 }
 
@@ -133,7 +135,22 @@ ContinuousAnalysis::Settings ContinuousWindow::Settings() const {
 
 void ContinuousWindow::ShowAnalysis() {
   if (!AllowPlot || !DataSet) return;
-  const ContinuousAnalysis::Result result = ContinuousAnalysis::Compute(*DataSet, Settings());
+  const ContinuousAnalysis::Settings settings = Settings();
+  if (BesideWork::WorkedBeside(*DataSet)) {
+    // The run reads a copy of the variable.
+    std::shared_ptr<const DataWindow> copy = BesideWork::ContinuousCopy(*DataSet, {settings.Variable});
+    // Till the run comes the tabs show none, rather than one of other choices.
+    Show(ContinuousAnalysis::Result{});
+    work_.Start<ContinuousAnalysis::Result>(
+        [copy, settings](const std::atomic<bool>&) { return ContinuousAnalysis::Compute(*copy, settings); },
+        [this](ContinuousAnalysis::Result& r) { Shown(r); });
+    return;
+  }
+  work_.Stop();
+  Shown(ContinuousAnalysis::Compute(*DataSet, settings));
+}
+
+void ContinuousWindow::Shown(const ContinuousAnalysis::Result& result) {
   Show(result);
   if (result.HasValues) {
     SingleMean = result.Mean;

@@ -7,8 +7,11 @@
 // A run follows every change of the variable, of the alternative, of the
 // hypothesis text (each keystroke), every activation and every update notice
 // of the data set. Switching tabs computes nothing: it only decides what is
-// seen and what Edit > Copy takes, the shown tab's text unchanged.
+// seen and what Edit > Copy takes, the shown tab's text unchanged. A large
+// data set is worked out beside the main thread from a copy of the variable;
+// the pointer shows the window at work until the run comes.
 
+#include "data/besidework.h"
 #include "analysis/continuousanalysis.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
@@ -51,6 +54,8 @@ class ContinuousWindow : public DataSetWindow {
 
   // ---- The analysis, from the data set and the settings alone
   ContinuousAnalysis::Settings Settings() const;
+  // Whether a run is being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -60,9 +65,13 @@ class ContinuousWindow : public DataSetWindow {
   void EditCopy() override;
   void EditResiduals() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const ContinuousAnalysis::Result& result);
+  // Shows the run and keeps its mean and standard deviation.
+  void Shown(const ContinuousAnalysis::Result& result);
   // The result label of the shown tab (null for a caption that names none).
   Platform::TextLabel* ShownText() const;
+  BesideWork::Job work_{*this};
 };

@@ -64,7 +64,11 @@ void PCAWindow::UpdateWindow() { ShowPCA(); }
 
 void PCAWindow::PCABox_CellAction() { ShowPCA(); }
 
-void PCAWindow::EditCopy() { Graphs::CopyListBox(*PCABox); }
+void PCAWindow::EditCopy() {
+  // What is copied is the table of the ticks shown.
+  work_.Finish();
+  Graphs::CopyListBox(*PCABox);
+}
 
 PCASettings PCAWindow::Settings() const {
   Platform::NotInPaint("PCAWindow::Settings");
@@ -80,8 +84,31 @@ PCASettings PCAWindow::Settings() const {
 void PCAWindow::ShowPCA() {
   if (!DataSet) return;
   const PCASettings settings = Settings();
-  Last = PrincipalComponents::Compute(*DataSet, settings);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Last = PrincipalComponents::Compute(*DataSet, settings);
+    Show(Last, settings);
+    return;
+  }
+  // The work reads a copy of the ticked variables, numbered anew there: the
+  // data set's number of each copied one.
+  std::shared_ptr<const DataWindow> copy = BesideWork::ContinuousCopy(*DataSet, settings.Ticked);
+  std::vector<Integer> numbers(1, 0);
+  for (const String& name : settings.Ticked)
+    if (const Integer v = DataSet->ContinuousID(name); v > 0) numbers.push_back(v);
+  // Till the components come the table shows none, rather than those of other ticks.
+  Last = {};
   Show(Last, settings);
+  work_.Start<PrincipalComponents::Analysis>(
+      [copy, settings, numbers](const std::atomic<bool>&) {
+        PrincipalComponents::Analysis a = PrincipalComponents::Compute(*copy, settings);
+        for (std::size_t k = 1; k < a.VID.size(); ++k) a.VID[k] = numbers[static_cast<std::size_t>(a.VID[k])];
+        return a;
+      },
+      [this, settings](PrincipalComponents::Analysis& a) {
+        Last = std::move(a);
+        Show(Last, settings);
+      });
 }
 
 void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASettings& settings) {
@@ -112,6 +139,8 @@ void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASet
 void PCAWindow::PushButton1_Action() {
   if (!DataSet) return;
   ShowPCA();
+  // The scores are those of the variables ticked now.
+  work_.Finish();
   DataWindow& data = *DataSet;
   const PrincipalComponents::Analysis analysis = Last;
   const std::vector<std::vector<Double>> scores = PrincipalComponents::Scores(data, analysis);

@@ -14,11 +14,15 @@
 // the scores of the components of the variables ticked now as columns PC1,
 // PC2, ... (asking before it replaces columns of those names) and closes
 // the window; a score is written with its sign, "+" before a positive one,
-// as every stored number is (StoredNumberText).
+// as every stored number is (StoredNumberText). On a large data set the
+// components are worked out beside the main thread from a copy of the ticked
+// variables: the loadings stay empty and the pointer shows the window at work
+// until they come, and a new tick or closing the window stops the work.
 
 #include <vector>
 
 #include "analysis/principalcomponents.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -40,13 +44,17 @@ class PCAWindow : public DataSetWindow {
   // Reads the ticks, computes the components and shows them.
   void ShowPCA();
   PCASettings Settings() const;
+  // Whether components are being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
   void EditCopy() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const PrincipalComponents::Analysis& analysis, const PCASettings& settings);
+  BesideWork::Job work_{*this};
 };

@@ -168,9 +168,35 @@ RegressionWindow::WindowSettings RegressionWindow::Settings() const {
 
 void RegressionWindow::SingleRegression() {
   if (!ready_ || !DataSet) return;
-  result_ = RegressionAnalysis::Compute(*DataSet, Settings());
+  const WindowSettings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    result_ = RegressionAnalysis::Compute(*DataSet, settings);
+    Show(result_);
+    ShowPrediction();
+    return;
+  }
+  // The fit reads a copy of the pair, whose variables are numbered anew.
+  std::shared_ptr<const DataWindow> copy =
+      BesideWork::ContinuousCopy(*DataSet, {settings.Response, settings.Predictor});
+  const Integer response = DataSet->ContinuousID(settings.Response);
+  const Integer predictor = DataSet->ContinuousID(settings.Predictor);
+  // Till the fit comes the tabs show none, rather than one of other choices.
+  result_ = {};
   Show(result_);
   ShowPrediction();
+  work_.Start<RegressionAnalysis::Result>(
+      [copy, settings, response, predictor](const std::atomic<bool>&) {
+        RegressionAnalysis::Result r = RegressionAnalysis::Compute(*copy, settings);
+        r.ResponseId = r.ResponseId > 0 ? response : 0;
+        r.PredictorId = r.PredictorId > 0 ? predictor : 0;
+        return r;
+      },
+      [this](RegressionAnalysis::Result& r) {
+        result_ = std::move(r);
+        Show(result_);
+        ShowPrediction();
+      });
 }
 
 void RegressionWindow::OnResizeDone() {
@@ -198,6 +224,8 @@ void RegressionWindow::ShowPrediction() {
 }
 
 void RegressionWindow::EditCopy() {
+  // What is copied is the fit of the choices shown.
+  work_.Finish();
   String text;
   switch (RegressionAnalysis::TabFromText(MethodPanel->ShownCaption())) {
     case RegressionAnalysis::Tab::Fit:

@@ -11,12 +11,16 @@
 //
 // The window refits at every activation, on every data change it is told of
 // and on every choice (the computation is in analysis/regressionanalysis.h).
+// A large data set is fitted beside the main thread from a copy of the pair:
+// the tabs stay empty and the pointer shows the window at work until the fit
+// comes, and a new choice or closing the window stops it.
 // Edit > Copy copies the shown tab; Edit > Residuals... refits the pair as
 // the data stand and hands each observation's fit and residual to the
 // Residuals dialog; Edit > Swap Axes exchanges response and predictor.
 
 #include <vector>
 
+#include "data/besidework.h"
 #include "analysis/regressionanalysis.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
@@ -60,6 +64,8 @@ class RegressionWindow : public DataSetWindow {
   WindowSettings Settings() const;
   // What the last fit showed.
   const RegressionAnalysis::Result& Shown() const { return result_; }
+  // Whether a fit is being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -70,6 +76,7 @@ class RegressionWindow : public DataSetWindow {
   void EditSwapAxes() override;
   // Columns fitted to their cells follow the list's new width.
   void OnResizeDone() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const RegressionAnalysis::Result& result);
@@ -78,4 +85,5 @@ class RegressionWindow : public DataSetWindow {
   std::vector<String> predictionLines_;
   // No fitting while the open event fills the menus.
   bool ready_ = false;
+  BesideWork::Job work_{*this};
 };

@@ -1,17 +1,26 @@
 #pragma once
 // Data sets for the analysis tests: a data window made from data text as
-// File > Open makes one, and a slice that keeps the ticked values of one
-// variable.
+// File > Open makes one, a slice that keeps the ticked values of one
+// variable, and a large data set whose work a test holds beside the main
+// thread.
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "data/besidework.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "platform/background.h"
 #include "platform/text.h"
 #include "support/datasets.h"
+#include "support/driver.h"
 
 namespace AnalysisTest {
 
@@ -34,5 +43,73 @@ class TickSlice : public SliceCondition {
   String variable_;
   std::vector<String> ticked_;
 };
+
+// x runs 0 to 999 with every seventh cell missing, y is 3 + 2x plus a
+// wobble of i mod 5, z is i mod 11 and g "p", "q" or "r" (i mod 3):
+// kLargeData observations, which the windows work on beside while a
+// HeldWork lives.
+constexpr Integer kLargeData = 3000;
+inline std::unique_ptr<DataWindow> LargeData() {
+  String text = "x,y,z,g\n";
+  for (Integer i = 1; i <= kLargeData; ++i) {
+    const Integer x = i % 1000;
+    text += (i % 7 == 3 ? String("*") : std::to_string(x)) + "," + std::to_string(3 + 2 * x + i % 5) + "," +
+            std::to_string(i % 11) + "," + (i % 3 == 0 ? "p" : i % 3 == 1 ? "q" : "r") + "\n";
+  }
+  return OpenData(text);
+}
+
+// Holds each work beside at its start until released, and counts how the
+// holds ended. It lets go by itself after a minute, so that a window that
+// never stops its work fails the test rather than hanging it. The seam is
+// the one the work runs at its start. While it lives, data sets of
+// kLargeData observations are worked on beside.
+struct HeldWork {
+  using Seam = std::function<void(const std::atomic<bool>& cancelled)>;
+  std::atomic<int> started{0}, cancelled{0};
+  std::atomic<bool> released{false};
+  explicit HeldWork(Seam& seam = BesideWork::Job::AtWorkStart) : seam_(seam) {
+    BesideWork::From = kLargeData;
+    seam_ = [this](const std::atomic<bool>& stop) {
+      ++started;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!released.load() && !stop.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (stop.load()) ++cancelled;
+    };
+  }
+  ~HeldWork() {
+    released = true;
+    Platform::Background::WaitForAll();
+    seam_ = nullptr;
+    BesideWork::From = BesideWork::kFrom;
+  }
+
+ private:
+  Seam& seam_;
+};
+
+// Released, the work of a window that took a new choice while its work
+// was held: the held work was dropped, and the window is at rest.
+template <typename Window>
+void ReleaseAndExpectTheWorkReplaced(Window& w, HeldWork& held) {
+  EXPECT_TRUE(w.Computing());
+  held.released = true;
+  Platform::Background::WaitForAll();
+  EXPECT_FALSE(w.Computing());
+  EXPECT_FALSE(w.ShowsWorking());
+  EXPECT_GE(held.cancelled.load(), 1);
+}
+
+// File > Close on the front window while its work is held: every work
+// started has stopped, none released.
+inline void ExpectClosingStopsTheWork(const HeldWork& held) {
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_GE(held.started.load(), 1);
+  EXPECT_EQ(held.cancelled.load(), held.started.load());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+}
 
 }  // namespace AnalysisTest

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "analysis/onevariable.h"
 #include "analysis/residualswindow.h"
 #include "analysis_support.h"
 #include "platform/text.h"
@@ -277,6 +278,60 @@ TEST_F(ContinuousWindowTest, ClosingLeavesTheDataWindowsRegistry) {
   TestDriver::Settle();
   EXPECT_EQ(data->Children[static_cast<std::size_t>(id)], nullptr);
   data->UpdateChildren();  // no notice reaches the closed window
+}
+
+}  // namespace
+
+// ---- A large data set: the run is worked out beside the main thread ------------------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+
+TEST_F(ContinuousWindowTest, ALargeRunIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  auto data = AnalysisTest::LargeData();
+  AnalysisTest::TickSlice slice("g", {"p", "r"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  HeldWork held;
+  ContinuousWindow& w = Open(*data);
+  // At work: no run of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(LabelText(w, "ResultsText"), "");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "z"));
+  TestDriver::TypeInto(w, "NullField", "5");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  const ContinuousAnalysis::Result expected = ContinuousAnalysis::Compute(*data, w.Settings());
+  ASSERT_TRUE(expected.HasValues);
+  using OneVariable::ResultText;
+  EXPECT_EQ(LabelText(w, "ResultsText"), ResultText(expected.TLines));
+  EXPECT_EQ(LabelText(w, "SignText"), ResultText(expected.SignLines));
+  EXPECT_EQ(LabelText(w, "SRText"), ResultText(expected.SignedRankLines));
+  EXPECT_EQ(LabelText(w, "FisherText"), ResultText(expected.FisherLines));
+  EXPECT_DOUBLE_EQ(w.SingleMean, expected.Mean);
+  EXPECT_DOUBLE_EQ(w.ResidualStandardDeviation, expected.StandardDeviation);
+  data->RemoveSlice(1);
+}
+
+TEST_F(ContinuousWindowTest, CopyDuringALargeRunTakesTheRunOfTheChoicesShown) {
+  auto data = AnalysisTest::LargeData();
+  HeldWork held;
+  ContinuousWindow& w = Open(*data);
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  const ContinuousAnalysis::Result expected = ContinuousAnalysis::Compute(*data, w.Settings());
+  EXPECT_EQ(TestDriver::ClipboardText(), OneVariable::ResultText(expected.TLines));
+}
+
+TEST_F(ContinuousWindowTest, ClosingTheWindowStopsTheWorkOfItsRun) {
+  auto data = AnalysisTest::LargeData();
+  HeldWork held;
+  Open(*data);
+  AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/residualvalues.h"
 #include "analysis_support.h"
 #include "platform/numtext.h"
 #include "platform/text.h"
@@ -155,6 +156,71 @@ TEST_F(PCAWindowTest, MissingValuesArePairwiseAndLeaveScoresEmpty) {
   TestDriver::PressButton(w, "PushButton1");
   for (Integer row = 0; row < 6; ++row)
     EXPECT_EQ(data->DataBox().Cell(row, data->VariableID("PC1") - 1), "") << row;
+}
+
+}  // namespace
+
+// ---- A large data set: the components are worked out beside the main thread ----------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+
+class PCAWindowLargeTest : public PCAWindowTest {
+ protected:
+  // x and z ticked (rows 3 and 5): variables 1 and 3 of the data set, 1 and
+  // 2 of the copy the work reads.
+  PCAWindow& OpenLargeAndTickXZ() {
+    data = AnalysisTest::LargeData();
+    window = &OpenWindow<PCAWindow>("SummarisePCA", data.get());
+    Tick(3);
+    Tick(5);
+    return *window;
+  }
+  PrincipalComponents::Analysis Direct() const { return PrincipalComponents::Compute(*data, window->Settings()); }
+};
+
+TEST_F(PCAWindowLargeTest, TheComponentsAreWorkedOutBesideWhileTheWindowAnswersAndANewTickReplacesThem) {
+  HeldWork held;
+  PCAWindow& w = OpenLargeAndTickXZ();
+  // At work: no loadings of other ticks, the pointer says so.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.PCABox->CellText(0, 1), "");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  const PrincipalComponents::Analysis expected = Direct();
+  ASSERT_TRUE(expected.Completed);
+  EXPECT_EQ(w.Last.VID, expected.VID);
+  EXPECT_EQ(w.Last.VID, (std::vector<Integer>{0, 1, 3}));
+  const Table cells = ListCells(*w.PCABox);
+  ASSERT_EQ(cells.size(), 6u);
+  for (std::size_t i = 1; i <= 2; ++i) {
+    EXPECT_EQ(cells[0][i], "PC" + std::to_string(i));
+    EXPECT_EQ(cells[1][i], expected.Variability[i - 1]);
+    EXPECT_EQ(cells[3][i], expected.Loadings[0][i - 1]);
+    EXPECT_EQ(cells[5][i], expected.Loadings[1][i - 1]);
+    EXPECT_EQ(cells[4][i], "");
+  }
+}
+
+TEST_F(PCAWindowLargeTest, StoreDuringTheWorkStoresTheScoresOfTheVariablesTickedNow) {
+  HeldWork held;
+  PCAWindow& w = OpenLargeAndTickXZ();
+  ASSERT_TRUE(w.Computing());
+  const std::vector<std::vector<Double>> scores = PrincipalComponents::Scores(*data, Direct());
+  ASSERT_EQ(scores.size(), 2u);
+  held.released = true;
+  TestDriver::PressButton(w, "PushButton1");
+  ASSERT_GT(data->VariableID("PC2"), 0);
+  // Observation 1: x 1, z 1, both present.
+  EXPECT_EQ(data->DataBox().Cell(0, data->VariableID("PC1") - 1), StoredNumberText(scores[0][1], true));
+  EXPECT_EQ(data->DataBox().Cell(0, data->VariableID("PC2") - 1), StoredNumberText(scores[1][1], true));
+}
+
+TEST_F(PCAWindowLargeTest, ClosingTheWindowStopsTheWorkOfItsComponents) {
+  HeldWork held;
+  OpenLargeAndTickXZ();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
 }  // namespace

@@ -478,3 +478,74 @@ TEST_F(RegressionWindowTest, NistNorrisAndPontius) {
 }
 
 }  // namespace
+
+// ---- A large data set: the fit is worked out beside the main thread ------------------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+using AnalysisTest::LargeData;
+
+// The window's fit is the one the data set itself gives, with its slice, its
+// missing cells and its own variable numbers.
+void ExpectTheFitOfTheData(RegressionWindow& w, const DataWindow& data) {
+  const RegressionAnalysis::Result expected = RegressionAnalysis::Compute(data, w.Settings());
+  const RegressionAnalysis::Result& shown = w.Shown();
+  ASSERT_TRUE(expected.Fitted);
+  EXPECT_TRUE(shown.Fitted);
+  EXPECT_EQ(shown.Equation, expected.Equation);
+  EXPECT_EQ(shown.FitRows, expected.FitRows);
+  EXPECT_EQ(shown.AnovaRows, expected.AnovaRows);
+  EXPECT_EQ(shown.ResidualLine, expected.ResidualLine);
+  EXPECT_EQ(shown.ResponseId, expected.ResponseId);
+  EXPECT_EQ(shown.PredictorId, expected.PredictorId);
+  EXPECT_EQ(w.FitBox->RowCount(), static_cast<Integer>(expected.FitRows.size()));
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), expected.Equation);
+}
+
+TEST_F(RegressionWindowTest, ALargeFitIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  auto data = LargeData();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  HeldWork held;
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  // At work: no fit of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.FitBox->RowCount(), 0);
+  EXPECT_EQ(TestDriver::LabelText(w, "FitText"), "");
+  // y on x: the copy's variables are numbered otherwise than the data set's.
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", "y"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", "x"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  ExpectTheFitOfTheData(w, *data);
+  EXPECT_EQ(w.Shown().ResponseId, data->ContinuousID("y"));
+  // The typed value is predicted from the fit that came.
+  TypePrediction(w, "500");
+  EXPECT_EQ(AreaLines(w), RegressionAnalysis::Predict(w.Shown(), "500").Lines);
+  data->RemoveSlice(1);
+}
+
+TEST_F(RegressionWindowTest, CopyDuringALargeFitTakesTheFitOfTheChoicesShown) {
+  auto data = LargeData();
+  HeldWork held;
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  const String& e = Platform::LineEnd();
+  EXPECT_EQ(TestDriver::ClipboardText().substr(0, w.Shown().Equation.size() + e.size()), w.Shown().Equation + e);
+  ExpectTheFitOfTheData(w, *data);
+}
+
+TEST_F(RegressionWindowTest, ClosingTheWindowStopsTheWorkOfItsFit) {
+  auto data = LargeData();
+  HeldWork held;
+  OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace

@@ -868,26 +868,9 @@ std::unique_ptr<DataWindow> LargeData() {
   return OpenData(text);
 }
 
-// Holds each table's work at its start until released, and counts how the
-// holds ended. It lets go by itself after a minute, so that a window that
-// never stops its work fails the test rather than hanging it.
-struct HeldWork {
-  std::atomic<int> started{0}, cancelled{0};
-  std::atomic<bool> released{false};
-  HeldWork() {
-    StatsWindow::AtWorkStart = [this](const std::atomic<bool>& stop) {
-      ++started;
-      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-      while (!released.load() && !stop.load() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (stop.load()) ++cancelled;
-    };
-  }
-  ~HeldWork() {
-    released = true;
-    Platform::Background::WaitForAll();
-    StatsWindow::AtWorkStart = nullptr;
-  }
+// Holds each table's work at its start until released.
+struct HeldWork : AnalysisTest::HeldWork {
+  HeldWork() : AnalysisTest::HeldWork(StatsWindow::AtWorkStart) {}
 };
 
 TEST_F(StatsWindowTest, ALargeTableIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
@@ -901,13 +884,8 @@ TEST_F(StatsWindowTest, ALargeTableIsWorkedOutBesideWhileTheWindowAnswersAndANew
   EXPECT_EQ(w.StatsBox->RowCount(), 0);
   const int before = held.started.load();
   ASSERT_TRUE(Pick(w, "VariableMenu", "y"));
-  EXPECT_TRUE(w.Computing());
-  held.released = true;
-  Platform::Background::WaitForAll();
-  EXPECT_FALSE(w.Computing());
-  EXPECT_FALSE(w.ShowsWorking());
-  // The choice of x was dropped for that of y.
-  EXPECT_GE(held.cancelled.load(), 1);
+  // The choice of x is dropped for that of y.
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
   EXPECT_GT(held.started.load(), before);
   const Table t = Cells(w);
   ASSERT_EQ(t.size(), 18u);
@@ -1026,13 +1004,7 @@ TEST_F(StatsWindowTest, ClosingTheWindowStopsTheWorkOfItsTable) {
   HeldWork held;
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(w.Computing());
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
-  // Every work started has stopped, none released.
-  Platform::Background::WaitForAll();
-  EXPECT_GE(held.started.load(), 1);
-  EXPECT_EQ(held.cancelled.load(), held.started.load());
-  EXPECT_EQ(Platform::Background::Running(), 0);
-  TestDriver::Settle();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
 }  // namespace

@@ -1,0 +1,149 @@
+// Each plot, summary and analysis window opened from its menu on a data set
+// of a million rows (an id, three grouping texts of 2, 3 and 6 levels, six
+// numbers of one decimal and a 0/1 response), as a user opens it. The
+// counters, in milliseconds: answer_ms, until the main thread is free again
+// (the program answers the next click); shown_ms, until any work beside it
+// has ended and its result is shown.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "analysis/principalcomponents.h"
+#include "app/parvex.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
+#include "platform/background.h"
+#include "platform/menus.h"
+#include "platform/window.h"
+#include "plots/twosampleplots.h"
+
+namespace {
+
+const char* const kItems[] = {
+    "VisualiseQuantilePlot", "VisualiseLogisticPlot",   "VisualiseCircularPlot",
+    "SummarisePCA",          "SummariseCorrespondence", "AnalyseCategorical",
+    "AnalyseChiSquare",      "AnalyseContinuous",       "AnalyseCompareGroups",
+    "AnalyseTwoWayANOVA",    "AnalyseRegression",       "AnalyseMultipleRegression",
+    "AnalyseLogisticRegression"};
+
+void WriteMillion(const std::filesystem::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  out << "id\tgroup\tgrade\tsite\tx1\tx2\tx3\tx4\tx5\tangle\tyes\n";
+  std::mt19937 draw(7);
+  std::normal_distribution<double> normal;
+  std::uniform_real_distribution<double> uniform;
+  const char* groups[] = {"a", "b"};
+  const char* grades[] = {"low", "mid", "high"};
+  const char* sites[] = {"p", "q", "r", "s", "t", "u"};
+  char line[160];
+  for (int i = 1; i <= 1000000; ++i) {
+    const int g = static_cast<int>(draw() % 2);
+    const double x1 = 50 + 10 * normal(draw);
+    const double p = 1 / (1 + std::exp(-(x1 - 50) / 10));
+    std::snprintf(line, sizeof line, "%d\t%s\t%s\t%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\n", i, groups[g],
+                  grades[draw() % 3], sites[draw() % 6], x1, x1 / 2 + 5 * normal(draw), 10 + 3 * normal(draw),
+                  normal(draw) + 2 * g, 100 * uniform(draw), 360 * uniform(draw), uniform(draw) < p ? 1 : 0);
+    out << line;
+  }
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The data window, opened once for every window's run.
+Platform::TopWindow* OpenMillion() {
+  static Platform::TopWindow* data = nullptr;
+  if (data) return data;
+  App();
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("parvex_bench_million_" + std::to_string(std::random_device()()) + ".txt");
+  WriteMillion(path);
+  Platform::Shell().OnDocumentArrived(Platform::FilePath{path.string()});
+  Platform::AppShell::ProcessPendingEvents();
+  Platform::Background::WaitForAll();
+  std::filesystem::remove(path);
+  if (Platform::Windows::Count() == 1) data = Platform::Windows::At(0);
+  return data;
+}
+
+// Closes every window but the data window.
+void CloseOthers(const Platform::TopWindow* data) {
+  for (Integer k = Platform::Windows::Count() - 1; k >= 0; --k)
+    if (Platform::Windows::At(k) != data) Platform::Windows::At(k)->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+
+void BM_OpenOnAMillionRows(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenMillion();
+  if (!data) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  const char* item = kItems[state.range(0)];
+  state.SetLabel(item);
+  double answer = 0, shown = 0;
+  for (auto _ : state) {
+    const Integer before = Platform::Windows::Count();
+    const auto start = std::chrono::steady_clock::now();
+    if (!Platform::ChooseMenuItem(item) || Platform::Windows::Count() <= before) {
+      state.SkipWithError("the window did not open");
+      break;
+    }
+    Platform::AppShell::ProcessPendingEvents();
+    answer += Since(start);
+    Platform::Background::WaitForAll();
+    Platform::AppShell::ProcessPendingEvents();
+    shown += Since(start);
+    state.PauseTiming();
+    CloseOthers(data);
+    state.ResumeTiming();
+  }
+  state.counters["answer_ms"] = answer / static_cast<double>(state.iterations());
+  state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
+  Platform::TakeRecordedAlerts();
+}
+BENCHMARK(BM_OpenOnAMillionRows)->DenseRange(0, 12)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The Two-Sample Plots result of the first variable between the levels of
+// the first grouping variable, as the window opens on them.
+void BM_TwoSampleComputeOnAMillionRows(benchmark::State& state) {
+  if (!OpenMillion() || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  const DataWindow& data = *App().FrontDataWindow;
+  TwoSampleSettings s;
+  s.Variable = "x1";
+  s.Group = "group";
+  s.XLevel = "a";
+  s.YLevel = "b";
+  for (auto _ : state) {
+    TwoSamplePlots::SmirnovCache smirnov;
+    benchmark::DoNotOptimize(TwoSamplePlots::Compute(data, s, smirnov));
+  }
+}
+BENCHMARK(BM_TwoSampleComputeOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The principal components of the six numbers, as a tick of the last one
+// asks of the Principal Components window.
+void BM_PrincipalComponentsOfSixOnAMillionRows(benchmark::State& state) {
+  if (!OpenMillion() || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  PCASettings s;
+  s.Ticked = {"x1", "x2", "x3", "x4", "x5", "angle"};
+  s.Rows = {4, 5, 6, 7, 8, 9};
+  for (auto _ : state) benchmark::DoNotOptimize(PrincipalComponents::Compute(*App().FrontDataWindow, s));
+}
+BENCHMARK(BM_PrincipalComponentsOfSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
