@@ -1,14 +1,20 @@
 #include "analysis/statswindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "data/variablemenus.h"
 #include "platform/app.h"
 #include "platform/background.h"
 #include "platform/controlrows.h"
+#include "platform/gridlist.h"
+#include "platform/numtext.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -16,6 +22,32 @@ namespace {
 // The By variable chosen: none for the menu's first row, "None" (a variable
 // named "None", listed below that row, is a variable like any other).
 String ByChoice(const Platform::ChoiceMenu& menu) { return menu.SelectedIndex() > 0 ? menu.Text() : String(); }
+
+// A column whose share of the list is narrower than one of its cells (the
+// long means and sums of squares of values near 10^15) takes the width that
+// cell needs; the others keep their shares, and the list scrolls across.
+void WidenCutColumns(Platform::GridList& list) {
+  std::vector<Platform::ColumnWidthEntry> entries = Platform::ParseColumnWidths(list.ColumnWidths());
+  std::vector<String> widths;
+  bool widened = false;
+  for (Integer c = 0; c < list.ColumnCount(); ++c) {
+    const std::size_t k = static_cast<std::size_t>(c);
+    const Platform::ColumnWidthEntry entry = k < entries.size() ? entries[k] : Platform::ColumnWidthEntry{};
+    double need = 0;
+    for (Integer r = 0; r < list.RowCount(); ++r)
+      if (!list.RowSpansColumns(r)) need = std::max(need, std::ceil(Platform::CellWidthNeeded(list, r, c)));
+    const bool cut = need > list.ColumnWidthPixels(c);
+    widened = widened || cut;
+    const double amount = cut ? need : entry.Amount;
+    const bool pixels = cut || entry.Kind == Platform::ColumnWidthEntry::Unit::Pixels;
+    const char* unit = pixels ? "" : entry.Kind == Platform::ColumnWidthEntry::Unit::Percent ? "%" : "*";
+    widths.push_back(Platform::NumberText(amount) + unit);
+  }
+  if (!widened) return;
+  String text;
+  for (const String& width : widths) text += (text.empty() ? "" : ",") + width;
+  list.SetColumnWidths(text);
+}
 
 }  // namespace
 
@@ -290,5 +322,6 @@ void StatsWindow::Show(const StatsResult& result) {
     if (row.BoldValues)
       for (Integer c = 1; c < static_cast<Integer>(row.Cells.size()); ++c) StatsBox->SetCellBold(line, c, true);
   }
+  if (!shownRows_) WidenCutColumns(*StatsBox);
 }
 

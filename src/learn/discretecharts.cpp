@@ -94,6 +94,12 @@ DiscreteCharts::ChartResult DiscreteCharts::Compute(const PlotTarget& canvas, co
   double max = 0;
   for (double p : d.P)
     if (p > max) max = p;
+  // The probability scale, drawn as every plot draws its vertical axis; its
+  // labels set the left margin, so the bars are placed after it.
+  plot.Frame = false;
+  plot.Ymin = 0;
+  plot.Ymax = max;
+  plot.VerticalAxis("Probability");
   r.BarWidth = static_cast<double>(plot.Width()) / static_cast<double>(bars);
   r.Left = plot.Left;
   r.Right = Platform::TruncToInteger(plot.Left + bars * r.BarWidth);

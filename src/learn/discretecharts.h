@@ -1,10 +1,10 @@
 #pragma once
 // The computation of the Discrete Distributions window: the bar chart of a
-// binomial, Poisson, signed-rank or rank-sum distribution for a canvas of a
-// size, with the selected bars shaded and their total probability, exact or
-// from the approximating normal curve, as a function of the canvas size,
-// the parameters and the selection, so that it is testable without a
-// window.
+// binomial, Poisson, signed-rank or rank-sum distribution against a scale of
+// probability, for a canvas of a size, with the selected bars shaded and
+// their total probability, exact or from the approximating normal curve, as
+// a function of the canvas size, the parameters and the selection, so that
+// it is testable without a window.
 
 #include <memory>
 #include <vector>

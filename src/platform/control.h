@@ -76,8 +76,19 @@ class ControlBase {
 
   ControlNative& Native() const { return *native_; }
 
+  // Where the design rectangle and the anchors place the control when the
+  // window's content is that much wider and taller than designed.
+  PixelRect PlacedRect(double widthChange, double heightChange) const;
+  // Applies the geometry again at the window's present size.
+  void Replace();
+
  protected:
   ControlBase(TopWindow& owner, const String& name, PixelRect rect);
+  // The place the control takes, given the one its design gives it; a
+  // control that needs more room for its texts takes it here.
+  virtual PixelRect FitPlace(PixelRect placed, double /*widthChange*/, double /*heightChange*/) const {
+    return placed;
+  }
   // Change events are not raised while the window is being built.
   bool Quiet() const;
 

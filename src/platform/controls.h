@@ -35,9 +35,15 @@ class TextLabel : public ControlBase {
   void SetWrapping(bool wrap);
   // Whether the whole text shows inside the label, nothing cut off.
   bool TextFits() const;
+  bool RightAligned() const { return rightAligned_; }
+
+ protected:
+  // The caption of a menu that widens to its left moves with the menu.
+  PixelRect FitPlace(PixelRect placed, double widthChange, double heightChange) const override;
 
  private:
   String text_;
+  bool rightAligned_ = false;
 };
 
 // Push button, or with Toggle a bevel button that has a value. OnAction runs
@@ -102,10 +108,24 @@ class ChoiceMenu : public ControlBase {
   bool PickRowByText(const String& text);
   std::function<void()> OnChange;
 
+  // The right-aligned label just left of the menu on its level, which reads
+  // as its caption; null when there is none.
+  const TextLabel* Caption(double widthChange, double heightChange) const;
+  // A menu too narrow for its widest row widens to show it whole, away from
+  // the window edge it is anchored to, into the free room beside it: up to
+  // the next control on its level (a control on another page of its strip
+  // aside), the edge of the strip it lies on or of the window. A menu that
+  // widens to its left takes its caption along.
+  PixelRect FitPlace(PixelRect placed, double widthChange, double heightChange) const override;
+
  private:
   void Select(Integer index);
+  // Measures the rows from `from` on, the widest of them kept.
+  void MeasureRows(std::size_t from);
   std::vector<String> rows_;
   Integer selected_ = -1;
+  int widestRow_ = 0;     // text pixels
+  double rowsWidth_ = 0;  // the menu width that shows every row whole
 };
 
 // One-line text field. OnTextChange runs at every change of the text: every

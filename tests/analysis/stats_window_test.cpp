@@ -20,6 +20,7 @@
 #include "app/parvex.h"
 #include "numerics/sorting.h"
 #include "platform/background.h"
+#include "platform/textroom.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 #include "support/textfit.h"
@@ -240,6 +241,25 @@ TEST_F(StatsWindowTest, GroupedColumnsRunByDecreasingLevelMean) {
                                                           "6.70", "5.324"}));
   EXPECT_EQ(w.StatsBox->ColumnWidths(), "25%,25%,25%,25%");
   EXPECT_FALSE(w.MethodMenu->Visible());
+}
+
+// Values near 10^12 and 10^15 in two groups: every statistic's cell, the
+// long sums of squares and means among them, shows whole in its column.
+TEST_F(StatsWindowTest, GroupedCellsOfLargeValuesShowWholeInTheirColumns) {
+  auto data = OpenData(
+      "y,g\n1000000000000.5,a\n1000000000001.25,a\n1000000000002.75,a\n1000000000003.1,a\n1000000000004.9,a\n"
+      "1000000000000001,b\n1000000000000002,b\n1000000000000003,b\n1000000000000005,b\n1000000000000008,b\n");
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(Pick(w, "GroupMenu", "g"));
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 18u);
+  ASSERT_EQ(t[0].size(), 3u);
+  EXPECT_EQ(t[0], (std::vector<String>{"", "b", "a"}));
+  const Platform::GridList& list = *w.StatsBox;
+  for (Integer r = 0; r < list.RowCount(); ++r)
+    for (Integer c = 0; c < list.ColumnCount(); ++c)
+      EXPECT_LE(Platform::CellWidthNeeded(list, r, c), list.ColumnWidthPixels(c))
+          << kLabels[static_cast<std::size_t>(r)] << ", column " << c << ": " << list.CellText(r, c);
 }
 
 TEST_F(StatsWindowTest, ALevelWithoutValuesShowsOnlyItsCount) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -100,16 +101,16 @@ void CheckWindow(Platform::TopWindow& w, std::vector<String>& findings) {
 }
 
 
-class EveryWindowTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
-  const bool emptySlice = GetParam();
-  std::vector<String> findings;
+// Opens each window the items that `take` accepts open, on a data set of
+// that text (its slice emptied when asked), checks it and closes it: the
+// findings, and how many windows opened.
+int CheckEachWindow(const String& text, bool emptySlice, const std::function<bool(const MenuTable::Item&)>& take,
+                    std::vector<String>& findings) {
   int windows = 0;
   for (const MenuTable::Item& item : MenuTable::Items()) {
-    if (!item.Opens || String(item.Name) == "EditSlice") continue;
+    if (!item.Opens || !take(item)) continue;
     SCOPED_TRACE(item.Name);
-    auto data = TestDriver::DataSetFromText(MixedDataText());
+    auto data = TestDriver::DataSetFromText(text);
     if (emptySlice) EmptyTheSlice(*data);
     Platform::TopWindow* w = TestDriver::OpenWindowFront(item.Name, data.get());
     if (!w) {
@@ -122,9 +123,12 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
     TestDriver::CloseAllWindows();
     TestDriver::AlertsShown();
   }
-  EXPECT_GT(windows, 30);
-  // A defect shows on every page it lies on: each is said once, with the
-  // first page it showed on.
+  return windows;
+}
+
+// A defect shows on every page it lies on: each is said once, with the
+// first page it showed on.
+String DistinctFindings(const std::vector<String>& findings, std::size_t& count) {
   std::map<String, String> distinct;
   for (const String& f : findings) {
     const auto open = f.rfind(" (");
@@ -132,7 +136,45 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
   }
   String all;
   for (const auto& [what, where] : distinct) all += what + where + "\n";
-  EXPECT_TRUE(distinct.empty()) << distinct.size() << " findings:\n" << all;
+  count = distinct.size();
+  return all;
+}
+
+class EveryWindowTest : public ShellTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
+  std::vector<String> findings;
+  const int windows = CheckEachWindow(MixedDataText(), GetParam(),
+                                      [](const MenuTable::Item& item) { return String(item.Name) != "EditSlice"; },
+                                      findings);
+  EXPECT_GT(windows, 30);
+  std::size_t count = 0;
+  const String all = DistinctFindings(findings, count);
+  EXPECT_EQ(count, 0u) << count << " findings:\n" << all;
+}
+
+// The plot windows on a data set whose headings are long and carry units:
+// every pop-up menu shows each of its rows whole, and still covers nothing.
+TEST_F(ShellTest, PlotWindowsShowLongHeadingsWholeInTheirMenus) {
+  String text = "Name,Savings ratio (%),Pop under 15 (%),Income per head (USD),Income growth (%),Region\n";
+  const char* regions[] = {"Europe", "Americas", "Asia"};
+  for (int i = 1; i <= 18; ++i)
+    text += "C" + std::to_string(i) + "," + std::to_string(3 + (i * 7) % 13) + "." + std::to_string(i % 10) + "," +
+            std::to_string(20 + (i * 5) % 27) + "," + std::to_string(150 + (i * 433) % 2900) + "," +
+            std::to_string(1 + (i * 3) % 6) + ".5," + regions[i % 3] + "\n";
+  std::vector<String> findings;
+  const int windows = CheckEachWindow(
+      text, false, [](const MenuTable::Item& item) { return String(item.Menu) == "Visualize"; }, findings);
+  EXPECT_GE(windows, 8);
+  // What the menus show, and whether the widened menus cover anything.
+  std::vector<String> kept;
+  for (const String& f : findings)
+    if (f.find("menu row: ") != String::npos || f.find(" overlap") != String::npos ||
+        f.find(" outside ") != String::npos)
+      kept.push_back(f);
+  std::size_t count = 0;
+  const String all = DistinctFindings(kept, count);
+  EXPECT_EQ(count, 0u) << count << " findings:\n" << all;
 }
 
 // The windows no data-set item opens: the data window itself, its colour

@@ -5,9 +5,13 @@
 
 #include "learn/distributionchartswindow.h"
 
+#include <algorithm>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/parvex.h"
+#include "platform/checked.h"
 #include "platform/reach.h"
 #include "platform/vectorpicture.h"
 #include "support/driver.h"
@@ -132,20 +136,24 @@ std::vector<const Platform::BoxShape*> Outlines(const PlotClass& plot) {
   return out;
 }
 
+// The value labels under the bars, left to right (the probability scale's
+// stand left of them).
 std::vector<String> Labels(const PlotClass& plot) {
   std::vector<String> out;
   for (std::size_t i = 0; i < plot.Vectors->ShapeCount(); ++i)
-    if (const auto* s = plot.Vectors->ShapeAt(i).As<Platform::LabelShape>()) out.push_back(s->Text);
+    if (const auto* s = plot.Vectors->ShapeAt(i).As<Platform::LabelShape>(); s && s->X >= plot.Left)
+      out.push_back(s->Text);
   return out;
 }
 
 TEST(DiscreteCharts, GeometryOutlinesAndLabels) {
-  // Defaults: 11 bars of 390/11 pixels from column 10; the tallest spans
-  // the plot height (175 - 10).
+  // Defaults: 11 bars from the probability scale's margin to column 400;
+  // the tallest spans the plot height (175 - 10).
   const auto binomial = DiscreteCharts::Compute(kCanvas, Binomial(10, 0.5), {});
-  EXPECT_DOUBLE_EQ(binomial.BarWidth, 390.0 / 11);
-  EXPECT_EQ(binomial.Left, 10);
-  EXPECT_EQ(binomial.Right, 400);  // 10 + 11 * (390 / 11), truncated
+  EXPECT_GT(binomial.Left, 10);
+  EXPECT_DOUBLE_EQ(binomial.BarWidth, (400.0 - static_cast<double>(binomial.Left)) / 11);
+  EXPECT_EQ(binomial.Right, Platform::TruncToInteger(static_cast<double>(binomial.Left) + 11 * binomial.BarWidth));
+  EXPECT_GE(binomial.Right, 399);
   const auto outlines = Outlines(*binomial.Plot);
   ASSERT_EQ(outlines.size(), 11u);
   EXPECT_DOUBLE_EQ(outlines[5]->Height, -165);
@@ -180,7 +188,7 @@ TEST(DiscreteCharts, TheCurveSpansTheBars) {
       first = std::min(first, s->X);
       last = std::max(last, s->X2);
     }
-  EXPECT_EQ(first, 10);
+  EXPECT_EQ(first, r.Left);
   EXPECT_GT(last, r.Right - 3);
   EXPECT_LE(last, r.Right);
 }
@@ -311,12 +319,57 @@ TEST_F(DiscreteWindowTest, EachChartKeepsItsOwnSelection) {
   EXPECT_EQ(TestDriver::ClipboardText().rfind("Show[Graphics[{", 0), 0u);
 }
 
+// Each chart's bars stand against a probability scale: a tick and a number
+// left of the bars at the height a bar of that probability reaches, every
+// number whole inside the canvas and clear of the others, and the scale's
+// title beside them.
+TEST_F(DiscreteWindowTest, TheBarsStandOnAProbabilityScale) {
+  DiscreteProbWindow& w = Open();
+  const std::pair<const char*, const char*> tabs[] = {
+      {"Binomial", "BinomialCanvas"}, {"Poisson", "PoissonCanvas"}, {"Signed-Rank", "SRCanvas"}, {"Wilcoxon", "RankSumCanvas"}};
+  for (const auto& [tab, canvas] : tabs) {
+    SCOPED_TRACE(tab);
+    ASSERT_TRUE(TestDriver::ClickTab(w, "ProbabilityPanel", tab));
+    TestDriver::CanvasPicture(Canvas(w, canvas));
+    ASSERT_TRUE(w.Plot);
+    const PlotClass& plot = *w.Plot;
+    const auto bars = DiscreteCharts::Compute(kCanvas, w.Settings(), {}).Probabilities;
+    const double max = *std::max_element(bars.begin(), bars.end());
+    const double left = static_cast<double>(w.BinomialLeft), bottom = static_cast<double>(plot.Bottom);
+    std::vector<double> rows;
+    std::vector<const Platform::LabelShape*> numbers;
+    bool titled = false;
+    for (std::size_t i = 0; i < plot.Vectors->ShapeCount(); ++i) {
+      const Platform::ShapeBase& shape = plot.Vectors->ShapeAt(i);
+      if (const auto* s = shape.As<Platform::SegmentShape>(); s && s->Y == s->Y2 && s->X2 <= left - 5)
+        rows.push_back(s->Y);
+      if (const auto* s = shape.As<Platform::LabelShape>(); s && s->Text == "Probability") titled = true;
+      else if (s && PlotClass::LabelBox(*s).Right <= left - 5) numbers.push_back(s);
+    }
+    EXPECT_TRUE(titled);
+    ASSERT_GE(rows.size(), 3u);
+    ASSERT_EQ(numbers.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const double value = std::stod(numbers[k]->Text);
+      EXPECT_NEAR(rows[k], bottom - value * static_cast<double>(plot.Height()) / max, 1) << numbers[k]->Text;
+      const TextBox box = PlotClass::LabelBox(*numbers[k]);
+      EXPECT_LE(box.Top, rows[k]);
+      EXPECT_GE(box.Bottom, rows[k]);
+      EXPECT_GE(box.Left, 0);
+      if (k > 0) {
+        EXPECT_FALSE(box.Overlaps(PlotClass::LabelBox(*numbers[k - 1]))) << numbers[k]->Text;
+      }
+    }
+    EXPECT_EQ(std::stod(numbers.front()->Text), 0) << numbers.front()->Text;
+  }
+}
+
 TEST_F(DiscreteWindowTest, WideningTheWindowWidensTheBars) {
   DiscreteProbWindow& w = Open();
   ClickBar(w, "BinomialCanvas", 5);
   w.SetSize(650, 410);
   EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.2461");
-  EXPECT_DOUBLE_EQ(w.BarWidth, 590.0 / 11);
+  EXPECT_DOUBLE_EQ(w.BarWidth, (600.0 - static_cast<double>(w.BinomialLeft)) / 11);
   ClickBar(w, "BinomialCanvas", 6);
   EXPECT_EQ(Total(w, "BinomialCanvas"), "Probability Selected = 0.4512");  // (252 + 210) / 1024
 }

@@ -172,6 +172,25 @@ TEST_F(ScatterTest, AnEquationOfLongHeadingsShowsWholeWithItsResponse) {
   EXPECT_EQ(Platform::CutTexts(*window->AlphaText), std::vector<String>{});
 }
 
+// A variable menu widens to show a long heading whole, into the room before
+// the transform menus' captions, at the window's size and wider.
+TEST_F(ScatterTest, TheVariableMenusShowLongHeadingsWhole) {
+  Open(MakeData("Savings ratio (%),Income per head (USD),Pop under 15 (%)\n9.5,1000,30\n10.5,2000,41\n11.5,3000,25\n"));
+  Pick("XVariableMenu", "Income per head (USD)");
+  for (const int width : {600, 900}) {
+    window->SetSize(width, 600);
+    TestDriver::Settle();
+    for (const char* menu : {"YVariableMenu", "XVariableMenu"}) {
+      const auto& m = TestDriver::Control<Platform::ChoiceMenu>(*window, menu);
+      EXPECT_EQ(Platform::CutTexts(m), std::vector<String>{}) << menu << " at " << width;
+      const char* caption = String(menu) == "YVariableMenu" ? "StaticText3" : "StaticText4";
+      const auto& label = TestDriver::Control<Platform::TextLabel>(*window, caption);
+      EXPECT_LT(m.Rect().Left + m.Rect().Width, label.Rect().Left) << menu << " at " << width;
+    }
+  }
+  EXPECT_EQ(window->XVariableMenu->Text(), "Income per head (USD)");
+}
+
 // The upper limit of each band at its first vertex, the plot's left edge
 // (x = 1.2): predict(fit, interval = ) in R.
 TEST_F(ScatterTest, BandsAtTheirFirstVertex) {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 
 #include <algorithm>
@@ -54,24 +56,33 @@ PixelRect ControlBase::Rect() const {
 
 void ControlBase::SetAnchors(const Anchors& anchors) {
   anchors_ = anchors;
-  WindowNative& wn = owner_.Native();
-  if (wn.content) ApplyGeometry(wn.content->width() - wn.designWidth, wn.content->height() - wn.designHeight);
+  Replace();
+}
+
+PixelRect ControlBase::PlacedRect(double dw, double dh) const {
+  PixelRect r = design_;
+  if (anchors_.Right) {
+    if (anchors_.Left) r.Width += dw;
+    else r.Left += dw;
+  }
+  if (anchors_.Bottom) {
+    if (anchors_.Top) r.Height += dh;
+    else r.Top += dh;
+  }
+  return r;
 }
 
 void ControlBase::ApplyGeometry(double dw, double dh) {
   QWidget* w = native_->widget;
   if (!w) return;
-  double x = design_.Left, width = design_.Width, y = design_.Top, height = design_.Height;
-  if (anchors_.Right) {
-    if (anchors_.Left) width += dw;
-    else x += dw;
-  }
-  if (anchors_.Bottom) {
-    if (anchors_.Top) height += dh;
-    else y += dh;
-  }
+  const PixelRect r = FitPlace(PlacedRect(dw, dh), dw, dh);
   auto px = [](double v) { return static_cast<int>(std::clamp(v, -32000.0, 32000.0)); };
-  w->setGeometry(px(x), px(y), std::max(0, px(width)), std::max(0, px(height)));
+  w->setGeometry(px(r.Left), px(r.Top), std::max(0, px(r.Width)), std::max(0, px(r.Height)));
+}
+
+void ControlBase::Replace() {
+  WindowNative& wn = owner_.Native();
+  if (wn.content) ApplyGeometry(wn.content->width() - wn.designWidth, wn.content->height() - wn.designHeight);
 }
 
 bool ControlBase::Showing() const {
@@ -231,7 +242,18 @@ void TextLabel::SetText(const String& text) {
 }
 
 void TextLabel::SetAlignment(TextAlign align) {
+  rightAligned_ = align == TextAlign::Right;
   static_cast<QLabel*>(Native().widget.data())->setAlignment(QtAlign(align));
+}
+
+PixelRect TextLabel::FitPlace(PixelRect placed, double dw, double dh) const {
+  for (const auto& control : Owner().Controls())
+    if (const auto* menu = dynamic_cast<const ChoiceMenu*>(control.get()); menu && menu->Caption(dw, dh) == this) {
+      const PixelRect designed = menu->PlacedRect(dw, dh);
+      placed.Left += menu->FitPlace(designed, dw, dh).Left - designed.Left;
+      break;
+    }
+  return placed;
 }
 
 void TextLabel::SetWrapping(bool wrap) { static_cast<QLabel*>(Native().widget.data())->setWordWrap(wrap); }
@@ -326,20 +348,90 @@ ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : C
 void ChoiceMenu::AddRow(const String& text) {
   rows_.push_back(text);
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  QSignalBlocker block(combo);
-  combo->addItem(Q(text));
-  combo->setCurrentIndex(static_cast<int>(selected_));
+  {
+    QSignalBlocker block(combo);
+    combo->addItem(Q(text));
+    combo->setCurrentIndex(static_cast<int>(selected_));
+  }
+  MeasureRows(rows_.size() - 1);
+}
+
+void ChoiceMenu::MeasureRows(std::size_t from) {
+  const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
+  if (from == 0) widestRow_ = 0;
+  const QFontMetrics metrics = combo->fontMetrics();
+  for (std::size_t i = from; i < rows_.size(); ++i) widestRow_ = std::max(widestRow_, metrics.horizontalAdvance(Q(rows_[i])));
+  // The frame and the arrow take what the menu's width leaves beside its
+  // text field, at any width.
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = false;
+  option.frame = combo->hasFrame();
+  const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  const double width = widestRow_ > 0 ? widestRow_ + combo->width() - field.width() : 0;
+  if (width == rowsWidth_) return;
+  rowsWidth_ = width;
+  // Its caption may move with it.
+  for (const auto& control : Owner().Controls()) control->Replace();
+}
+
+const TextLabel* ChoiceMenu::Caption(double dw, double dh) const {
+  if (!GetAnchors().Right || GetAnchors().Left) return nullptr;
+  const PixelRect menu = PlacedRect(dw, dh);
+  if (rowsWidth_ <= menu.Width) return nullptr;
+  for (const auto& control : Owner().Controls()) {
+    const auto* label = dynamic_cast<const TextLabel*>(control.get());
+    if (!label || !label->RightAligned() || label->Page() != Page() || label->PageIndex() != PageIndex()) continue;
+    const PixelRect o = label->PlacedRect(dw, dh);
+    const double gap = menu.Left - (o.Left + o.Width);
+    if (gap >= 0 && gap <= 16 && o.Top < menu.Top + menu.Height && menu.Top < o.Top + o.Height) return label;
+  }
+  return nullptr;
+}
+
+PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
+  if (rowsWidth_ <= placed.Width) return placed;
+  const WindowNative& wn = Owner().Native();
+  const double margin = 4;
+  const bool leftward = GetAnchors().Right && !GetAnchors().Left;
+  const TextLabel* caption = leftward ? Caption(dw, dh) : nullptr;
+  // What the menu and its caption span, and the farthest edge the span may
+  // reach on the menu's free side.
+  double left = placed.Left, right = placed.Left + placed.Width;
+  if (caption) left = caption->PlacedRect(dw, dh).Left;
+  double edge = leftward ? margin : (wn.content ? wn.content->width() : right) - margin;
+  const double top = placed.Top, bottom = placed.Top + placed.Height;
+  for (const auto& other : Owner().Controls()) {
+    if (other.get() == this || other.get() == caption) continue;
+    const PixelRect o = other->PlacedRect(dw, dh);
+    if (other.get() == Page()) {  // the strip the menu lies on
+      edge = leftward ? std::max(edge, o.Left + margin) : std::min(edge, o.Left + o.Width - margin);
+      continue;
+    }
+    if (Page() && other->Page() == Page() && other->PageIndex() != PageIndex()) continue;
+    if (o.Top >= bottom || o.Top + o.Height <= top) continue;
+    if (!leftward && o.Left >= right) edge = std::min(edge, o.Left - margin);
+    if (leftward && o.Left + o.Width <= left) edge = std::max(edge, o.Left + o.Width + margin);
+  }
+  const double room = leftward ? placed.Width + (left - edge) : edge - placed.Left;
+  const double width = std::clamp(room, placed.Width, rowsWidth_);
+  if (leftward) placed.Left += placed.Width - width;
+  placed.Width = width;
+  return placed;
 }
 
 void ChoiceMenu::AddRows(const std::vector<String>& texts) {
   rows_.insert(rows_.end(), texts.begin(), texts.end());
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  QSignalBlocker block(combo);
   QStringList items;
   items.reserve(static_cast<qsizetype>(texts.size()));
   for (const String& text : texts) items.push_back(Q(text));
-  combo->addItems(items);
-  combo->setCurrentIndex(static_cast<int>(selected_));
+  {
+    QSignalBlocker block(combo);
+    combo->addItems(items);
+    combo->setCurrentIndex(static_cast<int>(selected_));
+  }
+  MeasureRows(rows_.size() - texts.size());
 }
 
 void ChoiceMenu::RemoveAllRows() {
@@ -349,6 +441,7 @@ void ChoiceMenu::RemoveAllRows() {
     QSignalBlocker block(combo);
     combo->clear();
   }
+  MeasureRows(0);
   Select(-1);
 }
 
