@@ -57,7 +57,8 @@ for shape in $shapes; do
       ratios+=("$ratio")
       echo "$shape $rows rows, $threads threads, round $r: program $a ms (peak $peak x the file), fread $b ms, ratio $ratio"
     done
-    median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    median=$(printf '%s\n' "${ratios[@]}" | sort -n |
+      awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.2f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
     echo "$shape $rows rows, $threads threads: median ratio $median (${ratios[*]})"
   done
 done

@@ -51,6 +51,7 @@ std::uintptr_t pageBytes = 4096;
 void OnBusError(int signal, siginfo_t* info, void* context) {
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
   if (info->si_code > 0) {  // a fault, not a signal sent by a program
+    const int interrupted = errno;  // the code the fault stopped may be about to read it
     for (Guard& g : guards) {
       const std::uintptr_t start = g.start.load(std::memory_order_acquire);
       const std::uintptr_t end = g.end.load(std::memory_order_acquire);
@@ -59,9 +60,11 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
       if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
           MAP_FAILED) {
         g.faulted.store(true, std::memory_order_release);
+        errno = interrupted;
         return;
       }
     }
+    errno = interrupted;
   }
   if (busBefore.sa_flags & SA_SIGINFO) {
     if (busBefore.sa_sigaction) busBefore.sa_sigaction(signal, info, context);

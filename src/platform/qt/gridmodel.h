@@ -18,9 +18,10 @@
 namespace Platform {
 
 // A list of more rows than this shows them through a window of model rows
-// that moves as it scrolls: the view keeps bytes for each row its model
-// has, and counts them in an int.
-constexpr Integer kWindowedRows = Integer{1} << 20;
+// that moves as it scrolls: the view keeps eight bytes for each row its
+// model has (for a data set of a million rows about a fifth of its file
+// again), and counts them in an int.
+constexpr Integer kWindowedRows = Integer{1} << 16;
 // The model rows of a window: more than a screen shows.
 constexpr int kWindowRows = 512;
 
