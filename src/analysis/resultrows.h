@@ -139,3 +139,17 @@ class RowsOnDemand : public Platform::GridSource {
   mutable Integer cachedRow_ = -1;
   mutable std::vector<String> cached_;
 };
+
+// ---- One-way analysis of variance ---------------------------------------------
+
+// The analysis of variance of the groups of a variable named group: the
+// table (6 columns, row 0 the titles) and the R-squared line.
+ResultTable AnovaRows(const Numerics::OneWayAnova& anova, const String& group);
+String RSquaredLine(const Numerics::OneWayAnova& anova);
+// The title of the intervals' last column, whose "*" marks a pair whose
+// interval lies wholly on one side of zero.
+inline constexpr const char* kSignificantTitle = "Sig.";
+// The intervals of the differences of the groups' means (4 columns, row 0
+// the titles), the groups named by levels (1-based): each pair is worked
+// out and its row written when a list (or a copy) reads it.
+RowsOnDemand IntervalRows(const Numerics::PairwiseIntervals& pairs, const std::vector<String>& levels);
