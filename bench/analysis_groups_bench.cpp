@@ -45,7 +45,7 @@ void TimeCompareGroups(benchmark::State& state, const DataWindow& data) {
   s.Multiple = MultipleComparison::Tukey;
   for (auto _ : state) {
     const CompareGroupsResult r = Compute(data, s);
-    benchmark::DoNotOptimize(r.IntervalRows.size());
+    benchmark::DoNotOptimize(IntervalRows(r.Intervals, r.LevelNames).size());
     state.counters["pairs"] = static_cast<double>(r.Intervals.size());
   }
 }

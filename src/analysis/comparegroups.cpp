@@ -17,8 +17,6 @@
 #include "platform/text.h"
 #include "platform/onebased.h"
 
-using Numerics::PValueTable;
-using StringRoutines::EasySigFigs;
 
 namespace {
 
@@ -106,8 +104,7 @@ void FillTwoSample(const CompareGroupsSettings& s, const GroupSums::GroupedValue
   r.W.P = w.P;
 }
 
-void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& g, const std::vector<String>& names,
-                Double alpha, CompareGroupsResult& r) {
+void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& g, Double alpha, CompareGroupsResult& r) {
   r.Anova = OneWay(g.Values, g.Codes, r.Levels);
   const OneWayAnova& a = r.Anova;
   ObservationFits& f = r.Fitted;
@@ -123,8 +120,6 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   if (a.Groups < 2) {
     // Nothing to compare: the tabs say why rather than stand empty.
     r.Message = r.Levels == 1 ? kOnlyOneGroup + s.Group : "Only 1 group of " + s.Group + " has values";
-    r.RSquaredText = r.Message;
-    r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
     r.KW = TestMessage(r.Message);
     return;
   }
@@ -132,8 +127,6 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
     // Groups of one value each: the ranks still compare them, but there is
     // no spread within a group to measure the means' differences against.
     r.Message = kNoErrorVariance;
-    r.RSquaredText = r.Message;
-    r.IntervalRows = RowsOnDemand({{r.Message}}, 0, {}, {}, 4);
   }
   const KruskalWallisTest kw = KruskalWallis(g.Values, g.Codes, r.Levels);
   r.KW.Method = TestMethod::KruskalWallis;
@@ -143,27 +136,7 @@ void FillOneWay(const CompareGroupsSettings& s, const GroupSums::GroupedValues& 
   r.KW.P = kw.P;
   if (!a.Analysed) return;
 
-  r.AnovaRows = {{"Source", "df", "SS", "MS", "F", "P"},
-                 {s.Group, WholeNumber(a.Groups - 1), EasySigFigs(a.SSB), EasySigFigs(a.MSB), EasySigFigs(a.F),
-                  PValueTable(a.P)},
-                 {"Error", WholeNumber(a.N - a.Groups), EasySigFigs(a.SSE), EasySigFigs(a.MSE), "", ""},
-                 {"Total", WholeNumber(a.N - 1), EasySigFigs(a.SST), "", "", ""}};
-  r.RSquaredText = "R-Squared = " + Platform::FormatNumber(a.RSquared, "0.0000");
-
   r.Intervals = PairwiseIntervals(a, s.Multiple, alpha);
-  // Each pair is worked out and its row formatted when a list (or a copy)
-  // reads it.
-  auto pairs = std::make_shared<const PairwiseIntervals>(r.Intervals);
-  auto levels = std::make_shared<const std::vector<String>>(names);
-  r.IntervalRows = RowsOnDemand({{"Comparison", "Estimate", "CI", kSignificantTitle}}, pairs->size(), [pairs, levels](std::size_t k) {
-    const PairInterval p = (*pairs)[k];
-    const String pattern = Numerics::FormatString(p.Decimals);
-    return std::vector<String>{(*levels)[Index(p.First)] + " - " + (*levels)[Index(p.Second)],
-                               Platform::FormatNumber(p.Estimate, pattern),
-                               StringRoutines::IntervalText(Platform::FormatNumber(p.Lower, pattern),
-                                                            Platform::FormatNumber(p.Upper, pattern)),
-                               p.Significant ? "*" : ""};
-  }, {}, 4);
 }
 
 // The same message on every tab, in place of every result.
@@ -171,8 +144,6 @@ void SayOnEveryTab(const String& message, CompareGroupsResult& r) {
   r.Message = message;
   r.T = TestMessage(message);
   r.W = r.T;
-  r.RSquaredText = message;
-  r.IntervalRows = RowsOnDemand({{message}}, 0, {}, {}, 4);
   r.KW = r.T;
 }
 
@@ -187,7 +158,7 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
   r.Found = true;
   r.Levels = GroupSums::LevelCount(data, r.GroupID);
   r.TwoGroups = r.Levels == 2;
-  std::vector<String> names(1);
+  std::vector<String>& names = r.LevelNames;
   if (r.Levels > 0) data.Names(r.GroupID, names);
   names.resize(Index(r.Levels) + 1);
   const Double alpha = settings.Alpha;
@@ -206,6 +177,6 @@ CompareGroupsResult CompareGroups::Compute(const DataWindow& data, const Compare
     r.T = TestMessage("The t test " + has);
     r.W = TestMessage("The Wilcoxon test " + has);
   }
-  FillOneWay(settings, g, names, alpha, r);
+  FillOneWay(settings, g, alpha, r);
   return r;
 }

@@ -116,16 +116,13 @@ struct CompareGroupsResult {
   // both variables (then every tab). The text of RSText, the one row of
   // CIBox and the line of KWText. Empty otherwise.
   String Message;
-  // "ANOVA" tab: ANOVABox (6 columns, row 0 the titles) and RSText.
-  ResultTable AnovaRows;
-  String RSquaredText;
-  // "CI" tab: CIBox (4 columns, row 0 the titles), one row per pair of
-  // groups, formatted when read.
-  RowsOnDemand IntervalRows;
-  // "Kruskal-Wallis" tab: KWText.
-  TestResult KW;
+  // "ANOVA" tab (AnovaRows, RSquaredLine) and "CI" tab (IntervalRows of
+  // the level names) when Anova.Analysed and there is no message.
   OneWayAnova Anova;
   PairwiseIntervals Intervals;
+  std::vector<String> LevelNames = std::vector<String>(1);  // 1 .. Levels
+  // "Kruskal-Wallis" tab: KWText.
+  TestResult KW;
 
   // For the residuals: each value's group mean and its residual, and the
   // residual standard deviation of this analysis (NaN when it has none).
@@ -140,9 +137,6 @@ CompareGroupsResult Compute(const DataWindow& data, const CompareGroupsSettings&
 inline constexpr const char* kOnlyOneGroup = "Only 1 group in ";
 // The text of the "Only 1 observation in " message.
 inline constexpr const char* kOnlyOneObservation = "Only 1 observation in ";
-// The title of the intervals' last column, whose "*" marks a pair whose
-// interval lies wholly on one side of zero.
-inline constexpr const char* kSignificantTitle = "Sig.";
 // "ANOVA" and "CI" when every group holds a single value.
 inline constexpr const char* kNoErrorVariance = "Each group has one value: no error variance.";
 // The line shown in place of the degrees of freedom when Welch's are 0 / 0.

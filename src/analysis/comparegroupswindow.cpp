@@ -183,10 +183,12 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
       if (CompareMethodFromText(MethodPanel->TabCaption(tab)) == CompareMethod::Anova) MethodPanel->SetValue(tab);
   ResultsText->SetText(JoinLines(TestRows(result.T)));
   WilcoxonText->SetText(JoinLines(TestRows(result.W)));
-  ShowTable(*ANOVABox, result.AnovaRows);
-  RSText->SetText(result.RSquaredText.empty() ? String("R-Square:") : result.RSquaredText);
+  // The analysis of variance and the intervals, or why there are none.
+  const bool analysed = result.Message.empty() && result.Anova.Analysed;
+  ShowTable(*ANOVABox, analysed ? AnovaRows(result.Anova, settings.Group) : ResultTable());
+  RSText->SetText(!result.Message.empty() ? result.Message : analysed ? RSquaredLine(result.Anova) : String("R-Square:"));
   LevelText->SetText("Confidence Level: " + ConfidenceText(settings.Alpha) + " " + MultipleMenu->Text());
-  intervals_ = result.IntervalRows;
+  intervals_ = analysed ? IntervalRows(result.Intervals, result.LevelNames) : RowsOnDemand();
   if (result.Message.empty()) {
     ShowListSource(*CIBox, &intervals_);
   } else {

@@ -208,20 +208,9 @@ void TakeFit(const Numerics::LeastSquaresFit& fit, Integer observations, Result&
     r.Present[o] = true;
   }
   r.Fitted = true;
-  r.WithConstant = fit.WithConstant;
-  r.Estimate = fit.Estimate;
-  r.Covariance = fit.Covariance;
-  r.StandardError = fit.StandardError;
-  r.ResidualVariance = fit.ResidualVariance;
-  r.Dfe = fit.Dfe;
-  r.ModelDf = fit.ModelDf;
-  r.TotalDf = fit.TotalDf;
-  r.SSE = fit.SSE;
-  r.SSR = fit.SSR;
-  r.SST = fit.SST;
-  r.ExactFit = fit.ExactFit;
-  r.RSquared = fit.RSquared;
-  if (fit.Dfe > 0 && fit.TotalDf > 0) r.AdjustedRSquared = fit.AdjustedRSquared;
+  static_cast<Numerics::FitSummary&>(r) = fit;
+  // Without error or total degrees of freedom no adjusted R-squared is shown.
+  if (!(fit.Dfe > 0 && fit.TotalDf > 0)) r.AdjustedRSquared = 0;
 }
 
 // The rows of the terms: ModelBox's estimates, TBox and XBox.

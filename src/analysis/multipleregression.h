@@ -74,7 +74,8 @@ struct Design : Numerics::CaseDesign {
 
 Design GetData(const DataWindow& data, const ModelClass& model, Integer response, bool haveRows);
 
-struct Result {
+// The fit's summary (FitSummary) only when Fitted.
+struct Result : Numerics::FitSummary {
   String Response;
   Integer ResponseId = 0;
   bool Fitted = false;
@@ -83,14 +84,6 @@ struct Result {
   ModelBuilder::Terms Model;
   std::vector<Integer> TermRows;  // ModelBox row of term k, k from 0
   Design Data;
-  bool WithConstant = false;
-  std::vector<Double> Estimate = std::vector<Double>(1);  // 1 .. p
-  std::vector<Double> StandardError = std::vector<Double>(1);
-  Grid<Double> Covariance;  // (X X')^-1, 1-based p × p
-  Double ResidualVariance = 0;
-  Integer Dfe = 0, ModelDf = 0, TotalDf = 0;
-  Double SSE = 0, SSR = 0, SST = 0, RSquared = 0, AdjustedRSquared = 0;
-  bool ExactFit = false;
   bool PartialF = false;
   Double PartialSS = 0, PartialFValue = 0, PartialP = 0;
   Integer PartialDf = 0;

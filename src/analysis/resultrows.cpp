@@ -7,6 +7,7 @@
 #include "numerics/stringroutines.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 
 namespace {
@@ -145,6 +146,30 @@ ResultLines TestRows(const TestResult& t) {
   }
   if (t.Message.empty()) return {};
   return {{t.Message, ""}};
+}
+
+ResultTable AnovaRows(const Numerics::OneWayAnova& a, const String& group) {
+  const auto whole = [](Integer n) { return NumberText(static_cast<Double>(n)); };
+  return {{"Source", "df", "SS", "MS", "F", "P"},
+          {group, whole(a.Groups - 1), EasySigFigs(a.SSB), EasySigFigs(a.MSB), EasySigFigs(a.F), PValueTable(a.P)},
+          {"Error", whole(a.N - a.Groups), EasySigFigs(a.SSE), EasySigFigs(a.MSE), "", ""},
+          {"Total", whole(a.N - 1), EasySigFigs(a.SST), "", "", ""}};
+}
+
+String RSquaredLine(const Numerics::OneWayAnova& a) { return "R-Squared = " + FormatNumber(a.RSquared, "0.0000"); }
+
+RowsOnDemand IntervalRows(const Numerics::PairwiseIntervals& intervals, const std::vector<String>& levels) {
+  auto pairs = std::make_shared<const Numerics::PairwiseIntervals>(intervals);
+  auto names = std::make_shared<const std::vector<String>>(levels);
+  const auto row = [pairs, names](std::size_t k) {
+    const Numerics::PairInterval p = (*pairs)[k];
+    const String pattern = Numerics::FormatString(p.Decimals);
+    return std::vector<String>{(*names)[Platform::Index(p.First)] + " - " + (*names)[Platform::Index(p.Second)],
+                               FormatNumber(p.Estimate, pattern),
+                               IntervalText(FormatNumber(p.Lower, pattern), FormatNumber(p.Upper, pattern)),
+                               p.Significant ? "*" : ""};
+  };
+  return RowsOnDemand({{"Comparison", "Estimate", "CI", kSignificantTitle}}, pairs->size(), row, {}, 4);
 }
 
 String StandardErrorPattern(Double standardError) {

@@ -1,8 +1,10 @@
 #pragma once
-// The shape in which the analysis computations hand their results to their
-// windows: a text of several lines as a list of (label, value) pairs, and a
-// list box as rows of cell texts. A window shows them as they stand; it never
-// picks a value out by its row number.
+// The shape in which the analysis windows show their results: a text of
+// several lines as a list of (label, value) pairs, and a list box as rows of
+// cell texts. A window shows them as they stand; it never picks a value out
+// by its row number. A test hands back its numbers (TestResult), and the
+// printers here write them into lines and rows, each kind of number with the
+// digits it always has.
 
 #include <functional>
 #include <limits>
@@ -71,7 +73,7 @@ struct TestResult {
   Double Lower = kNone, Upper = kNone;
   Double Null = 0;               // the hypothesised value
   Numerics::Alternative Side = Numerics::Alternative::NotEqual;
-  Double Statistic = kNone;      // T, W, H, t, the count above the hypothesis, S
+  Double Statistic = kNone;      // T, W, H, t, S, or the count (sign test, proportion)
   Double Expected = kNone;       // of the statistic under the hypothesis
   Double Sd = kNone;             // of the statistic under the hypothesis
   Double Z = kNone;
@@ -139,3 +141,17 @@ class RowsOnDemand : public Platform::GridSource {
   mutable Integer cachedRow_ = -1;
   mutable std::vector<String> cached_;
 };
+
+// ---- One-way analysis of variance ---------------------------------------------
+
+// The analysis of variance of the groups of a variable named group: the
+// table (6 columns, row 0 the titles) and the R-squared line.
+ResultTable AnovaRows(const Numerics::OneWayAnova& anova, const String& group);
+String RSquaredLine(const Numerics::OneWayAnova& anova);
+// The title of the intervals' last column, whose "*" marks a pair whose
+// interval lies wholly on one side of zero.
+inline constexpr const char* kSignificantTitle = "Sig.";
+// The intervals of the differences of the groups' means (4 columns, row 0
+// the titles), the groups named by levels (1-based): each pair is worked
+// out and its row written when a list (or a copy) reads it.
+RowsOnDemand IntervalRows(const Numerics::PairwiseIntervals& pairs, const std::vector<String>& levels);

@@ -31,8 +31,7 @@ void CorrelationWindow::MakeControls() {
 }
 
 void CorrelationWindow::OnOpened() {
-  if (!CorrelationCanvas->Plot) return Close();
-  ServedPlot = CorrelationCanvas->Plot.get();
+  if (!ServeDemoPlot()) return;
   X.assign(kPoints + 1, 0);
   Y.assign(kPoints + 1, 0);
   for (Integer i = 1; i <= kPoints; ++i) {

@@ -32,6 +32,15 @@ PlotCanvas& DemoWindow::DemoCanvas(const char* name) {
   return canvas;
 }
 
+PlotClass* DemoWindow::ServeDemoPlot() {
+  if (!canvas_ || !canvas_->Plot) {
+    Close();
+    return nullptr;
+  }
+  ServedPlot = canvas_->Plot.get();
+  return ServedPlot;
+}
+
 void DemoWindow::BindMenus() {
   BindMenuHandler("FileClose", [this] {
     Close();

@@ -23,6 +23,9 @@ class DemoWindow : public Platform::TopWindow {
   // (MakePlotCanvas): a click on it selects nothing and offers no colour
   // menu, and it repaints at every step of a resize.
   PlotCanvas& DemoCanvas(const char* name);
+  // At the opening: the demonstration canvas's plot, served to Copy and Save
+  // from now on; null, the window closed, when the canvas could make none.
+  PlotClass* ServeDemoPlot();
 
   void BindMenus() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;

@@ -42,8 +42,7 @@ void LeastSquaresDemoWindow::MakeControls() {
 }
 
 void LeastSquaresDemoWindow::OnOpened() {
-  if (!ScatterPlot->Plot) return Close();
-  ServedPlot = ScatterPlot->Plot.get();
+  if (!ServeDemoPlot()) return;
   std::vector<double> x, y;
   Learn::PointsAboutLine(kPoints, 0, 1, x, y);
   SetPoints(std::move(x), std::move(y));

@@ -17,8 +17,7 @@ void OutlierWindow::MakeControls() {
 }
 
 void OutlierWindow::OnOpened() {
-  if (!ScatterPlot->Plot) return Close();
-  ServedPlot = ScatterPlot->Plot.get();
+  if (!ServeDemoPlot()) return;
   std::vector<double> x, y;
   Learn::PointsAboutLine(kPoints, 0.2, 0.6, x, y);
   SetPoints(std::move(x), std::move(y));

@@ -35,8 +35,7 @@ void PowerWindow::MakeControls() {
 }
 
 void PowerWindow::OnOpened() {
-  if (!PowerPlot->Plot) return Close();
-  ServedPlot = PowerPlot->Plot.get();
+  if (!ServeDemoPlot()) return;
   PlotClass& plot = Plot();
   plot.Ymin = 0;
   plot.Ymax = 1;

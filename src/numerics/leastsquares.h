@@ -51,7 +51,29 @@ struct CaseDesign {
   }
 };
 
-struct LeastSquaresFit {
+// What a model window keeps of a fit to show it: the estimates and their
+// errors, and the sums of squares. Only for a fitted model; arrays from 1,
+// element 0 unused.
+struct FitSummary {
+  bool WithConstant = false;
+  std::vector<Double> Estimate = std::vector<Double>(1);  // 1 .. Terms
+  Grid<Double> Covariance;  // (X X')^-1, Terms × Terms
+  // NaN without error degrees of freedom.
+  std::vector<Double> StandardError = std::vector<Double>(1);
+  Integer Dfe = 0, ModelDf = 0, TotalDf = 0;
+  // SST about the mean with the constant in the model, about 0 without; 0
+  // for a response with a single value. SSR = SST - SSE, never below 0.
+  Double SSE = 0, SSR = 0, SST = 0;
+  Double ResidualVariance = 0;  // SSE / Dfe; NaN for Dfe = 0
+  // The residual error is the noise of the arithmetic, or the response has
+  // a single value: SSE and the residual variance are then 0, and so is
+  // every estimate whose part of the fit lies within the rounding of y.
+  bool ExactFit = false;
+  Double RSquared = 0;          // NaN for SST = 0
+  Double AdjustedRSquared = 0;  // NaN without error df or total df
+};
+
+struct LeastSquaresFit : FitSummary {
   enum class Outcome {
     Fitted,
     NoTerms,         // only the sums of y are given
@@ -67,30 +89,14 @@ struct LeastSquaresFit {
   Double Condition = 0;     // of the scaled design, for IllConditioned
   Double SumOfSquares = 0;  // of y about 0, whatever the outcome
 
-  // Only for Fitted: all arrays from 1, element 0 unused.
-  bool WithConstant = false;
-  std::vector<Double> Estimate = std::vector<Double>(1);  // 1 .. Terms
-  Grid<Double> Covariance;  // (X X')^-1, Terms × Terms
-  // NaN without error degrees of freedom.
-  std::vector<Double> StandardError = std::vector<Double>(1);
+  // Only for Fitted, beside the summary: all arrays from 1, element 0 unused.
   // NaN without error degrees of freedom or for an exact fit.
   std::vector<Double> T = std::vector<Double>(1);
   std::vector<Double> P = std::vector<Double>(1);
   std::vector<Double> Fits = std::vector<Double>(1);       // by case, 1 .. Cases
   std::vector<Double> Residuals = std::vector<Double>(1);  // by case
   std::vector<Double> Leverages = std::vector<Double>(1);  // by case
-  Integer Dfe = 0, ModelDf = 0, TotalDf = 0;
-  // SST about the mean with the constant in the model, about 0 without; 0
-  // for a response with a single value. SSR = SST - SSE, never below 0.
-  Double SSE = 0, SSR = 0, SST = 0;
-  Double ResidualVariance = 0;  // SSE / Dfe; NaN for Dfe = 0
-  // The residual error is the noise of the arithmetic, or the response has
-  // a single value: SSE and the residual variance are then 0, and so is
-  // every estimate whose part of the fit lies within the rounding of y.
-  bool ExactFit = false;
   Double F = 0, FP = 0;  // NaN without a model df, error df, or for an exact fit
-  Double RSquared = 0;   // NaN for SST = 0
-  Double AdjustedRSquared = 0;  // NaN without error df or total df
 };
 
 // Runs task(0) .. task(parts - 1) and returns when all have: on threads of

@@ -297,12 +297,22 @@ void PlotClass::DrawCurveTransform(const std::vector<double>& points) {
   DrawCurve(TransformedPairs(points));
 }
 
-void PlotClass::DrawCurveShape(const std::vector<double>& points) {
+namespace {
+
+// One outline through pixel pairs (x1, y1, x2, y2, ...), a piece from each
+// point to the next.
+std::unique_ptr<PathShape> OutlineOf(const std::vector<double>& points) {
   auto figure = std::make_unique<PathShape>();
   Integer u = UpperBound(points);
-  for (Integer i = 1; i <= u - 3; i += 2) {
+  for (Integer i = 1; i <= u - 3; i += 2)
     figure->AddLine(At(points, i), At(points, i + 1), At(points, i + 2), At(points, i + 3));
-  }
+  return figure;
+}
+
+}  // namespace
+
+void PlotClass::DrawCurveShape(const std::vector<double>& points) {
+  auto figure = OutlineOf(points);
   figure->BorderColour = CurrentColour;
   figure->BorderWidth = CurrentThickness;
   figure->FillOpacity = 50;
@@ -482,11 +492,7 @@ void PlotClass::FillCircle(double x, double y, double r) {
 }
 
 void PlotClass::FillPolygon(const std::vector<double>& points) {
-  auto figure = std::make_unique<PathShape>();
-  Integer u = UpperBound(points);
-  for (Integer i = 1; i <= u - 3; i += 2) {
-    figure->AddLine(At(points, i), At(points, i + 1), At(points, i + 2), At(points, i + 3));
-  }
+  auto figure = OutlineOf(points);
   figure->FillColour = CurrentColour;
   figure->FillOpacity = static_cast<double>(Opacity);
   AppendShape(std::move(figure));

@@ -176,6 +176,9 @@ class StarWindow : public PlotWindow {
   void Changed(PlotCanvas* canvas);
   // Starts a drawing: an empty picture that records no observation.
   void StartDrawing();
+  // Starts an Andrews or repeated-profiles drawing, its bottom above the
+  // variables' labels: the variables (cts) and observations (n) it draws.
+  PlotClass& StartCurves(Integer& cts, Integer& n);
   bool MatrixShown() const;
   // Takes the result computed for the settings; keepFeatures as Recompute's.
   void Show(MultivariatePlots::MultivariateResult result, bool keepFeatures);

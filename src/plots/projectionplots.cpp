@@ -224,12 +224,18 @@ void StarWindow::DrawChiSquarePlot(Platform::Surface& g) {
 // ---------------------------------------------------------------------------
 // Andrews curves
 
-void StarWindow::DrawCurvePlot(Platform::Surface& g) {
+PlotClass& StarWindow::StartCurves(Integer& cts, Integer& n) {
   StartDrawing();
-  PlotClass& plot = *Plot;
+  Plot->Bottom = CurveCanvas->Target().Height() - 45;
+  cts = Computed.R.Cts;
+  n = UpperBound(Computed.R.P);
+  return *Plot;
+}
+
+void StarWindow::DrawCurvePlot(Platform::Surface& g) {
+  Integer cts = 0, n = 0;
+  PlotClass& plot = StartCurves(cts, n);
   const Multivariate::Ranges& R = Computed.R;
-  plot.Bottom = CurveCanvas->Target().Height() - 45;
-  const Integer cts = R.Cts, n = UpperBound(R.P);
   if (cts < 1 || n < 1) return plot.Display(g);
   const Projections::AndrewsWeights weights(cts);
   std::vector<double> x(static_cast<std::size_t>(cts) + 1, 0.0);
@@ -345,11 +351,9 @@ void StarWindow::DrawParallelPlot(Platform::Surface& g) {
 // Repeated profiles
 
 void StarWindow::DrawRepeatedPlot(Platform::Surface& g) {
-  StartDrawing();
-  PlotClass& plot = *Plot;
+  Integer cts = 0, n = 0;
+  PlotClass& plot = StartCurves(cts, n);
   const Multivariate::Ranges& R = Computed.R;
-  plot.Bottom = CurveCanvas->Target().Height() - 45;
-  const Integer cts = R.Cts, n = UpperBound(R.P);
   // Without an observation there is no value to start the range from.
   if (cts < 2 || n < 1) return plot.Display(g);
   plot.Ymin = Computed.RepeatedMin;

@@ -30,24 +30,29 @@ using UnivariatePlots::kDensityGrid;
 // Histogram tab
 
 
+void PolygonWindow::StartValuesPlot(double lo, double hi, double top, const String& title) {
+  PlotClass& P = *Plot;
+  P.Xmin = lo;
+  P.Xmax = hi;
+  P.Ymin = 0;
+  P.Ymax = top;
+  P.VerticalAxis(title);
+  P.HorizontalAxis(Values().Label);
+  P.CurrentObservation = 0;
+}
+
 void PolygonWindow::DrawPolygonPlot(Platform::Surface& g) {
   using Mode = UnivariateHistogram::Colouring;
   PlotClass& P = *Plot;
   const UnivariateHistogram& r = Computed.Histogram;
   if (!r.Values) return;
-  P.Xmin = r.Lo;
-  P.Xmax = r.Hi;
   const Integer bins = r.Count;
   const Mode mode = r.Mode;
   const Integer levels = r.Levels;
   const double d = r.Divisor;
-  P.Ymin = 0;
-  P.Ymax = static_cast<double>(r.MaxCount) / d;
-  P.VerticalAxis(UnivariateOptions::Text(Computed.Shown.Display));
+  StartValuesPlot(r.Lo, r.Hi, static_cast<double>(r.MaxCount) / d, UnivariateOptions::Text(Computed.Shown.Display));
   const double W = static_cast<double>(P.Width());
-  P.HorizontalAxis(Values().Label);
   P.Opacity = 90;
-  P.CurrentObservation = 0;
   const double a = W / static_cast<double>(bins);
   const double bottom = static_cast<double>(P.Bottom);
   const double ys = P.Yscale();
@@ -131,18 +136,12 @@ void PolygonWindow::DrawKernelPlot(Platform::Surface& g) {
   PlotClass& P = *Plot;
   const UnivariateDensity& r = Computed.Density;
   if (!r.Values) return;
-  P.Xmin = r.Lo;
-  P.Xmax = r.Hi;
   const double top = r.Top;
   if (!(top > 0) || !std::isfinite(top)) return;
   const Mode mode = r.Mode;
   const double gridLo = r.GridLo, step = r.Step;
   const std::vector<double>& density = r.Density;
-  P.Ymin = 0;
-  P.Ymax = top;
-  P.VerticalAxis("Density Estimate");
-  P.HorizontalAxis(Values().Label);
-  P.CurrentObservation = 0;
+  StartValuesPlot(r.Lo, r.Hi, top, "Density Estimate");
   auto at = [&](Integer i) { return gridLo + static_cast<double>(i) * step; };
   const bool stacked = Computed.Shown.Stack;
   const bool splitIsColour = !r.ColourName.empty() && Platform::SameText(r.ColourName, Computed.Shown.Split);

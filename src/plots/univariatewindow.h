@@ -53,6 +53,9 @@ class PolygonWindow : public PlotWindow {
                 const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group);
   void DrawBoxPlot(Platform::Surface& g);
   void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
+  // The start of the histogram and the density plot: the values' range
+  // across, 0 to top up, both axes titled, no observation recorded.
+  void StartValuesPlot(double lo, double hi, double top, const String& title);
   void DrawPolygonPlot(Platform::Surface& g);
   void ShowDensity(const std::vector<double>& values, Integer group, double scale);
   void DrawKernelPlot(Platform::Surface& g);

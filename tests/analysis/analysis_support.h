@@ -112,4 +112,16 @@ inline void ExpectClosingStopsTheWork(const HeldWork& held) {
   TestDriver::Settle();
 }
 
+// Colour: Red 30, Green 20, Blue 10; Answer: Yes 21, No 29 (rows 1 to 50,
+// empty after); Part: odd and even, 30 each.
+inline String ColourData() {
+  String text = "Colour,Answer,Part\n";
+  for (int i = 1; i <= 60; ++i) {
+    const char* colour = i <= 30 ? "Red" : i <= 50 ? "Green" : "Blue";
+    const char* answer = i > 50 ? "" : i <= 21 ? "Yes" : "No";
+    text += String(colour) + "," + answer + "," + (i % 2 ? "odd" : "even") + "\n";
+  }
+  return text;
+}
+
 }  // namespace AnalysisTest

@@ -47,6 +47,9 @@ CompareGroupsSettings Settings(DfRule df = DfRule::Welch) {
   return s;
 }
 
+// The "CI" tab's rows, as the window writes them.
+RowsOnDemand Intervals(const CompareGroupsResult& r) { return IntervalRows(r.Intervals, r.LevelNames); }
+
 TEST(CompareGroups, TwoSampleTUnderEachDegreesOfFreedomRule) {
   auto data = OpenData(kTwoGroups);
   struct Case {
@@ -191,18 +194,18 @@ TEST(CompareGroups, WorkedOneWayExample) {
                              {"g", "2", "54.00", "27.00", "27.00", "0.0010"},
                              {"Error", "6", "6.000", "1.000", "", ""},
                              {"Total", "8", "60.00", "", "", ""}};
-  EXPECT_EQ(r.AnovaRows, anova);
-  EXPECT_EQ(r.RSquaredText, "R-Squared = 0.9000");
+  EXPECT_EQ(AnovaRows(r.Anova, "g"), anova);
+  EXPECT_EQ(RSquaredLine(r.Anova), "R-Squared = 0.9000");
   EXPECT_EQ(r.Fitted.ResidualStandardDeviation, 1.0);
-  ASSERT_EQ(r.IntervalRows.size(), 4u);
+  ASSERT_EQ(IntervalRows(r.Intervals, r.LevelNames).size(), 4u);
   // Every pair differs by 3 or 6 with a half-width of 1.998 (two decimals).
   for (std::size_t k = 1; k < 4; ++k) {
     const PairInterval& p = r.Intervals[k - 1];
-    EXPECT_EQ(r.IntervalRows[k][0], levels[static_cast<std::size_t>(p.First)] + " - " +
+    EXPECT_EQ(IntervalRows(r.Intervals, r.LevelNames)[k][0], levels[static_cast<std::size_t>(p.First)] + " - " +
                                         levels[static_cast<std::size_t>(p.Second)]);
     EXPECT_NEAR(p.HalfWidth, 1.9979, 1e-4);
     EXPECT_EQ(p.Decimals, 2);
-    EXPECT_EQ(r.IntervalRows[k][3], "*");
+    EXPECT_EQ(IntervalRows(r.Intervals, r.LevelNames)[k][3], "*");
   }
   // kruskal.test: H = 7.2, p = 0.02732
   EXPECT_EQ(Text(TestRows(r.KW)), "H = 7.200||P = 0.0273|");
@@ -220,8 +223,8 @@ TEST(CompareGroups, UnbalancedOneWayTableAgainstR) {
   EXPECT_NEAR(r.Anova.SSE, 8.0425, 1e-12);
   EXPECT_NEAR(r.Anova.F, 48.6878601659453, 1e-10);
   EXPECT_NEAR(r.Anova.P, 7.005990569e-6, 1e-14);
-  EXPECT_EQ(r.AnovaRows[1], (std::vector<String>{"g", "2", "78.31", "39.16", "48.69", "<0.0001"}));
-  EXPECT_EQ(r.RSquaredText, "R-Squared = 0.9069");
+  EXPECT_EQ(AnovaRows(r.Anova, "g")[1], (std::vector<String>{"g", "2", "78.31", "39.16", "48.69", "<0.0001"}));
+  EXPECT_EQ(RSquaredLine(r.Anova), "R-Squared = 0.9069");
   // kruskal.test(y ~ g): H = 10.38462, p = 0.005559
   EXPECT_EQ(Text(TestRows(r.KW)), "H = 10.38||P = 0.0056|");
   EXPECT_NEAR(r.KW.Statistic, 10.3846153846, 1e-9);
@@ -247,8 +250,8 @@ TEST(CompareGroups, ASumOfSquaresHalfWayAtItsLastFigureShowsRoundedUp) {
                              {"G", "3", "190.6", "63.52", "0.4675", "0.7091"},
                              {"Error", "16", "2174", "135.9", "", ""},
                              {"Total", "19", "2365", "", "", ""}};
-  EXPECT_EQ(r.AnovaRows, anova);
-  EXPECT_EQ(r.RSquaredText, "R-Squared = 0.0806");
+  EXPECT_EQ(AnovaRows(r.Anova, "G"), anova);
+  EXPECT_EQ(RSquaredLine(r.Anova), "R-Squared = 0.0806");
 }
 
 TEST(CompareGroups, PairwiseIntervalsByEachMethod) {
@@ -280,7 +283,7 @@ TEST(CompareGroups, PairwiseIntervalsByEachMethod) {
   for (const Case& c : cases) {
     CompareGroupsSettings s = Settings();
     s.Multiple = c.method;
-    EXPECT_EQ(Compute(*data, s).IntervalRows, c.rows);
+    EXPECT_EQ(Intervals(Compute(*data, s)), c.rows);
   }
   CompareGroupsSettings s = Settings();
   s.Multiple = MultipleComparison::Tukey;
@@ -315,16 +318,16 @@ TEST(CompareGroups, EmptyLevelsAndTooLittleData) {
   CompareGroupsResult r = Compute(*data, Settings());
   EXPECT_EQ(r.Levels, 3);
   EXPECT_EQ(r.Anova.Groups, 2);
-  EXPECT_EQ(r.AnovaRows[1][1], "1");
-  EXPECT_EQ(r.IntervalRows.size(), 2u);
+  EXPECT_EQ(AnovaRows(r.Anova, "g")[1][1], "1");
+  EXPECT_EQ(IntervalRows(r.Intervals, r.LevelNames).size(), 2u);
   EXPECT_EQ(r.KW.Df, 1);
   // One value per group: no table or intervals, only why; the rank test
   // (kruskal.test: H = 2, df = 2); no residual spread.
   auto single = OpenData("y,g\n1,x\n2,y\n3,z\n");
   r = Compute(*single, Settings());
   EXPECT_TRUE(r.Found);
-  EXPECT_TRUE(r.AnovaRows.empty());
-  EXPECT_EQ(r.IntervalRows, (ResultTable{{"Each group has one value: no error variance."}}));
+  EXPECT_FALSE(r.Anova.Analysed);
+  EXPECT_EQ(r.Message, "Each group has one value: no error variance.");
   EXPECT_EQ(Text(TestRows(r.KW)), "H = 2.000||P = 0.3679|");
   EXPECT_EQ(r.KW.Df, 2);
   EXPECT_TRUE(std::isnan(r.Fitted.ResidualStandardDeviation));
@@ -359,7 +362,7 @@ TEST(CompareGroups, AVariableThatIsGoneClearsEveryTab) {
   s.Group = "nothing";
   const CompareGroupsResult r = Compute(*data, s);
   EXPECT_FALSE(r.Found);
-  EXPECT_TRUE(TestRows(r.T).empty() && TestRows(r.W).empty() && r.AnovaRows.empty() && r.IntervalRows.empty() &&
+  EXPECT_TRUE(TestRows(r.T).empty() && TestRows(r.W).empty() && !r.Anova.Analysed && r.Intervals.empty() &&
               TestRows(r.KW).empty());
 }
 

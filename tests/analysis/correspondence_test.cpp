@@ -136,11 +136,10 @@ TEST(CorrespondenceAnalysis, TablesWithoutTwoRowsAndColumnsFail) {
   }
 }
 
-class CorrespondenceWindowTest : public GuiTest {
+class CorrespondenceWindowTest : public WindowTest<CorrespondenceWindow> {
  protected:
   CorrespondenceWindow& Open(const String& text) {
-    data = OpenData(text);
-    window = &TestDriver::OpenWindow<CorrespondenceWindow>("SummariseCorrespondence", data.get());
+    OpenWindowOn(text, "SummariseCorrespondence");
     return *window;
   }
   std::vector<String> Labels(const PlotClass& plot) {
@@ -161,8 +160,6 @@ class CorrespondenceWindowTest : public GuiTest {
       if (const auto* e = s->As<Platform::EllipseShape>(); e && e->FillColour == colour) ++n;
     return n;
   }
-  std::unique_ptr<DataWindow> data;
-  CorrespondenceWindow* window = nullptr;
 };
 
 TEST_F(CorrespondenceWindowTest, DrawsTheMapAndTheScreePlot) {

@@ -56,6 +56,9 @@ Texts Values(const ResultLines& lines) {
   return out;
 }
 
+// The "CI" tab's rows, as the window writes them.
+RowsOnDemand Intervals(const CompareGroupsResult& r) { return IntervalRows(r.Intervals, r.LevelNames); }
+
 CompareGroupsResult Groups(const DataWindow& data, const String& group, MultipleComparison method) {
   CompareGroupsSettings s;
   s.Variable = "breaks";
@@ -133,8 +136,8 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
       {"Compare Groups by wool: ANOVA",
        [](DataWindow& d) {
          const CompareGroupsResult r = Groups(d, "wool", MultipleComparison::Individual);
-         Texts t = Cells(r.AnovaRows, 1);
-         t.push_back(r.RSquaredText);
+         Texts t = Cells(AnovaRows(r.Anova, "wool"), 1);
+         t.push_back(RSquaredLine(r.Anova));
          return t;
        },
        {"1", "450.7", "450.7", "2.668", "0.1084", "52", "8782", "168.9", "", "", "53", "9233", "", "", "",
@@ -142,8 +145,8 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
       // For two groups the Tukey critical value is the t quantile.
       {"Compare Groups by wool: the Individual and Tukey intervals",
        [](DataWindow& d) {
-         Texts t = Cells(Groups(d, "wool", MultipleComparison::Individual).IntervalRows, 1, 0);
-         for (const String& c : Cells(Groups(d, "wool", MultipleComparison::Tukey).IntervalRows, 1, 0)) t.push_back(c);
+         Texts t = Cells(Intervals(Groups(d, "wool", MultipleComparison::Individual)), 1, 0);
+         for (const String& c : Cells(Intervals(Groups(d, "wool", MultipleComparison::Tukey)), 1, 0)) t.push_back(c);
          return t;
        },
        {"A - B", "5.78", "(-1.32, 12.88)", "", "A - B", "5.78", "(-1.32, 12.88)", ""}},
@@ -153,14 +156,14 @@ TEST(FarFromZero, EverySumOfSquaresVarianceAndDifferenceKeepsItsDigits) {
       {"Compare Groups by tension: ANOVA and the Individual intervals",
        [](DataWindow& d) {
          const CompareGroupsResult r = Groups(d, "tension", MultipleComparison::Individual);
-         Texts t = Cells(r.AnovaRows, 1);
-         for (const String& c : Cells(r.IntervalRows, 1)) t.push_back(c);
+         Texts t = Cells(AnovaRows(r.Anova, "tension"), 1);
+         for (const String& c : Cells(Intervals(r), 1)) t.push_back(c);
          return t;
        },
        {"2", "2034", "1017", "7.206", "0.0018", "51", "7199", "141.1", "", "", "53", "9233", "", "", "",
         "10.00", "(2.05, 17.95)", "*", "14.72", "(6.77, 22.67)", "*", "4.72", "(-3.23, 12.67)", ""}},
       {"Compare Groups by tension: the Tukey intervals",
-       [](DataWindow& d) { return Cells(Groups(d, "tension", MultipleComparison::Tukey).IntervalRows, 1); },
+       [](DataWindow& d) { return Cells(Intervals(Groups(d, "tension", MultipleComparison::Tukey)), 1); },
        {"10.00", "(0.44, 19.56)", "*", "14.72", "(5.16, 24.28)", "*", "4.72", "(-4.84, 14.28)", ""}},
       {"Two-Way ANOVA of wool by tension",
        [](DataWindow& d) {

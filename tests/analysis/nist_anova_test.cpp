@@ -124,8 +124,9 @@ TEST(NistAnova, HigherDifficultyExactForTheDoublesRead) {
     EXPECT_GE(Digits(r.Anova.SSE, c.sse), 10) << r.Anova.SSE;
     EXPECT_GE(Digits(r.Anova.F, c.f), 10) << r.Anova.F;
     EXPECT_GE(Digits(r.Anova.RSquared, c.r2), 10) << r.Anova.RSquared;
-    ASSERT_GE(r.AnovaRows.size(), 2u);
-    EXPECT_EQ(std::vector<String>(r.AnovaRows[1].begin() + 2, r.AnovaRows[1].begin() + 5), c.between);
+    const ResultTable anova = AnovaRows(r.Anova, "g");
+    ASSERT_GE(anova.size(), 2u);
+    EXPECT_EQ(std::vector<String>(anova[1].begin() + 2, anova[1].begin() + 5), c.between);
   }
 }
 

@@ -52,20 +52,9 @@ class KeepSlice : public SliceCondition {
   String out_;
 };
 
-class CategoricalTest : public GuiTest {
+class CategoricalTest : public WindowTest<BarWindow> {
  protected:
-  void Open(const String& text) {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<BarWindow>("VisualiseBarChart", data.get());
-  }
-  void TearDown() override {
-    if (data) data->SlicesOff();
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
-  }
+  void Open(const String& text) { OpenWindowOn(text, "VisualiseBarChart"); }
   void PaintBar() { TestDriver::CanvasPicture(*window->BarChart); }
   void PaintArea() { TestDriver::CanvasPicture(*window->AreaCanvas); }
   const PlotClass& Plot() { return *window->Plot; }
@@ -93,9 +82,6 @@ class CategoricalTest : public GuiTest {
     }
     return nullptr;
   }
-
-  std::unique_ptr<DataWindow> data;
-  BarWindow* window = nullptr;
 };
 
 TEST_F(CategoricalTest, OpensOnTheBarTabWithItsDefaults) {

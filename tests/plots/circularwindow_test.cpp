@@ -35,16 +35,11 @@ String Column(const char* name, const std::vector<double>& values) {
   return s.str();
 }
 
-class CircularTest : public GuiTest {
+class CircularTest : public WindowTest<CircularWindow> {
  protected:
   void Open(const String& text, const String& modulus = "24") {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<CircularWindow>("VisualiseCircularPlot", data.get());
+    OpenWindowOn(text, "VisualiseCircularPlot");
     if (!modulus.empty()) TestDriver::TypeInto(*window, "ModulusField", modulus);
-  }
-  void TearDown() override {
-    window = nullptr;
-    GuiTest::TearDown();
   }
   // The modulus typed over what the field holds.
   void SetModulus(const String& text) { TestDriver::TypeOver(*window, "ModulusField", text); }
@@ -90,9 +85,6 @@ class CircularTest : public GuiTest {
     for (std::size_t i = 1; i < Plot().SObs.size(); ++i) out.push_back({Plot().SObs[i], Plot().SX[i], Plot().SY[i]});
     return out;
   }
-
-  std::unique_ptr<DataWindow> data;
-  CircularWindow* window = nullptr;
 };
 
 TEST_F(CircularTest, OpensWithItsDefaultsAndShowsTheKernelOnlyForTheDensity) {

@@ -44,7 +44,7 @@ String Standard() {
   return s.str();
 }
 
-class FactorTest : public GuiTest {
+class FactorTest : public WindowTest<EffectsWindow> {
  protected:
   void Open(const String& text) {
     data = TestDriver::DataSetFromText(text);
@@ -55,15 +55,8 @@ class FactorTest : public GuiTest {
     window->JitterSlider = 0;
   }
   void TearDown() override {
-    if (data) {
-      data->SetColourVariable(0);
-      data->SlicesOff();
-    }
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
+    if (data) data->SetColourVariable(0);
+    WindowTest::TearDown();
   }
   void ShowEffects(const String& main = "g") {
     ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
@@ -130,9 +123,6 @@ class FactorTest : public GuiTest {
     }
     return true;
   }
-
-  std::unique_ptr<DataWindow> data;
-  EffectsWindow* window = nullptr;
 };
 
 TEST_F(FactorTest, OpensOnTheFactorsTab) {

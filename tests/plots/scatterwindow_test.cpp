@@ -54,19 +54,9 @@ std::unique_ptr<DataWindow> StandardData() {
   return MakeData(s.str());
 }
 
-class ScatterTest : public GuiTest {
+class ScatterTest : public WindowTest<ScatterWindow> {
  protected:
-  void Open(std::unique_ptr<DataWindow> d) {
-    data = std::move(d);
-    window = &TestDriver::OpenWindow<ScatterWindow>("VisualiseScatterplot", data.get());
-  }
-  void TearDown() override {
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
-  }
+  void Open(std::unique_ptr<DataWindow> d) { OpenWindowOn(std::move(d), "VisualiseScatterplot"); }
   // Paints the tab on show as the canvas would.
   void PaintScatter() { TestDriver::CanvasPicture(*window->ScatterCanvas); }
   String Alpha() { return TestDriver::LabelText(*window, "AlphaText"); }
@@ -112,9 +102,6 @@ class ScatterTest : public GuiTest {
   }
   // The data x of a pixel column.
   double XAt(double column) { return Plot().Xmin + (column - static_cast<double>(Plot().Left)) / Plot().Xscale(); }
-
-  std::unique_ptr<DataWindow> data;
-  ScatterWindow* window = nullptr;
 };
 
 TEST_F(ScatterTest, OpensWithItsMenusAndDefaults) {

@@ -69,16 +69,9 @@ std::vector<double> DirectAutocorrelations(const std::vector<double>& v, Integer
   return r;
 }
 
-class TimeTest : public GuiTest {
+class TimeTest : public WindowTest<TimeWindow> {
  protected:
-  void Open(const String& text) {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<TimeWindow>("VisualiseTimePlot", data.get());
-  }
-  void TearDown() override {
-    window = nullptr;
-    GuiTest::TearDown();
-  }
+  void Open(const String& text) { OpenWindowOn(text, "VisualiseTimePlot"); }
   void Tab(const String& caption) { ASSERT_TRUE(TestDriver::ClickTab(*window, "ShowPanel", caption)) << caption; }
   PlotCanvas& Shown() {
     const String tab = window->ShowPanel->ShownCaption();
@@ -129,9 +122,6 @@ class TimeTest : public GuiTest {
     }
     return true;
   }
-
-  std::unique_ptr<DataWindow> data;
-  TimeWindow* window = nullptr;
 };
 
 const Platform::Rgb kBlack{0, 0, 0};

@@ -30,19 +30,9 @@ String Triples(const std::vector<double>& z, const std::vector<double>& x, const
   return s.str();
 }
 
-class TrivariateTest : public GuiTest {
+class TrivariateTest : public WindowTest<Plot3DWindow> {
  protected:
-  void Open(const String& text) {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<Plot3DWindow>("VisualiseScatterPlot3D", data.get());
-  }
-  void TearDown() override {
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
-  }
+  void Open(const String& text) { OpenWindowOn(text, "VisualiseScatterPlot3D"); }
   void PaintScatter() { TestDriver::CanvasPicture(*window->Plot3DCanvas); }
   void PaintBubbles() {
     ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Bubble"));
@@ -70,9 +60,6 @@ class TrivariateTest : public GuiTest {
     }
     return false;
   }
-
-  std::unique_ptr<DataWindow> data;
-  Plot3DWindow* window = nullptr;
 };
 
 // The quadratic fixture: x, y, z of the surface fits below.

@@ -50,20 +50,9 @@ class KeepSlice : public SliceCondition {
   bool IncludeCase(const String& value) const override { return value != "out"; }
 };
 
-class TwoSampleTest : public GuiTest {
+class TwoSampleTest : public WindowTest<QQWindow> {
  protected:
-  void Open(const String& text) {
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<QQWindow>("VisualiseQuantilePlot", data.get());
-  }
-  void TearDown() override {
-    if (data) data->SlicesOff();
-    window = nullptr;
-    GuiTest::TearDown();
-  }
-  void Pick(const String& menu, const String& row) {
-    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, menu, row)) << menu << ": " << row;
-  }
+  void Open(const String& text) { OpenWindowOn(text, "VisualiseQuantilePlot"); }
   void Show(const String& tab) { ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", tab)); }
   void Paint(PlotCanvas* canvas) { TestDriver::CanvasPicture(*canvas); }
   const PlotClass& Plot() { return *window->Plot; }
@@ -95,9 +84,6 @@ class TwoSampleTest : public GuiTest {
     }
     return out;
   }
-
-  std::unique_ptr<DataWindow> data;
-  QQWindow* window = nullptr;
 };
 
 TEST_F(TwoSampleTest, OpensWithItsMenusOnTheFirstTwoLevels) {

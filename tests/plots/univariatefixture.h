@@ -18,17 +18,11 @@ class KeepSlice : public SliceCondition {
   bool IncludeCase(const String& value) const override { return value != "out"; }
 };
 
-class UnivariateFixture : public GuiTest {
+class UnivariateFixture : public WindowTest<PolygonWindow> {
  protected:
   void Open(const String& text) {
     if (data) data->SlicesOff();
-    data = TestDriver::DataSetFromText(text);
-    window = &TestDriver::OpenWindow<PolygonWindow>("VisualisePolygonPlot", data.get());
-  }
-  void TearDown() override {
-    if (data) data->SlicesOff();
-    window = nullptr;
-    GuiTest::TearDown();
+    OpenWindowOn(text, "VisualisePolygonPlot");
   }
   // Picks the row as a user does: on the tab the menu lies on.
   void Pick(const String& menu, const String& row) {
@@ -45,7 +39,5 @@ class UnivariateFixture : public GuiTest {
     return out;
   }
 
-  std::unique_ptr<DataWindow> data;
-  PolygonWindow* window = nullptr;
   KeepSlice slice;
 };
