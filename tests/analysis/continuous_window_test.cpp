@@ -306,10 +306,10 @@ TEST_F(ContinuousWindowTest, ALargeRunIsWorkedOutBesideWhileTheWindowAnswersAndA
   const ContinuousAnalysis::Result expected = ContinuousAnalysis::Compute(*data, w.Settings());
   ASSERT_TRUE(expected.HasValues);
   using OneVariable::ResultText;
-  EXPECT_EQ(LabelText(w, "ResultsText"), ResultText(expected.TLines));
-  EXPECT_EQ(LabelText(w, "SignText"), ResultText(expected.SignLines));
-  EXPECT_EQ(LabelText(w, "SRText"), ResultText(expected.SignedRankLines));
-  EXPECT_EQ(LabelText(w, "FisherText"), ResultText(expected.FisherLines));
+  EXPECT_EQ(LabelText(w, "ResultsText"), ResultText(TestRows(expected.T)));
+  EXPECT_EQ(LabelText(w, "SignText"), ResultText(TestRows(expected.Sign)));
+  EXPECT_EQ(LabelText(w, "SRText"), ResultText(TestRows(expected.SignedRank)));
+  EXPECT_EQ(LabelText(w, "FisherText"), ResultText(TestRows(expected.Fisher)));
   EXPECT_DOUBLE_EQ(w.SingleMean, expected.Mean);
   EXPECT_DOUBLE_EQ(w.ResidualStandardDeviation, expected.StandardDeviation);
   data->RemoveSlice(1);
@@ -324,7 +324,7 @@ TEST_F(ContinuousWindowTest, CopyDuringALargeRunTakesTheRunOfTheChoicesShown) {
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   EXPECT_FALSE(w.Computing());
   const ContinuousAnalysis::Result expected = ContinuousAnalysis::Compute(*data, w.Settings());
-  EXPECT_EQ(TestDriver::ClipboardText(), OneVariable::ResultText(expected.TLines));
+  EXPECT_EQ(TestDriver::ClipboardText(), OneVariable::ResultText(TestRows(expected.T)));
 }
 
 TEST_F(ContinuousWindowTest, ClosingTheWindowStopsTheWorkOfItsRun) {
