@@ -11,7 +11,7 @@
 
 #include "analysis_support.h"
 
-namespace {
+namespace continuous_analysis_test {
 
 using ContinuousAnalysis::Compute;
 using ContinuousAnalysis::Result;
