@@ -48,10 +48,17 @@ function(parvex_library layer)
     add_library(${target} STATIC ${sources})
     target_compile_options(${target} PRIVATE ${PARVEX_WARNINGS})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    # The libraries above the platform layer compile with the same flags, so
+    # the first of them makes the C++ library's precompiled header and the
+    # others use it.
+    get_property(stdPch GLOBAL PROPERTY PARVEX_PCH_STD_OWNER)
     if(PARVEX_PCH AND layer STREQUAL "platform")
       target_precompile_headers(${target} PRIVATE ${PARVEX_PCH_PLATFORM})
+    elseif(PARVEX_PCH AND stdPch)
+      target_precompile_headers(${target} REUSE_FROM ${stdPch})
     elseif(PARVEX_PCH)
       target_precompile_headers(${target} PRIVATE ${PARVEX_PCH_STD})
+      set_property(GLOBAL PROPERTY PARVEX_PCH_STD_OWNER ${target})
     endif()
   else()
     add_library(${target} INTERFACE)

@@ -15,7 +15,7 @@
 
 #include "analysis_support.h"
 
-namespace {
+namespace categorical_analysis_test {
 
 using CategoricalAnalysis::LevelProbability;
 using CategoricalAnalysis::Settings;

@@ -14,7 +14,7 @@
 #include "support/fixture.h"
 #include "support/useractions.h"
 
-namespace {
+namespace categorical_window_test {
 
 using AnalysisTest::OpenData;
 using Table = std::vector<std::vector<String>>;

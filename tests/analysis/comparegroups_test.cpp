@@ -18,7 +18,7 @@
 #include "analysis_support.h"
 #include "resultlines_support.h"
 
-namespace {
+namespace comparegroups_test {
 
 using CompareGroups::Compute;
 

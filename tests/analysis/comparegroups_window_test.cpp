@@ -16,7 +16,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace comparegroups_window_test {
 
 using AnalysisTest::OpenData;
 using Rows = std::vector<std::vector<String>>;

@@ -13,7 +13,7 @@
 
 #include "analysis_support.h"
 
-namespace {
+namespace continuous_analysis_test {
 
 using ContinuousAnalysis::Compute;
 using ContinuousAnalysis::Result;

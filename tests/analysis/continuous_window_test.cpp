@@ -17,7 +17,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace continuous_window_test {
 
 using AnalysisTest::OpenData;
 using TestDriver::LabelText;

@@ -17,7 +17,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace correspondence_test {
 
 using AnalysisTest::OpenData;
 

@@ -20,7 +20,7 @@
 #include "analysis/twowayanova.h"
 #include "analysis_support.h"
 
-namespace {
+namespace far_from_zero_test {
 
 using CompareGroups::Compute;
 using TwoWayAnova::Compute;

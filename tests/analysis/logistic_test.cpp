@@ -14,7 +14,7 @@
 #include "logistic_data.h"
 #include "platform/text.h"
 
-namespace {
+namespace logistic_test {
 
 using AnalysisTest::OpenData;
 using namespace LogisticAnalysis;

@@ -19,7 +19,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace logistic_window_test {
 
 using AnalysisTest::OpenData;
 using TestDriver::ListCells;

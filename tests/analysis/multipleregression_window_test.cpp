@@ -24,7 +24,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace multipleregression_window_test {
 
 using AnalysisTest::OpenData;
 using Row = std::vector<String>;

@@ -18,7 +18,7 @@
 #include "analysis/comparegroups.h"
 #include "analysis_support.h"
 
-namespace {
+namespace nist_anova_test {
 
 using CompareGroups::Compute;
 

@@ -18,7 +18,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace principal_window_test {
 
 using AnalysisTest::OpenData;
 using TestDriver::ListCells;

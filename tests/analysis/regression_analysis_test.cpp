@@ -18,7 +18,7 @@
 #include "analysis/regressionanalysis.h"
 #include "support/datasets.h"
 
-namespace {
+namespace regression_analysis_test {
 
 using ModelBuilder::ModelList;
 using RegressionAnalysis::FitKind;

@@ -23,7 +23,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace regression_window_test {
 
 using AnalysisTest::OpenData;
 using Rows = std::vector<std::vector<String>>;

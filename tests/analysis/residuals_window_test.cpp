@@ -17,7 +17,7 @@
 #include "support/fixture.h"
 #include "support/useractions.h"
 
-namespace {
+namespace residuals_window_test {
 
 using AnalysisTest::OpenData;
 

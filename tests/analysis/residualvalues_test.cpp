@@ -15,7 +15,7 @@
 #include "analysis_support.h"
 #include "data/numbercell.h"
 
-namespace {
+namespace residualvalues_test {
 
 using CompareGroups::Compute;
 

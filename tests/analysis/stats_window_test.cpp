@@ -25,7 +25,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace stats_window_test {
 
 using AnalysisTest::OpenData;
 using TestDriver::OpenWindow;

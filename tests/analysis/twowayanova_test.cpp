@@ -14,7 +14,7 @@
 #include "analysis/residualvalues.h"
 #include "analysis_support.h"
 
-namespace {
+namespace twowayanova_test {
 
 using TwoWayAnova::Compute;
 

@@ -13,7 +13,7 @@
 #include "support/fixture.h"
 #include "support/useractions.h"
 
-namespace {
+namespace twowayanova_window_test {
 
 using AnalysisTest::OpenData;
 using TestDriver::OpenWindow;

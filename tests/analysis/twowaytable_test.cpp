@@ -14,7 +14,7 @@
 
 #include "analysis_support.h"
 
-namespace {
+namespace twowaytable_test {
 
 using AnalysisTest::OpenData;
 

@@ -14,7 +14,7 @@
 #include "analysis_support.h"
 #include "resultlines_support.h"
 
-namespace {
+namespace twowaytables_test {
 
 using TwoWayTables::Compute;
 

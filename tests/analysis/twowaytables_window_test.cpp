@@ -13,7 +13,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 
-namespace {
+namespace twowaytables_window_test {
 
 using AnalysisTest::OpenData;
 using TestDriver::OpenWindow;

@@ -13,7 +13,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace colourmenu_test {
 
 TEST_F(ShellTest, EditColourOpensOnlyWhileItHasEntries) {
   Platform::MenuNode* colour = Platform::Menus().Find("EditColour");

@@ -14,7 +14,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace copykeys_test {
 
 struct Case {
   const char* item;   // the menu item that opens the window

@@ -20,7 +20,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace datatablewindow_test {
 
 const char* const kPets =
     "Pet,Weight,Colour\n"
@@ -44,7 +44,6 @@ String Ticked(const String& name) {
   return "";
 }
 
-}  // namespace
 
 TEST_F(ShellTest, TypingIntoACellUpdatesItsColumnEverywhere) {
   DeliverFiles({WriteFile("pets.csv", kPets)});
@@ -333,7 +332,6 @@ TEST_F(ShellTest, ALargeTableOpensIntoAScrollableWindow) {
   EXPECT_EQ(w.DataList->CellText(299999, 0), "300000");
 }
 
-namespace {
 // A slice window as the data window sees one: a window that is a slice condition.
 class SliceStandIn : public Platform::TopWindow, public SliceCondition {
  public:
@@ -344,7 +342,6 @@ class SliceStandIn : public Platform::TopWindow, public SliceCondition {
     if (Data) Data->RemoveSlice(ChildID);
   }
 };
-}  // namespace
 
 TEST_F(ShellTest, SliceWindowsHideWithTheirDataSetAndCloseWithIt) {
   DeliverFiles({WriteFile("pets.csv", kPets)});
@@ -365,3 +362,5 @@ TEST_F(ShellTest, SliceWindowsHideWithTheirDataSetAndCloseWithIt) {
   pets.Close();
   EXPECT_TRUE(slice->IsClosed());
 }
+
+}  // namespace

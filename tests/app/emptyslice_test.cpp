@@ -16,7 +16,7 @@
 #include "support/datasets.h"
 #include "support/driver.h"
 
-namespace {
+namespace emptyslice_test {
 
 using AppTest::EmptyTheSlice;
 using AppTest::ShellTest;

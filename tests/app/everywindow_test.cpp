@@ -26,7 +26,7 @@
 #include "support/driver.h"
 #include "support/textfit.h"
 
-namespace {
+namespace everywindow_test {
 
 using AppTest::EmptyTheSlice;
 using AppTest::ShellTest;

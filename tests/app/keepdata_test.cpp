@@ -18,7 +18,7 @@ using namespace TestDriver;
 using AppTest::ReadAll;
 using AppTest::ShellTest;
 
-namespace {
+namespace keepdata_test {
 
 std::vector<String> NamesBeside(const String& path) {
   std::vector<String> names;

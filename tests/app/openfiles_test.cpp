@@ -8,7 +8,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace openfiles_test {
 
 // The text in UTF-16 with its byte-order mark, little or big end first.
 String Utf16(const std::u16string& text, bool little) {
@@ -45,9 +45,7 @@ TEST_F(ShellTest, BrokenUtf16StillOpensWithReplacementCharacters) {
   EXPECT_EQ(Front().DataList->RowCount(), 2);
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(ShellTest, AFileOpenedAgainIsNumberedSoThatItsWindowsAreToldApart) {
   const String path = WriteFile("m1.csv", "x\n1\n2\n");
@@ -71,5 +69,6 @@ TEST_F(ShellTest, AFileOpenedAgainIsNumberedSoThatItsWindowsAreToldApart) {
   DeliverFiles({path});
   EXPECT_EQ(Front().Data().Title, "m1.csv");
 }
+
 
 }  // namespace

@@ -23,7 +23,7 @@
 #include "support/driver.h"
 #include "support/useractions.h"
 
-namespace {
+namespace paintsonlydraw_test {
 
 using AppTest::ShellTest;
 

@@ -14,7 +14,7 @@
 #include "platform/app.h"
 #include "support/driver.h"
 
-namespace {
+namespace quit_test {
 
 String WriteSmallFile(const String& name = "small.csv") {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "parvex_app_tests" / "quit";

@@ -29,7 +29,7 @@ using namespace TestDriver;
 using AppTest::ReadAll;
 using AppTest::ShellTest;
 
-namespace {
+namespace savefile_test {
 
 const char* const kData = "x,g\r\n1,a\r\n2,b\r\n3,a\r\n";
 

@@ -18,7 +18,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace shell_test {
 
 const char* const kSurvey =
     "Name,Age,Smoker,Height\n"
@@ -45,7 +45,6 @@ std::vector<String> ItemNames(const String& menuName) {
   return names;
 }
 
-}  // namespace
 
 TEST_F(ShellTest, TheMenuBarCarriesEveryMenuAndItemOfTheTable) {
   Platform::MenuNode& root = Platform::Menus().Root();
@@ -87,7 +86,6 @@ TEST_P(EnablingRules, FollowTheCounts) {
   EXPECT_EQ(MenuTable::Enabled(GetParam().Rule, GetParam().Counts), GetParam().Enabled);
 }
 
-namespace {
 MenuTable::Counts C(Integer obs, Integer tac, Integer nonIndex, Integer k = 0, Integer l = 0, bool legend = false) {
   MenuTable::Counts c;
   c.HasFrontDataWindow = true;
@@ -100,7 +98,6 @@ MenuTable::Counts C(Integer obs, Integer tac, Integer nonIndex, Integer k = 0, I
   return c;
 }
 using R = MenuTable::EnableRule;
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnablingRules,
@@ -470,13 +467,11 @@ TEST_P(AwkwardFiles, OpenOrSaySo) {
   EXPECT_EQ(Front().DataList->ColumnCount(), f.Columns);
 }
 
-namespace {
 String WideHeading() {
   String text;
   for (int c = 1; c <= 10000; ++c) text += (c > 1 ? "," : "") + std::string("v") + std::to_string(c);
   return text + "\n";
 }
-}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AwkwardFiles,
@@ -491,3 +486,5 @@ INSTANTIATE_TEST_SUITE_P(
       String n = info.param.Name;
       return n.substr(0, n.find('.'));
     });
+
+}  // namespace

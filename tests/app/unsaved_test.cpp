@@ -18,7 +18,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace unsaved_test {
 
 const char* const kData = "x,y,g\n1,2.5,a\n2,3.1,b\n3,4.4,a\n4,4.9,b\n5,6.2,a\n6,6.8,b\n7,8.1,a\n8,8.4,b\n";
 
@@ -158,9 +158,7 @@ TEST_F(ShellTest, ADataSetWhoseContentsDidNotChangeClosesWithoutAQuestion) {
   }
 }
 
-}  // namespace
 
-namespace {
 
 // The data window of that title (fails the test when none is open).
 DataTableWindow& DataWindowTitled(const String& title) {
@@ -217,5 +215,6 @@ TEST_F(ShellTest, QuitClosesNothingUntilEveryQuestionIsAnswered) {
   EXPECT_EQ(AlertsShown(), std::vector<String>{Question("d.csv")});
   EXPECT_FALSE(d.IsClosed());
 }
+
 
 }  // namespace

@@ -14,7 +14,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace windowcycles_test {
 
 const char* const kTenWindows[] = {"VisualisePolygonPlot", "VisualiseScatterplot", "SummariseStatistics",
                                   "SummarisePCA",         "AnalyseCategorical",   "AnalyseChiSquare",

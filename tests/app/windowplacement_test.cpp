@@ -12,7 +12,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace windowplacement_test {
 
 bool Inside(const Platform::PixelRect& r, const Platform::PixelRect& area) {
   return r.Left >= area.Left && r.Top >= area.Top && r.Left + r.Width <= area.Left + area.Width &&

@@ -10,7 +10,7 @@
 using namespace TestDriver;
 using AppTest::ShellTest;
 
-namespace {
+namespace windowsize_test {
 
 TEST_F(ShellTest, TheAboutTextWrapsAndShowsWhole) {
   ASSERT_TRUE(ChooseMenuItem("HelpAbout"));

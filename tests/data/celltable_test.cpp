@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace celltable_test {
 
 using Cells = std::vector<std::vector<String>>;
 

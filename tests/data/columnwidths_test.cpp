@@ -13,7 +13,7 @@
 #include "platform/textroom.h"
 #include "support/fixture.h"
 
-namespace {
+namespace columnwidths_test {
 
 class FittedColumnWidthsTest : public GuiTest {};
 

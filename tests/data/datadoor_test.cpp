@@ -10,7 +10,7 @@
 #include "data/datawindow.h"
 #include "support/datasets.h"
 
-namespace {
+namespace datadoor_test {
 
 // Keeps the observations whose "keep" cell is "in".
 class KeepIn : public SliceCondition {

@@ -19,7 +19,7 @@ using DataFiles::ReadDataFile;
 using DataFiles::ReadDataText;
 using DataFiles::ReadResult;
 
-namespace {
+namespace datafile_test {
 
 String Fixture(const char* name) { return String(PARVEX_TEST_DATA) + "/fixtures/" + name; }
 
@@ -676,9 +676,7 @@ TEST(Ringtone, PastedTableWithTimesIsATable) {
   EXPECT_EQ(r.Table.Cell(0, 0), "12:30:45");
 }
 
-}  // namespace
 
-namespace {
 
 String TempPath(const String& name) {
   return (std::filesystem::temp_directory_path() / ("parvex_form_" + std::to_string(getpid()) + "_" + name)).string();
@@ -757,7 +755,6 @@ String SavedAfter(const EditCase& c) {
   });
 }
 
-}  // namespace
 
 // Files as other programs write them: each is read into the cells it means
 // and, saved unchanged over itself, is written back byte for byte; written
@@ -1161,3 +1158,5 @@ TEST(DataFileKept, AOneColumnFileReadsItsCommasAsDecimalCommas) {
   // A tab on the first data line still makes a tab file.
   EXPECT_EQ(ReadDataText("x\n1\t2\n").Table.ColumnCount(), 2);
 }
+
+}  // namespace

@@ -12,7 +12,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace datasetwindow_test {
 
 std::unique_ptr<DataWindow> OpenData(const String& text) { return TestDriver::DataSetFromText(text); }
 

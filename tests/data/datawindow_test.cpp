@@ -9,11 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "data/datafile.h"
+#include "data/datagridsource.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
 #include "platform/text.h"
 
-namespace {
+namespace datawindow_test {
 
 // A data window made as File > Open makes one.
 std::unique_ptr<DataWindow> Open(const String& text) {
@@ -891,11 +892,7 @@ TEST(ObservationRecord, JitterStaysInsideWhateverTheVelocity) {
   }
 }
 
-}  // namespace
 
-#include "data/datagridsource.h"
-
-namespace {
 
 TEST(GridSourceTest, ShowsTheTableAndPassesEditsBack) {
   auto w = Open("g,v\na,1\nb,2\n");
@@ -911,9 +908,7 @@ TEST(GridSourceTest, ShowsTheTableAndPassesEditsBack) {
   EXPECT_EQ(source.CellTextColour(7, 0), Platform::Rgb(0, 0, 0));  // no such row
 }
 
-}  // namespace
 
-namespace {
 
 // The note shown after a text is opened.
 String OpenNote(const String& text) {
@@ -922,7 +917,6 @@ String OpenNote(const String& text) {
   return DataWindow::Create(std::move(r.Table), columns)->NonNumberMessage();
 }
 
-}  // namespace
 
 // A column of numbers made text by a few cells is named with the first of
 // them, wherever it stands; a column of words, or of numbers whose bad cell
@@ -957,3 +951,5 @@ TEST(Classify, TheNoteNamesAColumnOfNumbersReadAsTextBecauseOfAFewCells) {
   };
   for (const Case& c : cases) EXPECT_EQ(OpenNote(c.text), c.note) << c.what;
 }
+
+}  // namespace

@@ -9,7 +9,7 @@
 #include "data/datawindow.h"
 #include "plot/plotclass.h"
 
-namespace {
+namespace datawindowview_test {
 
 class RecordingView : public DataWindowView {
  public:
@@ -35,7 +35,6 @@ void Fill(DataWindow& w, const String& text) {
   w.SetObservations();
 }
 
-}  // namespace
 
 TEST(DataWindowView, HearsEveryChangeItShows) {
   DataWindow w;
@@ -92,3 +91,5 @@ TEST(DataWindowView, ADataSetNobodyShowsWorksAlike) {
   EXPECT_EQ(w.Title, "t");
   EXPECT_EQ(w.Observations, 2);
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace earlyread_test {
 
 String WriteFile(const char* name, const String& text) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "parvex_data_tests" / "early";

@@ -7,7 +7,7 @@
 
 #include "data/numbercell.h"
 
-namespace {
+namespace leveldictionary_test {
 
 // Interns cell as the columns do: a number cell by its key, any other text
 // by the text.

@@ -8,7 +8,7 @@
 
 #include "platform/numtext.h"
 
-namespace {
+namespace numbercell_test {
 
 struct NumberCase {
   const char* cell;
@@ -69,9 +69,7 @@ TEST(NumberCell, HugeAndTinyDigitRuns) {
   EXPECT_EQ(NumberCellValue("0." + std::string(400, '0') + "1"), 0.0);
 }
 
-}  // namespace
 
-namespace {
 
 TEST(NumberCell, OnePassParseAgreesAndItsKeyTellsTextsApart) {
   std::mt19937 gen(11);
@@ -94,5 +92,6 @@ TEST(NumberCell, OnePassParseAgreesAndItsKeyTellsTextsApart) {
   }
   EXPECT_GT(byKey.size(), 1000u);
 }
+
 
 }  // namespace

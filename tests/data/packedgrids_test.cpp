@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace packedgrids_test {
 
 // Codes of every width, each cell written and read back, with its neighbours
 // left as they were: a code that spills over a byte or a word boundary must

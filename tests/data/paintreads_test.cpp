@@ -21,7 +21,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace paintreads_test {
 
 using Platform::DrawArea;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
+namespace textchecks_test {
 
 struct SeparatorCase {
   const char* name;

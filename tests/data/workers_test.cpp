@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace workers_test {
 
 TEST(Workers, EveryTaskRunsOnceWhateverTheThreadCount) {
   for (int threads : {1, 2, 3, 8, 64}) {

@@ -14,7 +14,7 @@
 #include "support.h"
 #include "support/datasets.h"
 
-namespace {
+namespace conjectures_test {
 
 using ReasonerTest::Bars;
 

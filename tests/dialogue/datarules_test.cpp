@@ -5,7 +5,7 @@
 #include "dialogue/term.h"
 #include "support.h"
 
-namespace {
+namespace datarules_test {
 
 String Look(const DataRules& d, const char* term) { return d.Reduce(*MakeTerm(term)); }
 

@@ -10,7 +10,7 @@
 #include "support.h"
 #include "support/datasets.h"
 
-namespace {
+namespace dialogue_test {
 
 using ReasonerTest::Bars;
 using ReasonerTest::HaltRecorder;

@@ -6,7 +6,7 @@
 
 #include "support.h"
 
-namespace {
+namespace equations_test {
 
 using namespace ReasonerTest;
 
@@ -430,9 +430,7 @@ TEST(DeducedFacts, ConjecturedValuesKeepTheirMark) {
   EXPECT_EQ(Bars(b->DeducedData->ToString()), "size Ann = Light?|");
 }
 
-}  // namespace
 
-namespace {
 
 using namespace ReasonerTest;
 
@@ -448,5 +446,6 @@ TEST(Rewriting, ACompletedBaseChangedAfterwardsFollowsEveryPathAgain) {
   b->AddFromString("c d = r");
   EXPECT_EQ(NormalForms(*b, "a b d"), "r|q|");
 }
+
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "dialogue/term.h"
 #include "support.h"
 
-namespace {
+namespace lexicon_test {
 
 Lexicon Listed(std::vector<String> words) {
   Lexicon lex;

@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-namespace {
+namespace proof_test {
 
 using namespace ReasonerTest;
 

@@ -9,7 +9,7 @@
 #include "reference_completer.h"
 #include "support.h"
 
-namespace {
+namespace properties_test {
 
 using namespace ReasonerTest;
 

@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "support/datasets.h"
 
-namespace {
+namespace sentence_work_test {
 
 // Rules of many "a"s, most of whose words match a long term at every place
 // before one does not: each try of a rule compares many words, and each

@@ -5,7 +5,7 @@
 #include "dialogue/lexicon.h"
 #include "platform/text.h"
 
-namespace {
+namespace term_test {
 
 std::vector<String> WordsOf(const Term& t) { return {t.Word.begin() + 1, t.Word.end()}; }
 

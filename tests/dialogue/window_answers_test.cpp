@@ -8,7 +8,7 @@
 using namespace TestDriver;
 using namespace DialogueTests;
 
-namespace {
+namespace window_answers_test {
 
 // Bob's father is Carl, and Carl's mother is Ann.
 const char* const kFamily = "Name,father,mother\nBob,Carl,\nCarl,,Ann\nAnn,,\n";

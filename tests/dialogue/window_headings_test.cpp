@@ -6,7 +6,7 @@
 using namespace TestDriver;
 using namespace DialogueTests;
 
-namespace {
+namespace window_headings_test {
 
 // A lesson file: every heading holds a blank, two of them a unit in brackets,
 // and a region's name two words.

@@ -13,7 +13,7 @@
 using namespace TestDriver;
 using namespace DialogueTests;
 
-namespace {
+namespace window_test {
 
 // Many named rows over twenty categorical variables of a few levels: a data
 // set whose rebuild spends its time drawing subset conjectures.

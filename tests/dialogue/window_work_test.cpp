@@ -6,7 +6,7 @@
 using namespace TestDriver;
 using namespace DialogueTests;
 
-namespace {
+namespace window_work_test {
 
 const String kWorking = "Working\xE2\x80\xA6 Escape stops it, and so does a new sentence.";
 

@@ -10,7 +10,7 @@
 
 #include "edit_support.h"
 
-namespace {
+namespace combine_window_test {
 
 using EditTest::Column;
 using EditTest::OpenData;

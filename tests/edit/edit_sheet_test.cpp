@@ -8,7 +8,7 @@
 #include "edit/slicewindow.h"
 #include "edit_support.h"
 
-namespace {
+namespace edit_sheet_test {
 
 using EditTest::OpenData;
 

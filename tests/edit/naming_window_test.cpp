@@ -11,7 +11,7 @@
 #include "data/datatablewindow.h"
 #include "edit_support.h"
 
-namespace {
+namespace naming_window_test {
 
 using EditTest::Column;
 

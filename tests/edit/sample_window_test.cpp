@@ -19,7 +19,7 @@
 #include "edit_support.h"
 #include "platform/random.h"
 
-namespace {
+namespace sample_window_test {
 
 using EditTest::Column;
 using EditTest::OpenData;

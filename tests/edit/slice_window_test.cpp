@@ -15,7 +15,7 @@
 #include "platform/textroom.h"
 #include "support/textfit.h"
 
-namespace {
+namespace slice_window_test {
 
 using EditTest::Column;
 using EditTest::OpenData;

@@ -9,7 +9,7 @@
 
 #include "edit_support.h"
 
-namespace {
+namespace split_window_test {
 
 using EditTest::Column;
 using EditTest::OpenData;

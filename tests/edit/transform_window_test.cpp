@@ -20,7 +20,7 @@
 #include "platform/numtext.h"
 #include "platform/textroom.h"
 
-namespace {
+namespace transform_window_test {
 
 using EditTest::Column;
 using EditTest::OpenData;

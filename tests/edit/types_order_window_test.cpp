@@ -13,7 +13,7 @@
 #include "platform/textroom.h"
 #include "support/textfit.h"
 
-namespace {
+namespace types_order_window_test {
 
 using EditTest::OpenData;
 

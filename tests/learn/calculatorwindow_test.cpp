@@ -12,7 +12,7 @@
 #include "support/fixture.h"
 #include "support/useractions.h"
 
-namespace {
+namespace calculatorwindow_test {
 
 using Results = DiscreteCalculator::Results;
 

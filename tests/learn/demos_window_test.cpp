@@ -14,7 +14,7 @@
 #include "numerics/descriptive.h"
 #include "platform/numtext.h"
 
-namespace {
+namespace demos_window_test {
 
 using LearnSupport::SegmentsOf;
 

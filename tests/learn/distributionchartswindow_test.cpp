@@ -18,7 +18,7 @@
 #include "support/useractions.h"
 #include "support/fixture.h"
 
-namespace {
+namespace distributionchartswindow_test {
 
 using Chart = DiscreteProbWindow::Chart;
 using Settings = DiscreteProbWindow::ChartSettings;

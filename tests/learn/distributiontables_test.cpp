@@ -8,7 +8,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace distributiontables_test {
 
 std::vector<String> Lines(const String& text) {
   std::vector<String> lines;

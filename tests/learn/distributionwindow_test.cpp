@@ -19,7 +19,7 @@
 #include "support/useractions.h"
 #include "support/fixture.h"
 
-namespace {
+namespace distributionwindow_test {
 
 using Settings = ProbabilityWindow::ProbabilitySettings;
 using TestDriver::Control;

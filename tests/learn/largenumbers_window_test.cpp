@@ -12,7 +12,7 @@
 #include "learn_support.h"
 #include "platform/vectorpicture.h"
 
-namespace {
+namespace largenumbers_window_test {
 
 class LargeNumbersTest : public LearnTest {
  protected:

@@ -11,7 +11,7 @@
 #include "learn_support.h"
 #include "support/textshapes.h"
 
-namespace {
+namespace noise_window_test {
 
 using LearnSupport::Column;
 using LearnSupport::Numbers;

@@ -13,7 +13,7 @@
 #include "learn/noise.h"
 #include "learn/randomnumbers.h"
 
-namespace {
+namespace options_test {
 
 TEST(LearnOptions, EachTextNamesItsOptionAndNoOtherTextDoes) {
   using ContinuousCharts::Density;

@@ -12,7 +12,7 @@
 #include "learn_support.h"
 #include "platform/text.h"
 
-namespace {
+namespace power_window_test {
 
 using LearnSupport::LabelsOf;
 using LearnSupport::SegmentsOf;

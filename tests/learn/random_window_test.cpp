@@ -14,7 +14,7 @@
 #include "numerics/distributions.h"
 #include "support/textshapes.h"
 
-namespace {
+namespace random_window_test {
 
 using LearnSupport::Column;
 using LearnSupport::Numbers;

@@ -14,7 +14,7 @@
 #include "support/textfit.h"
 #include "learn_support.h"
 
-namespace {
+namespace sampling_window_test {
 
 using LearnSupport::Column;
 using LearnSupport::Numbers;

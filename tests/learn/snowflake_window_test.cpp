@@ -10,7 +10,7 @@
 
 #include "learn_support.h"
 
-namespace {
+namespace snowflake_window_test {
 
 class SnowflakeTest : public LearnTest {
  protected:

@@ -14,7 +14,7 @@
 #include "lifetime_support.h"
 #include "platform/random.h"
 
-namespace {
+namespace fit_test {
 
 using Reliability::FitReport;
 using Reliability::FitWeibull;

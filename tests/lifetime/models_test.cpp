@@ -13,7 +13,7 @@
 
 #include "lifetime/reliability.h"
 
-namespace {
+namespace models_test {
 
 using Reliability::DensityFunction;
 using Reliability::FailureFunction;

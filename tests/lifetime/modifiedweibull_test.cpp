@@ -8,7 +8,7 @@
 
 #include "lifetime/reliability.h"
 
-namespace {
+namespace modifiedweibull_test {
 
 using Reliability::FitModifiedWeibull;
 

@@ -12,7 +12,7 @@
 #include "lifetime/reliability.h"
 #include "lifetime_support.h"
 
-namespace {
+namespace objectives_test {
 
 using lifetime_test::D16PlotData;
 using lifetime_test::kD16Censored;

@@ -16,7 +16,7 @@
 #include "numerics/linefit.h"
 #include "platform/random.h"
 
-namespace {
+namespace optimize_test {
 
 using lifetime_test::D16PlotData;
 using lifetime_test::kD16Censored;

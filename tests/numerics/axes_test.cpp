@@ -9,7 +9,7 @@
 
 using Numerics::Axes;
 
-namespace {
+namespace axes_test {
 
 struct AxisCase {
   double min, max;

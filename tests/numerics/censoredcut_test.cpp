@@ -4,7 +4,7 @@
 
 #include "numerics/censoredcut.h"
 
-namespace {
+namespace censoredcut_test {
 
 TEST(CensoredCut, KeepsTheUncensoredInOrder) {
   std::vector<double> out = {9, 9, 9, 9, 9};

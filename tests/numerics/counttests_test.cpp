@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace counttests_test {
 
 using namespace Numerics;
 

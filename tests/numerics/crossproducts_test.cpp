@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace crossproducts_test {
 
 using Numerics::CholeskyFactor;
 using Numerics::CrossProducts;

@@ -9,7 +9,7 @@ using KernelDensityEstimation::DCT1D;
 using KernelDensityEstimation::IDCT1D;
 using KernelDensityEstimation::TransposeArray;
 
-namespace {
+namespace dct_test {
 
 constexpr double kPi = 3.141592653589793;
 

@@ -10,7 +10,7 @@
 
 using namespace Numerics;
 
-namespace {
+namespace descriptive_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

@@ -10,7 +10,7 @@
 // tail with the bound included, ppois(k - 1, mean, lower.tail = FALSE)) and
 // the Clopper-Pearson bounds qbeta(0.05, k, n - k + 1), qbeta(0.95, k + 1, n - k).
 
-namespace {
+namespace discrete_test {
 
 using namespace Numerics;
 

@@ -12,7 +12,7 @@
 // putting them back into R's tail functions, since R's own quantile searches
 // lose figures at a million degrees of freedom and far in the lower tail.
 
-namespace {
+namespace distributions_test {
 
 using namespace Numerics;
 

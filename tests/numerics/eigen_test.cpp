@@ -11,7 +11,7 @@
 #include "numerics/matrix.h"
 #include "matrix_support.h"
 
-namespace {
+namespace eigen_test {
 
 // v with the sign rule applied: its last component above 1e-8 positive.
 std::vector<double> SignRuled(std::vector<double> v) {

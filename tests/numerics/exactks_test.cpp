@@ -9,7 +9,7 @@
 // arrangement), Spearman's S by enumerating every permutation up to 9 ranks
 // and cor.test's series above.
 
-namespace {
+namespace exactks_test {
 
 using namespace Numerics;
 

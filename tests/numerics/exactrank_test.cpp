@@ -10,7 +10,7 @@
 // signed-rank tail for 1100 ranks (beyond R's psignrank, whose counts
 // overflow there) by counting in extended precision.
 
-namespace {
+namespace exactrank_test {
 
 using namespace Numerics;
 

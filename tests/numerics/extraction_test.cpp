@@ -10,7 +10,7 @@
 #include "data/datafile.h"
 #include "support/datasets.h"
 
-namespace {
+namespace extraction_test {
 
 using namespace Numerics;
 

@@ -10,7 +10,7 @@ using Numerics::BitwiseShiftRight;
 using Numerics::Fourier1;
 using Numerics::RealFFT;
 
-namespace {
+namespace fft_test {
 
 // A 1-based array from its values.
 std::vector<double> OneBased(const std::vector<double>& values) {

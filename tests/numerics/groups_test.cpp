@@ -10,7 +10,7 @@
 #include "numerics/extraction.h"
 #include "support/datasets.h"
 
-namespace {
+namespace groups_test {
 
 using namespace Numerics;
 

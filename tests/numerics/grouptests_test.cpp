@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace grouptests_test {
 
 using namespace Numerics;
 

@@ -11,7 +11,7 @@ using KernelDensityEstimation::KDEAverage;
 using KernelDensityEstimation::KDEHistogram;
 using KernelDensityEstimation::KDETransform;
 
-namespace {
+namespace kde2d_test {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -17,7 +17,7 @@ using KernelDensityEstimation::KernelTransform;
 using Numerics::DensityEstimates;
 using Numerics::DensityEstimatesOriginal;
 
-namespace {
+namespace kde_test {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace kmeans_test {
 
 using Numerics::KMeans;
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace leastsquares_test {
 
 using Numerics::CaseDesign;
 using Numerics::FitLeastSquares;

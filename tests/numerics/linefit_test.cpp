@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace linefit_test {
 
 using Numerics::LeastSquaresLine;
 using Numerics::ResidualStandardDeviation;

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace logistic_test {
 
 using Numerics::LogisticRegression;
 

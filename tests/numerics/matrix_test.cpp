@@ -10,7 +10,7 @@
 #include <ostream>
 #include <vector>
 
-namespace {
+namespace matrix_test {
 
 
 // A 1-based array from values.

@@ -9,7 +9,7 @@
 #include "numerics/matrix.h"
 #include "matrix_support.h"
 
-namespace {
+namespace matrixexp_test {
 double RelativeError(double got, double want) {
   if (want == 0) return std::fabs(got);
   return std::fabs(got - want) / std::fabs(want);

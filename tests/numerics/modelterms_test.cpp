@@ -7,7 +7,7 @@
 
 #include "data/datafile.h"
 
-namespace {
+namespace modelterms_test {
 
 // Continuous Age and Height (1 and 2); categorical Sex (1) with levels F, M.
 std::unique_ptr<DataWindow> Window() {

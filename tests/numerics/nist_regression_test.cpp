@@ -15,7 +15,7 @@
 
 #include "numerics/regression.h"
 
-namespace {
+namespace nist_regression_test {
 
 using Numerics::OriginRegression;
 using Numerics::PolynomialRegression;

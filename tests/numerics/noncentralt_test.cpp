@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace {
+namespace noncentralt_test {
 
 using Numerics::NoncentralTCumulative;
 using Numerics::NoncentralTUpper;

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace onesample_tests_test {
 
 using OneSample::Alternative;
 using Outcome = OneSample::RandomisationTest::Outcome;

@@ -8,7 +8,7 @@
 
 #include "platform/random.h"
 
-namespace {
+namespace random_test {
 
 TEST(MTRandTest, DefaultSeedGivesTheReferenceStream) {
   MTRand seeded;

@@ -8,7 +8,7 @@
 
 using namespace Numerics;
 
-namespace {
+namespace ranks_test {
 
 std::vector<double> D(std::initializer_list<double> v) {
   std::vector<double> a{0};

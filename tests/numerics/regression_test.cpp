@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace regression_test {
 
 using Numerics::OriginRegression;
 using Numerics::PolynomialRegression;
@@ -328,9 +328,7 @@ TEST(Predicted, EvaluatesARecordFromItsFields) {
   EXPECT_TRUE(std::isnan(Predicted(1, fresh)));
 }
 
-}  // namespace
 
-namespace {
 
 // Pairs that lie exactly on a line far from the origin (the quiz data: BIG =
 // 99999991..99999999, HUGE = 1e12..9e12, TINY = 1e-12..9e-12, X = 1..9,
@@ -376,5 +374,6 @@ TEST(PolynomialRegression, AnInterceptOfRoundingNoiseIsZero) {
   EXPECT_EQ(s->Estimate->Element[1], 0.0);
   EXPECT_EQ(s->Estimate->Element[2], 1.0);
 }
+
 
 }  // namespace

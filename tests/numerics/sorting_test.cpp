@@ -14,7 +14,7 @@
 
 using SortingRoutines::DoQuickSort;
 
-namespace {
+namespace sorting_test {
 
 // 1-based arrays from the values given.
 std::vector<double> D(std::initializer_list<double> v) {

@@ -7,7 +7,7 @@
 
 using namespace StringRoutines;
 
-namespace {
+namespace stringroutines_test {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

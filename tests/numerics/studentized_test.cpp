@@ -13,7 +13,7 @@
 // the df as infinite, from an independent double integration with R's
 // adaptive quadrature (integrate) to 1e-12.
 
-namespace {
+namespace studentized_test {
 
 using namespace Numerics;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace transforms_test {
 
 using Numerics::TransformLabel;
 using Numerics::TransformOkay;

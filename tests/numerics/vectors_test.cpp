@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace vectors_test {
 
 TEST(Vectors, NewVectorsHoldNoValues) {
   DoubleVector d;

@@ -13,7 +13,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace background_test {
 
 TEST(Background, TheEndArrivesOnTheMainThreadAfterTheWork) {
   const std::thread::id main = std::this_thread::get_id();

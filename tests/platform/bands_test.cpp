@@ -16,7 +16,7 @@
 #include "platform/qt/thinline.h"
 #include "platform/vectorpicture.h"
 
-namespace {
+namespace bands_test {
 
 using Platform::BoxShape;
 using Platform::DotCanvas;

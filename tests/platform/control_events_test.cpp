@@ -12,7 +12,7 @@
 using namespace Platform;
 using TestDriver::Control;
 
-namespace {
+namespace control_events_test {
 
 // A window whose controls count their events; its design-time set-up writes
 // every control as a window's form does.

@@ -11,7 +11,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace controlrows_test {
 
 using Platform::ControlKind;
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace {
+namespace dates_test {
 
 TEST(Dates, TheAcceptedFormsGiveSecondsFromTheOrigin) {
   struct Case {

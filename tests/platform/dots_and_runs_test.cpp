@@ -11,7 +11,7 @@
 #include "platform/qt/thinline.h"
 #include "platform/vectorpicture.h"
 
-namespace {
+namespace dots_and_runs_test {
 
 using Platform::EllipseShape;
 using Platform::PixelRaster;

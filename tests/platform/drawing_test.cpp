@@ -13,7 +13,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace drawing_test {
 
 class CanvasWindow : public TopWindow {
  public:

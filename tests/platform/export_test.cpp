@@ -16,7 +16,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace export_test {
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,7 +91,6 @@ class ExportTest : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-}  // namespace
 
 TEST(PictureFormats, FromTheFileNameExtension) {
   struct Case {
@@ -227,3 +226,5 @@ TEST_F(ExportTest, ARasterIsSavedAsItIs) {
   raster.Pixels.pop_back();
   EXPECT_FALSE(SaveRaster(raster, Path("broken.png"), PictureFormat::FromFileName, message));
 }
+
+}  // namespace

@@ -18,7 +18,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace filereader_test {
 
 class FileReaderTest : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace grid_test {
 
 // A grid large enough to take a block of its own from the system, and its
 // zeros skipped because such a block comes zeroed: a grid filled and then

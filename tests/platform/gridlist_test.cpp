@@ -11,7 +11,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace gridlist_test {
 
 // A source that computes its cells and counts how many it was asked for.
 class CountingSource : public GridSource {

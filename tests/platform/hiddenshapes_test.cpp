@@ -14,7 +14,7 @@
 #include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 
-namespace {
+namespace hiddenshapes_test {
 
 using Platform::DotCanvas;
 using Platform::EllipseShape;

@@ -10,7 +10,7 @@ using Platform::FormatNumber;
 using Platform::NumberText;
 using Platform::TextToNumber;
 
-namespace {
+namespace numtext_test {
 
 struct FormatCase {
   double value;

@@ -15,7 +15,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace paintguard_test {
 
 class SliderWindow : public TopWindow {
  public:

@@ -12,7 +12,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace pictures_test {
 
 const Rgb kWhite(255, 255, 255);
 const Rgb kBlack(0, 0, 0);
@@ -59,7 +59,6 @@ Extent InkExtent(const PixelRaster& r) {
   return e;
 }
 
-}  // namespace
 
 TEST(VectorShapes, NewShapesHaveTheDocumentedDefaults) {
   SegmentShape line;
@@ -320,7 +319,6 @@ TEST(VectorRendering, ExtremeSizesAndWidthsFinish) {
   EXPECT_EQ(r.Width, 60);
 }
 
-namespace {
 
 std::unique_ptr<EllipseShape> Dot(double x, double y, double size, Rgb fill, double border) {
   auto e = std::make_unique<EllipseShape>();
@@ -336,7 +334,6 @@ std::unique_ptr<EllipseShape> Dot(double x, double y, double size, Rgb fill, dou
   return e;
 }
 
-}  // namespace
 
 // Dot images are made one after another on a shared scratch image: a dot
 // made after hundreds of others, larger and smaller, in other colours and
@@ -368,3 +365,5 @@ TEST(VectorRendering, ManyDotColoursDrawAsEachDotAlone) {
     }
   }
 }
+
+}  // namespace

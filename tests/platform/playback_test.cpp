@@ -26,7 +26,7 @@
 #include "support/disklimit.h"
 #include "support/driver.h"
 
-namespace {
+namespace playback_test {
 
 using Platform::NoteEvent;
 
@@ -240,9 +240,7 @@ TEST(NoteSynth, TheRenderedNotesStartOnTimeAtTheirPitchesOnAnyPlayersChannel) {
   }
 }
 
-}  // namespace
 
-namespace {
 
 // The sound font named by PARVEX_SOUNDFONT is taken only when it is a
 // regular file; a FIFO, which opening would wait on for a writer, a folder
@@ -275,5 +273,6 @@ TEST(NoteSynth, TheSoundFontSettingNamesARegularFileOnly) {
   if (kept) setenv("PARVEX_SOUNDFONT", kept->c_str(), 1);
   else unsetenv("PARVEX_SOUNDFONT");
 }
+
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace printing_test {
 
 class PrintWindow : public TopWindow {
  public:
@@ -29,7 +29,6 @@ std::string ReadAll(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
 
 TEST_F(Printing, APagePrintsWhenReleasedWithItsShapesAsVectors) {
   auto w = Open<PrintWindow>();
@@ -69,3 +68,5 @@ TEST_F(Printing, CancelAndAnUnansweredDialogGiveNoPage) {
   EXPECT_FALSE(AskPrintPage(*w));
   EXPECT_FALSE(AskPrintPage(*w));
 }
+
+}  // namespace

@@ -15,7 +15,7 @@
 #include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 
-namespace {
+namespace render_vector_dots_test {
 
 using Platform::DotCanvas;
 using Platform::EllipseShape;
@@ -269,7 +269,6 @@ TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
   EXPECT_GT(notPassing, 10u) << passing << " passing, " << notPassing << " not";
 }
 
-}  // namespace
 
 // Dots of a run that land one after another at one place (the same pixel
 // and quarter-pixel offset) are blended together, each pixel as many times
@@ -507,3 +506,5 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   EXPECT_EQ(&packed.LastShape(), &packed.ShapeAt(packed.ShapeCount() - 1));
   EXPECT_EQ(packed.LastShape().Kind(), Platform::ShapeKind::Ellipse);
 }
+
+}  // namespace

@@ -34,7 +34,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace replacefile_test {
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,7 +108,6 @@ VectorDrawing SmallPicture() {
   return d;
 }
 
-}  // namespace
 
 TEST_F(ReplaceFileTest, AWriteThatFailsAnywhereLeavesTheOldFileAndNoNewOne) {
   // The limit is how many bytes a file may hold before writes fail as on a
@@ -186,7 +185,6 @@ TEST_F(ReplaceFileTest, APictureThatCannotBeWrittenWholeLeavesTheOldPicture) {
   EXPECT_EQ(NamesIn(dir_).size(), 4u) << "no part-written file is left";
 }
 
-namespace {
 
 struct Ownership {
   uid_t owner;
@@ -229,7 +227,6 @@ std::string AsAnotherUser(const std::string& dataHome, const std::function<std::
 
 using KilledSave::SaveInterrupted;
 
-}  // namespace
 
 TEST_F(ReplaceFileTest, ASaveKeepsTheFilesOwnerGroupPermissionsAndLinks) {
   if (geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
@@ -429,7 +426,6 @@ TEST_F(ReplaceFileTest, WhereAUserMayNotMakeANewFileTheSaveWritesInPlaceOrNamesT
   EXPECT_TRUE(!std::filesystem::exists(kept) || std::filesystem::is_empty(kept)) << "nor a copy of the old contents";
 }
 
-namespace {
 
 // A table of that many rows whose cells follow from the seed, so that two
 // seeds give tables that differ in every row (and, with other row counts,
@@ -479,7 +475,6 @@ std::string PutBackText(const std::string& name) {
   return "A save of \"" + name + "\" was cut off; the file was put back as it was before that save.";
 }
 
-}  // namespace
 
 TEST_F(ReplaceFileTest, ASaveInPlaceKilledAtAnyMomentLeavesBothNamesTheOldFileOrTheNewOne) {
   // Two tables of a megabyte or so, of different lengths, saved in turn over
@@ -826,3 +821,5 @@ TEST_F(ReplaceFileTest, WhereTheFolderTakesNoNewFileTheOldContentsAreKeptInTheUs
   EXPECT_TRUE(Holds(path, old));
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
 }
+
+}  // namespace

@@ -11,7 +11,7 @@
 
 using Platform::RowSet;
 
-namespace {
+namespace rowset_test {
 
 // Each step sets one row in or out; the set must then hold exactly the
 // rows a plain set holds, in the runs it reports.

@@ -17,7 +17,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace seams_test {
 
 class Seams : public GuiTest {};
 
@@ -169,9 +169,7 @@ TEST_F(Seams, TheYieldWithNothingWaitingReturnsAtOnceAndTheBusyCursorNeedsHalfAS
   EXPECT_FALSE(BusyCursorShowing());
 }
 
-}  // namespace
 
-namespace {
 
 TEST(Yield, AnotherThreadsYieldsLeaveTheBusyCursorAlone) {
   BusyClockSet clock;
@@ -187,5 +185,6 @@ TEST(Yield, AnotherThreadsYieldsLeaveTheBusyCursorAlone) {
   other.join();
   EXPECT_FALSE(Platform::BusyCursorShowing());
 }
+
 
 }  // namespace

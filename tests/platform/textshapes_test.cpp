@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace textshapes_test {
 
 TEST(TextShapes, EachReaderAcceptsItsShapeAndRefusesItsNeighbours) {
   struct Case {

@@ -9,7 +9,7 @@
 
 #include "platform/qt/thinline.h"
 
-namespace {
+namespace thinline_test {
 
 using Platform::LinePixels;
 using Platform::ThinLines;

@@ -12,7 +12,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace ticker_test {
 
 class TickedWindow : public Platform::TopWindow {
  public:

@@ -9,7 +9,7 @@
 
 using namespace Platform;
 
-namespace {
+namespace windows_menus_test {
 
 class RecordingWindow : public TopWindow {
  public:
@@ -311,9 +311,7 @@ TEST_F(Menus, ModifierStateComesFromTheSeamWhileTestsHoldKeys) {
   EXPECT_FALSE(CurrentModifiers().Shift);
 }
 
-}  // namespace
 
-namespace {
 
 class SheetWindow : public TopWindow {
  public:
@@ -378,5 +376,6 @@ TEST_F(Windows, ASheetIsFrontWhileOpenAndClosesWithItsParent) {
   // The sheet outlives its parent's frame safely.
   EXPECT_EQ(second->Title(), "");
 }
+
 
 }  // namespace

@@ -17,7 +17,7 @@ using Platform::LabelShape;
 using Platform::Rgb;
 using Platform::SegmentShape;
 
-namespace {
+namespace plot_axes_test {
 
 const Rgb kBlack(0, 0, 0);
 
@@ -49,7 +49,6 @@ class AxesTest : public ::testing::Test {
   PlotClass plot{canvas};
 };
 
-}  // namespace
 
 TEST_F(AxesTest, TheWidestYLabelDecidesTheLeftMargin) {
   plot.VerticalAxis("y title");
@@ -279,3 +278,5 @@ TEST(PlotTextForm, WrapsTheYLabelsInAGraphicsExpression) {
                 "Text[\"0\",{40,0}, {1,0}]}], AspectRatio -> Automatic, PlotRange -> "
                 "{{-5,400},{-300,0}},ImageSize->405]");
 }
+
+}  // namespace

@@ -16,7 +16,7 @@
 using Platform::Rgb;
 using Platform::RoundToInteger;
 
-namespace {
+namespace plot_canvas_test {
 
 const Rgb kBlack(0, 0, 0), kWhite(255, 255, 255), kRed(255, 0, 0);
 
@@ -93,7 +93,6 @@ class PlotWindow : public Platform::TopWindow {
 
 class PlotCanvasTest : public GuiTest {};
 
-}  // namespace
 
 TEST_F(PlotCanvasTest, TheCanvasShowsTheWholePlotWhereTheScalesPutIt) {
   auto w = Platform::Open<PlotWindow>();
@@ -261,3 +260,5 @@ TEST_F(PlotCanvasTest, AfterTheCanvasGrowsTheNextDrawingFillsItsNewSize) {
   // The dot of (8, 7) moved right with the wider scale and is drawn there.
   EXPECT_EQ(picture.PixelAt(w->PixelX(8) + 1, w->PixelY(7) + 1), kRed);
 }
+
+}  // namespace

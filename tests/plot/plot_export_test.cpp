@@ -24,7 +24,7 @@
 using Platform::Rgb;
 using plot_test::FakeData;
 
-namespace {
+namespace plot_export_test {
 
 const Rgb kBlack(0, 0, 0), kWhite(255, 255, 255), kRed(255, 0, 0);
 
@@ -119,7 +119,6 @@ class PlainWindow : public Platform::TopWindow {
   }
 };
 
-}  // namespace
 
 TEST_F(PlotExportTest, CopyPutsThePictureAsLastDrawnOnTheClipboard) {
   Graphs::CopyPicture(plot);
@@ -288,3 +287,5 @@ TEST_F(PlotExportTest, NextItemOfAPopUpMenuWrapsToTheFirst) {
     EXPECT_EQ(Graphs::NextItem(menu), c.next) << c.selected;
   }
 }
+
+}  // namespace

@@ -15,7 +15,7 @@ using namespace plot_test;
 using Platform::ImageShape;
 using Platform::Rgb;
 
-namespace {
+namespace plot_image_test {
 
 const Rgb kRed(200, 0, 0), kBlue(0, 0, 200), kGreen(0, 150, 0), kGrey(90, 90, 90);
 

@@ -13,7 +13,7 @@ using Platform::PathShape;
 using Platform::Rgb;
 using Platform::SegmentShape;
 
-namespace {
+namespace plot_object_test {
 
 class PlotTest : public ::testing::Test {
  protected:
@@ -21,7 +21,6 @@ class PlotTest : public ::testing::Test {
   PlotClass plot{canvas};
 };
 
-}  // namespace
 
 TEST_F(PlotTest, StartsWithTheDefaultRectangleAndAWhiteBackground) {
   EXPECT_EQ(plot.Top, 10);
@@ -302,7 +301,6 @@ TEST_F(PlotTest, SwappedOperationsExchangeTheCoordinates) {
   EXPECT_EQ(plot.SObs.back(), 9);
 }
 
-namespace {
 // Shows the plot on a fresh image of the given size (as a canvas's paint
 // hands its surface) and returns the image.
 Platform::RasterImage Shown(PlotClass& plot, Integer w, Integer h) {
@@ -315,7 +313,6 @@ Platform::RasterImage Shown(PlotClass& plot, Integer w, Integer h) {
   }
   return screen;
 }
-}  // namespace
 
 TEST_F(PlotTest, DisplayShowsTheRecordedShapesThroughTheBufferAndKeepsThem) {
   plot.SetColour(Rgb(0, 0, 255));
@@ -363,3 +360,5 @@ TEST_F(PlotTest, RasterModeCirclesGoStraightIntoTheBufferWithoutOpacity) {
   plot.FillCircle(std::numeric_limits<double>::quiet_NaN(), 5, 3);
   EXPECT_EQ(plot.Buffer.CountPixels(Rgb(255, 0, 0)), shown.CountPixels(Rgb(255, 0, 0)));
 }
+
+}  // namespace

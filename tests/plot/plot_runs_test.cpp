@@ -17,7 +17,7 @@ using Platform::Rgb;
 using Platform::SegmentShape;
 using Platform::ShapeBase;
 
-namespace {
+namespace plot_runs_test {
 
 void ExpectSameShape(const ShapeBase& a, const ShapeBase& b, std::size_t i, const char* what) {
   ASSERT_EQ(a.Kind(), b.Kind()) << what << ", shape " << i;

@@ -20,7 +20,7 @@ using Platform::Rgb;
 using Platform::SegmentShape;
 using Platform::ShapeBase;
 
-namespace {
+namespace plot_shapes_test {
 
 const Rgb kCC(20, 120, 220);
 const Rgb kBlack(0, 0, 0);
@@ -49,7 +49,6 @@ struct AreaCase {
   double markX, markY;
 };
 
-}  // namespace
 
 TEST_F(ShapesTest, AreaShapesRecordTheirPlacementAndProperties) {
   const AreaCase cases[] = {
@@ -428,3 +427,5 @@ TEST_F(ShapesTest, ClickInPlotIncludesTheEdges) {
   EXPECT_FALSE(plot.ClickInPlot(plot.Left - 1, plot.Top));
   EXPECT_FALSE(plot.ClickInPlot(plot.Left, plot.Bottom + 1));
 }
+
+}  // namespace

@@ -19,7 +19,7 @@
 #include "support/useractions.h"
 #include "support/fixture.h"
 
-namespace {
+namespace barwindow_test {
 
 using Platform::BoxShape;
 using Platform::LabelShape;

@@ -20,7 +20,7 @@
 #include "support/useractions.h"
 #include "support/fixture.h"
 
-namespace {
+namespace circularwindow_test {
 
 using Platform::LabelShape;
 using Platform::PathShape;

@@ -18,7 +18,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace computeonce_test {
 
 class ComputeOnceTest : public GuiTest {};
 

@@ -19,7 +19,7 @@
 #include "support/useractions.h"
 #include "support/fixture.h"
 
-namespace {
+namespace factorwindow_test {
 
 using Platform::EllipseShape;
 using Platform::LabelShape;

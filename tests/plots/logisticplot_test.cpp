@@ -19,7 +19,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace logisticplot_test {
 
 using TestDriver::OpenWindow;
 

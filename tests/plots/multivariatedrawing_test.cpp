@@ -16,7 +16,7 @@
 #include "plots/multivariatedensity.h"
 #include "plots/multivariatedots.h"
 
-namespace {
+namespace multivariatedrawing_test {
 
 using Platform::Rgb;
 

@@ -24,7 +24,7 @@
 #include "support/textfit.h"
 #include "plots/multivariatefixture.h"
 
-namespace {
+namespace multivariatewindow_test {
 
 using Platform::BoxShape;
 using Platform::UpperBound;

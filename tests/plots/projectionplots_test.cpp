@@ -10,16 +10,14 @@
 
 #include "platform/checked.h"
 
-#include "plots/multivariatefixture.h"
-
-namespace {
-const char* kUVW =
-    "U\tV\tW\n4.1\t1.2\t9.0\n5.0\t1.9\t7.5\n6.2\t2.2\t8.1\n5.5\t2.8\t6.0\n7.3\t3.1\t5.2\n6.8\t2.5\t6.6\n";
-}  // namespace
 #include "data/workers.h"
+#include "plots/multivariatefixture.h"
 #include "plots/projections.h"
 
-namespace {
+namespace projectionplots_test {
+const char* kUVW =
+    "U\tV\tW\n4.1\t1.2\t9.0\n5.0\t1.9\t7.5\n6.2\t2.2\t8.1\n5.5\t2.8\t6.0\n7.3\t3.1\t5.2\n6.8\t2.5\t6.6\n";
+
 
 using Platform::SegmentShape;
 using Platform::UpperBound;
@@ -618,5 +616,6 @@ TEST_F(MultivariateTest, ProjectionsOfDegenerateData) {
     }
   }
 }
+
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "plots/trivariatewindow.h"
 #include "support/datasets.h"
 
-namespace {
+namespace purecomputations_test {
 
 // Observation 3 has no y, observation 4 no z.
 const char* kData = "x,y,z,g\n1,2,3,a\n4,5,6,a\n7,*,9,b\n2,1,*,b\n3,3,3,b\n";

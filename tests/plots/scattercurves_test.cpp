@@ -5,7 +5,7 @@
 
 #include <set>
 
-namespace {
+namespace scattercurves_test {
 
 // Every row of the menu names its own kind, which gives the row back; the
 // least-squares kinds are the rows that begin "LS" and the binned ones are

@@ -10,7 +10,7 @@
 
 #include "platform/random.h"
 
-namespace {
+namespace scatterfits_test {
 
 std::vector<double> OneBased(std::initializer_list<double> v) {
   std::vector<double> out(1, 0.0);

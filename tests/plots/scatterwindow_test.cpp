@@ -32,7 +32,7 @@
 #include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
 
-namespace {
+namespace scatterwindow_test {
 
 using Platform::EllipseShape;
 using Platform::SegmentShape;

@@ -12,7 +12,7 @@
 #include "support/useractions.h"
 #include "support/fixture.h"
 
-namespace {
+namespace timeplayback_test {
 
 using Platform::NoteEvent;
 

@@ -21,7 +21,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace timewindow_test {
 
 using Platform::EllipseShape;
 using Platform::LabelShape;
@@ -520,9 +520,7 @@ TEST_F(TimeTest, PointSizeKeysRedrawEveryView) {
   }
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(TimeTest, SplitSeriesGetALineEachAlongZeroPastTheirLength) {
   // Level a: 1..6 (acf 0.5, 0.0571, -0.2714); level b: 10, 20 (acf -0.5,
@@ -555,5 +553,6 @@ TEST_F(TimeTest, SplitSeriesGetALineEachAlongZeroPastTheirLength) {
   EXPECT_EQ(Lines(Graphs::Lighten(Numerics::GroupColour(b))).size(), 0u);
   EXPECT_TRUE(AllFinite());
 }
+
 
 }  // namespace

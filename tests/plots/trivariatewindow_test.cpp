@@ -14,7 +14,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace trivariatewindow_test {
 
 using Platform::EllipseShape;
 using Platform::LabelShape;

@@ -20,7 +20,7 @@
 #include "support/driver.h"
 #include "support/fixture.h"
 
-namespace {
+namespace twosamplewindow_test {
 
 using Platform::BoxShape;
 using Platform::EllipseShape;

@@ -12,7 +12,7 @@
 #include "numerics/descriptive.h"
 #include "plots/univariateplots.h"
 
-namespace {
+namespace univariatecompute_test {
 
 // V in rows 1..5 is 3, 1, 9, 2, 2.5: sorted 1 (row 2), 2 (row 4), 2.5
 // (row 5), 3 (row 1), 9 (row 3).

@@ -13,7 +13,7 @@
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 
-namespace {
+namespace univariatecurves_test {
 
 using Platform::BoxShape;
 using Platform::EllipseShape;

@@ -17,7 +17,7 @@
 #include "platform/textroom.h"
 #include "platform/vectorpicture.h"
 
-namespace {
+namespace univariatewindow_test {
 
 using Platform::BoxShape;
 using Platform::EllipseShape;
