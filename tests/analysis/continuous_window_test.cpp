@@ -284,7 +284,7 @@ TEST_F(ContinuousWindowTest, ClosingLeavesTheDataWindowsRegistry) {
 
 // ---- A large data set: the run is worked out beside the main thread ------------------
 
-namespace {
+namespace continuous_window_test {
 
 using AnalysisTest::HeldWork;
 

@@ -162,7 +162,7 @@ TEST_F(PCAWindowTest, MissingValuesArePairwiseAndLeaveScoresEmpty) {
 
 // ---- A large data set: the components are worked out beside the main thread ----------
 
-namespace {
+namespace principal_window_test {
 
 using AnalysisTest::HeldWork;
 

@@ -481,7 +481,7 @@ TEST_F(RegressionWindowTest, NistNorrisAndPontius) {
 
 // ---- A large data set: the fit is worked out beside the main thread ------------------
 
-namespace {
+namespace regression_window_test {
 
 using AnalysisTest::HeldWork;
 using AnalysisTest::LargeData;
