@@ -298,9 +298,10 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result, const std::function<
 void Parvex::OpenDataFile(const String& path) {
   // Progress shows once the open has taken half a second, redrawn at most
   // ten times a second. Reading fills the first half of the bar and
-  // classifying the columns, which takes about as long, the second; while
+  // classifying the columns, by the steps it has done, the second; while
   // the columns are classified the windows are painted too, the new data
-  // window among them, so that none stands on the screen unpainted.
+  // window among them, so that none stands on the screen unpainted. The bar
+  // stands full before it closes.
   std::shared_ptr<ProgressWindow> progress;
   // A read begun at launch has taken its time since then.
   const double start = DataFiles::EarlyReadBegan(path).value_or(Platform::MicrosecondsSinceStart());
@@ -337,7 +338,6 @@ void Parvex::OpenDataFile(const String& path) {
   std::optional<DataFiles::ReadResult> early =
       DataFiles::TakeEarlyRead(path, [&](double fraction) { show(fraction / 2); });
   DataFiles::ReadResult result = early ? std::move(*early) : DataFiles::ReadDataFile(path, options);
-  const double read = Platform::MicrosecondsSinceStart();
   if (result.Title.empty()) result.Title = Platform::FilePath{path}.Name();
   // A file opened twice, or two files of one name, give two windows that
   // the questions on Close and Quit must tell apart.
@@ -353,11 +353,14 @@ void Parvex::OpenDataFile(const String& path) {
         progress.reset();
       }
       classifying = true;
-      const double spent = Platform::MicrosecondsSinceStart() - read;
-      show(0.5 + 0.5 * std::min(0.95, spent / std::max(read - start, 1.0)));
+      show(0.5 + 0.5 * DataWindow::FillDone());
     });
   auto done = [&] {
     watch.reset();
+    if (progress && progress->Gauge) {
+      progress->Gauge->SetValue(100);
+      ProcessPaintsOnly();
+    }
     if (progress) progress->Close();
     progress.reset();
   };

@@ -100,12 +100,29 @@ void DataWindow::ShowMe() {
 
 PlotDataSource& DataWindow::PlotSource() { return *plotSource_; }
 
+namespace {
+// The steps of a reclassification outside a Fill (Edit > Types) count for
+// no opener.
+thread_local bool filling = false;
+thread_local double fillDone = 0;
+}  // namespace
+
+double DataWindow::FillDone() { return fillDone; }
+void DataWindow::FillReached(double share) {
+  if (filling) fillDone = share;
+}
+
 void DataWindow::Fill(CellTable table, Integer editableColumns) {
+  filling = true;
+  FillReached(0);
   SetTable(std::move(table));
   OriginalVariables = editableColumns;
   SetObservations();
   UpdateWidth();
+  FillReached(kFillShares.Counted);
   ClassifyVariables();
+  FillReached(0);
+  filling = false;
 }
 
 std::unique_ptr<DataWindow> DataWindow::Create(CellTable table, Integer editableColumns) {
@@ -260,6 +277,7 @@ void DataWindow::ClassifyVariables() {
   BuildArrays();
   NoteBuilt();
   if (Observations >= 65536) Platform::ReturnFreedMemory();
+  FillReached(kFillShares.Built);
   UpdateSliced();
   // The columns were classified on the worker threads, whose heaps keep what
   // they freed (parts' tables, dictionaries given up) for their own reuse:

@@ -250,6 +250,10 @@ class DataWindow {
   void Fill(CellTable table, Integer editableColumns);
   // A data set never shown (computations, tests, benchmarks), filled.
   static std::unique_ptr<DataWindow> Create(CellTable table, Integer editableColumns);
+  // How far the Fill under way on the calling thread has come, 0 to 1, by
+  // its steps done: an opener's progress, read while the steps' work is
+  // waited for (Workers::Watch), moves with them. 0 outside a Fill.
+  static double FillDone();
   void SetObservations();
   void ClassifyVariables();
   void GetGroups();
@@ -307,6 +311,13 @@ class DataWindow {
   static Integer FillerSelection(const std::vector<String>& rows);
 
  private:
+  // The share of a Fill's work done at the end of each of its steps, as the
+  // steps take their time on tables of ten million rows (the slice and the
+  // levels after the arrays are built take the rest).
+  static constexpr struct {
+    double Counted, Planned, Filled, Numbered, Built;
+  } kFillShares{0.01, 0.02, 0.4, 0.7, 0.71};
+  static void FillReached(double share);
   bool FirstCellIsNumber(Integer column) const;
   // What EditCell tells of the edited cell (see there); wasNumeric: the
   // column was numeric before the edit.

@@ -289,8 +289,11 @@ void DataWindow::BuildArrays() {
   ArrayBuild b;
   SetUpContinuousVariables(b);
   PlanPartedColumns(b);
+  FillReached(kFillShares.Planned);
   FillColumns(b);
+  FillReached(kFillShares.Filled);
   NumberPlainColumns(b);
+  FillReached(kFillShares.Numbered);
   SetUpCategoricalVariables(b);
 }
 

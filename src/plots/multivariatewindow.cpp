@@ -655,11 +655,12 @@ void StarWindow::DrawGlyphs(Platform::Surface& g) {
     const Integer most = Glyphs::MostGlyphs(static_cast<double>(plot.Width()), static_cast<double>(plot.Height()),
                                             profile ? 0.4 : 0.5);
     plot.SetColour(kBlack);
-    const double x = static_cast<double>(plot.Left) + 5, y = static_cast<double>(plot.Top) + 5;
-    plot.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " observations: too many for a glyph each",
-                           x, y);
-    plot.DrawStringLeftTop("(at most " + Platform::NumberText(static_cast<double>(most)) + " here)", x,
-                           y + plot.TextHeight());
+    const String first = Platform::NumberText(static_cast<double>(n)) + " observations: too many for a glyph each";
+    const Integer x = plot.Left + plot.Width() / 2, y = plot.Top + 5;
+    const TextBox line = plot.CenterStringBox(first, x, y);
+    plot.DrawStringCenter(first, x, y);
+    plot.DrawStringCenter("(at most " + Platform::NumberText(static_cast<double>(most)) + " here)", x,
+                          y + Platform::CeilToInteger(line.Bottom - line.Top));
     plot.Display(g);
     return;
   }

@@ -9,6 +9,7 @@
 #include "numerics/extraction.h"
 #include "numerics/sorting.h"
 #include "platform/alerts.h"
+#include "platform/app.h"
 #include "numerics/stringroutines.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -255,7 +256,7 @@ void TimeWindow::MakeControls() {
     LagCanvas->Invalidate();
   };
   ShowPanel->OnChange = [this](const String&) { Recompute(); };
-  for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { UpdateWindow(); };
+  for (ChoiceMenu* m : {ResponseMenu, TimeMenu, YTransformMenu}) m->OnChange = [this] { ChoiceChanged(); };
   PlayButton->OnAction = [this] { PlayPressed(); };
   TempoMenu->OnChange = [this] {
     if (Music) Music->Tempo = Settings().Tempo;
@@ -366,6 +367,29 @@ void TimeWindow::UpdateWindow() {
   computed_.Made = false;
   Recompute();
   InvalidateCanvases();
+}
+
+void TimeWindow::ChoiceChanged() {
+  if (!DataSet || DataSet->Observations < ComputedAfterPaintFrom) {
+    UpdateWindow();
+    return;
+  }
+  StopMusic();
+  ShowWorking(true);
+  const Integer asked = ++choicesAsked_;
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  Platform::AppShell::PostTask([this, weak, asked] {
+    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+    // A later choice is worked out in its own turn.
+    if (!alive || IsClosed() || asked != choicesAsked_) return;
+    // The menu closed and its new text are painted before the work holds
+    // the window.
+    Platform::AppShell::ProcessPaintsOnly();
+    if (IsClosed() || asked != choicesAsked_) return;
+    choicesMade_ = asked;
+    UpdateWindow();
+    ShowWorking(false);
+  });
 }
 
 void TimeWindow::DataEdited() {

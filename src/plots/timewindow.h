@@ -79,6 +79,17 @@ class TimeWindow : public PlotWindow {
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;
   void UpdateWindow() override;
+  // A new choice of variables or transform: on a large data set the work
+  // waits for the next turn of the event loop and the paints due by then,
+  // so that the menu closes and shows the choice at once, the pointer
+  // showing the window at work until the plot follows.
+  void ChoiceChanged();
+  // Whether a choice waits to be worked out.
+  bool ChoicePending() const { return choicesAsked_ != choicesMade_; }
+  // From this many observations a choice waits so: at a million the series
+  // takes half a second, which the open menu is not to stand for (a test
+  // sets fewer).
+  static inline Integer ComputedAfterPaintFrom = 100000;
   // An edit or a sort of the data window: the series is read again at once
   // (the music plays on until the notice).
   void DataEdited() override;
@@ -106,5 +117,6 @@ class TimeWindow : public PlotWindow {
   void Recompute();
   void ShowLines(const TimePlots::Lines& lines);
   TimePlots::Result computed_;
+  Integer choicesAsked_ = 0, choicesMade_ = 0;
   TimePlots::Settings shown_;
 };

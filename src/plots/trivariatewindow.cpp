@@ -19,6 +19,8 @@
 namespace {
 
 const Platform::Rgb kBlack{0, 0, 0};
+// The box behind each axis title.
+const Platform::Rgb kTitleBox{255, 255, 255};
 constexpr double kPi = 3.14159265358979323846;
 
 bool SameSettingsForData(const TrivariateSettings& a, const TrivariateSettings& b) {
@@ -427,28 +429,39 @@ void Plot3DWindow::DrawTitles(const TrivariateResult& r, double h) {
     double x = 0, y = 0;
     bool centred = true;
     std::optional<double> shift;  // none: left out
+    TextBox box;                  // where it is drawn
   };
   Title titles[3];
   {
     ScreenPoint e = View.ScreenCoords(1, -1, -1);
-    titles[0] = {AxisTransforms::Label(s.XVariable, s.XTransform), std::trunc(e.Column), std::trunc(e.Row), true, {}};
+    titles[0] = {AxisTransforms::Label(s.XVariable, s.XTransform), std::trunc(e.Column), std::trunc(e.Row), true, {}, {}};
     ScreenPoint y = View.ScreenCoords(-1, 1.1, -1.1);
-    titles[1] = {AxisTransforms::Label(s.YVariable, s.YTransform), y.Column, y.Row, false, {}};
+    titles[1] = {AxisTransforms::Label(s.YVariable, s.YTransform), y.Column, y.Row, false, {}, {}};
     ScreenPoint z = View.ScreenCoords(-1, -1, 1.1);
-    titles[2] = {AxisTransforms::Label(s.ZVariable, s.ZTransform), std::trunc(z.Column), std::trunc(z.Row - h), true, {}};
+    titles[2] = {AxisTransforms::Label(s.ZVariable, s.ZTransform), std::trunc(z.Column), std::trunc(z.Row - h), true, {}, {}};
   }
   std::vector<TextBox> taken;
   for (Title& t : titles) {
     const TextBox box = t.centred ? Plot->CenterStringBox(t.text, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y))
                                   : Plot->RightStringBox(t.text, t.x, t.y);
     t.shift = TitleShift(box, taken, Plot->SurfaceHeight());
-    if (t.shift) taken.push_back({box.Left, box.Top + *t.shift, box.Right, box.Bottom + *t.shift});
+    if (!t.shift) continue;
+    t.box = {box.Left, box.Top + *t.shift, box.Right, box.Bottom + *t.shift};
+    taken.push_back(t.box);
   }
-  Plot->SetColour(kBlack);
+  // The titles and their boxes are no observation's marks.
+  Plot->CurrentObservation = 0;
   for (const Title& t : titles) {
-    if (t.shift && t.centred) {
+    if (!t.shift) continue;
+    // Over black dots a bare title is hard to read: each stands on a light
+    // box a little larger than its text.
+    Plot->Opacity = 100;
+    Plot->SetColour(kTitleBox);
+    Plot->FillRect(t.box.Left - 2, t.box.Top - 1, t.box.Right - t.box.Left + 4, t.box.Bottom - t.box.Top + 2);
+    Plot->SetColour(kBlack);
+    if (t.centred) {
       Plot->DrawStringCenter(t.text, Platform::TruncToInteger(t.x), Platform::TruncToInteger(t.y + *t.shift));
-    } else if (t.shift) {
+    } else {
       Plot->DrawStringRight(t.text, t.x, t.y + *t.shift);
     }
   }

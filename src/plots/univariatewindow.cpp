@@ -6,8 +6,10 @@
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
 #include "numerics/kde.h"
+#include "platform/app.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
+#include "platform/coop.h"
 #include "platform/input.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
@@ -281,7 +283,23 @@ void PolygonWindow::OnOpened() {
   Gridded = false;
   AllowPlot = true;
   ReverseOrder = false;
-  Recompute();
+  if (!DataSet || DataSet->Observations < ShownBeforeComputingFrom) {
+    Recompute();
+    return;
+  }
+  firstPending_ = true;
+  ShowWorking(true);
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  Platform::AppShell::PostTask([this, weak] {
+    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+    if (!alive || IsClosed() || !firstPending_) return;
+    // The window stands painted, its pointer showing the work, before the
+    // work holds it.
+    PaintOnceShown(250);
+    if (IsClosed() || !firstPending_) return;
+    Platform::BusyGuard busy;
+    Recompute();
+  });
 }
 
 void PolygonWindow::RefillMenus() {
@@ -309,6 +327,10 @@ void PolygonWindow::Recompute() {
   Jitter.Cover(jitterCovers_);
   Show(Computed);
   Redraw();
+  if (firstPending_) {
+    firstPending_ = false;
+    ShowWorking(false);
+  }
 }
 
 void PolygonWindow::Redraw() {

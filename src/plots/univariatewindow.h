@@ -124,8 +124,17 @@ class PolygonWindow : public PlotWindow {
   double OldLambdaSlider = 0;
   // The fits kept between computations (with their samples).
   UnivariateFits Estimates;
+  // From this many observations the window opens before its first
+  // computation, which then runs at the next turn of the event loop with
+  // the pointer showing the window at work: at ten million the values and
+  // their pictures take seconds, which the user is not to wait for with
+  // nothing on the screen (a test sets fewer).
+  static inline Integer ShownBeforeComputingFrom = 100000;
+  // Whether the first computation is still to come.
+  bool FirstComputationPending() const { return firstPending_; }
 
  private:
+  bool firstPending_ = false;
   const UnivariateValues& Values() const { return Computed.Values; }
   bool Split() const { return Computed.Values.GID > 0; }
   bool NoModel() const;

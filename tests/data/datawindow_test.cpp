@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -107,6 +108,36 @@ INSTANTIATE_TEST_SUITE_P(
       for (char ch : String(info.param.what)) n.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
       return n;
     });
+
+// An opener's progress through the classifying of a table moves with its
+// steps: what a Watch reads while the steps' work is waited for rises
+// through the steps, never back, and stands at none outside a Fill.
+TEST(Classify, ProgressMovesWithTheSteps) {
+  Workers::SetThreadCount(3);
+  String text = "n\tword\tx\n";
+  for (int i = 0; i < 3000; ++i)
+    text += std::to_string(i) + "\t" + String(1, static_cast<char>('a' + i % 5)) + "\t" + std::to_string(i % 7) + "\n";
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  ASSERT_TRUE(r.Opened);
+  const Integer columns = r.Table.ColumnCount();
+  std::vector<double> seen;
+  std::unique_ptr<DataWindow> data;
+  {
+    Workers::Watch watch([&] { seen.push_back(DataWindow::FillDone()); });
+    data = DataWindow::Create(std::move(r.Table), columns);
+  }
+  Workers::SetThreadCount(0);
+  EXPECT_EQ(DataWindow::FillDone(), 0);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  // Seen at more than one step, each part of the way.
+  EXPECT_GT(std::set<double>(seen.begin(), seen.end()).size(), 1u);
+  for (const double f : seen) {
+    EXPECT_GT(f, 0);
+    EXPECT_LT(f, 1);
+  }
+  EXPECT_EQ(data->Observations, 3000);
+}
 
 TEST(Classify, NonNumbersAreMissingNotZero) {
   auto w = Open("a,b\n1,x\nn/a,y\n3,z\n");

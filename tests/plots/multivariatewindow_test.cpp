@@ -23,6 +23,7 @@
 #include "support/fixture.h"
 #include "support/textfit.h"
 #include "plots/multivariatefixture.h"
+#include "plots/plotshapes.h"
 
 namespace multivariatewindow_test {
 
@@ -1236,6 +1237,16 @@ TEST_F(MultivariateTest, StarCellsTooSmallForAGlyphDrawNone) {
   EXPECT_EQ(window->N[2], 50000);
   EXPECT_TRUE(Shapes<SegmentShape>().empty());
   EXPECT_EQ(Texts(), (std::vector<String>{"50000 observations: too many for a glyph each", "(at most 44100 here)"}));
+  // Both lines are read whole inside the plot, one under the other.
+  const std::vector<const LabelShape*> lines = Shapes<LabelShape>();
+  ASSERT_EQ(lines.size(), 2u);
+  for (const LabelShape* l : lines) {
+    const TextBounds b = BoundsOf(*l);
+    EXPECT_GE(b.Left, Plot().Left) << l->Text;
+    EXPECT_LE(b.Right, Plot().Right) << l->Text;
+    EXPECT_GE(b.Top, Plot().Top) << l->Text;
+  }
+  EXPECT_GE(BoundsOf(*lines[1]).Top, BoundsOf(*lines[0]).Bottom);
   Pick("ShapeMenu", "Profile");
   Paint(window->StarCanvas);
   EXPECT_TRUE(Shapes<SegmentShape>().empty());

@@ -402,6 +402,43 @@ TEST_F(TimeTest, TheCorrelogramFollowsAnEditAndATransform) {
   EXPECT_TRUE(near(drawn(), expected(edited)));
 }
 
+// On a large data set (here one of 40 observations taken as large) a new
+// response is worked out once the menu has closed and shows it: the choice
+// returns at once with the pointer showing the window at work, the plot
+// shows the last series until the next turn of the event loop, and then
+// the new one. Two choices made before that turn are worked out once, as
+// the last.
+TEST_F(TimeTest, ALargeSeriesIsWorkedOutAfterTheMenuHasClosed) {
+  const Integer n = 40;
+  struct Large {
+    Integer before = TimeWindow::ComputedAfterPaintFrom;
+    ~Large() { TimeWindow::ComputedAfterPaintFrom = before; }
+  } large;
+  TimeWindow::ComputedAfterPaintFrom = n;
+  std::ostringstream text;
+  text << "Y\tT\tZ\tW\n";
+  for (Integer i = 1; i <= n; ++i) text << i % 7 << "\t" << i << "\t" << i % 11 << "\t" << i % 13 << "\n";
+  Open(text.str());
+  auto titles = [this] {
+    Paint();
+    std::vector<String> out;
+    for (const LabelShape* l : Shapes<LabelShape>())
+      if (l->Text == "Y" || l->Text == "Z" || l->Text == "W") out.push_back(l->Text);
+    return out;
+  };
+  ASSERT_EQ(titles(), std::vector<String>{"Y"});
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "ResponseMenu", "Z"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "ResponseMenu", "W"));
+  EXPECT_EQ(window->ResponseMenu->Text(), "W");
+  EXPECT_TRUE(window->ChoicePending());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(titles(), std::vector<String>{"Y"});
+  TestDriver::Settle();
+  EXPECT_FALSE(window->ChoicePending());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(titles(), std::vector<String>{"W"});
+}
+
 TEST_F(TimeTest, AConstantSeriesOrASingleValueDrawsNoNumbersThatAreNot) {
   for (const String& text : {Series(OneTo(6), {5, 5, 5, 5, 5, 5}), String("Y\tT\n7\t1\n*\t2\n")}) {
     Open(text);

@@ -16,6 +16,7 @@
 
 namespace trivariatewindow_test {
 
+using Platform::BoxShape;
 using Platform::EllipseShape;
 using Platform::LabelShape;
 using Platform::SegmentShape;
@@ -217,8 +218,9 @@ TEST_F(TrivariateTest, TitlesOfAxisEndsTurnedTogetherStayApart) {
 }
 
 // After a turn the titles stay legible: they are drawn after every point
-// and every mesh line, here where points crowd the axis ends that the
-// titles stand by.
+// and every mesh line, each on a white box drawn just before it that holds
+// the whole text, here where points crowd the axis ends that the titles
+// stand by.
 TEST_F(TrivariateTest, TitlesAreDrawnOverThePointsAndTheMesh) {
   std::vector<double> z, x, y;
   for (int i = 0; i < 6; ++i) {
@@ -238,6 +240,7 @@ TEST_F(TrivariateTest, TitlesAreDrawnOverThePointsAndTheMesh) {
   std::vector<TextBounds> titles;
   std::vector<const EllipseShape*> points;
   std::size_t i = 0;
+  const Platform::ShapeBase* before = nullptr;
   for (const auto& shape : *Plot().Vectors) {
     ++i;
     if (const auto* dot = shape->As<EllipseShape>()) {
@@ -247,8 +250,21 @@ TEST_F(TrivariateTest, TitlesAreDrawnOverThePointsAndTheMesh) {
       lastMesh = i;
     } else if (const auto* label = shape->As<LabelShape>()) {
       if (titles.empty()) firstTitle = i;
-      titles.push_back(BoundsOf(*label));
+      const TextBounds text = BoundsOf(*label);
+      titles.push_back(text);
+      const auto* box = before ? before->As<BoxShape>() : nullptr;
+      if (!box) {
+        ADD_FAILURE() << label->Text << " stands on no box";
+      } else {
+        EXPECT_EQ(box->FillColour, Platform::Rgb(255, 255, 255)) << label->Text;
+        EXPECT_EQ(box->FillOpacity, 100) << label->Text;
+        EXPECT_LE(box->X - box->Width / 2, text.Left) << label->Text;
+        EXPECT_GE(box->X + box->Width / 2, text.Right) << label->Text;
+        EXPECT_LE(box->Y - box->Height / 2, text.Top) << label->Text;
+        EXPECT_GE(box->Y + box->Height / 2, text.Bottom) << label->Text;
+      }
     }
+    before = shape.get();
   }
   ASSERT_EQ(titles.size(), 3u);
   ASSERT_EQ(points.size(), 216u);

@@ -115,6 +115,28 @@ TEST_F(UnivariateTest, OpensWithItsControlsAndDefaults) {
   EXPECT_EQ(window->Computed.Values.Groups, 2);
 }
 
+// On a large data set (here one of three observations taken as large) the
+// window is on the screen before its first computation, with the pointer
+// showing the work; the next turn of the event loop computes and draws it.
+TEST_F(UnivariateTest, ALargeDataSetShowsTheWindowBeforeItsWork) {
+  struct Large {
+    Integer before = PolygonWindow::ShownBeforeComputingFrom;
+    ~Large() { PolygonWindow::ShownBeforeComputingFrom = before; }
+  } large;
+  PolygonWindow::ShownBeforeComputingFrom = 3;
+  Open("T\n12\n25\n7\n");
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(window->FirstComputationPending());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Platform::UpperBound(window->Computed.Values.X), 0);
+  TestDriver::Settle();
+  EXPECT_FALSE(window->FirstComputationPending());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(window->Computed.Values.X, (std::vector<double>{0, 12, 25, 7}));
+  Paint("Dot");
+  EXPECT_EQ(Dot().SObs.size(), 4u);
+}
+
 // The model menu shows its longest model's name whole, its label whole
 // beside it, and neither runs into the split menu, at the first width and
 // a wider one.
