@@ -5,6 +5,8 @@
 
 #include "bench_support.h"
 #include "platform/export.h"
+#include "platform/qt/dotblend.h"
+#include "platform/qt/thinline.h"
 #include "plot/plotclass.h"
 
 namespace {
@@ -49,7 +51,28 @@ void BM_RenderPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same render with one of the drawing's own shortcuts turned off (the
+// painter doing that work instead): what each shortcut saves.
+template <void (*Turn)(bool)>
+void RenderPointsWithout(benchmark::State& state) {
+  Turn(false);
+  BM_RenderPoints(state);
+  Turn(true);
+}
+void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPointsWithout<Platform::SetDirectDotBlending>(s); }
+void BM_RenderPointsWithoutPassingOver(benchmark::State& s) {
+  RenderPointsWithout<Platform::SetPassingOverSettledPixels>(s);
+}
+void BM_RenderPointsWithoutWideBlending(benchmark::State& s) { RenderPointsWithout<Platform::SetWideDotBlending>(s); }
+void BM_RenderPointsWithoutThinLines(benchmark::State& s) { RenderPointsWithout<Platform::SetThinLinesDrawnDirectly>(s); }
+void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPointsWithout<Platform::SetLeavingOutHiddenShapes>(s); }
+BENCHMARK(BM_RenderPointsWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsWithoutPassingOver)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsWithoutWideBlending)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a canvas repaint costs: the whole drawing recorded afresh and shown.
 void BM_RedrawPlot(benchmark::State& state) {

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "bench_support.h"
+#include "platform/qt/dotblend.h"
+#include "platform/qt/thinline.h"
 #include "platform/random.h"
 #include "plots/timeseries.h"
 #include "plots/timewindow.h"
@@ -80,13 +82,43 @@ void BM_TimePlotRepaintByManyColours(benchmark::State& state) { Paint(state, "Ti
 // Noise: every piece of the curve reaches across much of the plot.
 void BM_TimePlotRepaintOfNoise(benchmark::State& state) { Paint(state, "Time Plot", false, false, true); }
 
+// The repaints with one of the drawing's own shortcuts turned off (the
+// painter doing that work instead): what each shortcut saves.
+template <void (*Turn)(bool), bool Coloured>
+void RepaintWithout(benchmark::State& state) {
+  Turn(false);
+  Paint(state, "Time Plot", Coloured, false);
+  Turn(true);
+}
+void BM_TimePlotRepaintWithoutDirectDots(benchmark::State& s) { RepaintWithout<Platform::SetDirectDotBlending, false>(s); }
+void BM_TimePlotRepaintByManyColoursWithoutDirectDots(benchmark::State& s) {
+  RepaintWithout<Platform::SetDirectDotBlending, true>(s);
+}
+void BM_TimePlotRepaintWithoutPassingOver(benchmark::State& s) {
+  RepaintWithout<Platform::SetPassingOverSettledPixels, false>(s);
+}
+void BM_TimePlotRepaintWithoutWideBlending(benchmark::State& s) { RepaintWithout<Platform::SetWideDotBlending, false>(s); }
+void BM_TimePlotRepaintWithoutThinLines(benchmark::State& s) {
+  RepaintWithout<Platform::SetThinLinesDrawnDirectly, false>(s);
+}
+void BM_TimePlotRepaintWithoutHiddenCull(benchmark::State& s) {
+  RepaintWithout<Platform::SetLeavingOutHiddenShapes, false>(s);
+}
+
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeAutocorrelations)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeSpectrum)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotRepaintByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_TimePlotRepaintWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintWithoutPassingOver)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintWithoutWideBlending)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -465,11 +465,36 @@ class PixelStates {
   void StartRun(std::uint32_t hits) {
     if (++run_ == kMarks) {
       run_ = 0;
-      for (std::uint8_t& state : states_) {
-        if (state != kHidden) state = 0;
+      // Only the pixels touched since the counts were last set back can
+      // hold a count: runs of a dot or two (a coloured plot's, by the
+      // hundred thousand) then cost their few pixels, not the clip's.
+      if (touchedArea_ < states_.size()) {
+        for (const QRect& box : touched_) {
+          const int width = box.width();
+          for (int y = box.top(); y <= box.bottom(); ++y) {
+            std::uint8_t* row = Row(y) + (box.left() - clip_.left());
+            for (int x = 0; x < width; ++x) row[x] = row[x] == kHidden ? kHidden : 0;
+          }
+        }
+      } else {
+        for (std::uint8_t& state : states_) {
+          if (state != kHidden) state = 0;
+        }
       }
+      touched_.clear();
+      touchedArea_ = 0;
     }
     hits_ = hits;
+  }
+
+  // The pixels (in the image's, within the clip) from (left, top) to
+  // (right, bottom) may be touched in this run.
+  void MayTouch(int left, int top, int right, int bottom) {
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)) & clip_;
+    if (box.isEmpty() || touchedArea_ >= states_.size()) return;
+    if (!touched_.empty() && touched_.back().contains(box)) return;
+    touched_.push_back(box);
+    touchedArea_ += static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height());
   }
 
   // Whether every pixel within `reach` of the line from (x1, y1) to
@@ -488,6 +513,8 @@ class PixelStates {
     const int bottom = std::min(static_cast<int>(std::floor(y2 + reach)), clip_.bottom());
     const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
     bool shown = false;
+    MayTouch(static_cast<int>(std::floor(std::min(x1, x2) - reach)), top,
+             static_cast<int>(std::floor(std::max(x1, x2) + reach)), bottom);
 #if defined(__SSE2__)
     // A line of at most a pixel either way (the piece of a curve between two
     // of a million points) looks at the rectangle around it, every row of it
@@ -672,6 +699,10 @@ class PixelStates {
 
   QRect clip_;
   std::vector<std::uint8_t> states_;
+  // Where pixels may have been touched since the counts were last set back
+  // (once their area reaches the clip's, all of it).
+  std::vector<QRect> touched_;
+  std::size_t touchedArea_ = 0;
   int tilesAcross_;
   std::vector<std::uint8_t> shownInTile_;
   std::uint32_t run_ = 0;
@@ -844,7 +875,14 @@ class DotSprites {
   bool Straight(const EllipseShape& e) const { return target_.has_value() && !Outlines(e); }
 
   // How many full blends in a row of a dot's colour hide a pixel.
-  std::uint32_t HitsToHideOf(const EllipseShape& e) { return HitsToHide(FillColour(e)); }
+  // Worked out once a colour: a coloured plot's runs, a dot or two each,
+  // come in a few colours in turn.
+  std::uint32_t HitsToHideOf(const EllipseShape& e) {
+    const Rgb& fill = e.FillColour;
+    auto [known, added] = hitsToHide_.try_emplace(qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity)));
+    if (added) known->second = HitsToHide(FillColour(e));
+    return known->second;
+  }
 
   // Going back through a run of dots blended straight in, dots at one
   // place (with a coverage): whether the last of them (going back) leaves
@@ -857,6 +895,7 @@ class DotSprites {
     const QRect& clip = states.Clip();
     const int left = std::max(x0, clip.left()), right = std::min(x0 + c->Width - 1, clip.right());
     const int top = std::max(y0, clip.top()), bottom = std::min(y0 + c->Height - 1, clip.bottom());
+    states.MayTouch(left, top, right, bottom);
     bool hidden = true;
     const auto rowOf = [&](int y) {
       return c->Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c->Stride) +
@@ -1388,6 +1427,7 @@ class DotSprites {
   std::uint64_t lastLanes_ = 0;
   std::optional<QRgb> lastSettled_;
   std::unordered_map<QRgb, std::optional<QRgb>> settledOf_;  // by colour (unpremultiplied)
+  std::unordered_map<QRgb, std::uint32_t> hitsToHide_;        // likewise
   bool hasColour_ = false;
   std::size_t directDots_ = 0, passedOver_ = 0;
 };
@@ -1462,6 +1502,26 @@ struct Part {
   const std::vector<double>* At = nullptr;
 };
 
+// Runs of a dot or two (a coloured plot's, by the million) each lie in
+// memory of their own: going through them waits on memory at every run
+// unless what a run holds is asked for some runs ahead. Two steps: the
+// style and the list of positions first, then the positions the list
+// names (read from the list fetched in the first step).
+constexpr std::size_t kAhead = 16;
+void FetchAhead(const std::vector<Part>& parts, std::size_t near, std::size_t far) {
+#if defined(__GNUC__) || defined(__clang__)
+  if (far < parts.size()) {
+    __builtin_prefetch(parts[far].Shape);
+    __builtin_prefetch(parts[far].At);
+  }
+  if (near < parts.size() && parts[near].At != nullptr) __builtin_prefetch(parts[near].At->data());
+#else
+  (void)parts;
+  (void)near;
+  (void)far;
+#endif
+}
+
 // From this many shapes on, the shapes at the end of a drawing are looked
 // through for those that leave no trace; below it the look costs more than
 // it may save.
@@ -1514,6 +1574,13 @@ struct LookedBack {
   // the last back (each Hidden where it leaves no trace): all the drawing
   // needs of it.
   bool Placed = false;
+  std::size_t FirstDot = 0, Dots = 0;  // in LookedBackAll::Dots
+};
+
+// What going back found of every piece, the dots of all the runs kept
+// together: a run of one dot costs no list of its own.
+struct LookedBackAll {
+  std::vector<LookedBack> Pieces;
   std::vector<DotSprites::Placed> Dots;
 };
 
@@ -1525,12 +1592,19 @@ struct LookedBack {
 // Every: every shape is kept (no band), so that room for each dot's place
 // is made at once.
 template <class Keep>
-std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
-                                     DotSprites& sprites, Keep&& keep, bool every, std::size_t& count) {
-  std::vector<LookedBack> hidden(parts.size());
+LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
+                           DotSprites& sprites, Keep&& keep, bool every, std::size_t& count) {
+  LookedBackAll all;
+  all.Pieces.resize(parts.size());
+  std::vector<LookedBack>& hidden = all.Pieces;
   PixelStates states(target.Clip);
+  // Made once: a run of one dot (a coloured plot's dots change colour at
+  // nearly every dot) must not pay for a batch's room each.
+  DotBatch batch;
   const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
   for (std::size_t i = parts.size(); i-- > 0;) {
+    // (Beyond the first part, the indices wrap past the end: no fetch.)
+    FetchAhead(parts, i - kAhead, i - 2 * kAhead);
     const Part& part = parts[i];
     const ShapeBase& style = *part.Shape;
     if (part.At == nullptr || style.Rotation != 0 || style.Scale != 1) break;
@@ -1555,7 +1629,7 @@ std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const Blend
             straightLines && ThinLines::Suits(target.Width, target.Height, x1, y1, x2, y2, w) ? w : kStrokeReach;
         // A line too far out to be followed ends the look: the shapes before
         // it are drawn.
-        if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return hidden;
+        if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return all;
         if (states.LineHiddenElseTouch(x1, y1, x2, y2, reach)) {
           flags[k] = 1;
           ++count;
@@ -1566,8 +1640,11 @@ std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const Blend
       const std::size_t dots = at.size() / 2;
       EllipseShape dot = *oval;
       states.StartRun(sprites.HitsToHideOf(dot));
-      std::vector<DotSprites::Placed>& placed = hidden[i].Dots;
-      if (every) placed.reserve(dots);
+      std::vector<DotSprites::Placed>& placed = all.Dots;
+      hidden[i].FirstDot = placed.size();
+      if (every && placed.capacity() < placed.size() + dots) {
+        placed.reserve(std::max(placed.size() + dots, 2 * placed.capacity()));
+      }
       // Dots one after another at one place are marked together: `open`.
       DotSprites::Placed open;
       const auto close = [&](DotSprites::Placed& group) {
@@ -1576,7 +1653,6 @@ std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const Blend
         placed.push_back(group);
       };
       // A batch at a time, from its end.
-      DotBatch batch;
       for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
         for (std::size_t j = batch.Place(sprites, dot, at, begin, end, keep); j-- > 0;) {
@@ -1590,12 +1666,13 @@ std::vector<LookedBack> HiddenShapes(const std::vector<Part>& parts, const Blend
         end = begin;
       }
       if (open.C != nullptr) close(open);
+      hidden[i].Dots = placed.size() - hidden[i].FirstDot;
       hidden[i].Placed = true;
     } else {
       break;
     }
   }
-  return hidden;
+  return all;
 }
 
 // Returns how many dots were blended straight into the painter's image.
@@ -1667,11 +1744,15 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
                          parts.push_back({&s, &at});
                        });
   std::size_t leftOut = 0;
-  std::vector<LookedBack> hidden;
+  // Made once, as in HiddenShapes.
+  DotBatch batch;
+  LookedBackAll lookedBack;
+  const std::vector<LookedBack>& hidden = lookedBack.Pieces;
   if (ways.LeaveOutHidden && raster && direct && drawing.ShapeCount() >= kShapesWorthLookingBack) {
-    hidden = HiddenShapes(parts, *direct, ways.ThinLines, sprites, keep, band == nullptr, leftOut);
+    lookedBack = HiddenShapes(parts, *direct, ways.ThinLines, sprites, keep, band == nullptr, leftOut);
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    FetchAhead(parts, i + kAhead, i + 2 * kAhead);
     const Part& part = parts[i];
     if (part.At == nullptr) {
       if (keep(*part.Shape)) draw(*part.Shape);
@@ -1713,11 +1794,11 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         const auto blend = [&](const DotSprites::Placed& group) { sprites.DrawPlaced(dot, group); };
         if (looked != nullptr && looked->Placed) {
           // Gone through going back: its dots are placed already.
-          for (auto p = looked->Dots.rbegin(); p != looked->Dots.rend(); ++p) {
-            if (!p->Hidden) JoinOrOpen(open, *p, blend);
+          for (std::size_t j = looked->FirstDot + looked->Dots; j-- > looked->FirstDot;) {
+            const DotSprites::Placed& p = lookedBack.Dots[j];
+            if (!p.Hidden) JoinOrOpen(open, p, blend);
           }
         } else {
-          DotBatch batch;
           const std::size_t dots = at.size() / 2;
           for (std::size_t begin = 0; begin < dots; begin += DotSprites::kBatch) {
             const std::size_t n = batch.Place(sprites, dot, at, begin, std::min(dots, begin + DotSprites::kBatch), keep);
