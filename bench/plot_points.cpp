@@ -6,7 +6,6 @@
 #include "bench_support.h"
 #include "platform/export.h"
 #include "platform/qt/dotblend.h"
-#include "platform/qt/thinline.h"
 #include "plot/plotclass.h"
 
 namespace {
@@ -55,22 +54,21 @@ BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisec
 
 // The same render with one of the drawing's own shortcuts turned off (the
 // painter doing that work instead): what each shortcut saves.
-template <void (*Turn)(bool)>
-void RenderPointsWithout(benchmark::State& state) {
-  Turn(false);
+void RenderPointsWithout(benchmark::State& state, Platform::Shortcuts ways) {
+  Platform::SetPaintShortcuts(ways);
   BM_RenderPoints(state);
-  Turn(true);
+  Platform::SetPaintShortcuts({});
 }
-void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPointsWithout<Platform::SetDirectDotBlending>(s); }
-void BM_RenderPointsWithoutPassingOver(benchmark::State& s) {
-  RenderPointsWithout<Platform::SetPassingOverSettledPixels>(s);
-}
-void BM_RenderPointsWithoutWideBlending(benchmark::State& s) { RenderPointsWithout<Platform::SetWideDotBlending>(s); }
-void BM_RenderPointsWithoutThinLines(benchmark::State& s) { RenderPointsWithout<Platform::SetThinLinesDrawnDirectly>(s); }
-void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPointsWithout<Platform::SetLeavingOutHiddenShapes>(s); }
+void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPointsWithout(s, {.DirectDots = false}); }
+void BM_RenderPointsWithoutPassingOver(benchmark::State& s) { RenderPointsWithout(s, {.PassOver = false}); }
+void BM_RenderPointsWithoutWideBlending(benchmark::State& s) { RenderPointsWithout(s, {.Wide = false}); }
+void BM_RenderPointsFourAtATimeEveryPixel(benchmark::State& s) { RenderPointsWithout(s, {.PassOver = false, .Wide = false}); }
+void BM_RenderPointsWithoutThinLines(benchmark::State& s) { RenderPointsWithout(s, {.ThinLines = false}); }
+void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPointsWithout(s, {.LeaveOutHidden = false}); }
 BENCHMARK(BM_RenderPointsWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutPassingOver)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutWideBlending)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsFourAtATimeEveryPixel)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,7 +11,6 @@
 
 #include "bench_support.h"
 #include "platform/qt/dotblend.h"
-#include "platform/qt/thinline.h"
 #include "platform/random.h"
 #include "plots/timeseries.h"
 #include "plots/timewindow.h"
@@ -84,26 +83,22 @@ void BM_TimePlotRepaintOfNoise(benchmark::State& state) { Paint(state, "Time Plo
 
 // The repaints with one of the drawing's own shortcuts turned off (the
 // painter doing that work instead): what each shortcut saves.
-template <void (*Turn)(bool), bool Coloured>
-void RepaintWithout(benchmark::State& state) {
-  Turn(false);
-  Paint(state, "Time Plot", Coloured, false);
-  Turn(true);
+void RepaintWithout(benchmark::State& state, Platform::Shortcuts ways, bool coloured = false) {
+  Platform::SetPaintShortcuts(ways);
+  Paint(state, "Time Plot", coloured, false);
+  Platform::SetPaintShortcuts({});
 }
-void BM_TimePlotRepaintWithoutDirectDots(benchmark::State& s) { RepaintWithout<Platform::SetDirectDotBlending, false>(s); }
+void BM_TimePlotRepaintWithoutDirectDots(benchmark::State& s) { RepaintWithout(s, {.DirectDots = false}); }
 void BM_TimePlotRepaintByManyColoursWithoutDirectDots(benchmark::State& s) {
-  RepaintWithout<Platform::SetDirectDotBlending, true>(s);
+  RepaintWithout(s, {.DirectDots = false}, true);
 }
-void BM_TimePlotRepaintWithoutPassingOver(benchmark::State& s) {
-  RepaintWithout<Platform::SetPassingOverSettledPixels, false>(s);
+void BM_TimePlotRepaintWithoutPassingOver(benchmark::State& s) { RepaintWithout(s, {.PassOver = false}); }
+void BM_TimePlotRepaintWithoutWideBlending(benchmark::State& s) { RepaintWithout(s, {.Wide = false}); }
+void BM_TimePlotRepaintFourAtATimeEveryPixel(benchmark::State& s) {
+  RepaintWithout(s, {.PassOver = false, .Wide = false});
 }
-void BM_TimePlotRepaintWithoutWideBlending(benchmark::State& s) { RepaintWithout<Platform::SetWideDotBlending, false>(s); }
-void BM_TimePlotRepaintWithoutThinLines(benchmark::State& s) {
-  RepaintWithout<Platform::SetThinLinesDrawnDirectly, false>(s);
-}
-void BM_TimePlotRepaintWithoutHiddenCull(benchmark::State& s) {
-  RepaintWithout<Platform::SetLeavingOutHiddenShapes, false>(s);
-}
+void BM_TimePlotRepaintWithoutThinLines(benchmark::State& s) { RepaintWithout(s, {.ThinLines = false}); }
+void BM_TimePlotRepaintWithoutHiddenCull(benchmark::State& s) { RepaintWithout(s, {.LeaveOutHidden = false}); }
 
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -118,6 +113,7 @@ BENCHMARK(BM_TimePlotRepaintWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kM
 BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutPassingOver)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutWideBlending)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintFourAtATimeEveryPixel)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -67,12 +67,10 @@ struct Drawn {
 };
 
 Drawn Draw(const VectorDrawing& d, const DotCanvas& canvas, bool leaveOut) {
-  Platform::SetLeavingOutHiddenShapes(leaveOut);
   const std::size_t before = Platform::LeftOutShapes();
   Drawn drawn;
-  drawn.Pixels = Platform::DrawOnDotCanvas(d, canvas, true).Pixels;
+  drawn.Pixels = Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{.LeaveOutHidden = leaveOut}).Pixels;
   drawn.LeftOut = Platform::LeftOutShapes() - before;
-  Platform::SetLeavingOutHiddenShapes(true);
   return drawn;
 }
 

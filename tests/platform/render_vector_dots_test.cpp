@@ -26,14 +26,13 @@ using platform_test::Draws;
 using platform_test::Ground;
 using platform_test::GroundCanvas;
 
-// Dots blended four pixels at a time, as on a processor that cannot blend
-// eight (which passes over no pixel), while it lives.
-struct FourAtATime {
-  FourAtATime() { Platform::SetWideDotBlending(false); }
-  ~FourAtATime() { Platform::SetWideDotBlending(true); }
-  FourAtATime(const FourAtATime&) = delete;
-  FourAtATime& operator=(const FourAtATime&) = delete;
-};
+// Every shortcut; every dot drawn by the painter; dots blended four pixels
+// at a time, as on a processor that cannot blend eight, passing over
+// settled pixels or not.
+constexpr Platform::Shortcuts kEvery{};
+constexpr Platform::Shortcuts kPainted{.DirectDots = false};
+constexpr Platform::Shortcuts kFourAtATime{.Wide = false};
+constexpr Platform::Shortcuts kFourEveryPixel{.PassOver = false, .Wide = false};
 
 // A picture of many dots in many colours, sizes, opacities and quarter-pixel
 // offsets, some wholly or partly outside the picture, a few with a rim, and
@@ -94,12 +93,9 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
     DotCanvas canvas = GroundCanvas(w, h, c.Opaque, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{11, 7, 50, 40};
     canvas.ClipToEllipse = c.Ellipse;
-    const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, false);
-    const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, true);
-    {
-      const FourAtATime four;
-      EXPECT_EQ(Platform::DrawOnDotCanvas(picture, canvas, true).Pixels, blended.Pixels) << c.What;
-    }
+    const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
+    const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
+    EXPECT_EQ(Platform::DrawOnDotCanvas(picture, canvas, kFourAtATime).Pixels, blended.Pixels) << c.What;
     ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
     EXPECT_EQ(painted.DirectDots, 0u) << c.What;
     if (c.Direct) {
@@ -133,8 +129,8 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
 TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) {
   const VectorDrawing picture = ManyDots(90, 70);
   const Platform::PixelRect again{20, 15, 30, 25};
-  const Platform::DotCanvasResult painted = Platform::PaintInWindow(picture, again, false);
-  const Platform::DotCanvasResult blended = Platform::PaintInWindow(picture, again, true);
+  const Platform::DotCanvasResult painted = Platform::PaintInWindow(picture, again, kPainted);
+  const Platform::DotCanvasResult blended = Platform::PaintInWindow(picture, again, kEvery);
   ASSERT_EQ(painted.Pixels.size(), 90u * 70u);
   EXPECT_EQ(painted.DirectDots, 0u);
   EXPECT_GT(blended.DirectDots, 200u);
@@ -213,12 +209,9 @@ TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryD
     DotCanvas canvas = SettledCanvas(w, h, c.Ground);
     for (int bands : {0, 3, 7}) {
       canvas.Bands = bands;
-      const Platform::DotCanvasResult eight = Platform::DrawOnDotCanvas(picture, canvas, true);
-      const FourAtATime four;
-      canvas.PassOver = false;
-      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
-      canvas.PassOver = true;
-      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
+      const Platform::DotCanvasResult eight = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
+      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, kFourEveryPixel);
+      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, kFourAtATime);
       EXPECT_EQ(eight.Pixels, every.Pixels) << c.What << ", " << bands << " bands";
       ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
       EXPECT_EQ(every.PassedOver, 0u) << c.What;
@@ -248,7 +241,6 @@ TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryD
 // dots' blend keeps exactly the pixels said to be kept.
 TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
   const int w = 16, h = 16;
-  const FourAtATime four;
   std::size_t passing = 0, notPassing = 0;
   for (int level = 0; level < 256; ++level) {
     for (double opacity : {100.0, 80.0}) {
@@ -256,10 +248,8 @@ TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
       const VectorDrawing picture = DotsInColours(w, h, {{grey, opacity}}, 80);
       const std::uint32_t pixel = 0xff000000u | static_cast<std::uint32_t>(level) * 0x010101u;
       DotCanvas canvas = SettledCanvas(w, h, pixel);
-      canvas.PassOver = false;
-      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
-      canvas.PassOver = true;
-      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
+      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, kFourEveryPixel);
+      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, kFourAtATime);
       ASSERT_EQ(passed.Pixels, every.Pixels) << "grey " << level << " at " << opacity << "%";
       (passed.PassedOver > 0 ? passing : notPassing) += 1;
     }
@@ -296,10 +286,10 @@ TEST(RenderVectorDots, DotsOneAfterAnotherAtOnePlaceDrawAsEachInItsTurn) {
     }
   }
   const DotCanvas canvas = GroundCanvas(w, h);
-  const auto oneByOne = Platform::DrawOnDotCanvas(single, canvas, true);
+  const auto oneByOne = Platform::DrawOnDotCanvas(single, canvas, kEvery);
   EXPECT_GT(oneByOne.DirectDots, 300u);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, oneByOne.Pixels);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, false).Pixels, oneByOne.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, oneByOne.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kPainted).Pixels, oneByOne.Pixels);
 }
 
 // A run of thousands of dots (more than are placed at a time, and not a
@@ -348,19 +338,19 @@ TEST(RenderVectorDots, DotsOfARunLandWhereEachLandsAlone) {
     DotCanvas canvas = GroundCanvas(w, h, false, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 6, 45, 33};
     canvas.Bands = c.Bands;
-    const auto painted = Platform::DrawOnDotCanvas(packed, canvas, false);
-    const auto blended = Platform::DrawOnDotCanvas(packed, canvas, true);
+    const auto painted = Platform::DrawOnDotCanvas(packed, canvas, kPainted);
+    const auto blended = Platform::DrawOnDotCanvas(packed, canvas, kEvery);
     EXPECT_GT(blended.DirectDots, 600u) << c.What;
     EXPECT_EQ(blended.Pixels, painted.Pixels) << c.What;
-    EXPECT_EQ(Platform::DrawOnDotCanvas(single, canvas, true).Pixels, painted.Pixels) << c.What;
+    EXPECT_EQ(Platform::DrawOnDotCanvas(single, canvas, kEvery).Pixels, painted.Pixels) << c.What;
   }
   // 3·10^8 out, and brought back by the painter's translation.
   VectorDrawing farPacked(w, h), farSingle(w, h);
   build(3e8, false, farPacked, farSingle);
   const DotCanvas back = GroundCanvas(w, h, false, -3e8, -3e8);
-  const auto alone = Platform::DrawOnDotCanvas(farSingle, back, true);
+  const auto alone = Platform::DrawOnDotCanvas(farSingle, back, kEvery);
   EXPECT_GT(alone.DirectDots, 1500u);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(farPacked, back, true).Pixels, alone.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(farPacked, back, kEvery).Pixels, alone.Pixels);
 }
 
 // Lines and ovals appended many at a time are those appended one by one:
@@ -435,7 +425,7 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
     dot.Width = dot.Height = 6;
     packed.Append(dot);
   }
-  Platform::DrawOnDotCanvas(packed, canvas, true);
+  Platform::DrawOnDotCanvas(packed, canvas, kEvery);
   packed.ReplaceShapes();
   std::size_t kept = 0;
   for (int i = 0; i < 3000; ++i) {
@@ -473,8 +463,8 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   }
   ASSERT_EQ(kept, 2995u);
   EXPECT_EQ(packed.ShapeCount(), single.ShapeCount());
-  const auto drawnSingly = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
+  const auto drawnSingly = Platform::DrawOnDotCanvas(single, canvas, kEvery).Pixels;
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, drawnSingly);
   ASSERT_EQ(packed.ShapeCount(), single.ShapeCount());
   for (std::size_t i = 0; i < packed.ShapeCount(); ++i) {
     const Platform::ShapeBase& a = packed.ShapeAt(i);
@@ -492,7 +482,7 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
           << i;
     }
   }
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, drawnSingly);
   // Read back, the shapes stay in place; appended after, they go last.
   packed.ShapeAt(1).X = std::numeric_limits<double>::quiet_NaN();
   single.ShapeAt(1).X = std::numeric_limits<double>::quiet_NaN();
@@ -501,9 +491,9 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   last.Width = last.Height = 20;
   packed.Append(last);
   single.Append(std::make_unique<EllipseShape>(last));
-  const auto changed = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
+  const auto changed = Platform::DrawOnDotCanvas(single, canvas, kEvery).Pixels;
   EXPECT_NE(changed, drawnSingly);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, changed);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, changed);
   EXPECT_EQ(&packed.LastShape(), &packed.ShapeAt(packed.ShapeCount() - 1));
   EXPECT_EQ(packed.LastShape().Kind(), Platform::ShapeKind::Ellipse);
 }

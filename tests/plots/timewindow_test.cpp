@@ -236,16 +236,15 @@ TEST_F(TimeTest, ALongWalkShowsThePixelsOfEveryDiscBlended) {
   // Blended eight pixels at a time where the processor can, every pixel.
   const Platform::RasterImage eight = TestDriver::CanvasPicture(*window->TimePlot);
   // Four at a time, as elsewhere.
-  Platform::SetWideDotBlending(false);
+  Platform::SetPaintShortcuts({.Wide = false});
   const std::size_t before = Platform::PassedOverPixels();
   const Platform::RasterImage passed = TestDriver::CanvasPicture(*window->TimePlot);
   // Most pixels of the discs (some ten or more each) are passed over.
   EXPECT_GT(Platform::PassedOverPixels() - before, 200000u);
-  Platform::SetPassingOverSettledPixels(false);
+  Platform::SetPaintShortcuts({.PassOver = false, .Wide = false});
   const std::size_t between = Platform::PassedOverPixels();
   const Platform::RasterImage every = TestDriver::CanvasPicture(*window->TimePlot);
-  Platform::SetPassingOverSettledPixels(true);
-  Platform::SetWideDotBlending(true);
+  Platform::SetPaintShortcuts({});
   EXPECT_EQ(Platform::PassedOverPixels(), between);
   ASSERT_EQ(passed.Width(), every.Width());
   ASSERT_EQ(passed.Height(), every.Height());
