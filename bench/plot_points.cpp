@@ -60,15 +60,9 @@ void RenderPointsWithout(benchmark::State& state, Platform::Shortcuts ways) {
   Platform::SetPaintShortcuts({});
 }
 void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPointsWithout(s, {.DirectDots = false}); }
-void BM_RenderPointsWithoutPassingOver(benchmark::State& s) { RenderPointsWithout(s, {.PassOver = false}); }
-void BM_RenderPointsWithoutWideBlending(benchmark::State& s) { RenderPointsWithout(s, {.Wide = false}); }
-void BM_RenderPointsFourAtATimeEveryPixel(benchmark::State& s) { RenderPointsWithout(s, {.PassOver = false, .Wide = false}); }
 void BM_RenderPointsWithoutThinLines(benchmark::State& s) { RenderPointsWithout(s, {.ThinLines = false}); }
 void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPointsWithout(s, {.LeaveOutHidden = false}); }
 BENCHMARK(BM_RenderPointsWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderPointsWithoutPassingOver)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderPointsWithoutWideBlending)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderPointsFourAtATimeEveryPixel)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -13,6 +13,7 @@
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "platform/qt/dotblend.h"
 #include "platform/random.h"
 #include "plots/scatterfits.h"
 #include "plots/scatterwindow.h"
@@ -97,6 +98,14 @@ void BM_ScatterDotsUncoloured(benchmark::State& state) { ScatterPaintColouredBy(
 void BM_ScatterDotsTenLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 10, "None"); }
 void BM_ScatterDotsThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 1000, "None"); }
 void BM_ScatterDotsHundredThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 100000, "None"); }
+// The dots of ten levels without the look back for dots that leave no
+// trace: what that look costs or saves when every dot is a run of its own.
+void BM_ScatterDotsTenLevelsWithoutHiddenCull(benchmark::State& state) {
+  Platform::SetPaintShortcuts({.LeaveOutHidden = false});
+  ScatterPaintColouredBy(state, 3, 10, "None");
+  Platform::SetPaintShortcuts({});
+}
+BENCHMARK(BM_ScatterDotsTenLevelsWithoutHiddenCull)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterDotsUncoloured)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterDotsTenLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterDotsThousandLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -92,13 +92,11 @@ void BM_TimePlotRepaintWithoutDirectDots(benchmark::State& s) { RepaintWithout(s
 void BM_TimePlotRepaintByManyColoursWithoutDirectDots(benchmark::State& s) {
   RepaintWithout(s, {.DirectDots = false}, true);
 }
-void BM_TimePlotRepaintWithoutPassingOver(benchmark::State& s) { RepaintWithout(s, {.PassOver = false}); }
-void BM_TimePlotRepaintWithoutWideBlending(benchmark::State& s) { RepaintWithout(s, {.Wide = false}); }
-void BM_TimePlotRepaintFourAtATimeEveryPixel(benchmark::State& s) {
-  RepaintWithout(s, {.PassOver = false, .Wide = false});
-}
 void BM_TimePlotRepaintWithoutThinLines(benchmark::State& s) { RepaintWithout(s, {.ThinLines = false}); }
 void BM_TimePlotRepaintWithoutHiddenCull(benchmark::State& s) { RepaintWithout(s, {.LeaveOutHidden = false}); }
+void BM_TimePlotRepaintByManyColoursWithoutHiddenCull(benchmark::State& s) {
+  RepaintWithout(s, {.LeaveOutHidden = false}, true);
+}
 
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -111,10 +109,8 @@ BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 BENCHMARK(BM_TimePlotRepaintWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TimePlotRepaintWithoutPassingOver)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TimePlotRepaintWithoutWideBlending)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TimePlotRepaintFourAtATimeEveryPixel)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

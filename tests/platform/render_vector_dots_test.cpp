@@ -26,13 +26,9 @@ using platform_test::Draws;
 using platform_test::Ground;
 using platform_test::GroundCanvas;
 
-// Every shortcut; every dot drawn by the painter; dots blended four pixels
-// at a time, as on a processor that cannot blend eight, passing over
-// settled pixels or not.
+// Every shortcut, and every dot drawn by the painter.
 constexpr Platform::Shortcuts kEvery{};
 constexpr Platform::Shortcuts kPainted{.DirectDots = false};
-constexpr Platform::Shortcuts kFourAtATime{.Wide = false};
-constexpr Platform::Shortcuts kFourEveryPixel{.PassOver = false, .Wide = false};
 
 // A picture of many dots in many colours, sizes, opacities and quarter-pixel
 // offsets, some wholly or partly outside the picture, a few with a rim, and
@@ -95,7 +91,6 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
     canvas.ClipToEllipse = c.Ellipse;
     const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
     const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
-    EXPECT_EQ(Platform::DrawOnDotCanvas(picture, canvas, kFourAtATime).Pixels, blended.Pixels) << c.What;
     ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
     EXPECT_EQ(painted.DirectDots, 0u) << c.What;
     if (c.Direct) {
@@ -181,82 +176,68 @@ VectorDrawing DotsInColours(int width, int height, const std::vector<std::pair<R
   return d;
 }
 
-// Wherever a dot's colour leaves a pixel value as it is at any coverage,
-// pixels of that value are passed over where dots are blended four pixels
-// at a time: the pixels must be exactly those of blending every dot into
-// every pixel, four or eight at a time, in one pass and in bands, whatever
-// the colour and whatever lies between.
-TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryDot) {
+// Runs of dots in turn over a canvas of nearly one pixel value, the dots'
+// colour or another: blended straight in they are the pixels the painter
+// draws, in one pass and in bands, whatever the colour and whatever lies
+// between (over itself, a grey of 152 comes out one off at some
+// coverages).
+TEST(RenderVectorDots, DotsOverAGroundOfTheirColourAreThePixelsThePainterDraws) {
   const int w = 64, h = 48;
   const Rgb black(0, 0, 0), white(255, 255, 255);
-  struct PassCase {
+  struct GroundCase {
     const char* What;
     std::uint32_t Ground;                          // the pixel most of the canvas holds
     std::vector<std::pair<Rgb, double>> Colours;   // the runs of dots, in turn
-    bool Passes;                                   // whether any dot is passed over
   };
-  const PassCase cases[] = {
-      {"opaque black over black", 0xff000000u, {{black, 100}}, true},
-      {"translucent black over black", 0xff000000u, {{black, 80}}, true},
-      {"opaque white over white", 0xffffffffu, {{white, 100}}, true},
-      // Over itself, 152 comes out one off at some coverages.
-      {"an opaque grey the rounding moves", 0xff989898u, {{Rgb(152, 152, 152), 100}}, false},
-      {"a translucent colour over itself made opaque", 0xffc82828u, {{Rgb(200, 40, 40), 50}}, false},
-      {"white between two runs of black", 0xff000000u, {{black, 80}, {white, 60}, {black, 80}}, true},
+  const GroundCase cases[] = {
+      {"opaque black over black", 0xff000000u, {{black, 100}}},
+      {"translucent black over black", 0xff000000u, {{black, 80}}},
+      {"opaque white over white", 0xffffffffu, {{white, 100}}},
+      {"an opaque grey the rounding moves", 0xff989898u, {{Rgb(152, 152, 152), 100}}},
+      {"a translucent colour over itself made opaque", 0xffc82828u, {{Rgb(200, 40, 40), 50}}},
+      {"white between two runs of black", 0xff000000u, {{black, 80}, {white, 60}, {black, 80}}},
   };
-  for (const PassCase& c : cases) {
+  for (const GroundCase& c : cases) {
     const VectorDrawing picture = DotsInColours(w, h, c.Colours, 600);
     DotCanvas canvas = SettledCanvas(w, h, c.Ground);
     for (int bands : {0, 3, 7}) {
       canvas.Bands = bands;
-      const Platform::DotCanvasResult eight = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
-      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, kFourEveryPixel);
-      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, kFourAtATime);
-      EXPECT_EQ(eight.Pixels, every.Pixels) << c.What << ", " << bands << " bands";
-      ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
-      EXPECT_EQ(every.PassedOver, 0u) << c.What;
-      EXPECT_GT(passed.DirectDots, 500u) << c.What;
-      EXPECT_EQ(passed.Bands >= 2, bands > 0) << c.What << ", " << bands << " bands";
-      if (c.Passes) {
-        EXPECT_GT(passed.PassedOver, 2000u) << c.What << ", " << bands << " bands";
-      } else {
-        EXPECT_EQ(passed.PassedOver, 0u) << c.What << ", " << bands << " bands";
-      }
-      // The dots changed the ground, so that a wrong pass would show.
-      EXPECT_NE(every.Pixels, canvas.Pixels) << c.What;
+      const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
+      const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
+      ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
+      EXPECT_GT(blended.DirectDots, 500u) << c.What;
+      EXPECT_EQ(painted.DirectDots, 0u) << c.What;
+      EXPECT_EQ(blended.Bands >= 2, bands > 0) << c.What << ", " << bands << " bands";
+      // The dots changed the ground, so that a wrong blend would show.
+      EXPECT_NE(painted.Pixels, canvas.Pixels) << c.What;
       std::size_t differing = 0, first = 0;
-      for (std::size_t i = 0; i < every.Pixels.size(); ++i) {
-        if (every.Pixels[i] == passed.Pixels[i]) continue;
+      for (std::size_t i = 0; i < painted.Pixels.size(); ++i) {
+        if (painted.Pixels[i] == blended.Pixels[i]) continue;
         if (differing++ == 0) first = i;
       }
       EXPECT_EQ(differing, 0u) << c.What << ", " << bands << " bands: first at (" << first % w << ", " << first / w
-                               << "): every dot " << std::hex << every.Pixels[first] << ", passed over "
-                               << passed.Pixels[first];
+                               << "): painted " << std::hex << painted.Pixels[first] << ", blended "
+                               << blended.Pixels[first];
     }
   }
 }
 
-// Every grey, opaque and translucent, over a canvas of itself: the pixels
-// with settled pixels passed over are those of blending every dot, so the
-// dots' blend keeps exactly the pixels said to be kept.
-TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
+// Every grey, opaque and translucent, over a canvas of itself: blended
+// straight in, the dots leave the pixels the painter leaves.
+TEST(RenderVectorDots, EveryGreyOverItselfIsThePixelsThePainterDraws) {
   const int w = 16, h = 16;
-  std::size_t passing = 0, notPassing = 0;
   for (int level = 0; level < 256; ++level) {
     for (double opacity : {100.0, 80.0}) {
       const Rgb grey(level, level, level);
       const VectorDrawing picture = DotsInColours(w, h, {{grey, opacity}}, 80);
       const std::uint32_t pixel = 0xff000000u | static_cast<std::uint32_t>(level) * 0x010101u;
       DotCanvas canvas = SettledCanvas(w, h, pixel);
-      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, kFourEveryPixel);
-      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, kFourAtATime);
-      ASSERT_EQ(passed.Pixels, every.Pixels) << "grey " << level << " at " << opacity << "%";
-      (passed.PassedOver > 0 ? passing : notPassing) += 1;
+      const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
+      const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
+      ASSERT_GT(blended.DirectDots, 0u) << "grey " << level << " at " << opacity << "%";
+      ASSERT_EQ(blended.Pixels, painted.Pixels) << "grey " << level << " at " << opacity << "%";
     }
   }
-  // Both kinds are there: black and white settle, some greys do not.
-  EXPECT_GT(passing, 100u) << passing << " passing, " << notPassing << " not";
-  EXPECT_GT(notPassing, 10u) << passing << " passing, " << notPassing << " not";
 }
 
 }  // namespace

@@ -30,18 +30,15 @@ struct DotCanvas {
 // The program's own ways around the painter's work, each of which a test
 // may turn off to compare the pixels with those the painter gives.
 struct Shortcuts {
-  bool DirectDots = true;      // rim-less dots blended straight into the image
-  bool PassOver = true;        // pixels settled in a dot's colour passed over (four at a time)
+  bool DirectDots = true;      // rim-less dots blended straight in, eight pixels at a time where the processor can
   bool ThinLines = true;       // thin lines blended straight into the image
   bool LeaveOutHidden = true;  // shapes that leave no trace left out
-  bool Wide = true;            // dots blended eight pixels at a time where the processor can
 };
 
 struct DotCanvasResult {
   std::vector<std::uint32_t> Pixels;
   std::size_t DirectDots = 0;  // dots blended straight into the pixels
   int Bands = 0;               // the bands drawn (1: one pass)
-  std::size_t PassedOver = 0;  // pixels of dots passed over
 };
 
 // The shortcuts the program's own paints take (every one, unless a test of
@@ -50,12 +47,9 @@ struct DotCanvasResult {
 void SetPaintShortcuts(Shortcuts ways);
 Shortcuts PaintShortcuts();
 
-// How many dots have been blended straight into the pixels, how many pixels
-// of dots passed over (only dots blended four pixels at a time pass over
-// pixels) and how many shapes that leave no trace left out, since the
-// program began.
+// How many dots have been blended straight into the pixels, and how many
+// shapes that leave no trace left out, since the program began.
 std::size_t DirectlyBlendedDots();
-std::size_t PassedOverPixels();
 std::size_t LeftOutShapes();
 
 // The canvas's pixels after the picture is drawn on them with these

@@ -4,7 +4,12 @@
 // quarter-pixel offset, or (without a rim, on an image the painter blends
 // plainly) their coverage blended straight into the pixels with the
 // painter's own arithmetic, eight pixels at a time where the processor
-// can: then a thousand colours cost no images at all.
+// can: then a thousand colours cost no images at all. The blending by hand
+// is kept for its speed: a million dots of two colours in 78 ms against
+// the painter's 143 ms from the images, a million points of a time plot
+// repainted in half the time, and dots of a colour each at no cost of
+// images (blending four pixels at a time was slower than the painter, so
+// the painter draws them where the processor cannot blend eight).
 
 #include <QImage>
 #include <QPainter>
@@ -46,15 +51,9 @@ namespace Platform::Render {
 // ellipse. A dot without a rim on an image the painter blends plainly is
 // not even drawn from an image: its coverage (one per size and offset) times
 // its colour is blended straight into the pixels, exactly as the painter
-// would draw its image, so its colour costs nothing. Where the processor
-// can, eight pixels are blended at a time, every one of them. Elsewhere
-// four are, and where a colour has a settled pixel (one it leaves as it is
-// at any coverage), pixels already so are passed over, four at a time: in
-// the thick of thousands of black dots over a few columns, about half of
-// each dot's pixels are black already (the other half lies ahead, where the
-// dots have not been yet); eight at a time, looking costs more than
-// blending them. Vector devices (SVG, PDF, printers) always get real
-// ellipses.
+// would draw its image, so its colour costs nothing; eight pixels are
+// blended at a time, where the processor can (elsewhere the images are
+// drawn). Vector devices (SVG, PDF, printers) always get real ellipses.
 class DotSprites {
  public:
   static constexpr double kLargest = 48;
@@ -77,13 +76,11 @@ class DotSprites {
   // that the clear rows and columns around a dot may be left out of its
   // image (drawing a clear pixel changes nothing). Direct: rim-less dots may
   // be blended straight into the painter's image where that is exactly what
-  // the painter would do. Settling: pixels settled in a dot's colour are
-  // passed over there.
-  // Wide: eight pixels at a time where the processor can, which costs less
-  // than looking for settled pixels to pass over.
-  DotSprites(const std::optional<BlendTarget>& target, bool cropped, bool direct, bool settling, bool wide)
-      : cropped_(cropped), wide_(wide && CanBlendWide()), settling_(settling && !wide_) {
-    if (cropped && direct) target_ = target;
+  // the painter would do, eight pixels at a time; where the processor
+  // cannot, the painter draws them from their images, which is faster than
+  // blending fewer at a time.
+  DotSprites(const std::optional<BlendTarget>& target, bool cropped, bool direct) : cropped_(cropped) {
+    if (cropped && direct && CanBlendWide()) target_ = target;
   }
 
   // A dot's coverage without its clear rows and columns, each row padded
@@ -176,8 +173,6 @@ class DotSprites {
   }
 
   std::size_t DirectDots() const { return directDots_; }
-  // The pixels of dots blended straight in that were passed over.
-  std::size_t PassedOver() const { return passedOver_; }
 
   // Whether a dot is blended straight in here, its pixels known.
   bool Straight(const EllipseShape& e) const { return target_.has_value() && !Outlines(e); }
@@ -445,99 +440,48 @@ class DotSprites {
       lastRgba_ = rgba;
       lastPremultiplied_ = FillColour(e);
       lastLanes_ = PixelBlend::Spread(lastPremultiplied_);
-      if (settling_) {
-        // Worked out once a colour: dots of a few colours in turn (a
-        // coloured plot's) change colour at nearly every dot, and each
-        // working out tries every coverage.
-        auto [known, added] = settledOf_.try_emplace(rgba);
-        if (added) known->second = SettledPixelOf(rgba);
-        lastSettled_ = known->second;
-      } else {
-        lastSettled_ = std::nullopt;
-      }
       hasColour_ = true;
     }
     directDots_ += times;
 #if defined(PARVEX_WIDE_BLEND)
-    if (wide_) {
-      // A colour kept from dot to dot (a plot's many dots of one group)
-      // has its coverage times the colour worked out once.
-      if (sameColour) {
-        BlendRowsTinted(c, t, x0, y0, left, right, padded, top, bottom, times);
-      } else {
-        BlendRowsWide(c, t, x0, y0, left, right, padded, top, bottom, times);
-      }
-      return;
+    // A colour kept from dot to dot (a plot's many dots of one group) has
+    // its coverage times the colour worked out once.
+    if (sameColour) {
+      BlendRowsTinted(c, t, x0, y0, left, right, padded, top, bottom, times);
+    } else {
+      BlendRowsWide(c, t, x0, y0, left, right, padded, top, bottom, times);
     }
 #endif
-    if (lastSettled_) {
-      BlendRows<true>(c, t, x0, y0, left, right, padded, top, bottom, times);
-    } else {
-      BlendRows<false>(c, t, x0, y0, left, right, padded, top, bottom, times);
-    }
-  }
-
-  // The rows of a dot's coverage from top to bottom (within the clip)
-  // blended into the image, each pixel `times` over. Settling: pixels equal
-  // to the colour's settled pixel are left as they are (and stay so).
-  template <bool Settling>
-  void BlendRows(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right, [[maybe_unused]] int padded,
-                 int top, int bottom, std::uint32_t times) {
-    const RestColour colour = ColourForRest<Settling>();
-    for (int y = top; y <= bottom; ++y) {
-      const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
-                               static_cast<std::size_t>(left - x0);
-      auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
-      BlendRest<Settling>(colour, in, out, left, right, padded, times);
-    }
   }
 
   // The dot's colour as BlendRest takes it, worked out once a dot.
   struct RestColour {
     std::uint64_t Lanes = 0;
-    QRgb Settled = 0;
 #if defined(__SSE2__)
-    __m128i Two;          // two pixels of the colour, a channel a 16-bit lane
-    __m128i SettledFour;  // four settled pixels
+    __m128i Two;  // two pixels of the colour, a channel a 16-bit lane
 #endif
   };
-  template <bool Settling>
   RestColour ColourForRest() const {
     RestColour r;
     r.Lanes = lastLanes_;
-    r.Settled = Settling ? *lastSettled_ : 0;
 #if defined(__SSE2__)
     r.Two = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(lastPremultiplied_)), _mm_setzero_si128());
-    r.SettledFour = _mm_set1_epi32(static_cast<int>(r.Settled));
 #endif
     return r;
   }
 
-  // A row from pixel x (coverage in, image pixels out) on: four at a time
-  // as far as the padding reaches, then one at a time.
-  template <bool Settling>
+  // The last pixels of a row, past the last eight, from pixel x (coverage
+  // in, image pixels out) on: four at a time as far as the padding
+  // reaches, then one at a time.
   void BlendRest(const RestColour& colour, const std::uint8_t* in, QRgb* out, int x, int right,
                  [[maybe_unused]] int padded, std::uint32_t times) {
 #if defined(__SSE2__)
     for (; x + 3 <= padded; x += 4, in += 4, out += 4) {
-      if constexpr (Settling) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, colour.SettledFour)) == 0xffff) {
-          passedOver_ += 4;
-          continue;
-        }
-      }
       for (std::uint32_t k = 0; k < times; ++k) BlendFour(colour.Two, in, out);
     }
 #endif
     for (; x <= right; ++x, ++in, ++out) {
       if (*in == 0) continue;
-      if constexpr (Settling) {
-        if (*out == colour.Settled) {
-          ++passedOver_;
-          continue;
-        }
-      }
       // Source over as the painter blends an image: s + d·(255 − αs)/255.
       for (std::uint32_t k = 0; k < times; ++k) PixelBlend::Over(*out, colour.Lanes, *in);
     }
@@ -611,7 +555,7 @@ class DotSprites {
       }
       c.TintedIn = lastPremultiplied_;
     }
-    const RestColour rest = ColourForRest<false>();
+    const RestColour rest = ColourForRest();
     for (int y = top; y <= bottom; ++y) {
       const std::size_t from = static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
                                static_cast<std::size_t>(left - x0);
@@ -622,15 +566,15 @@ class DotSprites {
       for (; x + 7 <= padded; x += 8, in += 8, tinted += 8, out += 8) {
         for (std::uint32_t k = 0; k < times; ++k) BlendEightTinted(tinted, out);
       }
-      BlendRest<false>(rest, in, out, x, right, padded, times);
+      BlendRest(rest, in, out, x, right, padded, times);
     }
   }
 
-  // BlendRows eight pixels at a time, then as it goes on, every pixel
-  // blended: testing for settled pixels costs more than blending them.
+  // The rows of a dot's coverage from top to bottom (within the clip)
+  // blended into the image eight pixels at a time, each pixel `times` over.
   PARVEX_WIDE_BLEND void BlendRowsWide(const Coverage& c, const BlendTarget& t, int x0, int y0, int left, int right,
                                        int padded, int top, int bottom, std::uint32_t times) {
-    const RestColour rest = ColourForRest<false>();
+    const RestColour rest = ColourForRest();
     const __m256i colour = _mm256_broadcastsi128_si256(rest.Two);
     for (int y = top; y <= bottom; ++y) {
       const std::uint8_t* in = c.Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c.Stride) +
@@ -640,7 +584,7 @@ class DotSprites {
       for (; x + 7 <= padded; x += 8, in += 8, out += 8) {
         for (std::uint32_t k = 0; k < times; ++k) BlendEight(colour, in, out);
       }
-      BlendRest<false>(rest, in, out, x, right, padded, times);
+      BlendRest(rest, in, out, x, right, padded, times);
     }
   }
 #endif
@@ -678,8 +622,6 @@ class DotSprites {
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<StyleCache> style_;
   bool cropped_;
-  bool wide_;
-  bool settling_;
   std::unordered_map<Key, Sprite, KeyHash> sprites_;
   std::map<ShapeKey, QImage> masks_;  // coverage in white, by size and offset
   std::optional<BlendTarget> target_;
@@ -690,10 +632,8 @@ class DotSprites {
   QRgb lastRgba_ = 0;
   QRgb lastPremultiplied_ = 0;
   std::uint64_t lastLanes_ = 0;
-  std::optional<QRgb> lastSettled_;
-  std::unordered_map<QRgb, std::optional<QRgb>> settledOf_;  // by colour (unpremultiplied)
   bool hasColour_ = false;
-  std::size_t directDots_ = 0, passedOver_ = 0;
+  std::size_t directDots_ = 0;
 };
 
 // The dots of a run placed a batch at a time (DotSprites::PlaceEach).

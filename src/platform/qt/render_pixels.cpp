@@ -1,5 +1,4 @@
-// Where the program may write a painter's pixels itself, and the colours a
-// blend leaves as they are.
+// Where the program may write a painter's pixels itself.
 #include "platform/qt/render_pixels.h"
 
 #include <QPaintDevice>
@@ -23,32 +22,6 @@ QImage* PlainImageOf(QPainter& p) {
   if (image->isNull() || !image->isDetached() || image->devicePixelRatio() != 1) return nullptr;
   if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return nullptr;
   return image;
-}
-
-namespace {
-
-// Whether the premultiplied channel s of a colour whose premultiplied alpha
-// is sAlpha, blended source over a pixel's channel p at every coverage a
-// (the colour times a, then s' + p·(255 − α')/255), leaves p as it is. Not
-// every value does, even for an opaque colour over itself: the rounding
-// moves a few.
-constexpr bool KeepsChannel(unsigned s, unsigned sAlpha, unsigned p) {
-  for (unsigned a = 0; a <= 255; ++a) {
-    if (TimesCoverage(s, a) + TimesCoverage(p, 255 - TimesCoverage(sAlpha, a)) != p) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::optional<QRgb> SettledPixelOf(QRgb rgba) {
-  const QRgb s = PremultipliedAsPainted(rgba);
-  const unsigned alpha = qAlpha(s);
-  if (alpha == 0 || !KeepsChannel(alpha, alpha, 255) || !KeepsChannel(qRed(s), alpha, qRed(rgba)) ||
-      !KeepsChannel(qGreen(s), alpha, qGreen(rgba)) || !KeepsChannel(qBlue(s), alpha, qBlue(rgba))) {
-    return std::nullopt;
-  }
-  return rgba | 0xff000000u;
 }
 
 std::optional<BlendTarget> BlendTargetOf(QPainter& p) {

@@ -1,6 +1,6 @@
 #pragma once
 // Private to the platform layer's drawing: the pixel arithmetic the program
-// shares with the painter (premultiplying and blending as it rounds), and
+// shares with the painter (premultiplying and scaling as it rounds), and
 // the pixels of an image a painter draws on plainly, where the program may
 // write them itself exactly as the painter would.
 
@@ -30,11 +30,6 @@ constexpr unsigned TimesCoverage(unsigned x, unsigned a) {
   return (t + (t >> 8) + 0x80) >> 8;
 }
 
-// The opaque pixel that a colour (unpremultiplied) blended over it at any
-// coverage leaves exactly as it is, if there is one: the colour itself,
-// made opaque. Opaque black over black keeps it, and so does a translucent
-// black; many colours do not.
-std::optional<QRgb> SettledPixelOf(QRgb rgba);
 
 // The pixels of an image a painter draws on plainly (no clip but a
 // rectangle, full opacity, source over, a mere whole-pixel translation, one

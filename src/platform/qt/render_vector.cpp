@@ -38,7 +38,6 @@ namespace {
 
 std::atomic<std::size_t> directlyBlendedDots{0};
 std::atomic<std::size_t> leftOutShapes{0};
-std::atomic<std::size_t> passedOverPixels{0};
 
 // The program's paints' shortcuts, a bit each (every bit set: all taken),
 // read by paints on any thread.
@@ -65,7 +64,7 @@ class OnePass {
                  painter.worldTransform().dy() == std::floor(painter.worldTransform().dy())),
         direct_(cropped_ && (ways.DirectDots || ways.ThinLines || ways.LeaveOutHidden) ? BlendTargetOf(painter)
                                                                                       : std::nullopt),
-        sprites_(direct_, cropped_, ways.DirectDots, ways.PassOver, ways.Wide),
+        sprites_(direct_, cropped_, ways.DirectDots),
         segments_(painter, style_, band != nullptr, ways.ThinLines ? direct_ : std::nullopt) {}
 
   // Whether the shape may reach the band's rows (every shape, with no band).
@@ -198,7 +197,6 @@ class OnePass {
     segments_.Flush();
     return sprites_.DirectDots();
   }
-  std::size_t PassedOver() const { return sprites_.PassedOver(); }
 
  private:
   // A run's positions are finite (a drawing keeps no others), and what
@@ -237,7 +235,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
                        [&](const ShapeBase& s, const std::vector<double>& at, std::size_t) {
                          parts.push_back({&s, &at});
                        });
-  std::size_t direct = 0, passedOver = 0, leftOut = 0;
+  std::size_t direct = 0, leftOut = 0;
   {
     OnePass pass(painter, ways, band);
     leftOut = pass.LookBack(parts, drawing.ShapeCount());
@@ -258,11 +256,9 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
       }
     }
     direct = pass.Finish();
-    passedOver = pass.PassedOver();
   }
   painter.restore();
   directlyBlendedDots += direct;
-  passedOverPixels += passedOver;
   leftOutShapes += leftOut;
   return direct;
 }
@@ -307,18 +303,16 @@ void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x
 }
 
 void SetPaintShortcuts(Shortcuts ways) {
-  paintShortcuts = (ways.DirectDots ? 1u : 0u) | (ways.PassOver ? 2u : 0u) | (ways.ThinLines ? 4u : 0u) |
-                   (ways.LeaveOutHidden ? 8u : 0u) | (ways.Wide ? 16u : 0u);
+  paintShortcuts = (ways.DirectDots ? 1u : 0u) | (ways.ThinLines ? 2u : 0u) | (ways.LeaveOutHidden ? 4u : 0u);
 }
 
 Shortcuts PaintShortcuts() {
   const unsigned bits = paintShortcuts;
-  return Shortcuts{(bits & 1u) != 0, (bits & 2u) != 0, (bits & 4u) != 0, (bits & 8u) != 0, (bits & 16u) != 0};
+  return Shortcuts{(bits & 1u) != 0, (bits & 2u) != 0, (bits & 4u) != 0};
 }
 
 std::size_t LeftOutShapes() { return leftOutShapes; }
 
-std::size_t PassedOverPixels() { return passedOverPixels; }
 
 std::size_t DirectlyBlendedDots() { return directlyBlendedDots; }
 
@@ -352,7 +346,6 @@ DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& c
         painter.setClipRect(box.toRect());
       }
     }
-    const std::size_t passedBefore = passedOverPixels;
     if (canvas.Bands > 0) {
       const std::size_t before = directlyBlendedDots;
       result.Bands = DrawVector(painter, drawing, canvas.X, canvas.Y, ways, canvas.Bands);
@@ -360,7 +353,6 @@ DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& c
     } else {
       result.DirectDots = DrawShapes(painter, drawing, canvas.X, canvas.Y, ways);
     }
-    result.PassedOver = passedOverPixels - passedBefore;
   }
   result.Pixels.reserve(canvas.Pixels.size());
   for (int y = 0; y < canvas.Height; ++y) {
