@@ -277,11 +277,31 @@ namespace {
 // it would for the pool anyway; nothing else touches the painter meanwhile.
 constexpr std::size_t kShapesWorthAPoolThread = 2000;
 
+// The most threads that draw. Each thread brings a heap arena and glyph
+// caches of its own, kept while it lives.
+constexpr int kDrawingThreads = 8;
+
+// The framework's pool, as the drawing uses it: at most kDrawingThreads
+// threads, kept for the program's life once made. Threads that end when
+// idle and are made anew later, and more of them as paints overlap, let
+// resident memory creep up over a day of windows opened and closed.
+QThreadPool* DrawingPool() {
+  static QThreadPool* const pool = [] {
+    QThreadPool* p = QThreadPool::globalInstance();
+    if (p != nullptr) {
+      p->setExpiryTimeout(-1);  // for the threads made from now on
+      p->setMaxThreadCount(std::min(p->maxThreadCount(), kDrawingThreads));
+    }
+    return p;
+  }();
+  return pool;
+}
+
 // forced: 0 lets the drawing's size choose how it is drawn; 1 draws it in
 // one pass; more in that many bands of even height wherever bands may be.
 // Returns the number of bands drawn, 1 for one pass.
 int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways, int forced) {
-  QThreadPool* pool = QThreadPool::globalInstance();
+  QThreadPool* pool = DrawingPool();
   const bool raster = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
   const bool onPool = pool != nullptr && pool->contains(QThread::currentThread());
   if (raster && pool != nullptr && !onPool && forced != 1) {
