@@ -1,9 +1,10 @@
 // A day of use: a mixed data set (24 rows, and 3000) opened with ten
-// analysis windows, all closed, 300 times over. The counters, in megabytes
-// after cycles 20, 100, 200 and 300: the process's resident memory, the
-// heap's blocks in use, and its freed blocks kept for reuse (counted whether
-// or not their pages have gone back to the system). Once the first cycles
-// have made what is made once, resident memory stays flat.
+// analysis windows, all closed, 1,000 times over. The counters, in megabytes
+// after cycles 20, 100, 200, 300, 500 and 1,000: the process's resident
+// memory, the heap's blocks in use, and its freed blocks kept for reuse
+// (counted whether or not their pages have gone back to the system); and
+// the process's threads. Once the first cycles have made what is made once,
+// resident memory stays flat.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "app/parvex.h"
 #include "platform/alerts.h"
@@ -57,13 +59,22 @@ bool Cycle(const String& path) {
   return all;
 }
 
+// The process's threads (each with its own heap arena and caches), where
+// the system lists them.
+std::size_t Threads() {
+  std::error_code failed;
+  std::size_t n = 0;
+  for (std::filesystem::directory_iterator i("/proc/self/task", failed), end; !failed && i != end; i.increment(failed)) ++n;
+  return n;
+}
+
 void BM_WindowCyclesMemory(benchmark::State& state) {
   App();
   // A file of this run's own: another run beside it must not rewrite it.
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                      ("parvex_bench_mixed_" + std::to_string(std::random_device()()) + ".csv");
   std::ofstream(path, std::ios::binary) << MixedText(static_cast<int>(state.range(0)));
-  const int checkpoints[] = {20, 100, 200, 300};
+  const int checkpoints[] = {20, 100, 200, 300, 500, 1000};
   for (auto _ : state) {
     int done = 0;
     for (const int at : checkpoints) {
@@ -77,6 +88,7 @@ void BM_WindowCyclesMemory(benchmark::State& state) {
       state.counters["rss_mb_" + n] = static_cast<double>(m.Resident) / (1 << 20);
       state.counters["inuse_mb_" + n] = static_cast<double>(m.HeapInUse) / (1 << 20);
       state.counters["freekept_mb_" + n] = static_cast<double>(m.HeapFreeKept) / (1 << 20);
+      state.counters["threads_" + n] = static_cast<double>(Threads());
     }
   }
   std::filesystem::remove(path);

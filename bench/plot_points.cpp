@@ -5,6 +5,7 @@
 
 #include "bench_support.h"
 #include "platform/export.h"
+#include "platform/qt/dotblend.h"
 #include "plot/plotclass.h"
 
 namespace {
@@ -49,7 +50,21 @@ void BM_RenderPoints(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same render with one of the drawing's own shortcuts turned off (the
+// painter doing that work instead): what each shortcut saves.
+void RenderPointsWithout(benchmark::State& state, Platform::Shortcuts ways) {
+  Platform::SetPaintShortcuts(ways);
+  BM_RenderPoints(state);
+  Platform::SetPaintShortcuts({});
+}
+void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPointsWithout(s, {.DirectDots = false}); }
+void BM_RenderPointsWithoutThinLines(benchmark::State& s) { RenderPointsWithout(s, {.ThinLines = false}); }
+void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPointsWithout(s, {.LeaveOutHidden = false}); }
+BENCHMARK(BM_RenderPointsWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderPointsWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a canvas repaint costs: the whole drawing recorded afresh and shown.
 void BM_RedrawPlot(benchmark::State& state) {

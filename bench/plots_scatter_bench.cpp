@@ -13,6 +13,7 @@
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "platform/qt/dotblend.h"
 #include "platform/random.h"
 #include "plots/scatterfits.h"
 #include "plots/scatterwindow.h"
@@ -65,12 +66,18 @@ std::unique_ptr<DataWindow> ColouredPairs(Integer n, Integer levels) {
 }
 
 // A scatter paint with LS Linear, the dots coloured by `colour` (0 none, 3
-// the thousand groups, 4 the continuous shade): recorded and rendered.
-void ScatterPaintColouredBy(benchmark::State& state, Integer colour) {
-  auto data = ColouredPairs(state.range(0), 1000);
+// the groups, `levels` of them, 4 the continuous shade): recorded and
+// rendered. The paints by 10, 1,000 and 100,000 levels are read as ratios
+// to the uncoloured paint of as many points; timed by the clock, as the
+// rendering runs on a thread of its own.
+// The dots alone (curve "None") show what the colours cost apart from
+// each level's own fitted line.
+void ScatterPaintColouredBy(benchmark::State& state, Integer colour, Integer levels = 1000,
+                            const char* curve = "LS Linear") {
+  auto data = ColouredPairs(state.range(0), levels);
   data->SetColourVariable(colour);
   auto window = Platform::Open<ScatterWindow>(*data);
-  window->Curve->PickRowByText("LS Linear");
+  window->Curve->PickRowByText(curve);
   for (auto _ : state) {
     Platform::RasterImage picture = window->ScatterCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -79,11 +86,31 @@ void ScatterPaintColouredBy(benchmark::State& state, Integer colour) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 void BM_ScatterPaintUncoloured(benchmark::State& state) { ScatterPaintColouredBy(state, 0); }
+void BM_ScatterPaintTenLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 10); }
 void BM_ScatterPaintThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3); }
+void BM_ScatterPaintHundredThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 100000); }
 void BM_ScatterPaintShaded(benchmark::State& state) { ScatterPaintColouredBy(state, 4); }
-BENCHMARK(BM_ScatterPaintUncoloured)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScatterPaintThousandLevels)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScatterPaintShaded)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatterPaintUncoloured)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterPaintTenLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterPaintThousandLevels)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterPaintHundredThousandLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ScatterDotsUncoloured(benchmark::State& state) { ScatterPaintColouredBy(state, 0, 1000, "None"); }
+void BM_ScatterDotsTenLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 10, "None"); }
+void BM_ScatterDotsThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 1000, "None"); }
+void BM_ScatterDotsHundredThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 100000, "None"); }
+// The dots of ten levels without the look back for dots that leave no
+// trace: what that look costs or saves when every dot is a run of its own.
+void BM_ScatterDotsTenLevelsWithoutHiddenCull(benchmark::State& state) {
+  Platform::SetPaintShortcuts({.LeaveOutHidden = false});
+  ScatterPaintColouredBy(state, 3, 10, "None");
+  Platform::SetPaintShortcuts({});
+}
+BENCHMARK(BM_ScatterDotsTenLevelsWithoutHiddenCull)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterDotsUncoloured)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterDotsTenLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterDotsThousandLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterDotsHundredThousandLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterPaintShaded)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The local line at the default span (0.55) across a 520-pixel plot, one
 // grid point every 5 pixels as the window draws it, on sorted x.

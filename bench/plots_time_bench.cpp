@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "bench_support.h"
+#include "platform/qt/dotblend.h"
 #include "platform/random.h"
 #include "plots/timeseries.h"
 #include "plots/timewindow.h"
@@ -80,13 +81,36 @@ void BM_TimePlotRepaintByManyColours(benchmark::State& state) { Paint(state, "Ti
 // Noise: every piece of the curve reaches across much of the plot.
 void BM_TimePlotRepaintOfNoise(benchmark::State& state) { Paint(state, "Time Plot", false, false, true); }
 
+// The repaints with one of the drawing's own shortcuts turned off (the
+// painter doing that work instead): what each shortcut saves.
+void RepaintWithout(benchmark::State& state, Platform::Shortcuts ways, bool coloured = false) {
+  Platform::SetPaintShortcuts(ways);
+  Paint(state, "Time Plot", coloured, false);
+  Platform::SetPaintShortcuts({});
+}
+void BM_TimePlotRepaintWithoutDirectDots(benchmark::State& s) { RepaintWithout(s, {.DirectDots = false}); }
+void BM_TimePlotRepaintByManyColoursWithoutDirectDots(benchmark::State& s) {
+  RepaintWithout(s, {.DirectDots = false}, true);
+}
+void BM_TimePlotRepaintWithoutThinLines(benchmark::State& s) { RepaintWithout(s, {.ThinLines = false}); }
+void BM_TimePlotRepaintWithoutHiddenCull(benchmark::State& s) { RepaintWithout(s, {.LeaveOutHidden = false}); }
+void BM_TimePlotRepaintByManyColoursWithoutHiddenCull(benchmark::State& s) {
+  RepaintWithout(s, {.LeaveOutHidden = false}, true);
+}
+
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeAutocorrelations)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeSpectrum)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotRepaintByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimePlotByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_TimePlotRepaintWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

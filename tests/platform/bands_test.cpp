@@ -169,7 +169,7 @@ TEST(Bands, ADrawingInBandsIsThePixelsOfOnePass) {
     DotCanvas canvas = GroundCanvas(kWidth, kHeight, c.Opaque, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 13, 90, 61};
     canvas.Bands = 1;
-    const DotCanvasResult whole = Platform::DrawOnDotCanvas(picture, canvas, true);
+    const DotCanvasResult whole = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
     ASSERT_EQ(whole.Bands, 1) << c.What;
     ASSERT_EQ(whole.Pixels.size(), static_cast<std::size_t>(kWidth * kHeight)) << c.What;
     std::size_t changed = 0;
@@ -180,7 +180,7 @@ TEST(Bands, ADrawingInBandsIsThePixelsOfOnePass) {
     EXPECT_GT(changed, whole.Pixels.size() / 4) << c.What;
     for (int bands : bandCounts) {
       canvas.Bands = bands;
-      const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, true);
+      const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
       // Drawn in bands at all, if not always in as many as asked for.
       EXPECT_GE(banded.Bands, 2) << c.What << ", " << bands << " bands";
       std::size_t differing = 0, first = 0;
@@ -209,9 +209,9 @@ TEST(Bands, ADrawingWithAHairlineIsDrawnInOnePass) {
   picture.Append(hair);
   DotCanvas canvas = GroundCanvas(kWidth, kHeight);
   canvas.Bands = 1;
-  const DotCanvasResult whole = Platform::DrawOnDotCanvas(picture, canvas, true);
+  const DotCanvasResult whole = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
   canvas.Bands = 7;
-  const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, true);
+  const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
   EXPECT_EQ(banded.Bands, 1);
   EXPECT_EQ(banded.Pixels, whole.Pixels);
 }
@@ -246,18 +246,17 @@ TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
   // Blended straight in, and (for lines too long for that, and on other
   // images) by the painter.
   for (bool straight : {true, false}) {
-    Platform::SetThinLinesDrawnDirectly(straight);
+    const Platform::Shortcuts ways{.ThinLines = straight};
     for (int bands : {0, 3}) {
       canvas.Bands = bands;
-      const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, true);
-      const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, true);
+      const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, ways);
+      const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, ways);
       ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
       EXPECT_EQ(a.Bands, bands);
       EXPECT_NE(a.Pixels, canvas.Pixels);
       EXPECT_EQ(a.Pixels, b.Pixels) << bands << " bands, straight " << straight;
     }
   }
-  Platform::SetThinLinesDrawnDirectly(true);
 }
 
 }  // namespace

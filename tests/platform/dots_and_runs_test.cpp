@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/export.h"
-#include "platform/qt/thinline.h"
+#include "platform/qt/dotblend.h"
 #include "platform/vectorpicture.h"
 
 namespace dots_and_runs_test {
@@ -128,14 +128,14 @@ TEST(DotsAndRuns, PiecesOfACurveDrawTheSameInARunAsOneByOne) {
       apart.Append(Box(1, 1, 0, 0, Rgb(0, 0, 0), 0));
     }
     for (bool straight : {true, false}) {
-      Platform::SetThinLinesDrawnDirectly(straight);
+      Platform::SetPaintShortcuts({.ThinLines = straight});
       const PixelRaster a = Platform::RenderPixels(run), b = Platform::RenderPixels(apart);
       EXPECT_EQ(a.Pixels, b.Pixels) << "width " << width << ", straight " << straight;
       Integer inked = 0;
       for (const Rgb& p : a.Pixels) inked += p.Green < 250 ? 1 : 0;
       EXPECT_GT(inked, 100) << "width " << width << ", straight " << straight;
     }
-    Platform::SetThinLinesDrawnDirectly(true);
+    Platform::SetPaintShortcuts({});
   }
 }
 

@@ -67,12 +67,10 @@ struct Drawn {
 };
 
 Drawn Draw(const VectorDrawing& d, const DotCanvas& canvas, bool leaveOut) {
-  Platform::SetLeavingOutHiddenShapes(leaveOut);
   const std::size_t before = Platform::LeftOutShapes();
   Drawn drawn;
-  drawn.Pixels = Platform::DrawOnDotCanvas(d, canvas, true).Pixels;
+  drawn.Pixels = Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{.LeaveOutHidden = leaveOut}).Pixels;
   drawn.LeftOut = Platform::LeftOutShapes() - before;
-  Platform::SetLeavingOutHiddenShapes(true);
   return drawn;
 }
 
@@ -192,3 +190,27 @@ TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
 }
 
 }  // namespace
+
+// Many short runs of dots, each three dots at one of fifteen places in
+// turn, two colours taking turns: each place is come back to, going back,
+// after a run at every other place. The first dot at each place is small,
+// within the fully covered middle of the large ones drawn over it later;
+// but no pixel gets four full blends of one colour in a row, so nothing
+// may be left out, however the counts of the runs between are set back.
+TEST(HiddenShapes, ShortRunsAtPlacesComeBackToHideNothing) {
+  const int w = 110, h = 70;
+  VectorDrawing d(w, h);
+  for (int run = 0; run < 750; ++run) {
+    const int place = run % 15, visit = run / 15;
+    EllipseShape dot = DotStyle(run % 2 ? Rgb(0, 0, 0) : Rgb(60, 60, 60), 80, visit == 0 ? 4 : 14);
+    dot.X = 10 + 20 * (place % 5);
+    dot.Y = 10 + 20 * (place / 5);
+    for (int k = 0; k < 3; ++k) d.Append(dot);
+  }
+  for (const bool ground : {false, true}) {
+    const DotCanvas canvas = ground ? platform_test::GroundCanvas(w, h) : WhiteCanvas(w, h);
+    const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
+    EXPECT_EQ(some.LeftOut, 0u) << "ground " << ground;
+    EXPECT_EQ(every.Pixels, some.Pixels) << "ground " << ground;
+  }
+}

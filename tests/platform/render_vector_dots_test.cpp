@@ -26,14 +26,9 @@ using platform_test::Draws;
 using platform_test::Ground;
 using platform_test::GroundCanvas;
 
-// Dots blended four pixels at a time, as on a processor that cannot blend
-// eight (which passes over no pixel), while it lives.
-struct FourAtATime {
-  FourAtATime() { Platform::SetWideDotBlending(false); }
-  ~FourAtATime() { Platform::SetWideDotBlending(true); }
-  FourAtATime(const FourAtATime&) = delete;
-  FourAtATime& operator=(const FourAtATime&) = delete;
-};
+// Every shortcut, and every dot drawn by the painter.
+constexpr Platform::Shortcuts kEvery{};
+constexpr Platform::Shortcuts kPainted{.DirectDots = false};
 
 // A picture of many dots in many colours, sizes, opacities and quarter-pixel
 // offsets, some wholly or partly outside the picture, a few with a rim, and
@@ -94,12 +89,8 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
     DotCanvas canvas = GroundCanvas(w, h, c.Opaque, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{11, 7, 50, 40};
     canvas.ClipToEllipse = c.Ellipse;
-    const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, false);
-    const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, true);
-    {
-      const FourAtATime four;
-      EXPECT_EQ(Platform::DrawOnDotCanvas(picture, canvas, true).Pixels, blended.Pixels) << c.What;
-    }
+    const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
+    const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
     ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
     EXPECT_EQ(painted.DirectDots, 0u) << c.What;
     if (c.Direct) {
@@ -133,8 +124,8 @@ TEST(RenderVectorDots, BlendedDotsAreThePixelsThePainterDraws) {
 TEST(RenderVectorDots, AWindowPaintedWithBlendedDotsLooksAsPaintedByThePainter) {
   const VectorDrawing picture = ManyDots(90, 70);
   const Platform::PixelRect again{20, 15, 30, 25};
-  const Platform::DotCanvasResult painted = Platform::PaintInWindow(picture, again, false);
-  const Platform::DotCanvasResult blended = Platform::PaintInWindow(picture, again, true);
+  const Platform::DotCanvasResult painted = Platform::PaintInWindow(picture, again, kPainted);
+  const Platform::DotCanvasResult blended = Platform::PaintInWindow(picture, again, kEvery);
   ASSERT_EQ(painted.Pixels.size(), 90u * 70u);
   EXPECT_EQ(painted.DirectDots, 0u);
   EXPECT_GT(blended.DirectDots, 200u);
@@ -185,88 +176,68 @@ VectorDrawing DotsInColours(int width, int height, const std::vector<std::pair<R
   return d;
 }
 
-// Wherever a dot's colour leaves a pixel value as it is at any coverage,
-// pixels of that value are passed over where dots are blended four pixels
-// at a time: the pixels must be exactly those of blending every dot into
-// every pixel, four or eight at a time, in one pass and in bands, whatever
-// the colour and whatever lies between.
-TEST(RenderVectorDots, DotsPassedOverSettledPixelsLeaveThePixelsOfBlendingEveryDot) {
+// Runs of dots in turn over a canvas of nearly one pixel value, the dots'
+// colour or another: blended straight in they are the pixels the painter
+// draws, in one pass and in bands, whatever the colour and whatever lies
+// between (over itself, a grey of 152 comes out one off at some
+// coverages).
+TEST(RenderVectorDots, DotsOverAGroundOfTheirColourAreThePixelsThePainterDraws) {
   const int w = 64, h = 48;
   const Rgb black(0, 0, 0), white(255, 255, 255);
-  struct PassCase {
+  struct GroundCase {
     const char* What;
     std::uint32_t Ground;                          // the pixel most of the canvas holds
     std::vector<std::pair<Rgb, double>> Colours;   // the runs of dots, in turn
-    bool Passes;                                   // whether any dot is passed over
   };
-  const PassCase cases[] = {
-      {"opaque black over black", 0xff000000u, {{black, 100}}, true},
-      {"translucent black over black", 0xff000000u, {{black, 80}}, true},
-      {"opaque white over white", 0xffffffffu, {{white, 100}}, true},
-      // Over itself, 152 comes out one off at some coverages.
-      {"an opaque grey the rounding moves", 0xff989898u, {{Rgb(152, 152, 152), 100}}, false},
-      {"a translucent colour over itself made opaque", 0xffc82828u, {{Rgb(200, 40, 40), 50}}, false},
-      {"white between two runs of black", 0xff000000u, {{black, 80}, {white, 60}, {black, 80}}, true},
+  const GroundCase cases[] = {
+      {"opaque black over black", 0xff000000u, {{black, 100}}},
+      {"translucent black over black", 0xff000000u, {{black, 80}}},
+      {"opaque white over white", 0xffffffffu, {{white, 100}}},
+      {"an opaque grey the rounding moves", 0xff989898u, {{Rgb(152, 152, 152), 100}}},
+      {"a translucent colour over itself made opaque", 0xffc82828u, {{Rgb(200, 40, 40), 50}}},
+      {"white between two runs of black", 0xff000000u, {{black, 80}, {white, 60}, {black, 80}}},
   };
-  for (const PassCase& c : cases) {
+  for (const GroundCase& c : cases) {
     const VectorDrawing picture = DotsInColours(w, h, c.Colours, 600);
     DotCanvas canvas = SettledCanvas(w, h, c.Ground);
     for (int bands : {0, 3, 7}) {
       canvas.Bands = bands;
-      const Platform::DotCanvasResult eight = Platform::DrawOnDotCanvas(picture, canvas, true);
-      const FourAtATime four;
-      canvas.PassOver = false;
-      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
-      canvas.PassOver = true;
-      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
-      EXPECT_EQ(eight.Pixels, every.Pixels) << c.What << ", " << bands << " bands";
-      ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
-      EXPECT_EQ(every.PassedOver, 0u) << c.What;
-      EXPECT_GT(passed.DirectDots, 500u) << c.What;
-      EXPECT_EQ(passed.Bands >= 2, bands > 0) << c.What << ", " << bands << " bands";
-      if (c.Passes) {
-        EXPECT_GT(passed.PassedOver, 2000u) << c.What << ", " << bands << " bands";
-      } else {
-        EXPECT_EQ(passed.PassedOver, 0u) << c.What << ", " << bands << " bands";
-      }
-      // The dots changed the ground, so that a wrong pass would show.
-      EXPECT_NE(every.Pixels, canvas.Pixels) << c.What;
+      const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
+      const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
+      ASSERT_EQ(painted.Pixels.size(), static_cast<std::size_t>(w * h)) << c.What;
+      EXPECT_GT(blended.DirectDots, 500u) << c.What;
+      EXPECT_EQ(painted.DirectDots, 0u) << c.What;
+      EXPECT_EQ(blended.Bands >= 2, bands > 0) << c.What << ", " << bands << " bands";
+      // The dots changed the ground, so that a wrong blend would show.
+      EXPECT_NE(painted.Pixels, canvas.Pixels) << c.What;
       std::size_t differing = 0, first = 0;
-      for (std::size_t i = 0; i < every.Pixels.size(); ++i) {
-        if (every.Pixels[i] == passed.Pixels[i]) continue;
+      for (std::size_t i = 0; i < painted.Pixels.size(); ++i) {
+        if (painted.Pixels[i] == blended.Pixels[i]) continue;
         if (differing++ == 0) first = i;
       }
       EXPECT_EQ(differing, 0u) << c.What << ", " << bands << " bands: first at (" << first % w << ", " << first / w
-                               << "): every dot " << std::hex << every.Pixels[first] << ", passed over "
-                               << passed.Pixels[first];
+                               << "): painted " << std::hex << painted.Pixels[first] << ", blended "
+                               << blended.Pixels[first];
     }
   }
 }
 
-// Every grey, opaque and translucent, over a canvas of itself: the pixels
-// with settled pixels passed over are those of blending every dot, so the
-// dots' blend keeps exactly the pixels said to be kept.
-TEST(RenderVectorDots, EveryGreyPassesOverOnlyPixelsItKeeps) {
+// Every grey, opaque and translucent, over a canvas of itself: blended
+// straight in, the dots leave the pixels the painter leaves.
+TEST(RenderVectorDots, EveryGreyOverItselfIsThePixelsThePainterDraws) {
   const int w = 16, h = 16;
-  const FourAtATime four;
-  std::size_t passing = 0, notPassing = 0;
   for (int level = 0; level < 256; ++level) {
     for (double opacity : {100.0, 80.0}) {
       const Rgb grey(level, level, level);
       const VectorDrawing picture = DotsInColours(w, h, {{grey, opacity}}, 80);
       const std::uint32_t pixel = 0xff000000u | static_cast<std::uint32_t>(level) * 0x010101u;
       DotCanvas canvas = SettledCanvas(w, h, pixel);
-      canvas.PassOver = false;
-      const Platform::DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, true);
-      canvas.PassOver = true;
-      const Platform::DotCanvasResult passed = Platform::DrawOnDotCanvas(picture, canvas, true);
-      ASSERT_EQ(passed.Pixels, every.Pixels) << "grey " << level << " at " << opacity << "%";
-      (passed.PassedOver > 0 ? passing : notPassing) += 1;
+      const Platform::DotCanvasResult blended = Platform::DrawOnDotCanvas(picture, canvas, kEvery);
+      const Platform::DotCanvasResult painted = Platform::DrawOnDotCanvas(picture, canvas, kPainted);
+      ASSERT_GT(blended.DirectDots, 0u) << "grey " << level << " at " << opacity << "%";
+      ASSERT_EQ(blended.Pixels, painted.Pixels) << "grey " << level << " at " << opacity << "%";
     }
   }
-  // Both kinds are there: black and white settle, some greys do not.
-  EXPECT_GT(passing, 100u) << passing << " passing, " << notPassing << " not";
-  EXPECT_GT(notPassing, 10u) << passing << " passing, " << notPassing << " not";
 }
 
 
@@ -295,10 +266,10 @@ TEST(RenderVectorDots, DotsOneAfterAnotherAtOnePlaceDrawAsEachInItsTurn) {
     }
   }
   const DotCanvas canvas = GroundCanvas(w, h);
-  const auto oneByOne = Platform::DrawOnDotCanvas(single, canvas, true);
+  const auto oneByOne = Platform::DrawOnDotCanvas(single, canvas, kEvery);
   EXPECT_GT(oneByOne.DirectDots, 300u);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, oneByOne.Pixels);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, false).Pixels, oneByOne.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, oneByOne.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kPainted).Pixels, oneByOne.Pixels);
 }
 
 // A run of thousands of dots (more than are placed at a time, and not a
@@ -347,19 +318,19 @@ TEST(RenderVectorDots, DotsOfARunLandWhereEachLandsAlone) {
     DotCanvas canvas = GroundCanvas(w, h, false, c.X, c.Y);
     if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 6, 45, 33};
     canvas.Bands = c.Bands;
-    const auto painted = Platform::DrawOnDotCanvas(packed, canvas, false);
-    const auto blended = Platform::DrawOnDotCanvas(packed, canvas, true);
+    const auto painted = Platform::DrawOnDotCanvas(packed, canvas, kPainted);
+    const auto blended = Platform::DrawOnDotCanvas(packed, canvas, kEvery);
     EXPECT_GT(blended.DirectDots, 600u) << c.What;
     EXPECT_EQ(blended.Pixels, painted.Pixels) << c.What;
-    EXPECT_EQ(Platform::DrawOnDotCanvas(single, canvas, true).Pixels, painted.Pixels) << c.What;
+    EXPECT_EQ(Platform::DrawOnDotCanvas(single, canvas, kEvery).Pixels, painted.Pixels) << c.What;
   }
   // 3·10^8 out, and brought back by the painter's translation.
   VectorDrawing farPacked(w, h), farSingle(w, h);
   build(3e8, false, farPacked, farSingle);
   const DotCanvas back = GroundCanvas(w, h, false, -3e8, -3e8);
-  const auto alone = Platform::DrawOnDotCanvas(farSingle, back, true);
+  const auto alone = Platform::DrawOnDotCanvas(farSingle, back, kEvery);
   EXPECT_GT(alone.DirectDots, 1500u);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(farPacked, back, true).Pixels, alone.Pixels);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(farPacked, back, kEvery).Pixels, alone.Pixels);
 }
 
 // Lines and ovals appended many at a time are those appended one by one:
@@ -434,7 +405,7 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
     dot.Width = dot.Height = 6;
     packed.Append(dot);
   }
-  Platform::DrawOnDotCanvas(packed, canvas, true);
+  Platform::DrawOnDotCanvas(packed, canvas, kEvery);
   packed.ReplaceShapes();
   std::size_t kept = 0;
   for (int i = 0; i < 3000; ++i) {
@@ -472,8 +443,8 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   }
   ASSERT_EQ(kept, 2995u);
   EXPECT_EQ(packed.ShapeCount(), single.ShapeCount());
-  const auto drawnSingly = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
+  const auto drawnSingly = Platform::DrawOnDotCanvas(single, canvas, kEvery).Pixels;
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, drawnSingly);
   ASSERT_EQ(packed.ShapeCount(), single.ShapeCount());
   for (std::size_t i = 0; i < packed.ShapeCount(); ++i) {
     const Platform::ShapeBase& a = packed.ShapeAt(i);
@@ -491,7 +462,7 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
           << i;
     }
   }
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, drawnSingly);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, drawnSingly);
   // Read back, the shapes stay in place; appended after, they go last.
   packed.ShapeAt(1).X = std::numeric_limits<double>::quiet_NaN();
   single.ShapeAt(1).X = std::numeric_limits<double>::quiet_NaN();
@@ -500,9 +471,9 @@ TEST(RenderVectorDots, APackedPictureDrawsAndReadsAsItsShapesOneByOne) {
   last.Width = last.Height = 20;
   packed.Append(last);
   single.Append(std::make_unique<EllipseShape>(last));
-  const auto changed = Platform::DrawOnDotCanvas(single, canvas, true).Pixels;
+  const auto changed = Platform::DrawOnDotCanvas(single, canvas, kEvery).Pixels;
   EXPECT_NE(changed, drawnSingly);
-  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, true).Pixels, changed);
+  EXPECT_EQ(Platform::DrawOnDotCanvas(packed, canvas, kEvery).Pixels, changed);
   EXPECT_EQ(&packed.LastShape(), &packed.ShapeAt(packed.ShapeCount() - 1));
   EXPECT_EQ(packed.LastShape().Kind(), Platform::ShapeKind::Ellipse);
 }

@@ -854,9 +854,9 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
   const Platform::RasterImage blended = TestDriver::CanvasPicture(*window->ScatterCanvas);
   EXPECT_GE(Platform::DirectlyBlendedDots() - before, 3000u);
   const std::size_t between = Platform::DirectlyBlendedDots();
-  Platform::SetDirectDotBlending(false);
+  Platform::SetPaintShortcuts({.DirectDots = false});
   const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->ScatterCanvas);
-  Platform::SetDirectDotBlending(true);
+  Platform::SetPaintShortcuts({});
   EXPECT_EQ(Platform::DirectlyBlendedDots(), between);
   ASSERT_EQ(blended.Width(), painted.Width());
   ASSERT_EQ(blended.Height(), painted.Height());

@@ -213,44 +213,36 @@ TEST_F(TimeTest, TheTimePlotJoinsThePairsInTimeOrder) {
   EXPECT_NEAR(Lines(kGrey)[1].Y2, 1.477121254719662, 1e-9);  // log10(30)
 }
 
-// A long walk over a few hundred columns: most of each black disc lands on
-// pixels already black, which are passed over where discs are blended four
-// pixels at a time; the picture is exactly the one with every disc blended
-// into every pixel, four or eight at a time.
+// A long walk over a few hundred columns, thousands of black discs on each:
+// the discs blended straight into the canvas show exactly the pixels the
+// painter draws them with.
 TEST_F(TimeTest, ALongWalkShowsThePixelsOfEveryDiscBlended) {
   std::vector<double> y;
   double at = 0;
   Platform::SeedUniformDraw(3);
   for (int i = 0; i < 40000; ++i) y.push_back(at += Platform::UniformDraw() - 0.5);
   Open(Series(OneTo(40000), y));
-  // Blended eight pixels at a time where the processor can, every pixel.
-  const Platform::RasterImage eight = TestDriver::CanvasPicture(*window->TimePlot);
-  // Four at a time, as elsewhere.
-  Platform::SetWideDotBlending(false);
-  const std::size_t before = Platform::PassedOverPixels();
-  const Platform::RasterImage passed = TestDriver::CanvasPicture(*window->TimePlot);
-  // Most pixels of the discs (some ten or more each) are passed over.
-  EXPECT_GT(Platform::PassedOverPixels() - before, 200000u);
-  Platform::SetPassingOverSettledPixels(false);
-  const std::size_t between = Platform::PassedOverPixels();
-  const Platform::RasterImage every = TestDriver::CanvasPicture(*window->TimePlot);
-  Platform::SetPassingOverSettledPixels(true);
-  Platform::SetWideDotBlending(true);
-  EXPECT_EQ(Platform::PassedOverPixels(), between);
-  ASSERT_EQ(passed.Width(), every.Width());
-  ASSERT_EQ(passed.Height(), every.Height());
-  ASSERT_EQ(eight.Width(), every.Width());
-  ASSERT_EQ(eight.Height(), every.Height());
-  Integer differing = 0, differingEight = 0, black = 0;
-  for (Integer row = 0; row < passed.Height(); ++row) {
-    for (Integer column = 0; column < passed.Width(); ++column) {
-      differing += passed.PixelAt(column, row) != every.PixelAt(column, row);
-      differingEight += eight.PixelAt(column, row) != every.PixelAt(column, row);
-      black += every.PixelAt(column, row) == kBlack;
+  const std::size_t before = Platform::DirectlyBlendedDots();
+  const Platform::RasterImage blended = TestDriver::CanvasPicture(*window->TimePlot);
+  const std::size_t between = Platform::DirectlyBlendedDots();
+  Platform::SetPaintShortcuts({.DirectDots = false});
+  const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->TimePlot);
+  Platform::SetPaintShortcuts({});
+  EXPECT_EQ(Platform::DirectlyBlendedDots(), between);
+  ASSERT_EQ(blended.Width(), painted.Width());
+  ASSERT_EQ(blended.Height(), painted.Height());
+  Integer differing = 0, black = 0;
+  for (Integer row = 0; row < painted.Height(); ++row) {
+    for (Integer column = 0; column < painted.Width(); ++column) {
+      differing += blended.PixelAt(column, row) != painted.PixelAt(column, row);
+      black += painted.PixelAt(column, row) == kBlack;
     }
   }
+  // Where the processor blends eight pixels at a time, the discs were.
+  if (between > before) {
+    EXPECT_GE(between - before, 30000u);
+  }
   EXPECT_EQ(differing, 0);
-  EXPECT_EQ(differingEight, 0);
   EXPECT_GT(black, 1000);
 }
 

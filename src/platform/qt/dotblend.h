@@ -25,51 +25,41 @@ struct DotCanvas {
   // pass; more: in that many bands of even height, one a thread, where the
   // canvas allows bands at all.
   int Bands = 0;
-  // Whether pixels already settled in a dot's colour (which it leaves as
-  // they are at any coverage) are passed over.
-  bool PassOver = true;
+};
+
+// The program's own ways around the painter's work, each of which a test
+// may turn off to compare the pixels with those the painter gives.
+struct Shortcuts {
+  bool DirectDots = true;      // rim-less dots blended straight in, eight pixels at a time where the processor can
+  bool ThinLines = true;       // thin lines blended straight into the image
+  bool LeaveOutHidden = true;  // shapes that leave no trace left out
 };
 
 struct DotCanvasResult {
   std::vector<std::uint32_t> Pixels;
   std::size_t DirectDots = 0;  // dots blended straight into the pixels
   int Bands = 0;               // the bands drawn (1: one pass)
-  std::size_t PassedOver = 0;  // pixels of dots passed over
 };
 
-// Whether rim-less dots may be blended straight into a painter's image
-// (always, unless a test turns it off to compare), and how many dots have
-// been blended so since the program began.
-void SetDirectDotBlending(bool on);
+// The shortcuts the program's own paints take (every one, unless a test of
+// a window's paint or a benchmark turns some off: a window's paint has no
+// way to be handed them).
+void SetPaintShortcuts(Shortcuts ways);
+Shortcuts PaintShortcuts();
+
+// How many dots have been blended straight into the pixels, and how many
+// shapes that leave no trace left out, since the program began.
 std::size_t DirectlyBlendedDots();
-
-// Whether pixels already settled in a dot's colour are passed over (always,
-// unless a test turns it off to compare), and how many pixels of dots have
-// been since the program began. Only dots blended four pixels at a time
-// pass over pixels.
-void SetPassingOverSettledPixels(bool on);
-std::size_t PassedOverPixels();
-
-// Whether dots are blended eight pixels at a time where the processor can,
-// every pixel blended (always, unless a test turns it off to try blending
-// four at a time, which passes over settled pixels).
-void SetWideDotBlending(bool on);
-
-// Whether shapes at the end of a large drawing that leave no trace (every
-// pixel they would draw on ends the same without them) are left out
-// (always, unless a test turns it off to compare), and how many have been
-// since the program began.
-void SetLeavingOutHiddenShapes(bool on);
 std::size_t LeftOutShapes();
 
-// The canvas's pixels after the picture is drawn on them; direct false
-// draws every dot by the painter.
-DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, bool direct);
+// The canvas's pixels after the picture is drawn on them with these
+// shortcuts.
+DotCanvasResult DrawOnDotCanvas(const VectorDrawing& drawing, const DotCanvas& canvas, Shortcuts ways);
 
 // The picture painted by a widget inside a window, as a window is painted
 // on screen (through the window's backing store, the widget placed within
 // it), then painted again over the part `again` only (as when part of a
 // window is uncovered); the window's pixels under the widget afterwards.
-DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, bool direct);
+DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, Shortcuts ways);
 
 }  // namespace Platform

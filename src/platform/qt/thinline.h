@@ -44,8 +44,4 @@ class ThinLines {
   std::vector<double> many_;
 };
 
-// Whether thin lines on a plain image are drawn here (always, unless a test
-// turns it off to see the painter's own way of drawing them).
-void SetThinLinesDrawnDirectly(bool on);
-
 }  // namespace Platform

@@ -1,0 +1,476 @@
+// Which shapes at the end of a large drawing leave no trace: going back
+// from the last shape, the state of every pixel of the clip, and each dot's
+// and thin line's pixels looked at against it.
+#include "platform/qt/render_hidden.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/qt/render_lines.h"
+#include "platform/qt/thinline.h"
+
+namespace Platform::Render {
+
+namespace {
+
+// How far a line the painter strokes (a pen of at most a pixel, square
+// ends, smoothed) may reach beyond its ends, in pixels: well over what it
+// does.
+constexpr int kStrokeReach = 3;
+
+// For leaving out shapes that leave no trace, going back from the last
+// shape: what the shapes after the one at hand do to each pixel of the
+// clip. A blend of one colour over a pixel, at any coverage, is a rising
+// function of each of the pixel's channels, and so is any run of blends;
+// a run that sends 0 and 255 to one value sends every value there. Some
+// colours do so in a few blends at full coverage (black at 80 %: 255, 51,
+// 10, 2, 0): a pixel that gets that many of them in a row, with nothing
+// else drawn on it in between, ends the same whatever lay under them, and
+// is hidden. A shape none of whose pixels can show (each hidden, or outside
+// the clip) is left out, and the picture is the same to the last bit.
+class PixelStates {
+ public:
+  // A pixel's state, a byte: hidden, or how many full blends in a row it
+  // has had (going back) from the run of dots that last drew on it, that
+  // run's mark in the high four bits. Marks are reused after kMarks runs,
+  // when every count is first set back to 0 (a count of 0 is the same
+  // whatever the mark).
+  static constexpr std::uint8_t kHidden = 0xff;
+  static constexpr std::uint32_t kMostHits = 15;
+  static constexpr std::uint32_t kMarks = 15;
+  // Room after the last row, so that a row of a dot may be read and
+  // written sixteen pixels at a time.
+  static constexpr std::size_t kSpare = 16;
+
+  explicit PixelStates(const QRect& clip)
+      : clip_(clip),
+        states_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()) + kSpare, 0),
+        tilesAcross_((clip.width() + kTile - 1) / kTile),
+        shownInTile_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
+    // Every pixel is shown at first: a tile holds kTile x kTile of them, less
+    // at the clip's right and bottom edges.
+    for (std::size_t i = 0; i < shownInTile_.size(); ++i) {
+      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
+      shownInTile_[i] = static_cast<std::uint8_t>(std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y));
+    }
+  }
+
+  const QRect& Clip() const { return clip_; }
+  // The states of a row of the clip, from its left edge.
+  std::uint8_t* Row(int y) {
+    return states_.data() + static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width());
+  }
+  // A new run of dots in one colour, which hides a pixel after `hits` full
+  // blends in a row (more than kMostHits: never).
+  void StartRun(std::uint32_t hits) {
+    if (++run_ == kMarks) {
+      run_ = 0;
+      // Only the pixels touched since the counts were last set back can
+      // hold a count: runs of a dot or two (a coloured plot's, by the
+      // hundred thousand) then cost their few pixels, not the clip's.
+      if (touchedArea_ < states_.size()) {
+        for (const QRect& box : touched_) {
+          const int width = box.width();
+          for (int y = box.top(); y <= box.bottom(); ++y) {
+            std::uint8_t* row = Row(y) + (box.left() - clip_.left());
+            for (int x = 0; x < width; ++x) row[x] = row[x] == kHidden ? kHidden : 0;
+          }
+        }
+      } else {
+        for (std::uint8_t& state : states_) {
+          if (state != kHidden) state = 0;
+        }
+      }
+      touched_.clear();
+      touchedArea_ = 0;
+    }
+    hits_ = hits;
+  }
+
+  // The pixels (in the image's, within the clip) from (left, top) to
+  // (right, bottom) may be touched in this run.
+  void MayTouch(int left, int top, int right, int bottom) {
+    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)) & clip_;
+    if (box.isEmpty() || touchedArea_ >= states_.size()) return;
+    if (!touched_.empty() && touched_.back().contains(box)) return;
+    touched_.push_back(box);
+    touchedArea_ += static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height());
+  }
+
+  // Whether every pixel within `reach` of the line from (x1, y1) to
+  // (x2, y2) (across or down, in the image's pixels) and within the clip is
+  // hidden; if not, each is touched (touching a hidden pixel leaves it
+  // hidden). Row by row: on each, the pixels from where the line lies
+  // within `reach` above the row to where it lies within `reach` below it,
+  // widened by `reach` either way; rows of tiles all of whose pixels are
+  // hidden are passed over whole. The ends lie within a billion pixels.
+  bool LineHiddenElseTouch(double x1, double y1, double x2, double y2, double reach) {
+    if (y2 < y1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    const int top = std::max(static_cast<int>(std::floor(y1 - reach)), clip_.top());
+    const int bottom = std::min(static_cast<int>(std::floor(y2 + reach)), clip_.bottom());
+    const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
+    bool shown = false;
+    MayTouch(static_cast<int>(std::floor(std::min(x1, x2) - reach)), top,
+             static_cast<int>(std::floor(std::max(x1, x2) + reach)), bottom);
+#if defined(__SSE2__)
+    // A line of at most a pixel either way (the piece of a curve between two
+    // of a million points) looks at the rectangle around it, every row of it
+    // sixteen pixels at a time, without the tiles: a few more pixels than
+    // row by row, for much less arithmetic.
+    if (y2 - y1 <= 1 && std::abs(x2 - x1) <= 1 && reach <= 4) {
+      const int left = std::max(static_cast<int>(std::floor(std::min(x1, x2) - reach)), clip_.left()) - clip_.left();
+      const int right = std::min(static_cast<int>(std::floor(std::max(x1, x2) + reach)), clip_.right()) - clip_.left();
+      if (right < left) return true;
+      const __m128i hiddenState = _mm_set1_epi8(-1), fresh = _mm_set1_epi8(static_cast<char>(touched));
+      const __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(right - left + 1)), Counting());
+      for (int y = top; y <= bottom; ++y) {
+        auto* at = reinterpret_cast<__m128i*>(Row(y) + left);
+        const __m128i state = _mm_loadu_si128(at);
+        const __m128i open = _mm_andnot_si128(_mm_cmpeq_epi8(state, hiddenState), lanes);
+        if (_mm_movemask_epi8(open) == 0) continue;
+        shown = true;
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(open, fresh), _mm_andnot_si128(open, state)));
+      }
+      return !shown;
+    }
+#endif
+    const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;
+    // The pixels (from the left, within the clip) of rows first..last.
+    auto span = [&](int first, int last, int& left, int& right) {
+      double xa = x1, xb = x2;
+      if (y2 > y1) {
+        // The part of the line that lies within reach of the rows (its end
+        // alone where they lie beyond it).
+        const double from = std::max(y1, first - reach), to = std::min(y2, last + 1 + reach);
+        xa = from >= to ? (from >= y2 ? x2 : x1) : x1 + (from - y1) * slope;
+        xb = from >= to ? xa : x1 + (to - y1) * slope;
+      }
+      left = std::max(static_cast<int>(std::floor(std::min(xa, xb) - reach)), clip_.left()) - clip_.left();
+      right = std::min(static_cast<int>(std::floor(std::max(xa, xb) + reach)), clip_.right()) - clip_.left();
+    };
+    for (int y = top; y <= bottom;) {
+      const int tileRow = (y - clip_.top()) / kTile;
+      const int last = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
+      int left = 0, right = -1;
+      span(y, last, left, right);
+      bool open = false;
+      for (int t = left / kTile; t <= right / kTile && right >= left; ++t) {
+        open |= shownInTile_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
+                             static_cast<std::size_t>(t)] != 0;
+      }
+      for (; open && y <= last; ++y) {
+        span(y, y, left, right);
+        std::uint8_t* row = Row(y);
+        for (int x = left; x <= right; ++x) {
+          if (row[x] == kHidden) continue;
+          shown = true;
+          row[x] = touched;
+        }
+      }
+      y = last + 1;
+    }
+    return !shown;
+  }
+
+  // A row of n pixels of a dot of the run, drawn `times` over at one place,
+  // from pixel (x0, y0) counted from the clip's top left, at these
+  // coverages: full ones counted, others touched, clear ones left. Returns
+  // whether all those covered were hidden already. Sixteen coverages may be
+  // read (a dot's are followed by that many clear ones) and sixteen states
+  // read and written back: past n (beyond the clip's right edge, the next
+  // row's, or the room after the last) they are written back unchanged.
+  bool Mark(const std::uint8_t* coverage, int x0, int y0, int n, std::uint32_t times) {
+    // Past kMostHits + 1 more blends in a row, any count is enough.
+    times = std::min(times, kMostHits + 1);
+    std::uint8_t* states = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
+                           static_cast<std::size_t>(x0);
+    // A colour that never hides a pixel only breaks others' runs.
+    const bool counts = hits_ <= kMostHits;
+    const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
+#if defined(__SSE2__)
+    if (n <= 16) {
+      const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+      const __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)), Counting());
+      const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage)), lanes);
+      __m128i* at = reinterpret_cast<__m128i*>(states);
+      const __m128i state = _mm_loadu_si128(at);
+      // Covered and not yet hidden: these lanes change.
+      const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
+      unsigned newly = 0;
+      _mm_storeu_si128(at, Next(state, a, changes, times, newly));
+      if (newly != 0) Hid(x0, y0, newly);
+      return _mm_movemask_epi8(changes) == 0;
+    }
+#endif
+    bool hidden = true;
+    for (int x = 0; x < n; ++x) {
+      std::uint8_t& state = states[x];
+      if (coverage[x] == 0 || state == kHidden) continue;
+      hidden = false;
+      if (coverage[x] == 255 && counts) {
+        const std::uint32_t count = std::min(kMostHits + 1, ((state & 0xf0) == touched ? state & 15u : 0) + times);
+        state = count >= hits_ ? kHidden : static_cast<std::uint8_t>(touched | count);
+        if (state == kHidden) Hid(x0 + x, y0, 1);
+      } else {
+        state = touched;
+      }
+    }
+    return hidden;
+  }
+
+#if defined(__SSE2__)
+  // Two rows of n (at most 8) pixels of a small dot, its coverages `stride`
+  // apart, from (x0, y0) and the pixel below it (only the first row where
+  // `two` is false), as Mark.
+  bool MarkTwo(const std::uint8_t* coverage, int stride, int x0, int y0, int n, bool two, std::uint32_t times) {
+    times = std::min(times, kMostHits + 1);
+    std::uint8_t* first = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
+                          static_cast<std::size_t>(x0);
+    std::uint8_t* second = first + clip_.width();
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+    __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)),
+                                   _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7));
+    __m128i state = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
+    __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage));
+    if (two) {
+      state = _mm_unpacklo_epi64(state, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+      a = _mm_unpacklo_epi64(a, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage + stride)));
+    } else {
+      lanes = _mm_unpacklo_epi64(lanes, zero);
+    }
+    a = _mm_and_si128(a, lanes);
+    const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
+    if (_mm_movemask_epi8(changes) == 0) return true;
+    unsigned newly = 0;
+    const __m128i merged = Next(state, a, changes, times, newly);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(first), merged);
+    if (two) _mm_storel_epi64(reinterpret_cast<__m128i*>(second), _mm_unpackhi_epi64(merged, merged));
+    if ((newly & 0xffu) != 0) Hid(x0, y0, newly & 0xffu);
+    if ((newly >> 8) != 0) Hid(x0, y0 + 1, newly >> 8);
+    return false;
+  }
+#endif
+
+ private:
+#if defined(__SSE2__)
+  // Sixteen states after a dot's blends at coverages `a`, `times` over, in
+  // the lanes that `changes` (covered, not yet hidden): full coverage
+  // counted, any other touched; `newly`, a bit for each lane hidden now.
+  __m128i Next(__m128i state, __m128i a, __m128i changes, std::uint32_t times, unsigned& newly) const {
+    const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+    // A colour that never hides a pixel only breaks others' runs.
+    const bool counts = hits_ <= kMostHits;
+    const __m128i fresh = _mm_set1_epi8(static_cast<char>(run_ << 4));
+    const __m128i same = _mm_cmpeq_epi8(_mm_and_si128(state, _mm_set1_epi8(static_cast<char>(0xf0))), fresh);
+    const __m128i count = _mm_add_epi8(_mm_and_si128(same, _mm_and_si128(state, _mm_set1_epi8(15))),
+                                       _mm_set1_epi8(static_cast<char>(times)));
+    const __m128i enough = _mm_cmpgt_epi8(count, _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(hits_, 16) - 1)));
+    const __m128i counted = _mm_or_si128(enough, _mm_or_si128(fresh, count));
+    const __m128i isFull = counts ? _mm_cmpeq_epi8(a, all) : zero;
+    const __m128i next = _mm_or_si128(_mm_and_si128(isFull, counted), _mm_andnot_si128(isFull, fresh));
+    newly = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(changes, _mm_cmpeq_epi8(next, all))));
+    return _mm_or_si128(_mm_and_si128(changes, next), _mm_andnot_si128(changes, state));
+  }
+
+  // 0, 1, ..., 15 in the sixteen byte lanes.
+  static __m128i Counting() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
+#endif
+
+  // Tiles of kTile x kTile pixels of the clip, each with the number of its
+  // pixels not yet hidden: it only falls, as pixels are hidden.
+  static constexpr int kTile = 8;
+  std::size_t Tile(int x, int y) const {
+    return static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross_) + static_cast<std::size_t>(x / kTile);
+  }
+  // Pixels from x (from the clip's left) on in row y hidden just now: the
+  // bits of `newly`, pixel x first.
+  void Hid(int x, int y, unsigned newly) {
+    while (newly != 0) {
+      const int within = x % kTile, take = kTile - within;
+      const unsigned part = newly & ((1u << take) - 1);
+      shownInTile_[Tile(x, y)] -= static_cast<std::uint8_t>(std::popcount(part));
+      newly >>= take;
+      x += take;
+    }
+  }
+
+  QRect clip_;
+  std::vector<std::uint8_t> states_;
+  // Where pixels may have been touched since the counts were last set back
+  // (once their area reaches the clip's, all of it).
+  std::vector<QRect> touched_;
+  std::size_t touchedArea_ = 0;
+  int tilesAcross_;
+  std::vector<std::uint8_t> shownInTile_;
+  std::uint32_t run_ = 0;
+  std::uint32_t hits_ = kMostHits + 1;
+};
+
+// How many blends at full coverage in a row of a premultiplied colour send
+// every pixel to one value, channel by channel, as the painter blends (the
+// colour times 255/255, then over); more than PixelStates::kMostHits where
+// no such run is that short.
+std::uint32_t HitsToHide(QRgb premultiplied) {
+  const unsigned alpha = TimesCoverage(premultiplied >> 24, 255);
+  const unsigned channels[4] = {premultiplied >> 24, (premultiplied >> 16) & 0xff, (premultiplied >> 8) & 0xff,
+                                premultiplied & 0xff};
+  std::uint32_t most = 0;
+  for (unsigned channel : channels) {
+    const unsigned s = TimesCoverage(channel, 255);
+    unsigned low = 0, high = 255;
+    std::uint32_t hits = 0;
+    while (low != high && hits <= PixelStates::kMostHits) {
+      low = s + TimesCoverage(low, 255 - alpha);
+      high = s + TimesCoverage(high, 255 - alpha);
+      ++hits;
+    }
+    most = std::max(most, hits);
+  }
+  return most;
+}
+
+// Going back through a run of dots blended straight in, dots at one
+// place (with a coverage): whether the last of them (going back) leaves
+// no trace, its pixels hidden by those after it; if it may, its pixels'
+// states are moved back past them all.
+bool HiddenElseMark(const DotSprites::Placed& placed, PixelStates& states) {
+  const DotSprites::Coverage* c = placed.C;
+  const int x0 = placed.X0, y0 = placed.Y0;
+  const std::uint32_t times = placed.Times;
+  const QRect& clip = states.Clip();
+  const int left = std::max(x0, clip.left()), right = std::min(x0 + c->Width - 1, clip.right());
+  const int top = std::max(y0, clip.top()), bottom = std::min(y0 + c->Height - 1, clip.bottom());
+  states.MayTouch(left, top, right, bottom);
+  bool hidden = true;
+  const auto rowOf = [&](int y) {
+    return c->Alpha.data() + static_cast<std::size_t>(y - y0) * static_cast<std::size_t>(c->Stride) +
+           static_cast<std::size_t>(left - x0);
+  };
+#if defined(__SSE2__)
+  if (c->Stride <= 8) {
+    // A small dot's rows two at a time.
+    for (int y = top; y <= bottom; y += 2) {
+      hidden &=
+          states.MarkTwo(rowOf(y), c->Stride, left - clip.left(), y - clip.top(), right - left + 1, y < bottom, times);
+    }
+    return hidden;
+  }
+#endif
+  for (int y = top; y <= bottom; ++y) {
+    hidden &= states.Mark(rowOf(y), left - clip.left(), y - clip.top(), right - left + 1, times);
+  }
+  return hidden;
+}
+
+}  // namespace
+
+LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
+                           DotSprites& sprites, const RowBand* band, std::size_t& count) {
+  const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
+  const bool every = band == nullptr;
+  // Worked out once a colour: a coloured plot's runs, a dot or two each,
+  // come in a few colours in turn.
+  std::unordered_map<QRgb, std::uint32_t> hitsOf;
+  const auto hitsToHide = [&hitsOf](const EllipseShape& e) {
+    const Rgb& fill = e.FillColour;
+    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity));
+    auto [known, added] = hitsOf.try_emplace(rgba);
+    if (added) known->second = HitsToHide(PremultipliedAsPainted(rgba));
+    return known->second;
+  };
+  LookedBackAll all;
+  all.Pieces.resize(parts.size());
+  std::vector<LookedBack>& hidden = all.Pieces;
+  PixelStates states(target.Clip);
+  // Made once: a run of one dot (a coloured plot's dots change colour at
+  // nearly every dot) must not pay for a batch's room each.
+  DotBatch batch;
+  const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    // (Beyond the first part, the indices wrap past the end: no fetch.)
+    FetchAhead(parts, i - kAhead, i - 2 * kAhead);
+    const Part& part = parts[i];
+    const ShapeBase& style = *part.Shape;
+    if (part.At == nullptr || style.Rotation != 0 || style.Scale != 1) break;
+    const std::vector<double>& at = *part.At;
+    if (const auto* first = style.As<SegmentShape>()) {
+      std::vector<char>& flags = hidden[i].Hidden;
+      if (!SegmentRun::Suits(*first)) break;
+      flags.assign(at.size() / 4, 0);
+      SegmentShape line = *first;
+      const bool outlined = Outlines(line);
+      const double w = line.BorderWidth;
+      for (std::size_t k = flags.size(); k-- > 0;) {
+        const double* p = at.data() + 4 * k;
+        line.X = p[0];
+        line.Y = p[1];
+        line.X2 = p[2];
+        line.Y2 = p[3];
+        if (!outlined || !keep(line)) continue;  // drawn nowhere here
+        const double x1 = p[0] + dx, y1 = p[1] + dy, x2 = p[2] + dx, y2 = p[3] + dy;
+        // A rectangle w across and w beyond each end, or the stroker's reach.
+        const double reach =
+            straightLines && ThinLines::Suits(target.Width, target.Height, x1, y1, x2, y2, w) ? w : kStrokeReach;
+        // A line too far out to be followed ends the look: the shapes before
+        // it are drawn.
+        if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return all;
+        if (states.LineHiddenElseTouch(x1, y1, x2, y2, reach)) {
+          flags[k] = 1;
+          ++count;
+        }
+      }
+    } else if (const auto* oval = style.As<EllipseShape>()) {
+      if (!DotSprites::Suits(*oval) || !sprites.Straight(*oval)) break;
+      const std::size_t dots = at.size() / 2;
+      EllipseShape dot = *oval;
+      states.StartRun(hitsToHide(dot));
+      std::vector<DotSprites::Placed>& placed = all.Dots;
+      hidden[i].FirstDot = placed.size();
+      if (every && placed.capacity() < placed.size() + dots) {
+        placed.reserve(std::max(placed.size() + dots, 2 * placed.capacity()));
+      }
+      // Dots one after another at one place are marked together: `open`.
+      DotSprites::Placed open;
+      const auto close = [&](DotSprites::Placed& group) {
+        group.Hidden = HiddenElseMark(group, states);
+        if (group.Hidden) count += group.Times;
+        placed.push_back(group);
+      };
+      // A batch at a time, from its end.
+      for (std::size_t end = dots; end > 0;) {
+        const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
+        for (std::size_t j = batch.Place(sprites, dot, at, begin, end, keep); j-- > 0;) {
+          const DotSprites::Placed& p = batch.Places[j];
+          if (p.C == nullptr) {
+            ++count;  // nothing to draw in the clip
+          } else {
+            JoinOrOpen(open, p, close);
+          }
+        }
+        end = begin;
+      }
+      if (open.C != nullptr) close(open);
+      hidden[i].Dots = placed.size() - hidden[i].FirstDot;
+      hidden[i].Placed = true;
+    } else {
+      break;
+    }
+  }
+  return all;
+}
+
+}  // namespace Platform::Render
