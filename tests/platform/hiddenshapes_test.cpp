@@ -189,8 +189,6 @@ TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
   }
 }
 
-}  // namespace
-
 // Many short runs of dots, each three dots at one of fifteen places in
 // turn, two colours taking turns: each place is come back to, going back,
 // after a run at every other place. The first dot at each place is small,
@@ -214,3 +212,5 @@ TEST(HiddenShapes, ShortRunsAtPlacesComeBackToHideNothing) {
     EXPECT_EQ(every.Pixels, some.Pixels) << "ground " << ground;
   }
 }
+
+}  // namespace
