@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -319,6 +320,10 @@ ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : C
   combo->setEditable(false);
   combo->setFocusPolicy(Qt::TabFocus);
   combo->setMaxVisibleItems(30);
+  // Every row is one line of text: the pop-up lays its rows out by the
+  // first one's size, rather than measuring each, which froze the program
+  // for seconds on a menu of every column of a table of 10^6 columns.
+  if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
   QObject::connect(combo, &QComboBox::activated, [this](int index) { Select(index); });
   AttachWidget(*this, combo);
 }
