@@ -4,6 +4,7 @@
 // so each control keeps its own state, edits Qt's with signals blocked and
 // raises the program's events itself.
 
+#include <QAbstractListModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -159,6 +160,39 @@ Qt::Alignment QtAlign(TextAlign a) {
     default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+
+// A pop-up menu's rows, read by the pop-up as it shows them: a menu of
+// every column of a table of 10^6 columns would otherwise hold an item
+// object of a few hundred bytes for each row.
+class MenuRows : public QAbstractListModel {
+ public:
+  explicit MenuRows(QObject* parent) : QAbstractListModel(parent) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return Q(rows_[static_cast<std::size_t>(index.row())]);
+  }
+  void Append(const std::vector<String>& texts) {
+    if (texts.empty()) return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
+    rows_.insert(rows_.end(), texts.begin(), texts.end());
+    endInsertRows();
+  }
+  void Clear() {
+    beginResetModel();
+    std::vector<String>().swap(rows_);
+    endResetModel();
+  }
+
+ private:
+  std::vector<String> rows_;
+};
+
+MenuRows& RowsOf(QComboBox& combo) { return *static_cast<MenuRows*>(combo.model()); }
 
 // Pop-ups forward typed keys to the window rather than searching their rows
 // (a typed digit must reach the window's key handler, not change the menu).
@@ -317,6 +351,7 @@ void TickBox::Toggle() {
 
 ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : ControlBase(owner, name, rect) {
   auto* combo = new ChoiceWidget(ContentOf(owner));
+  combo->setModel(new MenuRows(combo));
   combo->setEditable(false);
   combo->setFocusPolicy(Qt::TabFocus);
   combo->setMaxVisibleItems(30);
@@ -332,7 +367,7 @@ void ChoiceMenu::AddRow(const String& text) {
   rows_.push_back(text);
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
   QSignalBlocker block(combo);
-  combo->addItem(Q(text));
+  RowsOf(*combo).Append({text});
   combo->setCurrentIndex(static_cast<int>(selected_));
 }
 
@@ -340,10 +375,7 @@ void ChoiceMenu::AddRows(const std::vector<String>& texts) {
   rows_.insert(rows_.end(), texts.begin(), texts.end());
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
   QSignalBlocker block(combo);
-  QStringList items;
-  items.reserve(static_cast<qsizetype>(texts.size()));
-  for (const String& text : texts) items.push_back(Q(text));
-  combo->addItems(items);
+  RowsOf(*combo).Append(texts);
   combo->setCurrentIndex(static_cast<int>(selected_));
 }
 
@@ -352,7 +384,7 @@ void ChoiceMenu::RemoveAllRows() {
   {
     auto* combo = static_cast<QComboBox*>(Native().widget.data());
     QSignalBlocker block(combo);
-    combo->clear();
+    RowsOf(*combo).Clear();
   }
   Select(-1);
 }
