@@ -6,7 +6,8 @@
 // continuous variables alone is worked out beside the main thread: the
 // window's whole time to its table is measured, and apart the time the main
 // thread spends before it answers again (its copy of the data), which should
-// stay under 0.1 s at 10^7 observations.
+// stay under 0.1 s at 10^7 observations, for a categorical variable's
+// counts as for a continuous variable's statistics.
 
 #include <benchmark/benchmark.h>
 
@@ -65,15 +66,16 @@ void BM_StatsOneVariableAlone(benchmark::State& state) { Tables(state, "y", "Non
 BENCHMARK(BM_StatsOneVariableAlone)->Unit(benchmark::kMillisecond);
 
 // The main thread's part of a table worked out beside it, at 10^6 and 10^7
-// observations of one variable.
-void BM_StatsOneVariableAloneUntilTheWindowAnswers(benchmark::State& state) {
+// observations of one variable: numbers, or the levels of a categorical
+// variable (50 texts), whose counts are worked out beside too.
+void UntilTheWindowAnswers(benchmark::State& state, bool levels) {
   const Integer n = state.range(0);
-  String text = "y\n";
+  String text = levels ? "g\n" : "y\n";
   text.reserve(static_cast<std::size_t>(n) * 8);
   unsigned draw = 12345;
   for (Integer i = 0; i < n; ++i) {
     draw = draw * 1103515245u + 12345u;
-    text += std::to_string((draw >> 8) % 100000) + "\n";
+    text += (levels ? "L" + std::to_string((draw >> 8) % 50) : std::to_string((draw >> 8) % 100000)) + "\n";
   }
   DataFiles::ReadResult read = DataFiles::ReadDataText(std::move(text));
   std::unique_ptr<DataWindow> data = DataWindow::Create(std::move(read.Table), 1);
@@ -87,7 +89,14 @@ void BM_StatsOneVariableAloneUntilTheWindowAnswers(benchmark::State& state) {
   }
   window->Close();
 }
+void BM_StatsOneVariableAloneUntilTheWindowAnswers(benchmark::State& state) { UntilTheWindowAnswers(state, false); }
 BENCHMARK(BM_StatsOneVariableAloneUntilTheWindowAnswers)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Arg(1000000)
+    ->Arg(10000000);
+void BM_StatsLevelsAloneUntilTheWindowAnswers(benchmark::State& state) { UntilTheWindowAnswers(state, true); }
+BENCHMARK(BM_StatsLevelsAloneUntilTheWindowAnswers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Arg(1000000)

@@ -371,7 +371,8 @@ BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(1
 // peak_vs_10_columns). Each column still costs a table column of its own,
 // its name in the variable lists and its entries in the data window's
 // arrays: on the reference machine 10^6 columns open in about 2 s with a
-// peak of about 660 MB.
+// peak of about 600 MB, and shown in a data window with Summary Statistics
+// in about 13 s with a peak of about 1.9 GB.
 std::string WideFile(int columns, int rows) {
   return WrittenOnce("parvex_bench_wide_" + std::to_string(columns) + "x" + std::to_string(rows) + ".csv",
                      [columns, rows](std::ofstream& out) {

@@ -213,10 +213,6 @@ void StatsWindow::ShowStatistics() {
   }
   // The work reads a copy: the data set may change or close meanwhile.
   auto input = std::make_shared<SummaryStatistics::ComputeInput>(*DataSet, settings);
-  if (!input->Copies()) {
-    Show(SummaryStatistics::Compute(*DataSet, settings));
-    return;
-  }
   // Till the table comes the list shows none, rather than one of other choices.
   Show(StatsResult{});
   ShowWorking(true);

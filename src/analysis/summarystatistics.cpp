@@ -253,15 +253,32 @@ void CrossTable(const StatsSettings& settings, TwoWayTable&& counted, const std:
   };
 }
 
+// The observations inside the slice at each level of categorical variable v
+// (counts(1 .. levels), element 0 unused), counted by their codes alone: an
+// observation with a level has a cell that is no missing value, so that the
+// count is that of its cells, and a copy of the codes counts as the data set.
+// False when the work was cancelled.
+bool LevelCounts(const DataWindow& data, Integer v, std::vector<Double>& counts, const std::atomic<bool>* cancelled) {
+  const Integer levels = data.LevelCount(v);
+  counts.assign(Index(levels) + 1, 0.0);
+  for (Integer i = 1; i <= data.Observations; ++i) {
+    if ((i & 0xFFFF) == 0 && Stopped(cancelled)) return false;
+    const Integer level = data.CodeCell(v, i);
+    if (level < 1 || level > levels || !data.InSliceCell(i)) continue;
+    counts[Index(level)] += 1;
+  }
+  return !Stopped(cancelled);
+}
+
 // A categorical variable: its levels by decreasing count, alone or crossed
 // with the By variable.
-void CategoricalTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result) {
+void CategoricalTable(const DataWindow& data, const StatsSettings& settings, StatsResult& result,
+                      const std::atomic<bool>* cancelled) {
   const Integer v = data.CategoricalID(settings.Variable);
   const Integer levels = data.LevelCount(v);
   std::vector<Double> counts;
   std::vector<Integer> order;
-  Numerics::GroupCounts(data, v, 0, counts);
-  counts.resize(Index(levels) + 1, 0.0);
+  if (!LevelCounts(data, v, counts, cancelled)) return;
   Numerics::PermutationAscending(counts, order);
   const String& by = settings.By;
 
@@ -295,11 +312,12 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
     Matrix counts(levels, 4);
     std::vector<Double> values;
     Numerics::NumericalData(data, c, values, "");
-    Numerics::OneSort(values);
+    if (Stopped(cancelled) || !SortUnlessStopped(values, cancelled)) return;
     const Double q1 = Numerics::Percentile(values, 25), q2 = Numerics::Percentile(values, 50),
                  q3 = Numerics::Percentile(values, 75);
     for (Integer i = 1; i <= data.Observations && levels > 0; ++i) {
       Platform::YieldNow();
+      if ((i & 0xFFFF) == 0 && Stopped(cancelled)) return;
       const Integer r = data.CodeOf(v, i);
       if (r < 1 || r > levels || !data.IsPresent(c, i)) continue;
       const Double x = data.Value(c, i);
@@ -315,10 +333,10 @@ void CategoricalTable(const DataWindow& data, const StatsSettings& settings, Sta
   } else {
     const Integer g = data.CategoricalID(by);
     std::vector<Double> columnCounts;
-    Numerics::GroupCounts(data, g, 0, columnCounts);
-    columnCounts.resize(Index(data.LevelCount(g)) + 1, 0.0);
+    if (!LevelCounts(data, g, columnCounts, cancelled)) return;
     Numerics::PermutationAscending(columnCounts, columnOrder);
     table.TwoWayTableData(data, v, g, 0);
+    if (Stopped(cancelled)) return;
   }
   CrossTable(settings, std::move(table), order, columnOrder, result);
 }
@@ -385,7 +403,7 @@ StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettin
     return result;
   }
   if (data.IsCategorical(settings.Variable))
-    CategoricalTable(data, settings, result);
+    CategoricalTable(data, settings, result, cancelled);
   else if (!IsNone(settings.By) && data.IsContinuous(settings.By))
     BivariateTable(data, settings, result, cancelled);
   else
@@ -395,14 +413,12 @@ StatsResult SummaryStatistics::Compute(const DataWindow& data, const StatsSettin
 
 SummaryStatistics::ComputeInput::ComputeInput(const DataWindow& data, const StatsSettings& settings)
     : settings_(settings) {
-  if (data.IsCategorical(settings.Variable)) return;
-  const bool alone = IsNone(settings.By);
   // The copy's variables: the Variable and the By variable, each once, under
-  // their names, continuous in the copy as in the data set, and the By
-  // variable grouping there as in the data set when it is no continuous one;
-  // the table looks them up by name as there.
+  // their names, each with its continuous entry and its categorical one as
+  // the data set has them (with their types), so that the table looks them
+  // up by name and finds them of the kinds it finds there.
   std::vector<String> names{settings.Variable};
-  if (!alone && !Platform::SameText(settings.By, settings.Variable)) names.push_back(settings.By);
+  if (!IsNone(settings.By) && !Platform::SameText(settings.By, settings.Variable)) names.push_back(settings.By);
   copy_ = std::make_unique<DataWindow>();
   DataWindow& copy = *copy_;
   const Integer n = data.Observations;
@@ -415,19 +431,21 @@ SummaryStatistics::ComputeInput::ComputeInput(const DataWindow& data, const Stat
       from_.push_back(v);
       names_.push_back(name);
     }
+    if (const Integer g = data.CategoricalID(name); g > 0 && g < static_cast<Integer>(data.Groups.size())) {
+      copy.CategoricalVariable.push_back(name);
+      copy.TreatAsCategorical.push_back(data.TreatAsCategorical[Index(g)]);
+      copy.PossiblyContinuous.push_back(data.PossiblyContinuous[Index(g)]);
+      copy.Group.push_back(data.Group[Index(g)]);
+      copy.Groups.push_back(data.Groups[Index(g)]);
+      groups_.push_back(g);
+      groupNames_.push_back(name);
+    }
   }
   copy.Continuous.Resize(UpperBound(from_), n);
   copy.Present.Resize(UpperBound(from_), n);
-  if (!alone && !data.IsContinuous(settings.By)) group_ = data.CategoricalID(settings.By);
-  copy.Code.Resize(group_ > 0 ? 1 : 0, n);
-  if (group_ > 0) {
-    copy.CategoricalVariable.push_back(settings.By);
-    copy.TreatAsCategorical.push_back(data.TreatAsCategorical[Index(group_)]);
-    copy.PossiblyContinuous.push_back(data.PossiblyContinuous[Index(group_)]);
-    copy.Group.push_back(data.Group[Index(group_)]);
-    copy.Groups.push_back(data.Groups[Index(group_)]);
-    copy.Code.Prepare(1, static_cast<std::uint32_t>(std::max<Integer>(data.Groups[Index(group_)], 1)));
-  }
+  copy.Code.Resize(UpperBound(groups_), n);
+  for (Integer k = 1; k <= UpperBound(groups_); ++k)
+    copy.Code.Prepare(k, static_cast<std::uint32_t>(std::max<Integer>(copy.Groups[Index(k)], 1)));
 }
 
 SummaryStatistics::ComputeInput::~ComputeInput() = default;
@@ -440,9 +458,12 @@ SummaryStatistics::ComputeInput::Step SummaryStatistics::ComputeInput::CopyStep(
   if (data.Observations != n) return Step::Stale;
   for (Integer k = 1; k <= UpperBound(from_); ++k)
     if (data.ContinuousID(names_[Index(k)]) != from_[Index(k)]) return Step::Stale;
-  if (group_ > 0 && (data.CategoricalID(settings_.By) != group_ || data.LevelCount(group_) != copy.LevelCount(1) ||
-                     data.Code.Columns() != n))
-    return Step::Stale;
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
+    const Integer g = groups_[Index(k)];
+    if (data.CategoricalID(groupNames_[Index(k)]) != g || data.LevelCount(g) != copy.LevelCount(k) ||
+        data.Code.Columns() != n)
+      return Step::Stale;
+  }
   const Integer first = copied_ + 1, last = std::min(n, copied_ + std::max<Integer>(observations, 1));
   for (Integer k = 1; k <= UpperBound(from_); ++k) {
     const Integer v = from_[Index(k)];
@@ -461,9 +482,11 @@ SummaryStatistics::ComputeInput::Step SummaryStatistics::ComputeInput::CopyStep(
       copy.Continuous(k, i) = data.Value(v, i);
     }
   }
-  if (group_ > 0)
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
+    const Integer g = groups_[Index(k)];
     for (Integer i = first; i <= last; ++i)
-      if (const Integer code = data.CodeOf(group_, i); code != 0) copy.Code.Set(1, i, static_cast<std::int32_t>(code));
+      if (const Integer code = data.CodeOf(g, i); code != 0) copy.Code.Set(k, i, static_cast<std::int32_t>(code));
+  }
   copied_ = last;
   if (copied_ < n) return Step::More;
   copy.Sliced = data.Sliced;

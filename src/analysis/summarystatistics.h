@@ -88,17 +88,16 @@ bool SortUnlessStopped(std::vector<Double>& values, const std::atomic<bool>* can
 // main thread, which goes on answering.
 constexpr Integer kComputedBesideFrom = 100000;
 
-// What a table of a continuous variable (alone, against another or by the
-// levels of a grouping variable) reads of the data set, copied on the main
-// thread a part at a time, so that the table can be worked out on another
-// while the data set changes or closes, and the main thread answers between
-// the parts. The tables of a categorical variable are not copied: Copies()
-// is false, and they are worked out on the main thread.
+// What a table reads of the data set, copied on the main thread a part at
+// a time, so that the table can be worked out on another while the data set
+// changes or closes, and the main thread answers between the parts: the
+// values of the continuous variables it names, the level codes and level
+// names of the categorical ones (a table of levels counts codes, never cell
+// texts), and the slice.
 class ComputeInput {
  public:
   ComputeInput(const DataWindow& data, const StatsSettings& settings);
   ~ComputeInput();
-  bool Copies() const { return copy_ != nullptr; }
   // The observations one step copies: a few hundredths of a second's work.
   static constexpr Integer kCopyStep = Integer{1} << 21;
   enum class Step { More, Done, Stale };
@@ -115,10 +114,12 @@ class ComputeInput {
  private:
   StatsSettings settings_;
   std::unique_ptr<DataWindow> copy_;
-  // The data set's variable of each of the copy's, and its name (element 0 unused).
+  // The data set's continuous variable of each of the copy's, and its name (element 0 unused).
   std::vector<Integer> from_ = std::vector<Integer>(1, 0);
   std::vector<String> names_ = std::vector<String>(1);
-  Integer group_ = 0;   // the data set's grouping By variable, the copy's first categorical one; 0 for none
+  // The same for the categorical variables.
+  std::vector<Integer> groups_ = std::vector<Integer>(1, 0);
+  std::vector<String> groupNames_ = std::vector<String>(1);
   Integer copied_ = 0;  // observations copied so far
 };
 // The seventeen statistics of values(1..n) sorted ascending, indexed as

@@ -125,17 +125,17 @@ std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
   if (storedRow >= c.cells) return {};
   if (c.coded) return PoolText(c, CodeAt(c, storedRow));
   const std::uint64_t k = static_cast<std::uint64_t>(storedRow);
-  const std::uint8_t len = c.length[k];
+  const std::uint8_t len = c.plain().length[k];
   if (len == kLong) {
     auto it = extra_.find(KeyOf(storedRow, column) | (Key{1} << 63));
     return it == extra_.end() ? std::string_view() : std::string_view(it->second);
   }
-  std::uint64_t offset = c.blockStart[k / kBlock];
+  std::uint64_t offset = c.plain().blockStart[k / kBlock];
   for (std::uint64_t j = k - k % kBlock; j < k; ++j) {
-    const std::uint8_t l = c.length[j];
+    const std::uint8_t l = c.plain().length[j];
     offset += l == kLong ? 0 : l;
   }
-  return std::string_view(c.text.data() + offset, len);
+  return std::string_view(c.plain().text.data() + offset, len);
 }
 
 Integer CellTable::ColumnCodeCount(Integer column) const {
@@ -348,32 +348,32 @@ void CellTable::AppendPlain(Integer column, std::string_view text) {
 
 inline void CellTable::AppendPlain(Column& c, Integer column, std::string_view text) {
   const Integer k = c.cells++;
-  if (k % kBlock == 0) c.blockStart.push_back(c.text.size());
+  if (k % kBlock == 0) c.plain().blockStart.push_back(c.plain().text.size());
   if (text.size() >= kLong) {
-    c.length.push_back(kLong);
+    c.plain().length.push_back(kLong);
     // Long cells are kept whole beside the buffer; the top bit tells them from
     // edits of the same cell.
     extra_[KeyOf(k, column) | (Key{1} << 63)] = String(text);
     return;
   }
-  c.length.push_back(static_cast<std::uint8_t>(text.size()));
-  c.text.insert(c.text.end(), text.begin(), text.end());
+  c.plain().length.push_back(static_cast<std::uint8_t>(text.size()));
+  c.plain().text.insert(c.plain().text.end(), text.begin(), text.end());
 }
 
 void CellTable::MakePlain(Integer column) {
   std::unique_ptr<Column> old = std::move(base_[static_cast<std::size_t>(column)]);
   base_[static_cast<std::size_t>(column)] = std::make_unique<Column>();
   Column& c = *base_[static_cast<std::size_t>(column)];
-  c.coded = false;
+  c.MakePlainPart();
   const Integer rows = std::max(expectedRows_, old->cells * 2);
-  c.length.reserve(static_cast<std::size_t>(rows));
-  c.blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
+  c.plain().length.reserve(static_cast<std::size_t>(rows));
+  c.plain().blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
   for (Integer i = 0; i < old->cells; ++i)
     AppendPlain(column, PoolText(*old, old->staged && i >= old->packedCells
                                            ? old->stagedCodes[static_cast<std::size_t>(i - old->packedCells)]
                                            : CodeAt(*old, i)));
   if (old->cells > 0)
-    c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) / static_cast<double>(old->cells) *
+    c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old->cells) *
                                             static_cast<double>(rows) * 1.05) + 64);
 }
 
@@ -570,9 +570,9 @@ void CellTable::ReserveExpected() {
     if (c.coded) {
       c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
     } else {
-      c.length.reserve(rows);
-      c.blockStart.reserve(rows / kBlock + 1);
-      c.text.reserve(static_cast<std::size_t>(static_cast<double>(c.text.size()) * scale) + 64);
+      c.plain().length.reserve(rows);
+      c.plain().blockStart.reserve(rows / kBlock + 1);
+      c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) * scale) + 64);
     }
   }
 }
@@ -782,22 +782,22 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
   }
   // Plain text: the parts' texts one after the other.
   Column& m = *joined;
-  m.coded = false;
-  m.length.reserve(static_cast<std::size_t>(total));
-  m.blockStart.reserve(static_cast<std::size_t>(total / kBlock + 1));
+  m.MakePlainPart();
+  m.plain().length.reserve(static_cast<std::size_t>(total));
+  m.plain().blockStart.reserve(static_cast<std::size_t>(total / kBlock + 1));
   std::size_t bytes = 0;
   for (std::size_t k = 0; k < parts.size(); ++k)
-    if (const Column* c = part(k)) bytes += c->coded ? c->pool.size() * 2 : c->text.size();
-  m.text.reserve(bytes);
+    if (const Column* c = part(k)) bytes += c->coded ? c->pool.size() * 2 : c->plain().text.size();
+  m.plain().text.reserve(bytes);
   Integer cell = 0;
   auto append = [&](std::string_view text) {
-    if (cell % kBlock == 0) m.blockStart.push_back(m.text.size());
+    if (cell % kBlock == 0) m.plain().blockStart.push_back(m.plain().text.size());
     if (text.size() >= kLong) {
-      m.length.push_back(kLong);
+      m.plain().length.push_back(kLong);
       longCells.emplace_back(cell, String(text));
     } else {
-      m.length.push_back(static_cast<std::uint8_t>(text.size()));
-      m.text.insert(m.text.end(), text.begin(), text.end());
+      m.plain().length.push_back(static_cast<std::uint8_t>(text.size()));
+      m.plain().text.insert(m.plain().text.end(), text.begin(), text.end());
     }
     ++cell;
   };
@@ -808,12 +808,12 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
     if (c && c->coded) {
       for (; done < c->cells; ++done) append(PoolText(*c, CodeAt(*c, done)));
     } else if (c) {
-      std::size_t offset = m.text.size();
-      m.text.insert(m.text.end(), c->text.begin(), c->text.end());
+      std::size_t offset = m.plain().text.size();
+      m.plain().text.insert(m.plain().text.end(), c->plain().text.begin(), c->plain().text.end());
       for (; done < c->cells; ++done) {
-        if (cell % kBlock == 0) m.blockStart.push_back(offset);
-        const std::uint8_t len = c->length[static_cast<std::size_t>(done)];
-        m.length.push_back(len);
+        if (cell % kBlock == 0) m.plain().blockStart.push_back(offset);
+        const std::uint8_t len = c->plain().length[static_cast<std::size_t>(done)];
+        m.plain().length.push_back(len);
         if (len == kLong) {
           auto it = p.extra_.find(KeyOf(done, static_cast<Integer>(column)) | (Key{1} << 63));
           longCells.emplace_back(cell, it == p.extra_.end() ? String() : it->second);
@@ -870,7 +870,8 @@ Integer CellTable::MemoryBytes() const {
   for (const auto& column : base_) {
     if (!column) continue;
     const Column& c = *column;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2 + c.text.size() + c.length.size() + c.blockStart.size() * 8);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2);
+    if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);
   return bytes;

@@ -210,20 +210,23 @@ class CellTable {
       return;
     }
     const Integer stored = std::min(until, c->cells);
+    const Column::Plain& plain = c->plain();
+    const std::uint8_t* length = plain.length.data();
+    const char* text = plain.text.data();
     // The offset of the first cell: its block's, and the cells before it in the block.
     std::size_t offset = 0;
     if (from < stored) {
       const std::size_t k = static_cast<std::size_t>(from);
-      offset = c->blockStart[k / kBlock];
-      for (std::size_t j = k - k % kBlock; j < k; ++j) offset += c->length[j] == kLong ? 0 : c->length[j];
+      offset = plain.blockStart[k / kBlock];
+      for (std::size_t j = k - k % kBlock; j < k; ++j) offset += length[j] == kLong ? 0 : length[j];
     }
     for (Integer r = from; r < stored; ++r) {
-      const std::uint8_t len = c->length[static_cast<std::size_t>(r)];
+      const std::uint8_t len = length[static_cast<std::size_t>(r)];
       if (len == kLong) {
         visit(r, BaseCell(r, column));
         continue;
       }
-      visit(r, std::string_view(c->text.data() + offset, len));
+      visit(r, std::string_view(text + offset, len));
       offset += len;
     }
     for (Integer r = std::max(from, stored); r < until; ++r) visit(r, std::string_view());
@@ -327,10 +330,31 @@ class CellTable {
     // bytes is the text itself, so that no text is compared. The slots of a
     // column of ten thousand texts take 320 KB.
     std::vector<std::uint16_t> slots;
-    // Plain: the text of cell after cell.
-    std::vector<char> text;
-    std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
-    std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
+    // Plain: the text of cell after cell. Held apart, made only for a plain
+    // column: the many columns of a wide table are coded.
+    struct Plain {
+      std::vector<char> text;
+      std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
+      std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
+    };
+    struct PlainPart {
+      std::unique_ptr<Plain> held;
+      PlainPart() = default;
+      PlainPart(const PlainPart& other) : held(other.held ? std::make_unique<Plain>(*other.held) : nullptr) {}
+      PlainPart& operator=(const PlainPart& other) {
+        if (this != &other) held = other.held ? std::make_unique<Plain>(*other.held) : nullptr;
+        return *this;
+      }
+      PlainPart(PlainPart&&) noexcept = default;
+      PlainPart& operator=(PlainPart&&) noexcept = default;
+    } plainPart;
+    // A plain column's cells (made by MakePlainPart).
+    Plain& plain() { return *plainPart.held; }
+    const Plain& plain() const { return *plainPart.held; }
+    void MakePlainPart() {
+      coded = false;
+      plainPart.held = std::make_unique<Plain>();
+    }
   };
   std::string_view BaseCell(Integer storedRow, Integer column) const;
   void Touch();

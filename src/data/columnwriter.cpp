@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "data/workers.h"
 #include "platform/onebased.h"
@@ -136,17 +137,28 @@ struct Longest {
   }
 };
 
+// The widths of cell texts measured, by text: the columns of a wide table
+// hold the same few numbers again and again, and measuring a text is the
+// main work of fitting a column.
+using MeasuredCells = std::unordered_map<String, double>;
+
 template <typename CellAt>
-Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt) {
+Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt, MeasuredCells& measured) {
   double width = std::max(80.0, Platform::HeadingWidthFor(heading));
-  for (Integer row : longest.rows) width = std::max(width, Platform::CellWidthFor(String(cellAt(row))));
+  for (Integer row : longest.rows) {
+    String text(cellAt(row));
+    auto found = measured.find(text);
+    if (found == measured.end()) found = measured.emplace(text, Platform::CellWidthFor(text)).first;
+    width = std::max(width, found->second);
+  }
   return static_cast<Integer>(std::ceil(width));
 }
 
 Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells) {
   Longest longest;
   for (std::size_t k = 0; k < cells.size(); ++k) longest.Take(cells[k].size(), static_cast<Integer>(k));
-  return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; });
+  MeasuredCells measured;
+  return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; }, measured);
 }
 
 }  // namespace
@@ -173,10 +185,17 @@ String FittedColumnWidths(const CellTable& table) {
     table.VisitColumnRows(c, from, until, [&](Integer row, std::string_view cell) { into.Take(cell.size(), row); });
   });
   String widths;
+  MeasuredCells measured;
   for (Integer c = 0; c < columns; ++c) {
-    Longest longest;
-    for (Integer part = 0; part < parts; ++part) longest.Join(found[static_cast<std::size_t>(c * parts + part)]);
-    const Integer width = FittedWidth(table.Heading(c), longest, [&](Integer row) { return table.CellView(row, c); });
+    // A column of one part is measured as found, with no copy of its rows.
+    Longest joined;
+    const Longest* longest = &found[static_cast<std::size_t>(c * parts)];
+    if (parts > 1) {
+      for (Integer part = 0; part < parts; ++part) joined.Join(found[static_cast<std::size_t>(c * parts + part)]);
+      longest = &joined;
+    }
+    const Integer width =
+        FittedWidth(table.Heading(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured);
     widths += (c == 0 ? "" : ",") + std::to_string(width);
   }
   return widths;

@@ -944,6 +944,7 @@ TEST_P(TablesBeside, AreTheTablesOfTheDataSet) {
   const StatsResult direct = SummaryStatistics::Compute(*data, w.Settings());
   Table expected;
   for (const StatsResult::Row& row : direct.Rows) expected.push_back(row.Cells);
+  for (std::size_t k = 0; k < direct.MadeRows; ++k) expected.push_back(direct.MakeRow(k));
   Table shown = Cells(w);
   for (auto& row : shown)
     while (!row.empty() && row.back().empty()) row.pop_back();
@@ -956,7 +957,9 @@ TEST_P(TablesBeside, AreTheTablesOfTheDataSet) {
 INSTANTIATE_TEST_SUITE_P(StatsWindow, TablesBeside,
                          ::testing::Values(BesideCase{"x", "None", ""}, BesideCase{"x", "g", ""},
                                            BesideCase{"y", "g", ""}, BesideCase{"x", "y", "Pearson"},
-                                           BesideCase{"y", "x", "Spearman"}, BesideCase{"x", "x", "Covariance"}));
+                                           BesideCase{"y", "x", "Spearman"}, BesideCase{"x", "x", "Covariance"},
+                                           BesideCase{"g", "None", ""}, BesideCase{"g", "h", ""},
+                                           BesideCase{"g", "x", ""}));
 
 // The sort that a cancel can stop gives OneSort's order, whatever the count
 // of values against the block (one block, a last short one, blocks that pair
@@ -1019,12 +1022,53 @@ TEST_F(StatsWindowTest, ACellEditedWhileTheDataAreCopiedIsInTheTable) {
   EXPECT_EQ(t[10][1], "5000.00");
 }
 
+// Closes the front window: every work started (at least started of them)
+// has stopped, none released.
+void CloseAndExpectTheWorkStopped(const HeldWork& held, int started) {
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_GE(held.started.load(), started);
+  EXPECT_EQ(held.cancelled.load(), held.started.load());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+}
+
+// The counts of a categorical variable's levels are worked out beside too,
+// as the window answers, and closing the window stops them.
+TEST_F(StatsWindowTest, ALargeTableOfLevelsIsWorkedOutBesideAndClosingStopsIt) {
+  auto data = LargeData();
+  HeldWork held;
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(Pick(w, "VariableMenu", "g"));
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.StatsBox->RowCount(), 0);
+  ASSERT_TRUE(Pick(w, "GroupMenu", "h"));
+  EXPECT_TRUE(w.Computing());
+  CloseAndExpectTheWorkStopped(held, 2);
+}
+
+// Released, the table of levels worked out beside is that of the data set:
+// g is "a" at every third of the 100000 observations.
+TEST_F(StatsWindowTest, ALargeTableOfLevelsComesWithTheCountsOfTheDataSet) {
+  auto data = LargeData();
+  StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+  ASSERT_TRUE(Pick(w, "VariableMenu", "g"));
+  EXPECT_TRUE(w.Computing());
+  SettleTable(w);
+  ASSERT_FALSE(w.Computing());
+  const Table t = Cells(w);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1], (std::vector<String>{"b", "66667"}));
+  EXPECT_EQ(t[2], (std::vector<String>{"a", "33333"}));
+}
+
 TEST_F(StatsWindowTest, ClosingTheWindowStopsTheWorkOfItsTable) {
   auto data = LargeData();
   HeldWork held;
   StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
   ASSERT_TRUE(w.Computing());
-  AnalysisTest::ExpectClosingStopsTheWork(held);
+  CloseAndExpectTheWorkStopped(held, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -418,6 +419,22 @@ TEST(CellStore, AColumnGrowingFromAFewCellsKeepsOneCodeForEachText) {
       EXPECT_EQ(t.CodeText(0, code), t.Cell(r, 0)) << what << " row " << r;
     }
   }
+}
+
+// A copy holds cells of its own, of plain columns as of coded ones: it
+// shows them still when the table it was copied from is gone.
+TEST(CellStore, ACopyKeepsItsCellsWhenTheTableCopiedIsGone) {
+  auto original = std::make_unique<CellTable>();
+  const Cells want = BuildMixed(*original, 20000);
+  ASSERT_EQ(original->ColumnCodeCount(1), -1);  // "many" is plain
+  CellTable copy = *original;
+  ExpectSameTable(copy, *original, "copied");
+  original.reset();
+  ExpectCells(copy, want);
+  CellTable assigned;
+  assigned = copy;
+  copy = CellTable();
+  ExpectCells(assigned, want);
 }
 
 }  // namespace

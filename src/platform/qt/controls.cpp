@@ -4,6 +4,7 @@
 // so each control keeps its own state, edits Qt's with signals blocked and
 // raises the program's events itself.
 
+#include <QAbstractListModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -169,6 +171,39 @@ Qt::Alignment QtAlign(TextAlign a) {
     default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+
+// A pop-up menu's rows, read by the pop-up as it shows them: a menu of
+// every column of a table of 10^6 columns would otherwise hold an item
+// object of a few hundred bytes for each row.
+class MenuRows : public QAbstractListModel {
+ public:
+  explicit MenuRows(QObject* parent) : QAbstractListModel(parent) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return Q(rows_[static_cast<std::size_t>(index.row())]);
+  }
+  void Append(const std::vector<String>& texts) {
+    if (texts.empty()) return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
+    rows_.insert(rows_.end(), texts.begin(), texts.end());
+    endInsertRows();
+  }
+  void Clear() {
+    beginResetModel();
+    std::vector<String>().swap(rows_);
+    endResetModel();
+  }
+
+ private:
+  std::vector<String> rows_;
+};
+
+MenuRows& RowsOf(QComboBox& combo) { return *static_cast<MenuRows*>(combo.model()); }
 
 // Pop-ups forward typed keys to the window rather than searching their rows
 // (a typed digit must reach the window's key handler, not change the menu).
@@ -338,9 +373,14 @@ void TickBox::Toggle() {
 
 ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : ControlBase(owner, name, rect) {
   auto* combo = new ChoiceWidget(ContentOf(owner));
+  combo->setModel(new MenuRows(combo));
   combo->setEditable(false);
   combo->setFocusPolicy(Qt::TabFocus);
   combo->setMaxVisibleItems(30);
+  // Every row is one line of text: the pop-up lays its rows out by the
+  // first one's size, rather than measuring each, which froze the program
+  // for seconds on a menu of every column of a table of 10^6 columns.
+  if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
   QObject::connect(combo, &QComboBox::activated, [this](int index) { Select(index); });
   AttachWidget(*this, combo);
 }
@@ -350,7 +390,7 @@ void ChoiceMenu::AddRow(const String& text) {
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
   {
     QSignalBlocker block(combo);
-    combo->addItem(Q(text));
+    RowsOf(*combo).Append({text});
     combo->setCurrentIndex(static_cast<int>(selected_));
   }
   MeasureRows(rows_.size() - 1);
@@ -423,12 +463,9 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
 void ChoiceMenu::AddRows(const std::vector<String>& texts) {
   rows_.insert(rows_.end(), texts.begin(), texts.end());
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  QStringList items;
-  items.reserve(static_cast<qsizetype>(texts.size()));
-  for (const String& text : texts) items.push_back(Q(text));
   {
     QSignalBlocker block(combo);
-    combo->addItems(items);
+    RowsOf(*combo).Append(texts);
     combo->setCurrentIndex(static_cast<int>(selected_));
   }
   MeasureRows(rows_.size() - texts.size());
@@ -439,7 +476,7 @@ void ChoiceMenu::RemoveAllRows() {
   {
     auto* combo = static_cast<QComboBox*>(Native().widget.data());
     QSignalBlocker block(combo);
-    combo->clear();
+    RowsOf(*combo).Clear();
   }
   MeasureRows(0);
   Select(-1);
