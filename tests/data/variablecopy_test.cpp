@@ -8,17 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/datafile.h"
 #include "data/datawindow.h"
+#include "support/datasets.h"
 
 namespace {
 
-std::unique_ptr<DataWindow> Open(const String& text) {
-  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
-  EXPECT_TRUE(r.Opened) << r.Message;
-  const Integer columns = r.Table.ColumnCount();
-  return DataWindow::Create(std::move(r.Table), columns);
-}
+using TestDriver::DataSetFromText;
 
 class OddSlice : public SliceCondition {
  public:
@@ -92,7 +87,7 @@ TEST(VariableCopy, ReadsAsTheDataSetDoesWithEveryKindOfMissingCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto data = Open(Cells());
+    auto data = DataSetFromText(Cells());
     OddSlice slice;
     data->AddSlice(&slice);
     data->UpdateSliced();
@@ -109,7 +104,7 @@ TEST(VariableCopy, ReadsAsTheDataSetDoesWithEveryKindOfMissingCell) {
 }
 
 TEST(VariableCopy, KeepsItsCellsWhenTheDataSetChangesAfterwards) {
-  auto data = Open(Cells());
+  auto data = DataSetFromText(Cells());
   auto copy = data->CopyOfVariables({"x"}, {"t"});
   const Integer levels = data->LevelCount(1);
   ASSERT_TRUE(data->EditCell(0, 0, "zz"));
