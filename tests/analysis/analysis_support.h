@@ -70,7 +70,7 @@ inline std::unique_ptr<DataWindow> LargeGroupedData() {
     const String y = i % 13 == 5 ? "*" : i % 17 == 6 ? "" : std::to_string((i * 7) % 23 + (i % 2) * 3 + i % 3);
     const String b = i % 11 == 1 ? "" : i % 2 == 0 ? "p" : "q";
     const String g = i % 7 == 1 ? "" : i % 7 == 2 ? "*" : i % 3 == 0 ? "u" : i % 3 == 1 ? "v" : "w";
-    const String h = i % 9 == 1 ? "*" : i % 9 == 2 ? "none" : i % 9 == 3 ? "" : std::to_string(i % 3 + 1);
+    const String h = i % 9 == 1 ? "*" : i % 9 == 2 ? "none" : i % 9 == 3 ? "" : std::to_string(i / 7 % 3 + 1);
     text += y + "," + b + "," + g + "," + h + "," + (i % 5 == 0 ? "out" : "in") + "\n";
   }
   return OpenData(text);
@@ -85,6 +85,23 @@ auto Directly(Show show) {
   auto shown = show();
   BesideWork::From = from;
   return shown;
+}
+
+// The window's work beside, with its hold released, shows what the same work
+// done on the main thread shows: recompute starts the work, shown reads what
+// the window shows. Gives what it showed.
+template <typename Window, typename Recompute, typename Shown>
+auto ExpectBesideAsDirect(Window& w, Recompute recompute, Shown shown) {
+  recompute();
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(w.Computing());
+  const auto beside = shown();
+  EXPECT_EQ(beside, Directly([&] {
+              recompute();
+              return shown();
+            }));
+  return beside;
 }
 
 // Holds each work beside at its start until released, and counts how the

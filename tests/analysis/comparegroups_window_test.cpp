@@ -319,16 +319,7 @@ std::vector<String> Tabs(CompareGroupsWindow& w) {
 // The tabs the work beside fills (its hold released), and those of the same
 // choices worked out on the main thread, are the same.
 void ExpectTheDirectComparison(CompareGroupsWindow& w) {
-  w.CompareGroups();
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  EXPECT_FALSE(w.Computing());
-  const std::vector<String> beside = Tabs(w);
-  const std::vector<String> direct = AnalysisTest::Directly([&] {
-    w.CompareGroups();
-    return Tabs(w);
-  });
-  EXPECT_EQ(beside, direct);
+  AnalysisTest::ExpectBesideAsDirect(w, [&] { w.CompareGroups(); }, [&] { return Tabs(w); });
 }
 
 class CompareGroupsLargeTest : public CompareGroupsWindowTest {
