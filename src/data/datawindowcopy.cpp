@@ -87,8 +87,8 @@ void DataWindow::CopyCategorical(Integer v, Integer k, DataWindow& copy) const {
   codes.Finish();
 
   // The cell texts as CategoricalText reads them: a column the table keeps
-  // as numbers for its texts is copied by those numbers; any other by its
-  // distinct texts.
+  // as numbers for its texts is copied by those numbers, a text column by
+  // its dictionary's, any other by its distinct texts.
   CopiedTexts& out = copy.copiedTexts_[Index(k)];
   out.number.assign(static_cast<std::size_t>(n) + 1, 0);
   const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
@@ -104,6 +104,14 @@ void DataWindow::CopyCategorical(Integer v, Integer k, DataWindow& copy) const {
     if (known) return;
     out = CopiedTexts();
     out.number.assign(static_cast<std::size_t>(n) + 1, 0);
+  }
+  // A text column's dictionary numbers its cells' texts as CategoricalText
+  // reads them.
+  const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
+  if (numeric == 0 && numbered && numbered->Observations() >= n && !numbered->UsesTableCodes()) {
+    for (Integer c = 1; c <= numbered->Count(); ++c) out.text.emplace_back(numbered->Text(static_cast<std::uint32_t>(c)));
+    numbered->VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) { out.number[Index(i)] = number; });
+    return;
   }
   std::unordered_map<std::string_view, std::uint32_t> seen;
   for (Integer i = 1; i <= n; ++i) {

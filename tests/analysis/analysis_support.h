@@ -59,11 +59,10 @@ inline std::unique_ptr<DataWindow> LargeData() {
   return OpenData(text);
 }
 
-// kLargeData observations whose grouping cells are missing or odd in every
-// way the data set knows: y numbers with "*" and empty cells; b "p" or "q"
-// with empty cells; g "u", "v" or "w" with empty cells and
-// cells "*" (a level of a text column); h a numeric grouping of 1, 2, 3 with
-// "*", "none" and empty cells; s "in" or "out", for a slice.
+// kLargeData observations whose grouping cells are missing in every way the
+// data set knows: y numbers with "*" and empty cells; b "p" or "q" with
+// empty cells; g "u", "v" or "w" with empty and "*" cells; h the numbers 1,
+// 2, 3 with "*", "none" and empty cells; s "in" or "out", for a slice.
 inline std::unique_ptr<DataWindow> LargeGroupedData() {
   String text = "y,b,g,h,s\n";
   for (Integer i = 1; i <= kLargeData; ++i) {
