@@ -16,6 +16,7 @@
 #include <string>
 
 #include "analysis/principalcomponents.h"
+#include "analysis/principalwindow.h"
 #include "app/parvex.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -145,5 +146,29 @@ void BM_PrincipalComponentsOfSixOnAMillionRows(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PrincipalComponents::Compute(*App().FrontDataWindow, s));
 }
 BENCHMARK(BM_PrincipalComponentsOfSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same six ticked in the Principal Components window: answer_ms, the
+// main thread's part; shown_ms, until the loadings are shown.
+void BM_PrincipalComponentsWindowTicksSixOnAMillionRows(benchmark::State& state) {
+  if (!OpenMillion() || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  auto window = Platform::Open<PCAWindow>(*App().FrontDataWindow);
+  for (Integer row = 4; row <= 9; ++row) window->PCABox->SetCellChecked(row, 0, true);
+  double answer = 0, shown = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    window->ShowPCA();
+    answer += Since(start);
+    Platform::Background::WaitForAll();
+    shown += Since(start);
+  }
+  state.counters["answer_ms"] = answer / static_cast<double>(state.iterations());
+  state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+BENCHMARK(BM_PrincipalComponentsWindowTicksSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

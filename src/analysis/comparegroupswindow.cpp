@@ -171,7 +171,25 @@ CompareGroupsSettings CompareGroupsWindow::Settings() const {
 void CompareGroupsWindow::CompareGroups() {
   if (!ready_ || !DataSet) return;
   const CompareGroupsSettings settings = Settings();
-  Show(settings, CompareGroups::Compute(*DataSet, settings));
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Show(settings, CompareGroups::Compute(*DataSet, settings));
+    return;
+  }
+  // The work reads a copy of the pair, whose variables are numbered anew.
+  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, {settings.Variable}, {settings.Group});
+  const Integer variable = DataSet->ContinuousID(settings.Variable);
+  const Integer group = DataSet->CategoricalID(settings.Group);
+  // Till the comparison comes the tabs show none, rather than one of other choices.
+  Show(settings, {});
+  work_.Start<CompareGroupsResult>(
+      [copy, settings, variable, group](const std::atomic<bool>&) {
+        CompareGroupsResult r = CompareGroups::Compute(*copy, settings);
+        r.VariableID = r.VariableID > 0 ? variable : 0;
+        r.GroupID = r.GroupID > 0 ? group : 0;
+        return r;
+      },
+      [this, settings](CompareGroupsResult& r) { Show(settings, r); });
 }
 
 void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result) {
@@ -198,6 +216,8 @@ void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const Comp
 }
 
 void CompareGroupsWindow::EditCopy() {
+  // What is copied is the comparison of the choices shown.
+  work_.Finish();
   switch (CompareMethodFromText(MethodPanel->ShownCaption())) {
     case CompareMethod::T: return Graphs::CopyStaticText(*ResultsText);
     case CompareMethod::Wilcoxon: return Graphs::CopyStaticText(*WilcoxonText);

@@ -10,9 +10,13 @@
 // Every choice and every activation recomputes all tabs from the controls
 // (the computation is in analysis/comparegroups.h). Edit > Copy copies the
 // shown tab; Edit > Residuals... (not on "Wilcoxon") opens the Residuals
-// dialog with each value's group mean as its fit.
+// dialog with each value's group mean as its fit. A large data set is
+// compared beside the main thread from a copy of the pair: the tabs stay
+// empty and the pointer shows the window at work until the comparison
+// comes, and a new choice or closing the window stops it.
 
 #include "analysis/comparegroups.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -56,6 +60,8 @@ class CompareGroupsWindow : public DataSetWindow {
   void CompareGroups();
 
   CompareGroupsSettings Settings() const;
+  // Whether a comparison is being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -65,6 +71,7 @@ class CompareGroupsWindow : public DataSetWindow {
   void EditCopy() override;
   void EditResiduals() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result);
@@ -72,4 +79,5 @@ class CompareGroupsWindow : public DataSetWindow {
   bool ready_ = false;
   // The rows CIBox shows, formatted as the list reads them.
   RowsOnDemand intervals_;
+  BesideWork::Job work_{*this};
 };

@@ -29,6 +29,21 @@ Matrix Derived(const Matrix& residuals, const Matrix& vectors, const std::vector
   return out;
 }
 
+// A dimension whose eigenvalue is 0 is no dimension of the table: a table
+// of two rows has one, and the unit vector Jacobi hands out for the zero
+// eigenvalue there is the square roots of the row proportions, which
+// would place every category at once on a second axis that does not
+// exist. Its coordinates are 0 on both sides, so that the map shows such
+// categories on the dimensions that exist.
+void ClearMissingDimensions(Analysis& out) {
+  for (Integer d = 1; d < static_cast<Integer>(out.Eigen.size()); ++d) {
+    if (out.Eigen[static_cast<std::size_t>(d)] != 0) continue;
+    for (Matrix* m : {&out.CCTEigen, &out.CTCEigen})
+      if (d <= m->Columns)
+        for (Integer a = 1; a <= m->Rows; ++a) m->Cell(a, d) = 0;
+  }
+}
+
 }  // namespace
 
 Analysis Compute(const DataWindow& data, const Settings& settings) {
@@ -82,6 +97,7 @@ Analysis Compute(const DataWindow& data, const Settings& settings) {
     out.CTCEigen = out.CTC.Eigenmatrix(out.Eigen);
     out.CCTEigen = Derived(transpose, out.CTCEigen, out.Eigen);
   }
+  ClearMissingDimensions(out);
   out.Ok = true;
   return out;
 }

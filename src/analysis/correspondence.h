@@ -11,7 +11,9 @@
 // unit eigenvector (orthonormal also for tied eigenvalues; its last entry
 // that is not negligible positive); on the other side the first two
 // dimensions are R (or R') times that vector divided by the singular value
-// (left undivided when the eigenvalue is 0), so that R v = s u.
+// (left undivided when the eigenvalue is 0), so that R v = s u. A
+// dimension whose eigenvalue is 0 (the second of a table of two rows or
+// two columns) does not exist: its coordinates are 0 on both sides.
 //
 //   variables / table                         result
 //   a name that is no categorical variable,   Ok false: no map (the scree plot

@@ -140,7 +140,11 @@ void LogisticWindow::OnOpened() {
 
 void LogisticWindow::UpdateWindow() { DrawLogisticPlot(); }
 
-void LogisticWindow::EditCopy() { Graphs::CopyListBox(*WaldBox); }
+void LogisticWindow::EditCopy() {
+  // What is copied is the fit of the choices shown.
+  work_.Finish();
+  Graphs::CopyListBox(*WaldBox);
+}
 
 void LogisticWindow::YVariableMenu_Change() {
   if (!ready_) return;
@@ -241,7 +245,55 @@ void LogisticWindow::ShowRegression() {
   if (ModelBox->RowCount() == 0) return DrawLogisticPlot();
   LogisticAnalysis::Settings settings = Settings();
   for (std::size_t r = 1; r < Rows.size(); ++r) Rows[r].Ticked = settings.Rows[r].Ticked;
-  Last = LogisticAnalysis::Compute(*DataSet, settings);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    ShowFit(LogisticAnalysis::Compute(*DataSet, settings));
+    return;
+  }
+  // The fit reads a copy of the response and of the ticked terms' factors,
+  // whose variables are numbered anew there: the data set's number of each.
+  std::vector<String> names = {settings.Response};
+  for (std::size_t r = 1; r < settings.Rows.size(); ++r) {
+    std::vector<String> factors;
+    String message;
+    if (!settings.Rows[r].Ticked || !ModelBuilder::FactorsOf(settings.Rows, static_cast<Integer>(r), factors, message))
+      continue;
+    for (const String& f : factors) {
+      names.push_back(f);
+      // A level row "name:level" reads the variable name.
+      if (const std::size_t colon = f.find(':'); colon != String::npos) names.push_back(f.substr(0, colon));
+    }
+  }
+  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, names, names);
+  std::vector<Integer> continuous(1, 0), categorical(1, 0);
+  for (std::size_t k = 1; k < copy->ContinuousVariable.size(); ++k)
+    continuous.push_back(DataSet->ContinuousID(copy->ContinuousVariable[k]));
+  for (std::size_t k = 1; k < copy->CategoricalVariable.size(); ++k)
+    categorical.push_back(DataSet->CategoricalID(copy->CategoricalVariable[k]));
+  // Till the fit comes the tabs show none, rather than one of other choices.
+  Last = {};
+  Show(Last);
+  work_.Start<LogisticAnalysis::Result>(
+      [copy, settings, continuous, categorical](const std::atomic<bool>&) {
+        LogisticAnalysis::Result r = LogisticAnalysis::Compute(*copy, settings);
+        ModelClass& model = r.Model.Model;
+        model.DataSet = nullptr;
+        for (Integer k = 1; k <= model.Variables && static_cast<std::size_t>(k) < model.Variable.size(); ++k) {
+          auto& ids = model.Variable[static_cast<std::size_t>(k)].Element;
+          const auto& flags = model.Categorical[static_cast<std::size_t>(k)].Element;
+          for (std::size_t j = 1; j < ids.size(); ++j)
+            if (ids[j] > 0) ids[j] = (j < flags.size() && flags[j] ? categorical : continuous)[static_cast<std::size_t>(ids[j])];
+        }
+        return r;
+      },
+      [this](LogisticAnalysis::Result& r) {
+        r.Model.Model.DataSet = DataSet;
+        ShowFit(std::move(r));
+      });
+}
+
+void LogisticWindow::ShowFit(LogisticAnalysis::Result result) {
+  Last = std::move(result);
   if (Last.Fitted) {
     PreviousLikelihood = Last.LogLikelihood;
     Previous = Last.Record;

@@ -20,11 +20,16 @@
 //
 // The window refits only when the response, the success level or the model
 // changes; a data change notice redraws the Plot tab alone. Edit > Copy
-// copies the Wald table (LaTeX rows with Shift) whichever tab is shown.
+// copies the Wald table (LaTeX rows with Shift) whichever tab is shown. A
+// large data set is fitted beside the main thread from a copy of the
+// variables the model reads: the tabs stay empty and the pointer shows the
+// window at work until the fit comes, and a new choice or closing the window
+// stops it.
 
 #include <vector>
 
 #include "analysis/logisticanalysis.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -85,6 +90,8 @@ class LogisticWindow : public DataSetWindow {
   void DrawLogisticPlot();
   void ShowPlot(Platform::Surface& g);
   LogisticAnalysis::Settings Settings() const;
+  // Whether a fit is being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -93,11 +100,14 @@ class LogisticWindow : public DataSetWindow {
   void EditCopy() override;
   void OnResizeStep() override { DrawLogisticPlot(); }
   void OnResizeDone() override { DrawLogisticPlot(); }
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   // Fills the tabs from the fit (the window's own Last, which the X-value
   // and plot handlers read again).
   void Show(const LogisticAnalysis::Result& result);
+  // Takes a fit as the last one and shows it.
+  void ShowFit(LogisticAnalysis::Result result);
   // Applies a new X value (or the derived ones) and recomputes the CI tab
   // and the plot.
   void XValuesChanged();
@@ -108,4 +118,5 @@ class LogisticWindow : public DataSetWindow {
   // The response whose list last reported what it left out: opening builds
   // the list of the first response twice, and the user hears of it once.
   String refusedReportedFor_;
+  BesideWork::Job work_{*this};
 };

@@ -92,13 +92,18 @@ void TwoWayAnovaWindow::RefillMenus() {
 
 void TwoWayAnovaWindow::UpdateWindow() { TwoWayAnova(); }
 
-void TwoWayAnovaWindow::EditCopy() { Graphs::CopyListBox(*ANOVABox); }
+void TwoWayAnovaWindow::EditCopy() {
+  // What is copied is the table of the choices shown.
+  work_.Finish();
+  Graphs::CopyListBox(*ANOVABox);
+}
 
 // The cell-means model of the layout the menus name now, refitted so that a
 // change of the data since the last table can't shift the stored rows.
 void TwoWayAnovaWindow::EditResiduals() {
   if (!DataSet) return;
   TwoWayAnova();
+  work_.Finish();
   if (Last.Fitted.Map.size() <= 1) {
     Platform::ShowAlert("There are no values with a response and both factors to store.");
     return;
@@ -135,8 +140,36 @@ TwoWayAnovaSettings TwoWayAnovaWindow::Settings() const {
 
 void TwoWayAnovaWindow::TwoWayAnova() {
   if (!ready_ || !DataSet) return;
-  Last = TwoWayAnova::Compute(*DataSet, Settings());
+  const TwoWayAnovaSettings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Last = TwoWayAnova::Compute(*DataSet, settings);
+    Show(Last);
+    return;
+  }
+  // The work reads a copy of the response and the factors, whose variables
+  // are numbered anew.
+  std::shared_ptr<const DataWindow> copy =
+      BesideWork::Copy(*DataSet, {settings.Variable}, {settings.Rows, settings.Columns});
+  const Integer variable = DataSet->ContinuousID(settings.Variable);
+  const Integer rows = DataSet->CategoricalID(settings.Rows), columns = DataSet->CategoricalID(settings.Columns);
+  // Till the table comes it shows none, rather than one of other choices.
+  Last = {};
+  Last.RowsCaption = settings.Rows + ":";
+  Last.ColumnsCaption = settings.Columns + ":";
   Show(Last);
+  work_.Start<TwoWayAnovaResult>(
+      [copy, settings, variable, rows, columns](const std::atomic<bool>&) {
+        TwoWayAnovaResult r = TwoWayAnova::Compute(*copy, settings);
+        r.VariableID = r.VariableID > 0 ? variable : 0;
+        r.RowID = r.RowID > 0 ? rows : 0;
+        r.ColumnID = r.ColumnID > 0 ? columns : 0;
+        return r;
+      },
+      [this](TwoWayAnovaResult& r) {
+        Last = std::move(r);
+        Show(Last);
+      });
 }
 
 void TwoWayAnovaWindow::Show(const TwoWayAnovaResult& result) {

@@ -4,9 +4,14 @@
 // factor fixed or random. The table follows every change of a menu and every
 // data change notice; an activation recomputes only when the data changed
 // since the window last looked, and then refills the response menu alone.
-// The factor menus keep the variables they were given at opening.
+// The factor menus keep the variables they were given at opening. A large
+// data set is worked on beside the main thread from a copy of the three
+// variables: the table stays empty and the pointer shows the window at work
+// until it comes, Copy and Residuals wait for it, and a new choice or
+// closing the window stops it.
 
 #include "analysis/twowayanova.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -43,6 +48,8 @@ class TwoWayAnovaWindow : public DataSetWindow {
   // Reads the settings, computes the table and shows it.
   void TwoWayAnova();
   TwoWayAnovaSettings Settings() const;
+  // Whether a table is being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -51,8 +58,10 @@ class TwoWayAnovaWindow : public DataSetWindow {
   void RefillMenus() override;
   void EditCopy() override;
   void EditResiduals() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const TwoWayAnovaResult& result);
   bool ready_ = false;
+  BesideWork::Job work_{*this};
 };

@@ -151,6 +151,8 @@ void TwoWayTablesWindow::RefillLevels(Platform::ChoiceMenu& menu, const String& 
 }
 
 void TwoWayTablesWindow::EditCopy() {
+  // What is copied is the tab of the choices shown.
+  work_.Finish();
   switch (TwoWayTabFromText(MethodPanel->ShownCaption())) {
     case TwoWayTab::ChiSquare: Graphs::CopyListBox(*StatsBox); break;
     case TwoWayTab::Proportion: Graphs::CopyStaticText(*ZText); break;
@@ -177,7 +179,28 @@ TwoWayTablesSettings TwoWayTablesWindow::Settings() const {
 
 void TwoWayTablesWindow::ShowResults() {
   if (!ready_ || !DataSet) return;
-  Show(TwoWayTables::Compute(*DataSet, Settings()));
+  const TwoWayTablesSettings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Show(TwoWayTables::Compute(*DataSet, settings));
+    return;
+  }
+  // The work reads a copy of the pair, whose variables are numbered anew.
+  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, {}, {settings.Response, settings.Group});
+  const Integer response = DataSet->CategoricalID(settings.Response);
+  const Integer group = DataSet->CategoricalID(settings.Group);
+  // Till the tab's results come it shows none, rather than those of other choices.
+  TwoWayTablesResult none;
+  none.Tab = settings.Tab;
+  Show(none);
+  work_.Start<TwoWayTablesResult>(
+      [copy, settings, response, group](const std::atomic<bool>&) {
+        TwoWayTablesResult r = TwoWayTables::Compute(*copy, settings);
+        r.ResponseID = r.ResponseID > 0 ? response : 0;
+        r.GroupID = r.GroupID > 0 ? group : 0;
+        return r;
+      },
+      [this](TwoWayTablesResult& r) { Show(r); });
 }
 
 // Only the tab shown: the others are shown when the user switches to them.

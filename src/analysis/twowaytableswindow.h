@@ -4,7 +4,10 @@
 // expected counts and Pearson's test), "Proportion" (two proportions) and
 // "Ratio" (odds ratio or relative risk). The selected tab is recomputed
 // after every change of a menu or of the tab, at every activation and at
-// every data change notice.
+// every data change notice. A large data set is worked on beside the main
+// thread from a copy of the pair: the tab stays empty and the pointer shows
+// the window at work until its results come, Copy waits for them, and a new
+// choice or closing the window stops the work.
 //
 // "Success:" and "Numerator:" hold the two level texts of the response and
 // of the group variable, refilled (level 1 selected) only when that
@@ -12,6 +15,7 @@
 // so a later change of the level order keeps the chosen level.
 
 #include "analysis/twowaytables.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -54,12 +58,15 @@ class TwoWayTablesWindow : public DataSetWindow {
   void ShowResults();
 
   TwoWayTablesSettings Settings() const;
+  // Whether a tab's results are being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
   void EditCopy() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const TwoWayTablesResult& result);
@@ -70,4 +77,5 @@ class TwoWayTablesWindow : public DataSetWindow {
   bool ready_ = false;
   // The rows StatsBox shows, formatted as the list reads them.
   RowsOnDemand chiRows_;
+  BesideWork::Job work_{*this};
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The work of a window on a large data set, done beside the main
-// thread so that the program answers meanwhile: a copy of the continuous
-// variables the work reads (the data set may be edited or closed while it
+// thread so that the program answers meanwhile: a copy of the variables
+// the work reads (the data set may be edited or closed while it
 // runs), and the job that works on it. While the job runs the pointer over
 // the window shows it at work; a new start or closing the window stops it.
 
@@ -29,6 +29,11 @@ inline bool WorkedBeside(const DataWindow& data) { return data.Observations >= F
 // of data is left out): their names, values and presence, with the slice
 // and the confidence level of data.
 std::unique_ptr<const DataWindow> ContinuousCopy(const DataWindow& data, const std::vector<String>& names);
+// The same with the named categorical variables too, as its categorical
+// variables 1, 2, ...: their names, levels, codes and cell texts, so that a
+// cell missing in data is missing in the copy (DataWindow::CopyOfVariables).
+std::unique_ptr<const DataWindow> Copy(const DataWindow& data, const std::vector<String>& continuous,
+                                       const std::vector<String>& categorical);
 
 // One window's work beside. Its end is shown only while the window is open
 // and the work is the last one started.

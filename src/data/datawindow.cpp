@@ -194,6 +194,11 @@ void DataWindow::Names(Integer v, std::vector<String>& levels) const {
 
 std::string_view DataWindow::CategoricalText(Integer v, Integer i) const {
   Platform::NotInPaint("DataWindow::CategoricalText");
+  if (!copiedTexts_.empty()) {
+    if (v < 1 || v >= static_cast<Integer>(copiedTexts_.size()) || i < 1 || i > Observations) return {};
+    const CopiedTexts& c = copiedTexts_[At(v)];
+    return c.text[c.number[At(i)]];
+  }
   if (v < 1 || v >= static_cast<Integer>(categoricalColumn_.size()) || i < 1 || i > Observations) return {};
   const Integer numeric = categoricalNumeric_[At(v)];
   if (numeric > 0 && !Present(numeric, i)) return {};

@@ -191,6 +191,17 @@ class DataWindow {
   // The colour level of observation i (0 while there are no records).
   Double ObservationLevel(Integer i) const;
 
+  // A data set holding the named continuous and categorical variables of
+  // this one alone, for work that runs while this one may change: its
+  // continuous variables 1, 2, ... and categorical variables 1, 2, ... in
+  // the order named (a name that is no variable of that kind is left out),
+  // with their names, values and presence, level lists, codes and cell
+  // texts, so that every read of the copy gives what the same read of this
+  // data set gives now (a cell missing here is missing there); with the
+  // slice and the confidence level. It has no table and no window.
+  std::unique_ptr<DataWindow> CopyOfVariables(const std::vector<String>& continuous,
+                                              const std::vector<String>& categorical) const;
+
   // ---- Looking up names (letter case ignored; 0 when absent) ----
   Integer ContinuousID(const String& name) const;
   Integer CategoricalID(const String& name) const;
@@ -387,6 +398,17 @@ class DataWindow {
   }
   // Flags every child and tells each of the edit (ChildWindow::DataEdited).
   void ChildrenSeeEdit();
+
+  // The cell texts of a copy's categorical variables (CopyOfVariables),
+  // which have no table: observation i's text is text[number[i]], text 0
+  // the empty one. Empty in a data set that is no copy.
+  struct CopiedTexts {
+    std::vector<std::uint32_t> number;
+    std::vector<String> text = std::vector<String>(1);
+  };
+  std::vector<CopiedTexts> copiedTexts_;
+  // Fills copy's categorical variable k with this one's variable v.
+  void CopyCategorical(Integer v, Integer k, DataWindow& copy) const;
 
   CellTable table_;
   // Where each variable comes from.

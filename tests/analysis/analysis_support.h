@@ -59,6 +59,50 @@ inline std::unique_ptr<DataWindow> LargeData() {
   return OpenData(text);
 }
 
+// kLargeData observations whose grouping cells are missing in every way the
+// data set knows: y numbers with "*" and empty cells; b "p" or "q" with
+// empty cells; g "u", "v" or "w" with empty and "*" cells; h the numbers 1,
+// 2, 3 with "*", "none" and empty cells; s "in" or "out", for a slice.
+inline std::unique_ptr<DataWindow> LargeGroupedData() {
+  String text = "y,b,g,h,s\n";
+  for (Integer i = 1; i <= kLargeData; ++i) {
+    const String y = i % 13 == 5 ? "*" : i % 17 == 6 ? "" : std::to_string((i * 7) % 23 + (i % 2) * 3 + i % 3);
+    const String b = i % 11 == 1 ? "" : i % 2 == 0 ? "p" : "q";
+    const String g = i % 7 == 1 ? "" : i % 7 == 2 ? "*" : i % 3 == 0 ? "u" : i % 3 == 1 ? "v" : "w";
+    const String h = i % 9 == 1 ? "*" : i % 9 == 2 ? "none" : i % 9 == 3 ? "" : std::to_string(i / 7 % 3 + 1);
+    text += y + "," + b + "," + g + "," + h + "," + (i % 5 == 0 ? "out" : "in") + "\n";
+  }
+  return OpenData(text);
+}
+
+// Runs show with the window's work done on the main thread, as on a small
+// data set, and gives what it returned.
+template <typename Show>
+auto Directly(Show show) {
+  const Integer from = BesideWork::From;
+  BesideWork::From = BesideWork::kFrom;
+  auto shown = show();
+  BesideWork::From = from;
+  return shown;
+}
+
+// The window's work beside, with its hold released, shows what the same work
+// done on the main thread shows: recompute starts the work, shown reads what
+// the window shows. Gives what it showed.
+template <typename Window, typename Recompute, typename Shown>
+auto ExpectBesideAsDirect(Window& w, Recompute recompute, Shown shown) {
+  recompute();
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(w.Computing());
+  const auto beside = shown();
+  EXPECT_EQ(beside, Directly([&] {
+              recompute();
+              return shown();
+            }));
+  return beside;
+}
+
 // Holds each work beside at its start until released, and counts how the
 // holds ended. It lets go by itself after a minute, so that a window that
 // never stops its work fails the test rather than hanging it. The seam is

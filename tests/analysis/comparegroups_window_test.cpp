@@ -298,3 +298,92 @@ TEST_F(CompareGroupsWindowTest, ResidualsGoIntoTheTableAndAreReadAgain) {
 }
 
 }  // namespace
+
+// ---- A large data set: the comparison is worked out beside the main thread -----------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+
+// Everything the tabs show.
+std::vector<String> Tabs(CompareGroupsWindow& w) {
+  std::vector<String> out = {w.MethodPanel->ShownCaption(), TestDriver::LabelText(w, "ResultsText"),
+                             TestDriver::LabelText(w, "WilcoxonText"), TestDriver::LabelText(w, "KWText"),
+                             TestDriver::LabelText(w, "RSText"), w.DFMenu->Enabled() ? "enabled" : "disabled"};
+  for (const Platform::GridList* list : {w.ANOVABox, w.CIBox})
+    for (const auto& row : TestDriver::ListCells(*list))
+      for (const String& cell : row) out.push_back(cell);
+  return out;
+}
+
+// The tabs the work beside fills (its hold released), and those of the same
+// choices worked out on the main thread, are the same.
+void ExpectTheDirectComparison(CompareGroupsWindow& w) {
+  AnalysisTest::ExpectBesideAsDirect(w, [&] { w.CompareGroups(); }, [&] { return Tabs(w); });
+}
+
+class CompareGroupsLargeTest : public CompareGroupsWindowTest {
+ protected:
+  CompareGroupsWindow& OpenLarge() {
+    data = AnalysisTest::LargeGroupedData();
+    return OpenWindow<CompareGroupsWindow>("AnalyseCompareGroups", data.get());
+  }
+  std::unique_ptr<DataWindow> data;
+};
+
+TEST_F(CompareGroupsLargeTest, ALargeComparisonIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  CompareGroupsWindow& w = OpenLarge();
+  // At work: no comparison of other choices, the pointer says so, and the
+  // window takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(TestDriver::LabelText(w, "ResultsText"), "");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", "h"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  EXPECT_EQ(w.MethodPanel->ShownCaption(), "ANOVA");
+  ExpectTheDirectComparison(w);
+}
+
+// Every tab, for groupings with empty and "*" cells and a numeric one with
+// cells that are no numbers, inside a slice and without.
+TEST_F(CompareGroupsLargeTest, EveryTabBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  CompareGroupsWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("s", {"in"});
+  for (const bool sliced : {false, true}) {
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    for (const char* group : {"b", "g", "h"}) {
+      SCOPED_TRACE(String(group) + (sliced ? " sliced" : ""));
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "GroupMenu", group));
+      for (const char* tab : {"t", "Wilcoxon", "ANOVA", "CI", "Kruskal-Wallis"}) {
+        if (!TestDriver::ClickTab(w, "MethodPanel", tab)) continue;
+        ExpectTheDirectComparison(w);
+      }
+    }
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(CompareGroupsLargeTest, CopyDuringALargeComparisonTakesTheComparisonOfTheChoicesShown) {
+  HeldWork held;
+  CompareGroupsWindow& w = OpenLarge();
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  EXPECT_NE(TestDriver::LabelText(w, "ResultsText"), "");
+  EXPECT_EQ(TestDriver::ClipboardText(), TestDriver::LabelText(w, "ResultsText"));
+}
+
+TEST_F(CompareGroupsLargeTest, ClosingTheWindowStopsTheWorkOfItsComparison) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace

@@ -21,6 +21,9 @@ def analyse(counts):
     order = sorted(range(small.rows), key=lambda a: -E[a])
     print("eigen", [mp.nstr(E[a], 12) for a in order], "sum", mp.nstr(sum(E), 12))
     for d in order[:2]:
+        if E[d] < mp.mpf(10) ** -30:
+            print(" no dimension: eigenvalue 0")
+            continue
         u = [Q[a, d] for a in range(small.rows)]
         last = [x for x in u if abs(x) > 1e-8][-1]
         if last < 0: u = [-x for x in u]
@@ -32,3 +35,5 @@ def analyse(counts):
 # rows R1, R3, R2; columns C2, C3, C1, C4
 analyse([[5, 3, 12, 8], [6, 11, 3, 7], [10, 6, 4, 2]])
 analyse([[10, 20], [30, 40]])
+# rows g1, g2; columns A, B, C: a single dimension
+analyse([[7, 3, 2], [1, 4, 3]])

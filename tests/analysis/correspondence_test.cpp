@@ -79,6 +79,40 @@ TEST(CorrespondenceAnalysis, SquareTablesSolveTheColumnSide) {
   EXPECT_NEAR(a.CCTEigen.Cell(2, 2), 0, 1e-12);
 }
 
+// A table of two rows (or two columns) has one dimension: the second
+// eigenvalue is 0 and no category has a coordinate other than 0 on it (the
+// unit vector for that eigenvalue is the square roots of the proportions of
+// the short side, not a dimension of the table).
+TEST(CorrespondenceAnalysis, TablesOfTwoRowsOrColumnsHaveOneDimension) {
+  // g1 (12), g2 (8) by A (8), B (7), C (5), and the same table turned.
+  const std::vector<std::vector<int>> counts = {{7, 3, 2}, {1, 4, 3}};
+  const std::vector<std::vector<int>> turned = {{7, 1}, {3, 4}, {2, 3}};
+  struct Case {
+    const char* what;
+    String data;
+    bool twoRows;
+  };
+  const std::vector<Case> cases = {
+      {"two rows", TableData({"g1", "g2"}, {"A", "B", "C"}, counts), true},
+      {"two columns", TableData({"A", "B", "C"}, {"g1", "g2"}, turned), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = OpenData(c.data);
+    Correspondence::Analysis a = Correspondence::Compute(*data, {"A", "B"});
+    ASSERT_TRUE(a.Ok);
+    ASSERT_EQ(a.Eigen.size(), 3u);
+    EXPECT_NEAR(a.Eigen[1], 4.21130952381, 1e-9);  // the Pearson chi-square
+    EXPECT_EQ(a.Eigen[2], 0);
+    const Matrix& groups = c.twoRows ? a.CCTEigen : a.CTCEigen;
+    const Matrix& grades = c.twoRows ? a.CTCEigen : a.CCTEigen;
+    ExpectColumn(groups, 1, {-0.632455532034, 0.774596669241});
+    ExpectColumn(grades, 1, {-0.773683767723, 0.451146948238, 0.444836889946});
+    ExpectColumn(groups, 2, {0, 0});
+    ExpectColumn(grades, 2, {0, 0, 0});
+  }
+}
+
 // An id of 3,000 levels by a factor of three: the eigen problem is the
 // factor's, and no matrix of the id's levels squared is made (at 50,000
 // levels it would have been 20 GB).

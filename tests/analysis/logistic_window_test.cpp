@@ -317,3 +317,104 @@ TEST_F(LogisticWindowTest, ThePlotTabDrawsTheCurveAndItsBand) {
 }
 
 }  // namespace
+
+// ---- A large data set: the fit is worked out beside the main thread -------------------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+
+class LogisticLargeTest : public LogisticWindowTest {
+ protected:
+  LogisticWindow& OpenLarge() {
+    data = AnalysisTest::LargeGroupedData();
+    window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
+    return *window;
+  }
+  // Ticks the first row whose text starts with prefix.
+  void TickFirst(const String& prefix) {
+    for (Integer r = 0; r < window->ModelBox->RowCount(); ++r)
+      if (window->ModelBox->CellText(r, 0).rfind(prefix, 0) == 0) return Tick(window->ModelBox->CellText(r, 0));
+    FAIL() << "no row " << prefix;
+  }
+};
+
+// The fit the window shows is the one the data set itself gives for the
+// same choices, with its missing cells and its own variable numbers.
+void ExpectTheFitOfTheData(LogisticWindow& w, const DataWindow& data, const LogisticAnalysis::Settings& settings) {
+  const LogisticAnalysis::Result expected = LogisticAnalysis::Compute(data, settings);
+  const LogisticAnalysis::Result& shown = w.Last;
+  ASSERT_TRUE(expected.Fitted) << expected.Message;
+  EXPECT_TRUE(shown.Fitted);
+  EXPECT_EQ(shown.WaldRows, expected.WaldRows);
+  EXPECT_EQ(shown.XRows, expected.XRows);
+  EXPECT_EQ(shown.Likelihood, expected.Likelihood);
+  EXPECT_EQ(shown.ModelEstimates, expected.ModelEstimates);
+  EXPECT_EQ(shown.PlotItems, expected.PlotItems);
+  EXPECT_EQ(shown.Data.Map, expected.Data.Map);
+  EXPECT_EQ(shown.Model.Model.DataSet, &data);
+  ASSERT_EQ(shown.Model.Model.Variable.size(), expected.Model.Model.Variable.size());
+  for (std::size_t k = 1; k < expected.Model.Model.Variable.size(); ++k)
+    EXPECT_EQ(shown.Model.Model.Variable[k].Element, expected.Model.Model.Variable[k].Element) << k;
+  EXPECT_EQ(ListCells(*w.WaldBox), expected.WaldRows);
+}
+
+TEST_F(LogisticLargeTest, ALargeFitIsWorkedOutBesideWhileTheWindowAnswersAndANewTickReplacesIt) {
+  HeldWork held;
+  LogisticWindow& w = OpenLarge();
+  ASSERT_EQ(w.YVariableMenu->Text(), "b");
+  // At work: no fit of other choices, the pointer says so, and the window
+  // takes the next ticks at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.WaldBox->RowCount(), 0);
+  Tick("y");
+  // Level rows of a text grouping with empty and "*" cells, and of a
+  // numeric one with cells that are no numbers.
+  TickFirst("g:");
+  TickFirst("h:");
+  const LogisticAnalysis::Settings settings = w.Settings();
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  ExpectTheFitOfTheData(w, *data, settings);
+  EXPECT_EQ(w.WaldBox->RowCount(), 4);
+}
+
+TEST_F(LogisticLargeTest, ASquareAndASliceAreFittedAsTheDataSetFitsThem) {
+  HeldWork held;
+  LogisticWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("s", {"in"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  Tick("y");
+  TickFirst("g:");
+  TestDriver::ClickListCell(*w.ModelBox, 1, 1);
+  TestDriver::PressButton(w, "AddTermButton");
+  Tick("y^2");
+  const LogisticAnalysis::Settings settings = w.Settings();
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  ExpectTheFitOfTheData(w, *data, settings);
+  EXPECT_EQ(w.WaldBox->CellText(3, 0), "y^2");
+  data->RemoveSlice(1);
+}
+
+TEST_F(LogisticLargeTest, CopyDuringALargeFitTakesTheFitOfTheChoicesShown) {
+  HeldWork held;
+  LogisticWindow& w = OpenLarge();
+  Tick("y");
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  EXPECT_EQ(w.WaldBox->RowCount(), 2);
+  EXPECT_NE(TestDriver::ClipboardText().find(w.WaldBox->CellText(1, 1)), String::npos);
+}
+
+TEST_F(LogisticLargeTest, ClosingTheWindowStopsTheWorkOfItsFit) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace

@@ -162,3 +162,110 @@ TEST_F(TwoWayAnovaWindowTest, AnUnbalancedLayoutStillHasCellMeans) {
 }
 
 }  // namespace
+
+// ---- A large data set: the table is worked out beside the main thread -----------------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+
+// AnalysisTest::kLargeData observations in blocks of six, one in each cell
+// of r ("a", "b") by c ("x", "y", "z"); in every tenth block each cell loses
+// its observation to a missing cell (y "*" or empty, r or c empty), so that
+// the layout stays balanced; s "out" for every fourth block, for a slice.
+std::unique_ptr<DataWindow> LargeBalancedData() {
+  String text = "y,r,c,s\n";
+  for (Integer i = 0; i < AnalysisTest::kLargeData; ++i) {
+    const Integer cell = i % 6, block = i / 6;
+    String y = std::to_string((i * 7) % 23 + cell * 2 + block % 3), r = cell < 3 ? "a" : "b";
+    String c(1, static_cast<char>('x' + cell % 3));
+    if (block % 10 == 0) (cell % 3 == 0 ? y = "*" : cell == 1 ? y = "" : cell == 2 ? r = "" : c = "");
+    text += y + "," + r + "," + c + "," + (block % 4 == 0 ? "out" : "in") + "\n";
+  }
+  return OpenData(text);
+}
+
+class TwoWayAnovaLargeTest : public TwoWayAnovaWindowTest {
+ protected:
+  TwoWayAnovaWindow& OpenLarge() {
+    data = LargeBalancedData();
+    return OpenWindow<TwoWayAnovaWindow>("AnalyseTwoWayANOVA", data.get());
+  }
+  std::unique_ptr<DataWindow> data;
+};
+
+// The table the work beside fills (its hold released) is the one worked out
+// on the main thread, and so are the variables and the fits it keeps.
+void ExpectTheDirectTable(TwoWayAnovaWindow& w, const DataWindow& data) {
+  TwoWayAnovaResult kept;
+  const Table beside = AnalysisTest::ExpectBesideAsDirect(
+      w, [&] { w.TwoWayAnova(); },
+      [&] {
+        if (!kept.Found) kept = w.Last;
+        return TestDriver::ListCells(*w.ANOVABox);
+      });
+  EXPECT_GT(beside.size(), 4u);
+  const TwoWayAnovaResult expected = TwoWayAnova::Compute(data, w.Settings());
+  EXPECT_EQ(kept.VariableID, expected.VariableID);
+  EXPECT_EQ(kept.RowID, expected.RowID);
+  EXPECT_EQ(kept.ColumnID, expected.ColumnID);
+  EXPECT_EQ(kept.Fitted.Map, expected.Fitted.Map);
+  EXPECT_EQ(kept.Fitted.Fits, expected.Fitted.Fits);
+}
+
+TEST_F(TwoWayAnovaLargeTest, ALargeTableIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  TwoWayAnovaWindow& w = OpenLarge();
+  // At work: no table of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.ANOVABox->RowCount(), 0);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowsMenu", "c"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnsMenu", "r"));
+  EXPECT_EQ(TestDriver::LabelText(w, "RowsText"), "c:");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  ExpectTheDirectTable(w, *data);
+}
+
+// Factors with empty cells and a response with empty and "*" cells, inside a
+// slice and without.
+TEST_F(TwoWayAnovaLargeTest, EveryPairOfFactorsBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  TwoWayAnovaWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("s", {"in"});
+  for (const bool sliced : {false, true}) {
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    for (const auto& [rows, columns] : {std::pair{"r", "c"}, {"c", "r"}}) {
+      SCOPED_TRACE(String(rows) + " by " + columns + (sliced ? " sliced" : ""));
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowsMenu", rows));
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnsMenu", columns));
+      ExpectTheDirectTable(w, *data);
+    }
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(TwoWayAnovaLargeTest, CopyDuringALargeTableTakesTheTableOfTheChoicesShown) {
+  HeldWork held;
+  TwoWayAnovaWindow& w = OpenLarge();
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  ASSERT_GT(w.ANOVABox->RowCount(), 1);
+  EXPECT_NE(TestDriver::ClipboardText().find(w.ANOVABox->CellText(1, 2)), String::npos);
+}
+
+TEST_F(TwoWayAnovaLargeTest, ClosingTheWindowStopsTheWorkOfItsTable) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace

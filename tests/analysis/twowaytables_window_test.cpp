@@ -233,3 +233,91 @@ TEST_F(TwoWayTablesWindowTest, TheSuccessLevelKeepsItsTextWhenTheLevelOrderChang
 }
 
 }  // namespace
+
+// ---- A large data set: the tab's results are worked out beside the main thread --------
+
+namespace {
+
+using AnalysisTest::HeldWork;
+
+class TwoWayTablesLargeTest : public TwoWayTablesWindowTest {
+ protected:
+  TwoWayTablesWindow& OpenLarge() {
+    data = AnalysisTest::LargeGroupedData();
+    return OpenWindow<TwoWayTablesWindow>("AnalyseChiSquare", data.get());
+  }
+  std::unique_ptr<DataWindow> data;
+};
+
+// Everything the tabs show.
+std::vector<String> Tabs(TwoWayTablesWindow& w) {
+  std::vector<String> out = {w.MethodPanel->ShownCaption(), TestDriver::LabelText(w, "ZText"),
+                             TestDriver::LabelText(w, "ORText")};
+  for (const auto& row : TestDriver::ListCells(*w.StatsBox))
+    for (const String& cell : row) out.push_back(cell);
+  return out;
+}
+
+// The tab the work beside fills (its hold released) is the one worked out on
+// the main thread.
+void ExpectTheDirectResults(TwoWayTablesWindow& w) {
+  AnalysisTest::ExpectBesideAsDirect(w, [&] { w.ShowResults(); }, [&] { return Tabs(w); });
+}
+
+TEST_F(TwoWayTablesLargeTest, ALargeTableIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  TwoWayTablesWindow& w = OpenLarge();
+  // At work: no table of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.StatsBox->RowCount(), 0);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  EXPECT_GT(w.StatsBox->RowCount(), 4);
+  ExpectTheDirectResults(w);
+}
+
+// Variables with empty and "*" cells and a numeric one with cells that are
+// no numbers, on every tab, inside a slice and without.
+TEST_F(TwoWayTablesLargeTest, EveryTabBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  TwoWayTablesWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("s", {"in"});
+  for (const bool sliced : {false, true}) {
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    for (const auto& [response, group] : {std::pair{"b", "g"}, {"g", "h"}, {"h", "b"}}) {
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", response));
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", group));
+      for (const char* tab : {"Chi-Square", "Proportion", "Ratio"}) {
+        SCOPED_TRACE(String(response) + " by " + group + " " + tab + (sliced ? " sliced" : ""));
+        ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", tab));
+        ExpectTheDirectResults(w);
+      }
+    }
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(TwoWayTablesLargeTest, CopyDuringALargeTableTakesTheTableOfTheChoicesShown) {
+  HeldWork held;
+  TwoWayTablesWindow& w = OpenLarge();
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("Expected", 0), 0u);
+}
+
+TEST_F(TwoWayTablesLargeTest, ClosingTheWindowStopsTheWorkOfItsTable) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace

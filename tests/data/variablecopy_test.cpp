@@ -1,0 +1,120 @@
+// The copy of some variables of a data set that work beside the main thread
+// reads: every read of the copy gives what the same read of the data set
+// gives, whatever made a cell missing, and the copy keeps its values when the
+// data set changes after it was made.
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/datawindow.h"
+#include "support/datasets.h"
+
+namespace {
+
+using TestDriver::DataSetFromText;
+
+class OddSlice : public SliceCondition {
+ public:
+  String SliceVariableName() const override { return "k"; }
+  bool IncludeCase(const String& value) const override { return value != "2"; }
+};
+
+// t: texts with an empty field, a "*" and letter cases of one level; g: a
+// numeric grouping column (few distinct numbers) with "*", a text that is no
+// number and an empty field; x: numbers with both kinds of missing; k: a
+// slice key. The eight rows three times over.
+String Cells() {
+  const String rows =
+      "a,1,1.5,1\n"
+      "B,2,*,2\n"
+      "b,*,2.5,1\n"
+      ",3,x,1\n"
+      "*,none,3,2\n"
+      "c,,4,1\n"
+      "A,1,,1\n"
+      "c,2,7,2\n";
+  return "t,g,x,k\n" + rows + rows + rows;
+}
+
+void ExpectSameReads(const DataWindow& data, const DataWindow& copy, const std::vector<String>& continuous,
+                     const std::vector<String>& categorical) {
+  ASSERT_EQ(copy.Observations, data.Observations);
+  for (Integer i = 0; i <= data.Observations + 1; ++i) EXPECT_EQ(copy.InSlice(i), data.InSlice(i)) << i;
+  EXPECT_EQ(copy.ConfidenceLevel, data.ConfidenceLevel);
+  for (std::size_t k = 0; k < continuous.size(); ++k) {
+    const String& name = continuous[k];
+    const Integer v = data.ContinuousID(name), c = copy.ContinuousID(name);
+    ASSERT_GT(v, 0) << name;
+    EXPECT_EQ(c, static_cast<Integer>(k) + 1) << name;
+    EXPECT_EQ(copy.IsContinuous(name), data.IsContinuous(name)) << name;
+    for (Integer i = 0; i <= data.Observations + 1; ++i) {
+      ASSERT_EQ(copy.IsPresent(c, i), data.IsPresent(v, i)) << name << " " << i;
+      if (data.IsPresent(v, i)) {
+        EXPECT_EQ(copy.Value(c, i), data.Value(v, i)) << name << " " << i;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < categorical.size(); ++k) {
+    const String& name = categorical[k];
+    const Integer v = data.CategoricalID(name), c = copy.CategoricalID(name);
+    ASSERT_GT(v, 0) << name;
+    EXPECT_EQ(c, static_cast<Integer>(k) + 1) << name;
+    EXPECT_EQ(copy.IsCategorical(name), data.IsCategorical(name)) << name;
+    EXPECT_EQ(copy.LevelCount(c), data.LevelCount(v)) << name;
+    std::vector<String> copied, levels;
+    copy.Names(c, copied);
+    data.Names(v, levels);
+    EXPECT_EQ(copied, levels) << name;
+    for (Integer i = 0; i <= data.Observations + 1; ++i) {
+      EXPECT_EQ(copy.CategoricalText(c, i), data.CategoricalText(v, i)) << name << " " << i;
+      EXPECT_EQ(copy.CodeOf(c, i), data.CodeOf(v, i)) << name << " " << i;
+    }
+  }
+}
+
+TEST(VariableCopy, ReadsAsTheDataSetDoesWithEveryKindOfMissingCell) {
+  struct Case {
+    const char* what;
+    void (*change)(DataWindow&);
+  };
+  const std::vector<Case> cases = {
+      {"as read", [](DataWindow&) {}},
+      // An edited column is kept as plain text rather than numbers for its texts.
+      {"edited", [](DataWindow& d) { ASSERT_TRUE(d.EditCell(0, 0, "")); ASSERT_TRUE(d.EditCell(5, 1, "?")); }},
+      {"sorted", [](DataWindow& d) { d.SortByColumn(2, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = DataSetFromText(Cells());
+    OddSlice slice;
+    data->AddSlice(&slice);
+    data->UpdateSliced();
+    ASSERT_TRUE(data->SetConfidenceLevel("99%"));
+    c.change(*data);
+    ASSERT_GT(data->CategoricalID("g"), 0);
+    // Names the copy leaves out (no such variable, one of the other kind)
+    // and one named twice.
+    auto copy = data->CopyOfVariables({"x", "t", "Z"}, {"g", "t", "Z", "g"});
+    ExpectSameReads(*data, *copy, {"x"}, {"g", "t"});
+    EXPECT_EQ(copy->ContinuousID("t"), 0);
+    data->RemoveSlice(1);
+  }
+}
+
+TEST(VariableCopy, KeepsItsCellsWhenTheDataSetChangesAfterwards) {
+  auto data = DataSetFromText(Cells());
+  auto copy = data->CopyOfVariables({"x"}, {"t"});
+  const Integer levels = data->LevelCount(1);
+  ASSERT_TRUE(data->EditCell(0, 0, "zz"));
+  ASSERT_TRUE(data->EditCell(0, 2, "100"));
+  data->SortByColumn(2, true);
+  EXPECT_EQ(copy->CategoricalText(1, 1), "a");
+  EXPECT_EQ(copy->CategoricalText(1, 4), "");
+  EXPECT_EQ(copy->Value(1, 1), 1.5);
+  EXPECT_EQ(copy->LevelCount(1), levels);
+  EXPECT_NE(data->LevelCount(1), levels);
+}
+
+}  // namespace
