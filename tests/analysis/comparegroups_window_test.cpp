@@ -301,7 +301,7 @@ TEST_F(CompareGroupsWindowTest, ResidualsGoIntoTheTableAndAreReadAgain) {
 
 // ---- A large data set: the comparison is worked out beside the main thread -----------
 
-namespace {
+namespace comparegroups_window_test {
 
 using AnalysisTest::HeldWork;
 

@@ -320,7 +320,7 @@ TEST_F(LogisticWindowTest, ThePlotTabDrawsTheCurveAndItsBand) {
 
 // ---- A large data set: the fit is worked out beside the main thread -------------------
 
-namespace {
+namespace logistic_window_test {
 
 using AnalysisTest::HeldWork;
 

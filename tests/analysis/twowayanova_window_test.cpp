@@ -165,7 +165,7 @@ TEST_F(TwoWayAnovaWindowTest, AnUnbalancedLayoutStillHasCellMeans) {
 
 // ---- A large data set: the table is worked out beside the main thread -----------------
 
-namespace {
+namespace twowayanova_window_test {
 
 using AnalysisTest::HeldWork;
 

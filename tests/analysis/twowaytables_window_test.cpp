@@ -236,7 +236,7 @@ TEST_F(TwoWayTablesWindowTest, TheSuccessLevelKeepsItsTextWhenTheLevelOrderChang
 
 // ---- A large data set: the tab's results are worked out beside the main thread --------
 
-namespace {
+namespace twowaytables_window_test {
 
 using AnalysisTest::HeldWork;
 

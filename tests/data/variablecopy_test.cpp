@@ -11,7 +11,7 @@
 #include "data/datawindow.h"
 #include "support/datasets.h"
 
-namespace {
+namespace variablecopy_test {
 
 using TestDriver::DataSetFromText;
 
