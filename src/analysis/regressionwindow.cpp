@@ -8,12 +8,14 @@
 #include "analysis/resultrows.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
+#include "platform/checked.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/gridlist.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
+#include "platform/window.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -27,11 +29,12 @@ void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::T
 // The fit list's columns share its width as set, unless a cell would be cut
 // (estimates with an exponent, their intervals): then each column takes the
 // width its widest cell needs, what is left is shared as before, and the
-// list scrolls across only when the cells together are wider than it.
+// list scrolls across only when the cells together are wider than it. The
+// answer is how much wider the list would have to be to show them all.
 // How the fit list's columns share its width.
 constexpr const char* kFitShares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
 
-void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
+double FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
   const String shares = kFitShares;
   const Integer columns = 6;
   const std::vector<double> shared =
@@ -48,7 +51,7 @@ void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::
   if (!cut) {
     list.SetHorizontalScrollBar(false);
     list.SetColumnWidths(shares);
-    return;
+    return 0;
   }
   // What the cells leave is shared out as the widths text shares the whole.
   double spare = static_cast<double>(list.Width()) - 4;
@@ -62,6 +65,7 @@ void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::
   }
   list.SetHorizontalScrollBar(spare < 0);
   list.SetColumnWidths(widths);
+  return std::max(-spare, 0.0);
 }
 
 String Lines(const std::vector<String>& lines) {
@@ -180,7 +184,20 @@ void RegressionWindow::OnResizeDone() {
 
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
   ShowTable(*FitBox, result.FitRows);
-  FitColumns(*FitBox, result.FitRows);
+  // A table wider than the list (long headings and their powers, estimates
+  // with exponents) widens the window as far as the screen allows, so that
+  // its intervals show rather than lie past the list's edge.
+  if (const double wanting = FitColumns(*FitBox, result.FitRows); wanting > 0) {
+    const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
+    const Integer wider = Platform::CeilToInteger(std::min(wanting, std::max(area.Width - frame.Width, 0.0)));
+    if (wider > 0) {
+      // It moves in from the screen's right edge where it would reach past it.
+      const double past = frame.Left + frame.Width + static_cast<double>(wider) - (area.Left + area.Width);
+      if (past > 0) MoveTo(Left() - Platform::CeilToInteger(past), Top());
+      SetSize(Width() + wider, Height());
+      FitColumns(*FitBox, result.FitRows);
+    }
+  }
   ShowTable(*ANOVABox, result.AnovaRows);
   // Without a fit the analysis of variance says why, as the Fit tab does.
   if (!result.Fitted && !result.Message.empty()) ShowListMessage(*ANOVABox, result.Message);
