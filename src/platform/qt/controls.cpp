@@ -362,13 +362,14 @@ void ChoiceMenu::MeasureRows(std::size_t from) {
   const QFontMetrics metrics = combo->fontMetrics();
   for (std::size_t i = from; i < rows_.size(); ++i) widestRow_ = std::max(widestRow_, metrics.horizontalAdvance(Q(rows_[i])));
   // The frame and the arrow take what the menu's width leaves beside its
-  // text field, at any width.
+  // text field, at any width; the shown row stands a pixel in from each
+  // side of the field, and a pixel more keeps its last letter clear.
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = false;
   option.frame = combo->hasFrame();
   const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-  const double width = widestRow_ > 0 ? widestRow_ + combo->width() - field.width() : 0;
+  const double width = widestRow_ > 0 ? widestRow_ + 4 + combo->width() - field.width() : 0;
   if (width == rowsWidth_) return;
   rowsWidth_ = width;
   // Its caption may move with it.
