@@ -26,16 +26,18 @@ void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::T
   for (Integer c = 1; c <= 5; ++c) list.SetColumnAlignment(c, Platform::kAlignRight);
 }
 
-// The fit list's columns share its width as set, unless a cell would be cut
-// (estimates with an exponent, their intervals): then each column takes the
-// width its widest cell needs, what is left is shared as before, and the
-// list scrolls across only when the cells together are wider than it. The
-// answer is how much wider the list would have to be to show them all.
-// How the fit list's columns share its width.
+// A list's columns share its width as the shares say, unless a cell would
+// be cut (long headings, estimates with an exponent, their intervals): then
+// each column takes the width its widest cell needs, what is left is shared
+// as before, and the list scrolls across only when the cells together are
+// wider than it. The answer is how much wider the list would have to be to
+// show them all.
+// How the fit list's columns share its width, and the analysis of variance's.
 constexpr const char* kFitShares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
+constexpr const char* kAnovaShares = "1*";
 
-double FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
-  const String shares = kFitShares;
+double FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows,
+                  const String& shares) {
   const Integer columns = 6;
   const std::vector<double> shared =
       Platform::ResolveColumnWidths(Platform::ParseColumnWidths(shares), columns, list.Width());
@@ -135,7 +137,7 @@ void RegressionWindow::MakeControls() {
   }
   FitBox->SetColumnWidths(kFitShares);
   // Six equal columns across the list.
-  ANOVABox->SetColumnWidths("1*");
+  ANOVABox->SetColumnWidths(kAnovaShares);
 
   PredictField->OnTextChange = [this] { PredictField_TextChange(); };
   ResponseMenu->OnChange = [this] { ResponseMenu_Change(); };
@@ -179,15 +181,19 @@ void RegressionWindow::SingleRegression() {
 }
 
 void RegressionWindow::OnResizeDone() {
-  if (FitBox) FitColumns(*FitBox, result_.FitRows);
+  if (FitBox) FitColumns(*FitBox, result_.FitRows, kFitShares);
+  if (ANOVABox) FitColumns(*ANOVABox, result_.AnovaRows, kAnovaShares);
 }
 
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
   ShowTable(*FitBox, result.FitRows);
-  // A table wider than the list (long headings and their powers, estimates
+  ShowTable(*ANOVABox, result.AnovaRows);
+  // A table wider than its list (long headings and their powers, estimates
   // with exponents) widens the window as far as the screen allows, so that
-  // its intervals show rather than lie past the list's edge.
-  if (const double wanting = FitColumns(*FitBox, result.FitRows); wanting > 0) {
+  // its last columns show rather than lie past the list's edge.
+  const double wanting = std::max(FitColumns(*FitBox, result.FitRows, kFitShares),
+                                  FitColumns(*ANOVABox, result.AnovaRows, kAnovaShares));
+  if (wanting > 0) {
     const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
     const Integer wider = Platform::CeilToInteger(std::min(wanting, std::max(area.Width - frame.Width, 0.0)));
     if (wider > 0) {
@@ -195,10 +201,10 @@ void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
       const double past = frame.Left + frame.Width + static_cast<double>(wider) - (area.Left + area.Width);
       if (past > 0) MoveTo(Left() - Platform::CeilToInteger(past), Top());
       SetSize(Width() + wider, Height());
-      FitColumns(*FitBox, result.FitRows);
+      FitColumns(*FitBox, result.FitRows, kFitShares);
+      FitColumns(*ANOVABox, result.AnovaRows, kAnovaShares);
     }
   }
-  ShowTable(*ANOVABox, result.AnovaRows);
   // Without a fit the analysis of variance says why, as the Fit tab does.
   if (!result.Fitted && !result.Message.empty()) ShowListMessage(*ANOVABox, result.Message);
   FitText->SetText(result.Fitted ? result.Equation : result.Message);

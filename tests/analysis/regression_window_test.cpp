@@ -296,9 +296,10 @@ struct PretendedScreen {
 };
 
 // Long headings with units and estimates of every size: every column of the
-// Fit list, its intervals last, shows whole without scrolling across, for
-// each pair and each fit, on a screen of 1280 by 800 and of 1600 by 1000;
-// the window widens for it and stays on the screen.
+// Fit list, its intervals last, and of the analysis of variance shows whole
+// without scrolling across, for each pair and each fit, on a screen of 1280
+// by 800 and of 1600 by 1000; the window widens for it and stays on the
+// screen.
 TEST_F(RegressionWindowTest, TheFitListShowsItsColumnsWholeForLongHeadings) {
   auto data = OpenData(
       "Name,Savings ratio (%),Pop under 15 (%),Income per head (USD),Income growth (%)\n"
@@ -319,8 +320,10 @@ TEST_F(RegressionWindowTest, TheFitListShowsItsColumnsWholeForLongHeadings) {
           ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", predictor));
           ASSERT_TRUE(TestDriver::PickPopUpRow(w, "FitMenu", fit));
           TestDriver::Settle();
-          EXPECT_EQ(TextFit::CutTexts(*w.FitBox), std::vector<String>{})
-              << response << " on " << predictor << ", " << fit << ", a screen " << screen.Width << " wide";
+          for (const Platform::GridList* list : {w.FitBox, w.ANOVABox})
+            EXPECT_EQ(TextFit::CutTexts(*list), std::vector<String>{})
+                << list->Name() << ": " << response << " on " << predictor << ", " << fit << ", a screen "
+                << screen.Width << " wide";
           EXPECT_LE(w.Frame().Left + w.Frame().Width, screen.Width);
         }
     w.Close();
