@@ -404,7 +404,11 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
   const double top = placed.Top, bottom = placed.Top + placed.Height;
   for (const auto& other : Owner().Controls()) {
     if (other.get() == this || other.get() == caption) continue;
-    const PixelRect o = other->PlacedRect(dw, dh);
+    PixelRect o = other->PlacedRect(dw, dh);
+    // A menu widening to its right has the room first: one widening to its
+    // left keeps clear of where that one ends.
+    const auto* menu = dynamic_cast<const ChoiceMenu*>(other.get());
+    if (leftward && menu && !(menu->GetAnchors().Right && !menu->GetAnchors().Left)) o = menu->FitPlace(o, dw, dh);
     if (other.get() == Page()) {  // the strip the menu lies on
       edge = leftward ? std::max(edge, o.Left + margin) : std::min(edge, o.Left + o.Width - margin);
       continue;
