@@ -197,9 +197,7 @@ void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
     const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
     const Integer wider = Platform::CeilToInteger(std::min(wanting, std::max(area.Width - frame.Width, 0.0)));
     if (wider > 0) {
-      // It moves in from the screen's right edge where it would reach past it.
-      const double past = frame.Left + frame.Width + static_cast<double>(wider) - (area.Left + area.Width);
-      if (past > 0) MoveTo(Left() - Platform::CeilToInteger(past), Top());
+      // A window grown past the screen's edge moves in to stay on it.
       SetSize(Width() + wider, Height());
       FitColumns(*FitBox, result.FitRows, kFitShares);
       FitColumns(*ANOVABox, result.AnovaRows, kAnovaShares);

@@ -108,6 +108,8 @@ class ChoiceMenu : public ControlBase {
   bool PickRowByText(const String& text);
   std::function<void()> OnChange;
 
+  // The width at which every row shows whole (0 without rows).
+  double RowsWidth() const { return rowsWidth_; }
   // The right-aligned label just left of the menu on its level, which reads
   // as its caption; null when there is none.
   const TextLabel* Caption(double widthChange, double heightChange) const;

@@ -4,6 +4,7 @@
 // variable.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "data/datafile.h"
 #include "data/datawindow.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "support/datasets.h"
 
 namespace AnalysisTest {
@@ -18,6 +20,14 @@ namespace AnalysisTest {
 inline std::unique_ptr<DataWindow> OpenData(const String& text) {
   return TestDriver::DataSetFromText(text);
 }
+
+// A screen of that size in place of the offscreen one, while it lives.
+struct PretendedScreen {
+  PretendedScreen(double width, double height) { Platform::PretendScreen(Platform::PixelRect{0, 0, width, height}); }
+  ~PretendedScreen() { Platform::PretendScreen(std::nullopt); }
+  PretendedScreen(const PretendedScreen&) = delete;
+  PretendedScreen& operator=(const PretendedScreen&) = delete;
+};
 
 class TickSlice : public SliceCondition {
  public:

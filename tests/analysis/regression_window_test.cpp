@@ -289,12 +289,6 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
   }
 }
 
-// A screen of that size in place of the offscreen one, while it lives.
-struct PretendedScreen {
-  explicit PretendedScreen(const Platform::PixelRect& frame) { Platform::PretendScreen(frame); }
-  ~PretendedScreen() { Platform::PretendScreen(std::nullopt); }
-};
-
 // Long headings with units and estimates of every size: every column of the
 // Fit list, its intervals last, and of the analysis of variance shows whole
 // without scrolling across, for each pair and each fit, on a screen of 1280
@@ -310,7 +304,7 @@ TEST_F(RegressionWindowTest, TheFitListShowsItsColumnsWholeForLongHeadings) {
   const char* const variables[] = {"Savings ratio (%)", "Pop under 15 (%)", "Income per head (USD)",
                                    "Income growth (%)"};
   for (const Platform::PixelRect screen : {Platform::PixelRect{0, 0, 1280, 800}, Platform::PixelRect{0, 0, 1600, 1000}}) {
-    const PretendedScreen pretended(screen);
+    const AnalysisTest::PretendedScreen pretended(screen.Width, screen.Height);
     auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
     for (const char* response : variables)
       for (const char* predictor : variables)
