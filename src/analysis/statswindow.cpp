@@ -121,15 +121,14 @@ void StatsWindow::OnOpened() {
 // Long headings widen the window, as far as the screen allows, until the
 // Variable and By menus beside each other show every row whole.
 void StatsWindow::WidenForMenus() {
-  for (int step = 0; step < 3; ++step) {
-    double lack = 0;
-    for (const Platform::ChoiceMenu* menu : {VariableMenu, GroupMenu})
-      lack += std::max(0.0, menu->RowsWidth() - menu->Width());
-    const double room = Platform::MainScreen().Available.Width - Frame().Width;
-    const Integer wider = Platform::CeilToInteger(std::min(lack, room));
-    if (wider <= 0) return;
-    SetSize(Width() + wider, Height());
-  }
+  // The By menu widens into what the wider window leaves it beside the
+  // Variable menu, so the two lacks together are what the window lacks.
+  double lack = 0;
+  for (const Platform::ChoiceMenu* menu : {VariableMenu, GroupMenu})
+    lack += std::max(0.0, menu->RowsWidth() - menu->Width());
+  const double room = Platform::MainScreen().Available.Width - Frame().Width;
+  const Integer wider = Platform::CeilToInteger(std::min(lack, room));
+  if (wider > 0) SetSize(Width() + wider, Height());
 }
 
 // The Variable and By menus keep the variables they were given at opening;

@@ -873,6 +873,8 @@ TEST_F(StatsWindowTest, LongHeadingsShowWholeInTheVariableAndByMenus) {
     EXPECT_LE(right(*w.StaticText2), w.GroupMenu->Rect().Left);
     EXPECT_LE(right(*w.GroupMenu), w.Width());
     EXPECT_LE(w.Frame().Left + w.Frame().Width, width);
+    // No wider than the two menus lacked at the window's own size.
+    EXPECT_LE(w.Width(), 430 + std::ceil(w.VariableMenu->RowsWidth() - 140) + std::ceil(w.GroupMenu->RowsWidth() - 108));
     EXPECT_EQ(Cells(w)[2], (std::vector<String>{"rho", " -0.8000"}));  // 1 - 6 * 18 / (4 * 15)
     w.Close();
   }
