@@ -120,6 +120,10 @@ class ChoiceMenu : public ControlBase {
   // widens to its left takes its caption along.
   PixelRect FitPlace(PixelRect placed, double widthChange, double heightChange) const override;
 
+ protected:
+  // The rows are measured again in the new font.
+  void OnFontChanged() override { MeasureRows(0); }
+
  private:
   void Select(Integer index);
   // Measures the rows from `from` on, the widest of them kept.

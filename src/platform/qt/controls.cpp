@@ -116,6 +116,7 @@ void ControlBase::SetFont(FontRole role, double pixels, bool italic, bool bold) 
   spec.Italic = italic;
   spec.Bold = bold;
   if (QWidget* w = native_->widget) w->setFont(MakeFont(spec));
+  OnFontChanged();
 }
 
 void ControlBase::SetHelpTag(const String& text) {
