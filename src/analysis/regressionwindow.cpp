@@ -8,12 +8,14 @@
 #include "analysis/resultrows.h"
 #include "data/variablemenus.h"
 #include "platform/alerts.h"
+#include "platform/checked.h"
 #include "platform/clipboard.h"
 #include "platform/controlrows.h"
 #include "platform/gridlist.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
+#include "platform/window.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -24,15 +26,18 @@ void ShowTable(Platform::GridList& list, const std::vector<RegressionAnalysis::T
   for (Integer c = 1; c <= 5; ++c) list.SetColumnAlignment(c, Platform::kAlignRight);
 }
 
-// The fit list's columns share its width as set, unless a cell would be cut
-// (estimates with an exponent, their intervals): then each column takes the
-// width its widest cell needs, what is left is shared as before, and the
-// list scrolls across only when the cells together are wider than it.
-// How the fit list's columns share its width.
+// A list's columns share its width as the shares say, unless a cell would
+// be cut (long headings, estimates with an exponent, their intervals): then
+// each column takes the width its widest cell needs, what is left is shared
+// as before, and the list scrolls across only when the cells together are
+// wider than it. The answer is how much wider the list would have to be to
+// show them all.
+// How the fit list's columns share its width, and the analysis of variance's.
 constexpr const char* kFitShares = "20%,12.5%,12.5%,12.5%,12.5%,30%";
+constexpr const char* kAnovaShares = "1*";
 
-void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows) {
-  const String shares = kFitShares;
+double FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::TableRow>& rows,
+                  const String& shares) {
   const Integer columns = 6;
   const std::vector<double> shared =
       Platform::ResolveColumnWidths(Platform::ParseColumnWidths(shares), columns, list.Width());
@@ -48,7 +53,7 @@ void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::
   if (!cut) {
     list.SetHorizontalScrollBar(false);
     list.SetColumnWidths(shares);
-    return;
+    return 0;
   }
   // What the cells leave is shared out as the widths text shares the whole.
   double spare = static_cast<double>(list.Width()) - 4;
@@ -62,6 +67,7 @@ void FitColumns(Platform::GridList& list, const std::vector<RegressionAnalysis::
   }
   list.SetHorizontalScrollBar(spare < 0);
   list.SetColumnWidths(widths);
+  return std::max(-spare, 0.0);
 }
 
 String Lines(const std::vector<String>& lines) {
@@ -130,7 +136,7 @@ void RegressionWindow::MakeControls() {
   }
   FitBox->SetColumnWidths(kFitShares);
   // Six equal columns across the list.
-  ANOVABox->SetColumnWidths("1*");
+  ANOVABox->SetColumnWidths(kAnovaShares);
 
   PredictField->OnTextChange = [this] { PredictField_TextChange(); };
   ResponseMenu->OnChange = [this] { ResponseMenu_Change(); };
@@ -200,13 +206,28 @@ void RegressionWindow::SingleRegression() {
 }
 
 void RegressionWindow::OnResizeDone() {
-  if (FitBox) FitColumns(*FitBox, result_.FitRows);
+  if (FitBox) FitColumns(*FitBox, result_.FitRows, kFitShares);
+  if (ANOVABox) FitColumns(*ANOVABox, result_.AnovaRows, kAnovaShares);
 }
 
 void RegressionWindow::Show(const RegressionAnalysis::Result& result) {
   ShowTable(*FitBox, result.FitRows);
-  FitColumns(*FitBox, result.FitRows);
   ShowTable(*ANOVABox, result.AnovaRows);
+  // A table wider than its list (long headings and their powers, estimates
+  // with exponents) widens the window as far as the screen allows, so that
+  // its last columns show rather than lie past the list's edge.
+  const double wanting = std::max(FitColumns(*FitBox, result.FitRows, kFitShares),
+                                  FitColumns(*ANOVABox, result.AnovaRows, kAnovaShares));
+  if (wanting > 0) {
+    const Platform::PixelRect area = Platform::MainScreen().Available, frame = Frame();
+    const Integer wider = Platform::CeilToInteger(std::min(wanting, std::max(area.Width - frame.Width, 0.0)));
+    if (wider > 0) {
+      // A window grown past the screen's edge moves in to stay on it.
+      SetSize(Width() + wider, Height());
+      FitColumns(*FitBox, result.FitRows, kFitShares);
+      FitColumns(*ANOVABox, result.AnovaRows, kAnovaShares);
+    }
+  }
   // Without a fit the analysis of variance says why, as the Fit tab does.
   if (!result.Fitted && !result.Message.empty()) ShowListMessage(*ANOVABox, result.Message);
   FitText->SetText(result.Fitted ? result.Equation : result.Message);

@@ -9,12 +9,14 @@
 #include "data/variablemenus.h"
 #include "platform/app.h"
 #include "platform/background.h"
+#include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/gridlist.h"
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
+#include "platform/window.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -114,9 +116,23 @@ void StatsWindow::OnOpened() {
   Ready = false;
   VariableMenus::AddVariableMenu(*DataSet, *VariableMenu);
   VariableMenus::AddVariableMenu(*DataSet, *GroupMenu);
+  WidenForMenus();
   UpdateMenus();
   Ready = true;
   ShowStatistics();
+}
+
+// Long headings widen the window, as far as the screen allows, until the
+// Variable and By menus beside each other show every row whole.
+void StatsWindow::WidenForMenus() {
+  // The By menu widens into what the wider window leaves it beside the
+  // Variable menu, so the two lacks together are what the window lacks.
+  double lack = 0;
+  for (const Platform::ChoiceMenu* menu : {VariableMenu, GroupMenu})
+    lack += std::max(0.0, menu->RowsWidth() - menu->Width());
+  const double room = Platform::MainScreen().Available.Width - Frame().Width;
+  const Integer wider = Platform::CeilToInteger(std::min(lack, room));
+  if (wider > 0) SetSize(Width() + wider, Height());
 }
 
 // The Variable and By menus keep the variables they were given at opening;

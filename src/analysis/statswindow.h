@@ -123,6 +123,7 @@ class StatsWindow : public DataSetWindow {
   std::shared_ptr<SummaryStatistics::ComputeInput> copying_;
   std::shared_ptr<Platform::BackgroundJob> job_;
   void RebuildProportionsMenu();
+  void WidenForMenus();
   // The rows StatsBox reads when the table has made rows.
   std::unique_ptr<RowsOnDemand> shownRows_;
 };

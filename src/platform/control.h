@@ -89,6 +89,8 @@ class ControlBase {
   virtual PixelRect FitPlace(PixelRect placed, double /*widthChange*/, double /*heightChange*/) const {
     return placed;
   }
+  // After a change of the control's font.
+  virtual void OnFontChanged() {}
   // Change events are not raised while the window is being built.
   bool Quiet() const;
 

@@ -108,6 +108,8 @@ class ChoiceMenu : public ControlBase {
   bool PickRowByText(const String& text);
   std::function<void()> OnChange;
 
+  // The width at which every row shows whole (0 without rows).
+  double RowsWidth() const { return rowsWidth_; }
   // The right-aligned label just left of the menu on its level, which reads
   // as its caption; null when there is none.
   const TextLabel* Caption(double widthChange, double heightChange) const;
@@ -117,6 +119,10 @@ class ChoiceMenu : public ControlBase {
   // aside), the edge of the strip it lies on or of the window. A menu that
   // widens to its left takes its caption along.
   PixelRect FitPlace(PixelRect placed, double widthChange, double heightChange) const override;
+
+ protected:
+  // The rows are measured again in the new font.
+  void OnFontChanged() override { MeasureRows(0); }
 
  private:
   void Select(Integer index);

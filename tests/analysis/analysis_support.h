@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/datawindow.h"
 #include "platform/background.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 
@@ -27,6 +29,14 @@ namespace AnalysisTest {
 inline std::unique_ptr<DataWindow> OpenData(const String& text) {
   return TestDriver::DataSetFromText(text);
 }
+
+// A screen of that size in place of the offscreen one, while it lives.
+struct PretendedScreen {
+  PretendedScreen(double width, double height) { Platform::PretendScreen(Platform::PixelRect{0, 0, width, height}); }
+  ~PretendedScreen() { Platform::PretendScreen(std::nullopt); }
+  PretendedScreen(const PretendedScreen&) = delete;
+  PretendedScreen& operator=(const PretendedScreen&) = delete;
+};
 
 class TickSlice : public SliceCondition {
  public:

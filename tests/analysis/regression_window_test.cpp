@@ -8,6 +8,7 @@
 #include "analysis/regressionwindow.h"
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "analysis_support.h"
 #include "app/parvex.h"
 #include "platform/text.h"
+#include "platform/window.h"
 #include "plot/graphs.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -283,6 +285,41 @@ TEST_F(RegressionWindowTest, APredictorOfAnySizeGivesTheSameTestsAndPredictions)
     TypePrediction(w, String("2.5") + power);
     EXPECT_EQ(AreaLines(w), (std::vector<String>{"y = 2.500", "SE Mean: 0.4743", "SE Prediction: 1.061",
                                                  "95% CI: (0.4591, 4.541)", "95% PI: (-2.064, 7.064)"}));
+    w.Close();
+  }
+}
+
+// Long headings with units and estimates of every size: every column of the
+// Fit list, its intervals last, and of the analysis of variance shows whole
+// without scrolling across, for each pair and each fit, on a screen of 1280
+// by 800 and of 1600 by 1000; the window widens for it and stays on the
+// screen.
+TEST_F(RegressionWindowTest, TheFitListShowsItsColumnsWholeForLongHeadings) {
+  auto data = OpenData(
+      "Name,Savings ratio (%),Pop under 15 (%),Income per head (USD),Income growth (%)\n"
+      "Australia,11.43,29.35,2329.68,2.87\nAustria,12.07,23.32,1507.99,3.93\nBelgium,13.17,23.80,2108.47,3.82\n"
+      "Bolivia,5.75,41.89,189.13,0.22\nBrazil,12.88,42.19,728.47,4.56\nCanada,8.79,31.72,2982.88,2.43\n"
+      "Chile,0.60,39.74,662.86,2.67\nChina,11.90,44.75,289.52,6.51\nColombia,4.98,46.64,276.65,3.08\n"
+      "Denmark,16.85,24.42,2496.53,3.99\nEcuador,3.59,46.31,287.77,2.19\nFinland,11.24,27.84,1681.25,4.32\n");
+  const char* const variables[] = {"Savings ratio (%)", "Pop under 15 (%)", "Income per head (USD)",
+                                   "Income growth (%)"};
+  for (const Platform::PixelRect screen : {Platform::PixelRect{0, 0, 1280, 800}, Platform::PixelRect{0, 0, 1600, 1000}}) {
+    const AnalysisTest::PretendedScreen pretended(screen.Width, screen.Height);
+    auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+    for (const char* response : variables)
+      for (const char* predictor : variables)
+        for (const char* fit : {"Linear", "Quadratic", "Cubic", "Quartic", "Linear (0,0)"}) {
+          if (String(response) == predictor) continue;
+          ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ResponseMenu", response));
+          ASSERT_TRUE(TestDriver::PickPopUpRow(w, "PredictorMenu", predictor));
+          ASSERT_TRUE(TestDriver::PickPopUpRow(w, "FitMenu", fit));
+          TestDriver::Settle();
+          for (const Platform::GridList* list : {w.FitBox, w.ANOVABox})
+            EXPECT_EQ(TextFit::CutTexts(*list), std::vector<String>{})
+                << list->Name() << ": " << response << " on " << predictor << ", " << fit << ", a screen "
+                << screen.Width << " wide";
+          EXPECT_LE(w.Frame().Left + w.Frame().Width, screen.Width);
+        }
     w.Close();
   }
 }

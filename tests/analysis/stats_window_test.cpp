@@ -21,6 +21,8 @@
 #include "numerics/sorting.h"
 #include "platform/background.h"
 #include "platform/textroom.h"
+#include "platform/window.h"
+#include "platform/reach.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 #include "support/textfit.h"
@@ -858,6 +860,32 @@ TEST_F(StatsWindowTest, TheMenuItemNeedsADataSetWithObservations) {
   auto empty = OpenData("v\n");
   TestDriver::SetFrontDataSet(empty.get());
   EXPECT_FALSE(TestDriver::MenuItemEnabled("SummariseStatistics"));
+}
+
+// Long headings with units: the window opens as wide as the Variable and By
+// menus need to show every row whole, side by side and clear of the "By:"
+// caption, on a screen of 1280 by 800 and of 1600 by 1000.
+TEST_F(StatsWindowTest, LongHeadingsShowWholeInTheVariableAndByMenus) {
+  auto data = OpenData(
+      "Savings ratio (%),Pop under 15 (%),Income per head (USD)\n11.43,29.35,2329.68\n12.07,23.32,1507.99\n"
+      "13.17,23.80,2108.47\n5.75,41.89,189.13\n");
+  for (const double width : {1280.0, 1600.0}) {
+    const AnalysisTest::PretendedScreen pretended(width, width * 0.625);
+    StatsWindow& w = OpenWindow<StatsWindow>("SummariseStatistics", data.get());
+    ASSERT_TRUE(Pick(w, "GroupMenu", "Pop under 15 (%)"));
+    ASSERT_TRUE(Pick(w, "MethodMenu", "Spearman"));
+    for (const Platform::ChoiceMenu* menu : {w.VariableMenu, w.GroupMenu})
+      EXPECT_EQ(Platform::CutTexts(*menu), std::vector<String>{}) << width;
+    const auto right = [](const Platform::ControlBase& c) { return c.Rect().Left + c.Rect().Width; };
+    EXPECT_LE(right(*w.VariableMenu), w.StaticText2->Rect().Left);
+    EXPECT_LE(right(*w.StaticText2), w.GroupMenu->Rect().Left);
+    EXPECT_LE(right(*w.GroupMenu), w.Width());
+    EXPECT_LE(w.Frame().Left + w.Frame().Width, width);
+    // No wider than the two menus lacked at the window's own size.
+    EXPECT_LE(w.Width(), 430 + std::ceil(w.VariableMenu->RowsWidth() - 140) + std::ceil(w.GroupMenu->RowsWidth() - 108));
+    EXPECT_EQ(Cells(w)[2], (std::vector<String>{"rho", " -0.8000"}));  // 1 - 6 * 18 / (4 * 15)
+    w.Close();
+  }
 }
 
 TEST_F(StatsWindowTest, TheWindowsFormAtOpening) {

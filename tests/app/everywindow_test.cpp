@@ -153,28 +153,38 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
   EXPECT_EQ(count, 0u) << count << " findings:\n" << all;
 }
 
-// The plot windows on a data set whose headings are long and carry units:
-// every pop-up menu shows each of its rows whole, and still covers nothing.
-TEST_F(ShellTest, PlotWindowsShowLongHeadingsWholeInTheirMenus) {
+// Windows on a data set whose headings are long and carry units: in every
+// plot window each pop-up menu shows each of its rows whole, and in no
+// window does a menu widened for its rows (or its caption moved along)
+// cover another control or reach past the window.
+TEST_F(ShellTest, LongHeadingsShowWholeInThePlotWindowsMenusAndCoverNothing) {
   String text = "Name,Savings ratio (%),Pop under 15 (%),Income per head (USD),Income growth (%),Region\n";
   const char* regions[] = {"Europe", "Americas", "Asia"};
   for (int i = 1; i <= 18; ++i)
     text += "C" + std::to_string(i) + "," + std::to_string(3 + (i * 7) % 13) + "." + std::to_string(i % 10) + "," +
             std::to_string(20 + (i * 5) % 27) + "," + std::to_string(150 + (i * 433) % 2900) + "," +
             std::to_string(1 + (i * 3) % 6) + ".5," + regions[i % 3] + "\n";
-  std::vector<String> findings;
+  auto kept = [](const std::vector<String>& findings, bool menuRows) {
+    std::vector<String> out;
+    for (const String& f : findings)
+      if ((menuRows && f.find("menu row: ") != String::npos) || f.find(" overlap") != String::npos ||
+          f.find(" outside ") != String::npos)
+        out.push_back(f);
+    return out;
+  };
+  std::vector<String> plots, others;
   const int windows = CheckEachWindow(
-      text, false, [](const MenuTable::Item& item) { return String(item.Menu) == "Visualize"; }, findings);
+      text, false, [](const MenuTable::Item& item) { return String(item.Menu) == "Visualize"; }, plots);
   EXPECT_GE(windows, 8);
-  // What the menus show, and whether the widened menus cover anything.
-  std::vector<String> kept;
-  for (const String& f : findings)
-    if (f.find("menu row: ") != String::npos || f.find(" overlap") != String::npos ||
-        f.find(" outside ") != String::npos)
-      kept.push_back(f);
+  CheckEachWindow(
+      text, false,
+      [](const MenuTable::Item& item) { return String(item.Menu) != "Visualize" && String(item.Name) != "EditSlice"; },
+      others);
+  std::vector<String> all = kept(plots, true);
+  for (const String& f : kept(others, false)) all.push_back(f);
   std::size_t count = 0;
-  const String all = DistinctFindings(kept, count);
-  EXPECT_EQ(count, 0u) << count << " findings:\n" << all;
+  const String said = DistinctFindings(all, count);
+  EXPECT_EQ(count, 0u) << count << " findings:\n" << said;
 }
 
 // The windows no data-set item opens: the data window itself, its colour

@@ -176,6 +176,8 @@ TEST_F(ScatterTest, TheVariableMenusShowLongHeadingsWhole) {
     }
   }
   EXPECT_EQ(window->XVariableMenu->Text(), "Income per head (USD)");
+  // The small font's menus show their rows whole as well.
+  EXPECT_EQ(Platform::CutTexts(TestDriver::Control<Platform::ChoiceMenu>(*window, "Curve")), std::vector<String>{});
 }
 
 // The upper limit of each band at its first vertex, the plot's left edge

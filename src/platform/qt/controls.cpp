@@ -118,6 +118,7 @@ void ControlBase::SetFont(FontRole role, double pixels, bool italic, bool bold) 
   spec.Italic = italic;
   spec.Bold = bold;
   if (QWidget* w = native_->widget) w->setFont(MakeFont(spec));
+  OnFontChanged();
 }
 
 void ControlBase::SetHelpTag(const String& text) {
@@ -402,13 +403,14 @@ void ChoiceMenu::MeasureRows(std::size_t from) {
   const QFontMetrics metrics = combo->fontMetrics();
   for (std::size_t i = from; i < rows_.size(); ++i) widestRow_ = std::max(widestRow_, metrics.horizontalAdvance(Q(rows_[i])));
   // The frame and the arrow take what the menu's width leaves beside its
-  // text field, at any width.
+  // text field, at any width; the shown row stands a pixel in from each
+  // side of the field, and a pixel more keeps its last letter clear.
   QStyleOptionComboBox option;
   option.initFrom(combo);
   option.editable = false;
   option.frame = combo->hasFrame();
   const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-  const double width = widestRow_ > 0 ? widestRow_ + combo->width() - field.width() : 0;
+  const double width = widestRow_ > 0 ? widestRow_ + 4 + combo->width() - field.width() : 0;
   if (width == rowsWidth_) return;
   rowsWidth_ = width;
   // Its caption may move with it.
@@ -443,7 +445,11 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
   const double top = placed.Top, bottom = placed.Top + placed.Height;
   for (const auto& other : Owner().Controls()) {
     if (other.get() == this || other.get() == caption) continue;
-    const PixelRect o = other->PlacedRect(dw, dh);
+    PixelRect o = other->PlacedRect(dw, dh);
+    // A menu widening to its right has the room first: one widening to its
+    // left keeps clear of where that one ends.
+    const auto* menu = dynamic_cast<const ChoiceMenu*>(other.get());
+    if (leftward && menu && !(menu->GetAnchors().Right && !menu->GetAnchors().Left)) o = menu->FitPlace(o, dw, dh);
     if (other.get() == Page()) {  // the strip the menu lies on
       edge = leftward ? std::max(edge, o.Left + margin) : std::min(edge, o.Left + o.Width - margin);
       continue;

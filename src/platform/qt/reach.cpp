@@ -76,8 +76,10 @@ void CutMenu(const QComboBox& menu, std::vector<String>& out) {
   option.editable = false;
   option.frame = menu.hasFrame();
   const QRect text = menu.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &menu);
+  // The framework draws the shown row a pixel in from each side of the field.
+  const int room = text.width() - 2;
   for (int i = 0; i < menu.count(); ++i)
-    if (TextWidth(menu.fontMetrics(), menu.itemText(i)) > text.width()) out.push_back("menu row: " + S(menu.itemText(i)));
+    if (TextWidth(menu.fontMetrics(), menu.itemText(i)) > room) out.push_back("menu row: " + S(menu.itemText(i)));
 }
 
 void CutButton(const QAbstractButton& button, std::vector<String>& out) {
