@@ -14,6 +14,7 @@
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
 #include "plots/categoricaltally.h"
+#include "plots/plotshapes.h"
 #include "support/datasets.h"
 #include "support/driver.h"
 #include "support/useractions.h"
@@ -731,14 +732,24 @@ TEST_F(CategoricalTest, MoreLevelsThanPixelsDrawTheTallestBarOfEachColumn) {
     std::sort(spans.begin(), spans.end());
     for (std::size_t i = 1; i < spans.size(); ++i) EXPECT_LE(spans[i - 1].second, spans[i].first + 0.5) << i;
   }
-  // The area plot has no room for a cell each: it says so and draws none.
+  // The area plot has no room for a cell each: it says so and draws none,
+  // the note read whole inside the plot, also in the smallest window.
   ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Area"));
-  PaintArea();
-  EXPECT_TRUE(Boxes(true).empty());
-  EXPECT_TRUE(Boxes(false).empty());
-  EXPECT_NE(Label("6000 levels: too many for a cell each (at most " + Platform::NumberText(Plot().Width()) + " here)"),
-            nullptr);
-  EXPECT_LE(Labels().size(), 2u);
+  for (bool smallest : {false, true}) {
+    if (smallest) window->SetSize(440, 400);
+    PaintArea();
+    EXPECT_TRUE(Boxes(true).empty());
+    EXPECT_TRUE(Boxes(false).empty());
+    const LabelShape* note =
+        Label("6000 levels: too many for a cell each (at most " + Platform::NumberText(Plot().Width()) + " here)");
+    ASSERT_NE(note, nullptr) << smallest;
+    EXPECT_LE(Labels().size(), 2u);
+    const TextBounds b = BoundsOf(*note);
+    EXPECT_GE(b.Left, Plot().Left) << smallest;
+    EXPECT_LE(b.Right, Plot().Right) << smallest;
+    EXPECT_GE(b.Top, Plot().Top) << smallest;
+    EXPECT_LE(b.Bottom, Plot().Bottom) << smallest;
+  }
 }
 
 TEST(LevelTallyTest, CountsTheCombinationsMetInKeyOrder) {
