@@ -576,9 +576,10 @@ void BarWindow::DrawBars(PlotClass& p, const CategoricalResult& r) {
   const bool thinned = r.Colour.Kind != Colouring::Categorical || s.Stack;
   if (thinned && static_cast<double>(n) > along) {
     p.Top = TruncToInteger(10 + p.TextHeight() + 4);
-    p.DrawStringLeftTop(Platform::NumberText(static_cast<double>(n)) + " levels: each " +
-                            (horizontal ? "row" : "column") + " of pixels shows the tallest of its bars",
-                        10, 6);
+    // Centred: the line is about as wide as the smallest window's canvas.
+    p.DrawStringCenter(Platform::NumberText(static_cast<double>(n)) + " levels: each " +
+                           (horizontal ? "row" : "column") + " of pixels shows the tallest of its bars",
+                       p.TargetCanvas->Width() / 2, 6);
   }
   double slot = 0;
   if (horizontal) {

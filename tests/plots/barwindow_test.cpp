@@ -717,9 +717,21 @@ TEST_F(CategoricalTest, MoreLevelsThanPixelsDrawTheTallestBarOfEachColumn) {
         tallest = std::max(tallest, counts[static_cast<std::size_t>(k)]);
       EXPECT_NEAR(horizontal ? r.Width : r.Height, full * tallest / 7, 1e-9) << c;
     }
-    EXPECT_NE(Label(String("6000 levels: each ") + (horizontal ? "row" : "column") +
-                    " of pixels shows the tallest of its bars"),
-              nullptr);
+    // The note over the plot reads whole, also in the smallest window.
+    for (bool smallest : {false, true}) {
+      if (smallest) {
+        window->SetSize(440, 400);
+        PaintBar();
+      }
+      const LabelShape* note =
+          Label(String("6000 levels: each ") + (horizontal ? "row" : "column") + " of pixels shows the tallest of its bars");
+      ASSERT_NE(note, nullptr) << horizontal << smallest;
+      const TextBounds b = BoundsOf(*note);
+      EXPECT_GE(b.Left, 0) << horizontal << smallest;
+      EXPECT_LE(b.Right, Plot().Right) << horizontal << smallest;
+      EXPECT_GE(b.Top, 0) << horizontal << smallest;
+      EXPECT_LE(b.Bottom, Plot().Top) << horizontal << smallest;
+    }
     // The level names drawn do not overlap.
     std::vector<std::pair<double, double>> spans;
     for (const LabelShape* l : Labels()) {
