@@ -5,7 +5,6 @@
 #include <limits>
 #include <utility>
 
-#include "analysis/onevariable.h"
 #include "analysis/resultrows.h"
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -80,17 +79,9 @@ String DefaultValue(const std::vector<Double>& values) {
 }
 
 ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused) {
-  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(data, response);
+  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(data, response, DefaultValue);
   if (refused) *refused = std::move(list.Refused);
-  ModelList rows = std::move(list.Rows);
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    if (rows[r].Categorical) continue;
-    std::vector<Double> values;
-    std::vector<Integer> map;
-    OneVariable::ValuesInSlice(data, data.ContinuousID(rows[r].Text), values, map);
-    rows[r].CurrentValue = DefaultValue(values);
-  }
-  return rows;
+  return std::move(list.Rows);
 }
 
 Design GetData(const DataWindow& data, const ModelClass& model, Integer response, Integer successRow) {

@@ -34,7 +34,7 @@ bool SplitLevel(const String& text, String& name, String& level) {
 
 }  // namespace
 
-VariableList MakeVariableList(const DataWindow& data, const String& response) {
+VariableList MakeVariableList(const DataWindow& data, const String& response, const DefaultValueOf& defaultValue) {
   VariableList list;
   list.Rows.push_back({"Constant", false, false, "1", ""});
   for (std::size_t v = 1; v < data.Variable.size(); ++v) {
@@ -56,10 +56,12 @@ VariableList MakeVariableList(const DataWindow& data, const String& response) {
         list.Rows.push_back({text, false, true, "0", ""});
       }
     } else {
+      const Integer id = data.ContinuousID(name);
       std::vector<Double> values;
       std::vector<Integer> map;
-      OneVariable::ValuesInSlice(data, data.ContinuousID(name), values, map);
-      list.Rows.push_back({name, false, false, StringRoutines::SigFigs(Numerics::Mean(values), 4), ""});
+      OneVariable::ValuesInSlice(data, id, values, map);
+      list.Rows.push_back({name, false, false,
+                           defaultValue ? defaultValue(values) : StringRoutines::SigFigs(Numerics::Mean(values), 4), ""});
     }
   }
   return list;

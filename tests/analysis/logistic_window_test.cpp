@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "analysis/multipleregressionwindow.h"
+#include "analysis/onevariable.h"
 #include "analysis_support.h"
 #include "logistic_data.h"
 #include "platform/input.h"
@@ -84,6 +87,24 @@ TEST_F(LogisticWindowTest, OpensWithTheConstantModelOfTheFirstResponse) {
   EXPECT_EQ(Column(*w.ModelBox, 1), (std::vector<String>{"0.1001", "", "", ""}));
   EXPECT_FALSE(w.XVariableMenu->Visible());
   EXPECT_NEAR(w.PreviousLikelihood, -27.67586637, 1e-8);
+}
+
+// Counts the reads of each continuous variable's values in the slice while
+// it lives.
+struct SliceReads {
+  SliceReads() {
+    OneVariable::AtValuesInSlice = [this](Integer variable) { ++count[variable]; };
+  }
+  ~SliceReads() { OneVariable::AtValuesInSlice = nullptr; }
+  std::map<Integer, int> count;
+};
+
+TEST_F(LogisticWindowTest, OpeningReadsEachContinuousVariableOnceForItsXValue) {
+  SliceReads reads;
+  LogisticWindow& w = Open();
+  TestDriver::Settle();
+  EXPECT_EQ(reads.count, (std::map<Integer, int>{{data->ContinuousID("Age"), 1}}));
+  EXPECT_EQ(w.Rows[1].CurrentValue, "41.25");
 }
 
 TEST_F(LogisticWindowTest, TickingTermsFitsAndTestsEachModel) {
