@@ -57,11 +57,16 @@ VariableList MakeVariableList(const DataWindow& data, const String& response, co
       }
     } else {
       const Integer id = data.ContinuousID(name);
-      std::vector<Double> values;
-      std::vector<Integer> map;
-      OneVariable::ValuesInSlice(data, id, values, map);
-      list.Rows.push_back({name, false, false,
-                           defaultValue ? defaultValue(values) : StringRoutines::SigFigs(Numerics::Mean(values), 4), ""});
+      String value;
+      if (defaultValue) {
+        value = defaultValue(data, id);
+      } else {
+        std::vector<Double> values;
+        std::vector<Integer> map;
+        OneVariable::ValuesInSlice(data, id, values, map);
+        value = StringRoutines::SigFigs(Numerics::Mean(values), 4);
+      }
+      list.Rows.push_back({name, false, false, value, ""});
     }
   }
   return list;
