@@ -79,18 +79,34 @@ String DefaultValue(const std::vector<Double>& values) {
   return Platform::FormatNumber(mean, Numerics::FormatString(decimals));
 }
 
-ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused) {
-  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(data, response);
+namespace {
+
+String DefaultValueOf(const DataWindow& data, Integer variable) {
+  std::vector<Double> values;
+  std::vector<Integer> map;
+  OneVariable::ValuesInSlice(data, variable, values, map);
+  return DefaultValue(values);
+}
+
+}  // namespace
+
+ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused,
+                           bool withDefaults) {
+  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(
+      data, response, withDefaults ? ModelBuilder::DefaultValueOf(DefaultValueOf) : [](const DataWindow&, Integer) {
+        return String();
+      });
   if (refused) *refused = std::move(list.Refused);
-  ModelList rows = std::move(list.Rows);
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    if (rows[r].Categorical) continue;
-    std::vector<Double> values;
-    std::vector<Integer> map;
-    OneVariable::ValuesInSlice(data, data.ContinuousID(rows[r].Text), values, map);
-    rows[r].CurrentValue = DefaultValue(values);
-  }
-  return rows;
+  return std::move(list.Rows);
+}
+
+bool AwaitsDefault(const DataWindow& data, const ModelBuilder::ModelRow& row) {
+  return !row.Categorical && row.CurrentValue.empty() && data.ContinuousID(row.Text) > 0;
+}
+
+void FillDefaultValues(const DataWindow& data, ModelList& rows) {
+  for (std::size_t r = 1; r < rows.size(); ++r)
+    if (AwaitsDefault(data, rows[r])) rows[r].CurrentValue = DefaultValueOf(data, data.ContinuousID(rows[r].Text));
 }
 
 Design GetData(const DataWindow& data, const ModelClass& model, Integer response, Integer successRow) {

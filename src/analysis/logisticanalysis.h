@@ -51,7 +51,15 @@ String DefaultValue(const std::vector<Double>& values);
 // The candidate list for a response: the model builder's list with the
 // continuous rows' default values as above. `refused`, when given, receives
 // the model builder's sentences for the variables and levels left out.
-ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused = nullptr);
+// Without defaults the continuous rows' X values are left empty, for
+// FillDefaultValues to give later.
+ModelList MakeVariableList(const DataWindow& data, const String& response, std::vector<String>* refused = nullptr,
+                           bool withDefaults = true);
+// Whether a row of a continuous variable of data still waits for its
+// default value (a product or square row has none of its own).
+bool AwaitsDefault(const DataWindow& data, const ModelBuilder::ModelRow& row);
+// Gives each row that awaits one its default value from data.
+void FillDefaultValues(const DataWindow& data, ModelList& rows);
 
 // What the likelihood-ratio test from the previous model needs of that fit.
 struct FitRecord {

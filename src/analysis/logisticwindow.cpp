@@ -165,7 +165,10 @@ void LogisticWindow::MakeVariableList() {
   ResultsField->SetText("");
   ModelBox->RemoveAllRows();
   std::vector<String> refused;
-  Rows = LogisticAnalysis::MakeVariableList(*DataSet, YVariableMenu->Text(), &refused);
+  // On a large data set the X values' defaults are worked out beside, with
+  // the fit that first shows them.
+  Rows = LogisticAnalysis::MakeVariableList(*DataSet, YVariableMenu->Text(), &refused,
+                                            !BesideWork::WorkedBeside(*DataSet));
   for (const auto& row : Rows) ModelBox->AddRow({row.Text, ""});
   ModelBox->SetColumnKind(0, Platform::CellKind::CheckBox);
   if (ModelBox->RowCount() > 0) ModelBox->SetCellKind(0, 0, Platform::CellKind::Plain);
@@ -243,9 +246,12 @@ void LogisticWindow::ShowRegression() {
   CIBox->RemoveAllRows();
   ResultsField->SetText("");
   if (ModelBox->RowCount() == 0) return DrawLogisticPlot();
+  const bool beside = BesideWork::WorkedBeside(*DataSet);
+  // A list built beside whose data set has since shrunk.
+  if (!beside) LogisticAnalysis::FillDefaultValues(*DataSet, Rows);
   LogisticAnalysis::Settings settings = Settings();
   for (std::size_t r = 1; r < Rows.size(); ++r) Rows[r].Ticked = settings.Rows[r].Ticked;
-  if (!BesideWork::WorkedBeside(*DataSet)) {
+  if (!beside) {
     work_.Stop();
     ShowFit(LogisticAnalysis::Compute(*DataSet, settings));
     return;
@@ -264,6 +270,8 @@ void LogisticWindow::ShowRegression() {
       if (const std::size_t colon = f.find(':'); colon != String::npos) names.push_back(f.substr(0, colon));
     }
   }
+  for (const auto& row : settings.Rows)
+    if (LogisticAnalysis::AwaitsDefault(*DataSet, row)) names.push_back(row.Text);
   std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, names, names);
   std::vector<Integer> continuous(1, 0), categorical(1, 0);
   for (std::size_t k = 1; k < copy->ContinuousVariable.size(); ++k)
@@ -273,9 +281,19 @@ void LogisticWindow::ShowRegression() {
   // Till the fit comes the tabs show none, rather than one of other choices.
   Last = {};
   Show(Last);
-  work_.Start<LogisticAnalysis::Result>(
+  // The fit, and the rows with the X values it was given.
+  struct Fit {
+    LogisticAnalysis::Result Result;
+    LogisticAnalysis::ModelList Rows;
+  };
+  work_.Start<Fit>(
       [copy, settings, continuous, categorical](const std::atomic<bool>&) {
-        LogisticAnalysis::Result r = LogisticAnalysis::Compute(*copy, settings);
+        Fit fit;
+        LogisticAnalysis::Settings s = settings;
+        LogisticAnalysis::FillDefaultValues(*copy, s.Rows);
+        fit.Result = LogisticAnalysis::Compute(*copy, s);
+        fit.Rows = std::move(s.Rows);
+        LogisticAnalysis::Result& r = fit.Result;
         ModelClass& model = r.Model.Model;
         model.DataSet = nullptr;
         for (Integer k = 1; k <= model.Variables && static_cast<std::size_t>(k) < model.Variable.size(); ++k) {
@@ -284,11 +302,14 @@ void LogisticWindow::ShowRegression() {
           for (std::size_t j = 1; j < ids.size(); ++j)
             if (ids[j] > 0) ids[j] = (j < flags.size() && flags[j] ? categorical : continuous)[static_cast<std::size_t>(ids[j])];
         }
-        return r;
+        return fit;
       },
-      [this](LogisticAnalysis::Result& r) {
-        r.Model.Model.DataSet = DataSet;
-        ShowFit(std::move(r));
+      [this](Fit& fit) {
+        for (std::size_t r = 1; r < Rows.size() && r < fit.Rows.size(); ++r)
+          if (LogisticAnalysis::AwaitsDefault(*DataSet, Rows[r]) && Rows[r].Text == fit.Rows[r].Text)
+            Rows[r].CurrentValue = fit.Rows[r].CurrentValue;
+        fit.Result.Model.Model.DataSet = DataSet;
+        ShowFit(std::move(fit.Result));
       });
 }
 

@@ -22,7 +22,9 @@
 // changes; a data change notice redraws the Plot tab alone. Edit > Copy
 // copies the Wald table (LaTeX rows with Shift) whichever tab is shown. A
 // large data set is fitted beside the main thread from a copy of the
-// variables the model reads: the tabs stay empty and the pointer shows the
+// variables the model reads (and, for the first fit of a response, of the
+// continuous variables whose default X values are worked out with it, which
+// the model list then holds): the tabs stay empty and the pointer shows the
 // window at work until the fit comes, and a new choice or closing the window
 // stops it.
 

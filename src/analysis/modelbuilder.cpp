@@ -34,7 +34,7 @@ bool SplitLevel(const String& text, String& name, String& level) {
 
 }  // namespace
 
-VariableList MakeVariableList(const DataWindow& data, const String& response) {
+VariableList MakeVariableList(const DataWindow& data, const String& response, const DefaultValueOf& defaultValue) {
   VariableList list;
   list.Rows.push_back({"Constant", false, false, "1", ""});
   for (std::size_t v = 1; v < data.Variable.size(); ++v) {
@@ -56,10 +56,17 @@ VariableList MakeVariableList(const DataWindow& data, const String& response) {
         list.Rows.push_back({text, false, true, "0", ""});
       }
     } else {
-      std::vector<Double> values;
-      std::vector<Integer> map;
-      OneVariable::ValuesInSlice(data, data.ContinuousID(name), values, map);
-      list.Rows.push_back({name, false, false, StringRoutines::SigFigs(Numerics::Mean(values), 4), ""});
+      const Integer id = data.ContinuousID(name);
+      String value;
+      if (defaultValue) {
+        value = defaultValue(data, id);
+      } else {
+        std::vector<Double> values;
+        std::vector<Integer> map;
+        OneVariable::ValuesInSlice(data, id, values, map);
+        value = StringRoutines::SigFigs(Numerics::Mean(values), 4);
+      }
+      list.Rows.push_back({name, false, false, value, ""});
     }
   }
   return list;

@@ -45,8 +45,13 @@ struct VariableList {
 
 // The list for the response: "Constant", then in column order each
 // continuous variable and the levels 1 .. Groups - 1 of each categorical
-// variable; the response is never listed. Nothing is ticked.
-VariableList MakeVariableList(const DataWindow& data, const String& response);
+// variable; the response is never listed. Nothing is ticked. A continuous
+// row's X value is defaultValue of the data and the variable's number;
+// without one, the mean of its values in the slice to four significant
+// figures.
+using DefaultValueOf = std::function<String(const DataWindow& data, Integer variable)>;
+VariableList MakeVariableList(const DataWindow& data, const String& response,
+                              const DefaultValueOf& defaultValue = {});
 
 // Tells the user, in one alert, of the variables and levels a list left out
 // (nothing when none was).

@@ -43,6 +43,7 @@ ResultLine PLine(const String& label, Double p) { return {label, Numerics::PValu
 
 void ValuesInSlice(const DataWindow& data, Integer variable, std::vector<Double>& values,
                    std::vector<Integer>& map) {
+  if (AtValuesInSlice) AtValuesInSlice(variable);
   values.assign(1, 0.0);
   map.assign(1, 0);
   for (Integer i = 1; i <= data.Observations; ++i) {

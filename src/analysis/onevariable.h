@@ -10,6 +10,7 @@
 // tested without a window and without disturbing another window's
 // extraction.
 
+#include <functional>
 #include <vector>
 
 #include "analysis/resultrows.h"
@@ -49,6 +50,8 @@ ResultLine PLine(const String& label, Double p);
 // A variable number outside the data window's gives none.
 void ValuesInSlice(const DataWindow& data, Integer variable, std::vector<Double>& values,
                    std::vector<Integer>& map);
+// Test seam: runs at the start of each ValuesInSlice, with its variable.
+inline std::function<void(Integer variable)> AtValuesInSlice;
 
 // counts(L), L = 1 .. Groups(category): the observations inside the slice at
 // each level of a categorical variable (empty cells count nowhere).

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "analysis/multipleregressionwindow.h"
+#include "analysis/onevariable.h"
 #include "analysis_support.h"
 #include "logistic_data.h"
 #include "platform/input.h"
@@ -84,6 +87,24 @@ TEST_F(LogisticWindowTest, OpensWithTheConstantModelOfTheFirstResponse) {
   EXPECT_EQ(Column(*w.ModelBox, 1), (std::vector<String>{"0.1001", "", "", ""}));
   EXPECT_FALSE(w.XVariableMenu->Visible());
   EXPECT_NEAR(w.PreviousLikelihood, -27.67586637, 1e-8);
+}
+
+// Counts the reads of each continuous variable's values in the slice while
+// it lives.
+struct SliceReads {
+  SliceReads() {
+    OneVariable::AtValuesInSlice = [this](Integer variable) { ++count[variable]; };
+  }
+  ~SliceReads() { OneVariable::AtValuesInSlice = nullptr; }
+  std::map<Integer, int> count;
+};
+
+TEST_F(LogisticWindowTest, OpeningReadsEachContinuousVariableOnceForItsXValue) {
+  SliceReads reads;
+  LogisticWindow& w = Open();
+  TestDriver::Settle();
+  EXPECT_EQ(reads.count, (std::map<Integer, int>{{data->ContinuousID("Age"), 1}}));
+  EXPECT_EQ(w.Rows[1].CurrentValue, "41.25");
 }
 
 TEST_F(LogisticWindowTest, TickingTermsFitsAndTestsEachModel) {
@@ -341,7 +362,9 @@ class LogisticLargeTest : public LogisticWindowTest {
 
 // The fit the window shows is the one the data set itself gives for the
 // same choices, with its missing cells and its own variable numbers.
-void ExpectTheFitOfTheData(LogisticWindow& w, const DataWindow& data, const LogisticAnalysis::Settings& settings) {
+void ExpectTheFitOfTheData(LogisticWindow& w, const DataWindow& data, LogisticAnalysis::Settings settings) {
+  // The X values the window had not yet when the choices were taken.
+  LogisticAnalysis::FillDefaultValues(data, settings.Rows);
   const LogisticAnalysis::Result expected = LogisticAnalysis::Compute(data, settings);
   const LogisticAnalysis::Result& shown = w.Last;
   ASSERT_TRUE(expected.Fitted) << expected.Message;
@@ -378,6 +401,30 @@ TEST_F(LogisticLargeTest, ALargeFitIsWorkedOutBesideWhileTheWindowAnswersAndANew
   TestDriver::Settle();
   ExpectTheFitOfTheData(w, *data, settings);
   EXPECT_EQ(w.WaldBox->RowCount(), 4);
+}
+
+TEST_F(LogisticLargeTest, TheDefaultXValuesAreWorkedOutBesideAsTheDataSetGivesThem) {
+  HeldWork held;
+  {
+    SliceReads reads;
+    OpenLarge();
+    EXPECT_TRUE(reads.count.empty());
+  }
+  LogisticWindow& w = *window;
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  const LogisticAnalysis::ModelList expected = LogisticAnalysis::MakeVariableList(*data, w.YVariableMenu->Text());
+  ASSERT_EQ(w.Rows.size(), expected.size());
+  for (std::size_t r = 0; r < expected.size(); ++r) EXPECT_EQ(w.Rows[r].CurrentValue, expected[r].CurrentValue) << r;
+  ASSERT_EQ(expected[1].Text, "y");
+  EXPECT_NE(expected[1].CurrentValue, "");
+  Tick("y");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  ASSERT_EQ(w.XBox->RowCount(), 2);
+  EXPECT_EQ(w.XBox->CellText(1, 2), expected[1].CurrentValue);
 }
 
 TEST_F(LogisticLargeTest, ASquareAndASliceAreFittedAsTheDataSetFitsThem) {
