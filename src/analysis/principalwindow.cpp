@@ -58,6 +58,16 @@ void PCAWindow::OnOpened() {
     if (DataSet->TreatAsContinuous[v]) PCABox->AddRow({DataSet->ContinuousVariable[v]});
   PCABox->SetColumnKind(0, Platform::CellKind::CheckBox);
   for (Integer r = 0; r < kFirstVariableRow; ++r) PCABox->SetCellKind(r, 0, Platform::CellKind::Plain);
+  // Before any component shows, the names have their room as well.
+  PCABox->SetColumnWidths(FirstColumnWidth() + ",1*");
+}
+
+String PCAWindow::FirstColumnWidth() const {
+  // 80 pixels, or as wide as its texts need (a variable's name beside its
+  // check box, "Component" in a wider font).
+  double first = 80;
+  for (Integer r = 0; r < PCABox->RowCount(); ++r) first = std::max(first, Platform::CellWidthNeeded(*PCABox, r, 0));
+  return Platform::NumberText(std::ceil(first));
 }
 
 void PCAWindow::UpdateWindow() { ShowPCA(); }
@@ -119,11 +129,7 @@ void PCAWindow::Show(const PrincipalComponents::Analysis& analysis, const PCASet
   const std::vector<Integer>& rows = settings.Rows;
   const Integer d = analysis.Components;
   PCABox->SetColumnCount(d + 1);
-  // The first column is 80 pixels wide, or as wide as its texts need
-  // (a variable's name beside its check box, "Component" in a wider font).
-  double first = 80;
-  for (Integer r = 0; r < PCABox->RowCount(); ++r) first = std::max(first, Platform::CellWidthNeeded(*PCABox, r, 0));
-  String widths = Platform::NumberText(std::ceil(first));
+  String widths = FirstColumnWidth();
   for (Integer i = 1; i <= d; ++i) {
     PCABox->SetCellText(0, i, "PC" + std::to_string(i));
     PCABox->SetColumnAlignment(i, Platform::kAlignRight);

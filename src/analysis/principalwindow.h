@@ -56,5 +56,7 @@ class PCAWindow : public DataSetWindow {
 
  private:
   void Show(const PrincipalComponents::Analysis& analysis, const PCASettings& settings);
+  // The width of the first column, as a column-width entry.
+  String FirstColumnWidth() const;
   BesideWork::Job work_{*this};
 };

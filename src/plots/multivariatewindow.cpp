@@ -154,10 +154,16 @@ bool StarWindow::OnCloseRequested() {
   return true;
 }
 
+// The variable list is wide enough for a heading with its units beside its
+// tick ("Income per head (USD)"); the plots lie that much farther right, and
+// the window at its smallest still leaves room beside it on a small screen
+// for the faces' features window.
+constexpr double kListWidth = 160, kListWiden = kListWidth - 108;
+
 void StarWindow::BuildForm() {
   SetTitle("Multivariate Plots");
-  SetSize(620, 580);
-  SetMinimumSize(480, 410);
+  SetSize(620 + kListWiden, 580);
+  SetMinimumSize(480 + kListWiden, 410);
   SetMaximumSize(Platform::kNoSizeLimit, Platform::kNoSizeLimit);
 }
 
@@ -167,9 +173,9 @@ void StarWindow::MakeControls() {
   const TextAlign right = TextAlign::Right;
   const Anchors all = kAllEdges;
   const PixelRect full{150, 50, 440, 440};
-  AddControls(*this, {
+  std::vector<ControlRow> rows = {
       {"StaticText2", K::Label, "Variables:", {14, 20, 108, 20}, kTopLeft, TextAlign::Left},
-      {"SelectBox", K::List, "", {14, 44, 108, 516}, Anchors{true, true, false, true}, {}, true},
+      {"SelectBox", K::List, "", {14, 44, kListWidth, 516}, Anchors{true, true, false, true}, {}, true},
       {"PlotPanel", K::Tabs, "Matrix|Scatter|Star|Chi|Curve", {140, 14, 460, 546}, all},
       {"MatrixCanvas", K::Canvas, "", full, all, {}, false, "Matrix", false, "Number keys to change point size",
        MakePlotCanvas},
@@ -192,12 +198,15 @@ void StarWindow::MakeControls() {
       {"CurveCanvas", K::Canvas, "", full, all, {}, false, "Curve", false, "", MakePlotCanvas},
       {"StaticText4", K::Label, "Curve:", {409, 502, 61, 20}, kBottomRight, right, true, "Curve"},
       {"CurveMenu", K::Menu, "Parallel|Andrews|Repeated", {482, 502, 108, 20}, kBottomRight, {}, true, "Curve"},
-  });
+  };
+  for (std::size_t i = 2; i < rows.size(); ++i) rows[i].Place.Left += kListWiden;
+  AddControls(*this, rows);
   StaticText2 = Built<TextLabel>(*this, "StaticText2");
   SelectBox = Built<GridList>(*this, "SelectBox");
   PlotPanel = Built<TabStrip>(*this, "PlotPanel");
   SelectBox->SetHasHeading(false);
   SelectBox->SetColumnCount(1);
+  SelectBox->SetColumnWidths("1*");
   SelectBox->SetSelectionMode(GridSelection::Single);
   SelectBox->SetHorizontalScrollBar(false);
   MatrixCanvas = Built<PlotCanvas>(*this, "MatrixCanvas");

@@ -65,9 +65,15 @@ void CheckShownPage(Platform::TopWindow& w, const String& where, std::vector<Str
     if (a.Page() && !Inside(a.Rect(), a.Page()->Rect()))
       say(a.Name() + " " + RectText(a.Rect()) + " lies outside its page's strip " + RectText(a.Page()->Rect()));
     for (const String& cut : Platform::CutTexts(a)) say("cut: " + cut);
-    if (auto* list = dynamic_cast<const Platform::GridList*>(&a))
+    if (auto* list = dynamic_cast<const Platform::GridList*>(&a)) {
       for (const String& cut : TextFit::CutTexts(*list))
         if (!list->ScrollsAcross() || cut.find("past the edge") == String::npos) say(a.Name() + " " + cut);
+      // A row cut at the list's edge stays unread unless the user can
+      // scroll across to the rest of it.
+      if (!list->ScrollsAcross())
+        for (Integer r = 0; r < list->RowCount(); ++r)
+          if (!Platform::CellTextFits(*list, r, 0)) say(a.Name() + " list row: " + list->CellText(r, 0));
+    }
     if (dynamic_cast<const Platform::PageHost*>(&a)) continue;
     for (std::size_t j = i + 1; j < showing.size(); ++j) {
       const ControlBase& b = *showing[j];  // built after a: it lies above
@@ -154,9 +160,10 @@ TEST_P(EveryWindowTest, ShowsEveryControlUncutAndUncoveredOnEveryPage) {
 }
 
 // Windows on a data set whose headings are long and carry units: in every
-// plot window each pop-up menu shows each of its rows whole, and in no
-// window does a menu widened for its rows (or its caption moved along)
-// cover another control or reach past the window.
+// plot window each pop-up menu shows each of its rows whole, in every
+// window each list that cannot scroll across shows each of its rows whole,
+// and in no window does a menu widened for its rows (or its caption moved
+// along) cover another control or reach past the window.
 TEST_F(ShellTest, LongHeadingsShowWholeInThePlotWindowsMenusAndCoverNothing) {
   String text = "Name,Savings ratio (%),Pop under 15 (%),Income per head (USD),Income growth (%),Region\n";
   const char* regions[] = {"Europe", "Americas", "Asia"};
@@ -167,8 +174,8 @@ TEST_F(ShellTest, LongHeadingsShowWholeInThePlotWindowsMenusAndCoverNothing) {
   auto kept = [](const std::vector<String>& findings, bool menuRows) {
     std::vector<String> out;
     for (const String& f : findings)
-      if ((menuRows && f.find("menu row: ") != String::npos) || f.find(" overlap") != String::npos ||
-          f.find(" outside ") != String::npos)
+      if ((menuRows && f.find("menu row: ") != String::npos) || f.find(" list row: ") != String::npos ||
+          f.find(" overlap") != String::npos || f.find(" outside ") != String::npos)
         out.push_back(f);
     return out;
   };
