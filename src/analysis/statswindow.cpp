@@ -231,80 +231,12 @@ void StatsWindow::ShowStatistics() {
   auto input = std::make_shared<SummaryStatistics::ComputeInput>(*DataSet, settings);
   // Till the table comes the list shows none, rather than one of other choices.
   Show(StatsResult{});
-  ShowWorking(true);
-  copying_ = std::move(input);
-  CopyOn();
-}
-
-void StatsWindow::CopyOn() {
-  const std::shared_ptr<SummaryStatistics::ComputeInput> input = copying_;
-  if (!input || !DataSet) return;
-  using Step = SummaryStatistics::ComputeInput::Step;
-  switch (input->CopyStep(*DataSet, ObservationsCopiedAtOnce)) {
-    case Step::More: {
-      // The next part once the events waiting now have been answered.
-      std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
-      Platform::AppShell::PostTask([this, weak, input] {
-        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
-        if (alive && !IsClosed() && copying_ == input) CopyOn();
-      });
-      return;
-    }
-    case Step::Stale:
-      ShowStatistics();
-      return;
-    case Step::Done:
-      copying_.reset();
-      StartComputing(input);
-      return;
-  }
-}
-
-void StatsWindow::StartComputing(std::shared_ptr<const SummaryStatistics::ComputeInput> input) {
-  auto result = std::make_shared<StatsResult>();
-  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
-  job_ = Platform::BackgroundJob::Start(
-      [input, result, atStart = AtWorkStart](const std::atomic<bool>& cancelled) {
-        if (atStart) atStart(cancelled);
-        if (!cancelled.load()) *result = input->Compute(&cancelled);
-      },
-      [this, weak, result] {
-        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
-        if (!alive || IsClosed()) return;
-        job_.reset();
-        ShowWorking(false);
-        Show(*result);
-      });
+  work_.Start(std::move(input), true);
 }
 
 void StatsWindow::DataEdited() {
   // A copy under way would hold the data from before the edit in part.
-  if (copying_) ShowStatistics();
-}
-
-void StatsWindow::StopComputing() {
-  copying_.reset();
-  if (job_) {
-    // Its end is never delivered; its work stops at its next step.
-    job_->Cancel();
-    job_.reset();
-  }
-  ShowWorking(false);
-}
-
-void StatsWindow::FinishComputing() {
-  while (copying_ && DataSet) {
-    const std::shared_ptr<SummaryStatistics::ComputeInput> input = copying_;
-    if (input->CopyAll(*DataSet) == SummaryStatistics::ComputeInput::Step::Stale) {
-      ShowStatistics();
-      continue;
-    }
-    copying_.reset();
-    StartComputing(input);
-  }
-  if (!job_) return;
-  job_->Wait();
-  Platform::Background::DeliverEnds();
+  if (work_.Copying()) ShowStatistics();
 }
 
 void StatsWindow::Show(const StatsResult& result) {

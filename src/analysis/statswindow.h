@@ -31,6 +31,7 @@
 
 #include "analysis/resultrows.h"
 #include "analysis/summarystatistics.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -75,7 +76,7 @@ class StatsWindow : public DataSetWindow {
   // one once its work beside the main thread is done).
   void ShowStatistics();
   // Whether a table is being copied or worked out beside the main thread.
-  bool Computing() const { return copying_ || job_; }
+  bool Computing() const { return work_.Running(); }
   // Test seam: runs at the start of each table's work beside the main thread,
   // on its thread, with the work's cancel flag.
   static inline std::function<void(const std::atomic<bool>& cancelled)> AtWorkStart;
@@ -114,14 +115,13 @@ class StatsWindow : public DataSetWindow {
  private:
   void Show(const StatsResult& result);
   // The table under way: its data copied a part at each turn of the event
-  // loop (CopyOn), then worked out beside (StartComputing). StopComputing
-  // drops it; FinishComputing waits for it and shows it.
-  void CopyOn();
-  void StartComputing(std::shared_ptr<const SummaryStatistics::ComputeInput> input);
-  void StopComputing();
-  void FinishComputing();
-  std::shared_ptr<SummaryStatistics::ComputeInput> copying_;
-  std::shared_ptr<Platform::BackgroundJob> job_;
+  // loop, then worked out beside. StopComputing drops it; FinishComputing
+  // waits for it and shows it.
+  void StopComputing() { work_.Stop(); }
+  void FinishComputing() { work_.Finish(); }
+  BesideWork::PartCopiedJob<SummaryStatistics::ComputeInput, StatsResult> work_{
+      *this, ObservationsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { ShowStatistics(); }, [this](StatsResult& r) { Show(r); }, &AtWorkStart}};
   void RebuildProportionsMenu();
   void WidenForMenus();
   // The rows StatsBox reads when the table has made rows.

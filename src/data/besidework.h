@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/datawindow.h"
+#include "platform/app.h"
 #include "platform/background.h"
 #include "platform/types.h"
 #include "platform/window.h"
@@ -90,6 +91,123 @@ class Job {
     job_.reset();
   }
   Platform::TopWindow& window_;
+  std::shared_ptr<Platform::BackgroundJob> job_;
+};
+
+
+// Work beside on an input that the main thread copies from the data set a
+// part at each turn of the event loop, so that the window answers between
+// the parts, and that is then worked out on a thread of its own. Input has
+// Step CopyStep(const DataWindow&, Integer observations), Step CopyAll(const
+// DataWindow&) and Result Compute(const std::atomic<bool>*) const, with Step
+// one of More, Done and Stale (the data set changed under the copy).
+template <typename Input, typename Result>
+class PartCopiedJob {
+ public:
+  struct Calls {
+    std::function<DataWindow*()> data;   // the window's data set, or none
+    std::function<void()> stale;         // the copy is stale: start anew
+    std::function<void(Result&)> show;   // the work's end
+    // Test seam: runs at the start of the work, on its thread.
+    const std::function<void(const std::atomic<bool>& cancelled)>* atStart = nullptr;
+  };
+  // part: the observations one copying step takes (read at every step).
+  PartCopiedJob(Platform::TopWindow& window, const Integer& part, Calls calls)
+      : window_(window), part_(part), calls_(std::move(calls)) {}
+  PartCopiedJob(const PartCopiedJob&) = delete;
+  PartCopiedJob& operator=(const PartCopiedJob&) = delete;
+  ~PartCopiedJob() { Drop(); }
+
+  // Copies input's first part now (at once) or at the next turn of the
+  // event loop, the pointer showing the window at work.
+  void Start(std::shared_ptr<Input> input, bool atOnce) {
+    Stop();
+    copying_ = std::move(input);
+    window_.ShowWorking(true);
+    if (atOnce)
+      CopyOn();
+    else
+      CopyLater();
+  }
+  // Drops the copy and the work under way; the work's end is never shown.
+  void Stop() {
+    Drop();
+    window_.ShowWorking(false);
+  }
+  // Copies what is left at once, waits for the work and shows its end;
+  // false when there was no work to wait for.
+  bool Finish() {
+    while (copying_ && calls_.data()) {
+      const std::shared_ptr<Input> input = copying_;
+      if (input->CopyAll(*calls_.data()) == Input::Step::Stale) {
+        calls_.stale();
+        continue;
+      }
+      copying_.reset();
+      Compute(input);
+    }
+    if (!job_) return false;
+    job_->Wait();
+    Platform::Background::DeliverEnds();
+    return true;
+  }
+  bool Running() const { return copying_ != nullptr || job_ != nullptr; }
+  bool Copying() const { return copying_ != nullptr; }
+
+ private:
+  void CopyLater() {
+    std::weak_ptr<Platform::TopWindow> weak = window_.weak_from_this();
+    Platform::AppShell::PostTask([this, weak, input = copying_] {
+      const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+      if (alive && !window_.IsClosed() && copying_ == input) CopyOn();
+    });
+  }
+  void CopyOn() {
+    const std::shared_ptr<Input> input = copying_;
+    DataWindow* data = calls_.data();
+    if (!input || !data) return;
+    switch (input->CopyStep(*data, part_)) {
+      case Input::Step::More:
+        // The next part once the events waiting now have been answered.
+        CopyLater();
+        return;
+      case Input::Step::Stale:
+        calls_.stale();
+        return;
+      case Input::Step::Done:
+        copying_.reset();
+        Compute(input);
+        return;
+    }
+  }
+  void Compute(std::shared_ptr<const Input> input) {
+    auto result = std::make_shared<Result>();
+    std::weak_ptr<Platform::TopWindow> weak = window_.weak_from_this();
+    auto atStart = calls_.atStart ? *calls_.atStart : std::function<void(const std::atomic<bool>&)>();
+    job_ = Platform::BackgroundJob::Start(
+        [input, result, atStart](const std::atomic<bool>& cancelled) {
+          if (atStart) atStart(cancelled);
+          if (!cancelled.load()) *result = input->Compute(&cancelled);
+        },
+        [this, weak, result] {
+          const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+          if (!alive || window_.IsClosed()) return;
+          job_.reset();
+          window_.ShowWorking(false);
+          calls_.show(*result);
+        });
+  }
+  void Drop() {
+    copying_.reset();
+    if (!job_) return;
+    // Its end is never delivered; its work stops at its next step.
+    job_->Cancel();
+    job_.reset();
+  }
+  Platform::TopWindow& window_;
+  const Integer& part_;
+  Calls calls_;
+  std::shared_ptr<Input> copying_;
   std::shared_ptr<Platform::BackgroundJob> job_;
 };
 

@@ -430,82 +430,19 @@ bool StarWindow::Recompute(bool keepFeatures) {
   // made in parts from the next turn of the event loop on, so that the
   // click that asked for it is answered first.
   jobKeepsFeatures_ = keepFeatures;
-  copying_ = std::make_shared<MultivariatePlots::ComputeInput>(*DataSet, settings);
-  ShowWorking(true);
-  CopyLater();
+  work_.Start(std::make_shared<MultivariatePlots::ComputeInput>(*DataSet, settings), false);
   return false;
-}
-
-void StarWindow::CopyLater() {
-  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
-  Platform::AppShell::PostTask([this, weak, input = copying_] {
-    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
-    if (alive && !IsClosed() && copying_ == input) CopyOn();
-  });
-}
-
-void StarWindow::CopyOn() {
-  const std::shared_ptr<MultivariatePlots::ComputeInput> input = copying_;
-  if (!input || !DataSet) return;
-  using Step = MultivariatePlots::ComputeInput::Step;
-  switch (input->CopyStep(*DataSet, ObservationsCopiedAtOnce)) {
-    case Step::More:
-      // The next part once the events waiting now have been answered.
-      CopyLater();
-      return;
-    case Step::Stale:
-      if (Recompute(true)) RepaintAll();
-      return;
-    case Step::Done:
-      copying_.reset();
-      StartComputing(input);
-      return;
-  }
-}
-
-void StarWindow::StartComputing(std::shared_ptr<const MultivariatePlots::ComputeInput> input) {
-  auto result = std::make_shared<MultivariatePlots::MultivariateResult>();
-  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
-  job_ = Platform::BackgroundJob::Start(
-      [input, result](const std::atomic<bool>& cancelled) { *result = input->Compute(&cancelled); },
-      [this, weak, result] {
-        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
-        if (!alive || IsClosed()) return;
-        job_.reset();
-        ShowWorking(false);
-        Show(std::move(*result), jobKeepsFeatures_);
-        RepaintAll();
-      });
 }
 
 void StarWindow::DataEdited() {
   // A copy under way would hold the data from before the edit in part.
-  if (copying_ && Recompute(true)) RepaintAll();
+  if (work_.Copying() && Recompute(true)) RepaintAll();
 }
 
-void StarWindow::StopComputing() {
-  copying_.reset();
-  if (job_) {
-    // Its end is never delivered; its work stops at its next step.
-    job_->Cancel();
-    job_.reset();
-  }
-  ShowWorking(false);
-}
+void StarWindow::StopComputing() { work_.Stop(); }
 
 void StarWindow::FinishComputing() {
-  while (copying_ && DataSet) {
-    const std::shared_ptr<MultivariatePlots::ComputeInput> input = copying_;
-    if (input->CopyAll(*DataSet) == MultivariatePlots::ComputeInput::Step::Stale) {
-      if (Recompute(true)) RepaintAll();
-      continue;
-    }
-    copying_.reset();
-    StartComputing(input);
-  }
-  if (!job_) return;
-  job_->Wait();
-  Platform::Background::DeliverEnds();
+  if (!work_.Finish()) return;
   // What is copied or saved is the last drawing: the shown tab is drawn
   // from the result now rather than at the next paint.
   using MultivariatePlots::PlotTab;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/background.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -119,7 +120,7 @@ class StarWindow : public PlotWindow {
   bool Recompute(bool keepFeatures);
   // Whether a result is being computed beside the window; the canvases show
   // the last one meanwhile.
-  bool Computing() const { return copying_ != nullptr || job_ != nullptr; }
+  bool Computing() const { return work_.Running(); }
   // The observations copied at each turn of the event loop (a test copies
   // fewer, to act between the parts).
   static inline Integer ObservationsCopiedAtOnce = MultivariatePlots::ComputeInput::kCopyStep;
@@ -190,17 +191,20 @@ class StarWindow : public PlotWindow {
   void RepaintAll();
   void OnResizeStep() override { RepaintAll(); }
   void OnResizeDone() override { RepaintAll(); }
-  // Copies the next part of what the computation reads, and starts the
-  // computation once the copy is whole.
-  void CopyOn();
-  // CopyOn at the next turn of the event loop, if the copy is still wanted.
-  void CopyLater();
-  void StartComputing(std::shared_ptr<const MultivariatePlots::ComputeInput> input);
   void DataEdited() override;
-  // The copy under way, made a part at each turn of the event loop so that
-  // the window answers meanwhile.
-  std::shared_ptr<MultivariatePlots::ComputeInput> copying_;
-  std::shared_ptr<Platform::BackgroundJob> job_;
+  // The computation under way: what it reads copied a part at each turn of
+  // the event loop, so that the window answers meanwhile, then worked out
+  // beside the window.
+  BesideWork::PartCopiedJob<MultivariatePlots::ComputeInput, MultivariatePlots::MultivariateResult> work_{
+      *this, ObservationsCopiedAtOnce,
+      {[this] { return DataSet; },
+       [this] {
+         if (Recompute(true)) RepaintAll();
+       },
+       [this](MultivariatePlots::MultivariateResult& r) {
+         Show(std::move(r), jobKeepsFeatures_);
+         RepaintAll();
+       }}};
   // Whether every change the computation under way answers kept the map.
   bool jobKeepsFeatures_ = true;
 };
