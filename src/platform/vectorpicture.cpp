@@ -41,10 +41,15 @@ VectorDrawing::VectorDrawing(Integer width, Integer height)
 void VectorDrawing::ReplaceShapes() {
   spare_.clear();
   nextSpare_ = 0;
+  spareFills_.clear();
+  nextSpareFills_ = 0;
   for (Piece& piece : pieces_) {
     if (!piece.Packed) continue;
     piece.Packed->At.clear();
     spare_.push_back(std::move(piece.Packed->At));
+    if (piece.Packed->Fills.capacity() == 0) continue;
+    piece.Packed->Fills.clear();
+    spareFills_.push_back(std::move(piece.Packed->Fills));
   }
   pieces_.clear();
   shapes_.clear();
@@ -65,9 +70,11 @@ bool VectorDrawing::Append(std::unique_ptr<ShapeBase> shape) {
 
 namespace {
 
-// Everything of the shape but its position.
+// Everything of the shape but its position, and of an oval its fill
+// colour: ovals keep a fill colour each where it differs.
 bool SameStyle(const ShapeBase& a, const ShapeBase& b) {
-  if (a.Kind() != b.Kind() || a.FillColour != b.FillColour || a.FillOpacity != b.FillOpacity ||
+  if (a.Kind() != b.Kind() || (a.FillColour != b.FillColour && a.Kind() != ShapeKind::Ellipse) ||
+      a.FillOpacity != b.FillOpacity ||
       a.BorderColour != b.BorderColour || a.BorderOpacity != b.BorderOpacity || a.BorderWidth != b.BorderWidth ||
       a.Rotation != b.Rotation || a.Scale != b.Scale) {
     return false;
@@ -105,11 +112,21 @@ bool VectorDrawing::Append(const SegmentShape& line) {
   return true;
 }
 
+void VectorDrawing::AddFills(Run& run, const Rgb& fill, std::size_t added) {
+  if (run.Fills.empty()) {
+    if (fill == run.Style->FillColour) return;
+    if (nextSpareFills_ < spareFills_.size()) run.Fills = std::move(spareFills_[nextSpareFills_++]);
+    run.Fills.assign(run.At.size() / 2 - added, PackedColour(run.Style->FillColour));
+  }
+  run.Fills.insert(run.Fills.end(), added, PackedColour(fill));
+}
+
 bool VectorDrawing::Append(const EllipseShape& oval) {
   if (!oval.EllipseShape::IsFinite()) return false;
   if (unpacked_) return Append(std::make_unique<EllipseShape>(oval));
-  std::vector<double>& at = RunFor(oval)->At;
-  at.insert(at.end(), {oval.X, oval.Y});
+  Run& run = *RunFor(oval);
+  run.At.insert(run.At.end(), {oval.X, oval.Y});
+  AddFills(run, oval.FillColour, 1);
   ++count_;
   return true;
 }
@@ -151,14 +168,15 @@ std::size_t VectorDrawing::AppendOvals(const EllipseShape& style, const std::vec
     }
     return kept;
   }
-  std::vector<double>* at = nullptr;
+  Run* run = nullptr;  // made at the first oval kept
   for (std::size_t i = 0; i + 1 < positions.size(); i += 2) {
     const double x = positions[i], y = positions[i + 1];
     if (!(Finite(x) && Finite(y))) continue;
-    if (at == nullptr) at = &RunFor(oval)->At;
-    at->insert(at->end(), {x, y});
+    if (run == nullptr) run = RunFor(oval);
+    run->At.insert(run->At.end(), {x, y});
     ++kept;
   }
+  if (run != nullptr) AddFills(*run, oval.FillColour, kept);
   count_ += kept;
   return kept;
 }
@@ -187,6 +205,7 @@ const VectorDrawing::Shapes& VectorDrawing::Unpacked() const {
         auto oval = std::make_unique<EllipseShape>(*style);
         oval->X = at[i];
         oval->Y = at[i + 1];
+        if (!run.Fills.empty()) oval->FillColour = UnpackedColour(run.Fills[i / 2]);
         shapes_.push_back(std::move(oval));
       }
     }

@@ -26,6 +26,7 @@
 // `Append` drops it (and the renderers skip one made non-finite later).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -159,10 +160,23 @@ class ImageShape : public ShapeBase {
 // value that differ from the one before only in position (the many marks
 // and pieces of a plot) are kept packed, a position each, with one copy of
 // their common style: a million observations then cost no million objects.
+// Ovals that differ from the one before in position and fill colour alone
+// (the dots of a plot coloured by a variable, whose colour changes at
+// nearly every dot) are kept packed too, with a fill colour for each.
 // Reading the shapes one by one (ShapeAt, LastShape, begin and end) first
 // unpacks every packed shape into an object of its own, which then stays
 // in place (and may be changed) until ReplaceShapes; the picture drawn is
 // the same either way.
+// A colour in 32 bits, 0xAARRGGBB (its channels lie in 0..255), and back.
+constexpr std::uint32_t PackedColour(const Rgb& c) {
+  return static_cast<std::uint32_t>(c.Alpha) << 24 | static_cast<std::uint32_t>(c.Red) << 16 |
+         static_cast<std::uint32_t>(c.Green) << 8 | static_cast<std::uint32_t>(c.Blue);
+}
+constexpr Rgb UnpackedColour(std::uint32_t c) {
+  return Rgb(static_cast<int>(c >> 16 & 0xff), static_cast<int>(c >> 8 & 0xff), static_cast<int>(c & 0xff),
+             static_cast<int>(c >> 24));
+}
+
 class VectorDrawing {
  public:
   VectorDrawing(Integer width, Integer height);
@@ -208,13 +222,16 @@ class VectorDrawing {
   template <class Visit, class Keep>
   void ForEachShape(Visit&& visit, Keep&& keep) const;
   // For the renderers' planning, in drawing order: single(shape) for each
-  // shape of its own, and packed(style, positions, stride) for each run of
-  // packed shapes: their common style (the first of them), and their
-  // positions, stride numbers each (X, Y, and X2, Y2 for lines).
+  // shape of its own, and packed(style, positions, stride, fills) for each
+  // run of packed shapes: their common style (the first of them), their
+  // positions, stride numbers each (X, Y, and X2, Y2 for lines), and for a
+  // run of ovals in fill colours of their own, each one's (PackedColour),
+  // else nothing (every one in the style's).
   // visit(shape) for each shape of a run handed to packed, as ForEachShape
   // hands them over.
   template <class Visit>
-  static void ForEachInRun(const ShapeBase& style, const std::vector<double>& positions, Visit&& visit);
+  static void ForEachInRun(const ShapeBase& style, const std::vector<double>& positions,
+                           const std::vector<std::uint32_t>& fills, Visit&& visit);
   template <class Single, class Packed>
   void ForEachPiece(Single&& single, Packed&& packed) const {
     if (unpacked_) {
@@ -226,17 +243,20 @@ class VectorDrawing {
         single(static_cast<const ShapeBase&>(*piece.Single));
       } else {
         const ShapeBase& style = *piece.Packed->Style;
-        packed(style, piece.Packed->At, style.Kind() == ShapeKind::Segment ? std::size_t{4} : std::size_t{2});
+        packed(style, piece.Packed->At, style.Kind() == ShapeKind::Segment ? std::size_t{4} : std::size_t{2},
+               piece.Packed->Fills);
       }
     }
   }
 
  private:
   // A run of packed shapes: the style (the first of them) and each one's
-  // coordinates, X, Y (and X2, Y2 for lines) in turn.
+  // coordinates, X, Y (and X2, Y2 for lines) in turn; for ovals in fill
+  // colours of their own, each one's, else nothing.
   struct Run {
     std::unique_ptr<ShapeBase> Style;
     std::vector<double> At;
+    std::vector<std::uint32_t> Fills;
   };
   // One shape of its own, or a run.
   struct Piece {
@@ -244,6 +264,9 @@ class VectorDrawing {
     std::unique_ptr<Run> Packed;
   };
   Run* RunFor(const ShapeBase& shape);
+  // The run of ovals in fill colours of their own that `added` more in
+  // `fill` join: their fill colours kept, each one's.
+  void AddFills(Run& run, const Rgb& fill, std::size_t added);
   const Shapes& Unpacked() const;
   Shapes& Unpacked();
 
@@ -257,6 +280,8 @@ class VectorDrawing {
   // picture drawn again and again reuses its memory.
   std::vector<std::vector<double>> spare_;
   std::size_t nextSpare_ = 0;
+  std::vector<std::vector<std::uint32_t>> spareFills_;  // and of their fill colours
+  std::size_t nextSpareFills_ = 0;
   mutable Shapes shapes_;
   mutable bool unpacked_ = false;
 };
@@ -275,12 +300,13 @@ void VectorDrawing::ForEachShape(Visit&& visit, Keep&& keep) const {
       offer(*piece.Single);
       continue;
     }
-    ForEachInRun(*piece.Packed->Style, piece.Packed->At, offer);
+    ForEachInRun(*piece.Packed->Style, piece.Packed->At, piece.Packed->Fills, offer);
   }
 }
 
 template <class Visit>
-void VectorDrawing::ForEachInRun(const ShapeBase& style, const std::vector<double>& at, Visit&& visit) {
+void VectorDrawing::ForEachInRun(const ShapeBase& style, const std::vector<double>& at,
+                                 const std::vector<std::uint32_t>& fills, Visit&& visit) {
   if (const auto* first = style.As<SegmentShape>()) {
     SegmentShape line = *first;
     for (std::size_t i = 0; i + 3 < at.size(); i += 4) {
@@ -295,6 +321,7 @@ void VectorDrawing::ForEachInRun(const ShapeBase& style, const std::vector<doubl
     for (std::size_t i = 0; i + 1 < at.size(); i += 2) {
       dot.X = at[i];
       dot.Y = at[i + 1];
+      if (!fills.empty()) dot.FillColour = UnpackedColour(fills[i / 2]);
       visit(static_cast<const ShapeBase&>(dot));
     }
   }

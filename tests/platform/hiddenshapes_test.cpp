@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,20 @@ Drawn Draw(const VectorDrawing& d, const DotCanvas& canvas, bool leaveOut) {
   return drawn;
 }
 
+// check(canvas, bands, what) on white and on a ground of every kind of
+// pixel, in one pass and in four bands.
+template <class Check>
+void OnEachCanvas(int w, int h, const char* what, Check&& check) {
+  for (const bool ground : {false, true}) {
+    DotCanvas canvas = ground ? platform_test::GroundCanvas(w, h) : WhiteCanvas(w, h);
+    for (int bands : {0, 4}) {
+      canvas.Bands = bands;
+      check(canvas, bands,
+            std::string(what) + (ground ? " on a ground" : " on white") + ", " + std::to_string(bands) + " bands");
+    }
+  }
+}
+
 // Plots of thousands of points: a wandering series, noise (whose pieces
 // reach across the plot), a dozen series in colours of their own, opaque
 // dots, and pieces half a pixel wide; on white and on a ground of every
@@ -110,28 +125,22 @@ TEST(HiddenShapes, ShapesLeftOutChangeNoPixel) {
       const Rgb colour(static_cast<std::uint8_t>(s * 20), static_cast<std::uint8_t>(200 - s * 15), 40);
       d.AppendOvals(DotStyle(colour, c.Opacity, 6), at);
     }
-    for (const bool ground : {false, true}) {
-      DotCanvas canvas = ground ? platform_test::GroundCanvas(w, h) : WhiteCanvas(w, h);
-      for (int bands : {0, 4}) {
-        canvas.Bands = bands;
-        const std::string what = std::string(c.What) + (ground ? " on a ground" : " on white") + ", " +
-                                 std::to_string(bands) + " bands";
-        const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
-        EXPECT_EQ(every.LeftOut, 0u) << what;
-        // (A band also leaves out the shapes near it that miss its rows.)
-        if (c.LeavesOut) {
-          EXPECT_GT(some.LeftOut, 10u) << what;
-        } else if (bands == 0) {
-          EXPECT_EQ(some.LeftOut, 0u) << what;
-        }
-        ASSERT_EQ(every.Pixels.size(), some.Pixels.size()) << what;
-        std::size_t differing = 0, first = 0;
-        for (std::size_t i = 0; i < every.Pixels.size(); ++i) {
-          if (every.Pixels[i] != some.Pixels[i] && differing++ == 0) first = i;
-        }
-        EXPECT_EQ(differing, 0u) << what << ": first at (" << first % w << ", " << first / w << ")";
+    OnEachCanvas(w, h, c.What, [&](const DotCanvas& canvas, int bands, const std::string& what) {
+      const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
+      EXPECT_EQ(every.LeftOut, 0u) << what;
+      // (A band also leaves out the shapes near it that miss its rows.)
+      if (c.LeavesOut) {
+        EXPECT_GT(some.LeftOut, 10u) << what;
+      } else if (bands == 0) {
+        EXPECT_EQ(some.LeftOut, 0u) << what;
       }
-    }
+      ASSERT_EQ(every.Pixels.size(), some.Pixels.size()) << what;
+      std::size_t differing = 0, first = 0;
+      for (std::size_t i = 0; i < every.Pixels.size(); ++i) {
+        if (every.Pixels[i] != some.Pixels[i] && differing++ == 0) first = i;
+      }
+      EXPECT_EQ(differing, 0u) << what << ": first at (" << first % w << ", " << first / w << ")";
+    });
   }
 }
 
@@ -210,6 +219,68 @@ TEST(HiddenShapes, ShortRunsAtPlacesComeBackToHideNothing) {
     const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
     EXPECT_EQ(some.LeftOut, 0u) << "ground " << ground;
     EXPECT_EQ(every.Pixels, some.Pixels) << "ground " << ground;
+  }
+}
+
+
+// A plot's dots coloured by a variable, the colour changing from dot to dot,
+// are kept as one run with a colour for each dot; drawn, they are the
+// pixels of the same dots appended as shapes of their own (which are never
+// left out) and of the painter's own drawing. Dots of two colours in turn
+// at one place stay apart; where a colour keeps to one place for a few dots
+// in a row (or is opaque) the dots under them are left out.
+TEST(HiddenShapes, DotsEachInAColourOfTheirOwnArePixelsOfTheDotsDrawnOneByOne) {
+  const int w = 120, h = 80;
+  struct ColourCase {
+    const char* What;
+    int Colours;        // in turn
+    int InARow;         // dots of one colour in a row
+    int AtOnePlace;     // dots in a row at one place
+    double Opacity;
+    bool LeavesOut;
+  };
+  const ColourCase cases[] = {
+      {"ten colours in turn", 10, 1, 1, 80, false},
+      {"two colours in turn at one place", 2, 1, 4, 80, false},
+      {"six dots of a colour at one place", 7, 6, 6, 80, true},
+      {"opaque colours in turn", 10, 1, 1, 100, true},
+  };
+  for (const ColourCase& c : cases) {
+    VectorDrawing packed(w, h), single(w, h);
+    platform_test::Draws r;
+    r.state = 21;
+    EllipseShape dot = DotStyle(Rgb(0, 0, 0), c.Opacity, 6);
+    for (int i = 0; i < 6000; ++i) {
+      if (i % c.AtOnePlace == 0) {
+        dot.X = 3 + r.Quarter(w - 6);
+        dot.Y = 3 + r.Quarter(h - 6);
+      }
+      const int colour = (i / c.InARow) % c.Colours;
+      dot.FillColour = Rgb(25 * colour, 255 - 20 * colour, (90 * colour) % 256);
+      packed.Append(dot);
+      single.Append(std::make_unique<EllipseShape>(dot));
+    }
+    std::size_t runs = 0, fills = 0;
+    packed.ForEachPiece([](const Platform::ShapeBase&) {},
+                        [&](const Platform::ShapeBase&, const std::vector<double>&, std::size_t,
+                            const std::vector<std::uint32_t>& each) {
+                          ++runs;
+                          fills += each.size();
+                        });
+    EXPECT_EQ(runs, 1u) << c.What;
+    EXPECT_EQ(fills, 6000u) << c.What;
+    OnEachCanvas(w, h, c.What, [&](const DotCanvas& canvas, int bands, const std::string& what) {
+      const Drawn one = Draw(single, canvas, true), run = Draw(packed, canvas, true);
+      EXPECT_EQ(one.LeftOut, 0u) << what;
+      if (c.LeavesOut) {
+        EXPECT_GT(run.LeftOut, 100u) << what;
+      } else if (bands == 0) {
+        EXPECT_EQ(run.LeftOut, 0u) << what;
+      }
+      EXPECT_TRUE(run.Pixels == one.Pixels) << what;
+      const auto painted = Platform::DrawOnDotCanvas(packed, canvas, Platform::Shortcuts{false, false, false});
+      EXPECT_TRUE(painted.Pixels == one.Pixels) << what;
+    });
   }
 }
 

@@ -184,9 +184,10 @@ struct RowCensus {
       const auto* line = s.As<SegmentShape>();
       count(line != nullptr ? (s.Y + line->Y2) / 2 : s.Y, 1);
     };
-    drawing.ForEachPiece(each, [&](const ShapeBase& style, const std::vector<double>& at, std::size_t stride) {
+    drawing.ForEachPiece(each, [&](const ShapeBase& style, const std::vector<double>& at, std::size_t stride,
+                                   const std::vector<std::uint32_t>& fills) {
       if (ChangesUnderAClip(style) || !CutsExactly(style)) {
-        VectorDrawing::ForEachInRun(style, at, each);
+        VectorDrawing::ForEachInRun(style, at, fills, each);
         return;
       }
       // Whether a shape of a run may be cut is the run's style's alone, so

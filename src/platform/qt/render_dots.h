@@ -103,12 +103,15 @@ class DotSprites {
   // (`Times` of them): their coverage and the image pixel its first pixel
   // lands on; no coverage where they draw nothing in the clip. A run of a
   // million points at a plot's resolution has many such repeats.
+  // Fill is their colour (PackedColour) where the dots of a run are each
+  // in a colour of their own; dots of two colours are never one group.
   struct Placed {
     const Coverage* C = nullptr;
     int X0 = 0, Y0 = 0;
     std::uint32_t Times = 0;
+    std::uint32_t Fill = 0;
     bool Hidden = false;  // found going back to leave no trace
-    bool SamePlace(const Placed& p) const { return C == p.C && X0 == p.X0 && Y0 == p.Y0; }
+    bool SamePlace(const Placed& p) const { return C == p.C && X0 == p.X0 && Y0 == p.Y0 && Fill == p.Fill; }
   };
 
   // Where a dot blended straight in lands.
@@ -642,10 +645,11 @@ struct DotBatch {
   std::array<DotSprites::Placed, DotSprites::kBatch> Places;  // theirs, in turn
 
   // Dots begin to end (at most kBatch) of the run at `at` that the band
-  // keeps, placed; returns how many.
+  // keeps, placed, each with its colour where the run's dots have fills of
+  // their own; returns how many.
   template <class Keep>
-  std::size_t Place(DotSprites& sprites, EllipseShape& dot, const std::vector<double>& at, std::size_t begin,
-                    std::size_t end, Keep&& keep) {
+  std::size_t Place(DotSprites& sprites, EllipseShape& dot, const std::vector<double>& at,
+                    const std::vector<std::uint32_t>& fills, std::size_t begin, std::size_t end, Keep&& keep) {
     std::size_t n = 0;
     for (std::size_t k = begin; k < end; ++k) {
       dot.X = at[2 * k];
@@ -653,6 +657,11 @@ struct DotBatch {
       if (keep(dot)) Which[n++] = static_cast<std::uint32_t>(k);
     }
     sprites.PlaceEach(dot, at.data(), Which.data(), n, Places.data());
+    if (fills.empty()) {
+      for (std::size_t j = 0; j < n; ++j) Places[j].Fill = 0;
+    } else {
+      for (std::size_t j = 0; j < n; ++j) Places[j].Fill = fills[Which[j]];
+    }
     return n;
   }
 };

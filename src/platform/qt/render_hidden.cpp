@@ -6,6 +6,7 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -376,20 +377,37 @@ bool HiddenElseMark(const DotSprites::Placed& placed, PixelStates& states) {
   return hidden;
 }
 
+// The hits to hide of the last colours looked up, one slot for each of a
+// few of them.
+struct HitsAtHand {
+  struct Slot {
+    QRgb Rgba = 0;
+    std::uint32_t Hits = 0;
+    bool Known = false;
+  };
+  std::array<Slot, 64> Slots;
+  Slot& For(QRgb rgba) { return Slots[(rgba ^ (rgba >> 7) ^ (rgba >> 15) ^ (rgba >> 23)) & 63u]; }
+};
+
+const std::vector<std::uint32_t> kNoFills;
+
 }  // namespace
 
 LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
                            DotSprites& sprites, const RowBand* band, std::size_t& count) {
   const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
   const bool every = band == nullptr;
-  // Worked out once a colour: a coloured plot's runs, a dot or two each,
-  // come in a few colours in turn.
+  // Worked out once a colour: a coloured plot's dots come in a few colours
+  // in turn, each dot in another, and the last few are kept at hand.
   std::unordered_map<QRgb, std::uint32_t> hitsOf;
-  const auto hitsToHide = [&hitsOf](const EllipseShape& e) {
-    const Rgb& fill = e.FillColour;
-    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(e.FillOpacity));
+  HitsAtHand atHand;
+  const auto hitsToHide = [&hitsOf, &atHand](const Rgb& fill, double opacity) {
+    const QRgb rgba = qRgba(fill.Red, fill.Green, fill.Blue, AlphaOf(opacity));
+    HitsAtHand::Slot& slot = atHand.For(rgba);
+    if (slot.Known && slot.Rgba == rgba) return slot.Hits;
     auto [known, added] = hitsOf.try_emplace(rgba);
     if (added) known->second = HitsToHide(PremultipliedAsPainted(rgba));
+    slot = {rgba, known->second, true};
     return known->second;
   };
   LookedBackAll all;
@@ -437,7 +455,11 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       if (!DotSprites::Suits(*oval) || !sprites.Straight(*oval)) break;
       const std::size_t dots = at.size() / 2;
       EllipseShape dot = *oval;
-      states.StartRun(hitsToHide(dot));
+      const std::vector<std::uint32_t>& fills = part.Fills != nullptr ? *part.Fills : kNoFills;
+      // Dots each in a colour of their own are, going back, a run for each
+      // colour in turn, as if each colour's dots were a run of their own.
+      std::uint32_t fill = fills.empty() ? 0 : fills.back();
+      states.StartRun(hitsToHide(fills.empty() ? dot.FillColour : UnpackedColour(fill), dot.FillOpacity));
       std::vector<DotSprites::Placed>& placed = all.Dots;
       hidden[i].FirstDot = placed.size();
       if (every && placed.capacity() < placed.size() + dots) {
@@ -453,13 +475,19 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       // A batch at a time, from its end.
       for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
-        for (std::size_t j = batch.Place(sprites, dot, at, begin, end, keep); j-- > 0;) {
+        for (std::size_t j = batch.Place(sprites, dot, at, fills, begin, end, keep); j-- > 0;) {
           const DotSprites::Placed& p = batch.Places[j];
           if (p.C == nullptr) {
             ++count;  // nothing to draw in the clip
-          } else {
-            JoinOrOpen(open, p, close);
+            continue;
           }
+          if (p.Fill != fill) {
+            if (open.C != nullptr) close(open);
+            open = DotSprites::Placed{};
+            fill = p.Fill;
+            states.StartRun(hitsToHide(UnpackedColour(fill), dot.FillOpacity));
+          }
+          JoinOrOpen(open, p, close);
         }
         end = begin;
       }

@@ -7,6 +7,7 @@
 // against 0.6 s on one core); on a plot of dots alone it saves nothing.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/qt/render_dots.h"
@@ -17,10 +18,12 @@
 namespace Platform::Render {
 
 // The pieces of a drawing in order: shapes of their own (At null) and runs
-// (their style and positions).
+// (their style, positions, and for dots each in a colour of its own, their
+// colours).
 struct Part {
   const ShapeBase* Shape = nullptr;
   const std::vector<double>* At = nullptr;
+  const std::vector<std::uint32_t>* Fills = nullptr;
 };
 
 // Runs of a dot or two (a coloured plot's, by the million) each lie in

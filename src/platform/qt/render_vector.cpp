@@ -157,12 +157,18 @@ class OnePass {
   }
 
   // A run of dots blended straight in, those one after another at one place
-  // together: placed here a batch at a time, or as going back placed them.
-  void BlendedDots(const EllipseShape& style, const std::vector<double>& at, const LookedBack* looked) {
+  // (and in one colour) together: placed here a batch at a time, or as going
+  // back placed them. Fills: each dot's colour, or none (all the style's).
+  void BlendedDots(const EllipseShape& style, const std::vector<double>& at, const std::vector<std::uint32_t>& fills,
+                   const LookedBack* looked) {
     segments_.Flush();
     EllipseShape dot = style;
     DotSprites::Placed open;
-    const auto blend = [&](const DotSprites::Placed& group) { sprites_.DrawPlaced(dot, group); };
+    const bool coloured = !fills.empty();
+    const auto blend = [&](const DotSprites::Placed& group) {
+      if (coloured) dot.FillColour = UnpackedColour(group.Fill);
+      sprites_.DrawPlaced(dot, group);
+    };
     if (looked != nullptr && looked->Placed) {
       for (std::size_t j = looked->FirstDot + looked->Dots; j-- > looked->FirstDot;) {
         const DotSprites::Placed& p = lookedBack_.Dots[j];
@@ -172,7 +178,8 @@ class OnePass {
       const auto keep = [this](const ShapeBase& s) { return Keeps(s); };
       const std::size_t dots = at.size() / 2;
       for (std::size_t begin = 0; begin < dots; begin += DotSprites::kBatch) {
-        const std::size_t n = batch_.Place(sprites_, dot, at, begin, std::min(dots, begin + DotSprites::kBatch), keep);
+        const std::size_t n =
+            batch_.Place(sprites_, dot, at, fills, begin, std::min(dots, begin + DotSprites::kBatch), keep);
         for (std::size_t j = 0; j < n; ++j) {
           if (batch_.Places[j].C != nullptr) JoinOrOpen(open, batch_.Places[j], blend);
         }
@@ -182,11 +189,12 @@ class OnePass {
   }
 
   // A run of dots the painter draws, one by one.
-  void PaintedDots(const EllipseShape& style, const std::vector<double>& at) {
+  void PaintedDots(const EllipseShape& style, const std::vector<double>& at, const std::vector<std::uint32_t>& fills) {
     EllipseShape dot = style;
     for (std::size_t k = 0; 2 * k + 1 < at.size(); ++k) {
       dot.X = at[2 * k];
       dot.Y = at[2 * k + 1];
+      if (!fills.empty()) dot.FillColour = UnpackedColour(fills[k]);
       if (Keeps(dot)) Shape(dot);
     }
   }
@@ -232,9 +240,8 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   std::vector<Part> parts;
   drawing.ForEachPiece([&](const ShapeBase& s) { parts.push_back({&s, nullptr}); },
-                       [&](const ShapeBase& s, const std::vector<double>& at, std::size_t) {
-                         parts.push_back({&s, &at});
-                       });
+                       [&](const ShapeBase& s, const std::vector<double>& at, std::size_t,
+                           const std::vector<std::uint32_t>& fills) { parts.push_back({&s, &at, &fills}); });
   std::size_t direct = 0, leftOut = 0;
   {
     OnePass pass(painter, ways, band);
@@ -249,9 +256,9 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
         pass.Lines(*line, *part.At, looked != nullptr && !looked->Hidden.empty() ? &looked->Hidden : nullptr);
       } else if (const auto* dot = part.Shape->As<EllipseShape>()) {
         if (pass.BlendsStraight(*dot)) {
-          pass.BlendedDots(*dot, *part.At, pass.Looked(i));
+          pass.BlendedDots(*dot, *part.At, *part.Fills, pass.Looked(i));
         } else {
-          pass.PaintedDots(*dot, *part.At);
+          pass.PaintedDots(*dot, *part.At, *part.Fills);
         }
       }
     }
