@@ -68,6 +68,8 @@ class PixelStates {
   }
 
   const QRect& Clip() const { return clip_; }
+  // Whether any pixel is hidden yet.
+  bool AnyHidden() const { return hiddenPixels_ != 0; }
   // The states of a row of the clip, from its left edge.
   std::uint8_t* Row(int y) {
     return states_.data() + static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width());
@@ -303,7 +305,9 @@ class PixelStates {
     while (newly != 0) {
       const int within = x % kTile, take = kTile - within;
       const unsigned part = newly & ((1u << take) - 1);
-      shownInTile_[Tile(x, y)] -= static_cast<std::uint8_t>(std::popcount(part));
+      const auto hid = static_cast<std::uint8_t>(std::popcount(part));
+      shownInTile_[Tile(x, y)] -= hid;
+      hiddenPixels_ += hid;
       newly >>= take;
       x += take;
     }
@@ -319,6 +323,7 @@ class PixelStates {
   std::vector<std::uint8_t> shownInTile_;
   std::uint32_t run_ = 0;
   std::uint32_t hits_ = kMostHits + 1;
+  std::size_t hiddenPixels_ = 0;
 };
 
 // How many blends at full coverage in a row of a premultiplied colour send
@@ -391,6 +396,25 @@ struct HitsAtHand {
 
 const std::vector<std::uint32_t> kNoFills;
 
+// Whether dots each in a colour of their own (at this opacity) may hide a
+// pixel: only dots of one colour in a row, as many as hide a pixel in that
+// colour, can. Where the colour changes at nearly every dot, none can.
+// Every colour at an opacity needs at least the blends that its alpha
+// channel needs, which are white's (premultiplied, each of its channels is
+// the alpha): fewer dots in a row are passed over without a look.
+template <class Hits>
+bool MayHide(const std::vector<std::uint32_t>& fills, double opacity, Hits&& hitsToHide) {
+  const std::size_t fewest = hitsToHide(Rgb(255, 255, 255), opacity);
+  std::size_t inARow = 0;
+  for (std::size_t k = 0; k < fills.size(); ++k) {
+    inARow = k > 0 && fills[k] == fills[k - 1] ? inARow + 1 : 1;
+    if (inARow < fewest) continue;
+    const bool last = k + 1 == fills.size() || fills[k + 1] != fills[k];
+    if (last && inARow >= hitsToHide(UnpackedColour(fills[k]), opacity)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
@@ -456,6 +480,10 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       const std::size_t dots = at.size() / 2;
       EllipseShape dot = *oval;
       const std::vector<std::uint32_t>& fills = part.Fills != nullptr ? *part.Fills : kNoFills;
+      // Dots that can hide no pixel, with none hidden after them, are all
+      // drawn: the look ends here (the shapes before them are drawn too)
+      // rather than go through a million dots that hide nothing.
+      if (!fills.empty() && !states.AnyHidden() && !MayHide(fills, dot.FillOpacity, hitsToHide)) break;
       // Dots each in a colour of their own are, going back, a run for each
       // colour in turn, as if each colour's dots were a run of their own.
       std::uint32_t fill = fills.empty() ? 0 : fills.back();
