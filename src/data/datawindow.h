@@ -201,6 +201,11 @@ class DataWindow {
   // slice and the confidence level. It has no table and no window.
   std::unique_ptr<DataWindow> CopyOfVariables(const std::vector<String>& continuous,
                                               const std::vector<String>& categorical) const;
+  // Copies observations first .. last of continuous variable v into the
+  // copy's continuous variable k, whose arrays hold this one's observations;
+  // what CopyOfVariables does for all of them (BesideWork::PartCopy copies a
+  // part at a time).
+  void CopyContinuous(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const;
 
   // ---- Looking up names (letter case ignored; 0 when absent) ----
   Integer ContinuousID(const String& name) const;
