@@ -82,6 +82,12 @@ void CloseOthers(const Platform::TopWindow* data) {
   Platform::AppShell::ProcessPendingEvents();
 }
 
+bool AnyShowsWorking() {
+  for (Integer k = 0; k < Platform::Windows::Count(); ++k)
+    if (Platform::Windows::At(k)->ShowsWorking()) return true;
+  return false;
+}
+
 void BM_OpenOnAMillionRows(benchmark::State& state) {
   const Platform::TopWindow* data = OpenMillion();
   if (!data) {
@@ -100,8 +106,12 @@ void BM_OpenOnAMillionRows(benchmark::State& state) {
     }
     Platform::AppShell::ProcessPendingEvents();
     answer += Since(start);
-    Platform::Background::WaitForAll();
-    Platform::AppShell::ProcessPendingEvents();
+    // A window that copies its data a part at each turn of the event loop
+    // starts its work beside only once the copy is done.
+    do {
+      Platform::Background::WaitForAll();
+      Platform::AppShell::ProcessPendingEvents();
+    } while (AnyShowsWorking());
     shown += Since(start);
     state.PauseTiming();
     CloseOthers(data);

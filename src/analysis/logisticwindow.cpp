@@ -258,59 +258,41 @@ void LogisticWindow::ShowRegression() {
   }
   // The fit reads a copy of the response and of the ticked terms' factors,
   // whose variables are numbered anew there: the data set's number of each.
-  std::vector<String> names = {settings.Response};
-  for (std::size_t r = 1; r < settings.Rows.size(); ++r) {
-    std::vector<String> factors;
-    String message;
-    if (!settings.Rows[r].Ticked || !ModelBuilder::FactorsOf(settings.Rows, static_cast<Integer>(r), factors, message))
-      continue;
-    for (const String& f : factors) {
-      names.push_back(f);
-      // A level row "name:level" reads the variable name.
-      if (const std::size_t colon = f.find(':'); colon != String::npos) names.push_back(f.substr(0, colon));
-    }
-  }
+  const std::vector<String> names = ModelBuilder::NamesRead(settings.Rows, settings.Response);
+  // The default X values read continuous variables alone: their level
+  // codes and texts would be a copy for nothing.
+  std::vector<String> continuousNames = names;
   for (const auto& row : settings.Rows)
-    if (LogisticAnalysis::AwaitsDefault(*DataSet, row)) names.push_back(row.Text);
-  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, names, names);
-  std::vector<Integer> continuous(1, 0), categorical(1, 0);
-  for (std::size_t k = 1; k < copy->ContinuousVariable.size(); ++k)
-    continuous.push_back(DataSet->ContinuousID(copy->ContinuousVariable[k]));
-  for (std::size_t k = 1; k < copy->CategoricalVariable.size(); ++k)
-    categorical.push_back(DataSet->CategoricalID(copy->CategoricalVariable[k]));
+    if (LogisticAnalysis::AwaitsDefault(*DataSet, row)) continuousNames.push_back(row.Text);
   // Till the fit comes the tabs show none, rather than one of other choices.
   Last = {};
   Show(Last);
   // The fit, and the rows with the X values it was given.
-  struct Fit {
-    LogisticAnalysis::Result Result;
-    LogisticAnalysis::ModelList Rows;
-  };
-  work_.Start<Fit>(
-      [copy, settings, continuous, categorical](const std::atomic<bool>&) {
+  auto input = std::make_shared<FitInput>(
+      *DataSet, continuousNames, names, [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
         Fit fit;
+        const DataWindow& copy = part.Copied();
         LogisticAnalysis::Settings s = settings;
-        LogisticAnalysis::FillDefaultValues(*copy, s.Rows);
-        fit.Result = LogisticAnalysis::Compute(*copy, s);
+        LogisticAnalysis::FillDefaultValues(copy, s.Rows);
+        fit.Result = LogisticAnalysis::Compute(copy, s);
         fit.Rows = std::move(s.Rows);
-        LogisticAnalysis::Result& r = fit.Result;
-        ModelClass& model = r.Model.Model;
-        model.DataSet = nullptr;
-        for (Integer k = 1; k <= model.Variables && static_cast<std::size_t>(k) < model.Variable.size(); ++k) {
-          auto& ids = model.Variable[static_cast<std::size_t>(k)].Element;
-          const auto& flags = model.Categorical[static_cast<std::size_t>(k)].Element;
-          for (std::size_t j = 1; j < ids.size(); ++j)
-            if (ids[j] > 0) ids[j] = (j < flags.size() && flags[j] ? categorical : continuous)[static_cast<std::size_t>(ids[j])];
-        }
+        ModelBuilder::Renumber(fit.Result.Model.Model, part.ContinuousFrom(), part.CategoricalFrom());
         return fit;
-      },
-      [this](Fit& fit) {
-        for (std::size_t r = 1; r < Rows.size() && r < fit.Rows.size(); ++r)
-          if (LogisticAnalysis::AwaitsDefault(*DataSet, Rows[r]) && Rows[r].Text == fit.Rows[r].Text)
-            Rows[r].CurrentValue = fit.Rows[r].CurrentValue;
-        fit.Result.Model.Model.DataSet = DataSet;
-        ShowFit(std::move(fit.Result));
       });
+  work_.Start(std::move(input), true);
+}
+
+void LogisticWindow::ShowCopiedFit(Fit& fit) {
+  for (std::size_t r = 1; r < Rows.size() && r < fit.Rows.size(); ++r)
+    if (LogisticAnalysis::AwaitsDefault(*DataSet, Rows[r]) && Rows[r].Text == fit.Rows[r].Text)
+      Rows[r].CurrentValue = fit.Rows[r].CurrentValue;
+  fit.Result.Model.Model.DataSet = DataSet;
+  ShowFit(std::move(fit.Result));
+}
+
+void LogisticWindow::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (work_.Copying()) ShowRegression();
 }
 
 void LogisticWindow::ShowFit(LogisticAnalysis::Result result) {

@@ -24,9 +24,10 @@
 // large data set is fitted beside the main thread from a copy of the
 // variables the model reads (and, for the first fit of a response, of the
 // continuous variables whose default X values are worked out with it, which
-// the model list then holds): the tabs stay empty and the pointer shows the
-// window at work until the fit comes, and a new choice or closing the window
-// stops it.
+// the model list then holds), copied a part at each turn of the event loop:
+// the tabs stay empty and the pointer shows the window at work until the fit
+// comes, an edit of the data during the copy starts it anew, and a new
+// choice or closing the window stops it.
 
 #include <vector>
 
@@ -92,8 +93,10 @@ class LogisticWindow : public DataSetWindow {
   void DrawLogisticPlot();
   void ShowPlot(Platform::Surface& g);
   LogisticAnalysis::Settings Settings() const;
-  // Whether a fit is being worked out beside the main thread.
+  // Whether a fit is being copied or worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -103,6 +106,7 @@ class LogisticWindow : public DataSetWindow {
   void OnResizeStep() override { DrawLogisticPlot(); }
   void OnResizeDone() override { DrawLogisticPlot(); }
   void OnLeaving() override { work_.Stop(); }
+  void DataEdited() override;
 
  private:
   // Fills the tabs from the fit (the window's own Last, which the X-value
@@ -120,5 +124,17 @@ class LogisticWindow : public DataSetWindow {
   // The response whose list last reported what it left out: opening builds
   // the list of the first response twice, and the user hears of it once.
   String refusedReportedFor_;
-  BesideWork::Job work_{*this};
+  // A fit worked out beside, and the rows with the X values it was given.
+  struct Fit {
+    LogisticAnalysis::Result Result;
+    LogisticAnalysis::ModelList Rows;
+  };
+  using FitInput = BesideWork::CopiedWork<Fit>;
+  void ShowCopiedFit(Fit& fit);
+  // The fit under way: its data copied a part at each turn of the event
+  // loop, then worked out beside.
+  BesideWork::PartCopiedJob<FitInput, Fit> work_{*this,
+                                                 CellsCopiedAtOnce,
+                                                 {[this] { return DataSet; }, [this] { ShowRegression(); },
+                                                  [this](Fit& fit) { ShowCopiedFit(fit); }, &BesideWork::Job::AtWorkStart}};
 };

@@ -34,6 +34,13 @@ bool SplitLevel(const String& text, String& name, String& level) {
 
 }  // namespace
 
+String MeanValue(const DataWindow& data, Integer variable) {
+  std::vector<Double> values;
+  std::vector<Integer> map;
+  OneVariable::ValuesInSlice(data, variable, values, map);
+  return StringRoutines::SigFigs(Numerics::Mean(values), 4);
+}
+
 VariableList MakeVariableList(const DataWindow& data, const String& response, const DefaultValueOf& defaultValue) {
   VariableList list;
   list.Rows.push_back({"Constant", false, false, "1", ""});
@@ -57,19 +64,36 @@ VariableList MakeVariableList(const DataWindow& data, const String& response, co
       }
     } else {
       const Integer id = data.ContinuousID(name);
-      String value;
-      if (defaultValue) {
-        value = defaultValue(data, id);
-      } else {
-        std::vector<Double> values;
-        std::vector<Integer> map;
-        OneVariable::ValuesInSlice(data, id, values, map);
-        value = StringRoutines::SigFigs(Numerics::Mean(values), 4);
-      }
-      list.Rows.push_back({name, false, false, value, ""});
+      list.Rows.push_back({name, false, false, defaultValue ? defaultValue(data, id) : MeanValue(data, id), ""});
     }
   }
   return list;
+}
+
+std::vector<String> NamesRead(const ModelList& rows, const String& response) {
+  std::vector<String> names = {response};
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    std::vector<String> factors;
+    String message;
+    if (!rows[r].Ticked || !FactorsOf(rows, static_cast<Integer>(r), factors, message)) continue;
+    for (const String& f : factors) {
+      names.push_back(f);
+      if (const std::size_t colon = f.find(':'); colon != String::npos) names.push_back(f.substr(0, colon));
+    }
+  }
+  return names;
+}
+
+void Renumber(ModelClass& model, const std::vector<Integer>& continuous, const std::vector<Integer>& categorical) {
+  model.DataSet = nullptr;
+  for (Integer k = 1; k <= model.Variables && static_cast<std::size_t>(k) < model.Variable.size(); ++k) {
+    auto& ids = model.Variable[static_cast<std::size_t>(k)].Element;
+    const auto& flags = model.Categorical[static_cast<std::size_t>(k)].Element;
+    for (std::size_t j = 1; j < ids.size(); ++j) {
+      const std::vector<Integer>& from = j < flags.size() && flags[j] ? categorical : continuous;
+      if (ids[j] > 0 && static_cast<std::size_t>(ids[j]) < from.size()) ids[j] = from[static_cast<std::size_t>(ids[j])];
+    }
+  }
 }
 
 void ReportRefused(const std::vector<String>& refused) {

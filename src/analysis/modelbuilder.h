@@ -50,6 +50,8 @@ struct VariableList {
 // without one, the mean of its values in the slice to four significant
 // figures.
 using DefaultValueOf = std::function<String(const DataWindow& data, Integer variable)>;
+// That mean, the X value a row has without defaultValue.
+String MeanValue(const DataWindow& data, Integer variable);
 VariableList MakeVariableList(const DataWindow& data, const String& response,
                               const DefaultValueOf& defaultValue = {});
 
@@ -97,6 +99,13 @@ struct Terms {
 };
 // The terms of the ticked rows, in row order.
 Terms GetVariables(const DataWindow& data, const ModelList& rows);
+// A model fitted on a copy of some variables of a data set, numbered as
+// the data set numbers them: continuous(k) and categorical(k) are the data
+// set's numbers of the copy's variables k. The model then names no data set.
+// The names a fit of the ticked rows reads: the response, each factor of
+// the ticked terms and, of a level factor "name:level", the name.
+std::vector<String> NamesRead(const ModelList& rows, const String& response);
+void Renumber(ModelClass& model, const std::vector<Integer>& continuous, const std::vector<Integer>& categorical);
 
 // Reads the X value of a row; false for a text that gives no number.
 using ReadValue = std::function<bool(Integer row, Double& value)>;

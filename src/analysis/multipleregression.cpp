@@ -335,6 +335,15 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   return r;
 }
 
+bool AwaitsDefault(const DataWindow& data, const ModelBuilder::ModelRow& row) {
+  return !row.Categorical && row.CurrentValue.empty() && data.ContinuousID(row.Text) > 0;
+}
+
+void FillDefaultValues(const DataWindow& data, ModelList& rows) {
+  for (std::size_t r = 1; r < rows.size(); ++r)
+    if (AwaitsDefault(data, rows[r])) rows[r].CurrentValue = ModelBuilder::MeanValue(data, data.ContinuousID(rows[r].Text));
+}
+
 Intervals ShowCI(const Result& result, const ModelList& rows, Double alpha) {
   Intervals out;
   out.Heading = ConfidenceText(alpha);

@@ -105,6 +105,12 @@ struct Result : Numerics::FitSummary {
 
 Result Compute(const DataWindow& data, const Settings& settings);
 
+// A list made without X values for its continuous rows (a large data set's,
+// whose means are worked out beside with its first fit): whether a row
+// still waits for its mean, and each such row given it from data.
+bool AwaitsDefault(const DataWindow& data, const ModelBuilder::ModelRow& row);
+void FillDefaultValues(const DataWindow& data, ModelList& rows);
+
 // CIBox at the rows' X values: "CI" and "PI" with estimate, SE and interval;
 // Heading is the confidence column's title. Products and squares enter at
 // the full precision of their factors' values, whatever their X text shows.

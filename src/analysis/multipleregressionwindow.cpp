@@ -11,6 +11,7 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
+#include "platform/onebased.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -125,7 +126,11 @@ MultipleRegression::Settings MultipleRegressionWindow::Settings() const {
 
 void MultipleRegressionWindow::MakeVariableList() {
   if (!DataSet) return;
-  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(*DataSet, YVariableMenu->Text());
+  // On a large data set the X values' means are worked out beside, with the
+  // fit that first shows them.
+  const ModelBuilder::DefaultValueOf none = [](const DataWindow&, Integer) { return String(); };
+  ModelBuilder::VariableList list = ModelBuilder::MakeVariableList(
+      *DataSet, YVariableMenu->Text(), BesideWork::WorkedBeside(*DataSet) ? none : ModelBuilder::DefaultValueOf());
   rows_ = std::move(list.Rows);
   ShowModelRows();
   // Every column after the first is right-aligned.
@@ -184,10 +189,67 @@ void MultipleRegressionWindow::AddTermButton_Action() {
 
 void MultipleRegressionWindow::ShowRegression() {
   if (!ready_ || !DataSet) return;
-  result_ = MultipleRegression::Compute(*DataSet, Settings());
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    // A list made beside whose data set has since shrunk.
+    MultipleRegression::FillDefaultValues(*DataSet, rows_);
+    ShowFit(MultipleRegression::Compute(*DataSet, Settings()));
+    return;
+  }
+  MultipleRegression::Settings settings = Settings();
+  // The fit reads a copy of the response and of the ticked terms' factors,
+  // whose variables are numbered anew there.
+  const std::vector<String> names = ModelBuilder::NamesRead(settings.Rows, settings.Response);
+  // The means read continuous variables alone.
+  std::vector<String> continuousNames = names;
+  for (const auto& row : settings.Rows)
+    if (MultipleRegression::AwaitsDefault(*DataSet, row)) continuousNames.push_back(row.Text);
+  // Till the fit comes the tabs show none, rather than one of other choices.
+  result_ = {};
+  result_.ModelEstimates.assign(rows_.size(), "");
+  Show(result_);
+  const Integer previousResponse = settings.Previous.Response;
+  auto input = std::make_shared<FitInput>(
+      *DataSet, continuousNames, names,
+      [settings, previousResponse](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+        Fit fit;
+        const DataWindow& copy = part.Copied();
+        const std::vector<Integer>& from = part.ContinuousFrom();
+        MultipleRegression::Settings s = settings;
+        // The fit shown before compares by the copy's numbers.
+        const auto at = std::find(from.begin() + 1, from.end(), previousResponse);
+        s.Previous.Response = previousResponse > 0 && at != from.end() ? at - from.begin() : 0;
+        MultipleRegression::FillDefaultValues(copy, s.Rows);
+        fit.Result = MultipleRegression::Compute(copy, s);
+        fit.Rows = std::move(s.Rows);
+        MultipleRegression::Result& r = fit.Result;
+        auto renumbered = [&](Integer v) { return v > 0 && v < static_cast<Integer>(from.size()) ? from[Platform::Index(v)] : v; };
+        r.ResponseId = renumbered(r.ResponseId);
+        r.Record.Response = renumbered(r.Record.Response);
+        ModelBuilder::Renumber(r.Model.Model, from, part.CategoricalFrom());
+        return fit;
+      });
+  work_.Start(std::move(input), true);
+}
+
+void MultipleRegressionWindow::ShowCopiedFit(Fit& fit) {
+  for (std::size_t r = 1; r < rows_.size() && r < fit.Rows.size(); ++r)
+    if (MultipleRegression::AwaitsDefault(*DataSet, rows_[r]) && rows_[r].Text == fit.Rows[r].Text)
+      rows_[r].CurrentValue = fit.Rows[r].CurrentValue;
+  fit.Result.Model.Model.DataSet = DataSet;
+  ShowFit(std::move(fit.Result));
+}
+
+void MultipleRegressionWindow::ShowFit(MultipleRegression::Result result) {
+  result_ = std::move(result);
   // A computation that found nothing to fit leaves the fit to compare with.
   if (result_.Data.HasMatrix) previous_ = result_.Record;
   Show(result_);
+}
+
+void MultipleRegressionWindow::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (work_.Copying()) ShowRegression();
 }
 
 void MultipleRegressionWindow::Show(const MultipleRegression::Result& result) {
@@ -265,6 +327,8 @@ bool MultipleRegressionWindow::XBox_CellClick(Integer row, Integer column) {
 }
 
 void MultipleRegressionWindow::EditCopy() {
+  // What is copied is the fit of the choices shown.
+  work_.Finish();
   using MultipleRegression::Tab;
   const Tab tab = MultipleRegression::TabFromText(OutputPanel->ShownCaption());
   // The t tab shows the fit's summary lines under its table: a copy holds
@@ -286,6 +350,7 @@ void MultipleRegressionWindow::EditResiduals() {
   // Refit first: an edit, a sort or a change of types since the last fit
   // would otherwise put the values into the wrong rows.
   ShowRegression();
+  work_.Finish();
   const RegressionAnalysis::ResidualColumns columns = MultipleRegression::ResidualsFor(*DataSet, result_);
   if (!columns.Message.empty()) return Platform::ShowAlert(columns.Message);
   OpenResidualsDialog(*DataSet, RegressionAnalysis::SeriesOf(columns));

@@ -19,11 +19,21 @@
 // copies the table of the shown tab; Edit > Residuals... refits on the data
 // as they stand and hands the fit's values to the Residuals dialog, with
 // "Studentized" among its types.
+//
+// A large data set is fitted beside the main thread from a copy of the
+// variables the model reads (and, for the first fit of a response, of the
+// continuous variables whose means are its X values, which the model list
+// then holds), copied a part at each turn of the event loop: the tabs stay
+// empty and the pointer shows the window at work until the fit comes, the
+// program answers meanwhile, and a new choice, an edit of the data during
+// the copy or closing the window starts it anew or stops it. Edit > Copy and
+// Edit > Residuals... wait for it.
 
 #include <vector>
 
 #include "analysis/modelbuilder.h"
 #include "analysis/multipleregression.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -63,6 +73,10 @@ class MultipleRegressionWindow : public DataSetWindow {
   MultipleRegression::Settings Settings() const;
   const MultipleRegression::Result& Shown() const { return result_; }
   const ModelBuilder::ModelList& Rows() const { return rows_; }
+  // Whether a fit is being copied or worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -70,6 +84,8 @@ class MultipleRegressionWindow : public DataSetWindow {
   void OnOpened() override;
   void EditCopy() override;
   void EditResiduals() override;
+  void OnLeaving() override { work_.Stop(); }
+  void DataEdited() override;
 
  private:
   // Fills every tab from the fit (the window's own copy, which the interval
@@ -84,4 +100,19 @@ class MultipleRegressionWindow : public DataSetWindow {
   // The fit shown last, for the partial F test.
   MultipleRegression::FitRecord previous_;
   bool ready_ = false;
+  // Takes a fit as the one shown, and shows it.
+  void ShowFit(MultipleRegression::Result result);
+  // A fit worked out beside, and the rows with the X values it was given.
+  struct Fit {
+    MultipleRegression::Result Result;
+    ModelBuilder::ModelList Rows;
+  };
+  using FitInput = BesideWork::CopiedWork<Fit>;
+  void ShowCopiedFit(Fit& fit);
+  // The fit under way: its data copied a part at each turn of the event
+  // loop, then worked out beside.
+  BesideWork::PartCopiedJob<FitInput, Fit> work_{*this,
+                                                 CellsCopiedAtOnce,
+                                                 {[this] { return DataSet; }, [this] { ShowRegression(); },
+                                                  [this](Fit& fit) { ShowCopiedFit(fit); }, &BesideWork::Job::AtWorkStart}};
 };

@@ -3,6 +3,14 @@
 
 #include "data/besidework.h"
 
+#include <algorithm>
+
+#include "platform/onebased.h"
+#include "platform/text.h"
+
+using Platform::At;
+using Platform::UpperBound;
+
 namespace BesideWork {
 
 std::unique_ptr<const DataWindow> ContinuousCopy(const DataWindow& data, const std::vector<String>& names) {
@@ -12,6 +20,85 @@ std::unique_ptr<const DataWindow> ContinuousCopy(const DataWindow& data, const s
 std::unique_ptr<const DataWindow> Copy(const DataWindow& data, const std::vector<String>& continuous,
                                        const std::vector<String>& categorical) {
   return data.CopyOfVariables(continuous, categorical);
+}
+
+namespace {
+
+// The variables of the names (each once) that lookUp finds, and their names
+// as the data set spells them.
+template <typename LookUp>
+void Find(const std::vector<String>& names, LookUp lookUp, std::vector<Integer>& found, std::vector<String>& spelt,
+          const std::vector<String>& spelling) {
+  for (const String& name : names)
+    if (const Integer v = lookUp(name); v > 0 && std::find(found.begin() + 1, found.end(), v) == found.end()) {
+      found.push_back(v);
+      spelt.push_back(At(spelling, v));
+    }
+}
+
+}  // namespace
+
+PartCopy::PartCopy(const DataWindow& data, const std::vector<String>& continuous,
+                   const std::vector<String>& categorical)
+    : from_(1, 0), groups_(1, 0), levels_(1, 0), observations_(data.Observations) {
+  Find(continuous, [&](const String& n) { return data.ContinuousID(n); }, from_, continuous_, data.ContinuousVariable);
+  Find(categorical, [&](const String& n) { return data.CategoricalID(n); }, groups_, categorical_,
+       data.CategoricalVariable);
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) levels_.push_back(data.LevelCount(At(groups_, k)));
+}
+
+bool PartCopy::Stale(const DataWindow& data) const {
+  if (data.Observations != observations_) return true;
+  for (Integer k = 1; k <= UpperBound(from_); ++k)
+    if (data.ContinuousID(continuous_[static_cast<std::size_t>(k - 1)]) != At(from_, k)) return true;
+  for (Integer k = 1; k <= UpperBound(groups_); ++k)
+    if (data.CategoricalID(categorical_[static_cast<std::size_t>(k - 1)]) != At(groups_, k) ||
+        data.LevelCount(At(groups_, k)) != At(levels_, k))
+      return true;
+  return false;
+}
+
+PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
+  if (Stale(data)) return Step::Stale;
+  const Integer n = observations_, count = UpperBound(from_);
+  if (copied_ < 0) {
+    // The categorical variables whole, and room for the continuous ones,
+    // named as CopyOfVariables names them.
+    copy_ = data.CopyOfVariables({}, categorical_);
+    DataWindow& copy = *copy_;
+    copy.Continuous.Resize(count, n);
+    copy.Present.Resize(count, n);
+    std::vector<String> names(1);
+    auto name = [&](const String& variable) {
+      if (std::none_of(names.begin() + 1, names.end(), [&](const String& v) { return Platform::SameText(v, variable); }))
+        names.push_back(variable);
+    };
+    for (Integer k = 1; k <= count; ++k) {
+      const Integer v = At(from_, k);
+      copy.ContinuousVariable.push_back(At(data.ContinuousVariable, v));
+      copy.TreatAsContinuous.push_back(v < static_cast<Integer>(data.TreatAsContinuous.size()) &&
+                                       data.TreatAsContinuous[static_cast<std::size_t>(v)]);
+      name(At(data.ContinuousVariable, v));
+    }
+    for (Integer k = 1; k < static_cast<Integer>(copy.CategoricalVariable.size()); ++k)
+      name(At(copy.CategoricalVariable, k));
+    copy.Variable = std::move(names);
+    copied_ = 0;
+  }
+  // Without continuous variables there is nothing more to copy.
+  const Integer part = count > 0 ? std::max<Integer>(cells / count, 1) : n;
+  const Integer first = copied_ + 1, last = std::min(n, copied_ + part);
+  for (Integer k = 1; k <= count; ++k) data.CopyContinuous(At(from_, k), k, first, last, *copy_);
+  copied_ = last;
+  if (copied_ < n) return Step::More;
+  copy_->Sliced = data.Sliced;
+  return Step::Done;
+}
+
+PartCopy::Step PartCopy::CopyAll(const DataWindow& data) {
+  Step step = Step::More;
+  while (step == Step::More) step = CopyStep(data);
+  return step;
 }
 
 }  // namespace BesideWork

@@ -36,6 +36,53 @@ std::unique_ptr<const DataWindow> ContinuousCopy(const DataWindow& data, const s
 std::unique_ptr<const DataWindow> Copy(const DataWindow& data, const std::vector<String>& continuous,
                                        const std::vector<String>& categorical);
 
+// The copy Copy makes, made a part at each step, on the main thread, so that
+// the window answers between the steps: the categorical variables at the
+// first, then the continuous variables' observations a part at each. A step
+// is Stale when the data set's observations, the variables of the names or
+// their levels are no longer those the copy began with; the copy then needs
+// a new start.
+class PartCopy {
+ public:
+  PartCopy(const DataWindow& data, const std::vector<String>& continuous, const std::vector<String>& categorical);
+  // The cells one step copies (observations times continuous variables):
+  // a few thousandths of a second's work, so that the window answers a
+  // click at once between the steps.
+  static constexpr Integer kCopyStep = Integer{1} << 19;
+  enum class Step { More, Done, Stale };
+  Step CopyStep(const DataWindow& data, Integer cells = kCopyStep);
+  // Every step at once.
+  Step CopyAll(const DataWindow& data);
+  // The copy, whole once a step has said Done.
+  const DataWindow& Copied() const { return *copy_; }
+  // The data set's number of the copy's continuous variable k, and of its
+  // categorical variable k (element 0 unused, 0).
+  const std::vector<Integer>& ContinuousFrom() const { return from_; }
+  const std::vector<Integer>& CategoricalFrom() const { return groups_; }
+
+ private:
+  bool Stale(const DataWindow& data) const;
+  std::vector<String> continuous_, categorical_;
+  std::vector<Integer> from_, groups_, levels_;
+  Integer observations_ = 0;
+  Integer copied_ = -1;  // observations copied; -1 before the first step
+  std::unique_ptr<DataWindow> copy_;
+};
+
+// A PartCopy with the work that reads it, as PartCopiedJob takes it.
+template <typename Result>
+class CopiedWork : public PartCopy {
+ public:
+  using Work = std::function<Result(const PartCopy& copy, const std::atomic<bool>* cancelled)>;
+  CopiedWork(const DataWindow& data, const std::vector<String>& continuous, const std::vector<String>& categorical,
+             Work work)
+      : PartCopy(data, continuous, categorical), work_(std::move(work)) {}
+  Result Compute(const std::atomic<bool>* cancelled) const { return work_(*this, cancelled); }
+
+ private:
+  Work work_;
+};
+
 // One window's work beside. Its end is shown only while the window is open
 // and the work is the last one started.
 class Job {

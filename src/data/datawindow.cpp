@@ -1,6 +1,7 @@
 #include "data/datawindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -105,11 +106,28 @@ namespace {
 // no opener.
 thread_local bool filling = false;
 thread_local double fillDone = 0;
+// The step under way, whose work the tasks count as they end: the share
+// moves from fillDone to stepTo as stepWork reaches stepTotal.
+thread_local const std::atomic<Integer>* stepWork = nullptr;
+thread_local Integer stepTotal = 0;
+thread_local double stepTo = 0;
 }  // namespace
 
-double DataWindow::FillDone() { return fillDone; }
+double DataWindow::FillDone() {
+  if (!stepWork || stepTotal <= 0) return fillDone;
+  const double part = static_cast<double>(stepWork->load(std::memory_order_relaxed)) / static_cast<double>(stepTotal);
+  return fillDone + (stepTo - fillDone) * std::clamp(part, 0.0, 1.0);
+}
+
 void DataWindow::FillReached(double share) {
   if (filling) fillDone = share;
+  stepWork = nullptr;
+}
+
+void DataWindow::FillStepCounted(const std::atomic<Integer>* work, Integer total, double to) {
+  stepWork = filling ? work : nullptr;
+  stepTotal = total;
+  stepTo = to;
 }
 
 void DataWindow::Fill(CellTable table, Integer editableColumns) {

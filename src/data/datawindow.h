@@ -8,6 +8,7 @@
 // the table itself counts rows and columns from 0: observation i is table row
 // i - 1, variable k (position k in Variable) table column k - 1.
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -201,6 +202,11 @@ class DataWindow {
   // slice and the confidence level. It has no table and no window.
   std::unique_ptr<DataWindow> CopyOfVariables(const std::vector<String>& continuous,
                                               const std::vector<String>& categorical) const;
+  // Copies observations first .. last of continuous variable v into the
+  // copy's continuous variable k, whose arrays hold this one's observations;
+  // what CopyOfVariables does for all of them (BesideWork::PartCopy copies a
+  // part at a time).
+  void CopyContinuous(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const;
 
   // ---- Looking up names (letter case ignored; 0 when absent) ----
   Integer ContinuousID(const String& name) const;
@@ -329,6 +335,10 @@ class DataWindow {
     double Counted, Planned, Filled, Numbered, Built;
   } kFillShares{0.01, 0.02, 0.4, 0.7, 0.71};
   static void FillReached(double share);
+  // Till the next FillReached, FillDone moves on from the share reached
+  // towards to as work (which the step's tasks add to as they end, and which
+  // outlives the step) reaches total.
+  static void FillStepCounted(const std::atomic<Integer>* work, Integer total, double to);
   bool FirstCellIsNumber(Integer column) const;
   // What EditCell tells of the edited cell (see there); wasNumeric: the
   // column was numeric before the edit.
@@ -385,6 +395,8 @@ class DataWindow {
   void SetUpContinuousVariables(ArrayBuild& b);
   void PlanPartedColumns(ArrayBuild& b);
   void FillColumns(ArrayBuild& b);
+  // Task t of FillColumns' second round: a whole column, or a part's rows.
+  void FillTask(ArrayBuild& b, Integer t);
   // A column filled by one task: a text column, or a numeric one neither
   // plain nor coded in row order.
   void FillWholeColumn(ArrayBuild& b, Integer col);

@@ -4,6 +4,7 @@
 // its levels.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -386,20 +387,25 @@ void DataWindow::FillColumns(ArrayBuild& b) {
   // row order) filled from their codes. They come first, being the longer
   // tasks.
   const Integer columns = b.columns, plainParts = b.PlainParts(), parts = b.parts;
-  Workers::RunOver(b.n, columns + plainParts + b.CodedParts(), [&](Integer t) {
-    if (t < columns) {
-      FillWholeColumn(b, t);
-    } else if (t >= columns + plainParts) {
-      const Integer u = t - columns - plainParts;
-      const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
-      FillCodedRows(columnContinuous_[At(col)], b.codedNumbers[At(k)], b.Bound(p), b.Bound(p + 1),
-                    b.codedPresent[At(u)], b.codedJunk[At(u)]);
-    } else {
-      const Integer u = t - columns;
-      const Integer col = b.plain[At(u / parts)], p = u % parts;
-      ParseNumericRows(columnContinuous_[At(col)], b.Bound(p), b.Bound(p + 1), b.partPresent[At(u)],
-                       b.partJunk[At(u)], &b.partShape[At(u)]);
-    }
+  // The opener's progress moves with the rows each task has filled: a whole
+  // column's, or a part's.
+  auto rowsOf = [&](Integer t) {
+    if (t >= columns) return b.Bound((t - columns) % parts + 1) - b.Bound((t - columns) % parts);
+    return !b.numericColumn[At(t)] || (b.plainOf[At(t)] < 0 && b.codedOf[At(t)] < 0) ? b.n : 0;
+  };
+  const Integer tasks = columns + plainParts + b.CodedParts();
+  Integer rows = 0;
+  for (Integer t = 0; t < tasks; ++t) rows += rowsOf(t);
+  std::atomic<Integer> filled{0};
+  struct Counting {
+    // The count ends with the step, however it ends.
+    ~Counting() { FillStepCounted(nullptr, 0, 0); }
+  } counting;
+  FillStepCounted(&filled, rows, kFillShares.Filled);
+  Workers::RunOver(b.n, tasks, [&](Integer t) {
+    FillTask(b, t);
+    filled.fetch_add(rowsOf(t), std::memory_order_relaxed);
+    Workers::Nudge();
   });
   for (std::size_t k = 0; k < b.coded.size(); ++k) {
     const Integer col = b.coded[k];
@@ -410,6 +416,23 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     }
     Values[At(col) + 1] = present;
     NonNumberCells[At(columnContinuous_[At(col)])] = junk;
+  }
+}
+
+void DataWindow::FillTask(ArrayBuild& b, Integer t) {
+  const Integer columns = b.columns, plainParts = b.PlainParts(), parts = b.parts;
+  if (t < columns) {
+    FillWholeColumn(b, t);
+  } else if (t >= columns + plainParts) {
+    const Integer u = t - columns - plainParts;
+    const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
+    FillCodedRows(columnContinuous_[At(col)], b.codedNumbers[At(k)], b.Bound(p), b.Bound(p + 1),
+                  b.codedPresent[At(u)], b.codedJunk[At(u)]);
+  } else {
+    const Integer u = t - columns;
+    const Integer col = b.plain[At(u / parts)], p = u % parts;
+    ParseNumericRows(columnContinuous_[At(col)], b.Bound(p), b.Bound(p + 1), b.partPresent[At(u)],
+                     b.partJunk[At(u)], &b.partShape[At(u)]);
   }
 }
 

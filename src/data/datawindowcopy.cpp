@@ -49,11 +49,7 @@ std::unique_ptr<DataWindow> DataWindow::CopyOfVariables(const std::vector<String
     copy->ContinuousVariable.push_back(At(ContinuousVariable, v));
     copy->TreatAsContinuous.push_back(v < static_cast<Integer>(TreatAsContinuous.size()) && TreatAsContinuous[Index(v)]);
     name(At(ContinuousVariable, v));
-    for (Integer i = 1; i <= n; ++i) {
-      if (!PresentCell(v, i)) continue;
-      copy->Present.Set(k, i, true);
-      copy->Continuous(k, i) = ValueCell(v, i);
-    }
+    CopyContinuous(v, k, 1, n, *copy);
   }
 
   copy->Code.Resize(levelled, n);
@@ -64,6 +60,30 @@ std::unique_ptr<DataWindow> DataWindow::CopyOfVariables(const std::vector<String
   copy->ConfidenceLevel = ConfidenceLevel;
   for (Integer k = 1; k <= levelled; ++k) name(At(copy->CategoricalVariable, k));
   return copy;
+}
+
+void DataWindow::CopyContinuous(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const {
+  const Integer n = Observations;
+  if (v >= 1 && v <= Continuous.Rows() && Continuous.Columns() == n && v <= Present.Rows() && Present.Columns() == n &&
+      first >= 1 && last <= n) {
+    // A run at a time: the copy is made on the main thread, which must not
+    // stall on a large data set. A cell without a number holds 0, as in a
+    // copy made cell by cell.
+    if (last >= first) std::copy_n(&Continuous(v, first), Index(last - first + 1), &copy.Continuous(k, first));
+    const FlagGrid::RowView present = Present.Row(v);
+    for (Integer i = first; i <= last; ++i) {
+      if (present(i))
+        copy.Present.Set(k, i, true);
+      else
+        copy.Continuous(k, i) = 0;
+    }
+    return;
+  }
+  for (Integer i = first; i <= last; ++i) {
+    if (!PresentCell(v, i)) continue;
+    copy.Present.Set(k, i, true);
+    copy.Continuous(k, i) = ValueCell(v, i);
+  }
 }
 
 void DataWindow::CopyCategorical(Integer v, Integer k, DataWindow& copy) const {

@@ -262,8 +262,8 @@ void CircularWindow::UpdateWindow() {
 
 void CircularWindow::Recompute() {
   result_ = CircularPlot::Compute(*DataSet, Settings());
+  // The trajectories are made when a jitter first shows them (Draw).
   jitterCovers_ = DataSet->Observations;
-  Jitter.Cover(jitterCovers_);
   BinsText->SetText(result_.Bins);
   MsgText->SetText(result_.Msg);
 }
@@ -317,10 +317,15 @@ void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, con
   DrawScale(p, c.Scale, cx, cy, radius, density || rose);
 
   const double q = radius * c.Jitter / 8;
+  // Without a jitter every point lies on the circle: a trajectory per
+  // observation (a million of them take a tenth of a second to make) is
+  // made and moved only once a jitter shows it.
+  const bool jittered = q != 0;
+  if (jittered) jitter.Cover(covers);
   p.Opacity = 80;
   for (Integer i = 1; i <= c.N; ++i) {
     const Integer o = At(c.Observation, i);
-    const double position = o <= covers ? jitter.Step(o) : 0;
+    const double position = jittered && o <= covers ? jitter.Step(o) : 0;
     const double a = At(c.Angle, i);
     const double sa = std::sin(a), ca = std::cos(a);
     p.CurrentObservation = o;

@@ -458,6 +458,30 @@ TEST_F(LogisticLargeTest, CopyDuringALargeFitTakesTheFitOfTheChoicesShown) {
   EXPECT_NE(TestDriver::ClipboardText().find(w.WaldBox->CellText(1, 1)), String::npos);
 }
 
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between is in the fit, not the value before it.
+TEST_F(LogisticLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {
+  LogisticWindow::CellsCopiedAtOnce = 50;
+  HeldWork held;
+  LogisticWindow& w = OpenLarge();
+  Tick("y");
+  const LogisticAnalysis::Settings settings = w.Settings();
+  TestDriver::Settle();
+  // Still copying: no work has started.
+  ASSERT_TRUE(w.Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  // A value y has already: the levels of y stay as they were.
+  ASSERT_TRUE(data->EditCell(1, data->VariableID("y") - 1, "20"));
+  held.released = true;
+  for (int turn = 0; turn < 1000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  LogisticWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  ASSERT_FALSE(w.Computing());
+  ExpectTheFitOfTheData(w, *data, settings);
+}
+
 TEST_F(LogisticLargeTest, ClosingTheWindowStopsTheWorkOfItsFit) {
   HeldWork held;
   OpenLarge();

@@ -582,3 +582,173 @@ TEST_F(MultipleRegressionWindowTest, NistFilipFromPowersBuiltInTheModelList) {
 }
 
 }  // namespace
+
+// ---- A large data set: the fit is copied and worked out beside the main thread ----
+
+namespace multipleregression_window_test {
+
+using AnalysisTest::HeldWork;
+
+// Answers events until the window's fit has come (a bounded number of turns).
+void SettleFit(const MultipleRegressionWindow& w) {
+  for (int turn = 0; turn < 1000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+}
+
+// The fit the window shows is the one the data set itself gives for the rows
+// the window holds (with their means) and no fit before, in the data set's
+// own variable numbers.
+void ExpectTheFitOfTheData(const MultipleRegressionWindow& w, DataWindow& data) {
+  const MultipleRegression::Result expected =
+      MultipleRegression::Compute(data, MultipleRegression::SettingsFrom(data, "y", w.Rows(), {}));
+  const MultipleRegression::Result& shown = w.Shown();
+  ASSERT_TRUE(expected.Fitted) << expected.Message;
+  EXPECT_TRUE(shown.Fitted);
+  EXPECT_EQ(shown.TRows, expected.TRows);
+  EXPECT_EQ(shown.AnovaRows, expected.AnovaRows);
+  EXPECT_EQ(shown.XRows, expected.XRows);
+  EXPECT_EQ(shown.Summary, expected.Summary);
+  EXPECT_EQ(shown.ModelEstimates, expected.ModelEstimates);
+  EXPECT_EQ(shown.ResponseId, expected.ResponseId);
+  EXPECT_EQ(shown.Record.Response, expected.ResponseId);
+  EXPECT_EQ(shown.Data.Map, expected.Data.Map);
+  EXPECT_EQ(shown.Model.Model.DataSet, &data);
+  ASSERT_EQ(shown.Model.Model.Variable.size(), expected.Model.Model.Variable.size());
+  for (std::size_t k = 1; k < expected.Model.Model.Variable.size(); ++k)
+    EXPECT_EQ(shown.Model.Model.Variable[k].Element, expected.Model.Model.Variable[k].Element) << k;
+  EXPECT_EQ(TestDriver::ListCells(*w.TBox), expected.TRows);
+}
+
+TEST_F(MultipleRegressionWindowTest, ALargeFitIsWorkedOutBesideWhileTheWindowAnswersAndANewTickReplacesIt) {
+  auto data = AnalysisTest::LargeData();
+  HeldWork held;
+  auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  // At work: no tables of other choices, the pointer says so, and the
+  // window takes the next choices at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_TRUE(TestDriver::ListCells(*w.ANOVABox).empty());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y"));
+  // A level of g, and x with cells that are no numbers: the copy numbers
+  // the variables otherwise than the data set.
+  for (const char* t : {"Constant", "z", "x", "g:q"}) Tick(w, t);
+  EXPECT_TRUE(TestDriver::ListCells(*w.TBox).empty());
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  ExpectTheFitOfTheData(w, *data);
+  EXPECT_EQ(w.Shown().ResponseId, data->ContinuousID("y"));
+}
+
+// What every tab shows: the lists' cells and the summary below the t table.
+std::vector<Rows> EveryTab(MultipleRegressionWindow& w) {
+  std::vector<Rows> tabs;
+  for (const Platform::GridList* list : {w.ModelBox, w.TBox, w.ANOVABox, w.XBox, w.CIBox})
+    tabs.push_back(TestDriver::ListCells(*list));
+  tabs.push_back({{TestDriver::LabelText(w, "RegressionText")}});
+  return tabs;
+}
+
+// The same choices in a window that works beside and in one that works
+// directly: the tabs show the same after each, the means of the model
+// list, a partial F test from the fit before and the intervals at an X
+// value typed included.
+TEST_F(MultipleRegressionWindowTest, EveryTabOfALargeFitShowsWhatTheFitWorkedOutDirectlyShows) {
+  auto data = AnalysisTest::LargeData();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  auto steps = [&](bool beside) -> std::vector<std::vector<Rows>> {
+    BesideWork::From = beside ? AnalysisTest::kLargeData : BesideWork::kFrom;
+    auto& w = OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+    std::vector<std::vector<Rows>> shown;
+    auto step = [&](const std::function<void()>& act) {
+      act();
+      EXPECT_EQ(w.Computing(), beside);
+      SettleFit(w);
+      shown.push_back(EveryTab(w));
+    };
+    step([] {});
+    step([&] { ASSERT_TRUE(TestDriver::PickPopUpRow(w, "YVariableMenu", "y")); });
+    step([&] { Tick(w, "Constant"); });
+    step([&] { Tick(w, "x"); });
+    step([&] { Tick(w, "g:q"); });
+    EXPECT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "PI"));
+    EXPECT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "250"));
+    shown.push_back(EveryTab(w));
+    BesideWork::From = BesideWork::kFrom;
+    w.Close();
+    return shown;
+  };
+  const auto beside = steps(true);
+  const auto direct = steps(false);
+  ASSERT_EQ(beside.size(), direct.size());
+  for (std::size_t k = 0; k < direct.size(); ++k) EXPECT_EQ(beside[k], direct[k]) << "after step " << k;
+  // The last fit tests itself against the one before, and predicts.
+  EXPECT_NE(direct[4][5][0][0].find("Partial F Test"), String::npos);
+  EXPECT_NE(direct.back()[4][0][1], "");
+  data->RemoveSlice(1);
+}
+
+TEST_F(MultipleRegressionWindowTest, CopyAndResidualsDuringALargeFitTakeTheFitOfTheChoicesShown) {
+  auto data = AnalysisTest::LargeData();
+  HeldWork held;
+  auto& w = OpenOnY(data.get());
+  for (const char* t : {"Constant", "z"}) Tick(w, t);
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ClickTab(w, "OutputPanel", "t"));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  ASSERT_EQ(w.TBox->RowCount(), 2);
+  EXPECT_NE(TestDriver::ClipboardText().find(w.TBox->CellText(1, 1)), String::npos);
+  ExpectTheFitOfTheData(w, *data);
+  // Residuals while the fit with x is under way are those of that fit.
+  Tick(w, "x");
+  ASSERT_TRUE(w.Computing());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditResiduals"));
+  EXPECT_FALSE(w.Computing());
+  EXPECT_EQ(w.TBox->RowCount(), 3);
+  auto* dialog = dynamic_cast<ResidualsWindow*>(Platform::Windows::Front());
+  ASSERT_NE(dialog, nullptr);
+  TestDriver::TypeInto(*dialog, "NameField", "Res");
+  TestDriver::PressButton(*dialog, "CreateButton");
+  const RegressionAnalysis::ResidualColumns expected = MultipleRegression::ResidualsNow(
+      *data, MultipleRegression::SettingsFrom(*data, "y", w.Rows(), {}));
+  ASSERT_TRUE(expected.Message.empty());
+  const Integer res = data->ContinuousID("Res");
+  ASSERT_GT(res, 0);
+  for (Integer i = 1; i <= data->Observations; i += 97)
+    EXPECT_EQ(data->IsPresent(res, i), data->IsPresent(data->ContinuousID("x"), i)) << i;
+}
+
+TEST_F(MultipleRegressionWindowTest, ClosingTheWindowStopsTheWorkOfItsFit) {
+  auto data = AnalysisTest::LargeData();
+  HeldWork held;
+  OpenWindow<MultipleRegressionWindow>("AnalyseMultipleRegression", data.get());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between is in the fit, not the value before it.
+TEST_F(MultipleRegressionWindowTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {
+  auto data = AnalysisTest::LargeData();
+  MultipleRegressionWindow::CellsCopiedAtOnce = 50;
+  HeldWork held;
+  auto& w = OpenOnY(data.get());
+  Tick(w, "Constant");
+  TestDriver::Settle();
+  // Still copying: no work has started.
+  ASSERT_TRUE(w.Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  ASSERT_TRUE(data->EditCell(0, data->VariableID("y") - 1, "50000"));
+  held.released = true;
+  SettleFit(w);
+  MultipleRegressionWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  ASSERT_FALSE(w.Computing());
+  ExpectTheFitOfTheData(w, *data);
+}
+
+}  // namespace multipleregression_window_test

@@ -139,6 +139,30 @@ TEST(Classify, ProgressMovesWithTheSteps) {
   EXPECT_EQ(data->Observations, 3000);
 }
 
+// The filling of the columns, the longest step on a large table, moves the
+// progress while it runs: as its columns are done, the share stands between
+// where the step began (0.02) and where it ends (0.4).
+TEST(Classify, ProgressMovesWhileTheColumnsAreFilled) {
+  Workers::SetThreadCount(3);
+  String text = "a\tb\tc\td\te\tf\n";
+  for (int i = 0; i < 20000; ++i) {
+    const String word = "w" + std::to_string(i % 997);
+    for (int c = 0; c < 6; ++c) text += word + (c < 5 ? "\t" : "\n");
+  }
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  ASSERT_TRUE(r.Opened);
+  const Integer columns = r.Table.ColumnCount();
+  std::vector<double> seen;
+  {
+    Workers::Watch watch([&] { seen.push_back(DataWindow::FillDone()); });
+    DataWindow::Create(std::move(r.Table), columns);
+  }
+  Workers::SetThreadCount(0);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double f) { return f > 0.021 && f < 0.399; }))
+      << ::testing::PrintToString(seen);
+}
+
 TEST(Classify, NonNumbersAreMissingNotZero) {
   auto w = Open("a,b\n1,x\nn/a,y\n3,z\n");
   const Integer c = w->ContinuousID("a");

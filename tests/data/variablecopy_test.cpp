@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/besidework.h"
 #include "data/datawindow.h"
 #include "support/datasets.h"
 
@@ -115,6 +116,53 @@ TEST(VariableCopy, KeepsItsCellsWhenTheDataSetChangesAfterwards) {
   EXPECT_EQ(copy->Value(1, 1), 1.5);
   EXPECT_EQ(copy->LevelCount(1), levels);
   EXPECT_NE(data->LevelCount(1), levels);
+}
+
+// Copied a few cells at a step, the copy reads as the one made at once:
+// its variables, their numbers in the data set, every cell and the slice.
+TEST(VariableCopy, CopiedAPartAtEachStepReadsAsTheDataSetDoes) {
+  auto data = DataSetFromText(Cells());
+  OddSlice slice;
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  const std::vector<String> continuous{"x", "k", "t", "x"}, categorical{"g", "t"};
+  for (const Integer cells : {1, 7, 1000}) {
+    SCOPED_TRACE(cells);
+    BesideWork::PartCopy part(*data, continuous, categorical);
+    Integer steps = 1;
+    BesideWork::PartCopy::Step step;
+    while ((step = part.CopyStep(*data, cells)) == BesideWork::PartCopy::Step::More) ++steps;
+    ASSERT_EQ(step, BesideWork::PartCopy::Step::Done);
+    // Two continuous variables of 24 observations.
+    EXPECT_EQ(steps, cells == 1 ? 24 : cells == 7 ? 8 : 1);
+    ExpectSameReads(*data, part.Copied(), {"x", "k"}, {"g", "t"});
+    EXPECT_EQ(part.Copied().Variable, data->CopyOfVariables(continuous, categorical)->Variable);
+    EXPECT_EQ(part.ContinuousFrom(), (std::vector<Integer>{0, data->ContinuousID("x"), data->ContinuousID("k")}));
+    EXPECT_EQ(part.CategoricalFrom(), (std::vector<Integer>{0, data->CategoricalID("g"), data->CategoricalID("t")}));
+  }
+  data->RemoveSlice(1);
+}
+
+// A data set that changes under the copy in what the copy numbers or
+// counts makes it stale; a cell of a number edited does not.
+TEST(VariableCopy, ACopyMadeInPartsIsStaleWhenItsVariablesOrLevelsChange) {
+  struct Case {
+    const char* what;
+    void (*change)(DataWindow&);
+    bool stale;
+  };
+  const std::vector<Case> cases = {
+      {"a number edited", [](DataWindow& d) { ASSERT_TRUE(d.EditCell(0, 2, "9")); }, false},
+      {"a new level", [](DataWindow& d) { ASSERT_TRUE(d.EditCell(0, 0, "new")); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto data = DataSetFromText(Cells());
+    BesideWork::PartCopy part(*data, {"x"}, {"t"});
+    ASSERT_EQ(part.CopyStep(*data, 5), BesideWork::PartCopy::Step::More);
+    c.change(*data);
+    EXPECT_EQ(part.CopyAll(*data) == BesideWork::PartCopy::Step::Stale, c.stale);
+  }
 }
 
 }  // namespace

@@ -149,6 +149,36 @@ TEST_F(CircularTest, ValuesLieAtTheirAnglesClockwiseFromTheTop) {
   }
 }
 
+// A jitter dragged in spreads the points about the circle, each by at most
+// its share of the radius; back at 0 they lie on it again.
+TEST_F(CircularTest, AJitterDraggedInSpreadsThePointsAboutTheCircle) {
+  Open("X\n1\n3\n5\n7\n9\n11\n13\n15\n17\n19\n21\n23\n");
+  Paint();
+  auto distances = [&] {
+    std::vector<double> out;
+    for (const Mark& m : Marks()) out.push_back(std::hypot(m.X - Cx(), m.Y - Cy()));
+    return out;
+  };
+  for (double d : distances()) EXPECT_NEAR(d, R(), 1);
+  // 30 pixels down: a jitter of 0.3, points up to 0.3 / 8 of the radius off.
+  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 100, 130);
+  ASSERT_NEAR(window->Drag.YSlider, 0.3, 1e-12);
+  Paint();
+  const std::vector<double> first = distances();
+  ASSERT_EQ(first.size(), 12u);
+  const double q = R() * 0.3 / 8;
+  Integer off = 0;
+  for (double d : first) {
+    EXPECT_LE(std::abs(d - R()), q + 1);
+    off += std::abs(d - R()) > 1;
+  }
+  EXPECT_GT(off, 0);
+  TestDriver::DragInCanvas(*window->Canvas, 100, 130, 100, 100);
+  ASSERT_NEAR(window->Drag.YSlider, 0, 1e-12);
+  Paint();
+  for (double d : distances()) EXPECT_NEAR(d, R(), 1);
+}
+
 TEST_F(CircularTest, TheScaleReadsAQuarterHalfAndThreeQuartersOfTheModulus) {
   // signif(c(.25, .5, .75) * M, 3)
   const std::vector<std::pair<const char*, std::vector<String>>> cases = {
