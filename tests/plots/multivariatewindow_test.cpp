@@ -5,10 +5,13 @@
 #include "plots/multivariatewindow.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/workers.h"
@@ -453,11 +456,8 @@ TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
 // both variables. A copy made before the result is in waits for it and
 // copies the matrix of both.
 TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
-  std::ostringstream text;
-  text << "A\tB\tC\n";
   const Integer n = MultivariatePlots::kComputedBesideFrom;
-  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
-  Open(text.str());
+  OpenLarge();
   Tick("A");
   EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("A"), 0));
   // The window is not held: the tick shows while the result is still the
@@ -487,22 +487,13 @@ TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
 // cell edited between two parts of the copy is in the result.
 TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
   const Integer n = MultivariatePlots::kComputedBesideFrom;
-  std::ostringstream text;
-  text << "A\tB\tC\n";
-  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
-  Open(text.str());
-  const auto settle = [this] {
-    do {
-      TestDriver::Settle();
-      Platform::Background::WaitForAll();
-    } while (window->Computing());
-  };
+  OpenLarge();
   Tick("A");
   Tick("B");
   EXPECT_TRUE(window->Computing());
   EXPECT_TRUE(window->ShowsWorking());
   EXPECT_EQ(Platform::Background::Running(), 0);
-  settle();
+  SettleBeside();
   EXPECT_FALSE(window->ShowsWorking());
   ASSERT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "A", "B"}));
 
@@ -513,7 +504,7 @@ TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
   EXPECT_EQ(Texts(), std::vector<String>{});
   EXPECT_EQ(Plot().SObs.size(), 1u);
   Tick("C");
-  settle();
+  SettleBeside();
   EXPECT_EQ(window->Computed.Settings.Tab, MultivariatePlots::PlotTab::Star);
   EXPECT_EQ(window->N[2], n);
   EXPECT_EQ(Texts(), (std::vector<String>{"100000 observations: too many for a glyph each", "(at most 44100 here)"}));
@@ -525,9 +516,117 @@ TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
   EXPECT_TRUE(window->Computing());
   EXPECT_EQ(Platform::Background::Running(), 0);
   ASSERT_TRUE(data->EditCell(0, 2, "1000"));
-  settle();
+  SettleBeside();
   StarWindow::ObservationsCopiedAtOnce = MultivariatePlots::ComputeInput::kCopyStep;
   EXPECT_EQ(window->Computed.R.Maxs, (std::vector<double>{0, 96, 88, 1000}));
+}
+
+// Holds the drawing of the matrix beside the window at its start until
+// released (or a minute has gone), counting the drawings held and those
+// given up.
+struct HeldMatrixDrawing {
+  std::atomic<int> started{0}, cancelled{0};
+  std::atomic<bool> released{false};
+  HeldMatrixDrawing() {
+    StarWindow::AtMatrixDrawingStart = [this](const std::atomic<bool>& stop) {
+      ++started;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!released.load() && !stop.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (stop.load()) ++cancelled;
+    };
+  }
+  ~HeldMatrixDrawing() {
+    released = true;
+    Platform::Background::WaitForAll();
+    StarWindow::AtMatrixDrawingStart = nullptr;
+  }
+  // Until a drawing has started (at most a minute).
+  void AwaitStart(int count) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (started.load() < count && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+
+// The matrix of window's result drawn afresh on a plot of its own, as a
+// paint draws it: equal to what the window shows, pixel for pixel, and to
+// the window's point records.
+void ExpectTheMatrixAsDrawnDirectly(StarWindow& window) {
+  const Integer W = window.MatrixCanvas->Target().Width(), H = window.MatrixCanvas->Target().Height();
+  FixedPlotTarget target(window.Plot->TargetCanvas->Width(), window.Plot->TargetCanvas->Height());
+  PlotClass plot(target);
+  plot.PointSize = window.Plot->PointSize;
+  Platform::RasterImage picture;
+  StarWindow::DrawMatrix(plot, picture, window.Computed, W, H, nullptr);
+  StarWindow::RenderShapes(plot);
+  const Platform::RasterImage& expected = window.Computed.Settings.Faster ? picture : plot.Buffer;
+  const Platform::RasterImage shown = TestDriver::CanvasPicture(*window.MatrixCanvas);
+  ASSERT_EQ(shown.Width(), expected.Width());
+  ASSERT_EQ(shown.Height(), expected.Height());
+  Integer differ = 0;
+  for (Integer y = 0; y < shown.Height(); ++y)
+    for (Integer x = 0; x < shown.Width(); ++x) differ += shown.PixelAt(x, y) == expected.PixelAt(x, y) ? 0 : 1;
+  EXPECT_EQ(differ, 0);
+  EXPECT_TRUE(plot.SX == window.Plot->SX && plot.SY == window.Plot->SY && plot.SObs == window.Plot->SObs);
+}
+
+// On a large data set the matrix is drawn beside the window as well: the
+// turn that brings the result does not draw it, the window answers and
+// shows itself at work meanwhile, and the picture then shown is the one a
+// paint would draw, with every point recorded for clicks. A change made
+// while it is drawn gives the drawing up for the new result's, and a window
+// closed meanwhile ends it unseen.
+TEST_F(MultivariateTest, ALargeMatrixIsDrawnBesideTheWindow) {
+  const Integer n = MultivariatePlots::kComputedBesideFrom;
+  OpenLarge();
+  HeldMatrixDrawing held;
+  Tick("A");
+  Tick("B");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (window->Computed.R.Cts != 2 && std::chrono::steady_clock::now() < until) {
+    TestDriver::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  held.AwaitStart(1);
+  EXPECT_EQ(held.started.load(), 1);
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(UpperBound(Plot().SObs), 0);
+
+  // Another variable ticked meanwhile: the drawing of two is given up.
+  Tick("C");
+  EXPECT_EQ(held.cancelled.load(), 1);
+  held.released = true;
+  SettleBeside();
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(held.started.load(), 2);
+  EXPECT_EQ(Texts(), (std::vector<String>{"A", "B", "C"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 6 * n);
+  ExpectTheMatrixAsDrawnDirectly(*window);
+  // A paint of the same picture again draws nothing anew.
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(held.started.load(), 2);
+  ExpectTheMatrixAsDrawnDirectly(*window);
+
+  TestDriver::MakeTicked(*window, "FastBox", true);
+  SettleBeside();
+  EXPECT_EQ(held.started.load(), 3);
+  ExpectTheMatrixAsDrawnDirectly(*window);
+
+  held.released = false;
+  TestDriver::MakeTicked(*window, "FastBox", false);
+  TestDriver::Settle();
+  while (window->Computing() && held.started.load() < 4) {
+    TestDriver::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(window->Computing());
+  window->Close();
+  window = nullptr;
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
 }
 
 // The coefficients and shades of the Matrix tab: texts of
