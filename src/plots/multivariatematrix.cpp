@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
 #include "plots/multivariatedots.h"
 #include "plots/multivariatewindow.h"
@@ -46,6 +48,53 @@ class MatrixPainter {
     colour_ = c;
     if (raster_) raster_->SetColour(c);
     else plot_.SetColour(c);
+  }
+  // The names' text: its size as drawn, and the measures of a text at a
+  // size (the raster's own font, the plot's labels' font).
+  double NameSize() const { return raster_ ? 10 : 12; }
+  double WidthAt(const String& s, double size) const {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      return raster_->WidthOf(s);
+    }
+    return Platform::StringWidth(s, plot_.ShapeTextFont, size);
+  }
+  double LineHeightAt(double size) const {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      return raster_->LineHeight();
+    }
+    return Platform::TextHeight(plot_.ShapeTextFont, size);
+  }
+  double AscentAt(double size) const {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      return raster_->Ascent();
+    }
+    return Platform::TextAscent(plot_.ShapeTextFont, size);
+  }
+  // Where a line of the names at their own size is centred for a name
+  // centred at cy, as Text places it.
+  double NameMiddle(double cy) const {
+    const double size = NameSize();
+    if (raster_) return cy - 2 * AscentAt(size) + raster_->WrappedHeight("X", 1000) + LineHeightAt(size) / 2;
+    return std::trunc(cy - plot_.TextAscent()) + 14 - AscentAt(size) + LineHeightAt(size) / 2;
+  }
+  // One line of a name at size, centred at cx, its baseline at y.
+  void NameLine(const String& s, double size, double cx, double y) {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      raster_->WriteText(s, cx - raster_->WidthOf(s) / 2, y);
+      return;
+    }
+    auto label = std::make_unique<Platform::LabelShape>();
+    label->X = std::trunc(cx);
+    label->Y = y;
+    label->Text = s;
+    label->FontName = plot_.ShapeTextFont;
+    label->TextSize = size;
+    label->FillColour = colour_;
+    plot_.Vectors->Append(std::move(label));
   }
   void Text(const String& s, double cx, double cy) {
     if (raster_) {
@@ -119,6 +168,46 @@ class MatrixPainter {
 };
 
 using Multivariate::Column;
+
+// A name's lines no wider than room at a size, as the painter measures them.
+std::vector<String> NameLines(const MatrixPainter& paint, const String& name, double size, double room) {
+  return Multivariate::BrokenAtSpaces(name, room, [&](const String& line) { return paint.WidthAt(line, size); });
+}
+
+// The names on the diagonal, each within its cell's rectangle (width by
+// height): at their own size, on one line where they fit, else broken at
+// their spaces, and at a smaller size when even so one does not fit; all at
+// one size. The block of a name's lines is centred where a line of one is.
+void DrawNames(MatrixPainter& paint, const std::vector<String>& names, Integer count, double width, double height,
+               const std::function<double(Integer)>& centreX, const std::function<double(Integer)>& centreY) {
+  constexpr double kSmallest = 6;
+  double size = paint.NameSize();
+  std::vector<std::vector<String>> lines(static_cast<std::size_t>(count) + 1);
+  for (; size >= kSmallest; --size) {
+    bool fit = true;
+    for (Integer k = 1; k <= count && fit; ++k) {
+      std::vector<String>& l = At(lines, k);
+      l = NameLines(paint, At(names, k), size, width);
+      fit = !l.empty() && static_cast<double>(l.size()) * paint.LineHeightAt(size) <= height;
+    }
+    if (fit) break;
+  }
+  // Cells too small for any size: the names whole on one line at the
+  // smallest.
+  if (size < kSmallest) {
+    size = kSmallest;
+    for (Integer k = 1; k <= count; ++k) At(lines, k) = {At(names, k)};
+  }
+  const double lineHeight = paint.LineHeightAt(size), ascent = paint.AscentAt(size);
+  for (Integer k = 1; k <= count; ++k) {
+    const std::vector<String>& l = At(lines, k);
+    double y = paint.NameMiddle(centreY(k)) - static_cast<double>(l.size()) * lineHeight / 2 + ascent;
+    for (const String& line : l) {
+      paint.NameLine(line, size, centreX(k), y);
+      y += lineHeight;
+    }
+  }
+}
 
 // The pairs of the observations two columns share, in order.
 void Pairs(const Column& a, const Column& b, std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& map) {
@@ -205,6 +294,25 @@ class CellReader {
 };
 
 }  // namespace
+
+std::vector<String> Multivariate::BrokenAtSpaces(const String& name, double room,
+                                                 const std::function<double(const String&)>& width) {
+  std::vector<String> lines;
+  std::size_t from = 0;
+  while (from <= name.size()) {
+    std::size_t end = name.find(' ', from);
+    if (end == String::npos) end = name.size();
+    const String word = name.substr(from, end - from);
+    if (!lines.empty() && width(lines.back() + " " + word) <= room) {
+      lines.back() += " " + word;
+    } else {
+      if (width(word) > room) return {};
+      lines.push_back(word);
+    }
+    from = end + 1;
+  }
+  return lines;
+}
 
 std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ranges& r) {
   if (r.Cts < 2 || UpperBound(r.P) < 1) return std::vector<Column>(1);
@@ -489,7 +597,9 @@ void StarWindow::DrawMatrix(PlotClass& plot, Platform::RasterImage& picture, con
   paint.Colour(kBlack);
   if (pg) pg->SetTextSize(10);
   else plot.MeasureTextSize = 10;
-  for (Integer k = 1; k <= R.Cts; ++k) paint.Text(At(R.VariableName, k), layout.CentreX(k), layout.CentreY(k));
+  DrawNames(paint, R.VariableName, R.Cts, 0.9 * layout.cw, 0.9 * layout.ch,
+            [&layout](Integer k) { return layout.CentreX(k); }, [&layout](Integer k) { return layout.CentreY(k); });
+  if (pg) pg->SetTextSize(10);
   MatrixCells(plot, paint, result, layout, cancelled).Draw();
 }
 

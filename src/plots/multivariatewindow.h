@@ -38,6 +38,12 @@
 
 class StarWindow;
 
+namespace Multivariate {
+// A name broken at its spaces into lines that width measures no wider than
+// room; none when a word alone is wider.
+std::vector<String> BrokenAtSpaces(const String& name, double room, const std::function<double(const String&)>& width);
+}  // namespace Multivariate
+
 // A drawing of the Matrix tab made beside the window, and what it was drawn
 // for: the shapes, picture and point records of the plot it was drawn
 // through, or ("Faster") its raster picture.

@@ -1428,4 +1428,126 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
   }
 }
 
+// Four headings with units, a few observations of each.
+String LongHeadings() {
+  String text = "Income per head (USD)\tSavings ratio (%)\tPop under 15 (%)\tIncome growth (%)\n";
+  for (int i = 1; i <= 12; ++i)
+    text += std::to_string(150 + (i * 433) % 2900) + "\t" + std::to_string(3 + (i * 7) % 13) + "\t" +
+            std::to_string(20 + (i * 5) % 27) + "\t" + std::to_string(1 + (i * 3) % 6) + ".5\n";
+  return text;
+}
+const std::vector<String> kLongNames{"Income per head (USD)", "Savings ratio (%)", "Pop under 15 (%)",
+                                     "Income growth (%)"};
+
+// The window's sizes the long headings are drawn at: as it opens, at its
+// smallest, and wide and low.
+const std::pair<Integer, Integer> kSizes[] = {{0, 0}, {532, 410}, {1100, 420}};
+
+// The texts of the labels read in turn, each joined to the last by a space.
+String Joined(const std::vector<String>& texts) {
+  String all;
+  for (const String& t : texts) all += (all.empty() ? "" : " ") + t;
+  return all;
+}
+
+// Whether the lines read in turn are the names in turn, each whole or left
+// out.
+bool WholeOrLeftOut(const std::vector<String>& lines, const std::vector<String>& names) {
+  const String all = Joined(lines);
+  std::size_t at = 0;
+  for (const String& name : names) {
+    if (all.compare(at, name.size(), name) != 0) continue;
+    at += name.size();
+    if (at < all.size() && all[at] == ' ') ++at;
+  }
+  return at == all.size();
+}
+
+// Whether box lies within the rectangle from (left, top), width by height.
+bool Within(const TextBox& box, double left, double top, double width, double height) {
+  return box.Left >= left && box.Top >= top && box.Right <= left + width && box.Bottom <= top + height;
+}
+
+// The names on the matrix's diagonal show whole, each within its cell's
+// rectangle (0.9 of the cell each way, where the other cells frame their
+// points), drawn through the plot or painted straight into the picture.
+TEST_F(MultivariateTest, LongNamesOnTheMatrixDiagonalShowWholeInTheirCells) {
+  Open(LongHeadings());
+  for (const String& n : kLongNames) Tick(n);
+  for (const auto& [width, height] : kSizes) {
+    if (width > 0) window->SetSize(width, height);
+    TestDriver::Settle();
+    for (const bool faster : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (faster ? " faster" : ""));
+      TestDriver::MakeTicked(*window, "FastBox", faster);
+      Paint(window->MatrixCanvas);
+      const Integer W = window->MatrixCanvas->Target().Width(), H = window->MatrixCanvas->Target().Height();
+      const double cw = std::floor(static_cast<double>(W - 6) / 4), ch = std::floor(static_cast<double>(H - 6) / 4);
+      const double x0 = std::trunc((static_cast<double>(W) - 4 * cw) / 2);
+      const double y0 = std::trunc((static_cast<double>(H) - 4 * ch) / 2);
+      const auto left = [&](Integer k) { return x0 + (static_cast<double>(k) - 0.95) * cw; };
+      const auto top = [&](Integer k) { return y0 + (static_cast<double>(k) - 0.95) * ch; };
+      if (!faster) {
+        std::vector<String> lines;
+        Integer cell = 1;
+        for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+          const TextBox box = PlotClass::LabelBox(*l);
+          while (cell <= 4 && !Within(box, left(cell), top(cell), 0.9 * cw, 0.9 * ch)) ++cell;
+          EXPECT_LE(cell, 4) << l->Text << " outside its cell";
+          lines.push_back(l->Text);
+        }
+        EXPECT_EQ(Joined(lines), Joined(kLongNames));
+        continue;
+      }
+      // Painted: nothing but white between the cells' rectangles.
+      const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->MatrixCanvas);
+      Integer inked = 0;
+      for (Integer y = 0; y < picture.Height(); ++y)
+        for (Integer x = 0; x < picture.Width(); ++x) {
+          bool inCell = false;
+          for (Integer i = 1; i <= 4 && !inCell; ++i)
+            for (Integer k = 1; k <= 4 && !inCell; ++k)
+              inCell = static_cast<double>(x) >= left(i) - 1 && static_cast<double>(x) <= left(i) + 0.9 * cw + 1 &&
+                       static_cast<double>(y) >= top(k) - 1 && static_cast<double>(y) <= top(k) + 0.9 * ch + 1;
+          if (!inCell && picture.PixelAt(x, y) != Platform::Rgb(255, 255, 255)) ++inked;
+        }
+      EXPECT_EQ(inked, 0);
+    }
+  }
+}
+
+// The names at the ends of the Scatter tab's spokes show whole on its
+// canvas and cover one another nowhere, at every turn of the spokes; so do
+// those of its inset, which leaves out a name that has no room to show
+// whole there.
+TEST_F(MultivariateTest, LongNamesOnTheScatterTabShowWholeAndApart) {
+  Open(LongHeadings());
+  for (const String& n : kLongNames) Tick(n);
+  Tab("Scatter");
+  for (const auto& [width, height] : kSizes) {
+    if (width > 0) window->SetSize(width, height);
+    TestDriver::Settle();
+    for (const double turn : {0.0, 0.4, 1.3}) {
+      window->Rotate = turn;
+      for (PlotCanvas* canvas : {window->VectorCanvas, window->ScatterCanvas}) {
+        SCOPED_TRACE(std::to_string(width) + " " + std::to_string(turn) +
+                     (canvas == window->VectorCanvas ? "" : " inset"));
+        Paint(canvas);
+        const double W = canvas->Width(), H = canvas->Height();
+        std::vector<TextBox> boxes;
+        std::vector<String> lines;
+        for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+          const TextBox box = PlotClass::LabelBox(*l);
+          EXPECT_TRUE(Within(box, 0, 0, W, H)) << l->Text << " " << box.Left << ".." << box.Right << " of " << W;
+          for (const TextBox& other : boxes) EXPECT_FALSE(box.Overlaps(other)) << l->Text;
+          boxes.push_back(box);
+          lines.push_back(l->Text);
+        }
+        if (canvas == window->VectorCanvas) EXPECT_EQ(Joined(lines), Joined(kLongNames));
+        else EXPECT_TRUE(WholeOrLeftOut(lines, kLongNames)) << Joined(lines);
+      }
+    }
+  }
+}
+
 }  // namespace
