@@ -9,7 +9,10 @@
 // tenth of a second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -165,6 +168,34 @@ void BM_MultivariateMillionMatrixSymbols(benchmark::State& state) {
 void BM_MultivariateMillionMatrixColoured(benchmark::State& state) {
   PaintTab(state, 4, 0, &StarWindow::MatrixCanvas, nullptr, true, "X1");
 }
+// The longest the window is held by one turn of the event loop or one
+// delivery of work done beside it, from a pick of the Correlation menu with
+// seven variables ticked at a million observations until the matrix it asks
+// for is shown: the copy's parts, the result's coming and the matrix's
+// drawing (each at most a tenth of a second).
+void BM_MultivariateMillionMatrixPaintHolds(benchmark::State& state) {
+  auto data = Columns(7, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  bool shaded = false;
+  for (auto _ : state) {
+    shaded = !shaded;
+    double longest = 0;
+    const auto hold = [&longest](const auto& step) {
+      const auto start = std::chrono::steady_clock::now();
+      step();
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    hold([&] { window->CorrelationMenu->PickRowByText(shaded ? "Pearson" : "None"); });
+    do {
+      hold([] { Platform::AppShell::ProcessPendingEvents(); });
+      while (Platform::Background::Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      hold([] { Platform::Background::DeliverEnds(); });
+    } while (window->Computing());
+    state.SetIterationTime(longest);
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 void BM_MultivariateMillionScatter(benchmark::State& state) { PaintTab(state, 3, 1, &StarWindow::VectorCanvas); }
 void BM_MultivariateMillionStarGrid(benchmark::State& state) { PaintTab(state, 3, 2, &StarWindow::StarCanvas); }
 void BM_MultivariateMillionChiSquare(benchmark::State& state) {
@@ -213,6 +244,7 @@ BENCHMARK(BM_MultivariateMillionMatrix)->Arg(1000000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_MultivariateMillionMatrixSymbols)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixColoured)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MultivariateMillionMatrixPaintHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_MultivariateMillionScatter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionStarGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionChiSquare)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -576,6 +576,10 @@ std::unique_ptr<LabelShape> PlotClass::RightLabel(const String& s, double x, dou
   return MakeLabel(s, x - StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 0, &CurrentColour);
 }
 
+std::unique_ptr<LabelShape> PlotClass::LeftLabel(const String& s, double x, double y) const {
+  return MakeLabel(s, x + StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 12, &CurrentColour);
+}
+
 TextBox PlotClass::LabelBox(const LabelShape& label) {
   const double half = Platform::StringWidth(label.Text, label.FontName, label.TextSize) / 2;
   const double top = label.Y - Platform::TextAscent(label.FontName, label.TextSize);
@@ -587,14 +591,13 @@ TextBox PlotClass::CenterStringBox(const String& s, Integer x, Integer y) const 
 }
 
 TextBox PlotClass::RightStringBox(const String& s, double x, double y) const { return LabelBox(*RightLabel(s, x, y)); }
+TextBox PlotClass::LeftStringBox(const String& s, double x, double y) const { return LabelBox(*LeftLabel(s, x, y)); }
 
 void PlotClass::DrawStringCenter(const String& s, Integer x, Integer y, const Platform::Rgb* colour) {
   AppendShape(CenterLabel(s, x, y, colour));
 }
 
-void PlotClass::DrawStringLeft(const String& s, double x, double y) {
-  AddLabel(s, x + StringWidth(s) / 2, y + TextHeight() / 2 - TextAscent() / 4, 12, &CurrentColour);
-}
+void PlotClass::DrawStringLeft(const String& s, double x, double y) { AppendShape(LeftLabel(s, x, y)); }
 
 void PlotClass::DrawStringRight(const String& s, double x, double y) { AppendShape(RightLabel(s, x, y)); }
 

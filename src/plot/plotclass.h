@@ -167,10 +167,11 @@ class PlotClass {
   // (which may differ from the measuring font above): its width centred on
   // X, from its ascent above the baseline Y to the end of its line.
   static TextBox LabelBox(const Platform::LabelShape& label);
-  // The boxes that the texts of DrawStringCenter(s, x, y) and
-  // DrawStringRight(s, x, y) would cover.
+  // The boxes that the texts of DrawStringCenter(s, x, y),
+  // DrawStringRight(s, x, y) and DrawStringLeft(s, x, y) would cover.
   TextBox CenterStringBox(const String& s, Integer x, Integer y) const;
   TextBox RightStringBox(const String& s, double x, double y) const;
+  TextBox LeftStringBox(const String& s, double x, double y) const;
 
   // --- Points, colours and selection ----------------------------------------
   void SetColour(const Platform::Rgb& c) { CurrentColour = c; }
@@ -271,6 +272,7 @@ class PlotClass {
   std::unique_ptr<Platform::LabelShape> CenterLabel(const String& s, Integer x, Integer y,
                                                     const Platform::Rgb* colour) const;
   std::unique_ptr<Platform::LabelShape> RightLabel(const String& s, double x, double y) const;
+  std::unique_ptr<Platform::LabelShape> LeftLabel(const String& s, double x, double y) const;
   Integer MeasuredLeft(const std::vector<String>& labels) const;
   // The part of a line within the rows Top to Bottom, or false where none is.
   bool ClipToRows(double& x1, double& y1, double& x2, double& y2) const;

@@ -3,7 +3,9 @@
 // shaded by the chosen correlation of its pairs or showing the coefficient.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -12,11 +14,13 @@
 #include "numerics/extraction.h"
 #include "numerics/ranks.h"
 #include "data/workers.h"
+#include "platform/background.h"
 #include "platform/checked.h"
 #include "platform/coop.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
+#include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
 #include "plots/multivariatedots.h"
 #include "plots/multivariatewindow.h"
@@ -44,6 +48,53 @@ class MatrixPainter {
     colour_ = c;
     if (raster_) raster_->SetColour(c);
     else plot_.SetColour(c);
+  }
+  // The names' text: its size as drawn, and the measures of a text at a
+  // size (the raster's own font, the plot's labels' font).
+  double NameSize() const { return raster_ ? 10 : 12; }
+  double WidthAt(const String& s, double size) const {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      return raster_->WidthOf(s);
+    }
+    return Platform::StringWidth(s, plot_.ShapeTextFont, size);
+  }
+  double LineHeightAt(double size) const {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      return raster_->LineHeight();
+    }
+    return Platform::TextHeight(plot_.ShapeTextFont, size);
+  }
+  double AscentAt(double size) const {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      return raster_->Ascent();
+    }
+    return Platform::TextAscent(plot_.ShapeTextFont, size);
+  }
+  // Where a line of the names at their own size is centred for a name
+  // centred at cy, as Text places it.
+  double NameMiddle(double cy) const {
+    const double size = NameSize();
+    if (raster_) return cy - 2 * AscentAt(size) + raster_->WrappedHeight("X", 1000) + LineHeightAt(size) / 2;
+    return std::trunc(cy - plot_.TextAscent()) + 14 - AscentAt(size) + LineHeightAt(size) / 2;
+  }
+  // One line of a name at size, centred at cx, its baseline at y.
+  void NameLine(const String& s, double size, double cx, double y) {
+    if (raster_) {
+      raster_->SetTextSize(size);
+      raster_->WriteText(s, cx - raster_->WidthOf(s) / 2, y);
+      return;
+    }
+    auto label = std::make_unique<Platform::LabelShape>();
+    label->X = std::trunc(cx);
+    label->Y = y;
+    label->Text = s;
+    label->FontName = plot_.ShapeTextFont;
+    label->TextSize = size;
+    label->FillColour = colour_;
+    plot_.Vectors->Append(std::move(label));
   }
   void Text(const String& s, double cx, double cy) {
     if (raster_) {
@@ -117,6 +168,46 @@ class MatrixPainter {
 };
 
 using Multivariate::Column;
+
+// A name's lines no wider than room at a size, as the painter measures them.
+std::vector<String> NameLines(const MatrixPainter& paint, const String& name, double size, double room) {
+  return Multivariate::BrokenAtSpaces(name, room, [&](const String& line) { return paint.WidthAt(line, size); });
+}
+
+// The names on the diagonal, each within its cell's rectangle (width by
+// height): at their own size, on one line where they fit, else broken at
+// their spaces, and at a smaller size when even so one does not fit; all at
+// one size. The block of a name's lines is centred where a line of one is.
+void DrawNames(MatrixPainter& paint, const std::vector<String>& names, Integer count, double width, double height,
+               const std::function<double(Integer)>& centreX, const std::function<double(Integer)>& centreY) {
+  constexpr double kSmallest = 6;
+  double size = paint.NameSize();
+  std::vector<std::vector<String>> lines(static_cast<std::size_t>(count) + 1);
+  for (; size >= kSmallest; --size) {
+    bool fit = true;
+    for (Integer k = 1; k <= count && fit; ++k) {
+      std::vector<String>& l = At(lines, k);
+      l = NameLines(paint, At(names, k), size, width);
+      fit = !l.empty() && static_cast<double>(l.size()) * paint.LineHeightAt(size) <= height;
+    }
+    if (fit) break;
+  }
+  // Cells too small for any size: the names whole on one line at the
+  // smallest.
+  if (size < kSmallest) {
+    size = kSmallest;
+    for (Integer k = 1; k <= count; ++k) At(lines, k) = {At(names, k)};
+  }
+  const double lineHeight = paint.LineHeightAt(size), ascent = paint.AscentAt(size);
+  for (Integer k = 1; k <= count; ++k) {
+    const std::vector<String>& l = At(lines, k);
+    double y = paint.NameMiddle(centreY(k)) - static_cast<double>(l.size()) * lineHeight / 2 + ascent;
+    for (const String& line : l) {
+      paint.NameLine(line, size, centreX(k), y);
+      y += lineHeight;
+    }
+  }
+}
 
 // The pairs of the observations two columns share, in order.
 void Pairs(const Column& a, const Column& b, std::vector<double>& x, std::vector<double>& y, std::vector<Integer>& map) {
@@ -203,6 +294,25 @@ class CellReader {
 };
 
 }  // namespace
+
+std::vector<String> Multivariate::BrokenAtSpaces(const String& name, double room,
+                                                 const std::function<double(const String&)>& width) {
+  std::vector<String> lines;
+  std::size_t from = 0;
+  while (from <= name.size()) {
+    std::size_t end = name.find(' ', from);
+    if (end == String::npos) end = name.size();
+    const String word = name.substr(from, end - from);
+    if (!lines.empty() && width(lines.back() + " " + word) <= room) {
+      lines.back() += " " + word;
+    } else {
+      if (width(word) > room) return {};
+      lines.push_back(word);
+    }
+    from = end + 1;
+  }
+  return lines;
+}
 
 std::vector<Column> Multivariate::MatrixColumns(const DataWindow& data, const Ranges& r) {
   if (r.Cts < 2 || UpperBound(r.P) < 1) return std::vector<Column>(1);
@@ -313,8 +423,12 @@ struct MatrixStyle {
 // The off-diagonal cells of one drawing of the matrix.
 class MatrixCells {
  public:
-  MatrixCells(PlotClass& plot, MatrixPainter& paint, const MultivariateResult& result, const MatrixLayout& layout)
-      : plot_(plot), paint_(paint), result_(result), layout_(layout), style_(result, plot, paint.Raster()) {}
+  // Drawn beside the window when cancelled is given: it then stops at the
+  // next batch of cells once the flag is set.
+  MatrixCells(PlotClass& plot, MatrixPainter& paint, const MultivariateResult& result, const MatrixLayout& layout,
+              const std::atomic<bool>* cancelled)
+      : plot_(plot), paint_(paint), result_(result), layout_(layout), style_(result, plot, paint.Raster()),
+        cancelled_(cancelled) {}
 
   // The cells in drawing order, a batch at a time: each paired in turn,
   // gathered at once, drawn in turn.
@@ -326,12 +440,12 @@ class MatrixCells {
     // Many points take a while even on many threads: the busy sign shows
     // once the wait is long.
     std::optional<Platform::BusyGuard> busy;
-    if (style_.many) busy.emplace();
+    if (style_.many && !cancelled_) busy.emplace();
     if (style_.many) Records(plot_, static_cast<std::size_t>(cts * (cts - 1) * n) + 1, true);
     // A batch's cells keep their arrays for the next batch: a million pairs
     // in fresh arrays cost as much again in faulting their pages in.
     std::vector<Cell> cells(batch);
-    for (std::size_t from = 0; from < order.size(); from += batch) {
+    for (std::size_t from = 0; from < order.size() && !Cancelled(); from += batch) {
       std::size_t used = 0, recorded = plot_.SX.size();
       for (std::size_t j = from; j < order.size() && j < from + batch; ++j) {
         Cell& c = cells[used];
@@ -348,7 +462,9 @@ class MatrixCells {
       if (style_.many) Records(plot_, recorded, false);
       Workers::Run(
           static_cast<Integer>(used), [&](Integer j) { Gather(cells[static_cast<std::size_t>(j)]); },
-          [] { Platform::YieldNow(); });
+          [this] {
+            if (!cancelled_) Platform::YieldNow();
+          });
       for (std::size_t j = 0; j < used; ++j) DrawCell(cells[j]);
     }
   }
@@ -367,6 +483,9 @@ class MatrixCells {
     std::array<double, kBlock> xs{}, ys{};
     const Integer n = UpperBound(*c.X);
     for (Integer from = 1; from <= n; from += kBlock) {
+      // A cell of a million pairs takes a while: a drawing given up stops
+      // within a few blocks.
+      if ((from & 0xffff) == 1 && Cancelled()) break;
       const Integer count = std::min(kBlock, n - from + 1);
       layout_.Place(c, from, count, xs.data(), ys.data());
       for (Integer j = 0; j < count; ++j) {
@@ -433,50 +552,184 @@ class MatrixCells {
     }
   }
 
+  bool Cancelled() const { return cancelled_ && cancelled_->load(); }
+
   PlotClass& plot_;
   MatrixPainter& paint_;
   const MultivariateResult& result_;
   const MatrixLayout& layout_;
   const MatrixStyle style_;
+  const std::atomic<bool>* cancelled_;
 };
 
 }  // namespace
 
-void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
-  const MultivariatePlots::MultivariateResult& result = Computed;
+void StarWindow::RenderShapes(PlotClass& plot) {
+  if (plot.Bitmap || !plot.Vectors || plot.Buffer.IsEmpty()) return;
+  Platform::Surface b = plot.Buffer.OpenSurface();
+  b.DrawVector(*plot.Vectors, 0, 0);
+}
+
+void StarWindow::DrawMatrix(PlotClass& plot, Platform::RasterImage& picture, const MultivariateResult& result,
+                            Integer W, Integer H, const std::atomic<bool>* cancelled) {
   const Multivariate::Ranges& R = result.R;
-  const Integer W = MatrixCanvas->Target().Width(), H = MatrixCanvas->Target().Height();
-  PlotClass& plot = *Plot;
   // "Faster" paints into the raster picture kept between paints.
   std::optional<Platform::Surface> pg;
   if (result.Settings.Faster) {
-    if (MatrixPicture.IsEmpty() || MatrixPicture.Width() != W || MatrixPicture.Height() != H)
-      MatrixPicture = Platform::RasterImage(W, H);
-    pg.emplace(MatrixPicture.OpenSurface());
+    if (picture.IsEmpty() || picture.Width() != W || picture.Height() != H) picture = Platform::RasterImage(W, H);
+    pg.emplace(picture.OpenSurface());
     pg->SetColour({255, 255, 255});
     pg->Clear();
     plot.SX.assign(1, 0);
     plot.SY.assign(1, 0);
     plot.SObs.assign(1, 0);
   } else {
-    StartDrawing();
+    plot.Clear();
+    plot.CurrentObservation = 0;
+    plot.CurrentThickness = 1;
   }
   // The shades are opaque whatever the last drawing of another tab left.
   plot.Opacity = 100;
-  if (R.Cts >= 2 && UpperBound(R.P) >= 1) {
-    MatrixPainter paint(plot, pg ? &*pg : nullptr);
-    const MatrixLayout layout(W, H, R.Cts);
-    // The names on the diagonal.
-    paint.Colour(kBlack);
-    if (pg) pg->SetTextSize(10);
-    else plot.MeasureTextSize = 10;
-    for (Integer k = 1; k <= R.Cts; ++k) paint.Text(At(R.VariableName, k), layout.CentreX(k), layout.CentreY(k));
-    MatrixCells(plot, paint, result, layout).Draw();
+  if (R.Cts < 2 || UpperBound(R.P) < 1) return;
+  MatrixPainter paint(plot, pg ? &*pg : nullptr);
+  const MatrixLayout layout(W, H, R.Cts);
+  // The names on the diagonal.
+  paint.Colour(kBlack);
+  if (pg) pg->SetTextSize(10);
+  else plot.MeasureTextSize = 10;
+  DrawNames(paint, R.VariableName, R.Cts, 0.9 * layout.cw, 0.9 * layout.ch,
+            [&layout](Integer k) { return layout.CentreX(k); }, [&layout](Integer k) { return layout.CentreY(k); });
+  if (pg) pg->SetTextSize(10);
+  MatrixCells(plot, paint, result, layout, cancelled).Draw();
+}
+
+void StarWindow::DrawMatrixPlot(Platform::Surface& g) {
+  const MatrixDrawing::For key = MatrixKey();
+  if (matrixDrawn_ && matrixDrawn_->Key == key) TakeMatrixDrawing();
+  if (!MatrixHeld(key)) {
+    DrawMatrix(*Plot, MatrixPicture, Computed, key.Width, key.Height, nullptr);
+    if (!key.Faster) RenderShapes(*Plot);
+    HoldMatrix(key);
   }
-  if (pg) {
-    pg.reset();
-    g.DrawRaster(MatrixPicture, 0, 0);
+  // The picture as it stands: drawn here or beside the window.
+  g.DrawRaster(key.Faster ? MatrixPicture : Plot->Buffer, 0, 0);
+}
+
+MatrixDrawing::For StarWindow::MatrixKey() const {
+  MatrixDrawing::For key;
+  key.Result = results_;
+  key.Width = MatrixCanvas->Target().Width();
+  key.Height = MatrixCanvas->Target().Height();
+  key.PointSize = Plot->PointSize;
+  key.Symbols = Plot->Symbols;
+  key.Faster = Computed.Settings.Faster;
+  return key;
+}
+
+bool StarWindow::MatrixHeld(const MatrixDrawing::For& key) const {
+  return matrixHeld_ && matrixHeld_->Key == key && matrixHeld_->Vectors == Plot->Vectors.get() &&
+         Plot->Vectors && matrixHeld_->Shapes == Plot->Vectors->ShapeCount() && matrixHeld_->Records == Plot->SX.size();
+}
+
+void StarWindow::HoldMatrix(const MatrixDrawing::For& key) {
+  matrixHeld_ = Held{key, Plot->Vectors.get(), Plot->Vectors ? Plot->Vectors->ShapeCount() : 0, Plot->SX.size()};
+}
+
+bool StarWindow::MatrixDrawnBeside() const {
+  return Plot && MatrixCanvas->Showing() && Computed.R.Cts >= 2 &&
+         UpperBound(Computed.R.P) >= MultivariatePlots::kComputedBesideFrom;
+}
+
+void StarWindow::DrawMatrixBeside() {
+  const MatrixDrawing::For key = MatrixKey();
+  if (MatrixHeld(key) || (matrixDrawn_ && matrixDrawn_->Key == key)) {
+    MatrixCanvas->Redraw();
+    return;
+  }
+  if (matrixJob_ && matrixJobKey_ == key) return;
+  StopMatrixDrawing();
+  // The drawing's own plot, of the window's plot's size and look.
+  struct Look {
+    Integer Width, Height;
+    String ShapeTextFont, MeasureFont;
+  } look{Plot->TargetCanvas->Width(), Plot->TargetCanvas->Height(), Plot->ShapeTextFont, Plot->MeasureFont};
+  auto drawing = std::make_shared<MatrixDrawing>();
+  drawing->Key = key;
+  const MultivariatePlots::MultivariateResult* result = &Computed;
+  std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+  ShowWorking(true);
+  matrixJobKey_ = key;
+  matrixJob_ = Platform::BackgroundJob::Start(
+      [drawing, look, result, atStart = AtMatrixDrawingStart](const std::atomic<bool>& cancelled) {
+        if (atStart) atStart(cancelled);
+        if (cancelled.load()) return;
+        drawing->Target = std::make_unique<FixedPlotTarget>(look.Width, look.Height);
+        drawing->Plot = std::make_unique<PlotClass>(*drawing->Target);
+        PlotClass& plot = *drawing->Plot;
+        plot.PointSize = drawing->Key.PointSize;
+        plot.Symbols = drawing->Key.Symbols;
+        plot.ShapeTextFont = look.ShapeTextFont;
+        plot.MeasureFont = look.MeasureFont;
+        DrawMatrix(plot, drawing->Picture, *result, drawing->Key.Width, drawing->Key.Height, &cancelled);
+        if (!drawing->Key.Faster && !cancelled.load()) RenderShapes(plot);
+      },
+      [this, weak, drawing] {
+        const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+        if (!alive || IsClosed()) return;
+        matrixJob_.reset();
+        ShowWorking(work_.Running());
+        matrixDrawn_ = drawing;
+        MatrixCanvas->Redraw();
+      });
+}
+
+void StarWindow::StopMatrixDrawing() {
+  matrixDrawn_.reset();
+  if (!matrixJob_) return;
+  matrixJob_->Cancel();
+  matrixJob_->Wait();
+  matrixJob_.reset();
+  ShowWorking(work_.Running());
+}
+
+void StarWindow::FinishMatrixDrawing() {
+  if (!matrixJob_) return;
+  matrixJob_->Wait();
+  Platform::Background::DeliverEnds();
+}
+
+void StarWindow::TakeMatrixDrawing() {
+  const std::shared_ptr<MatrixDrawing> drawing = std::move(matrixDrawn_);
+  PlotClass &from = *drawing->Plot, &to = *Plot;
+  std::swap(to.SX, from.SX);
+  std::swap(to.SY, from.SY);
+  std::swap(to.SObs, from.SObs);
+  if (drawing->Key.Faster) {
+    MatrixPicture = std::move(drawing->Picture);
   } else {
-    plot.Display(g);
+    // As a clear of the plot at a new size sets them.
+    if (!to.Vectors || to.Vectors->Width() != from.Vectors->Width() || to.Vectors->Height() != from.Vectors->Height()) {
+      to.Bottom = from.Bottom;
+      to.Right = from.Right;
+    }
+    std::swap(to.Vectors, from.Vectors);
+    std::swap(to.Buffer, from.Buffer);
+    to.Text.swap(from.Text);
+    to.CurrentObservation = 0;
+    to.CurrentThickness = 1;
+    to.MeasureTextSize = from.MeasureTextSize;
   }
+  to.Opacity = 100;
+  HoldMatrix(drawing->Key);
+  // The point records given up are freed beside: the pages of tens of
+  // millions of them take a while to give back.
+  auto records = std::make_shared<std::array<std::vector<Integer>, 3>>();
+  (*records)[0].swap(from.SX);
+  (*records)[1].swap(from.SY);
+  (*records)[2].swap(from.SObs);
+  Platform::BackgroundJob::Start(
+      [records](const std::atomic<bool>&) {
+        for (std::vector<Integer>& r : *records) std::vector<Integer>().swap(r);
+      },
+      [] {});
 }

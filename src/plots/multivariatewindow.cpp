@@ -419,7 +419,7 @@ MultivariatePlots::MultivariateSettings StarWindow::Settings() const {
 bool StarWindow::Recompute(bool keepFeatures) {
   if (!keepFeatures) Faces = {};
   // The computation under way answers settings gone by.
-  if (Computing()) keepFeatures = keepFeatures && jobKeepsFeatures_;
+  if (work_.Running()) keepFeatures = keepFeatures && jobKeepsFeatures_;
   StopComputing();
   const MultivariatePlots::MultivariateSettings settings = Settings();
   if (DataSet->Observations < MultivariatePlots::kComputedBesideFrom) {
@@ -439,10 +439,15 @@ void StarWindow::DataEdited() {
   if (work_.Copying() && Recompute(true)) RepaintAll();
 }
 
-void StarWindow::StopComputing() { work_.Stop(); }
+void StarWindow::StopComputing() {
+  StopMatrixDrawing();
+  work_.Stop();
+}
 
 void StarWindow::FinishComputing() {
-  if (!work_.Finish()) return;
+  const bool computed = work_.Finish();
+  FinishMatrixDrawing();
+  if (!computed) return;
   // What is copied or saved is the last drawing: the shown tab is drawn
   // from the result now rather than at the next paint.
   using MultivariatePlots::PlotTab;
@@ -462,7 +467,10 @@ void StarWindow::Show(MultivariatePlots::MultivariateResult result, bool keepFea
   // emphasised variable, and a feature the features window reassigned.
   result.Settings.Emphasised = Settings().Emphasised;
   MultivariatePlots::KeepFaces(Faces, result.R);
+  // A drawing of the matrix under way reads the result it replaces.
+  StopMatrixDrawing();
   Computed = std::move(result);
+  ++results_;
   if (keepFeatures && Computed.R.VariableID == before) return;
   // Other variables: the features start again from the default map.
   Faces = {};
@@ -492,8 +500,10 @@ void StarWindow::UpdateWindow() {
 
 void StarWindow::RepaintAll() {
   // The inset after the plot it lies over: both draw through the one plot.
-  for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, VectorCanvas, ScatterCanvas, StarCanvas})
-    c->Redraw();
+  for (PlotCanvas* c : {MatrixCanvas, ChiSquareCanvas, CurveCanvas, VectorCanvas, ScatterCanvas, StarCanvas}) {
+    if (c == MatrixCanvas && MatrixDrawnBeside()) DrawMatrixBeside();
+    else c->Redraw();
+  }
 }
 
 bool StarWindow::OnKey(const Platform::KeyPress& key) {

@@ -22,7 +22,10 @@
 // window, which maps variables to features.
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "data/besidework.h"
@@ -34,6 +37,28 @@
 #include "plots/multivariateplots.h"
 
 class StarWindow;
+
+namespace Multivariate {
+// A name broken at its spaces into lines that width measures no wider than
+// room; none when a word alone is wider.
+std::vector<String> BrokenAtSpaces(const String& name, double room, const std::function<double(const String&)>& width);
+}  // namespace Multivariate
+
+// A drawing of the Matrix tab made beside the window, and what it was drawn
+// for: the shapes, picture and point records of the plot it was drawn
+// through, or ("Faster") its raster picture.
+struct MatrixDrawing {
+  struct For {
+    Integer Result = 0;  // the window's count of the results it has taken
+    Integer Width = 0, Height = 0;
+    Integer PointSize = 0;
+    bool Symbols = false, Faster = false;
+    bool operator==(const For&) const = default;
+  } Key;
+  std::unique_ptr<FixedPlotTarget> Target;
+  std::unique_ptr<PlotClass> Plot;
+  Platform::RasterImage Picture;
+};
 
 // The floating "Chernoff Features" window of one Multivariate Plots window:
 // the twenty face features, each with the variable that drives it; a feature
@@ -118,12 +143,15 @@ class StarWindow : public PlotWindow {
   // canvases repaint when it comes, and not before: a repaint of the last
   // result would hold the window as long again.
   bool Recompute(bool keepFeatures);
-  // Whether a result is being computed beside the window; the canvases show
-  // the last one meanwhile.
-  bool Computing() const { return work_.Running(); }
+  // Whether a result is being computed, or its matrix drawn, beside the
+  // window; the canvases show the last one meanwhile.
+  bool Computing() const { return work_.Running() || matrixJob_ != nullptr; }
   // The observations copied at each turn of the event loop (a test copies
   // fewer, to act between the parts).
   static inline Integer ObservationsCopiedAtOnce = MultivariatePlots::ComputeInput::kCopyStep;
+  // Test seam: runs at the start of every drawing of the matrix beside the
+  // window, on its thread, with the drawing's cancel flag.
+  static inline std::function<void(const std::atomic<bool>& cancelled)> AtMatrixDrawingStart;
 
   // --- Drawing: the Star canvas dispatches on the tab it was computed for.
   void DrawPlot(Platform::Surface& g);
@@ -131,6 +159,15 @@ class StarWindow : public PlotWindow {
   using PlotWindow::DrawPlot;
   void DrawGlyphs(Platform::Surface& g);
   void DrawMatrixPlot(Platform::Surface& g);
+  // The matrix of result on a canvas of W by H pixels: drawn through plot
+  // (its shapes and point records, from a clear plot), or into picture for
+  // "Faster" (the plot's point records alone). Given cancelled, it is drawn
+  // beside the window and gives up once the flag is set.
+  static void DrawMatrix(PlotClass& plot, Platform::RasterImage& picture,
+                         const MultivariatePlots::MultivariateResult& result, Integer W, Integer H,
+                         const std::atomic<bool>* cancelled);
+  // Draws the plot's recorded shapes into its picture (Buffer).
+  static void RenderShapes(PlotClass& plot);
   // The Scatter, Chi and Curve drawings.
   void DrawVectorPlot(Platform::Surface& g);
   void DrawScatterPlot(Platform::Surface& g);
@@ -207,4 +244,33 @@ class StarWindow : public PlotWindow {
        }}};
   // Whether every change the computation under way answers kept the map.
   bool jobKeepsFeatures_ = true;
+
+  // The matrix of a large result is drawn beside the window: a million
+  // points in each of forty cells take the best part of a second even on
+  // many threads. Meanwhile the canvas shows the last picture; when the
+  // drawing is done the canvas's paint takes it over whole.
+  MatrixDrawing::For MatrixKey() const;
+  bool MatrixDrawnBeside() const;
+  void DrawMatrixBeside();
+  // Stops the drawing under way and waits for it to give up: it reads
+  // Computed.
+  void StopMatrixDrawing();
+  // Waits for the drawing under way and shows it.
+  void FinishMatrixDrawing();
+  // The drawing done beside goes into the window's plot and picture.
+  void TakeMatrixDrawing();
+  // Whether the window's plot and picture hold the matrix drawn for key
+  // (and no other drawing has been made through the plot since).
+  bool MatrixHeld(const MatrixDrawing::For& key) const;
+  void HoldMatrix(const MatrixDrawing::For& key);
+  Integer results_ = 0;
+  std::shared_ptr<Platform::BackgroundJob> matrixJob_;
+  MatrixDrawing::For matrixJobKey_;
+  std::shared_ptr<MatrixDrawing> matrixDrawn_;
+  struct Held {
+    MatrixDrawing::For Key;
+    const Platform::VectorDrawing* Vectors = nullptr;
+    std::size_t Shapes = 0, Records = 0;
+  };
+  std::optional<Held> matrixHeld_;
 };

@@ -78,6 +78,102 @@ bool DrawCurvesAsDensity(PlotClass& plot, const std::vector<double>& columns, In
   return true;
 }
 
+// The names at the ends of spokes from a centre, each beside its spoke's
+// end: right of it by gap where the spoke points right, else left of it,
+// centred on it up and down. A name that would reach past the canvas is
+// broken at its spaces into lines one under another; where even so one
+// would, or two would cover each other, the spokes are shortened until each
+// name shows whole on the canvas, clear of the others. Where the canvas is
+// too small for that, a name that cannot show whole is left out, as an
+// axis leaves out a tick's label, rather than shown cut.
+class SpokeNames {
+ public:
+  struct Spoke {
+    double Dx = 0, Dy = 0;  // the end at radius 1, from the centre
+    bool Named = true;
+  };
+  SpokeNames(const PlotClass& plot, double width, double height, double gap)
+      : plot_(plot), width_(width), height_(height), gap_(gap) {}
+
+  // The longest radius from radius down to radius * least at which the
+  // names fit, and their lines there; at the least radius, the names that
+  // fit there.
+  double Fit(const std::vector<String>& names, const std::vector<Spoke>& spokes, double cx, double cy, double radius,
+             double least) {
+    double r = radius;
+    while (!Place(names, spokes, cx, cy, r)) {
+      const double next = std::floor(r * 0.95);
+      if (next < radius * least || !(next < r)) {
+        Place(names, spokes, cx, cy, r, true);
+        break;
+      }
+      r = next;
+    }
+    return r;
+  }
+  // Draws the names as last placed.
+  void Draw(PlotClass& plot) const {
+    for (const Placed& p : placed_)
+      for (std::size_t i = 0; i < p.Lines.size(); ++i) {
+        if (p.Right) plot.DrawStringLeft(p.Lines[i], p.X, p.Y[i]);
+        else plot.DrawStringRight(p.Lines[i], p.X, p.Y[i]);
+      }
+  }
+
+ private:
+  struct Placed {
+    std::vector<String> Lines;
+    bool Right = true;
+    double X = 0;
+    std::vector<double> Y;  // each line's middle
+  };
+  TextBox Box(const String& line, bool right, double x, double y) const {
+    return right ? plot_.LeftStringBox(line, x, y) : plot_.RightStringBox(line, x, y);
+  }
+  // Whether every name fits with the spokes at radius r; the names placed
+  // there, or only those that fit.
+  bool Place(const std::vector<String>& names, const std::vector<Spoke>& spokes, double cx, double cy, double r,
+             bool onlyFitting = false) {
+    placed_.clear();
+    std::vector<TextBox> boxes;
+    bool all = true;
+    for (std::size_t j = 1; j < spokes.size() && j < names.size(); ++j) {
+      if (!spokes[j].Named) continue;
+      Placed p;
+      p.Right = spokes[j].Dx > 0;
+      const double ex = cx + r * spokes[j].Dx, ey = cy + r * spokes[j].Dy;
+      p.X = p.Right ? ex + gap_ : ex - gap_;
+      const double room = p.Right ? width_ - p.X : p.X;
+      p.Lines = Multivariate::BrokenAtSpaces(names[j], room, [&](const String& line) {
+        const TextBox b = Box(line, p.Right, 0, 0);
+        return b.Right - b.Left;
+      });
+      bool fit = !p.Lines.empty();
+      if (!fit) p.Lines = {names[j]};
+      const TextBox first = Box(p.Lines[0], p.Right, p.X, ey);
+      const double lineHeight = first.Bottom - first.Top;
+      const double lines = static_cast<double>(p.Lines.size());
+      std::vector<TextBox> own;
+      for (std::size_t i = 0; i < p.Lines.size(); ++i) {
+        p.Y.push_back(ey + (static_cast<double>(i) - (lines - 1) / 2) * lineHeight);
+        const TextBox b = Box(p.Lines[i], p.Right, p.X, p.Y.back());
+        fit = fit && b.Left >= 0 && b.Top >= 0 && b.Right <= width_ && b.Bottom <= height_ &&
+              std::none_of(boxes.begin(), boxes.end(), [&b](const TextBox& o) { return o.Overlaps(b); });
+        own.push_back(b);
+      }
+      all = all && fit;
+      if (onlyFitting && !fit) continue;
+      boxes.insert(boxes.end(), own.begin(), own.end());
+      placed_.push_back(std::move(p));
+    }
+    return all;
+  }
+
+  const PlotClass& plot_;
+  double width_, height_, gap_;
+  std::vector<Placed> placed_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -93,21 +189,20 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   plot.Bottom = VectorCanvas->Target().Height() - 10;
   const Integer cts = R.Cts, n = UpperBound(R.P);
   if (cts <= 1 || n < 1) return plot.Display(g);
-  const double r = 0.45 * static_cast<double>(std::min(plot.Width(), plot.Height()));
   const double cx = static_cast<double>(plot.CenterH()), cy = static_cast<double>(plot.CenterV());
   const Projections::Anchors anchors = Projections::AnchorDirections(cts, Rotate);
   plot.Opacity = 100;
   plot.SetColour(kGrey);
   plot.ShapeTextFont = "System";
-  for (Integer j = 1; j <= cts; ++j) {
-    const double tx = cx + r * At(anchors.Cos, j), ty = cy + r * At(anchors.Sin, j);
-    plot.SetColour(kGrey);
-    plot.DrawLine(cx, cy, tx, ty);
-    if (At(anchors.Cos, j) > 0)
-      plot.DrawStringLeft(At(R.VariableName, j), tx + 2, ty);
-    else
-      plot.DrawStringRight(At(R.VariableName, j), tx - 2, ty);
-  }
+  std::vector<SpokeNames::Spoke> spokes(1);
+  for (Integer j = 1; j <= cts; ++j) spokes.push_back({At(anchors.Cos, j), At(anchors.Sin, j)});
+  SpokeNames names(plot, static_cast<double>(VectorCanvas->Target().Width()),
+                   static_cast<double>(VectorCanvas->Target().Height()), 2);
+  const double r = names.Fit(R.VariableName, spokes, cx, cy,
+                             0.45 * static_cast<double>(std::min(plot.Width(), plot.Height())), 0.2);
+  for (Integer j = 1; j <= cts; ++j)
+    plot.DrawLine(cx, cy, cx + r * At(anchors.Cos, j), cy + r * At(anchors.Sin, j));
+  names.Draw(plot);
   plot.Opacity = 80;
   std::vector<double> v(static_cast<std::size_t>(cts) + 1, 0.0);
   for (Integer i = 1; i <= n; ++i) {
@@ -157,26 +252,24 @@ void StarWindow::DrawScatterPlot(Platform::Surface& g) {
   plot.MeasureTextSize = 10;
   const double W = static_cast<double>(ScatterCanvas->Target().Width());
   const double H = static_cast<double>(ScatterCanvas->Target().Height());
-  const double cx = W / 2, cy = H / 2, s = std::min(W, H) / 3;
+  const double cx = W / 2, cy = H / 2;
   const Integer cts = R.Cts;
   if (cts < 2) return plot.Display(g);
   std::vector<double> settings(1, 0.0);
   for (Integer i = 1; i <= cts; ++i) settings.push_back(Platform::CheckedElement(Rotation, At(R.VariableID, i), 0.625));
   const Matrix rotation = Projections::InsetRotation(settings);
   std::vector<double> origin(static_cast<std::size_t>(cts) + 1, 0.0), p;
+  std::vector<SpokeNames::Spoke> spokes(1);
   for (Integer i = 1; i <= cts; ++i) {
     std::vector<double> e(origin);
     At(e, i) = 1;
     Projections::ProjectPoint(e, rotation, p);
-    const double ex = At(p, 1) * s + cx, ey = At(p, 2) * s + cy;
-    plot.DrawLine(cx, cy, ex, ey);
-    if (std::fabs(At(p, 1)) > 0.01 || std::fabs(At(p, 2)) > 0.01) {
-      if (At(p, 1) > 0)
-        plot.DrawStringLeft(At(R.VariableName, i), ex + 4, ey);
-      else
-        plot.DrawStringRight(At(R.VariableName, i), ex - 4, ey);
-    }
+    spokes.push_back({At(p, 1), At(p, 2), std::fabs(At(p, 1)) > 0.01 || std::fabs(At(p, 2)) > 0.01});
   }
+  SpokeNames names(plot, W, H, 4);
+  const double s = names.Fit(R.VariableName, spokes, cx, cy, std::min(W, H) / 3, 0.6);
+  for (std::size_t i = 1; i < spokes.size(); ++i) plot.DrawLine(cx, cy, cx + spokes[i].Dx * s, cy + spokes[i].Dy * s);
+  names.Draw(plot);
   plot.Opacity = 80;
   std::vector<double> x(origin);
   for (Integer k = 1; k <= UpperBound(R.P); ++k) {

@@ -2,8 +2,10 @@
 // The Multivariate Plots window opened on a data set made from text, with
 // helpers that tick variables, pick menu rows and tabs, paint canvases and
 // read back the shapes the window's plot recorded.
+#include <sstream>
 #include <vector>
 
+#include "platform/background.h"
 #include "platform/checked.h"
 #include "platform/onebased.h"
 #include "platform/vectorpicture.h"
@@ -23,6 +25,22 @@ class MultivariateTest : public GuiTest {
     if (data) data->SlicesOff();
     window = nullptr;
     GuiTest::TearDown();
+  }
+  // A, B and C of kComputedBesideFrom observations, which the window
+  // computes beside itself.
+  void OpenLarge() {
+    std::ostringstream text;
+    text << "A\tB\tC\n";
+    for (Integer i = 0; i < MultivariatePlots::kComputedBesideFrom; ++i)
+      text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
+    Open(text.str());
+  }
+  // Until the window's work beside is done and shown.
+  void SettleBeside() {
+    do {
+      TestDriver::Settle();
+      Platform::Background::WaitForAll();
+    } while (window->Computing());
   }
   Integer RowOf(const String& name) {
     for (Integer r = 0; r < window->SelectBox->RowCount(); ++r)

@@ -5,10 +5,13 @@
 #include "plots/multivariatewindow.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/workers.h"
@@ -453,11 +456,8 @@ TEST_F(MultivariateTest, ActivationAfterAnEditRecomputes) {
 // both variables. A copy made before the result is in waits for it and
 // copies the matrix of both.
 TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
-  std::ostringstream text;
-  text << "A\tB\tC\n";
   const Integer n = MultivariatePlots::kComputedBesideFrom;
-  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
-  Open(text.str());
+  OpenLarge();
   Tick("A");
   EXPECT_TRUE(window->SelectBox->CellChecked(RowOf("A"), 0));
   // The window is not held: the tick shows while the result is still the
@@ -487,22 +487,13 @@ TEST_F(MultivariateTest, ATickMadeWhileTheLastIsComputedIsKept) {
 // cell edited between two parts of the copy is in the result.
 TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
   const Integer n = MultivariatePlots::kComputedBesideFrom;
-  std::ostringstream text;
-  text << "A\tB\tC\n";
-  for (Integer i = 0; i < n; ++i) text << i % 97 << "\t" << (i * 7) % 89 << "\t" << i % 5 << "\n";
-  Open(text.str());
-  const auto settle = [this] {
-    do {
-      TestDriver::Settle();
-      Platform::Background::WaitForAll();
-    } while (window->Computing());
-  };
+  OpenLarge();
   Tick("A");
   Tick("B");
   EXPECT_TRUE(window->Computing());
   EXPECT_TRUE(window->ShowsWorking());
   EXPECT_EQ(Platform::Background::Running(), 0);
-  settle();
+  SettleBeside();
   EXPECT_FALSE(window->ShowsWorking());
   ASSERT_EQ(window->Computed.R.VariableName, (std::vector<String>{"", "A", "B"}));
 
@@ -513,7 +504,7 @@ TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
   EXPECT_EQ(Texts(), std::vector<String>{});
   EXPECT_EQ(Plot().SObs.size(), 1u);
   Tick("C");
-  settle();
+  SettleBeside();
   EXPECT_EQ(window->Computed.Settings.Tab, MultivariatePlots::PlotTab::Star);
   EXPECT_EQ(window->N[2], n);
   EXPECT_EQ(Texts(), (std::vector<String>{"100000 observations: too many for a glyph each", "(at most 44100 here)"}));
@@ -525,9 +516,117 @@ TEST_F(MultivariateTest, ClicksAreAnsweredBeforeTheDataAreCopied) {
   EXPECT_TRUE(window->Computing());
   EXPECT_EQ(Platform::Background::Running(), 0);
   ASSERT_TRUE(data->EditCell(0, 2, "1000"));
-  settle();
+  SettleBeside();
   StarWindow::ObservationsCopiedAtOnce = MultivariatePlots::ComputeInput::kCopyStep;
   EXPECT_EQ(window->Computed.R.Maxs, (std::vector<double>{0, 96, 88, 1000}));
+}
+
+// Holds the drawing of the matrix beside the window at its start until
+// released (or a minute has gone), counting the drawings held and those
+// given up.
+struct HeldMatrixDrawing {
+  std::atomic<int> started{0}, cancelled{0};
+  std::atomic<bool> released{false};
+  HeldMatrixDrawing() {
+    StarWindow::AtMatrixDrawingStart = [this](const std::atomic<bool>& stop) {
+      ++started;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+      while (!released.load() && !stop.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (stop.load()) ++cancelled;
+    };
+  }
+  ~HeldMatrixDrawing() {
+    released = true;
+    Platform::Background::WaitForAll();
+    StarWindow::AtMatrixDrawingStart = nullptr;
+  }
+  // Until a drawing has started (at most a minute).
+  void AwaitStart(int count) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (started.load() < count && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+};
+
+// The matrix of window's result drawn afresh on a plot of its own, as a
+// paint draws it: equal to what the window shows, pixel for pixel, and to
+// the window's point records.
+void ExpectTheMatrixAsDrawnDirectly(StarWindow& window) {
+  const Integer W = window.MatrixCanvas->Target().Width(), H = window.MatrixCanvas->Target().Height();
+  FixedPlotTarget target(window.Plot->TargetCanvas->Width(), window.Plot->TargetCanvas->Height());
+  PlotClass plot(target);
+  plot.PointSize = window.Plot->PointSize;
+  Platform::RasterImage picture;
+  StarWindow::DrawMatrix(plot, picture, window.Computed, W, H, nullptr);
+  StarWindow::RenderShapes(plot);
+  const Platform::RasterImage& expected = window.Computed.Settings.Faster ? picture : plot.Buffer;
+  const Platform::RasterImage shown = TestDriver::CanvasPicture(*window.MatrixCanvas);
+  ASSERT_EQ(shown.Width(), expected.Width());
+  ASSERT_EQ(shown.Height(), expected.Height());
+  Integer differ = 0;
+  for (Integer y = 0; y < shown.Height(); ++y)
+    for (Integer x = 0; x < shown.Width(); ++x) differ += shown.PixelAt(x, y) == expected.PixelAt(x, y) ? 0 : 1;
+  EXPECT_EQ(differ, 0);
+  EXPECT_TRUE(plot.SX == window.Plot->SX && plot.SY == window.Plot->SY && plot.SObs == window.Plot->SObs);
+}
+
+// On a large data set the matrix is drawn beside the window as well: the
+// turn that brings the result does not draw it, the window answers and
+// shows itself at work meanwhile, and the picture then shown is the one a
+// paint would draw, with every point recorded for clicks. A change made
+// while it is drawn gives the drawing up for the new result's, and a window
+// closed meanwhile ends it unseen.
+TEST_F(MultivariateTest, ALargeMatrixIsDrawnBesideTheWindow) {
+  const Integer n = MultivariatePlots::kComputedBesideFrom;
+  OpenLarge();
+  HeldMatrixDrawing held;
+  Tick("A");
+  Tick("B");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (window->Computed.R.Cts != 2 && std::chrono::steady_clock::now() < until) {
+    TestDriver::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  held.AwaitStart(1);
+  EXPECT_EQ(held.started.load(), 1);
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(UpperBound(Plot().SObs), 0);
+
+  // Another variable ticked meanwhile: the drawing of two is given up.
+  Tick("C");
+  EXPECT_EQ(held.cancelled.load(), 1);
+  held.released = true;
+  SettleBeside();
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(held.started.load(), 2);
+  EXPECT_EQ(Texts(), (std::vector<String>{"A", "B", "C"}));
+  EXPECT_EQ(UpperBound(Plot().SObs), 6 * n);
+  ExpectTheMatrixAsDrawnDirectly(*window);
+  // A paint of the same picture again draws nothing anew.
+  Paint(window->MatrixCanvas);
+  EXPECT_EQ(held.started.load(), 2);
+  ExpectTheMatrixAsDrawnDirectly(*window);
+
+  TestDriver::MakeTicked(*window, "FastBox", true);
+  SettleBeside();
+  EXPECT_EQ(held.started.load(), 3);
+  ExpectTheMatrixAsDrawnDirectly(*window);
+
+  held.released = false;
+  TestDriver::MakeTicked(*window, "FastBox", false);
+  TestDriver::Settle();
+  while (window->Computing() && held.started.load() < 4) {
+    TestDriver::Settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(window->Computing());
+  window->Close();
+  window = nullptr;
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
 }
 
 // The coefficients and shades of the Matrix tab: texts of
@@ -1326,6 +1425,128 @@ TEST_F(MultivariateTest, ManyPointsDrawEachCellAsOneImageOfItsDiscs) {
         }
     EXPECT_LE(differ / (3 * pixels), 2.0) << faster << symbols;
     EXPECT_NEAR(ink, expectedInk, 0.02 * expectedInk) << faster << symbols;
+  }
+}
+
+// Four headings with units, a few observations of each.
+String LongHeadings() {
+  String text = "Income per head (USD)\tSavings ratio (%)\tPop under 15 (%)\tIncome growth (%)\n";
+  for (int i = 1; i <= 12; ++i)
+    text += std::to_string(150 + (i * 433) % 2900) + "\t" + std::to_string(3 + (i * 7) % 13) + "\t" +
+            std::to_string(20 + (i * 5) % 27) + "\t" + std::to_string(1 + (i * 3) % 6) + ".5\n";
+  return text;
+}
+const std::vector<String> kLongNames{"Income per head (USD)", "Savings ratio (%)", "Pop under 15 (%)",
+                                     "Income growth (%)"};
+
+// The window's sizes the long headings are drawn at: as it opens, at its
+// smallest, and wide and low.
+const std::pair<Integer, Integer> kSizes[] = {{0, 0}, {532, 410}, {1100, 420}};
+
+// The texts of the labels read in turn, each joined to the last by a space.
+String Joined(const std::vector<String>& texts) {
+  String all;
+  for (const String& t : texts) all += (all.empty() ? "" : " ") + t;
+  return all;
+}
+
+// Whether the lines read in turn are the names in turn, each whole or left
+// out.
+bool WholeOrLeftOut(const std::vector<String>& lines, const std::vector<String>& names) {
+  const String all = Joined(lines);
+  std::size_t at = 0;
+  for (const String& name : names) {
+    if (all.compare(at, name.size(), name) != 0) continue;
+    at += name.size();
+    if (at < all.size() && all[at] == ' ') ++at;
+  }
+  return at == all.size();
+}
+
+// Whether box lies within the rectangle from (left, top), width by height.
+bool Within(const TextBox& box, double left, double top, double width, double height) {
+  return box.Left >= left && box.Top >= top && box.Right <= left + width && box.Bottom <= top + height;
+}
+
+// The names on the matrix's diagonal show whole, each within its cell's
+// rectangle (0.9 of the cell each way, where the other cells frame their
+// points), drawn through the plot or painted straight into the picture.
+TEST_F(MultivariateTest, LongNamesOnTheMatrixDiagonalShowWholeInTheirCells) {
+  Open(LongHeadings());
+  for (const String& n : kLongNames) Tick(n);
+  for (const auto& [width, height] : kSizes) {
+    if (width > 0) window->SetSize(width, height);
+    TestDriver::Settle();
+    for (const bool faster : {false, true}) {
+      SCOPED_TRACE(std::to_string(width) + (faster ? " faster" : ""));
+      TestDriver::MakeTicked(*window, "FastBox", faster);
+      Paint(window->MatrixCanvas);
+      const Integer W = window->MatrixCanvas->Target().Width(), H = window->MatrixCanvas->Target().Height();
+      const double cw = std::floor(static_cast<double>(W - 6) / 4), ch = std::floor(static_cast<double>(H - 6) / 4);
+      const double x0 = std::trunc((static_cast<double>(W) - 4 * cw) / 2);
+      const double y0 = std::trunc((static_cast<double>(H) - 4 * ch) / 2);
+      const auto left = [&](Integer k) { return x0 + (static_cast<double>(k) - 0.95) * cw; };
+      const auto top = [&](Integer k) { return y0 + (static_cast<double>(k) - 0.95) * ch; };
+      if (!faster) {
+        std::vector<String> lines;
+        Integer cell = 1;
+        for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+          const TextBox box = PlotClass::LabelBox(*l);
+          while (cell <= 4 && !Within(box, left(cell), top(cell), 0.9 * cw, 0.9 * ch)) ++cell;
+          EXPECT_LE(cell, 4) << l->Text << " outside its cell";
+          lines.push_back(l->Text);
+        }
+        EXPECT_EQ(Joined(lines), Joined(kLongNames));
+        continue;
+      }
+      // Painted: nothing but white between the cells' rectangles.
+      const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->MatrixCanvas);
+      Integer inked = 0;
+      for (Integer y = 0; y < picture.Height(); ++y)
+        for (Integer x = 0; x < picture.Width(); ++x) {
+          bool inCell = false;
+          for (Integer i = 1; i <= 4 && !inCell; ++i)
+            for (Integer k = 1; k <= 4 && !inCell; ++k)
+              inCell = static_cast<double>(x) >= left(i) - 1 && static_cast<double>(x) <= left(i) + 0.9 * cw + 1 &&
+                       static_cast<double>(y) >= top(k) - 1 && static_cast<double>(y) <= top(k) + 0.9 * ch + 1;
+          if (!inCell && picture.PixelAt(x, y) != Platform::Rgb(255, 255, 255)) ++inked;
+        }
+      EXPECT_EQ(inked, 0);
+    }
+  }
+}
+
+// The names at the ends of the Scatter tab's spokes show whole on its
+// canvas and cover one another nowhere, at every turn of the spokes; so do
+// those of its inset, which leaves out a name that has no room to show
+// whole there.
+TEST_F(MultivariateTest, LongNamesOnTheScatterTabShowWholeAndApart) {
+  Open(LongHeadings());
+  for (const String& n : kLongNames) Tick(n);
+  Tab("Scatter");
+  for (const auto& [width, height] : kSizes) {
+    if (width > 0) window->SetSize(width, height);
+    TestDriver::Settle();
+    for (const double turn : {0.0, 0.4, 1.3}) {
+      window->Rotate = turn;
+      for (PlotCanvas* canvas : {window->VectorCanvas, window->ScatterCanvas}) {
+        SCOPED_TRACE(std::to_string(width) + " " + std::to_string(turn) +
+                     (canvas == window->VectorCanvas ? "" : " inset"));
+        Paint(canvas);
+        const double W = canvas->Width(), H = canvas->Height();
+        std::vector<TextBox> boxes;
+        std::vector<String> lines;
+        for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+          const TextBox box = PlotClass::LabelBox(*l);
+          EXPECT_TRUE(Within(box, 0, 0, W, H)) << l->Text << " " << box.Left << ".." << box.Right << " of " << W;
+          for (const TextBox& other : boxes) EXPECT_FALSE(box.Overlaps(other)) << l->Text;
+          boxes.push_back(box);
+          lines.push_back(l->Text);
+        }
+        if (canvas == window->VectorCanvas) EXPECT_EQ(Joined(lines), Joined(kLongNames));
+        else EXPECT_TRUE(WholeOrLeftOut(lines, kLongNames)) << Joined(lines);
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cmath>
 #include <map>
@@ -45,11 +46,18 @@ QFont ShapeFont(const String& fontName, double pixels) {
 
 namespace {
 
+using MetricsCache = std::map<std::pair<String, double>, std::unique_ptr<QFontMetricsF>>;
+
 const QFontMetricsF& MetricsFor(const String& fontName, double pixels) {
   // A handful of fonts are in use at a time; their metrics are kept.
-  // Kept for the life of the program (never destroyed after the
-  // application object that the fonts belong to).
-  static auto& cache = *new std::map<std::pair<String, double>, std::unique_ptr<QFontMetricsF>>;
+  // The main thread's are kept for the life of the program (never destroyed
+  // after the application object that the fonts belong to). A metrics
+  // object is not to be used by two threads at once: a drawing made beside
+  // the main thread measures with its thread's own, which end with it.
+  static auto& mainCache = *new MetricsCache;
+  thread_local MetricsCache besideCache;
+  const QCoreApplication* app = QCoreApplication::instance();
+  MetricsCache& cache = app == nullptr || QThread::currentThread() == app->thread() ? mainCache : besideCache;
   auto key = std::make_pair(ToLower(fontName), EffectiveTextPixels(fontName, pixels));
   auto found = cache.find(key);
   if (found == cache.end()) {
