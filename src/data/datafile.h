@@ -93,6 +93,9 @@ bool ReadsWithSemicolons(std::string_view text);
 // the file did (with or without a last line end, blank lines after the
 // last row kept).
 bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields = false);
+// Test seam: the bytes of text a save makes before it writes them, and
+// encodes them (a megabyte); 0 for that again.
+void SetSavePieceSize(std::size_t bytes);
 
 // The copy forms of the table, heading line first: tab-separated text, the
 // body of a LaTeX tabular, and a brace list.

@@ -1,7 +1,9 @@
 // Writing a table as data text, and the text forms it is copied in.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -88,6 +90,10 @@ void AppendBraceField(String& out, std::string_view f) { AppendField(out, f, !Is
 
 namespace {
 
+bool EndsWithLineEnd(std::string_view text, std::size_t end) {
+  return end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r');
+}
+
 // How a field is written anew in the table's form: a cell or heading the
 // user changed or added, or every field of a text written whole.
 class NewFields {
@@ -140,16 +146,164 @@ class NewFields {
   String written_;
 };
 
-String WrittenText(const CellTable& table, bool quoteSemicolons) {
-  String out;
+// Whether a text may read as a semicolon file, told from its pieces as
+// they pass. False is sure: a line of the text (as its reading would split
+// it) holds no semicolon outside quotes, or two hold different numbers of
+// them. True only says that the whole text must be looked at.
+class SemicolonWatch {
+ public:
+  void Add(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+      // The bytes up to the next quote, semicolon or line end only make
+      // their line not blank, unless they are all spaces.
+      const char* q = p;
+      while (q < end && !kMarks[static_cast<unsigned char>(*q)]) ++q;
+      if (q > p && (feeds_.Blank || returns_.Blank) && std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
+        feeds_.Mark();
+        returns_.Mark();
+      }
+      if (q == end) break;
+      p = q + 1;
+      switch (*q) {
+        case '"':
+          quoted_ = !quoted_;
+          feeds_.Mark();
+          returns_.Mark();
+          break;
+        case ';':
+          feeds_.Semicolon(quoted_);
+          returns_.Semicolon(quoted_);
+          break;
+        case '\n':
+          hasFeed_ = true;
+          if (!quoted_) feeds_.End();
+          break;
+        case '\r':
+          hasReturn_ = true;
+          if (!quoted_) {
+            returnOutside_ = true;
+            returns_.End();
+          }
+          break;
+      }
+    }
+  }
+  bool MayRead() {
+    // The line end its reading takes, as LinesEndAtCarriageReturns finds it.
+    Lines& lines = hasReturn_ && (!hasFeed_ || returnOutside_) ? returns_ : feeds_;
+    if (!quoted_) lines.End();  // the last line, with no line end of its own
+    return lines.Same && lines.First != 0;
+  }
+
+ private:
+  // The semicolons outside quotes of each line that is not blank, for one
+  // line end.
+  struct Lines {
+    Integer First = -1, Now = 0;
+    bool Blank = true, Same = true;
+    void Mark() { Blank = false; }
+    void Semicolon(bool quoted) {
+      if (!quoted) ++Now;
+      Blank = false;
+    }
+    void End() {
+      if (!Blank) {
+        if (First < 0) First = Now;
+        else if (Now != First) Same = false;
+      }
+      Now = 0;
+      Blank = true;
+    }
+  };
+  static constexpr auto kMarks = [] {
+    std::array<bool, 256> marks{};
+    for (unsigned char c : {'"', ';', '\n', '\r'}) marks[c] = true;
+    return marks;
+  }();
+  Lines feeds_, returns_;
+  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false;
+};
+
+// The bytes of text a save makes before it writes them.
+std::size_t pieceSize = std::size_t{1} << 20;
+
+// Where a text goes as it is made: whole into a string, or to a save a
+// piece at a time, in the table's encoding.
+class TextOut {
+ public:
+  TextOut() = default;
+  TextOut(Platform::SavePieces& pieces, const TextForm& form, SemicolonWatch* watch)
+      : pieces_(&pieces), form_(form), watch_(watch) {
+    if (form.Encoding == TextEncoding::Utf16Little) encoder_.emplace(Platform::PieceEncoder::Into::Utf16Little);
+    if (form.Encoding == TextEncoding::Utf16Big) encoder_.emplace(Platform::PieceEncoder::Into::Utf16Big);
+    if (form.Encoding == TextEncoding::Windows1252) encoder_.emplace(Platform::PieceEncoder::Into::Windows1252);
+    text_.reserve(pieceSize + pieceSize / 4);
+  }
+  // The text made so far and not yet gone: append to it.
+  String& Text() { return text_; }
+  const String& Reason() const { return reason_; }
+  // After each line: a piece's worth goes, but for its last two bytes,
+  // which the text's end may take off. False once the text can go no
+  // further (a piece was not written, or a character has no place in the
+  // encoding), with the reason.
+  bool Go() {
+    if (!pieces_ || text_.size() < std::max<std::size_t>(pieceSize, 3)) return true;
+    return Send(text_.size() - 2, false);
+  }
+  // The text's end: a last line end the text should not have is taken
+  // off, and the rest goes.
+  bool End(bool dropLineEnd) {
+    if (dropLineEnd && EndsWithLineEnd(text_, text_.size())) text_.resize(text_.size() - (text_.ends_with("\r\n") ? 2 : 1));
+    return !pieces_ || Send(text_.size(), true);
+  }
+
+ private:
+  bool Send(std::size_t length, bool last) {
+    const std::string_view piece(text_.data(), length);
+    if (watch_) watch_->Add(piece);
+    bool sent = true;
+    if (!begun_ && form_.ByteOrderMark && form_.Encoding != TextEncoding::Utf16Little &&
+        form_.Encoding != TextEncoding::Utf16Big)
+      sent = pieces_->Put("\xEF\xBB\xBF");
+    begun_ = true;
+    if (sent && !encoder_) {
+      sent = pieces_->Put(piece);
+    } else if (sent) {
+      String unwritable;
+      encoded_.clear();
+      if (!encoder_->Add(piece, last, encoded_, unwritable)) {
+        reason_ = "its encoding, Windows-1252, has no \"" + unwritable + "\"";
+        return false;
+      }
+      sent = pieces_->Put(encoded_);
+    }
+    text_.erase(0, length);
+    return sent;
+  }
+
+  Platform::SavePieces* pieces_ = nullptr;
+  TextForm form_;
+  SemicolonWatch* watch_ = nullptr;
+  std::optional<Platform::PieceEncoder> encoder_;
+  String text_, encoded_, reason_;
+  bool begun_ = false;
+};
+
+// The table written whole in its form; false when the text stopped.
+bool WrittenText(const CellTable& table, bool quoteSemicolons, TextOut& out) {
   NewFields fields(table, quoteSemicolons, false);
   for (Integer c = 0; c < table.ColumnCount(); ++c) {
-    if (c > 0) out.push_back(fields.Separator());
-    fields.Heading(out, table.Heading(c));
+    if (c > 0) out.Text().push_back(fields.Separator());
+    fields.Heading(out.Text(), table.Heading(c));
   }
-  out += fields.LineEnd();
-  for (Integer r = 0; r < table.RowCount(); ++r) fields.Row(out, table, r);
-  return out;
+  out.Text() += fields.LineEnd();
+  for (Integer r = 0; r < table.RowCount(); ++r) {
+    fields.Row(out.Text(), table, r);
+    if (!out.Go()) return false;
+  }
+  return out.End(false);
 }
 
 // ---- Keeping the file's own bytes ---------------------------------------
@@ -160,10 +314,6 @@ struct FileField {
   std::size_t Begin = 0, End = 0;
   bool Same = false;
 };
-
-bool EndsWithLineEnd(std::string_view text, std::size_t end) {
-  return end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r');
-}
 
 // Appends the line of text from start to end (its line end, and any blank
 // lines before it) with its fields: each one that reads as it did with its
@@ -242,23 +392,24 @@ class RowStarts {
   std::vector<std::pair<std::size_t, std::size_t>> long_;  // row and length, by row
 };
 
+// What became of a text that keeps the file's bytes.
+enum class Kept { Made, NotLaidOut, Stopped };
+
 // The text of the table with the bytes of the file's text (UTF-8, as the
-// reader split it) wherever a field reads as the table's still; false when
-// the text is not laid out as the table's form says.
-bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolons, String& out) {
+// reader split it) wherever a field reads as the table's still; NotLaidOut,
+// before any of it is made, when the text is not laid out as the table's
+// form says.
+Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolons, TextOut& to) {
   const TextLayout layout = LayoutOf(text);
   NewFields fields(table, quoteSemicolons, quoteSemicolons);
   const Integer columns = table.ColumnCount();
   // Columns added to a file of one column: every line changes, and its
   // fields may hold the separator now written.
-  if (layout.Separator != fields.Separator() && columns > 1) return false;
+  if (layout.Separator != fields.Separator() && columns > 1) return Kept::NotLaidOut;
   FieldSplitter splitter(text, layout.Separator, layout.Eol);
   const char* const base = text.data();
   const auto offset = [base](const char* p) { return static_cast<std::size_t>(p - base); };
-  out.clear();
-  // Room for the file and a little more, which a few edits take: growing a
-  // text as large as the file would hold two of it for a moment.
-  out.reserve(text.size() + text.size() / 64 + 64);
+  String& out = to.Text();
 
   // The heading line, with the names the reader gave its headings.
   std::vector<FileField> line;
@@ -274,7 +425,7 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
         headed = true;
         return false;
       });
-  if (!headed) return false;
+  if (!headed) return Kept::NotLaidOut;
   const Integer width = static_cast<Integer>(headings.size());
   std::vector<String> named = headings;
   if (columns > width) named.resize(static_cast<std::size_t>(columns));
@@ -285,6 +436,7 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
       out, text, 0, body, line, columns, fields.Separator(), fields.LineEnd(),
       [&](String& o, Integer c) { fields.Heading(o, table.Heading(c)); },
       [&](Integer c) { return table.Heading(c) != named[static_cast<std::size_t>(c)]; });
+  if (!to.Go()) return Kept::Stopped;
 
   // Row by row, each from where the file holds it: in the file's order the
   // next starts where the one before ended; rows moved are found by where
@@ -324,6 +476,7 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
     }
     if (line.empty()) {
       fields.Row(out, table, r);  // a row added since
+      if (!to.Go()) return Kept::Stopped;
       continue;
     }
     if (inOrder) at = end;
@@ -331,14 +484,13 @@ bool KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
         out, text, start, end, line, columns, fields.Separator(), fields.LineEnd(),
         [&](String& o, Integer c) { fields.Cell(o, table.CellView(r, c)); },
         [&](Integer c) { return !table.CellView(r, c).empty(); });
+    if (!to.Go()) return Kept::Stopped;
   }
   // Blank lines after the last row stay at the end, and a text whose last
   // line had no line end ends so again.
   const std::size_t lastEnd = inOrder ? at : starts.Start(starts.Rows());
   if (IsBlankText(text.substr(lastEnd))) out.append(text.substr(lastEnd));
-  if (!EndsWithLineEnd(text, text.size()) && EndsWithLineEnd(out, out.size()))
-    out.resize(out.size() - (out.ends_with("\r\n") ? 2 : 1));
-  return true;
+  return to.End(!EndsWithLineEnd(text, text.size())) ? Kept::Made : Kept::Stopped;
 }
 
 // The file's whole bytes; false when they cannot be read.
@@ -353,71 +505,97 @@ bool ReadFileBytes(const String& path, String& bytes) {
   return reason.empty() && got == bytes.size();
 }
 
-// The text in the form's encoding, behind its byte-order mark; false, with
-// what stands in the way, when a character has no place in that encoding.
-bool Encode(String& text, const TextForm& form, String& reason) {
-  switch (form.Encoding) {
-    case TextEncoding::Utf8:
-      if (form.ByteOrderMark) text.insert(0, "\xEF\xBB\xBF");
-      return true;
-    case TextEncoding::Utf16Little:
-    case TextEncoding::Utf16Big:
-      text = Platform::EncodeMarkedUtf16(text, form.Encoding == TextEncoding::Utf16Little);
-      return true;
-    case TextEncoding::Windows1252: {
-      String bytes, unwritable;
-      if (!Platform::ToWindows1252(text, bytes, unwritable)) {
-        reason = "its encoding, Windows-1252, has no \"" + unwritable + "\"";
-        return false;
-      }
-      text = std::move(bytes);
-      if (form.ByteOrderMark) text.insert(0, "\xEF\xBB\xBF");
-      return true;
+// The saved text of a table, made a piece at a time as the save writes
+// it: kept to the file's bytes when that is asked and the file reads as the
+// table was read, else written anew in the table's form.
+class SavedText {
+ public:
+  SavedText(const CellTable& table, const String& path, bool keepFileFields) : table_(table) {
+    // The file's text goes before the table is written anew.
+    if (keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes_)) {
+      TextForm coded;
+      SettleEncoding(bytes_, coded);
+      keep_ = coded.Encoding == table.Form().Encoding && coded.ByteOrderMark == table.Form().ByteOrderMark &&
+              !LooksBinary(bytes_);
     }
+    if (!keep_) bytes_ = String();
   }
-  return true;
-}
 
-// The saved text of the table, kept to the file's bytes when that is asked
-// and the file reads as the table was read.
-String SavedText(const CellTable& table, const String& path, bool keepFileFields) {
-  // The file's text goes before the table is written anew.
-  if (String bytes; keepFileFields && table.Form().FromLines && ReadFileBytes(path, bytes)) {
-    TextForm coded;
-    SettleEncoding(bytes, coded);
-    String out;
-    const auto kept = [&](bool quote) { return KeptText(table, bytes, quote, out); };
-    if (coded.Encoding == table.Form().Encoding && coded.ByteOrderMark == table.Form().ByteOrderMark &&
-        !LooksBinary(bytes) && kept(false)) {
-      // As below: written in another form, a text whose lines hold as many
-      // semicolons as a semicolon file would read as one.
-      const bool semicolonFile = table.Form().Separator == ';' && table.ColumnCount() > 1;
-      if (semicolonFile || !ReadsWithSemicolons(out)) return out;
-      if (kept(true) && !ReadsWithSemicolons(out)) return out;
+  // Every text that may be saved, in the order they are tried: the first
+  // that does not read as a semicolon file where the table is none is
+  // saved, and the last is saved whatever it reads as.
+  enum Way { KeptAsRead, KeptQuoted, NewAsRead, NewQuoted };
+
+  bool Make(Platform::SavePieces& pieces, String& reason) {
+    if (chosen_) return Made(*chosen_, pieces, reason, nullptr) == Kept::Made;
+    // Written in another form, a text whose lines hold semicolons where a
+    // semicolon file holds its separators would read back as one: then the
+    // headings (and kept cells) that hold a semicolon are quoted, which
+    // reading takes as text. Every other table is written as before.
+    const bool semicolons = table_.ColumnCount() > 1 && table_.Form().Separator == ';';
+    for (Way way : {KeptAsRead, KeptQuoted, NewAsRead, NewQuoted}) {
+      if (way <= KeptQuoted && !keep_) continue;
+      const bool check = !semicolons && way != NewQuoted;
+      SemicolonWatch watch;
+      const Kept made = Made(way, pieces, reason, check ? &watch : nullptr);
+      if (made == Kept::Stopped) return false;
+      if (made == Kept::NotLaidOut) continue;
+      // Seldom the watch cannot tell: then the text is looked at whole.
+      if (!check || !watch.MayRead() || !ReadsWithSemicolons(Whole(way))) {
+        chosen_ = way;
+        return true;
+      }
+      pieces.Restart();
     }
+    return false;
   }
-  return WriteDataText(table);
-}
+
+  // The text of one way whole.
+  String Whole(Way way) {
+    TextOut out;
+    String ignored;
+    Made(way, out, ignored);
+    return std::move(out.Text());
+  }
+
+ private:
+  Kept Made(Way way, TextOut& out, String& reason) {
+    const bool quote = way == KeptQuoted || way == NewQuoted;
+    const Kept made = way <= KeptQuoted ? KeptText(table_, bytes_, quote, out)
+                                        : WrittenText(table_, quote, out) ? Kept::Made : Kept::Stopped;
+    if (made == Kept::Stopped) reason = out.Reason();
+    return made;
+  }
+  Kept Made(Way way, Platform::SavePieces& pieces, String& reason, SemicolonWatch* watch) {
+    TextOut out(pieces, table_.Form(), watch);
+    return Made(way, out, reason);
+  }
+
+  const CellTable& table_;
+  String bytes_;
+  bool keep_ = false;
+  std::optional<Way> chosen_;
+};
 
 }  // namespace
 
+void SetSavePieceSize(std::size_t bytes) { pieceSize = bytes > 0 ? bytes : std::size_t{1} << 20; }
+
 String WriteDataText(const CellTable& table) {
-  String out = WrittenText(table, false);
-  // Written in another form, a text whose lines hold semicolons where a
-  // semicolon file holds its separators would read back as one: then the
-  // headings that hold a semicolon are quoted, which reading takes as text.
-  // Every other table is written as before.
+  SavedText text(table, String(), false);
+  const String plain = text.Whole(SavedText::NewAsRead);
   const char separator = table.ColumnCount() == 1 ? ',' : table.Form().Separator;
-  if (separator != ';' && ReadsWithSemicolons(out)) out = WrittenText(table, true);
-  return out;
+  if (separator != ';' && ReadsWithSemicolons(plain)) return text.Whole(SavedText::NewQuoted);
+  return plain;
 }
 
 bool WriteDataFile(const CellTable& table, const String& path, String& message, bool keepFileFields) {
   // Written beside the old file and renamed over it: a failed save leaves
   // the old file as it was.
-  String text = SavedText(table, path, keepFileFields);
+  SavedText text(table, path, keepFileFields);
   String reason;
-  if (!Encode(text, table.Form(), reason) || !Platform::ReplaceFile(path, text, reason)) {
+  const auto contents = [&text](Platform::SavePieces& pieces, String& why) { return text.Make(pieces, why); };
+  if (!Platform::ReplaceFile(path, contents, reason)) {
     message = "Could not write \"" + Platform::FilePath{path}.Name() + "\": " + reason + ".";
     return false;
   }

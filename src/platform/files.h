@@ -91,6 +91,27 @@ bool WriteWholeText(const String& path, const String& text);
 // process that was killed outright is removed at the next save of the file.
 bool ReplaceFile(const String& path, std::string_view bytes, String& reason);
 
+// Where the contents of a save go, a piece at a time.
+class SavePieces {
+ public:
+  virtual ~SavePieces() = default;
+  // The next piece of the contents; false when it could not be written,
+  // and the contents stop there (the save fails).
+  virtual bool Put(std::string_view piece) = 0;
+  // What was put so far is dropped: the contents begin again.
+  virtual void Restart() = 0;
+};
+// Makes the contents of a save, putting each piece in order; false when a
+// piece could not be written, or when the contents cannot be made, with
+// what stands in the way in `reason`. A save may make them twice (a file
+// written in place knows its new contents before it writes them): the
+// second time they are the bytes the first ended with, without a Restart.
+using SaveContents = std::function<bool(SavePieces& pieces, String& reason)>;
+// As above, with the contents made a piece at a time as they are written,
+// so that they are never whole in memory. Contents that cannot be made
+// fail the save as a failed write does, with their reason.
+bool ReplaceFile(const String& path, const SaveContents& contents, String& reason);
+
 // A save of the file that a killed process cut off in mid-write is undone:
 // the file is put back as it was before that save, from the copy of it the
 // save kept aside, and the copy goes. A copy whose file holds the old
@@ -106,7 +127,8 @@ enum class SaveStep { Write, Sync, Rename };
 void FailNextSaveAt(SaveStep step, int error);
 // Test seam: called as every save reaches each step, before it is taken
 // (and as a put-back of old contents reaches its write and its sync); empty
-// for none.
+// for none. A save whose contents come in pieces reaches Write again before
+// each piece after the first.
 void WatchSaveSteps(std::function<void(SaveStep)> watcher);
 // Test seam: every sync of a file a save writes (its new contents, the copy
 // of its old ones) calls this in place of the system's fsync, and takes its

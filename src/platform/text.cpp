@@ -36,7 +36,7 @@ namespace {
 
 // The code point of the character at byte i of s, and its length in bytes;
 // an invalid byte is U+FFFD one byte long.
-char32_t CodePointAt(const String& s, std::size_t i, std::size_t& len) {
+char32_t CodePointAt(std::string_view s, std::size_t i, std::size_t& len) {
   auto c = static_cast<unsigned char>(s[i]);
   len = 1;
   if (c < 0x80) return c;
@@ -62,7 +62,7 @@ char32_t CodePointAt(const String& s, std::size_t i, std::size_t& len) {
 
 // Calls visit(code point) for each character of s in turn.
 template <typename Visit>
-void VisitCodePoints(const String& s, Visit&& visit) {
+void VisitCodePoints(std::string_view s, Visit&& visit) {
   std::size_t len = 1;
   for (std::size_t i = 0; i < s.size(); i += len) visit(CodePointAt(s, i, len));
 }
@@ -259,24 +259,31 @@ bool DecodeMarkedUtf16(String& bytes) {
   return true;
 }
 
-String EncodeMarkedUtf16(const String& text, bool littleEndian) {
-  String out;
-  out.reserve(text.size() * 2 + 2);
+namespace {
+
+// A character as UTF-16 bytes, two or four.
+void AppendUtf16(String& out, char32_t cp, bool littleEndian) {
   const auto unit = [&](char32_t u) {
     const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
     out.push_back(littleEndian ? low : high);
     out.push_back(littleEndian ? high : low);
   };
-  unit(0xFEFF);
-  VisitCodePoints(text, [&](char32_t cp) {
-    if (cp < 0x10000) {
-      unit(cp);
-    } else {
-      cp -= 0x10000;
-      unit(0xD800 + (cp >> 10));
-      unit(0xDC00 + (cp & 0x3FF));
-    }
-  });
+  if (cp < 0x10000) {
+    unit(cp);
+  } else {
+    cp -= 0x10000;
+    unit(0xD800 + (cp >> 10));
+    unit(0xDC00 + (cp & 0x3FF));
+  }
+}
+
+}  // namespace
+
+String EncodeMarkedUtf16(const String& text, bool littleEndian) {
+  String out;
+  out.reserve(text.size() * 2 + 2);
+  AppendUtf16(out, 0xFEFF, littleEndian);
+  VisitCodePoints(text, [&](char32_t cp) { AppendUtf16(out, cp, littleEndian); });
   return out;
 }
 
@@ -306,19 +313,23 @@ String FromWindows1252(std::string_view bytes) {
   return out;
 }
 
-bool ToWindows1252(const String& text, String& bytes, String& unwritable) {
-  bytes.clear();
-  bytes.reserve(text.size());
+namespace {
+
+// The Windows-1252 byte of a character; -1 where it has none.
+int Windows1252Byte(char32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+  for (int k = 0; k < 32; ++k)
+    if (kWindows1252High[k] != 0 ? kWindows1252High[k] == cp : cp == char32_t(0x80 + k)) return 0x80 + k;
+  return -1;
+}
+
+// The text's bytes in Windows-1252 appended; false, with the character it
+// has no byte for, at the first such.
+bool AppendWindows1252(String& bytes, std::string_view text, String& unwritable) {
   bool written = true;
   VisitCodePoints(text, [&](char32_t cp) {
     if (!written) return;
-    int byte = -1;
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-      byte = static_cast<int>(cp);
-    } else {
-      for (int k = 0; k < 32; ++k)
-        if (kWindows1252High[k] != 0 ? kWindows1252High[k] == cp : cp == char32_t(0x80 + k)) byte = 0x80 + k;
-    }
+    const int byte = Windows1252Byte(cp);
     if (byte < 0) {
       unwritable.clear();
       AppendUtf8(unwritable, cp);
@@ -328,6 +339,43 @@ bool ToWindows1252(const String& text, String& bytes, String& unwritable) {
     bytes.push_back(static_cast<char>(byte));
   });
   return written;
+}
+
+}  // namespace
+
+bool ToWindows1252(const String& text, String& bytes, String& unwritable) {
+  bytes.clear();
+  bytes.reserve(text.size());
+  return AppendWindows1252(bytes, text, unwritable);
+}
+
+bool PieceEncoder::Add(std::string_view piece, bool last, String& out, String& unwritable) {
+  String joined;
+  if (!held_.empty()) {
+    joined = held_ + String(piece);
+    piece = joined;
+    held_.clear();
+  }
+  // A character whose bytes run past the piece's end waits for the next
+  // piece, which holds the rest: read whole, the text would have them together.
+  std::size_t whole = piece.size();
+  if (!last) {
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, piece.size()); ++back) {
+      const auto c = static_cast<unsigned char>(piece[piece.size() - back]);
+      if ((c >> 6) == 0x2) continue;  // a continuation byte
+      const std::size_t length = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+      if (length > back) whole = piece.size() - back;
+      break;
+    }
+  }
+  held_.assign(piece.substr(whole));
+  piece = piece.substr(0, whole);
+  if (into_ == Into::Windows1252) return AppendWindows1252(out, piece, unwritable);
+  const bool little = into_ == Into::Utf16Little;
+  if (!begun_) AppendUtf16(out, 0xFEFF, little);
+  begun_ = true;
+  VisitCodePoints(piece, [&](char32_t cp) { AppendUtf16(out, cp, little); });
+  return true;
 }
 
 }  // namespace Platform

@@ -57,4 +57,22 @@ String FromWindows1252(std::string_view bytes);
 // no byte for in `unwritable`, when there is one.
 bool ToWindows1252(const String& text, String& bytes, String& unwritable);
 
+// UTF-8 text encoded a piece at a time, into the bytes the whole text
+// encodes to: a character whose bytes two pieces share is encoded with the
+// second.
+class PieceEncoder {
+ public:
+  enum class Into { Utf16Little, Utf16Big, Windows1252 };
+  explicit PieceEncoder(Into into) : into_(into) {}
+  // The bytes of the next piece appended to out (UTF-16 behind its
+  // byte-order mark), `last` for the text's last piece; false, as
+  // ToWindows1252 is, when a character has no Windows-1252 byte.
+  bool Add(std::string_view piece, bool last, String& out, String& unwritable);
+
+ private:
+  Into into_;
+  bool begun_ = false;
+  String held_;  // the first bytes of a character the piece before cut off
+};
+
 }  // namespace Platform

@@ -74,6 +74,26 @@ class ReplaceFileTest : public GuiTest {
     GuiTest::TearDown();
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // The file anew with these contents, and a second name when linked.
+  void Start(const std::string& path, const std::string& other, const std::string& contents, bool linked) {
+    std::filesystem::remove(path);
+    std::filesystem::remove(other);
+    ASSERT_TRUE(WriteWholeText(path, contents));
+    if (linked) {
+      ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+    }
+  }
+  // The file holds the bytes under both its names (the second one when
+  // linked), and nothing else is beside it.
+  testing::AssertionResult HoldsAlone(const std::string& path, const std::string& other, bool linked,
+                                      const std::string& bytes) const {
+    if (testing::AssertionResult held = Holds(path, bytes); !held) return held;
+    if (linked)
+      if (testing::AssertionResult held = Holds(other, bytes); !held) return held;
+    const std::size_t names = static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+    if (names != (linked ? 2u : 1u)) return testing::AssertionFailure() << names << " names in the folder";
+    return testing::AssertionSuccess();
+  }
   // Lets another user reach the test's folder (the folder of this run's
   // temporary files is the running user's alone) and gives that user a
   // data folder of its own, outside the test's folder; false when the
@@ -476,6 +496,110 @@ std::string PutBackText(const std::string& name) {
 }
 
 
+// Contents put in pieces of the given size; made counts the times they are made.
+SaveContents InPieces(const std::string& bytes, std::size_t size, int* made = nullptr) {
+  return [&bytes, size, made](SavePieces& pieces, String&) {
+    if (made) ++*made;
+    for (std::size_t at = 0; at < bytes.size(); at += size)
+      if (!pieces.Put(std::string_view(bytes).substr(at, size))) return false;
+    return true;
+  };
+}
+
+// Contents in pieces are saved whole or not at all, to a new file and in
+// place: a write that fails at a later piece, a sync that fails after them,
+// or contents that cannot be made in mid-way leave the old file under every
+// name and nothing beside it, with the reason.
+TEST_F(ReplaceFileTest, ContentsInPiecesAreSavedWholeOrNotAtAll) {
+  enum class Failure { None, ThirdPieceWrite, Sync, ThirdPieceUnmade };
+  struct Case {
+    const char* what;
+    bool linked;
+    Failure failure;
+    const char* reason;
+  } cases[] = {
+      {"a new file", false, Failure::None, ""},
+      {"in place", true, Failure::None, ""},
+      {"a new file, the third piece's write", false, Failure::ThirdPieceWrite, "no space left on device"},
+      {"in place, the third piece's write", true, Failure::ThirdPieceWrite, "no space left on device"},
+      {"a new file, the sync", false, Failure::Sync, "input/output error"},
+      {"in place, the sync", true, Failure::Sync, "input/output error"},
+      {"a new file, the third piece unmade", false, Failure::ThirdPieceUnmade, "the third piece is missing"},
+      {"in place, the third piece unmade", true, Failure::ThirdPieceUnmade, "the third piece is missing"},
+  };
+  const std::string path = Path("table.csv"), other = Path("link.csv");
+  const std::string old = Table(3000, 1), bytes = Table(2000, 2);
+  ASSERT_GT(bytes.size(), 5 * 4000u);
+  for (const Case& c : cases) {
+    Start(path, other, old, c.linked);
+    int writes = 0, made = 0;
+    WatchSaveSteps([&writes, &c](SaveStep step) {
+      if (step == SaveStep::Write && ++writes == 3 && c.failure == Failure::ThirdPieceWrite) FailNextSaveAt(step, ENOSPC);
+    });
+    if (c.failure == Failure::Sync) FailNextSaveAt(SaveStep::Sync, EIO);
+    const SaveContents pieces = InPieces(bytes, 4000, &made);
+    const SaveContents unmade = [&](SavePieces& into, String& why) {
+      ++made;
+      if (!into.Put(std::string_view(bytes).substr(0, 4000)) || !into.Put(std::string_view(bytes).substr(4000, 4000)))
+        return false;
+      why = "the third piece is missing";
+      return false;
+    };
+    String reason;
+    const bool saved = ReplaceFile(path, c.failure == Failure::ThirdPieceUnmade ? unmade : pieces, reason);
+    WatchSaveSteps({});
+    const std::string& now = c.failure == Failure::None ? bytes : old;
+    EXPECT_EQ(saved, c.failure == Failure::None) << c.what;
+    EXPECT_EQ(reason, c.reason) << c.what;
+    EXPECT_TRUE(HoldsAlone(path, other, c.linked, now)) << c.what;
+    // In place the contents are made once to know them, again to write them.
+    EXPECT_EQ(made, c.linked && c.failure != Failure::ThirdPieceUnmade ? 2 : 1) << c.what;
+    if (c.failure == Failure::None) {
+      EXPECT_EQ(writes, 1 + static_cast<int>((bytes.size() - 1) / 4000)) << c.what << ": Write before each piece";
+    }
+  }
+}
+
+// Contents may begin again while they are first made: the file holds what
+// they ended with. In place, contents that begin again or come out
+// otherwise when they are made to be written fail the save and leave the
+// old file.
+TEST_F(ReplaceFileTest, ContentsThatBeginAgainAreSavedAsTheyEnded) {
+  const std::string path = Path("table.csv"), other = Path("link.csv");
+  const std::string old = Table(3000, 1), bytes = Table(2000, 2), first = Table(2500, 3);
+  struct Case {
+    const char* what;
+    bool linked;
+    bool againWhenWritten, otherWhenWritten;
+    const char* reason;
+  } cases[] = {
+      {"a new file", false, false, false, ""},
+      {"in place", true, false, false, ""},
+      {"in place, begun again as it is written", true, true, false, "invalid argument"},
+      {"in place, otherwise as it is written", true, false, true,
+       "its new contents came out otherwise the second time they were made"},
+  };
+  for (const Case& c : cases) {
+    Start(path, other, old, c.linked);
+    int made = 0;
+    const std::string changed = bytes.substr(0, 5000) + "!" + bytes.substr(5001);
+    const SaveContents contents = [&](SavePieces& pieces, String& why) {
+      ++made;
+      if (made == 1 || c.againWhenWritten) {
+        if (!pieces.Put(first.substr(0, 9000))) return false;
+        pieces.Restart();
+      }
+      return InPieces(made > 1 && c.otherWhenWritten ? changed : bytes, 3000)(pieces, why);
+    };
+    String reason;
+    const bool saved = ReplaceFile(path, contents, reason);
+    const bool whole = c.reason[0] == 0;
+    EXPECT_EQ(saved, whole) << c.what;
+    EXPECT_EQ(reason, c.reason) << c.what;
+    EXPECT_TRUE(HoldsAlone(path, other, c.linked, whole ? bytes : old)) << c.what;
+  }
+}
+
 TEST_F(ReplaceFileTest, ASaveInPlaceKilledAtAnyMomentLeavesBothNamesTheOldFileOrTheNewOne) {
   // Two tables of a megabyte or so, of different lengths, saved in turn over
   // a file with a second name, which is written in place. Each save is
@@ -489,14 +613,17 @@ TEST_F(ReplaceFileTest, ASaveInPlaceKilledAtAnyMomentLeavesBothNamesTheOldFileOr
   ASSERT_TRUE(WriteWholeText(path, a));
   ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
   // The clock of a kill starts as the save begins, or as it reaches a step.
-  auto save = [&path](const std::string& bytes, std::optional<SaveStep> from) {
-    return [&path, &bytes, from](auto go) {
+  // Every other save comes in pieces, which are not whole blocks of the
+  // kept copy's hashes.
+  auto save = [&path](const std::string& bytes, std::optional<SaveStep> from, bool pieced) {
+    return [&path, &bytes, from, pieced](auto go) {
       if (!from) go();
       WatchSaveSteps([&go, from](SaveStep step) {
         if (step == from) go();
       });
       String reason;
-      ReplaceFile(path, bytes, reason);
+      if (pieced) ReplaceFile(path, InPieces(bytes, 50000), reason);
+      else ReplaceFile(path, bytes, reason);
     };
   };
   // How long each part of a save takes in a child process: from its start
@@ -523,7 +650,8 @@ TEST_F(ReplaceFileTest, ASaveInPlaceKilledAtAnyMomentLeavesBothNamesTheOldFileOr
                                        : syncing * 1.2 * spread;
     KilledSave::KilledAfter(moment, save(saved, phase == 0   ? std::nullopt
                                                 : phase == 1 ? std::optional(SaveStep::Write)
-                                                             : std::optional(SaveStep::Sync)));
+                                                             : std::optional(SaveStep::Sync),
+                                     k % 2 == 1));
     const std::string left = ReadAll(path);
     const bool cutOff = left != old && left != saved;
     if (cutOff)

@@ -25,9 +25,12 @@
 
 #include "platform/files.h"
 #include "platform/qt/native.h"
+#include "platform/qt/savewriting.h"
 #include "platform/text.h"
 
 namespace Platform {
+
+using namespace Saving;
 
 namespace {
 bool answeredByTests = false;
@@ -189,21 +192,6 @@ String ErrorText(int error) {
   String text = std::strerror(error);
   if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
   return text;
-}
-
-// ---- Test seams
-
-std::function<void(SaveStep)> stepWatcher;
-std::optional<std::pair<SaveStep, int>> plannedFailure;
-std::function<int(int)> syncStandIn;
-
-// 0 to take the step, else the error a test planned for it.
-int Reach(SaveStep step) {
-  if (stepWatcher) stepWatcher(step);
-  if (!plannedFailure || plannedFailure->first != step) return 0;
-  const int error = plannedFailure->second;
-  plannedFailure.reset();
-  return error;
 }
 
 // ---- Termination during a save
@@ -371,42 +359,6 @@ int CreateNewFile(const Place& place, String& newPath, int& error) {
   return fd;
 }
 
-// Every byte written from the offset on, retrying short writes and interrupted ones.
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset, int& error) {
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = pwrite(fd, at, left, offset);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      return false;
-    }
-    if (n == 0) {
-      error = EIO;
-      return false;
-    }
-    at += n;
-    offset += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// The save's contents written, from the start of the file.
-bool WriteContents(int fd, std::string_view bytes, int& error) {
-  if ((error = Reach(SaveStep::Write)) != 0) return false;
-  return WriteAllAt(fd, bytes, 0, error);
-}
-
-// A file system that has no sync says so with EINVAL; every other failure
-// means the bytes may not be on the disk.
-bool Synced(int fd, int& error) {
-  if ((syncStandIn ? syncStandIn(fd) : fsync(fd)) == 0 || errno == EINVAL || errno == ENOTSUP) return true;
-  error = errno;
-  return false;
-}
-
 // The save's contents synced.
 bool Sync(int fd, int& error) {
   if ((error = Reach(SaveStep::Sync)) != 0) return false;
@@ -462,28 +414,6 @@ bool IsRefusal(int error) { return error == EACCES || error == EPERM; }
 const char kKeptPrefix[] = ".pvk";
 const char kKeptMagic[] = "parvex kept copy ";
 constexpr std::size_t kKeptMark = sizeof kKeptMagic - 1;
-constexpr std::size_t kKeptBlock = 4096;
-
-// A hash of the bytes taken eight at a time.
-std::uint64_t Hash64(std::string_view bytes) {
-  constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
-  std::uint64_t h = k ^ bytes.size();
-  std::size_t at = 0;
-  auto mix = [&](std::uint64_t word) {
-    h = (h ^ word) * 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  };
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, 8);
-    mix(word);
-  }
-  std::uint64_t tail = 0;
-  if (at < bytes.size()) std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
-  mix(tail);
-  h ^= h >> 29;
-  return h * k;
-}
 
 String Hex16(std::uint64_t value) {
   return Hex8(static_cast<std::uint32_t>(value >> 32)) + Hex8(static_cast<std::uint32_t>(value));
@@ -616,13 +546,13 @@ bool PutBack(int fd, int keptFd, std::string_view old, int& error) {
     int ignored = 0;
     if (WriteAllAt(keptFd, "p", static_cast<off_t>(kKeptMark), ignored)) Synced(keptFd, ignored);
   }
-  if (stepWatcher) stepWatcher(SaveStep::Write);
+  Watch(SaveStep::Write);
   if (!WriteAllAt(fd, old, 0, error)) return false;
   if (ftruncate(fd, static_cast<off_t>(old.size())) != 0) {
     error = errno;
     return false;
   }
-  if (stepWatcher) stepWatcher(SaveStep::Sync);
+  Watch(SaveStep::Sync);
   return Synced(fd, error);
 }
 
@@ -641,14 +571,14 @@ class KeptCopy {
   // Writes and syncs the copy, beside the file where its folder takes one,
   // else in the user's data folder; false, with the error, when neither.
   bool Make(const Place& place, const String& target, const struct stat& st, std::string_view old,
-            std::string_view bytes, int& error) {
+            BlockHashes& contents, int& error) {
     KeptHeader h;
     h.Device = static_cast<std::uint64_t>(st.st_dev);
     h.Inode = static_cast<std::uint64_t>(st.st_ino);
     h.OldSize = old.size();
     h.OldHash = Hash64(old);
-    h.NewSize = bytes.size();
-    for (std::size_t b = 0; b * kKeptBlock < bytes.size(); ++b) h.NewBlocks.push_back(Hash64(BlockOf(bytes, b)));
+    h.NewSize = contents.Size();
+    h.NewBlocks = contents.Blocks();
     const String header = KeptHeaderText(h);
     const String pid = Hex8(static_cast<std::uint32_t>(getpid()));
     if (MakeAt(place.Folder, kKeptPrefix + Hex8(NameHash(place.Name)) + pid, header, old, error)) return true;
@@ -794,7 +724,7 @@ void TakeUpKeptCopies(const String& target, const Place& place, CutOffFound& fou
 // they are. Its old contents are read and kept aside on the disk first, and
 // put back when the new ones cannot be written whole; `why` says why a new
 // file would not do, for the message when the file cannot be written either.
-bool WriteInPlace(const String& target, const Place& place, std::string_view bytes, const String& why,
+bool WriteInPlace(const String& target, const Place& place, const SaveContents& contents, const String& why,
                   String& reason) {
   const int fd = open(target.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
@@ -811,14 +741,29 @@ bool WriteInPlace(const String& target, const Place& place, std::string_view byt
     reason = ErrorText(error);
     return false;
   }
+  // The new contents are made once to know them (the copy's header holds
+  // the hash of each piece), before anything is written, and again as
+  // they are written.
+  BlockHashes known;
+  String made;
+  if (!contents(known, made)) {
+    close(fd);
+    reason = made;
+    return false;
+  }
   KeptCopy kept;
-  if (!kept.Make(place, target, st, old, bytes, error)) {
+  if (!kept.Make(place, target, st, old, known, error)) {
     close(fd);
     reason = "its old contents could not be kept aside first (" + ErrorText(error) + ")";
     return false;
   }
-  bool written = WriteContents(fd, bytes, error);
-  if (written && ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+  FileContents file(fd, true);
+  bool written = file.Write(contents, made, error);
+  if (written && (file.Size() != known.Size() || file.Written().Blocks() != known.Blocks())) {
+    made = "its new contents came out otherwise the second time they were made";
+    written = false;
+  }
+  if (written && ftruncate(fd, static_cast<off_t>(file.Size())) != 0) {
     error = errno;
     written = false;
   }
@@ -828,7 +773,7 @@ bool WriteInPlace(const String& target, const Place& place, std::string_view byt
     // Back as it was: the old contents fit where they stood.
     int again = 0;
     restored = PutBack(fd, kept.Descriptor(), old, again);
-    reason = ErrorText(error);
+    reason = error != 0 ? ErrorText(error) : made;
     if (!restored) reason += ", and its old contents could not be put back";
   }
   if (close(fd) != 0 && written) {
@@ -843,10 +788,6 @@ bool WriteInPlace(const String& target, const Place& place, std::string_view byt
 std::mutex saving;
 
 }  // namespace
-
-void FailNextSaveAt(SaveStep step, int error) { plannedFailure = std::make_pair(step, error); }
-void WatchSaveSteps(std::function<void(SaveStep)> watcher) { stepWatcher = std::move(watcher); }
-void SyncFilesThrough(std::function<int(int)> sync) { syncStandIn = std::move(sync); }
 
 String PutBackCutOffSave(const String& path) {
   const std::lock_guard<std::mutex> oneAtATime(saving);
@@ -874,6 +815,11 @@ std::optional<FileStamp> StampOf(const String& path) {
 }
 
 bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
+  return ReplaceFile(
+      path, [bytes](SavePieces& pieces, String&) { return pieces.Put(bytes); }, reason);
+}
+
+bool ReplaceFile(const String& path, const SaveContents& bytes, String& reason) {
   const std::lock_guard<std::mutex> oneAtATime(saving);
   const SaveRunning running;
   reason.clear();
@@ -922,7 +868,9 @@ bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
     error = errno;
     written = false;
   }
-  written = written && WriteContents(fd, bytes, error) && Sync(fd, error);
+  String unmade;
+  FileContents file(fd, false);
+  written = written && file.Write(bytes, unmade, error) && Sync(fd, error);
   if (close(fd) != 0 && written) {
     error = errno;
     written = false;
@@ -934,7 +882,7 @@ bool ReplaceFile(const String& path, std::string_view bytes, String& reason) {
   }
   if (!written) {
     unlink(newPath.c_str());
-    reason = ErrorText(error);
+    reason = error != 0 ? ErrorText(error) : unmade;
     return false;
   }
   SyncFolderOf(place);

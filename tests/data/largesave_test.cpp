@@ -1,0 +1,182 @@
+// A table saved over a file of many of the pieces a save writes at a time
+// (made small here) comes out as it would have whole: in its encoding, with
+// the file's own bytes, quoted where it would read otherwise, or not at all.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "data/datafile.h"
+#include "platform/text.h"
+
+using DataFiles::ReadDataFile;
+using DataFiles::ReadResult;
+
+namespace largesave_test {
+
+constexpr int kRows = 60;
+
+class LargeSave : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("parvex_largesave_" + std::to_string(getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    DataFiles::SetSavePieceSize(kPiece);
+  }
+  void TearDown() override {
+    DataFiles::SetSavePieceSize(0);
+    std::filesystem::remove_all(dir_);
+  }
+  static constexpr std::size_t kPiece = 97;
+  String Path(const String& name) const { return (dir_ / name).string(); }
+  static void WriteBytes(const String& path, const String& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static String ReadBytes(const String& path) {
+    std::ifstream in(path, std::ios::binary);
+    return String(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The file written with the bytes (and given a second name when linked),
+  // and read.
+  ReadResult Opened(const String& path, const String& second, const String& bytes, bool linked) {
+    WriteBytes(path, bytes);
+    if (linked) {
+      EXPECT_EQ(link(path.c_str(), second.c_str()), 0);
+    }
+    ReadResult read = ReadDataFile(path);
+    EXPECT_TRUE(read.Opened) << read.Message;
+    return read;
+  }
+  std::size_t Entries() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_), {}));
+  }
+  std::filesystem::path dir_;
+};
+
+// Rows of many pieces, each ending in the character given (and a line
+// feed), so that a piece cut before a line's last two bytes cuts that
+// character.
+String Rows(const String& ending) {
+  String text = "n,w,name\n";
+  for (int i = 1; i <= kRows; ++i)
+    text += std::to_string(i) + ",1.5," + String(static_cast<std::size_t>(60 + i % 13), 'a' + i % 26) + ending + "\n";
+  return text;
+}
+
+enum class Coding { Utf8Marked, Windows1252, Utf16Little, Utf16Big };
+
+String Encoded(Coding coding, const String& text) {
+  switch (coding) {
+    case Coding::Utf8Marked: return "\xEF\xBB\xBF" + text;
+    case Coding::Windows1252: {
+      String bytes, unwritable;
+      EXPECT_TRUE(Platform::ToWindows1252(text, bytes, unwritable)) << unwritable;
+      return bytes;
+    }
+    case Coding::Utf16Little: return Platform::EncodeMarkedUtf16(text, true);
+    case Coding::Utf16Big: return Platform::EncodeMarkedUtf16(text, false);
+  }
+  return text;
+}
+
+// Saved over itself, the file changes only in the cell edited in its last
+// row, and ends as it did; saved anew elsewhere, it is the table's text in
+// the file's encoding.
+TEST_F(LargeSave, EveryEncodingComesOutAsTheWholeTextWould) {
+  struct Case {
+    const char* what;
+    Coding coding;
+    String ending;
+    bool lastLineEnd;
+  } cases[] = {
+      {"UTF-8 behind its mark", Coding::Utf8Marked, "\xC3\xA9", true},
+      {"Windows-1252", Coding::Windows1252, "\xE2\x82\xAC", true},
+      {"UTF-16, little-endian", Coding::Utf16Little, "\xF0\x9D\x84\x9E", true},
+      {"UTF-16, big-endian, no last line end", Coding::Utf16Big, "\xE4\xB8\xAD\xF0\x9F\x98\x80", false},
+  };
+  for (const Case& c : cases) {
+    String text = Rows(c.ending);
+    if (!c.lastLineEnd) text.pop_back();
+    ASSERT_GT(text.size(), 40 * kPiece);
+    const String path = Path("large.csv"), other = Path("other.csv");
+    WriteBytes(path, Encoded(c.coding, text));
+    ReadResult read = ReadDataFile(path);
+    ASSERT_TRUE(read.Opened) << c.what << ": " << read.Message;
+    const Integer last = read.Table.RowCount() - 1;
+    read.Table.SetCell(last, 1, "2.5");
+    String message;
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << c.what << ": " << message;
+    String edited = text;
+    const std::size_t lastLine = edited.rfind('\n', edited.size() - 2) + 1;
+    ASSERT_NE(edited.find(",1.5,", lastLine), String::npos);
+    edited.replace(edited.find(",1.5,", lastLine), 5, ",2.5,");
+    EXPECT_TRUE(ReadBytes(path) == Encoded(c.coding, edited)) << c.what << ": saved over itself";
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, other, message)) << c.what << ": " << message;
+    EXPECT_TRUE(ReadBytes(other) == Encoded(c.coding, DataFiles::WriteDataText(read.Table))) << c.what << ": saved anew";
+    std::filesystem::remove(path);
+    std::filesystem::remove(other);
+  }
+}
+
+// A comma file whose lines all hold a semicolon but the last: an edit that
+// gives the last one a semicolon too would make it read as a semicolon
+// file, which only its end tells. The edit is quoted, in a new file and in
+// place (the file has a second name).
+TEST_F(LargeSave, AnEditThatMakesASemicolonFileAtItsEndIsQuoted) {
+  String file = "a;b,c\n";
+  for (int i = 1; i <= kRows; ++i) file += "x;" + String(70, 'y') + "," + std::to_string(i) + "\n";
+  const String head = file;
+  file += "z,0\n";
+  for (bool linked : {false, true}) {
+    const String path = Path("semicolons.csv"), second = Path("second.csv");
+    ReadResult read = Opened(path, second, file, linked);
+    ASSERT_EQ(read.Table.ColumnCount(), 2);
+    ASSERT_EQ(read.Table.Heading(0), "a;b");
+    read.Table.SetCell(read.Table.RowCount() - 1, 0, "z;w");
+    String message;
+    ASSERT_TRUE(DataFiles::WriteDataFile(read.Table, path, message, true)) << message;
+    EXPECT_TRUE(ReadBytes(path) == head + "\"z;w\",0\n") << (linked ? "in place" : "a new file");
+    if (linked) {
+      EXPECT_TRUE(ReadBytes(second) == head + "\"z;w\",0\n");
+    }
+    EXPECT_EQ(Entries(), linked ? 2u : 1u);
+    const ReadResult back = ReadDataFile(path);
+    EXPECT_EQ(back.Table.ColumnCount(), 2);
+    EXPECT_EQ(back.Table.Cell(back.Table.RowCount() - 1, 0), "z;w");
+    std::filesystem::remove(path);
+    std::filesystem::remove(second);
+  }
+}
+
+// A character Windows-1252 lacks, in the last row of a file of many
+// pieces, refuses the save when much of it is written: the file is
+// left as it was and nothing beside it, in a new file and in place.
+TEST_F(LargeSave, ACharacterTheEncodingLacksAtTheEndLeavesTheFile) {
+  const String file = Encoded(Coding::Windows1252, Rows("\xC3\xA9"));
+  for (bool linked : {false, true}) {
+    const String path = Path("lacking.csv"), second = Path("second.csv");
+    ReadResult read = Opened(path, second, file, linked);
+    ASSERT_TRUE(read.Opened);
+    read.Table.SetCell(read.Table.RowCount() - 1, 2, "\xE4\xB8\xAD");
+    String message;
+    EXPECT_FALSE(DataFiles::WriteDataFile(read.Table, path, message, true));
+    EXPECT_EQ(message, "Could not write \"lacking.csv\": its encoding, Windows-1252, has no \"\xE4\xB8\xAD\".");
+    EXPECT_TRUE(ReadBytes(path) == file) << (linked ? "in place" : "a new file");
+    if (linked) {
+      EXPECT_TRUE(ReadBytes(second) == file);
+    }
+    EXPECT_EQ(Entries(), linked ? 2u : 1u);
+    std::filesystem::remove(path);
+    std::filesystem::remove(second);
+  }
+}
+
+}  // namespace largesave_test
