@@ -39,31 +39,26 @@ void BM_RecordPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordPoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_RenderPoints(benchmark::State& state) {
+// With `ways`, the render takes only those of the drawing's own shortcuts.
+void RenderPoints(benchmark::State& state, Platform::Shortcuts ways) {
   FixedPlotTarget canvas(1000, 800);
   PlotClass plot(canvas);
   TwoColourData data;
   DrawPoints(plot, data, state.range(0));
   for (auto _ : state) {
-    Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors);
+    Platform::PixelRaster r = Platform::RenderPixels(*plot.Vectors, ways);
     benchmark::DoNotOptimize(r.Pixels.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+void BM_RenderPoints(benchmark::State& state) { RenderPoints(state, {}); }
 BENCHMARK(BM_RenderPoints)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same render with one of the drawing's own shortcuts turned off (the
 // painter doing that work instead): what each shortcut saves.
-void RenderPointsWithout(benchmark::State& state, Platform::Shortcuts ways) {
-  Platform::SetPaintShortcuts(ways);
-  BM_RenderPoints(state);
-  Platform::SetPaintShortcuts({});
-}
-void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPointsWithout(s, {.DirectDots = false}); }
-void BM_RenderPointsWithoutThinLines(benchmark::State& s) { RenderPointsWithout(s, {.ThinLines = false}); }
-void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPointsWithout(s, {.LeaveOutHidden = false}); }
+void BM_RenderPointsWithoutDirectDots(benchmark::State& s) { RenderPoints(s, {.DirectDots = false}); }
+void BM_RenderPointsWithoutHiddenCull(benchmark::State& s) { RenderPoints(s, {.LeaveOutHidden = false}); }
 BENCHMARK(BM_RenderPointsWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderPointsWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderPointsWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a canvas repaint costs: the whole drawing recorded afresh and shown.

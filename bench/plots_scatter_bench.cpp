@@ -72,11 +72,14 @@ std::unique_ptr<DataWindow> ColouredPairs(Integer n, Integer levels) {
 // rendering runs on a thread of its own.
 // The dots alone (curve "None") show what the colours cost apart from
 // each level's own fitted line.
+// With `ways`, the canvas's paints take only those of the drawing's own
+// shortcuts.
 void ScatterPaintColouredBy(benchmark::State& state, Integer colour, Integer levels = 1000,
-                            const char* curve = "LS Linear") {
+                            const char* curve = "LS Linear", Platform::Shortcuts ways = {}) {
   auto data = ColouredPairs(state.range(0), levels);
   data->SetColourVariable(colour);
   auto window = Platform::Open<ScatterWindow>(*data);
+  Platform::SetCanvasShortcuts(*window->ScatterCanvas, ways);
   window->Curve->PickRowByText(curve);
   for (auto _ : state) {
     Platform::RasterImage picture = window->ScatterCanvas->Picture();
@@ -101,9 +104,7 @@ void BM_ScatterDotsHundredThousandLevels(benchmark::State& state) { ScatterPaint
 // The dots of ten levels without the look back for dots that leave no
 // trace: what that look costs or saves when every dot is a run of its own.
 void BM_ScatterDotsTenLevelsWithoutHiddenCull(benchmark::State& state) {
-  Platform::SetPaintShortcuts({.LeaveOutHidden = false});
-  ScatterPaintColouredBy(state, 3, 10, "None");
-  Platform::SetPaintShortcuts({});
+  ScatterPaintColouredBy(state, 3, 10, "None", {.LeaveOutHidden = false});
 }
 BENCHMARK(BM_ScatterDotsTenLevelsWithoutHiddenCull)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterDotsUncoloured)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

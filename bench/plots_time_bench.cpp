@@ -34,12 +34,16 @@ std::unique_ptr<DataWindow> Walk(Integer n, Integer levels, bool noise = false) 
 
 // Paints of the tab; afresh: every paint follows a change of the data, so
 // the series is worked out again, where a repaint only draws.
-void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh = true, bool noise = false) {
+// With `ways`, the canvas's paints take only those of the drawing's own
+// shortcuts.
+void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh = true, bool noise = false,
+           Platform::Shortcuts ways = {}) {
   std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000, noise);
   auto window = Platform::Open<TimeWindow>(*data);
   if (coloured) data->SetColourVariable(data->VariableID("ID"));
   window->ShowPanel->ClickTab(tab);
   PlotCanvas* canvas = *tab == 'C' ? window->Correlogram : *tab == 'S' ? window->SpectrumCanvas : window->TimePlot;
+  Platform::SetCanvasShortcuts(*canvas, ways);
   if (!afresh) canvas->Picture();
   for (auto _ : state) {
     if (afresh) window->UpdateWindow();
@@ -84,15 +88,12 @@ void BM_TimePlotRepaintOfNoise(benchmark::State& state) { Paint(state, "Time Plo
 // The repaints with one of the drawing's own shortcuts turned off (the
 // painter doing that work instead): what each shortcut saves.
 void RepaintWithout(benchmark::State& state, Platform::Shortcuts ways, bool coloured = false) {
-  Platform::SetPaintShortcuts(ways);
-  Paint(state, "Time Plot", coloured, false);
-  Platform::SetPaintShortcuts({});
+  Paint(state, "Time Plot", coloured, false, false, ways);
 }
 void BM_TimePlotRepaintWithoutDirectDots(benchmark::State& s) { RepaintWithout(s, {.DirectDots = false}); }
 void BM_TimePlotRepaintByManyColoursWithoutDirectDots(benchmark::State& s) {
   RepaintWithout(s, {.DirectDots = false}, true);
 }
-void BM_TimePlotRepaintWithoutThinLines(benchmark::State& s) { RepaintWithout(s, {.ThinLines = false}); }
 void BM_TimePlotRepaintWithoutHiddenCull(benchmark::State& s) { RepaintWithout(s, {.LeaveOutHidden = false}); }
 void BM_TimePlotRepaintByManyColoursWithoutHiddenCull(benchmark::State& s) {
   RepaintWithout(s, {.LeaveOutHidden = false}, true);
@@ -109,7 +110,6 @@ BENCHMARK(BM_TimePlotRepaintOfNoise)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 BENCHMARK(BM_TimePlotRepaintWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutDirectDots)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TimePlotRepaintWithoutThinLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -104,12 +104,15 @@ String FitMessage(Numerics::FitRefusal refusal) {
 
 // Said below the table when the typed probabilities are not used as they
 // stand: their sum divides each (what the Probability column shows).
-void AddSumNote(ChiSquareResult& r) {
-  if (std::fabs(r.Fit.Total - 1.0) <= 1e-12) return;
-  r.Rows.push_back(Row(""));
-  r.Rows.push_back(
-      Row("The typed probabilities sum to " + StringRoutines::EasySigFigs(r.Fit.Total) + "; each is divided by it."));
+void AddSumNote(std::vector<TableRow>& rows, const GoodnessOfFit& fit) {
+  if (std::fabs(fit.Total - 1.0) <= 1e-12) return;
+  rows.push_back(Row(""));
+  rows.push_back(
+      Row("The typed probabilities sum to " + StringRoutines::EasySigFigs(fit.Total) + "; each is divided by it."));
 }
+
+// Whether the fit gave an expected count for each of k levels.
+bool HasExpected(const GoodnessOfFit& fit, Integer k) { return fit.Expected.size() == Index(k) + 1; }
 
 }  // namespace
 
@@ -163,7 +166,6 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   r.N = l.N;
   if (!l.Message.empty()) {
     r.Message = l.Message;
-    r.Rows.push_back(Row(r.Message));
     return r;
   }
   r.Levels = l.Names;
@@ -171,7 +173,6 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
   const Integer k = static_cast<Integer>(r.Counts.size()) - 1;
   if (k == 1) {
     r.Message = "One level: no test.";
-    r.Rows = {Row("", "Observed"), Row(r.Levels[1], CountText(r.Counts[1])), Row(""), Row(r.Message)};
     return r;
   }
   // Every level keeps the probability typed for its name; a level without
@@ -188,46 +189,56 @@ ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& setting
     r.Probabilities.clear();
     for (Integer i = 1; i <= k; ++i) r.Probabilities.push_back({r.Levels[Index(i)], 1.0 / static_cast<Double>(k)});
   }
-  std::vector<Double> p(Index(k) + 1, 0.0);
-  std::vector<std::optional<String>> refused(Index(k) + 1);
+  std::vector<Double>& p = r.Probability;
+  p.assign(Index(k) + 1, 0.0);
+  r.Refused.assign(Index(k) + 1, std::nullopt);
   String refusal;  // of the first level whose typed text is no number
   const EntryFinder entries(r.Probabilities);
   for (Integer i = 1; i <= k; ++i) {
     const LevelProbability* entry = entries.Find(r.Levels[Index(i)]);
     p[Index(i)] = entry->Probability;
-    refused[Index(i)] = entry->Refused;
+    r.Refused[Index(i)] = entry->Refused;
     if (entry->Refused && refusal.empty()) refusal = RefusedMessage(r.Levels[Index(i)], *entry->Refused);
   }
   if (refusal.empty()) {
     r.Fit = ChiSquareGoodnessOfFit(r.Counts, p);
     refusal = FitMessage(r.Fit.Refusal);
   }
+  // The probabilities shown are those used.
+  if (HasExpected(r.Fit, k))
+    for (Integer i = 1; i <= k; ++i) p[Index(i)] /= r.Fit.Total;
+  if (!r.Fit.HasTest) r.Message = refusal;
+  return r;
+}
 
-  r.Rows.push_back({{"", "Observed", "Probability", "Expected"}, false, ""});
-  const bool expected = r.Fit.Expected.size() == Index(k) + 1;
+std::vector<TableRow> ChiSquareRows(const ChiSquareResult& r) {
+  const Integer k = static_cast<Integer>(r.Levels.size()) - 1;
+  if (k < 1) return {Row(r.Message)};
+  if (k == 1) return {Row("", "Observed"), Row(r.Levels[1], CountText(r.Counts[1])), Row(""), Row(r.Message)};
+  std::vector<TableRow> rows;
+  rows.push_back({{"", "Observed", "Probability", "Expected"}, false, ""});
+  const bool expected = HasExpected(r.Fit, k);
   for (Integer i = 1; i <= k; ++i) {
     const String& name = r.Levels[Index(i)];
     // The probability used, or the text that gave none.
-    const std::optional<String>& typed = refused[Index(i)];
-    const String probability =
-        typed ? *typed : StringRoutines::EasySigFigs(expected ? p[Index(i)] / r.Fit.Total : p[Index(i)]);
-    r.Rows.push_back({{name, CountText(r.Counts[Index(i)]), probability,
-                       expected ? StringRoutines::EasySigFigs(r.Fit.Expected[Index(i)]) : String()},
-                      true,
-                      name});
+    const std::optional<String>& typed = r.Refused[Index(i)];
+    const String probability = typed ? *typed : StringRoutines::EasySigFigs(r.Probability[Index(i)]);
+    rows.push_back({{name, CountText(r.Counts[Index(i)]), probability,
+                     expected ? StringRoutines::EasySigFigs(r.Fit.Expected[Index(i)]) : String()},
+                    true,
+                    name});
   }
-  r.Rows.push_back(Row(""));
+  rows.push_back(Row(""));
   if (!r.Fit.HasTest) {
-    r.Message = refusal;
-    r.Rows.push_back(Row(r.Message));
-    if (expected) AddSumNote(r);
-    return r;
+    rows.push_back(Row(r.Message));
+    if (expected) AddSumNote(rows, r.Fit);
+    return rows;
   }
-  r.Rows.push_back(Row("Chi-square", StringRoutines::EasySigFigs(r.Fit.Statistic)));
-  r.Rows.push_back(Row("DF", CountText(r.Fit.Df)));
-  r.Rows.push_back(Row("P", Numerics::PValueTable(r.Fit.P)));
-  AddSumNote(r);
-  return r;
+  rows.push_back(Row("Chi-square", StringRoutines::EasySigFigs(r.Fit.Statistic)));
+  rows.push_back(Row("DF", CountText(r.Fit.Df)));
+  rows.push_back(Row("P", Numerics::PValueTable(r.Fit.P)));
+  AddSumNote(rows, r.Fit);
+  return rows;
 }
 
 // ---- One proportion -------------------------------------------------------------

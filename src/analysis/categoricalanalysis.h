@@ -104,17 +104,27 @@ struct TableRow {
   String Level;       // not empty: column 2 is this level's editable probability
 };
 
+// What the test found, as numbers (1-based by level); ChiSquareRows writes
+// them out.
 struct ChiSquareResult {
-  std::vector<TableRow> Rows;
   std::vector<LevelProbability> Probabilities;  // to keep for the next run
   std::vector<String> Levels = std::vector<String>(1);
   std::vector<Integer> Counts = std::vector<Integer>(1);
+  // Each level's probability as used (divided by the sum of those typed)
+  // where there are expected counts, else as typed; and the text typed in
+  // its place when that is no number. Empty with fewer than two levels.
+  std::vector<Double> Probability;
+  std::vector<std::optional<String>> Refused;
   Integer N = 0;
   GoodnessOfFit Fit;
   String Message;  // empty when the test is shown
 };
 
 ChiSquareResult ComputeChiSquare(const DataWindow& data, const Settings& settings);
+
+// The table of "Chi-Square" as the window shows it, every number written
+// with the digits it always has.
+std::vector<TableRow> ChiSquareRows(const ChiSquareResult& result);
 
 // ---- One proportion -------------------------------------------------------------
 

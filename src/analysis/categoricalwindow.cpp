@@ -151,7 +151,7 @@ void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {
   PR = result.Probabilities;
   StatsBox->RemoveAllRows();
   rowLevels_.clear();
-  for (const CategoricalAnalysis::TableRow& row : result.Rows) {
+  for (const CategoricalAnalysis::TableRow& row : CategoricalAnalysis::ChiSquareRows(result)) {
     const Integer line = StatsBox->RowCount();
     StatsBox->AddRow({row.Cells.begin(), row.Cells.end()});
     if (row.Bold) StatsBox->SetCellBold(line, 0, true);

@@ -32,6 +32,16 @@ PlotCanvas& DemoWindow::DemoCanvas(const char* name) {
   return canvas;
 }
 
+PlotCanvas& PlotDemoWindow::PaintedCanvas(const char* name) {
+  PlotCanvas& canvas = DemoCanvas(name);
+  canvas.Paint = [this](Platform::Surface& g) { DrawDemo(g); };
+  return canvas;
+}
+
+void PlotDemoWindow::BuildForm() {
+  ResizableForm(form_.Title, form_.Width, form_.Height, form_.MinWidth, form_.MinHeight);
+}
+
 PlotClass* DemoWindow::ServeDemoPlot() {
   if (!canvas_ || !canvas_->Plot) {
     Close();

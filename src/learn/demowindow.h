@@ -35,3 +35,27 @@ class DemoWindow : public Platform::TopWindow {
  private:
   PlotCanvas* canvas_ = nullptr;
 };
+
+// A demonstration on one plot canvas, worked out anew at every change of
+// its controls or its points, in a resizable window.
+class PlotDemoWindow : public DemoWindow {
+ protected:
+  // The window's title, its opening size and its least size.
+  struct Form {
+    const char* Title;
+    Integer Width, Height, MinWidth, MinHeight;
+  };
+  explicit PlotDemoWindow(const Form& form) : form_(form) {}
+
+  // Works the demonstration out anew and repaints its canvas.
+  virtual void Recompute() = 0;
+  // The canvas's paint.
+  virtual void DrawDemo(Platform::Surface& g) = 0;
+  // The demonstration's canvas (DemoCanvas), painted by DrawDemo.
+  PlotCanvas& PaintedCanvas(const char* name);
+
+  void BuildForm() final;
+
+ private:
+  Form form_;
+};

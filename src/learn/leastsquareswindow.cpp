@@ -9,8 +9,6 @@
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
 
-void LeastSquaresDemoWindow::BuildForm() { ResizableForm("Least-Squares Demo", 640, 480, 400, 375); }
-
 void LeastSquaresDemoWindow::MakeControls() {
   using Platform::Built;
   using K = Platform::ControlKind;
@@ -27,14 +25,13 @@ void LeastSquaresDemoWindow::MakeControls() {
       {"ObjectiveMenu", K::Menu, "Residual Error|R-Squared", {6, 10, 135, 20}, Platform::kNoEdges},
   });
   ResidualBar = Built<Platform::ProgressGauge>(*this, "ResidualBar");
-  ScatterPlot = &DemoCanvas("ScatterPlot");
+  ScatterPlot = &PaintedCanvas("ScatterPlot");
   SlopeSlider = Built<Platform::SliderBar>(*this, "SlopeSlider");
   InterceptSlider = Built<Platform::SliderBar>(*this, "InterceptSlider");
   LSCheck = Built<Platform::TickBox>(*this, "LSCheck");
   StaticText2 = Built<Platform::TextLabel>(*this, "StaticText2");
   StaticText3 = Built<Platform::TextLabel>(*this, "StaticText3");
   ObjectiveMenu = Built<Platform::ChoiceMenu>(*this, "ObjectiveMenu");
-  ScatterPlot->Paint = [this](Platform::Surface& g) { DrawDemo(g); };
   SlopeSlider->OnValueChange = [this] { Recompute(); };
   InterceptSlider->OnValueChange = [this] { Recompute(); };
   LSCheck->OnAction = [this] { Recompute(); };

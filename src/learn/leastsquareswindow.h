@@ -15,8 +15,10 @@
 #include "platform/controls.h"
 #include "plot/plotcanvas.h"
 
-class LeastSquaresDemoWindow : public DemoWindow {
+class LeastSquaresDemoWindow : public PlotDemoWindow {
  public:
+  LeastSquaresDemoWindow() : PlotDemoWindow({"Least-Squares Demo", 640, 480, 400, 375}) {}
+
   static constexpr Integer kPoints = 20;
 
   Platform::ProgressGauge* ResidualBar = nullptr;
@@ -35,14 +37,13 @@ class LeastSquaresDemoWindow : public DemoWindow {
   // Puts these points (1 to 20) in place of the random ones (tests).
   void SetPoints(std::vector<double> x, std::vector<double> y);
   LeastSquaresSettings Settings() const;
-  // A change of a control or of the points: computes the fit and repaints.
-  void Recompute();
-  void DrawDemo(Platform::Surface& g);
 
  protected:
-  void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  // At a change of a control or of the points: the fit.
+  void Recompute() override;
+  void DrawDemo(Platform::Surface& g) override;
 
  private:
   LeastSquaresResult result_;

@@ -5,13 +5,10 @@
 #include "numerics/linefit.h"
 #include "platform/onebased.h"
 
-void OutlierWindow::BuildForm() { ResizableForm("Least-Squares Outliers", 640, 480, 400, 300); }
-
 void OutlierWindow::MakeControls() {
   Platform::AddControls(*this, {{"ScatterPlot", Platform::ControlKind::Canvas, "", {7, 7, 626, 466},
                                  Platform::kAllEdges, {}, false, {}, false, "", MakePlotCanvas}});
-  ScatterPlot = &DemoCanvas("ScatterPlot");
-  ScatterPlot->Paint = [this](Platform::Surface& g) { DrawDemo(g); };
+  ScatterPlot = &PaintedCanvas("ScatterPlot");
   ScatterPlot->MouseDown = [](const Platform::PointerEvent&) { return true; };
   ScatterPlot->MouseDrag = [this](double x, double y) { ScatterPlot_MouseDrag(x, y); };
 }

@@ -11,8 +11,10 @@
 #include "learn/demowindow.h"
 #include "plot/plotcanvas.h"
 
-class OutlierWindow : public DemoWindow {
+class OutlierWindow : public PlotDemoWindow {
  public:
+  OutlierWindow() : PlotDemoWindow({"Least-Squares Outliers", 640, 480, 400, 300}) {}
+
   static constexpr Integer kPoints = 20;
 
   PlotCanvas* ScatterPlot = nullptr;
@@ -26,14 +28,13 @@ class OutlierWindow : public DemoWindow {
   // Moves point 20 to the pointer, through the plot rectangle of the last
   // paint; before the first paint there is none, and the drag does nothing.
   void ScatterPlot_MouseDrag(double x, double y);
-  // A change of the points: fits the line and repaints.
-  void Recompute();
-  void DrawDemo(Platform::Surface& g);
 
  protected:
-  void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  // At a change of the points: their least-squares line.
+  void Recompute() override;
+  void DrawDemo(Platform::Surface& g) override;
 
  private:
   bool painted_ = false;

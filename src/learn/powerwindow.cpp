@@ -7,8 +7,6 @@
 #include "platform/numtext.h"
 #include "platform/paintguard.h"
 
-void PowerWindow::BuildForm() { ResizableForm("Power", 400, 375, 400, 375); }
-
 void PowerWindow::MakeControls() {
   using K = Platform::ControlKind;
   const auto right = Platform::TextAlign::Right;
@@ -20,12 +18,11 @@ void PowerWindow::MakeControls() {
       {"AlphaSlider", K::Slider, "1|10|5", {288, 326, 100, 20}, Platform::kBottomRight},
       {"AlphaText", K::Label, "α =", {212, 322, 71, 20}, Platform::kBottomRight, right},
   });
-  PowerPlot = &DemoCanvas("PowerPlot");
+  PowerPlot = &PaintedCanvas("PowerPlot");
   nSlider = Platform::Built<Platform::SliderBar>(*this, "nSlider");
   nText = Platform::Built<Platform::TextLabel>(*this, "nText");
   AlphaSlider = Platform::Built<Platform::SliderBar>(*this, "AlphaSlider");
   AlphaText = Platform::Built<Platform::TextLabel>(*this, "AlphaText");
-  PowerPlot->Paint = [this](Platform::Surface& g) { DrawDemo(g); };
   PowerPlot->MouseDown = [this](const Platform::PointerEvent& e) {
     PowerPlot_MouseDown(e.X, e.Y);
     return false;

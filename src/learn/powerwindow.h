@@ -12,8 +12,10 @@
 #include "platform/controls.h"
 #include "plot/plotcanvas.h"
 
-class PowerWindow : public DemoWindow {
+class PowerWindow : public PlotDemoWindow {
  public:
+  PowerWindow() : PlotDemoWindow({"Power", 400, 375, 400, 375}) {}
+
   PlotCanvas* PowerPlot = nullptr;
   Platform::SliderBar* nSlider = nullptr;
   Platform::TextLabel* nText = nullptr;
@@ -28,14 +30,13 @@ class PowerWindow : public DemoWindow {
   // Marks an effect size (-1 for none) as a click does.
   void MarkEffect(double effect);
   PowerSettings Settings() const;
-  // A change of a slider or of the mark: computes the curve and repaints.
-  void Recompute();
-  void DrawDemo(Platform::Surface& g);
 
  protected:
-  void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  // At a change of a slider or of the mark: the curve.
+  void Recompute() override;
+  void DrawDemo(Platform::Surface& g) override;
 
  private:
   PowerResult result_;

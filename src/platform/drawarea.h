@@ -30,6 +30,9 @@ class DrawArea : public ControlBase {
 
   // What the canvas shows now, painted through OnPaint at its current size.
   RasterImage Picture();
+  // A surface on the image that draws vector pictures as the canvas's
+  // paints do: for a picture the canvas keeps to show.
+  Surface OpenSurfaceFor(RasterImage& image) const;
   // The colour the canvas is erased to before each paint.
   Rgb EraseColour() const;
 

@@ -67,6 +67,9 @@ class Surface {
   // The picture's shapes, unscaled, with its (0, 0) at (x, y); clipped only
   // by the surface.
   void DrawVector(const VectorDrawing& drawing, double x, double y);
+  // Vector pictures drawn from now on are drawn as the other surface draws
+  // them (a picture drawn for a canvas's paint on an image of its own).
+  void DrawVectorsAs(const Surface& other);
 
   // For the layer's own renderers (vector pictures, printing).
   SurfaceNative& Native() { return *native_; }

@@ -52,7 +52,7 @@ void PlotCanvas::Redraw() {
     // paint erases the canvas, which the paint then shows as it stands.
     Platform::RasterImage picture(Platform::TruncToInteger(Width()), Platform::TruncToInteger(Height()));
     {
-      Platform::Surface g = picture.OpenSurface();
+      Platform::Surface g = OpenSurfaceFor(picture);
       g.SetColour(EraseColour());
       g.Clear();
       Draw(g);

@@ -67,6 +67,7 @@ void PlotClass::PaintBufferWhite() {
 void PlotClass::Display(Platform::Surface& g) {
   if (!Bitmap && Vectors && !Buffer.IsEmpty()) {
     Platform::Surface b = Buffer.OpenSurface();
+    b.DrawVectorsAs(g);
     b.DrawVector(*Vectors, 0, 0);
   }
   g.DrawRaster(Buffer, 0, 0);

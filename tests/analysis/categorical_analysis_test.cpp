@@ -25,7 +25,8 @@ using AnalysisTest::ColourData;
 
 Table Cells(const CategoricalAnalysis::ChiSquareResult& r) {
   Table t;
-  for (const auto& row : r.Rows) t.push_back({row.Cells[0], row.Cells[1], row.Cells[2], row.Cells[3]});
+  for (const auto& row : CategoricalAnalysis::ChiSquareRows(r))
+    t.push_back({row.Cells[0], row.Cells[1], row.Cells[2], row.Cells[3]});
   return t;
 }
 
@@ -45,10 +46,43 @@ TEST(ChiSquareGoodnessOfFit, EqualProbabilitiesAtFirst) {
                              {"Chi-square", "10.00", "", ""},
                              {"DF", "2", "", ""},
                              {"P", "0.0067", "", ""}}));
-  EXPECT_TRUE(r.Rows[1].Bold);
-  EXPECT_EQ(r.Rows[2].Level, "Green");
-  EXPECT_TRUE(r.Rows[5].Level.empty());
+  const std::vector<CategoricalAnalysis::TableRow> rows = CategoricalAnalysis::ChiSquareRows(r);
+  EXPECT_TRUE(rows[1].Bold);
+  EXPECT_EQ(rows[2].Level, "Green");
+  EXPECT_TRUE(rows[5].Level.empty());
   ASSERT_EQ(r.Probabilities.size(), 3u);
+}
+
+// The numbers Compute hands back, before any is written out: R's
+// chisq.test(c(30, 20, 10), p = p, rescale.p = TRUE) (with two degrees of
+// freedom P is exp(-X^2 / 2)).
+TEST(ChiSquareGoodnessOfFit, ComputeHandsBackTheNumbersOfTheTest) {
+  auto data = AnalysisTest::OpenData(ColourData());
+  struct Case {
+    std::vector<LevelProbability> Typed;
+    std::vector<Double> Used, Expected;
+    Double Statistic, P;
+  };
+  const Case cases[] = {
+      {{}, {1.0 / 3, 1.0 / 3, 1.0 / 3}, {20, 20, 20}, 10, 0.006737946999085467},
+      {{{"Red", 5}, {"Green", 3}, {"Blue", 2}}, {0.5, 0.3, 0.2}, {30, 18, 12}, 0.5555555555555556, 0.7574651283969664},
+  };
+  for (const Case& c : cases) {
+    const auto r = CategoricalAnalysis::ComputeChiSquare(*data, ChiSettings(*data, "Colour", c.Typed));
+    ASSERT_TRUE(r.Fit.HasTest);
+    EXPECT_EQ(r.Counts, (std::vector<Integer>{0, 30, 20, 10}));
+    ASSERT_EQ(r.Probability.size(), 4u);
+    ASSERT_EQ(r.Fit.Expected.size(), 4u);
+    for (std::size_t i = 1; i <= 3; ++i) {
+      EXPECT_NEAR(r.Probability[i], c.Used[i - 1], 1e-15) << i;
+      EXPECT_NEAR(r.Fit.Expected[i], c.Expected[i - 1], 1e-12) << i;
+      EXPECT_FALSE(r.Refused[i].has_value()) << i;
+    }
+    EXPECT_NEAR(r.Fit.Statistic, c.Statistic, 1e-12);
+    EXPECT_EQ(r.Fit.Df, 2);
+    EXPECT_NEAR(r.Fit.P, c.P, 1e-13);
+    EXPECT_TRUE(r.Message.empty());
+  }
 }
 
 TEST(ChiSquareGoodnessOfFit, TypedProbabilitiesNormalisedBeforeTheExpectedCounts) {
@@ -221,7 +255,7 @@ TEST(ChiSquareGoodnessOfFit, UnusableProbabilitiesAndDegenerateData) {
   EXPECT_EQ(Cells(CategoricalAnalysis::ComputeChiSquare(*one, ChiSettings(*one, "L"))),
             (Table{{"", "Observed", "", ""}, {"x", "3", "", ""}, {"", "", "", ""}, {"One level: no test.", "", "", ""}}));
   auto two = AnalysisTest::OpenData("L\nx\nx\ny\n");
-  EXPECT_EQ(CategoricalAnalysis::ComputeChiSquare(*two, ChiSettings(*two, "L", {{"x", 1}, {"y", 0}})).Rows.back().Cells[1],
+  EXPECT_EQ(Cells(CategoricalAnalysis::ComputeChiSquare(*two, ChiSettings(*two, "L", {{"x", 1}, {"y", 0}}))).back()[1],
             "<0.0001");
   auto onlyX = AnalysisTest::OpenData("L\nx\nx\ny\n");
   AnalysisTest::TickSlice slice("L", {"x"});

@@ -13,7 +13,6 @@
 
 #include "draws.h"
 #include "platform/qt/dotblend.h"
-#include "platform/qt/thinline.h"
 #include "platform/vectorpicture.h"
 
 namespace bands_test {
@@ -216,11 +215,10 @@ TEST(Bands, ADrawingWithAHairlineIsDrawnInOnePass) {
   EXPECT_EQ(banded.Pixels, whole.Pixels);
 }
 
-// Runs of thin lines in one pen are blended straight in, or handed to the
-// painter together (in bands as one figure): the pixels are those of each
-// line drawn alone (here,
-// with a shape that draws nothing between every two lines, which hands each
-// over by itself).
+// Runs of thin lines in one pen are handed to the painter together (in
+// bands as one figure): the pixels are those of each line drawn alone
+// (here, with a shape that draws nothing between every two lines, which
+// hands each over by itself).
 TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
   VectorDrawing together(kWidth, kHeight), alone(kWidth, kHeight);
   Draws r;
@@ -243,19 +241,14 @@ TEST(Bands, ThinLinesDrawnTogetherAreTheLinesDrawnAlone) {
     alone.Append(std::move(nothing));
   }
   DotCanvas canvas = GroundCanvas(kWidth, kHeight);
-  // Blended straight in, and (for lines too long for that, and on other
-  // images) by the painter.
-  for (bool straight : {true, false}) {
-    const Platform::Shortcuts ways{.ThinLines = straight};
-    for (int bands : {0, 3}) {
-      canvas.Bands = bands;
-      const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, ways);
-      const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, ways);
-      ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
-      EXPECT_EQ(a.Bands, bands);
-      EXPECT_NE(a.Pixels, canvas.Pixels);
-      EXPECT_EQ(a.Pixels, b.Pixels) << bands << " bands, straight " << straight;
-    }
+  for (int bands : {0, 3}) {
+    canvas.Bands = bands;
+    const DotCanvasResult a = Platform::DrawOnDotCanvas(together, canvas, Platform::Shortcuts{});
+    const DotCanvasResult b = Platform::DrawOnDotCanvas(alone, canvas, Platform::Shortcuts{});
+    ASSERT_EQ(a.Pixels.size(), b.Pixels.size());
+    EXPECT_EQ(a.Bands, bands);
+    EXPECT_NE(a.Pixels, canvas.Pixels);
+    EXPECT_EQ(a.Pixels, b.Pixels) << bands << " bands";
   }
 }
 

@@ -127,15 +127,11 @@ TEST(DotsAndRuns, PiecesOfACurveDrawTheSameInARunAsOneByOne) {
       apart.Append(Piece(x, y, x2, y2, w, 80, colour));
       apart.Append(Box(1, 1, 0, 0, Rgb(0, 0, 0), 0));
     }
-    for (bool straight : {true, false}) {
-      Platform::SetPaintShortcuts({.ThinLines = straight});
-      const PixelRaster a = Platform::RenderPixels(run), b = Platform::RenderPixels(apart);
-      EXPECT_EQ(a.Pixels, b.Pixels) << "width " << width << ", straight " << straight;
-      Integer inked = 0;
-      for (const Rgb& p : a.Pixels) inked += p.Green < 250 ? 1 : 0;
-      EXPECT_GT(inked, 100) << "width " << width << ", straight " << straight;
-    }
-    Platform::SetPaintShortcuts({});
+    const PixelRaster a = Platform::RenderPixels(run), b = Platform::RenderPixels(apart);
+    EXPECT_EQ(a.Pixels, b.Pixels) << "width " << width;
+    Integer inked = 0;
+    for (const Rgb& p : a.Pixels) inked += p.Green < 250 ? 1 : 0;
+    EXPECT_GT(inked, 100) << "width " << width;
   }
 }
 

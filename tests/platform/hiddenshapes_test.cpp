@@ -105,7 +105,8 @@ TEST(HiddenShapes, ShapesLeftOutChangeNoPixel) {
   };
   const PlotCase cases[] = {
       {"a wandering series", false, 1, 80, 1, true},
-      {"noise", true, 1, 80, 1, true},
+      // Pieces of noise reach beyond what the dots over them cover.
+      {"noise", true, 1, 80, 1, false},
       {"a dozen series in colours", false, 12, 80, 1, true},
       {"opaque dots", true, 1, 100, 1, true},
       {"pieces half a pixel wide", false, 1, 80, 0.5, true},
@@ -149,7 +150,8 @@ TEST(HiddenShapes, ShapesLeftOutChangeNoPixel) {
 // row, so the line is left out under four such dots and not under three,
 // nor where a dot that only grazes it, or one of another colour, comes
 // between. Large dots and small ones (whose rows are looked at two at a
-// time).
+// time), which cover too little around the line for it ever to be left
+// out.
 TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
   for (const double size : {12.0, 6.0}) {
     const int w = 60, h = 40;
@@ -192,7 +194,7 @@ TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
       }
       const DotCanvas canvas = WhiteCanvas(w, h);
       const Drawn every = Draw(d, canvas, false), some = Draw(d, canvas, true);
-      EXPECT_EQ(some.LeftOut, c.LeftOut) << c.What << ", dots of " << size;
+      EXPECT_EQ(some.LeftOut, size > 8 ? c.LeftOut : 0) << c.What << ", dots of " << size;
       EXPECT_EQ(every.Pixels, some.Pixels) << c.What << ", dots of " << size;
     }
   }

@@ -3,12 +3,15 @@
 // select observations in a data table, and the contextual colour menu.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/checked.h"
 #include "platform/gridlist.h"
 #include "platform/menus.h"
+#include "platform/qt/dotblend.h"
 #include "plot/plotcanvas.h"
 #include "support/driver.h"
 #include "support/fixture.h"
@@ -259,6 +262,39 @@ TEST_F(PlotCanvasTest, AfterTheCanvasGrowsTheNextDrawingFillsItsNewSize) {
   EXPECT_EQ(w->Plot().Vectors->Width(), 500);
   // The dot of (8, 7) moved right with the wider scale and is drawn there.
   EXPECT_EQ(picture.PixelAt(w->PixelX(8) + 1, w->PixelY(7) + 1), kRed);
+}
+
+// The drawing shortcuts set on a canvas are its own: its paints take them,
+// and so does the picture it keeps to show; another canvas's paints and a
+// picture rendered apart take every shortcut.
+TEST_F(PlotCanvasTest, TheDrawingShortcutsSetOnACanvasAreItsOwn) {
+  auto w = Platform::Open<PlotWindow>();
+  auto other = Platform::Open<PlotWindow>();
+  const auto blended = [](const auto& draw) {
+    const std::size_t before = Platform::DirectlyBlendedDots();
+    draw();
+    return Platform::DirectlyBlendedDots() - before;
+  };
+  PlotCanvas& canvas = w->Canvas();
+  const auto paint = [&] { return TestDriver::CanvasPicture(canvas); };
+  const std::size_t dots = w->observations.size();
+  ASSERT_EQ(blended(paint), dots);
+  const Platform::RasterImage straight = paint();
+  Platform::SetCanvasShortcuts(canvas, {.DirectDots = false});
+  EXPECT_EQ(blended(paint), 0u);
+  EXPECT_EQ(blended([&] { TestDriver::CanvasPicture(other->Canvas()); }), dots);
+  EXPECT_EQ(blended([&] { Platform::RenderPixels(*w->Plot().Vectors); }), dots);
+  // The same pixels either way.
+  const Platform::RasterImage painted = paint();
+  EXPECT_EQ(painted.CountPixels(kRed), straight.CountPixels(kRed));
+  EXPECT_GT(painted.CountPixels(kRed), 0);
+  // A canvas that keeps its picture draws it, outside a paint, as its
+  // paints draw.
+  const std::function<void(Platform::Surface&)> drawing = canvas.Paint;
+  canvas.Draw = drawing;
+  EXPECT_EQ(blended([&] { canvas.Redraw(); }), 0u);
+  Platform::SetCanvasShortcuts(canvas, {});
+  EXPECT_EQ(blended([&] { canvas.Redraw(); }), dots);
 }
 
 }  // namespace

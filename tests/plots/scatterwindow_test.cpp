@@ -856,9 +856,8 @@ TEST_F(ScatterTest, DotsBlendedIntoTheCanvasAreThePixelsThePainterDraws) {
   const Platform::RasterImage blended = TestDriver::CanvasPicture(*window->ScatterCanvas);
   EXPECT_GE(Platform::DirectlyBlendedDots() - before, 3000u);
   const std::size_t between = Platform::DirectlyBlendedDots();
-  Platform::SetPaintShortcuts({.DirectDots = false});
+  Platform::SetCanvasShortcuts(*window->ScatterCanvas, {.DirectDots = false});
   const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->ScatterCanvas);
-  Platform::SetPaintShortcuts({});
   EXPECT_EQ(Platform::DirectlyBlendedDots(), between);
   ASSERT_EQ(blended.Width(), painted.Width());
   ASSERT_EQ(blended.Height(), painted.Height());

@@ -225,9 +225,8 @@ TEST_F(TimeTest, ALongWalkShowsThePixelsOfEveryDiscBlended) {
   const std::size_t before = Platform::DirectlyBlendedDots();
   const Platform::RasterImage blended = TestDriver::CanvasPicture(*window->TimePlot);
   const std::size_t between = Platform::DirectlyBlendedDots();
-  Platform::SetPaintShortcuts({.DirectDots = false});
+  Platform::SetCanvasShortcuts(*window->TimePlot, {.DirectDots = false});
   const Platform::RasterImage painted = TestDriver::CanvasPicture(*window->TimePlot);
-  Platform::SetPaintShortcuts({});
   EXPECT_EQ(Platform::DirectlyBlendedDots(), between);
   ASSERT_EQ(blended.Width(), painted.Width());
   ASSERT_EQ(blended.Height(), painted.Height());

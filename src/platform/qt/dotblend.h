@@ -9,10 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/types.h"
 #include "platform/vectorpicture.h"
 
 namespace Platform {
+
+class DrawArea;
 
 struct DotCanvas {
   int Width = 0, Height = 0;
@@ -31,9 +34,15 @@ struct DotCanvas {
 // may turn off to compare the pixels with those the painter gives.
 struct Shortcuts {
   bool DirectDots = true;      // rim-less dots blended straight in, eight pixels at a time where the processor can
-  bool ThinLines = true;       // thin lines blended straight into the image
   bool LeaveOutHidden = true;  // shapes that leave no trace left out
 };
+
+// How far the painter's thin lines (a pen of at most a pixel, square ends,
+// smoothed) ink pixels from the line itself, across or down, in pixels: a
+// line is left out only where every pixel this near it ends the same
+// without it. The farthest found, over thousands of lines of every width,
+// length and slant, is about 1.65.
+constexpr double kThinStrokeReach = 2;
 
 struct DotCanvasResult {
   std::vector<std::uint32_t> Pixels;
@@ -41,11 +50,12 @@ struct DotCanvasResult {
   int Bands = 0;               // the bands drawn (1: one pass)
 };
 
-// The shortcuts the program's own paints take (every one, unless a test of
-// a window's paint or a benchmark turns some off: a window's paint has no
-// way to be handed them).
-void SetPaintShortcuts(Shortcuts ways);
-Shortcuts PaintShortcuts();
+// The shortcuts the canvas's paints take, and the pictures it keeps to
+// show: every one, until a test or a benchmark sets others on it.
+void SetCanvasShortcuts(DrawArea& canvas, Shortcuts ways);
+
+// RenderPixels with these shortcuts.
+PixelRaster RenderPixels(const VectorDrawing& drawing, Shortcuts ways);
 
 // How many dots have been blended straight into the pixels, and how many
 // shapes that leave no trace left out, since the program began.

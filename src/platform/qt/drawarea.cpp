@@ -21,6 +21,7 @@ class CanvasWidget : public QWidget {
     setAutoFillBackground(false);
   }
   bool painting = false;
+  Shortcuts ways;  // of the canvas's paints
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -28,6 +29,7 @@ class CanvasWidget : public QWidget {
     // The background is erased before every paint.
     painter.fillRect(rect(), palette().window());
     Surface g = SurfaceOnPainter(painter, width(), height());
+    g.Native().ways = ways;
     BusyGuard busy;  // a long drawing shows the busy cursor too
     painting = true;
     ++paintDepth;
@@ -105,6 +107,16 @@ RasterImage DrawArea::Picture() {
   CanvasWidget* w = CanvasOf(*this);
   if (!w || w->width() <= 0 || w->height() <= 0) return RasterImage();
   return RasterFromQImage(w->grab().toImage());
+}
+
+Surface DrawArea::OpenSurfaceFor(RasterImage& image) const {
+  Surface g = image.OpenSurface();
+  if (const CanvasWidget* w = CanvasOf(*this)) g.Native().ways = w->ways;
+  return g;
+}
+
+void SetCanvasShortcuts(DrawArea& canvas, Shortcuts ways) {
+  if (CanvasWidget* w = CanvasOf(canvas)) w->ways = ways;
 }
 
 void DrawArea::DeliverPress(const PointerEvent& e) {

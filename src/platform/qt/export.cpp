@@ -157,9 +157,11 @@ Rgb PixelRaster::At(Integer x, Integer y) const {
   return Pixels[static_cast<std::size_t>(y * Width + x)];
 }
 
-PixelRaster RenderPixels(const VectorDrawing& drawing) {
+PixelRaster RenderPixels(const VectorDrawing& drawing) { return RenderPixels(drawing, Shortcuts{}); }
+
+PixelRaster RenderPixels(const VectorDrawing& drawing, Shortcuts ways) {
   PixelRaster raster;
-  QImage image = RenderToImage(drawing);
+  QImage image = RenderToImage(drawing, ways);
   if (image.isNull()) return raster;
   image = image.convertToFormat(QImage::Format_ARGB32);
   raster.Width = image.width();

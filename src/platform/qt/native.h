@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/qt/dotblend.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 
@@ -77,6 +78,7 @@ struct SurfaceNative {
   Rgb colour{0, 0, 0};
   FontSpec font;
   QImage scratch;  // the target of a surface on an empty image
+  Shortcuts ways;  // with which vector pictures are drawn
 };
 
 // A surface on a painter the caller keeps open while the surface lives.

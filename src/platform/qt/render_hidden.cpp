@@ -18,16 +18,10 @@
 #endif
 
 #include "platform/qt/render_lines.h"
-#include "platform/qt/thinline.h"
 
 namespace Platform::Render {
 
 namespace {
-
-// How far a line the painter strokes (a pen of at most a pixel, square
-// ends, smoothed) may reach beyond its ends, in pixels: well over what it
-// does.
-constexpr int kStrokeReach = 3;
 
 // For leaving out shapes that leave no trace, going back from the last
 // shape: what the shapes after the one at hand do to each pixel of the
@@ -417,8 +411,7 @@ bool MayHide(const std::vector<std::uint32_t>& fills, double opacity, Hits&& hit
 
 }  // namespace
 
-LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, bool straightLines,
-                           DotSprites& sprites, const RowBand* band, std::size_t& count) {
+LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites, const RowBand* band, std::size_t& count) {
   const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
   const bool every = band == nullptr;
   // Worked out once a colour: a coloured plot's dots come in a few colours
@@ -455,7 +448,6 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       flags.assign(at.size() / 4, 0);
       SegmentShape line = *first;
       const bool outlined = Outlines(line);
-      const double w = line.BorderWidth;
       for (std::size_t k = flags.size(); k-- > 0;) {
         const double* p = at.data() + 4 * k;
         line.X = p[0];
@@ -464,13 +456,10 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
         line.Y2 = p[3];
         if (!outlined || !keep(line)) continue;  // drawn nowhere here
         const double x1 = p[0] + dx, y1 = p[1] + dy, x2 = p[2] + dx, y2 = p[3] + dy;
-        // A rectangle w across and w beyond each end, or the stroker's reach.
-        const double reach =
-            straightLines && ThinLines::Suits(target.Width, target.Height, x1, y1, x2, y2, w) ? w : kStrokeReach;
         // A line too far out to be followed ends the look: the shapes before
         // it are drawn.
         if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return all;
-        if (states.LineHiddenElseTouch(x1, y1, x2, y2, reach)) {
+        if (states.LineHiddenElseTouch(x1, y1, x2, y2, kThinStrokeReach)) {
           flags[k] = 1;
           ++count;
         }

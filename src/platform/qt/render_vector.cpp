@@ -28,7 +28,6 @@
 #include "platform/qt/render_painted.h"
 #include "platform/qt/render_pass.h"
 #include "platform/qt/render_pixels.h"
-#include "platform/qt/thinline.h"
 
 namespace Platform {
 
@@ -38,10 +37,6 @@ namespace {
 
 std::atomic<std::size_t> directlyBlendedDots{0};
 std::atomic<std::size_t> leftOutShapes{0};
-
-// The program's paints' shortcuts, a bit each (every bit set: all taken),
-// read by paints on any thread.
-std::atomic<unsigned> paintShortcuts{~0u};
 
 }  // namespace
 
@@ -62,10 +57,10 @@ class OnePass {
                 painter.worldTransform().type() <= QTransform::TxTranslate),
         cropped_(raster_ && painter.worldTransform().dx() == std::floor(painter.worldTransform().dx()) &&
                  painter.worldTransform().dy() == std::floor(painter.worldTransform().dy())),
-        direct_(cropped_ && (ways.DirectDots || ways.ThinLines || ways.LeaveOutHidden) ? BlendTargetOf(painter)
+        direct_(cropped_ && (ways.DirectDots || ways.LeaveOutHidden) ? BlendTargetOf(painter)
                                                                                       : std::nullopt),
         sprites_(direct_, cropped_, ways.DirectDots),
-        segments_(painter, style_, band != nullptr, ways.ThinLines ? direct_ : std::nullopt) {}
+        segments_(painter, style_, band != nullptr) {}
 
   // Whether the shape may reach the band's rows (every shape, with no band).
   bool Keeps(const ShapeBase& s) const { return band_ == nullptr || band_->Touches(s); }
@@ -75,7 +70,7 @@ class OnePass {
   std::size_t LookBack(const std::vector<Part>& parts, std::size_t shapes) {
     std::size_t leftOut = 0;
     if (ways_.LeaveOutHidden && raster_ && direct_ && shapes >= kShapesWorthLookingBack) {
-      lookedBack_ = HiddenShapes(parts, *direct_, ways_.ThinLines, sprites_, band_, leftOut);
+      lookedBack_ = HiddenShapes(parts, *direct_, sprites_, band_, leftOut);
     }
     return leftOut;
   }
@@ -325,21 +320,11 @@ int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double
 
 }  // namespace
 
-void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y) {
-  DrawVector(painter, drawing, x, y, PaintShortcuts(), 0);
-}
-
-void SetPaintShortcuts(Shortcuts ways) {
-  paintShortcuts = (ways.DirectDots ? 1u : 0u) | (ways.ThinLines ? 2u : 0u) | (ways.LeaveOutHidden ? 4u : 0u);
-}
-
-Shortcuts PaintShortcuts() {
-  const unsigned bits = paintShortcuts;
-  return Shortcuts{(bits & 1u) != 0, (bits & 2u) != 0, (bits & 4u) != 0};
+void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways) {
+  DrawVector(painter, drawing, x, y, ways, 0);
 }
 
 std::size_t LeftOutShapes() { return leftOutShapes; }
-
 
 std::size_t DirectlyBlendedDots() { return directlyBlendedDots; }
 
@@ -435,7 +420,7 @@ DotCanvasResult PaintInWindow(const VectorDrawing& drawing, PixelRect again, Sho
   return result;
 }
 
-QImage RenderToImage(const VectorDrawing& drawing) {
+QImage RenderToImage(const VectorDrawing& drawing, Shortcuts ways) {
   EnsureGuiApplication();
   // Beyond this an image is not worth trying (and not addressable by int).
   constexpr Integer kLargest = 32767;
@@ -446,7 +431,7 @@ QImage RenderToImage(const VectorDrawing& drawing) {
   if (image.isNull()) return image;
   image.fill(Qt::white);
   QPainter painter(&image);
-  DrawVectorDrawing(painter, drawing, 0, 0);
+  DrawVectorDrawing(painter, drawing, 0, 0, ways);
   painter.end();
   return image;
 }

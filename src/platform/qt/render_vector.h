@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "platform/qt/dotblend.h"
 #include "platform/types.h"
 #include "platform/vectorpicture.h"
 
@@ -21,10 +22,12 @@ void EnsureGuiApplication();
 QFont ShapeFont(const String& fontName, double pixels);
 
 // Draws every shape of the picture, unscaled, with the picture's (0, 0) at
-// (x, y) of the painter. The painter's state is restored afterwards.
-void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y);
+// (x, y) of the painter, with these shortcuts. The painter's state is
+// restored afterwards.
+void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y,
+                       Shortcuts ways = {});
 
 // A white image of the picture's size with the picture drawn on it.
-QImage RenderToImage(const VectorDrawing& drawing);
+QImage RenderToImage(const VectorDrawing& drawing, Shortcuts ways = {});
 
 }  // namespace Platform

@@ -122,8 +122,10 @@ void Surface::DrawRaster(const RasterImage& image, double x, double y) {
 }
 
 void Surface::DrawVector(const VectorDrawing& drawing, double x, double y) {
-  DrawVectorDrawing(*native_->painter, drawing, x, y);
+  DrawVectorDrawing(*native_->painter, drawing, x, y, native_->ways);
 }
+
+void Surface::DrawVectorsAs(const Surface& other) { native_->ways = other.native_->ways; }
 
 // --- RasterImage
 
