@@ -283,10 +283,30 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 
 }  // namespace
 
+ObservationColours ColoursOf(const DataWindow& data) {
+  Platform::NotInPaint("TwoSamplePlots::ColoursOf");
+  ObservationColours out;
+  out.Colour = CategoricalColours::Classify(data);
+  const Integer n = data.Observations;
+  if (out.Colour.Kind == Colouring::Categorical) {
+    out.Level.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (Integer o = 1; o <= n; ++o) At(out.Level, o) = CodeOf(data, out.Colour.Index, o);
+  } else if (out.Colour.Kind == Colouring::Continuous) {
+    out.Shade.assign(static_cast<std::size_t>(n) + 1, std::nan(""));
+    for (Integer o = 1; o <= n; ++o)
+      if (PresentOf(data, out.Colour.Index, o)) At(out.Shade, o) = LevelOf(data, o);
+  }
+  return out;
+}
+
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
-  Platform::NotInPaint("TwoSamplePlots::Compute");
+  return Compute(data, s, smirnov, ColoursOf(data));
+}
+
+TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov,
+                        const ObservationColours& colours) {
   TwoSampleResult r;
-  r.Colour = CategoricalColours::Classify(data);
+  r.Colour = colours.Colour;
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
   Choice c;
   r.Chosen = Resolve(data, s, c);
@@ -299,9 +319,10 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
       r.Shade[side].assign(v.size(), std::nan(""));
       for (Integer k = 1; k <= UpperBound(v); ++k) {
         const Integer o = At(map, k);
-        if (r.Colour.Kind == Colouring::Categorical) At(r.ColourLevel[side], k) = CodeOf(data, r.Colour.Index, o);
-        if (r.Colour.Kind == Colouring::Continuous && PresentOf(data, r.Colour.Index, o))
-          At(r.Shade[side], k) = LevelOf(data, o);
+        if (r.Colour.Kind == Colouring::Categorical && o >= 1 && o <= UpperBound(colours.Level))
+          At(r.ColourLevel[side], k) = At(colours.Level, o);
+        if (r.Colour.Kind == Colouring::Continuous && o >= 1 && o <= UpperBound(colours.Shade))
+          At(r.Shade[side], k) = At(colours.Shade, o);
       }
     }
     r.X = r.Side[0];

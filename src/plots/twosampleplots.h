@@ -111,9 +111,24 @@ class SmirnovCache {
   std::map<std::tuple<Integer, Integer, double>, double> found_;
 };
 
+// How the data set colours its observations 1..n, as the plots take them:
+// by observation, the colour level (categorical colouring) or the shade
+// value, NaN where the colour variable has none (continuous colouring).
+// Read on the main thread, so that work on a copy of the data, which has no
+// colouring, colours as the data set does.
+struct ObservationColours {
+  CategoricalColours::Colouring Colour;
+  std::vector<Integer> Level;
+  std::vector<double> Shade;
+};
+ObservationColours ColoursOf(const DataWindow& data);
+
 // The result of the settings: extraction, then every tab's numbers; the
-// band's half-widths come from (and are added to) `smirnov`.
+// band's half-widths come from (and are added to) `smirnov`. The colours
+// are the data set's own unless given.
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
+TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov,
+                        const ObservationColours& colours);
 // The histogram's and the density's numbers again, after a drag.
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);

@@ -120,8 +120,7 @@ void QQWindow::MakeControls() {
   };
   SmirnovMenu->OnChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] {
-    shown_ = Settings();
-    TwoSamplePlots::ComputeDensity(Result, shown_);
+    RecomputePart(TwoSamplePlots::ComputeDensity);
     ShowTexts();
     DensityCanvas->Redraw();
   };
@@ -129,14 +128,10 @@ void QQWindow::MakeControls() {
     shown_ = Settings();
     QuennetCanvas->Redraw();
   };
-  DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30, [this] {
-    shown_ = Settings();
-    TwoSamplePlots::ComputeBars(Result, shown_);
-  });
-  DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150, [this] {
-    shown_ = Settings();
-    TwoSamplePlots::ComputeDensity(Result, shown_);
-  });
+  DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30,
+              [this] { RecomputePart(TwoSamplePlots::ComputeBars); });
+  DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150,
+              [this] { RecomputePart(TwoSamplePlots::ComputeDensity); });
   // A press (not a contextual one, which pops up the colour menu) is
   // followed to its release, where the observations under the pointer are
   // selected.
@@ -223,9 +218,58 @@ void QQWindow::UpdateWindow() {
 
 void QQWindow::Recompute() {
   shown_ = Settings();
-  Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
+    if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
+    ShowTexts();
+    return;
+  }
+  // The work reads a copy of the two variables, and the colours as the data
+  // set has them now. Till its result comes the tabs show no plot, rather
+  // than one of other choices.
+  struct Work {
+    TwoSampleResult Result;
+    TwoSamplePlots::SmirnovCache Smirnov;
+  };
+  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, {shown_.Variable}, {shown_.Group});
+  auto colours = std::make_shared<const TwoSamplePlots::ObservationColours>(TwoSamplePlots::ColoursOf(*DataSet));
+  Result = TwoSampleResult();
+  ShowTexts();
+  work_.Start<Work>(
+      [copy, colours, settings = shown_, smirnov = Smirnov](const std::atomic<bool>&) mutable {
+        Work w;
+        w.Result = TwoSamplePlots::Compute(*copy, settings, smirnov, *colours);
+        w.Smirnov = std::move(smirnov);
+        return w;
+      },
+      [this](Work& w) {
+        Smirnov = std::move(w.Smirnov);
+        ShowResult(w.Result);
+      });
+}
+
+void QQWindow::ShowResult(TwoSampleResult& result) {
+  Result = std::move(result);
   if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
   ShowTexts();
+  Redraw();
+}
+
+void QQWindow::RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&)) {
+  if (work_.Running()) return Recompute();
+  shown_ = Settings();
+  part(Result, shown_);
+}
+
+void QQWindow::EditCopy() {
+  work_.Finish();
+  PlotWindow::EditCopy();
+}
+
+void QQWindow::FileSave() {
+  work_.Finish();
+  PlotWindow::FileSave();
 }
 
 // The first histogram shown fixes the bins a drag starts from.
@@ -296,6 +340,9 @@ PlotClass* QQWindow::StartDrawing(Platform::Surface& g, bool frame, bool drawabl
   Plot->Clear();
   Plot->CurrentObservation = 0;
   Plot->Frame = frame;
+  // The tabs share the plot: a translucent fill of the last tab drawn
+  // leaves the lines of this one opaque.
+  Plot->Opacity = 100;
   if (drawable) return Plot.get();
   ShowPlot(g);
   return nullptr;
@@ -319,13 +366,16 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
   p.Xmax = p.Ymax = Numerics::Maximum(r.All);
   if (r.Pairs.empty()) return ShowPlot(g);
   DiagonalAxes();
-  for (std::size_t i = 1; i < r.Pairs.size(); ++i) {
-    p.DrawClipLine(r.Pairs[i - 1].first, r.Pairs[i - 1].second, r.Pairs[i].first, r.Pairs[i].second);
-    Platform::YieldNow();
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  x.reserve(r.Pairs.size() + 1);
+  y.reserve(r.Pairs.size() + 1);
+  for (const auto& [qx, qy] : r.Pairs) {
+    x.push_back(qx);
+    y.push_back(qy);
   }
-  if (p.PointSize > 0) {
-    for (const auto& [qx, qy] : r.Pairs) p.DrawPoint(qx, qy, 0);
-  }
+  // In runs: a shape each, made one by one, held a large Q-Q plot for seconds.
+  p.DrawClipLines(x, y);
+  if (p.PointSize > 0) p.DrawPoints(x, y, 0);
   ShowPlot(g);
 }
 
@@ -353,11 +403,14 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
     p.FillPolygon(outline);
   }
   p.SetColour(kBlack);
-  for (std::size_t k = 1; k < r.Path.size(); ++k) {
-    p.DrawClipLine(static_cast<double>(r.Path[k - 1].first), static_cast<double>(r.Path[k - 1].second),
-                   static_cast<double>(r.Path[k].first), static_cast<double>(r.Path[k].second));
-    Platform::YieldNow();
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  x.reserve(r.Path.size() + 1);
+  y.reserve(r.Path.size() + 1);
+  for (const auto& [i, j] : r.Path) {
+    x.push_back(static_cast<double>(i));
+    y.push_back(static_cast<double>(j));
   }
+  p.DrawClipLines(x, y);
   ShowPlot(g);
 }
 

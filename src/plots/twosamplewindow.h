@@ -21,10 +21,14 @@
 // so a slice or a new level order that renumbers the levels keeps the groups
 // chosen. A change of a control, of a drag's value or of the data computes
 // the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
-// tabs' paints only draw it.
+// tabs' paints only draw it. On a large data set the result is computed
+// beside the window from a copy of the two variables: the tabs show no plot
+// and the pointer shows the work until it comes; a new choice or closing
+// the window stops it.
 
 #include <functional>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
 #include "plots/twosampleplots.h"
@@ -89,6 +93,8 @@ class QQWindow : public PlotWindow {
   TwoSamplePlots::SmirnovCache Smirnov;
   // The last result, which the paints draw.
   TwoSampleResult Result;
+  // Whether a result is being worked out beside the window.
+  bool Computing() const { return work_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -97,15 +103,24 @@ class QQWindow : public PlotWindow {
   void RefillMenus() override { ShowValues(true); }
   void EditSwapAxes() override;
   bool OnKey(const Platform::KeyPress& key) override;
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   // The tab in front.
   TwoSampleTab ShownTab() const;
   // Computes the result of the controls and shows its texts.
   void Recompute();
+  // The result of a computation, shown.
+  void ShowResult(TwoSampleResult& result);
+  // A drag or a kernel asks for its numbers again: from the result shown,
+  // or, while one is worked out, of a new computation.
+  void RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&));
   void ShowTexts();
   // Starts a tab's drawing: an empty picture, no current observation (the
-  // Quennet plot leaves one), the axis frame on or off. The plot to draw on;
+  // Quennet plot leaves one), full opacity, the axis frame on or off. The plot to draw on;
   // nothing when there is none or, unless the result is `drawable` for the
   // tab, after showing the empty picture.
   PlotClass* StartDrawing(Platform::Surface& g, bool frame, bool drawable);
@@ -121,4 +136,5 @@ class QQWindow : public PlotWindow {
   // computes what depends on it.
   void DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low, double high,
                    std::function<void()> changed);
+  BesideWork::Job work_{*this};
 };
