@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/besidework.h"
 #include "numerics/descriptive.h"
 #include "numerics/exactks.h"
 #include "numerics/extraction.h"
@@ -340,6 +341,19 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
   ComputeBars(r, s);
   ComputeDensity(r, s);
   return r;
+}
+
+ComputeInput::Step ComputeInput::CopyAll(const DataWindow& data) {
+  copy_ = BesideWork::Copy(data, {settings_.Variable}, {settings_.Group});
+  colours_ = ColoursOf(data);
+  return Step::Done;
+}
+
+ComputeInput::Output ComputeInput::Compute(const std::atomic<bool>*) const {
+  Output out;
+  out.Smirnov = smirnov_;
+  if (copy_) out.Result = TwoSamplePlots::Compute(*copy_, settings_, out.Smirnov, colours_);
+  return out;
 }
 
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {

@@ -7,8 +7,10 @@
 //
 // Samples are 1-based (element 0 unused) and sorted ascending where said.
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -129,6 +131,30 @@ ObservationColours ColoursOf(const DataWindow& data);
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov,
                         const ObservationColours& colours);
+// The work of a large data set beside the window (BesideWork::PartCopiedJob):
+// the two variables and the observations' colours copied from the data set
+// in one step, at a turn of the event loop, then the result of the copy,
+// with the half-widths found on the way.
+class ComputeInput {
+ public:
+  enum class Step { More, Done, Stale };
+  struct Output {
+    TwoSampleResult Result;
+    SmirnovCache Smirnov;
+  };
+  ComputeInput(const TwoSampleSettings& settings, const SmirnovCache& smirnov)
+      : settings_(settings), smirnov_(smirnov) {}
+  Step CopyStep(const DataWindow& data, Integer) { return CopyAll(data); }
+  Step CopyAll(const DataWindow& data);
+  Output Compute(const std::atomic<bool>*) const;
+
+ private:
+  TwoSampleSettings settings_;
+  SmirnovCache smirnov_;
+  std::unique_ptr<const DataWindow> copy_;
+  ObservationColours colours_;
+};
+
 // The histogram's and the density's numbers again, after a drag.
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);

@@ -225,28 +225,13 @@ void QQWindow::Recompute() {
     ShowTexts();
     return;
   }
-  // The work reads a copy of the two variables, and the colours as the data
-  // set has them now. Till its result comes the tabs show no plot, rather
-  // than one of other choices.
-  struct Work {
-    TwoSampleResult Result;
-    TwoSamplePlots::SmirnovCache Smirnov;
-  };
-  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, {shown_.Variable}, {shown_.Group});
-  auto colours = std::make_shared<const TwoSamplePlots::ObservationColours>(TwoSamplePlots::ColoursOf(*DataSet));
+  // The two variables and the colours are copied at the next turn of the
+  // event loop, once for the changes made till then, and worked on beside.
+  // Till the result comes the tabs show no plot, rather than one of other
+  // choices.
   Result = TwoSampleResult();
   ShowTexts();
-  work_.Start<Work>(
-      [copy, colours, settings = shown_, smirnov = Smirnov](const std::atomic<bool>&) mutable {
-        Work w;
-        w.Result = TwoSamplePlots::Compute(*copy, settings, smirnov, *colours);
-        w.Smirnov = std::move(smirnov);
-        return w;
-      },
-      [this](Work& w) {
-        Smirnov = std::move(w.Smirnov);
-        ShowResult(w.Result);
-      });
+  work_.Start(std::make_shared<TwoSamplePlots::ComputeInput>(shown_, Smirnov), false);
 }
 
 void QQWindow::ShowResult(TwoSampleResult& result) {
@@ -262,13 +247,18 @@ void QQWindow::RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSetti
   part(Result, shown_);
 }
 
-void QQWindow::EditCopy() {
+void QQWindow::FinishWork() {
   work_.Finish();
+  draw_.Finish();
+}
+
+void QQWindow::EditCopy() {
+  FinishWork();
   PlotWindow::EditCopy();
 }
 
 void QQWindow::FileSave() {
-  work_.Finish();
+  FinishWork();
   PlotWindow::FileSave();
 }
 
@@ -337,6 +327,13 @@ void QQWindow::LevelLabels(bool xOnRight) {
 
 PlotClass* QQWindow::StartDrawing(Platform::Surface& g, bool frame, bool drawable) {
   if (!Plot || !DataSet) return nullptr;
+  // A picture under way beside is of the plot's last shapes: no more.
+  if (draw_.Running()) {
+    draw_.Stop();
+    if (work_.Running()) ShowWorking(true);
+  }
+  ++drawing_;
+  rasterised_ = nullptr;
   Plot->Clear();
   Plot->CurrentObservation = 0;
   Plot->Frame = frame;
@@ -357,7 +354,41 @@ void QQWindow::DiagonalAxes() {
   p.SetColour(kBlack);
 }
 
+bool QQWindow::ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas) {
+  if (rasterised_ != &canvas || !Plot) return false;
+  // Once: the next drawing of the canvas draws anew.
+  rasterised_ = nullptr;
+  g.DrawRaster(Plot->Buffer, 0, 0);
+  return true;
+}
+
+void QQWindow::ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas) {
+  if (!BesideWork::WorkedBeside(*DataSet)) return ShowPlot(g);
+  // The plot's shapes are lent to the work, and come back with their
+  // picture; till then the canvas shows the plot's empty picture.
+  auto shapes = std::make_shared<std::unique_ptr<Platform::VectorDrawing>>(std::move(Plot->Vectors));
+  Plot->Vectors = std::make_unique<Platform::VectorDrawing>((*shapes)->Width(), (*shapes)->Height());
+  g.DrawRaster(Plot->Buffer, 0, 0);
+  const Integer drawing = drawing_;
+  draw_.Start<Platform::RasterImage>(
+      [shapes, picture = Plot->Buffer](const std::atomic<bool>&) mutable {
+        {
+          Platform::Surface surface = picture.OpenSurface();
+          surface.DrawVector(**shapes, 0, 0);
+        }
+        return picture;
+      },
+      [this, shapes, drawing, &canvas](Platform::RasterImage& picture) {
+        if (drawing != drawing_ || !Plot) return;
+        Plot->Vectors = std::move(*shapes);
+        Plot->Buffer = std::move(picture);
+        rasterised_ = &canvas;
+        canvas.Redraw();
+      });
+}
+
 void QQWindow::DrawQQ(Platform::Surface& g) {
+  if (ShowRasterised(g, *Matrix)) return;
   const TwoSampleResult& r = Result;
   PlotClass* plot = StartDrawing(g, true, r.Chosen && UpperBound(r.All) >= 1);
   if (!plot) return;
@@ -376,10 +407,11 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
   // In runs: a shape each, made one by one, held a large Q-Q plot for seconds.
   p.DrawClipLines(x, y);
   if (p.PointSize > 0) p.DrawPoints(x, y, 0);
-  ShowPlot(g);
+  ShowLargePlot(g, *Matrix);
 }
 
 void QQWindow::DrawRanked(Platform::Surface& g) {
+  if (ShowRasterised(g, *RankCanvas)) return;
   const TwoSampleResult& r = Result;
   PlotClass* plot = StartDrawing(g, true, r.Chosen && !r.Path.empty());
   if (!plot) return;
@@ -411,7 +443,7 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
     y.push_back(static_cast<double>(j));
   }
   p.DrawClipLines(x, y);
-  ShowPlot(g);
+  ShowLargePlot(g, *RankCanvas);
 }
 
 void QQWindow::DrawHistogram(Platform::Surface& g) {

@@ -22,9 +22,11 @@
 // chosen. A change of a control, of a drag's value or of the data computes
 // the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
 // tabs' paints only draw it. On a large data set the result is computed
-// beside the window from a copy of the two variables: the tabs show no plot
-// and the pointer shows the work until it comes; a new choice or closing
-// the window stops it.
+// beside the window from a copy of the two variables made at the next turn
+// of the event loop, and the Q-Q and Rank pictures (up to a million lines
+// and dots) are then made beside it from the plot's shapes: till they come
+// the tab shows an empty plot and the pointer shows the work; a new choice,
+// another tab or closing the window stops it.
 
 #include <functional>
 
@@ -93,8 +95,10 @@ class QQWindow : public PlotWindow {
   TwoSamplePlots::SmirnovCache Smirnov;
   // The last result, which the paints draw.
   TwoSampleResult Result;
-  // Whether a result is being worked out beside the window.
+  // Whether a result is being worked out beside the window, and whether
+  // the picture of a tab is being drawn beside it.
   bool Computing() const { return work_.Running(); }
+  bool Drawing() const { return draw_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -106,7 +110,10 @@ class QQWindow : public PlotWindow {
   // What is copied or saved is the plot of the choices shown.
   void EditCopy() override;
   void FileSave() override;
-  void OnLeaving() override { work_.Stop(); }
+  void OnLeaving() override {
+    work_.Stop();
+    draw_.Stop();
+  }
 
  private:
   // The tab in front.
@@ -115,6 +122,13 @@ class QQWindow : public PlotWindow {
   void Recompute();
   // The result of a computation, shown.
   void ShowResult(TwoSampleResult& result);
+  // Waits for the result and the picture under way and shows them.
+  void FinishWork();
+  // The end of a Q-Q or Rank drawing: its picture, on a large data set made
+  // from the plot's shapes beside the window, which paints the canvas again
+  // when it comes; ShowRasterised shows it then, true when there is one.
+  void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas);
+  bool ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas);
   // A drag or a kernel asks for its numbers again: from the result shown,
   // or, while one is worked out, of a new computation.
   void RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&));
@@ -136,5 +150,19 @@ class QQWindow : public PlotWindow {
   // computes what depends on it.
   void DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low, double high,
                    std::function<void()> changed);
-  BesideWork::Job work_{*this};
+  // The observations a copying step takes: the copy is made in one.
+  Integer copyPart_ = 0;
+  using Work = TwoSamplePlots::ComputeInput;
+  BesideWork::PartCopiedJob<Work, Work::Output> work_{*this, copyPart_,
+                                                      {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                       [this](Work::Output& out) {
+                                                         Smirnov = std::move(out.Smirnov);
+                                                         ShowResult(out.Result);
+                                                       },
+                                                       &BesideWork::Job::AtWorkStart}};
+  BesideWork::Job draw_{*this};
+  // Counts the drawings started; the canvas whose picture was made beside
+  // and is ready in the plot's buffer.
+  Integer drawing_ = 0;
+  const PlotCanvas* rasterised_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "../analysis/analysis_support.h"
 #include "platform/checked.h"
@@ -722,6 +723,11 @@ std::vector<String> Tabs(QQWindow& w) {
       {"Q-Q", w.Matrix}, {"Histogram", w.HistogramCanvas}, {"Density", w.DensityCanvas}, {"Rank", w.RankCanvas}};
   for (const auto& [tab, canvas] : tabs) {
     EXPECT_TRUE(TestDriver::ClickTab(w, "PlotPanel", tab));
+    // A large plot's picture is drawn beside the window.
+    while (w.Drawing()) {
+      Platform::Background::WaitForAll();
+      TestDriver::Settle();
+    }
     out.push_back(String(tab) + " " + PictureDigest(TestDriver::CanvasPicture(*canvas)));
   }
   for (const char* label : {"BinsText", "BandwidthText", "MsgText"}) out.push_back(TestDriver::LabelText(w, label));
@@ -736,21 +742,43 @@ class TwoSampleLargeTest : public TwoSampleTest {
   void ExpectTheDirectResult() {
     window->UpdateWindow();
     EXPECT_TRUE(window->Computing());
-    AnalysisTest::ExpectBesideAsDirect(*window, [this] { window->UpdateWindow(); }, [this] { return Tabs(*window); });
+    // The data are copied at the next turn of the event loop.
+    const auto recompute = [this] {
+      window->UpdateWindow();
+      TestDriver::Settle();
+    };
+    AnalysisTest::ExpectBesideAsDirect(*window, recompute, [this] { return Tabs(*window); });
+  }
+  // Till the result and its picture are in.
+  void Settled() {
+    do {
+      Platform::Background::WaitForAll();
+      TestDriver::Settle();
+    } while (window->Computing() || window->Drawing());
   }
 };
 
 TEST_F(TwoSampleLargeTest, ALargeResultIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
   HeldWork held;
   OpenLarge();
+  // The window answers before the data are copied, at the next turn of the
+  // event loop; then the work runs beside it.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+  EXPECT_EQ(held.started.load(), 1);
   // At work: no plot of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(window->Computing());
   EXPECT_TRUE(window->ShowsWorking());
   EXPECT_FALSE(window->Result.Chosen);
   Pick("YMenu", "c");
-  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
-  TestDriver::Settle();
+  EXPECT_TRUE(window->Computing());
+  held.released = true;
+  Settled();
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_GE(held.cancelled.load(), 1);
   ASSERT_TRUE(window->Result.Chosen);
   EXPECT_EQ(window->Result.Pairs.size(), std::min(window->Result.X.size(), window->Result.Y.size()) - 1);
   ExpectTheDirectResult();
@@ -813,9 +841,44 @@ TEST_F(TwoSampleLargeTest, CopyAndSaveDuringALargeResultTakeThePlotOfTheChoicesS
   std::remove(path.c_str());
 }
 
+// The result in, a large Q-Q picture is made beside the window from the
+// plot's shapes: meanwhile the canvas shows the empty plot, the pointer
+// shows the work, another tab stops it and is drawn at once, and closing
+// the window stops it.
+TEST_F(TwoSampleLargeTest, ALargePictureIsDrawnBesideWhileTheWindowAnswers) {
+  HeldWork held;
+  // The result's work goes through; the pictures' are held.
+  auto first = std::make_shared<std::atomic<bool>>(true);
+  BesideWork::Job::AtWorkStart = [hold = BesideWork::Job::AtWorkStart, first](const std::atomic<bool>& stop) {
+    if (!first->exchange(false)) hold(stop);
+  };
+  OpenLarge();
+  for (int turns = 0; window->Computing() && turns < 60000; ++turns) {
+    TestDriver::Settle();
+    Platform::Background::DeliverEnds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(window->Computing());
+  ASSERT_TRUE(window->Result.Chosen);
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  const Platform::Rgb white{255, 255, 255};
+  const Platform::RasterImage meanwhile = TestDriver::CanvasPicture(*window->Matrix);
+  EXPECT_EQ(meanwhile.CountPixels(white), meanwhile.Width() * meanwhile.Height());
+  Show("Histogram");
+  EXPECT_FALSE(window->Drawing());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_LT(TestDriver::CanvasPicture(*window->HistogramCanvas).CountPixels(white), meanwhile.CountPixels(white));
+  Show("Q-Q");
+  EXPECT_TRUE(window->Drawing());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+  EXPECT_EQ(held.started.load(), 2);
+}
+
 TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfItsResult) {
   HeldWork held;
   OpenLarge();
+  TestDriver::Settle();
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
