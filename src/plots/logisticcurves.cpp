@@ -14,10 +14,23 @@
 #include "numerics/matrix.h"
 #include "numerics/stringroutines.h"
 #include "platform/paintguard.h"
+#include "platform/text.h"
 #include "plot/logisticplotting.h"
 
 using LogisticPlotting::kNoEstimates;
 using LogisticPlotting::ProbabilityTitle;
+
+namespace {
+
+// The data set's colour variable when it colours by level; nothing else.
+const String* LevelColouring(const DataWindow& data) {
+  const Integer colour = data.ColourVariable;
+  if (colour < 1 || colour >= static_cast<Integer>(data.Variable.size())) return nullptr;
+  const String& name = data.Variable[static_cast<std::size_t>(colour)];
+  return data.IsCategorical(name) ? &name : nullptr;
+}
+
+}  // namespace
 
 namespace LogisticCurves {
 
@@ -88,13 +101,11 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
     if (colour == 0) r.Text = Equation(curve, s.Predictor);
     r.Lines.push_back({colour, std::move(curve)});
   };
-  const Integer colour = data.ColourVariable;
-  const bool byLevel = colour > 0 && colour < static_cast<Integer>(data.Variable.size()) &&
-                       data.IsCategorical(data.Variable[static_cast<std::size_t>(colour)]);
-  if (!byLevel) {
+  const String* colour = LevelColouring(data);
+  if (!colour) {
     add(x, codes, 0);
   } else {
-    const Integer c = data.CategoricalID(data.Variable[static_cast<std::size_t>(colour)]);
+    const Integer c = data.CategoricalID(*colour);
     const Integer levels = c > 0 ? data.LevelCount(c) : 0;
     const Integer event = s.Event;
     // The cases are sorted by their colour's level in one pass, each level's
@@ -131,6 +142,18 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
     }
   }
   return r;
+}
+
+std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const LogisticPlotSettings& s) {
+  const String* colour = LevelColouring(data);
+  std::vector<String> categorical{s.Response};
+  if (colour) categorical.push_back(*colour);
+  std::unique_ptr<DataWindow> copy = data.CopyOfVariables({s.Predictor}, categorical);
+  // A numeric colour variable draws one curve, as no colouring does.
+  if (colour)
+    for (std::size_t v = 1; v < copy->Variable.size(); ++v)
+      if (Platform::SameText(copy->Variable[v], *colour)) copy->ColourVariable = static_cast<Integer>(v);
+  return copy;
 }
 
 String Equation(const LogisticCurve& curve, const String& predictor) {

@@ -5,6 +5,7 @@
 // a categorical colouring. The window reads its controls into a
 // LogisticPlotSettings; Compute reads the data set and the settings alone.
 
+#include <memory>
 #include <vector>
 
 #include "platform/types.h"
@@ -59,6 +60,10 @@ LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& code
 void Sample(LogisticCurve& curve, Double xmin, Double xmax, Integer width, Double z);
 // The observations of the settings and a fit per curve.
 LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& settings);
+// A copy of the variables Compute reads for the settings (the predictor,
+// the response, and a categorical colour variable, which colours the copy
+// as it colours data), whose Compute is that of data.
+std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const LogisticPlotSettings& settings);
 // "Ln(odds) = " and the fit with three significant figures.
 String Equation(const LogisticCurve& curve, const String& predictor);
 

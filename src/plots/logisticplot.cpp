@@ -73,9 +73,33 @@ void LogisticPlot::OnOpened() {
 
 void LogisticPlot::UpdateWindow() {
   if (!ready_ || fillingLevels_ || !LogisticCanvas) return;
-  result_ = LogisticCurves::Compute(*DataSet, Settings());
+  const LogisticPlotSettings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    return Show(LogisticCurves::Compute(*DataSet, settings));
+  }
+  std::shared_ptr<const DataWindow> copy = LogisticCurves::CopyFor(*DataSet, settings);
+  // Till the fits come the plot is empty, rather than one of other choices.
+  Show(LogisticPlotResult());
+  work_.Start<LogisticPlotResult>(
+      [copy, settings](const std::atomic<bool>&) { return LogisticCurves::Compute(*copy, settings); },
+      [this](LogisticPlotResult& r) { Show(r); });
+}
+
+void LogisticPlot::Show(const LogisticPlotResult& result) {
+  result_ = result;
   AlphaText->SetText(result_.Text);
   LogisticCanvas->Invalidate();
+}
+
+void LogisticPlot::EditCopy() {
+  work_.Finish();
+  PlotWindow::EditCopy();
+}
+
+void LogisticPlot::FileSave() {
+  work_.Finish();
+  PlotWindow::FileSave();
 }
 
 void LogisticPlot::YVariableMenu_Change() {

@@ -19,9 +19,14 @@
 // "Confidence Bands" ticked each curve gets the two lines of its pointwise
 // band on the log-odds scale at the data set's confidence level, in a
 // lighter shade. The observations themselves are not drawn.
+//
+// On a large data set the fits are worked out beside the window from a copy
+// of the variables they read: the plot is empty and the pointer shows the
+// work until they come; a new choice or closing the window stops it.
 
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "platform/types.h"
 #include "plot/plotwindow.h"
@@ -58,6 +63,8 @@ class LogisticPlot : public PlotWindow {
   LogisticPlotSettings Settings() const;
   // The result the paint draws.
   const LogisticPlotResult& LastResult() const { return result_; }
+  // Whether fits are being worked out beside the window.
+  bool Computing() const { return work_.Running(); }
   // The whole plot from the last result, into the paint event's surface.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
@@ -67,11 +74,17 @@ class LogisticPlot : public PlotWindow {
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
+  void Show(const LogisticPlotResult& result);
   bool ready_ = false;
   // Set while the Show menu is filled for a new response, whose own update
   // follows: the menu's changes on the way compute nothing.
   bool fillingLevels_ = false;
   LogisticPlotResult result_;
+  BesideWork::Job work_{*this};
 };

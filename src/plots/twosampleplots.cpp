@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/besidework.h"
 #include "numerics/descriptive.h"
 #include "numerics/exactks.h"
 #include "numerics/extraction.h"
@@ -283,10 +284,30 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 
 }  // namespace
 
+ObservationColours ColoursOf(const DataWindow& data) {
+  Platform::NotInPaint("TwoSamplePlots::ColoursOf");
+  ObservationColours out;
+  out.Colour = CategoricalColours::Classify(data);
+  const Integer n = data.Observations;
+  if (out.Colour.Kind == Colouring::Categorical) {
+    out.Level.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (Integer o = 1; o <= n; ++o) At(out.Level, o) = CodeOf(data, out.Colour.Index, o);
+  } else if (out.Colour.Kind == Colouring::Continuous) {
+    out.Shade.assign(static_cast<std::size_t>(n) + 1, std::nan(""));
+    for (Integer o = 1; o <= n; ++o)
+      if (PresentOf(data, out.Colour.Index, o)) At(out.Shade, o) = LevelOf(data, o);
+  }
+  return out;
+}
+
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov) {
-  Platform::NotInPaint("TwoSamplePlots::Compute");
+  return Compute(data, s, smirnov, ColoursOf(data));
+}
+
+TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov,
+                        const ObservationColours& colours) {
   TwoSampleResult r;
-  r.Colour = CategoricalColours::Classify(data);
+  r.Colour = colours.Colour;
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
   Choice c;
   r.Chosen = Resolve(data, s, c);
@@ -299,9 +320,10 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
       r.Shade[side].assign(v.size(), std::nan(""));
       for (Integer k = 1; k <= UpperBound(v); ++k) {
         const Integer o = At(map, k);
-        if (r.Colour.Kind == Colouring::Categorical) At(r.ColourLevel[side], k) = CodeOf(data, r.Colour.Index, o);
-        if (r.Colour.Kind == Colouring::Continuous && PresentOf(data, r.Colour.Index, o))
-          At(r.Shade[side], k) = LevelOf(data, o);
+        if (r.Colour.Kind == Colouring::Categorical && o >= 1 && o <= UpperBound(colours.Level))
+          At(r.ColourLevel[side], k) = At(colours.Level, o);
+        if (r.Colour.Kind == Colouring::Continuous && o >= 1 && o <= UpperBound(colours.Shade))
+          At(r.Shade[side], k) = At(colours.Shade, o);
       }
     }
     r.X = r.Side[0];
@@ -319,6 +341,19 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
   ComputeBars(r, s);
   ComputeDensity(r, s);
   return r;
+}
+
+ComputeInput::Step ComputeInput::CopyAll(const DataWindow& data) {
+  copy_ = BesideWork::Copy(data, {settings_.Variable}, {settings_.Group});
+  colours_ = ColoursOf(data);
+  return Step::Done;
+}
+
+ComputeInput::Output ComputeInput::Compute(const std::atomic<bool>*) const {
+  Output out;
+  out.Smirnov = smirnov_;
+  if (copy_) out.Result = TwoSamplePlots::Compute(*copy_, settings_, out.Smirnov, colours_);
+  return out;
 }
 
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {

@@ -7,8 +7,10 @@
 //
 // Samples are 1-based (element 0 unused) and sorted ascending where said.
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -111,9 +113,48 @@ class SmirnovCache {
   std::map<std::tuple<Integer, Integer, double>, double> found_;
 };
 
+// How the data set colours its observations 1..n, as the plots take them:
+// by observation, the colour level (categorical colouring) or the shade
+// value, NaN where the colour variable has none (continuous colouring).
+// Read on the main thread, so that work on a copy of the data, which has no
+// colouring, colours as the data set does.
+struct ObservationColours {
+  CategoricalColours::Colouring Colour;
+  std::vector<Integer> Level;
+  std::vector<double> Shade;
+};
+ObservationColours ColoursOf(const DataWindow& data);
+
 // The result of the settings: extraction, then every tab's numbers; the
-// band's half-widths come from (and are added to) `smirnov`.
+// band's half-widths come from (and are added to) `smirnov`. The colours
+// are the data set's own unless given.
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov);
+TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov,
+                        const ObservationColours& colours);
+// The work of a large data set beside the window (BesideWork::PartCopiedJob):
+// the two variables and the observations' colours copied from the data set
+// in one step, at a turn of the event loop, then the result of the copy,
+// with the half-widths found on the way.
+class ComputeInput {
+ public:
+  enum class Step { More, Done, Stale };
+  struct Output {
+    TwoSampleResult Result;
+    SmirnovCache Smirnov;
+  };
+  ComputeInput(const TwoSampleSettings& settings, const SmirnovCache& smirnov)
+      : settings_(settings), smirnov_(smirnov) {}
+  Step CopyStep(const DataWindow& data, Integer) { return CopyAll(data); }
+  Step CopyAll(const DataWindow& data);
+  Output Compute(const std::atomic<bool>*) const;
+
+ private:
+  TwoSampleSettings settings_;
+  SmirnovCache smirnov_;
+  std::unique_ptr<const DataWindow> copy_;
+  ObservationColours colours_;
+};
+
 // The histogram's and the density's numbers again, after a drag.
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);

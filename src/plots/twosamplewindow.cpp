@@ -120,8 +120,7 @@ void QQWindow::MakeControls() {
   };
   SmirnovMenu->OnChange = [this] { UpdateWindow(); };
   KernelMenu->OnChange = [this] {
-    shown_ = Settings();
-    TwoSamplePlots::ComputeDensity(Result, shown_);
+    RecomputePart(TwoSamplePlots::ComputeDensity);
     ShowTexts();
     DensityCanvas->Redraw();
   };
@@ -129,14 +128,10 @@ void QQWindow::MakeControls() {
     shown_ = Settings();
     QuennetCanvas->Redraw();
   };
-  DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30, [this] {
-    shown_ = Settings();
-    TwoSamplePlots::ComputeBars(Result, shown_);
-  });
-  DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150, [this] {
-    shown_ = Settings();
-    TwoSamplePlots::ComputeDensity(Result, shown_);
-  });
+  DragGesture(*HistogramCanvas, BinSlider, OldBinSlider, 10, 1, 30,
+              [this] { RecomputePart(TwoSamplePlots::ComputeBars); });
+  DragGesture(*DensityCanvas, Bandwidth, OldBandwidth, 5, 4, 150,
+              [this] { RecomputePart(TwoSamplePlots::ComputeDensity); });
   // A press (not a contextual one, which pops up the colour menu) is
   // followed to its release, where the observations under the pointer are
   // selected.
@@ -223,9 +218,48 @@ void QQWindow::UpdateWindow() {
 
 void QQWindow::Recompute() {
   shown_ = Settings();
-  Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
+    if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
+    ShowTexts();
+    return;
+  }
+  // The two variables and the colours are copied at the next turn of the
+  // event loop, once for the changes made till then, and worked on beside.
+  // Till the result comes the tabs show no plot, rather than one of other
+  // choices.
+  Result = TwoSampleResult();
+  ShowTexts();
+  work_.Start(std::make_shared<TwoSamplePlots::ComputeInput>(shown_, Smirnov), false);
+}
+
+void QQWindow::ShowResult(TwoSampleResult& result) {
+  Result = std::move(result);
   if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
   ShowTexts();
+  Redraw();
+}
+
+void QQWindow::RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&)) {
+  if (work_.Running()) return Recompute();
+  shown_ = Settings();
+  part(Result, shown_);
+}
+
+void QQWindow::FinishWork() {
+  work_.Finish();
+  draw_.Finish();
+}
+
+void QQWindow::EditCopy() {
+  FinishWork();
+  PlotWindow::EditCopy();
+}
+
+void QQWindow::FileSave() {
+  FinishWork();
+  PlotWindow::FileSave();
 }
 
 // The first histogram shown fixes the bins a drag starts from.
@@ -293,9 +327,19 @@ void QQWindow::LevelLabels(bool xOnRight) {
 
 PlotClass* QQWindow::StartDrawing(Platform::Surface& g, bool frame, bool drawable) {
   if (!Plot || !DataSet) return nullptr;
+  // A picture under way beside is of the plot's last shapes: no more.
+  if (draw_.Running()) {
+    draw_.Stop();
+    if (work_.Running()) ShowWorking(true);
+  }
+  ++drawing_;
+  rasterised_ = nullptr;
   Plot->Clear();
   Plot->CurrentObservation = 0;
   Plot->Frame = frame;
+  // The tabs share the plot: a translucent fill of the last tab drawn
+  // leaves the lines of this one opaque.
+  Plot->Opacity = 100;
   if (drawable) return Plot.get();
   ShowPlot(g);
   return nullptr;
@@ -310,7 +354,41 @@ void QQWindow::DiagonalAxes() {
   p.SetColour(kBlack);
 }
 
+bool QQWindow::ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas) {
+  if (rasterised_ != &canvas || !Plot) return false;
+  // Once: the next drawing of the canvas draws anew.
+  rasterised_ = nullptr;
+  g.DrawRaster(Plot->Buffer, 0, 0);
+  return true;
+}
+
+void QQWindow::ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas) {
+  if (!BesideWork::WorkedBeside(*DataSet)) return ShowPlot(g);
+  // The plot's shapes are lent to the work, and come back with their
+  // picture; till then the canvas shows the plot's empty picture.
+  auto shapes = std::make_shared<std::unique_ptr<Platform::VectorDrawing>>(std::move(Plot->Vectors));
+  Plot->Vectors = std::make_unique<Platform::VectorDrawing>((*shapes)->Width(), (*shapes)->Height());
+  g.DrawRaster(Plot->Buffer, 0, 0);
+  const Integer drawing = drawing_;
+  draw_.Start<Platform::RasterImage>(
+      [shapes, picture = Plot->Buffer](const std::atomic<bool>&) mutable {
+        {
+          Platform::Surface surface = picture.OpenSurface();
+          surface.DrawVector(**shapes, 0, 0);
+        }
+        return picture;
+      },
+      [this, shapes, drawing, &canvas](Platform::RasterImage& picture) {
+        if (drawing != drawing_ || !Plot) return;
+        Plot->Vectors = std::move(*shapes);
+        Plot->Buffer = std::move(picture);
+        rasterised_ = &canvas;
+        canvas.Redraw();
+      });
+}
+
 void QQWindow::DrawQQ(Platform::Surface& g) {
+  if (ShowRasterised(g, *Matrix)) return;
   const TwoSampleResult& r = Result;
   PlotClass* plot = StartDrawing(g, true, r.Chosen && UpperBound(r.All) >= 1);
   if (!plot) return;
@@ -319,17 +397,21 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
   p.Xmax = p.Ymax = Numerics::Maximum(r.All);
   if (r.Pairs.empty()) return ShowPlot(g);
   DiagonalAxes();
-  for (std::size_t i = 1; i < r.Pairs.size(); ++i) {
-    p.DrawClipLine(r.Pairs[i - 1].first, r.Pairs[i - 1].second, r.Pairs[i].first, r.Pairs[i].second);
-    Platform::YieldNow();
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  x.reserve(r.Pairs.size() + 1);
+  y.reserve(r.Pairs.size() + 1);
+  for (const auto& [qx, qy] : r.Pairs) {
+    x.push_back(qx);
+    y.push_back(qy);
   }
-  if (p.PointSize > 0) {
-    for (const auto& [qx, qy] : r.Pairs) p.DrawPoint(qx, qy, 0);
-  }
-  ShowPlot(g);
+  // In runs: a shape each, made one by one, held a large Q-Q plot for seconds.
+  p.DrawClipLines(x, y);
+  if (p.PointSize > 0) p.DrawPoints(x, y, 0);
+  ShowLargePlot(g, *Matrix);
 }
 
 void QQWindow::DrawRanked(Platform::Surface& g) {
+  if (ShowRasterised(g, *RankCanvas)) return;
   const TwoSampleResult& r = Result;
   PlotClass* plot = StartDrawing(g, true, r.Chosen && !r.Path.empty());
   if (!plot) return;
@@ -353,12 +435,15 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
     p.FillPolygon(outline);
   }
   p.SetColour(kBlack);
-  for (std::size_t k = 1; k < r.Path.size(); ++k) {
-    p.DrawClipLine(static_cast<double>(r.Path[k - 1].first), static_cast<double>(r.Path[k - 1].second),
-                   static_cast<double>(r.Path[k].first), static_cast<double>(r.Path[k].second));
-    Platform::YieldNow();
+  std::vector<double> x(1, 0.0), y(1, 0.0);
+  x.reserve(r.Path.size() + 1);
+  y.reserve(r.Path.size() + 1);
+  for (const auto& [i, j] : r.Path) {
+    x.push_back(static_cast<double>(i));
+    y.push_back(static_cast<double>(j));
   }
-  ShowPlot(g);
+  p.DrawClipLines(x, y);
+  ShowLargePlot(g, *RankCanvas);
 }
 
 void QQWindow::DrawHistogram(Platform::Surface& g) {

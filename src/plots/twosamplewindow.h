@@ -21,10 +21,16 @@
 // so a slice or a new level order that renumbers the levels keeps the groups
 // chosen. A change of a control, of a drag's value or of the data computes
 // the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
-// tabs' paints only draw it.
+// tabs' paints only draw it. On a large data set the result is computed
+// beside the window from a copy of the two variables made at the next turn
+// of the event loop, and the Q-Q and Rank pictures (up to a million lines
+// and dots) are then made beside it from the plot's shapes: till they come
+// the tab shows an empty plot and the pointer shows the work; a new choice,
+// another tab or closing the window stops it.
 
 #include <functional>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
 #include "plots/twosampleplots.h"
@@ -89,6 +95,10 @@ class QQWindow : public PlotWindow {
   TwoSamplePlots::SmirnovCache Smirnov;
   // The last result, which the paints draw.
   TwoSampleResult Result;
+  // Whether a result is being worked out beside the window, and whether
+  // the picture of a tab is being drawn beside it.
+  bool Computing() const { return work_.Running(); }
+  bool Drawing() const { return draw_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -97,15 +107,34 @@ class QQWindow : public PlotWindow {
   void RefillMenus() override { ShowValues(true); }
   void EditSwapAxes() override;
   bool OnKey(const Platform::KeyPress& key) override;
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override {
+    work_.Stop();
+    draw_.Stop();
+  }
 
  private:
   // The tab in front.
   TwoSampleTab ShownTab() const;
   // Computes the result of the controls and shows its texts.
   void Recompute();
+  // The result of a computation, shown.
+  void ShowResult(TwoSampleResult& result);
+  // Waits for the result and the picture under way and shows them.
+  void FinishWork();
+  // The end of a Q-Q or Rank drawing: its picture, on a large data set made
+  // from the plot's shapes beside the window, which paints the canvas again
+  // when it comes; ShowRasterised shows it then, true when there is one.
+  void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas);
+  bool ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas);
+  // A drag or a kernel asks for its numbers again: from the result shown,
+  // or, while one is worked out, of a new computation.
+  void RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&));
   void ShowTexts();
   // Starts a tab's drawing: an empty picture, no current observation (the
-  // Quennet plot leaves one), the axis frame on or off. The plot to draw on;
+  // Quennet plot leaves one), full opacity, the axis frame on or off. The plot to draw on;
   // nothing when there is none or, unless the result is `drawable` for the
   // tab, after showing the empty picture.
   PlotClass* StartDrawing(Platform::Surface& g, bool frame, bool drawable);
@@ -121,4 +150,19 @@ class QQWindow : public PlotWindow {
   // computes what depends on it.
   void DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low, double high,
                    std::function<void()> changed);
+  // The observations a copying step takes: the copy is made in one.
+  Integer copyPart_ = 0;
+  using Work = TwoSamplePlots::ComputeInput;
+  BesideWork::PartCopiedJob<Work, Work::Output> work_{*this, copyPart_,
+                                                      {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                       [this](Work::Output& out) {
+                                                         Smirnov = std::move(out.Smirnov);
+                                                         ShowResult(out.Result);
+                                                       },
+                                                       &BesideWork::Job::AtWorkStart}};
+  BesideWork::Job draw_{*this};
+  // Counts the drawings started; the canvas whose picture was made beside
+  // and is ready in the plot's buffer.
+  Integer drawing_ = 0;
+  const PlotCanvas* rasterised_ = nullptr;
 };

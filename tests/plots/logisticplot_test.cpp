@@ -7,13 +7,17 @@
 #include "plots/logisticplot.h"
 
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "../analysis/analysis_support.h"
 #include "../analysis/logistic_data.h"
 #include "numerics/axes.h"
+#include "platform/clipboard.h"
 #include "platform/vectorpicture.h"
 #include "plot/logisticplotting.h"
+#include "plots/plotshapes.h"
 #include "platform/reach.h"
 #include "support/datasets.h"
 #include "support/driver.h"
@@ -198,3 +202,120 @@ TEST_F(LogisticPlotTest, SeparatedDataGiveTheMessageAndNoCurve) {
 }
 
 }  // namespace
+
+// ---- A large data set: the fits are worked out beside the window -----------------
+
+namespace logisticplot_test {
+
+using AnalysisTest::HeldWork;
+
+// kLargeData observations: y "a" or "b" (more often "a" as x grows) with
+// empty cells, x numbers with "*" cells, g a colour of three levels with
+// empty cells, in one of which y is always "a", s "in" or "out".
+std::unique_ptr<DataWindow> LargeResponses() {
+  String text = "y,x,g,s\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i) {
+    const Integer x = i % 97;
+    const char* g = i % 10 == 3 ? "" : i % 3 == 0 ? "p" : i % 3 == 1 ? "q" : "r";
+    const bool a = *g == 'r' || (i * 7919) % 100 < 20 + x / 2;
+    const char* y = i % 23 == 4 ? "" : a ? "a" : "b";
+    text += String(y) + "," + (i % 19 == 2 ? String("*") : std::to_string(x)) + "," + g + "," +
+            (i % 4 == 0 ? "out" : "in") + "\n";
+  }
+  return TestDriver::DataSetFromText(text);
+}
+
+// What the window shows: its text, each curve's colour and fit, and the picture.
+std::vector<String> Shown(LogisticPlot& w) {
+  std::vector<String> out{TestDriver::LabelText(w, "AlphaText")};
+  for (const LogisticPlotResult::Line& line : w.LastResult().Lines)
+  {
+    std::ostringstream fit;
+    fit.precision(12);
+    fit << line.Colour << " " << line.Fit.B0 << " " << line.Fit.B1;
+    out.push_back(fit.str());
+  }
+  out.push_back(PictureDigest(TestDriver::CanvasPicture(*w.LogisticCanvas)));
+  return out;
+}
+
+class LogisticPlotLargeTest : public LogisticPlotTest {
+ protected:
+  LogisticPlot& OpenLarge() {
+    data = LargeResponses();
+    window = &OpenWindow<LogisticPlot>("VisualiseLogisticPlot", data.get());
+    return *window;
+  }
+  void ExpectTheDirectFits() {
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    AnalysisTest::ExpectBesideAsDirect(*window, [this] { window->UpdateWindow(); }, [this] { return Shown(*window); });
+  }
+};
+
+TEST_F(LogisticPlotLargeTest, LargeFitsAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
+  HeldWork held;
+  LogisticPlot& w = OpenLarge();
+  // At work: no curve of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_FALSE(w.LastResult().Drawable);
+  EXPECT_EQ(Alpha(), "");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ShowMenu", "b"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  EXPECT_EQ(Alpha().rfind("Ln(odds) = ", 0), 0u);
+  EXPECT_TRUE(HasLabel("Probability of b"));
+  ExpectTheDirectFits();
+}
+
+// Uncoloured, coloured by level (one group without a fit) and by a number,
+// with bands, inside a slice and without.
+TEST_F(LogisticPlotLargeTest, TheFitsBesideAreTheOnesWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  LogisticPlot& w = OpenLarge();
+  TestDriver::PressButton(w, "CIBox");
+  AnalysisTest::TickSlice slice("s", {"in"});
+  for (const bool sliced : {false, true}) {
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    for (const char* colour : {"", "g", "x"}) {
+      SCOPED_TRACE(String(colour) + (sliced ? " sliced" : ""));
+      data->SetColourVariable(*colour ? data->VariableID(colour) : 0);
+      ExpectTheDirectFits();
+      if (*colour == 'g') {
+        EXPECT_EQ(w.LastResult().Lines.size(), 2u);
+      }
+    }
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(LogisticPlotLargeTest, CopyDuringLargeFitsTakesThePlotOfTheChoicesShown) {
+  HeldWork held;
+  LogisticPlot& w = OpenLarge();
+  ASSERT_TRUE(w.Computing());
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  EXPECT_TRUE(w.LastResult().Drawable);
+  const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
+  ASSERT_TRUE(copied);
+  // The same as a copy made once the fits are in.
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const std::optional<Platform::RasterImage> after = Platform::ClipboardImage();
+  ASSERT_TRUE(after);
+  EXPECT_EQ(PictureDigest(*copied), PictureDigest(*after));
+}
+
+TEST_F(LogisticPlotLargeTest, ClosingTheWindowStopsTheWorkOfItsFits) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace logisticplot_test

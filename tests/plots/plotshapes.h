@@ -3,11 +3,27 @@
 // it drew over its points, and the box a text shape covers on the canvas.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/pictures.h"
 #include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
 #include "plot/plotclass.h"
+
+// A picture's size and a digest of every pixel, which two pictures share
+// when they are the same to the pixel.
+inline std::string PictureDigest(const Platform::RasterImage& picture) {
+  std::uint64_t digest = 1469598103934665603ull;
+  for (Integer y = 0; y < picture.Height(); ++y)
+    for (Integer x = 0; x < picture.Width(); ++x) {
+      const Platform::Rgb p = picture.PixelAt(x, y);
+      for (const int part : {p.Red, p.Green, p.Blue})
+        digest = (digest ^ static_cast<std::uint64_t>(part)) * 1099511628211ull;
+    }
+  return std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) + " " + std::to_string(digest);
+}
 
 template <class T>
 std::vector<const T*> ShapesOfKind(const PlotClass& plot) {

@@ -8,13 +8,18 @@
 #include <cmath>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "../analysis/analysis_support.h"
 #include "platform/checked.h"
+#include "platform/clipboard.h"
+#include "platform/files.h"
 #include "platform/numtext.h"
 #include "platform/random.h"
 #include "platform/vectorpicture.h"
 #include "numerics/axes.h"
 #include "plot/graphs.h"
+#include "plots/plotshapes.h"
 #include "plots/twosampleplots.h"
 #include "support/datasets.h"
 #include "support/driver.h"
@@ -576,6 +581,23 @@ TEST(QuennetPlacementTest, GapsOfTwoPixels) {
   }
 }
 
+// A tab's picture is the same whichever tab was drawn before it: the
+// histogram's and the density's translucent fills leave no trace on the
+// lines drawn next.
+TEST_F(TwoSampleTest, ATabsPictureDoesNotDependOnTheTabBefore) {
+  Open(TwoGroups({1, 2.5, 3, 4, 7, 8}, {2, 3.5, 5, 6, 6.5, 9, 11}));
+  const std::pair<const char*, PlotCanvas*> tabs[] = {{"Q-Q", window->Matrix}, {"Rank", window->RankCanvas}};
+  for (const auto& [tab, canvas] : tabs) {
+    Show(tab);
+    const std::string first = PictureDigest(TestDriver::CanvasPicture(*canvas));
+    for (const char* before : {"Histogram", "Density"}) {
+      Show(before);
+      Show(tab);
+      EXPECT_EQ(PictureDigest(TestDriver::CanvasPicture(*canvas)), first) << tab << " after " << before;
+    }
+  }
+}
+
 // The levels are found by their texts: a slice that drops two of three a's
 // makes b level 1, and a's values still show under "a".
 TEST_F(TwoSampleTest, LevelsFollowTheirTextsThroughASlice) {
@@ -670,3 +692,194 @@ TEST_F(TwoSampleTest, DegenerateDataOnEveryTab) {
 }
 
 }  // namespace
+
+// ---- A large data set: the result is worked out beside the window -----------------
+
+namespace twosamplewindow_test {
+
+using AnalysisTest::HeldWork;
+
+// kLargeData observations: V numbers with "*" and empty cells, G "a", "b"
+// or "c" with empty cells, C a colour of three levels with empty cells, S
+// a numeric colour with empty cells, K "in" or "out" for a slice.
+std::unique_ptr<DataWindow> LargeGroups() {
+  std::ostringstream s;
+  s << "V\tG\tC\tS\tK\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i) {
+    const String v = i % 13 == 5 ? "*" : i % 17 == 6 ? "" : std::to_string((i * 37) % 101 + (i % 3) * 50);
+    const char* g = i % 11 == 1 ? "" : i % 3 == 0 ? "a" : i % 3 == 1 ? "b" : "c";
+    const char* c = i % 7 == 2 ? "" : i % 5 < 2 ? "r" : i % 5 < 4 ? "s" : "t";
+    const String shade = i % 9 == 4 ? "" : std::to_string(i % 23);
+    s << v << "\t" << g << "\t" << c << "\t" << shade << "\t" << (i % 4 == 0 ? "out" : "in") << "\n";
+  }
+  return TestDriver::DataSetFromText(s.str());
+}
+
+// Every tab but the random Quennet one as it shows: the tab, and a digest of
+// each canvas's picture with the texts beside it.
+std::vector<String> Tabs(QQWindow& w) {
+  std::vector<String> out;
+  const std::pair<const char*, PlotCanvas*> tabs[] = {
+      {"Q-Q", w.Matrix}, {"Histogram", w.HistogramCanvas}, {"Density", w.DensityCanvas}, {"Rank", w.RankCanvas}};
+  for (const auto& [tab, canvas] : tabs) {
+    EXPECT_TRUE(TestDriver::ClickTab(w, "PlotPanel", tab));
+    // A large plot's picture is drawn beside the window.
+    while (w.Drawing()) {
+      Platform::Background::WaitForAll();
+      TestDriver::Settle();
+    }
+    out.push_back(String(tab) + " " + PictureDigest(TestDriver::CanvasPicture(*canvas)));
+  }
+  for (const char* label : {"BinsText", "BandwidthText", "MsgText"}) out.push_back(TestDriver::LabelText(w, label));
+  return out;
+}
+
+class TwoSampleLargeTest : public TwoSampleTest {
+ protected:
+  void OpenLarge() { OpenWindowOn(LargeGroups(), "VisualiseQuantilePlot"); }
+  // What the window shows once its work beside is in, which is what the
+  // same choices worked out directly show.
+  void ExpectTheDirectResult() {
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    // The data are copied at the next turn of the event loop.
+    const auto recompute = [this] {
+      window->UpdateWindow();
+      TestDriver::Settle();
+    };
+    AnalysisTest::ExpectBesideAsDirect(*window, recompute, [this] { return Tabs(*window); });
+  }
+  // Till the result and its picture are in.
+  void Settled() {
+    do {
+      Platform::Background::WaitForAll();
+      TestDriver::Settle();
+    } while (window->Computing() || window->Drawing());
+  }
+};
+
+TEST_F(TwoSampleLargeTest, ALargeResultIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  OpenLarge();
+  // The window answers before the data are copied, at the next turn of the
+  // event loop; then the work runs beside it.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+  EXPECT_EQ(held.started.load(), 1);
+  // At work: no plot of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_FALSE(window->Result.Chosen);
+  Pick("YMenu", "c");
+  EXPECT_TRUE(window->Computing());
+  held.released = true;
+  Settled();
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_GE(held.cancelled.load(), 1);
+  ASSERT_TRUE(window->Result.Chosen);
+  EXPECT_EQ(window->Result.Pairs.size(), std::min(window->Result.X.size(), window->Result.Y.size()) - 1);
+  ExpectTheDirectResult();
+}
+
+// Every tab, uncoloured, coloured by level inside a slice and coloured by a
+// number, then after a drag of the bins and with another kernel.
+TEST_F(TwoSampleLargeTest, EveryTabBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  KeepSlice slice;
+  const std::pair<const char*, bool> cases[] = {{"", false}, {"C", true}, {"S", false}};
+  for (const auto& [colour, sliced] : cases) {
+    SCOPED_TRACE(String(colour) + (sliced ? " sliced" : ""));
+    if (sliced) data->AddSlice(&slice);
+    data->UpdateSliced();
+    data->SetColourVariable(*colour ? data->VariableID(colour) : 0);
+    ExpectTheDirectResult();
+    data->SlicesOff();
+  }
+  window->BinSlider = 7;
+  Show("Density");
+  Pick("KernelMenu", "Cosine");
+  ExpectTheDirectResult();
+}
+
+// Copy and Save made while the result is worked out wait for it and take
+// the Q-Q plot of the choices shown, not an empty one.
+TEST_F(TwoSampleLargeTest, CopyAndSaveDuringALargeResultTakeThePlotOfTheChoicesShown) {
+  const Platform::Rgb black{0, 0, 0};
+  {
+    HeldWork held;
+    OpenLarge();
+    ASSERT_TRUE(window->Computing());
+    held.released = true;
+    ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+    EXPECT_FALSE(window->Computing());
+    const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
+    ASSERT_TRUE(copied);
+    const Integer drawn = TestDriver::CanvasPicture(*window->Matrix).CountPixels(black);
+    EXPECT_GT(drawn, 1000);
+    EXPECT_EQ(copied->CountPixels(black), drawn);
+    TestDriver::CloseAllWindows();
+  }
+  HeldWork held;
+  OpenLarge();
+  ASSERT_TRUE(window->Computing());
+  held.released = true;
+  const String path = ::testing::TempDir() + "twosample_large_save.png";
+  std::remove(path.c_str());
+  TestDriver::AnswerNextFileDialog(path);
+  window->RunMenuHandler("FileSave");
+  EXPECT_FALSE(window->Computing());
+  EXPECT_TRUE(TestDriver::AlertsShown().empty());
+  EXPECT_TRUE(window->Result.Chosen);
+  String bytes;
+  EXPECT_TRUE(Platform::ReadWholeText(path, bytes));
+  EXPECT_GT(bytes.size(), 100u);
+  std::remove(path.c_str());
+}
+
+// The result in, a large Q-Q picture is made beside the window from the
+// plot's shapes: meanwhile the canvas shows the empty plot, the pointer
+// shows the work, another tab stops it and is drawn at once, and closing
+// the window stops it.
+TEST_F(TwoSampleLargeTest, ALargePictureIsDrawnBesideWhileTheWindowAnswers) {
+  HeldWork held;
+  // The result's work goes through; the pictures' are held.
+  auto first = std::make_shared<std::atomic<bool>>(true);
+  BesideWork::Job::AtWorkStart = [hold = BesideWork::Job::AtWorkStart, first](const std::atomic<bool>& stop) {
+    if (!first->exchange(false)) hold(stop);
+  };
+  OpenLarge();
+  for (int turns = 0; window->Computing() && turns < 60000; ++turns) {
+    TestDriver::Settle();
+    Platform::Background::DeliverEnds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(window->Computing());
+  ASSERT_TRUE(window->Result.Chosen);
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  const Platform::Rgb white{255, 255, 255};
+  const Platform::RasterImage meanwhile = TestDriver::CanvasPicture(*window->Matrix);
+  EXPECT_EQ(meanwhile.CountPixels(white), meanwhile.Width() * meanwhile.Height());
+  Show("Histogram");
+  EXPECT_FALSE(window->Drawing());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_LT(TestDriver::CanvasPicture(*window->HistogramCanvas).CountPixels(white), meanwhile.CountPixels(white));
+  Show("Q-Q");
+  EXPECT_TRUE(window->Drawing());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+  EXPECT_EQ(held.started.load(), 2);
+}
+
+TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfItsResult) {
+  HeldWork held;
+  OpenLarge();
+  TestDriver::Settle();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace twosamplewindow_test
