@@ -104,7 +104,7 @@ std::uint32_t CellTable::CodeAt(const Column& c, Integer cell) {
   return static_cast<std::uint32_t>(v & ((std::uint64_t{1} << c.bits) - 1));
 }
 
-void CellTable::PutCode(std::vector<std::uint64_t>& packed, int bits, Integer cell, std::uint32_t code) {
+void CellTable::PutCode(Words& packed, int bits, Integer cell, std::uint32_t code) {
   const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(bits);
   const std::size_t word = static_cast<std::size_t>(bit >> 6);
   const unsigned offset = static_cast<unsigned>(bit & 63);
@@ -332,7 +332,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
     if (bits != c.bits) RepackStaged(c, bits);
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
-    std::vector<std::uint64_t> packed;
+    Words packed;
     packed.reserve(static_cast<std::size_t>(c.cells * bits / 64 + 2));
     for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
     c.packed.swap(packed);
@@ -381,10 +381,6 @@ std::unique_ptr<CellTable::Column> CellTable::NewColumn(Integer storedRow) const
   auto column = std::make_unique<Column>();
   Column& c = *column;
   c.cells = storedRow;  // all empty so far
-  // Room for a few texts at once: a column of a wide table holds a few
-  // cells, and growing its stores a step at a time costs more than they.
-  c.poolStart.reserve(8);
-  c.pool.reserve(32);
   if (building_) {
     c.staged = true;
     // The empty cells before this one: whole chunks count as packed (their
@@ -633,7 +629,7 @@ namespace {
 // Numbers of bits bits each, one after another, as PutCode lays them out.
 class CodeWriter {
  public:
-  CodeWriter(std::vector<std::uint64_t>& out, int bits) : out_(out), bits_(bits) {}
+  CodeWriter(CellTable::Words& out, int bits) : out_(out), bits_(bits) {}
   void Put(std::uint32_t code) {
     word_ |= static_cast<std::uint64_t>(code) << used_;
     used_ += bits_;
@@ -650,7 +646,7 @@ class CodeWriter {
   }
 
  private:
-  std::vector<std::uint64_t>& out_;
+  CellTable::Words& out_;
   int bits_;
   std::uint64_t word_ = 0;
   int used_ = 0;
@@ -659,7 +655,7 @@ class CodeWriter {
 // The numbers of cells 0, 1, 2, ... of packed numbers, in turn.
 class CodeReader {
  public:
-  CodeReader(const std::vector<std::uint64_t>& packed, int bits)
+  CodeReader(const CellTable::Words& packed, int bits)
       : packed_(packed), bits_(bits), mask_((std::uint64_t{1} << bits) - 1) {}
   std::uint32_t Next() {
     const std::size_t word = static_cast<std::size_t>(bit_ >> 6);
@@ -672,7 +668,7 @@ class CodeReader {
   }
 
  private:
-  const std::vector<std::uint64_t>& packed_;
+  const CellTable::Words& packed_;
   int bits_;
   std::uint64_t mask_;
   std::uint64_t bit_ = 0;
@@ -708,7 +704,7 @@ void CellTable::RepackStaged(Column& c, int bits) {
     c.bits = bits;
     return;
   }
-  std::vector<std::uint64_t> packed;
+  Words packed;
   packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
   CodeReader reader(c.packed, c.bits);
   CodeWriter writer(packed, bits);
@@ -721,7 +717,7 @@ void CellTable::PackStaged(Column& c) {
   FlushStaged(c, true);
   c.staged = false;
   c.packedCells = 0;
-  std::vector<std::uint16_t>().swap(c.stagedCodes);
+  c.stagedCodes.release();
 }
 
 std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/inlinevector.h"
 #include "platform/types.h"
 
 // The encodings data text is read in: UTF-8, UTF-16 (with its byte-order
@@ -48,6 +49,8 @@ struct TextForm {
 class CellTable {
  public:
   CellTable() = default;
+  // The words a column's numbers are packed into.
+  using Words = InlineVector<std::uint64_t, 2>;
 
   Integer RowCount() const { return rows_; }
   Integer ColumnCount() const { return columns_; }
@@ -301,13 +304,15 @@ class CellTable {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
   // The cells a column holds in its own store, one per stored row.
+  // The stores of a column (below), which a column of a few cells (as every
+  // column of a wide table of few rows is) holds inside itself.
   struct Column {
     Integer cells = 0;
     bool coded = true;
     // Coded: text k is pool[poolStart[k]] to pool[poolStart[k + 1]]; text 0
     // is the empty text. Each cell's number takes bits bits of packed.
     int bits = 1;
-    std::vector<std::uint64_t> packed;
+    Words packed;
     // While a build is on, a coded column's latest numbers are kept two
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
@@ -315,12 +320,12 @@ class CellTable {
     // are read back only after the build.
     bool staged = false;
     Integer packedCells = 0;
-    std::vector<std::uint16_t> stagedCodes;
+    InlineVector<std::uint16_t, 8> stagedCodes;
     // See CodeCells; counted from the first full chunk of staged numbers
     // on (a column of few rows has none, and makes no array for them).
     std::vector<std::uint32_t> cellsOfCode;
-    std::vector<char> pool;
-    std::vector<std::uint32_t> poolStart = std::vector<std::uint32_t>(2, 0);
+    InlineVector<char, 16> pool;
+    InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
     // Open addressing over the texts' keys (see TextKey; 0: an empty slot),
     // at most half full: n keys of eight bytes, then the n slots' codes of
     // two, in one block (a column of a wide table holds a few). A look-up
@@ -372,7 +377,7 @@ class CellTable {
   // A column's store made for its first non-empty cell, in stored row storedRow.
   std::unique_ptr<Column> NewColumn(Integer storedRow) const;
   static std::uint32_t CodeAt(const Column& c, Integer cell);
-  static void PutCode(std::vector<std::uint64_t>& packed, int bits, Integer cell, std::uint32_t code);
+  static void PutCode(Words& packed, int bits, Integer cell, std::uint32_t code);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
   // The number of text in a coded column, adding it when new; false when the
   // column has too many texts to stay coded.

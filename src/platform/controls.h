@@ -93,7 +93,7 @@ class ChoiceMenu : public ControlBase {
   // AddRow of each in turn, in one step (a menu of every column of a wide table).
   void AddRows(const std::vector<String>& texts);
   void RemoveAllRows();
-  Integer RowCount() const { return static_cast<Integer>(rows_.size()); }
+  Integer RowCount() const;
   String RowText(Integer index) const;
   Integer SelectedIndex() const {
     NotInPaint("ChoiceMenu::SelectedIndex", Name());
@@ -128,9 +128,15 @@ class ChoiceMenu : public ControlBase {
   void Select(Integer index);
   // Measures the rows from `from` on, the widest of them kept.
   void MeasureRows(std::size_t from);
-  std::vector<String> rows_;
+  // The widest of the rows from `from` on, in text pixels.
+  int WidestOf(std::size_t from) const;
+  // The rows, held by the pop-up's own list of them.
+  const std::vector<String>& Rows() const;
   Integer selected_ = -1;
   int widestRow_ = 0;     // text pixels
+  // The rows last measured (from there to the end) and the widest of them.
+  std::size_t measuredFrom_ = 0;
+  int blockWidest_ = 0;
   double rowsWidth_ = 0;  // the menu width that shows every row whole
 };
 

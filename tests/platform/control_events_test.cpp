@@ -124,6 +124,47 @@ TEST_F(ControlEvents, EveryCodeWriteOfATextFieldRaisesExactlyOneTextChange) {
   EXPECT_EQ(field.Text(), "");
 }
 
+// Menus given their rows in turn, each in its font (bold or not): a menu
+// takes the measure of a sibling's rows only where its rows and font are the
+// sibling's, so that each menu is as wide as it would be alone.
+struct MenuOfRows {
+  bool bold;
+  std::vector<String> rows;
+};
+class MenusWindow : public TopWindow {
+ public:
+  explicit MenusWindow(std::vector<MenuOfRows> menus) : menus_(std::move(menus)) {}
+  void BuildForm() override { SetSize(600, 300); }
+  void MakeControls() override {
+    for (std::size_t k = 0; k < menus_.size(); ++k) {
+      auto& menu = Add<ChoiceMenu>("Menu" + std::to_string(k), {10, 10 + 30.0 * static_cast<double>(k), 100, 24});
+      if (menus_[k].bold) menu.SetFont(FontRole::System, 0, false, true);
+      menu.AddRows(menus_[k].rows);
+    }
+  }
+  std::vector<MenuOfRows> menus_;
+};
+
+TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlone) {
+  const std::vector<String> wide = {"v1", "a row much wider than every other", "v3"};
+  const std::vector<String> narrow = {"v1", "v2", "v3"};
+  const std::vector<MenuOfRows> menus = {
+      {false, wide}, {false, narrow}, {true, wide}, {false, wide}, {false, {"None", "v1", "v2", "v3"}}, {true, narrow}};
+  std::vector<double> alone;
+  for (const MenuOfRows& m : menus) {
+    auto w = Open<MenusWindow>(std::vector<MenuOfRows>{m});
+    alone.push_back(Control<ChoiceMenu>(*w, "Menu0").RowsWidth());
+    w->Close();
+  }
+  auto w = Open<MenusWindow>(menus);
+  for (std::size_t k = 0; k < menus.size(); ++k)
+    EXPECT_EQ(Control<ChoiceMenu>(*w, "Menu" + std::to_string(k)).RowsWidth(), alone[k]) << "menu " << k;
+  // The rows differ in width, so the measures above tell them apart.
+  EXPECT_LT(alone[1], alone[0]);
+  EXPECT_LT(alone[0], alone[2]);
+  EXPECT_LT(alone[1], alone[5]);
+}
+
 // A text written by code longer than its field shows its first characters
 // (a number its sign and leading digits), whatever the field showed before.
 TEST_F(ControlEvents, ATextWrittenByCodeShowsFromItsStart) {

@@ -284,6 +284,34 @@ TEST_F(Menus, ASubmenuEmptiedAndRefilledOffersOnlyItsNewItems) {
   EXPECT_EQ(menu.ChildCount(), 1);
 }
 
+// A menu of many items (a wide table's Edit > Colour) takes most of them
+// only when it first opens: their ticks and their choosing are the same
+// before and after.
+TEST_F(Menus, TheItemsOfALongMenuKeepTheirTicksAndRunWhenItFirstOpens) {
+  MenuNode& menu = Platform::Menus().Root().AddMenu("LongMenu", "Long");
+  for (int k = 0; k < 200; ++k) menu.AddItem("LongItem" + std::to_string(k), "Item " + std::to_string(k)).SetTag(k);
+  menu.ChildAt(150).SetChecked(true);
+  menu.ChildAt(149).SetChecked(true);
+  menu.ChildAt(10).SetChecked(true);
+  menu.ChildAt(10).SetChecked(false);
+  struct Enabler : AppShell {
+    Enabler() : AppShell("5.0") {}
+    void OnUpdateMenus(MenuModel& m) override { m.Enable("LongItem150"); }
+  } shell;
+  Integer ran = -1;
+  menu.ChildAt(150).OwnAction = [&](MenuNode& item) { ran = item.Tag(); };
+  EXPECT_TRUE(menu.ChildAt(150).ShowsTick());
+  EXPECT_FALSE(menu.ChildAt(10).ShowsTick());
+  EXPECT_FALSE(menu.ChildAt(151).ShowsTick());
+  // Chosen from the open menu with the keys, as the user does.
+  ASSERT_TRUE(ChooseMenuItemWithKeys("LongItem150"));
+  EXPECT_EQ(ran, 150);
+  EXPECT_TRUE(menu.ChildAt(149).ShowsTick());
+  EXPECT_FALSE(menu.ChildAt(10).ShowsTick());
+  menu.ChildAt(199).SetChecked(true);
+  EXPECT_TRUE(menu.ChildAt(199).ShowsTick());
+}
+
 TEST_F(Menus, ShortcutsMapCommandToCtrlOptionToAltAndControlToMeta) {
   const std::vector<std::pair<String, String>> cases = {
       {"Cmd+W", "Ctrl+W"},          {"cmd+a", "Ctrl+A"},           {"Shift+Cmd+S", "Ctrl+Shift+S"},

@@ -175,7 +175,8 @@ Qt::Alignment QtAlign(TextAlign a) {
 
 // A pop-up menu's rows, read by the pop-up as it shows them: a menu of
 // every column of a table of 10^6 columns would otherwise hold an item
-// object of a few hundred bytes for each row.
+// object of a few hundred bytes for each row. The menu reads its rows here
+// too, so that they are held once.
 class MenuRows : public QAbstractListModel {
  public:
   explicit MenuRows(QObject* parent) : QAbstractListModel(parent) {}
@@ -187,6 +188,7 @@ class MenuRows : public QAbstractListModel {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     return Q(rows_[static_cast<std::size_t>(index.row())]);
   }
+  const std::vector<String>& Rows() const { return rows_; }
   void Append(const std::vector<String>& texts) {
     if (texts.empty()) return;
     const int first = rowCount();
@@ -205,6 +207,7 @@ class MenuRows : public QAbstractListModel {
 };
 
 MenuRows& RowsOf(QComboBox& combo) { return *static_cast<MenuRows*>(combo.model()); }
+const MenuRows& RowsOf(const QComboBox& combo) { return *static_cast<const MenuRows*>(combo.model()); }
 
 // Pop-ups forward typed keys to the window rather than searching their rows
 // (a typed digit must reach the window's key handler, not change the menu).
@@ -386,22 +389,44 @@ ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : C
   AttachWidget(*this, combo);
 }
 
-void ChoiceMenu::AddRow(const String& text) {
-  rows_.push_back(text);
-  auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  {
-    QSignalBlocker block(combo);
-    RowsOf(*combo).Append({text});
-    combo->setCurrentIndex(static_cast<int>(selected_));
+const std::vector<String>& ChoiceMenu::Rows() const {
+  return RowsOf(*static_cast<const QComboBox*>(Native().widget.data())).Rows();
+}
+
+Integer ChoiceMenu::RowCount() const { return static_cast<Integer>(Rows().size()); }
+
+void ChoiceMenu::AddRow(const String& text) { AddRows({text}); }
+
+int ChoiceMenu::WidestOf(std::size_t from) const {
+  const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
+  const std::vector<String>& rows = Rows();
+  // Menus of one window are often given the same rows (every variable, in
+  // the Variable and By menus): a block another menu of the font measured
+  // is not measured again.
+  const std::size_t count = rows.size() - from;
+  for (const auto& control : Owner().Controls()) {
+    if (count < 2) break;
+    const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
+    if (!other || other == this) continue;
+    const std::vector<String>& theirs = other->Rows();
+    if (theirs.size() - other->measuredFrom_ != count) continue;
+    if (static_cast<const QComboBox*>(other->Native().widget.data())->font() != combo->font()) continue;
+    if (std::equal(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end(),
+                   theirs.begin() + static_cast<std::ptrdiff_t>(other->measuredFrom_)))
+      return other->blockWidest_;
   }
-  MeasureRows(rows_.size() - 1);
+  const QFontMetrics metrics = combo->fontMetrics();
+  int widest = 0;
+  for (std::size_t i = from; i < rows.size(); ++i) widest = std::max(widest, metrics.horizontalAdvance(Q(rows[i])));
+  return widest;
 }
 
 void ChoiceMenu::MeasureRows(std::size_t from) {
   const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
   if (from == 0) widestRow_ = 0;
-  const QFontMetrics metrics = combo->fontMetrics();
-  for (std::size_t i = from; i < rows_.size(); ++i) widestRow_ = std::max(widestRow_, metrics.horizontalAdvance(Q(rows_[i])));
+  blockWidest_ = WidestOf(from);
+  measuredFrom_ = from;
+  widestRow_ = std::max(widestRow_, blockWidest_);
   // The frame and the arrow take what the menu's width leaves beside its
   // text field, at any width; the shown row stands a pixel in from each
   // side of the field, and a pixel more keeps its last letter clear.
@@ -467,18 +492,17 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
 }
 
 void ChoiceMenu::AddRows(const std::vector<String>& texts) {
-  rows_.insert(rows_.end(), texts.begin(), texts.end());
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
+  const std::size_t from = Rows().size();
   {
     QSignalBlocker block(combo);
     RowsOf(*combo).Append(texts);
     combo->setCurrentIndex(static_cast<int>(selected_));
   }
-  MeasureRows(rows_.size() - texts.size());
+  MeasureRows(from);
 }
 
 void ChoiceMenu::RemoveAllRows() {
-  rows_.clear();
   {
     auto* combo = static_cast<QComboBox*>(Native().widget.data());
     QSignalBlocker block(combo);
@@ -491,7 +515,7 @@ void ChoiceMenu::RemoveAllRows() {
 String ChoiceMenu::RowText(Integer index) const {
   NotInPaint("ChoiceMenu::RowText", Name());
   if (index < 0 || index >= RowCount()) return "";
-  return rows_[static_cast<std::size_t>(index)];
+  return Rows()[static_cast<std::size_t>(index)];
 }
 
 void ChoiceMenu::SetSelectedIndex(Integer index) { Select(index); }
@@ -511,12 +535,12 @@ void ChoiceMenu::Select(Integer index) {
 String ChoiceMenu::Text() const {
   NotInPaint("ChoiceMenu::Text", Name());
   if (selected_ < 0 || selected_ >= RowCount()) return "";
-  return rows_[static_cast<std::size_t>(selected_)];
+  return Rows()[static_cast<std::size_t>(selected_)];
 }
 
 bool ChoiceMenu::PickRowByText(const String& text) {
   for (Integer i = 0; i < RowCount(); ++i)
-    if (SameText(rows_[static_cast<std::size_t>(i)], text)) {
+    if (SameText(Rows()[static_cast<std::size_t>(i)], text)) {
       if (!Enabled()) return false;
       Select(i);
       return true;

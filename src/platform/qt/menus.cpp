@@ -46,6 +46,23 @@ std::deque<String> popUpAnswers;
 std::vector<String> lastPopUpItems;
 std::function<void()> whileNextPopUpOpen;
 
+void ChooseNode(MenuNode& item);
+
+// An item's action, made when first needed with the item's caption and tick.
+QAction* ActionOf(MenuNode& item) {
+  MenuNodeNative& native = item.Native();
+  if (native.action || item.NodeKind() != MenuNode::Kind::Item) return native.action;
+  native.ownedAction = std::make_unique<QAction>(Q(item.Caption()));
+  native.action = native.ownedAction.get();
+  native.action->setShortcutContext(Qt::WindowShortcut);
+  if (native.checkable) {
+    native.action->setCheckable(true);
+    native.action->setChecked(item.Checked());
+  }
+  QObject::connect(native.action, &QAction::triggered, [&item] { ChooseNode(item); });
+  return native.action;
+}
+
 void DispatchItem(MenuNode& item) {
   BusyGuard busy;
   if (item.RunOwnAction()) return;
@@ -72,7 +89,7 @@ void DisableAll(MenuNode& node) {
 void CollectActions(MenuNode& node, std::vector<QAction*>& out) {
   for (Integer i = 0; i < node.ChildCount(); ++i) {
     MenuNode& child = node.ChildAt(i);
-    if (child.NodeKind() == MenuNode::Kind::Item) out.push_back(child.Native().action);
+    if (child.NodeKind() == MenuNode::Kind::Item) out.push_back(ActionOf(child));
     CollectActions(child, out);
   }
 }
@@ -83,7 +100,8 @@ void CollectActions(MenuNode& node, std::vector<QAction*>& out) {
 void ShowEnabling(MenuNode& menu, bool fromPass) {
   for (Integer i = 0; i < menu.ChildCount(); ++i) {
     MenuNode& child = menu.ChildAt(i);
-    if (child.NodeKind() == MenuNode::Kind::Item) child.Native().action->setEnabled(fromPass ? child.Enabled() : true);
+    if (child.NodeKind() == MenuNode::Kind::Item && child.Native().action)
+      child.Native().action->setEnabled(fromPass ? child.Enabled() : true);
   }
 }
 
@@ -91,7 +109,7 @@ void ShowEnabling(MenuNode& menu, bool fromPass) {
 void CollectShortcutActions(MenuNode& node, std::vector<QAction*>& out) {
   for (Integer i = 0; i < node.ChildCount(); ++i) {
     MenuNode& child = node.ChildAt(i);
-    if (child.NodeKind() == MenuNode::Kind::Item && !child.Shortcut().empty()) out.push_back(child.Native().action);
+    if (child.NodeKind() == MenuNode::Kind::Item && !child.Shortcut().empty()) out.push_back(ActionOf(child));
     CollectShortcutActions(child, out);
   }
 }
@@ -118,7 +136,7 @@ void FillCopy(QMenu& copy, MenuNode& menu) {
     MenuNode& child = menu.ChildAt(i);
     switch (child.NodeKind()) {
       case MenuNode::Kind::Item:
-        copy.addAction(child.Native().action);
+        copy.addAction(ActionOf(child));
         break;
       case MenuNode::Kind::Separator:
         copy.addSeparator();
@@ -214,10 +232,6 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
       QObject::connect(native_->menu.get(), &QMenu::aboutToHide, [this] { ShowEnabling(*this, false); });
       break;
     case Kind::Item:
-      native_->ownedAction = std::make_unique<QAction>(Q(caption_));
-      native_->action = native_->ownedAction.get();
-      native_->action->setShortcutContext(Qt::WindowShortcut);
-      QObject::connect(native_->action, &QAction::triggered, [this] { ChooseNode(*this); });
       break;
     case Kind::Separator:
       native_->ownedAction = std::make_unique<QAction>();
@@ -244,19 +258,24 @@ void MenuNode::SetShortcut(const String& keys) {
   shortcut_ = keys;
   if (kind_ != Kind::Item) return;
   String text = ShortcutKeyText(keys);
-  native_->action->setShortcut(text.empty() ? QKeySequence() : QKeySequence::fromString(Q(text), QKeySequence::PortableText));
+  ActionOf(*this)->setShortcut(text.empty() ? QKeySequence() : QKeySequence::fromString(Q(text), QKeySequence::PortableText));
   if (parent_ && !keys.empty()) CarryShortcut(native_->action);
 }
 
 void MenuNode::SetChecked(bool checked) {
   checked_ = checked;
   if (kind_ != Kind::Item) return;
+  native_->checkable = true;
+  if (!native_->action) return;
   native_->action->setCheckable(true);
   native_->action->setChecked(checked);
 }
 
 bool MenuNode::ShowsTick() const {
-  return kind_ == Kind::Item && native_->action->isCheckable() && native_->action->isChecked();
+  if (kind_ != Kind::Item) return false;
+  // A checkable action ticks itself when chosen: it tells once it is made.
+  if (!native_->action) return native_->checkable && checked_;
+  return native_->action->isCheckable() && native_->action->isChecked();
 }
 
 bool MenuNode::RunOwnAction() {
@@ -276,7 +295,7 @@ void MenuNode::AttachEntries() {
   for (; native_->attached < children_.size(); ++native_->attached) {
     MenuNode& child = *children_[native_->attached];
     if (child.kind_ == Kind::Menu) native_->menu->addMenu(child.native_->menu.get());
-    else native_->menu->addAction(child.native_->action);
+    else native_->menu->addAction(ActionOf(child));
   }
 }
 
@@ -455,7 +474,7 @@ bool ChooseMenuItemWithKeys(const String& name) {
   if (!item || item->NodeKind() != MenuNode::Kind::Item || !item->Parent()) return false;
   QMenu* menu = item->Parent()->Native().menu.get();
   if (!menu) return false;
-  QAction* action = item->Native().action;
+  QAction* action = ActionOf(*item);
   bool ran = false;
   const QMetaObject::Connection seen = QObject::connect(action, &QAction::triggered, [&ran] { ran = true; });
   menu->popup(QPoint(0, 0));

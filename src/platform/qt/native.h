@@ -94,10 +94,14 @@ void AttachWidget(ControlBase& control, QWidget* widget);
 QWidget* ContentOf(TopWindow& window);
 
 struct MenuNodeNative {
-  QAction* action = nullptr;        // items and separators; for menus their menu action
+  // Items and separators; for menus their menu action. An item's is made
+  // when a menu first takes it, or when it is given a shortcut: a menu of a
+  // million items (Edit > Colour of a wide table) holds none until it opens.
+  QAction* action = nullptr;
   std::unique_ptr<QMenu> menu;      // menus
   std::unique_ptr<QAction> ownedAction;
   std::size_t attached = 0;         // menus: the leading entries the QMenu holds
+  bool checkable = false;           // items: given a tick state, which the action takes when made
 };
 
 // The layer's menu bar set-up of a new window frame (or the application window).
