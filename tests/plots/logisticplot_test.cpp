@@ -305,6 +305,9 @@ TEST_F(LogisticPlotLargeTest, CopyDuringLargeFitsTakesThePlotOfTheChoicesShown) 
   EXPECT_TRUE(w.LastResult().Drawable);
   const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
   ASSERT_TRUE(copied);
+  // The curve and the axes, not an empty plot.
+  const Platform::Rgb black{0, 0, 0};
+  EXPECT_GT(copied->CountPixels(black), 500);
   // The same as a copy made once the fits are in.
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   const std::optional<Platform::RasterImage> after = Platform::ClipboardImage();
