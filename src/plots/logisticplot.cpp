@@ -92,13 +92,21 @@ void LogisticPlot::Show(const LogisticPlotResult& result) {
   LogisticCanvas->Invalidate();
 }
 
-void LogisticPlot::EditCopy() {
+void LogisticPlot::FinishWork() {
+  if (!work_.Running()) return;
   work_.Finish();
+  // The plot is drawn by the canvas's paint, which has not come yet: the
+  // picture copied or saved is that of the fits shown, drawn now.
+  LogisticCanvas->Picture();
+}
+
+void LogisticPlot::EditCopy() {
+  FinishWork();
   PlotWindow::EditCopy();
 }
 
 void LogisticPlot::FileSave() {
-  work_.Finish();
+  FinishWork();
   PlotWindow::FileSave();
 }
 

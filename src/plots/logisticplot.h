@@ -81,6 +81,8 @@ class LogisticPlot : public PlotWindow {
 
  private:
   void Show(const LogisticPlotResult& result);
+  // Waits for the fits under way and draws them.
+  void FinishWork();
   bool ready_ = false;
   // Set while the Show menu is filled for a new response, whose own update
   // follows: the menu's changes on the way compute nothing.

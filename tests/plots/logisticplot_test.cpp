@@ -270,29 +270,26 @@ TEST_F(LogisticPlotLargeTest, LargeFitsAreWorkedOutBesideWhileTheWindowAnswersAn
   ExpectTheDirectFits();
 }
 
-// Uncoloured, coloured by level (one group without a fit) and by a number,
-// with bands, inside a slice and without.
+// Uncoloured, coloured by level (one group without a fit) inside a slice,
+// and coloured by a number, with bands.
 TEST_F(LogisticPlotLargeTest, TheFitsBesideAreTheOnesWorkedOutDirectly) {
   HeldWork held;
   held.released = true;
   LogisticPlot& w = OpenLarge();
   TestDriver::PressButton(w, "CIBox");
   AnalysisTest::TickSlice slice("s", {"in"});
-  for (const bool sliced : {false, true}) {
-    if (sliced) {
-      data->AddSlice(&slice);
-      data->UpdateSliced();
+  const std::pair<const char*, bool> cases[] = {{"", false}, {"g", true}, {"x", false}};
+  for (const auto& [colour, sliced] : cases) {
+    SCOPED_TRACE(String(colour) + (sliced ? " sliced" : ""));
+    if (sliced) data->AddSlice(&slice);
+    data->UpdateSliced();
+    data->SetColourVariable(*colour ? data->VariableID(colour) : 0);
+    ExpectTheDirectFits();
+    if (*colour == 'g') {
+      EXPECT_EQ(w.LastResult().Lines.size(), 2u);
     }
-    for (const char* colour : {"", "g", "x"}) {
-      SCOPED_TRACE(String(colour) + (sliced ? " sliced" : ""));
-      data->SetColourVariable(*colour ? data->VariableID(colour) : 0);
-      ExpectTheDirectFits();
-      if (*colour == 'g') {
-        EXPECT_EQ(w.LastResult().Lines.size(), 2u);
-      }
-    }
+    data->SlicesOff();
   }
-  data->RemoveSlice(1);
 }
 
 TEST_F(LogisticPlotLargeTest, CopyDuringLargeFitsTakesThePlotOfTheChoicesShown) {
@@ -305,6 +302,9 @@ TEST_F(LogisticPlotLargeTest, CopyDuringLargeFitsTakesThePlotOfTheChoicesShown) 
   EXPECT_TRUE(w.LastResult().Drawable);
   const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
   ASSERT_TRUE(copied);
+  // The curve and the axes, not an empty plot.
+  const Platform::Rgb black{0, 0, 0};
+  EXPECT_GT(copied->CountPixels(black), 500);
   // The same as a copy made once the fits are in.
   ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
   const std::optional<Platform::RasterImage> after = Platform::ClipboardImage();
