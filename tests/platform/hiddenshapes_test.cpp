@@ -280,7 +280,7 @@ TEST(HiddenShapes, DotsEachInAColourOfTheirOwnArePixelsOfTheDotsDrawnOneByOne) {
         EXPECT_EQ(run.LeftOut, 0u) << what;
       }
       EXPECT_TRUE(run.Pixels == one.Pixels) << what;
-      const auto painted = Platform::DrawOnDotCanvas(packed, canvas, Platform::Shortcuts{false, false, false});
+      const auto painted = Platform::DrawOnDotCanvas(packed, canvas, Platform::Shortcuts{false, false});
       EXPECT_TRUE(painted.Pixels == one.Pixels) << what;
     });
   }
