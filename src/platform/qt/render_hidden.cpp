@@ -372,7 +372,8 @@ bool HiddenElseMark(const DotSprites::Placed& placed, PixelStates& states) {
 
 }  // namespace
 
-LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites, const RowBand* band, std::size_t& count) {
+LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites,
+                           const RowBand* band, std::size_t& count) {
   const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
   const bool every = band == nullptr;
   // Worked out once a colour: a coloured plot's runs, a dot or two each,
