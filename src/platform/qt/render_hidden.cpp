@@ -411,7 +411,8 @@ bool MayHide(const std::vector<std::uint32_t>& fills, double opacity, Hits&& hit
 
 }  // namespace
 
-LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites, const RowBand* band, std::size_t& count) {
+LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites,
+                           const RowBand* band, std::size_t& count) {
   const auto keep = [band](const ShapeBase& s) { return band == nullptr || band->Touches(s); };
   const bool every = band == nullptr;
   // Worked out once a colour: a coloured plot's dots come in a few colours

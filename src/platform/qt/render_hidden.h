@@ -76,6 +76,7 @@ struct LookedBackAll {
 // grows by the shapes found. The look stops at the first piece whose pixels
 // are not known here. With a band, only the shapes that may reach its rows
 // are looked at; without one, room for each dot's place is made at once.
-LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites, const RowBand* band, std::size_t& count);
+LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& target, DotSprites& sprites,
+                           const RowBand* band, std::size_t& count);
 
 }  // namespace Platform::Render
