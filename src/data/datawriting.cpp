@@ -280,7 +280,12 @@ void AppendLine(String& out, std::string_view text, std::size_t start, std::size
 // every 64th; a line of 255 bytes or more has its length kept apart.
 class RowStarts {
  public:
-  explicit RowStarts(std::size_t first) : next_(first) {}
+  // Room is made for the rows expected at once: grown a row at a time,
+  // the lengths would be held twice as they move.
+  RowStarts(std::size_t first, std::size_t rows) : next_(first) {
+    lengths_.reserve(rows);
+    blocks_.reserve(rows / kBlock + 1);
+  }
   // The next row ends at end.
   void Add(std::size_t end) {
     const std::size_t row = lengths_.size();
@@ -366,7 +371,7 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
     if (fileRow < 0) continue;
     inOrder = fileRow == next++;
   }
-  RowStarts starts(body);
+  RowStarts starts(body, inOrder ? 0 : static_cast<std::size_t>(table.RowCount()));
   if (!inOrder) {
     splitter.Run(body, text.size(), [](std::string_view) {}, [&](std::size_t end) {
       starts.Add(end);
