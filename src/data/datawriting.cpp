@@ -1,7 +1,6 @@
 // Writing a table as data text, and the text forms it is copied in.
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -146,86 +145,6 @@ class NewFields {
   String written_;
 };
 
-// Whether a text may read as a semicolon file, told from its pieces as
-// they pass. False is sure: a line of the text (as its reading would split
-// it) holds no semicolon outside quotes, or two hold different numbers of
-// them. True only says that the whole text must be looked at.
-class SemicolonWatch {
- public:
-  void Add(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-      // The bytes up to the next quote, semicolon or line end only make
-      // their line not blank, unless they are all spaces.
-      const char* q = p;
-      while (q < end && !kMarks[static_cast<unsigned char>(*q)]) ++q;
-      if (q > p && (feeds_.Blank || returns_.Blank) && std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
-        feeds_.Mark();
-        returns_.Mark();
-      }
-      if (q == end) break;
-      p = q + 1;
-      switch (*q) {
-        case '"':
-          quoted_ = !quoted_;
-          feeds_.Mark();
-          returns_.Mark();
-          break;
-        case ';':
-          feeds_.Semicolon(quoted_);
-          returns_.Semicolon(quoted_);
-          break;
-        case '\n':
-          hasFeed_ = true;
-          if (!quoted_) feeds_.End();
-          break;
-        case '\r':
-          hasReturn_ = true;
-          if (!quoted_) {
-            returnOutside_ = true;
-            returns_.End();
-          }
-          break;
-      }
-    }
-  }
-  bool MayRead() {
-    // The line end its reading takes, as LinesEndAtCarriageReturns finds it.
-    Lines& lines = hasReturn_ && (!hasFeed_ || returnOutside_) ? returns_ : feeds_;
-    if (!quoted_) lines.End();  // the last line, with no line end of its own
-    return lines.Same && lines.First != 0;
-  }
-
- private:
-  // The semicolons outside quotes of each line that is not blank, for one
-  // line end.
-  struct Lines {
-    Integer First = -1, Now = 0;
-    bool Blank = true, Same = true;
-    void Mark() { Blank = false; }
-    void Semicolon(bool quoted) {
-      if (!quoted) ++Now;
-      Blank = false;
-    }
-    void End() {
-      if (!Blank) {
-        if (First < 0) First = Now;
-        else if (Now != First) Same = false;
-      }
-      Now = 0;
-      Blank = true;
-    }
-  };
-  static constexpr auto kMarks = [] {
-    std::array<bool, 256> marks{};
-    for (unsigned char c : {'"', ';', '\n', '\r'}) marks[c] = true;
-    return marks;
-  }();
-  Lines feeds_, returns_;
-  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false;
-};
-
 // The bytes of text a save makes before it writes them.
 std::size_t pieceSize = std::size_t{1} << 20;
 
@@ -361,7 +280,12 @@ void AppendLine(String& out, std::string_view text, std::size_t start, std::size
 // every 64th; a line of 255 bytes or more has its length kept apart.
 class RowStarts {
  public:
-  explicit RowStarts(std::size_t first) : next_(first) {}
+  // Room is made for the rows expected at once: grown a row at a time,
+  // the lengths would be held twice as they move.
+  RowStarts(std::size_t first, std::size_t rows) : next_(first) {
+    lengths_.reserve(rows);
+    blocks_.reserve(rows / kBlock + 1);
+  }
   // The next row ends at end.
   void Add(std::size_t end) {
     const std::size_t row = lengths_.size();
@@ -447,7 +371,7 @@ Kept KeptText(const CellTable& table, std::string_view text, bool quoteSemicolon
     if (fileRow < 0) continue;
     inOrder = fileRow == next++;
   }
-  RowStarts starts(body);
+  RowStarts starts(body, inOrder ? 0 : static_cast<std::size_t>(table.RowCount()));
   if (!inOrder) {
     splitter.Run(body, text.size(), [](std::string_view) {}, [&](std::size_t end) {
       starts.Add(end);

@@ -1,6 +1,7 @@
 #include "data/textchecks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -123,6 +124,71 @@ bool LinesEndAtCarriageReturns(std::string_view s) {
     else if (c == '\r' && !quoted) return true;
   }
   return false;
+}
+
+namespace {
+
+// The first quote, semicolon or line end from p on; end when there is none.
+// Eight bytes at a time: the lowest byte ZeroBytes flags is sure.
+const char* NextMark(const char* p, const char* end) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, high = ones << 7;
+  const auto zeroBytes = [](std::uint64_t w) { return (w - ones) & ~w & high; };
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t hits = zeroBytes(w ^ (ones * '"')) | zeroBytes(w ^ (ones * ';')) |
+                               zeroBytes(w ^ (ones * '\n')) | zeroBytes(w ^ (ones * '\r'));
+    if (hits != 0) return p + (std::countr_zero(hits) >> 3);
+  }
+  while (p < end && *p != '"' && *p != ';' && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+}  // namespace
+
+void SemicolonWatch::Add(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    // The bytes up to the next quote, semicolon or line end only make
+    // their line not blank, unless they are all spaces.
+    const char* q = NextMark(p, end);
+    if (q > p && (feeds_.Blank || returns_.Blank) && std::find_if(p, q, [](char c) { return c != ' '; }) != q) {
+      feeds_.Mark();
+      returns_.Mark();
+    }
+    if (q == end) break;
+    p = q + 1;
+    switch (*q) {
+      case '"':
+        quoted_ = !quoted_;
+        feeds_.Mark();
+        returns_.Mark();
+        break;
+      case ';':
+        feeds_.Semicolon(quoted_);
+        returns_.Semicolon(quoted_);
+        break;
+      case '\n':
+        hasFeed_ = true;
+        if (!quoted_) feeds_.End();
+        break;
+      case '\r':
+        hasReturn_ = true;
+        if (!quoted_) {
+          returnOutside_ = true;
+          returns_.End();
+        }
+        break;
+    }
+  }
+}
+
+bool SemicolonWatch::MayRead() {
+  // The line end its reading takes, as LinesEndAtCarriageReturns finds it.
+  Lines& lines = hasReturn_ && (!hasFeed_ || returnOutside_) ? returns_ : feeds_;
+  if (!quoted_) lines.End();  // the last line, with no line end of its own
+  return lines.Same && lines.First != 0;
 }
 
 namespace {

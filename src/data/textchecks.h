@@ -31,6 +31,41 @@ char DetectSeparator(std::string_view s, char eol);
 // preference (a space only between fields); 0 when it holds none.
 char HeadingSeparator(std::string_view s, char eol);
 
+// Whether a text may read as a semicolon file (as ReadsWithSemicolons
+// reads it), told from its pieces as they pass. False is sure: a line of
+// the text (as its reading would split it) holds no semicolon outside
+// quotes, or two hold different numbers of them. True only says that the
+// whole text must be looked at.
+class SemicolonWatch {
+ public:
+  void Add(std::string_view text);
+  // Once the last piece is added.
+  bool MayRead();
+
+ private:
+  // The semicolons outside quotes of each line that is not blank, for one
+  // line end.
+  struct Lines {
+    Integer First = -1, Now = 0;
+    bool Blank = true, Same = true;
+    void Mark() { Blank = false; }
+    void Semicolon(bool quoted) {
+      if (!quoted) ++Now;
+      Blank = false;
+    }
+    void End() {
+      if (!Blank) {
+        if (First < 0) First = Now;
+        else if (Now != First) Same = false;
+      }
+      Now = 0;
+      Blank = true;
+    }
+  };
+  Lines feeds_, returns_;
+  bool quoted_ = false, hasFeed_ = false, hasReturn_ = false, returnOutside_ = false;
+};
+
 bool StartsWithUtf8Mark(std::string_view text);
 bool StartsWithUtf16Mark(std::string_view text);
 

@@ -1,7 +1,12 @@
 #include "data/textchecks.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
+#include "data/datafile.h"
+
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -64,6 +69,47 @@ TEST(Utf8Check, NothingAfterTheTextIsRead) {
   const DataFiles::Detail::TextCheck check = DataFiles::Detail::CheckText(file);
   EXPECT_TRUE(check.utf8) << "a UTF-8 file would be read as Latin-1";
   EXPECT_FALSE(check.binary);
+}
+
+// A text made of lines with the same number of semicolons, in fields with
+// quotes, blanks and tabs, under each line end, now and then with a byte
+// changed: whatever it is and wherever it is cut, a text that reads as a
+// semicolon file is never ruled out, and most that do not are.
+TEST(SemicolonWatch, NeverRulesOutATextThatReadsWithSemicolons) {
+  std::mt19937 draws(20261227);
+  const auto draw = [&draws](std::size_t n) { return static_cast<std::size_t>(draws() % n); };
+  const std::string fieldBytes = "aa b,\"\t", anyBytes = "a;\"\r\n ,";
+  const char* const ends[] = {"\n", "\r\n", "\r", "\n\n"};
+  int reading = 0, others = 0, ruledOut = 0;
+  for (int k = 0; k < 20000; ++k) {
+    const std::size_t lines = 1 + draw(4), width = 1 + draw(3);
+    const char* end = ends[draw(4)];
+    std::string text;
+    for (std::size_t l = 0; l < lines; ++l) {
+      for (std::size_t f = 0; f < width; ++f) {
+        if (f > 0) text += ';';
+        for (std::size_t b = draw(4); b > 0; --b) text += fieldBytes[draw(fieldBytes.size())];
+      }
+      if (l + 1 < lines || draw(2) == 0) text += end;
+    }
+    if (draw(3) == 0 && !text.empty()) text[draw(text.size())] = anyBytes[draw(anyBytes.size())];
+    const std::size_t cut = draw(text.size() + 1);
+    DataFiles::Detail::SemicolonWatch watch;
+    watch.Add(std::string_view(text).substr(0, cut));
+    watch.Add(std::string_view(text).substr(cut));
+    const bool may = watch.MayRead();
+    if (DataFiles::ReadsWithSemicolons(text)) {
+      ++reading;
+      EXPECT_TRUE(may) << testing::PrintToString(text) << " cut at " << cut;
+    } else {
+      ++others;
+      if (!may) ++ruledOut;
+    }
+  }
+  std::cout << "texts that read with semicolons: " << reading << "; of the " << others << " others, " << ruledOut
+            << " ruled out" << std::endl;
+  EXPECT_GT(reading, 2000);
+  EXPECT_GT(ruledOut, others / 2);
 }
 
 }  // namespace
