@@ -3,10 +3,15 @@
 // heap the sanitizers keep (the test build's), so a window, a data set or a
 // per-opening cache that is kept shows here as its size times the cycles.
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "app_support.h"
 #include "platform/memory.h"
+#include "plots/scatterwindow.h"
 
 // Given by the address sanitizer's run-time; absent in a build without it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
@@ -64,6 +69,47 @@ TEST_F(ShellTest, ClosedWindowsHandTheirFreedMemoryBack) {
   // sliver of that.
   EXPECT_LT(closed - returned, 1 << 20) << closed << " bytes resident with the windows closed, " << returned
                                          << " once the freed pages are handed back";
+}
+
+// The process's threads, as the system lists them.
+std::size_t Threads() {
+  std::error_code failed;
+  std::size_t n = 0;
+  for (std::filesystem::directory_iterator i("/proc/self/task", failed), end; !failed && i != end; i.increment(failed)) ++n;
+  return n;
+}
+
+// The threads once those that were told to end are gone: a thread told to
+// end is listed until it has wound up, a moment later.
+std::size_t ThreadsOnceEnded(std::size_t expected) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  std::size_t n = Threads();
+  while (n > expected && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    n = Threads();
+  }
+  return n;
+}
+
+// A plot of thousands of points is drawn on threads beside the main one.
+// Each of those threads keeps blocks it frees for its own reuse, out of
+// reach of handing freed memory back, a little more over every cycle of a
+// day's windows; once the windows are closed the threads are gone, and what
+// they kept with them.
+TEST_F(ShellTest, ClosedWindowsLeaveNoDrawingThreadsBehind) {
+  String text = "x,y\n";
+  for (int i = 1; i <= 3000; ++i) text += std::to_string(i) + "," + std::to_string((i * 37) % 101) + "\n";
+  const String file = WriteFile("c.csv", text);
+  CloseAllWindows();
+  const std::size_t before = ThreadsOnceEnded(1);
+  DeliverFiles({file});
+  ScatterWindow& plot = OpenWindow<ScatterWindow>("VisualiseScatterplot", App().FrontDataWindow);
+  CanvasPicture(*plot.ScatterCanvas);
+  const std::size_t drawing = Threads();
+  CloseAllWindows();
+  const std::size_t after = ThreadsOnceEnded(before);
+  EXPECT_LT(after, drawing) << drawing << " threads while the plot showed, " << after << " once it was closed";
+  EXPECT_EQ(after, before) << before << " threads before the plot, " << after << " once it was closed";
 }
 
 }  // namespace

@@ -284,9 +284,10 @@ constexpr std::size_t kShapesWorthAPoolThread = 2000;
 constexpr int kDrawingThreads = 8;
 
 // The framework's pool, as the drawing uses it: at most kDrawingThreads
-// threads, kept for the program's life once made. Threads that end when
-// idle and are made anew later, and more of them as paints overlap, let
-// resident memory creep up over a day of windows opened and closed.
+// threads, kept until windows close (EndIdleDrawingThreads), never ended
+// by the pool itself on a timer. Threads that end when idle and are made
+// anew later, and more of them as paints overlap, let resident memory creep
+// up over a day of windows opened and closed.
 QThreadPool* DrawingPool() {
   static QThreadPool* const pool = [] {
     QThreadPool* p = QThreadPool::globalInstance();
@@ -319,6 +320,21 @@ int DrawVector(QPainter& painter, const VectorDrawing& drawing, double x, double
 }
 
 }  // namespace
+
+// Each thread keeps blocks it frees (blocks of the other threads' heaps
+// among them) in a cache of its own for its next requests, up to a few
+// hundred kilobytes a thread. To the heap they are still in use: trimming
+// never hands them or the pages they lie on back, and as a day of windows
+// frees blocks of ever more sizes on the drawing's threads, their caches
+// and the pages they pin grow by a megabyte and more. A thread's end gives
+// its cache back to the heap.
+bool EndIdleDrawingThreads() {
+  QThreadPool* pool = DrawingPool();
+  // A drawing waits for its tasks, not for the threads that ran them: a
+  // thread may still be counted busy for a moment after the drawing is done.
+  constexpr int kBusyTailMilliseconds = 50;
+  return pool == nullptr || pool->waitForDone(kBusyTailMilliseconds);
+}
 
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways) {
   DrawVector(painter, drawing, x, y, ways, 0);

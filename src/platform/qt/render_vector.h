@@ -27,6 +27,11 @@ QFont ShapeFont(const String& fontName, double pixels);
 void DrawVectorDrawing(QPainter& painter, const VectorDrawing& drawing, double x, double y,
                        Shortcuts ways = {});
 
+// Ends the drawing's threads when none of them is drawing (the next
+// drawing that needs them makes them anew); false when one still is after
+// a moment's wait.
+bool EndIdleDrawingThreads();
+
 // A white image of the picture's size with the picture drawn on it.
 QImage RenderToImage(const VectorDrawing& drawing, Shortcuts ways = {});
 

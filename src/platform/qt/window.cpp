@@ -25,6 +25,7 @@
 #include "platform/controls.h"
 #include "platform/memory.h"
 #include "platform/qt/native.h"
+#include "platform/qt/render_vector.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -96,7 +97,10 @@ void ReleaseClosedNow() {
   doomed.clear();
   // A closed window's blocks, freed, stay with the heap for reuse; the pages
   // of those the next windows do not take would be held for good, piling up
-  // over a day of windows opened and closed. They go back to the system.
+  // over a day of windows opened and closed. They go back to the system,
+  // those the drawing's threads keep for their own reuse among them, which
+  // only the threads' end gives back.
+  EndIdleDrawingThreads();
   ReturnFreedMemory();
 }
 
