@@ -132,6 +132,14 @@ struct HeldWork {
       if (stop.load()) ++cancelled;
     };
   }
+  // Waits, at most a minute, until n works have reached their hold: a
+  // work handed to the background may not have begun on its thread yet.
+  bool Started(int n = 1) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (started.load() < n && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return started.load() >= n;
+  }
   ~HeldWork() {
     released = true;
     Platform::Background::WaitForAll();

@@ -767,6 +767,7 @@ TEST_F(TwoSampleLargeTest, ALargeResultIsWorkedOutBesideWhileTheWindowAnswersAnd
   EXPECT_TRUE(window->ShowsWorking());
   EXPECT_EQ(Platform::Background::Running(), 0);
   TestDriver::Settle();
+  EXPECT_TRUE(held.Started());
   EXPECT_EQ(held.started.load(), 1);
   // At work: no plot of other choices, the pointer says so, and the window
   // takes the next choice at once.
@@ -871,6 +872,7 @@ TEST_F(TwoSampleLargeTest, ALargePictureIsDrawnBesideWhileTheWindowAnswers) {
   EXPECT_LT(TestDriver::CanvasPicture(*window->HistogramCanvas).CountPixels(white), meanwhile.CountPixels(white));
   Show("Q-Q");
   EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(held.Started(2));
   AnalysisTest::ExpectClosingStopsTheWork(held);
   EXPECT_EQ(held.started.load(), 2);
 }
