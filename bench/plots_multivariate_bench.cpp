@@ -5,8 +5,8 @@
 // twenty; and every tab's drawing of a million observations of three or
 // four variables, as a user waits for each paint, and the computation a
 // tick of four variables makes before it; and how long a tick, a tab's
-// click and a part of the copy of the data hold the window (each at most a
-// tenth of a second).
+// click, a part of the copy of the data and the coming of a matrix of seven
+// variables hold the window (each at most a tenth of a second).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
