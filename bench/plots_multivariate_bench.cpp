@@ -5,8 +5,8 @@
 // twenty; and every tab's drawing of a million observations of three or
 // four variables, as a user waits for each paint, and the computation a
 // tick of four variables makes before it; and how long a tick, a tab's
-// click and a part of the copy of the data hold the window (each at most a
-// tenth of a second).
+// click, a part of the copy of the data and the coming of a matrix of seven
+// variables hold the window (each at most a tenth of a second).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -196,6 +196,29 @@ void BM_MultivariateMillionMatrixPaintHolds(benchmark::State& state) {
   window->Close();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+// The longest the window is held by a step of a resize, the matrix of seven
+// variables at a million observations shown: each step gives up the
+// drawing under way for one at the new size (at most a tenth of a second).
+void BM_MultivariateMillionMatrixResizeHolds(benchmark::State& state) {
+  auto data = Columns(7, state.range(0));
+  auto window = EveryVariableTicked(*data);
+  for (auto _ : state) {
+    double longest = 0;
+    for (Integer step = 1; step <= 8; ++step) {
+      const auto start = std::chrono::steady_clock::now();
+      window->SetSize(700 + 20 * step, 600 + 10 * step);
+      Platform::AppShell::ProcessPendingEvents();
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    state.SetIterationTime(longest);
+    state.PauseTiming();
+    Settled(*window);
+    state.ResumeTiming();
+  }
+  window->Close();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 void BM_MultivariateMillionScatter(benchmark::State& state) { PaintTab(state, 3, 1, &StarWindow::VectorCanvas); }
 void BM_MultivariateMillionStarGrid(benchmark::State& state) { PaintTab(state, 3, 2, &StarWindow::StarCanvas); }
 void BM_MultivariateMillionChiSquare(benchmark::State& state) {
@@ -245,6 +268,7 @@ BENCHMARK(BM_MultivariateMillionMatrixSymbols)->Arg(1000000)->Unit(benchmark::kM
 BENCHMARK(BM_MultivariateMillionMatrixFaster)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixColoured)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionMatrixPaintHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+BENCHMARK(BM_MultivariateMillionMatrixResizeHolds)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_MultivariateMillionScatter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionStarGrid)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_MultivariateMillionChiSquare)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -655,10 +655,19 @@ void StarWindow::DrawMatrixBeside() {
   } look{Plot->TargetCanvas->Width(), Plot->TargetCanvas->Height(), Plot->ShapeTextFont, Plot->MeasureFont};
   auto drawing = std::make_shared<MatrixDrawing>();
   drawing->Key = key;
+  // The plot's records are of the picture drawn before, which this drawing
+  // replaces: their arrays take the new records.
+  drawing->Records[0].swap(Plot->SX);
+  drawing->Records[1].swap(Plot->SY);
+  drawing->Records[2].swap(Plot->SObs);
+  Plot->SX.assign(1, 0);
+  Plot->SY.assign(1, 0);
+  Plot->SObs.assign(1, 0);
   const MultivariatePlots::MultivariateResult* result = &Computed;
   std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
   ShowWorking(true);
   matrixJobKey_ = key;
+  matrixJobDrawing_ = drawing;
   matrixJob_ = Platform::BackgroundJob::Start(
       [drawing, look, result, atStart = AtMatrixDrawingStart](const std::atomic<bool>& cancelled) {
         if (atStart) atStart(cancelled);
@@ -666,6 +675,9 @@ void StarWindow::DrawMatrixBeside() {
         drawing->Target = std::make_unique<FixedPlotTarget>(look.Width, look.Height);
         drawing->Plot = std::make_unique<PlotClass>(*drawing->Target);
         PlotClass& plot = *drawing->Plot;
+        plot.SX.swap(drawing->Records[0]);
+        plot.SY.swap(drawing->Records[1]);
+        plot.SObs.swap(drawing->Records[2]);
         plot.PointSize = drawing->Key.PointSize;
         plot.Symbols = drawing->Key.Symbols;
         plot.ShapeTextFont = look.ShapeTextFont;
@@ -677,6 +689,7 @@ void StarWindow::DrawMatrixBeside() {
         const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
         if (!alive || IsClosed()) return;
         matrixJob_.reset();
+        matrixJobDrawing_.reset();
         ShowWorking(work_.Running());
         matrixDrawn_ = drawing;
         MatrixCanvas->Redraw();
@@ -684,12 +697,29 @@ void StarWindow::DrawMatrixBeside() {
 }
 
 void StarWindow::StopMatrixDrawing() {
+  if (matrixDrawn_) KeepRecordArrays(matrixDrawn_->Plot->SX, matrixDrawn_->Plot->SY, matrixDrawn_->Plot->SObs);
   matrixDrawn_.reset();
   if (!matrixJob_) return;
   matrixJob_->Cancel();
   matrixJob_->Wait();
   matrixJob_.reset();
+  // Given up after its plot was made, or before.
+  MatrixDrawing& given = *matrixJobDrawing_;
+  if (given.Plot) KeepRecordArrays(given.Plot->SX, given.Plot->SY, given.Plot->SObs);
+  else KeepRecordArrays(given.Records[0], given.Records[1], given.Records[2]);
+  matrixJobDrawing_.reset();
   ShowWorking(work_.Running());
+}
+
+void StarWindow::KeepRecordArrays(std::vector<Integer>& sx, std::vector<Integer>& sy, std::vector<Integer>& obs) {
+  PlotClass& to = *Plot;
+  if (to.SX.size() > 1 || to.SY.size() > 1 || to.SObs.size() > 1) return;
+  to.SX.swap(sx);
+  to.SY.swap(sy);
+  to.SObs.swap(obs);
+  to.SX.assign(1, 0);
+  to.SY.assign(1, 0);
+  to.SObs.assign(1, 0);
 }
 
 void StarWindow::FinishMatrixDrawing() {

@@ -555,6 +555,10 @@ void StarWindow::StartDrawing() {
   Plot->Clear();
   Plot->CurrentObservation = 0;
   Plot->CurrentThickness = 1;
+  // Texts are measured at the plot's own size, whatever size the last
+  // drawing of another tab measured at: a name measured smaller than it is
+  // drawn would be cut at the canvas's edge.
+  Plot->MeasureTextSize = 0;
 }
 
 // ---------------------------------------------------------------------------

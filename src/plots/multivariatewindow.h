@@ -58,6 +58,9 @@ struct MatrixDrawing {
   std::unique_ptr<FixedPlotTarget> Target;
   std::unique_ptr<PlotClass> Plot;
   Platform::RasterImage Picture;
+  // The arrays the plot's point records are kept in, handed over for their
+  // room: tens of millions of records are not to be held twice.
+  std::array<std::vector<Integer>, 3> Records;
 };
 
 // The floating "Chernoff Features" window of one Multivariate Plots window:
@@ -259,12 +262,16 @@ class StarWindow : public PlotWindow {
   void FinishMatrixDrawing();
   // The drawing done beside goes into the window's plot and picture.
   void TakeMatrixDrawing();
+  // The arrays of the point records of a drawing given up or never shown
+  // go back to the window's plot, emptied, where it holds none of its own.
+  void KeepRecordArrays(std::vector<Integer>& sx, std::vector<Integer>& sy, std::vector<Integer>& obs);
   // Whether the window's plot and picture hold the matrix drawn for key
   // (and no other drawing has been made through the plot since).
   bool MatrixHeld(const MatrixDrawing::For& key) const;
   void HoldMatrix(const MatrixDrawing::For& key);
   Integer results_ = 0;
   std::shared_ptr<Platform::BackgroundJob> matrixJob_;
+  std::shared_ptr<MatrixDrawing> matrixJobDrawing_;
   MatrixDrawing::For matrixJobKey_;
   std::shared_ptr<MatrixDrawing> matrixDrawn_;
   struct Held {

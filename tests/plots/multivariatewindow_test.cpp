@@ -1550,4 +1550,22 @@ TEST_F(MultivariateTest, LongNamesOnTheScatterTabShowWholeAndApart) {
   }
 }
 
+// The names beside the parallel axes show whole on the canvas, whichever
+// tab was drawn before.
+TEST_F(MultivariateTest, LongNamesBesideTheParallelAxesShowWhole) {
+  Open(LongHeadings());
+  for (const String& n : kLongNames) Tick(n);
+  Paint(window->MatrixCanvas);
+  Tab("Curve");
+  Paint(window->CurveCanvas);
+  std::vector<String> names;
+  for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+    const TextBox box = PlotClass::LabelBox(*l);
+    EXPECT_TRUE(Within(box, 0, 0, window->CurveCanvas->Width(), window->CurveCanvas->Height()))
+        << l->Text << " " << box.Left << ".." << box.Right;
+    names.push_back(l->Text);
+  }
+  EXPECT_EQ(names, kLongNames);
+}
+
 }  // namespace
