@@ -514,6 +514,40 @@ TEST_F(LogisticLargeTest, EveryTabOfALargeFitShowsWhatTheFitWorkedOutDirectlySho
   EXPECT_NE(direct.back()[3][0][1], "");
 }
 
+// Each fit beside reads a copy that numbers its variables as it names them:
+// adding a to a model of c's level gives c another number in the second
+// copy than in the first. The test from the previous model still finds the
+// first model within the second, as the fits worked out directly do.
+TEST_F(LogisticLargeTest, TheTestFromThePreviousModelKnowsItsTermsWhateverTheCopiesNumberThem) {
+  String text = "r,a,c\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i)
+    text += String(i % 3 == 0 || i % 7 == 0 ? "p" : "q") + "," + std::to_string(i % 13) + "," +
+            (i % 5 < 2 ? "u" : i % 5 < 4 ? "v" : "w") + "\n";
+  data = OpenData(text);
+  auto likelihood = [&](bool beside) {
+    BesideWork::From = beside ? AnalysisTest::kLargeData : BesideWork::kFrom;
+    window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
+    std::vector<String> lines;
+    for (const char* t : {"c:u", "a"}) {
+      Tick(t);
+      for (int turn = 0; turn < 1000 && window->Computing(); ++turn) {
+        TestDriver::Settle();
+        Platform::Background::WaitForAll();
+      }
+      TestDriver::Settle();
+    }
+    lines = LikelihoodLines();
+    BesideWork::From = BesideWork::kFrom;
+    window->Close();
+    TestDriver::Settle();
+    return lines;
+  };
+  const std::vector<String> beside = likelihood(true), direct = likelihood(false);
+  ASSERT_GE(direct.size(), 3u);
+  EXPECT_NE(direct[2].find("from previous model"), String::npos) << direct[2];
+  EXPECT_EQ(beside, direct);
+}
+
 // The copy of a large data set is made a part at each turn of the event
 // loop; a cell edited in between is in the fit, not the value before it.
 TEST_F(LogisticLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {
