@@ -100,6 +100,13 @@ ModelList MakeVariableList(const DataWindow& data, const String& response, std::
   return std::move(list.Rows);
 }
 
+FitRecord Renumbered(const FitRecord& record, const ModelBuilder::Renumbering& renumber) {
+  FitRecord out = record;
+  out.Response = renumber(true, record.Response);
+  for (String& key : out.Keys) key = ModelBuilder::RenumberedKey(key, ';', true, renumber);
+  return out;
+}
+
 bool AwaitsDefault(const DataWindow& data, const ModelBuilder::ModelRow& row) {
   return !row.Categorical && row.CurrentValue.empty() && data.ContinuousID(row.Text) > 0;
 }

@@ -71,6 +71,10 @@ struct FitRecord {
   Double LogLikelihood = 0;
 };
 
+// The same record with its variables numbered otherwise (a fit's on a copy
+// of some variables, in the data set's numbers, and back).
+FitRecord Renumbered(const FitRecord& record, const ModelBuilder::Renumbering& renumber);
+
 struct Settings {
   String Response;          // YVariableMenu's text
   Integer SuccessRow = 0;   // ShowMenu's selected index: level SuccessRow + 1

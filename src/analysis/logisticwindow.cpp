@@ -271,11 +271,15 @@ void LogisticWindow::ShowRegression() {
   auto input = std::make_shared<FitInput>(
       *DataSet, continuousNames, names, [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
         Fit fit;
-        const DataWindow& copy = part.Copied();
+        auto toCopy = [&](bool categorical, Integer v) { return part.CopiedNumber(categorical, v); };
+        auto toData = [&](bool categorical, Integer k) { return part.DataNumber(categorical, k); };
         LogisticAnalysis::Settings s = settings;
-        LogisticAnalysis::FillDefaultValues(copy, s.Rows);
-        fit.Result = LogisticAnalysis::Compute(copy, s);
+        // The fit shown before is compared with this one in the copy's numbers.
+        s.Previous = LogisticAnalysis::Renumbered(settings.Previous, toCopy);
+        LogisticAnalysis::FillDefaultValues(part.Copied(), s.Rows);
+        fit.Result = LogisticAnalysis::Compute(part.Copied(), s);
         fit.Rows = std::move(s.Rows);
+        fit.Result.Record = LogisticAnalysis::Renumbered(fit.Result.Record, toData);
         ModelBuilder::Renumber(fit.Result.Model.Model, part.ContinuousFrom(), part.CategoricalFrom());
         return fit;
       });

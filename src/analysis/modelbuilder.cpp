@@ -1,7 +1,9 @@
 #include "analysis/modelbuilder.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "analysis/onevariable.h"
 #include "numerics/descriptive.h"
@@ -82,6 +84,33 @@ std::vector<String> NamesRead(const ModelList& rows, const String& response) {
     }
   }
   return names;
+}
+
+String RenumberedKey(const String& key, char separator, bool endMark, const Renumbering& renumber) {
+  String head;
+  std::vector<String> parts;
+  std::size_t at = 0;
+  if (!endMark) {
+    // The text before the first separator is no factor.
+    at = std::min(key.find(separator), key.size());
+    head = key.substr(0, at);
+    if (at < key.size()) ++at;
+  }
+  while (at < key.size()) {
+    const std::size_t end = std::min(key.find(separator, at), key.size());
+    String part = key.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = part.find(':');
+    Integer number = 0;
+    if (part.empty() || colon == String::npos ||
+        std::from_chars(part.data() + 1, part.data() + colon, number).ptr != part.data() + colon)
+      throw std::invalid_argument("\"" + key + "\" is no term key");
+    parts.push_back(part.substr(0, 1) + std::to_string(renumber(part[0] == 'c', number)) + part.substr(colon));
+  }
+  std::sort(parts.begin(), parts.end());
+  String out = head;
+  for (const String& part : parts) out += endMark ? part + separator : separator + part;
+  return out;
 }
 
 void Renumber(ModelClass& model, const std::vector<Integer>& continuous, const std::vector<Integer>& categorical) {

@@ -99,6 +99,14 @@ struct Terms {
 };
 // The terms of the ticked rows, in row order.
 Terms GetVariables(const DataWindow& data, const ModelList& rows);
+// A variable's number in another numbering of the same variables (the data
+// set's and a copy's), continuous or categorical; 0 for none there.
+using Renumbering = std::function<Integer(bool categorical, Integer variable)>;
+// A term's key (its factors as parts "<kind><number>:<code>", sorted, each
+// after a separator or before an end mark) with every factor's number
+// renumbered and the parts sorted again; kind 'c' is categorical.
+String RenumberedKey(const String& key, char separator, bool endMark, const Renumbering& renumber);
+
 // A model fitted on a copy of some variables of a data set, numbered as
 // the data set numbers them: continuous(k) and categorical(k) are the data
 // set's numbers of the copy's variables k. The model then names no data set.

@@ -335,6 +335,13 @@ Result Compute(const DataWindow& data, const Settings& settings) {
   return r;
 }
 
+FitRecord Renumbered(const FitRecord& record, const ModelBuilder::Renumbering& renumber) {
+  FitRecord out = record;
+  out.Response = renumber(false, record.Response);
+  for (String& key : out.Keys) key = ModelBuilder::RenumberedKey(key, '*', false, renumber);
+  return out;
+}
+
 bool AwaitsDefault(const DataWindow& data, const ModelBuilder::ModelRow& row) {
   return !row.Categorical && row.CurrentValue.empty() && data.ContinuousID(row.Text) > 0;
 }

@@ -55,6 +55,10 @@ struct FitRecord {
   Integer Terms = 0;
 };
 
+// The same record with its variables numbered otherwise (a fit's on a copy
+// of some variables, in the data set's numbers, and back).
+FitRecord Renumbered(const FitRecord& record, const ModelBuilder::Renumbering& renumber);
+
 struct Settings {
   String Response;  // "Response:" (YVariableMenu) text
   ModelList Rows;   // ModelBox: texts, ticks, X values

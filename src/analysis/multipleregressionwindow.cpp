@@ -11,7 +11,6 @@
 #include "platform/paintguard.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
-#include "platform/onebased.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -196,7 +195,7 @@ void MultipleRegressionWindow::ShowRegression() {
     ShowFit(MultipleRegression::Compute(*DataSet, Settings()));
     return;
   }
-  MultipleRegression::Settings settings = Settings();
+  const MultipleRegression::Settings settings = Settings();
   // The fit reads a copy of the response and of the ticked terms' factors,
   // whose variables are numbered anew there.
   const std::vector<String> names = ModelBuilder::NamesRead(settings.Rows, settings.Response);
@@ -208,25 +207,21 @@ void MultipleRegressionWindow::ShowRegression() {
   result_ = {};
   result_.ModelEstimates.assign(rows_.size(), "");
   Show(result_);
-  const Integer previousResponse = settings.Previous.Response;
   auto input = std::make_shared<FitInput>(
-      *DataSet, continuousNames, names,
-      [settings, previousResponse](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+      *DataSet, continuousNames, names, [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
         Fit fit;
-        const DataWindow& copy = part.Copied();
-        const std::vector<Integer>& from = part.ContinuousFrom();
+        auto toCopy = [&](bool categorical, Integer v) { return part.CopiedNumber(categorical, v); };
+        auto toData = [&](bool categorical, Integer k) { return part.DataNumber(categorical, k); };
         MultipleRegression::Settings s = settings;
-        // The fit shown before compares by the copy's numbers.
-        const auto at = std::find(from.begin() + 1, from.end(), previousResponse);
-        s.Previous.Response = previousResponse > 0 && at != from.end() ? at - from.begin() : 0;
-        MultipleRegression::FillDefaultValues(copy, s.Rows);
-        fit.Result = MultipleRegression::Compute(copy, s);
+        // The fit shown before is compared with this one in the copy's numbers.
+        s.Previous = MultipleRegression::Renumbered(settings.Previous, toCopy);
+        MultipleRegression::FillDefaultValues(part.Copied(), s.Rows);
+        fit.Result = MultipleRegression::Compute(part.Copied(), s);
         fit.Rows = std::move(s.Rows);
         MultipleRegression::Result& r = fit.Result;
-        auto renumbered = [&](Integer v) { return v > 0 && v < static_cast<Integer>(from.size()) ? from[Platform::Index(v)] : v; };
-        r.ResponseId = renumbered(r.ResponseId);
-        r.Record.Response = renumbered(r.Record.Response);
-        ModelBuilder::Renumber(r.Model.Model, from, part.CategoricalFrom());
+        r.ResponseId = toData(false, r.ResponseId);
+        r.Record = MultipleRegression::Renumbered(r.Record, toData);
+        ModelBuilder::Renumber(r.Model.Model, part.ContinuousFrom(), part.CategoricalFrom());
         return fit;
       });
   work_.Start(std::move(input), true);

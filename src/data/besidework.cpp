@@ -47,6 +47,17 @@ PartCopy::PartCopy(const DataWindow& data, const std::vector<String>& continuous
   for (Integer k = 1; k <= UpperBound(groups_); ++k) levels_.push_back(data.LevelCount(At(groups_, k)));
 }
 
+Integer PartCopy::CopiedNumber(bool categorical, Integer v) const {
+  const std::vector<Integer>& from = categorical ? groups_ : from_;
+  const auto at = std::find(from.begin() + 1, from.end(), v);
+  return v > 0 && at != from.end() ? static_cast<Integer>(at - from.begin()) : 0;
+}
+
+Integer PartCopy::DataNumber(bool categorical, Integer k) const {
+  const std::vector<Integer>& from = categorical ? groups_ : from_;
+  return k > 0 && k <= UpperBound(from) ? At(from, k) : 0;
+}
+
 bool PartCopy::Stale(const DataWindow& data) const {
   if (data.Observations != observations_) return true;
   for (Integer k = 1; k <= UpperBound(from_); ++k)

@@ -59,6 +59,10 @@ class PartCopy {
   // categorical variable k (element 0 unused, 0).
   const std::vector<Integer>& ContinuousFrom() const { return from_; }
   const std::vector<Integer>& CategoricalFrom() const { return groups_; }
+  // The copy's number of the data set's continuous or categorical variable
+  // v, and the data set's number of the copy's variable k; 0 for none.
+  Integer CopiedNumber(bool categorical, Integer v) const;
+  Integer DataNumber(bool categorical, Integer k) const;
 
  private:
   bool Stale(const DataWindow& data) const;

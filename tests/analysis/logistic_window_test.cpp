@@ -458,6 +458,96 @@ TEST_F(LogisticLargeTest, CopyDuringALargeFitTakesTheFitOfTheChoicesShown) {
   EXPECT_NE(TestDriver::ClipboardText().find(w.WaldBox->CellText(1, 1)), String::npos);
 }
 
+// What every tab shows: the lists' cells, the likelihood text, the plotted
+// terms and the number of figures the plot draws.
+std::vector<Table> EveryTab(LogisticWindow& w) {
+  std::vector<Table> tabs;
+  for (const Platform::GridList* list : {w.ModelBox, w.WaldBox, w.XBox, w.CIBox}) tabs.push_back(ListCells(*list));
+  Table plot{{w.ResultsField->Text()}, {}};
+  for (Integer r = 0; r < w.XVariableMenu->RowCount(); ++r) plot[1].push_back(w.XVariableMenu->RowText(r));
+  EXPECT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "Plot"));
+  TestDriver::CanvasPicture(*w.LogisticCanvas);
+  Integer figures = 0;
+  for (const auto& shape : *w.Plot->Vectors) figures += shape != nullptr;
+  plot.push_back({std::to_string(figures)});
+  tabs.push_back(plot);
+  return tabs;
+}
+
+// The same choices in a window that works beside and in one that works
+// directly: every tab shows the same after each, the default X values, the
+// test from the model before and the intervals at a typed X value included.
+TEST_F(LogisticLargeTest, EveryTabOfALargeFitShowsWhatTheFitWorkedOutDirectlyShows) {
+  data = AnalysisTest::LargeGroupedData();
+  auto steps = [&](bool beside) -> std::vector<std::vector<Table>> {
+    BesideWork::From = beside ? AnalysisTest::kLargeData : BesideWork::kFrom;
+    window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
+    LogisticWindow& w = *window;
+    std::vector<std::vector<Table>> shown;
+    auto settle = [&] {
+      EXPECT_EQ(w.Computing(), beside);
+      for (int turn = 0; turn < 1000 && w.Computing(); ++turn) {
+        TestDriver::Settle();
+        Platform::Background::WaitForAll();
+      }
+      TestDriver::Settle();
+      shown.push_back(EveryTab(w));
+    };
+    settle();
+    for (const char* t : {"y", "g:v", "h:2"}) {
+      Tick(t);
+      settle();
+    }
+    EXPECT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "CI"));
+    EXPECT_TRUE(TestDriver::EditListCell(*w.XBox, 1, 2, "12"));
+    shown.push_back(EveryTab(w));
+    BesideWork::From = BesideWork::kFrom;
+    w.Close();
+    TestDriver::Settle();
+    return shown;
+  };
+  const auto beside = steps(true);
+  const auto direct = steps(false);
+  ASSERT_EQ(beside.size(), direct.size());
+  for (std::size_t k = 0; k < direct.size(); ++k) EXPECT_EQ(beside[k], direct[k]) << "after step " << k;
+  ASSERT_EQ(direct.back()[3].size(), 3u);
+  EXPECT_NE(direct.back()[3][0][1], "");
+}
+
+// Each fit beside reads a copy that numbers its variables as it names them:
+// adding a to a model of c's level gives c another number in the second
+// copy than in the first. The test from the previous model still finds the
+// first model within the second, as the fits worked out directly do.
+TEST_F(LogisticLargeTest, TheTestFromThePreviousModelKnowsItsTermsWhateverTheCopiesNumberThem) {
+  String text = "r,a,c\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i)
+    text += String(i % 3 == 0 || i % 7 == 0 ? "p" : "q") + "," + std::to_string(i % 13) + "," +
+            (i % 5 < 2 ? "u" : i % 5 < 4 ? "v" : "w") + "\n";
+  data = OpenData(text);
+  auto likelihood = [&](bool beside) {
+    BesideWork::From = beside ? AnalysisTest::kLargeData : BesideWork::kFrom;
+    window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
+    std::vector<String> lines;
+    for (const char* t : {"c:u", "a"}) {
+      Tick(t);
+      for (int turn = 0; turn < 1000 && window->Computing(); ++turn) {
+        TestDriver::Settle();
+        Platform::Background::WaitForAll();
+      }
+      TestDriver::Settle();
+    }
+    lines = LikelihoodLines();
+    BesideWork::From = BesideWork::kFrom;
+    window->Close();
+    TestDriver::Settle();
+    return lines;
+  };
+  const std::vector<String> beside = likelihood(true), direct = likelihood(false);
+  ASSERT_GE(direct.size(), 3u);
+  EXPECT_NE(direct[2].find("from previous model"), String::npos) << direct[2];
+  EXPECT_EQ(beside, direct);
+}
+
 // The copy of a large data set is made a part at each turn of the event
 // loop; a cell edited in between is in the fit, not the value before it.
 TEST_F(LogisticLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {

@@ -724,6 +724,35 @@ TEST_F(MultipleRegressionWindowTest, CopyAndResidualsDuringALargeFitTakeTheFitOf
     EXPECT_EQ(data->IsPresent(res, i), data->IsPresent(data->ContinuousID("x"), i)) << i;
 }
 
+// Each fit beside reads a copy that numbers its variables as it names them:
+// adding a to a model of c's level gives c another number in the second
+// copy than in the first. The partial F test still finds the first model
+// within the second, as the fits worked out directly do.
+TEST_F(MultipleRegressionWindowTest, ThePartialFTestKnowsItsTermsWhateverTheCopiesNumberThem) {
+  String text = "y,a,c\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i)
+    text += std::to_string(i % 17 + (i % 5) * 0.5) + "," + std::to_string(i % 13) + "," +
+            (i % 5 < 2 ? "u" : i % 5 < 4 ? "v" : "w") + "\n";
+  auto data = OpenData(text);
+  auto summary = [&](bool beside) {
+    BesideWork::From = beside ? AnalysisTest::kLargeData : BesideWork::kFrom;
+    auto& w = OpenOnY(data.get());
+    for (const char* t : {"Constant", "c:u", "a"}) {
+      Tick(w, t);
+      SettleFit(w);
+    }
+    const std::vector<String> lines = SummaryLines(w);
+    BesideWork::From = BesideWork::kFrom;
+    w.Close();
+    TestDriver::Settle();
+    return lines;
+  };
+  const std::vector<String> beside = summary(true), direct = summary(false);
+  ASSERT_EQ(direct.size(), 2u);
+  EXPECT_NE(direct[1].find("Partial F Test"), String::npos) << direct[1];
+  EXPECT_EQ(beside, direct);
+}
+
 TEST_F(MultipleRegressionWindowTest, ClosingTheWindowStopsTheWorkOfItsFit) {
   auto data = AnalysisTest::LargeData();
   HeldWork held;
