@@ -370,9 +370,10 @@ BENCHMARK(BM_SliceChangeLargeTable)->Unit(benchmark::kMillisecond)->Iterations(1
 // peak memory of the same cells in 10 columns (time_vs_10_columns and
 // peak_vs_10_columns). Each column still costs a table column of its own,
 // its name in the variable lists and its entries in the data window's
-// arrays: on the reference machine 10^6 columns open in about 2 s with a
-// peak of about 600 MB, and shown in a data window with Summary Statistics
-// in about 13 s with a peak of about 1.9 GB.
+// arrays, and shown in a window its heading and its menu row measured: on
+// the reference machine (one core) 10^6 columns open in about 0.8 s with a
+// peak of about 480 MB, and shown in a data window with Summary Statistics
+// in about 9 s with a peak of about 860 MB.
 std::string WideFile(int columns, int rows) {
   return WrittenOnce("parvex_bench_wide_" + std::to_string(columns) + "x" + std::to_string(rows) + ".csv",
                      [columns, rows](std::ofstream& out) {

@@ -86,6 +86,12 @@ String CellTable::Heading(Integer column) const {
   return headings_[static_cast<std::size_t>(column)];
 }
 
+const String& CellTable::HeadingText(Integer column) const {
+  static const String none;
+  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return none;
+  return headings_[static_cast<std::size_t>(column)];
+}
+
 void CellTable::SetHeading(Integer column, const String& text) {
   Touch();
   if (column < 0 || column >= (Integer{1} << 24)) return;

@@ -59,6 +59,9 @@ class CellTable {
   void SetColumnCount(Integer count);
 
   String Heading(Integer column) const;
+  // The same, as the table holds it (the empty text beyond its headings),
+  // valid until the table is next changed.
+  const String& HeadingText(Integer column) const;
   void SetHeading(Integer column, const String& text);
 
   // The text of a cell; "" for a missing cell and for any cell outside the
@@ -250,7 +253,9 @@ class CellTable {
   // Whether a coded column's numbers stand for its texts in the order the
   // rows first give them (text 1 in the first non-empty row, and so on), as
   // a build numbers them: true until the rows are reordered.
-  bool CodesInRowOrder(Integer column) const { return order_.empty() && ColumnCodeCount(column) >= 0; }
+  bool CodesInRowOrder(Integer column) const { return !Reordered() && ColumnCodeCount(column) >= 0; }
+  // Whether the rows show in another order than they are stored (ReorderRows).
+  bool Reordered() const { return !order_.empty(); }
   // How many cells of a coded column (ColumnCodeCount at least 0) hold each
   // of its numbers: entry k for number k, 1 to ColumnCodeCount (entry 0 is
   // not kept). Counted as the cells are stored, so that a reader wanting

@@ -143,8 +143,9 @@ struct Longest {
 using MeasuredCells = std::unordered_map<String, double>;
 
 template <typename CellAt>
-Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt, MeasuredCells& measured) {
-  double width = std::max(80.0, Platform::HeadingWidthFor(heading));
+Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt, MeasuredCells& measured,
+                    Platform::HeadingWidths& headings) {
+  double width = std::max(80.0, headings.Of(heading));
   for (Integer row : longest.rows) {
     String text(cellAt(row));
     auto found = measured.find(text);
@@ -158,7 +159,9 @@ Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells
   Longest longest;
   for (std::size_t k = 0; k < cells.size(); ++k) longest.Take(cells[k].size(), static_cast<Integer>(k));
   MeasuredCells measured;
-  return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; }, measured);
+  Platform::HeadingWidths headings;
+  return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; }, measured,
+                     headings);
 }
 
 }  // namespace
@@ -186,6 +189,7 @@ String FittedColumnWidths(const CellTable& table) {
   });
   String widths;
   MeasuredCells measured;
+  Platform::HeadingWidths headings;
   for (Integer c = 0; c < columns; ++c) {
     // A column of one part is measured as found, with no copy of its rows.
     Longest joined;
@@ -195,7 +199,8 @@ String FittedColumnWidths(const CellTable& table) {
       longest = &joined;
     }
     const Integer width =
-        FittedWidth(table.Heading(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured);
+        FittedWidth(table.HeadingText(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
+                    headings);
     widths += (c == 0 ? "" : ",") + std::to_string(width);
   }
   return widths;

@@ -1,6 +1,7 @@
 #include "data/datafile.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -124,26 +125,50 @@ bool ParseBraceList(std::string_view s, std::vector<std::vector<String>>& rows) 
 
 // ---- Headings ---------------------------------------------------------------
 
+// Whether none of the numbers comes twice, through a table of them at most
+// half full (a sort of a million of them took longer).
+bool NoneRepeats(const std::vector<std::uint64_t>& numbers) {
+  const std::size_t n = std::max<std::size_t>(16, std::bit_ceil(numbers.size() * 2)), mask = n - 1;
+  const int shift = 64 - std::countr_zero(n);
+  std::vector<std::uint64_t> slots(n, 0);  // 0: an empty slot, and so 0 is counted apart
+  bool zero = false;
+  for (const std::uint64_t k : numbers) {
+    if (k == 0) {
+      if (zero) return false;
+      zero = true;
+      continue;
+    }
+    for (std::size_t pos = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ULL) >> shift);; pos = (pos + 1) & mask) {
+      if (slots[pos] == k) return false;
+      if (slots[pos] == 0) {
+        slots[pos] = k;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// Whether each of count headings is its own already (letter case ignored)
+// and none is empty, as nearly always: the hashes of their small-letter
+// forms tell it without a set of a million strings (two equal hashes are
+// looked at in full by MakeHeadingsUnique).
+template <typename HeadingAt>
+bool HeadingsUnique(std::size_t count, HeadingAt&& headingAt) {
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(count);
+  for (std::size_t c = 0; c < count; ++c) {
+    const String& h = headingAt(c);
+    if (h.empty()) return false;
+    hashes.push_back(HashText(Platform::ToLower(h)));
+  }
+  return NoneRepeats(hashes);
+}
+
 }  // namespace
 
 Integer Detail::MakeHeadingsUnique(std::vector<String>& headings) {
-  {
-    // Nearly always every heading is its own already: the hashes of their
-    // small-letter forms, sorted, tell it without a set of a million
-    // strings (two equal hashes are looked at in full below).
-    std::vector<std::uint64_t> hashes;
-    hashes.reserve(headings.size());
-    bool unique = true;
-    for (const String& h : headings) {
-      if (h.empty()) {
-        unique = false;
-        break;
-      }
-      hashes.push_back(HashText(Platform::ToLower(h)));
-    }
-    std::sort(hashes.begin(), hashes.end());
-    if (unique && std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) return 0;
-  }
+  if (HeadingsUnique(headings.size(), [&](std::size_t c) -> const String& { return headings[c]; })) return 0;
   std::unordered_set<String> used;
   used.reserve(headings.size() * 2);
   for (const String& h : headings)
@@ -180,6 +205,10 @@ namespace {
 
 // The same for the headings of a table read.
 Integer MakeTableHeadingsUnique(CellTable& table) {
+  // Told from the table's own headings, without a copy of them.
+  if (HeadingsUnique(static_cast<std::size_t>(table.ColumnCount()),
+                     [&](std::size_t c) -> const String& { return table.HeadingText(static_cast<Integer>(c)); }))
+    return 0;
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);
   const Integer renamed = MakeHeadingsUnique(all);

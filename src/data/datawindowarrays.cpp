@@ -264,6 +264,9 @@ struct DataWindow::ArrayBuild {
   // The numeric columns the table keeps coded, their codes in row order:
   // each text parsed once, the rows filled from the codes in parts.
   std::vector<Integer> coded, codedOf;
+  // By column: the table's count of its texts (ColumnCodeCount), read once:
+  // each read looks into the column's own record.
+  std::vector<Integer> codes;
   std::vector<CodedNumbers> codedNumbers;
   std::vector<char> codedNumber;     // what codedNumbers point into
   std::vector<Double> codedValue;
@@ -306,6 +309,7 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   b.numericColumn.assign(At(columns), 0);
   b.groupingColumn.assign(At(columns), 0);
   Integer numeric = 0;
+  Variable.reserve(At(columns) + 1);
   for (Integer col = 0; col < columns; ++col) {
     Variable.push_back(table_.Heading(col));
     b.numericColumn[At(col)] = FirstCellIsNumber(col) ? 1 : 0;
@@ -327,6 +331,8 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   // on the thread that parses it.
   Continuous.Resize(numeric, b.n, 0.0);
   Present.Resize(numeric, b.n, 0);
+  ContinuousVariable.reserve(At(numeric) + 1);
+  continuousColumn_.reserve(At(numeric) + 1);
   for (Integer col = 0; col < columns; ++col) {
     if (!b.numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
@@ -342,8 +348,10 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   // every row, an id) costs a parse per cell: it is parsed in parts of rows
   // on every core, or it alone would keep the other cores waiting.
   b.plainOf.assign(At(columns), -1);
+  b.codes.resize(At(columns));
+  for (Integer col = 0; col < columns; ++col) b.codes[At(col)] = table_.ColumnCodeCount(col);
   for (Integer col = 0; col < columns; ++col) {
-    if (!b.numericColumn[At(col)] || table_.ColumnCodeCount(col) >= 0) continue;
+    if (!b.numericColumn[At(col)] || b.codes[At(col)] >= 0) continue;
     b.plainOf[At(col)] = static_cast<Integer>(b.plain.size());
     b.plain.push_back(col);
   }
@@ -358,7 +366,8 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   // filled as a plain column's are parsed.
   b.codedOf.assign(At(columns), -1);
   for (Integer col = 0; col < columns; ++col) {
-    if (!b.numericColumn[At(col)] || b.plainOf[At(col)] >= 0 || !table_.CodesInRowOrder(col)) continue;
+    // Codes in row order, as CellTable::CodesInRowOrder tells.
+    if (!b.numericColumn[At(col)] || b.plainOf[At(col)] >= 0 || table_.Reordered() || b.codes[At(col)] < 0) continue;
     b.codedOf[At(col)] = static_cast<Integer>(b.coded.size());
     b.coded.push_back(col);
   }
@@ -368,13 +377,13 @@ void DataWindow::FillColumns(ArrayBuild& b) {
   // The columns apart, on every core: each fills only its own arrays.
   b.codedNumbers.resize(b.coded.size());
   Integer codeCount = 0;
-  for (const Integer col : b.coded) codeCount += table_.ColumnCodeCount(col) + 1;
+  for (const Integer col : b.coded) codeCount += b.codes[At(col)] + 1;
   b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
   b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
   std::size_t start = 0;
   for (std::size_t k = 0; k < b.coded.size(); ++k) {
     b.codedNumbers[k] = CodedNumbers{b.codedNumber.data() + start, b.codedValue.data() + start};
-    start += static_cast<std::size_t>(table_.ColumnCodeCount(b.coded[k]) + 1);
+    start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
   }
   Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
     const Integer col = b.coded[At(k)];

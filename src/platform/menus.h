@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/types.h"
@@ -117,7 +117,10 @@ class MenuModel {
  private:
   void IndexNames();
   MenuNode root_;
-  std::unordered_map<String, MenuNode*> byName_;  // by the name in small letters: the first in Find's order
+  // By the hash of the name in small letters, open addressed (a null node:
+  // an empty slot); of a name, the first in Find's order. No name is copied,
+  // which a million items would make a million small blocks of.
+  std::vector<std::pair<std::uint64_t, MenuNode*>> byName_;
   std::uint64_t indexed_ = ~std::uint64_t{0};     // the menus' change count the index was made at
   bool plainNames_ = true;                        // every name is ASCII, which the index can tell apart
   std::uint64_t seen_ = ~std::uint64_t{0};        // the change count the walks below were made at

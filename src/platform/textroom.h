@@ -6,6 +6,7 @@
 // control keeps about its text: frames, margins, a menu's arrow, a check
 // box.
 
+#include <memory>
 #include <vector>
 
 #include "platform/control.h"
@@ -28,6 +29,20 @@ double MenuWidthFor(const std::vector<String>& rows, FontRole role = FontRole::S
 double CellWidthFor(const String& text, FontRole role = FontRole::System);
 // The same for a list's heading.
 double HeadingWidthFor(const String& text, FontRole role = FontRole::System);
+// HeadingWidthFor of many texts in turn, in one font made once (the
+// headings of every column of a wide table).
+class HeadingWidths {
+ public:
+  explicit HeadingWidths(FontRole role = FontRole::System);
+  ~HeadingWidths();
+  HeadingWidths(const HeadingWidths&) = delete;
+  HeadingWidths& operator=(const HeadingWidths&) = delete;
+  double Of(const String& text);
+
+ private:
+  struct Measure;
+  std::unique_ptr<Measure> measure_;
+};
 // The height a list needs to show its heading (when it has one) and that
 // many rows of the default height without scrolling.
 double ListHeightFor(Integer rows, bool heading, FontRole role = FontRole::System);

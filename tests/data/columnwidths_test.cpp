@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "data/celltable.h"
 #include "data/columnwriter.h"
@@ -45,6 +46,19 @@ TEST_F(FittedColumnWidthsTest, EveryColumnIsAsWideAsItsWidestCellWhereverItStand
                           ceiling(Platform::HeadingWidthFor("a rather long heading of a column")))
         << "the widest cells at row " << at;
   }
+}
+
+// Headings measured one after another in one font (every column of a wide
+// table) are as wide as each measured alone, in either font.
+TEST_F(FittedColumnWidthsTest, HeadingsMeasuredInTurnAreAsWideAsEachAlone) {
+  const std::vector<String> texts = {"a rather long heading of a column", "v1", "", "WWWW WWWW WWWW WWWW WWWW",
+                                     "\xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC", "v1"};
+  for (const Platform::FontRole role : {Platform::FontRole::System, Platform::FontRole::SmallSystem}) {
+    Platform::HeadingWidths inTurn(role);
+    for (const String& text : texts) EXPECT_EQ(inTurn.Of(text), Platform::HeadingWidthFor(text, role)) << text;
+  }
+  EXPECT_NE(Platform::HeadingWidthFor(texts[0], Platform::FontRole::System),
+            Platform::HeadingWidthFor(texts[0], Platform::FontRole::SmallSystem));
 }
 
 }  // namespace

@@ -235,6 +235,28 @@ TEST(DataFileRead, TenThousandColumns) {
   EXPECT_EQ(r.Table.Cell(0, 5000), "5000");
 }
 
+// One repeat among thousands of headings, wherever the two fall, is found
+// and renamed; without it nothing is.
+TEST(DataFileRead, OneRepeatAmongManyHeadingsIsRenamedWhereverItFalls) {
+  struct Case {
+    int column, repeats;  // column (-1: none) is given the heading of column repeats
+  };
+  for (const Case& k : {Case{-1, 0}, Case{4999, 0}, Case{1, 0}, Case{2600, 2599}, Case{4999, 17}}) {
+    String heading, row;
+    for (int c = 0; c < 5000; ++c) {
+      const String name = c == k.column ? "V" + std::to_string(k.repeats) : "v" + std::to_string(c);
+      heading += (c ? "," : "") + name;
+      row += (c ? "," : "") + std::to_string(c);
+    }
+    ReadResult r = ReadDataText(heading + "\n" + row + "\n");
+    ASSERT_TRUE(r.Opened) << k.column;
+    for (int c = 0; c < 5000; ++c) {
+      const String expected = c == k.column ? "V" + std::to_string(k.repeats) + " 2" : "v" + std::to_string(c);
+      ASSERT_EQ(r.Table.Heading(c), expected) << "repeat in column " << k.column;
+    }
+  }
+}
+
 TEST(DataFileRead, TenThousandRepeatsOfOneHeading) {
   String heading = "x", row = "0";
   for (int c = 1; c < 10000; ++c) {

@@ -312,6 +312,29 @@ TEST_F(Menus, TheItemsOfALongMenuKeepTheirTicksAndRunWhenItFirstOpens) {
   EXPECT_TRUE(menu.ChildAt(199).ShowsTick());
 }
 
+// Looked up again and again (as an enabling pass does), names are found
+// through the index as by walking the menus: letter case ignored, a name
+// given twice finds its first item, an unknown name none.
+TEST_F(Menus, RepeatedLookUpsFindWhatAWalkOfTheMenusFinds) {
+  MenuNode& menu = Platform::Menus().Root().AddMenu("IndexMenu", "Index");
+  std::vector<MenuNode*> items;
+  for (int k = 0; k < 300; ++k) items.push_back(&menu.AddItem("IndexItem" + std::to_string(k), "Item"));
+  MenuNode& sub = menu.AddMenu("IndexSub", "Sub");
+  MenuNode& again = sub.AddItem("indexitem7", "Again");
+  for (int round = 0; round < 3; ++round) {
+    for (int k = 0; k < 300; ++k) {
+      const String name = (k % 2 ? "INDEXITEM" : "IndexItem") + std::to_string(k);
+      ASSERT_EQ(Platform::Menus().Find(name), items[static_cast<std::size_t>(k)]) << name;
+    }
+    EXPECT_EQ(Platform::Menus().Find("indexsub"), &sub);
+    EXPECT_EQ(Platform::Menus().Find("IndexItem300"), nullptr);
+    EXPECT_EQ(Platform::Menus().Find("IndexItem"), nullptr);
+  }
+  EXPECT_NE(&again, items[7]);
+  menu.RemoveAllChildren();
+  EXPECT_EQ(Platform::Menus().Find("IndexItem3"), nullptr);
+}
+
 TEST_F(Menus, ShortcutsMapCommandToCtrlOptionToAltAndControlToMeta) {
   const std::vector<std::pair<String, String>> cases = {
       {"Cmd+W", "Ctrl+W"},          {"cmd+a", "Ctrl+A"},           {"Shift+Cmd+S", "Ctrl+Shift+S"},

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <functional>
 
@@ -37,10 +38,19 @@ bool PlainText(const String& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
 }
 
-String SmallLetters(String s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
+// The hash of an ASCII name in small letters.
+std::uint64_t SmallLetterHash(const String& s) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (const char c : s) {
+    h ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+// Where a hash's probes start among mask + 1 slots.
+std::size_t FirstSlot(std::uint64_t hash, std::size_t mask) {
+  return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
 }
 std::deque<String> popUpAnswers;
 std::vector<String> lastPopUpItems;
@@ -360,19 +370,34 @@ MenuNode* MenuNode::Find(const String& name) {
 MenuModel::MenuModel() : root_(MenuNode::RootTag{}) {}
 
 void MenuModel::IndexNames() {
-  byName_.clear();
   plainNames_ = true;
+  std::vector<MenuNode*> named;  // in Find's order
   std::function<void(MenuNode&)> walk = [&](MenuNode& node) {
     for (Integer i = 0; i < node.ChildCount(); ++i) {
       MenuNode& child = node.ChildAt(i);
       if (child.NodeKind() != MenuNode::Kind::Separator) {
         plainNames_ = plainNames_ && PlainText(child.Name());
-        byName_.emplace(SmallLetters(child.Name()), &child);
+        named.push_back(&child);
       }
       walk(child);
     }
   };
   walk(root_);
+  // At most half full, which keeps the probes short.
+  const std::size_t room = std::max<std::size_t>(16, std::bit_ceil(named.size() * 2)), mask = room - 1;
+  byName_.assign(room, {0, nullptr});
+  for (MenuNode* node : named) {
+    const std::uint64_t hash = SmallLetterHash(node->Name());
+    for (std::size_t pos = FirstSlot(hash, mask);; pos = (pos + 1) & mask) {
+      auto& [key, held] = byName_[pos];
+      if (!held) {
+        key = hash;
+        held = node;
+        break;
+      }
+      if (key == hash && SameText(held->Name(), node->Name())) break;  // the first keeps the name
+    }
+  }
   indexed_ = menuChanges;
 }
 
@@ -390,8 +415,11 @@ MenuNode* MenuModel::Find(const String& name) {
     IndexNames();
   }
   if (!plainNames_) return root_.Find(name);
-  const auto it = byName_.find(SmallLetters(name));
-  return it == byName_.end() ? nullptr : it->second;
+  const std::uint64_t hash = SmallLetterHash(name);
+  const std::size_t mask = byName_.size() - 1;
+  for (std::size_t pos = FirstSlot(hash, mask); byName_[pos].second; pos = (pos + 1) & mask)
+    if (byName_[pos].first == hash && SameText(byName_[pos].second->Name(), name)) return byName_[pos].second;
+  return nullptr;
 }
 
 void MenuModel::Enable(const String& name, bool enabled) {

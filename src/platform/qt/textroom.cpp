@@ -95,6 +95,22 @@ double HeadingWidthFor(const String& text, FontRole role) {
   return HeadingRoom(FontOf(role), text, nullptr).width();
 }
 
+// What HeadingRoom sets up for a heading, kept from one text to the next.
+struct HeadingWidths::Measure {
+  QStyleOptionHeader option;
+};
+
+HeadingWidths::HeadingWidths(FontRole role) : measure_(std::make_unique<Measure>()) {
+  measure_->option.fontMetrics = QFontMetrics(FontOf(role));
+}
+
+HeadingWidths::~HeadingWidths() = default;
+
+double HeadingWidths::Of(const String& text) {
+  measure_->option.text = Q(text);
+  return StyleOf(nullptr)->sizeFromContents(QStyle::CT_HeaderSection, &measure_->option, QSize(), nullptr).width();
+}
+
 double ListHeightFor(Integer rows, bool heading, FontRole role) {
   QTableView view;
   view.setFont(FontOf(role));
