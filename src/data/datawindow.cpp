@@ -113,6 +113,8 @@ thread_local Integer stepTotal = 0;
 thread_local double stepTo = 0;
 }  // namespace
 
+std::function<void()> DataWindow::AfterFillTask;
+
 double DataWindow::FillDone() {
   if (!stepWork || stepTotal <= 0) return fillDone;
   const double part = static_cast<double>(stepWork->load(std::memory_order_relaxed)) / static_cast<double>(stepTotal);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -271,6 +272,9 @@ class DataWindow {
   // its steps done: an opener's progress, read while the steps' work is
   // waited for (Workers::Watch), moves with them. 0 outside a Fill.
   static double FillDone();
+  // Called after each task of a Fill has counted its rows, on the thread
+  // that ran it: a test's seam, to see the progress between the tasks.
+  static std::function<void()> AfterFillTask;
   void SetObservations();
   void ClassifyVariables();
   void GetGroups();

@@ -415,6 +415,7 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     FillTask(b, t);
     filled.fetch_add(rowsOf(t), std::memory_order_relaxed);
     Workers::Nudge();
+    if (AfterFillTask) AfterFillTask();
   });
   for (std::size_t k = 0; k < b.coded.size(); ++k) {
     const Integer col = b.coded[k];

@@ -1,10 +1,13 @@
 #include "data/datawindow.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -153,10 +156,25 @@ TEST(Classify, ProgressMovesWhileTheColumnsAreFilled) {
   ASSERT_TRUE(r.Opened);
   const Integer columns = r.Table.ColumnCount();
   std::vector<double> seen;
+  // Each task waits till the opener has looked again, as a loaded machine
+  // may not let it look between tasks that end close together.
+  std::atomic<std::size_t> looks{0};
+  DataWindow::AfterFillTask = [&] {
+    const std::size_t before = looks.load();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (looks.load() == before && std::chrono::steady_clock::now() < until) {
+      Workers::Nudge();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
   {
-    Workers::Watch watch([&] { seen.push_back(DataWindow::FillDone()); });
+    Workers::Watch watch([&] {
+      seen.push_back(DataWindow::FillDone());
+      ++looks;
+    });
     DataWindow::Create(std::move(r.Table), columns);
   }
+  DataWindow::AfterFillTask = nullptr;
   Workers::SetThreadCount(0);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](double f) { return f > 0.021 && f < 0.399; }))
