@@ -11,7 +11,6 @@
 
 #include "../analysis/analysis_support.h"
 #include "numerics/axes.h"
-#include "platform/clipboard.h"
 #include "platform/numtext.h"
 #include "platform/qt/dotblend.h"
 #include "platform/random.h"
@@ -714,19 +713,8 @@ TEST_F(TimeLargeTest, TheSeriesBesideIsTheOneWorkedOutDirectly) {
 TEST_F(TimeLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoiceShown) {
   HeldWork held;
   OpenLarge();
-  ASSERT_TRUE(window->Computing());
-  held.released = true;
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  EXPECT_FALSE(window->Computing());
-  const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
-  ASSERT_TRUE(copied);
-  // The same as a copy made once the series is in.
-  TestDriver::Settle();
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
-  const std::optional<Platform::RasterImage> after = Platform::ClipboardImage();
-  ASSERT_TRUE(after);
+  AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held);
   EXPECT_TRUE(Titled("Y"));
-  EXPECT_EQ(Pixels(*copied), Pixels(*after));
 }
 
 TEST_F(TimeLargeTest, ClosingTheWindowStopsTheWorkOfItsSeries) {
