@@ -1,12 +1,18 @@
-// Each plot, summary and analysis window opened from its menu on a data set
-// of a million rows (an id, three grouping texts of 2, 3 and 6 levels, six
-// numbers of one decimal and a 0/1 response), as a user opens it. The
-// counters, in milliseconds: answer_ms, until the main thread is free again
-// (the program answers the next click); shown_ms, until any work beside it
+// Every window that the menus open on the front data set (the Visualise,
+// Summarise and Analyse windows, the Edit sheets and the Learn windows that
+// take a data set), opened from its menu item as a user opens it, on a data
+// set of a million rows and on one of ten million (an id, three grouping
+// texts of 2, 3 and 6 levels, six numbers of one decimal and a 0/1
+// response). The counters, in milliseconds: answer_ms, until the main thread
+// is free again (the program answers the next click); longest_ms, the
+// longest single turn of the main thread from the menu choice until the
+// window is shown (a window that answers at once but then holds the main
+// thread in a later turn is not live); shown_ms, until any work beside it
 // has ended and its result is shown.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +20,12 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "analysis/principalcomponents.h"
 #include "analysis/principalwindow.h"
+#include "app/menutable.h"
 #include "app/parvex.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
@@ -27,14 +36,18 @@
 
 namespace {
 
-const char* const kItems[] = {
-    "VisualiseQuantilePlot", "VisualiseLogisticPlot",   "VisualiseCircularPlot",
-    "SummarisePCA",          "SummariseCorrespondence", "AnalyseCategorical",
-    "AnalyseChiSquare",      "AnalyseContinuous",       "AnalyseCompareGroups",
-    "AnalyseTwoWayANOVA",    "AnalyseRegression",       "AnalyseMultipleRegression",
-    "AnalyseLogisticRegression"};
+// The menu items that open a window on the front data set, menu by menu.
+const std::vector<const char*>& DataSetItems() {
+  static const std::vector<const char*> items = [] {
+    std::vector<const char*> names;
+    for (const MenuTable::Item& item : MenuTable::Items())
+      if (item.Opens.OnDataSet) names.push_back(item.Name);
+    return names;
+  }();
+  return items;
+}
 
-void WriteMillion(const std::filesystem::path& path) {
+void WriteRows(const std::filesystem::path& path, int rows) {
   std::ofstream out(path, std::ios::binary);
   out << "id\tgroup\tgrade\tsite\tx1\tx2\tx3\tx4\tx5\tangle\tyes\n";
   std::mt19937 draw(7);
@@ -44,7 +57,7 @@ void WriteMillion(const std::filesystem::path& path) {
   const char* grades[] = {"low", "mid", "high"};
   const char* sites[] = {"p", "q", "r", "s", "t", "u"};
   char line[160];
-  for (int i = 1; i <= 1000000; ++i) {
+  for (int i = 1; i <= rows; ++i) {
     const int g = static_cast<int>(draw() % 2);
     const double x1 = 50 + 10 * normal(draw);
     const double p = 1 / (1 + std::exp(-(x1 - 50) / 10));
@@ -59,21 +72,35 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The data window, opened once for every window's run.
-Platform::TopWindow* OpenMillion() {
+// The data window of that many rows, opened once for every window's run;
+// the one of another size open before is closed first.
+Platform::TopWindow* OpenRows(int rows) {
   static Platform::TopWindow* data = nullptr;
-  if (data) return data;
+  static int open = 0;
+  if (data && open == rows) return data;
   App();
+  if (data) {
+    data->Close();
+    Platform::AppShell::ProcessPendingEvents();
+    Platform::Background::WaitForAll();
+    Platform::AppShell::ProcessPendingEvents();
+    data = nullptr;
+  }
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("parvex_bench_million_" + std::to_string(std::random_device()()) + ".txt");
-  WriteMillion(path);
+                                     ("parvex_bench_rows_" + std::to_string(std::random_device()()) + ".txt");
+  WriteRows(path, rows);
   Platform::Shell().OnDocumentArrived(Platform::FilePath{path.string()});
   Platform::AppShell::ProcessPendingEvents();
   Platform::Background::WaitForAll();
   std::filesystem::remove(path);
-  if (Platform::Windows::Count() == 1) data = Platform::Windows::At(0);
+  if (Platform::Windows::Count() == 1) {
+    data = Platform::Windows::At(0);
+    open = rows;
+  }
   return data;
 }
+
+Platform::TopWindow* OpenMillion() { return OpenRows(1000000); }
 
 // Closes every window but the data window.
 void CloseOthers(const Platform::TopWindow* data) {
@@ -82,21 +109,24 @@ void CloseOthers(const Platform::TopWindow* data) {
   Platform::AppShell::ProcessPendingEvents();
 }
 
-bool AnyShowsWorking() {
+// Whether any work beside is running or any window shows that it is at work.
+bool AtWork() {
+  if (Platform::Background::Running() > 0) return true;
   for (Integer k = 0; k < Platform::Windows::Count(); ++k)
     if (Platform::Windows::At(k)->ShowsWorking()) return true;
   return false;
 }
 
-void BM_OpenOnAMillionRows(benchmark::State& state) {
-  const Platform::TopWindow* data = OpenMillion();
+// Opens the window of item range(0) on the data set of rows rows.
+void OpenOnRows(benchmark::State& state, int rows) {
+  const Platform::TopWindow* data = OpenRows(rows);
   if (!data) {
     state.SkipWithError("the data set did not open");
     return;
   }
-  const char* item = kItems[state.range(0)];
+  const char* item = DataSetItems()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(item);
-  double answer = 0, shown = 0;
+  double answer = 0, longest = 0, shown = 0;
   for (auto _ : state) {
     const Integer before = Platform::Windows::Count();
     const auto start = std::chrono::steady_clock::now();
@@ -104,24 +134,41 @@ void BM_OpenOnAMillionRows(benchmark::State& state) {
       state.SkipWithError("the window did not open");
       break;
     }
-    Platform::AppShell::ProcessPendingEvents();
-    answer += Since(start);
-    // A window that copies its data a part at each turn of the event loop
-    // starts its work beside only once the copy is done.
+    double turns = Since(start);
+    // Each pass of the event loop is one turn of the main thread; the first
+    // ends the answer to the menu choice.
+    bool first = true;
     do {
-      Platform::Background::WaitForAll();
+      const auto turn = std::chrono::steady_clock::now();
       Platform::AppShell::ProcessPendingEvents();
-    } while (AnyShowsWorking());
+      turns = std::max(turns, Since(turn));
+      if (first) answer += Since(start);
+      first = false;
+      if (AtWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (AtWork() && Since(start) < 600000);
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    longest += std::max(turns, Since(turn));
     shown += Since(start);
     state.PauseTiming();
     CloseOthers(data);
+    Platform::Background::WaitForAll();
+    Platform::AppShell::ProcessPendingEvents();
     state.ResumeTiming();
   }
-  state.counters["answer_ms"] = answer / static_cast<double>(state.iterations());
-  state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["answer_ms"] = answer / runs;
+  state.counters["longest_ms"] = longest / runs;
+  state.counters["shown_ms"] = shown / runs;
   Platform::TakeRecordedAlerts();
 }
-BENCHMARK(BM_OpenOnAMillionRows)->DenseRange(0, 12)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void EveryDataSetItem(benchmark::internal::Benchmark* b) {
+  for (std::size_t k = 0; k < DataSetItems().size(); ++k) b->Arg(static_cast<int64_t>(k));
+}
+
+void BM_OpenOnAMillionRows(benchmark::State& state) { OpenOnRows(state, 1000000); }
+BENCHMARK(BM_OpenOnAMillionRows)->Apply(EveryDataSetItem)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The Two-Sample Plots result of the first variable between the levels of
 // the first grouping variable, as the window opens on them.
@@ -180,5 +227,10 @@ void BM_PrincipalComponentsWindowTicksSixOnAMillionRows(benchmark::State& state)
   Platform::AppShell::ProcessPendingEvents();
 }
 BENCHMARK(BM_PrincipalComponentsWindowTicksSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same on ten million rows, once each; last, so that the smaller data
+// set is not opened again after it.
+void BM_OpenOnTenMillionRows(benchmark::State& state) { OpenOnRows(state, 10000000); }
+BENCHMARK(BM_OpenOnTenMillionRows)->Apply(EveryDataSetItem)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

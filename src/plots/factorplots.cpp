@@ -11,6 +11,7 @@
 #include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
+#include "platform/text.h"
 #include "plots/categoricaltally.h"
 
 namespace FactorPlots {
@@ -32,6 +33,10 @@ FactorTab TabFromText(const String& caption) {
 }
 
 FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
+  return ComputeFactors(data, response, data.NonIndexMenuItems());
+}
+
+FactorsSummary ComputeFactors(const DataWindow& data, const String& response, const std::vector<String>& factors) {
   FactorsSummary f;
   const Integer variable = data.ContinuousID(response);
   if (variable < 1) return f;
@@ -41,7 +46,7 @@ FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
   f.Drawable = true;
   f.GrandMean = Numerics::Mean(values);
   f.Lowest = f.Highest = f.GrandMean;
-  for (const String& name : data.NonIndexMenuItems()) {
+  for (const String& name : factors) {
     const Integer v = data.CategoricalID(name);
     if (v < 1) continue;
     FactorsSummary::Factor factor;
@@ -64,12 +69,16 @@ FactorsSummary ComputeFactors(const DataWindow& data, const String& response) {
 }
 
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
+  return Compute(data, settings, data.NonIndexMenuItems());
+}
+
+EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, const std::vector<String>& factors) {
   Platform::NotInPaint("FactorPlots::Compute");
   EffectsShown r;
   r.Settings = settings;
   const EffectsSettings& s = r.Settings;
   r.FactorsResponse = s.Response;
-  r.Factors = ComputeFactors(data, s.Response);
+  r.Factors = ComputeFactors(data, s.Response, factors);
   r.Effects = Effects::Compute(data, s);
   const EffectsSummary& e = r.Effects;
   const Integer k = e.Levels;
@@ -91,6 +100,28 @@ EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
     if (colour > 0) ComputeColourLevels(data, r);
   }
   return r;
+}
+
+std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const EffectsSettings& s) {
+  std::vector<String> categorical = data.NonIndexMenuItems();
+  categorical.push_back(s.MainEffect);
+  const Integer cv = data.ColourVariable;
+  const String* level = nullptr;
+  if (cv >= 1 && cv <= UpperBound(data.Variable) && data.IsCategorical(data.Variable[static_cast<std::size_t>(cv)])) {
+    level = &data.Variable[static_cast<std::size_t>(cv)];
+    categorical.push_back(*level);
+  }
+  // A name twice is copied once.
+  std::vector<String> once;
+  for (const String& name : categorical)
+    if (std::none_of(once.begin(), once.end(), [&](const String& n) { return Platform::SameText(n, name); }))
+      once.push_back(name);
+  // A numeric main effect is ordered by its values.
+  std::unique_ptr<DataWindow> copy = data.CopyOfVariables({s.Response, s.MainEffect}, once);
+  if (level)
+    for (std::size_t v = 1; v < copy->Variable.size(); ++v)
+      if (Platform::SameText(copy->Variable[v], *level)) copy->ColourVariable = static_cast<Integer>(v);
+  return copy;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // level statistics with every response placed in its column and, under a
 // categorical colouring, the cell means of each colour level.
 
+#include <memory>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -58,9 +59,20 @@ FactorTab TabFromText(const String& caption);
 
 // Both tabs' numbers for the settings.
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings);
+// The same with the Factors tab's factors named: those data's menus list,
+// which a copy of data, whose variables have no cells to judge by, cannot
+// tell itself.
+EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, const std::vector<String>& factors);
+
+// A data set holding what Compute reads of data for the settings: the
+// response, the main effect, every factor and the colour variable when it
+// colours by level (as the copy's own colour variable). The factors are
+// data's NonIndexMenuItems.
+std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const EffectsSettings& settings);
 
 // The Factors tab's numbers: the response's grand mean and every factor's
 // level means, sorted.
 FactorsSummary ComputeFactors(const DataWindow& data, const String& response);
+FactorsSummary ComputeFactors(const DataWindow& data, const String& response, const std::vector<String>& factors);
 
 }  // namespace FactorPlots

@@ -173,9 +173,55 @@ double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer
 
 void EffectsWindow::Recompute() {
   if (!DataSet || !VariableMenu) return;
-  result_ = FactorPlots::Compute(*DataSet, Settings());
+  const EffectsSettings settings = Settings();
   jitterCovers_ = DataSet->Observations;
   Jitter.Cover(jitterCovers_);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    result_ = FactorPlots::Compute(*DataSet, settings);
+    return;
+  }
+  // The work reads a copy, whose variables are numbered anew; the factors
+  // are the ones the data set lists.
+  std::shared_ptr<const DataWindow> copy = FactorPlots::CopyFor(*DataSet, settings);
+  const std::vector<String> factors = DataSet->NonIndexMenuItems();
+  const Integer response = DataSet->ContinuousID(settings.Response);
+  const Integer main = DataSet->CategoricalID(settings.MainEffect);
+  const Integer colour =
+      copy->ColourVariable > 0 ? DataSet->CategoricalID(copy->Variable[static_cast<std::size_t>(copy->ColourVariable)]) : 0;
+  // Till the numbers come the plots are empty, rather than those of other
+  // choices.
+  result_ = EffectsShown();
+  work_.Start<EffectsShown>(
+      [copy, settings, factors, response, main, colour](const std::atomic<bool>&) {
+        EffectsShown r = FactorPlots::Compute(*copy, settings, factors);
+        r.Response = r.Response > 0 ? response : 0;
+        r.Main = r.Main > 0 ? main : 0;
+        r.Colour = r.Colour > 0 ? colour : 0;
+        return r;
+      },
+      [this](EffectsShown& r) {
+        result_ = std::move(r);
+        Redraw();
+      });
+}
+
+void EffectsWindow::FinishWork() {
+  if (!work_.Running()) return;
+  work_.Finish();
+  // The plots are drawn by their paints, which have not come yet: the
+  // picture copied or saved is that of the numbers shown, drawn now.
+  Redraw();
+}
+
+void EffectsWindow::EditCopy() {
+  FinishWork();
+  PlotWindow::EditCopy();
+}
+
+void EffectsWindow::FileSave() {
+  FinishWork();
+  PlotWindow::FileSave();
 }
 
 void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w) {

@@ -9,9 +9,15 @@
 // Effects tab draws one chain of cell means per colour level instead. The
 // numbers come from FactorPlots::Compute (plots/factorplots.h), whose
 // Effects tab's level statistics are Effects::Compute (plots/effects.h).
+//
+// On a large data set the numbers are worked out beside the window from a
+// copy of the variables they read: the plots are empty and the pointer
+// shows the work until they come; a new choice or closing the window stops
+// it.
 
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
 #include "plots/factorplots.h"
@@ -31,6 +37,8 @@ class EffectsWindow : public PlotWindow {
   void UpdateWindow() override;
   // Makes the shown canvas's picture again, at its size; the paints show it.
   void Redraw();
+  // Whether the numbers are being worked out beside the window.
+  bool Computing() const { return work_.Running(); }
   void OnResizeStep() override { Redraw(); }
   void OnResizeDone() override { Redraw(); }
 
@@ -57,9 +65,17 @@ class EffectsWindow : public PlotWindow {
   Integer OldJitterSlider = 0;
   double SX = 0, SY = 0;
 
+ protected:
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override { work_.Stop(); }
+
  private:
   EffectsSettings Settings() const;
   void Recompute();
+  // Waits for the numbers under way and draws them.
+  void FinishWork();
   void FollowJitter(double y);
   bool Wheel(double dy);
   void DrawColourLevels(const EffectsShown& r, double w);
@@ -68,4 +84,5 @@ class EffectsWindow : public PlotWindow {
   // The points' drift, and the observations it covered at the last result.
   JitterTrack Jitter;
   Integer jitterCovers_ = 0;
+  BesideWork::Job work_{*this};
 };

@@ -5,6 +5,7 @@
 // variance-time points and line, the spectrum). The window only draws them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,11 @@ struct Result {
 
 // The series of the settings' choice and the numbers of the view they show.
 Result Compute(const DataWindow& data, const Settings& settings);
+// A data set holding what Compute reads of data for the settings: the time
+// and the response, and the colour variable when it colours by level (as
+// the copy's own colour variable), so that the series of the copy is that
+// of data.
+std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const Settings& settings);
 // The numbers of the settings' view, from the series kept (the correlogram
 // is added to it when first shown).
 void ComputeView(Result& computed, const Settings& settings);

@@ -351,8 +351,11 @@ void TimeWindow::OnOpened() {
       break;
     }
   }
+  // The choices made above are the one worked out now, not again later.
+  choicesMade_ = choicesAsked_;
   AllowDraw = true;
   Recompute();
+  ShowWorking(Computing());
 }
 
 void TimeWindow::InvalidateCanvases() {
@@ -363,6 +366,9 @@ void TimeWindow::InvalidateCanvases() {
 
 void TimeWindow::UpdateWindow() {
   StopMusic();
+  // A notice can change what the series reads without moving the table's
+  // version (the colouring, the slice): the series under way is stale.
+  work_.Stop();
   // The data or the choice changed: the series is worked out afresh.
   computed_.Made = false;
   Recompute();
@@ -381,14 +387,14 @@ void TimeWindow::ChoiceChanged() {
   Platform::AppShell::PostTask([this, weak, asked] {
     const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
     // A later choice is worked out in its own turn.
-    if (!alive || IsClosed() || asked != choicesAsked_) return;
+    if (!alive || IsClosed() || asked != choicesAsked_ || asked <= choicesMade_) return;
     // The menu closed and its new text are painted before the work holds
     // the window.
     Platform::AppShell::ProcessPaintsOnly();
     if (IsClosed() || asked != choicesAsked_) return;
     choicesMade_ = asked;
     UpdateWindow();
-    ShowWorking(false);
+    ShowWorking(Computing());
   });
 }
 
@@ -450,13 +456,70 @@ TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
   // A cell written since (the table's version moves) is caught even before
   // the data window's notice arrives.
   const std::uint64_t version = DataSet->DataBox().Version();
-  if (!(c.Made && c.Time == s.Time && c.Response == s.Response && c.Transform == s.Transform &&
-        c.TableVersion == version)) {
-    c = TimePlots::Compute(*DataSet, s);
-  } else {
+  auto same = [&](const String& time, const String& response, TimeSeries::Transform transform, std::uint64_t v) {
+    return time == s.Time && response == s.Response && transform == s.Transform && v == version;
+  };
+  if (c.Made && same(c.Time, c.Response, c.Transform, c.TableVersion)) {
     TimePlots::ComputeView(c, s);
+  } else if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    c = TimePlots::Compute(*DataSet, s);
+  } else if (!(work_.Running() && same(working_.Time, working_.Response, working_.Transform, workingVersion_))) {
+    // The series under way is the one asked: its end shows the view then shown.
+    StartSeries(s, version);
   }
   return c;
+}
+
+void TimeWindow::StartSeries(const TimePlots::Settings& s, std::uint64_t version) {
+  std::shared_ptr<const DataWindow> copy = TimePlots::CopyFor(*DataSet, s);
+  working_ = s;
+  workingVersion_ = version;
+  // Till the series comes the plot and its lines show none, rather than
+  // those of other choices.
+  computed_ = TimePlots::Result();
+  CorrelationText->SetText("");
+  VarianceSlopeText->SetText("");
+  HurstText->SetText("");
+  InvalidateCanvases();
+  work_.Start<TimePlots::Result>([copy, s](const std::atomic<bool>&) { return TimePlots::Compute(*copy, s); },
+                                 [this](TimePlots::Result& r) {
+                                   computed_ = std::move(r);
+                                   computed_.TableVersion = workingVersion_;
+                                   if (shown_.Tab != working_.Tab || shown_.Lag != working_.Lag)
+                                     TimePlots::ComputeView(computed_, shown_);
+                                   ShowLines(computed_.Lines);
+                                   InvalidateCanvases();
+                                 });
+}
+
+PlotCanvas* TimeWindow::ShownCanvas() const {
+  switch (shown_.Tab) {
+    case TimeView::TimePlot: return TimePlot;
+    case TimeView::Lag: return LagCanvas;
+    case TimeView::Correlogram: return Correlogram;
+    case TimeView::VariancePlot: return VariancePlot;
+    case TimeView::Spectrum: return SpectrumCanvas;
+  }
+  return TimePlot;
+}
+
+void TimeWindow::FinishWork() {
+  if (!work_.Running()) return;
+  work_.Finish();
+  // The plot is drawn by the canvas's paint, which has not come yet: the
+  // picture copied or saved is that of the series shown, drawn now.
+  if (PlotCanvas* canvas = ShownCanvas()) canvas->Picture();
+}
+
+void TimeWindow::EditCopy() {
+  FinishWork();
+  PlotWindow::EditCopy();
+}
+
+void TimeWindow::FileSave() {
+  FinishWork();
+  PlotWindow::FileSave();
 }
 
 void TimeWindow::Draw(PlotClass& p, const TimePlots::Result& c, const TimePlots::Settings& s) {

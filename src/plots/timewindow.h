@@ -17,9 +17,16 @@
 // a paint only draws them; the series and its autocorrelations are worked
 // out once for a choice of variables and kept until the data or the choice
 // change.
+//
+// On a large data set the series is worked out beside the window from a
+// copy of the variables it reads: the plot is empty and the pointer shows
+// the work until it comes; a new choice, an edit or closing the window
+// stops it.
 
+#include <cstdint>
 #include <memory>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "platform/playback.h"
 #include "platform/ticker.h"
@@ -86,6 +93,8 @@ class TimeWindow : public PlotWindow {
   void ChoiceChanged();
   // Whether a choice waits to be worked out.
   bool ChoicePending() const { return choicesAsked_ != choicesMade_; }
+  // Whether a series is being worked out beside the window.
+  bool Computing() const { return work_.Running(); }
   // From this many observations a choice waits so: at a million the series
   // takes half a second, which the open menu is not to stand for (a test
   // sets fewer).
@@ -110,8 +119,18 @@ class TimeWindow : public PlotWindow {
   void MakeControls() override;
   void OnOpened() override;
   bool OnKey(const Platform::KeyPress& key) override;
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
+  // Works the settings' series out beside the window, the plot empty till
+  // it comes; the data's version then is the series'.
+  void StartSeries(const TimePlots::Settings& settings, std::uint64_t version);
+  // Waits for the series under way and draws the view shown of it.
+  void FinishWork();
+  PlotCanvas* ShownCanvas() const;
   void InvalidateCanvases();
   // The result of the controls, and its lines under the plot.
   void Recompute();
@@ -119,4 +138,8 @@ class TimeWindow : public PlotWindow {
   TimePlots::Result computed_;
   Integer choicesAsked_ = 0, choicesMade_ = 0;
   TimePlots::Settings shown_;
+  BesideWork::Job work_{*this};
+  // The choice and data version of the series under way beside.
+  TimePlots::Settings working_;
+  std::uint64_t workingVersion_ = 0;
 };

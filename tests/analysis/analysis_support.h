@@ -19,6 +19,8 @@
 #include "data/datafile.h"
 #include "data/datawindow.h"
 #include "platform/background.h"
+#include "platform/clipboard.h"
+#include "platform/pictures.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "support/datasets.h"
@@ -161,6 +163,32 @@ void ReleaseAndExpectTheWorkReplaced(Window& w, HeldWork& held) {
   EXPECT_FALSE(w.Computing());
   EXPECT_FALSE(w.ShowsWorking());
   EXPECT_GE(held.cancelled.load(), 1);
+}
+
+// Edit > Copy on a plot window whose work is held, then released: the copy
+// waits for the work and takes the picture that a copy made once the work is
+// shown takes, pixel for pixel. Gives that picture.
+template <typename Window>
+Platform::RasterImage ExpectACopyDuringTheWorkWaitsForIt(Window& w, HeldWork& held) {
+  EXPECT_TRUE(w.Computing());
+  held.released = true;
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(w.Computing());
+  const std::optional<Platform::RasterImage> during = Platform::ClipboardImage();
+  TestDriver::Settle();
+  EXPECT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  const std::optional<Platform::RasterImage> after = Platform::ClipboardImage();
+  if (!during || !after) {
+    ADD_FAILURE() << "no picture copied";
+    return {};
+  }
+  EXPECT_EQ(during->Width(), after->Width());
+  EXPECT_EQ(during->Height(), after->Height());
+  Integer differing = 0;
+  for (Integer y = 0; y < after->Height(); ++y)
+    for (Integer x = 0; x < after->Width(); ++x) differing += during->PixelAt(x, y) == after->PixelAt(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+  return *after;
 }
 
 // File > Close on the front window while its work is held: every work

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "../analysis/analysis_support.h"
 #include "numerics/axes.h"
 #include "platform/vectorpicture.h"
 #include "support/datasets.h"
@@ -507,6 +508,99 @@ TEST_F(FactorTest, AThousandLevels) {
   for (const SegmentShape* c : Shapes<SegmentShape>()) caps += c->Y == c->Y2 && c->X2 - c->X == 4 && c->X > Plot().Left - 3;
   EXPECT_EQ(caps, 2000);
   EXPECT_TRUE(AllFinite());
+}
+
+// ---- A large data set: the numbers are worked out beside the window --------
+
+using AnalysisTest::HeldWork;
+
+class FactorLargeTest : public FactorTest {
+ protected:
+  // y by b, g and h, whose cells are missing in every way the data set
+  // knows, with s for a slice.
+  void OpenLarge() {
+    data = AnalysisTest::LargeGroupedData();
+    OpenOn();
+  }
+  // What the two tabs show: the Factors tab's marks, and the Effects tab's
+  // column labels, marks, bars, grand mean and the count of its discs.
+  std::vector<String> Showing() {
+    std::ostringstream out;
+    out.precision(12);
+    PaintFactors();
+    for (const auto& [x, y] : Marks()) out << x << " " << y << ";";
+    out << "|";
+    PaintEffects();
+    for (const String& label : Labels()) out << label << ";";
+    for (const auto& [x, y] : Marks()) out << x << " " << y << ";";
+    for (const double h : BarHalfWidths()) out << h << ";";
+    out << GrandMeanLine() << " " << Shapes<EllipseShape>().size();
+    return {out.str()};
+  }
+};
+
+TEST_F(FactorLargeTest, LargeNumbersAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
+  HeldWork held;
+  OpenLarge();
+  // At work: no plot of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  PaintFactors();
+  EXPECT_TRUE(Shapes<LabelShape>().empty());
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
+  Pick("GroupMenu", "g");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
+  TestDriver::Settle();
+  PaintEffects();
+  EXPECT_EQ(Labels().size(), 3u);
+  EXPECT_FALSE(Marks().empty());
+}
+
+// Each factor as the main effect (h numeric), a colouring by level and by a
+// number, error bars, a slice.
+TEST_F(FactorLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
+  AnalysisTest::TickSlice slice("s", {"in"});
+  const struct {
+    const char* Main;
+    const char* Colour;
+    const char* Bars;
+    bool Sliced;
+  } cases[] = {{"b", "", "None", false},       {"g", "", "Individual", false}, {"h", "", "HSD/2", false},
+               {"g", "b", "None", false},      {"b", "y", "Pooled", false},    {"g", "", "Pooled", true},
+               {"h", "b", "Individual", true}};
+  bool sliced = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Main) + " " + c.Colour + " " + c.Bars + (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("GroupMenu", c.Main);
+    Pick("BarMenu", c.Bars);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    AnalysisTest::ExpectBesideAsDirect(*window, [this] { window->UpdateWindow(); }, [this] { return Showing(); });
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(FactorLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
+  HeldWork held;
+  OpenLarge();
+  EXPECT_GT(AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held).CountPixels(kBlack), 0);
+}
+
+TEST_F(FactorLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "../analysis/analysis_support.h"
 #include "numerics/axes.h"
 #include "platform/numtext.h"
 #include "platform/qt/dotblend.h"
@@ -582,5 +583,152 @@ TEST_F(TimeTest, SplitSeriesGetALineEachAlongZeroPastTheirLength) {
   EXPECT_TRUE(AllFinite());
 }
 
+// ---- A large data set: the series is worked out beside the window ----------
+
+using AnalysisTest::HeldWork;
+
+// kLargeData observations out of time order: Y numbers with "*" cells, T
+// the time with "*" cells, Z numbers (a numeric colouring), G "p", "q" or
+// "r" with empty cells (a colouring by level), S "in" or "out" (a slice).
+std::unique_ptr<DataWindow> LargeSeries() {
+  std::ostringstream text;
+  text << "Y\tT\tZ\tG\tS\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i) {
+    const Integer t = (i * 1237) % AnalysisTest::kLargeData;
+    text << (i % 13 == 5 ? String("*") : std::to_string((t * 7) % 23 + t / 100)) << "\t"
+         << (i % 17 == 6 ? String("*") : std::to_string(t)) << "\t" << i % 11 << "\t"
+         << (i % 10 == 3 ? "" : i % 3 == 0 ? "p" : i % 3 == 1 ? "q" : "r") << "\t" << (i % 4 == 0 ? "out" : "in")
+         << "\n";
+  }
+  return TestDriver::DataSetFromText(text.str());
+}
+
+// A picture's size and a digest of every pixel, which two pictures share
+// when they are the same to the pixel.
+String Pixels(const Platform::RasterImage& picture) {
+  std::uint64_t digest = 1469598103934665603ull;
+  for (Integer y = 0; y < picture.Height(); ++y)
+    for (Integer x = 0; x < picture.Width(); ++x) {
+      const Platform::Rgb c = picture.PixelAt(x, y);
+      const auto rgb = static_cast<std::uint64_t>(c.Red) << 16 | static_cast<std::uint64_t>(c.Green) << 8 |
+                       static_cast<std::uint64_t>(c.Blue);
+      digest = (digest ^ rgb) * 1099511628211ull;
+    }
+  return std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) + " " + std::to_string(digest);
+}
+
+class TimeLargeTest : public TimeTest {
+ protected:
+  // A large data set is one of kLargeData observations, as for the work
+  // beside, also for the choice worked out after the menu has closed.
+  struct Large {
+    Integer before = TimeWindow::ComputedAfterPaintFrom;
+    Large() { TimeWindow::ComputedAfterPaintFrom = AnalysisTest::kLargeData; }
+    ~Large() { TimeWindow::ComputedAfterPaintFrom = before; }
+  } large;
+  void OpenLarge() { OpenWindowOn(LargeSeries(), "VisualiseTimePlot"); }
+  // What the window shows: the lines under the plot and its picture.
+  std::vector<String> Showing() {
+    return {Label("LagText"), Label("CorrelationText"), Label("VarianceSlopeText"), Label("HurstText"),
+            Pixels(TestDriver::CanvasPicture(Shown()))};
+  }
+  bool Titled(const String& title) {
+    Paint();
+    for (const LabelShape* l : Shapes<LabelShape>())
+      if (l->Text == title) return true;
+    return false;
+  }
+};
+
+TEST_F(TimeLargeTest, ALargeSeriesIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  OpenLarge();
+  TestDriver::Settle();
+  // At work: no plot of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_FALSE(Titled("Y"));
+  EXPECT_TRUE(Shapes<EllipseShape>().empty());
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "ResponseMenu", "Z"));
+  TestDriver::Settle();
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
+  TestDriver::Settle();
+  EXPECT_TRUE(Titled("Z"));
+  EXPECT_FALSE(Shapes<EllipseShape>().empty());
+  // The opening choice was worked out once, and the new one once.
+  EXPECT_EQ(held.started.load(), 2);
+}
+
+// A tab or the lag chosen while the series is worked out is the view shown
+// when it comes, with its lines.
+TEST_F(TimeLargeTest, AViewChosenDuringTheWorkIsTheOneShownWhenTheSeriesComes) {
+  HeldWork held;
+  OpenLarge();
+  Tab("Variance Plot");
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(Label("HurstText"), "");
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(Label("HurstText").rfind("Hurst parameter = ", 0), 0u);
+  const auto beside = Showing();
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing();
+            }));
+}
+
+// Every view uncoloured; those that split the series coloured by level;
+// a numeric colouring; a slice.
+TEST_F(TimeLargeTest, TheSeriesBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("S", {"in"});
+  const struct {
+    const char* Tab;
+    const char* Colour;
+    bool Sliced;
+  } cases[] = {{"Time Plot", "", false},    {"Lag", "", false},           {"Correlogram", "", false},
+               {"Variance Plot", "", false}, {"Spectrum", "", false},     {"Time Plot", "G", false},
+               {"Correlogram", "G", false},  {"Variance Plot", "G", false}, {"Lag", "Z", false},
+               {"Time Plot", "G", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Colour + (c.Sliced ? " sliced" : ""));
+    if (c.Sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Tab(c.Tab);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    AnalysisTest::ExpectBesideAsDirect(*window, [this] { window->UpdateWindow(); }, [this] { return Showing(); });
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(TimeLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoiceShown) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held);
+  EXPECT_TRUE(Titled("Y"));
+}
+
+TEST_F(TimeLargeTest, ClosingTheWindowStopsTheWorkOfItsSeries) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// Worked out on the main thread, the opening choice is worked out once:
+// nothing is left waiting for a later turn.
+TEST_F(TimeLargeTest, TheOpeningChoiceIsWorkedOutOnce) {
+  OpenLarge();
+  EXPECT_FALSE(window->ChoicePending());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_TRUE(Titled("Y"));
+}
 
 }  // namespace
