@@ -80,8 +80,9 @@ class PixelStates {
     if (++run_ == kMarks) {
       run_ = 0;
       // Only the pixels touched since the counts were last set back can
-      // hold a count: runs of a dot or two (a coloured plot's, by the
-      // hundred thousand) then cost their few pixels, not the clip's.
+      // hold a count: runs of a dot or two (a coloured plot's dots, whose
+      // colour changes at nearly every dot) then cost their few pixels, not
+      // the clip's.
       if (touchedArea_ < states_.size()) {
         for (const QRect& box : touched_) {
           const int width = box.width();
@@ -438,8 +439,8 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
   all.Pieces.resize(parts.size());
   std::vector<LookedBack>& hidden = all.Pieces;
   PixelStates states(target.Clip);
-  // Made once: a run of one dot (a coloured plot's dots change colour at
-  // nearly every dot) must not pay for a batch's room each.
+  // Made once: a run of one dot or two (where a plot's shapes change style
+  // often) must not pay for a batch's room each.
   DotBatch batch;
   const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
   for (std::size_t i = parts.size(); i-- > 0;) {
