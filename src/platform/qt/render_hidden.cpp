@@ -443,6 +443,13 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
   // often) must not pay for a batch's room each.
   DotBatch batch;
   const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
+  // The area the dots gone through cover, and the area past which, with no
+  // pixel hidden yet, the look ends: dots that cover the clip more times
+  // over than any colour needs blends to hide a pixel, and hide none, come
+  // in colours that change too often to hide any (the shapes that remain
+  // are drawn, the run at hand whole).
+  double covered = 0;
+  const double enough = (PixelStates::kMostHits + 1.0) * target.Clip.width() * target.Clip.height();
   for (std::size_t i = parts.size(); i-- > 0;) {
     // (Beyond the first part, the indices wrap past the end: no fetch.)
     FetchAhead(parts, i - kAhead, i - 2 * kAhead);
@@ -494,6 +501,7 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       if (every && placed.capacity() < placed.size() + dots) {
         placed.reserve(std::max(placed.size() + dots, 2 * placed.capacity()));
       }
+      const std::size_t countBefore = count;
       // Dots one after another at one place are marked together: `open`.
       DotSprites::Placed open;
       const auto close = [&](DotSprites::Placed& group) {
@@ -504,7 +512,14 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       // A batch at a time, from its end.
       for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
-        for (std::size_t j = batch.Place(sprites, dot, at, fills, begin, end, keep); j-- > 0;) {
+        const std::size_t n = batch.Place(sprites, dot, at, fills, begin, end, keep);
+        covered += dot.Width * dot.Height * static_cast<double>(n);
+        if (covered >= enough && !states.AnyHidden()) {
+          placed.resize(hidden[i].FirstDot);
+          count = countBefore;
+          return all;
+        }
+        for (std::size_t j = n; j-- > 0;) {
           const DotSprites::Placed& p = batch.Places[j];
           if (p.C == nullptr) {
             ++count;  // nothing to draw in the clip
