@@ -102,7 +102,8 @@ void BM_ScatterDotsTenLevels(benchmark::State& state) { ScatterPaintColouredBy(s
 void BM_ScatterDotsThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 1000, "None"); }
 void BM_ScatterDotsHundredThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 100000, "None"); }
 // The dots of ten levels without the look back for dots that leave no
-// trace: what that look costs or saves when every dot is a run of its own.
+// trace: what that look costs or saves when the colour changes at every
+// dot.
 void BM_ScatterDotsTenLevelsWithoutHiddenCull(benchmark::State& state) {
   ScatterPaintColouredBy(state, 3, 10, "None", {.LeaveOutHidden = false});
 }

@@ -230,7 +230,8 @@ TEST(HiddenShapes, ShortRunsAtPlacesComeBackToHideNothing) {
 // pixels of the same dots appended as shapes of their own (which are never
 // left out) and of the painter's own drawing. Dots of two colours in turn
 // at one place stay apart; where a colour keeps to one place for a few dots
-// in a row (or is opaque) the dots under them are left out.
+// in a row (or is opaque) the dots under them are left out; where they
+// never do, the look through the dots ends and they are drawn whole.
 TEST(HiddenShapes, DotsEachInAColourOfTheirOwnArePixelsOfTheDotsDrawnOneByOne) {
   const int w = 120, h = 80;
   struct ColourCase {
@@ -246,6 +247,9 @@ TEST(HiddenShapes, DotsEachInAColourOfTheirOwnArePixelsOfTheDotsDrawnOneByOne) {
       {"two colours in turn at one place", 2, 1, 4, 80, false},
       {"six dots of a colour at one place", 7, 6, 6, 80, true},
       {"opaque colours in turn", 10, 1, 1, 100, true},
+      // Enough of a colour in a row to hide a pixel, but each at a place of
+      // its own: the look through them ends without finding any.
+      {"forty dots of a colour at places of their own", 7, 40, 1, 50, false},
   };
   for (const ColourCase& c : cases) {
     VectorDrawing packed(w, h), single(w, h);

@@ -105,12 +105,14 @@ class DotSprites {
   // million points at a plot's resolution has many such repeats.
   // Fill is their colour (PackedColour) where the dots of a run are each
   // in a colour of their own; dots of two colours are never one group.
+  // A million of them are kept for a drawing's dots: the flag shares the
+  // count's word.
   struct Placed {
     const Coverage* C = nullptr;
     int X0 = 0, Y0 = 0;
-    std::uint32_t Times = 0;
+    std::uint32_t Times : 31 = 0;
+    std::uint32_t Hidden : 1 = 0;  // found going back to leave no trace
     std::uint32_t Fill = 0;
-    bool Hidden = false;  // found going back to leave no trace
     bool SamePlace(const Placed& p) const { return C == p.C && X0 == p.X0 && Y0 == p.Y0 && Fill == p.Fill; }
   };
 

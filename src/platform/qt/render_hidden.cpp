@@ -74,8 +74,9 @@ class PixelStates {
     if (++run_ == kMarks) {
       run_ = 0;
       // Only the pixels touched since the counts were last set back can
-      // hold a count: runs of a dot or two (a coloured plot's, by the
-      // hundred thousand) then cost their few pixels, not the clip's.
+      // hold a count: runs of a dot or two (a coloured plot's dots, whose
+      // colour changes at nearly every dot) then cost their few pixels, not
+      // the clip's.
       if (touchedArea_ < states_.size()) {
         for (const QRect& box : touched_) {
           const int width = box.width();
@@ -432,10 +433,17 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
   all.Pieces.resize(parts.size());
   std::vector<LookedBack>& hidden = all.Pieces;
   PixelStates states(target.Clip);
-  // Made once: a run of one dot (a coloured plot's dots change colour at
-  // nearly every dot) must not pay for a batch's room each.
+  // Made once: a run of one dot or two (where a plot's shapes change style
+  // often) must not pay for a batch's room each.
   DotBatch batch;
   const double dx = kStrokeShift + target.Dx, dy = kStrokeShift + target.Dy;
+  // The area the dots gone through cover, and the area past which, with no
+  // pixel hidden yet, the look ends: dots that cover the clip more times
+  // over than any colour needs blends to hide a pixel, and hide none, come
+  // in colours that change too often to hide any (the shapes that remain
+  // are drawn, the run at hand whole).
+  double covered = 0;
+  const double enough = (PixelStates::kMostHits + 1.0) * target.Clip.width() * target.Clip.height();
   for (std::size_t i = parts.size(); i-- > 0;) {
     // (Beyond the first part, the indices wrap past the end: no fetch.)
     FetchAhead(parts, i - kAhead, i - 2 * kAhead);
@@ -483,6 +491,7 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       if (every && placed.capacity() < placed.size() + dots) {
         placed.reserve(std::max(placed.size() + dots, 2 * placed.capacity()));
       }
+      const std::size_t countBefore = count;
       // Dots one after another at one place are marked together: `open`.
       DotSprites::Placed open;
       const auto close = [&](DotSprites::Placed& group) {
@@ -493,7 +502,14 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
       // A batch at a time, from its end.
       for (std::size_t end = dots; end > 0;) {
         const std::size_t begin = end > DotSprites::kBatch ? end - DotSprites::kBatch : 0;
-        for (std::size_t j = batch.Place(sprites, dot, at, fills, begin, end, keep); j-- > 0;) {
+        const std::size_t n = batch.Place(sprites, dot, at, fills, begin, end, keep);
+        covered += dot.Width * dot.Height * static_cast<double>(n);
+        if (covered >= enough && !states.AnyHidden()) {
+          placed.resize(hidden[i].FirstDot);
+          count = countBefore;
+          return all;
+        }
+        for (std::size_t j = n; j-- > 0;) {
           const DotSprites::Placed& p = batch.Places[j];
           if (p.C == nullptr) {
             ++count;  // nothing to draw in the clip

@@ -26,8 +26,9 @@ struct Part {
   const std::vector<std::uint32_t>* Fills = nullptr;
 };
 
-// Runs of a dot or two (a coloured plot's, by the million) each lie in
-// memory of their own: going through them waits on memory at every run
+// Runs of a dot or two (many thousands of them where a plot's shapes change
+// style often) each lie in memory of their own: going through them waits
+// on memory at every run
 // unless what a run holds is asked for some runs ahead. Two steps: the
 // style and the list of positions first, then the positions the list
 // names (read from the list fetched in the first step).

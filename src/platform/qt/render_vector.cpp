@@ -217,8 +217,8 @@ class OnePass {
   std::optional<BlendTarget> direct_;
   DotSprites sprites_;
   SegmentRun segments_;
-  // Made once: a run of one dot (a coloured plot's dots change colour at
-  // nearly every dot) must not pay for a batch's room each.
+  // Made once: a run of one dot or two (where a plot's shapes change style
+  // often) must not pay for a batch's room each.
   DotBatch batch_;
   LookedBackAll lookedBack_;
 };
