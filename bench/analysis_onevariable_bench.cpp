@@ -101,8 +101,9 @@ void BM_CategoricalHundredThousandLevelsTyped(benchmark::State& state) {
   const String variable = data->CategoricalVariable[1];
   for (auto _ : state) {
     const auto settings = CategoricalAnalysis::SettingsFrom(*data, variable, "", "", "Sample", "Not equal", typed);
-    const auto r = CategoricalAnalysis::ComputeChiSquare(*data, settings);
-    benchmark::DoNotOptimize(r.Rows.data());
+    // The table too, as the window shows it.
+    const auto rows = CategoricalAnalysis::ChiSquareRows(CategoricalAnalysis::ComputeChiSquare(*data, settings));
+    benchmark::DoNotOptimize(rows.data());
   }
 }
 BENCHMARK(BM_CategoricalHundredThousandLevelsTyped)->Unit(benchmark::kMillisecond);
