@@ -24,6 +24,7 @@
 // whole sample's failure is kept as a message.
 
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "data/datawindow.h"
@@ -228,6 +229,12 @@ inline constexpr Integer kDensityGrid = 256;
 // earlier computation, lends its storage alone: nothing of it is kept.
 UnivariateResult Compute(const DataWindow& data, const UnivariateSettings& settings,
                          UnivariateFits* fits = nullptr, UnivariateValues recycled = {});
+
+// A data set holding what Compute reads of data for the settings: the
+// variable, the split and the colour variable (as the copy's own colour
+// variable), with the colour levels of a numeric colouring. Its
+// observations are data's, numbered as there.
+std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const UnivariateSettings& settings);
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings,
                          UnivariateValues recycled = {});

@@ -283,7 +283,7 @@ void PolygonWindow::OnOpened() {
   Gridded = false;
   AllowPlot = true;
   ReverseOrder = false;
-  if (!DataSet || DataSet->Observations < ShownBeforeComputingFrom) {
+  if (!DataSet || DataSet->Observations < ShownBeforeComputingFrom || BesideWork::WorkedBeside(*DataSet)) {
     Recompute();
     return;
   }
@@ -321,16 +321,69 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   const UnivariateSettings settings = Settings();
-  // The last values lend their storage to the new ones.
-  Computed = UnivariatePlots::Compute(*DataSet, settings, &Estimates, std::move(Computed.Values));
   jitterCovers_ = DataSet->Observations;
   Jitter.Cover(jitterCovers_);
+  if (BesideWork::WorkedBeside(*DataSet)) {
+    // The fits kept and the last values go with the work, which gives them
+    // back; stopped, the next computation fits afresh.
+    std::shared_ptr<const DataWindow> copy = UnivariatePlots::CopyFor(*DataSet, settings);
+    auto kept = std::make_shared<UnivariateFits>(std::move(Estimates));
+    auto recycled = std::make_shared<UnivariateValues>(std::move(Computed.Values));
+    Estimates = UnivariateFits();
+    // Till the values come the plots are empty, rather than those of other
+    // choices.
+    Computed = UnivariateResult();
+    Computed.Shown = settings;
+    Redraw();
+    work_.Start<std::pair<UnivariateResult, UnivariateFits>>(
+        [copy, settings, kept, recycled](const std::atomic<bool>&) {
+          UnivariateResult r = UnivariatePlots::Compute(*copy, settings, kept.get(), std::move(*recycled));
+          return std::make_pair(std::move(r), std::move(*kept));
+        },
+        [this](std::pair<UnivariateResult, UnivariateFits>& done) {
+          Estimates = std::move(done.second);
+          TakeBeside(done.first);
+        });
+    return;
+  }
+  work_.Stop();
+  // The last values lend their storage to the new ones.
+  Computed = UnivariatePlots::Compute(*DataSet, settings, &Estimates, std::move(Computed.Values));
   Show(Computed);
   Redraw();
   if (firstPending_) {
     firstPending_ = false;
     ShowWorking(false);
   }
+}
+
+void PolygonWindow::TakeBeside(UnivariateResult& r) {
+  if (!DataSet) return;
+  r.Shown.Jitter = JitterSlider;
+  const UnivariateSettings& s = r.Shown;
+  r.Values.VID = r.Values.VID > 0 ? DataSet->ContinuousID(s.Variable) : 0;
+  r.Values.GID = r.Values.GID > 0 ? DataSet->CategoricalID(s.Split) : 0;
+  Computed = std::move(r);
+  const UnivariateSettings now = Settings();
+  using Tab = UnivariateOptions::Tab;
+  if (s.Tab == Tab::Histogram && (now.Bins != s.Bins || now.PlotWidth != s.PlotWidth)) {
+    RecomputeTab(*HistogramCanvas);
+  } else if (s.Tab == Tab::Density && now.Bandwidth != s.Bandwidth) {
+    RecomputeTab(*DensityCanvas);
+  } else if (s.Tab == Tab::Quantile && now.Lambda != s.Lambda) {
+    RecomputeTab(*NormalCanvas);
+  } else {
+    Show(Computed);
+    Redraw();
+  }
+}
+
+void PolygonWindow::FinishWork() {
+  if (!work_.Running()) return;
+  work_.Finish();
+  // The plots are drawn by their paints, which have not come yet: the
+  // picture copied or saved is that of the values shown, drawn now.
+  Redraw();
 }
 
 void PolygonWindow::Redraw() {
@@ -340,7 +393,8 @@ void PolygonWindow::Redraw() {
 }
 
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
-  if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
+  // A computation under way follows the drag when it comes (TakeBeside).
+  if (!DataSet || !AllowPlot || !Plot || !PlotPanel || work_.Running()) return;
   // Only the canvas's own tab follows: the values and the fit stay.
   UnivariateSettings& s = Computed.Shown;
   const UnivariateSettings now = Settings();
@@ -414,6 +468,7 @@ void PolygonWindow::OnUpdateMenus(Platform::MenuModel& menus) {
 }
 
 void PolygonWindow::EditCopy() {
+  FinishWork();
   if (Platform::CurrentModifiers().Control) {
     Graphs::CopyWindow(*this);
     return;
@@ -426,6 +481,7 @@ void PolygonWindow::EditCopy() {
 }
 
 void PolygonWindow::FileSave() {
+  FinishWork();
   if (ShownTab() == UnivariateOptions::Tab::Dot && DotCanvas->Plot) {
     Graphs::SavePicture(DotPlot());
   } else if (Plot) {

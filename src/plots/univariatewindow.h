@@ -7,11 +7,16 @@
 // Computed = UnivariatePlots::Compute(data, Settings(), &Estimates), see
 // plots/univariateplots.h); the paints only draw Computed, and a paint that
 // changed nothing never refits the model.
+//
+// On a large data set the computation runs beside the window from a copy of
+// the variables it reads: the plots are empty and the pointer shows the
+// work until it comes; a new choice or closing the window stops it.
 
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
 #include "plots/jitter.h"
@@ -132,8 +137,19 @@ class PolygonWindow : public PlotWindow {
   static inline Integer ShownBeforeComputingFrom = 100000;
   // Whether the first computation is still to come.
   bool FirstComputationPending() const { return firstPending_; }
+  // Whether the values are being computed beside the window.
+  bool Computing() const { return work_.Running(); }
+
+ protected:
+  void OnLeaving() override { work_.Stop(); }
 
  private:
+  // Waits for the computation under way and draws it.
+  void FinishWork();
+  // Takes in a computation made beside from a copy of the data set: its
+  // variable numbers become the data set's, and the shown tab follows a
+  // drag or resize made meanwhile.
+  void TakeBeside(UnivariateResult& r);
   bool firstPending_ = false;
   const UnivariateValues& Values() const { return Computed.Values; }
   bool Split() const { return Computed.Values.GID > 0; }
@@ -166,4 +182,5 @@ class PolygonWindow : public PlotWindow {
   void DragAlongX(PlotCanvas& canvas, double& value, double& old, bool clickRestores,
                   std::function<void(double)> follow);
   PlotClass& DotPlot() { return *DotCanvas->Plot; }
+  BesideWork::Job work_{*this};
 };

@@ -5,6 +5,8 @@
 // probability-plot line).
 #include "univariatefixture.h"
 
+#include "../analysis/analysis_support.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -729,4 +731,115 @@ TEST_F(UnivariateTest, ExtractionNeedsNoWindow) {
   EXPECT_EQ(whole.LevelValues[1], (std::vector<double>{0, 2, 1, 0}));
 }
 
-}  // namespace
+// ---- A large data set: the values are computed beside the window ----------
+
+using AnalysisTest::HeldWork;
+
+class UnivariateLargeTest : public UnivariateTest {
+ protected:
+  // y by b, g and h, whose cells are missing in every way the data set
+  // knows, with s for a slice.
+  void OpenLarge() {
+    OpenWindowOn(AnalysisTest::LargeGroupedData(), "VisualisePolygonPlot");
+    // Unjittered, the dots lie where their values put them.
+    window->JitterSlider = 0;
+  }
+  void TearDown() override {
+    if (data) data->SetColourVariable(0);
+    UnivariateTest::TearDown();
+  }
+  // Every shape the tab's plot drew, with its colours, and the texts the
+  // window shows beside it.
+  std::vector<String> Showing(const String& tab) {
+    Paint(tab);
+    std::ostringstream out;
+    out.precision(12);
+    for (const auto& shape : *(tab == "Dot" ? Dot() : Main()).Vectors) {
+      const Platform::Rgb fill = shape->FillColour, border = shape->BorderColour.value_or(Platform::Rgb());
+      out << static_cast<int>(shape->Kind()) << " " << shape->X << " " << shape->Y << " " << fill.Red << " "
+          << fill.Green << " " << fill.Blue << " " << border.Red << " " << border.Green << " " << border.Blue;
+      if (const auto* b = shape->As<BoxShape>()) out << " " << b->Width << " " << b->Height;
+      if (const auto* e = shape->As<EllipseShape>()) out << " " << e->Width << " " << e->Height;
+      if (const auto* l = shape->As<SegmentShape>()) out << " " << l->X2 << " " << l->Y2;
+      if (const auto* p = shape->As<Platform::PathShape>()) out << " " << p->Pieces.size();
+      if (const auto* t = shape->As<LabelShape>()) out << " " << t->Text;
+      out << ";";
+    }
+    return {out.str(), window->BinsText->Text(), window->BandwidthText->Text(), window->LambdaText->Text(),
+            window->TukeyRText->Text()};
+  }
+};
+
+TEST_F(UnivariateLargeTest, LargeValuesAreComputedBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
+  HeldWork held;
+  OpenLarge();
+  // At work: the window shows, with no plot of other choices, the pointer
+  // says so, and the window takes the next choice at once.
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  Paint("Dot");
+  EXPECT_TRUE(Shapes<EllipseShape>(Dot()).empty());
+  Pick("GroupMenu", "g");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
+  TestDriver::Settle();
+  EXPECT_EQ(window->Computed.Values.GID, data->CategoricalID("g"));
+  EXPECT_EQ(window->Computed.Values.VID, data->ContinuousID("y"));
+  EXPECT_EQ(LabelsTopDown(Dot(), {"u", "v", "w"}).size(), 3u);
+}
+
+// Every tab, split and not, coloured by a level and by a number, under a
+// transform, a model and a slice.
+TEST_F(UnivariateLargeTest, TheValuesBesideAreTheOnesComputedDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice sliceS("s", {"in"});
+  const struct {
+    const char* Tab;
+    const char* Split;
+    const char* Colour;
+    const char* Transform;
+    const char* Model;
+    bool Sliced;
+  } cases[] = {{"Dot", "None", "", "None", "None", false},       {"Dot", "g", "b", "None", "Normal", false},
+               {"Histogram", "None", "b", "None", "Normal", false}, {"Histogram", "None", "y", "None", "None", false},
+               {"Density", "None", "g", "None", "Normal", false},  {"Density", "None", "y", "Log10", "None", false},
+               {"Box", "h", "", "None", "Normal", false},          {"Box", "b", "", "Log10", "Weibull", true},
+               {"Quantile", "None", "", "None", "Weibull", true},  {"Quantile", "g", "b", "None", "Normal", true}};
+  bool sliced = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Split + " " + c.Colour + " " + c.Transform + " " + c.Model +
+                 (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&sliceS);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    if (String(c.Tab) != "Histogram" && String(c.Tab) != "Density") Pick("GroupMenu", c.Split);
+    Pick("TransformMenu", c.Transform);
+    Pick("ModelMenu", c.Model);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    const std::vector<String> shown = AnalysisTest::ExpectBesideAsDirect(
+        *window, [this] { window->UpdateWindow(); }, [this, &c] { return Showing(c.Tab); });
+    EXPECT_NE(shown.front().find(";"), String::npos);
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(UnivariateLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
+  HeldWork held;
+  OpenLarge();
+  EXPECT_GT(AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held).CountPixels(Platform::Rgb{0, 0, 0}), 0);
+}
+
+TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfItsValues) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+}  // namespace univariatewindow_test
