@@ -830,6 +830,27 @@ TEST_F(UnivariateLargeTest, TheValuesBesideAreTheOnesComputedDirectly) {
   data->RemoveSlice(1);
 }
 
+// A drag while the values are computed changes a setting the computation
+// under way did not read: the tab follows it when the values come.
+TEST_F(UnivariateLargeTest, ADragDuringTheWorkShowsWhenTheValuesCome) {
+  HeldWork held;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Density"));
+  EXPECT_TRUE(window->Computing());
+  TestDriver::DragInCanvas(*window->DensityCanvas, 300, 100, 100, 100);
+  EXPECT_EQ(window->Bandwidth, 4);
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(window->Computed.Shown.Bandwidth, 4);
+  const std::vector<String> shown = Showing("Density");
+  EXPECT_EQ(shown, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing("Density");
+            }));
+}
+
 TEST_F(UnivariateLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
   HeldWork held;
   OpenLarge();
