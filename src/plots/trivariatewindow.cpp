@@ -304,8 +304,6 @@ void Plot3DWindow::Recompute() {
 }
 
 void Plot3DWindow::StartWork(const TrivariateSettings& s, std::shared_ptr<TrivariateResult> kept) {
-  std::shared_ptr<const DataWindow> copy =
-      kept ? nullptr : BesideWork::ContinuousCopy(*DataSet, {s.XVariable, s.YVariable, s.ZVariable});
   working_ = s;
   pointsValid_ = true;
   if (!kept) readVersion_ = DataSet->DataBox().Version();
@@ -313,16 +311,22 @@ void Plot3DWindow::StartWork(const TrivariateSettings& s, std::shared_ptr<Trivar
   // choices.
   result_ = TrivariateResult();
   result_.Shown = s;
-  work_.Start<TrivariateResult>(
-      [copy, kept, s](const std::atomic<bool>&) {
-        return kept ? TrivariatePlots::Refit(std::move(*kept), s) : TrivariatePlots::Compute(*copy, s);
-      },
-      [this](TrivariateResult& r) {
-        result_ = std::move(r);
-        result_.Shown = working_;
-        TakeSurface();
-        DrawPlot();
-      });
+  // A refit reads the points kept, and nothing of the data set.
+  const std::vector<String> names =
+      kept ? std::vector<String>{} : std::vector<String>{s.XVariable, s.YVariable, s.ZVariable};
+  work_.Start(std::make_shared<Work>(*DataSet, names, std::vector<String>{},
+                                     [kept, s](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       return kept ? TrivariatePlots::Refit(std::move(*kept), s)
+                                                   : TrivariatePlots::Compute(copy.Copied(), s);
+                                     }),
+              true);
+}
+
+void Plot3DWindow::ShowResult(TrivariateResult& r) {
+  result_ = std::move(r);
+  result_.Shown = working_;
+  TakeSurface();
+  DrawPlot();
 }
 
 void Plot3DWindow::TakeSurface() {

@@ -6,7 +6,8 @@
 // size of a translucent bubble or the direction of a needle.
 //
 // On a large data set the points and the surface are worked out beside the
-// window from a copy of the three variables: the plot is empty and the
+// window from a copy of the three variables, made a part at each turn of the
+// event loop: the plot is empty and the
 // pointer shows the work until they come; a new choice or closing the
 // window stops it.
 
@@ -89,6 +90,9 @@ class Plot3DWindow : public PlotWindow {
   bool Turning = false;
 
   static const std::vector<String>& TransformItems();
+  // The cells (observations times variables) copied at each turn of the
+  // event loop on a large data set; a test seam.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   // What is copied or saved is the plot of the choices shown.
@@ -104,6 +108,8 @@ class Plot3DWindow : public PlotWindow {
   // Works out beside the window the result of s: a refit of kept's points
   // when given, else the points read again from a copy of the variables.
   void StartWork(const TrivariateSettings& s, std::shared_ptr<TrivariateResult> kept);
+  // The end of the work under way, drawn.
+  void ShowResult(TrivariateResult& r);
   // The result's surface as the window's own coefficients and grid.
   void TakeSurface();
   // Waits for the result under way and draws it.
@@ -121,5 +127,12 @@ class Plot3DWindow : public PlotWindow {
   TrivariateSettings working_;
   // The table's version when the points beside were read.
   std::uint64_t readVersion_ = 0;
-  BesideWork::Job work_{*this};
+  // The result under way: the three variables copied a part at each turn of
+  // the event loop, so that the window answers meanwhile, then worked out
+  // beside the window; a change of the data set under the copy starts anew.
+  using Work = BesideWork::CopiedWork<TrivariateResult>;
+  BesideWork::PartCopiedJob<Work, TrivariateResult> work_{*this, CellsCopiedAtOnce,
+                                                          {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                           [this](TrivariateResult& r) { ShowResult(r); },
+                                                           &BesideWork::Job::AtWorkStart}};
 };

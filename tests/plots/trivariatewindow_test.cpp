@@ -623,6 +623,10 @@ class TrivariateLargeTest : public TrivariateTest {
  protected:
   // Z x (missing in one observation of seven), X y, Y z.
   void OpenLarge() { OpenWindowOn(AnalysisTest::LargeData(), "VisualiseScatterPlot3D"); }
+  void TearDown() override {
+    TrivariateTest::TearDown();
+    Plot3DWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
   // What the shown tab draws: every mark's place and observation, every
   // line and label, and the surface's coefficients.
   String Showing() {
@@ -698,6 +702,29 @@ TEST_F(TrivariateLargeTest, TheResultBesideIsTheOneWorkedOutDirectly) {
                 return Showing();
               }));
   }
+}
+
+TEST_F(TrivariateLargeTest, TheVariablesAreCopiedAPartAtATimeAndAChoiceMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  // A thousand observations of the three variables at each turn.
+  Plot3DWindow::CellsCopiedAtOnce = 3000;
+  OpenLarge();
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  Pick("ScatterFitMenu", "LS Quadratic");
+  EXPECT_EQ(held.started.load(), 0);
+  for (int turn = 0; turn < 100 && window->Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_EQ(held.started.load(), 1);
+  const String beside = Showing();
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing();
+            }));
 }
 
 TEST_F(TrivariateLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
