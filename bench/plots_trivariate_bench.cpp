@@ -10,6 +10,8 @@
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "platform/app.h"
+#include "platform/background.h"
 #include "platform/random.h"
 #include "plots/trivariatewindow.h"
 
@@ -28,10 +30,21 @@ std::unique_ptr<DataWindow> Triples(Integer n) {
   return DataWindow::Create(std::move(r.Table), columns);
 }
 
+// On a large data set the window works its points out beside: each
+// measurement starts once they are in.
+void WaitForThePoints(Plot3DWindow& window) {
+  while (window.Computing()) {
+    Platform::AppShell::ProcessPendingEvents();
+    Platform::Background::WaitForAll();
+  }
+  Platform::AppShell::ProcessPendingEvents();
+}
+
 void BM_TrivariateDragRepaintWithMesh(benchmark::State& state) {
   auto data = Triples(state.range(0));
   auto window = Platform::Open<Plot3DWindow>(*data);
   window->ScatterFitMenu->PickRowByText("LS Quadratic");
+  WaitForThePoints(*window);
   double angle = 0;
   for (auto _ : state) {
     angle += 0.01;
@@ -49,6 +62,7 @@ BENCHMARK(BM_TrivariateDragRepaintWithMesh)->Arg(100000)->Arg(1000000)->Unit(ben
 void BM_TrivariateTurningFrame(benchmark::State& state) {
   auto data = Triples(state.range(0));
   auto window = Platform::Open<Plot3DWindow>(*data);
+  WaitForThePoints(*window);
   window->Plot3DCanvas->Picture();
   Platform::PointerEvent press;
   press.X = 100;
@@ -70,6 +84,7 @@ void BM_TrivariateBubblePaint(benchmark::State& state) {
   auto data = Triples(state.range(0));
   auto window = Platform::Open<Plot3DWindow>(*data);
   window->PlotPanel->ClickTab("Bubble");
+  WaitForThePoints(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = window->BubbleCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());

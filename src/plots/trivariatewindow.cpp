@@ -268,19 +268,90 @@ void Plot3DWindow::Recompute() {
   if (!DataSet || !AllowPlot || !XVariableMenu) return;
   const TrivariateSettings s = Settings();
   // A data change not yet announced (the window's update flag) reads afresh too.
-  if (!pointsValid_ || EditPending() || !SameSettingsForData(s, result_.Shown)) {
-    result_ = TrivariatePlots::Compute(*DataSet, s);
-    pointsValid_ = true;
+  const bool fresh = !pointsValid_ || EditPending();
+  const bool samePoints = !fresh && SameSettingsForData(s, result_.Shown);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    if (!samePoints) {
+      result_ = TrivariatePlots::Compute(*DataSet, s);
+      pointsValid_ = true;
+    } else if (result_.Shown.Fit != s.Fit) {
+      result_ = TrivariatePlots::Refit(std::move(result_), s);
+    } else {
+      result_.Shown = s;
+    }
+    TakeSurface();
+    return;
+  }
+  // The update flag stays up until the window is next brought to the front;
+  // here it asks for a new read only when the table has moved since the
+  // points were read, as a read costs a copy of the variables.
+  const bool stale = !pointsValid_ || (EditPending() && DataSet->DataBox().Version() != readVersion_);
+  if (work_.Running()) {
+    // The work under way is the one asked: its end shows the tab then shown.
+    if (!stale && SameSettingsForData(s, working_) && s.Fit == working_.Fit) {
+      working_ = s;
+      return;
+    }
+    StartWork(s, nullptr);
+  } else if (stale || !SameSettingsForData(s, result_.Shown)) {
+    StartWork(s, nullptr);
   } else if (result_.Shown.Fit != s.Fit) {
-    result_ = TrivariatePlots::Refit(std::move(result_), s);
+    StartWork(s, std::make_shared<TrivariateResult>(std::move(result_)));
   } else {
     result_.Shown = s;
   }
+}
+
+void Plot3DWindow::StartWork(const TrivariateSettings& s, std::shared_ptr<TrivariateResult> kept) {
+  working_ = s;
+  pointsValid_ = true;
+  if (!kept) readVersion_ = DataSet->DataBox().Version();
+  // Till the result comes the plot is empty, rather than that of other
+  // choices.
+  result_ = TrivariateResult();
+  result_.Shown = s;
+  // A refit reads the points kept, and nothing of the data set.
+  const std::vector<String> names =
+      kept ? std::vector<String>{} : std::vector<String>{s.XVariable, s.YVariable, s.ZVariable};
+  work_.Start(std::make_shared<Work>(*DataSet, names, std::vector<String>{},
+                                     [kept, s](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       return kept ? TrivariatePlots::Refit(std::move(*kept), s)
+                                                   : TrivariatePlots::Compute(copy.Copied(), s);
+                                     }),
+              true);
+}
+
+void Plot3DWindow::ShowResult(TrivariateResult& r) {
+  result_ = std::move(r);
+  result_.Shown = working_;
+  TakeSurface();
+  DrawPlot();
+}
+
+void Plot3DWindow::TakeSurface() {
   const TrivariateResult& r = result_;
   if (r.Fitted && r.Surface.Solved) {
     Response = r.Surface.Response;
     ScatterDensity = r.Surface.Cells;
   }
+}
+
+void Plot3DWindow::FinishWork() {
+  if (!work_.Running()) return;
+  // Its end redraws the canvas shown at once: the picture copied or saved
+  // is that of the result shown.
+  work_.Finish();
+}
+
+void Plot3DWindow::EditCopy() {
+  FinishWork();
+  PlotWindow::EditCopy();
+}
+
+void Plot3DWindow::FileSave() {
+  FinishWork();
+  PlotWindow::FileSave();
 }
 
 // ---------------------------------------------------------------------------

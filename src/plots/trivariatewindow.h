@@ -4,9 +4,18 @@
 // a cube that a drag turns, with an optional least-squares surface of Z on X
 // and Y drawn as a mesh; the "Bubble" tab draws Y against X with Z as the
 // size of a translucent bubble or the direction of a needle.
+//
+// On a large data set the points and the surface are worked out beside the
+// window from a copy of the three variables, made a part at each turn of the
+// event loop: the plot is empty and the
+// pointer shows the work until they come; a new choice or closing the
+// window stops it.
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "platform/grid.h"
 #include "plot/plotwindow.h"
@@ -35,6 +44,8 @@ class Plot3DWindow : public PlotWindow {
 
   // --- Computation, testable without a window
   TrivariateSettings Settings() const;
+  // Whether the points or the surface are being worked out beside the window.
+  bool Computing() const { return work_.Running(); }
   // The surface of the fit sampled over the points' x-y range
   // (TrivariatePlots::DensityMatrix).
   static SurfaceGrid DensityMatrix(const TrivariatePoints& points, SurfaceFit fit, Integer xSteps, Integer ySteps);
@@ -79,12 +90,30 @@ class Plot3DWindow : public PlotWindow {
   bool Turning = false;
 
   static const std::vector<String>& TransformItems();
+  // The cells (observations times variables) copied at each turn of the
+  // event loop on a large data set; a test seam.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+
+ protected:
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   // The result of the current menus: the points read again only when the
   // variables, their transforms or the data changed; the surface likewise.
   void Recompute();
   void Invalidated();
+  // Works out beside the window the result of s: a refit of kept's points
+  // when given, else the points read again from a copy of the variables.
+  void StartWork(const TrivariateSettings& s, std::shared_ptr<TrivariateResult> kept);
+  // The end of the work under way, drawn.
+  void ShowResult(TrivariateResult& r);
+  // The result's surface as the window's own coefficients and grid.
+  void TakeSurface();
+  // Waits for the result under way and draws it.
+  void FinishWork();
   // A line between the projections of two model points.
   void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
   void DrawAxes(const TrivariateResult& r, double h);
@@ -94,4 +123,16 @@ class Plot3DWindow : public PlotWindow {
 
   bool pointsValid_ = false;
   TrivariateResult result_;
+  // The settings of the work under way; its end shows them.
+  TrivariateSettings working_;
+  // The table's version when the points beside were read.
+  std::uint64_t readVersion_ = 0;
+  // The result under way: the three variables copied a part at each turn of
+  // the event loop, so that the window answers meanwhile, then worked out
+  // beside the window; a change of the data set under the copy starts anew.
+  using Work = BesideWork::CopiedWork<TrivariateResult>;
+  BesideWork::PartCopiedJob<Work, TrivariateResult> work_{*this, CellsCopiedAtOnce,
+                                                          {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                           [this](TrivariateResult& r) { ShowResult(r); },
+                                                           &BesideWork::Job::AtWorkStart}};
 };

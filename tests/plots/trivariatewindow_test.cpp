@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "../analysis/analysis_support.h"
 #include "platform/vectorpicture.h"
 #include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
@@ -610,6 +611,132 @@ TEST_F(TrivariateTest, EveryObservationIsRecorded) {
   EXPECT_GT(MeshSegments().size(), 0u);
   PaintBubbles();
   EXPECT_EQ(Plot().SObs.size(), 5001u);
+}
+
+// ---- A large data set: the points and the surface are worked out beside ---
+
+using AnalysisTest::HeldWork;
+
+const Platform::Rgb kBlack{0, 0, 0};
+
+class TrivariateLargeTest : public TrivariateTest {
+ protected:
+  // Z x (missing in one observation of seven), X y, Y z.
+  void OpenLarge() { OpenWindowOn(AnalysisTest::LargeData(), "VisualiseScatterPlot3D"); }
+  void TearDown() override {
+    TrivariateTest::TearDown();
+    Plot3DWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
+  // What the shown tab draws: every mark's place and observation, every
+  // line and label, and the surface's coefficients.
+  String Showing() {
+    const bool scatter = window->TabShown() == TrivariateTab::Scatter;
+    TestDriver::CanvasPicture(scatter ? *window->Plot3DCanvas : *window->BubbleCanvas);
+    std::ostringstream out;
+    out.precision(12);
+    for (std::size_t i = 1; i < Plot().SObs.size(); ++i)
+      out << Plot().SX[i] << " " << Plot().SY[i] << " " << Plot().SObs[i] << ";";
+    out << "|";
+    for (const SegmentShape* l : Shapes<SegmentShape>()) out << l->X << " " << l->Y << " " << l->X2 << " " << l->Y2 << ";";
+    out << "|";
+    for (const LabelShape* l : Shapes<LabelShape>()) out << l->Text << ";";
+    out << "|" << Shapes<EllipseShape>().size() << "|";
+    for (const double b : window->Response) out << b << ";";
+    return out.str();
+  }
+};
+
+TEST_F(TrivariateLargeTest, LargePointsAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
+  HeldWork held;
+  OpenLarge();
+  // At work: no plot of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  PaintScatter();
+  EXPECT_EQ(Plot().SObs.size(), 1u);
+  // Another tab of the same points keeps the work; a fit asks for another.
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Bubble"));
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Scatter"));
+  EXPECT_EQ(held.cancelled.load(), 0);
+  Pick("ScatterFitMenu", "LS Linear");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
+  TestDriver::Settle();
+  PaintScatter();
+  // Every complete observation: x is missing in one of seven.
+  std::size_t complete = 0;
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i) complete += i % 7 == 3 ? 0 : 1;
+  EXPECT_EQ(Plot().SObs.size(), complete + 1);
+  EXPECT_FALSE(MeshSegments().empty());
+}
+
+// Each step from the one before: a new transform or variable reads the
+// points again, a new fit refits the points kept, a new shape draws what is
+// there.
+TEST_F(TrivariateLargeTest, TheResultBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  const struct {
+    const char* Tab;
+    const char* Menu;
+    const char* Row;
+    bool Works;
+  } cases[] = {{"Scatter", "ScatterFitMenu", "LS Quadratic", true}, {"Scatter", "ZTransformMenu", "Ln", true},
+               {"Scatter", "ScatterFitMenu", "LS Linear", true},    {"Bubble", "BubbleMenu", "Direction", false},
+               {"Bubble", "XVariableMenu", "x", true},              {"Scatter", "ScatterFitMenu", "None", true},
+               {"Bubble", "YTransformMenu", "Square Root", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Menu + " " + c.Row);
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    Pick(c.Menu, c.Row);
+    EXPECT_EQ(window->Computing(), c.Works);
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    EXPECT_FALSE(window->Computing());
+    const String beside = Showing();
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Showing();
+              }));
+  }
+}
+
+TEST_F(TrivariateLargeTest, TheVariablesAreCopiedAPartAtATimeAndAChoiceMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  // A thousand observations of the three variables at each turn.
+  Plot3DWindow::CellsCopiedAtOnce = 3000;
+  OpenLarge();
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  Pick("ScatterFitMenu", "LS Quadratic");
+  EXPECT_EQ(held.started.load(), 0);
+  for (int turn = 0; turn < 100 && window->Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_EQ(held.started.load(), 1);
+  const String beside = Showing();
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing();
+            }));
+}
+
+TEST_F(TrivariateLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
+  HeldWork held;
+  OpenLarge();
+  EXPECT_GT(AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held).CountPixels(kBlack), 0);
+}
+
+TEST_F(TrivariateLargeTest, ClosingTheWindowStopsTheWorkOfItsPoints) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
 }  // namespace
