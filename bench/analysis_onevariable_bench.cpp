@@ -102,7 +102,7 @@ void BM_CategoricalHundredThousandLevelsTyped(benchmark::State& state) {
   for (auto _ : state) {
     const auto settings = CategoricalAnalysis::SettingsFrom(*data, variable, "", "", "Sample", "Not equal", typed);
     const auto r = CategoricalAnalysis::ComputeChiSquare(*data, settings);
-    benchmark::DoNotOptimize(r.Rows.data());
+    benchmark::DoNotOptimize(r.Levels.data());
   }
 }
 BENCHMARK(BM_CategoricalHundredThousandLevelsTyped)->Unit(benchmark::kMillisecond);
