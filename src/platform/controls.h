@@ -113,8 +113,9 @@ class ChoiceMenu : public ControlBase {
   void CloseRows();
   // The open list as it shows: its place on the screen and the menu's,
   // the first and last row it shows in full height, the highlighted row,
-  // and whether each of those rows has the width its text needs. Nothing
-  // opened shows Open false.
+  // and whether every row it shows is whole: no row cut by its top or
+  // bottom edge, each as wide as its text needs. Nothing opened shows Open
+  // false.
   struct ShownRows {
     bool Open = false;
     PixelRect List, Menu;

@@ -253,8 +253,28 @@ class ChoiceWidget : public QComboBox {
   // A long list is as wide as its widest row, as a short one is, from the
   // width the rows were measured at rather than by measuring each again.
   void showPopup() override {
-    view()->setMinimumWidth(count() > kRowsLaidOverTheMenu ? std::max(width(), rowsWidth) : 0);
+    const bool dropped = count() > kRowsLaidOverTheMenu;
+    view()->setMinimumWidth(dropped ? std::max(width(), rowsWidth) : 0);
     QComboBox::showPopup();
+    if (dropped) KeepRowsWhole();
+  }
+
+ private:
+  // A dropped list that meets the screen's edge is cut to the room left,
+  // which may cut its last row: it gives up that part, on its side away
+  // from the menu, and keeps the selected row in view.
+  void KeepRowsWhole() {
+    QWidget* list = view()->window();
+    const int row = view()->visualRect(model()->index(0, 0)).height();
+    const int cut = row > 0 ? view()->viewport()->height() % row : 0;
+    if (cut == 0) return;
+    QRect place = list->geometry();
+    if (place.top() >= mapToGlobal(QPoint(0, height() / 2)).y())
+      place.setBottom(place.bottom() - cut);
+    else
+      place.setTop(place.top() + cut);
+    list->setGeometry(place);
+    view()->scrollTo(view()->currentIndex());
   }
 
  protected:
@@ -612,12 +632,15 @@ ChoiceMenu::ShownRows ChoiceMenu::RowsShown() const {
   shown.Menu = onScreen(*combo);
   shown.Current = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
   // A row shows whole when its text and the check mark's room before it
-  // (about a row's height) fit the list's width.
+  // (about a row's height) fit the list's width, and no row shows in part.
   const QRect area = view->viewport()->rect();
   const QFontMetrics metrics = view->fontMetrics();
   shown.Whole = true;
   for (int row = std::max(0, view->indexAt(area.topLeft()).row()); row < combo->count(); ++row) {
     const QRect r = view->visualRect(combo->model()->index(row, 0));
+    // A row cut by either edge of the list is not whole.
+    if (r.top() <= area.bottom() && r.bottom() >= area.top() && (r.top() < area.top() || r.bottom() > area.bottom()))
+      shown.Whole = false;
     if (r.top() < area.top()) continue;
     if (r.bottom() > area.bottom()) break;
     if (shown.First < 0) shown.First = row;
