@@ -108,6 +108,22 @@ class ChoiceMenu : public ControlBase {
   bool PickRowByText(const String& text);
   std::function<void()> OnChange;
 
+  // Opens the list of rows, as a click on the menu does, and closes it.
+  void OpenRows();
+  void CloseRows();
+  // The open list as it shows: its place on the screen and the menu's,
+  // the first and last row it shows in full height, the highlighted row,
+  // and whether every row it shows is whole: no row cut by its top or
+  // bottom edge, each as wide as its text needs. Nothing opened shows Open
+  // false.
+  struct ShownRows {
+    bool Open = false;
+    PixelRect List, Menu;
+    Integer First = -1, Last = -1, Current = -1;
+    bool Whole = false;
+  };
+  ShownRows RowsShown() const;
+
   // The width at which every row shows whole (0 without rows).
   double RowsWidth() const { return rowsWidth_; }
   // The right-aligned label just left of the menu on its level, which reads

@@ -133,8 +133,8 @@ struct MenuOfRows {
 };
 class MenusWindow : public TopWindow {
  public:
-  explicit MenusWindow(std::vector<MenuOfRows> menus) : menus_(std::move(menus)) {}
-  void BuildForm() override { SetSize(600, 300); }
+  explicit MenusWindow(std::vector<MenuOfRows> menus, double width = 600) : menus_(std::move(menus)), width_(width) {}
+  void BuildForm() override { SetSize(width_, 300); }
   void MakeControls() override {
     for (std::size_t k = 0; k < menus_.size(); ++k) {
       auto& menu = Add<ChoiceMenu>("Menu" + std::to_string(k), {10, 10 + 30.0 * static_cast<double>(k), 100, 24});
@@ -143,6 +143,7 @@ class MenusWindow : public TopWindow {
     }
   }
   std::vector<MenuOfRows> menus_;
+  double width_;
 };
 
 TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlone) {
@@ -163,6 +164,43 @@ TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlon
   EXPECT_LT(alone[1], alone[0]);
   EXPECT_LT(alone[0], alone[2]);
   EXPECT_LT(alone[1], alone[5]);
+}
+
+// A click opens a menu's list with the selected row shown and highlighted
+// and every shown row whole. A short list lies over the menu; a very long
+// one drops beside it (below, or above where the screen ends), since laying
+// it over the menu measures every row and froze the program for seconds on
+// a menu of 10^6 rows.
+TEST_F(ControlEvents, AMenuOpensOnItsSelectedRowWithItsRowsWhole) {
+  struct Case {
+    std::size_t rows;
+    Integer selected;
+    bool over;
+  };
+  for (const Case& c : {Case{3, 1, true}, Case{40, 35, true}, Case{5000, 3000, false}, Case{5000, 4999, false}}) {
+    std::vector<String> rows;
+    for (std::size_t i = 1; i <= c.rows; ++i) rows.push_back("a variable named at length " + std::to_string(i));
+    rows[static_cast<std::size_t>(c.selected)] += " and the widest of all by far";
+    // Too narrow a window for the menu to widen to its rows: the list must.
+    auto w = Open<MenusWindow>(std::vector<MenuOfRows>{{false, rows}}, 150);
+    Control<ChoiceMenu>(*w, "Menu0").SetSelectedIndex(c.selected);
+    const ChoiceMenu::ShownRows shown = TestDriver::OpenPopUp(*w, "Menu0");
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, row " + std::to_string(c.selected) + " selected");
+    ASSERT_TRUE(shown.Open);
+    EXPECT_EQ(shown.Current, c.selected);
+    EXPECT_LE(shown.First, c.selected);
+    EXPECT_GE(shown.Last, c.selected);
+    EXPECT_TRUE(shown.Whole);
+    if (c.rows <= 30) {
+      EXPECT_EQ(shown.Last - shown.First + 1, static_cast<Integer>(c.rows));
+    }
+    const double middle = shown.Menu.Top + shown.Menu.Height / 2;
+    EXPECT_EQ(shown.List.Top < middle && middle < shown.List.Top + shown.List.Height, c.over) << "list top " << shown.List.Top << " height " << shown.List.Height << ", menu top "
+                                << shown.Menu.Top << " height " << shown.Menu.Height;
+    TestDriver::ClosePopUp(*w, "Menu0");
+    EXPECT_FALSE(Control<ChoiceMenu>(*w, "Menu0").RowsShown().Open);
+    w->Close();
+  }
 }
 
 // A text written by code longer than its field shows its first characters

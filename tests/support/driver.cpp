@@ -89,6 +89,19 @@ bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const Str
   return menu.PickRowByText(rowText);
 }
 
+Platform::ChoiceMenu::ShownRows OpenPopUp(Platform::TopWindow& window, const String& menuName) {
+  auto& menu = Control<Platform::ChoiceMenu>(window, menuName);
+  CheckReachable(menu, "open");
+  menu.OpenRows();
+  Platform::AppShell::ProcessPendingEvents();
+  return menu.RowsShown();
+}
+
+void ClosePopUp(Platform::TopWindow& window, const String& menuName) {
+  Control<Platform::ChoiceMenu>(window, menuName).CloseRows();
+  Platform::AppShell::ProcessPendingEvents();
+}
+
 void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text) {
   Platform::ControlBase* c = window.FindControl(fieldName);
   auto* field = dynamic_cast<Platform::EntryField*>(c);

@@ -98,6 +98,9 @@ bool PressShortcut(const String& keys);
 
 // --- controls
 bool PickPopUpRow(Platform::TopWindow& window, const String& menuName, const String& rowText);
+// Clicks a pop-up menu open: what its list shows. ClosePopUp closes it.
+Platform::ChoiceMenu::ShownRows OpenPopUp(Platform::TopWindow& window, const String& menuName);
+void ClosePopUp(Platform::TopWindow& window, const String& menuName);
 void TypeInto(Platform::TopWindow& window, const String& fieldName, const String& text);
 // Clicks into a text field: it takes the keyboard focus.
 void ClickIntoField(Platform::TopWindow& window, const String& fieldName);

@@ -5,6 +5,7 @@
 // raises the program's events itself.
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,7 +18,9 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -26,6 +29,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/controls.h"
 #include "platform/qt/native.h"
@@ -209,11 +213,69 @@ class MenuRows : public QAbstractListModel {
 MenuRows& RowsOf(QComboBox& combo) { return *static_cast<MenuRows*>(combo.model()); }
 const MenuRows& RowsOf(const QComboBox& combo) { return *static_cast<const MenuRows*>(combo.model()); }
 
+// A list laid over its menu, with the selected row over the menu's text, is
+// first sized to all its rows and each row's text measured: on a menu of
+// every column of a table of 10^6 columns that froze the program for
+// seconds. A list longer than this drops below the menu (above where the
+// screen ends), which lays out only the rows it shows.
+constexpr int kRowsLaidOverTheMenu = 2000;
+
+class LongListsDrop : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup)
+      if (const auto* combo = qobject_cast<const QComboBox*>(widget); combo && combo->count() > kRowsLaidOverTheMenu)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+QStyle* MenuStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new LongListsDrop(QApplication::style()->name());
+    style->setParent(qApp);
+  }
+  return style;
+}
+
 // Pop-ups forward typed keys to the window rather than searching their rows
 // (a typed digit must reach the window's key handler, not change the menu).
 class ChoiceWidget : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit ChoiceWidget(QWidget* parent) : QComboBox(parent) { setStyle(MenuStyle()); }
+  // The width at which every row's text shows whole beside the arrow, as
+  // the menu measured its rows.
+  int rowsWidth = 0;
+
+  // A long list is as wide as its widest row, as a short one is, from the
+  // width the rows were measured at rather than by measuring each again.
+  void showPopup() override {
+    const bool dropped = count() > kRowsLaidOverTheMenu;
+    view()->setMinimumWidth(dropped ? std::max(width(), rowsWidth) : 0);
+    QComboBox::showPopup();
+    if (dropped) KeepRowsWhole();
+  }
+
+ private:
+  // A dropped list that meets the screen's edge is cut to the room left,
+  // which may cut its last row: it gives up that part, on its side away
+  // from the menu, and keeps the selected row in view.
+  void KeepRowsWhole() {
+    QWidget* list = view()->window();
+    const int row = view()->visualRect(model()->index(0, 0)).height();
+    const int cut = row > 0 ? view()->viewport()->height() % row : 0;
+    if (cut == 0) return;
+    QRect place = list->geometry();
+    if (place.top() >= mapToGlobal(QPoint(0, height() / 2)).y())
+      place.setBottom(place.bottom() - cut);
+    else
+      place.setTop(place.top() + cut);
+    list->setGeometry(place);
+    view()->scrollTo(view()->currentIndex());
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -438,6 +500,7 @@ void ChoiceMenu::MeasureRows(std::size_t from) {
   const double width = widestRow_ > 0 ? widestRow_ + 4 + combo->width() - field.width() : 0;
   if (width == rowsWidth_) return;
   rowsWidth_ = width;
+  static_cast<ChoiceWidget*>(Native().widget.data())->rowsWidth = static_cast<int>(std::ceil(width));
   // Its caption may move with it.
   for (const auto& control : Owner().Controls()) control->Replace();
 }
@@ -546,6 +609,45 @@ bool ChoiceMenu::PickRowByText(const String& text) {
       return true;
     }
   return false;
+}
+
+void ChoiceMenu::OpenRows() {
+  if (Enabled()) static_cast<QComboBox*>(Native().widget.data())->showPopup();
+}
+
+void ChoiceMenu::CloseRows() { static_cast<QComboBox*>(Native().widget.data())->hidePopup(); }
+
+ChoiceMenu::ShownRows ChoiceMenu::RowsShown() const {
+  const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
+  const QAbstractItemView* view = combo->view();
+  const QWidget* list = view->window();
+  ShownRows shown;
+  if (!list->isVisible()) return shown;
+  auto onScreen = [](const QWidget& w) {
+    const QPoint at = w.mapToGlobal(QPoint(0, 0));
+    return PixelRect{double(at.x()), double(at.y()), double(w.width()), double(w.height())};
+  };
+  shown.Open = true;
+  shown.List = onScreen(*list);
+  shown.Menu = onScreen(*combo);
+  shown.Current = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+  // A row shows whole when its text and the check mark's room before it
+  // (about a row's height) fit the list's width, and no row shows in part.
+  const QRect area = view->viewport()->rect();
+  const QFontMetrics metrics = view->fontMetrics();
+  shown.Whole = true;
+  for (int row = std::max(0, view->indexAt(area.topLeft()).row()); row < combo->count(); ++row) {
+    const QRect r = view->visualRect(combo->model()->index(row, 0));
+    // A row cut by either edge of the list is not whole.
+    if (r.top() <= area.bottom() && r.bottom() >= area.top() && (r.top() < area.top() || r.bottom() > area.bottom()))
+      shown.Whole = false;
+    if (r.top() < area.top()) continue;
+    if (r.bottom() > area.bottom()) break;
+    if (shown.First < 0) shown.First = row;
+    shown.Last = row;
+    shown.Whole = shown.Whole && r.left() >= area.left() && metrics.horizontalAdvance(combo->itemText(row)) + r.height() <= area.width();
+  }
+  return shown;
 }
 
 // --- EntryField
