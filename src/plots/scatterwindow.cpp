@@ -288,16 +288,17 @@ void ScatterWindow::Recompute() {
 }
 
 void ScatterWindow::ShowComputed() {
-  Redraw();
-  if (ShownTab != ScatterTab::Scatter) return;
+  if (ShownTab != ScatterTab::Scatter) return Redraw();
   // The curves are worked out along the plot's columns: a plot laid out
   // at another width than the one they were worked out for has them worked
-  // out again, from the result it has, and is drawn again.
+  // out again, from the result it has, before it is drawn. Laying it out
+  // alone spares drawing every point twice.
+  LayOutScatter();
   if (PlotColumns != Shown.Columns) {
     Shown.Columns = PlotColumns;
     ComputeScatterTab();
-    Redraw();
   }
+  Redraw();
   if (UpperBound(Computed.X) < 1) return;
   AlphaText->SetText(Computed.Equation);
   if (!Computed.Bandwidth.empty()) BandwidthText->SetText(Computed.Bandwidth);
@@ -434,13 +435,19 @@ void ScatterWindow::Redraw() {
 void ScatterWindow::OnResizeStep() { Recompute(); }
 void ScatterWindow::OnResizeDone() { Recompute(); }
 
-void ScatterWindow::DrawScatterPlot() {
+bool ScatterWindow::LayOutScatter() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
   const ScatterResult& result = Computed;
-  if (UpperBound(result.X) < 1) return;
+  if (UpperBound(result.X) < 1) return false;
   Axes(result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
   PlotColumns = Plot->Right - Plot->Left;
+  return true;
+}
+
+void ScatterWindow::DrawScatterPlot() {
+  if (!LayOutScatter()) return;
+  const ScatterResult& result = Computed;
   if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }

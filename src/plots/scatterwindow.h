@@ -130,6 +130,9 @@ class ScatterWindow : public PlotWindow {
   void TakeScatter(ScatterResult result);
   void TakeDensity(ScatterDensity result);
   void ShowComputed();
+  // The Scatter tab's plot cleared with its axes for the result, which sets
+  // PlotColumns; false when there are no pairs to plot.
+  bool LayOutScatter();
   void CurveChanged();
   void FillVariableMenu(Platform::ChoiceMenu& menu, bool keep);
   void DrawBinEdges();
