@@ -14,6 +14,7 @@
 #include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
+#include "platform/text.h"
 #include "plot/graphs.h"
 
 namespace {
@@ -271,29 +272,125 @@ void ScatterWindow::Recompute() {
   Shown = Settings();
   ShownTab = Shown.Tab;
   AlphaText->SetText("");
+  if (BesideWork::WorkedBeside(*DataSet) && NumbersBeside()) {
+    StartWork();
+    return;
+  }
+  work_.Stop();
   if (ShownTab == ScatterTab::Density) {
     ComputeDensityTab();
-    Redraw();
-    return;
-  }
-  if (ShownTab == ScatterTab::JointCI) {
+  } else if (ShownTab == ScatterTab::JointCI) {
     JointShown = ScatterPlots::ComputeJoint(*DataSet, Shown);
-    Redraw();
-    return;
+  } else {
+    ComputeScatterTab();
   }
-  ComputeScatterTab();
-  Redraw();
+  ShowComputed();
+}
+
+void ScatterWindow::ShowComputed() {
+  if (ShownTab != ScatterTab::Scatter) return Redraw();
   // The curves are worked out along the plot's columns: a plot laid out
   // at another width than the one they were worked out for has them worked
-  // out again, from the result it has, and is drawn again.
+  // out again, from the result it has, before it is drawn. Laying it out
+  // alone spares drawing every point twice.
+  LayOutScatter();
   if (PlotColumns != Shown.Columns) {
     Shown.Columns = PlotColumns;
     ComputeScatterTab();
-    Redraw();
   }
+  Redraw();
   if (UpperBound(Computed.X) < 1) return;
   AlphaText->SetText(Computed.Equation);
   if (!Computed.Bandwidth.empty()) BandwidthText->SetText(Computed.Bandwidth);
+}
+
+bool ScatterWindow::NumbersBeside() const {
+  if (ShownTab != ScatterTab::Scatter) return true;
+  // The bootstrap band's resamples draw on the program's random stream,
+  // which is the main thread's alone: that band is worked out here.
+  if (Shown.Intervals == ScatterBand::Bootstrap &&
+      (Shown.Curve == CurveKind::LSLinear || Shown.Curve == CurveKind::LSPower))
+    return false;
+  ScatterSettings widthAside = Shown;
+  widthAside.Columns = ComputedFor.Columns;
+  return ComputedStale || !(ComputedFor == widthAside);
+}
+
+void ScatterWindow::StartWork() {
+  // The copy holds the pair and the colour variable, as its own colour
+  // variable; its observations are those of the data set, so that the
+  // pairs' observations stand as they are.
+  std::vector<String> continuous{Shown.XVariable, Shown.YVariable}, categorical;
+  const Integer cv = DataSet->ColourVariable;
+  const String* colour = nullptr;
+  // A numeric colouring shades the density by the observations' colour
+  // levels, which are the data set's.
+  std::vector<double> levels;
+  if (cv >= 1 && cv <= UpperBound(DataSet->Variable)) {
+    colour = &DataSet->Variable[static_cast<std::size_t>(cv)];
+    const bool byLevel = DataSet->IsCategorical(*colour);
+    (byLevel ? categorical : continuous).push_back(*colour);
+    if (!byLevel && ShownTab == ScatterTab::Density) levels = ScatterPlots::ColourLevels(*DataSet);
+  }
+  std::unique_ptr<DataWindow> made = DataSet->CopyOfVariables(continuous, categorical);
+  if (colour)
+    for (std::size_t v = 1; v < made->Variable.size(); ++v)
+      if (Platform::SameText(made->Variable[v], *colour)) made->ColourVariable = static_cast<Integer>(v);
+  const std::shared_ptr<const DataWindow> copy = std::move(made);
+  // Till the numbers come the tab's plot is empty, rather than that of
+  // other choices.
+  const ScatterSettings settings = Shown;
+  const ScatterTab tab = ShownTab;
+  TabNumbers start;
+  if (tab == ScatterTab::Scatter) {
+    Computed = ScatterResult();
+    ComputedStale = true;
+  } else if (tab == ScatterTab::Density) {
+    DensityShown = ScatterDensity();
+    start.Pairs = kTransformDensity;
+    start.Colours = kTransformColourDensity;
+  } else {
+    JointShown = ScatterFits::JointRegion();
+  }
+  Redraw();
+  const bool fresh = UpdateDensity;
+  work_.Start<TabNumbers>(
+      [copy, settings, tab, fresh, start = std::move(start), levels = std::move(levels)](const std::atomic<bool>&) {
+        TabNumbers r = start;
+        if (tab == ScatterTab::Scatter) {
+          r.Scatter = Scatter::Compute(*copy, settings);
+        } else if (tab == ScatterTab::Density) {
+          r.Density = ScatterPlots::ComputeDensity(*copy, levels, settings, fresh, r.Pairs, r.Colours);
+        } else {
+          r.Joint = ScatterPlots::ComputeJoint(*copy, settings);
+        }
+        return r;
+      },
+      [this, settings, tab](TabNumbers& r) {
+        Shown = settings;
+        ShownTab = tab;
+        if (tab == ScatterTab::Scatter) {
+          TakeScatter(std::move(r.Scatter));
+        } else if (tab == ScatterTab::Density) {
+          kTransformDensity = std::move(r.Pairs);
+          kTransformColourDensity = std::move(r.Colours);
+          TakeDensity(std::move(r.Density));
+        } else {
+          JointShown = std::move(r.Joint);
+        }
+        ShowComputed();
+      });
+}
+
+// The numbers under way are waited for, and drawn when they come.
+void ScatterWindow::EditCopy() {
+  work_.Finish();
+  PlotWindow::EditCopy();
+}
+
+void ScatterWindow::FileSave() {
+  work_.Finish();
+  PlotWindow::FileSave();
 }
 
 void ScatterWindow::ComputeScatterTab() {
@@ -302,9 +399,14 @@ void ScatterWindow::ComputeScatterTab() {
   widthAside.Columns = ComputedFor.Columns;
   if (!ComputedStale && ComputedFor == widthAside) {
     Scatter::AlongColumns(Computed, Shown);
+    ComputedFor = Shown;
   } else {
-    Computed = Scatter::Compute(*DataSet, Shown);
+    TakeScatter(Scatter::Compute(*DataSet, Shown));
   }
+}
+
+void ScatterWindow::TakeScatter(ScatterResult result) {
+  Computed = std::move(result);
   ComputedFor = Shown;
   ComputedStale = false;
   ZeroXVariability = Computed.ZeroXVariability;
@@ -333,13 +435,19 @@ void ScatterWindow::Redraw() {
 void ScatterWindow::OnResizeStep() { Recompute(); }
 void ScatterWindow::OnResizeDone() { Recompute(); }
 
-void ScatterWindow::DrawScatterPlot() {
+bool ScatterWindow::LayOutScatter() {
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
   const ScatterResult& result = Computed;
-  if (UpperBound(result.X) < 1) return;
+  if (UpperBound(result.X) < 1) return false;
   Axes(result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
   PlotColumns = Plot->Right - Plot->Left;
+  return true;
+}
+
+void ScatterWindow::DrawScatterPlot() {
+  if (!LayOutScatter()) return;
+  const ScatterResult& result = Computed;
   if (ScatterCurves::IsBinned(Shown.Curve)) {
     DrawBinEdges();
   }
@@ -515,8 +623,12 @@ void ScatterWindow::DrawJointCI() {
 // Density tab
 
 void ScatterWindow::ComputeDensityTab() {
-  DensityShown =
-      ScatterPlots::ComputeDensity(*DataSet, Shown, UpdateDensity, kTransformDensity, kTransformColourDensity);
+  TakeDensity(
+      ScatterPlots::ComputeDensity(*DataSet, Shown, UpdateDensity, kTransformDensity, kTransformColourDensity));
+}
+
+void ScatterWindow::TakeDensity(ScatterDensity result) {
+  DensityShown = std::move(result);
   if (!DensityShown.Drawable) return;
   MsgText->SetText(*DensityShown.Msg);
   UpdateDensity = false;

@@ -5,12 +5,18 @@
 // and, for the least-squares curves, a band; "Density" a two-dimensional
 // kernel density of the pair as shading and contours; "Joint CI" the joint
 // 95% confidence region of the intercept and slope of the straight line.
+//
+// On a large data set the tab's numbers are worked out beside the window
+// from a copy of the variables they read: the plot is empty and the pointer
+// shows the work until they come; a new choice or closing the window stops
+// it.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "platform/grid.h"
 #include "plot/plotwindow.h"
@@ -50,6 +56,8 @@ class ScatterWindow : public PlotWindow {
   // when its settings or the data changed), the texts that go with it, and
   // the picture.
   void Recompute();
+  // Whether the numbers of the tab shown are being worked out beside.
+  bool Computing() const { return work_.Running(); }
 
   // --- Controls
   Platform::TextLabel* StaticText1 = nullptr;
@@ -98,7 +106,33 @@ class ScatterWindow : public PlotWindow {
 
   static const std::vector<String>& TransformItems();
 
+ protected:
+  // What is copied or saved is the plot of the choices shown.
+  void EditCopy() override;
+  void FileSave() override;
+  void OnLeaving() override { work_.Stop(); }
+
  private:
+  // The numbers of one tab, as the work beside gives them.
+  struct TabNumbers {
+    ScatterResult Scatter;
+    ScatterDensity Density;
+    Grid<double> Pairs, Colours;  // the Density tab's binned pairs, kept for the next bandwidth
+    ScatterFits::JointRegion Joint;
+  };
+  // Whether the tab shown's numbers are worked out beside on a large data
+  // set: when they are needed afresh (not only along the plot's columns),
+  // and not the bootstrap band's.
+  bool NumbersBeside() const;
+  // Works the tab's numbers out beside from a copy of the variables they read.
+  void StartWork();
+  // Takes the numbers of the tab shown and draws them, with its texts.
+  void TakeScatter(ScatterResult result);
+  void TakeDensity(ScatterDensity result);
+  void ShowComputed();
+  // The Scatter tab's plot cleared with its axes for the result, which sets
+  // PlotColumns; false when there are no pairs to plot.
+  bool LayOutScatter();
   void CurveChanged();
   void FillVariableMenu(Platform::ChoiceMenu& menu, bool keep);
   void DrawBinEdges();
@@ -118,4 +152,6 @@ class ScatterWindow : public PlotWindow {
   void DrawBand(const std::vector<double>& xs, const std::vector<double>& first, const std::vector<double>& second);
   // Whether a level's least-squares curve is a straight line on the plot.
   bool StraightLine(const ScatterCurve& curve) const;
+
+  BesideWork::Job work_{*this};
 };

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <sstream>
 
+#include "../analysis/analysis_support.h"
 #include "data/datafile.h"
 #include "data/workers.h"
 #include "support/fixture.h"
@@ -988,15 +989,160 @@ TEST_F(ScatterTest, AMillionPoints) {
   s << "Weight\tHeight\n";
   for (int i = 0; i < 1000000; ++i) s << (i % 977) * 0.5 + (i % 13) << "\t" << (i % 977) << "\n";
   Open(MakeData(s.str()));
+  // So many observations are worked out beside the window.
+  auto settle = [] {
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+  };
   Pick("Curve", "LS Cubic");
   Pick("IntervalsMenu", "Confidence");
+  settle();
   PaintScatter();
   EXPECT_EQ(Plot().SObs.size(), 1000001u);
   TestDriver::ClickTab(*window, "PlotPanel", "Density");
+  settle();
   TestDriver::CanvasPicture(*window->DensityCanvas);
   TestDriver::ClickTab(*window, "PlotPanel", "Joint CI");
+  settle();
   TestDriver::CanvasPicture(*window->JointCanvas);
   EXPECT_EQ(Shapes<Platform::PathShape>().size(), 1u);  // the filled region
+}
+
+// ---- A large data set: the numbers are worked out beside the window --------
+
+using AnalysisTest::HeldWork;
+
+class ScatterLargeTest : public ScatterTest {
+ protected:
+  // y against x, x missing in some observations, with z a number and g a
+  // category to colour by.
+  void OpenLarge() {
+    Open(AnalysisTest::LargeData());
+    Pick("YVariableMenu", "y");
+    Pick("XVariableMenu", "x");
+  }
+  PlotCanvas& ShownCanvas() {
+    switch (window->TabShown()) {
+      case ScatterTab::Density: return *window->DensityCanvas;
+      case ScatterTab::JointCI: return *window->JointCanvas;
+      case ScatterTab::Scatter: break;
+    }
+    return *window->ScatterCanvas;
+  }
+  // What the tab shown shows: the texts under the plot, its ranges, the
+  // observations it marks and a digest of its picture's every pixel.
+  std::vector<String> Showing() {
+    const Platform::RasterImage picture = TestDriver::CanvasPicture(ShownCanvas());
+    String pixels;
+    for (Integer y = 0; y < picture.Height(); ++y)
+      for (Integer x = 0; x < picture.Width(); ++x) {
+        const Platform::Rgb c = picture.PixelAt(x, y);
+        pixels += {static_cast<char>(c.Red), static_cast<char>(c.Green), static_cast<char>(c.Blue)};
+      }
+    std::ostringstream out;
+    out.precision(17);
+    out << Plot().Xmin << " " << Plot().Xmax << " " << Plot().Ymin << " " << Plot().Ymax << " " << Plot().SObs.size()
+        << " " << picture.Width() << "x" << picture.Height() << " " << std::hash<String>()(pixels);
+    return {Alpha(), TestDriver::LabelText(*window, "MsgText"), TestDriver::LabelText(*window, "BandwidthText"),
+            out.str()};
+  }
+};
+
+TEST_F(ScatterLargeTest, LargeNumbersAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
+  HeldWork held;
+  OpenLarge();
+  // At work: no plot of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  PaintScatter();
+  EXPECT_EQ(Plot().SObs.size(), 1u);
+  EXPECT_EQ(Alpha(), "");
+  Pick("Curve", "LS Linear");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
+  TestDriver::Settle();
+  PaintScatter();
+  EXPECT_GT(Plot().SObs.size(), 2000u);
+  EXPECT_NE(Alpha(), "");
+}
+
+// Each tab, with curves that fit, smooth and bin, by a level and by a
+// number, under a transform and a slice.
+TEST_F(ScatterLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  const struct {
+    const char* Tab;
+    const char* Curve;
+    const char* Option;  // the Scatter tab's "Intervals:", the Density tab's "Show:"
+    const char* Colour;
+    const char* XTransform;
+    bool Sliced;
+  } cases[] = {{"Scatter", "None", "", "", "None", false},
+               {"Scatter", "LS Linear", "Confidence", "", "None", false},
+               {"Scatter", "LS Quadratic", "Prediction", "z", "None", false},
+               {"Scatter", "Loess", "", "g", "None", false},
+               {"Scatter", "Mean", "", "", "Ln", false},
+               {"Scatter", "Density", "", "g", "None", false},
+               {"Density", "None", "Both", "", "None", false},
+               {"Density", "None", "Density", "z", "Ln", false},
+               {"Density", "None", "Contours", "g", "None", false},
+               {"Joint CI", "None", "", "", "None", false},
+               {"Scatter", "LS Linear", "None", "g", "None", true},
+               {"Joint CI", "None", "", "", "None", true}};
+  bool sliced = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Curve + " " + c.Option + " " + c.Colour + " " + c.XTransform +
+                 (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    if (String(c.Tab) == "Scatter") {
+      Pick("Curve", c.Curve);
+      if (*c.Option) Pick("IntervalsMenu", c.Option);
+    } else if (String(c.Tab) == "Density") {
+      Pick("DensityMenu", c.Option);
+    }
+    Pick("XTransformMenu", c.XTransform);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    AnalysisTest::ExpectBesideAsDirect(*window, [this] { window->UpdateWindow(); }, [this] { return Showing(); });
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(ScatterLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
+  HeldWork held;
+  OpenLarge();
+  Pick("Curve", "LS Linear");
+  EXPECT_GT(AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held).CountPixels(Platform::Rgb(0, 0, 0)), 0);
+}
+
+TEST_F(ScatterLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The bootstrap band draws on the main thread's random stream, and is
+// worked out there.
+TEST_F(ScatterLargeTest, TheBootstrapBandIsWorkedOutOnTheMainThread) {
+  HeldWork held;
+  OpenLarge();
+  Pick("Curve", "LS Linear");
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  Pick("IntervalsMenu", "Bootstrap");
+  EXPECT_FALSE(window->Computing());
+  PaintScatter();
+  EXPECT_FALSE(Band().empty());
 }
 
 }  // namespace
