@@ -125,10 +125,7 @@ class LogisticWindow : public DataSetWindow {
   // the list of the first response twice, and the user hears of it once.
   String refusedReportedFor_;
   // A fit worked out beside, and the rows with the X values it was given.
-  struct Fit {
-    LogisticAnalysis::Result Result;
-    LogisticAnalysis::ModelList Rows;
-  };
+  using Fit = BesideWork::FitWithRows<LogisticAnalysis::Result, LogisticAnalysis::ModelList>;
   using FitInput = BesideWork::CopiedWork<Fit>;
   void ShowCopiedFit(Fit& fit);
   // The fit under way: its data copied a part at each turn of the event

@@ -103,10 +103,7 @@ class MultipleRegressionWindow : public DataSetWindow {
   // Takes a fit as the one shown, and shows it.
   void ShowFit(MultipleRegression::Result result);
   // A fit worked out beside, and the rows with the X values it was given.
-  struct Fit {
-    MultipleRegression::Result Result;
-    ModelBuilder::ModelList Rows;
-  };
+  using Fit = BesideWork::FitWithRows<MultipleRegression::Result, ModelBuilder::ModelList>;
   using FitInput = BesideWork::CopiedWork<Fit>;
   void ShowCopiedFit(Fit& fit);
   // The fit under way: its data copied a part at each turn of the event

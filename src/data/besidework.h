@@ -87,6 +87,14 @@ class CopiedWork : public PartCopy {
   Work work_;
 };
 
+// A model fitted beside, with the rows of the model list as the fit was
+// given them (their X values worked out with it).
+template <typename FitResult, typename ModelRows>
+struct FitWithRows {
+  FitResult Result;
+  ModelRows Rows;
+};
+
 // One window's work beside. Its end is shown only while the window is open
 // and the work is the last one started.
 class Job {
