@@ -122,11 +122,12 @@ std::optional<String> ParseDuration(Integer row, const String& text) {
 Result Compute(const DataWindow& data, const Settings& s) {
   Platform::NotInPaint("TimePlots::Compute");
   Result c;
-  c.Series = TimeSeries::Extract(data, s.Time, s.Response, s.Transform);
-  c.TimeMin = Numerics::Minimum(c.Series.X);
-  c.TimeMax = Numerics::Maximum(c.Series.X);
-  c.ResponseMin = Numerics::Minimum(c.Series.Y);
-  c.ResponseMax = Numerics::Maximum(c.Series.Y);
+  auto series = std::make_shared<const Series>(TimeSeries::Extract(data, s.Time, s.Response, s.Transform));
+  c.TimeMin = Numerics::Minimum(series->X);
+  c.TimeMax = Numerics::Maximum(series->X);
+  c.ResponseMin = Numerics::Minimum(series->Y);
+  c.ResponseMax = Numerics::Maximum(series->Y);
+  c.Series = std::move(series);
   c.Time = s.Time;
   c.Response = s.Response;
   c.Transform = s.Transform;
@@ -153,7 +154,7 @@ std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const Settings
 void ComputeView(Result& c, const Settings& s) {
   c.Tab = s.Tab;
   c.Lines = TimePlots::Lines();
-  const Series& series = c.Series;
+  const Series& series = *c.Series;
   if (series.N < 1) return;
   switch (s.Tab) {
     case TimeView::Lag:

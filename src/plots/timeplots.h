@@ -56,12 +56,14 @@ struct Lines {
 // What the views draw from: the series of one choice of time, response and
 // transform, kept until the data or the choice change, its correlogram once
 // one was shown, and the numbers of the view shown. A repaint only draws.
+// The series is never changed once made: copies of the result share it, so
+// that a view's numbers can be worked out on a copy beside the window.
 struct Result {
   bool Made = false;
   String Time, Response;
   TimeSeries::Transform Transform = TimeSeries::Transform::None;
   std::uint64_t TableVersion = 0;
-  TimeSeries::Series Series;
+  std::shared_ptr<const TimeSeries::Series> Series = std::make_shared<const TimeSeries::Series>();
   // The least and greatest time and response of the series, worked out
   // with it: a repaint of a million points then reads no point twice.
   double TimeMin = 0, TimeMax = 0, ResponseMin = 0, ResponseMax = 0;

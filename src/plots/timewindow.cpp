@@ -34,7 +34,7 @@ void DrawPoints(PlotClass& p, const std::vector<double>& x, const std::vector<do
 }
 
 void DrawTimePlot(PlotClass& p, const TimePlots::Result& c, const String& time) {
-  const Series& s = c.Series;
+  const Series& s = *c.Series;
   p.Ymin = c.ResponseMin;
   p.Ymax = c.ResponseMax;
   p.VerticalAxis(s.Title);
@@ -50,7 +50,7 @@ void DrawTimePlot(PlotClass& p, const TimePlots::Result& c, const String& time) 
 }
 
 void DrawLag(PlotClass& p, const TimePlots::Result& c, Integer lag) {
-  const Series& s = c.Series;
+  const Series& s = *c.Series;
   const String lagText = TimePlots::WholeNumber(lag);
   p.Ymin = c.ResponseMin;
   p.Ymax = c.ResponseMax;
@@ -58,11 +58,15 @@ void DrawLag(PlotClass& p, const TimePlots::Result& c, Integer lag) {
   p.Xmin = p.Ymin;
   p.Xmax = p.Ymax;
   p.HorizontalAxis(s.Title + " (n)");
+  // In runs: a shape each, made one by one, held a lag plot of a million
+  // pairs for a fifth of a second.
   auto pairs = [&](const std::vector<double>& v, Integer group) {
-    for (Integer j = 1; j <= UpperBound(v) - lag; ++j) {
-      p.DrawPoint(At(v, j), At(v, j + lag), group);
-      Platform::YieldNow();
-    }
+    const Integer n = std::max<Integer>(UpperBound(v) - lag, 0);
+    if (n < 1) return;
+    const std::vector<double> x(v.begin(), v.begin() + n + 1);
+    std::vector<double> later(1, 0.0);
+    later.insert(later.end(), v.begin() + 1 + lag, v.begin() + 1 + lag + n);
+    p.DrawPoints(x, later, group);
   };
   if (s.Split) {
     for (Integer k = 1; k <= s.K; ++k) pairs(At(s.GroupY, k), k);
@@ -210,7 +214,7 @@ void TimeWindow::MakeControls() {
   for (PlotCanvas* c : {TimePlot, Correlogram, VariancePlot, SpectrumCanvas, LagCanvas}) {
     // No canvas of this window selects by clicking.
     c->Click = [](double, double) {};
-    c->Paint = [this](Platform::Surface& g) { DrawPlot(g); };
+    c->Paint = [this, c](Platform::Surface& g) { PaintCanvas(g, *c); };
   }
   PlayButton = Built<CommandButton>(*this, "PlayButton");
   LagSlider = Built<SliderBar>(*this, "LagSlider");
@@ -359,6 +363,7 @@ void TimeWindow::OnOpened() {
 }
 
 void TimeWindow::InvalidateCanvases() {
+  ++changes_;
   for (PlotCanvas* c : {TimePlot, Correlogram, LagCanvas, VariancePlot, SpectrumCanvas}) {
     if (c) c->Invalidate();
   }
@@ -369,6 +374,7 @@ void TimeWindow::UpdateWindow() {
   // A notice can change what the series reads without moving the table's
   // version (the colouring, the slice): the series under way is stale.
   work_.Stop();
+  view_.Stop();
   // The data or the choice changed: the series is worked out afresh.
   computed_.Made = false;
   Recompute();
@@ -426,6 +432,7 @@ TimePlots::Settings TimeWindow::Settings() const {
 
 void TimeWindow::Recompute() {
   if (!AllowDraw || !DataSet || !ShowPanel) return;
+  ++changes_;
   shown_ = Settings();
   ShowLines(ComputedFor(shown_).Lines);
 }
@@ -443,12 +450,56 @@ void TimeWindow::ShowLines(const TimePlots::Lines& lines) {
 }
 
 void TimeWindow::DrawPlot(Platform::Surface& g) {
+  if (PlotCanvas* canvas = ShownCanvas()) PaintCanvas(g, *canvas);
+}
+
+void TimeWindow::PaintCanvas(Platform::Surface& g, PlotCanvas& canvas) {
   if (!AllowDraw || !Plot || !DataSet) return;
   // The lag's label shows the bare number while the slider moves, and the
   // lines of the view once it is drawn.
   ShowLines(computed_.Lines);
-  Draw(*Plot, computed_, shown_);
-  ShowPlot(g);
+  if (!DrawnBeside()) {
+    Draw(*Plot, computed_, shown_);
+    return ShowPlot(g);
+  }
+  const PictureKey key{&canvas, changes_, Plot->TargetCanvas->Width(), Plot->TargetCanvas->Height()};
+  if (key == drawn_) {
+    // The picture made for the plot as it is, or the empty plot till it comes.
+    g.DrawRaster(Plot->Buffer, 0, 0);
+    return;
+  }
+  draw_.Stop();
+  drawn_ = key;
+  // Till a view's numbers come the plot is empty, rather than another view.
+  if (view_.Running()) {
+    Plot->Clear();
+  } else {
+    Draw(*Plot, computed_, shown_);
+  }
+  if (view_.Running() || computed_.Series->N < 1) {
+    ShowAtWork();
+    return ShowPlot(g);
+  }
+  // The plot's shapes are lent to the work, and come back with their
+  // picture; till then the canvas shows the plot's empty picture.
+  auto shapes = std::make_shared<std::unique_ptr<Platform::VectorDrawing>>(std::move(Plot->Vectors));
+  Plot->Vectors = std::make_unique<Platform::VectorDrawing>((*shapes)->Width(), (*shapes)->Height());
+  g.DrawRaster(Plot->Buffer, 0, 0);
+  draw_.Start<Platform::RasterImage>(
+      [shapes, picture = Plot->Buffer](const std::atomic<bool>&) mutable {
+        {
+          Platform::Surface surface = picture.OpenSurface();
+          surface.DrawVector(**shapes, 0, 0);
+        }
+        return picture;
+      },
+      [this, shapes, key, &canvas](Platform::RasterImage& picture) {
+        ShowAtWork();
+        if (key != drawn_ || !Plot) return;
+        Plot->Vectors = std::move(*shapes);
+        Plot->Buffer = std::move(picture);
+        canvas.Invalidate();
+      });
 }
 
 TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
@@ -460,9 +511,10 @@ TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
     return time == s.Time && response == s.Response && transform == s.Transform && v == version;
   };
   if (c.Made && same(c.Time, c.Response, c.Transform, c.TableVersion)) {
-    TimePlots::ComputeView(c, s);
+    ComputeShownView(s);
   } else if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
+    view_.Stop();
     c = TimePlots::Compute(*DataSet, s);
   } else if (!(work_.Running() && same(working_.Time, working_.Response, working_.Transform, workingVersion_))) {
     // The series under way is the one asked: its end shows the view then shown.
@@ -473,6 +525,7 @@ TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
 
 void TimeWindow::StartSeries(const TimePlots::Settings& s, std::uint64_t version) {
   std::shared_ptr<const DataWindow> copy = TimePlots::CopyFor(*DataSet, s);
+  view_.Stop();
   working_ = s;
   workingVersion_ = version;
   // Till the series comes the plot and its lines show none, rather than
@@ -487,10 +540,46 @@ void TimeWindow::StartSeries(const TimePlots::Settings& s, std::uint64_t version
                                    computed_ = std::move(r);
                                    computed_.TableVersion = workingVersion_;
                                    if (shown_.Tab != working_.Tab || shown_.Lag != working_.Lag)
-                                     TimePlots::ComputeView(computed_, shown_);
+                                     ComputeShownView(shown_);
                                    ShowLines(computed_.Lines);
                                    InvalidateCanvases();
+                                   ShowAtWork();
                                  });
+}
+
+void TimeWindow::ComputeShownView(const TimePlots::Settings& s) {
+  const TimePlots::Result& c = computed_;
+  // A correlogram is worked out once for a series; the time plot has no
+  // numbers of its own.
+  const bool costly = s.Tab == TimeView::Lag || s.Tab == TimeView::VariancePlot || s.Tab == TimeView::Spectrum ||
+                      (s.Tab == TimeView::Correlogram && !c.Correlated);
+  if (DrawnBeside() && costly && c.Series->N >= 1) return StartView(s);
+  view_.Stop();
+  TimePlots::ComputeView(computed_, s);
+  ShowAtWork();
+}
+
+void TimeWindow::StartView(const TimePlots::Settings& s) {
+  // A copy of the result shares its series, which is never changed: the
+  // window may replace its result meanwhile.
+  auto base = std::make_shared<TimePlots::Result>(computed_);
+  CorrelationText->SetText("");
+  VarianceSlopeText->SetText("");
+  HurstText->SetText("");
+  computed_.Lines = TimePlots::Lines();
+  view_.Start<TimePlots::Result>(
+      [base, s](const std::atomic<bool>&) {
+        TimePlots::ComputeView(*base, s);
+        return std::move(*base);
+      },
+      [this](TimePlots::Result& r) {
+        // Of the series shown: a new series stops the view's work.
+        computed_ = std::move(r);
+        ShowLines(computed_.Lines);
+        InvalidateCanvases();
+        ShowAtWork();
+      });
+  InvalidateCanvases();
 }
 
 PlotCanvas* TimeWindow::ShownCanvas() const {
@@ -505,11 +594,16 @@ PlotCanvas* TimeWindow::ShownCanvas() const {
 }
 
 void TimeWindow::FinishWork() {
-  if (!work_.Running()) return;
+  const bool working = Computing();
+  if (!working && !DrawnBeside()) return;
   work_.Finish();
+  // The series's end may start the numbers of the view shown.
+  view_.Finish();
   // The plot is drawn by the canvas's paint, which has not come yet: the
-  // picture copied or saved is that of the series shown, drawn now.
+  // picture copied or saved is that of the view shown, drawn now, its
+  // shapes back from the work that makes their picture.
   if (PlotCanvas* canvas = ShownCanvas()) canvas->Picture();
+  draw_.Finish();
 }
 
 void TimeWindow::EditCopy() {
@@ -524,7 +618,7 @@ void TimeWindow::FileSave() {
 
 void TimeWindow::Draw(PlotClass& p, const TimePlots::Result& c, const TimePlots::Settings& s) {
   p.Clear();
-  const Series& series = c.Series;
+  const Series& series = *c.Series;
   if (series.N < 1) return;
   switch (c.Tab) {
     case TimeView::TimePlot: DrawTimePlot(p, c, s.Time); break;

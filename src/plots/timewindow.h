@@ -21,7 +21,11 @@
 // On a large data set the series is worked out beside the window from a
 // copy of the variables it reads: the plot is empty and the pointer shows
 // the work until it comes; a new choice, an edit or closing the window
-// stops it.
+// stops it. On a larger one the numbers of a view chosen later (a tab, a
+// lag) are worked out beside the window too, from the series kept, and the
+// picture of the plot's shapes is made beside it: the canvas shows the
+// empty plot till the picture comes, and every paint after shows the
+// picture kept until something it shows changes.
 
 #include <cstdint>
 #include <memory>
@@ -93,8 +97,14 @@ class TimeWindow : public PlotWindow {
   void ChoiceChanged();
   // Whether a choice waits to be worked out.
   bool ChoicePending() const { return choicesAsked_ != choicesMade_; }
-  // Whether a series is being worked out beside the window.
-  bool Computing() const { return work_.Running(); }
+  // Whether a series or a view's numbers are being worked out beside the
+  // window, and whether a picture is being made beside it.
+  bool Computing() const { return work_.Running() || view_.Running(); }
+  bool Drawing() const { return draw_.Running(); }
+  // From this many observations a view's numbers and the picture are made
+  // beside: at a million a correlogram or a picture of the series takes a
+  // fifth of a second (a test sets fewer).
+  static inline Integer DrawnBesideFrom = BesideWork::kFrom;
   // From this many observations a choice waits so: at a million the series
   // takes half a second, which the open menu is not to stand for (a test
   // sets fewer).
@@ -122,16 +132,32 @@ class TimeWindow : public PlotWindow {
   // What is copied or saved is the plot of the choices shown.
   void EditCopy() override;
   void FileSave() override;
-  void OnLeaving() override { work_.Stop(); }
+  void OnLeaving() override {
+    work_.Stop();
+    view_.Stop();
+    draw_.Stop();
+  }
 
  private:
   // Works the settings' series out beside the window, the plot empty till
   // it comes; the data's version then is the series'.
   void StartSeries(const TimePlots::Settings& settings, std::uint64_t version);
-  // Waits for the series under way and draws the view shown of it.
+  // Waits for the series, the view and the picture under way, so that the
+  // plot holds the drawing of the view shown.
   void FinishWork();
   PlotCanvas* ShownCanvas() const;
   void InvalidateCanvases();
+  bool DrawnBeside() const { return DataSet && DataSet->Observations >= DrawnBesideFrom; }
+  // Works the numbers of the settings' view out beside the window from the
+  // series kept; the plot is empty till they come.
+  void StartView(const TimePlots::Settings& settings);
+  // The numbers of the settings' view, beside on a large data set.
+  void ComputeShownView(const TimePlots::Settings& settings);
+  // A canvas's paint: directly, or on a large data set the picture kept, or
+  // the plot's shapes lent to a work beside that makes their picture.
+  void PaintCanvas(Platform::Surface& g, PlotCanvas& canvas);
+  // The pointer shows work while any work of the window runs.
+  void ShowAtWork() { ShowWorking(work_.Running() || view_.Running() || draw_.Running()); }
   // The result of the controls, and its lines under the plot.
   void Recompute();
   void ShowLines(const TimePlots::Lines& lines);
@@ -139,6 +165,18 @@ class TimeWindow : public PlotWindow {
   Integer choicesAsked_ = 0, choicesMade_ = 0;
   TimePlots::Settings shown_;
   BesideWork::Job work_{*this};
+  BesideWork::Job view_{*this};
+  BesideWork::Job draw_{*this};
+  // What a picture shows: the canvas, the count of changes to what the
+  // views show when it was drawn, and the canvas's size.
+  struct PictureKey {
+    const PlotCanvas* Canvas = nullptr;
+    Integer Changes = -1, Width = 0, Height = 0;
+    bool operator==(const PictureKey&) const = default;
+  };
+  Integer changes_ = 0;
+  // The picture in the plot's buffer, or being made beside for it.
+  PictureKey drawn_;
   // The choice and data version of the series under way beside.
   TimePlots::Settings working_;
   std::uint64_t workingVersion_ = 0;

@@ -731,4 +731,163 @@ TEST_F(TimeLargeTest, TheOpeningChoiceIsWorkedOutOnce) {
   EXPECT_TRUE(Titled("Y"));
 }
 
+// ---- A larger data set: the views' numbers and the picture beside too -------
+
+class TimeBesideTest : public TimeLargeTest {
+ protected:
+  struct Beside {
+    Integer before = TimeWindow::DrawnBesideFrom;
+    Beside() { TimeWindow::DrawnBesideFrom = AnalysisTest::kLargeData; }
+    ~Beside() { TimeWindow::DrawnBesideFrom = before; }
+  } beside;
+  // The picture of the tab shown once every work beside is in: a paint
+  // starts the picture's work, and a paint after its end shows it.
+  Platform::RasterImage SettledPicture() {
+    do {
+      Platform::Background::WaitForAll();
+      TestDriver::Settle();
+      TestDriver::CanvasPicture(Shown());
+    } while (window->Computing() || window->Drawing());
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    return TestDriver::CanvasPicture(Shown());
+  }
+  std::vector<String> SettledShowing() {
+    const String pixels = Pixels(SettledPicture());
+    return {Label("LagText"), Label("CorrelationText"), Label("VarianceSlopeText"), Label("HurstText"), pixels};
+  }
+  // The same with every work of the window on the main thread.
+  std::vector<String> DirectShowing() {
+    const Integer from = TimeWindow::DrawnBesideFrom;
+    TimeWindow::DrawnBesideFrom = BesideWork::kFrom;
+    std::vector<String> shown = AnalysisTest::Directly([this] {
+      window->UpdateWindow();
+      return Showing();
+    });
+    TimeWindow::DrawnBesideFrom = from;
+    window->UpdateWindow();
+    return shown;
+  }
+  static bool AllWhite(const Platform::RasterImage& picture) {
+    return picture.CountPixels({255, 255, 255}) == picture.Width() * picture.Height();
+  }
+};
+
+// Every tab, a lag further on, and the views that split a series coloured
+// by level: numbers, lines and every pixel as worked out on the main thread.
+TEST_F(TimeBesideTest, EveryViewAndPictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  const struct {
+    const char* Tab;
+    const char* Colour;
+    Integer Lag;
+  } cases[] = {{"Time Plot", "", 1},    {"Lag", "", 1},           {"Lag", "", 7},
+               {"Correlogram", "", 1},  {"Variance Plot", "", 1}, {"Spectrum", "", 1},
+               {"Time Plot", "G", 1},   {"Correlogram", "G", 1},  {"Variance Plot", "G", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Colour + " lag " + std::to_string(c.Lag));
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Tab(c.Tab);
+    if (c.Lag > 1) TestDriver::DragSlider(*window, "LagSlider", c.Lag);
+    const std::vector<String> beside = SettledShowing();
+    EXPECT_FALSE(AllWhite(SettledPicture()));
+    EXPECT_EQ(beside, DirectShowing());
+  }
+}
+
+// A tab chosen on a series shown has its numbers worked out beside: the
+// window answers meanwhile with an empty plot and no lines of another view,
+// the pointer shows the work, and another tab replaces it.
+TEST_F(TimeBesideTest, AViewIsWorkedOutBesideWhileTheWindowAnswersAndAnotherTabReplacesIt) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Tab("Variance Plot");
+  SettledPicture();
+  ASSERT_EQ(Label("HurstText").rfind("Hurst parameter = ", 0), 0u);
+  held.released = false;
+  const int before = held.started.load();
+  Tab("Correlogram");
+  EXPECT_TRUE(held.Started(before + 1));
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_TRUE(AllWhite(TestDriver::CanvasPicture(Shown())));
+  Tab("Variance Plot");
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(Label("HurstText"), "");
+  EXPECT_TRUE(AllWhite(TestDriver::CanvasPicture(Shown())));
+  held.released = true;
+  const std::vector<String> beside = SettledShowing();
+  EXPECT_GE(held.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(Label("HurstText").rfind("Hurst parameter = ", 0), 0u);
+  EXPECT_EQ(beside, DirectShowing());
+}
+
+// The picture of the plot's shapes is made beside: the canvas shows the
+// empty plot till it comes, later paints show it without drawing it again,
+// and a point size drawn anew replaces the picture under way.
+TEST_F(TimeBesideTest, ThePictureIsMadeBesideOnceAndShownByEveryPaintAfter) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  const Platform::RasterImage first = SettledPicture();
+  held.released = false;
+  int before = held.started.load();
+  EXPECT_EQ(Pixels(TestDriver::CanvasPicture(Shown())), Pixels(first));
+  EXPECT_EQ(Pixels(TestDriver::CanvasPicture(Shown())), Pixels(first));
+  EXPECT_EQ(held.started.load(), before);
+  EXPECT_FALSE(window->Drawing());
+  EXPECT_FALSE(TestDriver::PressKey(*window, "7"));
+  EXPECT_TRUE(AllWhite(TestDriver::CanvasPicture(Shown())));
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_TRUE(held.Started(before + 1));
+  EXPECT_FALSE(TestDriver::PressKey(*window, "2"));
+  TestDriver::CanvasPicture(Shown());
+  EXPECT_TRUE(held.Started(before + 2));
+  held.released = true;
+  const Platform::RasterImage drawn = SettledPicture();
+  EXPECT_GE(held.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_NE(Pixels(drawn), Pixels(first));
+  EXPECT_EQ(Plot().PointSize, 2);
+  EXPECT_EQ(SettledShowing(), DirectShowing());
+}
+
+TEST_F(TimeBesideTest, CopyDuringAViewsWorkTakesThePlotOfTheViewShown) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  SettledPicture();
+  held.released = false;
+  Tab("Correlogram");
+  const Platform::RasterImage copied = AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held);
+  EXPECT_FALSE(AllWhite(copied));
+  EXPECT_TRUE(Titled("Correlation"));
+}
+
+TEST_F(TimeBesideTest, ClosingTheWindowStopsTheWorkOfAViewAndOfAPicture) {
+  for (const char* tab : {"Spectrum", "Time Plot"}) {
+    SCOPED_TRACE(tab);
+    HeldWork held;
+    held.released = true;
+    OpenLarge();
+    Tab("Lag");
+    SettledPicture();
+    held.released = false;
+    const int before = held.started.load();
+    Tab(tab);
+    // The time plot's numbers are its series': its picture is the work.
+    TestDriver::CanvasPicture(Shown());
+    EXPECT_TRUE(held.Started(before + 1));
+    ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+    Platform::Background::WaitForAll();
+    EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+    TestDriver::CloseAllWindows();
+  }
+}
+
 }  // namespace
