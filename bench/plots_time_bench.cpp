@@ -1,15 +1,24 @@
 // The Time Plot window: the correlogram (painted after a change of the
 // data, and painted again) and the spectrum of a million values, their
 // autocorrelations alone, and the time plot of a million observations,
-// plain and in a thousand colour levels, painted afresh and again.
+// plain and in a thousand colour levels, painted afresh and again; and the
+// longest turn of the main thread that a user's action on a million
+// observations takes, with the work beside the window and without.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "bench_support.h"
+#include "data/besidework.h"
+#include "platform/app.h"
+#include "platform/background.h"
+#include "platform/fakeplayback.h"
 #include "platform/qt/dotblend.h"
 #include "platform/random.h"
 #include "plots/timeseries.h"
@@ -36,8 +45,20 @@ std::unique_ptr<DataWindow> Walk(Integer n, Integer levels, bool noise = false) 
 // the series is worked out again, where a repaint only draws.
 // With `ways`, the canvas's paints take only those of the drawing's own
 // shortcuts.
+// Every work of the window on the main thread while it lives: the paints
+// measured are the drawing itself.
+struct AllOnTheMainThread {
+  Integer from = BesideWork::From, drawn = TimeWindow::DrawnBesideFrom;
+  AllOnTheMainThread() { BesideWork::From = TimeWindow::DrawnBesideFrom = Integer{1} << 60; }
+  ~AllOnTheMainThread() {
+    BesideWork::From = from;
+    TimeWindow::DrawnBesideFrom = drawn;
+  }
+};
+
 void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh = true, bool noise = false,
            Platform::Shortcuts ways = {}) {
+  const AllOnTheMainThread direct;
   std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000, noise);
   auto window = Platform::Open<TimeWindow>(*data);
   if (coloured) data->SetColourVariable(data->VariableID("ID"));
@@ -99,6 +120,77 @@ void BM_TimePlotRepaintByManyColoursWithoutHiddenCull(benchmark::State& s) {
   RepaintWithout(s, {.LeaveOutHidden = false}, true);
 }
 
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest single turn of the main thread from the action until no work
+// of the window runs and its picture shows, in milliseconds.
+template <typename Action>
+double LongestTurn(TimeWindow& window, Action act) {
+  const auto start = std::chrono::steady_clock::now();
+  act();
+  double longest = Since(start);
+  auto atWork = [&] { return Platform::Background::Running() > 0 || window.ShowsWorking(); };
+  do {
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    longest = std::max(longest, Since(turn));
+    if (atWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (atWork());
+  return longest;
+}
+
+// A user's action on the window open on range(0) observations, with the
+// views' numbers, the pictures and the notes worked out beside (range(1)
+// 1) or on the main thread, as before they were (0). Counter longest_ms.
+enum class Action { Correlogram, Spectrum, VariancePlot, LagStep, Play };
+void ActionTurn(benchmark::State& state, Action action) {
+  const Integer drawn = TimeWindow::DrawnBesideFrom;
+  if (state.range(1) == 0) TimeWindow::DrawnBesideFrom = Integer{1} << 60;
+  Platform::FakeClock clock;
+  Platform::SetPlaybackClock(&clock);
+  Platform::SetNotePlayerMaker([] { return std::make_shared<Platform::FakeNotePlayer>(); });
+  std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000);
+  auto window = Platform::Open<TimeWindow>(*data);
+  LongestTurn(*window, [] {});
+  const char* tabs[] = {"Correlogram", "Spectrum", "Variance Plot", "Lag", "Time Plot"};
+  double longest = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window->ShowPanel->ClickTab(action == Action::LagStep ? "Lag" : "Time Plot");
+    // A new series each time: the correlogram is worked out once for one.
+    window->UpdateWindow();
+    LongestTurn(*window, [] {});
+    state.ResumeTiming();
+    switch (action) {
+      case Action::LagStep:
+        longest += LongestTurn(*window, [&] { window->LagSlider->DragTo(window->LagSlider->Value() % 30 + 1); });
+        break;
+      case Action::Play:
+        longest += LongestTurn(*window, [&] { window->PlayPressed(); });
+        state.PauseTiming();
+        window->StopMusic();
+        state.ResumeTiming();
+        break;
+      default:
+        longest += LongestTurn(*window, [&] { window->ShowPanel->ClickTab(tabs[static_cast<int>(action)]); });
+    }
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  window->StopMusic();
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+  Platform::SetNotePlayerMaker(nullptr);
+  Platform::SetPlaybackClock(nullptr);
+  TimeWindow::DrawnBesideFrom = drawn;
+}
+void BM_TimeTurnCorrelogramTab(benchmark::State& s) { ActionTurn(s, Action::Correlogram); }
+void BM_TimeTurnSpectrumTab(benchmark::State& s) { ActionTurn(s, Action::Spectrum); }
+void BM_TimeTurnVarianceTab(benchmark::State& s) { ActionTurn(s, Action::VariancePlot); }
+void BM_TimeTurnLagStep(benchmark::State& s) { ActionTurn(s, Action::LagStep); }
+void BM_TimeTurnPlay(benchmark::State& s) { ActionTurn(s, Action::Play); }
+
 BENCHMARK(BM_TimeCorrelogram)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeCorrelogramRepaint)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimeAutocorrelations)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -114,3 +206,11 @@ BENCHMARK(BM_TimePlotRepaintWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kM
 BENCHMARK(BM_TimePlotRepaintByManyColoursWithoutHiddenCull)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+#define TIME_TURN(name) \
+  BENCHMARK(name)->Args({1000000, 0})->Args({1000000, 1})->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
+TIME_TURN(BM_TimeTurnCorrelogramTab);
+TIME_TURN(BM_TimeTurnSpectrumTab);
+TIME_TURN(BM_TimeTurnVarianceTab);
+TIME_TURN(BM_TimeTurnLagStep);
+TIME_TURN(BM_TimeTurnPlay);

@@ -151,6 +151,23 @@ void DrawSpectrum(PlotClass& p, const TimePlots::Result& c) {
   }
 }
 
+// The notes of the unsplit series of the time plot, in time order.
+std::vector<Tone> SeriesTones(const DataWindow& data, const TimePlots::Settings& s, bool standard) {
+  const Integer time = data.ContinuousID(s.Time);
+  const Integer response = data.ContinuousID(s.Response);
+  std::vector<double> x, notes, durations(1);
+  const String& transform = TimeSeries::TransformText(s.Transform);
+  if (!s.Duration) {
+    Numerics::NumericalDataBi(data, time, response, x, notes, 0, 0, "None", transform);
+    Numerics::SortXY(x, notes);
+  } else {
+    Numerics::NumericalDataTri(data, time, response, data.ContinuousID(*s.Duration), x, notes, durations, "None",
+                               transform, "None");
+    Numerics::SortXYZ(x, notes, durations);
+  }
+  return PlaybackTones(notes, durations, standard);
+}
+
 }  // namespace
 
 TimeWindow::TimeWindow(DataWindow& data) : PlotWindow(data) {}
@@ -270,12 +287,17 @@ void TimeWindow::MakeControls() {
   };
   DurationMenu->OnChange = [this] { StopMusic(); };
   Timer1 = std::make_unique<Ticker>(*this, 1000, [this] {
-    PlayButton->SetCaption(Music && Music->Thread.IsRunning() && !Music->Finished ? "Stop" : "Play");
+    const bool playing = Music && Music->Thread.IsRunning() && !Music->Finished;
+    PlayButton->SetCaption(playing || tones_.Running() ? "Stop" : "Play");
   });
 }
 
 void TimeWindow::StopMusic() {
   if (!Music) return;
+  if (tones_.Running()) {
+    tones_.Stop();
+    ShowAtWork();
+  }
   if (ScatterPlayer) Music->Stop(*ScatterPlayer);
   PlayButton->SetValue(false);
   PlayButton->SetCaption("Play");
@@ -289,7 +311,7 @@ void TimeWindow::PlayPressed() {
     Music->Tempo = s.Tempo;
     Music->StandardNotes = s.StandardNotes;
   }
-  if (!Music->Finished) {
+  if (!Music->Finished || tones_.Running()) {
     StopMusic();
     return;
   }
@@ -300,20 +322,26 @@ void TimeWindow::PlayPressed() {
     PlayButton->SetValue(false);
     return;
   }
-  // The unsplit series of the time plot, in time order.
-  const Integer time = DataSet->ContinuousID(s.Time);
-  const Integer response = DataSet->ContinuousID(s.Response);
-  std::vector<double> x, notes, durations(1);
-  const String& transform = TimeSeries::TransformText(s.Transform);
-  if (!s.Duration) {
-    Numerics::NumericalDataBi(*DataSet, time, response, x, notes, 0, 0, "None", transform);
-    Numerics::SortXY(x, notes);
-  } else {
-    Numerics::NumericalDataTri(*DataSet, time, response, DataSet->ContinuousID(*s.Duration), x, notes,
-                               durations, "None", transform, "None");
-    Numerics::SortXYZ(x, notes, durations);
-  }
-  std::vector<Tone> tones = PlaybackTones(notes, durations, Music->StandardNotes);
+  const bool standard = Music->StandardNotes;
+  if (!DrawnBeside()) return Launch(SeriesTones(*DataSet, s, standard));
+  // The notes of a large series are read and put in time order beside the
+  // window from a copy of the variables they read; the button says "Stop"
+  // meanwhile, and a press stops them.
+  std::vector<String> names{s.Time};
+  for (const String& name : {s.Response, s.Duration.value_or(s.Time)})
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  std::shared_ptr<const DataWindow> copy = BesideWork::ContinuousCopy(*DataSet, names);
+  PlayButton->SetValue(true);
+  PlayButton->SetCaption("Stop");
+  tones_.Start<std::vector<Tone>>(
+      [copy, s, standard](const std::atomic<bool>&) { return SeriesTones(*copy, s, standard); },
+      [this](std::vector<Tone>& tones) {
+        ShowAtWork();
+        Launch(std::move(tones));
+      });
+}
+
+void TimeWindow::Launch(std::vector<Tone> tones) {
   // Nothing to play keeps "Play".
   if (tones.empty()) {
     PlayButton->SetValue(false);

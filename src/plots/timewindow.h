@@ -79,8 +79,11 @@ class TimeWindow : public PlotWindow {
   std::shared_ptr<Platform::NotePlayer> ScatterPlayer;
   std::unique_ptr<Platform::Ticker> Timer1;
 
-  // The Play button: starts a playback, or stops the one playing.
+  // The Play button: starts a playback, or stops the one playing or the
+  // notes being read for one.
   void PlayPressed();
+  // Whether the notes of a playback are being read beside the window.
+  bool TonesComing() const { return tones_.Running(); }
   // Ends a playback at once, releasing its note, and shows "Play".
   void StopMusic();
 
@@ -136,6 +139,7 @@ class TimeWindow : public PlotWindow {
     work_.Stop();
     view_.Stop();
     draw_.Stop();
+    tones_.Stop();
   }
 
  private:
@@ -157,7 +161,9 @@ class TimeWindow : public PlotWindow {
   // the plot's shapes lent to a work beside that makes their picture.
   void PaintCanvas(Platform::Surface& g, PlotCanvas& canvas);
   // The pointer shows work while any work of the window runs.
-  void ShowAtWork() { ShowWorking(work_.Running() || view_.Running() || draw_.Running()); }
+  void ShowAtWork() { ShowWorking(work_.Running() || view_.Running() || draw_.Running() || tones_.Running()); }
+  // Plays the tones, or keeps "Play" when there are none.
+  void Launch(std::vector<Tone> tones);
   // The result of the controls, and its lines under the plot.
   void Recompute();
   void ShowLines(const TimePlots::Lines& lines);
@@ -167,6 +173,7 @@ class TimeWindow : public PlotWindow {
   BesideWork::Job work_{*this};
   BesideWork::Job view_{*this};
   BesideWork::Job draw_{*this};
+  BesideWork::Job tones_{*this};
   // What a picture shows: the canvas, the count of changes to what the
   // views show when it was drawn, and the canvas's size.
   struct PictureKey {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../analysis/analysis_support.h"
 #include "platform/fakeplayback.h"
 #include "plots/timewindow.h"
 #include "support/datasets.h"
@@ -184,6 +185,53 @@ TEST_F(PlaybackTest, NothingToPlayOrNoSynthesizerPlaysNothing) {
   EXPECT_EQ(TestDriver::AlertsShown().size(), 1u);
   EXPECT_EQ(window->PlayButton->Caption(), "Play");
   EXPECT_TRUE(Events().empty());
+}
+
+
+// A series as large as those whose notes are read beside the window: "Stop"
+// shows at once and meanwhile, a press stops the reading at once, and the
+// notes then played are those read on the main thread.
+TEST_F(PlaybackTest, TheNotesOfALargeSeriesAreReadBesideAndStopStopsThemAtOnce) {
+  struct Beside {
+    Integer before = TimeWindow::DrawnBesideFrom;
+    ~Beside() { TimeWindow::DrawnBesideFrom = before; }
+  } beside;
+  TimeWindow::DrawnBesideFrom = 3;
+  AnalysisTest::HeldWork held;
+  held.released = true;
+  Open("Y\tT\tD\n1\t1\t4\n2\t2\t3\n3\t3\t2\n");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "DurationMenu", "D"));
+  // The picture of the plot is made beside too.
+  do {
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+  } while (window->Drawing() || window->Computing());
+  held.released = false;
+  const int before = held.started.load();
+  Play();
+  EXPECT_EQ(window->PlayButton->Caption(), "Stop");
+  EXPECT_TRUE(window->TonesComing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_TRUE(held.Started(before + 1));
+  window->Timer1->Step();
+  EXPECT_EQ(window->PlayButton->Caption(), "Stop");
+  Play();
+  EXPECT_FALSE(window->TonesComing());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(window->PlayButton->Caption(), "Play");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(held.cancelled.load(), 1);
+  EXPECT_TRUE(Events().empty());
+  held.released = true;
+  const Integer start = clock.NowMs();
+  Play();
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(window->TonesComing());
+  WaitForEnd();
+  // Standard durations 4, 3, 2 -> 1.05, 0.55, 0.05 s at the moderate tempo.
+  EXPECT_EQ(Events(), Tune({{30, 1050}, {60, 550}, {90, 50}}, start));
 }
 
 }  // namespace
