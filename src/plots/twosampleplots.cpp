@@ -308,26 +308,27 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
                         const ObservationColours& colours) {
   TwoSampleResult r;
   r.Colour = colours.Colour;
-  Numerics::NumericalData(data, data.ContinuousID(s.Variable), r.All, "");
+  auto values = std::make_shared<TwoSampleResult::Sample>();
+  Numerics::NumericalData(data, data.ContinuousID(s.Variable), values->All, "");
   Choice c;
   r.Chosen = Resolve(data, s, c);
   if (r.Chosen) {
     for (int side = 0; side < 2; ++side) {
-      std::vector<double>& v = r.Side[side];
+      std::vector<double>& v = values->Side[side];
       const std::vector<Integer> map = Numerics::NumericalCut(data, c.Variable, c.Group, side == 0 ? c.X : c.Y, v, "");
       // Each value's colour, as the data set colours its observation now.
-      r.ColourLevel[side].assign(v.size(), 0);
-      r.Shade[side].assign(v.size(), std::nan(""));
+      values->ColourLevel[side].assign(v.size(), 0);
+      values->Shade[side].assign(v.size(), std::nan(""));
       for (Integer k = 1; k <= UpperBound(v); ++k) {
         const Integer o = At(map, k);
         if (r.Colour.Kind == Colouring::Categorical && o >= 1 && o <= UpperBound(colours.Level))
-          At(r.ColourLevel[side], k) = At(colours.Level, o);
+          At(values->ColourLevel[side], k) = At(colours.Level, o);
         if (r.Colour.Kind == Colouring::Continuous && o >= 1 && o <= UpperBound(colours.Shade))
-          At(r.Shade[side], k) = At(colours.Shade, o);
+          At(values->Shade[side], k) = At(colours.Shade, o);
       }
     }
-    r.X = r.Side[0];
-    r.Y = r.Side[1];
+    r.X = values->Side[0];
+    r.Y = values->Side[1];
     SortValues(r.X);
     SortValues(r.Y);
     if (UpperBound(r.X) >= 1 && UpperBound(r.Y) >= 1) {
@@ -338,6 +339,7 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
     r.RootObservations =
         Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
   }
+  r.Values = std::move(values);
   ComputeBars(r, s);
   ComputeDensity(r, s);
   return r;
@@ -357,22 +359,23 @@ ComputeInput::Output ComputeInput::Compute(const std::atomic<bool>*) const {
 }
 
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
-  const Integer n = UpperBound(r.All);
+  const TwoSampleResult::Sample& values = *r.Values;
+  const Integer n = UpperBound(values.All);
   r.Bins = 0;
   r.MostInBar = 0;
   for (auto& side : r.Bars) side.clear();
   if (n < 1) return;
-  const double low = Numerics::Minimum(r.All), high = Numerics::Maximum(r.All);
+  const double low = Numerics::Minimum(values.All), high = Numerics::Maximum(values.All);
   r.Bins = s.Bins < 0 ? TwoSamplePlots::DefaultBins(n) : std::max<Integer>(1, Platform::RoundToInteger(s.Bins));
   r.BinWidth = (high - low) / static_cast<double>(r.Bins);
   for (int side = 0; side < 2; ++side) {
     r.Bars[side].assign(static_cast<std::size_t>(r.Bins) + 1, TwoSampleResult::Bar{});
-    const std::vector<double>& v = r.Side[side];
+    const std::vector<double>& v = values.Side[side];
     for (Integer k = 1; k <= UpperBound(v); ++k) {
       TwoSampleResult::Bar& b = At(r.Bars[side], TwoSamplePlots::HistogramBin(At(v, k), low, r.BinWidth, r.Bins));
       ++b.Count;
-      if (r.Colour.Kind == Colouring::Categorical) b.Levels.push_back(At(r.ColourLevel[side], k));
-      const double shade = At(r.Shade[side], k);
+      if (r.Colour.Kind == Colouring::Categorical) b.Levels.push_back(At(values.ColourLevel[side], k));
+      const double shade = At(values.Shade[side], k);
       if (r.Colour.Kind == Colouring::Continuous && !std::isnan(shade)) {
         ++b.Present;
         b.Shade += shade;
@@ -389,8 +392,9 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.MostDensity = 0;
   r.Filled[0].clear();
   r.Filled[1].clear();
-  if (UpperBound(r.All) < 1) return;
-  double m = Numerics::Minimum(r.All), M = Numerics::Maximum(r.All);
+  const TwoSampleResult::Sample& values = *r.Values;
+  if (UpperBound(values.All) < 1) return;
+  double m = Numerics::Minimum(values.All), M = Numerics::Maximum(values.All);
   if (m == M) {
     const double a = m;
     m = a > 0 ? 0.9 * a : a < 0 ? 1.1 * a : -0.1;
@@ -407,15 +411,15 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.DensityHigh = M + 0.1 * (M - m);
   const bool layered = r.Colour.Kind == Colouring::Categorical;
   const Integer layers = layered ? std::max<Integer>(r.Colour.Levels, 0) : 1;
-  const double N = static_cast<double>(std::max(UpperBound(r.Side[0]), UpperBound(r.Side[1])));
+  const double N = static_cast<double>(std::max(UpperBound(values.Side[0]), UpperBound(values.Side[1])));
   std::vector<double> estimate;
   for (int side = 0; side < 2; ++side) {
     // The side's values by colour layer, in their order within each layer;
     // values without a layer are in none.
-    const std::vector<double>& v = r.Side[side];
+    const std::vector<double>& v = values.Side[side];
     std::vector<std::pair<Integer, double>> byLayer;
     for (Integer k = 1; k <= UpperBound(v); ++k) {
-      const Integer layer = layered ? At(r.ColourLevel[side], k) : 1;
+      const Integer layer = layered ? At(values.ColourLevel[side], k) : 1;
       if (layer >= 1 && layer <= layers) byLayer.emplace_back(layer, At(v, k));
     }
     std::stable_sort(byLayer.begin(), byLayer.end(),

@@ -39,11 +39,17 @@ struct TwoSampleSettings {
 // values are 1-based.
 struct TwoSampleResult {
   bool Chosen = false;                 // the variable, the group and both levels are there
-  std::vector<double> All;             // every usable value of the variable in the slice
+  // The values the histogram and the density are worked out from. Never
+  // changed once made: copies of a result share them, so that the numbers
+  // of a drag can be worked out beside the window.
+  struct Sample {
+    std::vector<double> All;              // every usable value of the variable in the slice
+    std::vector<double> Side[2];          // the two groups' values in the data's order, with the
+    std::vector<Integer> ColourLevel[2];  // colour level of each (categorical colouring, 0: none)
+    std::vector<double> Shade[2];         // and colour value (continuous colouring, NaN: none)
+  };
+  std::shared_ptr<const Sample> Values = std::make_shared<const Sample>();
   std::vector<double> X, Y;            // the two groups' values, sorted
-  std::vector<double> Side[2];         // the same in the data's order, with the
-  std::vector<Integer> ColourLevel[2];  // colour level of each (categorical colouring, 0: none)
-  std::vector<double> Shade[2];        // and colour value (continuous colouring, NaN: none)
   CategoricalColours::Colouring Colour;  // the data set's colouring
   // Q-Q and Rank
   std::vector<std::pair<double, double>> Pairs;

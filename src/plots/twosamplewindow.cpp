@@ -29,6 +29,26 @@ const Platform::Rgb kBlack{0, 0, 0};
 
 using CategoricalColours::Colouring;
 
+// Moves the numbers that part works out from one result into another of
+// the same values.
+void TakePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&), TwoSampleResult& from, TwoSampleResult& into) {
+  if (part == TwoSamplePlots::ComputeBars) {
+    into.Bins = from.Bins;
+    into.BinWidth = from.BinWidth;
+    for (int side = 0; side < 2; ++side) into.Bars[side] = std::move(from.Bars[side]);
+    into.MostInBar = from.MostInBar;
+    return;
+  }
+  into.Spread = from.Spread;
+  into.Bandwidth = from.Bandwidth;
+  into.GridLow = from.GridLow;
+  into.GridStep = from.GridStep;
+  into.DensityLow = from.DensityLow;
+  into.DensityHigh = from.DensityHigh;
+  for (int side = 0; side < 2; ++side) into.Filled[side] = std::move(from.Filled[side]);
+  into.MostDensity = from.MostDensity;
+}
+
 }  // namespace
 
 QQWindow::QQWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
@@ -218,6 +238,7 @@ void QQWindow::UpdateWindow() {
 
 void QQWindow::Recompute() {
   shown_ = Settings();
+  part_.Stop();
   if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
     Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
@@ -235,6 +256,8 @@ void QQWindow::Recompute() {
 }
 
 void QQWindow::ShowResult(TwoSampleResult& result) {
+  part_.Stop();
+  ShowAtWork();
   Result = std::move(result);
   if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
   ShowTexts();
@@ -244,11 +267,35 @@ void QQWindow::ShowResult(TwoSampleResult& result) {
 void QQWindow::RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&)) {
   if (work_.Running()) return Recompute();
   shown_ = Settings();
-  part(Result, shown_);
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    part_.Stop();
+    return part(Result, shown_);
+  }
+  // On a large data set the part is worked out beside, on a result that
+  // shares the values of the one shown; the plot shows the numbers before
+  // the drag till the new ones come.
+  TwoSampleResult input;
+  input.Chosen = Result.Chosen;
+  input.Values = Result.Values;
+  input.Colour = Result.Colour;
+  part_.Start<TwoSampleResult>(
+      [input = std::move(input), part, s = shown_](const std::atomic<bool>&) mutable {
+        part(input, s);
+        return std::move(input);
+      },
+      [this, part, values = Result.Values](TwoSampleResult& r) {
+        ShowAtWork();
+        // A new result stops the part's work: this is of the values shown.
+        if (Result.Values != values) return;
+        TakePart(part, r, Result);
+        ShowTexts();
+        (part == TwoSamplePlots::ComputeBars ? HistogramCanvas : DensityCanvas)->Redraw();
+      });
 }
 
 void QQWindow::FinishWork() {
   work_.Finish();
+  part_.Finish();
   draw_.Finish();
 }
 
@@ -264,12 +311,12 @@ void QQWindow::FileSave() {
 
 // The first histogram shown fixes the bins a drag starts from.
 void QQWindow::HistogramShown() {
-  if (BinSlider < 0 && UpperBound(Result.All) >= 1) BinSlider = static_cast<double>(Result.Bins);
+  if (BinSlider < 0 && UpperBound(Result.Values->All) >= 1) BinSlider = static_cast<double>(Result.Bins);
 }
 
 void QQWindow::ShowTexts() {
   if (Result.Bins > 0) BinsText->SetText("Bins = " + Platform::NumberText(static_cast<double>(Result.Bins)));
-  if (UpperBound(Result.All) >= 1)
+  if (UpperBound(Result.Values->All) >= 1)
     BandwidthText->SetText(
         KernelDensityEstimation::SpreadText(DensityKernels::Name(shown_.Kernel), Result.Spread));
   MsgText->SetText(Result.Colour.Kind == Colouring::Continuous ? "Density shading is not available" : "");
@@ -330,7 +377,7 @@ PlotClass* QQWindow::StartDrawing(Platform::Surface& g, bool frame, bool drawabl
   // A picture under way beside is of the plot's last shapes: no more.
   if (draw_.Running()) {
     draw_.Stop();
-    if (work_.Running()) ShowWorking(true);
+    ShowAtWork();
   }
   ++drawing_;
   rasterised_ = nullptr;
@@ -379,6 +426,7 @@ void QQWindow::ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas) {
         return picture;
       },
       [this, shapes, drawing, &canvas](Platform::RasterImage& picture) {
+        ShowAtWork();
         if (drawing != drawing_ || !Plot) return;
         Plot->Vectors = std::move(*shapes);
         Plot->Buffer = std::move(picture);
@@ -390,11 +438,11 @@ void QQWindow::ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas) {
 void QQWindow::DrawQQ(Platform::Surface& g) {
   if (ShowRasterised(g, *Matrix)) return;
   const TwoSampleResult& r = Result;
-  PlotClass* plot = StartDrawing(g, true, r.Chosen && UpperBound(r.All) >= 1);
+  PlotClass* plot = StartDrawing(g, true, r.Chosen && UpperBound(r.Values->All) >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
-  p.Xmin = p.Ymin = Numerics::Minimum(r.All);
-  p.Xmax = p.Ymax = Numerics::Maximum(r.All);
+  p.Xmin = p.Ymin = Numerics::Minimum(r.Values->All);
+  p.Xmax = p.Ymax = Numerics::Maximum(r.Values->All);
   if (r.Pairs.empty()) return ShowPlot(g);
   DiagonalAxes();
   std::vector<double> x(1, 0.0), y(1, 0.0);
@@ -448,11 +496,11 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
 
 void QQWindow::DrawHistogram(Platform::Surface& g) {
   const TwoSampleResult& r = Result;
-  PlotClass* plot = StartDrawing(g, false, UpperBound(r.All) >= 1);
+  PlotClass* plot = StartDrawing(g, false, UpperBound(r.Values->All) >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
-  p.Ymin = Numerics::Minimum(r.All);
-  p.Ymax = Numerics::Maximum(r.All);
+  p.Ymin = Numerics::Minimum(r.Values->All);
+  p.Ymax = Numerics::Maximum(r.Values->All);
   p.VerticalAxis(shown_.Variable);
   if (r.MostInBar == 0) return ShowPlot(g);
   const double W = p.Width(), H = p.Height();
@@ -501,7 +549,7 @@ void QQWindow::DrawHistogram(Platform::Surface& g) {
 
 void QQWindow::DrawKernel(Platform::Surface& g) {
   const TwoSampleResult& r = Result;
-  PlotClass* plot = StartDrawing(g, false, UpperBound(r.All) >= 1);
+  PlotClass* plot = StartDrawing(g, false, UpperBound(r.Values->All) >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
   p.Ymin = r.DensityLow;

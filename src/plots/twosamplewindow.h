@@ -97,7 +97,7 @@ class QQWindow : public PlotWindow {
   TwoSampleResult Result;
   // Whether a result is being worked out beside the window, and whether
   // the picture of a tab is being drawn beside it.
-  bool Computing() const { return work_.Running(); }
+  bool Computing() const { return work_.Running() || part_.Running(); }
   bool Drawing() const { return draw_.Running(); }
 
  protected:
@@ -112,6 +112,7 @@ class QQWindow : public PlotWindow {
   void FileSave() override;
   void OnLeaving() override {
     work_.Stop();
+    part_.Stop();
     draw_.Stop();
   }
 
@@ -129,8 +130,9 @@ class QQWindow : public PlotWindow {
   // when it comes; ShowRasterised shows it then, true when there is one.
   void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas);
   bool ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas);
-  // A drag or a kernel asks for its numbers again: from the result shown,
-  // or, while one is worked out, of a new computation.
+  // A drag or a kernel asks for its numbers again: from the result shown
+  // (beside it on a large data set), or, while one is worked out, of a new
+  // computation.
   void RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSettings&));
   void ShowTexts();
   // Starts a tab's drawing: an empty picture, no current observation (the
@@ -161,6 +163,10 @@ class QQWindow : public PlotWindow {
                                                        },
                                                        &BesideWork::Job::AtWorkStart}};
   BesideWork::Job draw_{*this};
+  // The numbers of a drag or a kernel worked out beside.
+  BesideWork::Job part_{*this};
+  // The pointer shows work while any work of the window runs.
+  void ShowAtWork() { ShowWorking(work_.Running() || part_.Running() || draw_.Running()); }
   // Counts the drawings started; the canvas whose picture was made beside
   // and is ready in the plot's buffer.
   Integer drawing_ = 0;

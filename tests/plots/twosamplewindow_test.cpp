@@ -884,4 +884,73 @@ TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfItsResult) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// A drag of the bins or the bandwidth, or another kernel, on a large
+// result: its numbers are worked out beside while the window answers, the
+// plot showing those before it; the next drag replaces the work, and the
+// numbers that come are those of the whole result worked out directly.
+TEST_F(TwoSampleLargeTest, ADragsNumbersAreWorkedOutBesideAndTheNextDragReplacesThem) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  data->SetColourVariable(data->VariableID("C"));
+  Settled();
+  const struct {
+    const char* Tab;
+    const char* Label;
+    double Dy;
+  } cases[] = {{"Histogram", "BinsText", -40}, {"Density", "BandwidthText", 60}, {"Density", "BandwidthText", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + std::to_string(c.Dy));
+    Show(c.Tab);
+    Settled();
+    PlotCanvas& canvas = String(c.Tab) == "Histogram" ? *window->HistogramCanvas : *window->DensityCanvas;
+    const String text = TestDriver::LabelText(*window, c.Label);
+    const Integer drawn = TestDriver::CanvasPicture(canvas).CountPixels({255, 255, 255});
+    held.released = false;
+    const int before = held.started.load();
+    auto change = [&](double dy) {
+      if (c.Dy == 0)
+        Pick("KernelMenu", dy < 0 ? "Uniform" : "Cosine");
+      else
+        TestDriver::DragInCanvas(canvas, 100, 200, 100, 200 + dy);
+    };
+    change(c.Dy / 2);
+    EXPECT_TRUE(held.Started(before + 1));
+    EXPECT_TRUE(window->Computing());
+    EXPECT_TRUE(window->ShowsWorking());
+    // A kernel's name shows at once; a drag's numbers come with the work.
+    if (c.Dy != 0) {
+      EXPECT_EQ(TestDriver::LabelText(*window, c.Label), text);
+    }
+    EXPECT_EQ(TestDriver::CanvasPicture(canvas).CountPixels({255, 255, 255}), drawn);
+    change(c.Dy == 0 ? -1 : c.Dy);
+    held.released = true;
+    Settled();
+    EXPECT_GE(held.cancelled.load(), 1);
+    EXPECT_FALSE(window->ShowsWorking());
+    EXPECT_NE(TestDriver::LabelText(*window, c.Label), text);
+    const std::vector<String> beside = Tabs(*window);
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Tabs(*window);
+              }));
+  }
+}
+
+TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADrag) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Settled();
+  Show("Histogram");
+  Settled();
+  held.released = false;
+  const int before = held.started.load();
+  TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 200, 100, 150);
+  EXPECT_TRUE(held.Started(before + 1));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+}
+
 }  // namespace twosamplewindow_test
