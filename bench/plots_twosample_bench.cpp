@@ -1,13 +1,21 @@
 // The Two-Sample Plots window: a repaint of the Rank tab for 5,000 values
 // against 5,000 (the band's half-width found at the first paint), a Quennet
 // search and layout of 2,000 values (and the search that finds no room), and the Density tab layered by a
-// colour variable of 1,000 levels on 100,000 values.
+// colour variable of 1,000 levels on 100,000 values; and the longest turn
+// of the main thread that a user's action on a million observations takes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "bench_support.h"
+#include "data/besidework.h"
+#include "platform/app.h"
+#include "platform/background.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "plots/twosamplewindow.h"
 
@@ -27,6 +35,9 @@ std::unique_ptr<DataWindow> Groups(Integer n, Integer colours) {
 
 void Paint(benchmark::State& state, Integer n, Integer colours, const char* tab, bool coloured,
            Integer size = 500) {
+  // The paints measured are the drawing itself, on the main thread.
+  const Integer from = BesideWork::From;
+  BesideWork::From = Integer{1} << 60;
   auto data = Groups(n, colours);
   auto window = Platform::Open<QQWindow>(*data);
   window->SetSize(size, size + 100);
@@ -42,7 +53,88 @@ void Paint(benchmark::State& state, Integer n, Integer colours, const char* tab,
   state.counters["shapes"] = static_cast<double>(window->Plot->Vectors->ShapeCount());
   window->Close();
   state.SetItemsProcessed(state.iterations() * n);
+  BesideWork::From = from;
 }
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest single turn of the main thread from the action until no work
+// of the window runs and its picture shows, in milliseconds.
+template <typename Action>
+double LongestTurn(QQWindow& window, Action act) {
+  const auto start = std::chrono::steady_clock::now();
+  act();
+  double longest = Since(start);
+  auto atWork = [&] { return Platform::Background::Running() > 0 || window.ShowsWorking(); };
+  do {
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    longest = std::max(longest, Since(turn));
+    if (atWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (atWork());
+  return longest;
+}
+
+// A vertical drag on the canvas by dy pixels, as the pointer makes it.
+void DragBy(PlotCanvas& canvas, double dy) {
+  Platform::PointerEvent press;
+  press.X = 100;
+  press.Y = 200;
+  canvas.MouseDown(press);
+  canvas.MouseDrag(100, 200 + dy);
+  canvas.MouseUp(100, 200 + dy);
+}
+
+// A user's action on the window open on a million observations (W a second
+// variable), coloured by C of three levels. Counter longest_ms.
+enum class Action { QuennetTab, HistogramDrag, DensityDrag, NewVariable };
+void ActionTurn(benchmark::State& state, Action action) {
+  std::ostringstream s;
+  s << "V\tW\tG\tC\n";
+  Platform::SeedUniformDraw(9);
+  for (Integer i = 0; i < state.range(0); ++i)
+    s << 100 * Platform::UniformDraw() << "\t" << Platform::UniformDraw() << "\t" << (i % 2 ? "a" : "b") << "\tc"
+      << i % 3 << "\n";
+  std::unique_ptr<DataWindow> data = BenchSupport::DataSet(s.str());
+  data->SetColourVariable(data->VariableID("C"));
+  auto window = Platform::Open<QQWindow>(*data);
+  LongestTurn(*window, [] {});
+  const char* tab = action == Action::DensityDrag ? "Density" : "Histogram";
+  window->PlotPanel->ClickTab(tab);
+  LongestTurn(*window, [] {});
+  double longest = 0;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    switch (action) {
+      case Action::QuennetTab:
+        longest += LongestTurn(*window, [&] { window->PlotPanel->ClickTab("Quennet"); });
+        state.PauseTiming();
+        window->PlotPanel->ClickTab("Histogram");
+        LongestTurn(*window, [] {});
+        state.ResumeTiming();
+        break;
+      case Action::HistogramDrag:
+        longest += LongestTurn(*window, [&] { DragBy(*window->HistogramCanvas, step % 2 ? -30 : 30); });
+        break;
+      case Action::DensityDrag:
+        longest += LongestTurn(*window, [&] { DragBy(*window->DensityCanvas, step % 2 ? -30 : 30); });
+        break;
+      case Action::NewVariable:
+        longest += LongestTurn(*window, [&] { window->VariableMenu->SetSelectedIndex(step % 2); });
+        break;
+    }
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+void BM_TwoSampleTurnQuennetTab(benchmark::State& s) { ActionTurn(s, Action::QuennetTab); }
+void BM_TwoSampleTurnHistogramDrag(benchmark::State& s) { ActionTurn(s, Action::HistogramDrag); }
+void BM_TwoSampleTurnDensityDrag(benchmark::State& s) { ActionTurn(s, Action::DensityDrag); }
+void BM_TwoSampleTurnNewVariable(benchmark::State& s) { ActionTurn(s, Action::NewVariable); }
 
 void BM_TwoSampleRankRepaint(benchmark::State& state) { Paint(state, 10000, 2, "Rank", false); }
 // On a canvas of 1140 by 1140 pixels: a thousand bubbles fill a half of the
@@ -55,5 +147,11 @@ BENCHMARK(BM_TwoSampleRankRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleQuennet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleQuennetTooMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleDensityManyColours)->Unit(benchmark::kMillisecond);
+#define TWO_SAMPLE_TURN(name) \
+  BENCHMARK(name)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
+TWO_SAMPLE_TURN(BM_TwoSampleTurnQuennetTab);
+TWO_SAMPLE_TURN(BM_TwoSampleTurnHistogramDrag);
+TWO_SAMPLE_TURN(BM_TwoSampleTurnDensityDrag);
+TWO_SAMPLE_TURN(BM_TwoSampleTurnNewVariable);
 
 }  // namespace
