@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -136,6 +138,11 @@ void QQWindow::MakeControls() {
   QuennetCanvas->Draw = [this](Surface& g) { DrawQuennet(g); };
   PlotPanel->OnChange = [this](const String& caption) {
     if (TwoSamplePlots::TabFromText(caption) == TwoSampleTab::Histogram) HistogramShown();
+    // A layout searched for a tab no longer shown is no more.
+    if (quennet_.Running() && TwoSamplePlots::TabFromText(caption) != TwoSampleTab::Quennet) {
+      quennet_.Stop();
+      ShowAtWork();
+    }
     Redraw();
   };
   SmirnovMenu->OnChange = [this] { UpdateWindow(); };
@@ -239,6 +246,8 @@ void QQWindow::UpdateWindow() {
 void QQWindow::Recompute() {
   shown_ = Settings();
   part_.Stop();
+  quennet_.Stop();
+  ++results_;
   if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
     Result = TwoSamplePlots::Compute(*DataSet, shown_, Smirnov);
@@ -257,6 +266,8 @@ void QQWindow::Recompute() {
 
 void QQWindow::ShowResult(TwoSampleResult& result) {
   part_.Stop();
+  quennet_.Stop();
+  ++results_;
   ShowAtWork();
   Result = std::move(result);
   if (ShownTab() == TwoSampleTab::Histogram) HistogramShown();
@@ -296,6 +307,7 @@ void QQWindow::RecomputePart(void (*part)(TwoSampleResult&, const TwoSampleSetti
 void QQWindow::FinishWork() {
   work_.Finish();
   part_.Finish();
+  quennet_.Finish();
   draw_.Finish();
 }
 
@@ -595,8 +607,45 @@ void QQWindow::DrawKernel(Platform::Surface& g) {
   ShowPlot(g);
 }
 
+bool QQWindow::TakeLayout(const TwoSamplePlots::QuennetFrame& frame, bool squares,
+                          TwoSamplePlots::QuennetResult& layout) {
+  const LayoutKey key{results_, frame.Left, frame.Top, frame.Right, frame.Bottom, frame.Centre, squares};
+  if (!layout_ || !(laidOut_ == key)) return false;
+  // Once: the next drawing lays the bubbles out afresh.
+  layout = std::move(*layout_);
+  layout_.reset();
+  return true;
+}
+
+void QQWindow::SearchLayoutBeside(const TwoSamplePlots::QuennetFrame& frame, bool squares, double low,
+                                  double high) {
+  const LayoutKey key{results_, frame.Left, frame.Top, frame.Right, frame.Bottom, frame.Centre, squares};
+  layout_.reset();
+  // The values are copied: the window may replace its result meanwhile.
+  // The search draws from a generator of its own, seeded from the
+  // program's.
+  auto values = std::make_shared<const std::vector<double>>(Result.Roots);
+  auto groups = std::make_shared<const std::vector<Integer>>(Result.RootGroups);
+  const auto seed = static_cast<std::uint64_t>(Platform::UniformDraw() * 18446744073709551615.0);
+  quennet_.Start<TwoSamplePlots::QuennetResult>(
+      [values, groups, low, high, squares, frame, seed](const std::atomic<bool>&) {
+        std::mt19937_64 generator(seed);
+        return TwoSamplePlots::SearchQuennet(*values, *groups, low, high, squares, frame, [&generator] {
+          return std::generate_canonical<double, 53>(generator);
+        });
+      },
+      [this, key](TwoSamplePlots::QuennetResult& layout) {
+        ShowAtWork();
+        layout_ = std::move(layout);
+        laidOut_ = key;
+        QuennetCanvas->Redraw();
+      });
+}
+
 // The bubbles are packed at random into the canvas as it is now: every
-// paint (a resize among them) lays them out afresh from the last result.
+// paint (a resize among them) lays them out afresh from the last result;
+// on a large data set the layout is searched beside the window, the canvas
+// showing the empty frame till it comes.
 void QQWindow::DrawQuennet(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
   Plot->Left = 10;
@@ -622,12 +671,18 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   frame.Bottom = p.Bottom;
   frame.Centre = p.CenterH();
   const bool squares = shown_.Squares;
-  const TwoSamplePlots::QuennetResult layout = TwoSamplePlots::SearchQuennet(
-      values, r.RootGroups, low, high, squares, frame, [] { return Platform::UniformDraw(); });
   p.Frame = false;
   p.SetColour(kBlack);
   p.DrawRect(p.Left, p.Top, p.Width(), p.Height());
   p.DrawLine(p.CenterH(), p.Top, p.CenterH(), p.Bottom);
+  TwoSamplePlots::QuennetResult layout;
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    layout = TwoSamplePlots::SearchQuennet(values, r.RootGroups, low, high, squares, frame,
+                                           [] { return Platform::UniformDraw(); });
+  } else if (!TakeLayout(frame, squares, layout)) {
+    SearchLayoutBeside(frame, squares, low, high);
+    return ShowPlot(g);
+  }
   if (!layout.Found) {
     p.DrawStringCenter("Too many values to place.", p.CenterH(), p.CenterV());
     return ShowPlot(g);

@@ -29,6 +29,7 @@
 // another tab or closing the window stops it.
 
 #include <functional>
+#include <optional>
 
 #include "data/besidework.h"
 #include "platform/controls.h"
@@ -98,7 +99,7 @@ class QQWindow : public PlotWindow {
   // Whether a result is being worked out beside the window, and whether
   // the picture of a tab is being drawn beside it.
   bool Computing() const { return work_.Running() || part_.Running(); }
-  bool Drawing() const { return draw_.Running(); }
+  bool Drawing() const { return draw_.Running() || quennet_.Running(); }
 
  protected:
   void BuildForm() override;
@@ -113,6 +114,7 @@ class QQWindow : public PlotWindow {
   void OnLeaving() override {
     work_.Stop();
     part_.Stop();
+    quennet_.Stop();
     draw_.Stop();
   }
 
@@ -166,7 +168,23 @@ class QQWindow : public PlotWindow {
   // The numbers of a drag or a kernel worked out beside.
   BesideWork::Job part_{*this};
   // The pointer shows work while any work of the window runs.
-  void ShowAtWork() { ShowWorking(work_.Running() || part_.Running() || draw_.Running()); }
+  void ShowAtWork() { ShowWorking(work_.Running() || part_.Running() || draw_.Running() || quennet_.Running()); }
+  // The Quennet layout of a large result, searched beside: the frame and
+  // shape it was searched for, and the result then shown (counted).
+  struct LayoutKey {
+    Integer Result = 0;
+    double Left = 0, Top = 0, Right = 0, Bottom = 0, Centre = 0;
+    bool Squares = false;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  Integer results_ = 0;
+  BesideWork::Job quennet_{*this};
+  std::optional<TwoSamplePlots::QuennetResult> layout_;
+  LayoutKey laidOut_;
+  // The layout searched beside for the frame and shape, once, when it has
+  // come; else false.
+  bool TakeLayout(const TwoSamplePlots::QuennetFrame& frame, bool squares, TwoSamplePlots::QuennetResult& layout);
+  void SearchLayoutBeside(const TwoSamplePlots::QuennetFrame& frame, bool squares, double low, double high);
   // Counts the drawings started; the canvas whose picture was made beside
   // and is ready in the plot's buffer.
   Integer drawing_ = 0;

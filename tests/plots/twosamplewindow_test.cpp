@@ -953,4 +953,55 @@ TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADrag) {
   EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
 }
 
+// The Quennet layout of a large result is searched beside: the canvas shows
+// the empty frame meanwhile and the pointer the work, another tab stops it,
+// and the bubbles or the message come with the layout, laid out afresh at
+// every drawing.
+TEST_F(TwoSampleLargeTest, TheQuennetLayoutIsSearchedBesideWhileTheWindowAnswers) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Settled();
+  held.released = false;
+  const int before = held.started.load();
+  Show("Quennet");
+  EXPECT_TRUE(held.Started(before + 1));
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  const Platform::Rgb white{255, 255, 255}, black{0, 0, 0};
+  const Platform::RasterImage frame = TestDriver::CanvasPicture(*window->QuennetCanvas);
+  EXPECT_GT(frame.CountPixels(black), 0);
+  Show("Histogram");
+  EXPECT_FALSE(window->Drawing());
+  EXPECT_FALSE(window->ShowsWorking());
+  Show("Quennet");
+  EXPECT_TRUE(held.Started(before + 2));
+  held.released = true;
+  Settled();
+  EXPECT_GE(held.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  const Platform::RasterImage laidOut = TestDriver::CanvasPicture(*window->QuennetCanvas);
+  EXPECT_LT(laidOut.CountPixels(white), frame.CountPixels(white));
+  // A new shape is searched for anew.
+  const int searched = held.started.load();
+  Pick("ShapeMenu", "Square");
+  EXPECT_TRUE(held.Started(searched + 1));
+  Settled();
+  EXPECT_LT(TestDriver::CanvasPicture(*window->QuennetCanvas).CountPixels(white), frame.CountPixels(white));
+}
+
+TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheSearchOfAQuennetLayout) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Settled();
+  held.released = false;
+  const int before = held.started.load();
+  Show("Quennet");
+  EXPECT_TRUE(held.Started(before + 1));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+}
+
 }  // namespace twosamplewindow_test
