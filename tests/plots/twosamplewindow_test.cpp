@@ -756,6 +756,17 @@ class TwoSampleLargeTest : public TwoSampleTest {
       TestDriver::Settle();
     } while (window->Computing() || window->Drawing());
   }
+  // The window open with the tab in front, the work of the opening let
+  // through and what follows held: the works started till then.
+  int OpenedThenHeld(HeldWork& held, const char* tab) {
+    held.released = true;
+    OpenLarge();
+    Settled();
+    Show(tab);
+    Settled();
+    held.released = false;
+    return held.started.load();
+  }
 };
 
 TEST_F(TwoSampleLargeTest, ALargeResultIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
@@ -937,33 +948,13 @@ TEST_F(TwoSampleLargeTest, ADragsNumbersAreWorkedOutBesideAndTheNextDragReplaces
   }
 }
 
-TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADrag) {
-  HeldWork held;
-  held.released = true;
-  OpenLarge();
-  Settled();
-  Show("Histogram");
-  Settled();
-  held.released = false;
-  const int before = held.started.load();
-  TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 200, 100, 150);
-  EXPECT_TRUE(held.Started(before + 1));
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
-  Platform::Background::WaitForAll();
-  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
-}
-
 // The Quennet layout of a large result is searched beside: the canvas shows
 // the empty frame meanwhile and the pointer the work, another tab stops it,
 // and the bubbles or the message come with the layout, laid out afresh at
 // every drawing.
 TEST_F(TwoSampleLargeTest, TheQuennetLayoutIsSearchedBesideWhileTheWindowAnswers) {
   HeldWork held;
-  held.released = true;
-  OpenLarge();
-  Settled();
-  held.released = false;
-  const int before = held.started.load();
+  const int before = OpenedThenHeld(held, "Q-Q");
   Show("Quennet");
   EXPECT_TRUE(held.Started(before + 1));
   EXPECT_TRUE(window->Drawing());
@@ -990,18 +981,21 @@ TEST_F(TwoSampleLargeTest, TheQuennetLayoutIsSearchedBesideWhileTheWindowAnswers
   EXPECT_LT(TestDriver::CanvasPicture(*window->QuennetCanvas).CountPixels(white), frame.CountPixels(white));
 }
 
-TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheSearchOfAQuennetLayout) {
-  HeldWork held;
-  held.released = true;
-  OpenLarge();
-  Settled();
-  held.released = false;
-  const int before = held.started.load();
-  Show("Quennet");
-  EXPECT_TRUE(held.Started(before + 1));
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
-  Platform::Background::WaitForAll();
-  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADragOrOfAQuennetLayout) {
+  for (const char* tab : {"Histogram", "Quennet"}) {
+    SCOPED_TRACE(tab);
+    HeldWork held;
+    const int before = OpenedThenHeld(held, tab == String("Histogram") ? tab : "Q-Q");
+    if (tab == String("Histogram"))
+      TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 200, 100, 150);
+    else
+      Show(tab);
+    EXPECT_TRUE(held.Started(before + 1));
+    ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+    Platform::Background::WaitForAll();
+    EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+    TestDriver::CloseAllWindows();
+  }
 }
 
 }  // namespace twosamplewindow_test
