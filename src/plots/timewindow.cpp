@@ -170,6 +170,25 @@ std::vector<Tone> SeriesTones(const DataWindow& data, const TimePlots::Settings&
 
 }  // namespace
 
+TimeWindow::BesideDrawing::BesideDrawing(const PlotClass& like)
+    : Target(like.TargetCanvas->Width(), like.TargetCanvas->Height()), Plot(Target) {
+  // What the views' drawings read of the plot and do not set themselves.
+  Plot.Top = like.Top;
+  Plot.Left = like.Left;
+  Plot.ForceLeft = like.ForceLeft;
+  Plot.CurrentColour = like.CurrentColour;
+  Plot.Frame = like.Frame;
+  Plot.Grid = like.Grid;
+  Plot.Opacity = like.Opacity;
+  Plot.Bitmap = like.Bitmap;
+  Plot.ShapeTextFont = like.ShapeTextFont;
+  Plot.PointSize = like.PointSize;
+  Plot.Symbols = like.Symbols;
+  Plot.CurrentThickness = like.CurrentThickness;
+  Plot.MeasureFont = like.MeasureFont;
+  Plot.MeasureTextSize = like.MeasureTextSize;
+}
+
 TimeWindow::TimeWindow(DataWindow& data) : PlotWindow(data) {}
 
 TimeWindow::~TimeWindow() {
@@ -498,34 +517,35 @@ void TimeWindow::PaintCanvas(Platform::Surface& g, PlotCanvas& canvas) {
   }
   draw_.Stop();
   drawn_ = key;
-  // Till a view's numbers come the plot is empty, rather than another view.
-  if (view_.Running()) {
-    Plot->Clear();
-  } else {
-    Draw(*Plot, computed_, shown_);
-  }
-  if (view_.Running() || computed_.Series->N < 1) {
-    ShowAtWork();
-    return ShowPlot(g);
-  }
-  // The plot's shapes are lent to the work, and come back with their
-  // picture; till then the canvas shows the plot's empty picture.
-  auto shapes = std::make_shared<std::unique_ptr<Platform::VectorDrawing>>(std::move(Plot->Vectors));
-  Plot->Vectors = std::make_unique<Platform::VectorDrawing>((*shapes)->Width(), (*shapes)->Height());
+  // Till a view's numbers and the picture come the plot is empty, rather
+  // than another view.
+  Plot->Clear();
   g.DrawRaster(Plot->Buffer, 0, 0);
-  draw_.Start<Platform::RasterImage>(
-      [shapes, picture = Plot->Buffer](const std::atomic<bool>&) mutable {
+  if (view_.Running() || computed_.Series->N < 1) return ShowAtWork();
+  // The shapes and their picture are made beside on a plot like the
+  // window's, from a copy of the result (which shares its series), and
+  // the plot then takes the drawing's place.
+  auto drawing = std::make_shared<BesideDrawing>(*Plot);
+  auto result = std::make_shared<const TimePlots::Result>(computed_);
+  draw_.Start<std::shared_ptr<BesideDrawing>>(
+      [drawing, result, s = shown_](const std::atomic<bool>&) {
+        PlotClass& p = drawing->Plot;
+        Draw(p, *result, s);
         {
-          Platform::Surface surface = picture.OpenSurface();
-          surface.DrawVector(**shapes, 0, 0);
+          Platform::Surface surface = p.Buffer.OpenSurface();
+          surface.DrawVector(*p.Vectors, 0, 0);
         }
-        return picture;
+        return drawing;
       },
-      [this, shapes, key, &canvas](Platform::RasterImage& picture) {
+      [this, key, &canvas](std::shared_ptr<BesideDrawing>& done) {
         ShowAtWork();
-        if (key != drawn_ || !Plot) return;
-        Plot->Vectors = std::move(*shapes);
-        Plot->Buffer = std::move(picture);
+        if (key != drawn_ || !Plot || !done) return;
+        // The canvas and the data the window's plot was made for stay its own.
+        const PlotTarget* target = Plot->TargetCanvas;
+        PlotDataSource* source = Plot->DataSet;
+        *Plot = std::move(done->Plot);
+        Plot->TargetCanvas = target;
+        Plot->DataSet = source;
         canvas.Invalidate();
       });
 }

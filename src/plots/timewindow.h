@@ -182,6 +182,13 @@ class TimeWindow : public PlotWindow {
     bool operator==(const PictureKey&) const = default;
   };
   Integer changes_ = 0;
+  // A plot like the window's, of its size, on which a view is drawn beside
+  // the window.
+  struct BesideDrawing {
+    explicit BesideDrawing(const PlotClass& like);
+    FixedPlotTarget Target;
+    PlotClass Plot;
+  };
   // The picture in the plot's buffer, or being made beside for it.
   PictureKey drawn_;
   // The choice and data version of the series under way beside.
