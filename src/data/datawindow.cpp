@@ -440,15 +440,19 @@ void DataWindow::ComputeSliced() {
 }
 
 void DataWindow::UpdateSliced() {
+  // The table as the levels are counted from it (a window told below might
+  // still change it).
+  const std::uint64_t version = table_.Version();
+  const Integer observations = Observations;
   ComputeSliced();
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
   GetGroupsQuiet();
   ColourQuiet();
   RepaintTable();
-  UpdateChildren();
   const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
-  whole_ = {!sliced, table_.Version(), Observations};
+  whole_ = {!sliced, version, observations};
+  NotifyChildren();
 }
 
 bool DataWindow::IsWhole() const {
@@ -515,9 +519,7 @@ void DataWindow::ColourObservations() {
   ColourQuiet();
   RepaintTable();
   // The colours leave the slice and the levels as they were.
-  const Whole whole = whole_;
-  UpdateChildren();
-  whole_ = whole;
+  NotifyChildren();
 }
 
 Platform::Rgb DataWindow::ObservationColour(Integer i) const {
@@ -690,6 +692,10 @@ Integer DataWindow::RegisterChild(ChildWindow* child) {
 
 void DataWindow::UpdateChildren() {
   whole_.valid = false;
+  NotifyChildren();
+}
+
+void DataWindow::NotifyChildren() {
   // A child may close (or another register) while the notices go out: walk
   // the slots there were at the start and look at each one afresh.
   const std::size_t count = Children.size();

@@ -453,6 +453,8 @@ class DataWindow {
     Integer columns = -1;
   } built_;
   void NoteBuilt();
+  // UpdateChildren without ending the data set's being whole.
+  void NotifyChildren();
   // The table as UpdateSliced last left the data set whole (see IsWhole).
   struct Whole {
     bool valid = false;
