@@ -31,6 +31,19 @@ void DataWindow::GetGroupsQuiet() {
   NonIndexVariables = 0;
   BinaryVariables = 0;
   const std::vector<char> inside(Sliced.begin(), Sliced.end());
+  if (Observations > 0 && std::find(inside.begin() + 1, inside.end(), 1) == inside.end()) {
+    // No observation in the slice (a slice window opened with nothing
+    // ticked): every level list is empty and every code 0, as counting
+    // would find, without a pass over the observations.
+    const Integer counted = std::min<Integer>(categorical, static_cast<Integer>(dictionary_.size()) - 1);
+    for (Integer v = 1; v <= counted; ++v) {
+      Code.Prepare(v, 0);
+      Group[At(v)].Name.assign(1, String());
+      Groups[At(v)] = 0;
+    }
+    UpdateVariableTally();
+    return;
+  }
   // Each variable writes only its own levels and codes. A large one is
   // counted and written in parts of its observations too, or the variable
   // of most levels would keep the other cores waiting: the parts count

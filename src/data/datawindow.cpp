@@ -428,6 +428,11 @@ void DataWindow::ComputeSliced() {
     std::vector<char> inside(At(d.Count()) + 1);
     for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(String(d.Text(t))) ? 1 : 0;
     const Integer n = std::min(Observations, d.Observations());
+    if (std::find(inside.begin(), inside.end(), 1) == inside.end()) {
+      // No text inside (a slice window with nothing ticked).
+      std::fill(Sliced.begin() + 1, Sliced.begin() + 1 + n, false);
+      continue;
+    }
     d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
       if (!inside[number]) Sliced[At(i)] = false;
     });
@@ -435,13 +440,25 @@ void DataWindow::ComputeSliced() {
 }
 
 void DataWindow::UpdateSliced() {
+  // The table as the levels are counted from it (a window told below might
+  // still change it).
+  const std::uint64_t version = table_.Version();
+  const Integer observations = Observations;
   ComputeSliced();
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
   GetGroupsQuiet();
   ColourQuiet();
   RepaintTable();
-  UpdateChildren();
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
+  whole_ = {!sliced, version, observations};
+  NotifyChildren();
+}
+
+bool DataWindow::IsWhole() const {
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
+  return whole_.valid && !sliced && ColourVariable == 0 && whole_.version == table_.Version() &&
+         whole_.observations == Observations;
 }
 
 // ---- Colouring -------------------------------------------------------------------------
@@ -501,7 +518,8 @@ void DataWindow::ColourQuiet() {
 void DataWindow::ColourObservations() {
   ColourQuiet();
   RepaintTable();
-  UpdateChildren();
+  // The colours leave the slice and the levels as they were.
+  NotifyChildren();
 }
 
 Platform::Rgb DataWindow::ObservationColour(Integer i) const {
@@ -673,6 +691,11 @@ Integer DataWindow::RegisterChild(ChildWindow* child) {
 }
 
 void DataWindow::UpdateChildren() {
+  whole_.valid = false;
+  NotifyChildren();
+}
+
+void DataWindow::NotifyChildren() {
   // A child may close (or another register) while the notices go out: walk
   // the slots there were at the start and look at each one afresh.
   const std::size_t count = Children.size();

@@ -78,6 +78,7 @@ class DataWindow {
   void SetTable(CellTable table) {
     table_ = std::move(table);
     built_ = Built();
+    whole_ = Whole();
   }
 
   // The number of observations, the table's row count when SetObservations ran.
@@ -259,6 +260,12 @@ class DataWindow {
   // Recomputes Sliced (the intersection of all slice conditions), then the
   // levels, the colours, and notifies the children.
   void UpdateSliced();
+  // Whether the data set is already as SlicesOff leaves it, with colouring
+  // off: no slice window, every observation in the slice and every level
+  // list in its own order, the table unchanged and no notice sent to the
+  // children since (a window that reorders levels sends one). Putting such
+  // a data set back whole has nothing to do.
+  bool IsWhole() const;
 
   // ---- Building and classifying ----
   // What every creator of a data set does, in this order: takes the table,
@@ -446,5 +453,13 @@ class DataWindow {
     Integer columns = -1;
   } built_;
   void NoteBuilt();
+  // UpdateChildren without ending the data set's being whole.
+  void NotifyChildren();
+  // The table as UpdateSliced last left the data set whole (see IsWhole).
+  struct Whole {
+    bool valid = false;
+    std::uint64_t version = 0;
+    Integer observations = -1;
+  } whole_;
   std::unique_ptr<PlotDataSource> plotSource_;
 };

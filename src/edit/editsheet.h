@@ -27,11 +27,12 @@ namespace EditSheets {
 void CloseSliceWindows(DataWindow& data);
 
 // The opener of the sheets that need the whole data set: colouring off, the
-// slice windows closed, then the sheet opened.
+// slice windows closed, then the sheet opened. A data set that is whole
+// already is left as it is: putting ten million rows back takes a while.
 template <typename T>
 std::shared_ptr<DataSetWindow> OpenOnWholeData(DataWindow& data) {
   data.ColoursOff();
-  CloseSliceWindows(data);
+  if (!data.IsWhole()) CloseSliceWindows(data);
   return OpenDataSetWindow<T>(data);
 }
 

@@ -1,5 +1,8 @@
 #include "edit/splitwindow.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "data/columnwriter.h"
 #include "data/variablemenus.h"
@@ -62,8 +65,38 @@ void SplitWindow::UpdateWindow() { VariableMenu_Change(); }
 
 void SplitWindow::VariableMenu_Change() {
   if (!DataSet) return Close();  // the data window has gone
+  const String variable = Settings().Variable;
+  if (BesideWork::WorkedBeside(*DataSet) && DataSet->ContinuousID(variable) > 0) return StartReading(variable);
+  work_.Stop();
   GetData();
   SplitPoints();
+  ShowSplit();
+}
+
+void SplitWindow::StartReading(const String& variable) {
+  // Till the values come there is no grid: no point, no counts, no Create.
+  // The slider's place is taken up again on the new grid, as it is when
+  // the values are read at once.
+  if (!work_.Running()) point_ = SplitSlider->Value();
+  X.assign(1, 0.0);
+  Grid = SplitGrid();
+  SplitSlider->SetMaximum(0);
+  ShowSplit();
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{variable}, std::vector<String>{},
+                                     [](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       Read read;
+                                       Numerics::NumericalData(copy.Copied(), 1, read.X, "");
+                                       read.Grid = SplitGrid::Of(read.X);
+                                       return read;
+                                     }),
+              true);
+}
+
+void SplitWindow::TakeRead(Read& read) {
+  X = std::move(read.X);
+  Grid = read.Grid;
+  SplitSlider->SetMaximum(Grid.Empty ? 0 : Grid.Count);
+  SplitSlider->SetValue(std::min(point_, SplitSlider->Maximum()));
   ShowSplit();
 }
 

@@ -10,9 +10,15 @@
 // column "x ≥ point": "Yes" at or above the point, "No" below, empty where
 // the value is missing, for every row, inside the slice or not. Create is
 // disabled while the slice holds no value of the variable.
+//
+// On a large data set the values are copied a part at each turn of the
+// event loop and their grid worked out beside the sheet, which answers
+// meanwhile, shows no point nor counts and keeps Create disabled.
 
+#include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "edit/split.h"
 #include "platform/controls.h"
@@ -46,12 +52,31 @@ class SplitWindow : public DataSetWindow {
   void GetData();
   void SplitPoints();
   void ShowSplit();
+  // Whether the values of a large data set are being read beside.
+  bool Computing() const { return work_.Running(); }
+
+  // The values and their grid, as read beside.
+  struct Read {
+    std::vector<Double> X = std::vector<Double>(1);
+    SplitGrid Grid;
+  };
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
+  void OnLeaving() override { work_.Stop(); }
 
  private:
   void Show(const SplitResult& result);
+  // Reads the values of the variable chosen beside the sheet.
+  void StartReading(const String& variable);
+  void TakeRead(Read& read);
+  Integer point_ = 0;  // the slider's place when the reading began
+  using Work = BesideWork::CopiedWork<Read>;
+  BesideWork::PartCopiedJob<Work, Read> work_{*this, CellsCopiedAtOnce,
+                                              {[this] { return DataSet; }, [this] { VariableMenu_Change(); },
+                                               [this](Read& r) { TakeRead(r); }, &BesideWork::Job::AtWorkStart}};
 };

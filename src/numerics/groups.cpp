@@ -149,6 +149,18 @@ void GetGroups(const DataWindow& data, const String& heading, std::vector<String
   // Texts seen so far, by their lower-case form: one look-up per row instead
   // of a comparison with every text found before.
   std::unordered_set<String> seen;
+  // A column kept as numbers in the order its rows first give them, with
+  // the count of each, has its texts in order already: no row is read.
+  const Integer codes = table.ColumnCodeCount(column);
+  const std::uint32_t* cells = codes > 0 ? table.CodeCells(column) : nullptr;
+  if (cells && table.CodesInRowOrder(column) && table.RowCount() == data.Observations) {
+    for (Integer code = 1; code <= codes; ++code) {
+      const auto k = static_cast<std::uint32_t>(code);
+      const String text(table.CodeText(column, k));
+      if (cells[k] > 0 && !text.empty() && seen.insert(Platform::ToLower(text)).second) groups.push_back(text);
+    }
+    return;
+  }
   for (Integer j = 1; j <= data.Observations; ++j) {
     std::string_view cell = table.CellView(j - 1, column);
     if (cell.empty()) continue;

@@ -280,4 +280,12 @@ class StarWindow : public PlotWindow {
     std::size_t Shapes = 0, Records = 0;
   };
   std::optional<Held> matrixHeld_;
+  // The length of the Scatter tab's spokes, the same at every turn, and the
+  // names and canvas it was worked out for (working it out measures the
+  // names at hundreds of turns).
+  struct SpokeLength {
+    std::vector<String> Names;
+    std::vector<double> Measure;  // the canvas's size and the names' text
+    double Radius = -1;           // below 0: none fits at every turn
+  } spokeLength_;
 };

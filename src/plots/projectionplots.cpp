@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 
 #include "numerics/descriptive.h"
 #include "numerics/distributions.h"
@@ -78,14 +79,35 @@ bool DrawCurvesAsDensity(PlotClass& plot, const std::vector<double>& columns, In
   return true;
 }
 
+// Whether the segment from (x1, y1) to (x2, y2) passes through the box.
+bool Crosses(const TextBox& b, double x1, double y1, double x2, double y2) {
+  // The part of the segment's parameter range inside each pair of edges.
+  double from = 0, to = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {x1 - b.Left, b.Right - x1, y1 - b.Top, b.Bottom - y1};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] <= 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0) from = std::max(from, t);
+    else to = std::min(to, t);
+    if (from >= to) return false;
+  }
+  return true;
+}
+
 // The names at the ends of spokes from a centre, each beside its spoke's
 // end: right of it by gap where the spoke points right, else left of it,
 // centred on it up and down. A name that would reach past the canvas is
 // broken at its spaces into lines one under another; where even so one
-// would, or two would cover each other, the spokes are shortened until each
-// name shows whole on the canvas, clear of the others. Where the canvas is
-// too small for that, a name that cannot show whole is left out, as an
-// axis leaves out a tick's label, rather than shown cut.
+// would, or two would cover each other, or one would lie over another's
+// spoke, the spokes are shortened until each name shows whole on the
+// canvas, clear of the others and of their spokes. Where the canvas is too
+// small for that, a name that cannot show whole is left out, as an axis
+// leaves out a tick's label, rather than shown cut.
 class SpokeNames {
  public:
   struct Spoke {
@@ -102,7 +124,7 @@ class SpokeNames {
              double least) {
     double r = radius;
     while (!Place(names, spokes, cx, cy, r)) {
-      const double next = std::floor(r * 0.95);
+      const double next = Shorter(r);
       if (next < radius * least || !(next < r)) {
         Place(names, spokes, cx, cy, r, true);
         break;
@@ -110,6 +132,75 @@ class SpokeNames {
       r = next;
     }
     return r;
+  }
+  // The same for spokes that turn, spokes(turn) giving them at a turn in
+  // radians: the longest radius at which the names fit at every turn, so
+  // that turning them never changes the spokes' length; below 0 when none
+  // down to radius * least does. The turns are tried some hundreds apart,
+  // the boxes kept clear by as much again as a name moves between two.
+  template <typename Spokes>
+  double FitEveryTurn(const std::vector<String>& names, const Spokes& spokes, double cx, double cy, double radius,
+                      double least) {
+    constexpr int kTurns = 360;
+    margin_ = 2;
+    measured_.clear();
+    double found = -1;
+    for (double r = radius; r >= radius * least;) {
+      bool all = true;
+      for (int k = 0; k < kTurns && all; ++k) all = Place(names, spokes(2 * kPi * k / kTurns), cx, cy, r);
+      if (all) {
+        found = r;
+        break;
+      }
+      const double next = Shorter(r);
+      if (!(next < r)) break;
+      r = next;
+    }
+    margin_ = 0;
+    measured_.clear();
+    return found;
+  }
+  // Whether every name fits with the spokes at radius r; the names placed
+  // there, or only those that fit.
+  bool Place(const std::vector<String>& names, const std::vector<Spoke>& spokes, double cx, double cy, double r,
+             bool onlyFitting = false) {
+    placed_.clear();
+    std::vector<TextBox> boxes;
+    bool all = true;
+    for (std::size_t j = 1; j < spokes.size() && j < names.size(); ++j) {
+      if (!spokes[j].Named) continue;
+      Placed p;
+      p.Right = spokes[j].Dx > 0;
+      const double ex = cx + r * spokes[j].Dx, ey = cy + r * spokes[j].Dy;
+      p.X = p.Right ? ex + gap_ : ex - gap_;
+      // A line's reach from the end, as its box lies there.
+      const double room = p.Right ? width_ - p.X : p.X;
+      p.Lines = Multivariate::BrokenAtSpaces(names[j], room, [&](const String& line) {
+        const TextBox b = Box(line, p.Right, p.X, ey);
+        return p.Right ? b.Right - p.X : p.X - b.Left;
+      });
+      bool fit = !p.Lines.empty();
+      if (!fit) p.Lines = {names[j]};
+      const TextBox first = Box(p.Lines[0], p.Right, p.X, ey);
+      const double lineHeight = first.Bottom - first.Top;
+      const double lines = static_cast<double>(p.Lines.size());
+      std::vector<TextBox> own;
+      for (std::size_t i = 0; i < p.Lines.size(); ++i) {
+        p.Y.push_back(ey + (static_cast<double>(i) - (lines - 1) / 2) * lineHeight);
+        const TextBox b = Box(p.Lines[i], p.Right, p.X, p.Y.back());
+        fit = fit && b.Left >= 0 && b.Top >= 0 && b.Right <= width_ && b.Bottom <= height_ &&
+              std::none_of(boxes.begin(), boxes.end(), [&b](const TextBox& o) { return o.Overlaps(b); }) &&
+              ClearOfSpokes(b, spokes, j, cx, cy, r);
+        own.push_back(b);
+      }
+      // A trial at every turn needs no more once one name does not fit.
+      if (!fit && margin_ > 0) return false;
+      all = all && fit;
+      if (onlyFitting && !fit) continue;
+      boxes.insert(boxes.end(), own.begin(), own.end());
+      placed_.push_back(std::move(p));
+    }
+    return all;
   }
   // Draws the names as last placed.
   void Draw(PlotClass& plot) const {
@@ -127,50 +218,36 @@ class SpokeNames {
     double X = 0;
     std::vector<double> Y;  // each line's middle
   };
-  TextBox Box(const String& line, bool right, double x, double y) const {
+  static double Shorter(double r) { return std::floor(r * 0.95); }
+  // A line's box where it is drawn, widened by the margin on every side.
+  // While the margin is set the boxes are taken from one measure of each
+  // line, moved to their place.
+  TextBox Box(const String& line, bool right, double x, double y) {
+    TextBox b;
+    if (margin_ > 0) {
+      const auto [at, added] = measured_.try_emplace(line + (right ? "\x01" : "\x02"));
+      if (added) at->second = right ? plot_.LeftStringBox(line, 0, 0) : plot_.RightStringBox(line, 0, 0);
+      b = at->second;
+      b.Left += x - margin_;
+      b.Right += x + margin_;
+      b.Top += y - margin_;
+      b.Bottom += y + margin_;
+      return b;
+    }
     return right ? plot_.LeftStringBox(line, x, y) : plot_.RightStringBox(line, x, y);
   }
-  // Whether every name fits with the spokes at radius r; the names placed
-  // there, or only those that fit.
-  bool Place(const std::vector<String>& names, const std::vector<Spoke>& spokes, double cx, double cy, double r,
-             bool onlyFitting = false) {
-    placed_.clear();
-    std::vector<TextBox> boxes;
-    bool all = true;
-    for (std::size_t j = 1; j < spokes.size() && j < names.size(); ++j) {
-      if (!spokes[j].Named) continue;
-      Placed p;
-      p.Right = spokes[j].Dx > 0;
-      const double ex = cx + r * spokes[j].Dx, ey = cy + r * spokes[j].Dy;
-      p.X = p.Right ? ex + gap_ : ex - gap_;
-      const double room = p.Right ? width_ - p.X : p.X;
-      p.Lines = Multivariate::BrokenAtSpaces(names[j], room, [&](const String& line) {
-        const TextBox b = Box(line, p.Right, 0, 0);
-        return b.Right - b.Left;
-      });
-      bool fit = !p.Lines.empty();
-      if (!fit) p.Lines = {names[j]};
-      const TextBox first = Box(p.Lines[0], p.Right, p.X, ey);
-      const double lineHeight = first.Bottom - first.Top;
-      const double lines = static_cast<double>(p.Lines.size());
-      std::vector<TextBox> own;
-      for (std::size_t i = 0; i < p.Lines.size(); ++i) {
-        p.Y.push_back(ey + (static_cast<double>(i) - (lines - 1) / 2) * lineHeight);
-        const TextBox b = Box(p.Lines[i], p.Right, p.X, p.Y.back());
-        fit = fit && b.Left >= 0 && b.Top >= 0 && b.Right <= width_ && b.Bottom <= height_ &&
-              std::none_of(boxes.begin(), boxes.end(), [&b](const TextBox& o) { return o.Overlaps(b); });
-        own.push_back(b);
-      }
-      all = all && fit;
-      if (onlyFitting && !fit) continue;
-      boxes.insert(boxes.end(), own.begin(), own.end());
-      placed_.push_back(std::move(p));
-    }
-    return all;
+  // Whether the box lies clear of every spoke at radius r but spoke own.
+  static bool ClearOfSpokes(const TextBox& b, const std::vector<Spoke>& spokes, std::size_t own, double cx, double cy,
+                            double r) {
+    for (std::size_t i = 1; i < spokes.size(); ++i)
+      if (i != own && Crosses(b, cx, cy, cx + r * spokes[i].Dx, cy + r * spokes[i].Dy)) return false;
+    return true;
   }
 
   const PlotClass& plot_;
   double width_, height_, gap_;
+  double margin_ = 0;
+  std::unordered_map<String, TextBox> measured_;
   std::vector<Placed> placed_;
 };
 
@@ -194,12 +271,30 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   plot.Opacity = 100;
   plot.SetColour(kGrey);
   plot.ShapeTextFont = "System";
-  std::vector<SpokeNames::Spoke> spokes(1);
-  for (Integer j = 1; j <= cts; ++j) spokes.push_back({At(anchors.Cos, j), At(anchors.Sin, j)});
-  SpokeNames names(plot, static_cast<double>(VectorCanvas->Target().Width()),
-                   static_cast<double>(VectorCanvas->Target().Height()), 2);
-  const double r = names.Fit(R.VariableName, spokes, cx, cy,
-                             0.45 * static_cast<double>(std::min(plot.Width(), plot.Height())), 0.2);
+  auto spokesAt = [cts](double turn) {
+    const Projections::Anchors a = Projections::AnchorDirections(cts, turn);
+    std::vector<SpokeNames::Spoke> spokes(1);
+    for (Integer j = 1; j <= cts; ++j) spokes.push_back({At(a.Cos, j), At(a.Sin, j)});
+    return spokes;
+  };
+  const std::vector<SpokeNames::Spoke> spokes = spokesAt(Rotate);
+  const double W = static_cast<double>(VectorCanvas->Target().Width());
+  const double H = static_cast<double>(VectorCanvas->Target().Height());
+  SpokeNames names(plot, W, H, 2);
+  const double radius = 0.45 * static_cast<double>(std::min(plot.Width(), plot.Height()));
+  std::vector<String> shown(R.VariableName.begin(), R.VariableName.begin() + std::min<std::ptrdiff_t>(
+                                                        cts + 1, static_cast<std::ptrdiff_t>(R.VariableName.size())));
+  // The names' measure follows the plot's text settings, which the other
+  // tabs' drawings share.
+  const TextBox probe = plot.LeftStringBox("Wg", 0, 0);
+  const std::vector<double> measure{W, H, probe.Left, probe.Top, probe.Right, probe.Bottom};
+  if (spokeLength_.Names != shown || spokeLength_.Measure != measure)
+    spokeLength_ = {shown, measure, names.FitEveryTurn(shown, spokesAt, cx, cy, radius, 0.2)};
+  double r = spokeLength_.Radius;
+  // A canvas too small for the names at every turn: the longest spokes at
+  // which they fit at this one, leaving out those that have no room.
+  if (r < 0) r = names.Fit(shown, spokes, cx, cy, radius, 0.2);
+  else names.Place(shown, spokes, cx, cy, r);
   for (Integer j = 1; j <= cts; ++j)
     plot.DrawLine(cx, cy, cx + r * At(anchors.Cos, j), cy + r * At(anchors.Sin, j));
   names.Draw(plot);

@@ -657,6 +657,59 @@ TEST(Slices, SliceByAnUnknownVariableEmptiesTheSlice) {
   EXPECT_EQ(w->Groups[1], 0);
 }
 
+// A slice that keeps nothing (a slice window before its first tick): every
+// level list empty and every code 0; a tick then counts afresh.
+TEST(Slices, NothingKeptEmptiesEveryLevelList) {
+  auto w = Open("g,h,v\nb,p,1\na,q,2\nb,q,3\n,p,4\n");
+  const Integer g = w->CategoricalID("g"), h = w->CategoricalID("h");
+  TickSlice slice("g", {});
+  w->AddSlice(&slice);
+  w->UpdateSliced();
+  EXPECT_EQ(w->Sliced, (std::vector<bool>{true, false, false, false, false}));
+  for (Integer v = 1; v < static_cast<Integer>(w->CategoricalVariable.size()); ++v) {
+    EXPECT_EQ(w->Groups[static_cast<std::size_t>(v)], 0) << v;
+    EXPECT_EQ(Levels(*w, v), std::vector<String>()) << v;
+    for (Integer i = 1; i <= 4; ++i) EXPECT_EQ(w->Code(v, i), 0) << v << " " << i;
+  }
+  TickSlice some("h", {"q"});
+  w->AddSlice(&some);
+  w->RemoveSlice(slice.ChildID);
+  EXPECT_EQ(Levels(*w, g), (std::vector<String>{"a", "b"}));
+  EXPECT_EQ(w->Code(g, 2), 1);
+  EXPECT_EQ(w->Code(g, 3), 2);
+  EXPECT_EQ(w->Code(h, 3), 1);
+  EXPECT_EQ(w->Code(h, 1), 0);
+  w->SlicesOff();
+}
+
+// Whole: as SlicesOff leaves it, with colouring off, until the table, the
+// slice, the colouring or the levels change.
+TEST(Slices, WholeUntilSomethingChanges) {
+  auto w = Open("g,v\nb,1\na,2\nb,3\n");
+  EXPECT_TRUE(w->IsWhole());
+  TickSlice slice("g", {"a"});
+  w->AddSlice(&slice);
+  EXPECT_FALSE(w->IsWhole());
+  w->UpdateSliced();
+  EXPECT_FALSE(w->IsWhole());
+  w->SlicesOff();
+  EXPECT_TRUE(w->IsWhole());
+  w->SetColourVariable(1);
+  EXPECT_FALSE(w->IsWhole());
+  w->ColoursOff();
+  EXPECT_TRUE(w->IsWhole());
+  // A window that reorders the levels tells the others.
+  w->UpdateChildren();
+  EXPECT_FALSE(w->IsWhole());
+  w->SlicesOff();
+  ASSERT_TRUE(w->IsWhole());
+  ASSERT_TRUE(w->EditCell(0, 0, "a"));
+  // Whole or not, the levels are those of the table as it now is.
+  EXPECT_EQ(Levels(*w, w->CategoricalID("g")), (std::vector<String>{"a", "b"}));
+  w->SetTable(CellTable());
+  EXPECT_FALSE(w->IsWhole());
+}
+
 // ---- Colours ------------------------------------------------------------------------------
 
 TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "edit_support.h"
@@ -155,6 +156,103 @@ TEST_F(SplitWindowTest, NoValueInTheSliceDisablesCreate) {
   TestDriver::PressButton(w, "PushButton1");
   EXPECT_TRUE(w.IsClosed());
   EXPECT_EQ(data->DataBox().ColumnCount(), 2);
+  data->RemoveSlice(slice.ChildID);
+}
+
+// ---- A large data set: the values read beside ----------------------------
+
+using AnalysisTest::HeldWork;
+
+class SplitLargeTest : public SplitWindowTest {
+ protected:
+  void TearDown() override {
+    SplitWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    SplitWindowTest::TearDown();
+  }
+  // The point, the counts, their shares, the slider and Create, as shown.
+  static String Showing(SplitWindow& w) {
+    String out;
+    for (const char* label : {"SplitText", "HighCountText", "LowCountText", "HighText", "LowText"})
+      out += TestDriver::LabelText(w, label) + "|";
+    return out + std::to_string(w.SplitSlider->Maximum()) + "|" + std::to_string(w.SplitSlider->Value()) + "|" +
+           (w.CreateButton->Enabled() ? "Create" : "-");
+  }
+};
+
+// At work: no point nor counts, Create disabled, the pointer says so, and
+// a new variable is taken at once, the work under way dropped.
+TEST_F(SplitLargeTest, TheSheetAnswersWhileTheValuesAreRead) {
+  HeldWork held;
+  auto data = AnalysisTest::LargeData();
+  SplitWindow& w = OpenSplit(*data);
+  ASSERT_TRUE(held.Started());
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(Showing(w), "|||||0|0|-");
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "z"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  // z = i % 11 over 3,000 rows: 0 to 10 in steps of 0.2.
+  EXPECT_EQ(Showing(w), "0.0|3000|0|100.0%|0.0%|50|0|Create");
+}
+
+TEST_F(SplitLargeTest, CancelStopsTheWork) {
+  HeldWork held;
+  auto data = AnalysisTest::LargeData();
+  SplitWindow& w = OpenSplit(*data);
+  ASSERT_TRUE(held.Started());
+  TestDriver::PressButton(w, "PushButton1");
+  EXPECT_TRUE(w.IsClosed());
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(held.cancelled.load(), held.started.load());
+  EXPECT_EQ(data->DataBox().ColumnCount(), 4);
+}
+
+// Read beside a part at a time, in a slice, for each variable and slider
+// place in turn: what the sheet shows, and the column Create writes, are
+// those of the values read at once.
+TEST_F(SplitLargeTest, TheSplitBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  SplitWindow::CellsCopiedAtOnce = 500;
+  auto data = AnalysisTest::LargeData();
+  EditTest::TickSlice slice("g", {"p", "r"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  SplitWindow& w = OpenSplit(*data);
+  const struct {
+    const char* Variable;
+    Integer Place;
+  } cases[] = {{"x", 0}, {"x", 37}, {"y", 37}, {"z", 12}, {"y", 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Variable) + " " + std::to_string(c.Place));
+    const Integer place = w.SplitSlider->Value();
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", c.Variable));
+    // Read afresh, as a notice of the data set has it, whether or not the
+    // menu moved.
+    w.UpdateWindow();
+    EXPECT_TRUE(w.Computing());
+    for (int turn = 0; turn < 100 && w.Computing(); ++turn) {
+      TestDriver::Settle();
+      Platform::Background::WaitForAll();
+    }
+    TestDriver::Settle();
+    ASSERT_FALSE(w.Computing());
+    auto direct = [&] {
+      return AnalysisTest::Directly([&] {
+        w.UpdateWindow();
+        EXPECT_FALSE(w.Computing());
+        return Showing(w);
+      });
+    };
+    // The slider keeps its place on the values read, then moves.
+    EXPECT_EQ(w.SplitSlider->Value(), std::min(place, w.SplitSlider->Maximum()));
+    EXPECT_EQ(Showing(w), direct());
+    TestDriver::DragSlider(w, "SplitSlider", c.Place);
+    const String beside = Showing(w);
+    EXPECT_NE(beside.find("Create"), String::npos);
+    EXPECT_EQ(beside, direct());
+  }
   data->RemoveSlice(slice.ChildID);
 }
 

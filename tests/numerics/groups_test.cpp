@@ -175,4 +175,29 @@ TEST(ColumnTexts, ReadEveryRowInTableOrder) {
   EXPECT_EQ(groups, (std::vector<String>{"", "y", "x"}));
 }
 
+// A column of many rows that the table keeps as numbers for its few texts
+// gives its texts as a pass over its rows would: in the order the rows
+// first give them (after a sort too), a text in other letters once, an
+// empty cell never, and a text written since counted.
+TEST(ColumnTexts, ManyRowsOfFewTextsGiveThemInRowOrder) {
+  const char* cells[] = {"*", "b", "B", "a", "b", "c", "A"};
+  String text = "n,t\n";
+  for (Integer i = 0; i < 7000; ++i) text += std::to_string(i) + "," + cells[i % 7] + "\n";
+  Fixture f(text);
+  const CellTable& table = f.w->DataBox();
+  ASSERT_GE(table.ColumnCodeCount(1), 0);
+  ASSERT_NE(table.CodeCells(1), nullptr);
+  std::vector<String> groups;
+  GetGroups(*f.w, "t", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "b", "a", "c"}));
+  // Sorted by n downwards, row 1 holds the cell of n = 6999 (6999 % 7 = 6, "A").
+  f.w->SortByColumn(0, false);
+  GetGroups(*f.w, "t", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "A", "c", "b"}));
+  f.w->SortByColumn(0, true);
+  ASSERT_TRUE(f.w->EditCell(0, 1, "new"));
+  GetGroups(*f.w, "t", groups);
+  EXPECT_EQ(groups, (std::vector<String>{"", "new", "b", "a", "c"}));
+}
+
 }  // namespace

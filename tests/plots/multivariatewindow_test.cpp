@@ -1550,6 +1550,79 @@ TEST_F(MultivariateTest, LongNamesOnTheScatterTabShowWholeAndApart) {
   }
 }
 
+// Six long headings, a few observations of each.
+String LongerHeadings() {
+  String text =
+      "Gross national income per head (USD)\tHousehold savings ratio (%)\tPopulation under 15 (%)\t"
+      "Income growth per year (%)\tLife expectancy at birth (years)\tUrban population share (%)\n";
+  for (int i = 1; i <= 12; ++i)
+    text += std::to_string(150 + (i * 433) % 2900) + "\t" + std::to_string(3 + (i * 7) % 13) + "\t" +
+            std::to_string(20 + (i * 5) % 27) + "\t" + std::to_string(1 + (i * 3) % 6) + ".5\t" +
+            std::to_string(50 + (i * 11) % 31) + "\t" + std::to_string(10 + (i * 13) % 80) + "\n";
+  return text;
+}
+
+// Whether the segment passes through the box: any of many points along it
+// inside.
+bool SegmentThrough(const Platform::SegmentShape& s, const TextBox& b) {
+  constexpr int kSteps = 2000;
+  for (int k = 0; k <= kSteps; ++k) {
+    const double t = static_cast<double>(k) / kSteps;
+    const double x = s.X + t * (s.X2 - s.X), y = s.Y + t * (s.Y2 - s.Y);
+    if (x > b.Left && x < b.Right && y > b.Top && y < b.Bottom) return true;
+  }
+  return false;
+}
+
+// Long names at the ends of the Scatter tab's spokes lie over no spoke, at
+// every turn, and the spokes are as long at every turn; every name shows.
+// Only six such names on the smallest window have no room at every turn:
+// there too none lies over a spoke.
+TEST_F(MultivariateTest, LongNamesOnTheScatterTabLieOverNoSpokeAtAnyTurn) {
+  const std::vector<String> longer{"Gross national income per head (USD)", "Household savings ratio (%)",
+                                   "Population under 15 (%)",           "Income growth per year (%)",
+                                   "Life expectancy at birth (years)",  "Urban population share (%)"};
+  for (const auto& [text, names] : {std::pair{LongHeadings(), kLongNames}, {LongerHeadings(), longer}}) {
+    const std::size_t count = names.size();
+    Open(text);
+    for (const String& n : names) Tick(n);
+    Tab("Scatter");
+    for (const auto& [width, height] : kSizes) {
+      if (width > 0) window->SetSize(width, height);
+      TestDriver::Settle();
+      double length = -1;
+      for (const double turn : {0.0, 0.3, 0.8, 1.3, 1.9, 2.6, 3.3, 4.1, 4.9, 5.7}) {
+        SCOPED_TRACE(std::to_string(count) + " names, " + std::to_string(width) + " wide, turn " +
+                     std::to_string(turn));
+        window->Rotate = turn;
+        Paint(window->VectorCanvas);
+        const std::vector<const Platform::SegmentShape*> spokes = Shapes<Platform::SegmentShape>();
+        ASSERT_EQ(spokes.size(), count);
+        const bool everyTurn = count < 6 || width != 532;
+        for (const Platform::SegmentShape* s : spokes) {
+          const double l = std::hypot(s->X2 - s->X, s->Y2 - s->Y);
+          if (length < 0) length = l;
+          if (everyTurn) {
+            EXPECT_NEAR(l, length, 1e-9);
+          }
+        }
+        Integer lines = 0;
+        for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+          ++lines;
+          const TextBox box = PlotClass::LabelBox(*l);
+          for (const Platform::SegmentShape* s : spokes)
+            EXPECT_FALSE(SegmentThrough(*s, box)) << l->Text << " over the spoke to " << s->X2 << ", " << s->Y2;
+        }
+        if (everyTurn) {
+          EXPECT_GE(lines, static_cast<Integer>(count));
+        }
+      }
+    }
+    window->Close();
+    TestDriver::Settle();
+  }
+}
+
 // The names beside the parallel axes show whole on the canvas, whichever
 // tab was drawn before.
 TEST_F(MultivariateTest, LongNamesBesideTheParallelAxesShowWhole) {
