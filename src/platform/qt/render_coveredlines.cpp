@@ -40,7 +40,7 @@ constexpr std::size_t kFewestTried = 256;
 // about all there are to settle.
 constexpr std::size_t kFullBlock = 1024;
 constexpr std::size_t kShowingFew = 8;
-constexpr int kTile = 16;
+constexpr int kTile = 4;
 
 // The pixels a line may touch: its outline widened by the reach, a
 // rectangle turned with the line, in the image's pixels: its corners in
@@ -131,37 +131,39 @@ class SettledPixels {
   // Whether every pixel the outline may touch within the clip is settled:
   // a tile's rows at a time, tiles all settled passed over whole.
   bool Cover(const Outline& o) const {
-    const int top = std::max(clip_.top(), static_cast<int>(std::floor(o.Top)));
-    const int bottom = std::min(clip_.bottom(), static_cast<int>(std::floor(o.Bottom)));
+    const int top = std::max(clip_.top(), Floor(o.Top));
+    const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
     std::array<int, kTile> lefts{}, rights{};
     for (int y0 = top; y0 <= bottom;) {
       const int tileRow = (y0 - clip_.top()) / kTile;
       const int y1 = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
-      // Each row's columns, and those of all the rows.
-      int left = clip_.right() + 1, right = clip_.left() - 1;
-      for (int y = y0; y <= y1; ++y) {
-        int& l = lefts[static_cast<std::size_t>(y - y0)];
-        int& r = rights[static_cast<std::size_t>(y - y0)];
-        if (!Columns(o, y, l, r)) {
-          l = 0;
-          r = -1;
-          continue;
-        }
-        left = std::min(left, l);
-        right = std::max(right, r);
-      }
-      for (int x0 = left; x0 <= right;) {
-        const int tileColumn = (x0 - clip_.left()) / kTile;
-        const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
-        if (open_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
-                  static_cast<std::size_t>(tileColumn)] != 0) {
-          for (int y = y0; y <= y1; ++y) {
-            const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
-            const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
-            if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) return false;
+      // The columns of all the rows, and each row's once a tile not all
+      // settled asks for them.
+      int left = 0, right = -1;
+      bool rows = false;
+      if (Columns(o, y0, y1, left, right)) {
+        for (int x0 = left; x0 <= right;) {
+          const int tileColumn = (x0 - clip_.left()) / kTile;
+          const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
+          if (open_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
+                    static_cast<std::size_t>(tileColumn)] != 0) {
+            for (int y = y0; y <= y1 && !rows; ++y) {
+              if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
+                lefts[static_cast<std::size_t>(y - y0)] = 0;
+                rights[static_cast<std::size_t>(y - y0)] = -1;
+              }
+            }
+            rows = true;
+            for (int y = y0; y <= y1; ++y) {
+              const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
+              const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
+              if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) {
+                return false;
+              }
+            }
           }
+          x0 = x1 + 1;
         }
-        x0 = x1 + 1;
       }
       y0 = y1 + 1;
     }
@@ -182,13 +184,18 @@ class SettledPixels {
     return static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
            static_cast<std::size_t>(x - clip_.left());
   }
-  // The clip's columns whose pixels in row y the outline may touch.
-  bool Columns(const Outline& o, int y, int& left, int& right) const {
+  // The clip's columns whose pixels in rows y0..y1 the outline may touch.
+  bool Columns(const Outline& o, int y0, int y1, int& left, int& right) const {
     double xa = 0, xb = 0;
-    if (!o.Across(y, y + 1.0, xa, xb)) return false;
-    left = std::max(clip_.left(), static_cast<int>(std::floor(xa)));
-    right = std::min(clip_.right(), static_cast<int>(std::floor(xb)));
+    if (!o.Across(y0, y1 + 1.0, xa, xb)) return false;
+    left = std::max(clip_.left(), Floor(xa));
+    right = std::min(clip_.right(), Floor(xb));
     return left <= right;
+  }
+  // The whole number at or below x, which lies within a few million of 0.
+  static int Floor(double x) {
+    const int i = static_cast<int>(x);
+    return i - (x < i ? 1 : 0);
   }
   // Whether the n states from `at` on are all settled, eight at a time.
   static bool AllSettled(const std::uint8_t* at, std::size_t n) {
