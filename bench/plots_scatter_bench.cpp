@@ -6,19 +6,34 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
+#include "platform/app.h"
+#include "platform/background.h"
 #include "platform/qt/dotblend.h"
 #include "platform/random.h"
 #include "plots/scatterfits.h"
 #include "plots/scatterwindow.h"
 
 namespace {
+
+// From 100,000 observations the window works its numbers out beside
+// itself: a paint before they are shown draws an empty plot.
+void AwaitNumbers(ScatterWindow& window) {
+  do {
+    Platform::AppShell::ProcessPendingEvents();
+    while (Platform::Background::Running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Platform::Background::DeliverEnds();
+  } while (window.Computing());
+  Platform::AppShell::ProcessPendingEvents();
+}
 
 std::unique_ptr<DataWindow> DataSetFromText(const std::string& text) {
   DataFiles::ReadResult r = DataFiles::ReadDataText(text);
@@ -42,6 +57,7 @@ void BM_ScatterPaintCubicWithBand(benchmark::State& state) {
   auto window = Platform::Open<ScatterWindow>(*data);
   window->Curve->PickRowByText("LS Cubic");
   window->IntervalsMenu->PickRowByText("Confidence");
+  AwaitNumbers(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = window->ScatterCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -81,6 +97,7 @@ void ScatterPaintColouredBy(benchmark::State& state, Integer colour, Integer lev
   auto window = Platform::Open<ScatterWindow>(*data);
   Platform::SetCanvasShortcuts(*window->ScatterCanvas, ways);
   window->Curve->PickRowByText(curve);
+  AwaitNumbers(*window);
   for (auto _ : state) {
     Platform::RasterImage picture = window->ScatterCanvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
@@ -138,6 +155,7 @@ void BM_DensityRedrawWhileDragging(benchmark::State& state) {
   auto window = Platform::Open<ScatterWindow>(*data);
   window->PlotPanel->ClickTab("Density");
   window->DensityMenu->PickRowByText("Both");
+  AwaitNumbers(*window);
   window->DensityCanvas->Picture();  // the grids are binned once
   int step = 0;
   for (auto _ : state) {

@@ -22,6 +22,7 @@
 
 #include "platform/qt/dotblend.h"
 #include "platform/qt/render_bands.h"
+#include "platform/qt/render_coveredlines.h"
 #include "platform/qt/render_dots.h"
 #include "platform/qt/render_hidden.h"
 #include "platform/qt/render_lines.h"
@@ -72,8 +73,14 @@ class OnePass {
     if (ways_.LeaveOutHidden && raster_ && direct_ && shapes >= kShapesWorthLookingBack) {
       lookedBack_ = HiddenShapes(parts, *direct_, sprites_, band_, leftOut);
     }
+    if (ways_.LeaveOutHidden && raster_ && direct_ && band_ == nullptr) {
+      covered_ = CoveredWideLines(painter_, parts, *direct_, leftOut);
+    }
     return leftOut;
   }
+  // The flags of the part's wide lines that leave no trace, if it was gone
+  // through for them.
+  const std::vector<char>* Covered(std::size_t part) const { return covered_.Of(part); }
   // What going back found of the part, if it got this far.
   const LookedBack* Looked(std::size_t part) const {
     return part < lookedBack_.Pieces.size() ? &lookedBack_.Pieces[part] : nullptr;
@@ -221,6 +228,7 @@ class OnePass {
   // often) must not pay for a batch's room each.
   DotBatch batch_;
   LookedBackAll lookedBack_;
+  CoveredLines covered_;
 };
 
 }  // namespace
@@ -244,11 +252,13 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
     for (std::size_t i = 0; i < parts.size(); ++i) {
       FetchAhead(parts, i + kAhead, i + 2 * kAhead);
       const Part& part = parts[i];
+      const std::vector<char>* covered = pass.Covered(i);
       if (part.At == nullptr) {
-        if (pass.Keeps(*part.Shape)) pass.Shape(*part.Shape);
+        if (pass.Keeps(*part.Shape) && (covered == nullptr || (*covered)[0] == 0)) pass.Shape(*part.Shape);
       } else if (const auto* line = part.Shape->As<SegmentShape>()) {
         const LookedBack* looked = pass.Looked(i);
-        pass.Lines(*line, *part.At, looked != nullptr && !looked->Hidden.empty() ? &looked->Hidden : nullptr);
+        if (covered == nullptr && looked != nullptr && !looked->Hidden.empty()) covered = &looked->Hidden;
+        pass.Lines(*line, *part.At, covered);
       } else if (const auto* dot = part.Shape->As<EllipseShape>()) {
         if (pass.BlendsStraight(*dot)) {
           pass.BlendedDots(*dot, *part.At, *part.Fills, pass.Looked(i));

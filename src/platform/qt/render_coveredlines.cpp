@@ -1,0 +1,392 @@
+// Which wide lines at the end of a drawing leave no trace: going back from
+// the last line a block at a time, each line looked at against the pixels
+// the lines after it settle, and the lines of the block that may show drawn
+// by the painter on two images to learn which pixels they settle in turn.
+#include "platform/qt/render_coveredlines.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "platform/qt/render_painted.h"
+
+namespace Platform::Render {
+
+namespace {
+
+// Below this many wide lines the look costs more than it may save.
+constexpr std::size_t kFewestLines = 4096;
+// The widest pen looked at: wider ones end the look.
+constexpr double kWidestPen = 6;
+// Lines farther out than this end the look: their pixels' places would not
+// be whole numbers.
+constexpr double kFarthest = 1e6;
+// The blocks of lines gone through in turn, from the last: the first of
+// this many, each next one twice as large, up to the largest.
+constexpr std::size_t kFirstBlock = 64;
+constexpr std::size_t kLargestBlock = 4096;
+// The lines that may be drawn on the two images before any is left out
+// (at least this many, or an eighth of the lines), and two more for each
+// line left out: where few lines are covered the look gives up early.
+constexpr std::size_t kFewestTried = 256;
+// Once a block of at least kFullBlock lines has fewer than one in
+// kShowingFew of its lines that may show, the pixels they settle are
+// about all there are to settle.
+constexpr std::size_t kFullBlock = 1024;
+constexpr std::size_t kShowingFew = 8;
+constexpr int kTile = 4;
+
+// The pixels a line may touch: its outline widened by the reach, a
+// rectangle turned with the line, in the image's pixels: its corners in
+// turn around it, and its left and right sides from its top corner down to
+// the opposite one, through the corner between.
+struct Outline {
+  std::array<double, 4> X{}, Y{};
+  double Top = 0, Bottom = 0, Left = 0, Right = 0;
+  struct Side {
+    double X0, Y0, X1, Y1, X2, Y2;  // top, between, bottom
+    double Slope01, Slope12;        // across per row down
+    double At(double y) const { return y <= Y1 ? X0 + (y - Y0) * Slope01 : X1 + (y - Y1) * Slope12; }
+  };
+  Side LeftSide{}, RightSide{};
+
+  void Sides() {
+    const std::size_t t = static_cast<std::size_t>(std::min_element(Y.begin(), Y.end()) - Y.begin());
+    const auto side = [this, t](std::size_t between) {
+      const std::size_t b = (t + 2) % 4;
+      Side s{X[t], Y[t], X[between], Y[between], X[b], Y[b], 0, 0};
+      s.Slope01 = s.Y1 > s.Y0 ? (s.X1 - s.X0) / (s.Y1 - s.Y0) : 0;
+      s.Slope12 = s.Y2 > s.Y1 ? (s.X2 - s.X1) / (s.Y2 - s.Y1) : 0;
+      return s;
+    };
+    Side a = side((t + 1) % 4), b = side((t + 3) % 4);
+    if (a.X1 > b.X1) std::swap(a, b);
+    LeftSide = a;
+    RightSide = b;
+    Top = Y[t];
+    Bottom = Y[(t + 2) % 4];
+    Left = *std::min_element(X.begin(), X.end());
+    Right = *std::max_element(X.begin(), X.end());
+  }
+
+  // Where the outline lies across from ya to yb (down): false where it
+  // does not reach those rows. A side's corner between lies on its leftmost
+  // or rightmost point, and between corners the sides are straight.
+  bool Across(double ya, double yb, double& xa, double& xb) const {
+    ya = std::max(ya, Top);
+    yb = std::min(yb, Bottom);
+    if (ya > yb) return false;
+    xa = std::min(LeftSide.At(ya), LeftSide.At(yb));
+    if (LeftSide.Y1 >= ya && LeftSide.Y1 <= yb) xa = std::min(xa, LeftSide.X1);
+    xb = std::max(RightSide.At(ya), RightSide.At(yb));
+    if (RightSide.Y1 >= ya && RightSide.Y1 <= yb) xb = std::max(xb, RightSide.X1);
+    return xa <= xb;
+  }
+};
+
+Outline OutlineOf(const SegmentShape& s, int dx, int dy) {
+  const double x1 = s.X + kStrokeShift + dx, y1 = s.Y + kStrokeShift + dy;
+  const double x2 = s.X2 + kStrokeShift + dx, y2 = s.Y2 + kStrokeShift + dy;
+  const double half = s.BorderWidth / 2;
+  const double length = std::hypot(x2 - x1, y2 - y1);
+  Outline o;
+  if (length == 0) {
+    // No way along: the square that holds the pen's square turned any way.
+    const double r = half * std::sqrt(2.0) + kWideStrokeReach;
+    o.X = {x1 - r, x1 + r, x1 + r, x1 - r};
+    o.Y = {y1 - r, y1 - r, y1 + r, y1 + r};
+  } else {
+    // Square ends reach half the pen's width beyond each end.
+    const double reach = half + kWideStrokeReach;
+    const double ax = (x2 - x1) / length * reach, ay = (y2 - y1) / length * reach;
+    o.X = {x1 - ax - ay, x2 + ax - ay, x2 + ax + ay, x1 - ax + ay};
+    o.Y = {y1 - ay + ax, y2 + ay + ax, y2 + ay - ax, y1 - ay - ax};
+  }
+  o.Sides();
+  return o;
+}
+
+// Which pixels of the clip are settled by the lines gone through: a byte
+// each, and for each tile of kTile x kTile pixels how many are not.
+class SettledPixels {
+ public:
+  explicit SettledPixels(const QRect& clip)
+      : clip_(clip),
+        tilesAcross_((clip.width() + kTile - 1) / kTile),
+        settled_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), 0),
+        open_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
+      open_[i] = std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y);
+    }
+  }
+
+  // Whether every pixel the outline may touch within the clip is settled:
+  // a tile's rows at a time, tiles all settled passed over whole.
+  bool Cover(const Outline& o) const {
+    const int top = std::max(clip_.top(), Floor(o.Top));
+    const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
+    std::array<int, kTile> lefts{}, rights{};
+    for (int y0 = top; y0 <= bottom;) {
+      const int tileRow = (y0 - clip_.top()) / kTile;
+      const int y1 = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
+      // The columns of all the rows, and each row's once a tile not all
+      // settled asks for them.
+      int left = 0, right = -1;
+      bool rows = false;
+      if (Columns(o, y0, y1, left, right)) {
+        for (int x0 = left; x0 <= right;) {
+          const int tileColumn = (x0 - clip_.left()) / kTile;
+          const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
+          if (open_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
+                    static_cast<std::size_t>(tileColumn)] != 0) {
+            for (int y = y0; y <= y1 && !rows; ++y) {
+              if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
+                lefts[static_cast<std::size_t>(y - y0)] = 0;
+                rights[static_cast<std::size_t>(y - y0)] = -1;
+              }
+            }
+            rows = true;
+            for (int y = y0; y <= y1; ++y) {
+              const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
+              const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
+              if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) {
+                return false;
+              }
+            }
+          }
+          x0 = x1 + 1;
+        }
+      }
+      y0 = y1 + 1;
+    }
+    return true;
+  }
+
+  // The pixel (in the image's, within the clip) is settled.
+  void Settle(int x, int y) {
+    std::uint8_t& s = settled_[Index(x, y)];
+    if (s != 0) return;
+    s = 1;
+    --open_[static_cast<std::size_t>((y - clip_.top()) / kTile) * static_cast<std::size_t>(tilesAcross_) +
+            static_cast<std::size_t>((x - clip_.left()) / kTile)];
+  }
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
+           static_cast<std::size_t>(x - clip_.left());
+  }
+  // The clip's columns whose pixels in rows y0..y1 the outline may touch.
+  bool Columns(const Outline& o, int y0, int y1, int& left, int& right) const {
+    double xa = 0, xb = 0;
+    if (!o.Across(y0, y1 + 1.0, xa, xb)) return false;
+    left = std::max(clip_.left(), Floor(xa));
+    right = std::min(clip_.right(), Floor(xb));
+    return left <= right;
+  }
+  // The whole number at or below x, which lies within a few million of 0.
+  static int Floor(double x) {
+    const int i = static_cast<int>(x);
+    return i - (x < i ? 1 : 0);
+  }
+  // Whether the n states from `at` on are all settled, eight at a time.
+  static bool AllSettled(const std::uint8_t* at, std::size_t n) {
+    constexpr std::uint64_t kEvery = 0x0101010101010101u;
+    for (; n >= 8; n -= 8, at += 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, at, 8);
+      if (eight != kEvery) return false;
+    }
+    for (; n > 0; --n, ++at) {
+      if (*at == 0) return false;
+    }
+    return true;
+  }
+
+  QRect clip_;
+  int tilesAcross_;
+  std::vector<std::uint8_t> settled_;
+  std::vector<int> open_;
+};
+
+// A line of the drawing's end: its part, and its place in the part's run.
+struct TailLine {
+  std::size_t Part = 0, Index = 0;
+};
+
+SegmentShape LineOf(const std::vector<Part>& parts, const TailLine& t) {
+  const Part& part = parts[t.Part];
+  SegmentShape line = *part.Shape->As<SegmentShape>();
+  if (part.At != nullptr) {
+    const double* p = part.At->data() + 4 * t.Index;
+    line.X = p[0];
+    line.Y = p[1];
+    line.X2 = p[2];
+    line.Y2 = p[3];
+  }
+  return line;
+}
+
+bool Near(const SegmentShape& s) {
+  return std::abs(s.X) < kFarthest && std::abs(s.Y) < kFarthest && std::abs(s.X2) < kFarthest &&
+         std::abs(s.Y2) < kFarthest;
+}
+
+// The wide lines at the drawing's end that draw anything, in drawing order;
+// first: the first part among them.
+std::vector<TailLine> WideLinesAtTheEnd(const std::vector<Part>& parts, std::size_t& first) {
+  std::vector<TailLine> lines;
+  first = parts.size();
+  for (std::size_t i = parts.size(); i-- > 0;) {
+    const Part& part = parts[i];
+    const auto* style = part.Shape->As<SegmentShape>();
+    if (style == nullptr || style->Rotation != 0 || style->Scale != 1 || !(style->BorderWidth > 1) ||
+        style->BorderWidth > kWidestPen) {
+      break;
+    }
+    const std::size_t n = part.At == nullptr ? 1 : part.At->size() / 4;
+    bool near = true;
+    for (std::size_t k = 0; k < n && near; ++k) {
+      const SegmentShape line = LineOf(parts, {i, k});
+      near = !line.IsFinite() || Near(line);
+    }
+    if (!near) break;
+    first = i;
+  }
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    const Part& part = parts[i];
+    if (!Outlines(*part.Shape)) continue;  // drawn nowhere
+    const std::size_t n = part.At == nullptr ? 1 : part.At->size() / 4;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (part.At != nullptr || part.Shape->IsFinite()) lines.push_back({i, k});
+    }
+  }
+  return lines;
+}
+
+// One of the two images the lines of a block are drawn on, in the format
+// and size of the painter's and with the same clip and translation, so
+// that the painter covers exactly the pixels it covers there.
+class Trial {
+ public:
+  Trial(const QImage& like, const BlendTarget& target, std::uint32_t ground)
+      : image_(like.size(), like.format()), ground_(ground) {
+    if (image_.isNull()) return;
+    bits_ = image_.bits();
+    painter_.begin(&image_);
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    if (target.Clip != like.rect()) painter_.setClipRect(target.Clip);
+    painter_.translate(target.Dx, target.Dy);
+  }
+  bool Ready() const { return bits_ != nullptr && painter_.isActive(); }
+
+  // The region (within the image) set back to the ground.
+  void Clear(const QRect& region) {
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+      std::uint32_t* row = Row(y);
+      std::fill(row + region.left(), row + region.right() + 1, ground_);
+    }
+  }
+  void Draw(const SegmentShape& line) { DrawSegment(painter_, style_, line); }
+  const std::uint32_t* Pixels(int y) const {
+    return reinterpret_cast<const std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * image_.bytesPerLine());
+  }
+
+ private:
+  std::uint32_t* Row(int y) {
+    return reinterpret_cast<std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * image_.bytesPerLine());
+  }
+
+  QImage image_;
+  std::uint32_t ground_;
+  uchar* bits_ = nullptr;
+  QPainter painter_;
+  StyleCache style_{painter_};
+};
+
+QRect PixelsOf(const Outline& o) {
+  return QRect(QPoint(static_cast<int>(std::floor(o.Left)), static_cast<int>(std::floor(o.Top))),
+               QPoint(static_cast<int>(std::floor(o.Right)), static_cast<int>(std::floor(o.Bottom))));
+}
+
+}  // namespace
+
+CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
+                              std::size_t& count) {
+  CoveredLines found;
+  std::size_t first = parts.size();
+  const std::vector<TailLine> lines = WideLinesAtTheEnd(parts, first);
+  found.First = parts.size();
+  const QImage* image = PlainImageOf(painter);
+  if (lines.size() < kFewestLines || image == nullptr || target.Clip.isEmpty()) return found;
+  Trial low(*image, target, 0), high(*image, target, 0xffffffffu);
+  if (!low.Ready() || !high.Ready()) return found;
+  found.First = first;
+  found.Hidden.resize(parts.size() - first);
+  for (std::size_t i = first; i < parts.size(); ++i) {
+    found.Hidden[i - first].assign(parts[i].At == nullptr ? 1 : parts[i].At->size() / 4, 0);
+  }
+  SettledPixels settled(target.Clip);
+  const std::size_t canTry = std::max(kFewestTried, lines.size() / 8);
+  std::size_t tried = 0, hidden = 0;
+  bool trying = true;
+  std::vector<SegmentShape> shown;
+  for (std::size_t end = lines.size(), block = kFirstBlock; end > 0; block = std::min(2 * block, kLargestBlock)) {
+    const std::size_t begin = end > block ? end - block : 0;
+    shown.clear();
+    QRect region;
+    for (std::size_t k = begin; k < end; ++k) {
+      const SegmentShape line = LineOf(parts, lines[k]);
+      const Outline o = OutlineOf(line, target.Dx, target.Dy);
+      if (settled.Cover(o)) {
+        found.Hidden[lines[k].Part - first][lines[k].Index] = 1;
+        ++hidden;
+      } else {
+        shown.push_back(line);
+        region |= PixelsOf(o);
+      }
+    }
+    const std::size_t looked = end - begin;
+    end = begin;
+    region &= target.Clip;
+    if (end == 0) break;
+    // Lines are drawn on the two images while that pays: while many of a
+    // block's lines show, and no more than the lines left out allow. Then
+    // the lines before are only looked at against the pixels settled.
+    trying = trying && tried + shown.size() <= canTry + 2 * hidden &&
+             (looked < kFullBlock || kShowingFew * shown.size() >= looked);
+    if (!trying) {
+      if (hidden == 0) break;
+      continue;
+    }
+    tried += shown.size();
+    if (region.isEmpty()) continue;
+    // Where the lines of the block that may show send 0 and 255 alike,
+    // they settle the pixel for every line before them.
+    low.Clear(region);
+    high.Clear(region);
+    for (const SegmentShape& line : shown) {
+      low.Draw(line);
+      high.Draw(line);
+    }
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+      const std::uint32_t* a = low.Pixels(y);
+      const std::uint32_t* b = high.Pixels(y);
+      for (int x = region.left(); x <= region.right(); ++x) {
+        if (a[x] == b[x]) settled.Settle(x, y);
+      }
+    }
+  }
+  count += hidden;
+  return found;
+}
+
+}  // namespace Platform::Render

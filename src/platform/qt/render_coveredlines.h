@@ -1,0 +1,56 @@
+#pragma once
+// Private to the platform layer's drawing: the wide lines at the end of a
+// drawing (the fitted line of each of a thousand levels, over the dots)
+// that leave no trace, because the lines drawn after them settle every
+// pixel they would draw on, so that they are left out.
+//
+// A blend of a colour over a pixel, at any coverage, is a rising function of
+// each of the pixel's channels, and so is any run of blends. The lines after
+// a given one are drawn by the painter itself on two images, one of pixels
+// all 0 and one of pixels all 255: where the two agree, those lines send
+// every pixel that may lie under them to that one value, whatever it is, and
+// the pixel is settled. A line none of whose pixels (those its outline,
+// widened by the antialiasing's reach, may touch) can show is left out, and
+// the picture is the same to the last bit. The painter's own drawing of the
+// later lines is the judge, so nothing here needs to know how it covers
+// pixels, only how far from its outline it can reach.
+
+#include <QPainter>
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/qt/render_hidden.h"
+#include "platform/qt/render_pixels.h"
+
+namespace Platform::Render {
+
+// How far beyond a wide line's outline (its rectangle, square ends
+// included) the painter may change a pixel, in pixels. The painter moves
+// the outline's corners down and left by less than a sixty-fourth of a
+// pixel either way; over twenty thousand lines of every width, length,
+// slant and place, none changed a pixel farther than a hundredth of a
+// pixel beyond it.
+constexpr double kWideStrokeReach = 1.0 / 32;
+
+// What going back through the wide lines at the drawing's end found.
+struct CoveredLines {
+  // The parts from First on were gone through; before it, none was.
+  std::size_t First = 0;
+  // For each part from First on, a flag for each of its lines, set where it
+  // leaves no trace.
+  std::vector<std::vector<char>> Hidden;
+
+  const std::vector<char>* Of(std::size_t part) const {
+    return part >= First && part - First < Hidden.size() ? &Hidden[part - First] : nullptr;
+  }
+};
+
+// The wide lines (of more than a pixel) at the drawing's end, plain (not
+// turned), found going back from its last part, and which of them leave no
+// trace on the painter's image; `count` grows by those found. The painter
+// draws on `target` with no clip but its rectangle.
+CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
+                              std::size_t& count);
+
+}  // namespace Platform::Render

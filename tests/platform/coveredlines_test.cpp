@@ -1,0 +1,167 @@
+// Wide lines at the end of a drawing that the lines after them cover are
+// left out, and the picture is the same to the last bit as with every line
+// drawn: lines of every width, slant, length and opacity, at whole, half,
+// quarter and any places, many running off the picture, on every kind of
+// pixel, under a clip, moved, and in a window.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draws.h"
+#include "platform/qt/dotblend.h"
+#include "platform/vectorpicture.h"
+
+namespace coveredlines_test {
+
+using Platform::DotCanvas;
+using Platform::Rgb;
+using Platform::SegmentShape;
+using Platform::VectorDrawing;
+
+struct Mix {
+  const char* What;
+  int Lines;
+  int Palette;    // colours the lines take in turn (0: each its own)
+  double Spread;  // how far the lines' ends stray from the bundle, in pixels
+};
+
+// A bundle of lines across a w x h picture, as a thousand levels' fitted
+// lines lie, with ends that stray and lines that run off the picture.
+VectorDrawing Bundle(int w, int h, const Mix& mix, std::uint32_t seed) {
+  platform_test::Draws r;
+  r.state = seed;
+  VectorDrawing d(w, h);
+  const double widths[] = {1.5, 2, 2, 2, 2.5, 3, 4, 6};
+  const double opacities[] = {80, 80, 100, 50, 30};
+  const Rgb palette[] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 160, 0), Rgb(255, 200, 0), Rgb(0, 0, 0),
+                         Rgb(128, 0, 255)};
+  for (int i = 0; i < mix.Lines; ++i) {
+    SegmentShape line;
+    line.BorderColour = mix.Palette > 0 ? palette[i % mix.Palette]
+                                         : Rgb(r.Below(256), r.Below(256), r.Below(256));
+    line.BorderOpacity = opacities[r.Below(5)];
+    line.BorderWidth = widths[r.Below(8)];
+    const auto stray = [&] { return (r.Below(2001) - 1000) / 1000.0 * mix.Spread; };
+    double x1 = 4 + stray(), y1 = h - 6 + stray(), x2 = w - 4 + stray(), y2 = 6 + stray();
+    switch (r.Below(6)) {
+      case 0:  // whole pixels
+        x1 = static_cast<int>(x1), y1 = static_cast<int>(y1), x2 = static_cast<int>(x2), y2 = static_cast<int>(y2);
+        break;
+      case 1:  // quarters
+        x1 = static_cast<int>(4 * x1) / 4.0, y2 = static_cast<int>(4 * y2) / 4.0;
+        break;
+      case 2:  // across, down, or a point
+        if (r.Below(3) == 0) y2 = y1; else if (r.Below(2) == 0) x2 = x1; else x2 = x1, y2 = y1;
+        break;
+      case 3:  // far off the picture, up to 600 pixels long
+        x1 = -r.Quarter(200), x2 = w + r.Quarter(200), y1 = y1 + r.Quarter(100);
+        break;
+      default: break;
+    }
+    line.X = x1, line.Y = y1, line.X2 = x2, line.Y2 = y2;
+    d.Append(line);
+  }
+  return d;
+}
+
+// The picture drawn with lines left out against the one with every line
+// drawn: how many pixels differ, and how many lines were left out (none
+// may be, with every line drawn).
+struct Compared {
+  std::size_t Differ = 0, LeftOut = 0, LeftOutOfAll = 0;
+};
+
+Compared DrawnBothWays(const VectorDrawing& d, const DotCanvas& canvas) {
+  Compared c;
+  std::size_t before = Platform::LeftOutShapes();
+  const std::vector<std::uint32_t> all =
+      Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{.LeaveOutHidden = false}).Pixels;
+  c.LeftOutOfAll = Platform::LeftOutShapes() - before;
+  before = Platform::LeftOutShapes();
+  const std::vector<std::uint32_t> left = Platform::DrawOnDotCanvas(d, canvas, Platform::Shortcuts{}).Pixels;
+  c.LeftOut = Platform::LeftOutShapes() - before;
+  c.Differ = left.size() == all.size() ? 0 : all.size() + 1;
+  for (std::size_t i = 0; i < all.size() && i < left.size(); ++i) c.Differ += left[i] != all[i];
+  return c;
+}
+
+DotCanvas White(int width, int height) {
+  DotCanvas canvas = platform_test::GroundCanvas(width, height, true);
+  canvas.Pixels.assign(canvas.Pixels.size(), 0xffffffffu);
+  return canvas;
+}
+
+// Bundles tight and loose, in a few colours and in colours of their own; on
+// white, on a ground of every kind of pixel, under a clip and moved by a
+// whole pixel and by a fraction (where nothing is left out).
+TEST(CoveredLines, LinesLeftOutChangeNoPixel) {
+  constexpr int w = 96, h = 64;
+  const Mix mixes[] = {{"a tight bundle in six colours", 4500, 6, 3},
+                       {"a loose bundle in colours of their own", 4500, 0, 25},
+                       {"lines everywhere in two colours", 4200, 2, 60}};
+  std::uint32_t seed = 7;
+  for (const Mix& mix : mixes) {
+    const VectorDrawing d = Bundle(w, h, mix, seed++);
+    struct Canvas {
+      std::string What;
+      DotCanvas C;
+      bool LeavesOut;
+    };
+    DotCanvas clipped = platform_test::GroundCanvas(w, h);
+    clipped.Clip = Platform::PixelRect{9, 5, 70, 41};
+    const Canvas canvases[] = {{"white", White(w, h), true},
+                               {"a ground", platform_test::GroundCanvas(w, h), true},
+                               {"an opaque ground, moved", platform_test::GroundCanvas(w, h, true, 3, -2), true},
+                               {"a ground under a clip", clipped, true},
+                               {"a ground, moved by a fraction", platform_test::GroundCanvas(w, h, false, 0.5, 0), false}};
+    for (const Canvas& c : canvases) {
+      const std::string what = std::string(mix.What) + " on " + c.What;
+      const Compared compared = DrawnBothWays(d, c.C);
+      EXPECT_EQ(compared.LeftOutOfAll, 0u) << what;
+      if (c.LeavesOut) {
+        EXPECT_GT(compared.LeftOut, 1000u) << what;
+      } else {
+        EXPECT_EQ(compared.LeftOut, 0u) << what;
+      }
+      EXPECT_EQ(compared.Differ, 0u) << what;
+    }
+  }
+}
+
+// A window's widget painting the lines, and painting part of them again:
+// at the widget's place in the window and within the part repainted, the
+// lines left out change no pixel.
+TEST(CoveredLines, AWindowPaintedWithLinesLeftOutLooksAsWithEveryLine) {
+  const VectorDrawing d = Bundle(90, 70, {"a tight bundle", 4500, 6, 3}, 3);
+  const Platform::PixelRect again{20, 15, 30, 25};
+  const std::size_t before = Platform::LeftOutShapes();
+  const Platform::DotCanvasResult all = Platform::PaintInWindow(d, again, {.LeaveOutHidden = false});
+  EXPECT_EQ(Platform::LeftOutShapes(), before);
+  const Platform::DotCanvasResult left = Platform::PaintInWindow(d, again, {});
+  ASSERT_EQ(all.Pixels.size(), 90u * 70u);
+  EXPECT_GT(Platform::LeftOutShapes() - before, 1000u);
+  EXPECT_EQ(left.Pixels, all.Pixels);
+}
+
+// Too few wide lines, or lines followed by another shape, are all drawn.
+TEST(CoveredLines, FewLinesOrLinesUnderAnotherShapeAreAllDrawn) {
+  constexpr int w = 96, h = 64;
+  const DotCanvas canvas = platform_test::GroundCanvas(w, h);
+  const VectorDrawing few = Bundle(w, h, {"few", 2000, 6, 3}, 5);
+  const Compared fewDrawn = DrawnBothWays(few, canvas);
+  EXPECT_EQ(fewDrawn.LeftOut, 0u);
+  EXPECT_EQ(fewDrawn.Differ, 0u);
+  VectorDrawing under = Bundle(w, h, {"under", 4500, 6, 3}, 5);
+  SegmentShape thin;
+  thin.X = 1, thin.Y = 1, thin.X2 = 2, thin.Y2 = 1;
+  thin.BorderWidth = 1;
+  under.Append(thin);
+  const Compared underDrawn = DrawnBothWays(under, canvas);
+  EXPECT_EQ(underDrawn.LeftOut, 0u);
+  EXPECT_EQ(underDrawn.Differ, 0u);
+}
+
+}  // namespace coveredlines_test
