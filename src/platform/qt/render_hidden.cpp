@@ -71,6 +71,7 @@ class PixelStates {
   // A new run of dots in one colour, which hides a pixel after `hits` full
   // blends in a row (more than kMostHits: never).
   void StartRun(std::uint32_t hits) {
+    lastLine_.Known = false;
     if (++run_ == kMarks) {
       run_ = 0;
       // Only the pixels touched since the counts were last set back can
@@ -118,21 +119,27 @@ class PixelStates {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    const int top = std::max(static_cast<int>(std::floor(y1 - reach)), clip_.top());
-    const int bottom = std::min(static_cast<int>(std::floor(y2 + reach)), clip_.bottom());
+    const int top = std::max(FloorOf(y1 - reach), clip_.top());
+    const int bottom = std::min(FloorOf(y2 + reach), clip_.bottom());
     const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
     bool shown = false;
-    MayTouch(static_cast<int>(std::floor(std::min(x1, x2) - reach)), top,
-             static_cast<int>(std::floor(std::max(x1, x2) + reach)), bottom);
+    const int from = FloorOf(std::min(x1, x2) - reach);
+    const int to = FloorOf(std::max(x1, x2) + reach);
 #if defined(__SSE2__)
     // A line of at most a pixel either way (the piece of a curve between two
     // of a million points) looks at the rectangle around it, every row of it
     // sixteen pixels at a time, without the tiles: a few more pixels than
     // row by row, for much less arithmetic.
     if (y2 - y1 <= 1 && std::abs(x2 - x1) <= 1 && reach <= 4) {
-      const int left = std::max(static_cast<int>(std::floor(std::min(x1, x2) - reach)), clip_.left()) - clip_.left();
-      const int right = std::min(static_cast<int>(std::floor(std::max(x1, x2) + reach)), clip_.right()) - clip_.left();
+      const int left = std::max(from, clip_.left()) - clip_.left();
+      const int right = std::min(to, clip_.right()) - clip_.left();
       if (right < left) return true;
+      // Lines touch no pixel hidden and hide none: until a dot is marked, a
+      // rectangle looked at again (the next piece of a curve, mostly) is
+      // hidden or not as it was, and its pixels are touched already.
+      const Box box{left, top, right, bottom};
+      if (lastLine_.Known && lastLine_.At == box) return lastLine_.Hidden;
+      MayTouch(from, top, to, bottom);
       const __m128i hiddenState = _mm_set1_epi8(-1), fresh = _mm_set1_epi8(static_cast<char>(touched));
       const __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(right - left + 1)), Counting());
       for (int y = top; y <= bottom; ++y) {
@@ -143,9 +150,11 @@ class PixelStates {
         shown = true;
         _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(open, fresh), _mm_andnot_si128(open, state)));
       }
+      lastLine_ = {box, !shown, true};
       return !shown;
     }
 #endif
+    MayTouch(from, top, to, bottom);
     const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;
     // The pixels (from the left, within the clip) of rows first..last.
     auto span = [&](int first, int last, int& left, int& right) {
@@ -157,8 +166,8 @@ class PixelStates {
         xa = from >= to ? (from >= y2 ? x2 : x1) : x1 + (from - y1) * slope;
         xb = from >= to ? xa : x1 + (to - y1) * slope;
       }
-      left = std::max(static_cast<int>(std::floor(std::min(xa, xb) - reach)), clip_.left()) - clip_.left();
-      right = std::min(static_cast<int>(std::floor(std::max(xa, xb) + reach)), clip_.right()) - clip_.left();
+      left = std::max(FloorOf(std::min(xa, xb) - reach), clip_.left()) - clip_.left();
+      right = std::min(FloorOf(std::max(xa, xb) + reach), clip_.right()) - clip_.left();
     };
     for (int y = top; y <= bottom;) {
       const int tileRow = (y - clip_.top()) / kTile;
@@ -194,6 +203,7 @@ class PixelStates {
   bool Mark(const std::uint8_t* coverage, int x0, int y0, int n, std::uint32_t times) {
     // Past kMostHits + 1 more blends in a row, any count is enough.
     times = std::min(times, kMostHits + 1);
+    lastLine_.Known = false;
     std::uint8_t* states = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
                            static_cast<std::size_t>(x0);
     // A colour that never hides a pixel only breaks others' runs.
@@ -236,6 +246,7 @@ class PixelStates {
   // `two` is false), as Mark.
   bool MarkTwo(const std::uint8_t* coverage, int stride, int x0, int y0, int n, bool two, std::uint32_t times) {
     times = std::min(times, kMostHits + 1);
+    lastLine_.Known = false;
     std::uint8_t* first = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
                           static_cast<std::size_t>(x0);
     std::uint8_t* second = first + clip_.width();
@@ -288,6 +299,14 @@ class PixelStates {
   static __m128i Counting() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
 #endif
 
+  // The largest whole number at most v (|v| well within an int's range):
+  // a conversion and a comparison, where a floor without the processor's
+  // own rounding costs many more steps, at every line.
+  static int FloorOf(double v) {
+    const int whole = static_cast<int>(v);
+    return whole - static_cast<int>(static_cast<double>(whole) > v);
+  }
+
   // Tiles of kTile x kTile pixels of the clip, each with the number of its
   // pixels not yet hidden: it only falls, as pixels are hidden.
   static constexpr int kTile = 8;
@@ -307,6 +326,20 @@ class PixelStates {
       x += take;
     }
   }
+
+  // A rectangle of pixels, from the clip's left and the image's top.
+  struct Box {
+    int Left, Top, Right, Bottom;
+    bool operator==(const Box&) const = default;
+  };
+  // The last short line's rectangle and whether it was hidden, while no
+  // dot has been marked since.
+  struct LastLine {
+    Box At{};
+    bool Hidden = false;
+    bool Known = false;
+  };
+  LastLine lastLine_;
 
   QRect clip_;
   std::vector<std::uint8_t> states_;
