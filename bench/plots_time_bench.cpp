@@ -20,6 +20,8 @@
 #include "platform/background.h"
 #include "platform/fakeplayback.h"
 #include "platform/qt/dotblend.h"
+#include "platform/app.h"
+#include "platform/background.h"
 #include "platform/random.h"
 #include "plots/timeseries.h"
 #include "plots/timewindow.h"
@@ -39,6 +41,16 @@ std::unique_ptr<DataWindow> Walk(Integer n, Integer levels, bool noise = false) 
     s << y << "\t" << i << "\tc" << c << "\n";
   }
   return BenchSupport::DataSet(s.str());
+}
+
+// Until the window's series is in: on a large data set it is worked out
+// beside the window, and a paint before then shows none of it.
+void Settled(TimeWindow& window) {
+  do {
+    Platform::AppShell::ProcessPendingEvents();
+    Platform::Background::WaitForAll();
+  } while (window.Computing());
+  Platform::AppShell::ProcessPendingEvents();
 }
 
 // Paints of the tab; afresh: every paint follows a change of the data, so
@@ -65,9 +77,13 @@ void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh 
   window->ShowPanel->ClickTab(tab);
   PlotCanvas* canvas = *tab == 'C' ? window->Correlogram : *tab == 'S' ? window->SpectrumCanvas : window->TimePlot;
   Platform::SetCanvasShortcuts(*canvas, ways);
+  Settled(*window);
   if (!afresh) canvas->Picture();
   for (auto _ : state) {
-    if (afresh) window->UpdateWindow();
+    if (afresh) {
+      window->UpdateWindow();
+      Settled(*window);
+    }
     Platform::RasterImage picture = canvas->Picture();
     benchmark::DoNotOptimize(picture.Width());
   }

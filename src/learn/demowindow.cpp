@@ -34,12 +34,18 @@ PlotCanvas& DemoWindow::DemoCanvas(const char* name) {
 
 PlotCanvas& PlotDemoWindow::PaintedCanvas(const char* name) {
   PlotCanvas& canvas = DemoCanvas(name);
-  canvas.Paint = [this](Platform::Surface& g) { DrawDemo(g); };
+  canvas.Paint = [this](Platform::Surface& g) { Shows.Draw(g); };
   return canvas;
 }
 
 void PlotDemoWindow::BuildForm() {
   ResizableForm(form_.Title, form_.Width, form_.Height, form_.MinWidth, form_.MinHeight);
+}
+
+void PlotDemoWindow::MakeControls() { Shows.MakeControls(); }
+
+void PlotDemoWindow::OnOpened() {
+  if (ServeDemoPlot()) Shows.Open();
 }
 
 PlotClass* DemoWindow::ServeDemoPlot() {

@@ -3,6 +3,8 @@
 // document window, registered nowhere, that serves File > Close and, when it
 // shows a plot, Edit > Copy and File > Save of the plot painted last.
 
+#include <functional>
+
 #include "platform/menus.h"
 #include "platform/window.h"
 #include "plot/plotcanvas.h"
@@ -45,16 +47,29 @@ class PlotDemoWindow : public DemoWindow {
     const char* Title;
     Integer Width, Height, MinWidth, MinHeight;
   };
+  // What the demonstration does, each a function the window sets in
+  // `Shows` as it is made.
+  struct Demo {
+    // The controls, the canvas among them (PaintedCanvas).
+    std::function<void()> MakeControls;
+    // At the opening, once the canvas's plot is served: the first points
+    // or scales, and the first working out.
+    std::function<void()> Open;
+    // Works the demonstration out anew and repaints its canvas.
+    std::function<void()> Recompute;
+    // The canvas's paint.
+    std::function<void(Platform::Surface&)> Draw;
+  };
   explicit PlotDemoWindow(const Form& form) : form_(form) {}
 
-  // Works the demonstration out anew and repaints its canvas.
-  virtual void Recompute() = 0;
-  // The canvas's paint.
-  virtual void DrawDemo(Platform::Surface& g) = 0;
-  // The demonstration's canvas (DemoCanvas), painted by DrawDemo.
+  Demo Shows;
+  void Recompute() { Shows.Recompute(); }
+  // The demonstration's canvas (DemoCanvas), painted by Shows.Draw.
   PlotCanvas& PaintedCanvas(const char* name);
 
   void BuildForm() final;
+  void MakeControls() final;
+  void OnOpened() final;
 
  private:
   Form form_;

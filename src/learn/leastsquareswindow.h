@@ -17,7 +17,7 @@
 
 class LeastSquaresDemoWindow : public PlotDemoWindow {
  public:
-  LeastSquaresDemoWindow() : PlotDemoWindow({"Least-Squares Demo", 640, 480, 400, 375}) {}
+  LeastSquaresDemoWindow();
 
   static constexpr Integer kPoints = 20;
 
@@ -37,13 +37,6 @@ class LeastSquaresDemoWindow : public PlotDemoWindow {
   // Puts these points (1 to 20) in place of the random ones (tests).
   void SetPoints(std::vector<double> x, std::vector<double> y);
   LeastSquaresSettings Settings() const;
-
- protected:
-  void MakeControls() override;
-  void OnOpened() override;
-  // At a change of a control or of the points: the fit.
-  void Recompute() override;
-  void DrawDemo(Platform::Surface& g) override;
 
  private:
   LeastSquaresResult result_;

@@ -13,7 +13,7 @@
 
 class OutlierWindow : public PlotDemoWindow {
  public:
-  OutlierWindow() : PlotDemoWindow({"Least-Squares Outliers", 640, 480, 400, 300}) {}
+  OutlierWindow();
 
   static constexpr Integer kPoints = 20;
 
@@ -28,13 +28,6 @@ class OutlierWindow : public PlotDemoWindow {
   // Moves point 20 to the pointer, through the plot rectangle of the last
   // paint; before the first paint there is none, and the drag does nothing.
   void ScatterPlot_MouseDrag(double x, double y);
-
- protected:
-  void MakeControls() override;
-  void OnOpened() override;
-  // At a change of the points: their least-squares line.
-  void Recompute() override;
-  void DrawDemo(Platform::Surface& g) override;
 
  private:
   bool painted_ = false;

@@ -14,7 +14,7 @@
 
 class PowerWindow : public PlotDemoWindow {
  public:
-  PowerWindow() : PlotDemoWindow({"Power", 400, 375, 400, 375}) {}
+  PowerWindow();
 
   PlotCanvas* PowerPlot = nullptr;
   Platform::SliderBar* nSlider = nullptr;
@@ -30,13 +30,6 @@ class PowerWindow : public PlotDemoWindow {
   // Marks an effect size (-1 for none) as a click does.
   void MarkEffect(double effect);
   PowerSettings Settings() const;
-
- protected:
-  void MakeControls() override;
-  void OnOpened() override;
-  // At a change of a slider or of the mark: the curve.
-  void Recompute() override;
-  void DrawDemo(Platform::Surface& g) override;
 
  private:
   PowerResult result_;

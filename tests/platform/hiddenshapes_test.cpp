@@ -200,6 +200,55 @@ TEST(HiddenShapes, ALineIsLeftOutOnlyUnderEnoughFullBlendsInARow) {
   }
 }
 
+// Two short pieces of a curve under four dots at one place, the earlier
+// piece reaching a row or a column further than the later one on one side,
+// the other edges of the pixels they may reach in common: wherever the
+// dots lie, each piece is left out just as it is when drawn alone (lines
+// hide no pixel), and the pixels are those of every shape drawn.
+TEST(HiddenShapes, EachPieceOfACurveIsLeftOutAsItIsAlone) {
+  const int w = 60, h = 40;
+  // Both pieces start at (29.8, 20).
+  struct PieceCase {
+    const char* What;
+    double LaterX2, LaterY2, EarlierX2, EarlierY2;
+    double Dx, Dy;  // the dots' steps from (30, 20), ten of a quarter pixel
+  };
+  const PieceCase cases[] = {
+      {"a row lower", 30.2, 20, 30.2, 21, 0, -0.25},
+      {"a row higher", 30.2, 20.3, 30.2, 19, 0, 0.25},
+      {"a column further right", 30, 20.3, 30.8, 20.3, -0.25, 0},
+      {"a column further left", 30.2, 20.3, 29, 20.3, 0.25, 0},
+  };
+  const DotCanvas canvas = WhiteCanvas(w, h);
+  for (const PieceCase& c : cases) {
+    std::size_t leftOut = 0;
+    for (int step = 0; step <= 10; ++step) {
+      const auto drawn = [&](std::vector<double> pieces, bool leaveOut) {
+        VectorDrawing d(w, h);
+        std::vector<double> corner;
+        for (int i = 0; i < 2000; ++i) corner.insert(corner.end(), {4, 4});
+        d.AppendOvals(DotStyle(Rgb(200, 30, 30), 50, 4), corner);
+        d.AppendLines(LineStyle(Rgb(102, 102, 102), 80), pieces);
+        EllipseShape dot = DotStyle(Rgb(0, 0, 0), 80, 12);
+        dot.X = 30 + c.Dx * step;
+        dot.Y = 20 + c.Dy * step;
+        for (int k = 0; k < 4; ++k) d.Append(dot);
+        return Draw(d, canvas, leaveOut);
+      };
+      const std::vector<double> earlier{29.8, 20, c.EarlierX2, c.EarlierY2}, later{29.8, 20, c.LaterX2, c.LaterY2};
+      std::vector<double> both = earlier;
+      both.insert(both.end(), later.begin(), later.end());
+      const Drawn some = drawn(both, true);
+      EXPECT_EQ(some.LeftOut, drawn(earlier, true).LeftOut + drawn(later, true).LeftOut)
+          << c.What << ", dots moved " << step << " steps";
+      EXPECT_EQ(some.Pixels, drawn(both, false).Pixels) << c.What << ", dots moved " << step << " steps";
+      leftOut += some.LeftOut;
+    }
+    // Under most of the places a piece at least is left out.
+    EXPECT_GT(leftOut, 5u) << c.What;
+  }
+}
+
 // Many short runs of dots, each three dots at one of fifteen places in
 // turn, two colours taking turns: each place is come back to, going back,
 // after a run at every other place. The first dot at each place is small,

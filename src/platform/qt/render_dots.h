@@ -506,7 +506,7 @@ class DotSprites {
   // Eight pixels of a row as BlendFour blends four, with the same
   // arithmetic in each 16-bit lane: each half of a 256-bit register holds
   // four pixels, and unpacking and packing keep to their half.
-  PARVEX_WIDE_BLEND static void BlendEight(__m256i colour, const std::uint8_t* in, QRgb* out) {
+  PARVEX_WIDE_BLEND static void BlendEight(__m256i colour, const std::uint8_t* in, QRgb* out, std::uint32_t times) {
     std::uint64_t eight;
     std::memcpy(&eight, in, sizeof eight);
     if (eight == 0) return;
@@ -514,11 +514,21 @@ class DotSprites {
     // c0 c0 c1 c1 c2 c2 c3 c3 | c4 c4 c5 c5 c6 c6 c7 c7
     const __m256i coverage = _mm256_set_m128i(_mm_unpackhi_epi16(words, words), _mm_unpacklo_epi16(words, words));
     const __m256i low = _mm256_unpacklo_epi32(coverage, coverage), high = _mm256_unpackhi_epi32(coverage, coverage);
+    OverEight(ScaledLanesWide(colour, low), ScaledLanesWide(colour, high), out, times);
+  }
+
+  // Eight premultiplied colours source over the eight pixels at `out`,
+  // `times` over, held in the registers from blend to blend: a channel a
+  // 16-bit lane, `low` the colours of the first two of each four pixels,
+  // `high` those of the last two.
+  PARVEX_WIDE_BLEND static void OverEight(__m256i low, __m256i high, QRgb* out, std::uint32_t times) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-    const __m256i blendedLow = OverTwoWide(colour, low, _mm256_unpacklo_epi8(d, zero));
-    const __m256i blendedHigh = OverTwoWide(colour, high, _mm256_unpackhi_epi8(d, zero));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(blendedLow, blendedHigh));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    for (std::uint32_t k = 0; k < times; ++k) {
+      d = _mm256_packus_epi16(SourceOverWide(low, _mm256_unpacklo_epi8(d, zero)),
+                              SourceOverWide(high, _mm256_unpackhi_epi8(d, zero)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), d);
   }
 
   PARVEX_WIDE_BLEND static __m256i ScaledLanesWide(__m256i x, __m256i a) {
@@ -534,19 +544,12 @@ class DotSprites {
     return _mm256_add_epi16(s, ScaledLanesWide(destination, inverse));
   }
 
-  PARVEX_WIDE_BLEND static __m256i OverTwoWide(__m256i colour, __m256i coverage, __m256i destination) {
-    return SourceOverWide(ScaledLanesWide(colour, coverage), destination);
-  }
-
   // Eight pixels of a row as BlendEight blends them, their colour times
   // their coverage (a pixel each) worked out already.
-  PARVEX_WIDE_BLEND static void BlendEightTinted(const QRgb* tinted, QRgb* out) {
+  PARVEX_WIDE_BLEND static void BlendEightTinted(const QRgb* tinted, QRgb* out, std::uint32_t times) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tinted));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
-    const __m256i low = SourceOverWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
-    const __m256i high = SourceOverWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(low, high));
+    OverEight(_mm256_unpacklo_epi8(s, zero), _mm256_unpackhi_epi8(s, zero), out, times);
   }
 
   // BlendRowsWide with the coverage times the colour kept with the
@@ -569,7 +572,7 @@ class DotSprites {
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
       int x = left;
       for (; x + 7 <= padded; x += 8, in += 8, tinted += 8, out += 8) {
-        for (std::uint32_t k = 0; k < times; ++k) BlendEightTinted(tinted, out);
+        BlendEightTinted(tinted, out, times);
       }
       BlendRest(rest, in, out, x, right, padded, times);
     }
@@ -587,7 +590,7 @@ class DotSprites {
       auto* out = reinterpret_cast<QRgb*>(t.Bits + static_cast<qsizetype>(y) * t.Stride) + left;
       int x = left;
       for (; x + 7 <= padded; x += 8, in += 8, out += 8) {
-        for (std::uint32_t k = 0; k < times; ++k) BlendEight(colour, in, out);
+        BlendEight(colour, in, out, times);
       }
       BlendRest(rest, in, out, x, right, padded, times);
     }

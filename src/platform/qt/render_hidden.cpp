@@ -71,6 +71,7 @@ class PixelStates {
   // A new run of dots in one colour, which hides a pixel after `hits` full
   // blends in a row (more than kMostHits: never).
   void StartRun(std::uint32_t hits) {
+    lastLine_.Known = false;
     if (++run_ == kMarks) {
       run_ = 0;
       // Only the pixels touched since the counts were last set back can
@@ -94,16 +95,28 @@ class PixelStates {
       touchedArea_ = 0;
     }
     hits_ = hits;
+#if defined(__SSE2__)
+    fresh_ = _mm_set1_epi8(static_cast<char>(run_ << 4));
+    atLeast_ = _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(hits_, 16) - 1));
+#endif
   }
 
   // The pixels (in the image's, within the clip) from (left, top) to
   // (right, bottom) may be touched in this run.
   void MayTouch(int left, int top, int right, int bottom) {
-    const QRect box = QRect(QPoint(left, top), QPoint(right, bottom)) & clip_;
-    if (box.isEmpty() || touchedArea_ >= states_.size()) return;
-    if (!touched_.empty() && touched_.back().contains(box)) return;
-    touched_.push_back(box);
-    touchedArea_ += static_cast<std::size_t>(box.width()) * static_cast<std::size_t>(box.height());
+    // In whole numbers here rather than through the rectangle's own calls:
+    // this comes at every dot.
+    left = std::max(left, clip_.left());
+    top = std::max(top, clip_.top());
+    right = std::min(right, clip_.right());
+    bottom = std::min(bottom, clip_.bottom());
+    if (right < left || bottom < top || touchedArea_ >= states_.size()) return;
+    if (!touched_.empty()) {
+      const QRect& last = touched_.back();
+      if (last.left() <= left && last.top() <= top && last.right() >= right && last.bottom() >= bottom) return;
+    }
+    touched_.push_back(QRect(QPoint(left, top), QPoint(right, bottom)));
+    touchedArea_ += static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
   }
 
   // Whether every pixel within `reach` of the line from (x1, y1) to
@@ -118,22 +131,28 @@ class PixelStates {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    const int top = std::max(static_cast<int>(std::floor(y1 - reach)), clip_.top());
-    const int bottom = std::min(static_cast<int>(std::floor(y2 + reach)), clip_.bottom());
+    const int top = std::max(FloorOf(y1 - reach), clip_.top());
+    const int bottom = std::min(FloorOf(y2 + reach), clip_.bottom());
     const std::uint8_t touched = static_cast<std::uint8_t>(run_ << 4);
     bool shown = false;
-    MayTouch(static_cast<int>(std::floor(std::min(x1, x2) - reach)), top,
-             static_cast<int>(std::floor(std::max(x1, x2) + reach)), bottom);
+    const int from = FloorOf(std::min(x1, x2) - reach);
+    const int to = FloorOf(std::max(x1, x2) + reach);
 #if defined(__SSE2__)
     // A line of at most a pixel either way (the piece of a curve between two
     // of a million points) looks at the rectangle around it, every row of it
     // sixteen pixels at a time, without the tiles: a few more pixels than
     // row by row, for much less arithmetic.
     if (y2 - y1 <= 1 && std::abs(x2 - x1) <= 1 && reach <= 4) {
-      const int left = std::max(static_cast<int>(std::floor(std::min(x1, x2) - reach)), clip_.left()) - clip_.left();
-      const int right = std::min(static_cast<int>(std::floor(std::max(x1, x2) + reach)), clip_.right()) - clip_.left();
+      const int left = std::max(from, clip_.left()) - clip_.left();
+      const int right = std::min(to, clip_.right()) - clip_.left();
       if (right < left) return true;
-      const __m128i hiddenState = _mm_set1_epi8(-1), fresh = _mm_set1_epi8(static_cast<char>(touched));
+      // Lines touch no pixel hidden and hide none: until a dot is marked, a
+      // rectangle looked at again (the next piece of a curve, mostly) is
+      // hidden or not as it was, and its pixels are touched already.
+      const Box box{left, top, right, bottom};
+      if (lastLine_.Known && lastLine_.At == box) return lastLine_.Hidden;
+      MayTouch(from, top, to, bottom);
+      const __m128i hiddenState = _mm_set1_epi8(-1), fresh = fresh_;
       const __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(right - left + 1)), Counting());
       for (int y = top; y <= bottom; ++y) {
         auto* at = reinterpret_cast<__m128i*>(Row(y) + left);
@@ -143,9 +162,11 @@ class PixelStates {
         shown = true;
         _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(open, fresh), _mm_andnot_si128(open, state)));
       }
+      lastLine_ = {box, !shown, true};
       return !shown;
     }
 #endif
+    MayTouch(from, top, to, bottom);
     const double slope = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0;
     // The pixels (from the left, within the clip) of rows first..last.
     auto span = [&](int first, int last, int& left, int& right) {
@@ -157,8 +178,8 @@ class PixelStates {
         xa = from >= to ? (from >= y2 ? x2 : x1) : x1 + (from - y1) * slope;
         xb = from >= to ? xa : x1 + (to - y1) * slope;
       }
-      left = std::max(static_cast<int>(std::floor(std::min(xa, xb) - reach)), clip_.left()) - clip_.left();
-      right = std::min(static_cast<int>(std::floor(std::max(xa, xb) + reach)), clip_.right()) - clip_.left();
+      left = std::max(FloorOf(std::min(xa, xb) - reach), clip_.left()) - clip_.left();
+      right = std::min(FloorOf(std::max(xa, xb) + reach), clip_.right()) - clip_.left();
     };
     for (int y = top; y <= bottom;) {
       const int tileRow = (y - clip_.top()) / kTile;
@@ -194,6 +215,7 @@ class PixelStates {
   bool Mark(const std::uint8_t* coverage, int x0, int y0, int n, std::uint32_t times) {
     // Past kMostHits + 1 more blends in a row, any count is enough.
     times = std::min(times, kMostHits + 1);
+    lastLine_.Known = false;
     std::uint8_t* states = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
                            static_cast<std::size_t>(x0);
     // A colour that never hides a pixel only breaks others' runs.
@@ -209,7 +231,7 @@ class PixelStates {
       // Covered and not yet hidden: these lanes change.
       const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
       unsigned newly = 0;
-      _mm_storeu_si128(at, Next(state, a, changes, times, newly));
+      _mm_storeu_si128(at, Next(state, a, changes, _mm_set1_epi8(static_cast<char>(times)), newly));
       if (newly != 0) Hid(x0, y0, newly);
       return _mm_movemask_epi8(changes) == 0;
     }
@@ -231,17 +253,27 @@ class PixelStates {
   }
 
 #if defined(__SSE2__)
+  // What MarkTwo takes of a small dot, the same for all its rows: which of
+  // the sixteen lanes of two rows of eight it covers, and how many times
+  // over it is drawn (at most kMostHits + 1), in every lane.
+  struct SmallDot {
+    __m128i Lanes, Times;
+    SmallDot(int n, std::uint32_t times)
+        : Lanes(_mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)),
+                               _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7))),
+          Times(_mm_set1_epi8(static_cast<char>(std::min(times, kMostHits + 1)))) {}
+  };
+
   // Two rows of n (at most 8) pixels of a small dot, its coverages `stride`
   // apart, from (x0, y0) and the pixel below it (only the first row where
   // `two` is false), as Mark.
-  bool MarkTwo(const std::uint8_t* coverage, int stride, int x0, int y0, int n, bool two, std::uint32_t times) {
-    times = std::min(times, kMostHits + 1);
+  bool MarkTwo(const std::uint8_t* coverage, int stride, int x0, int y0, const SmallDot& dot, bool two) {
+    lastLine_.Known = false;
     std::uint8_t* first = states_.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(clip_.width()) +
                           static_cast<std::size_t>(x0);
     std::uint8_t* second = first + clip_.width();
     const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
-    __m128i lanes = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(n)),
-                                   _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7));
+    __m128i lanes = dot.Lanes;
     __m128i state = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
     __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(coverage));
     if (two) {
@@ -254,7 +286,7 @@ class PixelStates {
     const __m128i changes = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(state, all)), all);
     if (_mm_movemask_epi8(changes) == 0) return true;
     unsigned newly = 0;
-    const __m128i merged = Next(state, a, changes, times, newly);
+    const __m128i merged = Next(state, a, changes, dot.Times, newly);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(first), merged);
     if (two) _mm_storel_epi64(reinterpret_cast<__m128i*>(second), _mm_unpackhi_epi64(merged, merged));
     if ((newly & 0xffu) != 0) Hid(x0, y0, newly & 0xffu);
@@ -268,15 +300,15 @@ class PixelStates {
   // Sixteen states after a dot's blends at coverages `a`, `times` over, in
   // the lanes that `changes` (covered, not yet hidden): full coverage
   // counted, any other touched; `newly`, a bit for each lane hidden now.
-  __m128i Next(__m128i state, __m128i a, __m128i changes, std::uint32_t times, unsigned& newly) const {
+  // `times`, in every lane, is at most kMostHits + 1.
+  __m128i Next(__m128i state, __m128i a, __m128i changes, __m128i times, unsigned& newly) const {
     const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
     // A colour that never hides a pixel only breaks others' runs.
     const bool counts = hits_ <= kMostHits;
-    const __m128i fresh = _mm_set1_epi8(static_cast<char>(run_ << 4));
+    const __m128i fresh = fresh_;
     const __m128i same = _mm_cmpeq_epi8(_mm_and_si128(state, _mm_set1_epi8(static_cast<char>(0xf0))), fresh);
-    const __m128i count = _mm_add_epi8(_mm_and_si128(same, _mm_and_si128(state, _mm_set1_epi8(15))),
-                                       _mm_set1_epi8(static_cast<char>(times)));
-    const __m128i enough = _mm_cmpgt_epi8(count, _mm_set1_epi8(static_cast<char>(std::min<std::uint32_t>(hits_, 16) - 1)));
+    const __m128i count = _mm_add_epi8(_mm_and_si128(same, _mm_and_si128(state, _mm_set1_epi8(15))), times);
+    const __m128i enough = _mm_cmpgt_epi8(count, atLeast_);
     const __m128i counted = _mm_or_si128(enough, _mm_or_si128(fresh, count));
     const __m128i isFull = counts ? _mm_cmpeq_epi8(a, all) : zero;
     const __m128i next = _mm_or_si128(_mm_and_si128(isFull, counted), _mm_andnot_si128(isFull, fresh));
@@ -287,6 +319,14 @@ class PixelStates {
   // 0, 1, ..., 15 in the sixteen byte lanes.
   static __m128i Counting() { return _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
 #endif
+
+  // The largest whole number at most v (|v| well within an int's range):
+  // a conversion and a comparison, where a floor without the processor's
+  // own rounding costs many more steps, at every line.
+  static int FloorOf(double v) {
+    const int whole = static_cast<int>(v);
+    return whole - static_cast<int>(static_cast<double>(whole) > v);
+  }
 
   // Tiles of kTile x kTile pixels of the clip, each with the number of its
   // pixels not yet hidden: it only falls, as pixels are hidden.
@@ -308,6 +348,20 @@ class PixelStates {
     }
   }
 
+  // A rectangle of pixels, from the clip's left and the image's top.
+  struct Box {
+    int Left, Top, Right, Bottom;
+    bool operator==(const Box&) const = default;
+  };
+  // The last short line's rectangle and whether it was hidden, while no
+  // dot has been marked since.
+  struct LastLine {
+    Box At{};
+    bool Hidden = false;
+    bool Known = false;
+  };
+  LastLine lastLine_;
+
   QRect clip_;
   std::vector<std::uint8_t> states_;
   // Where pixels may have been touched since the counts were last set back
@@ -318,6 +372,12 @@ class PixelStates {
   std::vector<std::uint8_t> shownInTile_;
   std::uint32_t run_ = 0;
   std::uint32_t hits_ = kMostHits + 1;
+#if defined(__SSE2__)
+  // The run's mark in the high four bits of every lane, and one less than
+  // the blends in a row that hide a pixel (at most 15): kept with the run.
+  __m128i fresh_ = _mm_setzero_si128();
+  __m128i atLeast_ = _mm_set1_epi8(15);
+#endif
   std::size_t hiddenPixels_ = 0;
 };
 
@@ -364,9 +424,9 @@ bool HiddenElseMark(const DotSprites::Placed& placed, PixelStates& states) {
 #if defined(__SSE2__)
   if (c->Stride <= 8) {
     // A small dot's rows two at a time.
+    const PixelStates::SmallDot dot(right - left + 1, times);
     for (int y = top; y <= bottom; y += 2) {
-      hidden &=
-          states.MarkTwo(rowOf(y), c->Stride, left - clip.left(), y - clip.top(), right - left + 1, y < bottom, times);
+      hidden &= states.MarkTwo(rowOf(y), c->Stride, left - clip.left(), y - clip.top(), dot, y < bottom);
     }
     return hidden;
   }
