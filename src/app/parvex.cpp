@@ -285,7 +285,7 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result, const std::function<
     return nullptr;
   }
   // Sized as the columns that are added later: headings and values whole.
-  if (result.Table.ColumnWidths().empty()) result.Table.SetColumnWidths(FittedColumnWidths(result.Table));
+  if (result.Table.WidthsSoFar().empty()) FitColumnWidthsAsShown(result.Table);
   const Integer columns = result.Table.ColumnCount();
   DataWindow* data = OpenDataWindow(std::move(result.Table), columns, result.Title);
   if (filled) filled();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -142,10 +143,11 @@ struct Longest {
 // main work of fitting a column.
 using MeasuredCells = std::unordered_map<String, double>;
 
+// Without headings given, the width of the cells alone (at least 80).
 template <typename CellAt>
 Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt, MeasuredCells& measured,
-                    Platform::HeadingWidths& headings) {
-  double width = std::max(80.0, headings.Of(heading));
+                    Platform::HeadingWidths* headings) {
+  double width = std::max(80.0, headings ? headings->Of(heading) : 0.0);
   for (Integer row : longest.rows) {
     String text(cellAt(row));
     auto found = measured.find(text);
@@ -161,12 +163,10 @@ Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells
   MeasuredCells measured;
   Platform::HeadingWidths headings;
   return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; }, measured,
-                     headings);
+                     &headings);
 }
 
-}  // namespace
-
-String FittedColumnWidths(const CellTable& table) {
+String FittedWidths(const CellTable& table, bool withHeadings) {
   // The longest cells are found on every core, a part of a column a task,
   // and the parts joined in order, so that the cells measured are those a
   // single pass would take.
@@ -189,7 +189,8 @@ String FittedColumnWidths(const CellTable& table) {
   });
   String widths;
   MeasuredCells measured;
-  Platform::HeadingWidths headings;
+  std::optional<Platform::HeadingWidths> headings;
+  if (withHeadings) headings.emplace();
   for (Integer c = 0; c < columns; ++c) {
     // A column of one part is measured as found, with no copy of its rows.
     Longest joined;
@@ -200,11 +201,18 @@ String FittedColumnWidths(const CellTable& table) {
     }
     const Integer width =
         FittedWidth(table.HeadingText(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
-                    headings);
-    widths += (c == 0 ? "" : ",") + std::to_string(width);
+                    headings ? &*headings : nullptr);
+    if (c > 0) widths += ',';
+    widths += std::to_string(width);
   }
   return widths;
 }
+
+}  // namespace
+
+String FittedColumnWidths(const CellTable& table) { return FittedWidths(table, true); }
+
+void FitColumnWidthsAsShown(CellTable& table) { table.SetCellFittedWidths(FittedWidths(table, false)); }
 
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting) {
   CellTable& table = data.DataBox();
@@ -212,14 +220,16 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
   if (c >= 0 && !replaceExisting) return false;
   if (c < 0) {
     c = table.ColumnCount();
-    String widths = table.ColumnWidths();
+    // The headings still to be measured stay so: a column added to a wide
+    // table does not measure every other heading.
+    String widths = table.WidthsSoFar();
     if (widths.empty())
       for (Integer k = 0; k < c; ++k) widths += k == 0 ? "80" : ",80";
     const String width = std::to_string(AddedColumnWidth(name, cells));
     widths += widths.empty() ? width : "," + width;
     table.SetColumnCount(c + 1);
     table.SetHeading(c, name);
-    table.SetColumnWidths(widths);
+    table.SetWidthsSoFar(widths);
     table.SetColumnRightAligned(c, true);
   }
   for (Integer i = 1; i <= data.Observations; ++i)
