@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "data/inlinevector.h"
 #include "data/workers.h"
 #include "platform/onebased.h"
 #include "platform/textroom.h"
@@ -118,7 +119,8 @@ constexpr std::size_t kMeasured = 256;
 // kMeasured of them (by row).
 struct Longest {
   std::size_t length = 0;
-  std::vector<Integer> rows;
+  // A column of a wide table has a few rows, held with no block of their own.
+  InlineVector<Integer, 4> rows;
   void Take(std::size_t cellLength, Integer row) {
     if (cellLength == 0 || cellLength < length) return;
     if (cellLength > length) {
@@ -179,7 +181,7 @@ String FittedWidths(const CellTable& table, bool withHeadings) {
     Longest& into = found[static_cast<std::size_t>(task)];
     // A column kept as numbers for its few texts is read by its numbers.
     if (const Integer codes = table.ColumnCodeCount(c); codes >= 0) {
-      std::vector<std::size_t> length(static_cast<std::size_t>(codes) + 1, 0);
+      InlineVector<std::size_t, 8> length(static_cast<std::size_t>(codes) + 1, 0);
       for (Integer code = 1; code <= codes; ++code)
         length[static_cast<std::size_t>(code)] = table.CodeText(c, static_cast<std::uint32_t>(code)).size();
       table.VisitCodes(c, from, until, [&](Integer row, std::uint32_t code) { into.Take(length[code], row); });
