@@ -1,6 +1,7 @@
 #include "app/parvex.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -181,8 +182,9 @@ void Parvex::OnUpdateMenus(Platform::MenuModel& menus) {
       node->SetChecked(FrontDataWindow && FrontDataWindow->ConfidenceLevel == level);
     }
   }
+  // Items still to be made are made enabled as this pass would leave them.
   if (Platform::MenuNode* colour = menus.Find("EditColour"))
-    for (Integer i = 0; i < colour->ChildCount(); ++i) colour->ChildAt(i).SetEnabled(FrontDataWindow != nullptr);
+    for (Integer i = 0; colour->ChildMade(i); ++i) colour->ChildAt(i).SetEnabled(FrontDataWindow != nullptr);
 }
 
 // ---- Edit > Colour
@@ -192,9 +194,22 @@ void Parvex::BuildColourMenu(DataWindow* data) {
   if (!colour) return;
   colour->RemoveAllChildren();
   if (!data) return;
-  const std::vector<String> rows = data->ColourMenuItems();
-  for (std::size_t k = 0; k < rows.size(); ++k)
-    colour->AddNode(std::make_unique<EditColourMenuItem>(static_cast<Integer>(k), rows[k]));
+  // The items are made when the menu opens or one is looked for: a table of
+  // 10^6 columns would hold a record of each that is never shown.
+  auto rows = std::make_shared<const std::vector<String>>(data->ColourMenuItems());
+  colourTicked_ = data->ColourVariable;
+  colour->AddItemsLater(
+      static_cast<Integer>(rows->size()),
+      [this, rows](Integer k) {
+        auto item = std::make_unique<EditColourMenuItem>(k, (*rows)[static_cast<std::size_t>(k)]);
+        if (k == colourTicked_) item->SetChecked(true);
+        item->SetEnabled(FrontDataWindow != nullptr);
+        return item;
+      },
+      [](const String& name) {
+        const std::size_t prefix = ColourItemName(0).size() - 1;
+        return name.size() > prefix && Platform::SameText(name.substr(0, prefix), ColourItemName(0).substr(0, prefix));
+      });
   TickColourMenu(data);
 }
 
@@ -205,7 +220,8 @@ void Parvex::ClearColourMenu() {
 void Parvex::TickColourMenu(DataWindow* data) {
   Platform::MenuNode* colour = MenuBar().Find("EditColour");
   if (!colour || !data) return;
-  for (Integer i = 0; i < colour->ChildCount(); ++i) {
+  colourTicked_ = data->ColourVariable;
+  for (Integer i = 0; colour->ChildMade(i); ++i) {
     Platform::MenuNode& entry = colour->ChildAt(i);
     const bool on = entry.Tag() == data->ColourVariable;
     if (entry.Checked() != on) entry.SetChecked(on);
@@ -285,7 +301,7 @@ DataWindow* Parvex::OpenTable(DataFiles::ReadResult result, const std::function<
     return nullptr;
   }
   // Sized as the columns that are added later: headings and values whole.
-  if (result.Table.ColumnWidths().empty()) result.Table.SetColumnWidths(FittedColumnWidths(result.Table));
+  if (result.Table.WidthsSoFar().empty()) FitColumnWidthsAsShown(result.Table);
   const Integer columns = result.Table.ColumnCount();
   DataWindow* data = OpenDataWindow(std::move(result.Table), columns, result.Title);
   if (filled) filled();

@@ -102,6 +102,7 @@ class Parvex : public Platform::AppShell, public DataWindowShell {
   void CopyLegend();
 
   std::set<String> handled_;  // lower-case item names with a command
+  Integer colourTicked_ = 0;  // the Colour item ticked, also while the items are still to be made
   std::weak_ptr<Platform::TopWindow> about_;
   std::weak_ptr<Platform::TopWindow> licence_;
   std::weak_ptr<Platform::TopWindow> log_;

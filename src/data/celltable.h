@@ -80,9 +80,31 @@ class CellTable {
   void ReorderRows(const std::vector<Integer>& newOrder);
 
   // The column widths as one comma-separated text ("80,80,100"); the table
-  // control and the data window's width read it.
-  const String& ColumnWidths() const { return columnWidths_; }
-  void SetColumnWidths(const String& widths) { columnWidths_ = widths; }
+  // control and the data window's width read it. Headings left to be
+  // measured (SetCellFittedWidths) are measured first.
+  const String& ColumnWidths() const;
+  void SetColumnWidths(const String& widths) {
+    columnWidths_ = widths;
+    headingPending_.clear();
+    headingsPending_ = 0;
+  }
+  // Widths fitted to the cells alone, whose headings are measured only when
+  // their columns first show (FitHeadings) or the whole text is read: a
+  // table of 10^6 columns shows a few of them, and measuring a heading is
+  // most of the work of fitting its column. A heading wider than its
+  // column's width widens it to the heading's width, rounded up, so that
+  // each column ends as wide as one fitted to its heading and cells at once.
+  void SetCellFittedWidths(const String& widths);
+  // The widths as far as the headings are measured: a column whose heading
+  // is not may still widen.
+  const String& WidthsSoFar() const { return columnWidths_; }
+  // Replaces the widths text of the columns as they stand (a column added
+  // at the right), their headings still to be measured staying so.
+  void SetWidthsSoFar(const String& widths) { columnWidths_ = widths; }
+  bool HeadingsPending() const { return headingsPending_ > 0; }
+  // Measures the headings of columns first to last that are not measured
+  // yet; true when a column widened.
+  bool FitHeadings(Integer first, Integer last) const;
 
   // The form the table was read in (a new build starts with the default).
   const TextForm& Form() const { return form_; }
@@ -449,7 +471,11 @@ class CellTable {
   Integer StoredRow(Integer row) const { return order_.empty() ? row : order_[static_cast<std::size_t>(row)]; }
   std::unordered_map<Key, String> extra_;
   std::vector<Integer> extraInColumn_;     // how many extra_ entries each column has
-  String columnWidths_;
+  // The widths, and by column whether its heading is still to be measured
+  // (empty when none is).
+  mutable String columnWidths_;
+  mutable std::vector<char> headingPending_;
+  mutable Integer headingsPending_ = 0;
   TextForm form_;
   // The rows the file holds, and by stored row the file's row, kNoFileRow
   // for none; empty while stored row r is the file's row r.

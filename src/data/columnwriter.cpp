@@ -5,11 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
 
+#include "data/inlinevector.h"
 #include "data/workers.h"
 #include "platform/onebased.h"
 #include "platform/textroom.h"
@@ -117,7 +119,8 @@ constexpr std::size_t kMeasured = 256;
 // kMeasured of them (by row).
 struct Longest {
   std::size_t length = 0;
-  std::vector<Integer> rows;
+  // A column of a wide table has a few rows, held with no block of their own.
+  InlineVector<Integer, 4> rows;
   void Take(std::size_t cellLength, Integer row) {
     if (cellLength == 0 || cellLength < length) return;
     if (cellLength > length) {
@@ -142,10 +145,11 @@ struct Longest {
 // main work of fitting a column.
 using MeasuredCells = std::unordered_map<String, double>;
 
+// Without headings given, the width of the cells alone (at least 80).
 template <typename CellAt>
 Integer FittedWidth(const String& heading, const Longest& longest, CellAt&& cellAt, MeasuredCells& measured,
-                    Platform::HeadingWidths& headings) {
-  double width = std::max(80.0, headings.Of(heading));
+                    Platform::HeadingWidths* headings) {
+  double width = std::max(80.0, headings ? headings->Of(heading) : 0.0);
   for (Integer row : longest.rows) {
     String text(cellAt(row));
     auto found = measured.find(text);
@@ -161,12 +165,10 @@ Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells
   MeasuredCells measured;
   Platform::HeadingWidths headings;
   return FittedWidth(heading, longest, [&](Integer k) { return cells[static_cast<std::size_t>(k)]; }, measured,
-                     headings);
+                     &headings);
 }
 
-}  // namespace
-
-String FittedColumnWidths(const CellTable& table) {
+String FittedWidths(const CellTable& table, bool withHeadings) {
   // The longest cells are found on every core, a part of a column a task,
   // and the parts joined in order, so that the cells measured are those a
   // single pass would take.
@@ -179,7 +181,7 @@ String FittedColumnWidths(const CellTable& table) {
     Longest& into = found[static_cast<std::size_t>(task)];
     // A column kept as numbers for its few texts is read by its numbers.
     if (const Integer codes = table.ColumnCodeCount(c); codes >= 0) {
-      std::vector<std::size_t> length(static_cast<std::size_t>(codes) + 1, 0);
+      InlineVector<std::size_t, 8> length(static_cast<std::size_t>(codes) + 1, 0);
       for (Integer code = 1; code <= codes; ++code)
         length[static_cast<std::size_t>(code)] = table.CodeText(c, static_cast<std::uint32_t>(code)).size();
       table.VisitCodes(c, from, until, [&](Integer row, std::uint32_t code) { into.Take(length[code], row); });
@@ -189,7 +191,8 @@ String FittedColumnWidths(const CellTable& table) {
   });
   String widths;
   MeasuredCells measured;
-  Platform::HeadingWidths headings;
+  std::optional<Platform::HeadingWidths> headings;
+  if (withHeadings) headings.emplace();
   for (Integer c = 0; c < columns; ++c) {
     // A column of one part is measured as found, with no copy of its rows.
     Longest joined;
@@ -200,11 +203,18 @@ String FittedColumnWidths(const CellTable& table) {
     }
     const Integer width =
         FittedWidth(table.HeadingText(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
-                    headings);
-    widths += (c == 0 ? "" : ",") + std::to_string(width);
+                    headings ? &*headings : nullptr);
+    if (c > 0) widths += ',';
+    widths += std::to_string(width);
   }
   return widths;
 }
+
+}  // namespace
+
+String FittedColumnWidths(const CellTable& table) { return FittedWidths(table, true); }
+
+void FitColumnWidthsAsShown(CellTable& table) { table.SetCellFittedWidths(FittedWidths(table, false)); }
 
 bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>& cells, bool replaceExisting) {
   CellTable& table = data.DataBox();
@@ -212,14 +222,16 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
   if (c >= 0 && !replaceExisting) return false;
   if (c < 0) {
     c = table.ColumnCount();
-    String widths = table.ColumnWidths();
+    // The headings still to be measured stay so: a column added to a wide
+    // table does not measure every other heading.
+    String widths = table.WidthsSoFar();
     if (widths.empty())
       for (Integer k = 0; k < c; ++k) widths += k == 0 ? "80" : ",80";
     const String width = std::to_string(AddedColumnWidth(name, cells));
     widths += widths.empty() ? width : "," + width;
     table.SetColumnCount(c + 1);
     table.SetHeading(c, name);
-    table.SetColumnWidths(widths);
+    table.SetWidthsSoFar(widths);
     table.SetColumnRightAligned(c, true);
   }
   for (Integer i = 1; i <= data.Observations; ++i)

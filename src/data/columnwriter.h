@@ -45,6 +45,9 @@ bool StoreColumn(DataWindow& data, const String& name, const std::vector<String>
 // its own (at least 80 pixels, wide enough for the heading and the widest
 // cells), comma-separated: what a table opened from a file or pasted shows.
 String FittedColumnWidths(const CellTable& table);
+// The same widths, the headings measured only as their columns first show
+// (CellTable::SetCellFittedWidths): what a table opened or pasted is given.
+void FitColumnWidthsAsShown(CellTable& table);
 // Gives the columns of a table that a generator made those widths.
 void FitColumnWidths(CellTable& table);
 

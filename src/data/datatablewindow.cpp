@@ -54,6 +54,12 @@ void DataTableWindow::MakeControls() {
     data_.SortByColumn(column, sortAscending_);
     return true;
   };
+  // A heading is measured when its column first shows (a table of 10^6
+  // columns shows a few), and widens its column before it is drawn.
+  DataList->OnColumnsShown = [this](Integer first, Integer last) {
+    const CellTable& table = data_.DataBox();
+    if (table.FitHeadings(first, last)) DataList->SetColumnWidths(table.WidthsSoFar());
+  };
   shownRows_ = DataList->RowCount();
   shownColumns_ = DataList->ColumnCount();
 }
@@ -151,7 +157,7 @@ bool DataTableWindow::ShowRowCount() {
   shownColumns_ = columns;
   // The columns as wide as they stay, so that they do not move once classified.
   const CellTable& table = data_.DataBox();
-  if (DataList->ColumnWidths() != table.ColumnWidths()) DataList->SetColumnWidths(table.ColumnWidths());
+  if (DataList->ColumnWidths() != table.WidthsSoFar()) DataList->SetColumnWidths(table.WidthsSoFar());
   DataList->SourceChanged();
   return true;
 }
@@ -174,7 +180,7 @@ void DataTableWindow::DataChanged() {
 
 void DataTableWindow::ApplyColumnKinds() {
   const CellTable& table = data_.DataBox();
-  if (DataList->ColumnWidths() != table.ColumnWidths()) DataList->SetColumnWidths(table.ColumnWidths());
+  if (DataList->ColumnWidths() != table.WidthsSoFar()) DataList->SetColumnWidths(table.WidthsSoFar());
   for (Integer c = 0; c < table.ColumnCount(); ++c) {
     const Platform::CellKind kind = table.ColumnEditable(c) ? Platform::CellKind::Editable : Platform::CellKind::Default;
     if (DataList->ColumnKind(c) != kind) DataList->SetColumnKind(c, kind);

@@ -374,7 +374,17 @@ String DataWindow::NonNumberMessage() const {
 }
 
 Integer DataWindow::WidthFor(Integer screenWidth) const {
-  const String& widths = table_.ColumnWidths();
+  // A heading still to be measured can only widen its column: when the
+  // widths so far already reach the screen, the rest cannot change the width.
+  Integer width = Platform::RoundToInteger(WidthsSum(table_.WidthsSoFar()));
+  if (width <= screenWidth - 50 && table_.HeadingsPending())
+    width = Platform::RoundToInteger(WidthsSum(table_.ColumnWidths()));
+  if (width > screenWidth - 50) width = screenWidth - 50;
+  if (width < 100) width = 100;
+  return width;
+}
+
+Double DataWindow::WidthsSum(const String& widths) {
   Double sum = 15;
   if (!widths.empty()) {
     std::size_t start = 0;
@@ -385,10 +395,7 @@ Integer DataWindow::WidthFor(Integer screenWidth) const {
       start = end + 1;
     }
   }
-  Integer width = Platform::RoundToInteger(sum);
-  if (width > screenWidth - 50) width = screenWidth - 50;
-  if (width < 100) width = 100;
-  return width;
+  return sum;
 }
 
 // ---- Slices ----------------------------------------------------------------------------

@@ -351,6 +351,8 @@ class DataWindow {
   // outlives the step) reaches total.
   static void FillStepCounted(const std::atomic<Integer>* work, Integer total, double to);
   bool FirstCellIsNumber(Integer column) const;
+  // 15 more than the sum of the widths in a widths text.
+  static Double WidthsSum(const String& widths);
   // What EditCell tells of the edited cell (see there); wasNumeric: the
   // column was numeric before the edit.
   String EditNote(Integer row, Integer column, bool wasNumeric) const;

@@ -167,6 +167,10 @@ class GridList : public ControlBase {
   // A heading was clicked; false lets the list sort its own storage.
   std::function<bool(Integer column)> OnHeadingClick;
   std::function<std::optional<int>(Integer row1, Integer row2, Integer column)> OnCompareRows;
+  // Columns first to last came into view: the list was given its widths,
+  // resized or scrolled across. The handler may widen them (SetColumnWidths)
+  // before they are drawn.
+  std::function<void(Integer first, Integer last)> OnColumnsShown;
   // A row was dragged to a new place.
   std::function<void(Integer from, Integer to)> OnRowMoved;
   // A row is being dragged out of a list that does not reorder its rows:
@@ -179,6 +183,9 @@ class GridList : public ControlBase {
   // (x, y) within the cell.
   void ClickCell(Integer row, Integer column, bool onCheckBox = false, double x = 0, double y = 0);
   void ClickHeading(Integer column);
+  // Drags the scroll bar across until the column stands at the list's left
+  // edge, or as far as the bar goes.
+  void ScrollAcrossTo(Integer column);
   // Opens an editable cell, types the text in it key by key and commits.
   bool EditCell(Integer row, Integer column, const String& text);
   // The user's commit of an edited cell.
@@ -200,6 +207,8 @@ class GridList : public ControlBase {
   bool AllBold() const { return allBold_; }
   int Alignment(Integer column) const;
   void ApplyColumnWidths();
+  // Tells OnColumnsShown the columns in view.
+  void ColumnsShown();
   void FlushSelectionToView();
 
  private:
@@ -222,6 +231,7 @@ class GridList : public ControlBase {
   std::map<std::pair<Integer, Integer>, CellAttrs> attrs_;
   bool allBold_ = false;
   bool scrollsAcross_ = false;
+  bool showingColumns_ = false;  // OnColumnsShown runs
   GridSelection selectionMode_ = GridSelection::Single;
   RowSet selected_;
   bool selectionFlushPending_ = false;

@@ -63,9 +63,23 @@ class MenuNode {
   // Adds an item object of the program's own class (a MenuNode subclass).
   MenuNode& AddNode(std::unique_ptr<MenuNode> node);
   void AddSeparator();
+  // Adds count items after the entries the menu holds, item k made by
+  // make(k) only when the items are needed: when the menu opens, when
+  // ChildAt reaches one, or when a look-up by name asks for a name that
+  // names(name) says may be one of theirs. Till then the menu keeps no
+  // record of them (Edit > Colour of a table of 10^6 columns). They are
+  // made all together, in order, as AddNode adds them; an entry added
+  // meanwhile makes them first. An item's shortcut and tick, given by make,
+  // take effect when it is made.
+  void AddItemsLater(Integer count, std::function<std::unique_ptr<MenuNode>(Integer)> make,
+                     std::function<bool(const String&)> names);
   void RemoveAllChildren();
-  Integer ChildCount() const { return static_cast<Integer>(children_.size()); }
-  MenuNode& ChildAt(Integer i) const { return *children_.at(static_cast<std::size_t>(i)); }
+  // The entries, also those still to be made.
+  Integer ChildCount() const { return static_cast<Integer>(children_.size()) + (later_ ? later_->count : 0); }
+  MenuNode& ChildAt(Integer i) const;
+  // Whether entry i is made: a walk over what the menu holds stops at the
+  // first that is not.
+  bool ChildMade(Integer i) const { return i >= 0 && i < static_cast<Integer>(children_.size()); }
   MenuNode* Parent() const { return parent_; }
   // Whether a menu can be opened: a menu with no entries cannot (an empty
   // submenu popped up has no size, and on X11 the window made for it then
@@ -85,6 +99,14 @@ class MenuNode {
   // Gives the native menu the entries it does not hold yet.
   void AttachEntries();
   void FollowEmptiness();  // a menu's own action is enabled while it has entries
+  // Makes the items added by AddItemsLater.
+  void MakeLaterItems();
+  struct LaterItems {
+    Integer count = 0;
+    std::function<std::unique_ptr<MenuNode>(Integer)> make;
+    std::function<bool(const String&)> names;
+  };
+  std::unique_ptr<LaterItems> later_;
   Kind kind_;
   String name_;
   String caption_;

@@ -52,4 +52,35 @@ TEST_F(ShellTest, EditColourTicksTheColouringInForce) {
   EXPECT_EQ(App().FrontDataWindow->ColourVariable, 0);
 }
 
+// The entries of a wide table are made only when the menu opens or one is
+// chosen by name; made after the data set came to the front again, they
+// tick the colouring in force.
+TEST_F(ShellTest, EditColourMakesTheEntriesOfAWideTableWhenNeededWithTheTickInForce) {
+  String text = "v1", row = "1";
+  for (int c = 2; c <= 2000; ++c) {
+    text += ",v" + std::to_string(c);
+    row += "," + std::to_string(c % 7);
+  }
+  text += "\n" + row + "\n" + row + "\n";
+  DeliverFiles({WriteFile("wide.csv", text)});
+  DataTableWindow& wide = Front();
+  Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
+  ASSERT_NE(colour, nullptr);
+  ASSERT_EQ(colour->ChildCount(), 2001);
+  MenuItemEnabled("FileSave");
+  EXPECT_FALSE(colour->ChildMade(0)) << "an enabling pass makes none";
+  ASSERT_TRUE(ChooseMenuItem("EditColour1500"));
+  EXPECT_EQ(wide.Data().ColourVariable, 1500);
+  DeliverFiles({WriteFile("other.csv", "a,b\n1,2\n")});
+  wide.BringToFront();
+  EXPECT_FALSE(colour->ChildMade(0));
+  std::vector<Integer> ticked;
+  for (Integer i = 0; i < colour->ChildCount(); ++i)
+    if (colour->ChildAt(i).ShowsTick()) ticked.push_back(colour->ChildAt(i).Tag());
+  EXPECT_EQ(ticked, std::vector<Integer>{1500});
+  EXPECT_EQ(colour->ChildAt(1500).Caption(), "v1500");
+  ASSERT_TRUE(ChooseMenuItemWithKeys("EditColour0"));
+  EXPECT_EQ(wide.Data().ColourVariable, 0);
+}
+
 }  // namespace

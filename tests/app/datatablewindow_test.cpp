@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app_support.h"
+#include "data/columnwriter.h"
 #include "data/datafile.h"
 #include "data/labelwindow.h"
 #include "edit/slicewindow.h"
@@ -14,6 +15,7 @@
 #include "plot/graphs.h"
 #include "plot/plotclass.h"
 #include "platform/text.h"
+#include "platform/textroom.h"
 #include "support/driver.h"
 #include "support/useractions.h"
 
@@ -330,6 +332,47 @@ TEST_F(ShellTest, ALargeTableOpensIntoAScrollableWindow) {
   w.DataList->SetScrollPosition(299990);
   Settle();
   EXPECT_EQ(w.DataList->CellText(299999, 0), "300000");
+}
+
+// A file of 400 columns: long headings at the left and far out to the
+// right, a column of wide cells between. Each column shows as wide as
+// measured with every heading at once, whenever it first comes into view.
+TEST_F(ShellTest, AColumnOfAWideFileShowsAsWideAsMeasuredAtOnceWhenItFirstComesIntoView) {
+  const Integer columns = 400;
+  String text;
+  for (Integer c = 0; c < columns; ++c)
+    text += (c ? "," : "") + (c % 130 == 1 ? "a rather long heading of column " + std::to_string(c) : "v" + std::to_string(c));
+  for (int r = 0; r < 3; ++r) {
+    text += "\n";
+    for (Integer c = 0; c < columns; ++c) text += (c ? "," : "") + String(c == 200 ? "WWWWWWWWWWWWWWWWWWWWWWWW" : "1.25");
+  }
+  DeliverFiles({WriteFile("wide.csv", text)});
+  DataTableWindow& w = Front();
+  Platform::GridList& list = *w.DataList;
+  ASSERT_EQ(list.ColumnCount(), columns);
+  const String atOnce = FittedColumnWidths(w.Data().DataBox());
+  std::vector<double> expected;
+  for (std::size_t start = 0; start <= atOnce.size();) {
+    std::size_t end = atOnce.find(',', start);
+    if (end == String::npos) end = atOnce.size();
+    expected.push_back(std::stod(atOnce.substr(start, end - start)));
+    start = end + 1;
+  }
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(columns));
+  ASSERT_GT(expected[1], 80) << "a long heading needs more than the narrowest column";
+  Settle();
+  EXPECT_EQ(list.ColumnWidthPixels(1), expected[1]);
+  EXPECT_TRUE(Platform::HeadingFits(list, 1));
+  for (const Integer c : {Integer{131}, Integer{200}, Integer{261}, Integer{391}}) {
+    ScrollListAcross(list, c);
+    Settle();
+    EXPECT_EQ(list.ColumnWidthPixels(c), expected[static_cast<std::size_t>(c)]) << "column " << c;
+    EXPECT_TRUE(Platform::HeadingFits(list, c)) << "column " << c;
+  }
+  // Every column shown from the left to the right end.
+  for (Integer c = 0; c < columns; c += 5) ScrollListAcross(list, c);
+  for (Integer c = 0; c < columns; ++c)
+    EXPECT_EQ(list.ColumnWidthPixels(c), expected[static_cast<std::size_t>(c)]) << "column " << c;
 }
 
 // A slice window as the data window sees one: a window that is a slice condition.

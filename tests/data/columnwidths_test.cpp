@@ -10,6 +10,7 @@
 
 #include "data/celltable.h"
 #include "data/columnwriter.h"
+#include "data/datawindow.h"
 #include "data/workers.h"
 #include "platform/textroom.h"
 #include "support/fixture.h"
@@ -59,6 +60,63 @@ TEST_F(FittedColumnWidthsTest, HeadingsMeasuredInTurnAreAsWideAsEachAlone) {
   }
   EXPECT_NE(Platform::HeadingWidthFor(texts[0], Platform::FontRole::System),
             Platform::HeadingWidthFor(texts[0], Platform::FontRole::SmallSystem));
+}
+
+// A table of short headings, long ones and wide cells, of 3 rows.
+CellTable MixedHeadings() {
+  CellTable t;
+  t.BeginBuild({"v1", "a rather long heading of a column", "w", "", "another long heading, of a column", "v6"}, 0);
+  for (int r = 0; r < 3; ++r) {
+    t.BeginRow();
+    for (const char* cell : {"1.5", "2", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "x", "3", "-12345678901234567.5"})
+      t.AddField(cell);
+    t.EndRow();
+  }
+  t.EndBuild();
+  return t;
+}
+
+// Widths whose headings are measured as their columns show end as wide
+// as those measured at once, in whatever order the columns show.
+TEST_F(FittedColumnWidthsTest, HeadingsMeasuredAsTheirColumnsShowGiveTheWidthsMeasuredAtOnce) {
+  const CellTable reference = MixedHeadings();
+  const String atOnce = FittedColumnWidths(reference);
+  const std::vector<std::vector<std::pair<Integer, Integer>>> orders = {
+      {},                                          // the whole text read
+      {{5, 5}, {4, 4}, {3, 3}, {2, 2}, {1, 1}, {0, 0}},  // right to left
+      {{2, 4}, {0, 1}, {5, 9}},                    // a middle part first, past the end
+      {{-3, 1}, {1, 3}, {0, 5}},                   // overlapping, before the start
+  };
+  for (const auto& order : orders) {
+    CellTable t = MixedHeadings();
+    FitColumnWidthsAsShown(t);
+    EXPECT_TRUE(t.HeadingsPending());
+    EXPECT_NE(t.WidthsSoFar(), atOnce) << "the long headings are not measured yet";
+    for (const auto& [first, last] : order) t.FitHeadings(first, last);
+    EXPECT_EQ(t.ColumnWidths(), atOnce) << order.size();
+    EXPECT_FALSE(t.HeadingsPending());
+    EXPECT_FALSE(t.FitHeadings(0, 5));
+  }
+}
+
+// A data set's window width reads every heading when the columns leave room
+// on the screen, and none when the widths measured already fill it.
+TEST_F(FittedColumnWidthsTest, AWindowIsAsWideAsItsColumnsWithTheirHeadingsMeasuredOrFillsTheScreen) {
+  CellTable t = MixedHeadings();
+  const String atOnce = FittedColumnWidths(t);
+  FitColumnWidthsAsShown(t);
+  auto data = DataWindow::Create(std::move(t), 6);
+  Integer sum = 15;
+  for (std::size_t start = 0; start <= atOnce.size();) {
+    std::size_t end = atOnce.find(',', start);
+    if (end == String::npos) end = atOnce.size();
+    sum += std::stoll(atOnce.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_EQ(data->WidthFor(600), 550);
+  EXPECT_TRUE(data->DataBox().HeadingsPending()) << "the cells' widths alone fill the screen";
+  EXPECT_EQ(data->WidthFor(5000), sum);
+  EXPECT_FALSE(data->DataBox().HeadingsPending());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
 #include "support/driver.h"
 #include "support/fixture.h"
 
@@ -310,6 +311,72 @@ TEST_F(Menus, TheItemsOfALongMenuKeepTheirTicksAndRunWhenItFirstOpens) {
   EXPECT_FALSE(menu.ChildAt(10).ShowsTick());
   menu.ChildAt(199).SetChecked(true);
   EXPECT_TRUE(menu.ChildAt(199).ShowsTick());
+}
+
+// Items added to be made later are made only when the menu opens or one
+// of their names is looked up, in order after the items made, with the
+// ticks and shortcuts they were given, and run as items made at once.
+TEST_F(Menus, ItemsMadeLaterComeWhenNeededWithTheirTicksAndShortcuts) {
+  MenuNode& menu = Platform::Menus().Root().AddMenu("LaterMenu", "Later");
+  menu.AddItem("LaterFirst", "First");
+  Integer made = 0, ran = -1;
+  auto make = [&](Integer k) {
+    ++made;
+    auto item = std::make_unique<MenuNode>(MenuNode::Kind::Item, "LaterItem" + std::to_string(k), "Item");
+    item->SetTag(k);
+    item->OwnAction = [&ran](MenuNode& chosen) { ran = chosen.Tag(); };
+    if (k == 150) item->SetChecked(true);
+    if (k == 7) item->SetShortcut("Shift+Option+Cmd+J");
+    return item;
+  };
+  menu.AddItemsLater(200, make, [](const String& name) { return SameText(name.substr(0, 9), "LaterItem"); });
+  EXPECT_EQ(menu.ChildCount(), 201);
+  CountingShell plain;
+  auto w = Open<MenuWindow>();
+  UpdateMenus();
+  EXPECT_NE(Platform::Menus().Find("LaterFirst"), nullptr);
+  EXPECT_EQ(Platform::Menus().Find("NoSuchLaterName"), nullptr);
+  EXPECT_EQ(made, 0) << "an enabling pass and other names make none";
+  EXPECT_FALSE(menu.ChildMade(1));
+
+  MenuNode* seven = Platform::Menus().Find("laterItem7");
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(made, 200);
+  EXPECT_EQ(seven, &menu.ChildAt(8));
+  EXPECT_EQ(menu.ChildAt(200).Name(), "LaterItem199");
+  EXPECT_EQ(seven->Shortcut(), "Shift+Option+Cmd+J");
+  EXPECT_TRUE(menu.ChildAt(151).ShowsTick());
+  EXPECT_FALSE(menu.ChildAt(150).ShowsTick());
+  struct Enabler : AppShell {
+    Enabler() : AppShell("5.0") {}
+    void OnUpdateMenus(MenuModel& m) override {
+      m.Enable("LaterItem7");
+      m.Enable("LaterItem150");
+    }
+  } shell;
+  ASSERT_TRUE(TestDriver::PressShortcut("Shift+Option+Cmd+J"));
+  EXPECT_EQ(ran, 7);
+  ASSERT_TRUE(ChooseMenuItemWithKeys("LaterItem150"));
+  EXPECT_EQ(ran, 150);
+
+  menu.RemoveAllChildren();
+  // Items made when their menu opens; a menu of such items alone opens.
+  MenuNode& alone = Platform::Menus().Root().AddMenu("LaterAlone", "Alone");
+  made = 0;
+  alone.AddItemsLater(3, make, [](const String&) { return false; });
+  EXPECT_TRUE(alone.Opens());
+  EXPECT_EQ(made, 0);
+  struct AloneEnabler : AppShell {
+    AloneEnabler() : AppShell("5.0") {}
+    void OnUpdateMenus(MenuModel& m) override { m.Enable("LaterItem2"); }
+  } aloneShell;
+  TestDriver::ChooseInNextPopUp("LaterItem2");
+  PopUpCopyAtPointer(alone);
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(LastPopUpItems(), (std::vector<String>{"LaterItem0", "LaterItem1", "LaterItem2"}));
+  EXPECT_EQ(ran, 2);
+  alone.RemoveAllChildren();
+  EXPECT_EQ(Platform::Menus().Find("LaterItem2"), nullptr);
 }
 
 // Looked up again and again (as an enabling pass does), names are found

@@ -198,6 +198,11 @@ void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool o
   list.ClickCell(row, column, onCheckBox);
 }
 
+void ScrollListAcross(Platform::GridList& list, Integer column) {
+  CheckReachable(list, "scroll across");
+  list.ScrollAcrossTo(column);
+}
+
 std::optional<String> DragListRowOut(Platform::GridList& list, Integer row) {
   CheckReachable(list, "drag a row out of");
   return list.DragRowOut(row);

@@ -122,6 +122,8 @@ Platform::RasterImage CanvasPicture(Platform::DrawArea& canvas);
 // --- list boxes
 std::vector<std::vector<String>> ListCells(const Platform::GridList& list, Integer maxRows = 1000);
 void ClickListCell(Platform::GridList& list, Integer row, Integer column, bool onCheckBox = false);
+// Drags the list's scroll bar across until the column stands at its left edge.
+void ScrollListAcross(Platform::GridList& list, Integer column);
 // Starts dragging a row out of the list: the text the drag would carry, or
 // nothing when the list refuses it (no drag and drop is run).
 std::optional<String> DragListRowOut(Platform::GridList& list, Integer row);

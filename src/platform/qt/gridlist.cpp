@@ -201,9 +201,13 @@ class GridView : public QTableView {
   void scrollContentsBy(int dx, int dy) override {
     if (!Windowed()) {
       QTableView::scrollContentsBy(dx, dy);
+      if (dx != 0) grid_.ColumnsShown();
       return;
     }
-    if (dx != 0) QTableView::scrollContentsBy(dx, 0);
+    if (dx != 0) {
+      QTableView::scrollContentsBy(dx, 0);
+      grid_.ColumnsShown();
+    }
     if (dy != 0 && !guarded_) {
       const int value = verticalScrollBar()->value();
       if (value != ToBar(Model().base)) MoveTop(FromBar(value));
@@ -549,6 +553,26 @@ void GridList::ApplyColumnWidths() {
   }
   for (std::size_t c = 0; c < pixels.size(); ++c)
     if (header->sectionSize(static_cast<int>(c)) != pixels[c]) header->resizeSection(static_cast<int>(c), pixels[c]);
+  ColumnsShown();
+}
+
+void GridList::ScrollAcrossTo(Integer column) {
+  const QHeaderView* header = grid_->view->horizontalHeader();
+  if (column < 0 || column >= header->count()) return;
+  grid_->view->horizontalScrollBar()->setValue(header->sectionPosition(static_cast<int>(column)));
+}
+
+void GridList::ColumnsShown() {
+  if (!OnColumnsShown || showingColumns_) return;
+  const QHeaderView* header = grid_->view->horizontalHeader();
+  const Integer columns = header->count();
+  if (columns == 0) return;
+  int width = grid_->view->viewport()->width();
+  if (width <= 0) width = static_cast<int>(Rect().Width);
+  const int first = header->logicalIndexAt(0), last = header->logicalIndexAt(std::max(0, width - 1));
+  showingColumns_ = true;
+  OnColumnsShown(std::max(first, 0), last < 0 ? columns - 1 : last);
+  showingColumns_ = false;
 }
 
 double GridList::ColumnWidthPixels(Integer column) const {

@@ -33,6 +33,8 @@ std::vector<QPointer<QMenuBar>> menuBars;
 // Counts the changes of the menus' entries (added, removed), so that the
 // index of their names knows when to be made again.
 std::uint64_t menuChanges = 0;
+// The menus holding items still to be made (AddItemsLater).
+Integer menusWithLaterItems = 0;
 
 bool PlainText(const String& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
@@ -88,8 +90,9 @@ void ChooseNode(MenuNode& item) {
   if (item.Enabled()) DispatchItem(item);
 }
 
+// Items still to be made are disabled when made, as the pass leaves them.
 void DisableAll(MenuNode& node) {
-  for (Integer i = 0; i < node.ChildCount(); ++i) {
+  for (Integer i = 0; node.ChildMade(i); ++i) {
     MenuNode& child = node.ChildAt(i);
     if (child.NodeKind() == MenuNode::Kind::Item) child.SetEnabled(false);
     DisableAll(child);
@@ -108,7 +111,7 @@ void CollectActions(MenuNode& node, std::vector<QAction*>& out) {
 // action stays enabled so that its shortcut can fire (the trigger runs the
 // pass and drops a disabled command).
 void ShowEnabling(MenuNode& menu, bool fromPass) {
-  for (Integer i = 0; i < menu.ChildCount(); ++i) {
+  for (Integer i = 0; menu.ChildMade(i); ++i) {
     MenuNode& child = menu.ChildAt(i);
     if (child.NodeKind() == MenuNode::Kind::Item && child.Native().action)
       child.Native().action->setEnabled(fromPass ? child.Enabled() : true);
@@ -117,7 +120,7 @@ void ShowEnabling(MenuNode& menu, bool fromPass) {
 
 // The items that have a shortcut, which a window without a menu bar carries.
 void CollectShortcutActions(MenuNode& node, std::vector<QAction*>& out) {
-  for (Integer i = 0; i < node.ChildCount(); ++i) {
+  for (Integer i = 0; node.ChildMade(i); ++i) {
     MenuNode& child = node.ChildAt(i);
     if (child.NodeKind() == MenuNode::Kind::Item && !child.Shortcut().empty()) out.push_back(ActionOf(child));
     CollectShortcutActions(child, out);
@@ -235,6 +238,7 @@ MenuNode::MenuNode(Kind kind, String name, String caption)
       native_->action = native_->menu->menuAction();
       native_->menu->installEventFilter(&OptionKeeper());
       QObject::connect(native_->menu.get(), &QMenu::aboutToShow, [this] {
+        MakeLaterItems();
         AttachEntries();
         UpdateMenus();
         ShowEnabling(*this, true);
@@ -255,7 +259,31 @@ MenuNode::MenuNode(RootTag) : kind_(Kind::Menu), native_(std::make_unique<MenuNo
 
 MenuNode::~MenuNode() {
   ++menuChanges;
+  if (later_) --menusWithLaterItems;
   children_.clear();
+}
+
+MenuNode& MenuNode::ChildAt(Integer i) const {
+  if (!ChildMade(i) && later_) const_cast<MenuNode*>(this)->MakeLaterItems();
+  return *children_.at(static_cast<std::size_t>(i));
+}
+
+void MenuNode::AddItemsLater(Integer count, std::function<std::unique_ptr<MenuNode>(Integer)> make,
+                             std::function<bool(const String&)> names) {
+  MakeLaterItems();
+  if (count <= 0) return;
+  ++menuChanges;
+  later_ = std::make_unique<LaterItems>(LaterItems{count, std::move(make), std::move(names)});
+  ++menusWithLaterItems;
+  FollowEmptiness();
+}
+
+void MenuNode::MakeLaterItems() {
+  if (!later_) return;
+  const std::unique_ptr<LaterItems> later = std::move(later_);
+  --menusWithLaterItems;
+  children_.reserve(children_.size() + static_cast<std::size_t>(later->count));
+  for (Integer k = 0; k < later->count; ++k) AddNode(later->make(k));
 }
 
 void MenuNode::SetCaption(const String& caption) {
@@ -331,6 +359,7 @@ MenuNode& MenuNode::AddItem(const String& name, const String& caption, const Str
 }
 
 MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
+  MakeLaterItems();
   ++menuChanges;
   MenuNode& ref = *node;
   children_.push_back(std::move(node));
@@ -344,6 +373,11 @@ MenuNode& MenuNode::AddNode(std::unique_ptr<MenuNode> node) {
 void MenuNode::AddSeparator() { AddNode(std::make_unique<MenuNode>(Kind::Separator, "", "")); }
 
 void MenuNode::RemoveAllChildren() {
+  if (later_) {
+    later_.reset();
+    --menusWithLaterItems;
+    ++menuChanges;
+  }
   if (native_->menu) native_->menu->clear();
   native_->attached = 0;
   children_.clear();
@@ -353,10 +387,11 @@ void MenuNode::RemoveAllChildren() {
 bool MenuNode::Opens() const { return kind_ == Kind::Menu && native_->action && native_->action->isEnabled(); }
 
 void MenuNode::FollowEmptiness() {
-  if (kind_ == Kind::Menu && native_->menu && native_->action) native_->action->setEnabled(!children_.empty());
+  if (kind_ == Kind::Menu && native_->menu && native_->action) native_->action->setEnabled(ChildCount() > 0);
 }
 
 MenuNode* MenuNode::Find(const String& name) {
+  if (later_ && later_->names(name)) MakeLaterItems();
   for (auto& child : children_) {
     if (child->kind_ != Kind::Separator && SameText(child->name_, name)) return child.get();
     if (MenuNode* found = child->Find(name)) return found;
@@ -373,7 +408,7 @@ void MenuModel::IndexNames() {
   plainNames_ = true;
   std::vector<MenuNode*> named;  // in Find's order
   std::function<void(MenuNode&)> walk = [&](MenuNode& node) {
-    for (Integer i = 0; i < node.ChildCount(); ++i) {
+    for (Integer i = 0; node.ChildMade(i); ++i) {
       MenuNode& child = node.ChildAt(i);
       if (child.NodeKind() != MenuNode::Kind::Separator) {
         plainNames_ = plainNames_ && PlainText(child.Name());
@@ -419,7 +454,9 @@ MenuNode* MenuModel::Find(const String& name) {
   const std::size_t mask = byName_.size() - 1;
   for (std::size_t pos = FirstSlot(hash, mask); byName_[pos].second; pos = (pos + 1) & mask)
     if (byName_[pos].first == hash && SameText(byName_[pos].second->Name(), name)) return byName_[pos].second;
-  return nullptr;
+  // The index holds the items made: one still to be made is found by a walk
+  // that makes its menu's items.
+  return menusWithLaterItems > 0 ? root_.Find(name) : nullptr;
 }
 
 void MenuModel::Enable(const String& name, bool enabled) {
