@@ -86,7 +86,11 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
         ShowIdle();
         if (target.Width() != width || target.Height() != height) return;
         plot.TakeDrawing(*made->plot);
-        canvas.ShowPicture(std::move(made->picture));
+        if (canvas.Draw) {
+          canvas.ShowPicture(std::move(made->picture));
+        } else {
+          canvas.Invalidate();
+        }
         if (shown) shown();
       });
 }

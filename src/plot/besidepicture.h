@@ -42,10 +42,12 @@ class BesidePicture {
   // it), at the size of the plot's canvas; the one under way is stopped.
   // The drawing's observations take their colours from colours (held with
   // it). When the picture comes, plot takes the drawing
-  // (PlotClass::TakeDrawing), the canvas shows its picture
-  // (PlotCanvas::ShowPicture) and then `shown` runs; a picture of a size
-  // the plot's canvas no longer has is dropped (the window's resize draws
-  // anew).
+  // (PlotClass::TakeDrawing), its `Buffer` holding the picture, and then
+  // `shown` runs. A canvas with a Draw handler keeps the picture to show
+  // (PlotCanvas::ShowPicture); one with a paint handler is repainted, and
+  // its handler shows `Buffer` as it stands (drawing the shapes on it again
+  // would double them). A picture of a size the plot's canvas no longer
+  // has is dropped (the window's resize draws anew).
   void Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours, Drawing drawing,
              std::function<void()> shown = {});
   // Stops the drawing under way; its picture is never shown.

@@ -9,7 +9,7 @@
 
 #include "../analysis/analysis_support.h"
 #include "platform/vectorpicture.h"
-#include "plot/besidepicture.h"
+#include "plots/heldpicture.h"
 #include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
 #include "support/datasets.h"
@@ -747,13 +747,7 @@ class TrivariatePictureTest : public TrivariateLargeTest {
   PlotCanvas& ShownCanvas() {
     return window->TabShown() == TrivariateTab::Scatter ? *window->Plot3DCanvas : *window->BubbleCanvas;
   }
-  // Till the result and its picture are in.
-  void Settled() {
-    do {
-      Platform::Background::WaitForAll();
-      TestDriver::Settle();
-    } while (window->Computing() || window->Drawing());
-  }
+  void Settled() { HeldPicture::Settled(*window); }
   // The tab shown as a user sees it: its picture to the pixel, with the
   // plot's size and marks.
   String Seen() {
@@ -764,13 +758,8 @@ class TrivariatePictureTest : public TrivariateLargeTest {
     for (std::size_t i = 1; i < Plot().SObs.size(); i += 97) out << " " << Plot().SX[i] << "," << Plot().SY[i];
     return out.str();
   }
-  // Opened on the large data set with its first picture in; the pictures
-  // after it are held at their start.
   void OpenAndHoldTheNextPicture(HeldWork& drawing) {
-    drawing.released = true;
-    OpenLarge();
-    Settled();
-    drawing.released = false;
+    HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
   }
 };
 
@@ -834,13 +823,7 @@ TEST_F(TrivariatePictureTest, ClosingTheWindowStopsItsDrawing) {
   HeldWork drawing(BesidePicture::AtDrawingStart);
   OpenAndHoldTheNextPicture(drawing);
   TestDriver::PressKey(*window, "4");
-  ASSERT_TRUE(drawing.Started(2));
-  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
-  Platform::Background::WaitForAll();
-  // The opening's picture was let go; the one held was stopped.
-  EXPECT_EQ(drawing.cancelled.load(), 1);
-  EXPECT_EQ(Platform::Background::Running(), 0);
-  TestDriver::Settle();
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
 }
 
 // Each tab, with and without a surface, by a level and by a number, inside
