@@ -40,6 +40,16 @@ bool AnswerTillStarted(Window& w, AnalysisTest::HeldWork& drawing, int n) {
   return !w.Computing() && drawing.Started(n);
 }
 
+// The plot drawn, and the picture the canvas shows, are of the canvas's size.
+inline void ExpectThePictureOfItsCanvas(PlotCanvas& canvas, const PlotClass& plot) {
+  const auto width = static_cast<Integer>(canvas.Width()), height = static_cast<Integer>(canvas.Height());
+  EXPECT_EQ(plot.Vectors->Width(), width);
+  EXPECT_EQ(plot.Vectors->Height(), height);
+  const Platform::RasterImage picture = TestDriver::CanvasPicture(canvas);
+  EXPECT_EQ(picture.Width(), width);
+  EXPECT_EQ(picture.Height(), height);
+}
+
 // File > Close while the second picture is held: it is stopped, the first
 // having been let go, and nothing runs.
 inline void ExpectClosingStopsTheSecondPicture(AnalysisTest::HeldWork& drawing) {

@@ -1198,9 +1198,7 @@ TEST_F(ScatterPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
   window->SetSize(window->Width() + 70, window->Height() + 30);
   drawing.released = true;
   HeldPicture::Settled(*window);
-  const auto width = static_cast<Integer>(window->ScatterCanvas->Width());
-  EXPECT_EQ(Plot().Vectors->Width(), width);
-  EXPECT_EQ(TestDriver::CanvasPicture(*window->ScatterCanvas).Width(), width);
+  HeldPicture::ExpectThePictureOfItsCanvas(*window->ScatterCanvas, Plot());
   const std::vector<String> beside = Showing();
   EXPECT_EQ(beside, Direct());
 }

@@ -807,10 +807,8 @@ TEST_F(TrivariatePictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize
     window->SetSize(window->Width() + 60, window->Height() + 40);
     drawing.released = true;
     Settled();
-    const auto width = static_cast<Integer>(ShownCanvas().Width());
     const String beside = Seen();
-    EXPECT_EQ(Plot().Vectors->Width(), width);
-    EXPECT_EQ(TestDriver::CanvasPicture(ShownCanvas()).Width(), width);
+    HeldPicture::ExpectThePictureOfItsCanvas(ShownCanvas(), Plot());
     EXPECT_EQ(beside, AnalysisTest::Directly([this] {
                 window->UpdateWindow();
                 return Seen();
