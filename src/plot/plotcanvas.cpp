@@ -63,6 +63,12 @@ void PlotCanvas::Redraw() {
   Invalidate();
 }
 
+void PlotCanvas::ShowPicture(Platform::RasterImage picture) {
+  kept_ = std::move(picture);
+  drawn_ = true;
+  Invalidate();
+}
+
 Integer PlotCanvas::PointSizeAfterKey(Integer size, const String& key) {
   if (key.empty()) return size;
   int d = static_cast<unsigned char>(key[0]) - 48;

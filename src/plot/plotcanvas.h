@@ -53,6 +53,9 @@ class PlotCanvas : public Platform::DrawArea {
   // the canvas's size or the tab shown changes.
   std::function<void(Platform::Surface&)> Draw;
   void Redraw();
+  // Keeps a picture drawn elsewhere (beside the main thread) as the one
+  // the paints show, as Redraw would keep it, and asks for a paint.
+  void ShowPicture(Platform::RasterImage picture);
 
   // The point size a key gives: a digit sets it, "+" and "-" step it within
   // 0 to 12, any other key keeps it.

@@ -73,6 +73,56 @@ void PlotClass::Display(Platform::Surface& g) {
   g.DrawRaster(Buffer, 0, 0);
 }
 
+void PlotClass::CarrySettings(const PlotClass& from, PlotClass& to) {
+  to.Top = from.Top;
+  to.Bottom = from.Bottom;
+  to.Left = from.Left;
+  to.Right = from.Right;
+  to.Xmin = from.Xmin;
+  to.Xmax = from.Xmax;
+  to.Ymin = from.Ymin;
+  to.Ymax = from.Ymax;
+  to.ForceLeft = from.ForceLeft;
+  to.CurrentColour = from.CurrentColour;
+  to.CurrentObservation = from.CurrentObservation;
+  to.Frame = from.Frame;
+  to.Grid = from.Grid;
+  to.Opacity = from.Opacity;
+  to.Bitmap = from.Bitmap;
+  to.ShapeTextFont = from.ShapeTextFont;
+  to.PointSize = from.PointSize;
+  to.Symbols = from.Symbols;
+  to.CurrentThickness = from.CurrentThickness;
+  to.MeasureFont = from.MeasureFont;
+  to.MeasureTextSize = from.MeasureTextSize;
+  to.lastGroup_ = from.lastGroup_;
+  to.lastGroupHue_ = from.lastGroupHue_;
+  to.lastGroupColour_ = from.lastGroupColour_;
+}
+
+std::unique_ptr<PlotClass> PlotClass::DrawingCopy(const PlotTarget& target, PlotDataSource* colours) const {
+  auto copy = std::make_unique<PlotClass>(target);
+  CarrySettings(*this, *copy);
+  // Of this plot's size, so that the drawing's Clear keeps the margins
+  // unless the target's size differs.
+  const Integer w = Vectors ? Vectors->Width() : 0, h = Vectors ? Vectors->Height() : 0;
+  copy->Vectors = std::make_unique<Platform::VectorDrawing>(w, h);
+  copy->Buffer = Platform::RasterImage(w, h);
+  copy->DataSet = colours;
+  return copy;
+}
+
+void PlotClass::TakeDrawing(PlotClass& drawn) {
+  CarrySettings(drawn, *this);
+  Vectors = std::move(drawn.Vectors);
+  Buffer = std::move(drawn.Buffer);
+  SX = std::move(drawn.SX);
+  SY = std::move(drawn.SY);
+  SObs = std::move(drawn.SObs);
+  Text = std::move(drawn.Text);
+  runPositions_ = std::move(drawn.runPositions_);
+}
+
 void PlotClass::DisplayOnCanvas(Platform::Surface& g, const PlotTarget&) { Display(g); }
 
 void PlotClass::AppendBackground() {

@@ -80,6 +80,14 @@ class PlotClass {
   // `Buffer` onto g. The drawing stays as it is, so Display may be called
   // any number of times.
   void Display(Platform::Surface& g);
+  // A plot that draws on target as this one would (its settings, margins,
+  // scales, fonts, colour and opacity), with an empty picture of this one's
+  // size and no marks, its observations in the colours of `colours`: a
+  // drawing made beside the main thread, which reads nothing of this plot.
+  std::unique_ptr<PlotClass> DrawingCopy(const PlotTarget& target, PlotDataSource* colours) const;
+  // Takes the drawing of such a copy: its shapes, picture, marks, text,
+  // settings and scales. This plot keeps its canvas and its data set.
+  void TakeDrawing(PlotClass& drawn);
   // The same as Display(g); the canvas is not used.
   void DisplayOnCanvas(Platform::Surface& g, const PlotTarget& canvas);
   Integer Width() const { return Right - Left; }
@@ -285,4 +293,7 @@ class PlotClass {
   double lastGroupHue_ = 0;
   Platform::Rgb lastGroupColour_;
   Integer VerticalTickLimit() const;
+  // The settings, margins, scales and caches that DrawingCopy and
+  // TakeDrawing carry from one plot to the other.
+  static void CarrySettings(const PlotClass& from, PlotClass& to);
 };

@@ -26,8 +26,6 @@ using Platform::UpperBound;
 using CurveKind = ScatterCurveKind;
 using ScatterCurves::IsLeastSquares;
 
-bool IsBlack(const Platform::Rgb& c) { return c == kBlack; }
-
 }  // namespace
 
 const std::vector<String>& ScatterWindow::TransformItems() { return AxisTransforms::MenuItems(); }
@@ -115,7 +113,13 @@ void ScatterWindow::MakeControls() {
   // Handlers. Each canvas shows the picture last drawn (Redraw): a paint
   // only draws.
   for (PlotCanvas* canvas : {ScatterCanvas, JointCanvas, DensityCanvas}) {
-    canvas->Paint = [this](Platform::Surface& g) { ShowPlot(g); };
+    canvas->Paint = [this, canvas](Platform::Surface& g) {
+      if (rasterised_ == canvas && Plot) {
+        g.DrawRaster(Plot->Buffer, 0, 0);
+      } else {
+        ShowPlot(g);
+      }
+    };
   }
   // A contextual click never reaches these: the canvas pops up the colour menu.
   auto press = [this](const Platform::PointerEvent& e) {
@@ -299,9 +303,9 @@ void ScatterWindow::ShowComputed() {
     ComputeScatterTab();
   }
   Redraw();
-  if (UpperBound(Computed.X) < 1) return;
-  AlphaText->SetText(Computed.Equation);
-  if (!Computed.Bandwidth.empty()) BandwidthText->SetText(Computed.Bandwidth);
+  if (UpperBound(Computed->X) < 1) return;
+  AlphaText->SetText(Computed->Equation);
+  if (!Computed->Bandwidth.empty()) BandwidthText->SetText(Computed->Bandwidth);
 }
 
 bool ScatterWindow::NumbersBeside() const {
@@ -343,7 +347,7 @@ void ScatterWindow::StartWork() {
   const ScatterTab tab = ShownTab;
   TabNumbers start;
   if (tab == ScatterTab::Scatter) {
-    Computed = ScatterResult();
+    Computed = std::make_shared<ScatterResult>();
     ComputedStale = true;
   } else if (tab == ScatterTab::Density) {
     DensityShown = ScatterDensity();
@@ -385,11 +389,13 @@ void ScatterWindow::StartWork() {
 // The numbers under way are waited for, and drawn when they come.
 void ScatterWindow::EditCopy() {
   work_.Finish();
+  picture_.Finish();
   PlotWindow::EditCopy();
 }
 
 void ScatterWindow::FileSave() {
   work_.Finish();
+  picture_.Finish();
   PlotWindow::FileSave();
 }
 
@@ -398,7 +404,7 @@ void ScatterWindow::ComputeScatterTab() {
   ScatterSettings widthAside = Shown;
   widthAside.Columns = ComputedFor.Columns;
   if (!ComputedStale && ComputedFor == widthAside) {
-    Scatter::AlongColumns(Computed, Shown);
+    Scatter::AlongColumns(*Computed, Shown);
     ComputedFor = Shown;
   } else {
     TakeScatter(Scatter::Compute(*DataSet, Shown));
@@ -406,16 +412,32 @@ void ScatterWindow::ComputeScatterTab() {
 }
 
 void ScatterWindow::TakeScatter(ScatterResult result) {
-  Computed = std::move(result);
+  Computed = std::make_shared<ScatterResult>(std::move(result));
   ComputedFor = Shown;
   ComputedStale = false;
-  ZeroXVariability = Computed.ZeroXVariability;
+  ZeroXVariability = Computed->ZeroXVariability;
   Curve->SetEnabled(!ZeroXVariability);
   IntervalsMenu->SetEnabled(!ZeroXVariability);
 }
 
 void ScatterWindow::Redraw() {
   if (!DataSet || !AllowPlot || !Plot) return;
+  rasterised_ = nullptr;
+  // Only the scatter draws a shape for every pair.
+  if (ShownTab == ScatterTab::Scatter && BesideWork::WorkedBeside(*DataSet) && UpperBound(Computed->X) >= 1) {
+    // Till the picture comes the canvas shows the plot laid out, its axes.
+    LayOutScatter();
+    ScatterCanvas->Invalidate();
+    picture_.Start(
+        *ScatterCanvas, *Plot, BesidePicture::Colours(*DataSet),
+        [drawing = MakeDrawing()](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
+          drawing.Cancelled = &cancelled;
+          drawing.Draw(plot);
+        },
+        [this] { rasterised_ = ScatterCanvas; });
+    return;
+  }
+  picture_.Stop();
   switch (ShownTab) {
     case ScatterTab::Scatter:
       DrawScatterPlot();
@@ -436,154 +458,24 @@ void ScatterWindow::OnResizeStep() { Recompute(); }
 void ScatterWindow::OnResizeDone() { Recompute(); }
 
 bool ScatterWindow::LayOutScatter() {
-  Plot->Clear();
-  Plot->Bottom = Plot->Vectors->Height() - 45;
-  const ScatterResult& result = Computed;
-  if (UpperBound(result.X) < 1) return false;
-  Axes(result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
-  PlotColumns = Plot->Right - Plot->Left;
+  rasterised_ = nullptr;
+  const Integer columns = MakeDrawing().LayOut(*Plot);
+  if (columns < 0) return false;
+  PlotColumns = columns;
   return true;
 }
 
 void ScatterWindow::DrawScatterPlot() {
-  if (!LayOutScatter()) return;
-  const ScatterResult& result = Computed;
-  if (ScatterCurves::IsBinned(Shown.Curve)) {
-    DrawBinEdges();
-  }
-  DrawPoints(result.X, result.Y, result.Map);
-  // Curves worked out for another width wait for the drawing at this one.
-  if (ComputedFor.Columns != PlotColumns) return;
-  for (const ScatterCurve& curve : result.Curves) DrawFit(curve);
-}
-
-void ScatterWindow::Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax,
-                         const String& yTitle) {
-  Plot->Ymin = ymin;
-  Plot->Ymax = ymax;
-  Plot->VerticalAxis(yTitle);
-  Plot->Xmin = xmin;
-  Plot->Xmax = xmax;
-  Plot->HorizontalAxis(xTitle);
-}
-
-void ScatterWindow::DrawBinEdges() {
-  Plot->SetColour(Graphs::VeryLight(kBlack));
-  Integer k = ScatterFits::BinCount(Shown.XSlider);
-  for (Integer i = 1; i <= k - 1; ++i) {
-    double c = Plot->XTransform(Plot->Xmin + Plot->Xrange() * static_cast<double>(i) / static_cast<double>(k));
-    Plot->ClipLine(c, static_cast<double>(Plot->Top), c, static_cast<double>(Plot->Bottom));
-  }
-}
-
-void ScatterWindow::DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
-                               const std::vector<Integer>& observations) {
-  Plot->Opacity = 80;
-  Integer n = std::min(UpperBound(x), UpperBound(y));
-  for (Integer i = 1; i <= n; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    Plot->CurrentObservation = k < observations.size() ? observations[k] : 0;
-    Plot->DrawColourPoint(x[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]);
-  }
-  Plot->Opacity = 100;
-}
-
-void ScatterWindow::DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys) {
-  for (std::size_t k = 1; k < xs.size() && k < ys.size(); ++k) Plot->DrawClipLine(xs[k - 1], ys[k - 1], xs[k], ys[k]);
-}
-
-bool ScatterWindow::StraightLine(const ScatterCurve& curve) const {
-  return curve.FitScale == ScatterCurve::Scale::Linear && Shown.Curve == CurveKind::LSLinear;
-}
-
-void ScatterWindow::DrawFit(const ScatterCurve& curve) {
-  if (ZeroXVariability || !curve.Drawn) return;
-  // Over the points, so that a cloud however dense does not hide it.
-  const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
-  Plot->SetColour(line);
-  Plot->CurrentThickness = Graphs::kOverPointsWidth;
-  Plot->Opacity = 80;
-  const CurveKind item = Shown.Curve;
-  const std::vector<double>& x = curve.X;
-  const std::vector<double>& y = curve.Y;
-  const Integer n = std::min(UpperBound(x), UpperBound(y));
-  const Platform::Rgb binColour = IsBlack(curve.Colour) ? line : Graphs::Lighten(curve.Colour);
-  if (IsLeastSquares(item)) {
-    DrawLeastSquares(curve);
-  } else if (item == CurveKind::JoinPoints) {
-    for (Integer i = 1; i <= n - 1; ++i) {
-      auto k = static_cast<std::size_t>(i);
-      Plot->DrawClipLine(x[k], y[k], x[k + 1], y[k + 1]);
-    }
-  } else if (item == CurveKind::Loess || item == CurveKind::Power || item == CurveKind::Exponential) {
-    DrawGridValues(Computed.GridX, curve.Along);
-  } else if (item == CurveKind::Mean || item == CurveKind::Median) {
-    std::vector<double> points(1, 0.0);
-    for (std::size_t i = 1; i < curve.BinX.size() && i < curve.BinY.size(); ++i) {
-      points.push_back(Plot->XTransform(curve.BinX[i]));
-      points.push_back(Plot->YTransform(curve.BinY[i]));
-    }
-    Plot->SetColour(binColour);
-    for (std::size_t i = 1; i + 1 < points.size(); i += 2) Plot->FillCircle(points[i], points[i + 1], 3);
-    Plot->DrawCurve(points);
-  } else if (item == CurveKind::Density) {
-    Plot->SetColour(binColour);
-    for (const std::vector<double>& density : curve.Densities) {
-      std::vector<double> points(1, 0.0);
-      for (std::size_t i = 1; i + 1 < density.size(); i += 2) {
-        points.push_back(Plot->XTransform(density[i]));
-        points.push_back(Plot->YTransform(density[i + 1]));
-      }
-      Plot->DrawCurve(points);
-    }
-  } else if (item == CurveKind::Identity) {
-    Plot->DrawClipLine(Plot->Xmin, Plot->Xmin, Plot->Xmax, Plot->Xmax);
-  }
-  Plot->CurrentThickness = 1;
-}
-
-void ScatterWindow::DrawLeastSquares(const ScatterCurve& curve) {
-  if (!curve.Fit) return;
-  const std::vector<double>& xs = Computed.GridX;
-  const std::vector<double>& along = curve.Along;
-  if (xs.empty() || along.size() < xs.size()) return;
-  if (StraightLine(curve)) {
-    // A straight line is one line across the plot, not a piece per grid
-    // step: a thousand levels' lines are then a thousand shapes, and the
-    // translucent line is not darkened where its pieces would overlap.
-    Plot->DrawClipLine(xs.front(), along.front(), xs.back(), along[xs.size() - 1]);
-  } else {
-    DrawGridValues(xs, along);
-  }
-
-  // The band in the fitted line's colour, a pixel wide.
-  const Platform::Rgb line = Graphs::OverPoints(curve.Colour);
-  Plot->CurrentThickness = 1;
-  const ScatterBand band = Shown.Intervals;
-  const CurveKind item = Shown.Curve;
-  if (band == ScatterBand::Confidence || band == ScatterBand::Prediction) {
-    if (band == ScatterBand::Prediction) Plot->SetColour(Graphs::VeryLight(line));
-    DrawBand(xs, curve.Upper, curve.Lower);
-  } else if (band == ScatterBand::Bootstrap) {
-    if (item == CurveKind::LSLinear || item == CurveKind::LSPower) {
-      Plot->SetColour(Graphs::VeryLight(line));
-      DrawBand(Computed.BootstrapX, curve.Lower, curve.Upper);
-    }
-  }
-}
-
-void ScatterWindow::DrawBand(const std::vector<double>& xs, const std::vector<double>& first,
-                             const std::vector<double>& second) {
-  for (std::size_t k = 1; k < xs.size() && k < first.size() && k < second.size(); ++k) {
-    Plot->DrawClipLine(xs[k - 1], first[k - 1], xs[k], first[k]);
-    Plot->DrawClipLine(xs[k - 1], second[k - 1], xs[k], second[k]);
-  }
+  rasterised_ = nullptr;
+  const Integer columns = MakeDrawing().Draw(*Plot);
+  if (columns >= 0) PlotColumns = columns;
 }
 
 // ---------------------------------------------------------------------------
 // Joint CI tab
 
 void ScatterWindow::DrawJointCI() {
+  rasterised_ = nullptr;
   Plot->Clear();
   Plot->Bottom = Plot->Vectors->Height() - 45;
   const ScatterFits::JointRegion& region = JointShown;
@@ -635,11 +527,12 @@ void ScatterWindow::TakeDensity(ScatterDensity result) {
 }
 
 void ScatterWindow::DrawDensityPlot() {
+  rasterised_ = nullptr;
   Plot->Clear();
   const ScatterDensity& r = DensityShown;
   if (!r.Drawable) return;
   Plot->Bottom = Plot->Vectors->Height() - 45;
-  Axes(r.Xmin, r.Xmax, Shown.XVariable, r.Ymin, r.Ymax, Shown.YVariable);
+  ScatterDrawing::Axes(*Plot, r.Xmin, r.Xmax, Shown.XVariable, r.Ymin, r.Ymax, Shown.YVariable);
   const double W = static_cast<double>(Plot->Width()), H = static_cast<double>(Plot->Height());
   const Grid<double>& d = r.Density;
   const Grid<double>& c = r.Colour;

@@ -9,7 +9,9 @@
 // On a large data set the tab's numbers are worked out beside the window
 // from a copy of the variables they read: the plot is empty and the pointer
 // shows the work until they come; a new choice or closing the window stops
-// it.
+// it. The Scatter tab's picture of them is then drawn and rasterised beside
+// the window too (BesidePicture), the canvas showing its last picture
+// meanwhile.
 
 #include <functional>
 #include <memory>
@@ -19,8 +21,10 @@
 #include "data/besidework.h"
 #include "platform/controls.h"
 #include "platform/grid.h"
+#include "plot/besidepicture.h"
 #include "plot/plotwindow.h"
 #include "plots/scatter.h"
+#include "plots/scatterdrawing.h"
 #include "plots/scatterfits.h"
 #include "plots/scatterplots.h"
 
@@ -41,16 +45,12 @@ class ScatterWindow : public PlotWindow {
   void UpdateWindow() override;
 
   // --- Drawing: the picture of the tab shown, made whenever its result or
-  // the canvas's size changes; the canvases' paints show it.
+  // the canvas's size changes (on a large data set the Scatter tab's beside
+  // the window); the canvases' paints show it.
   void Redraw();
+  // The tabs' drawings through the plot, on the main thread.
   void DrawScatterPlot();
   void DrawDensityPlot();
-  // One curve of the result in its colour, through its values along the
-  // plot's columns.
-  void DrawFit(const ScatterCurve& curve);
-  // Pair i is observation observations(i).
-  void DrawPoints(const std::vector<double>& x, const std::vector<double>& y,
-                  const std::vector<Integer>& observations);
   void DrawJointCI();
   // The result of the controls for the tab shown (the Scatter tab's only
   // when its settings or the data changed), the texts that go with it, and
@@ -58,6 +58,8 @@ class ScatterWindow : public PlotWindow {
   void Recompute();
   // Whether the numbers of the tab shown are being worked out beside.
   bool Computing() const { return work_.Running(); }
+  // Whether the picture of the Scatter tab is being drawn beside the window.
+  bool Drawing() const { return picture_.Running(); }
 
   // --- Controls
   Platform::TextLabel* StaticText1 = nullptr;
@@ -90,7 +92,9 @@ class ScatterWindow : public PlotWindow {
   ScatterTab ShownTab = ScatterTab::Scatter;  // the tab it was computed for
   // The scatter tab's last result and the settings it is of: a repaint
   // with the same settings and data draws it again without computing.
-  ScatterResult Computed;
+  // Never null. A drawing beside shares it: the window replaces it whole,
+  // and changes in place only its values along the plot's columns.
+  std::shared_ptr<ScatterResult> Computed = std::make_shared<ScatterResult>();
   ScatterSettings ComputedFor;
   bool ComputedStale = true;
   // The width of the scatter plot as last laid out, between the ends of its
@@ -110,7 +114,10 @@ class ScatterWindow : public PlotWindow {
   // What is copied or saved is the plot of the choices shown.
   void EditCopy() override;
   void FileSave() override;
-  void OnLeaving() override { work_.Stop(); }
+  void OnLeaving() override {
+    work_.Stop();
+    picture_.Stop();
+  }
 
  private:
   // The numbers of one tab, as the work beside gives them.
@@ -135,23 +142,20 @@ class ScatterWindow : public PlotWindow {
   bool LayOutScatter();
   void CurveChanged();
   void FillVariableMenu(Platform::ChoiceMenu& menu, bool keep);
-  void DrawBinEdges();
   void ComputeDensityTab();
-  // The plot's ranges and its two axes, the vertical first.
-  void Axes(double xmin, double xmax, const String& xTitle, double ymin, double ymax, const String& yTitle);
   // The Scatter tab's result for Shown: computed when the settings or the
   // data changed, only worked out along the columns again when the plot's
   // width alone did.
   void ComputeScatterTab();
   void OnResizeStep() override;
   void OnResizeDone() override;
-  void DrawLeastSquares(const ScatterCurve& curve);
-  // The polyline through the values at the columns' x.
-  void DrawGridValues(const std::vector<double>& xs, const std::vector<double>& ys);
-  // A band's two limits, segment by segment, the first one first.
-  void DrawBand(const std::vector<double>& xs, const std::vector<double>& first, const std::vector<double>& second);
-  // Whether a level's least-squares curve is a straight line on the plot.
-  bool StraightLine(const ScatterCurve& curve) const;
+  // The Scatter tab's drawing of the result shown.
+  ScatterDrawing MakeDrawing() const { return ScatterDrawing(Computed, Shown, ComputedFor.Columns); }
 
   BesideWork::Job work_{*this};
+  BesidePicture picture_{*this, [this] { return work_.Running(); }};
+  // The canvas whose plot holds a picture drawn beside, which its paints
+  // show as it stands until the plot is drawn again; none when no such
+  // picture stands.
+  const PlotCanvas* rasterised_ = nullptr;
 };

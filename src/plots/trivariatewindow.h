@@ -9,7 +9,8 @@
 // window from a copy of the three variables, made a part at each turn of the
 // event loop: the plot is empty and the
 // pointer shows the work until they come; a new choice or closing the
-// window stops it.
+// window stops it. Their picture is then drawn and rasterised beside the
+// window too (BesidePicture), the canvas showing its last picture meanwhile.
 
 #include <cstdint>
 #include <memory>
@@ -18,8 +19,10 @@
 #include "data/besidework.h"
 #include "platform/controls.h"
 #include "platform/grid.h"
+#include "plot/besidepicture.h"
 #include "plot/plotwindow.h"
 #include "plots/trivariate.h"
+#include "plots/trivariatedrawing.h"
 #include "plots/trivariateplots.h"
 #include "plots/viewthreed.h"
 
@@ -46,6 +49,8 @@ class Plot3DWindow : public PlotWindow {
   TrivariateSettings Settings() const;
   // Whether the points or the surface are being worked out beside the window.
   bool Computing() const { return work_.Running(); }
+  // Whether the picture of the tab shown is being drawn beside the window.
+  bool Drawing() const { return picture_.Running(); }
   // The surface of the fit sampled over the points' x-y range
   // (TrivariatePlots::DensityMatrix).
   static SurfaceGrid DensityMatrix(const TrivariatePoints& points, SurfaceFit fit, Integer xSteps, Integer ySteps);
@@ -55,9 +60,8 @@ class Plot3DWindow : public PlotWindow {
   // is empty (a constant variable stands at the middle of its axis).
   static double CubeCoordinate(double v, double min, double max);
 
-  // --- Drawing (the canvases' paint handlers)
+  // --- Drawing (the canvases' drawing handlers, on the main thread)
   void DrawCube(Platform::Surface& g);
-  void DrawPoint(double x, double y, double z);
   void DrawBubbles(Platform::Surface& g);
 
   // --- Controls
@@ -98,7 +102,10 @@ class Plot3DWindow : public PlotWindow {
   // What is copied or saved is the plot of the choices shown.
   void EditCopy() override;
   void FileSave() override;
-  void OnLeaving() override { work_.Stop(); }
+  void OnLeaving() override {
+    work_.Stop();
+    picture_.Stop();
+  }
 
  private:
   // The result of the current menus: the points read again only when the
@@ -114,15 +121,18 @@ class Plot3DWindow : public PlotWindow {
   void TakeSurface();
   // Waits for the result under way and draws it.
   void FinishWork();
-  // A line between the projections of two model points.
-  void Line3D(double x1, double y1, double z1, double x2, double y2, double z2);
-  void DrawAxes(const TrivariateResult& r, double h);
-  // The axes' titles, drawn last so that no point or mesh line covers them.
-  void DrawTitles(const TrivariateResult& r, double h);
-  void DrawMesh(const SurfaceGrid& grid, double zmin, double zmax);
+  // The result shown, left to the picture drawn beside: a picture under way
+  // may still read it, so it is taken whole only when no picture holds it.
+  TrivariateResult TakeResult();
+  // What a drawing of the result shown reads.
+  TrivariateDrawing MakeDrawing() const;
+  // Draws the picture of the canvas: on a large data set beside the window.
+  void DrawTab(PlotCanvas& canvas);
 
   bool pointsValid_ = false;
-  TrivariateResult result_;
+  // Never null. A drawing beside shares it and reads its points, ranges and
+  // surface, which the window never changes in place.
+  std::shared_ptr<TrivariateResult> result_ = std::make_shared<TrivariateResult>();
   // The settings of the work under way; its end shows them.
   TrivariateSettings working_;
   // The table's version when the points beside were read.
@@ -135,4 +145,5 @@ class Plot3DWindow : public PlotWindow {
                                                           {[this] { return DataSet; }, [this] { UpdateWindow(); },
                                                            [this](TrivariateResult& r) { ShowResult(r); },
                                                            &BesideWork::Job::AtWorkStart}};
+  BesidePicture picture_{*this, [this] { return work_.Running(); }};
 };

@@ -7,6 +7,7 @@
 #include "platform/onebased.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
+#include "plots/univariatedots.h"
 #include "plots/univariatelayout.h"
 #include "plots/univariatewindow.h"
 
@@ -31,33 +32,69 @@ Integer WidestText(const PlotClass& plot, const std::vector<String>& texts) {
 // ---------------------------------------------------------------------------
 // Dot tab
 
-void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
-  PlotClass& P = DotPlot();
-  const UnivariateDots& r = Computed.Dots;
-  const UnivariateValues& v = Values();
-  if (!r.Values) return;
-  const bool h = Computed.Shown.Horizontal;
-  const double lo = r.Lo, hi = r.Hi;
+UnivariateDotDrawing::UnivariateDotDrawing(const UnivariateResult& result, JitterTrack& jitter, Integer covered)
+    : shown_(result.Shown) {
+  const UnivariateDots& r = result.Dots;
+  const UnivariateValues& v = result.Values;
+  values_ = r.Values;
+  split_ = v.GID > 0;
+  lo_ = r.Lo;
+  hi_ = r.Hi;
+  label_ = v.Label;
+  levelNames_ = v.LevelNames;
+  order_ = r.Order;
+  if (!values_ || r.Strips.empty()) return;
+  auto strip = [&](const std::vector<double>& values, const std::vector<Integer>& observations, std::size_t k) {
+    return Strip{values.data(), observations.data(), UpperBound(values), UpperBound(observations), &r.Strips[k], 0};
+  };
+  if (!split_) {
+    strips_.push_back(strip(v.X, v.XObs, 0));
+  } else {
+    strips_.resize(r.Strips.size());
+    for (std::size_t j = 1; j < r.Strips.size(); ++j)
+      if (j < v.LevelValues.size() && j < v.LevelObs.size()) strips_[j] = strip(v.LevelValues[j], v.LevelObs[j], j);
+  }
+  // The dots' steps in the order they are drawn, each observation's once.
+  auto step = [&](Strip& s, const std::vector<Integer>& observations) {
+    s.FirstPosition = positions_.size();
+    for (Integer j = 1; j <= s.Count; ++j) {
+      const Integer row = Platform::CheckedElement(observations, j, Integer{0});
+      positions_.push_back(row <= covered ? jitter.Step(row) : 0);
+    }
+  };
+  if (!split_) {
+    step(strips_.front(), v.XObs);
+  } else {
+    for (Integer i = 1; i < static_cast<Integer>(strips_.size()); ++i) {
+      const auto j = Index(At(order_, i));
+      if (strips_[j].Summary) step(strips_[j], v.LevelObs[j]);
+    }
+  }
+}
+
+void UnivariateDotDrawing::Draw(PlotClass& P) const {
+  if (!values_) return;
+  const bool h = shown_.Horizontal;
   P.Left = 10;
   if (h) {
-    P.Xmin = lo;
-    P.Xmax = hi;
+    P.Xmin = lo_;
+    P.Xmax = hi_;
   } else {
-    P.Ymin = lo;
-    P.Ymax = hi;
-    P.VerticalAxis(v.Label);
+    P.Ymin = lo_;
+    P.Ymax = hi_;
+    P.VerticalAxis(label_);
   }
   const double s = static_cast<double>(P.WidthSwap(h));
   auto jitterOf = [this](Integer w) {
-    return Platform::RoundToInteger(static_cast<double>(w) * (static_cast<double>(Computed.Shown.Jitter) / 50));
+    return Platform::RoundToInteger(static_cast<double>(w) * (static_cast<double>(shown_.Jitter) / 50));
   };
-  if (!Split()) {
+  if (!split_) {
     Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s), 50);
-    if (!r.Strips.empty()) DrawDots(v.X, v.XObs, r.Strips.front(), P.CenterHSwap(h), jitterOf(w), 0);
-  } else if (!r.Strips.empty()) {
-    const Integer k = static_cast<Integer>(r.Strips.size()) - 1;
-    const std::vector<Integer>& perm = r.Order;
-    const String& title = Computed.Shown.Split;
+    if (!strips_.empty()) DrawDots(P, strips_.front(), P.CenterHSwap(h), jitterOf(w), 0);
+  } else if (!strips_.empty()) {
+    const Integer k = static_cast<Integer>(strips_.size()) - 1;
+    const std::vector<Integer>& perm = order_;
+    const String& title = shown_.Split;
     P.SetColour(kBlack);
     const double L = static_cast<double>(P.LeftSwap(h));
     std::vector<Integer> centre(Index(k) + 1, 0);
@@ -66,35 +103,35 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
                                                   s / (2 * static_cast<double>(k)));
     }
     if (h) {
-      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, v.LevelNames) + 15));
+      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, levelNames_) + 15));
       P.DrawVerticalText(title, 2, static_cast<double>(P.Top) + static_cast<double>(P.Height()) / 2);
       for (Integer i = 1; i <= k; ++i) {
-        P.DrawStringRight(v.LevelNames[Index(At(perm, i))], static_cast<double>(P.Left - 10),
+        P.DrawStringRight(levelNames_[Index(At(perm, i))], static_cast<double>(P.Left - 10),
                           static_cast<double>(centre[Index(i)]));
       }
     }
     Integer w = std::min<Integer>(Platform::TruncToInteger(0.3 * s / static_cast<double>(k)), 50);
     const Integer jitter = jitterOf(w);
     for (Integer i = 1; i <= k; ++i) {
+      if (Cancelled && Cancelled->load()) return;
       const Integer j = At(perm, i);
-      DrawDots(v.LevelValues[Index(j)], v.LevelObs[Index(j)], r.Strips[Index(j)], centre[Index(i)], jitter, 0);
+      if (strips_[Index(j)].Summary) DrawDots(P, strips_[Index(j)], centre[Index(i)], jitter, 0);
       P.SetColour(kBlack);
-      if (!h) P.DrawStringCenter(v.LevelNames[Index(j)], centre[Index(i)], P.Bottom + 2);
+      if (!h) P.DrawStringCenter(levelNames_[Index(j)], centre[Index(i)], P.Bottom + 2);
     }
     if (!h) {
       P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(P.TextHeight() + static_cast<double>(P.Bottom + 2) + 2));
     }
   }
-  if (h) P.HorizontalAxis(v.Label);
-  P.Display(g);
+  if (h) P.HorizontalAxis(label_);
 }
 
-void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vector<Integer>& observations,
-                             const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group) {
-  PlotClass& P = DotPlot();
-  const Integer n = UpperBound(values);
+void UnivariateDotDrawing::DrawDots(PlotClass& P, const Strip& dots, Integer centre, Integer jitter,
+                                    Integer group) const {
+  const UnivariateStrip& strip = *dots.Summary;
+  const Integer n = dots.Count;
   if (n < 1) return;
-  const bool H = Computed.Shown.Horizontal;
+  const bool H = shown_.Horizontal;
   const double c = static_cast<double>(centre);
   const double half = static_cast<double>(jitter) / 2;
   if (strip.Clusters > 0 || !strip.ClusterMeans.empty()) {
@@ -127,12 +164,14 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
     if (k == 3 || k == 5) band(b[Index(k - 1)], static_cast<double>(H ? P.Right : P.Top));
   }
   P.Opacity = 80;
+  const double* position = positions_.data() + dots.FirstPosition;
   for (Integer j = 1; j <= n; ++j) {
-    const Integer row = Platform::CheckedElement(observations, j, Integer{0});
-    P.CurrentObservation = row;
-    const double position = row <= jitterCovers_ ? Jitter.Step(row) : 0;
-    const double across = c + position * half;
-    const double along = P.YTransformSwap(At(values, j), H);
+    // A look at the flag every few thousand dots costs nothing beside them.
+    if (Cancelled && (j & 0x3fff) == 0 && Cancelled->load()) return;
+    const auto k = static_cast<std::size_t>(j);
+    P.CurrentObservation = j <= dots.ObservationCount ? dots.Observations[k] : 0;
+    const double across = c + position[k - 1] * half;
+    const double along = P.YTransformSwap(dots.Values[k], H);
     if (H) {
       P.ColourPoint(along, across);
     } else {
@@ -144,7 +183,7 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
   P.SetColour(Graphs::Lighten(Numerics::GroupColour(group)));
   const double M = P.YTransformSwap(strip.Mean, H);
   const double e = c + half;
-  const UnivariateOptions::ErrorBar item = Computed.Shown.Error;
+  const UnivariateOptions::ErrorBar item = shown_.Error;
   if (UnivariateOptions::IsMeanBar(item)) {
     const double d = strip.ErrorHalf * P.YScaleSwap(H);
     P.FillCircleSwap(e + 9, M, 3, H);
@@ -164,6 +203,11 @@ void PolygonWindow::DrawDots(const std::vector<double>& values, const std::vecto
     P.DrawLineSwap(e + 11, u, e + 11, q3, H);
     P.DrawLineSwap(e + 11, l, e + 11, q1, H);
   }
+}
+
+void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
+  UnivariateDotDrawing(Computed, Jitter, jitterCovers_).Draw(DotPlot());
+  DotPlot().Display(g);
 }
 
 // ---------------------------------------------------------------------------

@@ -198,7 +198,7 @@ void PolygonWindow::BindDrags() {
   DotCanvas->MouseDrag = [this, jitter](double x, double y) {
     if (!Moved(x, y)) return;
     jitter(y);
-    DotCanvas->Redraw();
+    RedrawCanvas(*DotCanvas);
   };
   DotCanvas->MouseUp = [this, jitter](double x, double y) {
     if (Moved(x, y)) {
@@ -207,7 +207,7 @@ void PolygonWindow::BindDrags() {
       JitterSlider = OldJitterSlider;
       Computed.Shown.Jitter = JitterSlider;
     }
-    DotCanvas->Redraw();
+    RedrawCanvas(*DotCanvas);
   };
   // A click on the dots selects through the Dot tab's own plot.
   DotCanvas->Click = [this](double x, double y) {
@@ -321,6 +321,7 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   const UnivariateSettings settings = Settings();
+  HandOverDots();
   jitterCovers_ = DataSet->Observations;
   Jitter.Cover(jitterCovers_);
   if (BesideWork::WorkedBeside(*DataSet)) {
@@ -363,6 +364,7 @@ void PolygonWindow::TakeBeside(UnivariateResult& r) {
   const UnivariateSettings& s = r.Shown;
   r.Values.VID = r.Values.VID > 0 ? DataSet->ContinuousID(s.Variable) : 0;
   r.Values.GID = r.Values.GID > 0 ? DataSet->CategoricalID(s.Split) : 0;
+  HandOverDots();
   Computed = std::move(r);
   const UnivariateSettings now = Settings();
   using Tab = UnivariateOptions::Tab;
@@ -379,17 +381,52 @@ void PolygonWindow::TakeBeside(UnivariateResult& r) {
 }
 
 void PolygonWindow::FinishWork() {
-  if (!work_.Running()) return;
-  work_.Finish();
-  // The plots are drawn by their paints, which have not come yet: the
-  // picture copied or saved is that of the values shown, drawn now.
-  Redraw();
+  if (work_.Running()) {
+    work_.Finish();
+    // The plots are drawn by their paints, which have not come yet: the
+    // picture copied or saved is that of the values shown, drawn now.
+    Redraw();
+  }
+  picture_.Finish();
 }
 
 void PolygonWindow::Redraw() {
   for (PlotCanvas* c : {DotCanvas, HistogramCanvas, DensityCanvas, BoxCanvas, NormalCanvas}) {
-    if (c && c->Showing()) c->Redraw();
+    if (c && c->Showing()) RedrawCanvas(*c);
   }
+}
+
+void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
+  // Only the dots are a shape for every value.
+  const bool large = &canvas == DotCanvas && canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
+                     Computed.Shown.Tab == UnivariateOptions::Tab::Dot && Computed.Dots.Values &&
+                     BesideWork::WorkedBeside(*DataSet);
+  if (!large) {
+    picture_.Stop();
+    canvas.Redraw();
+    return;
+  }
+  // As the drawing here does.
+  Plot->Clear();
+  UnivariateDotDrawing drawing(Computed, Jitter, jitterCovers_);
+  if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
+  drawing.Keeps = lent_;
+  picture_.Start(*DotCanvas, DotPlot(), BesidePicture::Colours(*DataSet),
+                 [drawing = std::move(drawing)](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
+                   drawing.Cancelled = &cancelled;
+                   plot.Clear();
+                   plot.Frame = false;
+                   plot.Grid = false;
+                   drawing.Draw(plot);
+                 });
+}
+
+void PolygonWindow::HandOverDots() {
+  if (!lent_) return;
+  // The storage the drawings read moves with the values and stays put.
+  lent_->Values = std::move(Computed.Values);
+  lent_->Dots = std::move(Computed.Dots);
+  lent_.reset();
 }
 
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {

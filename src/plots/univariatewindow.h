@@ -10,7 +10,9 @@
 //
 // On a large data set the computation runs beside the window from a copy of
 // the variables it reads: the plots are empty and the pointer shows the
-// work until it comes; a new choice or closing the window stops it.
+// work until it comes; a new choice or closing the window stops it. The
+// Dot tab's picture is then drawn and rasterised beside the window too
+// (BesidePicture), the canvas showing its last picture meanwhile.
 
 #include <functional>
 #include <initializer_list>
@@ -18,8 +20,10 @@
 
 #include "data/besidework.h"
 #include "platform/controls.h"
+#include "plot/besidepicture.h"
 #include "plot/plotwindow.h"
 #include "plots/jitter.h"
+#include "plots/univariatedots.h"
 #include "plots/univariateplots.h"
 
 class PolygonWindow : public PlotWindow {
@@ -54,8 +58,6 @@ class PolygonWindow : public PlotWindow {
   // (and NaN parameters) when that sample has no fit.
   bool GetEstimates(Integer group, std::vector<double>& params) const;
   void DrawDotPlot(Platform::Surface& g);
-  void DrawDots(const std::vector<double>& values, const std::vector<Integer>& observations,
-                const UnivariateStrip& strip, Integer centre, Integer jitter, Integer group);
   void DrawBoxPlot(Platform::Surface& g);
   void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
   // The start of the histogram and the density plot: the values' range
@@ -139,9 +141,14 @@ class PolygonWindow : public PlotWindow {
   bool FirstComputationPending() const { return firstPending_; }
   // Whether the values are being computed beside the window.
   bool Computing() const { return work_.Running(); }
+  // Whether the Dot tab's picture is being drawn beside the window.
+  bool Drawing() const { return picture_.Running(); }
 
  protected:
-  void OnLeaving() override { work_.Stop(); }
+  void OnLeaving() override {
+    work_.Stop();
+    picture_.Stop();
+  }
 
  private:
   // Waits for the computation under way and draws it.
@@ -166,6 +173,12 @@ class PolygonWindow : public PlotWindow {
   void Show(const UnivariateResult& r);
   // Makes the picture of the canvas shown again (the paints show it).
   void Redraw();
+  // Makes the canvas's picture: the Dot tab's, on a large data set, beside
+  // the window.
+  void RedrawCanvas(PlotCanvas& canvas);
+  // The values and dots that the Dot tab's drawings beside read, handed
+  // over to them before the window lets go of them.
+  void HandOverDots();
   // A drag (or, for the histogram, a resize) changed an input of the
   // canvas's tab alone: only that tab computes again, when it shows.
   void RecomputeTab(PlotCanvas& canvas);
@@ -183,4 +196,7 @@ class PolygonWindow : public PlotWindow {
                   std::function<void(double)> follow);
   PlotClass& DotPlot() { return *DotCanvas->Plot; }
   BesideWork::Job work_{*this};
+  BesidePicture picture_{*this, [this] { return work_.Running(); }};
+  // What the drawings of the values shown keep alive; none when none ran.
+  std::shared_ptr<UnivariateDotDrawing::DotParts> lent_;
 };

@@ -48,14 +48,14 @@ TEST_F(ComputeOnceTest, TheScatterPlotComputesOnlyWhenSomethingChanged) {
   auto data = TestDriver::DataSetFromText(kData);
   auto& w = TestDriver::OpenWindow<ScatterWindow>("VisualiseScatterplot", data.get());
   TestDriver::CanvasPicture(*w.ScatterCanvas);
-  ASSERT_GT(w.Computed.X.size(), 1u);
-  const double* pairs = w.Computed.X.data();
+  ASSERT_GT(w.Computed->X.size(), 1u);
+  const double* pairs = w.Computed->X.data();
   TestDriver::CanvasPicture(*w.ScatterCanvas);
   TestDriver::CanvasPicture(*w.ScatterCanvas);
-  EXPECT_EQ(w.Computed.X.data(), pairs) << "a repaint computed the result again";
+  EXPECT_EQ(w.Computed->X.data(), pairs) << "a repaint computed the result again";
   ASSERT_TRUE(TestDriver::PickPopUpRow(w, "XTransformMenu", "Ln"));
   TestDriver::CanvasPicture(*w.ScatterCanvas);
-  EXPECT_NEAR(w.Computed.Xmax, std::log(7.0), 1.0) << "the new transform was not computed";
+  EXPECT_NEAR(w.Computed->Xmax, std::log(7.0), 1.0) << "the new transform was not computed";
   EXPECT_NE(w.ComputedFor.XTransform, AxisTransform::None);
 }
 

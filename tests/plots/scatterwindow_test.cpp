@@ -30,6 +30,7 @@
 #include "plot/graphs.h"
 #include "support/datasets.h"
 #include "support/driver.h"
+#include "plots/heldpicture.h"
 #include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
 
@@ -1141,8 +1142,72 @@ TEST_F(ScatterLargeTest, TheBootstrapBandIsWorkedOutOnTheMainThread) {
   TestDriver::Settle();
   Pick("IntervalsMenu", "Bootstrap");
   EXPECT_FALSE(window->Computing());
+  // Its picture is drawn beside.
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
   PaintScatter();
   EXPECT_FALSE(Band().empty());
+}
+
+// ---- The Scatter tab's large picture is drawn beside the window ------------
+
+class ScatterPictureTest : public ScatterLargeTest {
+ protected:
+  void OpenAndHoldTheNextPicture(HeldWork& drawing) {
+    HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
+  }
+  std::vector<String> Direct() {
+    return AnalysisTest::Directly([this] {
+      window->UpdateWindow();
+      return Showing();
+    });
+  }
+};
+
+TEST_F(ScatterPictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoiceDrawsAnew) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  // A point size draws the pairs again, beside: meanwhile the canvas shows
+  // the plot's axes and the pointer the work.
+  TestDriver::PressKey(*window, "5");
+  EXPECT_TRUE(drawing.Started(2));
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_FALSE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  const Platform::RasterImage meanwhile = TestDriver::CanvasPicture(*window->ScatterCanvas);
+  EXPECT_EQ(Plot().SObs.size(), 1u);
+  EXPECT_GT(meanwhile.CountPixels(Platform::Rgb(0, 0, 0)), 0);
+  // A new choice is taken at once: its numbers are worked out, then its
+  // picture drawn in place of the one held.
+  Pick("Curve", "LS Linear");
+  EXPECT_TRUE(HeldPicture::AnswerTillStarted(*window, drawing, 3));
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  EXPECT_EQ(drawing.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_GT(Plot().SObs.size(), 2000u);
+  const std::vector<String> beside = Showing();
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(ScatterPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  Pick("Curve", "Loess");
+  ASSERT_TRUE(HeldPicture::AnswerTillStarted(*window, drawing, 2));
+  window->SetSize(window->Width() + 70, window->Height() + 30);
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  HeldPicture::ExpectThePictureOfItsCanvas(*window->ScatterCanvas, Plot());
+  const std::vector<String> beside = Showing();
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(ScatterPictureTest, ClosingTheWindowStopsItsDrawing) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
 }
 
 }  // namespace

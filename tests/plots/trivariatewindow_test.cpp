@@ -9,6 +9,7 @@
 
 #include "../analysis/analysis_support.h"
 #include "platform/vectorpicture.h"
+#include "plots/heldpicture.h"
 #include "plots/optionkinds.h"
 #include "plots/plotshapes.h"
 #include "support/datasets.h"
@@ -737,6 +738,129 @@ TEST_F(TrivariateLargeTest, ClosingTheWindowStopsTheWorkOfItsPoints) {
   HeldWork held;
   OpenLarge();
   AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// ---- A large picture is drawn beside the window ----------------------------
+
+class TrivariatePictureTest : public TrivariateLargeTest {
+ protected:
+  PlotCanvas& ShownCanvas() {
+    return window->TabShown() == TrivariateTab::Scatter ? *window->Plot3DCanvas : *window->BubbleCanvas;
+  }
+  void Settled() { HeldPicture::Settled(*window); }
+  // The tab shown as a user sees it: its picture to the pixel, with the
+  // plot's size and marks.
+  String Seen() {
+    const Platform::RasterImage picture = TestDriver::CanvasPicture(ShownCanvas());
+    std::ostringstream out;
+    out << PictureDigest(picture) << " " << Plot().Vectors->Width() << "x" << Plot().Vectors->Height() << " "
+        << Plot().SObs.size();
+    for (std::size_t i = 1; i < Plot().SObs.size(); i += 97) out << " " << Plot().SX[i] << "," << Plot().SY[i];
+    return out.str();
+  }
+  void OpenAndHoldTheNextPicture(HeldWork& drawing) {
+    HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
+  }
+};
+
+TEST_F(TrivariatePictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoiceDrawsAnew) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  const String scatter = Seen();
+  // A point size draws the scatter again, beside: meanwhile the canvas
+  // shows its last picture and the pointer the work.
+  TestDriver::PressKey(*window, "5");
+  EXPECT_TRUE(drawing.Started());
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_FALSE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Seen(), scatter);
+  // The next choice is taken at once, and its picture replaces the one held.
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Bubble"));
+  Pick("BubbleMenu", "Direction");
+  EXPECT_TRUE(drawing.Started(2));
+  drawing.released = true;
+  Settled();
+  EXPECT_GE(drawing.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  const String beside = Seen();
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Seen();
+            }));
+}
+
+TEST_F(TrivariatePictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  // A point size draws the scatter again; the Bubble tab is drawn as it
+  // comes to the front.
+  for (const char* tab : {"Scatter", "Bubble"}) {
+    SCOPED_TRACE(tab);
+    const int before = drawing.started.load();
+    if (String(tab) == "Scatter") {
+      TestDriver::PressKey(*window, "4");
+    } else {
+      ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", tab));
+    }
+    EXPECT_TRUE(drawing.Started(before + 1));
+    window->SetSize(window->Width() + 60, window->Height() + 40);
+    drawing.released = true;
+    Settled();
+    const String beside = Seen();
+    HeldPicture::ExpectThePictureOfItsCanvas(ShownCanvas(), Plot());
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Seen();
+              }));
+    drawing.released = false;
+  }
+}
+
+TEST_F(TrivariatePictureTest, ClosingTheWindowStopsItsDrawing) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// Each tab, with and without a surface, by a level and by a number, inside
+// a slice.
+TEST_F(TrivariatePictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  bool sliced = false;
+  const struct {
+    const char* Tab;
+    const char* Menu;
+    const char* Row;
+    const char* Colour;
+    bool Sliced;
+  } cases[] = {{"Scatter", "ScatterFitMenu", "None", "", false},  {"Scatter", "ScatterFitMenu", "LS Quadratic", "g", false},
+               {"Bubble", "BubbleMenu", "Bubble", "z", false},     {"Bubble", "BubbleMenu", "Direction", "", false},
+               {"Scatter", "ScatterFitMenu", "LS Linear", "", true}, {"Bubble", "BubbleMenu", "Bubble", "g", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Row + " " + c.Colour + (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    Pick(c.Menu, c.Row);
+    window->UpdateWindow();
+    Settled();
+    const String beside = Seen();
+    EXPECT_GT(Plot().SObs.size(), 1000u);
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Seen();
+              }));
+  }
+  data->RemoveSlice(1);
 }
 
 }  // namespace

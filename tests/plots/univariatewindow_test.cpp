@@ -16,8 +16,11 @@
 #include "numerics/axes.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
+#include "platform/random.h"
 #include "platform/textroom.h"
 #include "platform/vectorpicture.h"
+#include "plots/heldpicture.h"
+#include "plots/plotshapes.h"
 
 namespace univariatewindow_test {
 
@@ -861,6 +864,132 @@ TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfItsValues) {
   HeldWork held;
   OpenLarge();
   AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// ---- The Dot tab's large picture is drawn beside the window ---------------
+
+class UnivariatePictureTest : public UnivariateLargeTest {
+ protected:
+  void OpenAndHoldTheNextPicture(HeldWork& drawing) {
+    HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
+  }
+  // The Dot tab as a user sees it: its picture to the pixel, with every
+  // shape and text.
+  std::vector<String> Seen() {
+    std::vector<String> seen = Showing("Dot");
+    seen.push_back(PictureDigest(TestDriver::CanvasPicture(*window->DotCanvas)));
+    return seen;
+  }
+  std::vector<String> Direct() {
+    return AnalysisTest::Directly([this] {
+      window->UpdateWindow();
+      return Seen();
+    });
+  }
+};
+
+TEST_F(UnivariatePictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoiceDrawsAnew) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  const std::string before = PictureDigest(TestDriver::CanvasPicture(*window->DotCanvas));
+  // A point size draws the dots again, beside: meanwhile the canvas shows
+  // its last picture and the pointer the work.
+  TestDriver::PressKey(*window, "5");
+  EXPECT_TRUE(drawing.Started(2));
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_FALSE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(PictureDigest(TestDriver::CanvasPicture(*window->DotCanvas)), before);
+  // A new choice is taken at once: its values are worked out, then their
+  // picture drawn in place of the one held.
+  Pick("ErrorMenu", "Box Plot");
+  EXPECT_TRUE(HeldPicture::AnswerTillStarted(*window, drawing, 3));
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  EXPECT_EQ(drawing.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  const std::vector<String> beside = Seen();
+  EXPECT_NE(beside.back(), before);
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(UnivariatePictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  ASSERT_TRUE(drawing.Started(2));
+  window->SetSize(window->Width() + 80, window->Height() + 20);
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  HeldPicture::ExpectThePictureOfItsCanvas(*window->DotCanvas, Dot());
+  const std::vector<String> beside = Seen();
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(UnivariatePictureTest, ClosingTheWindowStopsItsDrawing) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// Split and not, vertical, coloured by a level and by a number, with each
+// display and clusters, inside a slice.
+TEST_F(UnivariatePictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice sliceS("s", {"in"});
+  const struct {
+    const char* Split;
+    const char* Colour;
+    const char* Display;
+    const char* Cluster;
+    bool Swapped, Sliced;
+  } cases[] = {{"None", "", "None", "None", false, false},     {"g", "b", "Mean ± CI", "None", false, false},
+               {"None", "y", "Box Plot", "3-means", false, false}, {"h", "", "Mean ± SD", "2-means", true, false},
+               {"b", "g", "None", "None", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Split) + " " + c.Colour + " " + c.Display + " " + c.Cluster + (c.Swapped ? " swapped" : "") +
+                 (c.Sliced ? " sliced" : ""));
+    if (c.Sliced) {
+      data->AddSlice(&sliceS);
+      data->UpdateSliced();
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("GroupMenu", c.Split);
+    Pick("ErrorMenu", c.Display);
+    Pick("ClusterMenu", c.Cluster);
+    if (c.Swapped != !window->PlotHorizontal) {
+      ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+    }
+    window->UpdateWindow();
+    HeldPicture::Settled(*window);
+    const std::vector<String> beside = Seen();
+    EXPECT_GT(Dot().SObs.size(), 1000u);
+    EXPECT_EQ(beside, Direct());
+  }
+  data->RemoveSlice(1);
+}
+
+// The dots drift by steps drawn from the program's random stream, on the
+// main thread, in the order they are drawn: from the same stream and the
+// same start a drawing beside puts every dot where a drawing here does.
+TEST_F(UnivariatePictureTest, JitteredDotsBesideLieWhereTheyLieDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  window->JitterSlider = 40;
+  Pick("GroupMenu", "g");
+  auto fromTheStart = [this] {
+    window->Jitter = JitterTrack();
+    Platform::SeedUniformDraw(29);
+    window->UpdateWindow();
+    HeldPicture::Settled(*window);
+    return Seen();
+  };
+  const std::vector<String> beside = fromTheStart();
+  EXPECT_EQ(beside, AnalysisTest::Directly(fromTheStart));
 }
 
 }  // namespace univariatewindow_test

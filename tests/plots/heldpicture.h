@@ -1,0 +1,64 @@
+#pragma once
+// The large pictures a plot window draws beside the main thread
+// (BesidePicture), held at their start by a HeldWork on their own seam.
+
+#include <thread>
+
+#include "../analysis/analysis_support.h"
+#include "plot/besidepicture.h"
+#include "support/driver.h"
+
+namespace HeldPicture {
+
+// Till the window's work and its picture are in.
+template <typename Window>
+void Settled(Window& w) {
+  do {
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+  } while (w.Computing() || w.Drawing());
+}
+
+// The window that open opens on a large data set, its first picture in;
+// the pictures after it are held at their start.
+template <typename Window, typename Open>
+void OpenAndHoldTheNextPicture(AnalysisTest::HeldWork& drawing, Open open, Window* const& window) {
+  drawing.released = true;
+  open();
+  Settled(*window);
+  drawing.released = false;
+}
+
+// Answers the events until the window's work under way has ended, its end
+// shown; then waits until n pictures have reached their hold.
+template <typename Window>
+bool AnswerTillStarted(Window& w, AnalysisTest::HeldWork& drawing, int n) {
+  for (long turn = 0; turn < 100000000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    std::this_thread::yield();
+  }
+  return !w.Computing() && drawing.Started(n);
+}
+
+// The plot drawn, and the picture the canvas shows, are of the canvas's size.
+inline void ExpectThePictureOfItsCanvas(PlotCanvas& canvas, const PlotClass& plot) {
+  const auto width = static_cast<Integer>(canvas.Width()), height = static_cast<Integer>(canvas.Height());
+  EXPECT_EQ(plot.Vectors->Width(), width);
+  EXPECT_EQ(plot.Vectors->Height(), height);
+  const Platform::RasterImage picture = TestDriver::CanvasPicture(canvas);
+  EXPECT_EQ(picture.Width(), width);
+  EXPECT_EQ(picture.Height(), height);
+}
+
+// File > Close while the second picture is held: it is stopped, the first
+// having been let go, and nothing runs.
+inline void ExpectClosingStopsTheSecondPicture(AnalysisTest::HeldWork& drawing) {
+  ASSERT_TRUE(drawing.Started(2));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(drawing.cancelled.load(), 1);
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+}
+
+}  // namespace HeldPicture
