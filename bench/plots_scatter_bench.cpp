@@ -110,10 +110,18 @@ void BM_ScatterPaintTenLevels(benchmark::State& state) { ScatterPaintColouredBy(
 void BM_ScatterPaintThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3); }
 void BM_ScatterPaintHundredThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 100000); }
 void BM_ScatterPaintShaded(benchmark::State& state) { ScatterPaintColouredBy(state, 4); }
+// Ten thousand levels of a hundred points each: their fitted lines lie close
+// together, and those the later ones cover are left out.
+void BM_ScatterPaintTenThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 10000); }
+void BM_ScatterPaintTenThousandLevelsAllDrawn(benchmark::State& state) {
+  ScatterPaintColouredBy(state, 3, 10000, "LS Linear", {.LeaveOutHidden = false});
+}
 BENCHMARK(BM_ScatterPaintUncoloured)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterPaintTenLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterPaintThousandLevels)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScatterPaintHundredThousandLevels)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterPaintTenThousandLevels)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterPaintTenThousandLevelsAllDrawn)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_ScatterDotsUncoloured(benchmark::State& state) { ScatterPaintColouredBy(state, 0, 1000, "None"); }
 void BM_ScatterDotsTenLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 10, "None"); }
 void BM_ScatterDotsThousandLevels(benchmark::State& state) { ScatterPaintColouredBy(state, 3, 1000, "None"); }

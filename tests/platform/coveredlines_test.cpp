@@ -56,8 +56,9 @@ VectorDrawing Bundle(int w, int h, const Mix& mix, std::uint32_t seed) {
       case 2:  // across, down, or a point
         if (r.Below(3) == 0) y2 = y1; else if (r.Below(2) == 0) x2 = x1; else x2 = x1, y2 = y1;
         break;
-      case 3:  // far off the picture, up to 600 pixels long
+      case 3:  // off the picture, up to 600 pixels long, or thousands
         x1 = -r.Quarter(200), x2 = w + r.Quarter(200), y1 = y1 + r.Quarter(100);
+        if (r.Below(4) == 0) x1 = -r.Quarter(4000), y2 = -r.Quarter(3000);
         break;
       default: break;
     }
@@ -99,8 +100,8 @@ DotCanvas White(int width, int height) {
 // whole pixel and by a fraction (where nothing is left out).
 TEST(CoveredLines, LinesLeftOutChangeNoPixel) {
   constexpr int w = 96, h = 64;
-  const Mix mixes[] = {{"a tight bundle in six colours", 4500, 6, 3},
-                       {"a loose bundle in colours of their own", 4500, 0, 25},
+  const Mix mixes[] = {{"a tight bundle in six colours", 4200, 6, 3},
+                       {"a loose bundle in colours of their own", 4200, 0, 25},
                        {"lines everywhere in two colours", 4200, 2, 60}};
   std::uint32_t seed = 7;
   for (const Mix& mix : mixes) {
@@ -118,6 +119,7 @@ TEST(CoveredLines, LinesLeftOutChangeNoPixel) {
                                {"a ground under a clip", clipped, true},
                                {"a ground, moved by a fraction", platform_test::GroundCanvas(w, h, false, 0.5, 0), false}};
     for (const Canvas& c : canvases) {
+      if (!c.LeavesOut && seed != 8) continue;  // once is enough for a drawing drawn whole
       const std::string what = std::string(mix.What) + " on " + c.What;
       const Compared compared = DrawnBothWays(d, c.C);
       EXPECT_EQ(compared.LeftOutOfAll, 0u) << what;

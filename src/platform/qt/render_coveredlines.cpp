@@ -24,9 +24,10 @@ namespace {
 constexpr std::size_t kFewestLines = 4096;
 // The widest pen looked at: wider ones end the look.
 constexpr double kWidestPen = 6;
-// Lines farther out than this end the look: their pixels' places would not
-// be whole numbers.
-constexpr double kFarthest = 1e6;
+// A line with an end farther from the picture's corner than this ends the
+// look: how the painter cuts such lines down to the picture is not known
+// here.
+constexpr double kFarthest = 4096;
 // The blocks of lines gone through in turn, from the last: the first of
 // this many, each next one twice as large, up to the largest.
 constexpr std::size_t kFirstBlock = 64;
