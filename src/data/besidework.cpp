@@ -71,12 +71,12 @@ bool PartCopy::Stale(const DataWindow& data) const {
 
 PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
   if (Stale(data)) return Step::Stale;
-  const Integer n = observations_, count = UpperBound(from_);
+  const Integer n = observations_, count = UpperBound(from_), levelled = UpperBound(groups_);
   if (copied_ < 0) {
-    // The categorical variables whole, and room for the continuous ones,
-    // named as CopyOfVariables names them.
-    copy_ = data.CopyOfVariables({}, categorical_);
+    // Room for the variables, named as CopyOfVariables names them.
+    copy_ = data.CopyOfVariables({}, {});
     DataWindow& copy = *copy_;
+    data.BeginCategoricalCopies(groups_, copy);
     copy.Continuous.Resize(count, n);
     copy.Present.Resize(count, n);
     std::vector<String> names(1);
@@ -96,10 +96,15 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
     copy.Variable = std::move(names);
     copied_ = 0;
   }
-  // Without continuous variables there is nothing more to copy.
-  const Integer part = count > 0 ? std::max<Integer>(cells / count, 1) : n;
-  const Integer first = copied_ + 1, last = std::min(n, copied_ + part);
+  // A part ends before a multiple of 64 observations where it can, so that
+  // the next begins a word of the copy's codes.
+  // Without variables there is nothing more to copy.
+  const Integer part = count + levelled > 0 ? std::max<Integer>(cells / (count + levelled), 1) : n;
+  const Integer first = copied_ + 1;
+  Integer last = std::min(n, copied_ + part);
+  if (last < n && (last + 1) / 64 * 64 - 1 > copied_) last = (last + 1) / 64 * 64 - 1;
   for (Integer k = 1; k <= count; ++k) data.CopyContinuous(At(from_, k), k, first, last, *copy_);
+  for (Integer k = 1; k <= levelled; ++k) data.CopyCategorical(At(groups_, k), k, first, last, *copy_);
   copied_ = last;
   if (copied_ < n) return Step::More;
   copy_->Sliced = data.Sliced;
