@@ -75,6 +75,7 @@ void CorrespondenceWindow::OnOpened() {
     menu->SetSelectedIndex(0);
   }
   ColumnMenu->SetSelectedIndex(Graphs::NextItem(*RowMenu));
+  ready_ = true;
   CorrespondenceAnalysis();
 }
 
@@ -102,7 +103,7 @@ Correspondence::Settings CorrespondenceWindow::Settings() const {
 }
 
 void CorrespondenceWindow::CorrespondenceAnalysis() {
-  if (!DataSet) return;
+  if (!ready_ || !DataSet) return;
   const Correspondence::Settings settings = Settings();
   if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();

@@ -71,6 +71,8 @@ class CorrespondenceWindow : public DataSetWindow {
  private:
   // Takes the analysis as the last one, and draws both plots.
   void ShowAnalysis(Correspondence::Analysis& analysis);
+  // No analysis while the open event fills the menus.
+  bool ready_ = false;
   // The analysis under way: the pair copied a part at each turn of the event
   // loop, then worked out beside.
   using Work = BesideWork::CopiedWork<Correspondence::Analysis>;

@@ -106,8 +106,11 @@ void DataWindow::BeginCategoricalCopies(const std::vector<Integer>& groups, Data
     // The cell texts as CategoricalText reads them: a column the table
     // keeps as numbers for its texts is copied by those numbers, a text
     // column by its dictionary's, any other by its distinct texts.
+    // The numbers take their room as the parts are copied: zeroing them
+    // all at once would hold the main thread on a large data set.
     CopiedTexts& out = copy.copiedTexts_[Index(k)];
-    out.number.assign(static_cast<std::size_t>(n) + 1, 0);
+    out.number.reserve(static_cast<std::size_t>(n) + 1);
+    out.number.push_back(0);
     const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
     const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
     if (column >= 0 && column < table_.ColumnCount() && table_.ColumnCodeCount(column) >= 0) {
@@ -138,6 +141,7 @@ void DataWindow::CopyCategorical(Integer v, Integer k, Integer first, Integer la
   }
 
   CopiedTexts& out = copy.copiedTexts_[Index(k)];
+  if (out.number.size() < static_cast<std::size_t>(last) + 1) out.number.resize(static_cast<std::size_t>(last) + 1, 0);
   const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
   if (out.from == CopiedTexts::From::TableCodes) {
     const auto coded = static_cast<std::uint32_t>(table_.ColumnCodeCount(column));

@@ -343,6 +343,20 @@ TEST_F(CorrespondenceLargeTest, CopyDuringALargeAnalysisTakesThePictureOfTheAnal
   EXPECT_EQ(Squares(*w.Plot, Numerics::GroupColour(122)), 4);
 }
 
+// Filling the menus at opening works out no analysis of the menus half
+// filled: one analysis, of the pair shown.
+TEST_F(CorrespondenceLargeTest, OpeningWorksOutOneAnalysis) {
+  HeldWork held;
+  CorrespondenceWindow& w = OpenLarge();
+  ASSERT_TRUE(held.Started(1));
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(held.started.load(), 1);
+  EXPECT_EQ(held.cancelled.load(), 0);
+  EXPECT_TRUE(w.Last.Ok);
+}
+
 TEST_F(CorrespondenceLargeTest, ClosingTheWindowStopsTheWorkOfItsAnalysis) {
   HeldWork held;
   OpenLarge();
