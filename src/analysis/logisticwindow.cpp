@@ -223,6 +223,12 @@ void LogisticWindow::AddTermButton_Action() {
 // ---- The fit ---------------------------------------------------------------------
 
 LogisticAnalysis::Settings LogisticWindow::Settings() const {
+  LogisticAnalysis::Settings s = Choices();
+  s.Previous = Previous;
+  return s;
+}
+
+LogisticAnalysis::Settings LogisticWindow::Choices() const {
   Platform::NotInPaint("LogisticWindow::Settings");
   LogisticAnalysis::Settings s;
   s.Response = YVariableMenu->Text();
@@ -231,7 +237,6 @@ LogisticAnalysis::Settings LogisticWindow::Settings() const {
   for (Integer r = 1; r < ModelBox->RowCount() && r < static_cast<Integer>(s.Rows.size()); ++r)
     s.Rows[static_cast<std::size_t>(r)].Ticked = ModelBox->CellChecked(r, 0);
   s.Alpha = DataSet->ConfidenceAlpha();
-  s.Previous = Previous;
   s.PlotShown = XVariableMenu->Visible();
   s.PlotItem = XVariableMenu->SelectedIndex();
   s.PlotVariable = XVariableMenu->Text();
@@ -269,7 +274,8 @@ void LogisticWindow::ShowRegression() {
   Show(Last);
   // The fit, and the rows with the X values it was given.
   auto input = std::make_shared<FitInput>(
-      *DataSet, continuousNames, names, [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+      *DataSet, continuousNames, names,
+      [settings = std::move(settings)](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
         Fit fit;
         auto toCopy = [&](bool categorical, Integer v) { return part.CopiedNumber(categorical, v); };
         auto toData = [&](bool categorical, Integer k) { return part.DataNumber(categorical, k); };
@@ -353,7 +359,7 @@ void LogisticWindow::XValuesChanged() {
 void LogisticWindow::ShowCI() {
   if (!Last.Fitted) return;
   LogisticAnalysis::Intervals intervals =
-      LogisticAnalysis::ShowCI(Last, Rows, Settings().Alpha);
+      LogisticAnalysis::ShowCI(Last, Rows, Choices().Alpha);
   CIBox->RemoveAllRows();
   for (const auto& row : intervals.Rows) CIBox->AddRow(row);
   if (!intervals.Message.empty()) {
@@ -394,7 +400,7 @@ void LogisticWindow::ShowPlot(Platform::Surface& g) {
 
 void LogisticWindow::DrawLogisticPlot() {
   if (!Plot || !DataSet) return;
-  const LogisticAnalysis::Settings s = Settings();
+  const LogisticAnalysis::Settings s = Choices();
   Plot->Clear();
   const Integer item = s.PlotItem;
   if (!s.PlotShown || item < 0 || !Last.Fitted || item + 1 >= static_cast<Integer>(Last.PlotVariable.size()))

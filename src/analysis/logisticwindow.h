@@ -93,6 +93,9 @@ class LogisticWindow : public DataSetWindow {
   void DrawLogisticPlot();
   void ShowPlot(Platform::Surface& g);
   LogisticAnalysis::Settings Settings() const;
+  // The settings without the fit shown before, whose record holds a number
+  // for every observation fitted: for what reads the choices alone.
+  LogisticAnalysis::Settings Choices() const;
   // Whether a fit is being copied or worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
   // Test seam: the cells copied at each turn of the event loop.
