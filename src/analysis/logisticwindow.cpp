@@ -1,6 +1,7 @@
 #include "analysis/logisticwindow.h"
 
 #include <cmath>
+#include <utility>
 
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
@@ -309,7 +310,9 @@ void LogisticWindow::ShowFit(LogisticAnalysis::Result result) {
   Last = std::move(result);
   if (Last.Fitted) {
     PreviousLikelihood = Last.LogLikelihood;
-    Previous = Last.Record;
+    // The record holds a number for every observation fitted: it is the
+    // next fit's, and is read nowhere else.
+    Previous = std::move(Last.Record);
   }
   Show(Last);
 }
