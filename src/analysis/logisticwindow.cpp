@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
@@ -139,7 +140,10 @@ void LogisticWindow::OnOpened() {
   DrawLogisticPlot();
 }
 
-void LogisticWindow::UpdateWindow() { DrawLogisticPlot(); }
+void LogisticWindow::UpdateWindow() {
+  plotRanges_.clear();
+  DrawLogisticPlot();
+}
 
 void LogisticWindow::EditCopy() {
   // What is copied is the fit of the choices shown.
@@ -245,7 +249,27 @@ LogisticAnalysis::Settings LogisticWindow::Choices() const {
   return s;
 }
 
+namespace {
+
+// The range of the named variable's values as the plot reads them.
+template <typename Range>
+Range RangeOf(const DataWindow& data, const String& name) {
+  const Integer v = data.ContinuousID(name);
+  std::vector<Double> values;
+  if (v > 0) Numerics::NumericalData(data, v, values, "");
+  Range range;
+  range.Known = true;
+  if (values.size() < 2) return range;
+  range.Values = true;
+  range.Min = Numerics::Minimum(values);
+  range.Max = Numerics::Maximum(values);
+  return range;
+}
+
+}  // namespace
+
 void LogisticWindow::ShowRegression() {
+  plotRanges_.clear();
   WaldBox->RemoveAllRows();
   XBox->RemoveAllRows();
   XVariableMenu->RemoveAllRows();
@@ -286,6 +310,9 @@ void LogisticWindow::ShowRegression() {
         LogisticAnalysis::FillDefaultValues(part.Copied(), s.Rows);
         fit.Result = LogisticAnalysis::Compute(part.Copied(), s);
         fit.Rows = std::move(s.Rows);
+        for (const String& item : fit.Result.PlotItems)
+          fit.PlotRanges.push_back(part.Copied().ContinuousID(item) > 0 ? RangeOf<PlotRange>(part.Copied(), item)
+                                                                       : PlotRange());
         fit.Result.Record = LogisticAnalysis::Renumbered(fit.Result.Record, toData);
         ModelBuilder::Renumber(fit.Result.Model.Model, part.ContinuousFrom(), part.CategoricalFrom());
         return fit;
@@ -298,10 +325,12 @@ void LogisticWindow::ShowCopiedFit(Fit& fit) {
     if (LogisticAnalysis::AwaitsDefault(*DataSet, Rows[r]) && Rows[r].Text == fit.Rows[r].Text)
       Rows[r].CurrentValue = fit.Rows[r].CurrentValue;
   fit.Result.Model.Model.DataSet = DataSet;
+  plotRanges_ = std::move(fit.PlotRanges);
   ShowFit(std::move(fit.Result));
 }
 
 void LogisticWindow::DataEdited() {
+  plotRanges_.clear();
   // A copy under way would hold the data from before the edit in part.
   if (work_.Copying()) ShowRegression();
 }
@@ -408,16 +437,16 @@ void LogisticWindow::DrawLogisticPlot() {
   const Integer item = s.PlotItem;
   if (!s.PlotShown || item < 0 || !Last.Fitted || item + 1 >= static_cast<Integer>(Last.PlotVariable.size()))
     return LogisticCanvas->Invalidate();
-  const Integer v = DataSet->ContinuousID(s.PlotVariable);
   const Integer term = Last.PlotVariable[static_cast<std::size_t>(item + 1)];
-  std::vector<Double> values;
-  if (v > 0) Numerics::NumericalData(*DataSet, v, values, "");
-  if (values.size() < 2) return LogisticCanvas->Invalidate();
+  const auto at = static_cast<std::size_t>(item);
+  const PlotRange range = at < plotRanges_.size() && plotRanges_[at].Known ? plotRanges_[at]
+                                                                           : RangeOf<PlotRange>(*DataSet, s.PlotVariable);
+  if (!range.Values) return LogisticCanvas->Invalidate();
   Plot->Ymin = 0;
   Plot->Ymax = 1;
   Plot->VerticalAxis(LogisticPlotting::ProbabilityTitle(s.SuccessText, s.Response));
-  Plot->Xmin = Numerics::Minimum(values);
-  Plot->Xmax = Numerics::Maximum(values);
+  Plot->Xmin = range.Min;
+  Plot->Xmax = range.Max;
   Plot->HorizontalAxis(s.PlotVariable);
   LogisticAnalysis::Curves curves = LogisticAnalysis::ProbabilityCurves(
       Last, Rows, term, Plot->Xmin, Plot->Xmax, Plot->Width(), s.Alpha);

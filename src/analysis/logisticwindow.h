@@ -127,8 +127,21 @@ class LogisticWindow : public DataSetWindow {
   // The response whose list last reported what it left out: opening builds
   // the list of the first response twice, and the user hears of it once.
   String refusedReportedFor_;
-  // A fit worked out beside, and the rows with the X values it was given.
-  using Fit = BesideWork::FitWithRows<LogisticAnalysis::Result, LogisticAnalysis::ModelList>;
+  // The range of a plotted variable's values, as the plot reads them;
+  // Known false for a variable to be read from the data set.
+  struct PlotRange {
+    bool Known = false, Values = false;
+    Double Min = 0, Max = 0;
+  };
+  // The ranges of the variables of the plot's menu, worked out beside with
+  // the fit shown, so that its plot reads no variable of a large data set on
+  // the main thread; empty once the window hears of a change of the data.
+  std::vector<PlotRange> plotRanges_;
+  // A fit worked out beside, the rows with the X values it was given and
+  // the ranges of its plot's variables.
+  struct Fit : BesideWork::FitWithRows<LogisticAnalysis::Result, LogisticAnalysis::ModelList> {
+    std::vector<PlotRange> PlotRanges;
+  };
   using FitInput = BesideWork::CopiedWork<Fit>;
   void ShowCopiedFit(Fit& fit);
   // The fit under way: its data copied a part at each turn of the event
