@@ -96,9 +96,9 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
     copy.Variable = std::move(names);
     copied_ = 0;
   }
-  // A part ends before a multiple of 64 observations where it can, so that
-  // the next begins a word of the copy's codes.
-  // Without variables there is nothing more to copy.
+  // Without variables there is nothing more to copy. A part ends before a
+  // multiple of 64 observations where it can, so that the next begins a
+  // word of the copy's codes.
   const Integer part = count + levelled > 0 ? std::max<Integer>(cells / (count + levelled), 1) : n;
   const Integer first = copied_ + 1;
   Integer last = std::min(n, copied_ + part);

@@ -442,7 +442,7 @@ class DataWindow {
   };
   std::vector<CopiedTexts> copiedTexts_;
   // The cell texts of observations first .. last of variable v, read cell
-  // by cell into copy's texts of its variable k.
+  // by cell into out, a copy's texts of that variable.
   void CopyCellTexts(Integer v, Integer first, Integer last, CopiedTexts& out) const;
 
   CellTable table_;

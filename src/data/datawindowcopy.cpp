@@ -105,9 +105,9 @@ void DataWindow::BeginCategoricalCopies(const std::vector<Integer>& groups, Data
 
     // The cell texts as CategoricalText reads them: a column the table
     // keeps as numbers for its texts is copied by those numbers, a text
-    // column by its dictionary's, any other by its distinct texts.
-    // The numbers take their room as the parts are copied: zeroing them
-    // all at once would hold the main thread on a large data set.
+    // column by its dictionary's, any other by its distinct texts. The
+    // numbers take their room as the parts are copied: zeroing them all at
+    // once would hold the main thread on a large data set.
     CopiedTexts& out = copy.copiedTexts_[Index(k)];
     out.number.reserve(static_cast<std::size_t>(n) + 1);
     out.number.push_back(0);
