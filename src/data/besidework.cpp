@@ -44,7 +44,11 @@ PartCopy::PartCopy(const DataWindow& data, const std::vector<String>& continuous
   Find(continuous, [&](const String& n) { return data.ContinuousID(n); }, from_, continuous_, data.ContinuousVariable);
   Find(categorical, [&](const String& n) { return data.CategoricalID(n); }, groups_, categorical_,
        data.CategoricalVariable);
-  for (Integer k = 1; k <= UpperBound(groups_); ++k) levels_.push_back(data.LevelCount(At(groups_, k)));
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
+    levels_.push_back(data.LevelCount(At(groups_, k)));
+    levelNames_.emplace_back(1);
+    data.Names(At(groups_, k), levelNames_.back());
+  }
 }
 
 Integer PartCopy::CopiedNumber(bool categorical, Integer v) const {
@@ -62,10 +66,17 @@ bool PartCopy::Stale(const DataWindow& data) const {
   if (data.Observations != observations_) return true;
   for (Integer k = 1; k <= UpperBound(from_); ++k)
     if (data.ContinuousID(continuous_[static_cast<std::size_t>(k - 1)]) != At(from_, k)) return true;
-  for (Integer k = 1; k <= UpperBound(groups_); ++k)
-    if (data.CategoricalID(categorical_[static_cast<std::size_t>(k - 1)]) != At(groups_, k) ||
-        data.LevelCount(At(groups_, k)) != At(levels_, k))
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
+    const Integer v = At(groups_, k), levels = At(levels_, k);
+    if (data.CategoricalID(categorical_[static_cast<std::size_t>(k - 1)]) != v || data.LevelCount(v) != levels)
       return true;
+    // Codes copied before and after a renaming of the levels would mean
+    // other levels.
+    const std::vector<String>& names = levelNames_[static_cast<std::size_t>(k - 1)];
+    const std::vector<String>& now = data.Group[static_cast<std::size_t>(v)].Name;
+    for (Integer c = 1; c <= levels; ++c)
+      if (c > UpperBound(now) || c > UpperBound(names) || At(now, c) != At(names, c)) return true;
+  }
   return false;
 }
 

@@ -197,4 +197,17 @@ TEST(VariableCopy, ACopyMadeInPartsIsStaleWhenItsVariablesOrLevelsChange) {
   }
 }
 
+// Codes copied before and after a level is renamed would mean other
+// levels: "c" in place of the one "b" leaves as many levels, one of another
+// name, and the copy is stale.
+TEST(VariableCopy, ACopyMadeInPartsIsStaleWhenALevelIsRenamed) {
+  auto data = DataSetFromText("t,x\nb,1\na,2\na,3\na,4\n");
+  const Integer t = data->CategoricalID("t"), levels = data->LevelCount(t);
+  BesideWork::PartCopy part(*data, {"x"}, {"t"});
+  ASSERT_EQ(part.CopyStep(*data, 2), BesideWork::PartCopy::Step::More);
+  ASSERT_TRUE(data->EditCell(0, 0, "c"));
+  ASSERT_EQ(data->LevelCount(t), levels);
+  EXPECT_EQ(part.CopyAll(*data), BesideWork::PartCopy::Step::Stale);
+}
+
 }  // namespace
