@@ -1,6 +1,7 @@
 #include "analysis/categoricalwindow.h"
 
 #include <cstddef>
+#include <memory>
 
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -92,6 +93,8 @@ void CategoricalWindow::OnOpened() {
 void CategoricalWindow::UpdateWindow() { ShowAnalysis(); }
 
 void CategoricalWindow::EditCopy() {
+  // What is copied is the tab of the choices shown.
+  work_.Finish();
   if (CategoricalAnalysis::TabFromText(MethodPanel->ShownCaption()) == CategoricalAnalysis::Tab::ChiSquare)
     Graphs::CopyListBox(*StatsBox);
   else
@@ -142,7 +145,26 @@ CategoricalAnalysis::Settings CategoricalWindow::Settings() const {
 
 void CategoricalWindow::ShowAnalysis() {
   if (!DataSet) return;
-  Show(CategoricalAnalysis::Compute(*DataSet, Settings()));
+  const CategoricalAnalysis::Settings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Show(CategoricalAnalysis::Compute(*DataSet, settings));
+    return;
+  }
+  // Till the tab's results come it shows none, rather than those of other
+  // choices; the probabilities typed stay the window's.
+  if (settings.Shown == CategoricalAnalysis::Tab::ChiSquare) {
+    StatsBox->RemoveAllRows();
+    rowLevels_.clear();
+  } else {
+    ZText->SetText("");
+  }
+  // The work reads a copy of the variable.
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{}, std::vector<String>{settings.Variable},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       return CategoricalAnalysis::Compute(copy.Copied(), settings);
+                                     }),
+              true);
 }
 
 void CategoricalWindow::Show(const CategoricalAnalysis::Result& computed) {

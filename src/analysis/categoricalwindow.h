@@ -6,10 +6,17 @@
 // "Success:". Only the current tab is computed: after every control change,
 // at activation and at the data window's update notice; the other tab is
 // computed when the user switches to it.
+//
+// A large data set is worked on beside the main thread from a copy of the
+// variable, copied a part at each turn of the event loop: the tab stays
+// empty and the pointer shows the window at work until its results come,
+// Copy waits for them, and a new choice, an edit of the data during the copy
+// or closing the window starts the work anew or stops it.
 
 #include <vector>
 
 #include "analysis/categoricalanalysis.h"
+#include "data/besidework.h"
 #include "data/datasetwindow.h"
 #include "platform/controls.h"
 #include "platform/gridlist.h"
@@ -58,12 +65,21 @@ class CategoricalWindow : public DataSetWindow {
   void ShowAnalysis();
 
   CategoricalAnalysis::Settings Settings() const;
+  // Whether a tab's results are being worked out beside the main thread.
+  bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
   void MakeControls() override;
   void OnOpened() override;
   void EditCopy() override;
+  void OnLeaving() override { work_.Stop(); }
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) ShowAnalysis();
+  }
 
  private:
   void Show(const CategoricalAnalysis::Result& computed);
@@ -71,4 +87,12 @@ class CategoricalWindow : public DataSetWindow {
   // The level of each table row whose Probability cell is editable ("" for
   // the other rows), as the last chi-square run built them.
   std::vector<String> rowLevels_;
+  // The results under way: the variable copied a part at each turn of the
+  // event loop, then worked out beside.
+  using Work = BesideWork::CopiedWork<CategoricalAnalysis::Result>;
+  BesideWork::PartCopiedJob<Work, CategoricalAnalysis::Result> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { ShowAnalysis(); },
+       [this](CategoricalAnalysis::Result& r) { Show(r); }, &BesideWork::Job::AtWorkStart}};
 };

@@ -176,20 +176,19 @@ void CompareGroupsWindow::CompareGroups() {
     Show(settings, CompareGroups::Compute(*DataSet, settings));
     return;
   }
-  // The work reads a copy of the pair, whose variables are numbered anew.
-  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, {settings.Variable}, {settings.Group});
-  const Integer variable = DataSet->ContinuousID(settings.Variable);
-  const Integer group = DataSet->CategoricalID(settings.Group);
   // Till the comparison comes the tabs show none, rather than one of other choices.
   Show(settings, {});
-  work_.Start<CompareGroupsResult>(
-      [copy, settings, variable, group](const std::atomic<bool>&) {
-        CompareGroupsResult r = CompareGroups::Compute(*copy, settings);
-        r.VariableID = r.VariableID > 0 ? variable : 0;
-        r.GroupID = r.GroupID > 0 ? group : 0;
-        return r;
-      },
-      [this, settings](CompareGroupsResult& r) { Show(settings, r); });
+  working_ = settings;
+  // The work reads a copy of the pair, whose variables are numbered anew.
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{settings.Variable},
+                                     std::vector<String>{settings.Group},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       CompareGroupsResult r = CompareGroups::Compute(copy.Copied(), settings);
+                                       r.VariableID = copy.DataNumber(false, r.VariableID);
+                                       r.GroupID = copy.DataNumber(true, r.GroupID);
+                                       return r;
+                                     }),
+              true);
 }
 
 void CompareGroupsWindow::Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result) {

@@ -11,9 +11,11 @@
 // (the computation is in analysis/comparegroups.h). Edit > Copy copies the
 // shown tab; Edit > Residuals... (not on "Wilcoxon") opens the Residuals
 // dialog with each value's group mean as its fit. A large data set is
-// compared beside the main thread from a copy of the pair: the tabs stay
-// empty and the pointer shows the window at work until the comparison
-// comes, and a new choice or closing the window stops it.
+// compared beside the main thread from a copy of the pair, copied a part at
+// each turn of the event loop: the tabs stay empty and the pointer shows the
+// window at work until the comparison comes, the program answers meanwhile,
+// and a new choice, an edit of the data during the copy or closing the
+// window starts it anew or stops it.
 
 #include "analysis/comparegroups.h"
 #include "data/besidework.h"
@@ -62,6 +64,8 @@ class CompareGroupsWindow : public DataSetWindow {
   CompareGroupsSettings Settings() const;
   // Whether a comparison is being worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -72,6 +76,10 @@ class CompareGroupsWindow : public DataSetWindow {
   void EditResiduals() override;
   void OnUpdateMenus(Platform::MenuModel& menus) override;
   void OnLeaving() override { work_.Stop(); }
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) CompareGroups();
+  }
 
  private:
   void Show(const CompareGroupsSettings& settings, const CompareGroupsResult& result);
@@ -79,5 +87,13 @@ class CompareGroupsWindow : public DataSetWindow {
   bool ready_ = false;
   // The rows CIBox shows, formatted as the list reads them.
   RowsOnDemand intervals_;
-  BesideWork::Job work_{*this};
+  // The comparison under way, of these settings: the pair copied a part at
+  // each turn of the event loop, then compared beside.
+  CompareGroupsSettings working_;
+  using Work = BesideWork::CopiedWork<CompareGroupsResult>;
+  BesideWork::PartCopiedJob<Work, CompareGroupsResult> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { CompareGroups(); },
+       [this](CompareGroupsResult& r) { Show(working_, r); }, &BesideWork::Job::AtWorkStart}};
 };

@@ -1,6 +1,8 @@
 #include "analysis/correspondencewindow.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "data/colours.h"
 #include "numerics/axes.h"
@@ -73,6 +75,7 @@ void CorrespondenceWindow::OnOpened() {
     menu->SetSelectedIndex(0);
   }
   ColumnMenu->SetSelectedIndex(Graphs::NextItem(*RowMenu));
+  ready_ = true;
   CorrespondenceAnalysis();
 }
 
@@ -84,6 +87,9 @@ void CorrespondenceWindow::UpdateWindow() {
 
 void CorrespondenceWindow::EditCopy() {
   const Correspondence::Tab shown = Correspondence::TabFromText(PlotPanel->ShownCaption());
+  // What is copied is the picture of the choices shown, drawn from the
+  // analysis now rather than at the next paint.
+  if (work_.Finish()) (shown == Correspondence::Tab::Scree ? ScreeCanvas : PlotCanvas)->Picture();
   if (shown == Correspondence::Tab::Scree && ScreePlot) {
     Graphs::CopyPicture(*ScreePlot);
   } else if (shown == Correspondence::Tab::Plot && Plot) {
@@ -97,9 +103,29 @@ Correspondence::Settings CorrespondenceWindow::Settings() const {
 }
 
 void CorrespondenceWindow::CorrespondenceAnalysis() {
-  if (!DataSet) return;
-  Last = Correspondence::Compute(*DataSet, Settings());
+  if (!ready_ || !DataSet) return;
+  const Correspondence::Settings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    work_.Stop();
+    Last = Correspondence::Compute(*DataSet, settings);
+    if (Last.Ok) eigen = Last.Eigen;
+    return;
+  }
+  // Till the analysis comes both plots are empty, rather than those of
+  // other choices.
+  Last = {};
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{}, std::vector<String>{settings.Row, settings.Column},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       return Correspondence::Compute(copy.Copied(), settings);
+                                     }),
+              true);
+}
+
+void CorrespondenceWindow::ShowAnalysis(Correspondence::Analysis& analysis) {
+  Last = std::move(analysis);
   if (Last.Ok) eigen = Last.Eigen;
+  if (PlotCanvas) PlotCanvas->Invalidate();
+  if (ScreeCanvas) ScreeCanvas->Invalidate();
 }
 
 void CorrespondenceWindow::DrawCorrespondence(Platform::Surface& g) {
@@ -182,7 +208,7 @@ void CorrespondenceWindow::DrawScreePlot(Platform::Surface& g) {
   PlotClass& p = *ScreePlot;
   p.Clear();
   const Integer n = static_cast<Integer>(eigen.size()) - 1;
-  if (n < 1) {
+  if (n < 1 || work_.Running()) {
     p.Display(g);
     return;
   }

@@ -1,6 +1,8 @@
 #include "analysis/logisticwindow.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "numerics/axes.h"
 #include "numerics/descriptive.h"
@@ -138,7 +140,10 @@ void LogisticWindow::OnOpened() {
   DrawLogisticPlot();
 }
 
-void LogisticWindow::UpdateWindow() { DrawLogisticPlot(); }
+void LogisticWindow::UpdateWindow() {
+  plotRanges_.clear();
+  DrawLogisticPlot();
+}
 
 void LogisticWindow::EditCopy() {
   // What is copied is the fit of the choices shown.
@@ -223,6 +228,12 @@ void LogisticWindow::AddTermButton_Action() {
 // ---- The fit ---------------------------------------------------------------------
 
 LogisticAnalysis::Settings LogisticWindow::Settings() const {
+  LogisticAnalysis::Settings s = Choices();
+  s.Previous = Previous;
+  return s;
+}
+
+LogisticAnalysis::Settings LogisticWindow::Choices() const {
   Platform::NotInPaint("LogisticWindow::Settings");
   LogisticAnalysis::Settings s;
   s.Response = YVariableMenu->Text();
@@ -231,7 +242,6 @@ LogisticAnalysis::Settings LogisticWindow::Settings() const {
   for (Integer r = 1; r < ModelBox->RowCount() && r < static_cast<Integer>(s.Rows.size()); ++r)
     s.Rows[static_cast<std::size_t>(r)].Ticked = ModelBox->CellChecked(r, 0);
   s.Alpha = DataSet->ConfidenceAlpha();
-  s.Previous = Previous;
   s.PlotShown = XVariableMenu->Visible();
   s.PlotItem = XVariableMenu->SelectedIndex();
   s.PlotVariable = XVariableMenu->Text();
@@ -239,7 +249,27 @@ LogisticAnalysis::Settings LogisticWindow::Settings() const {
   return s;
 }
 
+namespace {
+
+// The range of the named variable's values as the plot reads them.
+template <typename Range>
+Range RangeOf(const DataWindow& data, const String& name) {
+  const Integer v = data.ContinuousID(name);
+  std::vector<Double> values;
+  if (v > 0) Numerics::NumericalData(data, v, values, "");
+  Range range;
+  range.Known = true;
+  if (values.size() < 2) return range;
+  range.Values = true;
+  range.Min = Numerics::Minimum(values);
+  range.Max = Numerics::Maximum(values);
+  return range;
+}
+
+}  // namespace
+
 void LogisticWindow::ShowRegression() {
+  plotRanges_.clear();
   WaldBox->RemoveAllRows();
   XBox->RemoveAllRows();
   XVariableMenu->RemoveAllRows();
@@ -269,7 +299,8 @@ void LogisticWindow::ShowRegression() {
   Show(Last);
   // The fit, and the rows with the X values it was given.
   auto input = std::make_shared<FitInput>(
-      *DataSet, continuousNames, names, [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+      *DataSet, continuousNames, names,
+      [settings = std::move(settings)](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
         Fit fit;
         auto toCopy = [&](bool categorical, Integer v) { return part.CopiedNumber(categorical, v); };
         auto toData = [&](bool categorical, Integer k) { return part.DataNumber(categorical, k); };
@@ -279,6 +310,9 @@ void LogisticWindow::ShowRegression() {
         LogisticAnalysis::FillDefaultValues(part.Copied(), s.Rows);
         fit.Result = LogisticAnalysis::Compute(part.Copied(), s);
         fit.Rows = std::move(s.Rows);
+        for (const String& item : fit.Result.PlotItems)
+          fit.PlotRanges.push_back(part.Copied().ContinuousID(item) > 0 ? RangeOf<PlotRange>(part.Copied(), item)
+                                                                       : PlotRange());
         fit.Result.Record = LogisticAnalysis::Renumbered(fit.Result.Record, toData);
         ModelBuilder::Renumber(fit.Result.Model.Model, part.ContinuousFrom(), part.CategoricalFrom());
         return fit;
@@ -291,10 +325,12 @@ void LogisticWindow::ShowCopiedFit(Fit& fit) {
     if (LogisticAnalysis::AwaitsDefault(*DataSet, Rows[r]) && Rows[r].Text == fit.Rows[r].Text)
       Rows[r].CurrentValue = fit.Rows[r].CurrentValue;
   fit.Result.Model.Model.DataSet = DataSet;
+  plotRanges_ = std::move(fit.PlotRanges);
   ShowFit(std::move(fit.Result));
 }
 
 void LogisticWindow::DataEdited() {
+  plotRanges_.clear();
   // A copy under way would hold the data from before the edit in part.
   if (work_.Copying()) ShowRegression();
 }
@@ -303,7 +339,9 @@ void LogisticWindow::ShowFit(LogisticAnalysis::Result result) {
   Last = std::move(result);
   if (Last.Fitted) {
     PreviousLikelihood = Last.LogLikelihood;
-    Previous = Last.Record;
+    // The record holds a number for every observation fitted: it is the
+    // next fit's, and is read nowhere else.
+    Previous = std::move(Last.Record);
   }
   Show(Last);
 }
@@ -353,7 +391,7 @@ void LogisticWindow::XValuesChanged() {
 void LogisticWindow::ShowCI() {
   if (!Last.Fitted) return;
   LogisticAnalysis::Intervals intervals =
-      LogisticAnalysis::ShowCI(Last, Rows, Settings().Alpha);
+      LogisticAnalysis::ShowCI(Last, Rows, Choices().Alpha);
   CIBox->RemoveAllRows();
   for (const auto& row : intervals.Rows) CIBox->AddRow(row);
   if (!intervals.Message.empty()) {
@@ -394,21 +432,21 @@ void LogisticWindow::ShowPlot(Platform::Surface& g) {
 
 void LogisticWindow::DrawLogisticPlot() {
   if (!Plot || !DataSet) return;
-  const LogisticAnalysis::Settings s = Settings();
+  const LogisticAnalysis::Settings s = Choices();
   Plot->Clear();
   const Integer item = s.PlotItem;
   if (!s.PlotShown || item < 0 || !Last.Fitted || item + 1 >= static_cast<Integer>(Last.PlotVariable.size()))
     return LogisticCanvas->Invalidate();
-  const Integer v = DataSet->ContinuousID(s.PlotVariable);
   const Integer term = Last.PlotVariable[static_cast<std::size_t>(item + 1)];
-  std::vector<Double> values;
-  if (v > 0) Numerics::NumericalData(*DataSet, v, values, "");
-  if (values.size() < 2) return LogisticCanvas->Invalidate();
+  const auto at = static_cast<std::size_t>(item);
+  const PlotRange range = at < plotRanges_.size() && plotRanges_[at].Known ? plotRanges_[at]
+                                                                           : RangeOf<PlotRange>(*DataSet, s.PlotVariable);
+  if (!range.Values) return LogisticCanvas->Invalidate();
   Plot->Ymin = 0;
   Plot->Ymax = 1;
   Plot->VerticalAxis(LogisticPlotting::ProbabilityTitle(s.SuccessText, s.Response));
-  Plot->Xmin = Numerics::Minimum(values);
-  Plot->Xmax = Numerics::Maximum(values);
+  Plot->Xmin = range.Min;
+  Plot->Xmax = range.Max;
   Plot->HorizontalAxis(s.PlotVariable);
   LogisticAnalysis::Curves curves = LogisticAnalysis::ProbabilityCurves(
       Last, Rows, term, Plot->Xmin, Plot->Xmax, Plot->Width(), s.Alpha);

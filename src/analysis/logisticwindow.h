@@ -93,6 +93,9 @@ class LogisticWindow : public DataSetWindow {
   void DrawLogisticPlot();
   void ShowPlot(Platform::Surface& g);
   LogisticAnalysis::Settings Settings() const;
+  // The settings without the fit shown before, whose record holds a number
+  // for every observation fitted: for what reads the choices alone.
+  LogisticAnalysis::Settings Choices() const;
   // Whether a fit is being copied or worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
   // Test seam: the cells copied at each turn of the event loop.
@@ -124,8 +127,21 @@ class LogisticWindow : public DataSetWindow {
   // The response whose list last reported what it left out: opening builds
   // the list of the first response twice, and the user hears of it once.
   String refusedReportedFor_;
-  // A fit worked out beside, and the rows with the X values it was given.
-  using Fit = BesideWork::FitWithRows<LogisticAnalysis::Result, LogisticAnalysis::ModelList>;
+  // The range of a plotted variable's values, as the plot reads them;
+  // Known false for a variable to be read from the data set.
+  struct PlotRange {
+    bool Known = false, Values = false;
+    Double Min = 0, Max = 0;
+  };
+  // The ranges of the variables of the plot's menu, worked out beside with
+  // the fit shown, so that its plot reads no variable of a large data set on
+  // the main thread; empty once the window hears of a change of the data.
+  std::vector<PlotRange> plotRanges_;
+  // A fit worked out beside, the rows with the X values it was given and
+  // the ranges of its plot's variables.
+  struct Fit : BesideWork::FitWithRows<LogisticAnalysis::Result, LogisticAnalysis::ModelList> {
+    std::vector<PlotRange> PlotRanges;
+  };
   using FitInput = BesideWork::CopiedWork<Fit>;
   void ShowCopiedFit(Fit& fit);
   // The fit under way: its data copied a part at each turn of the event

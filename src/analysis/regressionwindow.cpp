@@ -182,27 +182,26 @@ void RegressionWindow::SingleRegression() {
     ShowPrediction();
     return;
   }
-  // The fit reads a copy of the pair, whose variables are numbered anew.
-  std::shared_ptr<const DataWindow> copy =
-      BesideWork::ContinuousCopy(*DataSet, {settings.Response, settings.Predictor});
-  const Integer response = DataSet->ContinuousID(settings.Response);
-  const Integer predictor = DataSet->ContinuousID(settings.Predictor);
   // Till the fit comes the tabs show none, rather than one of other choices.
   result_ = {};
   Show(result_);
   ShowPrediction();
-  work_.Start<RegressionAnalysis::Result>(
-      [copy, settings, response, predictor](const std::atomic<bool>&) {
-        RegressionAnalysis::Result r = RegressionAnalysis::Compute(*copy, settings);
-        r.ResponseId = r.ResponseId > 0 ? response : 0;
-        r.PredictorId = r.PredictorId > 0 ? predictor : 0;
-        return r;
-      },
-      [this](RegressionAnalysis::Result& r) {
-        result_ = std::move(r);
-        Show(result_);
-        ShowPrediction();
-      });
+  // The fit reads a copy of the pair, whose variables are numbered anew.
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{settings.Response, settings.Predictor},
+                                     std::vector<String>{},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       RegressionAnalysis::Result r = RegressionAnalysis::Compute(copy.Copied(), settings);
+                                       r.ResponseId = copy.DataNumber(false, r.ResponseId);
+                                       r.PredictorId = copy.DataNumber(false, r.PredictorId);
+                                       return r;
+                                     }),
+              true);
+}
+
+void RegressionWindow::ShowFit(RegressionAnalysis::Result& r) {
+  result_ = std::move(r);
+  Show(result_);
+  ShowPrediction();
 }
 
 void RegressionWindow::OnResizeDone() {

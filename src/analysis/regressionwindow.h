@@ -11,9 +11,11 @@
 //
 // The window refits at every activation, on every data change it is told of
 // and on every choice (the computation is in analysis/regressionanalysis.h).
-// A large data set is fitted beside the main thread from a copy of the pair:
-// the tabs stay empty and the pointer shows the window at work until the fit
-// comes, and a new choice or closing the window stops it.
+// A large data set is fitted beside the main thread from a copy of the pair,
+// copied a part at each turn of the event loop: the tabs stay empty and the
+// pointer shows the window at work until the fit comes, the program answers
+// meanwhile, and a new choice, an edit of the data during the copy or
+// closing the window starts it anew or stops it.
 // Edit > Copy copies the shown tab; Edit > Residuals... refits the pair as
 // the data stand and hands each observation's fit and residual to the
 // Residuals dialog; Edit > Swap Axes exchanges response and predictor.
@@ -66,6 +68,8 @@ class RegressionWindow : public DataSetWindow {
   const RegressionAnalysis::Result& Shown() const { return result_; }
   // Whether a fit is being worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -77,6 +81,10 @@ class RegressionWindow : public DataSetWindow {
   // Columns fitted to their cells follow the list's new width.
   void OnResizeDone() override;
   void OnLeaving() override { work_.Stop(); }
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) SingleRegression();
+  }
 
  private:
   void Show(const RegressionAnalysis::Result& result);
@@ -85,5 +93,13 @@ class RegressionWindow : public DataSetWindow {
   std::vector<String> predictionLines_;
   // No fitting while the open event fills the menus.
   bool ready_ = false;
-  BesideWork::Job work_{*this};
+  void ShowFit(RegressionAnalysis::Result& r);
+  // The fit under way: the pair copied a part at each turn of the event
+  // loop, then fitted beside.
+  using Work = BesideWork::CopiedWork<RegressionAnalysis::Result>;
+  BesideWork::PartCopiedJob<Work, RegressionAnalysis::Result> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { SingleRegression(); },
+       [this](RegressionAnalysis::Result& r) { ShowFit(r); }, &BesideWork::Job::AtWorkStart}};
 };

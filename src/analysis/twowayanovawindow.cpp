@@ -147,29 +147,28 @@ void TwoWayAnovaWindow::TwoWayAnova() {
     Show(Last);
     return;
   }
-  // The work reads a copy of the response and the factors, whose variables
-  // are numbered anew.
-  std::shared_ptr<const DataWindow> copy =
-      BesideWork::Copy(*DataSet, {settings.Variable}, {settings.Rows, settings.Columns});
-  const Integer variable = DataSet->ContinuousID(settings.Variable);
-  const Integer rows = DataSet->CategoricalID(settings.Rows), columns = DataSet->CategoricalID(settings.Columns);
   // Till the table comes it shows none, rather than one of other choices.
   Last = {};
   Last.RowsCaption = settings.Rows + ":";
   Last.ColumnsCaption = settings.Columns + ":";
   Show(Last);
-  work_.Start<TwoWayAnovaResult>(
-      [copy, settings, variable, rows, columns](const std::atomic<bool>&) {
-        TwoWayAnovaResult r = TwoWayAnova::Compute(*copy, settings);
-        r.VariableID = r.VariableID > 0 ? variable : 0;
-        r.RowID = r.RowID > 0 ? rows : 0;
-        r.ColumnID = r.ColumnID > 0 ? columns : 0;
-        return r;
-      },
-      [this](TwoWayAnovaResult& r) {
-        Last = std::move(r);
-        Show(Last);
-      });
+  // The work reads a copy of the response and the factors, whose variables
+  // are numbered anew.
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{settings.Variable},
+                                     std::vector<String>{settings.Rows, settings.Columns},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       TwoWayAnovaResult r = TwoWayAnova::Compute(copy.Copied(), settings);
+                                       r.VariableID = copy.DataNumber(false, r.VariableID);
+                                       r.RowID = copy.DataNumber(true, r.RowID);
+                                       r.ColumnID = copy.DataNumber(true, r.ColumnID);
+                                       return r;
+                                     }),
+              true);
+}
+
+void TwoWayAnovaWindow::ShowComputed(TwoWayAnovaResult& r) {
+  Last = std::move(r);
+  Show(Last);
 }
 
 void TwoWayAnovaWindow::Show(const TwoWayAnovaResult& result) {

@@ -6,9 +6,10 @@
 // since the window last looked, and then refills the response menu alone.
 // The factor menus keep the variables they were given at opening. A large
 // data set is worked on beside the main thread from a copy of the three
-// variables: the table stays empty and the pointer shows the window at work
-// until it comes, Copy and Residuals wait for it, and a new choice or
-// closing the window stops it.
+// variables, copied a part at each turn of the event loop: the table stays
+// empty and the pointer shows the window at work until it comes, Copy and
+// Residuals wait for it, and a new choice, an edit of the data during the
+// copy or closing the window starts it anew or stops it.
 
 #include "analysis/twowayanova.h"
 #include "data/besidework.h"
@@ -50,6 +51,8 @@ class TwoWayAnovaWindow : public DataSetWindow {
   TwoWayAnovaSettings Settings() const;
   // Whether a table is being worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -59,9 +62,21 @@ class TwoWayAnovaWindow : public DataSetWindow {
   void EditCopy() override;
   void EditResiduals() override;
   void OnLeaving() override { work_.Stop(); }
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) TwoWayAnova();
+  }
 
  private:
   void Show(const TwoWayAnovaResult& result);
   bool ready_ = false;
-  BesideWork::Job work_{*this};
+  void ShowComputed(TwoWayAnovaResult& r);
+  // The table under way: the three variables copied a part at each turn of
+  // the event loop, then worked out beside.
+  using Work = BesideWork::CopiedWork<TwoWayAnovaResult>;
+  BesideWork::PartCopiedJob<Work, TwoWayAnovaResult> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { TwoWayAnova(); }, [this](TwoWayAnovaResult& r) { ShowComputed(r); },
+       &BesideWork::Job::AtWorkStart}};
 };

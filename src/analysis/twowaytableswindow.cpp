@@ -185,22 +185,20 @@ void TwoWayTablesWindow::ShowResults() {
     Show(TwoWayTables::Compute(*DataSet, settings));
     return;
   }
-  // The work reads a copy of the pair, whose variables are numbered anew.
-  std::shared_ptr<const DataWindow> copy = BesideWork::Copy(*DataSet, {}, {settings.Response, settings.Group});
-  const Integer response = DataSet->CategoricalID(settings.Response);
-  const Integer group = DataSet->CategoricalID(settings.Group);
   // Till the tab's results come it shows none, rather than those of other choices.
   TwoWayTablesResult none;
   none.Tab = settings.Tab;
   Show(none);
-  work_.Start<TwoWayTablesResult>(
-      [copy, settings, response, group](const std::atomic<bool>&) {
-        TwoWayTablesResult r = TwoWayTables::Compute(*copy, settings);
-        r.ResponseID = r.ResponseID > 0 ? response : 0;
-        r.GroupID = r.GroupID > 0 ? group : 0;
-        return r;
-      },
-      [this](TwoWayTablesResult& r) { Show(r); });
+  // The work reads a copy of the pair, whose variables are numbered anew.
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{},
+                                     std::vector<String>{settings.Response, settings.Group},
+                                     [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                       TwoWayTablesResult r = TwoWayTables::Compute(copy.Copied(), settings);
+                                       r.ResponseID = copy.DataNumber(true, r.ResponseID);
+                                       r.GroupID = copy.DataNumber(true, r.GroupID);
+                                       return r;
+                                     }),
+              true);
 }
 
 // Only the tab shown: the others are shown when the user switches to them.

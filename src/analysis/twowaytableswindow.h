@@ -5,9 +5,11 @@
 // "Ratio" (odds ratio or relative risk). The selected tab is recomputed
 // after every change of a menu or of the tab, at every activation and at
 // every data change notice. A large data set is worked on beside the main
-// thread from a copy of the pair: the tab stays empty and the pointer shows
-// the window at work until its results come, Copy waits for them, and a new
-// choice or closing the window stops the work.
+// thread from a copy of the pair, copied a part at each turn of the event
+// loop: the tab stays empty and the pointer shows the window at work until
+// its results come, Copy waits for them, and a new choice, an edit of the
+// data during the copy or closing the window starts the work anew or stops
+// it.
 //
 // "Success:" and "Numerator:" hold the two level texts of the response and
 // of the group variable, refilled (level 1 selected) only when that
@@ -60,6 +62,8 @@ class TwoWayTablesWindow : public DataSetWindow {
   TwoWayTablesSettings Settings() const;
   // Whether a tab's results are being worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -67,6 +71,10 @@ class TwoWayTablesWindow : public DataSetWindow {
   void OnOpened() override;
   void EditCopy() override;
   void OnLeaving() override { work_.Stop(); }
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) ShowResults();
+  }
 
  private:
   void Show(const TwoWayTablesResult& result);
@@ -77,5 +85,12 @@ class TwoWayTablesWindow : public DataSetWindow {
   bool ready_ = false;
   // The rows StatsBox shows, formatted as the list reads them.
   RowsOnDemand chiRows_;
-  BesideWork::Job work_{*this};
+  // The results under way: the pair copied a part at each turn of the event
+  // loop, then worked out beside.
+  using Work = BesideWork::CopiedWork<TwoWayTablesResult>;
+  BesideWork::PartCopiedJob<Work, TwoWayTablesResult> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { ShowResults(); }, [this](TwoWayTablesResult& r) { Show(r); },
+       &BesideWork::Job::AtWorkStart}};
 };

@@ -44,7 +44,11 @@ PartCopy::PartCopy(const DataWindow& data, const std::vector<String>& continuous
   Find(continuous, [&](const String& n) { return data.ContinuousID(n); }, from_, continuous_, data.ContinuousVariable);
   Find(categorical, [&](const String& n) { return data.CategoricalID(n); }, groups_, categorical_,
        data.CategoricalVariable);
-  for (Integer k = 1; k <= UpperBound(groups_); ++k) levels_.push_back(data.LevelCount(At(groups_, k)));
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
+    levels_.push_back(data.LevelCount(At(groups_, k)));
+    levelNames_.emplace_back(1);
+    data.Names(At(groups_, k), levelNames_.back());
+  }
 }
 
 Integer PartCopy::CopiedNumber(bool categorical, Integer v) const {
@@ -62,21 +66,28 @@ bool PartCopy::Stale(const DataWindow& data) const {
   if (data.Observations != observations_) return true;
   for (Integer k = 1; k <= UpperBound(from_); ++k)
     if (data.ContinuousID(continuous_[static_cast<std::size_t>(k - 1)]) != At(from_, k)) return true;
-  for (Integer k = 1; k <= UpperBound(groups_); ++k)
-    if (data.CategoricalID(categorical_[static_cast<std::size_t>(k - 1)]) != At(groups_, k) ||
-        data.LevelCount(At(groups_, k)) != At(levels_, k))
+  for (Integer k = 1; k <= UpperBound(groups_); ++k) {
+    const Integer v = At(groups_, k), levels = At(levels_, k);
+    if (data.CategoricalID(categorical_[static_cast<std::size_t>(k - 1)]) != v || data.LevelCount(v) != levels)
       return true;
+    // Codes copied before and after a renaming of the levels would mean
+    // other levels.
+    const std::vector<String>& names = levelNames_[static_cast<std::size_t>(k - 1)];
+    const std::vector<String>& now = data.Group[static_cast<std::size_t>(v)].Name;
+    for (Integer c = 1; c <= levels; ++c)
+      if (c > UpperBound(now) || c > UpperBound(names) || At(now, c) != At(names, c)) return true;
+  }
   return false;
 }
 
 PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
   if (Stale(data)) return Step::Stale;
-  const Integer n = observations_, count = UpperBound(from_);
+  const Integer n = observations_, count = UpperBound(from_), levelled = UpperBound(groups_);
   if (copied_ < 0) {
-    // The categorical variables whole, and room for the continuous ones,
-    // named as CopyOfVariables names them.
-    copy_ = data.CopyOfVariables({}, categorical_);
+    // Room for the variables, named as CopyOfVariables names them.
+    copy_ = data.CopyOfVariables({}, {});
     DataWindow& copy = *copy_;
+    data.BeginCategoricalCopies(groups_, copy);
     copy.Continuous.Resize(count, n);
     copy.Present.Resize(count, n);
     std::vector<String> names(1);
@@ -96,10 +107,15 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
     copy.Variable = std::move(names);
     copied_ = 0;
   }
-  // Without continuous variables there is nothing more to copy.
-  const Integer part = count > 0 ? std::max<Integer>(cells / count, 1) : n;
-  const Integer first = copied_ + 1, last = std::min(n, copied_ + part);
+  // Without variables there is nothing more to copy. A part ends before a
+  // multiple of 64 observations where it can, so that the next begins a
+  // word of the copy's codes.
+  const Integer part = count + levelled > 0 ? std::max<Integer>(cells / (count + levelled), 1) : n;
+  const Integer first = copied_ + 1;
+  Integer last = std::min(n, copied_ + part);
+  if (last < n && (last + 1) / 64 * 64 - 1 > copied_) last = (last + 1) / 64 * 64 - 1;
   for (Integer k = 1; k <= count; ++k) data.CopyContinuous(At(from_, k), k, first, last, *copy_);
+  for (Integer k = 1; k <= levelled; ++k) data.CopyCategorical(At(groups_, k), k, first, last, *copy_);
   copied_ = last;
   if (copied_ < n) return Step::More;
   copy_->Sliced = data.Sliced;

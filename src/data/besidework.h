@@ -37,15 +37,15 @@ std::unique_ptr<const DataWindow> Copy(const DataWindow& data, const std::vector
                                        const std::vector<String>& categorical);
 
 // The copy Copy makes, made a part at each step, on the main thread, so that
-// the window answers between the steps: the categorical variables at the
-// first, then the continuous variables' observations a part at each. A step
+// the window answers between the steps: the variables' observations a part
+// at each, the categorical variables' as the continuous ones'. A step
 // is Stale when the data set's observations, the variables of the names or
-// their levels are no longer those the copy began with; the copy then needs
-// a new start.
+// their levels (their number or their names) are no longer those the copy
+// began with; the copy then needs a new start.
 class PartCopy {
  public:
   PartCopy(const DataWindow& data, const std::vector<String>& continuous, const std::vector<String>& categorical);
-  // The cells one step copies (observations times continuous variables):
+  // The cells one step copies (observations times variables):
   // a few thousandths of a second's work, so that the window answers a
   // click at once between the steps.
   static constexpr Integer kCopyStep = Integer{1} << 19;
@@ -68,6 +68,8 @@ class PartCopy {
   bool Stale(const DataWindow& data) const;
   std::vector<String> continuous_, categorical_;
   std::vector<Integer> from_, groups_, levels_;
+  // The level names of each categorical variable (its codes mean them).
+  std::vector<std::vector<String>> levelNames_;
   Integer observations_ = 0;
   Integer copied_ = -1;  // observations copied; -1 before the first step
   std::unique_ptr<DataWindow> copy_;

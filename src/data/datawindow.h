@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/celltable.h"
@@ -209,6 +210,14 @@ class DataWindow {
   // what CopyOfVariables does for all of them (BesideWork::PartCopy copies a
   // part at a time).
   void CopyContinuous(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const;
+  // The same for categorical variables: BeginCategoricalCopies gives the
+  // copy, whose arrays hold this one's observations, the variables groups
+  // (element 0 unused) as its categorical variables 1, 2, ...: their names,
+  // levels and room for their codes and cell texts; CopyCategorical then
+  // copies observations first .. last of the copy's variable k from this
+  // one's variable v, the parts in order.
+  void BeginCategoricalCopies(const std::vector<Integer>& groups, DataWindow& copy) const;
+  void CopyCategorical(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const;
 
   // ---- Looking up names (letter case ignored; 0 when absent) ----
   Integer ContinuousID(const String& name) const;
@@ -430,10 +439,20 @@ class DataWindow {
   struct CopiedTexts {
     std::vector<std::uint32_t> number;
     std::vector<String> text = std::vector<String>(1);
+    // While the copy is made a part at a time: where the texts are read
+    // from, and the number of each text met so far when they are read cell
+    // by cell.
+    enum class From { TableCodes, Dictionary, Cells } from = From::Cells;
+    struct TextHash {
+      using is_transparent = void;
+      std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<String, std::uint32_t, TextHash, std::equal_to<>> seen;
   };
   std::vector<CopiedTexts> copiedTexts_;
-  // Fills copy's categorical variable k with this one's variable v.
-  void CopyCategorical(Integer v, Integer k, DataWindow& copy) const;
+  // The cell texts of observations first .. last of variable v, read cell
+  // by cell into out, a copy's texts of that variable.
+  void CopyCellTexts(Integer v, Integer first, Integer last, CopiedTexts& out) const;
 
   CellTable table_;
   // Where each variable comes from.

@@ -52,9 +52,8 @@ std::unique_ptr<DataWindow> DataWindow::CopyOfVariables(const std::vector<String
     CopyContinuous(v, k, 1, n, *copy);
   }
 
-  copy->Code.Resize(levelled, n);
-  copy->copiedTexts_.resize(static_cast<std::size_t>(levelled) + 1);
-  for (Integer k = 1; k <= levelled; ++k) CopyCategorical(At(groups, k), k, *copy);
+  BeginCategoricalCopies(groups, *copy);
+  for (Integer k = 1; k <= levelled; ++k) CopyCategorical(At(groups, k), k, 1, n, *copy);
 
   copy->Sliced = Sliced;
   copy->ConfidenceLevel = ConfidenceLevel;
@@ -86,59 +85,97 @@ void DataWindow::CopyContinuous(Integer v, Integer k, Integer first, Integer las
   }
 }
 
-void DataWindow::CopyCategorical(Integer v, Integer k, DataWindow& copy) const {
-  const Integer n = Observations;
+void DataWindow::BeginCategoricalCopies(const std::vector<Integer>& groups, DataWindow& copy) const {
+  const Integer n = Observations, levelled = UpperBound(groups);
   auto flag = [](const std::vector<bool>& flags, Integer at) {
     return at < static_cast<Integer>(flags.size()) && flags[Index(at)];
   };
-  copy.CategoricalVariable.push_back(At(CategoricalVariable, v));
-  copy.TreatAsCategorical.push_back(flag(TreatAsCategorical, v));
-  copy.PossiblyContinuous.push_back(flag(PossiblyContinuous, v));
-  copy.Group.push_back(v < static_cast<Integer>(Group.size()) ? Group[Index(v)] : StringVector());
-  copy.Groups.push_back(v < static_cast<Integer>(Groups.size()) ? Groups[Index(v)] : 0);
+  copy.Code.Resize(levelled, n);
+  copy.copiedTexts_.assign(static_cast<std::size_t>(levelled) + 1, CopiedTexts());
+  for (Integer k = 1; k <= levelled; ++k) {
+    const Integer v = At(groups, k);
+    copy.CategoricalVariable.push_back(At(CategoricalVariable, v));
+    copy.TreatAsCategorical.push_back(flag(TreatAsCategorical, v));
+    copy.PossiblyContinuous.push_back(flag(PossiblyContinuous, v));
+    copy.Group.push_back(v < static_cast<Integer>(Group.size()) ? Group[Index(v)] : StringVector());
+    copy.Groups.push_back(v < static_cast<Integer>(Groups.size()) ? Groups[Index(v)] : 0);
+    // The codes as wide as this data set holds them, observation 0 (code 0)
+    // included.
+    copy.Code.Prepare(k, v >= 0 && v <= Code.Rows() ? Code.Largest(v) : 0);
 
-  // The codes, observation 0 (code 0) included.
-  std::uint32_t largest = 0;
-  for (Integer i = 1; i <= n; ++i) largest = std::max(largest, static_cast<std::uint32_t>(CodeCell(v, i)));
-  copy.Code.Prepare(k, largest);
-  PackedCodes::RowWriter codes(copy.Code, k);
-  codes.Put(0);
-  for (Integer i = 1; i <= n; ++i) codes.Put(static_cast<std::uint32_t>(CodeCell(v, i)));
-  codes.Finish();
+    // The cell texts as CategoricalText reads them: a column the table
+    // keeps as numbers for its texts is copied by those numbers, a text
+    // column by its dictionary's, any other by its distinct texts. The
+    // numbers take their room as the parts are copied: zeroing them all at
+    // once would hold the main thread on a large data set.
+    CopiedTexts& out = copy.copiedTexts_[Index(k)];
+    out.number.reserve(static_cast<std::size_t>(n) + 1);
+    out.number.push_back(0);
+    const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
+    const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
+    if (column >= 0 && column < table_.ColumnCount() && table_.ColumnCodeCount(column) >= 0) {
+      out.from = CopiedTexts::From::TableCodes;
+      for (Integer c = 1; c <= table_.ColumnCodeCount(column); ++c)
+        out.text.emplace_back(table_.CodeText(column, static_cast<std::uint32_t>(c)));
+    } else if (numeric == 0 && numbered && numbered->Observations() >= n && !numbered->UsesTableCodes()) {
+      out.from = CopiedTexts::From::Dictionary;
+      for (Integer c = 1; c <= numbered->Count(); ++c)
+        out.text.emplace_back(numbered->Text(static_cast<std::uint32_t>(c)));
+    }
+  }
+}
 
-  // The cell texts as CategoricalText reads them: a column the table keeps
-  // as numbers for its texts is copied by those numbers, a text column by
-  // its dictionary's, any other by its distinct texts.
+void DataWindow::CopyCategorical(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const {
+  const Integer n = Observations;
+  if (first > last || first < 1 || last > n) return;
+  // The codes a word at a time where the part begins a word of the copy's
+  // row, else one at a time.
+  const Integer start = first == 1 ? 0 : first;
+  if (start % 64 == 0) {
+    PackedCodes::RowWriter codes(copy.Code, k, start);
+    if (start == 0) codes.Put(0);
+    for (Integer i = first; i <= last; ++i) codes.Put(static_cast<std::uint32_t>(CodeCell(v, i)));
+    codes.Finish();
+  } else {
+    for (Integer i = first; i <= last; ++i) copy.Code.Set(k, i, static_cast<std::int32_t>(CodeCell(v, i)));
+  }
+
   CopiedTexts& out = copy.copiedTexts_[Index(k)];
-  out.number.assign(static_cast<std::size_t>(n) + 1, 0);
+  if (out.number.size() < static_cast<std::size_t>(last) + 1) out.number.resize(static_cast<std::size_t>(last) + 1, 0);
   const Integer column = At(categoricalColumn_, v), numeric = At(categoricalNumeric_, v);
-  const Integer coded = column >= 0 && column < table_.ColumnCount() ? table_.ColumnCodeCount(column) : -1;
-  if (coded >= 0) {
-    for (Integer c = 1; c <= coded; ++c) out.text.emplace_back(table_.CodeText(column, static_cast<std::uint32_t>(c)));
+  if (out.from == CopiedTexts::From::TableCodes) {
+    const auto coded = static_cast<std::uint32_t>(table_.ColumnCodeCount(column));
     bool known = true;
-    table_.VisitCodes(column, 0, std::min(n, table_.RowCount()), [&](Integer row, std::uint32_t code) {
+    table_.VisitCodes(column, first - 1, std::min(last, table_.RowCount()), [&](Integer row, std::uint32_t code) {
       const Integer i = row + 1;
-      known = known && code <= static_cast<std::uint32_t>(coded);
+      known = known && code <= coded;
       out.number[Index(i)] = numeric > 0 && !Present(numeric, i) ? 0 : code;
     });
     if (known) return;
-    out = CopiedTexts();
-    out.number.assign(static_cast<std::size_t>(n) + 1, 0);
+    // A code the table does not list: the texts are read cell by cell,
+    // those of the parts before again.
+    out.text.resize(1);
+    std::fill(out.number.begin(), out.number.end(), 0);
+    out.from = CopiedTexts::From::Cells;
+    return CopyCellTexts(v, 1, last, out);
   }
-  // A text column's dictionary numbers its cells' texts as CategoricalText
-  // reads them.
-  const LevelDictionary* numbered = v < static_cast<Integer>(dictionary_.size()) ? &dictionary_[Index(v)] : nullptr;
-  if (numeric == 0 && numbered && numbered->Observations() >= n && !numbered->UsesTableCodes()) {
-    for (Integer c = 1; c <= numbered->Count(); ++c) out.text.emplace_back(numbered->Text(static_cast<std::uint32_t>(c)));
-    numbered->VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) { out.number[Index(i)] = number; });
+  if (out.from == CopiedTexts::From::Dictionary) {
+    dictionary_[Index(v)].VisitNumbers(table_, first, last,
+                                       [&](Integer i, std::uint32_t number) { out.number[Index(i)] = number; });
     return;
   }
-  std::unordered_map<std::string_view, std::uint32_t> seen;
-  for (Integer i = 1; i <= n; ++i) {
+  CopyCellTexts(v, first, last, out);
+}
+
+void DataWindow::CopyCellTexts(Integer v, Integer first, Integer last, CopiedTexts& out) const {
+  for (Integer i = first; i <= last; ++i) {
     const std::string_view text = CategoricalText(v, i);
     if (text.empty()) continue;
-    auto [at, added] = seen.try_emplace(text, static_cast<std::uint32_t>(out.text.size()));
-    if (added) out.text.emplace_back(text);
+    auto at = out.seen.find(text);
+    if (at == out.seen.end()) {
+      at = out.seen.emplace(String(text), static_cast<std::uint32_t>(out.text.size())).first;
+      out.text.emplace_back(text);
+    }
     out.number[Index(i)] = at->second;
   }
 }

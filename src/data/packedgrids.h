@@ -51,6 +51,10 @@ class PackedCodes {
   }
   Integer Rows() const { return rows_; }
   Integer Columns() const { return columns_; }
+  // The largest code row holds as it is prepared (0 for a row never prepared).
+  std::uint32_t Largest(Integer row) const {
+    return static_cast<std::uint32_t>(row_[static_cast<std::size_t>(row)].mask);
+  }
 
   // Makes room in row for codes up to largest, all 0; keeps the row's
   // memory when it is of that width already.

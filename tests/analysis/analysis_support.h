@@ -191,6 +191,43 @@ Platform::RasterImage ExpectACopyDuringTheWorkWaitsForIt(Window& w, HeldWork& he
   return *after;
 }
 
+// The copy of a large data set made a few cells at each turn of the event
+// loop, through the window's seam, while this lives.
+struct SmallCopySteps {
+  SmallCopySteps(Integer& seam, Integer cells) : seam_(seam) { seam_ = cells; }
+  ~SmallCopySteps() { seam_ = BesideWork::PartCopy::kCopyStep; }
+  SmallCopySteps(const SmallCopySteps&) = delete;
+  SmallCopySteps& operator=(const SmallCopySteps&) = delete;
+
+ private:
+  Integer& seam_;
+};
+
+// A window whose copy of a large data set is under way in small steps (its
+// work held, SmallCopySteps): a cell edited once the first part is copied
+// (edit) is in what the window shows when its work is done, as the same
+// work done on the main thread on the data as edited shows it.
+template <typename Window, typename Edit, typename Recompute, typename Shown>
+void ExpectACellEditedDuringTheCopyInTheResult(Window& w, HeldWork& held, Edit edit, Recompute recompute,
+                                               Shown shown) {
+  ASSERT_TRUE(w.Computing());
+  // Still copying: no work has started.
+  ASSERT_EQ(held.started.load(), 0);
+  edit();
+  held.released = true;
+  for (int turn = 0; turn < 100000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  ASSERT_FALSE(w.Computing());
+  const auto beside = shown();
+  EXPECT_EQ(beside, Directly([&] {
+              recompute();
+              return shown();
+            }));
+}
+
 // File > Close on the front window while its work is held: every work
 // started has stopped, none released.
 inline void ExpectClosingStopsTheWork(const HeldWork& held) {

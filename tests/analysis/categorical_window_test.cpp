@@ -389,4 +389,102 @@ TEST_F(CategoricalWindowTest, AClosedWindowHearsNoMoreNotices) {
   SUCCEED();
 }
 
+// ---- A large data set: the tab is worked out beside the main thread ----
+
+using AnalysisTest::HeldWork;
+
+class CategoricalLargeTest : public CategoricalWindowTest {
+ protected:
+  CategoricalWindow& OpenLarge() {
+    data = AnalysisTest::LargeGroupedData();
+    return Open(data.get());
+  }
+  std::unique_ptr<DataWindow> data;
+};
+
+// Everything the tabs show.
+std::vector<String> Tabs(CategoricalWindow& w) {
+  std::vector<String> out = {w.MethodPanel->ShownCaption(), TestDriver::LabelText(w, "ZText"),
+                             TestDriver::LabelText(w, "TestText")};
+  for (const auto& row : Cells(w))
+    for (const String& cell : row) out.push_back(cell);
+  return out;
+}
+
+// The tab the work beside fills (its hold released) is the one worked out on
+// the main thread.
+void ExpectTheDirectResults(CategoricalWindow& w) {
+  AnalysisTest::ExpectBesideAsDirect(w, [&] { w.ShowAnalysis(); }, [&] { return Tabs(w); });
+}
+
+TEST_F(CategoricalLargeTest, ALargeTableIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  CategoricalWindow& w = OpenLarge();
+  // At work: no table of other choices, the pointer says so, and the window
+  // takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(w.StatsBox->RowCount(), 0);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "g"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  EXPECT_EQ(Cells(w)[1][0], "u");
+  ExpectTheDirectResults(w);
+}
+
+// Variables with empty and "*" cells and a numeric one with cells that are
+// no numbers, on both tabs, with a probability typed, inside a slice and
+// without.
+TEST_F(CategoricalLargeTest, EveryTabBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  CategoricalWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("s", {"in"});
+  for (const bool sliced : {false, true}) {
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    for (const char* variable : {"b", "g", "h"}) {
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", variable));
+      for (const char* tab : {"Chi-Square", "Proportion"}) {
+        SCOPED_TRACE(String(variable) + " " + tab + (sliced ? " sliced" : ""));
+        ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", tab));
+        ExpectTheDirectResults(w);
+      }
+    }
+  }
+  ASSERT_TRUE(TestDriver::ClickTab(w, "MethodPanel", "Chi-Square"));
+  ExpectTheDirectResults(w);
+  ASSERT_TRUE(TestDriver::EditListCell(*w.StatsBox, 1, 2, "0.5"));
+  ExpectTheDirectResults(w);
+  data->RemoveSlice(1);
+}
+
+TEST_F(CategoricalLargeTest, CopyDuringALargeTableTakesTheTableOfTheChoicesShown) {
+  HeldWork held;
+  OpenLarge();
+  held.released = true;
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_EQ(TestDriver::ClipboardText().rfind("\tObserved", 0), 0u) << TestDriver::ClipboardText();
+}
+
+TEST_F(CategoricalLargeTest, ClosingTheWindowStopsTheWorkOfItsTable) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between (its levels unchanged) is in the table.
+TEST_F(CategoricalLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheTable) {
+  AnalysisTest::SmallCopySteps steps(CategoricalWindow::CellsCopiedAtOnce, 50);
+  HeldWork held;
+  CategoricalWindow& w = OpenLarge();
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "b"));
+  AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
+      w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("b") - 1, "p")); },
+      [&] { w.ShowAnalysis(); }, [&] { return Tabs(w); });
+}
+
 }  // namespace

@@ -386,4 +386,15 @@ TEST_F(CompareGroupsLargeTest, ClosingTheWindowStopsTheWorkOfItsComparison) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between is in the comparison.
+TEST_F(CompareGroupsLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheComparison) {
+  AnalysisTest::SmallCopySteps steps(CompareGroupsWindow::CellsCopiedAtOnce, 50);
+  HeldWork held;
+  CompareGroupsWindow& w = OpenLarge();
+  AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
+      w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("y") - 1, "5000")); },
+      [&] { w.CompareGroups(); }, [&] { return Tabs(w); });
+}
+
 }  // namespace

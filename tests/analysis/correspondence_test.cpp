@@ -262,4 +262,118 @@ TEST_F(CorrespondenceWindowTest, LabelsAtOnePlaceAreMovedApart) {
   EXPECT_EQ(Squares(p, Numerics::GroupColour(122)), 3);
 }
 
+// ---- A large data set: the analysis is worked out beside the main thread ----
+
+using AnalysisTest::HeldWork;
+
+class CorrespondenceLargeTest : public CorrespondenceWindowTest {
+ protected:
+  CorrespondenceWindow& OpenLarge() {
+    OpenWindowOn(AnalysisTest::LargeGroupedData(), "SummariseCorrespondence");
+    return *window;
+  }
+};
+
+// What the analysis shown holds: its labels, eigenvalues and coordinates.
+struct Shown {
+  bool Ok;
+  std::vector<String> Rows, Columns;
+  std::vector<Double> Numbers;
+  bool operator==(const Shown&) const = default;
+};
+Shown ShownBy(const CorrespondenceWindow& w) {
+  const Correspondence::Analysis& a = w.Last;
+  Shown s{a.Ok, a.RowLabels, a.ColumnLabels, a.Eigen};
+  for (const Matrix* m : {&a.CCTEigen, &a.CTCEigen})
+    for (Integer r = 1; r <= m->Rows; ++r)
+      for (Integer c = 1; c <= m->Columns; ++c) s.Numbers.push_back(m->Cell(r, c));
+  return s;
+}
+
+void ExpectTheDirectAnalysis(CorrespondenceWindow& w) {
+  const Shown beside =
+      AnalysisTest::ExpectBesideAsDirect(w, [&] { w.UpdateWindow(); }, [&] { return ShownBy(w); });
+  EXPECT_TRUE(beside.Ok);
+}
+
+TEST_F(CorrespondenceLargeTest, ALargeAnalysisIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  CorrespondenceWindow& w = OpenLarge();
+  // At work: no analysis of other choices, the pointer says so, and the
+  // window takes the next choice at once.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_FALSE(w.Last.Ok);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", "g"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  EXPECT_EQ(w.Last.RowLabels, (std::vector<String>{"", "u", "v", "w"}));
+  ExpectTheDirectAnalysis(w);
+}
+
+// Variables with empty and "*" cells and a numeric one with cells that are
+// no numbers, inside a slice and without.
+TEST_F(CorrespondenceLargeTest, EveryPairBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  CorrespondenceWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("s", {"in"});
+  for (const bool sliced : {false, true}) {
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    for (const auto& [row, column] : {std::pair{"g", "h"}, {"h", "g"}}) {
+      SCOPED_TRACE(String(row) + " by " + column + (sliced ? " sliced" : ""));
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", row));
+      ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", column));
+      ExpectTheDirectAnalysis(w);
+    }
+  }
+  data->RemoveSlice(1);
+}
+
+TEST_F(CorrespondenceLargeTest, CopyDuringALargeAnalysisTakesThePictureOfTheAnalysis) {
+  HeldWork held;
+  CorrespondenceWindow& w = OpenLarge();
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", "g"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
+  AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(w, held);
+  EXPECT_EQ(Squares(*w.Plot, Numerics::GroupColour(122)), 4);
+}
+
+// Filling the menus at opening works out no analysis of the menus half
+// filled: one analysis, of the pair shown.
+TEST_F(CorrespondenceLargeTest, OpeningWorksOutOneAnalysis) {
+  HeldWork held;
+  CorrespondenceWindow& w = OpenLarge();
+  ASSERT_TRUE(held.Started(1));
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(held.started.load(), 1);
+  EXPECT_EQ(held.cancelled.load(), 0);
+  EXPECT_TRUE(w.Last.Ok);
+}
+
+TEST_F(CorrespondenceLargeTest, ClosingTheWindowStopsTheWorkOfItsAnalysis) {
+  HeldWork held;
+  OpenLarge();
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between (its levels unchanged) is in the analysis.
+TEST_F(CorrespondenceLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheAnalysis) {
+  AnalysisTest::SmallCopySteps steps(CorrespondenceWindow::CellsCopiedAtOnce, 50);
+  HeldWork held;
+  CorrespondenceWindow& w = OpenLarge();
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", "g"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "h"));
+  AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
+      w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("g") - 1, "u")); },
+      [&] { w.UpdateWindow(); }, [&] { return ShownBy(w); });
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "analysis/onevariable.h"
 #include "analysis_support.h"
 #include "logistic_data.h"
+#include "numerics/descriptive.h"
+#include "numerics/extraction.h"
 #include "platform/input.h"
 #include "platform/text.h"
 #include "platform/textroom.h"
@@ -469,7 +471,7 @@ std::vector<Table> EveryTab(LogisticWindow& w) {
   TestDriver::CanvasPicture(*w.LogisticCanvas);
   Integer figures = 0;
   for (const auto& shape : *w.Plot->Vectors) figures += shape != nullptr;
-  plot.push_back({std::to_string(figures)});
+  plot.push_back({std::to_string(figures), std::to_string(w.Plot->Xmin), std::to_string(w.Plot->Xmax)});
   tabs.push_back(plot);
   return tabs;
 }
@@ -570,6 +572,33 @@ TEST_F(LogisticLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {
   LogisticWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   ASSERT_FALSE(w.Computing());
   ExpectTheFitOfTheData(w, *data, settings);
+}
+
+// The plot of a large fit spans the plotted variable's values as the data
+// set gives them, and follows a new slice, which refits nothing.
+TEST_F(LogisticLargeTest, ThePlotOfALargeFitSpansTheDataAsTheyStand) {
+  HeldWork held;
+  held.released = true;
+  LogisticWindow& w = OpenLarge();
+  Tick("y");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  ASSERT_FALSE(w.Computing());
+  ASSERT_TRUE(TestDriver::ClickTab(w, "TabPanel1", "Plot"));
+  auto expectTheRangeOfTheData = [&] {
+    std::vector<double> values;
+    Numerics::NumericalData(*data, data->ContinuousID("y"), values, "");
+    TestDriver::CanvasPicture(*w.LogisticCanvas);
+    EXPECT_EQ(w.Plot->Xmin, Numerics::Minimum(values));
+    EXPECT_EQ(w.Plot->Xmax, Numerics::Maximum(values));
+    return w.Plot->Xmax;
+  };
+  const Double whole = expectTheRangeOfTheData();
+  AnalysisTest::TickSlice slice("b", {"p"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  EXPECT_LT(expectTheRangeOfTheData(), whole);
+  data->RemoveSlice(1);
 }
 
 TEST_F(LogisticLargeTest, ClosingTheWindowStopsTheWorkOfItsFit) {

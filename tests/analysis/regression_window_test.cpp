@@ -585,4 +585,16 @@ TEST_F(RegressionWindowTest, ClosingTheWindowStopsTheWorkOfItsFit) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between is in the fit, not the value before it.
+TEST_F(RegressionWindowTest, ACellEditedWhileTheDataAreCopiedIsInTheFit) {
+  auto data = LargeData();
+  AnalysisTest::SmallCopySteps steps(RegressionWindow::CellsCopiedAtOnce, 50);
+  HeldWork held;
+  auto& w = OpenWindow<RegressionWindow>("AnalyseRegression", data.get());
+  AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
+      w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("y") - 1, "50000")); },
+      [&] { w.SingleRegression(); }, [&] { return w.Shown().FitRows; });
+}
+
 }  // namespace

@@ -268,4 +268,15 @@ TEST_F(TwoWayAnovaLargeTest, ClosingTheWindowStopsTheWorkOfItsTable) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// The copy of a large data set is made a part at each turn of the event
+// loop; a cell edited in between is in the table.
+TEST_F(TwoWayAnovaLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheTable) {
+  AnalysisTest::SmallCopySteps steps(TwoWayAnovaWindow::CellsCopiedAtOnce, 50);
+  HeldWork held;
+  TwoWayAnovaWindow& w = OpenLarge();
+  AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
+      w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("y") - 1, "5000")); },
+      [&] { w.TwoWayAnova(); }, [&] { return TestDriver::ListCells(*w.ANOVABox); });
+}
+
 }  // namespace

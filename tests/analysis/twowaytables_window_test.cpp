@@ -320,4 +320,18 @@ TEST_F(TwoWayTablesLargeTest, ClosingTheWindowStopsTheWorkOfItsTable) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// The copy of a large data set is made a part at each turn of the event
+// loop; a grouping cell edited in between (its levels unchanged) is in the
+// table.
+TEST_F(TwoWayTablesLargeTest, ACellEditedWhileTheDataAreCopiedIsInTheTable) {
+  AnalysisTest::SmallCopySteps steps(TwoWayTablesWindow::CellsCopiedAtOnce, 50);
+  HeldWork held;
+  TwoWayTablesWindow& w = OpenLarge();
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "RowMenu", "b"));
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "ColumnMenu", "g"));
+  AnalysisTest::ExpectACellEditedDuringTheCopyInTheResult(
+      w, held, [&] { ASSERT_TRUE(data->EditCell(0, data->VariableID("b") - 1, "p")); },
+      [&] { w.ShowResults(); }, [&] { return Tabs(w); });
+}
+
 }  // namespace

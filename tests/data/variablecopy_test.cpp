@@ -4,6 +4,8 @@
 // data set changes after it was made.
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -126,21 +128,51 @@ TEST(VariableCopy, CopiedAPartAtEachStepReadsAsTheDataSetDoes) {
   data->AddSlice(&slice);
   data->UpdateSliced();
   const std::vector<String> continuous{"x", "k", "t", "x"}, categorical{"g", "t"};
-  for (const Integer cells : {1, 7, 1000}) {
+  for (const Integer cells : {1, 7, 8, 1000}) {
     SCOPED_TRACE(cells);
     BesideWork::PartCopy part(*data, continuous, categorical);
     Integer steps = 1;
     BesideWork::PartCopy::Step step;
     while ((step = part.CopyStep(*data, cells)) == BesideWork::PartCopy::Step::More) ++steps;
     ASSERT_EQ(step, BesideWork::PartCopy::Step::Done);
-    // Two continuous variables of 24 observations.
-    EXPECT_EQ(steps, cells == 1 ? 24 : cells == 7 ? 8 : 1);
+    // Two continuous and two categorical variables of 24 observations.
+    EXPECT_EQ(steps, cells < 8 ? 24 : cells == 8 ? 12 : 1);
     ExpectSameReads(*data, part.Copied(), {"x", "k"}, {"g", "t"});
     EXPECT_EQ(part.Copied().Variable, data->CopyOfVariables(continuous, categorical)->Variable);
     EXPECT_EQ(part.ContinuousFrom(), (std::vector<Integer>{0, data->ContinuousID("x"), data->ContinuousID("k")}));
     EXPECT_EQ(part.CategoricalFrom(), (std::vector<Integer>{0, data->CategoricalID("g"), data->CategoricalID("t")}));
   }
   data->RemoveSlice(1);
+}
+
+// Over many observations the categorical variables' codes are copied a
+// word at a time where a part begins a word and one at a time elsewhere,
+// and their texts from the table's codes, from a dictionary or cell by cell:
+// copied in parts of any size, as read, edited and sorted, the copy reads as
+// the data set does.
+TEST(VariableCopy, ManyObservationsCopiedInPartsOfAnySizeReadAsTheDataSetDoes) {
+  String text = "t,g,x,k\n";
+  const String cells = Cells();
+  const String rows = cells.substr(cells.find('\n') + 1);
+  for (int r = 0; r < 12; ++r) text += rows;
+  const std::vector<std::pair<const char*, void (*)(DataWindow&)>> changes = {
+      {"as read", [](DataWindow&) {}},
+      {"edited", [](DataWindow& d) { ASSERT_TRUE(d.EditCell(3, 0, "Q")); ASSERT_TRUE(d.EditCell(200, 1, "?")); }},
+      {"sorted", [](DataWindow& d) { d.SortByColumn(2, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    auto data = DataSetFromText(text);
+    change(*data);
+    for (const Integer step : {1, 7, 261, 1000000}) {
+      SCOPED_TRACE(String(what) + " " + std::to_string(step));
+      BesideWork::PartCopy inParts(*data, {"x"}, {"t", "g"});
+      BesideWork::PartCopy::Step at;
+      while ((at = inParts.CopyStep(*data, step)) == BesideWork::PartCopy::Step::More) {
+      }
+      ASSERT_EQ(at, BesideWork::PartCopy::Step::Done);
+      ExpectSameReads(*data, inParts.Copied(), {"x"}, {"t", "g"});
+    }
+  }
 }
 
 // A data set that changes under the copy in what the copy numbers or
@@ -163,6 +195,19 @@ TEST(VariableCopy, ACopyMadeInPartsIsStaleWhenItsVariablesOrLevelsChange) {
     c.change(*data);
     EXPECT_EQ(part.CopyAll(*data) == BesideWork::PartCopy::Step::Stale, c.stale);
   }
+}
+
+// Codes copied before and after a level is renamed would mean other
+// levels: "c" in place of the one "b" leaves as many levels, one of another
+// name, and the copy is stale.
+TEST(VariableCopy, ACopyMadeInPartsIsStaleWhenALevelIsRenamed) {
+  auto data = DataSetFromText("t,x\nb,1\na,2\na,3\na,4\n");
+  const Integer t = data->CategoricalID("t"), levels = data->LevelCount(t);
+  BesideWork::PartCopy part(*data, {"x"}, {"t"});
+  ASSERT_EQ(part.CopyStep(*data, 2), BesideWork::PartCopy::Step::More);
+  ASSERT_TRUE(data->EditCell(0, 0, "c"));
+  ASSERT_EQ(data->LevelCount(t), levels);
+  EXPECT_EQ(part.CopyAll(*data), BesideWork::PartCopy::Step::Stale);
 }
 
 }  // namespace
