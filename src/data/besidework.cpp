@@ -72,11 +72,12 @@ bool PartCopy::Stale(const DataWindow& data) const {
 PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
   if (Stale(data)) return Step::Stale;
   const Integer n = observations_, count = UpperBound(from_);
+  const Integer groups = UpperBound(groups_);
   if (copied_ < 0) {
-    // The categorical variables whole, and room for the continuous ones,
-    // named as CopyOfVariables names them.
-    copy_ = data.CopyOfVariables({}, categorical_);
+    // Room for every variable, named as CopyOfVariables names them.
+    copy_ = data.CopyOfVariables({}, {});
     DataWindow& copy = *copy_;
+    data.PrepareCategoricalCopy(groups, copy);
     copy.Continuous.Resize(count, n);
     copy.Present.Resize(count, n);
     std::vector<String> names(1);
@@ -91,13 +92,24 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
                                        data.TreatAsContinuous[static_cast<std::size_t>(v)]);
       name(At(data.ContinuousVariable, v));
     }
-    for (Integer k = 1; k < static_cast<Integer>(copy.CategoricalVariable.size()); ++k)
-      name(At(copy.CategoricalVariable, k));
+    for (const String& variable : categorical_) name(variable);
     copy.Variable = std::move(names);
     copied_ = 0;
   }
+  // A categorical variable is copied whole, as a pass over the
+  // observations' cells: as many at a step as the cells allow, one at the
+  // least; the continuous variables' cells follow in what is left.
+  Integer left = cells;
+  if (levelled_ < groups) {
+    do {
+      ++levelled_;
+      data.CopyCategorical(At(groups_, levelled_), levelled_, *copy_);
+      left -= n;
+    } while (levelled_ < groups && left >= n);
+  }
+  if (levelled_ < groups || (count > 0 && left < 1)) return Step::More;
   // Without continuous variables there is nothing more to copy.
-  const Integer part = count > 0 ? std::max<Integer>(cells / count, 1) : n;
+  const Integer part = count > 0 ? std::max<Integer>(left / count, 1) : n;
   const Integer first = copied_ + 1, last = std::min(n, copied_ + part);
   for (Integer k = 1; k <= count; ++k) data.CopyContinuous(At(from_, k), k, first, last, *copy_);
   copied_ = last;

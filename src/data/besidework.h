@@ -38,16 +38,16 @@ std::unique_ptr<const DataWindow> Copy(const DataWindow& data, const std::vector
 
 // The copy Copy makes, made a part at each step, on the main thread, so that
 // the window answers between the steps: the categorical variables at the
-// first, then the continuous variables' observations a part at each. A step
-// is Stale when the data set's observations, the variables of the names or
-// their levels are no longer those the copy began with; the copy then needs
-// a new start.
+// first steps, then the continuous variables' observations a part at each. A step is Stale when the data set's observations, the
+// variables of the names or their levels are no longer those the copy began
+// with; the copy then needs a new start.
 class PartCopy {
  public:
   PartCopy(const DataWindow& data, const std::vector<String>& continuous, const std::vector<String>& categorical);
-  // The cells one step copies (observations times continuous variables):
-  // a few thousandths of a second's work, so that the window answers a
-  // click at once between the steps.
+  // The cells one step copies (observations times variables; a
+  // categorical variable is copied whole, at least one at a step): a few
+  // thousandths of a second's work, so that the window answers a click at
+  // once between the steps.
   static constexpr Integer kCopyStep = Integer{1} << 19;
   enum class Step { More, Done, Stale };
   Step CopyStep(const DataWindow& data, Integer cells = kCopyStep);
@@ -70,6 +70,7 @@ class PartCopy {
   std::vector<Integer> from_, groups_, levels_;
   Integer observations_ = 0;
   Integer copied_ = -1;  // observations copied; -1 before the first step
+  Integer levelled_ = 0;  // categorical variables copied
   std::unique_ptr<DataWindow> copy_;
 };
 

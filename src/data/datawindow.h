@@ -208,6 +208,13 @@ class DataWindow {
   // what CopyOfVariables does for all of them (BesideWork::PartCopy copies a
   // part at a time).
   void CopyContinuous(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const;
+  // Room in copy, which holds this one's observations, for count
+  // categorical variables, and the filling of its variable k (each from 1,
+  // in order) with this one's categorical variable v, as CopyOfVariables
+  // copies it: what it does for all of them (BesideWork::PartCopy copies
+  // one at a time).
+  void PrepareCategoricalCopy(Integer count, DataWindow& copy) const;
+  void CopyCategorical(Integer v, Integer k, DataWindow& copy) const;
 
   // ---- Looking up names (letter case ignored; 0 when absent) ----
   Integer ContinuousID(const String& name) const;
@@ -423,8 +430,6 @@ class DataWindow {
     std::vector<String> text = std::vector<String>(1);
   };
   std::vector<CopiedTexts> copiedTexts_;
-  // Fills copy's categorical variable k with this one's variable v.
-  void CopyCategorical(Integer v, Integer k, DataWindow& copy) const;
 
   CellTable table_;
   // Where each variable comes from.

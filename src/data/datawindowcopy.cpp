@@ -52,14 +52,18 @@ std::unique_ptr<DataWindow> DataWindow::CopyOfVariables(const std::vector<String
     CopyContinuous(v, k, 1, n, *copy);
   }
 
-  copy->Code.Resize(levelled, n);
-  copy->copiedTexts_.resize(static_cast<std::size_t>(levelled) + 1);
+  PrepareCategoricalCopy(levelled, *copy);
   for (Integer k = 1; k <= levelled; ++k) CopyCategorical(At(groups, k), k, *copy);
 
   copy->Sliced = Sliced;
   copy->ConfidenceLevel = ConfidenceLevel;
   for (Integer k = 1; k <= levelled; ++k) name(At(copy->CategoricalVariable, k));
   return copy;
+}
+
+void DataWindow::PrepareCategoricalCopy(Integer count, DataWindow& copy) const {
+  copy.Code.Resize(count, copy.Observations);
+  copy.copiedTexts_.resize(static_cast<std::size_t>(count) + 1);
 }
 
 void DataWindow::CopyContinuous(Integer v, Integer k, Integer first, Integer last, DataWindow& copy) const {

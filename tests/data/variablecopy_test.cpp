@@ -133,8 +133,10 @@ TEST(VariableCopy, CopiedAPartAtEachStepReadsAsTheDataSetDoes) {
     BesideWork::PartCopy::Step step;
     while ((step = part.CopyStep(*data, cells)) == BesideWork::PartCopy::Step::More) ++steps;
     ASSERT_EQ(step, BesideWork::PartCopy::Step::Done);
-    // Two continuous variables of 24 observations.
-    EXPECT_EQ(steps, cells == 1 ? 24 : cells == 7 ? 8 : 1);
+    // The two categorical variables of 24 observations' cells each, at a
+    // step each unless a step takes both, then two continuous variables of
+    // 24 observations in the cells left.
+    EXPECT_EQ(steps, cells == 1 ? 26 : cells == 7 ? 10 : 1);
     ExpectSameReads(*data, part.Copied(), {"x", "k"}, {"g", "t"});
     EXPECT_EQ(part.Copied().Variable, data->CopyOfVariables(continuous, categorical)->Variable);
     EXPECT_EQ(part.ContinuousFrom(), (std::vector<Integer>{0, data->ContinuousID("x"), data->ContinuousID("k")}));

@@ -522,6 +522,10 @@ class FactorLargeTest : public FactorTest {
     data = AnalysisTest::LargeGroupedData();
     OpenOn();
   }
+  void TearDown() override {
+    FactorTest::TearDown();
+    EffectsWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
   // What the two tabs show: the Factors tab's marks, and the Effects tab's
   // column labels, marks, bars, grand mean and the count of its discs.
   std::vector<String> Showing() {
@@ -542,6 +546,15 @@ class FactorLargeTest : public FactorTest {
 TEST_F(FactorLargeTest, LargeNumbersAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
   HeldWork held;
   OpenLarge();
+  // The window answers before the data are copied, at the next turn of the
+  // event loop, once for the choices made as it opened; then the work runs
+  // beside it.
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+  EXPECT_TRUE(held.Started());
+  EXPECT_EQ(held.started.load(), 1);
   // At work: no plot of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(window->Computing());
@@ -591,6 +604,34 @@ TEST_F(FactorLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
   data->RemoveSlice(1);
 }
 
+// The copy is made a part at each turn of the event loop: no work starts
+// before it is whole, and a number edited in the data set meanwhile is in
+// the numbers shown.
+TEST_F(FactorLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  // One observation of the response and the main effect at each turn.
+  EffectsWindow::CellsCopiedAtOnce = 2;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
+  for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  // Observation 1's response, copied by now.
+  ASSERT_TRUE(data->EditCell(0, 0, "400"));
+  for (int turn = 0; turn < 20000 && window->Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_FALSE(window->Computing());
+  const std::vector<String> beside = Showing();
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing();
+            }));
+}
+
 TEST_F(FactorLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
   HeldWork held;
   OpenLarge();
@@ -600,6 +641,8 @@ TEST_F(FactorLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
 TEST_F(FactorLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
   HeldWork held;
   OpenLarge();
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started());
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
