@@ -246,6 +246,10 @@ class LogisticPlotLargeTest : public LogisticPlotTest {
     window = &OpenWindow<LogisticPlot>("VisualiseLogisticPlot", data.get());
     return *window;
   }
+  void TearDown() override {
+    LogisticPlotTest::TearDown();
+    LogisticPlot::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
   void ExpectTheDirectFits() {
     window->UpdateWindow();
     EXPECT_TRUE(window->Computing());
@@ -256,6 +260,15 @@ class LogisticPlotLargeTest : public LogisticPlotTest {
 TEST_F(LogisticPlotLargeTest, LargeFitsAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
   HeldWork held;
   LogisticPlot& w = OpenLarge();
+  // The window answers before the data are copied, at the next turn of the
+  // event loop, once for the choices made as it opened; then the work runs
+  // beside it.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+  EXPECT_TRUE(held.Started());
+  EXPECT_EQ(held.started.load(), 1);
   // At work: no curve of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(w.Computing());
@@ -312,9 +325,37 @@ TEST_F(LogisticPlotLargeTest, CopyDuringLargeFitsTakesThePlotOfTheChoicesShown) 
   EXPECT_EQ(PictureDigest(*copied), PictureDigest(*after));
 }
 
+// The copy is made a part at each turn of the event loop: no fit starts
+// before it is whole, and a predictor value edited meanwhile is in the fit.
+TEST_F(LogisticPlotLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  // One observation of the predictor at each turn.
+  LogisticPlot::CellsCopiedAtOnce = 1;
+  LogisticPlot& w = OpenLarge();
+  for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
+  EXPECT_TRUE(w.Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  // Observation 1's predictor, copied by now.
+  ASSERT_TRUE(data->EditCell(0, 1, "500"));
+  for (int turn = 0; turn < 20000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_FALSE(w.Computing());
+  const std::vector<String> beside = Shown(w);
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+              w.UpdateWindow();
+              return Shown(w);
+            }));
+}
+
 TEST_F(LogisticPlotLargeTest, ClosingTheWindowStopsTheWorkOfItsFits) {
   HeldWork held;
   OpenLarge();
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started());
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
