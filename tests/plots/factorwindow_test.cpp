@@ -546,15 +546,7 @@ class FactorLargeTest : public FactorTest {
 TEST_F(FactorLargeTest, LargeNumbersAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
   HeldWork held;
   OpenLarge();
-  // The window answers before the data are copied, at the next turn of the
-  // event loop, once for the choices made as it opened; then the work runs
-  // beside it.
-  EXPECT_TRUE(window->Computing());
-  EXPECT_TRUE(window->ShowsWorking());
-  EXPECT_EQ(Platform::Background::Running(), 0);
-  TestDriver::Settle();
-  EXPECT_TRUE(held.Started());
-  EXPECT_EQ(held.started.load(), 1);
+  AnalysisTest::ExpectTheCopyAtTheNextTurn(*window, held);
   // At work: no plot of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(window->Computing());
@@ -614,17 +606,8 @@ TEST_F(FactorLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTak
   EffectsWindow::CellsCopiedAtOnce = 2;
   OpenLarge();
   ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
-  for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
-  EXPECT_TRUE(window->Computing());
-  EXPECT_EQ(held.started.load(), 0);
   // Observation 1's response, copied by now.
-  ASSERT_TRUE(data->EditCell(0, 0, "400"));
-  for (int turn = 0; turn < 20000 && window->Computing(); ++turn) {
-    TestDriver::Settle();
-    Platform::Background::WaitForAll();
-  }
-  TestDriver::Settle();
-  EXPECT_FALSE(window->Computing());
+  AnalysisTest::EditWhileCopying(*window, held, [&] { ASSERT_TRUE(data->EditCell(0, 0, "400")); });
   const std::vector<String> beside = Showing();
   EXPECT_EQ(beside, AnalysisTest::Directly([this] {
               window->UpdateWindow();

@@ -260,15 +260,7 @@ class LogisticPlotLargeTest : public LogisticPlotTest {
 TEST_F(LogisticPlotLargeTest, LargeFitsAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
   HeldWork held;
   LogisticPlot& w = OpenLarge();
-  // The window answers before the data are copied, at the next turn of the
-  // event loop, once for the choices made as it opened; then the work runs
-  // beside it.
-  EXPECT_TRUE(w.Computing());
-  EXPECT_TRUE(w.ShowsWorking());
-  EXPECT_EQ(Platform::Background::Running(), 0);
-  TestDriver::Settle();
-  EXPECT_TRUE(held.Started());
-  EXPECT_EQ(held.started.load(), 1);
+  AnalysisTest::ExpectTheCopyAtTheNextTurn(w, held);
   // At work: no curve of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(w.Computing());
@@ -333,17 +325,8 @@ TEST_F(LogisticPlotLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhil
   // One observation of the predictor at each turn.
   LogisticPlot::CellsCopiedAtOnce = 1;
   LogisticPlot& w = OpenLarge();
-  for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
-  EXPECT_TRUE(w.Computing());
-  EXPECT_EQ(held.started.load(), 0);
   // Observation 1's predictor, copied by now.
-  ASSERT_TRUE(data->EditCell(0, 1, "500"));
-  for (int turn = 0; turn < 20000 && w.Computing(); ++turn) {
-    TestDriver::Settle();
-    Platform::Background::WaitForAll();
-  }
-  TestDriver::Settle();
-  EXPECT_FALSE(w.Computing());
+  AnalysisTest::EditWhileCopying(w, held, [&] { ASSERT_TRUE(data->EditCell(0, 1, "500")); });
   const std::vector<String> beside = Shown(w);
   EXPECT_EQ(beside, AnalysisTest::Directly([&] {
               w.UpdateWindow();
