@@ -101,14 +101,19 @@ void DataWindow::CopyCategorical(Integer v, Integer k, DataWindow& copy) const {
   copy.Group.push_back(v < static_cast<Integer>(Group.size()) ? Group[Index(v)] : StringVector());
   copy.Groups.push_back(v < static_cast<Integer>(Groups.size()) ? Groups[Index(v)] : 0);
 
-  // The codes, observation 0 (code 0) included.
-  std::uint32_t largest = 0;
-  for (Integer i = 1; i <= n; ++i) largest = std::max(largest, static_cast<std::uint32_t>(CodeCell(v, i)));
-  copy.Code.Prepare(k, largest);
-  PackedCodes::RowWriter codes(copy.Code, k);
-  codes.Put(0);
-  for (Integer i = 1; i <= n; ++i) codes.Put(static_cast<std::uint32_t>(CodeCell(v, i)));
-  codes.Finish();
+  // The codes, observation 0 (code 0) included: the row whole where the
+  // arrays are of one size, as they are but while the data set is built.
+  if (v >= 1 && v <= Code.Rows() && Code.Columns() == n && copy.Code.Columns() == n) {
+    copy.Code.CopyRow(k, Code, v);
+  } else {
+    std::uint32_t largest = 0;
+    for (Integer i = 1; i <= n; ++i) largest = std::max(largest, static_cast<std::uint32_t>(CodeCell(v, i)));
+    copy.Code.Prepare(k, largest);
+    PackedCodes::RowWriter codes(copy.Code, k);
+    codes.Put(0);
+    for (Integer i = 1; i <= n; ++i) codes.Put(static_cast<std::uint32_t>(CodeCell(v, i)));
+    codes.Finish();
+  }
 
   // The cell texts as CategoricalText reads them: a column the table keeps
   // as numbers for its texts is copied by those numbers, a text column by

@@ -67,6 +67,22 @@ class PackedCodes {
     row_[static_cast<std::size_t>(row)] = Packing{s.data(), static_cast<std::uint32_t>(bits), MaskOf(bits)};
   }
 
+  // Row `row` becomes a copy of row `from` of other, which has as many
+  // columns, its column 0 code 0.
+  void CopyRow(Integer row, const PackedCodes& other, Integer from) {
+    const Packing& p = other.row_[static_cast<std::size_t>(from)];
+    Storage& s = store_[static_cast<std::size_t>(row)];
+    if (p.bits == 0) {
+      Storage().swap(s);
+      row_[static_cast<std::size_t>(row)] = Packing{};
+      return;
+    }
+    const Storage& source = other.store_[static_cast<std::size_t>(from)];
+    s.assign(source.begin(), source.end());
+    row_[static_cast<std::size_t>(row)] = Packing{s.data(), p.bits, p.mask};
+    Set(row, 0, 0);
+  }
+
   std::int32_t operator()(Integer row, Integer column) const {
     const Packing& r = row_[static_cast<std::size_t>(row)];
     const std::uint64_t bit = static_cast<std::uint64_t>(column) * r.bits;
