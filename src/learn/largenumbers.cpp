@@ -38,28 +38,49 @@ LargeNumbersRun Compute(const DataWindow& data, const LargeNumbersSettings& sett
       Platform::YieldNow();
     }
     out.Title = "Proportion " + ref;
-  } else {
-    std::vector<double> values;
-    Numerics::NumericalData(data, data.ContinuousID(name), values, "");
-    const Integer m = Platform::UpperBound(values);
-    if (m == 0) return out;
-    double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
-    if (!(high > low)) {
-      // One value: a flat line in the middle of a range about it.
-      const double half = low != 0 ? std::fabs(low) / 10 : 1;
-      low -= half;
-      high += half;
-    }
-    out.Ymin = low;
-    out.Ymax = high;
-    out.Mean = Numerics::Mean(values);
-    double sum = 0;
-    for (Integer i = 1; i <= kDraws; ++i) {
-      sum += Platform::At(values, Learn::RandomPosition(m));
-      Platform::At(run, i) = sum / static_cast<double>(i);
-      Platform::YieldNow();
-    }
-    out.Title = "Average " + name;
+    out.X = std::move(run);
+    return out;
+  }
+  return Draw(ValuesOf(data, settings));
+}
+
+LargeNumbersValues ValuesOf(const DataWindow& data, const LargeNumbersSettings& settings) {
+  Platform::NotInPaint("LargeNumbers::ValuesOf");
+  LargeNumbersValues out;
+  const String& name = settings.Variable;
+  out.ShowMean = settings.ShowMean;
+  out.Title = "Average " + name;
+  Numerics::NumericalData(data, data.ContinuousID(name), out.Values, "");
+  if (Platform::UpperBound(out.Values) == 0) return out;
+  double low = Numerics::Minimum(out.Values), high = Numerics::Maximum(out.Values);
+  if (!(high > low)) {
+    // One value: a flat line in the middle of a range about it.
+    const double half = low != 0 ? std::fabs(low) / 10 : 1;
+    low -= half;
+    high += half;
+  }
+  out.Ymin = low;
+  out.Ymax = high;
+  out.Mean = Numerics::Mean(out.Values);
+  return out;
+}
+
+LargeNumbersRun Draw(const LargeNumbersValues& from) {
+  LargeNumbersRun out;
+  out.ShowMean = from.ShowMean;
+  const std::vector<double>& values = from.Values;
+  const Integer m = Platform::UpperBound(values);
+  if (m == 0) return out;
+  out.Ymin = from.Ymin;
+  out.Ymax = from.Ymax;
+  out.Mean = from.Mean;
+  out.Title = from.Title;
+  std::vector<double> run(kDraws + 1);
+  double sum = 0;
+  for (Integer i = 1; i <= kDraws; ++i) {
+    sum += Platform::At(values, Learn::RandomPosition(m));
+    Platform::At(run, i) = sum / static_cast<double>(i);
+    Platform::YieldNow();
   }
   out.X = std::move(run);
   return out;

@@ -28,8 +28,22 @@ struct LargeNumbersRun {
   bool ShowMean = false;
 };
 
+// What the draws of a run of a continuous variable are made from: its
+// usable values (from element 1) and the level and range they give.
+struct LargeNumbersValues {
+  std::vector<double> Values = std::vector<double>(1);
+  double Mean = 0, Ymin = 0, Ymax = 0;
+  String Title;
+  bool ShowMean = false;
+};
+
 namespace LargeNumbers {
 // The draws of a run.
 inline constexpr Integer kDraws = 150;
 LargeNumbersRun Compute(const DataWindow& data, const LargeNumbersSettings& settings);
+// Compute of a continuous variable in two: the pass over the data, which
+// may run beside the main thread on a copy, then the draws from the
+// program's shared generator, which Draw makes on the main thread.
+LargeNumbersValues ValuesOf(const DataWindow& data, const LargeNumbersSettings& settings);
+LargeNumbersRun Draw(const LargeNumbersValues& values);
 }

@@ -65,7 +65,20 @@ void LargeWindow::OnOpened() {
   if (!DataSet) return;
   VariableMenus::AddVariableMenu(*DataSet, *VariableMenu);
   // A first selection already started a run through the menu's handler.
-  if (CurrentK == 0) ResetPlot();
+  if (CurrentK == 0 && !work_.Running()) ResetPlot();
+  opened_ = true;
+}
+
+void LargeWindow::ShowValues(const LargeNumbersValues& values) {
+  // The run shows the tick box as it is now.
+  LargeNumbersValues shown = values;
+  shown.ShowMean = Settings().ShowMean;
+  StartRun(LargeNumbers::Draw(shown));
+}
+
+void LargeWindow::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (work_.Copying()) ResetPlot();
 }
 
 void LargeWindow::OnResizeStep() { LawPlot->Invalidate(); }
@@ -75,8 +88,22 @@ void LargeWindow::ResetPlot() {
   X.clear();
   CurrentK = 0;
   SetRunning(false);
+  work_.Stop();
   if (!DataSet || !Plot || VariableMenu->SelectedIndex() < 0) return;
-  LargeNumbersRun run = LargeNumbers::Compute(*DataSet, Settings());
+  const LargeNumbersSettings settings = Settings();
+  if (!BesideWork::WorkedBeside(*DataSet) || DataSet->IsCategorical(settings.Variable))
+    return StartRun(LargeNumbers::Compute(*DataSet, settings));
+  // The values are copied a part at each turn of the event loop and gathered
+  // beside; the draws are made from them when they come, from the program's
+  // shared generator, which the main thread alone draws from.
+  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{settings.Variable}, std::vector<String>{},
+                                     [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+                                       return LargeNumbers::ValuesOf(part.Copied(), settings);
+                                     }),
+              opened_);
+}
+
+void LargeWindow::StartRun(LargeNumbersRun run) {
   if (run.X.empty()) return;  // nothing to draw from: the plot stays empty
   MeanValue = run.Mean;
   Plot->Ymin = run.Ymin;

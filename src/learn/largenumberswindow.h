@@ -11,10 +11,17 @@
 // point and asks for a repaint. "Stop" freezes the curve; "Run" starts a new
 // run with new draws. The window does not follow later changes of its data
 // set: the next run reads the data as they are then.
+//
+// On a large data set the values of a continuous variable are gathered
+// beside the window from a copy of it, made a part at each turn of the event
+// loop: the plot is empty and the pointer shows the work until they come,
+// and the run is then drawn from them; a new run or closing the window
+// stops it.
 
 #include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "learn/largenumbers.h"
 #include "platform/controls.h"
 #include "platform/ticker.h"
@@ -51,6 +58,10 @@ class LargeWindow : public PlotWindow {
   // title; the paint draws the part the timer has revealed.
   void ResetPlot();
   void PlayButton_Action();
+  // Whether the values of a run are being copied or gathered beside.
+  bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   void LargeTimer_Action();
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
@@ -62,7 +73,21 @@ class LargeWindow : public PlotWindow {
   void OnOpened() override;
   void OnResizeStep() override;
   void OnResizeDone() override;
+  void OnLeaving() override { work_.Stop(); }
+  void DataEdited() override;
 
  private:
+  // Starts drawing a run; one without values leaves the plot empty.
+  void StartRun(LargeNumbersRun run);
+  void ShowValues(const LargeNumbersValues& values);
   LargeNumbersRun run_;  // the last run, which the paint draws
+  bool opened_ = false;
+  // The values under way: copied a part at each turn of the event loop,
+  // then gathered beside.
+  using Work = BesideWork::CopiedWork<LargeNumbersValues>;
+  BesideWork::PartCopiedJob<Work, LargeNumbersValues> work_{*this,
+                                                            CellsCopiedAtOnce,
+                                                            {[this] { return DataSet; }, [this] { ResetPlot(); },
+                                                             [this](LargeNumbersValues& v) { ShowValues(v); },
+                                                             &BesideWork::Job::AtWorkStart}};
 };

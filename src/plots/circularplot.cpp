@@ -172,18 +172,20 @@ CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
   CircularResult c;
   c.Show = s.Show;
   c.Jitter = s.YSlider;
-  c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
   // An empty modulus or 0 leaves the plot blank without a word; a text
   // that is not a number in full ("24x") is said to be none, never read as
-  // its start.
+  // its start. Without a modulus the values are not read: the window opens
+  // so, at once on ten million rows.
   const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
   if (!typed.IsNumber()) {
     c.Msg = "Modulus: " + typed.Message;
     return c;
   }
   const double m = typed.Value;
+  if (m == 0) return c;
+  c.Observation = Numerics::NumericalData(d, d.ContinuousID(s.Variable), c.Angle, "");
   c.N = UpperBound(c.Angle);
-  if (c.N < 1 || m == 0) return c;
+  if (c.N < 1) return c;
   c.Drawable = true;
   c.Scale = ScaleLabels(m);
   for (Integer i = 1; i <= c.N; ++i) {

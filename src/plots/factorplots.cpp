@@ -69,10 +69,18 @@ FactorsSummary ComputeFactors(const DataWindow& data, const String& response, co
 }
 
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings) {
-  return Compute(data, settings, data.NonIndexMenuItems());
+  return Compute(data, settings, data.NonIndexMenuItems(), LevelColour(data));
 }
 
-EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, const std::vector<String>& factors) {
+String LevelColour(const DataWindow& data) {
+  const Integer cv = data.ColourVariable;
+  if (cv < 1 || cv > UpperBound(data.Variable)) return {};
+  const String& name = data.Variable[static_cast<std::size_t>(cv)];
+  return data.IsCategorical(name) ? name : String();
+}
+
+EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, const std::vector<String>& factors,
+                     const String& levelColour) {
   Platform::NotInPaint("FactorPlots::Compute");
   EffectsShown r;
   r.Settings = settings;
@@ -85,12 +93,7 @@ EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, co
   if (e.Drawable && k >= 1) {
     r.Response = data.ContinuousID(s.Response);
     r.Main = data.CategoricalID(s.MainEffect);
-    Integer colour = 0;
-    const Integer cv = data.ColourVariable;
-    if (cv > 0 && cv < static_cast<Integer>(data.Variable.size())) {
-      const String& name = data.Variable[static_cast<std::size_t>(cv)];
-      if (data.IsCategorical(name)) colour = data.CategoricalID(name);
-    }
+    const Integer colour = levelColour.empty() ? 0 : data.CategoricalID(levelColour);
     r.Colour = colour;
     std::vector<Integer>& pos = r.Position;
     pos.assign(static_cast<std::size_t>(k + 1), 0);
@@ -102,26 +105,17 @@ EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, co
   return r;
 }
 
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const EffectsSettings& s) {
-  std::vector<String> categorical = data.NonIndexMenuItems();
-  categorical.push_back(s.MainEffect);
-  const Integer cv = data.ColourVariable;
-  const String* level = nullptr;
-  if (cv >= 1 && cv <= UpperBound(data.Variable) && data.IsCategorical(data.Variable[static_cast<std::size_t>(cv)])) {
-    level = &data.Variable[static_cast<std::size_t>(cv)];
-    categorical.push_back(*level);
-  }
+void NamesRead(const DataWindow& data, const EffectsSettings& s, std::vector<String>& continuous,
+               std::vector<String>& categorical) {
+  continuous = {s.Response, s.MainEffect};
+  categorical.clear();
+  std::vector<String> named = data.NonIndexMenuItems();
+  named.push_back(s.MainEffect);
+  if (String level = LevelColour(data); !level.empty()) named.push_back(std::move(level));
   // A name twice is copied once.
-  std::vector<String> once;
-  for (const String& name : categorical)
-    if (std::none_of(once.begin(), once.end(), [&](const String& n) { return Platform::SameText(n, name); }))
-      once.push_back(name);
-  // A numeric main effect is ordered by its values.
-  std::unique_ptr<DataWindow> copy = data.CopyOfVariables({s.Response, s.MainEffect}, once);
-  if (level)
-    for (std::size_t v = 1; v < copy->Variable.size(); ++v)
-      if (Platform::SameText(copy->Variable[v], *level)) copy->ColourVariable = static_cast<Integer>(v);
-  return copy;
+  for (const String& name : named)
+    if (std::none_of(categorical.begin(), categorical.end(), [&](const String& n) { return Platform::SameText(n, name); }))
+      categorical.push_back(name);
 }
 
 namespace {

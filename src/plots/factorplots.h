@@ -59,16 +59,22 @@ FactorTab TabFromText(const String& caption);
 
 // Both tabs' numbers for the settings.
 EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings);
-// The same with the Factors tab's factors named: those data's menus list,
-// which a copy of data, whose variables have no cells to judge by, cannot
-// tell itself.
-EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, const std::vector<String>& factors);
+// The same with the Factors tab's factors and the categorical colour
+// variable named ("" for none): those of data, which a copy of data,
+// whose variables have no cells to judge by and no colouring, cannot tell
+// itself.
+EffectsShown Compute(const DataWindow& data, const EffectsSettings& settings, const std::vector<String>& factors,
+                     const String& levelColour);
 
-// A data set holding what Compute reads of data for the settings: the
-// response, the main effect, every factor and the colour variable when it
-// colours by level (as the copy's own colour variable). The factors are
-// data's NonIndexMenuItems.
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const EffectsSettings& settings);
+// The name of the variable data colours by when it colours by level; ""
+// for none.
+String LevelColour(const DataWindow& data);
+// The variables Compute reads of data for the settings: the response and
+// the main effect (a numeric one is ordered by its values) as continuous
+// ones; every factor (data's NonIndexMenuItems), the main effect and the
+// level colour as categorical ones, each once.
+void NamesRead(const DataWindow& data, const EffectsSettings& settings, std::vector<String>& continuous,
+               std::vector<String>& categorical);
 
 // The Factors tab's numbers: the response's grand mean and every factor's
 // level means, sorted.

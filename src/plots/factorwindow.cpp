@@ -121,6 +121,7 @@ void EffectsWindow::OnOpened() {
   VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
   for (const String& name : DataSet->NonIndexMenuItems()) GroupMenu->AddRow(name);
   if (GroupMenu->RowCount() > 0) GroupMenu->SetSelectedIndex(0);
+  opened_ = true;
   Redraw();
 }
 
@@ -174,36 +175,46 @@ double EffectsWindow::ColumnCentre(double left, double width, Integer p, Integer
 void EffectsWindow::Recompute() {
   if (!DataSet || !VariableMenu) return;
   const EffectsSettings settings = Settings();
+  // The points' trajectories are made when a drawing of the points first
+  // steps them (DrawPoints): a million of them take a tenth of a second.
   jitterCovers_ = DataSet->Observations;
-  Jitter.Cover(jitterCovers_);
   if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
     result_ = FactorPlots::Compute(*DataSet, settings);
     return;
   }
-  // The work reads a copy, whose variables are numbered anew; the factors
-  // are the ones the data set lists.
-  std::shared_ptr<const DataWindow> copy = FactorPlots::CopyFor(*DataSet, settings);
+  // The work reads a copy, made a part at each turn of the event loop from
+  // the next one on (once for the changes made till then), whose variables
+  // are numbered anew; the factors and the colouring are the data set's.
+  std::vector<String> continuous, categorical;
+  FactorPlots::NamesRead(*DataSet, settings, continuous, categorical);
   const std::vector<String> factors = DataSet->NonIndexMenuItems();
-  const Integer response = DataSet->ContinuousID(settings.Response);
-  const Integer main = DataSet->CategoricalID(settings.MainEffect);
-  const Integer colour =
-      copy->ColourVariable > 0 ? DataSet->CategoricalID(copy->Variable[static_cast<std::size_t>(copy->ColourVariable)]) : 0;
+  const String colour = FactorPlots::LevelColour(*DataSet);
   // Till the numbers come the plots are empty, rather than those of other
   // choices.
   result_ = EffectsShown();
-  work_.Start<EffectsShown>(
-      [copy, settings, factors, response, main, colour](const std::atomic<bool>&) {
-        EffectsShown r = FactorPlots::Compute(*copy, settings, factors);
-        r.Response = r.Response > 0 ? response : 0;
-        r.Main = r.Main > 0 ? main : 0;
-        r.Colour = r.Colour > 0 ? colour : 0;
+  auto input = std::make_shared<Work>(
+      *DataSet, continuous, categorical,
+      [settings, factors, colour](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+        EffectsShown r = FactorPlots::Compute(part.Copied(), settings, factors, colour);
+        r.Response = part.DataNumber(false, r.Response);
+        r.Main = part.DataNumber(true, r.Main);
+        r.Colour = part.DataNumber(true, r.Colour);
         return r;
-      },
-      [this](EffectsShown& r) {
-        result_ = std::move(r);
-        Redraw();
       });
+  // The choices made while the window opens are copied once, at the next
+  // turn; a later choice starts its copy at once.
+  work_.Start(std::move(input), opened_);
+}
+
+void EffectsWindow::ShowComputed(EffectsShown& r) {
+  result_ = std::move(r);
+  Redraw();
+}
+
+void EffectsWindow::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (work_.Copying()) UpdateWindow();
 }
 
 void EffectsWindow::FinishWork() {
@@ -225,6 +236,7 @@ void EffectsWindow::FileSave() {
 }
 
 void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w) {
+  Jitter.Cover(jitterCovers_);
   const Integer k = r.Effects.Levels;
   const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
   for (Integer i : which) {

@@ -11,9 +11,9 @@
 // Effects tab's level statistics are Effects::Compute (plots/effects.h).
 //
 // On a large data set the numbers are worked out beside the window from a
-// copy of the variables they read: the plots are empty and the pointer
-// shows the work until they come; a new choice or closing the window stops
-// it.
+// copy of the variables they read, made a part at each turn of the event
+// loop: the plots are empty and the pointer shows the work until they come;
+// a new choice or closing the window stops it.
 
 #include <vector>
 
@@ -39,6 +39,8 @@ class EffectsWindow : public PlotWindow {
   void Redraw();
   // Whether the numbers are being worked out beside the window.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   void OnResizeStep() override { Redraw(); }
   void OnResizeDone() override { Redraw(); }
 
@@ -70,6 +72,7 @@ class EffectsWindow : public PlotWindow {
   void EditCopy() override;
   void FileSave() override;
   void OnLeaving() override { work_.Stop(); }
+  void DataEdited() override;
 
  private:
   EffectsSettings Settings() const;
@@ -84,5 +87,14 @@ class EffectsWindow : public PlotWindow {
   // The points' drift, and the observations it covered at the last result.
   JitterTrack Jitter;
   Integer jitterCovers_ = 0;
-  BesideWork::Job work_{*this};
+  bool opened_ = false;
+  // The numbers under way: their data copied a part at each turn of the
+  // event loop, then worked out beside.
+  using Work = BesideWork::CopiedWork<EffectsShown>;
+  void ShowComputed(EffectsShown& r);
+  BesideWork::PartCopiedJob<Work, EffectsShown> work_{*this,
+                                                      CellsCopiedAtOnce,
+                                                      {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                       [this](EffectsShown& r) { ShowComputed(r); },
+                                                       &BesideWork::Job::AtWorkStart}};
 };

@@ -73,7 +73,16 @@ void Sample(LogisticCurve& out, Double xmin, Double xmax, Integer width, Double 
   out.Lower = std::move(curves.Lower);
 }
 
+String LevelColour(const DataWindow& data) {
+  const String* colour = LevelColouring(data);
+  return colour ? *colour : String();
+}
+
 LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s) {
+  return Compute(data, s, LevelColour(data));
+}
+
+LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s, const String& levelColour) {
   Platform::NotInPaint("LogisticCurves::Compute");
   LogisticPlotResult r;
   const Integer predictor = data.ContinuousID(s.Predictor);
@@ -101,11 +110,10 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
     if (colour == 0) r.Text = Equation(curve, s.Predictor);
     r.Lines.push_back({colour, std::move(curve)});
   };
-  const String* colour = LevelColouring(data);
-  if (!colour) {
+  if (levelColour.empty()) {
     add(x, codes, 0);
   } else {
-    const Integer c = data.CategoricalID(*colour);
+    const Integer c = data.CategoricalID(levelColour);
     const Integer levels = c > 0 ? data.LevelCount(c) : 0;
     const Integer event = s.Event;
     // The cases are sorted by their colour's level in one pass, each level's
@@ -144,16 +152,11 @@ LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& s
   return r;
 }
 
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const LogisticPlotSettings& s) {
-  const String* colour = LevelColouring(data);
-  std::vector<String> categorical{s.Response};
-  if (colour) categorical.push_back(*colour);
-  std::unique_ptr<DataWindow> copy = data.CopyOfVariables({s.Predictor}, categorical);
-  // A numeric colour variable draws one curve, as no colouring does.
-  if (colour)
-    for (std::size_t v = 1; v < copy->Variable.size(); ++v)
-      if (Platform::SameText(copy->Variable[v], *colour)) copy->ColourVariable = static_cast<Integer>(v);
-  return copy;
+void NamesRead(const DataWindow& data, const LogisticPlotSettings& s, std::vector<String>& continuous,
+               std::vector<String>& categorical) {
+  continuous = {s.Predictor};
+  categorical = {s.Response};
+  if (String colour = LevelColour(data); !colour.empty()) categorical.push_back(std::move(colour));
 }
 
 String Equation(const LogisticCurve& curve, const String& predictor) {

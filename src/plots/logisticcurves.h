@@ -60,10 +60,17 @@ LogisticCurve Fit(const std::vector<Double>& x, const std::vector<Integer>& code
 void Sample(LogisticCurve& curve, Double xmin, Double xmax, Integer width, Double z);
 // The observations of the settings and a fit per curve.
 LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& settings);
-// A copy of the variables Compute reads for the settings (the predictor,
-// the response, and a categorical colour variable, which colours the copy
-// as it colours data), whose Compute is that of data.
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const LogisticPlotSettings& settings);
+// The same with the categorical variable that colours the curves named (""
+// for none): data's, which a copy of data, with no colouring, cannot tell.
+LogisticPlotResult Compute(const DataWindow& data, const LogisticPlotSettings& settings, const String& levelColour);
+// The name of the variable data colours by when it colours by level; ""
+// for none (a numeric colour variable draws one curve, as no colouring
+// does).
+String LevelColour(const DataWindow& data);
+// The variables Compute reads for the settings: the predictor, as a
+// continuous one; the response and the level colour, as categorical ones.
+void NamesRead(const DataWindow& data, const LogisticPlotSettings& settings, std::vector<String>& continuous,
+               std::vector<String>& categorical);
 // "Ln(odds) = " and the fit with three significant figures.
 String Equation(const LogisticCurve& curve, const String& predictor);
 

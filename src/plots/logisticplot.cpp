@@ -69,6 +69,7 @@ void LogisticPlot::OnOpened() {
   VariableMenus::AddContinuousMenu(*DataSet, *XVariableMenu);
   for (const String& name : DataSet->NonIndexMenuItems()) YVariableMenu->AddRow(name);
   YVariableMenu->SetSelectedIndex(0);
+  opened_ = true;
 }
 
 void LogisticPlot::UpdateWindow() {
@@ -78,12 +79,26 @@ void LogisticPlot::UpdateWindow() {
     work_.Stop();
     return Show(LogisticCurves::Compute(*DataSet, settings));
   }
-  std::shared_ptr<const DataWindow> copy = LogisticCurves::CopyFor(*DataSet, settings);
+  // The fits read a copy, made a part at each turn of the event loop; the
+  // colouring is the data set's.
+  std::vector<String> continuous, categorical;
+  LogisticCurves::NamesRead(*DataSet, settings, continuous, categorical);
+  const String colour = LogisticCurves::LevelColour(*DataSet);
   // Till the fits come the plot is empty, rather than one of other choices.
   Show(LogisticPlotResult());
-  work_.Start<LogisticPlotResult>(
-      [copy, settings](const std::atomic<bool>&) { return LogisticCurves::Compute(*copy, settings); },
-      [this](LogisticPlotResult& r) { Show(r); });
+  auto input = std::make_shared<Work>(
+      *DataSet, continuous, categorical,
+      [settings, colour](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+        return LogisticCurves::Compute(part.Copied(), settings, colour);
+      });
+  // The choices made while the window opens are copied once, at the next
+  // turn; a later choice starts its copy at once.
+  work_.Start(std::move(input), opened_);
+}
+
+void LogisticPlot::DataEdited() {
+  // A copy under way would hold the data from before the edit in part.
+  if (work_.Copying()) UpdateWindow();
 }
 
 void LogisticPlot::Show(const LogisticPlotResult& result) {

@@ -21,8 +21,9 @@
 // lighter shade. The observations themselves are not drawn.
 //
 // On a large data set the fits are worked out beside the window from a copy
-// of the variables they read: the plot is empty and the pointer shows the
-// work until they come; a new choice or closing the window stops it.
+// of the variables they read, made a part at each turn of the event loop:
+// the plot is empty and the pointer shows the work until they come; a new
+// choice or closing the window stops it.
 
 #include <vector>
 
@@ -65,6 +66,8 @@ class LogisticPlot : public PlotWindow {
   const LogisticPlotResult& LastResult() const { return result_; }
   // Whether fits are being worked out beside the window.
   bool Computing() const { return work_.Running(); }
+  // Test seam: the cells copied at each turn of the event loop.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // The whole plot from the last result, into the paint event's surface.
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
@@ -78,6 +81,7 @@ class LogisticPlot : public PlotWindow {
   void EditCopy() override;
   void FileSave() override;
   void OnLeaving() override { work_.Stop(); }
+  void DataEdited() override;
 
  private:
   void Show(const LogisticPlotResult& result);
@@ -87,6 +91,14 @@ class LogisticPlot : public PlotWindow {
   // Set while the Show menu is filled for a new response, whose own update
   // follows: the menu's changes on the way compute nothing.
   bool fillingLevels_ = false;
+  bool opened_ = false;
   LogisticPlotResult result_;
-  BesideWork::Job work_{*this};
+  // The fits under way: their data copied a part at each turn of the event
+  // loop, then worked out beside.
+  using Work = BesideWork::CopiedWork<LogisticPlotResult>;
+  BesideWork::PartCopiedJob<Work, LogisticPlotResult> work_{*this,
+                                                            CellsCopiedAtOnce,
+                                                            {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                             [this](LogisticPlotResult& r) { Show(r); },
+                                                             &BesideWork::Job::AtWorkStart}};
 };

@@ -239,6 +239,37 @@ inline void ExpectClosingStopsTheWork(const HeldWork& held) {
   TestDriver::Settle();
 }
 
+// A window just opened on a large data set answers before its data are
+// copied, at the next turn of the event loop, once for the choices made as
+// it opened; then its one work runs beside it.
+template <typename Window>
+void ExpectTheCopyAtTheNextTurn(Window& w, const HeldWork& held) {
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  TestDriver::Settle();
+  EXPECT_TRUE(held.Started());
+  EXPECT_EQ(held.started.load(), 1);
+}
+
+// A window that copies its data a cell or two at each turn of the event
+// loop, its work released: twenty turns on it is still copying and no work
+// has begun; edit then changes a cell copied by then, and the turns that
+// follow finish the copy and the work.
+template <typename Window, typename Edit>
+void EditWhileCopying(Window& w, const HeldWork& held, Edit edit) {
+  for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
+  EXPECT_TRUE(w.Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  edit();
+  for (int turn = 0; turn < 20000 && w.Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_FALSE(w.Computing());
+}
+
 // Colour: Red 30, Green 20, Blue 10; Answer: Yes 21, No 29 (rows 1 to 50,
 // empty after); Part: odd and even, 30 each.
 inline String ColourData() {

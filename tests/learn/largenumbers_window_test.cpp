@@ -186,4 +186,94 @@ TEST_F(LargeNumbersTest, NoUsableValueStartsNoRun) {
   data->RemoveSlice(slice.ChildID);
 }
 
+// ---- A large data set: the values are gathered beside the window ----------
+
+using AnalysisTest::HeldWork;
+
+class LargeNumbersLargeTest : public LargeNumbersTest {
+ protected:
+  // x (missing in one observation of seven), y, z and g, kLargeData of them.
+  LargeWindow& OpenLarge() {
+    data = AnalysisTest::LargeData();
+    return Open(*data);
+  }
+  void TearDown() override {
+    LargeNumbersTest::TearDown();
+    LargeWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
+  // The run drawn with the uniform stream started anew: its curve, level,
+  // range and title.
+  static std::vector<double> Run(LargeWindow& w) {
+    std::vector<double> out = w.X;
+    out.insert(out.end(), {w.MeanValue, w.Plot->Ymin, w.Plot->Ymax, static_cast<double>(w.CurrentK)});
+    return out;
+  }
+  std::unique_ptr<DataWindow> data;
+};
+
+TEST_F(LargeNumbersLargeTest, TheValuesAreGatheredBesideWhileTheWindowAnswersAndANewRunReplacesThem) {
+  HeldWork held;
+  LargeWindow& w = OpenLarge();
+  AnalysisTest::ExpectTheCopyAtTheNextTurn(w, held);
+  // The plot stays empty meanwhile.
+  EXPECT_TRUE(w.X.empty());
+  EXPECT_FALSE(w.Animate);
+  Steps(w, 3);
+  EXPECT_EQ(Segments(w, kBlack), 0);
+  // Run asks for a new run at once.
+  TestDriver::PressButton(w, "PlayButton");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  TestDriver::Settle();
+  ASSERT_EQ(w.X.size(), 151u);
+  EXPECT_TRUE(w.Animate);
+  EXPECT_EQ(w.PlayButton->Caption(), "Stop");
+}
+
+// A variable with missing cells, inside a slice and not: the run drawn from
+// the values gathered beside is the one drawn from them directly, from the
+// same uniform stream.
+TEST_F(LargeNumbersLargeTest, TheRunFromTheValuesBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  LargeWindow& w = OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  for (const bool sliced : {false, true}) {
+    SCOPED_TRACE(sliced ? "sliced" : "whole");
+    if (sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    // Stop, then Run from the stream started anew.
+    const auto run = [&] {
+      if (w.Animate) TestDriver::PressButton(w, "PlayButton");
+      Platform::SeedUniformDraw(7);
+      TestDriver::PressButton(w, "PlayButton");
+    };
+    const std::vector<double> beside = AnalysisTest::ExpectBesideAsDirect(w, run, [&] { return Run(w); });
+    ASSERT_EQ(beside.size(), 155u);
+  }
+  data->RemoveSlice(slice.ChildID);
+}
+
+// The copy is made a part at each turn of the event loop: nothing is
+// gathered before it is whole, and a value edited meanwhile is among the
+// values drawn from.
+TEST_F(LargeNumbersLargeTest, TheVariableIsCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  LargeWindow::CellsCopiedAtOnce = 1;
+  LargeWindow& w = OpenLarge();
+  // Observation 1's x, copied by now, far above every other.
+  AnalysisTest::EditWhileCopying(w, held, [&] { ASSERT_TRUE(data->EditCell(0, 0, "1000000")); });
+  EXPECT_EQ(w.Plot->Ymax, 1000000);
+}
+
+TEST_F(LargeNumbersLargeTest, ClosingTheWindowStopsTheWorkOfItsValues) {
+  HeldWork held;
+  OpenLarge();
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
 }  // namespace

@@ -522,6 +522,10 @@ class FactorLargeTest : public FactorTest {
     data = AnalysisTest::LargeGroupedData();
     OpenOn();
   }
+  void TearDown() override {
+    FactorTest::TearDown();
+    EffectsWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
   // What the two tabs show: the Factors tab's marks, and the Effects tab's
   // column labels, marks, bars, grand mean and the count of its discs.
   std::vector<String> Showing() {
@@ -542,6 +546,7 @@ class FactorLargeTest : public FactorTest {
 TEST_F(FactorLargeTest, LargeNumbersAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
   HeldWork held;
   OpenLarge();
+  AnalysisTest::ExpectTheCopyAtTheNextTurn(*window, held);
   // At work: no plot of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(window->Computing());
@@ -591,6 +596,25 @@ TEST_F(FactorLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
   data->RemoveSlice(1);
 }
 
+// The copy is made a part at each turn of the event loop: no work starts
+// before it is whole, and a number edited in the data set meanwhile is in
+// the numbers shown.
+TEST_F(FactorLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  // One observation of the response and the main effect at each turn.
+  EffectsWindow::CellsCopiedAtOnce = 2;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
+  // Observation 1's response, copied by now.
+  AnalysisTest::EditWhileCopying(*window, held, [&] { ASSERT_TRUE(data->EditCell(0, 0, "400")); });
+  const std::vector<String> beside = Showing();
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing();
+            }));
+}
+
 TEST_F(FactorLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
   HeldWork held;
   OpenLarge();
@@ -600,6 +624,8 @@ TEST_F(FactorLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
 TEST_F(FactorLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
   HeldWork held;
   OpenLarge();
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started());
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 

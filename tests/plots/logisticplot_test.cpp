@@ -246,6 +246,10 @@ class LogisticPlotLargeTest : public LogisticPlotTest {
     window = &OpenWindow<LogisticPlot>("VisualiseLogisticPlot", data.get());
     return *window;
   }
+  void TearDown() override {
+    LogisticPlotTest::TearDown();
+    LogisticPlot::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
   void ExpectTheDirectFits() {
     window->UpdateWindow();
     EXPECT_TRUE(window->Computing());
@@ -256,6 +260,7 @@ class LogisticPlotLargeTest : public LogisticPlotTest {
 TEST_F(LogisticPlotLargeTest, LargeFitsAreWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesThem) {
   HeldWork held;
   LogisticPlot& w = OpenLarge();
+  AnalysisTest::ExpectTheCopyAtTheNextTurn(w, held);
   // At work: no curve of other choices, the pointer says so, and the window
   // takes the next choice at once.
   EXPECT_TRUE(w.Computing());
@@ -312,9 +317,28 @@ TEST_F(LogisticPlotLargeTest, CopyDuringLargeFitsTakesThePlotOfTheChoicesShown) 
   EXPECT_EQ(PictureDigest(*copied), PictureDigest(*after));
 }
 
+// The copy is made a part at each turn of the event loop: no fit starts
+// before it is whole, and a predictor value edited meanwhile is in the fit.
+TEST_F(LogisticPlotLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  HeldWork held;
+  held.released = true;
+  // One observation of the predictor at each turn.
+  LogisticPlot::CellsCopiedAtOnce = 1;
+  LogisticPlot& w = OpenLarge();
+  // Observation 1's predictor, copied by now.
+  AnalysisTest::EditWhileCopying(w, held, [&] { ASSERT_TRUE(data->EditCell(0, 1, "500")); });
+  const std::vector<String> beside = Shown(w);
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+              w.UpdateWindow();
+              return Shown(w);
+            }));
+}
+
 TEST_F(LogisticPlotLargeTest, ClosingTheWindowStopsTheWorkOfItsFits) {
   HeldWork held;
   OpenLarge();
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started());
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
