@@ -92,6 +92,8 @@ class ChoiceMenu : public ControlBase {
   void AddRow(const String& text);
   // AddRow of each in turn, in one step (a menu of every column of a wide table).
   void AddRows(const std::vector<String>& texts);
+  // The same, the texts taken rather than copied where the menu keeps them whole.
+  void AddRows(std::vector<String>&& texts);
   void RemoveAllRows();
   Integer RowCount() const;
   String RowText(Integer index) const;

@@ -211,13 +211,14 @@ class MenuRows : public QAbstractListModel {
     return tail_[i];
   }
   const RowBlock& Block() const { return block_; }
-  // same: another menu's block holding exactly these texts, or null.
-  void Append(const std::vector<String>& texts, RowBlock same) {
+  // same: another menu's block holding exactly these texts, or null. The
+  // texts are taken when they make a block of their own.
+  void Append(std::vector<String>& texts, RowBlock same) {
     if (texts.empty()) return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
     if (!block_ && texts.size() >= kSharedRows)
-      block_ = same ? std::move(same) : std::make_shared<const std::vector<String>>(texts);
+      block_ = same ? std::move(same) : std::make_shared<const std::vector<String>>(std::move(texts));
     else if (!block_)
       head_.insert(head_.end(), texts.begin(), texts.end());
     else
@@ -583,7 +584,9 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
   return placed;
 }
 
-void ChoiceMenu::AddRows(const std::vector<String>& texts) {
+void ChoiceMenu::AddRows(const std::vector<String>& texts) { AddRows(std::vector<String>(texts)); }
+
+void ChoiceMenu::AddRows(std::vector<String>&& texts) {
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
   const std::size_t from = static_cast<std::size_t>(RowCount());
   // Another menu of the window holding these rows in a block shares it.
