@@ -196,7 +196,9 @@ void Parvex::BuildColourMenu(DataWindow* data) {
   if (!data) return;
   // The items are made when the menu opens or one is looked for: a table of
   // 10^6 columns would hold a record of each that is never shown.
-  auto rows = std::make_shared<const std::vector<String>>(data->ColourMenuItems());
+  const DataTableWindow* window = DataTableWindow::Of(data);
+  std::shared_ptr<const std::vector<String>> rows = window ? window->ColourMenuRows() : nullptr;
+  if (!rows) rows = std::make_shared<const std::vector<String>>(data->ColourMenuItems());
   colourTicked_ = data->ColourVariable;
   colour->AddItemsLater(
       static_cast<Integer>(rows->size()),

@@ -169,13 +169,19 @@ void DataTableWindow::DataChanged() {
   UpdateLegendWindow();
   if (IsFrontData()) {
     // A column added while the data set stays front can be chosen at once.
-    if (menuVariables_ != data_.Variable) {
-      menuVariables_ = data_.Variable;
+    if (!ColourRowsCurrent()) {
+      TakeColourRows();
       Shell().BuildColourMenu(&data_);
     } else {
       Shell().TickColourMenu(&data_);
     }
   }
+}
+
+bool DataTableWindow::ColourRowsCurrent() const {
+  const std::vector<String>& variables = data_.Variable;
+  if (!colourRows_ || colourRows_->size() != std::max<std::size_t>(variables.size(), 1)) return false;
+  return std::equal(variables.begin() + (variables.empty() ? 0 : 1), variables.end(), colourRows_->begin() + 1);
 }
 
 void DataTableWindow::ApplyColumnKinds() {
@@ -307,7 +313,7 @@ void DataTableWindow::ShowMe() {
   hidden_ = false;
   ShowSliceWindows(true);
   if (legend_ && !legend_->IsClosed() && data_.ColourVariable > 0) legend_->Show();
-  menuVariables_ = data_.Variable;
+  TakeColourRows();
   Shell().BuildColourMenu(&data_);
 }
 

@@ -1,13 +1,14 @@
 #include "data/variablemenus.h"
 
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
 
 namespace {
 
-void AppendAndSelect(Platform::ChoiceMenu& menu, const std::vector<String>& rows, Integer variables) {
-  menu.AddRows(rows);
+void AppendAndSelect(Platform::ChoiceMenu& menu, std::vector<String> rows, Integer variables) {
+  menu.AddRows(std::move(rows));
   const bool skipObservation =
       menu.RowCount() > 1 && Platform::SameText(menu.RowText(0), "Observation") && variables >= 2;
   menu.SetSelectedIndex(skipObservation ? 1 : 0);

@@ -92,6 +92,8 @@ class ChoiceMenu : public ControlBase {
   void AddRow(const String& text);
   // AddRow of each in turn, in one step (a menu of every column of a wide table).
   void AddRows(const std::vector<String>& texts);
+  // The same, the texts taken rather than copied where the menu keeps them whole.
+  void AddRows(std::vector<String>&& texts);
   void RemoveAllRows();
   Integer RowCount() const;
   String RowText(Integer index) const;
@@ -146,8 +148,8 @@ class ChoiceMenu : public ControlBase {
   void MeasureRows(std::size_t from);
   // The widest of the rows from `from` on, in text pixels.
   int WidestOf(std::size_t from) const;
-  // The rows, held by the pop-up's own list of them.
-  const std::vector<String>& Rows() const;
+  // Row i, held by the pop-up's own list of rows.
+  const String& Row(std::size_t i) const;
   Integer selected_ = -1;
   int widestRow_ = 0;     // text pixels
   // The rows last measured (from there to the end) and the widest of them.

@@ -9,6 +9,7 @@
 
 #include "app_support.h"
 #include "support/driver.h"
+#include "support/useractions.h"
 
 using namespace TestDriver;
 using AppTest::ShellTest;
@@ -81,6 +82,26 @@ TEST_F(ShellTest, EditColourMakesTheEntriesOfAWideTableWhenNeededWithTheTickInFo
   EXPECT_EQ(colour->ChildAt(1500).Caption(), "v1500");
   ASSERT_TRUE(ChooseMenuItemWithKeys("EditColour0"));
   EXPECT_EQ(wide.Data().ColourVariable, 0);
+}
+
+// A column added to the front data set can be chosen from the menu at once,
+// and a change that leaves the variables as they were keeps the entries.
+TEST_F(ShellTest, EditColourOffersAColumnAddedToTheFrontDataSet) {
+  DeliverFiles({WriteFile("v.csv", "v,g\n2,a\n3,b\n10,a\n")});
+  Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
+  ASSERT_NE(colour, nullptr);
+  ASSERT_EQ(colour->ChildCount(), 3);
+  ASSERT_TRUE(TestDriver::EditListCell(*Front().DataList, 0, 0, "4"));
+  EXPECT_FALSE(colour->ChildMade(0)) << "an edit that leaves the variables keeps the entries to be made";
+  Platform::TopWindow& w = OpenWindow("EditTransform");
+  ASSERT_TRUE(PickPopUpRow(w, "TMenu", "Square Root"));
+  PressButton(w, "CreateButton");
+  const std::vector<String>& variables = App().FrontDataWindow->Variable;
+  ASSERT_EQ(variables.size(), 4U);
+  ASSERT_EQ(colour->ChildCount(), 4);
+  EXPECT_EQ(colour->ChildAt(3).Caption(), variables[3]);
+  ASSERT_TRUE(ChooseMenuItem("EditColour3"));
+  EXPECT_EQ(App().FrontDataWindow->ColourVariable, 3);
 }
 
 }  // namespace

@@ -166,6 +166,42 @@ TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlon
   EXPECT_LT(alone[1], alone[5]);
 }
 
+// Menus of one window given the same long run of rows, each with rows of
+// its own before or after it, read as each was given its rows, and a change
+// to one leaves the others as they are.
+TEST_F(ControlEvents, MenusGivenTheSameRowsKeepEachItsOwnRows) {
+  std::vector<String> names;
+  for (int k = 1; k <= 300; ++k) names.push_back("v" + std::to_string(k));
+  auto w = Open<MenusWindow>(std::vector<MenuOfRows>{{false, names}, {false, {}}, {false, names}, {false, {}}});
+  auto& plain = Control<ChoiceMenu>(*w, "Menu0");
+  auto& byNone = Control<ChoiceMenu>(*w, "Menu1");
+  auto& more = Control<ChoiceMenu>(*w, "Menu2");
+  auto& part = Control<ChoiceMenu>(*w, "Menu3");
+  byNone.AddRow("None");
+  byNone.AddRows(names);
+  more.AddRow("extra");
+  part.AddRows(std::vector<String>(names.begin(), names.begin() + 100));
+  std::vector<String> none = names, extra = names;
+  none.insert(none.begin(), "None");
+  extra.push_back("extra");
+  auto rowsOf = [](const ChoiceMenu& menu) {
+    std::vector<String> rows;
+    for (Integer i = 0; i < menu.RowCount(); ++i) rows.push_back(menu.RowText(i));
+    return rows;
+  };
+  EXPECT_EQ(rowsOf(plain), names);
+  EXPECT_EQ(rowsOf(byNone), none);
+  EXPECT_EQ(rowsOf(more), extra);
+  EXPECT_EQ(rowsOf(part), std::vector<String>(names.begin(), names.begin() + 100));
+  ASSERT_TRUE(byNone.PickRowByText("V250"));
+  EXPECT_EQ(byNone.SelectedIndex(), 250);
+  EXPECT_EQ(byNone.Text(), "v250");
+  byNone.RemoveAllRows();
+  EXPECT_EQ(byNone.RowCount(), 0);
+  EXPECT_EQ(rowsOf(plain), names);
+  EXPECT_EQ(rowsOf(more), extra);
+}
+
 // A click opens a menu's list with the selected row shown and highlighted
 // and every shown row whole. A short list lies over the menu; a very long
 // one drops beside it (below, or above where the screen ends), since laying

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/controls.h"
 #include "platform/qt/native.h"
@@ -181,33 +182,61 @@ Qt::Alignment QtAlign(TextAlign a) {
 // every column of a table of 10^6 columns would otherwise hold an item
 // object of a few hundred bytes for each row. The menu reads its rows here
 // too, so that they are held once.
+// A menu's rows. A long run of rows added at once is held in a block that
+// other menus of the window given the same rows share (every variable, in
+// the Variable and By menus of a table of 10^6 columns): the rows before
+// it and after it are the menu's own.
+constexpr std::size_t kSharedRows = 64;
+using RowBlock = std::shared_ptr<const std::vector<String>>;
+
 class MenuRows : public QAbstractListModel {
  public:
   explicit MenuRows(QObject* parent) : QAbstractListModel(parent) {}
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(Size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return Q(rows_[static_cast<std::size_t>(index.row())]);
+    return Q(Row(static_cast<std::size_t>(index.row())));
   }
-  const std::vector<String>& Rows() const { return rows_; }
-  void Append(const std::vector<String>& texts) {
+  std::size_t Size() const { return head_.size() + (block_ ? block_->size() : 0) + tail_.size(); }
+  const String& Row(std::size_t i) const {
+    if (i < head_.size()) return head_[i];
+    i -= head_.size();
+    if (block_) {
+      if (i < block_->size()) return (*block_)[i];
+      i -= block_->size();
+    }
+    return tail_[i];
+  }
+  const RowBlock& Block() const { return block_; }
+  // same: another menu's block holding exactly these texts, or null. The
+  // texts are taken when they make a block of their own.
+  void Append(std::vector<String>& texts, RowBlock same) {
     if (texts.empty()) return;
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    rows_.insert(rows_.end(), texts.begin(), texts.end());
+    if (!block_ && texts.size() >= kSharedRows)
+      block_ = same ? std::move(same) : std::make_shared<const std::vector<String>>(std::move(texts));
+    else if (!block_)
+      head_.insert(head_.end(), texts.begin(), texts.end());
+    else
+      tail_.insert(tail_.end(), texts.begin(), texts.end());
     endInsertRows();
   }
   void Clear() {
     beginResetModel();
-    std::vector<String>().swap(rows_);
+    std::vector<String>().swap(head_);
+    block_.reset();
+    std::vector<String>().swap(tail_);
     endResetModel();
   }
 
  private:
-  std::vector<String> rows_;
+  std::vector<String> head_;
+  RowBlock block_;
+  std::vector<String> tail_;
 };
 
 MenuRows& RowsOf(QComboBox& combo) { return *static_cast<MenuRows*>(combo.model()); }
@@ -451,35 +480,36 @@ ChoiceMenu::ChoiceMenu(TopWindow& owner, const String& name, PixelRect rect) : C
   AttachWidget(*this, combo);
 }
 
-const std::vector<String>& ChoiceMenu::Rows() const {
-  return RowsOf(*static_cast<const QComboBox*>(Native().widget.data())).Rows();
+const String& ChoiceMenu::Row(std::size_t i) const {
+  return RowsOf(*static_cast<const QComboBox*>(Native().widget.data())).Row(i);
 }
 
-Integer ChoiceMenu::RowCount() const { return static_cast<Integer>(Rows().size()); }
+Integer ChoiceMenu::RowCount() const {
+  return static_cast<Integer>(RowsOf(*static_cast<const QComboBox*>(Native().widget.data())).Size());
+}
 
 void ChoiceMenu::AddRow(const String& text) { AddRows({text}); }
 
 int ChoiceMenu::WidestOf(std::size_t from) const {
   const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
-  const std::vector<String>& rows = Rows();
+  const std::size_t rows = static_cast<std::size_t>(RowCount());
   // Menus of one window are often given the same rows (every variable, in
   // the Variable and By menus): a block another menu of the font measured
   // is not measured again.
-  const std::size_t count = rows.size() - from;
+  const std::size_t count = rows - from;
   for (const auto& control : Owner().Controls()) {
     if (count < 2) break;
     const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
     if (!other || other == this) continue;
-    const std::vector<String>& theirs = other->Rows();
-    if (theirs.size() - other->measuredFrom_ != count) continue;
+    if (static_cast<std::size_t>(other->RowCount()) - other->measuredFrom_ != count) continue;
     if (static_cast<const QComboBox*>(other->Native().widget.data())->font() != combo->font()) continue;
-    if (std::equal(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end(),
-                   theirs.begin() + static_cast<std::ptrdiff_t>(other->measuredFrom_)))
-      return other->blockWidest_;
+    std::size_t k = 0;
+    while (k < count && Row(from + k) == other->Row(other->measuredFrom_ + k)) ++k;
+    if (k == count) return other->blockWidest_;
   }
   const QFontMetrics metrics = combo->fontMetrics();
   int widest = 0;
-  for (std::size_t i = from; i < rows.size(); ++i) widest = std::max(widest, metrics.horizontalAdvance(Q(rows[i])));
+  for (std::size_t i = from; i < rows; ++i) widest = std::max(widest, metrics.horizontalAdvance(Q(Row(i))));
   return widest;
 }
 
@@ -554,12 +584,26 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
   return placed;
 }
 
-void ChoiceMenu::AddRows(const std::vector<String>& texts) {
+void ChoiceMenu::AddRows(const std::vector<String>& texts) { AddRows(std::vector<String>(texts)); }
+
+void ChoiceMenu::AddRows(std::vector<String>&& texts) {
   auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  const std::size_t from = Rows().size();
+  const std::size_t from = static_cast<std::size_t>(RowCount());
+  // Another menu of the window holding these rows in a block shares it.
+  RowBlock same;
+  for (const auto& control : Owner().Controls()) {
+    if (texts.size() < kSharedRows) break;
+    const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
+    if (!other || other == this) continue;
+    const RowBlock& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data())).Block();
+    if (theirs && *theirs == texts) {
+      same = theirs;
+      break;
+    }
+  }
   {
     QSignalBlocker block(combo);
-    RowsOf(*combo).Append(texts);
+    RowsOf(*combo).Append(texts, std::move(same));
     combo->setCurrentIndex(static_cast<int>(selected_));
   }
   MeasureRows(from);
@@ -578,7 +622,7 @@ void ChoiceMenu::RemoveAllRows() {
 String ChoiceMenu::RowText(Integer index) const {
   NotInPaint("ChoiceMenu::RowText", Name());
   if (index < 0 || index >= RowCount()) return "";
-  return Rows()[static_cast<std::size_t>(index)];
+  return Row(static_cast<std::size_t>(index));
 }
 
 void ChoiceMenu::SetSelectedIndex(Integer index) { Select(index); }
@@ -598,12 +642,12 @@ void ChoiceMenu::Select(Integer index) {
 String ChoiceMenu::Text() const {
   NotInPaint("ChoiceMenu::Text", Name());
   if (selected_ < 0 || selected_ >= RowCount()) return "";
-  return Rows()[static_cast<std::size_t>(selected_)];
+  return Row(static_cast<std::size_t>(selected_));
 }
 
 bool ChoiceMenu::PickRowByText(const String& text) {
   for (Integer i = 0; i < RowCount(); ++i)
-    if (SameText(Rows()[static_cast<std::size_t>(i)], text)) {
+    if (SameText(Row(static_cast<std::size_t>(i)), text)) {
       if (!Enabled()) return false;
       Select(i);
       return true;
