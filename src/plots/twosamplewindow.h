@@ -127,10 +127,11 @@ class QQWindow : public PlotWindow {
   void ShowResult(TwoSampleResult& result);
   // Waits for the result and the picture under way and shows them.
   void FinishWork();
-  // The end of a Q-Q or Rank drawing: its picture, on a large data set made
-  // from the plot's shapes beside the window, which paints the canvas again
-  // when it comes; ShowRasterised shows it then, true when there is one.
-  void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas);
+  // The end of a Q-Q or Rank drawing: its many shapes and the picture, on
+  // a large data set made beside the window, which paints the canvas again
+  // when they come; ShowRasterised shows the picture then, true when there
+  // is one.
+  void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas, std::function<void(PlotClass&)> shapes);
   bool ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas);
   // A drag or a kernel asks for its numbers again: from the result shown
   // (beside it on a large data set), or, while one is worked out, of a new
