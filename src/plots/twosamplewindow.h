@@ -23,10 +23,12 @@
 // the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
 // tabs' paints only draw it. On a large data set the result is computed
 // beside the window from a copy of the two variables made at the next turn
-// of the event loop, and the Q-Q and Rank pictures (up to a million lines
-// and dots) are then made beside it from the plot's shapes: till they come
-// the tab shows an empty plot and the pointer shows the work; a new choice,
-// another tab or closing the window stops it.
+// of the event loop, and the Q-Q and Rank plots' many shapes (up to a
+// million lines and dots) and their pictures are then made beside it: till
+// they come the tab shows an empty plot and the pointer shows the work; a
+// new choice, another tab or closing the window stops it. So are the
+// numbers of a drag or a kernel, from the values of the result shown, and
+// the Quennet layout.
 
 #include <functional>
 #include <optional>
