@@ -57,6 +57,27 @@ PlotClass::PlotClass(const PlotTarget& canvas) : TargetCanvas(&canvas) {
   Text.clear();
 }
 
+std::unique_ptr<PlotClass> PlotClass::Like(const PlotClass& other, const PlotTarget& target) {
+  auto p = std::make_unique<PlotClass>(target);
+  p->Top = other.Top;
+  p->Left = other.Left;
+  p->ForceLeft = other.ForceLeft;
+  p->CurrentColour = other.CurrentColour;
+  p->Frame = other.Frame;
+  p->Grid = other.Grid;
+  p->Opacity = other.Opacity;
+  p->Bitmap = other.Bitmap;
+  p->ShapeTextFont = other.ShapeTextFont;
+  p->PointSize = other.PointSize;
+  p->Symbols = other.Symbols;
+  p->CurrentThickness = other.CurrentThickness;
+  p->MeasureFont = other.MeasureFont;
+  p->MeasureTextSize = other.MeasureTextSize;
+  p->CurrentObservation = other.CurrentObservation;
+  p->DataSet = other.DataSet;
+  return p;
+}
+
 void PlotClass::PaintBufferWhite() {
   if (Buffer.IsEmpty()) return;
   Platform::Surface g = Buffer.OpenSurface();

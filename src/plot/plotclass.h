@@ -68,6 +68,11 @@ struct TextBox {
 class PlotClass {
  public:
   explicit PlotClass(const PlotTarget& canvas);
+  // A plot on the target with the drawing settings of another (the plot
+  // rectangle's top and left, the colour, opacity, frame and grid, the
+  // point size and symbols, the line thickness and the fonts), drawing
+  // nothing: one on which a drawing can be made beside the window.
+  static std::unique_ptr<PlotClass> Like(const PlotClass& other, const PlotTarget& target);
 
   // Where the plot writes debug-log entries; the application's debug log
   // sets it. Without one, entries go nowhere.

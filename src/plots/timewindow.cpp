@@ -171,22 +171,9 @@ std::vector<Tone> SeriesTones(const DataWindow& data, const TimePlots::Settings&
 }  // namespace
 
 TimeWindow::BesideDrawing::BesideDrawing(const PlotClass& like)
-    : Target(like.TargetCanvas->Width(), like.TargetCanvas->Height()), Plot(Target) {
-  // What the views' drawings read of the plot and do not set themselves.
-  Plot.Top = like.Top;
-  Plot.Left = like.Left;
-  Plot.ForceLeft = like.ForceLeft;
-  Plot.CurrentColour = like.CurrentColour;
-  Plot.Frame = like.Frame;
-  Plot.Grid = like.Grid;
-  Plot.Opacity = like.Opacity;
-  Plot.Bitmap = like.Bitmap;
-  Plot.ShapeTextFont = like.ShapeTextFont;
-  Plot.PointSize = like.PointSize;
-  Plot.Symbols = like.Symbols;
-  Plot.CurrentThickness = like.CurrentThickness;
-  Plot.MeasureFont = like.MeasureFont;
-  Plot.MeasureTextSize = like.MeasureTextSize;
+    : Target(like.TargetCanvas->Width(), like.TargetCanvas->Height()), Plot(PlotClass::Like(like, Target)) {
+  // The data set's colours are read on the main thread only.
+  Plot->DataSet = nullptr;
 }
 
 TimeWindow::TimeWindow(DataWindow& data) : PlotWindow(data) {}
@@ -529,7 +516,7 @@ void TimeWindow::PaintCanvas(Platform::Surface& g, PlotCanvas& canvas) {
   auto result = std::make_shared<const TimePlots::Result>(computed_);
   draw_.Start<std::shared_ptr<BesideDrawing>>(
       [drawing, result, s = shown_](const std::atomic<bool>&) {
-        PlotClass& p = drawing->Plot;
+        PlotClass& p = *drawing->Plot;
         Draw(p, *result, s);
         {
           Platform::Surface surface = p.Buffer.OpenSurface();
@@ -543,7 +530,7 @@ void TimeWindow::PaintCanvas(Platform::Surface& g, PlotCanvas& canvas) {
         // The canvas and the data the window's plot was made for stay its own.
         const PlotTarget* target = Plot->TargetCanvas;
         PlotDataSource* source = Plot->DataSet;
-        *Plot = std::move(done->Plot);
+        *Plot = std::move(*done->Plot);
         Plot->TargetCanvas = target;
         Plot->DataSet = source;
         canvas.Invalidate();

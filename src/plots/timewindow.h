@@ -187,7 +187,7 @@ class TimeWindow : public PlotWindow {
   struct BesideDrawing {
     explicit BesideDrawing(const PlotClass& like);
     FixedPlotTarget Target;
-    PlotClass Plot;
+    std::unique_ptr<PlotClass> Plot;
   };
   // The picture in the plot's buffer, or being made beside for it.
   PictureKey drawn_;

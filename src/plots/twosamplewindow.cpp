@@ -421,27 +421,32 @@ bool QQWindow::ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas) {
   return true;
 }
 
-void QQWindow::ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas) {
-  if (!BesideWork::WorkedBeside(*DataSet)) return ShowPlot(g);
-  // The plot's shapes are lent to the work, and come back with their
-  // picture; till then the canvas shows the plot's empty picture.
-  auto shapes = std::make_shared<std::unique_ptr<Platform::VectorDrawing>>(std::move(Plot->Vectors));
-  Plot->Vectors = std::make_unique<Platform::VectorDrawing>((*shapes)->Width(), (*shapes)->Height());
+void QQWindow::ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas, std::function<void(PlotClass&)> shapes) {
+  if (!BesideWork::WorkedBeside(*DataSet)) {
+    shapes(*Plot);
+    return ShowPlot(g);
+  }
+  // The plot, its axes drawn, is lent to the work, which adds the shapes
+  // and makes their picture; meanwhile the window draws on a plot of the
+  // same settings, whose empty picture the canvas shows, and the plot lent
+  // takes its place when it comes back.
+  auto lent = std::make_shared<PlotClass>(std::move(*Plot));
+  *Plot = std::move(*PlotClass::Like(*lent, *lent->TargetCanvas));
+  Plot->Clear();
   g.DrawRaster(Plot->Buffer, 0, 0);
   const Integer drawing = drawing_;
-  draw_.Start<Platform::RasterImage>(
-      [shapes, picture = Plot->Buffer](const std::atomic<bool>&) mutable {
-        {
-          Platform::Surface surface = picture.OpenSurface();
-          surface.DrawVector(**shapes, 0, 0);
-        }
-        return picture;
+  draw_.Start<bool>(
+      [lent, shapes = std::move(shapes)](const std::atomic<bool>&) {
+        PlotClass& p = *lent;
+        shapes(p);
+        Platform::Surface surface = p.Buffer.OpenSurface();
+        surface.DrawVector(*p.Vectors, 0, 0);
+        return true;
       },
-      [this, shapes, drawing, &canvas](Platform::RasterImage& picture) {
+      [this, lent, drawing, &canvas](bool&) {
         ShowAtWork();
         if (drawing != drawing_ || !Plot) return;
-        Plot->Vectors = std::move(*shapes);
-        Plot->Buffer = std::move(picture);
+        *Plot = std::move(*lent);
         rasterised_ = &canvas;
         canvas.Redraw();
       });
@@ -465,9 +470,10 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
     y.push_back(qy);
   }
   // In runs: a shape each, made one by one, held a large Q-Q plot for seconds.
-  p.DrawClipLines(x, y);
-  if (p.PointSize > 0) p.DrawPoints(x, y, 0);
-  ShowLargePlot(g, *Matrix);
+  ShowLargePlot(g, *Matrix, [x = std::move(x), y = std::move(y)](PlotClass& q) {
+    q.DrawClipLines(x, y);
+    if (q.PointSize > 0) q.DrawPoints(x, y, 0);
+  });
 }
 
 void QQWindow::DrawRanked(Platform::Surface& g) {
@@ -502,8 +508,7 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
     x.push_back(static_cast<double>(i));
     y.push_back(static_cast<double>(j));
   }
-  p.DrawClipLines(x, y);
-  ShowLargePlot(g, *RankCanvas);
+  ShowLargePlot(g, *RankCanvas, [x = std::move(x), y = std::move(y)](PlotClass& q) { q.DrawClipLines(x, y); });
 }
 
 void QQWindow::DrawHistogram(Platform::Surface& g) {

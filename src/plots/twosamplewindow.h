@@ -23,10 +23,12 @@
 // the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
 // tabs' paints only draw it. On a large data set the result is computed
 // beside the window from a copy of the two variables made at the next turn
-// of the event loop, and the Q-Q and Rank pictures (up to a million lines
-// and dots) are then made beside it from the plot's shapes: till they come
-// the tab shows an empty plot and the pointer shows the work; a new choice,
-// another tab or closing the window stops it.
+// of the event loop, and the Q-Q and Rank plots' many shapes (up to a
+// million lines and dots) and their pictures are then made beside it: till
+// they come the tab shows an empty plot and the pointer shows the work; a
+// new choice, another tab or closing the window stops it. So are the
+// numbers of a drag or a kernel, from the values of the result shown, and
+// the Quennet layout.
 
 #include <functional>
 #include <optional>
@@ -127,10 +129,11 @@ class QQWindow : public PlotWindow {
   void ShowResult(TwoSampleResult& result);
   // Waits for the result and the picture under way and shows them.
   void FinishWork();
-  // The end of a Q-Q or Rank drawing: its picture, on a large data set made
-  // from the plot's shapes beside the window, which paints the canvas again
-  // when it comes; ShowRasterised shows it then, true when there is one.
-  void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas);
+  // The end of a Q-Q or Rank drawing: its many shapes and the picture, on
+  // a large data set made beside the window, which paints the canvas again
+  // when they come; ShowRasterised shows the picture then, true when there
+  // is one.
+  void ShowLargePlot(Platform::Surface& g, PlotCanvas& canvas, std::function<void(PlotClass&)> shapes);
   bool ShowRasterised(Platform::Surface& g, const PlotCanvas& canvas);
   // A drag or a kernel asks for its numbers again: from the result shown
   // (beside it on a large data set), or, while one is worked out, of a new

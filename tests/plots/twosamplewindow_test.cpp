@@ -998,4 +998,36 @@ TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADragOrOfAQuennetLayout
   }
 }
 
+// The many shapes of a large Q-Q or Rank plot are made beside the window
+// with their picture: meanwhile the plot holds none of them and the window
+// takes another tab at once; back, the plot holds the shapes and marks that
+// the same drawing made directly holds.
+TEST_F(TwoSampleLargeTest, TheShapesOfALargePlotAreMadeBesideWithItsPicture) {
+  for (const char* tab : {"Q-Q", "Rank"}) {
+    SCOPED_TRACE(tab);
+    HeldWork held;
+    const int before = OpenedThenHeld(held, "Histogram");
+    Show(tab);
+    EXPECT_TRUE(held.Started(before + 1));
+    EXPECT_TRUE(window->Drawing());
+    EXPECT_LT(window->Plot->Vectors->ShapeCount(), 5u);
+    // Not even the points' marks, which a drawing on the main thread leaves.
+    EXPECT_LE(window->Plot->SX.size(), 1u);
+    held.released = true;
+    Settled();
+    auto shapes = [this] {
+      const PlotClass& p = *window->Plot;
+      return std::vector<std::size_t>{static_cast<std::size_t>(p.Vectors->ShapeCount()), p.SX.size(), p.SObs.size()};
+    };
+    const std::vector<std::size_t> beside = shapes();
+    EXPECT_GT(beside[0], 100u);
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+                Show("Histogram");
+                Show(tab);
+                return shapes();
+              }));
+    TestDriver::CloseAllWindows();
+  }
+}
+
 }  // namespace twosamplewindow_test
