@@ -1,6 +1,7 @@
 #include "numerics/axes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -12,8 +13,10 @@
 namespace Numerics {
 namespace {
 
-// Read and written on the main thread only.
-Double gHueOffset = 0.77;
+// Written on the main thread; read there and by pictures drawn beside it,
+// which a change of hue stops and draws again, so an atomic read is all the
+// reading side needs.
+std::atomic<Double> gHueOffset{0.77};
 
 String DecimalsPattern(Integer d) {
   // Up to five decimals as everywhere else; a range narrower than that
@@ -76,11 +79,11 @@ void Axes(Double min, Double max, std::vector<Double>& ticks, std::vector<String
   }
 }
 
-Double HueOffset() { return gHueOffset; }
+Double HueOffset() { return gHueOffset.load(std::memory_order_relaxed); }
 
-void SetHueOffset(Double offset) { gHueOffset = offset; }
+void SetHueOffset(Double offset) { gHueOffset.store(offset, std::memory_order_relaxed); }
 
-Platform::Rgb GroupColour(Integer group) { return GroupColour(group, gHueOffset); }
+Platform::Rgb GroupColour(Integer group) { return GroupColour(group, HueOffset()); }
 
 Platform::Rgb GroupColour(Integer group, Double hueOffset) {
   if (group <= 0) return Platform::Rgb(0, 0, 0);
