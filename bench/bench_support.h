@@ -3,13 +3,18 @@
 // creator of data sets, and a data set as the plot benchmarks see it
 // (observations in two colours).
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "data/datafile.h"
 #include "data/datawindow.h"
 #include "plot/plotclass.h"
+#include "platform/app.h"
+#include "platform/background.h"
 
 namespace BenchSupport {
 
@@ -36,6 +41,27 @@ inline double StatusKb(const char* key) {
 }
 
 inline double PeakMegabytes() { return StatusKb("VmHWM:") / 1024; }
+
+inline double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest single turn of the main thread from the action until no work
+// of the window runs and its picture shows, in milliseconds.
+template <typename Window, typename Action>
+double LongestTurn(Window& window, Action act) {
+  const auto start = std::chrono::steady_clock::now();
+  act();
+  double longest = Since(start);
+  auto atWork = [&] { return Platform::Background::Running() > 0 || window.ShowsWorking(); };
+  do {
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    longest = std::max(longest, Since(turn));
+    if (atWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (atWork());
+  return longest;
+}
 
 }  // namespace BenchSupport
 

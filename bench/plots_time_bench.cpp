@@ -136,27 +136,6 @@ void BM_TimePlotRepaintByManyColoursWithoutHiddenCull(benchmark::State& s) {
   RepaintWithout(s, {.LeaveOutHidden = false}, true);
 }
 
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The longest single turn of the main thread from the action until no work
-// of the window runs and its picture shows, in milliseconds.
-template <typename Action>
-double LongestTurn(TimeWindow& window, Action act) {
-  const auto start = std::chrono::steady_clock::now();
-  act();
-  double longest = Since(start);
-  auto atWork = [&] { return Platform::Background::Running() > 0 || window.ShowsWorking(); };
-  do {
-    const auto turn = std::chrono::steady_clock::now();
-    Platform::AppShell::ProcessPendingEvents();
-    longest = std::max(longest, Since(turn));
-    if (atWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (atWork());
-  return longest;
-}
-
 // A user's action on the window open on range(0) observations, with the
 // views' numbers, the pictures and the notes worked out beside (range(1)
 // 1) or on the main thread, as before they were (0). Counter longest_ms.
@@ -169,7 +148,7 @@ void ActionTurn(benchmark::State& state, Action action) {
   Platform::SetNotePlayerMaker([] { return std::make_shared<Platform::FakeNotePlayer>(); });
   std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000);
   auto window = Platform::Open<TimeWindow>(*data);
-  LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [] {});
   const char* tabs[] = {"Correlogram", "Spectrum", "Variance Plot", "Lag", "Time Plot"};
   double longest = 0;
   for (auto _ : state) {
@@ -177,20 +156,20 @@ void ActionTurn(benchmark::State& state, Action action) {
     window->ShowPanel->ClickTab(action == Action::LagStep ? "Lag" : "Time Plot");
     // A new series each time: the correlogram is worked out once for one.
     window->UpdateWindow();
-    LongestTurn(*window, [] {});
+    BenchSupport::LongestTurn(*window, [] {});
     state.ResumeTiming();
     switch (action) {
       case Action::LagStep:
-        longest += LongestTurn(*window, [&] { window->LagSlider->DragTo(window->LagSlider->Value() % 30 + 1); });
+        longest += BenchSupport::LongestTurn(*window, [&] { window->LagSlider->DragTo(window->LagSlider->Value() % 30 + 1); });
         break;
       case Action::Play:
-        longest += LongestTurn(*window, [&] { window->PlayPressed(); });
+        longest += BenchSupport::LongestTurn(*window, [&] { window->PlayPressed(); });
         state.PauseTiming();
         window->StopMusic();
         state.ResumeTiming();
         break;
       default:
-        longest += LongestTurn(*window, [&] { window->ShowPanel->ClickTab(tabs[static_cast<int>(action)]); });
+        longest += BenchSupport::LongestTurn(*window, [&] { window->ShowPanel->ClickTab(tabs[static_cast<int>(action)]); });
     }
   }
   state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());

@@ -56,27 +56,6 @@ void Paint(benchmark::State& state, Integer n, Integer colours, const char* tab,
   BesideWork::From = from;
 }
 
-double Since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The longest single turn of the main thread from the action until no work
-// of the window runs and its picture shows, in milliseconds.
-template <typename Action>
-double LongestTurn(QQWindow& window, Action act) {
-  const auto start = std::chrono::steady_clock::now();
-  act();
-  double longest = Since(start);
-  auto atWork = [&] { return Platform::Background::Running() > 0 || window.ShowsWorking(); };
-  do {
-    const auto turn = std::chrono::steady_clock::now();
-    Platform::AppShell::ProcessPendingEvents();
-    longest = std::max(longest, Since(turn));
-    if (atWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (atWork());
-  return longest;
-}
-
 // A vertical drag on the canvas by dy pixels, as the pointer makes it.
 void DragBy(PlotCanvas& canvas, double dy) {
   Platform::PointerEvent press;
@@ -100,30 +79,30 @@ void ActionTurn(benchmark::State& state, Action action) {
   std::unique_ptr<DataWindow> data = BenchSupport::DataSet(s.str());
   data->SetColourVariable(data->VariableID("C"));
   auto window = Platform::Open<QQWindow>(*data);
-  LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [] {});
   const char* tab = action == Action::DensityDrag ? "Density" : "Histogram";
   window->PlotPanel->ClickTab(tab);
-  LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [] {});
   double longest = 0;
   int step = 0;
   for (auto _ : state) {
     ++step;
     switch (action) {
       case Action::QuennetTab:
-        longest += LongestTurn(*window, [&] { window->PlotPanel->ClickTab("Quennet"); });
+        longest += BenchSupport::LongestTurn(*window, [&] { window->PlotPanel->ClickTab("Quennet"); });
         state.PauseTiming();
         window->PlotPanel->ClickTab("Histogram");
-        LongestTurn(*window, [] {});
+        BenchSupport::LongestTurn(*window, [] {});
         state.ResumeTiming();
         break;
       case Action::HistogramDrag:
-        longest += LongestTurn(*window, [&] { DragBy(*window->HistogramCanvas, step % 2 ? -30 : 30); });
+        longest += BenchSupport::LongestTurn(*window, [&] { DragBy(*window->HistogramCanvas, step % 2 ? -30 : 30); });
         break;
       case Action::DensityDrag:
-        longest += LongestTurn(*window, [&] { DragBy(*window->DensityCanvas, step % 2 ? -30 : 30); });
+        longest += BenchSupport::LongestTurn(*window, [&] { DragBy(*window->DensityCanvas, step % 2 ? -30 : 30); });
         break;
       case Action::NewVariable:
-        longest += LongestTurn(*window, [&] { window->VariableMenu->SetSelectedIndex(step % 2); });
+        longest += BenchSupport::LongestTurn(*window, [&] { window->VariableMenu->SetSelectedIndex(step % 2); });
         break;
     }
   }
