@@ -23,6 +23,39 @@ namespace Platform::Render {
 
 namespace {
 
+// Squares of Side x Side pixels of the clip, each with the number of its
+// pixels not yet hidden: it only falls, as pixels are hidden. Pixels are
+// counted from the clip's top left.
+struct ShownInSquares {
+  int Side, Across;
+  std::vector<std::uint16_t> Shown;
+
+  ShownInSquares(int side, int width, int height)
+      : Side(side),
+        Across((width + side - 1) / side),
+        Shown(static_cast<std::size_t>(Across) * static_cast<std::size_t>((height + side - 1) / side)) {
+    // Every pixel is shown at first: a square holds Side x Side of them,
+    // less at the clip's right and bottom edges.
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+      const int x = static_cast<int>(i % static_cast<std::size_t>(Across)) * side;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(Across)) * side;
+      Shown[i] = static_cast<std::uint16_t>(std::min(side, width - x) * std::min(side, height - y));
+    }
+  }
+  std::uint16_t& At(int x, int y) {
+    return Shown[static_cast<std::size_t>(y / Side) * static_cast<std::size_t>(Across) + static_cast<std::size_t>(x / Side)];
+  }
+  // Whether a pixel is shown in the squares of row y's row of squares that
+  // hold pixels left to right (at least one).
+  bool AnyShown(int y, int left, int right) const {
+    const std::size_t first = static_cast<std::size_t>(y / Side) * static_cast<std::size_t>(Across);
+    for (int t = left / Side; t <= right / Side; ++t) {
+      if (Shown[first + static_cast<std::size_t>(t)] != 0) return true;
+    }
+    return false;
+  }
+};
+
 // For leaving out shapes that leave no trace, going back from the last
 // shape: what the shapes after the one at hand do to each pixel of the
 // clip. A blend of one colour over a pixel, at any coverage, is a rising
@@ -50,16 +83,8 @@ class PixelStates {
   explicit PixelStates(const QRect& clip)
       : clip_(clip),
         states_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()) + kSpare, 0),
-        tilesAcross_((clip.width() + kTile - 1) / kTile),
-        shownInTile_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
-    // Every pixel is shown at first: a tile holds kTile x kTile of them, less
-    // at the clip's right and bottom edges.
-    for (std::size_t i = 0; i < shownInTile_.size(); ++i) {
-      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
-      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
-      shownInTile_[i] = static_cast<std::uint8_t>(std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y));
-    }
-  }
+        tiles_(kTile, clip.width(), clip.height()),
+        blocks_(kBlock, clip.width(), clip.height()) {}
 
   const QRect& Clip() const { return clip_; }
   // Whether any pixel is hidden yet.
@@ -181,16 +206,25 @@ class PixelStates {
       left = std::max(FloorOf(std::min(xa, xb) - reach), clip_.left()) - clip_.left();
       right = std::min(FloorOf(std::max(xa, xb) + reach), clip_.right()) - clip_.left();
     };
+    // Rows of blocks (then of tiles) in which every pixel the line may reach
+    // is hidden are passed over whole; openTo, the last row of the row of
+    // blocks last found open.
+    int openTo = top - 1;
     for (int y = top; y <= bottom;) {
-      const int tileRow = (y - clip_.top()) / kTile;
-      const int last = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
+      const int row = y - clip_.top();
       int left = 0, right = -1;
-      span(y, last, left, right);
-      bool open = false;
-      for (int t = left / kTile; t <= right / kTile && right >= left; ++t) {
-        open |= shownInTile_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
-                             static_cast<std::size_t>(t)] != 0;
+      if (y > openTo) {
+        const int blockLast = std::min(bottom, clip_.top() + (row / kBlock + 1) * kBlock - 1);
+        span(y, blockLast, left, right);
+        if (right < left || !blocks_.AnyShown(row, left, right)) {
+          y = blockLast + 1;
+          continue;
+        }
+        openTo = blockLast;
       }
+      const int last = std::min(bottom, clip_.top() + (row / kTile + 1) * kTile - 1);
+      span(y, last, left, right);
+      const bool open = right >= left && tiles_.AnyShown(row, left, right);
       for (; open && y <= last; ++y) {
         span(y, y, left, right);
         std::uint8_t* row = Row(y);
@@ -328,20 +362,21 @@ class PixelStates {
     return whole - static_cast<int>(static_cast<double>(whole) > v);
   }
 
-  // Tiles of kTile x kTile pixels of the clip, each with the number of its
-  // pixels not yet hidden: it only falls, as pixels are hidden.
+  // Tiles of kTile x kTile pixels, in blocks of kBlock x kBlock, each with
+  // the number of its pixels not yet hidden: a line across much of the plot
+  // passes over the blocks hidden whole, then over the tiles.
   static constexpr int kTile = 8;
-  std::size_t Tile(int x, int y) const {
-    return static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross_) + static_cast<std::size_t>(x / kTile);
-  }
+  static constexpr int kBlock = 64;
+  static_assert(kBlock % kTile == 0, "a tile lies in one block");
   // Pixels from x (from the clip's left) on in row y hidden just now: the
   // bits of `newly`, pixel x first.
   void Hid(int x, int y, unsigned newly) {
     while (newly != 0) {
       const int within = x % kTile, take = kTile - within;
       const unsigned part = newly & ((1u << take) - 1);
-      const auto hid = static_cast<std::uint8_t>(std::popcount(part));
-      shownInTile_[Tile(x, y)] -= hid;
+      const auto hid = static_cast<std::uint16_t>(std::popcount(part));
+      tiles_.At(x, y) -= hid;
+      blocks_.At(x, y) -= hid;
       hiddenPixels_ += hid;
       newly >>= take;
       x += take;
@@ -368,8 +403,7 @@ class PixelStates {
   // (once their area reaches the clip's, all of it).
   std::vector<QRect> touched_;
   std::size_t touchedArea_ = 0;
-  int tilesAcross_;
-  std::vector<std::uint8_t> shownInTile_;
+  ShownInSquares tiles_, blocks_;
   std::uint32_t run_ = 0;
   std::uint32_t hits_ = kMostHits + 1;
 #if defined(__SSE2__)
