@@ -253,7 +253,7 @@ TEST(HiddenShapes, EachPieceOfACurveIsLeftOutAsItIsAlone) {
 // corner (a block of 64 x 64 pixels and a little more) and none elsewhere:
 // a line is left out only where it lies in the corner whole, whichever way
 // it runs and however far it reaches out of the corner into the rows or
-// columns of the corner's block. Lines hide no pixel, so what is left out
+// columns of the corner's block, steep lines a pixel across among them. Lines hide no pixel, so what is left out
 // with the line is what is left out of the dots alone, and the line itself
 // or not.
 TEST(HiddenShapes, ALongLineIsLeftOutOnlyWhereItLiesUnderHiddenPixelsWhole) {
@@ -280,6 +280,8 @@ TEST(HiddenShapes, ALongLineIsLeftOutOnlyWhereItLiesUnderHiddenPixelsWhole) {
       {"from the corner down out of its columns", {30, 10, 34, 140}, 0},
       {"from below up into the corner", {34, 140, 30, 10}, 0},
       {"within the corner", {10, 10, 50, 50}, 1},
+      {"steep, a pixel across, from the corner down out of it", {30, 60, 30.5, 75}, 0},
+      {"steep, a pixel across, within the corner", {30, 20, 30.5, 34}, 1},
   };
   const DotCanvas canvas = WhiteCanvas(w, h);
   const std::size_t dotsLeftOut = Draw(drawing({}), canvas, true).LeftOut;

@@ -79,6 +79,9 @@ class PixelStates {
   // Room after the last row, so that a row of a dot may be read and
   // written sixteen pixels at a time.
   static constexpr std::size_t kSpare = 16;
+  // A line of at most a pixel across and at most this many down is looked
+  // at through the rectangle around it; a taller one row by row.
+  static constexpr double kTallestRectangle = 16;
 
   explicit PixelStates(const QRect& clip)
       : clip_(clip),
@@ -163,11 +166,12 @@ class PixelStates {
     const int from = FloorOf(std::min(x1, x2) - reach);
     const int to = FloorOf(std::max(x1, x2) + reach);
 #if defined(__SSE2__)
-    // A line of at most a pixel either way (the piece of a curve between two
-    // of a million points) looks at the rectangle around it, every row of it
+    // A line of at most a pixel across (the piece of a curve between two of
+    // a million points, or of a series of a thousand points across the plot)
+    // and not too tall looks at the rectangle around it, every row of it
     // sixteen pixels at a time, without the tiles: a few more pixels than
     // row by row, for much less arithmetic.
-    if (y2 - y1 <= 1 && std::abs(x2 - x1) <= 1 && reach <= 4) {
+    if (y2 - y1 <= kTallestRectangle && std::abs(x2 - x1) <= 1 && reach <= 4) {
       const int left = std::max(from, clip_.left()) - clip_.left();
       const int right = std::min(to, clip_.right()) - clip_.left();
       if (right < left) return true;
