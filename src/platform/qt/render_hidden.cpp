@@ -489,6 +489,11 @@ struct HitsAtHand {
 
 const std::vector<std::uint32_t> kNoFills;
 
+// After this many lines gone through, the look goes on only while at least
+// one in kFewestHiddenLines of them has been found to leave no trace.
+constexpr std::size_t kLinesToJudgeBy = 50000;
+constexpr std::size_t kFewestHiddenLines = 4;
+
 // Whether dots each in a colour of their own (at this opacity) may hide a
 // pixel: only dots of one colour in a row, as many as hide a pixel in that
 // colour, can. Where the colour changes at nearly every dot, none can.
@@ -542,6 +547,8 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
   // are drawn, the run at hand whole).
   double covered = 0;
   const double enough = (PixelStates::kMostHits + 1.0) * target.Clip.width() * target.Clip.height();
+  // The lines gone through, and those of them found to leave no trace.
+  std::size_t linesLooked = 0, linesHidden = 0;
   for (std::size_t i = parts.size(); i-- > 0;) {
     // (Beyond the first part, the indices wrap past the end: no fetch.)
     FetchAhead(parts, i - kAhead, i - 2 * kAhead);
@@ -566,11 +573,17 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
         // A line too far out to be followed ends the look: the shapes before
         // it are drawn.
         if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return all;
+        ++linesLooked;
         if (states.LineHiddenElseTouch(x1, y1, x2, y2, kThinStrokeReach)) {
           flags[k] = 1;
           ++count;
+          ++linesHidden;
         }
       }
+      // Looking at a line costs about what drawing it does: where few of
+      // many are found to leave no trace (a plot in many colours, each over
+      // the others in turn), the look ends, the shapes before drawn.
+      if (linesLooked >= kLinesToJudgeBy && linesHidden * kFewestHiddenLines < linesLooked) return all;
     } else if (const auto* oval = style.As<EllipseShape>()) {
       if (!DotSprites::Suits(*oval) || !sprites.Straight(*oval)) break;
       const std::size_t dots = at.size() / 2;
