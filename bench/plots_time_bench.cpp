@@ -72,8 +72,10 @@ void Paint(benchmark::State& state, const char* tab, bool coloured, bool afresh 
            Platform::Shortcuts ways = {}) {
   const AllOnTheMainThread direct;
   std::unique_ptr<DataWindow> data = Walk(state.range(0), 1000, noise);
-  auto window = Platform::Open<TimeWindow>(*data);
+  // Coloured before the window opens: the series it works out beside is
+  // of the variables as they were when it started.
   if (coloured) data->SetColourVariable(data->VariableID("ID"));
+  auto window = Platform::Open<TimeWindow>(*data);
   window->ShowPanel->ClickTab(tab);
   PlotCanvas* canvas = *tab == 'C' ? window->Correlogram : *tab == 'S' ? window->SpectrumCanvas : window->TimePlot;
   Platform::SetCanvasShortcuts(*canvas, ways);

@@ -249,6 +249,50 @@ TEST(HiddenShapes, EachPieceOfACurveIsLeftOutAsItIsAlone) {
   }
 }
 
+// Long lines under opaque dots that hide every pixel of the plot's top left
+// corner (a block of 64 x 64 pixels and a little more) and none elsewhere:
+// a line is left out only where it lies in the corner whole, whichever way
+// it runs and however far it reaches out of the corner into the rows or
+// columns of the corner's block, steep lines a pixel across among them. Lines hide no pixel, so what is left out
+// with the line is what is left out of the dots alone, and the line itself
+// or not.
+TEST(HiddenShapes, ALongLineIsLeftOutOnlyWhereItLiesUnderHiddenPixelsWhole) {
+  const int w = 200, h = 150;
+  std::vector<double> corner;
+  for (int x = -4; x <= 68; x += 4) {
+    for (int y = -4; y <= 68; y += 4) corner.insert(corner.end(), {static_cast<double>(x), static_cast<double>(y)});
+  }
+  const auto drawing = [&](const std::vector<double>& line) {
+    VectorDrawing d(w, h);
+    d.AppendLines(LineStyle(Rgb(102, 102, 102), 80), line);
+    // Enough of them for the drawing to be looked through.
+    for (int k = 0; k < 6; ++k) d.AppendOvals(DotStyle(Rgb(0, 0, 0), 100, 8), corner);
+    return d;
+  };
+  struct LineCase {
+    const char* What;
+    std::vector<double> Line;
+    std::size_t LeftOut;
+  };
+  const LineCase cases[] = {
+      {"from the corner out along its rows", {20, 5, 120, 50}, 0},
+      {"into the corner along its rows", {120, 5, 20, 50}, 0},
+      {"from the corner down out of its columns", {30, 10, 34, 140}, 0},
+      {"from below up into the corner", {34, 140, 30, 10}, 0},
+      {"within the corner", {10, 10, 50, 50}, 1},
+      {"steep, a pixel across, from the corner down out of it", {30, 60, 30.5, 75}, 0},
+      {"steep, a pixel across, within the corner", {30, 20, 30.5, 34}, 1},
+  };
+  const DotCanvas canvas = WhiteCanvas(w, h);
+  const std::size_t dotsLeftOut = Draw(drawing({}), canvas, true).LeftOut;
+  for (const LineCase& c : cases) {
+    const VectorDrawing d = drawing(c.Line);
+    const Drawn some = Draw(d, canvas, true);
+    EXPECT_EQ(some.LeftOut, dotsLeftOut + c.LeftOut) << c.What;
+    EXPECT_EQ(some.Pixels, Draw(d, canvas, false).Pixels) << c.What;
+  }
+}
+
 // Many short runs of dots, each three dots at one of fifteen places in
 // turn, two colours taking turns: each place is come back to, going back,
 // after a run at every other place. The first dot at each place is small,

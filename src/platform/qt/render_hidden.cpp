@@ -23,6 +23,39 @@ namespace Platform::Render {
 
 namespace {
 
+// Squares of Side x Side pixels of the clip, each with the number of its
+// pixels not yet hidden: it only falls, as pixels are hidden. Pixels are
+// counted from the clip's top left.
+struct ShownInSquares {
+  int Side, Across;
+  std::vector<std::uint16_t> Shown;
+
+  ShownInSquares(int side, int width, int height)
+      : Side(side),
+        Across((width + side - 1) / side),
+        Shown(static_cast<std::size_t>(Across) * static_cast<std::size_t>((height + side - 1) / side)) {
+    // Every pixel is shown at first: a square holds Side x Side of them,
+    // less at the clip's right and bottom edges.
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+      const int x = static_cast<int>(i % static_cast<std::size_t>(Across)) * side;
+      const int y = static_cast<int>(i / static_cast<std::size_t>(Across)) * side;
+      Shown[i] = static_cast<std::uint16_t>(std::min(side, width - x) * std::min(side, height - y));
+    }
+  }
+  std::uint16_t& At(int x, int y) {
+    return Shown[static_cast<std::size_t>(y / Side) * static_cast<std::size_t>(Across) + static_cast<std::size_t>(x / Side)];
+  }
+  // Whether a pixel is shown in the squares of row y's row of squares that
+  // hold pixels left to right (at least one).
+  bool AnyShown(int y, int left, int right) const {
+    const std::size_t first = static_cast<std::size_t>(y / Side) * static_cast<std::size_t>(Across);
+    for (int t = left / Side; t <= right / Side; ++t) {
+      if (Shown[first + static_cast<std::size_t>(t)] != 0) return true;
+    }
+    return false;
+  }
+};
+
 // For leaving out shapes that leave no trace, going back from the last
 // shape: what the shapes after the one at hand do to each pixel of the
 // clip. A blend of one colour over a pixel, at any coverage, is a rising
@@ -46,20 +79,15 @@ class PixelStates {
   // Room after the last row, so that a row of a dot may be read and
   // written sixteen pixels at a time.
   static constexpr std::size_t kSpare = 16;
+  // A line of at most a pixel across and at most this many down is looked
+  // at through the rectangle around it; a taller one row by row.
+  static constexpr double kTallestRectangle = 16;
 
   explicit PixelStates(const QRect& clip)
       : clip_(clip),
         states_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()) + kSpare, 0),
-        tilesAcross_((clip.width() + kTile - 1) / kTile),
-        shownInTile_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
-    // Every pixel is shown at first: a tile holds kTile x kTile of them, less
-    // at the clip's right and bottom edges.
-    for (std::size_t i = 0; i < shownInTile_.size(); ++i) {
-      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
-      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
-      shownInTile_[i] = static_cast<std::uint8_t>(std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y));
-    }
-  }
+        tiles_(kTile, clip.width(), clip.height()),
+        blocks_(kBlock, clip.width(), clip.height()) {}
 
   const QRect& Clip() const { return clip_; }
   // Whether any pixel is hidden yet.
@@ -138,11 +166,12 @@ class PixelStates {
     const int from = FloorOf(std::min(x1, x2) - reach);
     const int to = FloorOf(std::max(x1, x2) + reach);
 #if defined(__SSE2__)
-    // A line of at most a pixel either way (the piece of a curve between two
-    // of a million points) looks at the rectangle around it, every row of it
+    // A line of at most a pixel across (the piece of a curve between two of
+    // a million points, or of a series of a thousand points across the plot)
+    // and not too tall looks at the rectangle around it, every row of it
     // sixteen pixels at a time, without the tiles: a few more pixels than
     // row by row, for much less arithmetic.
-    if (y2 - y1 <= 1 && std::abs(x2 - x1) <= 1 && reach <= 4) {
+    if (y2 - y1 <= kTallestRectangle && std::abs(x2 - x1) <= 1 && reach <= 4) {
       const int left = std::max(from, clip_.left()) - clip_.left();
       const int right = std::min(to, clip_.right()) - clip_.left();
       if (right < left) return true;
@@ -181,16 +210,25 @@ class PixelStates {
       left = std::max(FloorOf(std::min(xa, xb) - reach), clip_.left()) - clip_.left();
       right = std::min(FloorOf(std::max(xa, xb) + reach), clip_.right()) - clip_.left();
     };
+    // Rows of blocks (then of tiles) in which every pixel the line may reach
+    // is hidden are passed over whole; openTo, the last row of the row of
+    // blocks last found open.
+    int openTo = top - 1;
     for (int y = top; y <= bottom;) {
-      const int tileRow = (y - clip_.top()) / kTile;
-      const int last = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
+      const int row = y - clip_.top();
       int left = 0, right = -1;
-      span(y, last, left, right);
-      bool open = false;
-      for (int t = left / kTile; t <= right / kTile && right >= left; ++t) {
-        open |= shownInTile_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
-                             static_cast<std::size_t>(t)] != 0;
+      if (y > openTo) {
+        const int blockLast = std::min(bottom, clip_.top() + (row / kBlock + 1) * kBlock - 1);
+        span(y, blockLast, left, right);
+        if (right < left || !blocks_.AnyShown(row, left, right)) {
+          y = blockLast + 1;
+          continue;
+        }
+        openTo = blockLast;
       }
+      const int last = std::min(bottom, clip_.top() + (row / kTile + 1) * kTile - 1);
+      span(y, last, left, right);
+      const bool open = right >= left && tiles_.AnyShown(row, left, right);
       for (; open && y <= last; ++y) {
         span(y, y, left, right);
         std::uint8_t* row = Row(y);
@@ -328,20 +366,21 @@ class PixelStates {
     return whole - static_cast<int>(static_cast<double>(whole) > v);
   }
 
-  // Tiles of kTile x kTile pixels of the clip, each with the number of its
-  // pixels not yet hidden: it only falls, as pixels are hidden.
+  // Tiles of kTile x kTile pixels, in blocks of kBlock x kBlock, each with
+  // the number of its pixels not yet hidden: a line across much of the plot
+  // passes over the blocks hidden whole, then over the tiles.
   static constexpr int kTile = 8;
-  std::size_t Tile(int x, int y) const {
-    return static_cast<std::size_t>(y / kTile) * static_cast<std::size_t>(tilesAcross_) + static_cast<std::size_t>(x / kTile);
-  }
+  static constexpr int kBlock = 64;
+  static_assert(kBlock % kTile == 0, "a tile lies in one block");
   // Pixels from x (from the clip's left) on in row y hidden just now: the
   // bits of `newly`, pixel x first.
   void Hid(int x, int y, unsigned newly) {
     while (newly != 0) {
       const int within = x % kTile, take = kTile - within;
       const unsigned part = newly & ((1u << take) - 1);
-      const auto hid = static_cast<std::uint8_t>(std::popcount(part));
-      shownInTile_[Tile(x, y)] -= hid;
+      const auto hid = static_cast<std::uint16_t>(std::popcount(part));
+      tiles_.At(x, y) -= hid;
+      blocks_.At(x, y) -= hid;
       hiddenPixels_ += hid;
       newly >>= take;
       x += take;
@@ -368,8 +407,7 @@ class PixelStates {
   // (once their area reaches the clip's, all of it).
   std::vector<QRect> touched_;
   std::size_t touchedArea_ = 0;
-  int tilesAcross_;
-  std::vector<std::uint8_t> shownInTile_;
+  ShownInSquares tiles_, blocks_;
   std::uint32_t run_ = 0;
   std::uint32_t hits_ = kMostHits + 1;
 #if defined(__SSE2__)
@@ -451,6 +489,11 @@ struct HitsAtHand {
 
 const std::vector<std::uint32_t> kNoFills;
 
+// After this many lines gone through, the look goes on only while at least
+// one in kFewestHiddenLines of them has been found to leave no trace.
+constexpr std::size_t kLinesToJudgeBy = 50000;
+constexpr std::size_t kFewestHiddenLines = 4;
+
 // Whether dots each in a colour of their own (at this opacity) may hide a
 // pixel: only dots of one colour in a row, as many as hide a pixel in that
 // colour, can. Where the colour changes at nearly every dot, none can.
@@ -504,6 +547,8 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
   // are drawn, the run at hand whole).
   double covered = 0;
   const double enough = (PixelStates::kMostHits + 1.0) * target.Clip.width() * target.Clip.height();
+  // The lines gone through, and those of them found to leave no trace.
+  std::size_t linesLooked = 0, linesHidden = 0;
   for (std::size_t i = parts.size(); i-- > 0;) {
     // (Beyond the first part, the indices wrap past the end: no fetch.)
     FetchAhead(parts, i - kAhead, i - 2 * kAhead);
@@ -528,11 +573,17 @@ LookedBackAll HiddenShapes(const std::vector<Part>& parts, const BlendTarget& ta
         // A line too far out to be followed ends the look: the shapes before
         // it are drawn.
         if (!(std::abs(x1) < 1e9 && std::abs(y1) < 1e9 && std::abs(x2) < 1e9 && std::abs(y2) < 1e9)) return all;
+        ++linesLooked;
         if (states.LineHiddenElseTouch(x1, y1, x2, y2, kThinStrokeReach)) {
           flags[k] = 1;
           ++count;
+          ++linesHidden;
         }
       }
+      // Looking at a line costs about what drawing it does: where few of
+      // many are found to leave no trace (a plot in many colours, each over
+      // the others in turn), the look ends, the shapes before drawn.
+      if (linesLooked >= kLinesToJudgeBy && linesHidden * kFewestHiddenLines < linesLooked) return all;
     } else if (const auto* oval = style.As<EllipseShape>()) {
       if (!DotSprites::Suits(*oval) || !sprites.Straight(*oval)) break;
       const std::size_t dots = at.size() / 2;

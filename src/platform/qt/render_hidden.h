@@ -2,9 +2,11 @@
 // Private to the platform layer's drawing: the shapes at the end of a large
 // drawing that leave no trace (every pixel they would draw on ends the same
 // without them, under the dots and thin lines drawn after them) found going
-// back from the last shape, so that they are left out. It halves the
-// repaint of a time plot of a million points, plain or coloured (about 0.3
-// against 0.6 s on one core); on a plot of dots alone it saves nothing.
+// back from the last shape, so that they are left out. It takes a quarter
+// off the repaint of a time plot of a million points (about 0.18 against
+// 0.24 s on one core); in a thousand colours, where few shapes leave no
+// trace, the look ends early and costs little, and on a plot of dots alone
+// it saves nothing.
 
 #include <cstddef>
 #include <cstdint>
