@@ -709,6 +709,33 @@ TEST_F(TimeLargeTest, TheSeriesBesideIsTheOneWorkedOutDirectly) {
   data->RemoveSlice(1);
 }
 
+// Colouring the data set while its series is worked out: the series that
+// comes is the coloured one, as worked out directly.
+TEST_F(TimeLargeTest, AColouringChosenDuringTheWorkIsInTheSeriesThatComes) {
+  for (const char* tab : {"Time Plot", "Correlogram"}) {
+    SCOPED_TRACE(tab);
+    HeldWork held;
+    OpenLarge();
+    Tab(tab);
+    TestDriver::Settle();
+    ASSERT_TRUE(window->Computing());
+    data->SetColourVariable(data->VariableID("G"));
+    TestDriver::Settle();
+    held.released = true;
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    ASSERT_FALSE(window->Computing());
+    const auto beside = Showing();
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Showing();
+              }));
+    data->SetColourVariable(0);
+    window->Close();
+    TestDriver::Settle();
+  }
+}
+
 TEST_F(TimeLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoiceShown) {
   HeldWork held;
   OpenLarge();
