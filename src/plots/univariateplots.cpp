@@ -746,7 +746,7 @@ UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const Univaria
   return r;
 }
 
-std::unique_ptr<const DataWindow> UnivariatePlots::CopyFor(const DataWindow& data, const UnivariateSettings& s) {
+std::vector<String> UnivariatePlots::CopiedNames(const DataWindow& data, const UnivariateSettings& s) {
   std::vector<String> names{s.Variable};
   auto add = [&names](const String& name) {
     // A name twice is copied once.
@@ -755,16 +755,6 @@ std::unique_ptr<const DataWindow> UnivariatePlots::CopyFor(const DataWindow& dat
   };
   if (!s.Split.empty()) add(s.Split);
   const Integer cv = data.ColourVariable;
-  const bool coloured = cv >= 1 && cv <= UpperBound(data.Variable);
-  if (coloured) add(At(data.Variable, cv));
-  // A name is copied as each kind it is of: a split that is numeric too
-  // orders its levels by their numbers.
-  std::unique_ptr<DataWindow> copy = data.CopyOfVariables(names, names);
-  if (!coloured) return copy;
-  for (Integer v = 1; v <= UpperBound(copy->Variable); ++v)
-    if (Platform::SameText(At(copy->Variable, v), At(data.Variable, cv))) copy->ColourVariable = v;
-  // A numeric colouring shades by the observations' colour levels, which
-  // the data set keeps in its records.
-  if (copy->ColourVariable > 0 && !data.IsCategorical(At(data.Variable, cv))) copy->Observation = data.Observation;
-  return copy;
+  if (cv >= 1 && cv <= UpperBound(data.Variable)) add(At(data.Variable, cv));
+  return names;
 }

@@ -230,11 +230,12 @@ inline constexpr Integer kDensityGrid = 256;
 UnivariateResult Compute(const DataWindow& data, const UnivariateSettings& settings,
                          UnivariateFits* fits = nullptr, UnivariateValues recycled = {});
 
-// A data set holding what Compute reads of data for the settings: the
-// variable, the split and the colour variable (as the copy's own colour
-// variable), with the colour levels of a numeric colouring. Its
-// observations are data's, numbered as there.
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const UnivariateSettings& settings);
+// The names of the variables Compute reads of data for the settings: the
+// variable, the split and the colour variable, each once. A copy of them
+// of either kind (BesideWork::PartCopy, carrying the colour variable with
+// its colour levels) holds what Compute reads; its observations are
+// data's, numbered as there.
+std::vector<String> CopiedNames(const DataWindow& data, const UnivariateSettings& settings);
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings,
                          UnivariateValues recycled = {});

@@ -327,7 +327,6 @@ void PolygonWindow::Recompute() {
   if (BesideWork::WorkedBeside(*DataSet)) {
     // The fits kept and the last values go with the work, which gives them
     // back; stopped, the next computation fits afresh.
-    std::shared_ptr<const DataWindow> copy = UnivariatePlots::CopyFor(*DataSet, settings);
     auto kept = std::make_shared<UnivariateFits>(std::move(Estimates));
     auto recycled = std::make_shared<UnivariateValues>(std::move(Computed.Values));
     Estimates = UnivariateFits();
@@ -336,15 +335,18 @@ void PolygonWindow::Recompute() {
     Computed = UnivariateResult();
     Computed.Shown = settings;
     Redraw();
-    work_.Start<std::pair<UnivariateResult, UnivariateFits>>(
-        [copy, settings, kept, recycled](const std::atomic<bool>&) {
-          UnivariateResult r = UnivariatePlots::Compute(*copy, settings, kept.get(), std::move(*recycled));
-          return std::make_pair(std::move(r), std::move(*kept));
-        },
-        [this](std::pair<UnivariateResult, UnivariateFits>& done) {
-          Estimates = std::move(done.second);
-          TakeBeside(done.first);
-        });
+    // The variable, the split and the colour variable are copied a part at
+    // each turn of the event loop, with the colour levels.
+    const std::vector<String> names = UnivariatePlots::CopiedNames(*DataSet, settings);
+    auto input = std::make_shared<Work>(*DataSet, names, names,
+                                        [settings, kept, recycled](const BesideWork::PartCopy& copy,
+                                                                   const std::atomic<bool>*) {
+                                          UnivariateResult r = UnivariatePlots::Compute(
+                                              copy.Copied(), settings, kept.get(), std::move(*recycled));
+                                          return std::make_pair(std::move(r), std::move(*kept));
+                                        });
+    input->CarryColour(*DataSet);
+    work_.Start(input, true);
     return;
   }
   work_.Stop();

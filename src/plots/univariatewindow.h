@@ -9,13 +9,15 @@
 // changed nothing never refits the model.
 //
 // On a large data set the computation runs beside the window from a copy of
-// the variables it reads: the plots are empty and the pointer shows the
-// work until it comes; a new choice or closing the window stops it. The
+// the variables it reads, made a part at each turn of the event loop: the
+// plots are empty and the pointer shows the work until it comes; a new
+// choice or closing the window stops it. The
 // Dot tab's picture is then drawn and rasterised beside the window too
 // (BesidePicture), the canvas showing its last picture meanwhile.
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "data/besidework.h"
@@ -137,6 +139,9 @@ class PolygonWindow : public PlotWindow {
   // their pictures take seconds, which the user is not to wait for with
   // nothing on the screen (a test sets fewer).
   static inline Integer ShownBeforeComputingFrom = 100000;
+  // The cells (observations times variables) copied at each turn of the
+  // event loop on a large data set; a test seam.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // Whether the first computation is still to come.
   bool FirstComputationPending() const { return firstPending_; }
   // Whether the values are being computed beside the window.
@@ -195,7 +200,17 @@ class PolygonWindow : public PlotWindow {
   void DragAlongX(PlotCanvas& canvas, double& value, double& old, bool clickRestores,
                   std::function<void(double)> follow);
   PlotClass& DotPlot() { return *DotCanvas->Plot; }
-  BesideWork::Job work_{*this};
+  // The values and the fits kept, worked out beside from the copy.
+  using Work = BesideWork::CopiedWork<std::pair<UnivariateResult, UnivariateFits>>;
+  BesideWork::PartCopiedJob<Work, std::pair<UnivariateResult, UnivariateFits>> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { UpdateWindow(); },
+       [this](std::pair<UnivariateResult, UnivariateFits>& done) {
+         Estimates = std::move(done.second);
+         TakeBeside(done.first);
+       },
+       &BesideWork::Job::AtWorkStart}};
   BesidePicture picture_{*this, [this] { return work_.Running(); }};
   // What the drawings of the values shown keep alive; none when none ran.
   std::shared_ptr<UnivariateDotDrawing::DotParts> lent_;

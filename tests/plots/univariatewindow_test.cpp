@@ -750,6 +750,7 @@ class UnivariateLargeTest : public UnivariateTest {
   void TearDown() override {
     if (data) data->SetColourVariable(0);
     UnivariateTest::TearDown();
+    PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
@@ -864,6 +865,33 @@ TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfItsValues) {
   HeldWork held;
   OpenLarge();
   AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The variable, the split and a numeric colour variable with its colour
+// levels are copied a part at each turn of the event loop; a choice
+// meanwhile is taken, and the values come as the ones computed directly.
+TEST_F(UnivariateLargeTest, TheVariablesAndTheColourLevelsAreCopiedAPartAtATime) {
+  HeldWork held;
+  held.released = true;
+  PolygonWindow::CellsCopiedAtOnce = 1000;
+  OpenLarge();
+  data->SetColourVariable(data->VariableID("y"));
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Histogram"));
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  Pick("DisplayMenu", "Count");
+  for (int turn = 0; turn < 100 && window->Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(held.started.load(), 1);
+  const std::vector<String> beside = Showing("Histogram");
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing("Histogram");
+            }));
 }
 
 // ---- The Dot tab's large picture is drawn beside the window ---------------
