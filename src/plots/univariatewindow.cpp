@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -323,7 +324,8 @@ void PolygonWindow::Recompute() {
   const UnivariateSettings settings = Settings();
   HandOverDots();
   jitterCovers_ = DataSet->Observations;
-  Jitter.Cover(jitterCovers_);
+  // On a large data set the trajectories are started a part at a time,
+  // before the dots are drawn.
   if (BesideWork::WorkedBeside(*DataSet)) {
     // The fits kept and the last values go with the work, which gives them
     // back; stopped, the next computation fits afresh.
@@ -337,8 +339,8 @@ void PolygonWindow::Recompute() {
     Redraw();
     // The variable, the split and the colour variable are copied a part at
     // each turn of the event loop, with the colour levels.
-    const std::vector<String> names = UnivariatePlots::CopiedNames(*DataSet, settings);
-    auto input = std::make_shared<Work>(*DataSet, names, names,
+    const UnivariatePlots::CopiedNames names = UnivariatePlots::NamesToCopy(*DataSet, settings);
+    auto input = std::make_shared<Work>(*DataSet, names.Continuous, names.Categorical,
                                         [settings, kept, recycled](const BesideWork::PartCopy& copy,
                                                                    const std::atomic<bool>*) {
                                           UnivariateResult r = UnivariatePlots::Compute(
@@ -350,6 +352,7 @@ void PolygonWindow::Recompute() {
     return;
   }
   work_.Stop();
+  Jitter.Cover(jitterCovers_);
   // The last values lend their storage to the new ones.
   Computed = UnivariatePlots::Compute(*DataSet, settings, &Estimates, std::move(Computed.Values));
   Show(Computed);
@@ -389,6 +392,7 @@ void PolygonWindow::FinishWork() {
     // picture copied or saved is that of the values shown, drawn now.
     Redraw();
   }
+  if (preparing_) PrepareDots(preparing_, true);
   picture_.Finish();
 }
 
@@ -404,26 +408,55 @@ void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
                      Computed.Shown.Tab == UnivariateOptions::Tab::Dot && Computed.Dots.Values &&
                      BesideWork::WorkedBeside(*DataSet);
   if (!large) {
-    picture_.Stop();
+    StopDrawing();
     canvas.Redraw();
     return;
   }
   // As the drawing here does.
   Plot->Clear();
-  UnivariateDotDrawing drawing(Computed, Jitter, jitterCovers_);
+  StopDrawing();
+  auto drawing = std::make_shared<UnivariateDotDrawing>(Computed);
   if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
-  drawing.Keeps = lent_;
+  drawing->Keeps = lent_;
+  preparing_ = drawing;
+  ShowWorking(true);
+  PrepareDots(drawing);
+}
+
+void PolygonWindow::PrepareDots(const std::shared_ptr<UnivariateDotDrawing>& drawing, bool whole) {
+  if (preparing_ != drawing || !DataSet || !DotCanvas->Plot) return;
+  // The trajectories and the steps draw on the program's random stream,
+  // which is the main thread's alone: they are taken here, a part at a turn.
+  const Integer most = whole ? std::numeric_limits<Integer>::max() : JitterStepsAtOnce;
+  if (!Jitter.CoverPart(jitterCovers_, most) || !drawing->StepJitter(Jitter, jitterCovers_, most)) {
+    std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+    Platform::AppShell::PostTask([this, weak, drawing] {
+      const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+      if (alive && !IsClosed()) PrepareDots(drawing);
+    });
+    return;
+  }
+  preparing_.reset();
   picture_.Start(*DotCanvas, DotPlot(), BesidePicture::Colours(*DataSet),
-                 [drawing = std::move(drawing)](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
-                   drawing.Cancelled = &cancelled;
+                 [drawing](PlotClass& plot, const std::atomic<bool>& cancelled) {
+                   // The drawing is the work's alone from here.
+                   drawing->Cancelled = &cancelled;
                    plot.Clear();
                    plot.Frame = false;
                    plot.Grid = false;
-                   drawing.Draw(plot);
+                   drawing->Draw(plot);
                  });
 }
 
+void PolygonWindow::StopDrawing() {
+  const bool working = preparing_ != nullptr;
+  preparing_.reset();
+  picture_.Stop();
+  if (working && !picture_.Running()) ShowWorking(work_.Running());
+}
+
 void PolygonWindow::HandOverDots() {
+  preparing_.reset();
   if (!lent_) return;
   // The storage the drawings read moves with the values and stays put.
   lent_->Values = std::move(Computed.Values);

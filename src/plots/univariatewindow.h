@@ -146,13 +146,17 @@ class PolygonWindow : public PlotWindow {
   bool FirstComputationPending() const { return firstPending_; }
   // Whether the values are being computed beside the window.
   bool Computing() const { return work_.Running(); }
-  // Whether the Dot tab's picture is being drawn beside the window.
-  bool Drawing() const { return picture_.Running(); }
+  // Whether the Dot tab's picture is being made: its dots' steps taken, or
+  // the picture drawn beside the window.
+  bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
+  // The dots' jitter steps (and new trajectories) taken at each turn of the
+  // event loop before a large Dot tab is drawn beside; a test seam.
+  static inline Integer JitterStepsAtOnce = Integer{1} << 19;
 
  protected:
   void OnLeaving() override {
     work_.Stop();
-    picture_.Stop();
+    StopDrawing();
   }
 
  private:
@@ -184,6 +188,12 @@ class PolygonWindow : public PlotWindow {
   // The values and dots that the Dot tab's drawings beside read, handed
   // over to them before the window lets go of them.
   void HandOverDots();
+  // Takes a part of the steps of the drawing being made (every one when
+  // `whole`), then draws it beside once they are taken, or takes the next
+  // part at the next turn of the event loop.
+  void PrepareDots(const std::shared_ptr<UnivariateDotDrawing>& drawing, bool whole = false);
+  // Stops the Dot tab's drawing being made, and its picture.
+  void StopDrawing();
   // A drag (or, for the histogram, a resize) changed an input of the
   // canvas's tab alone: only that tab computes again, when it shows.
   void RecomputeTab(PlotCanvas& canvas);
@@ -214,4 +224,6 @@ class PolygonWindow : public PlotWindow {
   BesidePicture picture_{*this, [this] { return work_.Running(); }};
   // What the drawings of the values shown keep alive; none when none ran.
   std::shared_ptr<UnivariateDotDrawing::DotParts> lent_;
+  // The Dot tab's drawing whose steps are being taken, or none.
+  std::shared_ptr<UnivariateDotDrawing> preparing_;
 };

@@ -751,6 +751,7 @@ class UnivariateLargeTest : public UnivariateTest {
     if (data) data->SetColourVariable(0);
     UnivariateTest::TearDown();
     PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    PolygonWindow::JitterStepsAtOnce = Integer{1} << 19;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
@@ -1001,11 +1002,13 @@ TEST_F(UnivariatePictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
 }
 
 // The dots drift by steps drawn from the program's random stream, on the
-// main thread, in the order they are drawn: from the same stream and the
-// same start a drawing beside puts every dot where a drawing here does.
+// main thread, in the order they are drawn, a part at each turn of the event
+// loop: from the same stream and the same start a drawing beside puts every
+// dot where a drawing here does.
 TEST_F(UnivariatePictureTest, JitteredDotsBesideLieWhereTheyLieDrawnDirectly) {
   HeldWork held;
   held.released = true;
+  PolygonWindow::JitterStepsAtOnce = 700;
   OpenLarge();
   window->JitterSlider = 40;
   Pick("GroupMenu", "g");
