@@ -22,6 +22,8 @@ class UnivariateDotDrawing {
   struct DotParts {
     UnivariateValues Values;
     UnivariateDots Dots;
+    // The Quantile tab's samples, each let go of in turn.
+    std::vector<UnivariateQuantile> Quantiles;
   };
 
   // The Dot tab of result r, its dots drifting as jitter steps (each dot's

@@ -403,11 +403,28 @@ void PolygonWindow::Redraw() {
 }
 
 void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
-  // Only the dots are a shape for every value.
-  const bool large = &canvas == DotCanvas && canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
-                     Computed.Shown.Tab == UnivariateOptions::Tab::Dot && Computed.Dots.Values &&
+  // Only the dots and the quantiles are a shape for every value.
+  using Tab = UnivariateOptions::Tab;
+  const bool ready = canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
                      BesideWork::WorkedBeside(*DataSet);
-  if (!large) {
+  const bool quantiles = ready && &canvas == NormalCanvas && Computed.Shown.Tab == Tab::Quantile &&
+                         Computed.Quantile.Values;
+  if (quantiles) {
+    Plot->Clear();
+    StopDrawing();
+    auto drawing = std::make_shared<UnivariateQuantileDrawing>(QuantileDrawing());
+    if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
+    drawing->Keeps = lent_;
+    picture_.Start(*NormalCanvas, *Plot, BesidePicture::Colours(*DataSet),
+                   [drawing, framed = Framed, gridded = Gridded](PlotClass& plot, const std::atomic<bool>&) {
+                     plot.Clear();
+                     plot.Frame = framed;
+                     plot.Grid = gridded;
+                     drawing->Draw(plot);
+                   });
+    return;
+  }
+  if (!(ready && &canvas == DotCanvas && Computed.Shown.Tab == Tab::Dot && Computed.Dots.Values)) {
     StopDrawing();
     canvas.Redraw();
     return;
@@ -461,6 +478,7 @@ void PolygonWindow::HandOverDots() {
   // The storage the drawings read moves with the values and stays put.
   lent_->Values = std::move(Computed.Values);
   lent_->Dots = std::move(Computed.Dots);
+  lent_->Quantiles.push_back(std::move(Computed.Quantile));
   lent_.reset();
 }
 
@@ -481,6 +499,8 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
     UnivariatePlots::HoldTheModelCurves(Computed.Density, Computed.Fits, s, Computed.Values.LevelNames, Split());
   } else if (&canvas == NormalCanvas && s.Tab == Tab::Quantile) {
     s.Lambda = now.Lambda;
+    // A drawing beside may read the samples still.
+    if (lent_) lent_->Quantiles.push_back(std::move(Computed.Quantile));
     Computed.Quantile = UnivariatePlots::ComputeQuantile(*DataSet, Computed.Values, s);
   } else {
     return;
@@ -653,16 +673,14 @@ void PolygonWindow::DrawPlot(Platform::Surface& g) {
   } else if (tab == Tab::Quantile) {
     Plot->Frame = Framed;
     Plot->Grid = Gridded;
-    using View = UnivariateQuantile::View;
-    switch (Computed.Quantile.Shows) {
-      case View::Normal: DrawNormalPlot(); break;
-      case View::Empirical: DrawQuantilePlot(); break;
-      case View::Tukey: DrawTukeysLambda(); break;
-      case View::Weibull: DrawWeibullPP(); break;
-    }
-    if (UpperBound(Values().X) > 0) ShowFitMessage(*Plot);
+    QuantileDrawing().Draw(*Plot);
     ShowPlot(g);
   }
+}
+
+UnivariateQuantileDrawing PolygonWindow::QuantileDrawing() const {
+  return UnivariateQuantileDrawing(
+      Computed, [this](Integer group, std::vector<double>& params) { return GetEstimates(group, params); });
 }
 
 bool PolygonWindow::GetEstimates(Integer group, std::vector<double>& params) const {

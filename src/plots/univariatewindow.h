@@ -26,6 +26,7 @@
 #include "plot/plotwindow.h"
 #include "plots/jitter.h"
 #include "plots/univariatedots.h"
+#include "plots/univariatequantile.h"
 #include "plots/univariateplots.h"
 
 class PolygonWindow : public PlotWindow {
@@ -68,10 +69,6 @@ class PolygonWindow : public PlotWindow {
   void DrawPolygonPlot(Platform::Surface& g);
   void ShowDensity(const std::vector<double>& values, Integer group, double scale);
   void DrawKernelPlot(Platform::Surface& g);
-  void DrawNormalPlot();
-  void DrawQuantilePlot();
-  void DrawTukeysLambda();
-  void DrawWeibullPP();
 
   // --- Controls
   Platform::TabStrip* PlotPanel = nullptr;
@@ -146,8 +143,8 @@ class PolygonWindow : public PlotWindow {
   bool FirstComputationPending() const { return firstPending_; }
   // Whether the values are being computed beside the window.
   bool Computing() const { return work_.Running(); }
-  // Whether the Dot tab's picture is being made: its dots' steps taken, or
-  // the picture drawn beside the window.
+  // Whether the Dot or the Quantile tab's picture is being made: the dots'
+  // steps taken, or the picture drawn beside the window.
   bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
   // The dots' jitter steps (and new trajectories) taken at each turn of the
   // event loop before a large Dot tab is drawn beside; a test seam.
@@ -182,9 +179,11 @@ class PolygonWindow : public PlotWindow {
   void Show(const UnivariateResult& r);
   // Makes the picture of the canvas shown again (the paints show it).
   void Redraw();
-  // Makes the canvas's picture: the Dot tab's, on a large data set, beside
-  // the window.
+  // Makes the canvas's picture: the Dot and the Quantile tab's, on a large
+  // data set, beside the window.
   void RedrawCanvas(PlotCanvas& canvas);
+  // The Quantile tab's drawing of the result shown.
+  UnivariateQuantileDrawing QuantileDrawing() const;
   // The values and dots that the Dot tab's drawings beside read, handed
   // over to them before the window lets go of them.
   void HandOverDots();

@@ -1023,4 +1023,72 @@ TEST_F(UnivariatePictureTest, JitteredDotsBesideLieWhereTheyLieDrawnDirectly) {
   EXPECT_EQ(beside, AnalysisTest::Directly(fromTheStart));
 }
 
+// Every view of the Quantile tab, with a model and split, coloured by a
+// level: its picture beside is the one drawn directly, to the pixel.
+TEST_F(UnivariatePictureTest, TheQuantilePictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Quantile"));
+  const struct {
+    const char* View;
+    const char* Split;
+    const char* Model;
+    const char* Colour;
+  } cases[] = {{"Empirical", "None", "Normal", ""},
+               {"Normal", "g", "Normal", "g"},
+               {"Tukey's λ", "None", "None", "b"},
+               {"Weibull", "b", "Weibull", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.View) + " " + c.Split + " " + c.Model + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("QuantileMenu", c.View);
+    Pick("GroupMenu", c.Split);
+    Pick("ModelMenu", c.Model);
+    // Drawn again: a view's first lines take the opacity the plot was
+    // left at by the view drawn before it.
+    auto seen = [this] {
+      window->UpdateWindow();
+      HeldPicture::Settled(*window);
+      std::vector<String> shown = Showing("Quantile");
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
+      return shown;
+    };
+    seen();
+    const std::vector<String> beside = seen();
+    EXPECT_GT(Main().SObs.size(), 1000u);
+    EXPECT_EQ(beside, AnalysisTest::Directly(seen));
+  }
+}
+
+// A drag of λ while the Tukey view's picture is drawn gives the picture of
+// the new λ, the samples the held one reads kept for it.
+TEST_F(UnivariatePictureTest, ALambdaDragDuringTheQuantileDrawingGivesItsPicture) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  drawing.released = true;
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Quantile"));
+  Pick("QuantileMenu", "Tukey's λ");
+  HeldPicture::Settled(*window);
+  drawing.released = false;
+  const int before = drawing.started.load();
+  TestDriver::PressKey(*window, "4");
+  ASSERT_TRUE(drawing.Started(before + 1));
+  TestDriver::DragInCanvas(*window->NormalCanvas, 200, 100, 260, 100);
+  EXPECT_TRUE(drawing.Started(before + 2));
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  EXPECT_GE(drawing.cancelled.load(), 1);
+  const auto picture = [this] {
+    std::vector<String> shown = Showing("Quantile");
+    shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
+    return shown;
+  };
+  const std::vector<String> beside = picture();
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+              window->UpdateWindow();
+              return picture();
+            }));
+}
+
 }  // namespace univariatewindow_test
