@@ -148,7 +148,9 @@ class PolygonWindow : public PlotWindow {
   bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
   // The dots' jitter steps (and new trajectories) taken at each turn of the
   // event loop before a large Dot tab is drawn beside; a test seam.
-  static inline Integer JitterStepsAtOnce = Integer{1} << 19;
+  // A few hundredths of a second's work for each.
+  static constexpr Integer kJitterSteps = Integer{1} << 18;
+  static inline Integer JitterStepsAtOnce = kJitterSteps;
 
  protected:
   void OnLeaving() override {

@@ -751,7 +751,7 @@ class UnivariateLargeTest : public UnivariateTest {
     if (data) data->SetColourVariable(0);
     UnivariateTest::TearDown();
     PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
-    PolygonWindow::JitterStepsAtOnce = Integer{1} << 19;
+    PolygonWindow::JitterStepsAtOnce = PolygonWindow::kJitterSteps;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
