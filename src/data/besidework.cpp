@@ -62,8 +62,21 @@ Integer PartCopy::DataNumber(bool categorical, Integer k) const {
   return k > 0 && k <= UpperBound(from) ? At(from, k) : 0;
 }
 
+void PartCopy::CarryColour(const DataWindow& data) {
+  const Integer cv = data.ColourVariable;
+  if (cv < 1 || cv > UpperBound(data.Variable)) return;
+  colourFrom_ = cv;
+  colour_ = At(data.Variable, cv);
+  // A numeric colouring shades by the observations' colour levels, which
+  // the data set keeps in its records.
+  colourLevels_ = !data.IsCategorical(colour_);
+}
+
 bool PartCopy::Stale(const DataWindow& data) const {
   if (data.Observations != observations_) return true;
+  if (colourFrom_ > 0 && (data.ColourVariable != colourFrom_ || colourFrom_ > UpperBound(data.Variable) ||
+                          !Platform::SameText(At(data.Variable, colourFrom_), colour_)))
+    return true;
   for (Integer k = 1; k <= UpperBound(from_); ++k)
     if (data.ContinuousID(continuous_[static_cast<std::size_t>(k - 1)]) != At(from_, k)) return true;
   for (Integer k = 1; k <= UpperBound(groups_); ++k) {
@@ -105,6 +118,12 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
     for (Integer k = 1; k < static_cast<Integer>(copy.CategoricalVariable.size()); ++k)
       name(At(copy.CategoricalVariable, k));
     copy.Variable = std::move(names);
+    for (Integer v = 1; colourFrom_ > 0 && v <= UpperBound(copy.Variable); ++v)
+      if (Platform::SameText(At(copy.Variable, v), colour_)) copy.ColourVariable = v;
+    if (colourLevels_ && !data.Observation.empty()) {
+      copy.Observation.reserve(data.Observation.size());
+      copy.Observation.push_back(data.Observation.front());
+    }
     copied_ = 0;
   }
   // Without variables there is nothing more to copy. A part ends before a
@@ -116,6 +135,12 @@ PartCopy::Step PartCopy::CopyStep(const DataWindow& data, Integer cells) {
   if (last < n && (last + 1) / 64 * 64 - 1 > copied_) last = (last + 1) / 64 * 64 - 1;
   for (Integer k = 1; k <= count; ++k) data.CopyContinuous(At(from_, k), k, first, last, *copy_);
   for (Integer k = 1; k <= levelled; ++k) data.CopyCategorical(At(groups_, k), k, first, last, *copy_);
+  if (colourLevels_) {
+    // The records as they stand: a record made afresh would draw on the
+    // program's random stream.
+    const Integer kept = std::min(last, static_cast<Integer>(data.Observation.size()) - 1);
+    for (Integer i = first; i <= kept; ++i) copy_->Observation.push_back(data.Observation[static_cast<std::size_t>(i)]);
+  }
   copied_ = last;
   if (copied_ < n) return Step::More;
   copy_->Sliced = data.Sliced;

@@ -63,9 +63,20 @@ class PartCopy {
   // v, and the data set's number of the copy's variable k; 0 for none.
   Integer CopiedNumber(bool categorical, Integer v) const;
   Integer DataNumber(bool categorical, Integer k) const;
+  // Before the first step: the copy's colour variable becomes the data
+  // set's colour variable (which the names must hold), with the
+  // observations' colour levels under a numeric colouring, copied a part
+  // at each step. A step is then Stale too when the data set's colour
+  // variable is no longer the one the copy began with.
+  void CarryColour(const DataWindow& data);
 
  private:
   bool Stale(const DataWindow& data) const;
+  // The colour variable carried (its number in the data set), or 0, and
+  // whether its colour levels are carried too.
+  Integer colourFrom_ = 0;
+  String colour_;
+  bool colourLevels_ = false;
   std::vector<String> continuous_, categorical_;
   std::vector<Integer> from_, groups_, levels_;
   // The level names of each categorical variable (its codes mean them).

@@ -1,5 +1,7 @@
 #include "plots/jitter.h"
 
+#include <algorithm>
+
 void JitterTrack::Cover(Integer n) {
   const auto wanted = static_cast<std::size_t>(n < 0 ? 0 : n) + 1;
   if (records_.empty()) records_ = ObservationClass::MakeRecords(wanted);
@@ -11,4 +13,18 @@ double JitterTrack::Step(Integer i) {
   ObservationClass& o = records_[static_cast<std::size_t>(i)];
   o.UpdateTrajectory(0.08);
   return o.PositionY;
+}
+
+bool JitterTrack::CoverPart(Integer n, Integer most) {
+  const auto wanted = static_cast<std::size_t>(n < 0 ? 0 : n) + 1;
+  if (records_.size() >= wanted) return true;
+  const std::size_t count = std::min(wanted - records_.size(), static_cast<std::size_t>(most < 1 ? 1 : most));
+  ObservationRecords more = ObservationClass::MakeRecords(count);
+  if (records_.empty()) {
+    records_ = std::move(more);
+    records_.reserve(wanted);
+  } else {
+    records_.insert(records_.end(), more.begin(), more.end());
+  }
+  return records_.size() >= wanted;
 }

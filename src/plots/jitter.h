@@ -13,6 +13,10 @@ class JitterTrack {
   // Keeps a trajectory for observations 1 to n: those kept stay, new ones
   // start at random positions.
   void Cover(Integer n);
+  // The same a part at a time: at most `most` new trajectories, started as
+  // Cover starts them (the same draws in the same order); true once 1 to n
+  // are covered.
+  bool CoverPart(Integer n, Integer most);
   // Observation i's position after one more step; 0 for an observation it
   // does not cover.
   double Step(Integer i);

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "plot/graphs.h"
 #include "plots/univariatelayout.h"
+#include "plots/univariatequantile.h"
 #include "plots/univariatewindow.h"
 
 namespace {
@@ -217,22 +218,58 @@ void ModelCurve(PlotClass& P, bool swap, Height height) {
 
 }  // namespace
 
-void PolygonWindow::DrawNormalPlot() {
-  PlotClass& P = *Plot;
-  const UnivariateQuantile& r = Computed.Quantile;
+UnivariateQuantileDrawing::UnivariateQuantileDrawing(const UnivariateResult& r)
+    : series_(r.Quantile.Series),
+      coloured_(r.ColouredBySplit),
+      noModel_(r.Shown.Model == Reliability::Model::None),
+      horizontal_(r.Shown.Horizontal),
+      anyValues_(UpperBound(r.Values.X) > 0),
+      model_(r.Shown.Model),
+      label_(r.Values.Label),
+      variable_(r.Shown.Variable),
+      fitMessage_(r.FitMessage) {
+  const UnivariateQuantile& q = r.Quantile;
+  header_ = {q.Shows, q.Values, q.DataLo, q.DataHi, q.ProbLo, q.ProbHi};
+}
+
+bool UnivariateQuantileDrawing::Estimates(Integer group, std::vector<double>& params) const {
+  for (const Fit& f : fits_)
+    if (f.Group == group) {
+      params = f.Params;
+      return f.Fitted;
+    }
+  return false;
+}
+
+void UnivariateQuantileDrawing::Draw(PlotClass& P) const {
+  using View = UnivariateQuantile::View;
+  switch (header_.Shows) {
+    case View::Normal: DrawNormalPlot(P); break;
+    case View::Empirical: DrawQuantilePlot(P); break;
+    case View::Tukey: DrawTukeysLambda(P); break;
+    case View::Weibull: DrawWeibullPP(P); break;
+  }
+  // The model's failure, written at the top of the plot.
+  if (!anyValues_ || fitMessage_.empty() || noModel_) return;
+  P.SetColour(Platform::Rgb{0, 0, 0});
+  P.DrawStringLeft(fitMessage_, static_cast<double>(P.Left), static_cast<double>(P.Top));
+}
+
+void UnivariateQuantileDrawing::DrawNormalPlot(PlotClass& P) const {
+  const Header& r = header_;
   if (!r.Values) return;
   P.Ymin = r.ProbLo;
   P.Ymax = r.ProbHi;
   P.VerticalAxis("Z");
   P.Xmin = r.DataLo;
   P.Xmax = r.DataHi;
-  P.HorizontalAxis(Values().Label);
-  const bool coloured = Computed.ColouredBySplit;
-  for (const UnivariateSeries& s : r.Series) {
+  P.HorizontalAxis(label_);
+  const bool coloured = coloured_;
+  for (const UnivariateSeries& s : series_) {
     std::vector<double> params;
-    if (!NoModel() && GetEstimates(s.Group, params)) {
+    if (!noModel_ && Estimates(s.Group, params)) {
       P.SetColour(coloured ? Numerics::GroupColour(s.Group) : kBlack);
-      const Reliability::Model m = ModelName();
+      const Reliability::Model m = model_;
       ModelCurve(P, false, [&](double x) {
         const double F = Reliability::FailureFunction(m, x, params);
         // Where F is 0, 1 or no number there is no finite score.
@@ -253,13 +290,12 @@ void PolygonWindow::DrawNormalPlot() {
   }
 }
 
-void PolygonWindow::DrawQuantilePlot() {
-  PlotClass& P = *Plot;
-  const UnivariateQuantile& r = Computed.Quantile;
+void UnivariateQuantileDrawing::DrawQuantilePlot(PlotClass& P) const {
+  const Header& r = header_;
   if (!r.Values) return;
-  const bool horizontal = Computed.Shown.Horizontal;
+  const bool horizontal = horizontal_;
   const bool swap = !horizontal;
-  const String& label = Values().Label;
+  const String& label = label_;
   P.Opacity = 90;
   const double lo = r.DataLo, hi = r.DataHi;
   if (horizontal) {
@@ -281,14 +317,14 @@ void PolygonWindow::DrawQuantilePlot() {
     P.SetColour(Platform::Rgb{200, 200, 200});
     for (double q : {0.25, 0.5, 0.75}) P.DrawClipLineSwap(lo, q, hi, q, swap);
   }
-  const bool coloured = Computed.ColouredBySplit;
-  for (const UnivariateSeries& s : r.Series) {
+  const bool coloured = coloured_;
+  for (const UnivariateSeries& s : series_) {
     const Integer j = s.Group;
     const Platform::Rgb colour = coloured && j > 0 ? Numerics::GroupColour(j) : kBlack;
     std::vector<double> params;
-    if (!NoModel() && GetEstimates(j, params)) {
+    if (!noModel_ && Estimates(j, params)) {
       P.SetColour(colour);
-      const Reliability::Model m = ModelName();
+      const Reliability::Model m = model_;
       ModelCurve(P, swap, [&](double x) { return Reliability::FailureFunction(m, x, params); });
     }
     const Integer m = UpperBound(s.Along);
@@ -307,28 +343,27 @@ void PolygonWindow::DrawQuantilePlot() {
   }
 }
 
-void PolygonWindow::DrawTukeysLambda() {
-  PlotClass& P = *Plot;
-  const UnivariateQuantile& r = Computed.Quantile;
+void UnivariateQuantileDrawing::DrawTukeysLambda(PlotClass& P) const {
+  const Header& r = header_;
   P.Left = 10;
   if (!r.Values) return;
-  const bool horizontal = Computed.Shown.Horizontal;
+  const bool horizontal = horizontal_;
   const bool swap = !horizontal;
   if (horizontal) {
     P.Xmin = r.DataLo;
     P.Xmax = r.DataHi;
     P.Ymin = r.ProbLo;
     P.Ymax = r.ProbHi;
-    P.HorizontalAxis(Values().Label);
+    P.HorizontalAxis(label_);
   } else {
     P.Ymin = r.DataLo;
     P.Ymax = r.DataHi;
     P.Xmin = r.ProbLo;
     P.Xmax = r.ProbHi;
-    P.VerticalAxis(Values().Label);
+    P.VerticalAxis(label_);
   }
-  const bool coloured = Computed.ColouredBySplit;
-  for (const UnivariateSeries& s : r.Series) {
+  const bool coloured = coloured_;
+  for (const UnivariateSeries& s : series_) {
     const Integer k = UpperBound(s.Along);
     P.SetColour(s.Group > 0 && coloured ? Numerics::GroupColour(s.Group) : Graphs::Lighten(kBlack));
     for (Integer j = 1; j < k; ++j) {
@@ -341,25 +376,24 @@ void PolygonWindow::DrawTukeysLambda() {
   }
 }
 
-void PolygonWindow::DrawWeibullPP() {
-  PlotClass& P = *Plot;
-  const UnivariateQuantile& r = Computed.Quantile;
+void UnivariateQuantileDrawing::DrawWeibullPP(PlotClass& P) const {
+  const Header& r = header_;
   if (!r.Values) return;
   P.Xmin = r.DataLo;
   P.Xmax = r.DataHi;
   P.Ymax = r.ProbHi;
   P.Ymin = r.ProbLo;
   P.VerticalAxis("Ln(-Ln(R))");
-  P.HorizontalAxis("Ln(" + Computed.Shown.Variable + ")");
-  const bool coloured = Computed.ColouredBySplit;
-  for (const UnivariateSeries& s : r.Series) {
+  P.HorizontalAxis("Ln(" + variable_ + ")");
+  const bool coloured = coloured_;
+  for (const UnivariateSeries& s : series_) {
     const Integer g = s.Group;
     const Integer m = UpperBound(s.Along);
     const Platform::Rgb colour = coloured && g > 0 ? Numerics::GroupColour(g) : kBlack;
     std::vector<double> params;
-    if (!NoModel() && GetEstimates(g, params)) {
+    if (!noModel_ && Estimates(g, params)) {
       P.SetColour(colour);
-      const Reliability::Model model = ModelName();
+      const Reliability::Model model = model_;
       ModelCurve(P, false, [&](double x) {
         const double F = Reliability::FailureFunction(model, std::exp(x), params);
         return F > 0 && F < 1 ? std::log(-std::log(1 - F)) : std::nan("");

@@ -1,6 +1,7 @@
 // The Dot and Box tabs of the Univariate Plots window.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/axes.h"
 #include "platform/checked.h"
@@ -33,7 +34,11 @@ Integer WidestText(const PlotClass& plot, const std::vector<String>& texts) {
 // Dot tab
 
 UnivariateDotDrawing::UnivariateDotDrawing(const UnivariateResult& result, JitterTrack& jitter, Integer covered)
-    : shown_(result.Shown) {
+    : UnivariateDotDrawing(result) {
+  StepJitter(jitter, covered, std::numeric_limits<Integer>::max());
+}
+
+UnivariateDotDrawing::UnivariateDotDrawing(const UnivariateResult& result) : shown_(result.Shown) {
   const UnivariateDots& r = result.Dots;
   const UnivariateValues& v = result.Values;
   values_ = r.Values;
@@ -49,27 +54,36 @@ UnivariateDotDrawing::UnivariateDotDrawing(const UnivariateResult& result, Jitte
   };
   if (!split_) {
     strips_.push_back(strip(v.X, v.XObs, 0));
+    drawOrder_.push_back(0);
   } else {
     strips_.resize(r.Strips.size());
     for (std::size_t j = 1; j < r.Strips.size(); ++j)
       if (j < v.LevelValues.size() && j < v.LevelObs.size()) strips_[j] = strip(v.LevelValues[j], v.LevelObs[j], j);
-  }
-  // The dots' steps in the order they are drawn, each observation's once.
-  auto step = [&](Strip& s, const std::vector<Integer>& observations) {
-    s.FirstPosition = positions_.size();
-    for (Integer j = 1; j <= s.Count; ++j) {
-      const Integer row = Platform::CheckedElement(observations, j, Integer{0});
-      positions_.push_back(row <= covered ? jitter.Step(row) : 0);
-    }
-  };
-  if (!split_) {
-    step(strips_.front(), v.XObs);
-  } else {
     for (Integer i = 1; i < static_cast<Integer>(strips_.size()); ++i) {
       const auto j = Index(At(order_, i));
-      if (strips_[j].Summary) step(strips_[j], v.LevelObs[j]);
+      if (strips_[j].Summary) drawOrder_.push_back(j);
     }
   }
+  std::size_t dots = 0;
+  for (const std::size_t j : drawOrder_) dots += static_cast<std::size_t>(std::max<Integer>(strips_[j].Count, 0));
+  positions_.reserve(dots);
+}
+
+bool UnivariateDotDrawing::StepJitter(JitterTrack& jitter, Integer covered, Integer most) {
+  // Each observation's step once, in the order the dots are drawn.
+  while (stepStrip_ < drawOrder_.size() && most > 0) {
+    Strip& s = strips_[drawOrder_[stepStrip_]];
+    if (stepDot_ == 1) s.FirstPosition = positions_.size();
+    for (; stepDot_ <= s.Count && most > 0; ++stepDot_, --most) {
+      const Integer row = stepDot_ <= s.ObservationCount ? s.Observations[static_cast<std::size_t>(stepDot_)] : 0;
+      positions_.push_back(row <= covered ? jitter.Step(row) : 0);
+    }
+    if (stepDot_ > s.Count) {
+      ++stepStrip_;
+      stepDot_ = 1;
+    }
+  }
+  return stepStrip_ >= drawOrder_.size();
 }
 
 void UnivariateDotDrawing::Draw(PlotClass& P) const {
@@ -206,6 +220,9 @@ void UnivariateDotDrawing::DrawDots(PlotClass& P, const Strip& dots, Integer cen
 }
 
 void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
+  // Trajectories for dots drawn alone: an empty plot of a large data set
+  // leaves them to be started a part at a time.
+  if (Computed.Dots.Values) Jitter.Cover(jitterCovers_);
   UnivariateDotDrawing(Computed, Jitter, jitterCovers_).Draw(DotPlot());
   DotPlot().Display(g);
 }

@@ -22,12 +22,19 @@ class UnivariateDotDrawing {
   struct DotParts {
     UnivariateValues Values;
     UnivariateDots Dots;
+    // The Quantile tab's samples, each let go of in turn.
+    std::vector<UnivariateQuantile> Quantiles;
   };
 
   // The Dot tab of result r, its dots drifting as jitter steps (each dot's
   // step is taken now, in drawing order, on the thread that makes the
   // drawing); observations past `covered` stay on the strip's centre.
   UnivariateDotDrawing(const UnivariateResult& r, JitterTrack& jitter, Integer covered);
+  // The same with its dots' steps still to take, StepJitter taking them.
+  explicit UnivariateDotDrawing(const UnivariateResult& r);
+  // Takes at most `most` more of the dots' steps, in drawing order; true
+  // once every dot has its step.
+  bool StepJitter(JitterTrack& jitter, Integer covered, Integer most);
   // Set for a drawing beside: it stops early once this is set.
   const std::atomic<bool>* Cancelled = nullptr;
   // Held by the drawing: what keeps the views' storage alive once the
@@ -58,5 +65,9 @@ class UnivariateDotDrawing {
   std::vector<Integer> order_;
   // Element 0 unsplit, else one per level (element 0 unused).
   std::vector<Strip> strips_;
+  // The strips in the order they are drawn, and the step to take next.
+  std::vector<std::size_t> drawOrder_;
+  std::size_t stepStrip_ = 0;
+  Integer stepDot_ = 1;
   std::vector<double> positions_;
 };

@@ -746,25 +746,24 @@ UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const Univaria
   return r;
 }
 
-std::unique_ptr<const DataWindow> UnivariatePlots::CopyFor(const DataWindow& data, const UnivariateSettings& s) {
-  std::vector<String> names{s.Variable};
-  auto add = [&names](const String& name) {
+UnivariatePlots::CopiedNames UnivariatePlots::NamesToCopy(const DataWindow& data, const UnivariateSettings& s) {
+  CopiedNames names;
+  auto add = [](std::vector<String>& to, const String& name) {
     // A name twice is copied once.
-    if (std::none_of(names.begin(), names.end(), [&](const String& n) { return Platform::SameText(n, name); }))
-      names.push_back(name);
+    if (std::none_of(to.begin(), to.end(), [&](const String& n) { return Platform::SameText(n, name); }))
+      to.push_back(name);
   };
-  if (!s.Split.empty()) add(s.Split);
+  add(names.Continuous, s.Variable);
+  // A split that is numeric too orders its levels by their numbers. The
+  // variable itself is read as numbers alone: a numeric variable of many
+  // distinct values is not copied as categories too.
+  std::vector<String> both;
+  if (!s.Split.empty()) both.push_back(s.Split);
   const Integer cv = data.ColourVariable;
-  const bool coloured = cv >= 1 && cv <= UpperBound(data.Variable);
-  if (coloured) add(At(data.Variable, cv));
-  // A name is copied as each kind it is of: a split that is numeric too
-  // orders its levels by their numbers.
-  std::unique_ptr<DataWindow> copy = data.CopyOfVariables(names, names);
-  if (!coloured) return copy;
-  for (Integer v = 1; v <= UpperBound(copy->Variable); ++v)
-    if (Platform::SameText(At(copy->Variable, v), At(data.Variable, cv))) copy->ColourVariable = v;
-  // A numeric colouring shades by the observations' colour levels, which
-  // the data set keeps in its records.
-  if (copy->ColourVariable > 0 && !data.IsCategorical(At(data.Variable, cv))) copy->Observation = data.Observation;
-  return copy;
+  if (cv >= 1 && cv <= UpperBound(data.Variable)) both.push_back(At(data.Variable, cv));
+  for (const String& name : both) {
+    add(names.Continuous, name);
+    add(names.Categorical, name);
+  }
+  return names;
 }

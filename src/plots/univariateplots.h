@@ -230,11 +230,16 @@ inline constexpr Integer kDensityGrid = 256;
 UnivariateResult Compute(const DataWindow& data, const UnivariateSettings& settings,
                          UnivariateFits* fits = nullptr, UnivariateValues recycled = {});
 
-// A data set holding what Compute reads of data for the settings: the
-// variable, the split and the colour variable (as the copy's own colour
-// variable), with the colour levels of a numeric colouring. Its
-// observations are data's, numbered as there.
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const UnivariateSettings& settings);
+// The names of the variables Compute reads of data for the settings, each
+// once: the variable, the split and the colour variable as continuous
+// variables, the split and the colour variable as categorical ones. A copy
+// of them (BesideWork::PartCopy, carrying the colour variable with its
+// colour levels) holds what Compute reads; its observations are data's,
+// numbered as there.
+struct CopiedNames {
+  std::vector<String> Continuous, Categorical;
+};
+CopiedNames NamesToCopy(const DataWindow& data, const UnivariateSettings& settings);
 
 UnivariateValues Extract(const DataWindow& data, const UnivariateSettings& settings,
                          UnivariateValues recycled = {});

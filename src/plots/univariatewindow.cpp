@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -323,11 +324,11 @@ void PolygonWindow::Recompute() {
   const UnivariateSettings settings = Settings();
   HandOverDots();
   jitterCovers_ = DataSet->Observations;
-  Jitter.Cover(jitterCovers_);
+  // On a large data set the trajectories are started a part at a time,
+  // before the dots are drawn.
   if (BesideWork::WorkedBeside(*DataSet)) {
     // The fits kept and the last values go with the work, which gives them
     // back; stopped, the next computation fits afresh.
-    std::shared_ptr<const DataWindow> copy = UnivariatePlots::CopyFor(*DataSet, settings);
     auto kept = std::make_shared<UnivariateFits>(std::move(Estimates));
     auto recycled = std::make_shared<UnivariateValues>(std::move(Computed.Values));
     Estimates = UnivariateFits();
@@ -336,18 +337,22 @@ void PolygonWindow::Recompute() {
     Computed = UnivariateResult();
     Computed.Shown = settings;
     Redraw();
-    work_.Start<std::pair<UnivariateResult, UnivariateFits>>(
-        [copy, settings, kept, recycled](const std::atomic<bool>&) {
-          UnivariateResult r = UnivariatePlots::Compute(*copy, settings, kept.get(), std::move(*recycled));
-          return std::make_pair(std::move(r), std::move(*kept));
-        },
-        [this](std::pair<UnivariateResult, UnivariateFits>& done) {
-          Estimates = std::move(done.second);
-          TakeBeside(done.first);
-        });
+    // The variable, the split and the colour variable are copied a part at
+    // each turn of the event loop, with the colour levels.
+    const UnivariatePlots::CopiedNames names = UnivariatePlots::NamesToCopy(*DataSet, settings);
+    auto input = std::make_shared<Work>(*DataSet, names.Continuous, names.Categorical,
+                                        [settings, kept, recycled](const BesideWork::PartCopy& copy,
+                                                                   const std::atomic<bool>*) {
+                                          UnivariateResult r = UnivariatePlots::Compute(
+                                              copy.Copied(), settings, kept.get(), std::move(*recycled));
+                                          return std::make_pair(std::move(r), std::move(*kept));
+                                        });
+    input->CarryColour(*DataSet);
+    work_.Start(input, true);
     return;
   }
   work_.Stop();
+  Jitter.Cover(jitterCovers_);
   // The last values lend their storage to the new ones.
   Computed = UnivariatePlots::Compute(*DataSet, settings, &Estimates, std::move(Computed.Values));
   Show(Computed);
@@ -387,6 +392,7 @@ void PolygonWindow::FinishWork() {
     // picture copied or saved is that of the values shown, drawn now.
     Redraw();
   }
+  if (preparing_) PrepareDots(preparing_, true);
   picture_.Finish();
 }
 
@@ -397,35 +403,82 @@ void PolygonWindow::Redraw() {
 }
 
 void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
-  // Only the dots are a shape for every value.
-  const bool large = &canvas == DotCanvas && canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
-                     Computed.Shown.Tab == UnivariateOptions::Tab::Dot && Computed.Dots.Values &&
+  // Only the dots and the quantiles are a shape for every value.
+  using Tab = UnivariateOptions::Tab;
+  const bool ready = canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
                      BesideWork::WorkedBeside(*DataSet);
-  if (!large) {
-    picture_.Stop();
+  const bool quantiles = ready && &canvas == NormalCanvas && Computed.Shown.Tab == Tab::Quantile &&
+                         Computed.Quantile.Values;
+  if (quantiles) {
+    Plot->Clear();
+    StopDrawing();
+    auto drawing = std::make_shared<UnivariateQuantileDrawing>(QuantileDrawing());
+    if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
+    drawing->Keeps = lent_;
+    picture_.Start(*NormalCanvas, *Plot, BesidePicture::Colours(*DataSet),
+                   [drawing, framed = Framed, gridded = Gridded](PlotClass& plot, const std::atomic<bool>&) {
+                     plot.Clear();
+                     plot.Frame = framed;
+                     plot.Grid = gridded;
+                     drawing->Draw(plot);
+                   });
+    return;
+  }
+  if (!(ready && &canvas == DotCanvas && Computed.Shown.Tab == Tab::Dot && Computed.Dots.Values)) {
+    StopDrawing();
     canvas.Redraw();
     return;
   }
   // As the drawing here does.
   Plot->Clear();
-  UnivariateDotDrawing drawing(Computed, Jitter, jitterCovers_);
+  StopDrawing();
+  auto drawing = std::make_shared<UnivariateDotDrawing>(Computed);
   if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
-  drawing.Keeps = lent_;
+  drawing->Keeps = lent_;
+  preparing_ = drawing;
+  ShowWorking(true);
+  PrepareDots(drawing);
+}
+
+void PolygonWindow::PrepareDots(const std::shared_ptr<UnivariateDotDrawing>& drawing, bool whole) {
+  if (preparing_ != drawing || !DataSet || !DotCanvas->Plot) return;
+  // The trajectories and the steps draw on the program's random stream,
+  // which is the main thread's alone: they are taken here, a part at a turn.
+  const Integer most = whole ? std::numeric_limits<Integer>::max() : JitterStepsAtOnce;
+  if (!Jitter.CoverPart(jitterCovers_, most) || !drawing->StepJitter(Jitter, jitterCovers_, most)) {
+    std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
+    Platform::AppShell::PostTask([this, weak, drawing] {
+      const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+      if (alive && !IsClosed()) PrepareDots(drawing);
+    });
+    return;
+  }
+  preparing_.reset();
   picture_.Start(*DotCanvas, DotPlot(), BesidePicture::Colours(*DataSet),
-                 [drawing = std::move(drawing)](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
-                   drawing.Cancelled = &cancelled;
+                 [drawing](PlotClass& plot, const std::atomic<bool>& cancelled) {
+                   // The drawing is the work's alone from here.
+                   drawing->Cancelled = &cancelled;
                    plot.Clear();
                    plot.Frame = false;
                    plot.Grid = false;
-                   drawing.Draw(plot);
+                   drawing->Draw(plot);
                  });
 }
 
+void PolygonWindow::StopDrawing() {
+  const bool working = preparing_ != nullptr;
+  preparing_.reset();
+  picture_.Stop();
+  if (working && !picture_.Running()) ShowWorking(work_.Running());
+}
+
 void PolygonWindow::HandOverDots() {
+  preparing_.reset();
   if (!lent_) return;
   // The storage the drawings read moves with the values and stays put.
   lent_->Values = std::move(Computed.Values);
   lent_->Dots = std::move(Computed.Dots);
+  lent_->Quantiles.push_back(std::move(Computed.Quantile));
   lent_.reset();
 }
 
@@ -446,6 +499,8 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
     UnivariatePlots::HoldTheModelCurves(Computed.Density, Computed.Fits, s, Computed.Values.LevelNames, Split());
   } else if (&canvas == NormalCanvas && s.Tab == Tab::Quantile) {
     s.Lambda = now.Lambda;
+    // A drawing beside may read the samples still.
+    if (lent_) lent_->Quantiles.push_back(std::move(Computed.Quantile));
     Computed.Quantile = UnivariatePlots::ComputeQuantile(*DataSet, Computed.Values, s);
   } else {
     return;
@@ -618,16 +673,14 @@ void PolygonWindow::DrawPlot(Platform::Surface& g) {
   } else if (tab == Tab::Quantile) {
     Plot->Frame = Framed;
     Plot->Grid = Gridded;
-    using View = UnivariateQuantile::View;
-    switch (Computed.Quantile.Shows) {
-      case View::Normal: DrawNormalPlot(); break;
-      case View::Empirical: DrawQuantilePlot(); break;
-      case View::Tukey: DrawTukeysLambda(); break;
-      case View::Weibull: DrawWeibullPP(); break;
-    }
-    if (UpperBound(Values().X) > 0) ShowFitMessage(*Plot);
+    QuantileDrawing().Draw(*Plot);
     ShowPlot(g);
   }
+}
+
+UnivariateQuantileDrawing PolygonWindow::QuantileDrawing() const {
+  return UnivariateQuantileDrawing(
+      Computed, [this](Integer group, std::vector<double>& params) { return GetEstimates(group, params); });
 }
 
 bool PolygonWindow::GetEstimates(Integer group, std::vector<double>& params) const {

@@ -9,13 +9,15 @@
 // changed nothing never refits the model.
 //
 // On a large data set the computation runs beside the window from a copy of
-// the variables it reads: the plots are empty and the pointer shows the
-// work until it comes; a new choice or closing the window stops it. The
+// the variables it reads, made a part at each turn of the event loop: the
+// plots are empty and the pointer shows the work until it comes; a new
+// choice or closing the window stops it. The
 // Dot tab's picture is then drawn and rasterised beside the window too
 // (BesidePicture), the canvas showing its last picture meanwhile.
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "data/besidework.h"
@@ -24,6 +26,7 @@
 #include "plot/plotwindow.h"
 #include "plots/jitter.h"
 #include "plots/univariatedots.h"
+#include "plots/univariatequantile.h"
 #include "plots/univariateplots.h"
 
 class PolygonWindow : public PlotWindow {
@@ -66,10 +69,6 @@ class PolygonWindow : public PlotWindow {
   void DrawPolygonPlot(Platform::Surface& g);
   void ShowDensity(const std::vector<double>& values, Integer group, double scale);
   void DrawKernelPlot(Platform::Surface& g);
-  void DrawNormalPlot();
-  void DrawQuantilePlot();
-  void DrawTukeysLambda();
-  void DrawWeibullPP();
 
   // --- Controls
   Platform::TabStrip* PlotPanel = nullptr;
@@ -137,17 +136,26 @@ class PolygonWindow : public PlotWindow {
   // their pictures take seconds, which the user is not to wait for with
   // nothing on the screen (a test sets fewer).
   static inline Integer ShownBeforeComputingFrom = 100000;
+  // The cells (observations times variables) copied at each turn of the
+  // event loop on a large data set; a test seam.
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // Whether the first computation is still to come.
   bool FirstComputationPending() const { return firstPending_; }
   // Whether the values are being computed beside the window.
   bool Computing() const { return work_.Running(); }
-  // Whether the Dot tab's picture is being drawn beside the window.
-  bool Drawing() const { return picture_.Running(); }
+  // Whether the Dot or the Quantile tab's picture is being made: the dots'
+  // steps taken, or the picture drawn beside the window.
+  bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
+  // The dots' jitter steps (and new trajectories) taken at each turn of the
+  // event loop before a large Dot tab is drawn beside; a test seam.
+  // A few hundredths of a second's work for each.
+  static constexpr Integer kJitterSteps = Integer{1} << 18;
+  static inline Integer JitterStepsAtOnce = kJitterSteps;
 
  protected:
   void OnLeaving() override {
     work_.Stop();
-    picture_.Stop();
+    StopDrawing();
   }
 
  private:
@@ -173,12 +181,20 @@ class PolygonWindow : public PlotWindow {
   void Show(const UnivariateResult& r);
   // Makes the picture of the canvas shown again (the paints show it).
   void Redraw();
-  // Makes the canvas's picture: the Dot tab's, on a large data set, beside
-  // the window.
+  // Makes the canvas's picture: the Dot and the Quantile tab's, on a large
+  // data set, beside the window.
   void RedrawCanvas(PlotCanvas& canvas);
+  // The Quantile tab's drawing of the result shown.
+  UnivariateQuantileDrawing QuantileDrawing() const;
   // The values and dots that the Dot tab's drawings beside read, handed
   // over to them before the window lets go of them.
   void HandOverDots();
+  // Takes a part of the steps of the drawing being made (every one when
+  // `whole`), then draws it beside once they are taken, or takes the next
+  // part at the next turn of the event loop.
+  void PrepareDots(const std::shared_ptr<UnivariateDotDrawing>& drawing, bool whole = false);
+  // Stops the Dot tab's drawing being made, and its picture.
+  void StopDrawing();
   // A drag (or, for the histogram, a resize) changed an input of the
   // canvas's tab alone: only that tab computes again, when it shows.
   void RecomputeTab(PlotCanvas& canvas);
@@ -195,8 +211,20 @@ class PolygonWindow : public PlotWindow {
   void DragAlongX(PlotCanvas& canvas, double& value, double& old, bool clickRestores,
                   std::function<void(double)> follow);
   PlotClass& DotPlot() { return *DotCanvas->Plot; }
-  BesideWork::Job work_{*this};
+  // The values and the fits kept, worked out beside from the copy.
+  using Work = BesideWork::CopiedWork<std::pair<UnivariateResult, UnivariateFits>>;
+  BesideWork::PartCopiedJob<Work, std::pair<UnivariateResult, UnivariateFits>> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { UpdateWindow(); },
+       [this](std::pair<UnivariateResult, UnivariateFits>& done) {
+         Estimates = std::move(done.second);
+         TakeBeside(done.first);
+       },
+       &BesideWork::Job::AtWorkStart}};
   BesidePicture picture_{*this, [this] { return work_.Running(); }};
   // What the drawings of the values shown keep alive; none when none ran.
   std::shared_ptr<UnivariateDotDrawing::DotParts> lent_;
+  // The Dot tab's drawing whose steps are being taken, or none.
+  std::shared_ptr<UnivariateDotDrawing> preparing_;
 };

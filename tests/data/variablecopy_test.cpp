@@ -210,4 +210,37 @@ TEST(VariableCopy, ACopyMadeInPartsIsStaleWhenALevelIsRenamed) {
   EXPECT_EQ(part.CopyAll(*data), BesideWork::PartCopy::Step::Stale);
 }
 
+// Carried, the data set's colour variable is the copy's, and under a
+// numeric colouring every observation's colour level reads as there,
+// copied a part at each step; a new colour variable under the copy makes
+// it stale.
+TEST(VariableCopy, ACopyMadeInPartsCarriesTheColourVariableAndItsLevels) {
+  for (const char* colour : {"x", "t"}) {
+    for (const Integer cells : {1, 7, 1000}) {
+      SCOPED_TRACE(String(colour) + " " + std::to_string(cells));
+      auto data = DataSetFromText(Cells());
+      data->SetColourVariable(data->VariableID(colour));
+      BesideWork::PartCopy part(*data, {"x", "k"}, {"t"});
+      part.CarryColour(*data);
+      while (part.CopyStep(*data, cells) == BesideWork::PartCopy::Step::More) {
+      }
+      const DataWindow& copy = part.Copied();
+      ASSERT_GT(copy.ColourVariable, 0);
+      EXPECT_EQ(copy.Variable[static_cast<std::size_t>(copy.ColourVariable)], colour);
+      if (String(colour) == "x") {
+        for (Integer i = 0; i <= data->Observations + 1; ++i)
+          EXPECT_EQ(copy.ObservationLevel(i), data->ObservationLevel(i)) << i;
+        EXPECT_NE(data->ObservationLevel(2), data->ObservationLevel(1));
+      }
+    }
+  }
+  auto data = DataSetFromText(Cells());
+  data->SetColourVariable(data->VariableID("x"));
+  BesideWork::PartCopy part(*data, {"x", "k"}, {"t"});
+  part.CarryColour(*data);
+  ASSERT_EQ(part.CopyStep(*data, 5), BesideWork::PartCopy::Step::More);
+  data->SetColourVariable(data->VariableID("k"));
+  EXPECT_EQ(part.CopyAll(*data), BesideWork::PartCopy::Step::Stale);
+}
+
 }  // namespace

@@ -750,6 +750,8 @@ class UnivariateLargeTest : public UnivariateTest {
   void TearDown() override {
     if (data) data->SetColourVariable(0);
     UnivariateTest::TearDown();
+    PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    PolygonWindow::JitterStepsAtOnce = PolygonWindow::kJitterSteps;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
@@ -866,6 +868,33 @@ TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfItsValues) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// The variable, the split and a numeric colour variable with its colour
+// levels are copied a part at each turn of the event loop; a choice
+// meanwhile is taken, and the values come as the ones computed directly.
+TEST_F(UnivariateLargeTest, TheVariablesAndTheColourLevelsAreCopiedAPartAtATime) {
+  HeldWork held;
+  held.released = true;
+  PolygonWindow::CellsCopiedAtOnce = 1000;
+  OpenLarge();
+  data->SetColourVariable(data->VariableID("y"));
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Histogram"));
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(held.started.load(), 0);
+  Pick("DisplayMenu", "Count");
+  for (int turn = 0; turn < 100 && window->Computing(); ++turn) {
+    TestDriver::Settle();
+    Platform::Background::WaitForAll();
+  }
+  TestDriver::Settle();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(held.started.load(), 1);
+  const std::vector<String> beside = Showing("Histogram");
+  EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+              window->UpdateWindow();
+              return Showing("Histogram");
+            }));
+}
+
 // ---- The Dot tab's large picture is drawn beside the window ---------------
 
 class UnivariatePictureTest : public UnivariateLargeTest {
@@ -973,11 +1002,13 @@ TEST_F(UnivariatePictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
 }
 
 // The dots drift by steps drawn from the program's random stream, on the
-// main thread, in the order they are drawn: from the same stream and the
-// same start a drawing beside puts every dot where a drawing here does.
+// main thread, in the order they are drawn, a part at each turn of the event
+// loop: from the same stream and the same start a drawing beside puts every
+// dot where a drawing here does.
 TEST_F(UnivariatePictureTest, JitteredDotsBesideLieWhereTheyLieDrawnDirectly) {
   HeldWork held;
   held.released = true;
+  PolygonWindow::JitterStepsAtOnce = 700;
   OpenLarge();
   window->JitterSlider = 40;
   Pick("GroupMenu", "g");
@@ -990,6 +1021,74 @@ TEST_F(UnivariatePictureTest, JitteredDotsBesideLieWhereTheyLieDrawnDirectly) {
   };
   const std::vector<String> beside = fromTheStart();
   EXPECT_EQ(beside, AnalysisTest::Directly(fromTheStart));
+}
+
+// Every view of the Quantile tab, with a model and split, coloured by a
+// level: its picture beside is the one drawn directly, to the pixel.
+TEST_F(UnivariatePictureTest, TheQuantilePictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Quantile"));
+  const struct {
+    const char* View;
+    const char* Split;
+    const char* Model;
+    const char* Colour;
+  } cases[] = {{"Empirical", "None", "Normal", ""},
+               {"Normal", "g", "Normal", "g"},
+               {"Tukey's λ", "None", "None", "b"},
+               {"Weibull", "b", "Weibull", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.View) + " " + c.Split + " " + c.Model + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("QuantileMenu", c.View);
+    Pick("GroupMenu", c.Split);
+    Pick("ModelMenu", c.Model);
+    // Drawn again: a view's first lines take the opacity the plot was
+    // left at by the view drawn before it.
+    auto seen = [this] {
+      window->UpdateWindow();
+      HeldPicture::Settled(*window);
+      std::vector<String> shown = Showing("Quantile");
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
+      return shown;
+    };
+    seen();
+    const std::vector<String> beside = seen();
+    EXPECT_GT(Main().SObs.size(), 1000u);
+    EXPECT_EQ(beside, AnalysisTest::Directly(seen));
+  }
+}
+
+// A drag of λ while the Tukey view's picture is drawn gives the picture of
+// the new λ, the samples the held one reads kept for it.
+TEST_F(UnivariatePictureTest, ALambdaDragDuringTheQuantileDrawingGivesItsPicture) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  drawing.released = true;
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Quantile"));
+  Pick("QuantileMenu", "Tukey's λ");
+  HeldPicture::Settled(*window);
+  drawing.released = false;
+  const int before = drawing.started.load();
+  TestDriver::PressKey(*window, "4");
+  ASSERT_TRUE(drawing.Started(before + 1));
+  TestDriver::DragInCanvas(*window->NormalCanvas, 200, 100, 260, 100);
+  EXPECT_TRUE(drawing.Started(before + 2));
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  EXPECT_GE(drawing.cancelled.load(), 1);
+  const auto picture = [this] {
+    std::vector<String> shown = Showing("Quantile");
+    shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
+    return shown;
+  };
+  const std::vector<String> beside = picture();
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+              window->UpdateWindow();
+              return picture();
+            }));
 }
 
 }  // namespace univariatewindow_test
