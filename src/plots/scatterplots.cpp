@@ -10,28 +10,13 @@
 #include "numerics/kde2d.h"
 #include "platform/onebased.h"
 
-namespace {
+namespace ScatterPlots {
 
 using Platform::UpperBound;
 
-// A copy's presence with the colour levels of the data set it was copied
-// from, read as the density's colouring reads a data set's.
-struct CopiedLevels {
-  struct Record {
-    double Level = 0;
-  };
-  CopiedLevels(const DataWindow& copy, const std::vector<double>& levels) : Present(copy.Present) {
-    Observation.reserve(levels.size());
-    for (const double level : levels) Observation.push_back({level});
-  }
-  const FlagGrid& Present;
-  std::vector<Record> Observation;
-};
-
-// The Density tab's numbers; colouring reads the colour levels.
-template <typename Coloured>
-ScatterDensity Density(const DataWindow& data, const Coloured& coloured, const ScatterSettings& s, bool fresh,
-                       Grid<double>& pairs, Grid<double>& colours) {
+// Colouring reads the observations' colour levels.
+ScatterDensity ComputeDensity(const DataWindow& data, const ScatterSettings& s, bool fresh, Grid<double>& pairs,
+                              Grid<double>& colours) {
   ScatterDensity r;
   Integer xVar = data.ContinuousID(s.XVariable);
   Integer yVar = data.ContinuousID(s.YVariable);
@@ -67,34 +52,13 @@ ScatterDensity Density(const DataWindow& data, const Coloured& coloured, const S
     } else {
       r.ColourShading = true;
       if (fresh || colours.Rows() != kCells) {
-        KernelDensityEstimation::KDEAverage(coloured(), observations, data.ContinuousID(name), x, y, kCells,
-                                            colours);
+        KernelDensityEstimation::KDEAverage(data, observations, data.ContinuousID(name), x, y, kCells, colours);
         KernelDensityEstimation::KDETransform(colours);
       }
       KernelDensityEstimation::KDE2D(c, kCells, t, colours);
     }
   }
   return r;
-}
-
-}  // namespace
-
-namespace ScatterPlots {
-
-ScatterDensity ComputeDensity(const DataWindow& data, const ScatterSettings& s, bool fresh, Grid<double>& pairs,
-                              Grid<double>& colours) {
-  return Density(data, [&]() -> const DataWindow& { return data; }, s, fresh, pairs, colours);
-}
-
-ScatterDensity ComputeDensity(const DataWindow& copy, const std::vector<double>& levels, const ScatterSettings& s,
-                              bool fresh, Grid<double>& pairs, Grid<double>& colours) {
-  return Density(copy, [&] { return CopiedLevels(copy, levels); }, s, fresh, pairs, colours);
-}
-
-std::vector<double> ColourLevels(const DataWindow& data) {
-  std::vector<double> levels(data.Observation.size(), 0.0);
-  for (std::size_t i = 1; i < levels.size(); ++i) levels[i] = data.Observation[i].Level;
-  return levels;
 }
 
 ScatterFits::JointRegion ComputeJoint(const DataWindow& data, const ScatterSettings& s) {

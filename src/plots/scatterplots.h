@@ -31,13 +31,6 @@ namespace ScatterPlots {
 // made, and kept in `pairs` and `colours` for the next change of bandwidth.
 ScatterDensity ComputeDensity(const DataWindow& data, const ScatterSettings& settings, bool fresh, Grid<double>& pairs,
                               Grid<double>& colours);
-// The same on a copy of the variables it reads, which has no colour levels
-// of its own: levels(i) is observation i's colour level in the data set the
-// copy was made from (element 0 unused), read under a numeric colouring.
-ScatterDensity ComputeDensity(const DataWindow& copy, const std::vector<double>& levels,
-                              const ScatterSettings& settings, bool fresh, Grid<double>& pairs, Grid<double>& colours);
-// The colour levels of data's observations, as that reads them.
-std::vector<double> ColourLevels(const DataWindow& data);
 // The Joint CI tab's region, from the untransformed pairs.
 ScatterFits::JointRegion ComputeJoint(const DataWindow& data, const ScatterSettings& settings);
 

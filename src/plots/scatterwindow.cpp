@@ -323,33 +323,25 @@ bool ScatterWindow::NumbersBeside() const {
 void ScatterWindow::StartWork() {
   // The copy holds the pair and the colour variable, as its own colour
   // variable; its observations are those of the data set, so that the
-  // pairs' observations stand as they are.
+  // pairs' observations stand as they are. It is made a part at each turn.
   std::vector<String> continuous{Shown.XVariable, Shown.YVariable}, categorical;
   const Integer cv = DataSet->ColourVariable;
-  const String* colour = nullptr;
   // A numeric colouring shades the density by the observations' colour
-  // levels, which are the data set's.
-  std::vector<double> levels;
+  // levels, which the copy carries.
   if (cv >= 1 && cv <= UpperBound(DataSet->Variable)) {
-    colour = &DataSet->Variable[static_cast<std::size_t>(cv)];
-    const bool byLevel = DataSet->IsCategorical(*colour);
-    (byLevel ? categorical : continuous).push_back(*colour);
-    if (!byLevel && ShownTab == ScatterTab::Density) levels = ScatterPlots::ColourLevels(*DataSet);
+    const String& colour = DataSet->Variable[static_cast<std::size_t>(cv)];
+    const bool byLevel = DataSet->IsCategorical(colour);
+    (byLevel ? categorical : continuous).push_back(colour);
   }
-  std::unique_ptr<DataWindow> made = DataSet->CopyOfVariables(continuous, categorical);
-  if (colour)
-    for (std::size_t v = 1; v < made->Variable.size(); ++v)
-      if (Platform::SameText(made->Variable[v], *colour)) made->ColourVariable = static_cast<Integer>(v);
-  const std::shared_ptr<const DataWindow> copy = std::move(made);
   // Till the numbers come the tab's plot is empty, rather than that of
   // other choices.
-  const ScatterSettings settings = Shown;
-  const ScatterTab tab = ShownTab;
   TabNumbers start;
-  if (tab == ScatterTab::Scatter) {
+  start.Settings = Shown;
+  start.Tab = ShownTab;
+  if (ShownTab == ScatterTab::Scatter) {
     Computed = std::make_shared<ScatterResult>();
     ComputedStale = true;
-  } else if (tab == ScatterTab::Density) {
+  } else if (ShownTab == ScatterTab::Density) {
     DensityShown = ScatterDensity();
     start.Pairs = kTransformDensity;
     start.Colours = kTransformColourDensity;
@@ -358,32 +350,37 @@ void ScatterWindow::StartWork() {
   }
   Redraw();
   const bool fresh = UpdateDensity;
-  work_.Start<TabNumbers>(
-      [copy, settings, tab, fresh, start = std::move(start), levels = std::move(levels)](const std::atomic<bool>&) {
+  auto input = std::make_shared<Work>(
+      *DataSet, continuous, categorical,
+      [fresh, start = std::move(start)](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+        const DataWindow& copy = part.Copied();
         TabNumbers r = start;
-        if (tab == ScatterTab::Scatter) {
-          r.Scatter = Scatter::Compute(*copy, settings);
-        } else if (tab == ScatterTab::Density) {
-          r.Density = ScatterPlots::ComputeDensity(*copy, levels, settings, fresh, r.Pairs, r.Colours);
+        if (r.Tab == ScatterTab::Scatter) {
+          r.Scatter = Scatter::Compute(copy, r.Settings);
+        } else if (r.Tab == ScatterTab::Density) {
+          r.Density = ScatterPlots::ComputeDensity(copy, r.Settings, fresh, r.Pairs, r.Colours);
         } else {
-          r.Joint = ScatterPlots::ComputeJoint(*copy, settings);
+          r.Joint = ScatterPlots::ComputeJoint(copy, r.Settings);
         }
         return r;
-      },
-      [this, settings, tab](TabNumbers& r) {
-        Shown = settings;
-        ShownTab = tab;
-        if (tab == ScatterTab::Scatter) {
-          TakeScatter(std::move(r.Scatter));
-        } else if (tab == ScatterTab::Density) {
-          kTransformDensity = std::move(r.Pairs);
-          kTransformColourDensity = std::move(r.Colours);
-          TakeDensity(std::move(r.Density));
-        } else {
-          JointShown = std::move(r.Joint);
-        }
-        ShowComputed();
       });
+  input->CarryColour(*DataSet);
+  work_.Start(input, true);
+}
+
+void ScatterWindow::TakeNumbers(TabNumbers& r) {
+  Shown = r.Settings;
+  ShownTab = r.Tab;
+  if (r.Tab == ScatterTab::Scatter) {
+    TakeScatter(std::move(r.Scatter));
+  } else if (r.Tab == ScatterTab::Density) {
+    kTransformDensity = std::move(r.Pairs);
+    kTransformColourDensity = std::move(r.Colours);
+    TakeDensity(std::move(r.Density));
+  } else {
+    JointShown = std::move(r.Joint);
+  }
+  ShowComputed();
 }
 
 // The numbers under way are waited for, and drawn when they come.

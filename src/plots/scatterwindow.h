@@ -7,7 +7,8 @@
 // 95% confidence region of the intercept and slope of the straight line.
 //
 // On a large data set the tab's numbers are worked out beside the window
-// from a copy of the variables they read: the plot is empty and the pointer
+// from a copy of the variables they read, made a part at each turn of the
+// event loop so that the window answers meanwhile: the plot is empty and the pointer
 // shows the work until they come; a new choice or closing the window stops
 // it. The Scatter tab's picture of them is then drawn and rasterised beside
 // the window too (BesidePicture), the canvas showing its last picture
@@ -43,6 +44,10 @@ class ScatterWindow : public PlotWindow {
 
   // Marks the density grids stale and every canvas for repainting.
   void UpdateWindow() override;
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) UpdateWindow();
+  }
 
   // --- Drawing: the picture of the tab shown, made whenever its result or
   // the canvas's size changes (on a large data set the Scatter tab's beside
@@ -58,6 +63,8 @@ class ScatterWindow : public PlotWindow {
   void Recompute();
   // Whether the numbers of the tab shown are being worked out beside.
   bool Computing() const { return work_.Running(); }
+  // The cells of the copy of the variables taken at each turn (test seam).
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // Whether the picture of the Scatter tab is being drawn beside the window.
   bool Drawing() const { return picture_.Running(); }
 
@@ -120,8 +127,11 @@ class ScatterWindow : public PlotWindow {
   }
 
  private:
-  // The numbers of one tab, as the work beside gives them.
+  // The numbers of one tab, as the work beside gives them, with the
+  // choices they are of.
   struct TabNumbers {
+    ScatterSettings Settings;
+    ScatterTab Tab = ScatterTab::Scatter;
     ScatterResult Scatter;
     ScatterDensity Density;
     Grid<double> Pairs, Colours;  // the Density tab's binned pairs, kept for the next bandwidth
@@ -133,6 +143,7 @@ class ScatterWindow : public PlotWindow {
   bool NumbersBeside() const;
   // Works the tab's numbers out beside from a copy of the variables they read.
   void StartWork();
+  void TakeNumbers(TabNumbers& r);
   // Takes the numbers of the tab shown and draws them, with its texts.
   void TakeScatter(ScatterResult result);
   void TakeDensity(ScatterDensity result);
@@ -152,7 +163,12 @@ class ScatterWindow : public PlotWindow {
   // The Scatter tab's drawing of the result shown.
   ScatterDrawing MakeDrawing() const { return ScatterDrawing(Computed, Shown, ComputedFor.Columns); }
 
-  BesideWork::Job work_{*this};
+  using Work = BesideWork::CopiedWork<TabNumbers>;
+  BesideWork::PartCopiedJob<Work, TabNumbers> work_{*this,
+                                                    CellsCopiedAtOnce,
+                                                    {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                     [this](TabNumbers& r) { TakeNumbers(r); },
+                                                     &BesideWork::Job::AtWorkStart}};
   BesidePicture picture_{*this, [this] { return work_.Running(); }};
   // The canvas whose plot holds a picture drawn beside, which its paints
   // show as it stands until the plot is drawn again; none when no such

@@ -990,11 +990,9 @@ TEST_F(ScatterTest, AMillionPoints) {
   s << "Weight\tHeight\n";
   for (int i = 0; i < 1000000; ++i) s << (i % 977) * 0.5 + (i % 13) << "\t" << (i % 977) << "\n";
   Open(MakeData(s.str()));
-  // So many observations are worked out beside the window.
-  auto settle = [] {
-    Platform::Background::WaitForAll();
-    TestDriver::Settle();
-  };
+  // So many observations are copied a part at each turn and worked out
+  // beside the window.
+  auto settle = [this] { HeldPicture::Settled(*window); };
   Pick("Curve", "LS Cubic");
   Pick("IntervalsMenu", "Confidence");
   settle();
@@ -1021,6 +1019,11 @@ class ScatterLargeTest : public ScatterTest {
     Open(AnalysisTest::LargeData());
     Pick("YVariableMenu", "y");
     Pick("XVariableMenu", "x");
+  }
+  void TearDown() override {
+    if (data) data->SetColourVariable(0);
+    ScatterTest::TearDown();
+    ScatterWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   }
   PlotCanvas& ShownCanvas() {
     switch (window->TabShown()) {
@@ -1116,6 +1119,38 @@ TEST_F(ScatterLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
     AnalysisTest::ExpectBesideAsDirect(*window, [this] { window->UpdateWindow(); }, [this] { return Showing(); });
   }
   data->RemoveSlice(1);
+}
+
+// The pair and the colour variable (with its colour levels under a numeric
+// colouring) are copied a part at each turn of the event loop: no work
+// starts before the copy is whole, and a number edited in the data set
+// meanwhile is in the numbers shown.
+TEST_F(ScatterLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  OpenLarge();
+  Pick("Curve", "LS Linear");
+  // Observation 1's y, copied by then.
+  const struct {
+    const char* Tab;
+    const char* Colour;
+    const char* Y;
+  } cases[] = {{"Scatter", "", "50000"}, {"Scatter", "g", "-700"}, {"Density", "z", "9000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    HeldWork held;
+    held.released = true;
+    // A few observations of the pair at each turn.
+    ScatterWindow::CellsCopiedAtOnce = 3;
+    window->UpdateWindow();
+    AnalysisTest::EditWhileCopying(*window, held, [&] { ASSERT_TRUE(data->EditCell(0, 1, c.Y)); });
+    ScatterWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    const std::vector<String> beside = Showing();
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Showing();
+              }));
+  }
 }
 
 TEST_F(ScatterLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
