@@ -137,18 +137,13 @@ Result Compute(const DataWindow& data, const Settings& s) {
   return c;
 }
 
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const Settings& s) {
-  const Integer colour = data.ColourVariable;
-  const String* level = nullptr;
-  if (colour >= 1 && colour <= UpperBound(data.Variable) && data.IsCategorical(At(data.Variable, colour)))
-    level = &At(data.Variable, colour);
-  std::unique_ptr<DataWindow> copy =
-      data.CopyOfVariables({s.Time, s.Response}, level ? std::vector<String>{*level} : std::vector<String>{});
+CopiedNames NamesToCopy(const DataWindow& data, const Settings& s) {
+  CopiedNames names{{s.Time, s.Response}, {}};
   // A numeric colouring draws one series, as no colouring does.
-  if (level)
-    for (Integer v = 1; v <= UpperBound(copy->Variable); ++v)
-      if (Platform::SameText(At(copy->Variable, v), *level)) copy->ColourVariable = v;
-  return copy;
+  const Integer colour = data.ColourVariable;
+  if (colour >= 1 && colour <= UpperBound(data.Variable) && data.IsCategorical(At(data.Variable, colour)))
+    names.Categorical.push_back(At(data.Variable, colour));
+  return names;
 }
 
 void ComputeView(Result& c, const Settings& s) {

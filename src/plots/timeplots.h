@@ -86,11 +86,13 @@ struct Result {
 
 // The series of the settings' choice and the numbers of the view they show.
 Result Compute(const DataWindow& data, const Settings& settings);
-// A data set holding what Compute reads of data for the settings: the time
-// and the response, and the colour variable when it colours by level (as
-// the copy's own colour variable), so that the series of the copy is that
-// of data.
-std::unique_ptr<const DataWindow> CopyFor(const DataWindow& data, const Settings& settings);
+// The variables Compute reads of data for the settings: the time and the
+// response, and the colour variable when it colours by level (a copy of
+// them, with that as its own colour variable, has the series of data).
+struct CopiedNames {
+  std::vector<String> Continuous, Categorical;
+};
+CopiedNames NamesToCopy(const DataWindow& data, const Settings& settings);
 // The numbers of the settings' view, from the series kept (the correlogram
 // is added to it when first shown).
 void ComputeView(Result& computed, const Settings& settings);

@@ -559,7 +559,6 @@ TimePlots::Result& TimeWindow::ComputedFor(const TimePlots::Settings& s) {
 }
 
 void TimeWindow::StartSeries(const TimePlots::Settings& s, std::uint64_t version) {
-  std::shared_ptr<const DataWindow> copy = TimePlots::CopyFor(*DataSet, s);
   view_.Stop();
   working_ = s;
   workingVersion_ = version;
@@ -570,16 +569,23 @@ void TimeWindow::StartSeries(const TimePlots::Settings& s, std::uint64_t version
   VarianceSlopeText->SetText("");
   HurstText->SetText("");
   InvalidateCanvases();
-  work_.Start<TimePlots::Result>([copy, s](const std::atomic<bool>&) { return TimePlots::Compute(*copy, s); },
-                                 [this](TimePlots::Result& r) {
-                                   computed_ = std::move(r);
-                                   computed_.TableVersion = workingVersion_;
-                                   if (shown_.Tab != working_.Tab || shown_.Lag != working_.Lag)
-                                     ComputeShownView(shown_);
-                                   ShowLines(computed_.Lines);
-                                   InvalidateCanvases();
-                                   ShowAtWork();
-                                 });
+  // The variables are copied a part at each turn of the event loop; an
+  // edit meanwhile moves the table's version, which starts the copy anew.
+  const TimePlots::CopiedNames names = TimePlots::NamesToCopy(*DataSet, s);
+  auto input = std::make_shared<Work>(
+      *DataSet, names.Continuous, names.Categorical,
+      [s](const BesideWork::PartCopy& copy, const std::atomic<bool>*) { return TimePlots::Compute(copy.Copied(), s); });
+  if (!names.Categorical.empty()) input->CarryColour(*DataSet);
+  work_.Start(input, true);
+}
+
+void TimeWindow::TakeSeries(TimePlots::Result& r) {
+  computed_ = std::move(r);
+  computed_.TableVersion = workingVersion_;
+  if (shown_.Tab != working_.Tab || shown_.Lag != working_.Lag) ComputeShownView(shown_);
+  ShowLines(computed_.Lines);
+  InvalidateCanvases();
+  ShowAtWork();
 }
 
 void TimeWindow::ComputeShownView(const TimePlots::Settings& s) {

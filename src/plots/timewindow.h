@@ -19,7 +19,8 @@
 // change.
 //
 // On a large data set the series is worked out beside the window from a
-// copy of the variables it reads: the plot is empty and the pointer shows
+// copy of the variables it reads, made a part at each turn of the event
+// loop: the plot is empty and the pointer shows
 // the work until it comes; a new choice, an edit or closing the window
 // stops it. On a larger one the numbers of a view chosen later (a tab, a
 // lag) are worked out beside the window too, from the series kept, and the
@@ -108,6 +109,8 @@ class TimeWindow : public PlotWindow {
   // beside: at a million a correlogram or a picture of the series takes a
   // fifth of a second (a test sets fewer).
   static inline Integer DrawnBesideFrom = BesideWork::kFrom;
+  // The cells of the copy of the variables taken at each turn (test seam).
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // From this many observations a choice waits so: at a million the series
   // takes half a second, which the open menu is not to stand for (a test
   // sets fewer).
@@ -146,6 +149,8 @@ class TimeWindow : public PlotWindow {
   // Works the settings' series out beside the window, the plot empty till
   // it comes; the data's version then is the series'.
   void StartSeries(const TimePlots::Settings& settings, std::uint64_t version);
+  // The series worked out beside, shown with the view then chosen.
+  void TakeSeries(TimePlots::Result& result);
   // Waits for the series, the view and the picture under way, so that the
   // plot holds the drawing of the view shown.
   void FinishWork();
@@ -170,7 +175,12 @@ class TimeWindow : public PlotWindow {
   TimePlots::Result computed_;
   Integer choicesAsked_ = 0, choicesMade_ = 0;
   TimePlots::Settings shown_;
-  BesideWork::Job work_{*this};
+  using Work = BesideWork::CopiedWork<TimePlots::Result>;
+  BesideWork::PartCopiedJob<Work, TimePlots::Result> work_{*this,
+                                                           CellsCopiedAtOnce,
+                                                           {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                            [this](TimePlots::Result& r) { TakeSeries(r); },
+                                                            &BesideWork::Job::AtWorkStart}};
   BesideWork::Job view_{*this};
   BesideWork::Job draw_{*this};
   BesideWork::Job tones_{*this};

@@ -736,6 +736,37 @@ TEST_F(TimeLargeTest, AColouringChosenDuringTheWorkIsInTheSeriesThatComes) {
   }
 }
 
+// The time, the response and a colour variable by level are copied a part
+// at each turn of the event loop: no work starts before the copy is whole,
+// and a number edited in the data set meanwhile is in the series shown.
+TEST_F(TimeLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  OpenLarge();
+  // Observation 1's Y, copied by then.
+  const struct {
+    const char* Tab;
+    const char* Colour;
+    const char* Y;
+  } cases[] = {{"Time Plot", "", "500"}, {"Correlogram", "G", "-90"}, {"Lag", "Z", "7000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Tab(c.Tab);
+    HeldWork held;
+    held.released = true;
+    // A few observations at each turn.
+    TimeWindow::CellsCopiedAtOnce = 3;
+    window->UpdateWindow();
+    AnalysisTest::EditWhileCopying(*window, held, [&] { ASSERT_TRUE(data->EditCell(0, 0, c.Y)); });
+    TimeWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    const auto beside = Showing();
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Showing();
+              }));
+  }
+  data->SetColourVariable(0);
+}
+
 TEST_F(TimeLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoiceShown) {
   HeldWork held;
   OpenLarge();
