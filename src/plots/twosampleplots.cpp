@@ -284,19 +284,34 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 
 }  // namespace
 
-ObservationColours ColoursOf(const DataWindow& data) {
-  Platform::NotInPaint("TwoSamplePlots::ColoursOf");
+namespace {
+
+// How the data set colours its observations, with room for their colours.
+ObservationColours ColouringOf(const DataWindow& data) {
   ObservationColours out;
   out.Colour = CategoricalColours::Classify(data);
-  const Integer n = data.Observations;
+  const auto n = static_cast<std::size_t>(data.Observations) + 1;
+  if (out.Colour.Kind == Colouring::Categorical) out.Level.assign(n, 0);
+  else if (out.Colour.Kind == Colouring::Continuous) out.Shade.assign(n, std::nan(""));
+  return out;
+}
+
+// The colours of observations first to last.
+void ReadColours(const DataWindow& data, Integer first, Integer last, ObservationColours& out) {
   if (out.Colour.Kind == Colouring::Categorical) {
-    out.Level.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (Integer o = 1; o <= n; ++o) At(out.Level, o) = CodeOf(data, out.Colour.Index, o);
+    for (Integer o = first; o <= last; ++o) At(out.Level, o) = CodeOf(data, out.Colour.Index, o);
   } else if (out.Colour.Kind == Colouring::Continuous) {
-    out.Shade.assign(static_cast<std::size_t>(n) + 1, std::nan(""));
-    for (Integer o = 1; o <= n; ++o)
+    for (Integer o = first; o <= last; ++o)
       if (PresentOf(data, out.Colour.Index, o)) At(out.Shade, o) = LevelOf(data, o);
   }
+}
+
+}  // namespace
+
+ObservationColours ColoursOf(const DataWindow& data) {
+  Platform::NotInPaint("TwoSamplePlots::ColoursOf");
+  ObservationColours out = ColouringOf(data);
+  ReadColours(data, 1, data.Observations, out);
   return out;
 }
 
@@ -345,16 +360,42 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
   return r;
 }
 
-ComputeInput::Step ComputeInput::CopyAll(const DataWindow& data) {
-  copy_ = BesideWork::Copy(data, {settings_.Variable}, {settings_.Group});
-  colours_ = ColoursOf(data);
+ComputeInput::ComputeInput(const DataWindow& data, const TwoSampleSettings& settings, const SmirnovCache& smirnov)
+    : settings_(settings), smirnov_(smirnov), copy_(data, {settings.Variable}, {settings.Group}) {}
+
+ComputeInput::Step ComputeInput::CopyStep(const DataWindow& data, Integer cells) {
+  Platform::NotInPaint("TwoSamplePlots::ComputeInput::CopyStep");
+  if (coloured_ < 0) {
+    colours_ = ColouringOf(data);
+    colouring_ = colours_.Colour.Kind == Colouring::None ? 0 : data.Observations;
+    coloured_ = 0;
+  }
+  if (coloured_ < colouring_) {
+    // A change of the observations' number makes the colours read stale.
+    if (data.Observations != colouring_) return Step::Stale;
+    const Integer last = std::min(colouring_, coloured_ + std::max<Integer>(cells, 1));
+    ReadColours(data, coloured_ + 1, last, colours_);
+    coloured_ = last;
+    return Step::More;
+  }
+  switch (copy_.CopyStep(data, cells)) {
+    case BesideWork::PartCopy::Step::More: return Step::More;
+    case BesideWork::PartCopy::Step::Stale: return Step::Stale;
+    case BesideWork::PartCopy::Step::Done: break;
+  }
   return Step::Done;
+}
+
+ComputeInput::Step ComputeInput::CopyAll(const DataWindow& data) {
+  Step step = Step::More;
+  while (step == Step::More) step = CopyStep(data, BesideWork::PartCopy::kCopyStep);
+  return step;
 }
 
 ComputeInput::Output ComputeInput::Compute(const std::atomic<bool>*) const {
   Output out;
   out.Smirnov = smirnov_;
-  if (copy_) out.Result = TwoSamplePlots::Compute(*copy_, settings_, out.Smirnov, colours_);
+  out.Result = TwoSamplePlots::Compute(copy_.Copied(), settings_, out.Smirnov, colours_);
   return out;
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/besidework.h"
 #include "data/datawindow.h"
 #include "platform/types.h"
 #include "plots/categoricalcolours.h"
@@ -138,9 +139,9 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
 TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, SmirnovCache& smirnov,
                         const ObservationColours& colours);
 // The work of a large data set beside the window (BesideWork::PartCopiedJob):
-// the two variables and the observations' colours copied from the data set
-// in one step, at a turn of the event loop, then the result of the copy,
-// with the half-widths found on the way.
+// the observations' colours read from the data set and the two variables
+// copied, a part at each turn of the event loop, then the result of the
+// copy, with the half-widths found on the way.
 class ComputeInput {
  public:
   enum class Step { More, Done, Stale };
@@ -148,17 +149,20 @@ class ComputeInput {
     TwoSampleResult Result;
     SmirnovCache Smirnov;
   };
-  ComputeInput(const TwoSampleSettings& settings, const SmirnovCache& smirnov)
-      : settings_(settings), smirnov_(smirnov) {}
-  Step CopyStep(const DataWindow& data, Integer) { return CopyAll(data); }
+  ComputeInput(const DataWindow& data, const TwoSampleSettings& settings, const SmirnovCache& smirnov);
+  // The observations' colours, then the copy's cells, that one step takes.
+  Step CopyStep(const DataWindow& data, Integer cells);
   Step CopyAll(const DataWindow& data);
   Output Compute(const std::atomic<bool>*) const;
 
  private:
   TwoSampleSettings settings_;
   SmirnovCache smirnov_;
-  std::unique_ptr<const DataWindow> copy_;
+  BesideWork::PartCopy copy_;
   ObservationColours colours_;
+  // The observations whose colours are read, of the colouring_ to read;
+  // -1 before the first step.
+  Integer coloured_ = -1, colouring_ = 0;
 };
 
 // The histogram's and the density's numbers again, after a drag.

@@ -255,13 +255,14 @@ void QQWindow::Recompute() {
     ShowTexts();
     return;
   }
-  // The two variables and the colours are copied at the next turn of the
-  // event loop, once for the changes made till then, and worked on beside.
+  // The two variables and the colours are copied a part at each turn of
+  // the event loop, from the next one on, once for the changes made till
+  // then, and worked on beside.
   // Till the result comes the tabs show no plot, rather than one of other
   // choices.
   Result = TwoSampleResult();
   ShowTexts();
-  work_.Start(std::make_shared<TwoSamplePlots::ComputeInput>(shown_, Smirnov), false);
+  work_.Start(std::make_shared<TwoSamplePlots::ComputeInput>(*DataSet, shown_, Smirnov), false);
 }
 
 void QQWindow::ShowResult(TwoSampleResult& result) {

@@ -22,8 +22,8 @@
 // chosen. A change of a control, of a drag's value or of the data computes
 // the result once (TwoSamplePlots::Compute, in plots/twosampleplots.h); the
 // tabs' paints only draw it. On a large data set the result is computed
-// beside the window from a copy of the two variables made at the next turn
-// of the event loop, and the Q-Q and Rank plots' many shapes (up to a
+// beside the window from a copy of the two variables made a part at each
+// turn of the event loop, and the Q-Q and Rank plots' many shapes (up to a
 // million lines and dots) and their pictures are then made beside it: till
 // they come the tab shows an empty plot and the pointer shows the work; a
 // new choice, another tab or closing the window stops it. So are the
@@ -78,6 +78,10 @@ class QQWindow : public PlotWindow {
 
   // Computes the result and draws the canvas shown again.
   void UpdateWindow() override;
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) UpdateWindow();
+  }
   // Makes the shown canvas's picture again, at its size; the paints show it.
   void Redraw();
   void OnResizeStep() override { Redraw(); }
@@ -101,6 +105,9 @@ class QQWindow : public PlotWindow {
   // Whether a result is being worked out beside the window, and whether
   // the picture of a tab is being drawn beside it.
   bool Computing() const { return work_.Running() || part_.Running(); }
+  // The cells of the copy of the variables (or the observations whose
+  // colours are read) taken at each turn (test seam).
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   bool Drawing() const { return draw_.Running() || quennet_.Running(); }
 
  protected:
@@ -157,10 +164,8 @@ class QQWindow : public PlotWindow {
   // computes what depends on it.
   void DragGesture(PlotCanvas& canvas, double& value, double& old, double divisor, double low, double high,
                    std::function<void()> changed);
-  // The observations a copying step takes: the copy is made in one.
-  Integer copyPart_ = 0;
   using Work = TwoSamplePlots::ComputeInput;
-  BesideWork::PartCopiedJob<Work, Work::Output> work_{*this, copyPart_,
+  BesideWork::PartCopiedJob<Work, Work::Output> work_{*this, CellsCopiedAtOnce,
                                                       {[this] { return DataSet; }, [this] { UpdateWindow(); },
                                                        [this](Work::Output& out) {
                                                          Smirnov = std::move(out.Smirnov);

@@ -818,6 +818,38 @@ TEST_F(TwoSampleLargeTest, EveryTabBesideIsTheOneWorkedOutDirectly) {
   ExpectTheDirectResult();
 }
 
+// The observations' colours and the two variables are read a part at each
+// turn of the event loop: no work starts before they are whole, and a cell
+// edited in the data set meanwhile (a value, a colour level, a shade) is in
+// the plots shown.
+TEST_F(TwoSampleLargeTest, TheDataAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  OpenLarge();
+  // Observation 1's cells.
+  const struct {
+    const char* Colour;
+    Integer Column;
+    const char* Cell;
+  } cases[] = {{"", 0, "900"}, {"C", 2, "t"}, {"S", 3, "40"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Colour) + " " + c.Cell);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    HeldWork held;
+    held.released = true;
+    // A few cells at each turn.
+    QQWindow::CellsCopiedAtOnce = 3;
+    window->UpdateWindow();
+    AnalysisTest::EditWhileCopying(*window, held, [&] { ASSERT_TRUE(data->EditCell(0, c.Column, c.Cell)); });
+    QQWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    const std::vector<String> beside = Tabs(*window);
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                TestDriver::Settle();
+                return Tabs(*window);
+              }));
+  }
+  data->SetColourVariable(0);
+}
+
 // Copy and Save made while the result is worked out wait for it and take
 // the Q-Q plot of the choices shown, not an empty one.
 TEST_F(TwoSampleLargeTest, CopyAndSaveDuringALargeResultTakeThePlotOfTheChoicesShown) {
