@@ -137,13 +137,14 @@ void ContinuousWindow::ShowAnalysis() {
   if (!AllowPlot || !DataSet) return;
   const ContinuousAnalysis::Settings settings = Settings();
   if (BesideWork::WorkedBeside(*DataSet)) {
-    // The run reads a copy of the variable.
-    std::shared_ptr<const DataWindow> copy = BesideWork::ContinuousCopy(*DataSet, {settings.Variable});
     // Till the run comes the tabs show none, rather than one of other choices.
     Show(ContinuousAnalysis::Result{});
-    work_.Start<ContinuousAnalysis::Result>(
-        [copy, settings](const std::atomic<bool>&) { return ContinuousAnalysis::Compute(*copy, settings); },
-        [this](ContinuousAnalysis::Result& r) { Shown(r); });
+    // The run reads a copy of the variable, made a part at each turn.
+    work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{settings.Variable}, std::vector<String>{},
+                                       [settings](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                         return ContinuousAnalysis::Compute(copy.Copied(), settings);
+                                       }),
+                true);
     return;
   }
   work_.Stop();

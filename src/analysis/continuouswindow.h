@@ -8,8 +8,9 @@
 // hypothesis text (each keystroke), every activation and every update notice
 // of the data set. Switching tabs computes nothing: it only decides what is
 // seen and what Edit > Copy takes, the shown tab's text unchanged. A large
-// data set is worked out beside the main thread from a copy of the variable;
-// the pointer shows the window at work until the run comes.
+// data set is worked out beside the main thread from a copy of the variable,
+// made a part at each turn of the event loop; the pointer shows the window
+// at work until the run comes.
 
 #include "data/besidework.h"
 #include "analysis/continuousanalysis.h"
@@ -43,6 +44,10 @@ class ContinuousWindow : public DataSetWindow {
   // The data window's update notice: runs the analysis (the variable menu
   // keeps its rows until the next activation).
   void UpdateWindow() override;
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) UpdateWindow();
+  }
 
   void VariableMenu_Change();
   void AlternativeMenu_Change();
@@ -56,6 +61,8 @@ class ContinuousWindow : public DataSetWindow {
   ContinuousAnalysis::Settings Settings() const;
   // Whether a run is being worked out beside the main thread.
   bool Computing() const { return work_.Running(); }
+  // The cells of the copy of the variable taken at each turn (test seam).
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
 
  protected:
   void BuildForm() override;
@@ -73,5 +80,10 @@ class ContinuousWindow : public DataSetWindow {
   void Shown(const ContinuousAnalysis::Result& result);
   // The result label of the shown tab (null for a caption that names none).
   Platform::TextLabel* ShownText() const;
-  BesideWork::Job work_{*this};
+  using Work = BesideWork::CopiedWork<ContinuousAnalysis::Result>;
+  BesideWork::PartCopiedJob<Work, ContinuousAnalysis::Result> work_{
+      *this,
+      CellsCopiedAtOnce,
+      {[this] { return DataSet; }, [this] { UpdateWindow(); },
+       [this](ContinuousAnalysis::Result& r) { Shown(r); }, &BesideWork::Job::AtWorkStart}};
 };

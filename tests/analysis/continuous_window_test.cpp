@@ -315,6 +315,35 @@ TEST_F(ContinuousWindowTest, ALargeRunIsWorkedOutBesideWhileTheWindowAnswersAndA
   data->RemoveSlice(1);
 }
 
+// The variable is copied a part at each turn of the event loop: no work
+// starts before the copy is whole, and a value edited in the data set
+// meanwhile is in the run shown, inside a slice too.
+TEST_F(ContinuousWindowTest, TheVariableIsCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  auto data = AnalysisTest::LargeData();
+  ContinuousWindow& w = Open(*data);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "y"));
+  AnalysisTest::TickSlice slice("g", {"p", "r"});
+  // Observation 3's y (in the slice when there is one), copied by then.
+  for (const char* y : {"50000", "-300"}) {
+    SCOPED_TRACE(y);
+    HeldWork held;
+    held.released = true;
+    ContinuousWindow::CellsCopiedAtOnce = 2;
+    w.UpdateWindow();
+    AnalysisTest::EditWhileCopying(w, held, [&] { ASSERT_TRUE(data->EditCell(2, 1, y)); });
+    ContinuousWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    const ContinuousAnalysis::Result expected = ContinuousAnalysis::Compute(*data, w.Settings());
+    using OneVariable::ResultText;
+    EXPECT_EQ(LabelText(w, "ResultsText"), ResultText(TestRows(expected.T)));
+    EXPECT_EQ(LabelText(w, "SRText"), ResultText(TestRows(expected.SignedRank)));
+    EXPECT_EQ(LabelText(w, "FisherText"), ResultText(TestRows(expected.Fisher)));
+    EXPECT_DOUBLE_EQ(w.SingleMean, expected.Mean);
+    data->AddSlice(&slice);
+    data->UpdateSliced();
+  }
+  data->RemoveSlice(1);
+}
+
 TEST_F(ContinuousWindowTest, CopyDuringALargeRunTakesTheRunOfTheChoicesShown) {
   auto data = AnalysisTest::LargeData();
   HeldWork held;
