@@ -1133,7 +1133,11 @@ TEST_F(ScatterLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTa
     const char* Tab;
     const char* Colour;
     const char* Y;
-  } cases[] = {{"Scatter", "", "50000"}, {"Scatter", "g", "-700"}, {"Density", "z", "9000"}};
+  } cases[] = {{"Scatter", "", "50000"},
+               {"Scatter", "g", "-700"},
+               {"Density", "z", "9000"},
+               // Coloured by a variable of the pair.
+               {"Density", "y", "120"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(String(c.Tab) + " " + c.Colour);
     data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
