@@ -8,7 +8,6 @@
 #include "data/besidework.h"
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
-#include "platform/app.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
 #include "platform/coop.h"
@@ -273,54 +272,28 @@ void CircularWindow::Recompute() {
 
 void CircularWindow::RedrawCanvas() {
   if (!Canvas) return;
-  StopDrawing();
   // A point a value: only a large plotted result is worth the drawing beside.
   const bool large = DataSet && Plot && Canvas->Showing() && BesideWork::WorkedBeside(*DataSet) && result_->Drawable;
   if (!large) {
+    picture_.Stop();
     Canvas->Redraw();
     return;
   }
-  auto points = std::make_shared<CircularPoints>(result_, jitterCovers_);
-  preparing_ = points;
-  ShowWorking(true);
-  Prepare(points);
-}
-
-void CircularWindow::Prepare(const std::shared_ptr<CircularPoints>& points, bool whole) {
-  if (preparing_ != points || !DataSet || !Plot) return;
-  const Integer most = whole ? std::numeric_limits<Integer>::max() : JitterStepsAtOnce;
-  if (!points->Step(Jitter, most)) {
-    std::weak_ptr<Platform::TopWindow> weak = weak_from_this();
-    Platform::AppShell::PostTask([this, weak, points] {
-      const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
-      if (alive && !IsClosed()) Prepare(points);
-    });
-    return;
-  }
-  preparing_.reset();
-  picture_.Start(*Canvas, *Plot, BesidePicture::Colours(*DataSet),
-                 [points](PlotClass& plot, const std::atomic<bool>& cancelled) { Draw(plot, *points, &cancelled); });
-}
-
-void CircularWindow::StopDrawing() {
-  const bool working = preparing_ != nullptr;
-  preparing_.reset();
-  picture_.Stop();
-  if (working && !picture_.Running()) ShowWorking(false);
-}
-
-void CircularWindow::FinishDrawing() {
-  if (preparing_) Prepare(preparing_, true);
-  picture_.Finish();
+  picture_.Start(*Canvas, *Plot, BesidePicture::Colours(*DataSet), Jitter,
+                 std::make_shared<CircularPoints>(result_, jitterCovers_),
+                 [](PlotClass& plot, const CircularPoints& points, const std::atomic<bool>& cancelled) {
+                   Draw(plot, points, &cancelled);
+                 },
+                 JitterStepsAtOnce);
 }
 
 void CircularWindow::EditCopy() {
-  FinishDrawing();
+  picture_.Finish();
   PlotWindow::EditCopy();
 }
 
 void CircularWindow::FileSave() {
-  FinishDrawing();
+  picture_.Finish();
   PlotWindow::FileSave();
 }
 

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "platform/controls.h"
-#include "plot/besidepicture.h"
 #include "plot/plotwindow.h"
 #include "plots/circularplot.h"
 #include "plots/jitter.h"
+#include "plots/jitteredpicture.h"
 
 // The points of one drawing with their jitter positions, which it takes
 // before it draws.
@@ -93,7 +93,7 @@ class CircularWindow : public PlotWindow {
   bool Computing() const { return false; }
   // Whether a large picture is being made: its steps taken, or the picture
   // drawn beside the window.
-  bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
+  bool Drawing() const { return picture_.Running(); }
   // The jitter steps (and new trajectories) taken at each turn of the event
   // loop before a large picture is drawn beside; a test seam. A few
   // hundredths of a second's work for each.
@@ -106,7 +106,7 @@ class CircularWindow : public PlotWindow {
   void OnOpened() override;
   void RefillMenus() override;
   bool OnKey(const Platform::KeyPress& key) override;
-  void OnLeaving() override { StopDrawing(); }
+  void OnLeaving() override { picture_.Stop(); }
 
  private:
   // What "Show:" names.
@@ -116,19 +116,9 @@ class CircularWindow : public PlotWindow {
   // Makes the canvas's picture again: on a large data set beside the
   // window, directly otherwise.
   void RedrawCanvas();
-  // Takes a part of the steps of the points being prepared (every one when
-  // `whole`), then draws them beside once they are taken, or takes the next
-  // part at the next turn of the event loop.
-  void Prepare(const std::shared_ptr<CircularPoints>& points, bool whole = false);
-  // Stops the picture being made.
-  void StopDrawing();
-  // Waits for the picture being made and shows it.
-  void FinishDrawing();
   std::shared_ptr<const CircularResult> result_ = std::make_shared<CircularResult>();
   // The points' drift, and the observations it covered at the last result.
   JitterTrack Jitter;
   Integer jitterCovers_ = 0;
-  BesidePicture picture_{*this, {}};
-  // The points whose steps are being taken, or none.
-  std::shared_ptr<CircularPoints> preparing_;
+  JitteredPicture<CircularPoints> picture_{*this, {}};
 };

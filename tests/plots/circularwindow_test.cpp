@@ -667,22 +667,8 @@ class CircularPictureTest : public CircularTest {
   void OpenAndHoldTheNextPicture(HeldWork& drawing) {
     HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
   }
-  // The plot as a user sees it: its picture to the pixel, with the plot's
-  // size and a sample of its marks.
-  String Seen() {
-    const Platform::RasterImage picture = TestDriver::CanvasPicture(*window->Canvas);
-    std::ostringstream out;
-    out << PictureDigest(picture) << " " << Plot().Vectors->Width() << "x" << Plot().Vectors->Height() << " "
-        << Plot().SObs.size();
-    for (std::size_t i = 1; i < Plot().SObs.size(); i += 97) out << " " << Plot().SX[i] << "," << Plot().SY[i];
-    return out.str();
-  }
-  String Direct() {
-    return AnalysisTest::Directly([this] {
-      window->UpdateWindow();
-      return Seen();
-    });
-  }
+  String Seen() { return HeldPicture::Seen(*window->Canvas, Plot()); }
+  String Direct() { return HeldPicture::SeenDirectly(*window, *window->Canvas); }
 };
 
 TEST_F(CircularPictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoiceDrawsAnew) {
