@@ -279,7 +279,7 @@ void CircularWindow::RedrawCanvas() {
     Canvas->Redraw();
     return;
   }
-  picture_.Start(*Canvas, *Plot, BesidePicture::Colours(*DataSet), Jitter,
+  picture_.Start(*Canvas, *Plot, *DataSet, Jitter,
                  std::make_shared<CircularPoints>(result_, jitterCovers_),
                  [](PlotClass& plot, const CircularPoints& points, const std::atomic<bool>& cancelled) {
                    Draw(plot, points, &cancelled);

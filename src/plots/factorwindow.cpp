@@ -247,7 +247,7 @@ void EffectsWindow::RedrawEffects() {
     EffectsPlot->Redraw();
     return;
   }
-  picture_.Start(*EffectsPlot, *Plot, BesidePicture::Colours(*DataSet), Jitter,
+  picture_.Start(*EffectsPlot, *Plot, *DataSet, Jitter,
                  std::make_shared<EffectsPoints>(result_, jitterCovers_, Plot->PointSize > 0),
                  [jitter = JitterSlider](PlotClass& plot, const EffectsPoints& points, const std::atomic<bool>& cancelled) {
                    DrawEffects(plot, points, jitter, &cancelled);

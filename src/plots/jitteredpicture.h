@@ -33,12 +33,13 @@ class JitteredPicture {
 
   // Takes the steps of points on jitter, `most` at each turn, then draws
   // them beside through drawing, the picture the canvas shows of plot (as
-  // BesidePicture::Start); the one under way is stopped.
-  void Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours, JitterTrack& jitter,
+  // BesidePicture::Start), in the observations' colours of data as they
+  // stand then; the one under way is stopped.
+  void Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, JitterTrack& jitter,
              std::shared_ptr<Points> points, Drawing drawing, Integer most) {
     Stop();
-    preparing_ = std::make_shared<Job>(
-        Job{&canvas, &plot, std::move(colours), &jitter, std::move(points), std::move(drawing), most});
+    preparing_ =
+        std::make_shared<Job>(Job{&canvas, &plot, &data, &jitter, std::move(points), std::move(drawing), most});
     window_.ShowWorking(true);
     Prepare(preparing_, false);
   }
@@ -61,7 +62,7 @@ class JitteredPicture {
   struct Job {
     PlotCanvas* Canvas;
     PlotClass* Plot;
-    std::shared_ptr<PlotDataSource> Colours;
+    const DataWindow* Data;
     JitterTrack* Jitter;
     std::shared_ptr<Points> Drawn;
     Drawing Draw;
@@ -75,7 +76,7 @@ class JitteredPicture {
       return;
     }
     preparing_.reset();
-    picture_.Start(*job->Canvas, *job->Plot, job->Colours,
+    picture_.Start(*job->Canvas, *job->Plot, BesidePicture::Colours(*job->Data),
                    [points = job->Drawn, draw = job->Draw](PlotClass& plot, const std::atomic<bool>& cancelled) {
                      draw(plot, *points, cancelled);
                    });
