@@ -1,12 +1,15 @@
 // The Circular Plot window: a paint of a million values with the density
 // coloured by a variable of a thousand levels, and with the rose histogram
-// at 30 bins.
+// at 30 bins; and the longest turn of the main thread after a user's action
+// on a million values.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <sstream>
 
 #include "bench_support.h"
+#include "platform/app.h"
+#include "platform/input.h"
 #include "platform/random.h"
 #include "plots/circularwindow.h"
 
@@ -45,5 +48,54 @@ void BM_CircularRoseThirtyBinsByManyColours(benchmark::State& state) { Paint(sta
 
 BENCHMARK(BM_CircularDensityByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CircularRoseThirtyBinsByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A vertical drag on the canvas from (100, 100) by dy pixels.
+void DragBy(PlotCanvas& canvas, double dy) {
+  Platform::PointerEvent press;
+  press.X = 100;
+  press.Y = 100;
+  canvas.MouseDown(press);
+  canvas.MouseDrag(100, 100 + dy);
+  canvas.MouseUp(100, 100 + dy);
+}
+
+// A user's action on the window open on the values coloured by ID of ten
+// levels, the modulus 24 typed: a new modulus typed, a new display, or a
+// jitter dragged in. Counter longest_ms, the longest single turn of the
+// main thread until the picture shows.
+enum class Action { Modulus, Show, Jitter };
+void ActionTurn(benchmark::State& state, Action action) {
+  std::unique_ptr<DataWindow> data = Values(state.range(0), 10);
+  data->SetColourVariable(data->VariableID("ID"));
+  auto window = Platform::Open<CircularWindow>(*data);
+  BenchSupport::LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
+  double longest = 0;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    switch (action) {
+      case Action::Modulus:
+        longest += BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText(step % 2 ? "12" : "24"); });
+        break;
+      case Action::Show:
+        longest += BenchSupport::LongestTurn(
+            *window, [&] { window->ShowMenu->PickRowByText(step % 2 ? "Histogram" : "Direction"); });
+        break;
+      case Action::Jitter:
+        longest += BenchSupport::LongestTurn(*window, [&] { DragBy(*window->Canvas, step % 2 ? 30 : 40); });
+        break;
+    }
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+void BM_CircularTurnModulus(benchmark::State& s) { ActionTurn(s, Action::Modulus); }
+void BM_CircularTurnShow(benchmark::State& s) { ActionTurn(s, Action::Show); }
+void BM_CircularTurnJitter(benchmark::State& s) { ActionTurn(s, Action::Jitter); }
+BENCHMARK(BM_CircularTurnModulus)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CircularTurnShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CircularTurnJitter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

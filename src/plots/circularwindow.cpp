@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
+#include "data/besidework.h"
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
 #include "platform/checked.h"
@@ -226,7 +228,7 @@ void CircularWindow::MakeControls() {
   Canvas->MouseUp = [this](double x, double y) {
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
     Recompute();
-    Canvas->Redraw();
+    RedrawCanvas();
   };
   VariableMenu->OnChange = [this] { UpdateWindow(); };
   ModulusField->OnTextChange = [this] { UpdateWindow(); };
@@ -247,7 +249,7 @@ void CircularWindow::OnOpened() {
   Drag.XSlider = 0.2;
   Drag.YSlider = 0;
   VariableMenus::AddContinuousMenu(*DataSet, *VariableMenu);
-  Canvas->Redraw();
+  RedrawCanvas();
 }
 
 void CircularWindow::RefillMenus() {
@@ -257,20 +259,47 @@ void CircularWindow::RefillMenus() {
 void CircularWindow::UpdateWindow() {
   if (!Canvas || !DataSet) return;
   Recompute();
-  Canvas->Redraw();
+  RedrawCanvas();
 }
 
 void CircularWindow::Recompute() {
-  result_ = CircularPlot::Compute(*DataSet, Settings());
+  result_ = std::make_shared<const CircularResult>(CircularPlot::Compute(*DataSet, Settings()));
   // The trajectories are made when a jitter first shows them (Draw).
   jitterCovers_ = DataSet->Observations;
-  BinsText->SetText(result_.Bins);
-  MsgText->SetText(result_.Msg);
+  BinsText->SetText(result_->Bins);
+  MsgText->SetText(result_->Msg);
+}
+
+void CircularWindow::RedrawCanvas() {
+  if (!Canvas) return;
+  // A point a value: only a large plotted result is worth the drawing beside.
+  const bool large = DataSet && Plot && Canvas->Showing() && BesideWork::WorkedBeside(*DataSet) && result_->Drawable;
+  if (!large) {
+    picture_.Stop();
+    Canvas->Redraw();
+    return;
+  }
+  picture_.Start(*Canvas, *Plot, *DataSet, Jitter,
+                 std::make_shared<CircularPoints>(result_, jitterCovers_),
+                 [](PlotClass& plot, const CircularPoints& points, const std::atomic<bool>& cancelled) {
+                   Draw(plot, points, &cancelled);
+                 },
+                 JitterStepsAtOnce);
+}
+
+void CircularWindow::EditCopy() {
+  picture_.Finish();
+  PlotWindow::EditCopy();
+}
+
+void CircularWindow::FileSave() {
+  picture_.Finish();
+  PlotWindow::FileSave();
 }
 
 bool CircularWindow::OnKey(const Platform::KeyPress& key) {
   if (!PointSizeKey(key)) return false;
-  Canvas->Redraw();
+  RedrawCanvas();
   return true;
 }
 
@@ -290,11 +319,29 @@ CircularShow CircularWindow::Shown() const { return CircularPlot::ShowFromText(S
 
 void CircularWindow::DrawPlot(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
-  Draw(*Plot, Jitter, jitterCovers_, result_);
+  CircularPoints points(result_, jitterCovers_);
+  points.Step(Jitter, std::numeric_limits<Integer>::max());
+  Draw(*Plot, points, nullptr);
   ShowPlot(g);
 }
 
-void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, const CircularResult& c) {
+bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
+  const CircularResult& c = *result_;
+  // Without a jitter every point lies on the circle: a trajectory per
+  // observation (a million of them take a tenth of a second to make) is
+  // made and moved only once a jitter shows it.
+  if (!c.Drawable || c.Jitter == 0) return true;
+  if (!jitter.CoverPart(covers_, most)) return false;
+  if (positions_.size() == 1) positions_.reserve(static_cast<std::size_t>(c.N) + 1);
+  for (auto i = static_cast<Integer>(positions_.size()); i <= c.N && most > 0; ++i, --most) {
+    const Integer o = At(c.Observation, i);
+    positions_.push_back(o <= covers_ ? jitter.Step(o) : 0);
+  }
+  return static_cast<Integer>(positions_.size()) > c.N;
+}
+
+void CircularWindow::Draw(PlotClass& p, const CircularPoints& points, const std::atomic<bool>* cancelled) {
+  const CircularResult& c = points.Result();
   p.Clear();
   if (p.TargetCanvas) p.Bottom = p.TargetCanvas->Height() - 10;
   if (!c.Drawable) return;
@@ -317,15 +364,11 @@ void CircularWindow::Draw(PlotClass& p, JitterTrack& jitter, Integer covers, con
   DrawScale(p, c.Scale, cx, cy, radius, density || rose);
 
   const double q = radius * c.Jitter / 8;
-  // Without a jitter every point lies on the circle: a trajectory per
-  // observation (a million of them take a tenth of a second to make) is
-  // made and moved only once a jitter shows it.
-  const bool jittered = q != 0;
-  if (jittered) jitter.Cover(covers);
   p.Opacity = 80;
   for (Integer i = 1; i <= c.N; ++i) {
+    if (cancelled && (i & 0x3fff) == 0 && cancelled->load()) return;
     const Integer o = At(c.Observation, i);
-    const double position = jittered && o <= covers ? jitter.Step(o) : 0;
+    const double position = q != 0 ? points.Position(i) : 0;
     const double a = At(c.Angle, i);
     const double sa = std::sin(a), ca = std::cos(a);
     p.CurrentObservation = o;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <limits>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -84,7 +84,7 @@ void EffectsWindow::MakeControls() {
   EffectsPlot->MouseDrag = [this](double x, double y) {
     if (x == SX && y == SY) return;
     FollowJitter(y);
-    EffectsPlot->Redraw();
+    RedrawEffects();
   };
   // A release where the press was is a click: the jitter of the press comes
   // back, and the click that follows selects the observations under it.
@@ -94,7 +94,7 @@ void EffectsWindow::MakeControls() {
       return;
     }
     FollowJitter(y);
-    EffectsPlot->Redraw();
+    RedrawEffects();
   };
   EffectsPlot->Click = [this](double x, double y) { SelectNear(x, y, 4); };
   EffectsPlot->MouseWheel = [this](double, double, double, double dy) { return Wheel(dy); };
@@ -126,7 +126,7 @@ void EffectsWindow::OnOpened() {
 }
 
 void EffectsWindow::Redraw() {
-  if (EffectsPlot) EffectsPlot->Redraw();
+  RedrawEffects();
   if (FactorsCanvas) FactorsCanvas->Redraw();
 }
 
@@ -150,7 +150,7 @@ void EffectsWindow::FollowJitter(double y) {
 bool EffectsWindow::Wheel(double dy) {
   if ((JitterSlider < 50 || dy < 0) && (JitterSlider > 0 || dy > 0)) {
     JitterSlider = static_cast<Integer>(std::clamp(static_cast<double>(JitterSlider) + dy, 0.0, 50.0));
-    EffectsPlot->Redraw();
+    RedrawEffects();
   }
   return true;
 }
@@ -180,7 +180,7 @@ void EffectsWindow::Recompute() {
   jitterCovers_ = DataSet->Observations;
   if (!BesideWork::WorkedBeside(*DataSet)) {
     work_.Stop();
-    result_ = FactorPlots::Compute(*DataSet, settings);
+    result_ = std::make_shared<const EffectsShown>(FactorPlots::Compute(*DataSet, settings));
     return;
   }
   // The work reads a copy, made a part at each turn of the event loop from
@@ -192,7 +192,7 @@ void EffectsWindow::Recompute() {
   const String colour = FactorPlots::LevelColour(*DataSet);
   // Till the numbers come the plots are empty, rather than those of other
   // choices.
-  result_ = EffectsShown();
+  result_ = std::make_shared<const EffectsShown>();
   auto input = std::make_shared<Work>(
       *DataSet, continuous, categorical,
       [settings, factors, colour](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
@@ -208,7 +208,7 @@ void EffectsWindow::Recompute() {
 }
 
 void EffectsWindow::ShowComputed(EffectsShown& r) {
-  result_ = std::move(r);
+  result_ = std::make_shared<const EffectsShown>(std::move(r));
   Redraw();
 }
 
@@ -227,125 +227,193 @@ void EffectsWindow::FinishWork() {
 
 void EffectsWindow::EditCopy() {
   FinishWork();
+  picture_.Finish();
   PlotWindow::EditCopy();
 }
 
 void EffectsWindow::FileSave() {
   FinishWork();
+  picture_.Finish();
   PlotWindow::FileSave();
 }
 
-void EffectsWindow::DrawPoints(const EffectsShown& r, const std::vector<Integer>& which, double w) {
-  Jitter.Cover(jitterCovers_);
+void EffectsWindow::RedrawEffects() {
+  if (!EffectsPlot) return;
+  // A point a value: only a large plotted result is worth the drawing beside.
+  const bool large = DataSet && Plot && EffectsPlot->Showing() && BesideWork::WorkedBeside(*DataSet) &&
+                     result_->Effects.Drawable;
+  if (!large) {
+    picture_.Stop();
+    EffectsPlot->Redraw();
+    return;
+  }
+  picture_.Start(*EffectsPlot, *Plot, *DataSet, Jitter,
+                 std::make_shared<EffectsPoints>(result_, jitterCovers_, Plot->PointSize > 0),
+                 [jitter = JitterSlider](PlotClass& plot, const EffectsPoints& points, const std::atomic<bool>& cancelled) {
+                   DrawEffects(plot, points, jitter, &cancelled);
+                 },
+                 JitterStepsAtOnce);
+}
+
+EffectsPoints::EffectsPoints(std::shared_ptr<const EffectsShown> result, Integer covers, bool drawn)
+    : result_(std::move(result)), covers_(covers), drawn_(drawn && result_->Effects.Drawable && result_->Effects.Levels >= 1) {}
+
+Integer EffectsPoints::Lists() const { return result_->Colour > 0 ? result_->ColourLevels : 1; }
+
+std::size_t EffectsPoints::ListSize(Integer j) const {
+  const EffectsShown& r = *result_;
+  if (r.Colour > 0) return r.ByColour[static_cast<std::size_t>(j)].size();
+  return static_cast<std::size_t>(std::max<Integer>(UpperBound(r.Values), 0));
+}
+
+Integer EffectsPoints::Value(Integer j, std::size_t t) const {
+  const EffectsShown& r = *result_;
+  return r.Colour > 0 ? r.ByColour[static_cast<std::size_t>(j)][t] : static_cast<Integer>(t) + 1;
+}
+
+bool EffectsPoints::Plotted(Integer i) const {
+  const EffectsShown& r = *result_;
+  const Integer obs = CheckedElement(r.Observations, i, Integer{0});
+  const Integer level = CheckedElement(r.Groups, i, Integer{0});
+  return level >= 1 && level <= r.Effects.Levels && obs >= 1 && obs <= covers_;
+}
+
+bool EffectsPoints::Step(JitterTrack& jitter, Integer most) {
+  // A drawing with no list of points makes no trajectory.
+  if (!drawn_ || Lists() < 1) return true;
+  if (!jitter.CoverPart(covers_, most)) return false;
+  for (; list_ <= Lists() && most > 0; ++list_, at_ = 0) {
+    const std::size_t size = ListSize(list_);
+    for (; at_ < size && most > 0; ++at_, --most) {
+      const Integer i = Value(list_, at_);
+      positions_.push_back(Plotted(i) ? jitter.Step(CheckedElement(result_->Observations, i, Integer{0})) : 0);
+    }
+    if (at_ < size) return false;
+  }
+  return list_ > Lists();
+}
+
+namespace {
+
+// The points of list j of the drawing, from its n-th point in turn on.
+void DrawPoints(PlotClass& plot, const EffectsPoints& points, Integer j, std::size_t n, double w,
+                const std::atomic<bool>* cancelled) {
+  const EffectsShown& r = points.Result();
   const Integer k = r.Effects.Levels;
-  const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
-  for (Integer i : which) {
+  const double left = static_cast<double>(plot.Left), width = static_cast<double>(plot.Width());
+  const std::size_t size = points.ListSize(j);
+  for (std::size_t t = 0; t < size; ++t) {
+    if (cancelled && (t & 0x3fff) == 0 && cancelled->load()) return;
+    const Integer i = points.Value(j, t);
+    if (!points.Plotted(i)) continue;
     const auto ii = static_cast<std::size_t>(i);
-    const Integer obs = CheckedElement(r.Observations, i, Integer{0});
     const Integer level = CheckedElement(r.Groups, i, Integer{0});
-    if (level < 1 || level > k || obs < 1 || obs > jitterCovers_) continue;
-    const double position = Jitter.Step(obs);
-    Plot->CurrentObservation = obs;
+    const double position = points.Position(n + t);
+    plot.CurrentObservation = CheckedElement(r.Observations, i, Integer{0});
     const double x =
-        std::trunc(ColumnCentre(left, width, r.Position[static_cast<std::size_t>(level)], k) + position * w / 2);
-    Plot->ColourPoint(x, Plot->YTransform(r.Values[ii]));
+        std::trunc(EffectsWindow::ColumnCentre(left, width, r.Position[static_cast<std::size_t>(level)], k) +
+                   position * w / 2);
+    plot.ColourPoint(x, plot.YTransform(r.Values[ii]));
   }
 }
 
-void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
-  if (!DataSet || !Plot) return;
-  Plot->Clear();
-  const EffectsShown& r = result_;
-  const EffectsSettings& s = r.Settings;
-  const EffectsSummary& e = r.Effects;
-  if (!e.Drawable) {
-    ShowPlot(g);
-    return;
-  }
-  const Integer k = e.Levels;
-  Plot->Ymin = e.Ymin;
-  Plot->Ymax = e.Ymax;
-  // The jitter width follows the plot's width before this drawing's axis.
-  double w = k > 0 ? 0.3 * static_cast<double>(Plot->Width()) / static_cast<double>(k) : 0;
-  w = std::round(static_cast<double>(JitterSlider) / 50 * std::min(w, 50.0));
-  Plot->VerticalAxis(s.Response);
-  Plot->SetColour(Graphs::VeryLight(kBlack));
-  Plot->DrawLine(static_cast<double>(Plot->Left) + 2, Plot->YTransform(e.GrandMean), static_cast<double>(Plot->Right),
-                 Plot->YTransform(e.GrandMean));
-  if (k < 1) {
-    ShowPlot(g);
-    return;
-  }
-  const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
-  auto column = [&](Integer p) { return std::trunc(ColumnCentre(left, width, p, k)); };
-  const Integer labelRow = EffectsPlot->Target().Height() - 38;
-  for (Integer p = 1; p <= k; ++p) {
-    const auto gg = static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)]);
-    Plot->DrawStringCenter(e.Names[gg] + " (" + std::to_string(e.Counts[gg]) + ")", static_cast<Integer>(column(p)),
-                           labelRow);
-  }
-  if (r.Colour > 0) {
-    DrawColourLevels(r, w);
-    Plot->Opacity = 100;
-    ShowPlot(g);
-    return;
-  }
-  if (Plot->PointSize > 0) {
-    Plot->Opacity = 40;
-    std::vector<Integer> all(static_cast<std::size_t>(std::max<Integer>(UpperBound(r.Values), 0)));
-    std::iota(all.begin(), all.end(), Integer{1});
-    DrawPoints(r, all, w);
-  }
-  Plot->Opacity = 100;
-  Plot->SetColour(kBlack);
-  auto meanRow = [&](Integer p) { return Plot->YTransform(e.Means[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])]); };
-  auto hasValues = [&](Integer p) { return e.Counts[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] > 0; };
-  // The profile breaks at a level without values. It is drawn to stand
-  // out of the columns of points, which many rows make solid.
-  Plot->SetColour(Graphs::OverPoints(kBlack));
-  Plot->CurrentThickness = Graphs::kOverPointsWidth;
-  for (Integer p = 2; p <= k; ++p) {
-    if (hasValues(p - 1) && hasValues(p)) Plot->ClipLine(column(p - 1), meanRow(p - 1), column(p), meanRow(p));
-  }
-  Plot->CurrentThickness = 1;
-  Plot->SetColour(kBlack);
-  for (Integer p = 1; p <= k; ++p) {
-    const auto gg = static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)]);
-    const double h = e.HalfWidth[gg];
-    if (std::isnan(h)) continue;
-    const double x = column(p), y1 = Plot->YTransform(e.Means[gg] - h), y2 = Plot->YTransform(e.Means[gg] + h);
-    Plot->DrawLine(x, y1, x, y2);
-    Plot->DrawLine(x - 2, y1, x + 2, y1);
-    Plot->DrawLine(x - 2, y2, x + 2, y2);
-  }
-  for (Integer p = 1; p <= k; ++p) {
-    if (hasValues(p)) Plot->Point(column(p), meanRow(p), 0, -1, 1);
-  }
-  ShowPlot(g);
-}
-
-void EffectsWindow::DrawColourLevels(const EffectsShown& r, double w) {
+void DrawColourLevels(PlotClass& plot, const EffectsPoints& points, double w, const std::atomic<bool>* cancelled) {
+  const EffectsShown& r = points.Result();
   const Integer k = r.Effects.Levels;
-  const double left = static_cast<double>(Plot->Left), width = static_cast<double>(Plot->Width());
-  auto column = [&](Integer p) { return std::trunc(ColumnCentre(left, width, p, k)); };
+  const double left = static_cast<double>(plot.Left), width = static_cast<double>(plot.Width());
+  auto column = [&](Integer p) { return std::trunc(EffectsWindow::ColumnCentre(left, width, p, k)); };
+  std::size_t n = 0;
   for (Integer j = 1; j <= r.ColourLevels; ++j) {
     const auto jj = static_cast<std::size_t>(j);
-    if (Plot->PointSize > 0) {
-      Plot->Opacity = 40;
-      DrawPoints(r, r.ByColour[jj], w);
+    if (plot.PointSize > 0) {
+      plot.Opacity = 40;
+      DrawPoints(plot, points, j, n, w, cancelled);
+      n += points.ListSize(j);
     }
-    Plot->Opacity = 100;
-    Plot->SetColour(Numerics::GroupColour(j));
+    plot.Opacity = 100;
+    plot.SetColour(Numerics::GroupColour(j));
     const std::vector<EffectsShown::CellMean>& chain = r.Cells[jj];
     // Neighbouring columns only: an empty cell breaks the chain on both sides.
     for (std::size_t t = 1; t < chain.size(); ++t) {
       if (chain[t].Column != chain[t - 1].Column + 1) continue;
-      Plot->SetColour(Numerics::GroupColour(j));
-      Plot->ClipLine(column(chain[t - 1].Column), Plot->YTransform(chain[t - 1].Mean), column(chain[t].Column),
-                     Plot->YTransform(chain[t].Mean));
+      plot.SetColour(Numerics::GroupColour(j));
+      plot.ClipLine(column(chain[t - 1].Column), plot.YTransform(chain[t - 1].Mean), column(chain[t].Column),
+                    plot.YTransform(chain[t].Mean));
     }
-    for (const EffectsShown::CellMean& c : chain) Plot->Point(column(c.Column), Plot->YTransform(c.Mean), j, -1, 1);
+    for (const EffectsShown::CellMean& c : chain) plot.Point(column(c.Column), plot.YTransform(c.Mean), j, -1, 1);
     Platform::YieldNow();
+  }
+}
+
+}  // namespace
+
+void EffectsWindow::DrawEffectsPlot(Platform::Surface& g) {
+  if (!DataSet || !Plot) return;
+  EffectsPoints points(result_, jitterCovers_, Plot->PointSize > 0);
+  points.Step(Jitter, std::numeric_limits<Integer>::max());
+  DrawEffects(*Plot, points, JitterSlider);
+  ShowPlot(g);
+}
+
+void EffectsWindow::DrawEffects(PlotClass& plot, const EffectsPoints& points, Integer jitterSlider,
+                                const std::atomic<bool>* cancelled) {
+  plot.Clear();
+  const EffectsShown& r = points.Result();
+  const EffectsSettings& s = r.Settings;
+  const EffectsSummary& e = r.Effects;
+  if (!e.Drawable) return;
+  const Integer k = e.Levels;
+  plot.Ymin = e.Ymin;
+  plot.Ymax = e.Ymax;
+  // The jitter width follows the plot's width before this drawing's axis.
+  double w = k > 0 ? 0.3 * static_cast<double>(plot.Width()) / static_cast<double>(k) : 0;
+  w = std::round(static_cast<double>(jitterSlider) / 50 * std::min(w, 50.0));
+  plot.VerticalAxis(s.Response);
+  plot.SetColour(Graphs::VeryLight(kBlack));
+  plot.DrawLine(static_cast<double>(plot.Left) + 2, plot.YTransform(e.GrandMean), static_cast<double>(plot.Right),
+                plot.YTransform(e.GrandMean));
+  if (k < 1) return;
+  const double left = static_cast<double>(plot.Left), width = static_cast<double>(plot.Width());
+  auto column = [&](Integer p) { return std::trunc(ColumnCentre(left, width, p, k)); };
+  const Integer labelRow = (plot.TargetCanvas ? plot.TargetCanvas->Height() : 0) - 38;
+  for (Integer p = 1; p <= k; ++p) {
+    const auto gg = static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)]);
+    plot.DrawStringCenter(e.Names[gg] + " (" + std::to_string(e.Counts[gg]) + ")", static_cast<Integer>(column(p)),
+                          labelRow);
+  }
+  if (r.Colour > 0) {
+    DrawColourLevels(plot, points, w, cancelled);
+    plot.Opacity = 100;
+    return;
+  }
+  if (plot.PointSize > 0) {
+    plot.Opacity = 40;
+    DrawPoints(plot, points, 1, 0, w, cancelled);
+  }
+  plot.Opacity = 100;
+  plot.SetColour(kBlack);
+  auto meanRow = [&](Integer p) { return plot.YTransform(e.Means[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])]); };
+  auto hasValues = [&](Integer p) { return e.Counts[static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)])] > 0; };
+  // The profile breaks at a level without values. It is drawn to stand
+  // out of the columns of points, which many rows make solid.
+  plot.SetColour(Graphs::OverPoints(kBlack));
+  plot.CurrentThickness = Graphs::kOverPointsWidth;
+  for (Integer p = 2; p <= k; ++p) {
+    if (hasValues(p - 1) && hasValues(p)) plot.ClipLine(column(p - 1), meanRow(p - 1), column(p), meanRow(p));
+  }
+  plot.CurrentThickness = 1;
+  plot.SetColour(kBlack);
+  for (Integer p = 1; p <= k; ++p) {
+    const auto gg = static_cast<std::size_t>(e.Order[static_cast<std::size_t>(p)]);
+    const double h = e.HalfWidth[gg];
+    if (std::isnan(h)) continue;
+    const double x = column(p), y1 = plot.YTransform(e.Means[gg] - h), y2 = plot.YTransform(e.Means[gg] + h);
+    plot.DrawLine(x, y1, x, y2);
+    plot.DrawLine(x - 2, y1, x + 2, y1);
+    plot.DrawLine(x - 2, y2, x + 2, y2);
+  }
+  for (Integer p = 1; p <= k; ++p) {
+    if (hasValues(p)) plot.Point(column(p), meanRow(p), 0, -1, 1);
   }
 }
 
@@ -355,8 +423,8 @@ void EffectsWindow::DrawColourLevels(const EffectsShown& r, double w) {
 void EffectsWindow::DrawFactorsPlot(Platform::Surface& g) {
   if (!DataSet || !Plot) return;
   Plot->Clear();
-  const String& response = result_.FactorsResponse;
-  const FactorsSummary& f = result_.Factors;
+  const String& response = result_->FactorsResponse;
+  const FactorsSummary& f = result_->Factors;
   if (!f.Drawable) {
     ShowPlot(g);
     return;

@@ -1,6 +1,11 @@
 #include "plots/jitter.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "platform/app.h"
+#include "platform/window.h"
 
 void JitterTrack::Cover(Integer n) {
   const auto wanted = static_cast<std::size_t>(n < 0 ? 0 : n) + 1;
@@ -27,4 +32,12 @@ bool JitterTrack::CoverPart(Integer n, Integer most) {
     records_.insert(records_.end(), more.begin(), more.end());
   }
   return records_.size() >= wanted;
+}
+
+void AtTheNextTurn(Platform::TopWindow& window, std::function<void()> next) {
+  std::weak_ptr<Platform::TopWindow> weak = window.weak_from_this();
+  Platform::AppShell::PostTask([&window, weak, next = std::move(next)] {
+    const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+    if (alive && !window.IsClosed()) next();
+  });
 }

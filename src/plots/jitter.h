@@ -5,8 +5,14 @@
 // so the points drift from one repaint to the next. The window sizes it to
 // its data set when it computes; the paint only steps it.
 
+#include <functional>
+
 #include "data/observationclass.h"
 #include "platform/types.h"
+
+namespace Platform {
+class TopWindow;
+}
 
 class JitterTrack {
  public:
@@ -24,3 +30,9 @@ class JitterTrack {
  private:
   ObservationRecords records_;
 };
+
+// The trajectories and steps of a large drawing draw on the program's random
+// stream, which is the main thread's alone: a window takes them a part at
+// each turn of the event loop. Runs `next` at the next turn, unless the
+// window has closed by then.
+void AtTheNextTurn(Platform::TopWindow& window, std::function<void()> next);

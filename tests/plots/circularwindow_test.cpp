@@ -9,7 +9,10 @@
 #include <numbers>
 #include <sstream>
 
+#include "../analysis/analysis_support.h"
+#include "heldpicture.h"
 #include "numerics/axes.h"
+#include "platform/random.h"
 #include "platform/textmetrics.h"
 #include "platform/vectorpicture.h"
 #include "plot/graphs.h"
@@ -643,6 +646,149 @@ TEST_F(CircularTest, DigitsAndPlusMinusSetThePointSize) {
     EXPECT_EQ(TestDriver::PressKey(*window, c.Key), c.Handled) << c.Key;
     EXPECT_EQ(window->Plot->PointSize, c.Size) << c.Key;
   }
+}
+
+// ---- A large picture is drawn beside the window ----------------------------
+
+using AnalysisTest::HeldWork;
+
+class CircularPictureTest : public CircularTest {
+ protected:
+  // x (missing in one observation of seven) by the modulus 1000.
+  void OpenLarge() {
+    OpenWindowOn(AnalysisTest::LargeData(), "VisualiseCircularPlot");
+    TestDriver::TypeInto(*window, "ModulusField", "1000");
+  }
+  void TearDown() override {
+    CircularTest::TearDown();
+    CircularWindow::JitterStepsAtOnce = CircularWindow::kJitterSteps;
+  }
+  void Settled() { HeldPicture::Settled(*window); }
+  void OpenAndHoldTheNextPicture(HeldWork& drawing) {
+    HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenLarge(); }, window);
+  }
+  String Seen() { return HeldPicture::Seen(*window->Canvas, Plot()); }
+  String Direct() { return HeldPicture::SeenDirectly(*window, *window->Canvas); }
+};
+
+TEST_F(CircularPictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoiceDrawsAnew) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  const String points = Seen();
+  EXPECT_GT(Plot().SObs.size(), 1000u);
+  // The rose is drawn beside: meanwhile the canvas shows its last picture
+  // and the pointer the work.
+  Show("Histogram");
+  EXPECT_TRUE(drawing.Started());
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(window->BinsText->Text(), "Bins = 6");
+  EXPECT_EQ(Seen(), points);
+  // The next choice is taken at once, and its picture replaces the one held.
+  Show("Density");
+  EXPECT_TRUE(drawing.Started(2));
+  drawing.released = true;
+  Settled();
+  EXPECT_GE(drawing.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  const String beside = Seen();
+  EXPECT_NE(beside, points);
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(CircularPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  Show("Direction");
+  EXPECT_TRUE(drawing.Started());
+  window->SetSize(window->Width() + 60, window->Height() + 40);
+  drawing.released = true;
+  Settled();
+  const String beside = Seen();
+  HeldPicture::ExpectThePictureOfItsCanvas(*window->Canvas, Plot());
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(CircularPictureTest, ClosingTheWindowStopsItsDrawing) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// Each display, by a level and by a number, inside a slice.
+TEST_F(CircularPictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held(BesidePicture::AtDrawingStart);
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  bool sliced = false;
+  const struct {
+    const char* Show;
+    const char* Colour;
+    bool Sliced;
+  } cases[] = {{"None", "", false},      {"Direction", "g", false}, {"Density", "g", false},
+               {"Histogram", "g", false}, {"Histogram", "z", false}, {"Density", "", false},
+               {"Direction", "z", true},  {"Histogram", "g", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Show) + " " + c.Colour + (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Show(c.Show);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Drawing());
+    Settled();
+    const String beside = Seen();
+    EXPECT_GT(Plot().SObs.size(), 1000u);
+    EXPECT_EQ(beside, Direct());
+  }
+  data->RemoveSlice(1);
+}
+
+// The jitter's trajectories and steps are taken a part at each turn before
+// the picture is drawn beside; from the same random draws the picture is
+// the one a window drawing directly shows, picture after picture.
+TEST_F(CircularPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOneDrawnDirectly) {
+  HeldWork held(BesidePicture::AtDrawingStart);
+  held.released = true;
+  int drawn = 0;
+  auto pictures = [&](bool beside) {
+    Platform::SeedUniformDraw(11);
+    OpenLarge();
+    Settled();
+    window->Drag.YSlider = 0.3;
+    const int before = held.started.load();
+    std::vector<String> seen;
+    for (const char* key : {"", "4", "7"}) {
+      if (*key) {
+        TestDriver::PressKey(*window, key);
+      } else {
+        window->UpdateWindow();
+      }
+      if (beside) {
+        // A thousand of each at a turn: none drawn yet.
+        EXPECT_TRUE(window->Drawing());
+        EXPECT_TRUE(window->ShowsWorking());
+        EXPECT_EQ(Platform::Background::Running(), 0);
+      }
+      Settled();
+      seen.push_back(Seen());
+    }
+    drawn = held.started.load() - before;
+    window->Close();
+    TestDriver::Settle();
+    return seen;
+  };
+  CircularWindow::JitterStepsAtOnce = 1000;
+  const std::vector<String> beside = pictures(true);
+  EXPECT_EQ(drawn, 3);
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] { return pictures(false); }));
+  EXPECT_EQ(drawn, 0);
+  EXPECT_NE(beside[0], beside[1]);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "../analysis/analysis_support.h"
+#include "heldpicture.h"
 #include "numerics/axes.h"
+#include "platform/random.h"
 #include "platform/vectorpicture.h"
 #include "support/datasets.h"
 #include "support/driver.h"
@@ -627,6 +629,140 @@ TEST_F(FactorLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
   TestDriver::Settle();
   ASSERT_TRUE(held.Started());
   AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// ---- A large Effects picture is drawn beside the window -------------------
+
+class FactorPictureTest : public FactorLargeTest {
+ protected:
+  void TearDown() override {
+    FactorLargeTest::TearDown();
+    EffectsWindow::JitterStepsAtOnce = EffectsWindow::kJitterSteps;
+  }
+  // The Effects tab of y by b open, its picture in.
+  void OpenEffects() {
+    OpenLarge();
+    HeldPicture::Settled(*window);
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
+    Pick("GroupMenu", "b");
+    HeldPicture::Settled(*window);
+  }
+  void OpenAndHoldTheNextPicture(HeldWork& drawing) {
+    HeldPicture::OpenAndHoldTheNextPicture(drawing, [this] { OpenEffects(); }, window);
+  }
+  String Seen() { return HeldPicture::Seen(*window->EffectsPlot, Plot()); }
+  String Direct() { return HeldPicture::SeenDirectly(*window, *window->EffectsPlot); }
+};
+
+TEST_F(FactorPictureTest, TheWindowAnswersWhileALargeEffectsPictureIsDrawnAndANewChoiceDrawsAnew) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  const String points = Seen();
+  EXPECT_GT(Plot().SObs.size(), 1000u);
+  // A point size draws the points again, beside: meanwhile the canvas
+  // shows its last picture and the pointer the work.
+  TestDriver::PressKey(*window, "5");
+  EXPECT_TRUE(drawing.Started());
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_FALSE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Seen(), points);
+  // The next choice is taken at once, and its picture replaces the one held.
+  Pick("GroupMenu", "g");
+  ASSERT_TRUE(HeldPicture::AnswerTillStarted(*window, drawing, 2));
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  EXPECT_GE(drawing.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  const String beside = Seen();
+  EXPECT_NE(beside, points);
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(FactorPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  EXPECT_TRUE(drawing.Started());
+  window->SetSize(window->Width() + 60, window->Height() + 40);
+  drawing.released = true;
+  HeldPicture::Settled(*window);
+  const String beside = Seen();
+  HeldPicture::ExpectThePictureOfItsCanvas(*window->EffectsPlot, Plot());
+  EXPECT_EQ(beside, Direct());
+}
+
+TEST_F(FactorPictureTest, ClosingTheWindowStopsItsDrawing) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  TestDriver::PressKey(*window, "4");
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// The jitter's trajectories and steps are taken a part at each turn before
+// the picture is drawn beside; from the same random draws the picture is
+// the one a window drawing directly shows, picture after picture: each
+// factor, error bars, a colouring by level (its points in turn) and by a
+// number, a slice.
+TEST_F(FactorPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOneDrawnDirectly) {
+  HeldWork held(BesidePicture::AtDrawingStart);
+  held.released = true;
+  AnalysisTest::TickSlice slice("s", {"in"});
+  const struct {
+    const char* Main;
+    const char* Colour;
+    const char* Bars;
+    bool Sliced;
+  } cases[] = {{"b", "", "None", false}, {"g", "b", "Individual", false}, {"h", "y", "HSD/2", false},
+               {"g", "b", "Pooled", true}};
+  auto pictures = [&](bool beside) {
+    Platform::SeedUniformDraw(11);
+    OpenEffects();
+    window->JitterSlider = 25;
+    std::vector<String> seen;
+    bool sliced = false;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(String(c.Main) + " " + c.Colour + " " + c.Bars + (c.Sliced ? " sliced" : ""));
+      // Each change drawn before the next, so that both windows draw as
+      // many pictures.
+      auto settled = [&](auto change) {
+        change();
+        HeldPicture::Settled(*window);
+      };
+      if (c.Sliced && !sliced) {
+        settled([&] {
+          data->AddSlice(&slice);
+          data->UpdateSliced();
+        });
+        sliced = true;
+      }
+      settled([&] { data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0); });
+      settled([&] { Pick("GroupMenu", c.Main); });
+      settled([&] { Pick("BarMenu", c.Bars); });
+      seen.push_back(Seen());
+      // The same numbers drawn again: a thousand steps at a turn, none
+      // drawn yet.
+      const int before = held.started.load();
+      TestDriver::PressKey(*window, "3");
+      if (beside) {
+        EXPECT_TRUE(window->Drawing());
+        EXPECT_TRUE(window->ShowsWorking());
+        EXPECT_EQ(Platform::Background::Running(), 0);
+      }
+      HeldPicture::Settled(*window);
+      EXPECT_EQ(held.started.load() - before, beside ? 1 : 0);
+      seen.push_back(Seen());
+    }
+    if (sliced) data->RemoveSlice(1);
+    data->SetColourVariable(0);
+    window->Close();
+    TestDriver::Settle();
+    return seen;
+  };
+  EffectsWindow::JitterStepsAtOnce = 1000;
+  const std::vector<String> beside = pictures(true);
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] { return pictures(false); }));
+  EXPECT_NE(beside[2], beside[3]);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // The large pictures a plot window draws beside the main thread
 // (BesidePicture), held at their start by a HeldWork on their own seam.
 
+#include <sstream>
 #include <thread>
 
 #include "../analysis/analysis_support.h"
+#include "plotshapes.h"
 #include "plot/besidepicture.h"
 #include "support/driver.h"
 
@@ -38,6 +40,26 @@ bool AnswerTillStarted(Window& w, AnalysisTest::HeldWork& drawing, int n) {
     std::this_thread::yield();
   }
   return !w.Computing() && drawing.Started(n);
+}
+
+// The canvas as a user sees it: its picture to the pixel, with the size of
+// the plot drawn and a sample of its marks.
+inline String Seen(PlotCanvas& canvas, const PlotClass& plot) {
+  const Platform::RasterImage picture = TestDriver::CanvasPicture(canvas);
+  std::ostringstream out;
+  out << PictureDigest(picture) << " " << plot.Vectors->Width() << "x" << plot.Vectors->Height() << " "
+      << plot.SObs.size();
+  for (std::size_t i = 1; i < plot.SObs.size(); i += 97) out << " " << plot.SX[i] << "," << plot.SY[i];
+  return out.str();
+}
+
+// What the canvas shows once the window's work is done on the main thread.
+template <typename Window>
+String SeenDirectly(Window& w, PlotCanvas& canvas) {
+  return AnalysisTest::Directly([&] {
+    w.UpdateWindow();
+    return Seen(canvas, *w.Plot);
+  });
 }
 
 // The plot drawn, and the picture the canvas shows, are of the canvas's size.
