@@ -23,11 +23,16 @@ void Settled(Window& w) {
 
 // The window that open opens on a large data set, its first picture in;
 // the pictures after it are held at their start.
+// The drawings begun, and stopped, by the time the first picture was in.
+inline int gStartedBeforeTheHold = 0, gCancelledBeforeTheHold = 0;
+
 template <typename Window, typename Open>
 void OpenAndHoldTheNextPicture(AnalysisTest::HeldWork& drawing, Open open, Window* const& window) {
   drawing.released = true;
   open();
   Settled(*window);
+  gStartedBeforeTheHold = drawing.started.load();
+  gCancelledBeforeTheHold = drawing.cancelled.load();
   drawing.released = false;
 }
 
@@ -73,12 +78,16 @@ inline void ExpectThePictureOfItsCanvas(PlotCanvas& canvas, const PlotClass& plo
 }
 
 // File > Close while the second picture is held: it is stopped, the first
-// having been let go, and nothing runs.
+// having been let go, and nothing runs. Every drawing begun after the first
+// picture was held, and so stopped: by the close, or by a later drawing
+// that took its place (a paint may come between, on a busy machine).
 inline void ExpectClosingStopsTheSecondPicture(AnalysisTest::HeldWork& drawing) {
-  ASSERT_TRUE(drawing.Started(2));
+  ASSERT_TRUE(drawing.Started(gStartedBeforeTheHold + 1));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
   Platform::Background::WaitForAll();
-  EXPECT_EQ(drawing.cancelled.load(), 1);
+  const int begun = drawing.started.load() - gStartedBeforeTheHold;
+  EXPECT_GE(begun, 1);
+  EXPECT_EQ(drawing.cancelled.load() - gCancelledBeforeTheHold, begun);
   EXPECT_EQ(Platform::Background::Running(), 0);
   TestDriver::Settle();
 }
