@@ -325,6 +325,10 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
   r.Colour = colours.Colour;
   auto values = std::make_shared<TwoSampleResult::Sample>();
   Numerics::NumericalData(data, data.ContinuousID(s.Variable), values->All, "");
+  if (UpperBound(values->All) >= 1) {
+    values->Low = Numerics::Minimum(values->All);
+    values->High = Numerics::Maximum(values->All);
+  }
   Choice c;
   r.Chosen = Resolve(data, s, c);
   if (r.Chosen) {
@@ -347,8 +351,8 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
     SortValues(r.X);
     SortValues(r.Y);
     if (UpperBound(r.X) >= 1 && UpperBound(r.Y) >= 1) {
-      r.Pairs = TwoSamplePlots::QuantilePairs(r.X, r.Y);
-      r.Path = TwoSamplePlots::RankPath(r.X, r.Y);
+      r.Pairs = std::make_shared<const std::vector<std::pair<double, double>>>(TwoSamplePlots::QuantilePairs(r.X, r.Y));
+      r.Path = std::make_shared<const std::vector<std::pair<Integer, Integer>>>(TwoSamplePlots::RankPath(r.X, r.Y));
       if (s.Smirnov) r.Band = smirnov.HalfWidth(UpperBound(r.X), UpperBound(r.Y), *s.Smirnov);
     }
     r.RootObservations =
@@ -406,7 +410,7 @@ void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.MostInBar = 0;
   for (auto& side : r.Bars) side.clear();
   if (n < 1) return;
-  const double low = Numerics::Minimum(values.All), high = Numerics::Maximum(values.All);
+  const double low = values.Low, high = values.High;
   r.Bins = s.Bins < 0 ? TwoSamplePlots::DefaultBins(n) : std::max<Integer>(1, Platform::RoundToInteger(s.Bins));
   r.BinWidth = (high - low) / static_cast<double>(r.Bins);
   for (int side = 0; side < 2; ++side) {
@@ -435,7 +439,7 @@ void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {
   r.Filled[1].clear();
   const TwoSampleResult::Sample& values = *r.Values;
   if (UpperBound(values.All) < 1) return;
-  double m = Numerics::Minimum(values.All), M = Numerics::Maximum(values.All);
+  double m = values.Low, M = values.High;
   if (m == M) {
     const double a = m;
     m = a > 0 ? 0.9 * a : a < 0 ? 1.1 * a : -0.1;

@@ -48,13 +48,16 @@ struct TwoSampleResult {
     std::vector<double> Side[2];          // the two groups' values in the data's order, with the
     std::vector<Integer> ColourLevel[2];  // colour level of each (categorical colouring, 0: none)
     std::vector<double> Shade[2];         // and colour value (continuous colouring, NaN: none)
+    double Low = 0, High = 0;             // the least and the greatest of All (0 when it is empty)
   };
   std::shared_ptr<const Sample> Values = std::make_shared<const Sample>();
   std::vector<double> X, Y;            // the two groups' values, sorted
   CategoricalColours::Colouring Colour;  // the data set's colouring
-  // Q-Q and Rank
-  std::vector<std::pair<double, double>> Pairs;
-  std::vector<std::pair<Integer, Integer>> Path;
+  // Q-Q and Rank, shared as Values are: a large plot is drawn beside from them.
+  std::shared_ptr<const std::vector<std::pair<double, double>>> Pairs =
+      std::make_shared<const std::vector<std::pair<double, double>>>();
+  std::shared_ptr<const std::vector<std::pair<Integer, Integer>>> Path =
+      std::make_shared<const std::vector<std::pair<Integer, Integer>>>();
   double Band = -1;  // the Smirnov band's half-width; below 0 for none
   // Histogram: per side and bin 1..Bins, the count, how many have a colour
   // value and their sum, and (categorical colouring) their colour levels.

@@ -459,19 +459,21 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
   PlotClass* plot = StartDrawing(g, true, r.Chosen && UpperBound(r.Values->All) >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
-  p.Xmin = p.Ymin = Numerics::Minimum(r.Values->All);
-  p.Xmax = p.Ymax = Numerics::Maximum(r.Values->All);
-  if (r.Pairs.empty()) return ShowPlot(g);
+  p.Xmin = p.Ymin = r.Values->Low;
+  p.Xmax = p.Ymax = r.Values->High;
+  if (r.Pairs->empty()) return ShowPlot(g);
   DiagonalAxes();
-  std::vector<double> x(1, 0.0), y(1, 0.0);
-  x.reserve(r.Pairs.size() + 1);
-  y.reserve(r.Pairs.size() + 1);
-  for (const auto& [qx, qy] : r.Pairs) {
-    x.push_back(qx);
-    y.push_back(qy);
-  }
-  // In runs: a shape each, made one by one, held a large Q-Q plot for seconds.
-  ShowLargePlot(g, *Matrix, [x = std::move(x), y = std::move(y)](PlotClass& q) {
+  // The pairs are split where the shapes are made (beside, for a large
+  // plot), so the main thread does not go through millions of them.
+  ShowLargePlot(g, *Matrix, [pairs = r.Pairs](PlotClass& q) {
+    std::vector<double> x(1, 0.0), y(1, 0.0);
+    x.reserve(pairs->size() + 1);
+    y.reserve(pairs->size() + 1);
+    for (const auto& [qx, qy] : *pairs) {
+      x.push_back(qx);
+      y.push_back(qy);
+    }
+    // In runs: a shape each, made one by one, held a large Q-Q plot for seconds.
     q.DrawClipLines(x, y);
     if (q.PointSize > 0) q.DrawPoints(x, y, 0);
   });
@@ -480,7 +482,7 @@ void QQWindow::DrawQQ(Platform::Surface& g) {
 void QQWindow::DrawRanked(Platform::Surface& g) {
   if (ShowRasterised(g, *RankCanvas)) return;
   const TwoSampleResult& r = Result;
-  PlotClass* plot = StartDrawing(g, true, r.Chosen && !r.Path.empty());
+  PlotClass* plot = StartDrawing(g, true, r.Chosen && !r.Path->empty());
   if (!plot) return;
   PlotClass& p = *plot;
   const Integer nx = UpperBound(r.X), ny = UpperBound(r.Y);
@@ -502,14 +504,16 @@ void QQWindow::DrawRanked(Platform::Surface& g) {
     p.FillPolygon(outline);
   }
   p.SetColour(kBlack);
-  std::vector<double> x(1, 0.0), y(1, 0.0);
-  x.reserve(r.Path.size() + 1);
-  y.reserve(r.Path.size() + 1);
-  for (const auto& [i, j] : r.Path) {
-    x.push_back(static_cast<double>(i));
-    y.push_back(static_cast<double>(j));
-  }
-  ShowLargePlot(g, *RankCanvas, [x = std::move(x), y = std::move(y)](PlotClass& q) { q.DrawClipLines(x, y); });
+  ShowLargePlot(g, *RankCanvas, [path = r.Path](PlotClass& q) {
+    std::vector<double> x(1, 0.0), y(1, 0.0);
+    x.reserve(path->size() + 1);
+    y.reserve(path->size() + 1);
+    for (const auto& [i, j] : *path) {
+      x.push_back(static_cast<double>(i));
+      y.push_back(static_cast<double>(j));
+    }
+    q.DrawClipLines(x, y);
+  });
 }
 
 void QQWindow::DrawHistogram(Platform::Surface& g) {
@@ -517,8 +521,8 @@ void QQWindow::DrawHistogram(Platform::Surface& g) {
   PlotClass* plot = StartDrawing(g, false, UpperBound(r.Values->All) >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
-  p.Ymin = Numerics::Minimum(r.Values->All);
-  p.Ymax = Numerics::Maximum(r.Values->All);
+  p.Ymin = r.Values->Low;
+  p.Ymax = r.Values->High;
   p.VerticalAxis(shown_.Variable);
   if (r.MostInBar == 0) return ShowPlot(g);
   const double W = p.Width(), H = p.Height();

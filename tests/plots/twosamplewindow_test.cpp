@@ -792,7 +792,7 @@ TEST_F(TwoSampleLargeTest, ALargeResultIsWorkedOutBesideWhileTheWindowAnswersAnd
   EXPECT_FALSE(window->ShowsWorking());
   EXPECT_GE(held.cancelled.load(), 1);
   ASSERT_TRUE(window->Result.Chosen);
-  EXPECT_EQ(window->Result.Pairs.size(), std::min(window->Result.X.size(), window->Result.Y.size()) - 1);
+  EXPECT_EQ(window->Result.Pairs->size(), std::min(window->Result.X.size(), window->Result.Y.size()) - 1);
   ExpectTheDirectResult();
 }
 
