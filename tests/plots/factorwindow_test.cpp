@@ -564,6 +564,15 @@ TEST_F(FactorLargeTest, LargeNumbersAreWorkedOutBesideWhileTheWindowAnswersAndAN
   EXPECT_FALSE(Marks().empty());
 }
 
+// A case of the Effects tab: the main effect, the colour variable ("" for
+// none), the error bars, and whether inside a slice.
+struct EffectsCase {
+  const char* Main;
+  const char* Colour;
+  const char* Bars;
+  bool Sliced;
+};
+
 // Each factor as the main effect (h numeric), a colouring by level and by a
 // number, error bars, a slice.
 TEST_F(FactorLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
@@ -572,12 +581,7 @@ TEST_F(FactorLargeTest, TheNumbersBesideAreTheOnesWorkedOutDirectly) {
   OpenLarge();
   ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Effects"));
   AnalysisTest::TickSlice slice("s", {"in"});
-  const struct {
-    const char* Main;
-    const char* Colour;
-    const char* Bars;
-    bool Sliced;
-  } cases[] = {{"b", "", "None", false},       {"g", "", "Individual", false}, {"h", "", "HSD/2", false},
+  const EffectsCase cases[] = {{"b", "", "None", false},       {"g", "", "Individual", false}, {"h", "", "HSD/2", false},
                {"g", "b", "None", false},      {"b", "y", "Pooled", false},    {"g", "", "Pooled", true},
                {"h", "b", "Individual", true}};
   bool sliced = false;
@@ -708,12 +712,7 @@ TEST_F(FactorPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOneD
   HeldWork held(BesidePicture::AtDrawingStart);
   held.released = true;
   AnalysisTest::TickSlice slice("s", {"in"});
-  const struct {
-    const char* Main;
-    const char* Colour;
-    const char* Bars;
-    bool Sliced;
-  } cases[] = {{"b", "", "None", false}, {"g", "b", "Individual", false}, {"h", "y", "HSD/2", false},
+  const EffectsCase cases[] = {{"b", "", "None", false}, {"g", "b", "Individual", false}, {"h", "y", "HSD/2", false},
                {"g", "b", "Pooled", true}};
   auto pictures = [&](bool beside) {
     Platform::SeedUniformDraw(11);
