@@ -684,12 +684,15 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   p.Frame = false;
   p.SetColour(kBlack);
   p.DrawRect(p.Left, p.Top, p.Width(), p.Height());
-  p.DrawLine(p.CenterH(), p.Top, p.CenterH(), p.Bottom);
+  // The line between the sides, but not through the message that no layout
+  // was found.
+  auto centreLine = [&p] { p.DrawLine(p.CenterH(), p.Top, p.CenterH(), p.Bottom); };
   TwoSamplePlots::QuennetResult layout;
   if (!BesideWork::WorkedBeside(*DataSet)) {
     layout = TwoSamplePlots::SearchQuennet(values, r.RootGroups, low, high, squares, frame,
                                            [] { return Platform::UniformDraw(); });
   } else if (!TakeLayout(frame, squares, layout)) {
+    centreLine();
     SearchLayoutBeside(frame, squares, low, high);
     return ShowPlot(g);
   }
@@ -697,6 +700,7 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
     p.DrawStringCenter("Too many values to place.", p.CenterH(), p.CenterV());
     return ShowPlot(g);
   }
+  centreLine();
   p.Opacity = 80;
   for (Integer k = 1; k <= n && k <= UpperBound(layout.Bubbles); ++k) {
     const TwoSamplePlots::QuennetBubble& b = At(layout.Bubbles, k);

@@ -554,9 +554,15 @@ TEST_F(TwoSampleTest, QuennetWithTooManyValues) {
   Platform::SeedUniformDraw(3);
   Paint(window->QuennetCanvas);
   EXPECT_TRUE(Shapes<EllipseShape>().empty());
-  bool note = false;
-  for (const LabelShape* l : Shapes<LabelShape>()) note = note || l->Text == "Too many values to place.";
-  EXPECT_TRUE(note);
+  const LabelShape* note = nullptr;
+  for (const LabelShape* l : Shapes<LabelShape>())
+    if (l->Text == "Too many values to place.") note = l;
+  ASSERT_TRUE(note);
+  // No line runs through the note: the line between the sides is left out.
+  for (const SegmentShape* line : Shapes<SegmentShape>())
+    EXPECT_FALSE(std::min(line->X, line->X2) <= note->X && note->X <= std::max(line->X, line->X2) &&
+                 std::min(line->Y, line->Y2) <= note->Y && note->Y <= std::max(line->Y, line->Y2))
+        << line->X << "," << line->Y << " to " << line->X2 << "," << line->Y2;
 }
 
 // Two circles of radius 3 may stand 8 pixels apart, not 7.9; squares
