@@ -4,6 +4,7 @@
 // on a million values.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 
@@ -15,14 +16,17 @@
 
 namespace {
 
-// X uniform on 0 to 24, ID of `levels` levels.
-std::unique_ptr<DataWindow> Values(Integer n, Integer levels) {
+// X uniform on 0 to 24, ID of `levels` levels; with `second`, Y uniform on
+// 0 to 360 after them.
+std::unique_ptr<DataWindow> Values(Integer n, Integer levels, bool second = false) {
   std::ostringstream s;
-  s << "X\tID\n";
+  s << (second ? "X\tID\tY\n" : "X\tID\n");
   Platform::SeedUniformDraw(5);
   for (Integer i = 0; i < n; ++i) {
     const auto c = static_cast<Integer>(static_cast<double>(levels) * Platform::UniformDraw());
-    s << 24 * Platform::UniformDraw() << "\tc" << c << "\n";
+    s << 24 * Platform::UniformDraw() << "\tc" << c;
+    if (second) s << "\t" << static_cast<Integer>(360 * Platform::UniformDraw());
+    s << "\n";
   }
   return BenchSupport::DataSet(s.str());
 }
@@ -60,20 +64,22 @@ void DragBy(PlotCanvas& canvas, double dy) {
 }
 
 // A user's action on the window open on the values coloured by ID of ten
-// levels, the modulus 24 typed: a new modulus typed, a new display, or a
-// jitter dragged in. Counter longest_ms, the longest single turn of the
-// main thread until the picture shows.
-enum class Action { Modulus, Show, Jitter };
+// levels, the modulus 24 typed: a new modulus typed, a new display, a
+// jitter dragged in, or the other variable chosen. Counters longest_ms, the
+// longest single turn of the main thread until the picture shows, and
+// shown_ms, the time until it shows.
+enum class Action { Modulus, Show, Jitter, Variable };
 void ActionTurn(benchmark::State& state, Action action) {
-  std::unique_ptr<DataWindow> data = Values(state.range(0), 10);
+  std::unique_ptr<DataWindow> data = Values(state.range(0), 10, action == Action::Variable);
   data->SetColourVariable(data->VariableID("ID"));
   auto window = Platform::Open<CircularWindow>(*data);
   BenchSupport::LongestTurn(*window, [] {});
   BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
-  double longest = 0;
+  double longest = 0, shown = 0;
   int step = 0;
   for (auto _ : state) {
     ++step;
+    const auto start = std::chrono::steady_clock::now();
     switch (action) {
       case Action::Modulus:
         longest += BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText(step % 2 ? "12" : "24"); });
@@ -85,17 +91,24 @@ void ActionTurn(benchmark::State& state, Action action) {
       case Action::Jitter:
         longest += BenchSupport::LongestTurn(*window, [&] { DragBy(*window->Canvas, step % 2 ? 30 : 40); });
         break;
+      case Action::Variable:
+        longest += BenchSupport::LongestTurn(*window, [&] { window->VariableMenu->PickRowByText(step % 2 ? "Y" : "X"); });
+        break;
     }
+    shown += BenchSupport::Since(start);
   }
   state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
   window->Close();
   Platform::AppShell::ProcessPendingEvents();
 }
 void BM_CircularTurnModulus(benchmark::State& s) { ActionTurn(s, Action::Modulus); }
 void BM_CircularTurnShow(benchmark::State& s) { ActionTurn(s, Action::Show); }
 void BM_CircularTurnJitter(benchmark::State& s) { ActionTurn(s, Action::Jitter); }
-BENCHMARK(BM_CircularTurnModulus)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_CircularTurnVariable(benchmark::State& s) { ActionTurn(s, Action::Variable); }
+BENCHMARK(BM_CircularTurnModulus)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_CircularTurnJitter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CircularTurnJitter)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CircularTurnVariable)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

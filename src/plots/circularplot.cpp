@@ -167,6 +167,21 @@ void ComputeDensity(CircularResult& c, const CircularSettings& s) {
 
 }  // namespace
 
+bool ReadsValues(const CircularSettings& s) {
+  const Platform::TypedNumber typed = Platform::ReadTypedNumber(s.Modulus);
+  return typed.IsNumber() && typed.Value != 0;
+}
+
+void NamesRead(const DataWindow& d, const CircularSettings& s, std::vector<String>& continuous,
+               std::vector<String>& categorical) {
+  continuous = {s.Variable};
+  categorical.clear();
+  const Integer colour = d.ColourVariable;
+  if (colour < 1 || colour > UpperBound(d.Variable)) return;
+  const String& name = At(d.Variable, colour);
+  (d.IsCategorical(name) ? categorical : continuous).push_back(name);
+}
+
 CircularResult Compute(const DataWindow& d, const CircularSettings& s) {
   Platform::NotInPaint("CircularPlot::Compute");
   CircularResult c;

@@ -66,8 +66,13 @@ CircularShow ShowFromText(const String& text);
 
 // The angles of the settings' variable and what the display chosen needs.
 CircularResult Compute(const DataWindow& d, const CircularSettings& s);
-
-
+// Whether Compute reads the data for the settings: only a modulus that is a
+// number other than 0 has values to reduce.
+bool ReadsValues(const CircularSettings& s);
+// The variables Compute reads: the settings' variable, and the colour
+// variable under its kind (continuous or categorical).
+void NamesRead(const DataWindow& d, const CircularSettings& s, std::vector<String>& continuous,
+               std::vector<String>& categorical);
 
 // The angle of x under modulus m (m ≠ 0, negative allowed): 2π (x mod m) / m,
 // x mod m = x − m·floor(x/m). A result that rounds to 2π is the direction

@@ -263,15 +263,50 @@ void CircularWindow::UpdateWindow() {
 }
 
 void CircularWindow::Recompute() {
-  result_ = std::make_shared<const CircularResult>(CircularPlot::Compute(*DataSet, Settings()));
+  const CircularSettings s = Settings();
+  // Without a modulus the values are not read: that result is at once.
+  const bool beside = BesideWork::WorkedBeside(*DataSet) && DataSet->Observations >= ComputedBesideFrom;
+  if (!beside || !CircularPlot::ReadsValues(s)) {
+    if (work_.Running()) work_.Stop();
+    CircularResult r = CircularPlot::Compute(*DataSet, s);
+    ShowResult(r);
+    return;
+  }
+  // The picture of the last result gives way to that of the new one.
+  picture_.Stop();
+  std::vector<String> continuous, categorical;
+  CircularPlot::NamesRead(*DataSet, s, continuous, categorical);
+  auto input = std::make_shared<Work>(*DataSet, continuous, categorical,
+                                      [s](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
+                                        CircularResult r = CircularPlot::Compute(copy.Copied(), s);
+                                        // The colour variable by its number in the data set.
+                                        r.Colour.Index = copy.DataNumber(
+                                            r.Colour.Kind == CategoricalColours::Colouring::Categorical,
+                                            r.Colour.Index);
+                                        return r;
+                                      });
+  input->CarryColour(*DataSet);
+  work_.Start(input, true);
+}
+
+void CircularWindow::ShowResult(CircularResult& r) {
+  result_ = std::make_shared<const CircularResult>(std::move(r));
   // The trajectories are made when a jitter first shows them (Draw).
-  jitterCovers_ = DataSet->Observations;
+  jitterCovers_ = DataSet ? DataSet->Observations : 0;
   BinsText->SetText(result_->Bins);
   MsgText->SetText(result_->Msg);
 }
 
+void CircularWindow::FinishWork() {
+  // The result's end draws its picture, which is then waited for too.
+  if (work_.Running()) work_.Finish();
+  picture_.Finish();
+}
+
 void CircularWindow::RedrawCanvas() {
-  if (!Canvas) return;
+  // While a result is worked out the canvas keeps its picture; the
+  // result draws anew when it comes.
+  if (!Canvas || work_.Running()) return;
   // A point a value: only a large plotted result is worth the drawing beside.
   const bool large = DataSet && Plot && Canvas->Showing() && BesideWork::WorkedBeside(*DataSet) && result_->Drawable;
   if (!large) {
@@ -288,12 +323,12 @@ void CircularWindow::RedrawCanvas() {
 }
 
 void CircularWindow::EditCopy() {
-  picture_.Finish();
+  FinishWork();
   PlotWindow::EditCopy();
 }
 
 void CircularWindow::FileSave() {
-  picture_.Finish();
+  FinishWork();
   PlotWindow::FileSave();
 }
 

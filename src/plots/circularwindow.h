@@ -13,16 +13,21 @@
 // picture and advances the jitter of every plotted observation by one step.
 // The computation is CircularPlot::Compute, in plots/circularplot.h.
 //
-// On a large data set the picture is drawn beside the main thread
-// (BesidePicture), the canvas showing its last picture meanwhile: the
-// points' jitter steps draw on the program's random stream, which is the
-// main thread's alone, so they are taken first, a part at each turn of the
-// event loop, and the drawing beside reads them.
+// On a large data set the result is worked out beside the main thread from
+// a copy of the variable and the colour variable, made a part at each turn
+// of the event loop, and the picture is then drawn beside it too
+// (BesidePicture); meanwhile the canvas and the lines under it show the
+// last result and the pointer shows the work, and a new change or closing
+// the window stops it. The points' jitter steps draw on the program's
+// random stream, which is the main thread's alone, so they are taken
+// before the drawing, a part at each turn of the event loop, and the
+// drawing beside reads them.
 
 #include <atomic>
 #include <memory>
 #include <vector>
 
+#include "data/besidework.h"
 #include "platform/controls.h"
 #include "plot/plotwindow.h"
 #include "plots/circularplot.h"
@@ -89,8 +94,20 @@ class CircularWindow : public PlotWindow {
   // the canvas's size; it stops early once cancelled.
   static void Draw(PlotClass& plot, const CircularPoints& points, const std::atomic<bool>* cancelled = nullptr);
 
-  // The result is worked out on the main thread; HeldPicture waits on this.
-  bool Computing() const { return false; }
+  // Whether a result is being worked out beside the window.
+  bool Computing() const { return work_.Running(); }
+  // The result is worked out beside on a data set worked on beside
+  // (BesideWork::WorkedBeside) of at least this many observations: at a
+  // million values it takes a few hundredths of a second a change, and a
+  // drag changes twice in one turn. A test of the result beside sets fewer;
+  // one that holds only the pictures of a large data set leaves it.
+  static inline Integer ComputedBesideFrom = BesideWork::kFrom;
+  // The cells of the copy of the variables taken at each turn (test seam).
+  static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  // A copy under way would hold the data from before the edit in part.
+  void DataEdited() override {
+    if (work_.Copying()) UpdateWindow();
+  }
   // Whether a large picture is being made: its steps taken, or the picture
   // drawn beside the window.
   bool Drawing() const { return picture_.Running(); }
@@ -106,13 +123,21 @@ class CircularWindow : public PlotWindow {
   void OnOpened() override;
   void RefillMenus() override;
   bool OnKey(const Platform::KeyPress& key) override;
-  void OnLeaving() override { picture_.Stop(); }
+  void OnLeaving() override {
+    work_.Stop();
+    picture_.Stop();
+  }
 
  private:
   // What "Show:" names.
   CircularShow Shown() const;
-  // The result of the controls, and the lines under the plot.
+  // The result of the controls, and the lines under the plot: at once, or
+  // on a large data set started beside the window.
   void Recompute();
+  // A result worked out, and its lines, as the ones shown.
+  void ShowResult(CircularResult& result);
+  // Waits for the result and the picture under way and shows them.
+  void FinishWork();
   // Makes the canvas's picture again: on a large data set beside the
   // window, directly otherwise.
   void RedrawCanvas();
@@ -120,5 +145,16 @@ class CircularWindow : public PlotWindow {
   // The points' drift, and the observations it covered at the last result.
   JitterTrack Jitter;
   Integer jitterCovers_ = 0;
-  JitteredPicture<CircularPoints> picture_{*this, {}};
+  // The result under way: the variables copied a part at each turn of the
+  // event loop, then worked out beside.
+  using Work = BesideWork::CopiedWork<CircularResult>;
+  BesideWork::PartCopiedJob<Work, CircularResult> work_{*this,
+                                                        CellsCopiedAtOnce,
+                                                        {[this] { return DataSet; }, [this] { UpdateWindow(); },
+                                                         [this](CircularResult& r) {
+                                                           ShowResult(r);
+                                                           RedrawCanvas();
+                                                         },
+                                                         &BesideWork::Job::AtWorkStart}};
+  JitteredPicture<CircularPoints> picture_{*this, [this] { return work_.Running(); }};
 };

@@ -6,6 +6,7 @@
 #include "plots/circularwindow.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <sstream>
 
@@ -789,6 +790,182 @@ TEST_F(CircularPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOn
   EXPECT_EQ(beside, AnalysisTest::Directly([&] { return pictures(false); }));
   EXPECT_EQ(drawn, 0);
   EXPECT_NE(beside[0], beside[1]);
+}
+
+// ---- A large result is worked out beside the window -------------------------
+
+class CircularLargeTest : public CircularPictureTest {
+ protected:
+  void SetUp() override {
+    CircularPictureTest::SetUp();
+    CircularWindow::ComputedBesideFrom = AnalysisTest::kLargeData;
+  }
+  void TearDown() override {
+    CircularPictureTest::TearDown();
+    CircularWindow::ComputedBesideFrom = BesideWork::kFrom;
+    CircularWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+  }
+  // The numbers of a result, every one of them.
+  static String Numbers(const CircularResult& r) {
+    std::ostringstream out;
+    out.precision(17);
+    out << r.Drawable << " " << r.N << " " << r.Bins << "|" << r.Msg << "|" << static_cast<int>(r.Show) << " "
+        << r.Jitter << " " << static_cast<int>(r.Colour.Kind) << " " << r.Colour.Index << " " << r.Colour.Levels
+        << " " << r.RoseBins << " " << r.MostInBin << " " << r.MostDensity << ";";
+    auto all = [&out](const auto& values) {
+      for (const auto& v : values) out << v << " ";
+      out << ";";
+    };
+    all(r.Scale);
+    all(r.Angle);
+    all(r.Observation);
+    all(r.Group);
+    all(r.Count);
+    all(r.Shade);
+    all(r.ShadedCount);
+    all(r.SinSum);
+    all(r.CosSum);
+    for (const auto& g : r.GroupCount) all(g);
+    for (const auto& d : r.Density) all(d);
+    return out.str();
+  }
+  // What the window shows: the canvas to the pixel, the lines under it and
+  // a digest of the numbers of the result drawn.
+  std::vector<String> Showing() {
+    return {Seen(), window->BinsText->Text(), window->MsgText->Text(),
+            std::to_string(std::hash<String>{}(Numbers(window->LastResult())))};
+  }
+  std::vector<String> ShowingDirectly() {
+    return AnalysisTest::Directly([this] {
+      window->UpdateWindow();
+      return Showing();
+    });
+  }
+  // The window open on the large data set with its first result in; the
+  // works after it are held.
+  void OpenSettledAndHold(HeldWork& held) {
+    held.released = true;
+    OpenLarge();
+    Settled();
+    held.released = false;
+  }
+};
+
+TEST_F(CircularLargeTest, ALargeResultIsWorkedOutBesideWhileTheWindowAnswersAndANewChoiceReplacesIt) {
+  HeldWork held;
+  OpenSettledAndHold(held);
+  const std::vector<String> before = Showing();
+  // At work: the canvas and its lines show the last result, the pointer
+  // the work.
+  Show("Histogram");
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Showing(), before);
+  // A keystroke in the modulus is taken at once and replaces the work.
+  SetModulus("500");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(*window, held);
+  Settled();
+  EXPECT_EQ(window->BinsText->Text(), "Bins = 6");
+  EXPECT_EQ(LabelTexts(), (std::vector<String>{"0", "125", "250", "375"}));
+  const std::vector<String> beside = Showing();
+  EXPECT_NE(beside, before);
+  EXPECT_EQ(beside, ShowingDirectly());
+}
+
+// Each variable and display, by a level and by a number (the variable
+// plotted too), inside a slice.
+TEST_F(CircularLargeTest, TheResultBesideIsTheOneWorkedOutDirectly) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "r"});
+  bool sliced = false;
+  const struct {
+    const char* Variable;
+    const char* Show;
+    const char* Colour;
+    bool Sliced;
+  } cases[] = {{"x", "None", "", false},          {"y", "Direction", "g", false}, {"z", "Density", "g", false},
+               {"x", "Histogram", "z", false},    {"y", "Density", "z", false},   {"z", "Histogram", "z", false},
+               {"x", "Histogram", "g", true},     {"z", "Direction", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Variable) + " " + c.Show + " " + c.Colour + (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(*window, "VariableMenu", c.Variable));
+    Show(c.Show);
+    window->UpdateWindow();
+    EXPECT_TRUE(window->Computing());
+    Settled();
+    const std::vector<String> beside = Showing();
+    EXPECT_GT(window->LastResult().N, 1000);
+    EXPECT_EQ(beside, ShowingDirectly());
+  }
+  data->SetColourVariable(0);
+  data->RemoveSlice(1);
+}
+
+// A drag of the jitter changes the settings twice in one turn: the window
+// answers at once, showing its last picture, and a second drag replaces
+// the work; the numbers that come are those of the settings dragged to,
+// worked out directly.
+TEST_F(CircularLargeTest, AJitterDragAnswersAtOnceAndANewDragReplacesItsWork) {
+  HeldWork held;
+  OpenSettledAndHold(held);
+  const String before = Seen();
+  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 100, 120);
+  EXPECT_TRUE(window->Computing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Seen(), before);
+  EXPECT_NEAR(window->Drag.YSlider, 0.2, 1e-12);
+  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 100, 130);
+  ASSERT_TRUE(held.Started());
+  held.released = true;
+  Settled();
+  EXPECT_GE(held.cancelled.load(), 1);
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_NEAR(window->LastResult().Jitter, 0.5, 1e-12);
+  EXPECT_NE(Seen(), before);
+  EXPECT_EQ(Numbers(window->LastResult()), Numbers(CircularPlot::Compute(*data, window->Settings())));
+}
+
+TEST_F(CircularLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
+  HeldWork held;
+  OpenLarge();
+  EXPECT_GT(AnalysisTest::ExpectACopyDuringTheWorkWaitsForIt(*window, held).CountPixels(Platform::Rgb{0, 0, 0}), 0);
+}
+
+TEST_F(CircularLargeTest, ClosingTheWindowStopsTheWorkOfItsResult) {
+  HeldWork held;
+  OpenLarge();
+  ASSERT_TRUE(held.Started());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The variable and a categorical colour variable are copied a part at each
+// turn of the event loop: no work starts before the copy is whole, and a
+// value edited meanwhile is in the result shown.
+TEST_F(CircularLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsTaken) {
+  OpenLarge();
+  HeldWork held;
+  held.released = true;
+  CircularWindow::CellsCopiedAtOnce = 4;
+  data->SetColourVariable(data->VariableID("g"));
+  Show("Histogram");
+  // Observation 1's x, copied by now, moves from 1 to 250: a quarter turn.
+  AnalysisTest::EditWhileCopying(*window, held, [&] { ASSERT_TRUE(data->EditCell(0, 0, "250")); });
+  Settled();
+  EXPECT_EQ(held.started.load(), 1);
+  ASSERT_GE(window->LastResult().N, 1);
+  EXPECT_EQ(window->LastResult().Observation[1], 1);
+  EXPECT_DOUBLE_EQ(window->LastResult().Angle[1], kPi / 2);
+  const std::vector<String> beside = Showing();
+  EXPECT_EQ(beside, ShowingDirectly());
+  data->SetColourVariable(0);
 }
 
 }  // namespace
