@@ -3,7 +3,9 @@
 // thread: the points' trajectories and steps draw on the program's random
 // stream, which is the main thread's alone, so they are taken first, a part
 // at each turn of the event loop, and then the picture is drawn and
-// rasterised beside (BesidePicture). Until it comes the canvas shows the
+// rasterised beside (BesidePicture), in the observations' colours taken
+// once the steps are, a part at each turn too. Until it comes the canvas
+// shows the
 // picture it showed and the pointer shows the window at work; a new start
 // or closing the window stops it.
 //
@@ -31,10 +33,10 @@ class JitteredPicture {
   JitteredPicture(Platform::TopWindow& window, std::function<bool()> otherWork)
       : window_(window), otherWork_(otherWork), picture_(window, std::move(otherWork)) {}
 
-  // Takes the steps of points on jitter, `most` at each turn, then draws
-  // them beside through drawing, the picture the canvas shows of plot (as
-  // BesidePicture::Start), in the observations' colours of data as they
-  // stand then; the one under way is stopped.
+  // Takes the steps of points on jitter, `most` at each turn, then as many
+  // of the observations' colours of data as they stand then, and draws the
+  // points beside through drawing, the picture the canvas shows of plot
+  // (as BesidePicture::Start); the one under way is stopped.
   void Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, JitterTrack& jitter,
              std::shared_ptr<Points> points, Drawing drawing, Integer most) {
     Stop();
@@ -67,16 +69,24 @@ class JitteredPicture {
     std::shared_ptr<Points> Drawn;
     Drawing Draw;
     Integer Most;
+    // Made once the steps are taken.
+    std::shared_ptr<PartColours> Colours = nullptr;
   };
   // The job is held here by value: it outlives preparing_ being let go.
   void Prepare(std::shared_ptr<Job> job, bool whole) {
     if (preparing_ != job) return;
-    if (!job->Drawn->Step(*job->Jitter, whole ? std::numeric_limits<Integer>::max() : job->Most)) {
+    const Integer most = whole ? std::numeric_limits<Integer>::max() : job->Most;
+    bool taken = job->Drawn->Step(*job->Jitter, most);
+    if (taken) {
+      if (!job->Colours) job->Colours = std::make_shared<PartColours>(*job->Data);
+      taken = job->Colours->Take(*job->Data, most);
+    }
+    if (!taken) {
       AtTheNextTurn(window_, [this, job] { Prepare(job, false); });
       return;
     }
     preparing_.reset();
-    picture_.Start(*job->Canvas, *job->Plot, BesidePicture::Colours(*job->Data),
+    picture_.Start(*job->Canvas, *job->Plot, job->Colours,
                    [points = job->Drawn, draw = job->Draw](PlotClass& plot, const std::atomic<bool>& cancelled) {
                      draw(plot, *points, cancelled);
                    });

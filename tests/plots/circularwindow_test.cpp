@@ -792,6 +792,32 @@ TEST_F(CircularPictureTest, AJitteredPictureBesideTakesItsStepsInPartsAndIsTheOn
   EXPECT_NE(beside[0], beside[1]);
 }
 
+// The observations' colours, by a number and inside a slice, are taken once
+// the steps are, a part at each turn of the event loop too: no drawing has
+// begun when the window answers, and the picture is the one drawn directly.
+TEST_F(CircularPictureTest, TheColoursOfALargePictureAreTakenAPartAtEachTurnBeforeItIsDrawn) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  data->AddSlice(&slice);
+  data->UpdateSliced();
+  data->SetColourVariable(data->VariableID("z"));
+  Settled();
+  drawing.released = false;
+  CircularWindow::JitterStepsAtOnce = 1000;
+  Show("Histogram");
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  drawing.released = true;
+  Settled();
+  const String beside = Seen();
+  EXPECT_EQ(beside, Direct());
+  data->SetColourVariable(0);
+  data->RemoveSlice(1);
+}
+
 // ---- A large result is worked out beside the window -------------------------
 
 class CircularLargeTest : public CircularPictureTest {
