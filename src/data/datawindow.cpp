@@ -286,6 +286,8 @@ void DataWindow::NoteBuilt() {
   built_.table = &table_;
   built_.observations = Observations;
   built_.columns = table_.ColumnCount();
+  // Levels put aside are those of a table that is no more.
+  wholeLevels_ = WholeLevels();
 }
 
 void DataWindow::ClassifyVariables() {
@@ -451,15 +453,52 @@ void DataWindow::UpdateSliced() {
   // still change it).
   const std::uint64_t version = table_.Version();
   const Integer observations = Observations;
+  // The codes are those of every observation, counted since the table last changed.
+  const bool codesWhole = whole_.valid && whole_.version == version && whole_.observations == observations;
   ComputeSliced();
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
-  GetGroupsQuiet();
+  if (sliced) {
+    if (codesWhole) SetAsideWholeLevels();
+    GetGroupsQuiet();
+  } else if (!RestoreWholeLevels() && !codesWhole) {
+    GetGroupsQuiet();
+  }
   ColourQuiet();
   RepaintTable();
-  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
   whole_ = {!sliced, version, observations};
   NotifyChildren();
+}
+
+void DataWindow::SetAsideWholeLevels() {
+  wholeLevels_.valid = true;
+  wholeLevels_.version = table_.Version();
+  wholeLevels_.observations = Observations;
+  wholeLevels_.code = std::move(Code);
+  wholeLevels_.group = std::move(Group);
+  wholeLevels_.groups = Groups;
+  // The slice's codes and level lists are written afresh; a variable that
+  // has no levels to count keeps what it held.
+  Code.Resize(wholeLevels_.code.Rows(), wholeLevels_.code.Columns());
+  Group.resize(wholeLevels_.group.size());
+  for (std::size_t v = dictionary_.size(); v < Group.size(); ++v) Group[v] = wholeLevels_.group[v];
+}
+
+bool DataWindow::RestoreWholeLevels() {
+  WholeLevels& w = wholeLevels_;
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  const bool usable = w.valid && w.version == table_.Version() && w.observations == Observations &&
+                      w.code.Rows() == categorical && w.code.Columns() == Observations &&
+                      static_cast<Integer>(w.groups.size()) == categorical + 1;
+  if (usable) {
+    Code = std::move(w.code);
+    Group = std::move(w.group);
+    Groups = std::move(w.groups);
+    UpdateVariableTally();
+  }
+  wholeLevels_ = WholeLevels();
+  return usable;
 }
 
 bool DataWindow::IsWhole() const {

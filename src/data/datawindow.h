@@ -80,6 +80,7 @@ class DataWindow {
     table_ = std::move(table);
     built_ = Built();
     whole_ = Whole();
+    wholeLevels_ = WholeLevels();
   }
 
   // The number of observations, the table's row count when SetObservations ran.
@@ -482,5 +483,22 @@ class DataWindow {
     std::uint64_t version = 0;
     Integer observations = -1;
   } whole_;
+  // The level lists and codes of the whole data set, put aside while a
+  // slice is on: when the last slice goes they come back as they were,
+  // where counting them again would take a pass over every observation of
+  // every categorical variable. Only the codes of a data set left whole and
+  // unchanged since are put aside, for the table as it then was.
+  struct WholeLevels {
+    bool valid = false;
+    std::uint64_t version = 0;
+    Integer observations = -1;
+    PackedCodes code;
+    std::vector<StringVector> group;
+    std::vector<Integer> groups;
+  } wholeLevels_;
+  // Puts the levels and codes aside (the data set is whole and a slice comes).
+  void SetAsideWholeLevels();
+  // Brings back those put aside for the table as it is; false when there are none.
+  bool RestoreWholeLevels();
   std::unique_ptr<PlotDataSource> plotSource_;
 };
