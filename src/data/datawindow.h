@@ -426,6 +426,12 @@ class DataWindow {
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
+  // Observations 1 to n in parts on threads of their own (Workers::RunOver):
+  // work(first, last, part) for part 0 to PartsOf(n) - 1. Each part but the
+  // first starts at a multiple of 64, so that no two parts write one word of
+  // Sliced or of the packed codes.
+  static Integer PartsOf(Integer n);
+  static void ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work);
   void GetGroupsQuiet();
   void ColourQuiet();
   void RepaintTable() {

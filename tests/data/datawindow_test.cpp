@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "data/datagridsource.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 
 namespace datawindow_test {
@@ -531,6 +534,52 @@ TEST(Slices, LevelsInPartsAsInOnePass) {
       for (Integer i = 1; i <= one.Observations; ++i) ASSERT_EQ(many.Code(v, i), one.Code(v, i)) << k << " " << v << " " << i;
     }
   }
+}
+
+// The slice and the colour levels worked out in parts on threads: each
+// observation's as one pass over them gives it, under a colouring by a
+// grouping variable and by a number, on one thread and on five alike.
+constexpr auto* At = &Platform::Index;
+
+TEST(Slices, SliceAndColourLevelsInPartsAsInOnePass) {
+  constexpr int kRows = 70001;
+  String text = "side,x\n";
+  std::vector<String> side(1);
+  std::vector<Double> x(1);
+  for (int i = 1; i <= kRows; ++i) {
+    side.push_back(i % 5 == 0 ? String() : "s" + std::to_string(i % 4));
+    x.push_back(i % 11 == 0 ? std::nan("") : (i * 37) % 1001 - 500.0);
+    text += side.back() + "," + (std::isnan(x.back()) ? String() : Platform::NumberText(x.back())) + "\n";
+  }
+  TickSlice kept("side", {"s1", "s2"});
+  for (int threads : {1, 5}) {
+    Workers::SetThreadCount(threads);
+    auto w = Open(text);
+    w->AddSlice(&kept);
+    w->UpdateSliced();
+    w->SetColourVariable(1);
+    const Integer v = w->CategoricalID("side");
+    ASSERT_GT(v, 0);
+    std::vector<String> levels(1);
+    w->Names(v, levels);
+    for (Integer i = 1; i <= kRows; ++i) {
+      const bool inside = side[At(i)] == "s1" || side[At(i)] == "s2";
+      ASSERT_EQ(w->Sliced[At(i)], inside) << threads << " threads, " << i;
+      const auto level = static_cast<std::size_t>(w->ObservationLevel(i));
+      ASSERT_EQ(level == 0 ? String() : levels.at(level), inside ? side[At(i)] : String()) << threads << ", " << i;
+    }
+    // The shade runs over the range of every observation, whatever the slice.
+    Double lo = 1e9, hi = -1e9;
+    for (Integer i = 1; i <= kRows; ++i)
+      if (!std::isnan(x[At(i)])) lo = std::min(lo, x[At(i)]), hi = std::max(hi, x[At(i)]);
+    ASSERT_LT(lo, hi);
+    w->SetColourVariable(2);
+    for (Integer i = 1; i <= kRows; ++i)
+      ASSERT_EQ(w->ObservationLevel(i), std::isnan(x[At(i)]) ? -1 : (x[At(i)] - lo) / (hi - lo)) << threads << ", " << i;
+    w->ColoursOff();
+    for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(w->Observation[At(i)].Level, 0) << threads << ", " << i;
+  }
+  Workers::SetThreadCount(0);
 }
 
 // A column of more distinct numbers than the table keeps coded, numbered in
