@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -432,7 +433,7 @@ void DataWindow::UpdateSliced() {
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
   if (sliced) {
-    if (codesWhole) SetAsideWholeLevels();
+    if (codesWhole && CanSetAsideCodes()) SetAsideWholeLevels();
     GetGroupsQuiet();
   } else if (!RestoreWholeLevels() && !codesWhole) {
     GetGroupsQuiet();
@@ -441,6 +442,15 @@ void DataWindow::UpdateSliced() {
   RepaintTable();
   whole_ = {!sliced, version, observations};
   NotifyChildren();
+}
+
+bool DataWindow::CanSetAsideCodes() const {
+  // The slice's codes come on top of those kept: they must leave room.
+  Integer bits = 0;
+  for (Integer v = 1; v <= Code.Rows(); ++v) bits += std::max(1, static_cast<int>(std::bit_width(Code.Largest(v))));
+  const Integer bytes = bits * (Observations / 8 + 1);
+  const Integer available = Platform::AvailableMemory();
+  return available == 0 || bytes <= available / 4;
 }
 
 void DataWindow::SetAsideWholeLevels() {

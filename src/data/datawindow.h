@@ -502,6 +502,9 @@ class DataWindow {
     std::vector<StringVector> group;
     std::vector<Integer> groups;
   } wholeLevels_;
+  // Whether the memory free leaves room to keep the codes aside as well as
+  // the slice's.
+  bool CanSetAsideCodes() const;
   // Puts the levels and codes aside (the data set is whole and a slice comes).
   void SetAsideWholeLevels();
   // Brings back those put aside for the table as it is; false when there are none.
