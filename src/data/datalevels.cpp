@@ -2,6 +2,7 @@
 // their texts ordered by count, and each observation's code.
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,7 +31,11 @@ void DataWindow::GetGroupsQuiet() {
   if (Code.Rows() != categorical || Code.Columns() != Observations) Code.Resize(categorical, Observations);
   NonIndexVariables = 0;
   BinaryVariables = 0;
-  const std::vector<char> inside(Sliced.begin(), Sliced.end());
+  std::vector<char> inside(Sliced.size());
+  if (!inside.empty()) inside[0] = Sliced[0];
+  ForEachPart(static_cast<Integer>(Sliced.size()) - 1, [&](Integer first, Integer last, Integer) {
+    for (Integer i = first; i <= last; ++i) inside[At(i)] = Sliced[At(i)];
+  });
   if (Observations > 0 && std::find(inside.begin() + 1, inside.end(), 1) == inside.end()) {
     // No observation in the slice (a slice window opened with nothing
     // ticked): every level list is empty and every code 0, as counting
@@ -119,6 +124,46 @@ Integer GroupPartStart(Integer n, Integer part, Integer parts) {
   return std::min(n + 1, ((n + 1) * part / parts) & ~Integer{63});
 }
 }  // namespace
+
+Integer DataWindow::PartsOf(Integer n) { return Workers::PartsFor(n, 16384); }
+
+void DataWindow::ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work) {
+  const Integer parts = PartsOf(n);
+  Workers::RunOver(n, parts, [&](Integer part) {
+    const Integer first = std::max<Integer>(1, GroupPartStart(n, part, parts)), last = GroupPartStart(n, part + 1, parts) - 1;
+    if (first <= last) work(first, last, part);
+  });
+}
+
+void DataWindow::ComputeSliced() {
+  Sliced.assign(At(Observations) + 1, true);
+  for (std::size_t k = 1; k < Slices.size(); ++k) {
+    const SliceCondition* slice = Slices[k];
+    if (!slice) continue;
+    const Integer a = CategoricalID(slice->SliceVariableName());
+    if (a == 0 || a >= static_cast<Integer>(dictionary_.size())) {
+      // No such variable: every observation's value is the empty text.
+      if (!slice->IncludeCase(String()))
+        for (Integer i = 1; i <= Observations; ++i) Sliced[At(i)] = false;
+      continue;
+    }
+    // Ask the slice window once per distinct text, not once per observation.
+    const LevelDictionary& d = dictionary_[At(a)];
+    std::vector<char> inside(At(d.Count()) + 1);
+    for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(String(d.Text(t))) ? 1 : 0;
+    const Integer n = std::min(Observations, d.Observations());
+    if (std::find(inside.begin(), inside.end(), 1) == inside.end()) {
+      // No text inside (a slice window with nothing ticked).
+      std::fill(Sliced.begin() + 1, Sliced.begin() + 1 + n, false);
+      continue;
+    }
+    ForEachPart(n, [&](Integer first, Integer last, Integer) {
+      d.VisitNumbers(table_, first, last, [&](Integer i, std::uint32_t number) {
+        if (!inside[number]) Sliced[At(i)] = false;
+      });
+    });
+  }
+}
 
 void DataWindow::CountGroupPart(Integer v, const std::vector<char>& inside, Integer part, Integer parts,
                                 GroupCount& counted) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -286,6 +287,8 @@ void DataWindow::NoteBuilt() {
   built_.table = &table_;
   built_.observations = Observations;
   built_.columns = table_.ColumnCount();
+  // Levels put aside are those of a table that is no more.
+  wholeLevels_ = WholeLevels();
 }
 
 void DataWindow::ClassifyVariables() {
@@ -418,48 +421,66 @@ void DataWindow::SlicesOff() {
   UpdateSliced();
 }
 
-void DataWindow::ComputeSliced() {
-  Sliced.assign(At(Observations) + 1, true);
-  for (std::size_t k = 1; k < Slices.size(); ++k) {
-    const SliceCondition* slice = Slices[k];
-    if (!slice) continue;
-    const Integer a = CategoricalID(slice->SliceVariableName());
-    if (a == 0 || a >= static_cast<Integer>(dictionary_.size())) {
-      // No such variable: every observation's value is the empty text.
-      if (!slice->IncludeCase(String()))
-        for (Integer i = 1; i <= Observations; ++i) Sliced[At(i)] = false;
-      continue;
-    }
-    // Ask the slice window once per distinct text, not once per observation.
-    const LevelDictionary& d = dictionary_[At(a)];
-    std::vector<char> inside(At(d.Count()) + 1);
-    for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(String(d.Text(t))) ? 1 : 0;
-    const Integer n = std::min(Observations, d.Observations());
-    if (std::find(inside.begin(), inside.end(), 1) == inside.end()) {
-      // No text inside (a slice window with nothing ticked).
-      std::fill(Sliced.begin() + 1, Sliced.begin() + 1 + n, false);
-      continue;
-    }
-    d.VisitNumbers(table_, n, [&](Integer i, std::uint32_t number) {
-      if (!inside[number]) Sliced[At(i)] = false;
-    });
-  }
-}
-
 void DataWindow::UpdateSliced() {
   // The table as the levels are counted from it (a window told below might
   // still change it).
   const std::uint64_t version = table_.Version();
   const Integer observations = Observations;
+  // The codes are those of every observation, counted since the table last changed.
+  const bool codesWhole = whole_.valid && whole_.version == version && whole_.observations == observations;
   ComputeSliced();
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
-  GetGroupsQuiet();
+  if (sliced) {
+    if (codesWhole && CanSetAsideCodes()) SetAsideWholeLevels();
+    GetGroupsQuiet();
+  } else if (!RestoreWholeLevels() && !codesWhole) {
+    GetGroupsQuiet();
+  }
   ColourQuiet();
   RepaintTable();
-  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
   whole_ = {!sliced, version, observations};
   NotifyChildren();
+}
+
+bool DataWindow::CanSetAsideCodes() const {
+  // The slice's codes come on top of those kept: they must leave room.
+  Integer bits = 0;
+  for (Integer v = 1; v <= Code.Rows(); ++v) bits += std::max(1, static_cast<int>(std::bit_width(Code.Largest(v))));
+  const Integer bytes = bits * (Observations / 8 + 1);
+  const Integer available = Platform::AvailableMemory();
+  return available == 0 || bytes <= available / 4;
+}
+
+void DataWindow::SetAsideWholeLevels() {
+  wholeLevels_.valid = true;
+  wholeLevels_.version = table_.Version();
+  wholeLevels_.observations = Observations;
+  wholeLevels_.code = std::move(Code);
+  wholeLevels_.group = std::move(Group);
+  wholeLevels_.groups = Groups;
+  // The slice's codes and level lists are written afresh; a variable that
+  // has no levels to count keeps what it held.
+  Code.Resize(wholeLevels_.code.Rows(), wholeLevels_.code.Columns());
+  Group.resize(wholeLevels_.group.size());
+  for (std::size_t v = dictionary_.size(); v < Group.size(); ++v) Group[v] = wholeLevels_.group[v];
+}
+
+bool DataWindow::RestoreWholeLevels() {
+  WholeLevels& w = wholeLevels_;
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  const bool usable = w.valid && w.version == table_.Version() && w.observations == Observations &&
+                      w.code.Rows() == categorical && w.code.Columns() == Observations &&
+                      static_cast<Integer>(w.groups.size()) == categorical + 1;
+  if (usable) {
+    Code = std::move(w.code);
+    Group = std::move(w.group);
+    Groups = std::move(w.groups);
+    UpdateVariableTally();
+  }
+  wholeLevels_ = WholeLevels();
+  return usable;
 }
 
 bool DataWindow::IsWhole() const {
@@ -483,8 +504,12 @@ void DataWindow::ColourQuiet() {
     colourCategorical_ = false;
     // Fresh records, and those of a data set left uncoloured, hold no
     // level: a million of them need not be written again (nor made).
-    if (!levelsClear_)
-      for (ObservationClass& o : Observation) o.Level = 0;
+    if (!levelsClear_ && !Observation.empty()) {
+      Observation[0].Level = 0;
+      ForEachPart(static_cast<Integer>(Observation.size()) - 1, [this](Integer first, Integer last, Integer) {
+        for (Integer i = first; i <= last; ++i) Observation[At(i)].Level = 0;
+      });
+    }
     levelsClear_ = true;
     return;
   }
@@ -494,7 +519,9 @@ void DataWindow::ColourQuiet() {
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
     const Integer v = CategoricalID(name);
-    for (Integer i = 1; i <= Observations; ++i) records[At(i)].Level = v > 0 ? Code(v, i) : 0;
+    ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
+      for (Integer i = first; i <= last; ++i) records[At(i)].Level = v > 0 ? Code(v, i) : 0;
+    });
     return;
   }
   const Integer c = ContinuousID(name);
@@ -504,22 +531,38 @@ void DataWindow::ColourQuiet() {
   }
   // The shade runs over the range of all observations, so it does not move
   // with the slice; a variable with a single value gets the start of the ramp.
-  Double lo = 0, hi = 0;
-  bool any = false;
-  for (Integer i = 1; i <= Observations; ++i) {
-    if (!Present(c, i)) continue;
-    const Double x = Continuous(c, i);
-    if (!std::isfinite(x)) continue;
-    if (!any || x < lo) lo = any ? std::min(lo, x) : x;
-    if (!any || x > hi) hi = any ? std::max(hi, x) : x;
-    any = true;
+  struct Range {
+    Double lo = 0, hi = 0;
+    bool any = false;
+  };
+  std::vector<Range> ranges(static_cast<std::size_t>(PartsOf(Observations)));
+  ForEachPart(Observations, [&](Integer first, Integer last, Integer part) {
+    Range& r = ranges[At(part)];
+    for (Integer i = first; i <= last; ++i) {
+      if (!Present(c, i)) continue;
+      const Double x = Continuous(c, i);
+      if (!std::isfinite(x)) continue;
+      r.lo = r.any ? std::min(r.lo, x) : x;
+      r.hi = r.any ? std::max(r.hi, x) : x;
+      r.any = true;
+    }
+  });
+  Range all;
+  for (const Range& r : ranges) {
+    if (!r.any) continue;
+    all.lo = all.any ? std::min(all.lo, r.lo) : r.lo;
+    all.hi = all.any ? std::max(all.hi, r.hi) : r.hi;
+    all.any = true;
   }
-  for (Integer i = 1; i <= Observations; ++i) {
-    const Double x = Continuous(c, i);
-    Double level = -1;
-    if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
-    records[At(i)].Level = level;
-  }
+  const Double lo = all.lo, hi = all.hi;
+  ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
+    for (Integer i = first; i <= last; ++i) {
+      const Double x = Continuous(c, i);
+      Double level = -1;
+      if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
+      records[At(i)].Level = level;
+    }
+  });
 }
 
 void DataWindow::ColourObservations() {

@@ -80,6 +80,7 @@ class DataWindow {
     table_ = std::move(table);
     built_ = Built();
     whole_ = Whole();
+    wholeLevels_ = WholeLevels();
   }
 
   // The number of observations, the table's row count when SetObservations ran.
@@ -425,6 +426,12 @@ class DataWindow {
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
+  // Observations 1 to n in parts on threads of their own (Workers::RunOver):
+  // work(first, last, part) for part 0 to PartsOf(n) - 1. Each part but the
+  // first starts at a multiple of 64, so that no two parts write one word of
+  // Sliced or of the packed codes.
+  static Integer PartsOf(Integer n);
+  static void ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work);
   void GetGroupsQuiet();
   void ColourQuiet();
   void RepaintTable() {
@@ -482,5 +489,25 @@ class DataWindow {
     std::uint64_t version = 0;
     Integer observations = -1;
   } whole_;
+  // The level lists and codes of the whole data set, put aside while a
+  // slice is on: when the last slice goes they come back as they were,
+  // where counting them again would take a pass over every observation of
+  // every categorical variable. Only the codes of a data set left whole and
+  // unchanged since are put aside, for the table as it then was.
+  struct WholeLevels {
+    bool valid = false;
+    std::uint64_t version = 0;
+    Integer observations = -1;
+    PackedCodes code;
+    std::vector<StringVector> group;
+    std::vector<Integer> groups;
+  } wholeLevels_;
+  // Whether the memory free leaves room to keep the codes aside as well as
+  // the slice's.
+  bool CanSetAsideCodes() const;
+  // Puts the levels and codes aside (the data set is whole and a slice comes).
+  void SetAsideWholeLevels();
+  // Brings back those put aside for the table as it is; false when there are none.
+  bool RestoreWholeLevels();
   std::unique_ptr<PlotDataSource> plotSource_;
 };

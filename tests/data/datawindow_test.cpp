@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -16,6 +19,8 @@
 #include "data/datagridsource.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
+#include "platform/numtext.h"
+#include "platform/onebased.h"
 #include "platform/text.h"
 
 namespace datawindow_test {
@@ -531,6 +536,52 @@ TEST(Slices, LevelsInPartsAsInOnePass) {
   }
 }
 
+// The slice and the colour levels worked out in parts on threads: each
+// observation's as one pass over them gives it, under a colouring by a
+// grouping variable and by a number, on one thread and on five alike.
+constexpr auto* At = &Platform::Index;
+
+TEST(Slices, SliceAndColourLevelsInPartsAsInOnePass) {
+  constexpr int kRows = 70001;
+  String text = "side,x\n";
+  std::vector<String> side(1);
+  std::vector<Double> x(1);
+  for (int i = 1; i <= kRows; ++i) {
+    side.push_back(i % 5 == 0 ? String() : "s" + std::to_string(i % 4));
+    x.push_back(i % 11 == 0 ? std::nan("") : (i * 37) % 1001 - 500.0);
+    text += side.back() + "," + (std::isnan(x.back()) ? String() : Platform::NumberText(x.back())) + "\n";
+  }
+  TickSlice kept("side", {"s1", "s2"});
+  for (int threads : {1, 5}) {
+    Workers::SetThreadCount(threads);
+    auto w = Open(text);
+    w->AddSlice(&kept);
+    w->UpdateSliced();
+    w->SetColourVariable(1);
+    const Integer v = w->CategoricalID("side");
+    ASSERT_GT(v, 0);
+    std::vector<String> levels(1);
+    w->Names(v, levels);
+    for (Integer i = 1; i <= kRows; ++i) {
+      const bool inside = side[At(i)] == "s1" || side[At(i)] == "s2";
+      ASSERT_EQ(w->Sliced[At(i)], inside) << threads << " threads, " << i;
+      const auto level = static_cast<std::size_t>(w->ObservationLevel(i));
+      ASSERT_EQ(level == 0 ? String() : levels.at(level), inside ? side[At(i)] : String()) << threads << ", " << i;
+    }
+    // The shade runs over the range of every observation, whatever the slice.
+    Double lo = 1e9, hi = -1e9;
+    for (Integer i = 1; i <= kRows; ++i)
+      if (!std::isnan(x[At(i)])) lo = std::min(lo, x[At(i)]), hi = std::max(hi, x[At(i)]);
+    ASSERT_LT(lo, hi);
+    w->SetColourVariable(2);
+    for (Integer i = 1; i <= kRows; ++i)
+      ASSERT_EQ(w->ObservationLevel(i), std::isnan(x[At(i)]) ? -1 : (x[At(i)] - lo) / (hi - lo)) << threads << ", " << i;
+    w->ColoursOff();
+    for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(w->Observation[At(i)].Level, 0) << threads << ", " << i;
+  }
+  Workers::SetThreadCount(0);
+}
+
 // A column of more distinct numbers than the table keeps coded, numbered in
 // parts on threads and ordered by count: its levels by decreasing count,
 // equal counts in the order the rows first give them, each code naming its
@@ -708,6 +759,94 @@ TEST(Slices, WholeUntilSomethingChanges) {
   EXPECT_EQ(Levels(*w, w->CategoricalID("g")), (std::vector<String>{"a", "b"}));
   w->SetTable(CellTable());
   EXPECT_FALSE(w->IsWhole());
+}
+
+// Every level list, every code and every colour level, as read now.
+struct LevelsRead {
+  std::vector<std::vector<String>> levels;
+  std::vector<std::vector<Integer>> codes;
+  std::vector<Double> colours;
+  bool operator==(const LevelsRead&) const = default;
+  friend void PrintTo(const LevelsRead& r, std::ostream* os) {
+    for (std::size_t v = 0; v < r.levels.size(); ++v) {
+      *os << "levels";
+      for (const String& l : r.levels[v]) *os << " " << l;
+      *os << ", codes";
+      for (const Integer c : r.codes[v]) *os << " " << c;
+      *os << "; ";
+    }
+    *os << "colours";
+    for (const Double c : r.colours) *os << " " << c;
+  }
+};
+
+LevelsRead ReadLevels(const DataWindow& w) {
+  LevelsRead r;
+  for (Integer v = 1; v < static_cast<Integer>(w.CategoricalVariable.size()); ++v) {
+    r.levels.push_back(Levels(w, v));
+    r.codes.emplace_back();
+    for (Integer i = 1; i <= w.Observations; ++i) r.codes.back().push_back(w.CodeOf(v, i));
+  }
+  for (Integer i = 1; i <= w.Observations; ++i) r.colours.push_back(w.ObservationLevel(i));
+  return r;
+}
+
+// The levels of g and h order by count inside the slice: those of h are q,
+// p over every observation and p, q where g is a or b.
+const char* const kSliced = "g,h,v\nb,p,1\na,q,2\nb,p,3\na,q,4\nb,p,5\nc,q,6\na,q,7\n";
+
+// Swaps the first two levels of categorical variable v, codes and all, as
+// Edit > Order does.
+void SwapFirstLevels(DataWindow& w, Integer v) {
+  auto& names = w.Group[static_cast<std::size_t>(v)].Name;
+  std::swap(names[1], names[2]);
+  for (Integer i = 1; i <= w.Observations; ++i)
+    if (const Integer code = w.CodeOf(v, i); code == 1 || code == 2) w.Code.Set(v, i, 3 - static_cast<std::int32_t>(code));
+  w.UpdateChildren();
+}
+
+// When the last slice goes, the level lists, codes and colour levels are
+// those that counting every observation again gives, whatever changed
+// before the slice came or while it was on.
+TEST(Slices, TheLastSliceGoneLeavesTheLevelsOfEveryObservation) {
+  struct Case {
+    const char* what;
+    std::function<void(DataWindow&)> before, during;
+  };
+  auto none = [](DataWindow&) {};
+  TickSlice other("h", {"q"});
+  const Case cases[] = {
+      {"nothing else", none, none},
+      {"a cell edited", none, [](DataWindow& w) { ASSERT_TRUE(w.EditCell(1, 0, "b")); }},
+      {"a cell edited to a new level", none, [](DataWindow& w) { ASSERT_TRUE(w.EditCell(0, 1, "r")); }},
+      {"the rows sorted", none, [](DataWindow& w) { w.SortByColumn(2, false); }},
+      {"levels reordered before", [](DataWindow& w) { SwapFirstLevels(w, w.CategoricalID("h")); }, none},
+      {"levels reordered during", none, [](DataWindow& w) { SwapFirstLevels(w, w.CategoricalID("h")); }},
+      {"coloured by a number", none, [](DataWindow& w) { w.SetColourVariable(3); }},
+      {"colouring off", none, [](DataWindow& w) { w.ColoursOff(); }},
+      {"a second slice came and went", none,
+       [&other](DataWindow& w) {
+         w.AddSlice(&other);
+         w.UpdateSliced();
+         w.RemoveSlice(other.ChildID);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto w = Open(kSliced);
+    w->SetColourVariable(2);
+    c.before(*w);
+    TickSlice slice("g", {"a", "b"});
+    w->AddSlice(&slice);
+    w->UpdateSliced();
+    ASSERT_EQ(Levels(*w, w->CategoricalID("h")), (std::vector<String>{"p", "q"})) << c.what;
+    c.during(*w);
+    w->RemoveSlice(slice.ChildID);
+    const LevelsRead got = ReadLevels(*w);
+    w->GetGroups();
+    w->SetColourVariable(w->ColourVariable);
+    EXPECT_EQ(got, ReadLevels(*w)) << c.what;
+    EXPECT_EQ(w->Sliced, std::vector<bool>(8, true)) << c.what;
+  }
 }
 
 // ---- Colours ------------------------------------------------------------------------------

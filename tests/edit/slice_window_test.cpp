@@ -10,6 +10,7 @@
 #include "analysis/statswindow.h"
 #include "data/datatablewindow.h"
 #include "edit/splitwindow.h"
+#include "plots/scatterwindow.h"
 #include "edit/transformwindow.h"
 #include "edit_support.h"
 #include "platform/textroom.h"
@@ -204,6 +205,82 @@ TEST_F(SliceWindowTest, TheHiddenCreateCopiesTheKeptRows) {
   EXPECT_EQ(Column(*copy, "x"), (std::vector<String>{"2", "5"}));
   EXPECT_EQ(Column(*copy, "grp"), (std::vector<String>{"b", "a"}));
   w.Close();
+}
+
+// What a coloured data set's windows show: its statistics, its scatter
+// plot's picture, and the colour the plots ask of each observation.
+struct Shown {
+  std::vector<std::vector<String>> stats;
+  std::vector<Platform::Rgb> pixels;
+  std::vector<Platform::Rgb> colours;
+  bool operator==(const Shown&) const = default;
+};
+
+// A data set coloured by grp through Edit > Colour, with the Statistics and
+// the Bivariate Plots open on it.
+struct ColouredWindows {
+  DataWindow* data = nullptr;
+  StatsWindow* stats = nullptr;
+  ScatterWindow* plot = nullptr;
+
+  explicit ColouredWindows(const String& text) {
+    DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+    EXPECT_TRUE(r.Opened);
+    const Integer columns = r.Table.ColumnCount();
+    data = OpenDataWindow(std::move(r.Table), columns, "Coloured");
+    EXPECT_TRUE(TestDriver::ChooseMenuItem("EditColour2"));
+    EXPECT_EQ(data->ColourVariable, 2);
+    stats = &TestDriver::OpenWindow<StatsWindow>("SummariseStatistics", data);
+    plot = &TestDriver::OpenWindow<ScatterWindow>("VisualiseScatterplot", data);
+  }
+  ColouredWindows(const ColouredWindows&) = delete;
+  ColouredWindows& operator=(const ColouredWindows&) = delete;
+  ~ColouredWindows() { DataTableWindow::Of(data)->Close(); }
+  Shown Now() {
+    TestDriver::Settle();
+    Shown s{TestDriver::ListCells(*stats->StatsBox), {}, {}};
+    const Platform::RasterImage picture = TestDriver::CanvasPicture(*plot->ScatterCanvas);
+    for (Integer y = 0; y < picture.Height(); ++y)
+      for (Integer x = 0; x < picture.Width(); ++x) s.pixels.push_back(picture.PixelAt(x, y));
+    for (Integer i = 1; i <= data->Observations; ++i) s.colours.push_back(data->PlotSource().ObservationColour(i));
+    return s;
+  }
+};
+
+const char* const kColoured = "sex,grp,x,y\nMale,a,1,4\nFemale,b,2,1\nmale,a,3,6\n,b,4,2\nFemale,a,5,9\nOther,b,6,3\n"
+                              "Female,b,7,5\nOther,a,8,8\n";
+
+// Ticks, unticks and closing the Slice window show in the windows of a
+// coloured data set what a data set sliced so at once shows; closed, what
+// they showed before it opened.
+TEST_F(SliceWindowTest, TheWindowsOfAColouredDataSetShowTheSliceAsIfMadeAtOnce) {
+  ColouredWindows shown(kColoured);
+  const Shown before = shown.Now();
+  ASSERT_FALSE(before.stats.empty());
+  CutWindow& w = OpenSlice(*shown.data);
+  ASSERT_NE(shown.data->ColourVariable, 0);
+  struct Step {
+    const char* what;
+    std::vector<String> ticks;  // clicked in turn
+    std::vector<String> kept;   // the levels then ticked
+  };
+  const Step steps[] = {
+      {"Male ticked", {"Male"}, {"Male"}},
+      {"Other ticked too", {"Other"}, {"Male", "Other"}},
+      {"Male unticked", {"Male"}, {"Other"}},
+      {"nothing ticked", {"Other"}, {}},
+      {"Female and Other ticked", {"Female", "Other"}, {"Female", "Other"}},
+  };
+  for (const Step& step : steps) {
+    for (const String& level : step.ticks) Tick(w, level);
+    const Shown now = shown.Now();
+    ColouredWindows atOnce(kColoured);
+    CutWindow& direct = OpenSlice(*atOnce.data);
+    for (const String& level : step.kept) Tick(direct, level);
+    EXPECT_EQ(now, atOnce.Now()) << step.what;
+  }
+  w.Close();
+  EXPECT_EQ(shown.Now(), before);
 }
 
 TEST_F(SliceWindowTest, SliceWindowsAndSheetsCloseWithTheirDataWindow) {
