@@ -34,6 +34,7 @@
 
 #include "platform/controls.h"
 #include "platform/qt/native.h"
+#include "platform/qt/widesttext.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -507,10 +508,7 @@ int ChoiceMenu::WidestOf(std::size_t from) const {
     while (k < count && Row(from + k) == other->Row(other->measuredFrom_ + k)) ++k;
     if (k == count) return other->blockWidest_;
   }
-  const QFontMetrics metrics = combo->fontMetrics();
-  int widest = 0;
-  for (std::size_t i = from; i < rows; ++i) widest = std::max(widest, metrics.horizontalAdvance(Q(Row(i))));
-  return widest;
+  return WidestText(combo->font(), count, [this, from](std::size_t i) -> const String& { return Row(from + i); });
 }
 
 void ChoiceMenu::MeasureRows(std::size_t from) {
