@@ -176,8 +176,8 @@ TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlon
 // over the pairs of their characters, and measures only the rest: it is as
 // wide as the same rows measured one by one (given a few at a time). Each
 // long text is the widest row or close to it among short kerned rows, in
-// the plain font, in bold and large; the last menu's rows are all kerned
-// rows of close widths.
+// the plain font, in bold and large; the last menus' rows are all of close
+// widths.
 TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
   const std::vector<String> texts = {
       "WWWWWWWWWWWW",     "Résumé à l'été",  "a  b   c     d  e", "переменная длинная",
@@ -206,6 +206,10 @@ TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
   std::vector<String> close;
   for (int k = 0; k < 600; ++k) close.push_back(kerned(9 + static_cast<std::size_t>(k % 2)));
   menus.push_back(close);
+  // More rows of one width than are kept as near the widest.
+  std::vector<String> ties;
+  for (int k = 0; k < 4200; ++k) ties.push_back("v" + std::to_string(10000 + k));
+  menus.push_back(ties);
   struct Font {
     bool bold;
     double pixels;
@@ -221,7 +225,7 @@ TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
     for (std::size_t k = 0; k < menus.size(); ++k) {
       const String name = "Menu" + std::to_string(k);
       EXPECT_EQ(Control<ChoiceMenu>(*whole, name).RowsWidth(), Control<ChoiceMenu>(*inParts, name).RowsWidth())
-          << (k < texts.size() ? texts[k] : "close rows") << (font.bold ? " bold " : " ") << font.pixels;
+          << (k < texts.size() ? texts[k] : "rows of close widths " + std::to_string(k)) << (font.bold ? " bold " : " ") << font.pixels;
     }
     whole->Close();
     inParts->Close();

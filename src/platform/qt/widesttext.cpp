@@ -30,6 +30,8 @@ namespace {
 
 // Below this many texts measuring each costs less than learning the font.
 constexpr std::size_t kBoundedFrom = 256;
+// The most texts kept as near the widest.
+constexpr std::size_t kNearAtMost = 4096;
 
 // Big-endian reads of an OpenType table; a read past its end marks the
 // table broken, and a broken table proves nothing.
@@ -273,17 +275,6 @@ FontFacts& FactsOf(const QFont& font) {
   return *facts;
 }
 
-// Whether the text is plain throughout and holds a Latin letter.
-bool IsPlain(const FontFacts& facts, const String& text) {
-  bool latin = false;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 128 || !facts.plain[u]) return false;
-    latin = latin || IsLatinLetter(u);
-  }
-  return latin;
-}
-
 // What character a adds beside the next one, b (0 at the end), in a Latin
 // run: a Latin letter after the pair keeps it in one, and its own share
 // cancels.
@@ -301,12 +292,18 @@ double PairShare(FontFacts& facts, const QFontMetricsF& metrics, unsigned char a
   return share;
 }
 
-double SummedWidth(FontFacts& facts, const QFontMetricsF& metrics, const String& text) {
+// The sum over a text's characters of what each adds beside the next; -1
+// for a text that is not plain throughout or holds no Latin letter.
+double PlainSum(FontFacts& facts, const QFontMetricsF& metrics, const String& text) {
   double width = 0;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    width += PairShare(facts, metrics, static_cast<unsigned char>(text[i]),
-                       i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0);
-  return width;
+  bool latin = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 128 || !facts.plain[c]) return -1;
+    latin = latin || IsLatinLetter(c);
+    width += PairShare(facts, metrics, c, i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0);
+  }
+  return latin ? width : -1;
 }
 
 }  // namespace
@@ -322,27 +319,45 @@ int WidestText(const QFont& font, std::size_t count, const std::function<const S
   FontFacts& facts = FactsOf(font);
   const QFontMetricsF fine(font);
   // The texts that are not plain are measured, and the plain one of the
-  // greatest sum.
+  // greatest sum; the measure is the sum rounded, so a sum a pixel short of
+  // the widest measure is out of its reach with room to spare. The plain
+  // texts that came within 2 of the greatest sum so far are kept, which
+  // holds every one that may reach the widest measure, unless there are too
+  // many of them or that measure falls a pixel short of the greatest sum.
+  struct Near {
+    double sum;
+    std::size_t at;
+  };
+  std::vector<Near> near;
+  bool nearAll = true;
   double greatest = -1;
   std::size_t greatestAt = count;
   for (std::size_t i = 0; i < count; ++i) {
-    const String& t = text(i);
-    if (!IsPlain(facts, t)) {
+    const double sum = PlainSum(facts, fine, text(i));
+    if (sum < 0) {
       widest = std::max(widest, measured(i));
-    } else if (const double sum = SummedWidth(facts, fine, t); sum > greatest) {
+      continue;
+    }
+    if (sum > greatest) {
       greatest = sum;
       greatestAt = i;
     }
+    if (!nearAll || sum <= greatest - 2) continue;
+    near.push_back({sum, i});
+    if (near.size() < kNearAtMost) continue;
+    std::erase_if(near, [greatest](const Near& n) { return n.sum <= greatest - 2; });
+    nearAll = near.size() < kNearAtMost / 2;
   }
   if (greatestAt == count) return widest;
   widest = std::max(widest, measured(greatestAt));
-  // The measure is the sum rounded; a sum a pixel short of the widest is
-  // out of its reach with room to spare.
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i == greatestAt) continue;
-    const String& t = text(i);
-    if (IsPlain(facts, t) && SummedWidth(facts, fine, t) + 1 > widest) widest = std::max(widest, measured(i));
+  if (nearAll && widest >= greatest - 1) {
+    for (const Near& n : near)
+      if (n.at != greatestAt && n.sum + 1 > widest) widest = std::max(widest, measured(n.at));
+    return widest;
   }
+  for (std::size_t i = 0; i < count; ++i)
+    if (const double sum = PlainSum(facts, fine, text(i)); i != greatestAt && sum >= 0 && sum + 1 > widest)
+      widest = std::max(widest, measured(i));
   return widest;
 }
 
