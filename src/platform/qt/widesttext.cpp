@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QRawFont>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <cctype>
@@ -119,7 +120,7 @@ std::vector<Subtable> SubtablesOf(TableReader& t, quint32 extensionType) {
     const qint64 lookup = lookups + t.U16(lookups + 2 + 2 * i);
     const quint32 type = t.U16(lookup), subs = t.U16(lookup + 4);
     for (quint32 k = 0; k < subs && !t.broken; ++k) {
-      qint64 at = lookup + t.U16(lookup + 6 + 2 * k);
+      const qint64 at = lookup + t.U16(lookup + 6 + 2 * k);
       if (type == extensionType) {
         subtables.push_back({t.U16(at + 2), at + t.U32(at + 4)});
       } else {
@@ -193,7 +194,7 @@ bool ActsAlone(TableReader& gsub, const std::vector<Subtable>& subs, TableReader
     const bool chained = s.type == 6 || s.type == 8;
     const qint64 coverage =
         s.type == 5 || s.type == 6 ? FirstInputCoverage(gsub, s, chained) : s.at + gsub.U16(s.at + 2);
-    if (s.type > 8 || CoverageIndex(gsub, coverage, glyph) >= 0) return false;
+    if (s.type == 7 || s.type > 8 || CoverageIndex(gsub, coverage, glyph) >= 0) return false;
   }
   for (const Subtable& s : poss) {
     if (s.type == 1 || (s.type >= 4 && s.type <= 6)) continue;
@@ -245,6 +246,9 @@ FontFacts Learn(const QFont& font) {
   FontFacts facts;
   if (font.letterSpacing() != 0 || font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
     return facts;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+  if (!font.featureTags().isEmpty()) return facts;  // a feature asked for may be one of those off unasked
+#endif
   const QRawFont raw = QRawFont::fromFont(font);
   if (!raw.isValid() || raw.fontTable("cmap").isEmpty() || !KerningIsByPairs(raw.fontTable("kern"))) return facts;
   for (const char* tag : {"morx", "mort", "kerx", "trak"})
@@ -262,6 +266,8 @@ FontFacts Learn(const QFont& font) {
       plain = plain && IsBaseGlyph(gdef, g) && ActsAlone(gsub, subs, gpos, poss, g);
     facts.plain[static_cast<std::size_t>(c)] = plain && !gsub.broken && !gpos.broken && !gdef.broken;
   }
+  // A table found broken on the way proves nothing for any character.
+  if (gsub.broken || gpos.broken || gdef.broken) facts.plain.fill(false);
   for (const char c : {'x', 'n', 'o', 'a', 'e', 'u', 'm'})
     if (facts.plain[static_cast<std::size_t>(c)] && facts.latin == 0) facts.latin = c;
   if (facts.latin == 0) facts.plain.fill(false);
