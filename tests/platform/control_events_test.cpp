@@ -141,7 +141,8 @@ class MenusWindow : public TopWindow {
     for (std::size_t k = 0; k < menus_.size(); ++k) {
       auto& menu = Add<ChoiceMenu>("Menu" + std::to_string(k), {10, 10 + 30.0 * static_cast<double>(k), 100, 24});
       const MenuOfRows& m = menus_[k];
-      if (m.bold || m.pixels > 0) menu.SetFont(FontRole::System, m.pixels, false, m.bold);
+      if (m.bold || m.pixels > 0)
+        menu.SetFont(m.pixels > 0 ? FontRole::Pixels : FontRole::System, m.pixels, false, m.bold);
       const std::size_t chunk = m.chunk > 0 ? m.chunk : std::max<std::size_t>(m.rows.size(), 1);
       for (std::size_t from = 0; from < m.rows.size(); from += chunk)
         menu.AddRows(std::vector<String>(m.rows.begin() + static_cast<std::ptrdiff_t>(from),
@@ -176,14 +177,16 @@ TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlon
 // over the pairs of their characters, and measures only the rest: it is as
 // wide as the same rows measured one by one (given a few at a time). Each
 // long text is the widest row or close to it among short kerned rows, in
-// the plain font, in bold and large; the last menus' rows are all of close
-// widths.
+// the plain font, in bold and large; then rows all of close widths, a row
+// whose pair runs into an accent, and more rows of one width than are kept
+// as near the widest.
 TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
-  const std::vector<String> texts = {
-      "WWWWWWWWWWWW",     "Résumé à l'été",  "a  b   c     d  e", "переменная длинная",
-      "变量名称很长的名字", "AVAVAVAVAV To Ty", "office affliction", "12345678901234", "officeaffliction", "ijijijijijij", "fffifflfiffi",
-      "v1000000",         "Yo, Wa. T.V. LT", "x\tx\tx",          "iiiiiiiiiiiiiiiiiiiiiii",
-      "",                 "AW",              "fi"};
+  const std::vector<String> texts = {"WWWWWWWWWWWW",       "Résumé à l'été",   "a  b   c     d  e",
+                                     "переменная длинная", "变量名称很长的名字", "AVAVAVAVAV To Ty",
+                                     "office affliction",  "12345678901234",   "officeaffliction",
+                                     "ijijijijijij",       "fffifflfiffi",     "v1000000",
+                                     "Yo, Wa. T.V. LT",    "x\tx\tx",          "iiiiiiiiiiiiiiiiiiiiiii",
+                                     "",                   "AW",               "fi"};
   // Short rows over an alphabet of kerned pairs, ligatures and digits.
   const String alphabet = "AVTWYoyaefil., 01";
   std::uint32_t seed = 7;
@@ -206,6 +209,11 @@ TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
   std::vector<String> close;
   for (int k = 0; k < 600; ++k) close.push_back(kerned(9 + static_cast<std::size_t>(k % 2)));
   menus.push_back(close);
+  // A row whose plain characters run into an accented one, before the
+  // widest row, whose pairs no other row holds.
+  std::vector<String> accentFirst = {"lé", "WWWWW", "mCmCmCmC"};
+  for (int k = 1; k <= 300; ++k) accentFirst.push_back("v" + std::to_string(k));
+  menus.push_back(accentFirst);
   // More rows of one width than are kept as near the widest.
   std::vector<String> ties;
   for (int k = 0; k < 4200; ++k) ties.push_back("v" + std::to_string(10000 + k));
@@ -225,7 +233,7 @@ TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
     for (std::size_t k = 0; k < menus.size(); ++k) {
       const String name = "Menu" + std::to_string(k);
       EXPECT_EQ(Control<ChoiceMenu>(*whole, name).RowsWidth(), Control<ChoiceMenu>(*inParts, name).RowsWidth())
-          << (k < texts.size() ? texts[k] : "rows of close widths " + std::to_string(k)) << (font.bold ? " bold " : " ") << font.pixels;
+          << (k < texts.size() ? texts[k] : "menu " + std::to_string(k)) << (font.bold ? " bold " : " ") << font.pixels;
     }
     whole->Close();
     inParts->Close();

@@ -11,6 +11,7 @@
 #include "platform/qt/widesttext.h"
 
 #include <QByteArray>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QRawFont>
@@ -274,9 +275,13 @@ FontFacts Learn(const QFont& font) {
   return facts;
 }
 
+// Known by the font asked for and by the face and size it resolves to, which
+// a change of screen or of the installed fonts may change.
 FontFacts& FactsOf(const QFont& font) {
   static std::map<QString, std::unique_ptr<FontFacts>> known;
-  std::unique_ptr<FontFacts>& facts = known[font.key()];
+  const QString key = font.key() + '|' + QFontInfo(font).family() + '|' +
+                      QString::number(QFontMetricsF(font).height(), 'g', 17);
+  std::unique_ptr<FontFacts>& facts = known[key];
   if (!facts) facts = std::make_unique<FontFacts>(Learn(font));
   return *facts;
 }
@@ -303,11 +308,15 @@ double PairShare(FontFacts& facts, const QFontMetricsF& metrics, unsigned char a
 double PlainSum(FontFacts& facts, const QFontMetricsF& metrics, const String& text) {
   double width = 0;
   bool latin = false;
+  auto plain = [&facts](unsigned char c) { return c < 128 && facts.plain[c]; };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 128 || !facts.plain[c]) return -1;
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    // Both are known plain before their pair is looked up.
+    if (!plain(c) || (next != 0 && !plain(next))) return -1;
     latin = latin || IsLatinLetter(c);
-    width += PairShare(facts, metrics, c, i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0);
+    const double known = facts.pair[c * 128 + next];
+    width += std::isnan(known) ? PairShare(facts, metrics, c, next) : known;
   }
   return latin ? width : -1;
 }
