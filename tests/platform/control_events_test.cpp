@@ -130,6 +130,8 @@ TEST_F(ControlEvents, EveryCodeWriteOfATextFieldRaisesExactlyOneTextChange) {
 struct MenuOfRows {
   bool bold;
   std::vector<String> rows;
+  double pixels = 0;      // the font's size, 0 for its default
+  std::size_t chunk = 0;  // rows given this many at a time, 0 for all at once
 };
 class MenusWindow : public TopWindow {
  public:
@@ -138,8 +140,13 @@ class MenusWindow : public TopWindow {
   void MakeControls() override {
     for (std::size_t k = 0; k < menus_.size(); ++k) {
       auto& menu = Add<ChoiceMenu>("Menu" + std::to_string(k), {10, 10 + 30.0 * static_cast<double>(k), 100, 24});
-      if (menus_[k].bold) menu.SetFont(FontRole::System, 0, false, true);
-      menu.AddRows(menus_[k].rows);
+      const MenuOfRows& m = menus_[k];
+      if (m.bold || m.pixels > 0)
+        menu.SetFont(m.pixels > 0 ? FontRole::Pixels : FontRole::System, m.pixels, false, m.bold);
+      const std::size_t chunk = m.chunk > 0 ? m.chunk : std::max<std::size_t>(m.rows.size(), 1);
+      for (std::size_t from = 0; from < m.rows.size(); from += chunk)
+        menu.AddRows(std::vector<String>(m.rows.begin() + static_cast<std::ptrdiff_t>(from),
+                                         m.rows.begin() + static_cast<std::ptrdiff_t>(std::min(from + chunk, m.rows.size()))));
     }
   }
   std::vector<MenuOfRows> menus_;
@@ -164,6 +171,73 @@ TEST_F(ControlEvents, AMenuIsAsWideForItsRowsBesideMenusOfOtherRowsOrFontsAsAlon
   EXPECT_LT(alone[1], alone[0]);
   EXPECT_LT(alone[0], alone[2]);
   EXPECT_LT(alone[1], alone[5]);
+}
+
+// A menu of many rows rules most of them out of being the widest by sums
+// over the pairs of their characters, and measures only the rest: it is as
+// wide as the same rows measured one by one (given a few at a time). Each
+// long text is the widest row or close to it among short kerned rows, in
+// the plain font, in bold and large; then rows all of close widths, a row
+// whose pair runs into an accent, and more rows of one width than are kept
+// as near the widest.
+TEST_F(ControlEvents, AMenuOfManyRowsIsAsWideAsItsRowsMeasuredOneByOne) {
+  const std::vector<String> texts = {"WWWWWWWWWWWW",       "Résumé à l'été",   "a  b   c     d  e",
+                                     "переменная длинная", "变量名称很长的名字", "AVAVAVAVAV To Ty",
+                                     "office affliction",  "12345678901234",   "officeaffliction",
+                                     "ijijijijijij",       "fffifflfiffi",     "v1000000",
+                                     "Yo, Wa. T.V. LT",    "x\tx\tx",          "iiiiiiiiiiiiiiiiiiiiiii",
+                                     "",                   "AW",               "fi"};
+  // Short rows over an alphabet of kerned pairs, ligatures and digits.
+  const String alphabet = "AVTWYoyaefil., 01";
+  std::uint32_t seed = 7;
+  auto kerned = [&](std::size_t length) {
+    String row;
+    for (std::size_t i = 0; i < length; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      row += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    return row;
+  };
+  std::vector<std::vector<String>> menus;
+  for (const String& text : texts) {
+    std::vector<String> rows;
+    for (int k = 1; k <= 200; ++k) rows.push_back("v" + std::to_string(k));
+    for (int k = 0; k < 150; ++k) rows.push_back(kerned(3 + static_cast<std::size_t>(k % 5)));
+    rows.insert(rows.begin() + 120, text);
+    menus.push_back(std::move(rows));
+  }
+  std::vector<String> close;
+  for (int k = 0; k < 600; ++k) close.push_back(kerned(9 + static_cast<std::size_t>(k % 2)));
+  menus.push_back(close);
+  // A row whose plain characters run into an accented one, before the
+  // widest row, whose pairs no other row holds.
+  std::vector<String> accentFirst = {"lé", "WWWWW", "mCmCmCmC"};
+  for (int k = 1; k <= 300; ++k) accentFirst.push_back("v" + std::to_string(k));
+  menus.push_back(accentFirst);
+  // More rows of one width than are kept as near the widest.
+  std::vector<String> ties;
+  for (int k = 0; k < 4200; ++k) ties.push_back("v" + std::to_string(10000 + k));
+  menus.push_back(ties);
+  struct Font {
+    bool bold;
+    double pixels;
+  };
+  for (const Font font : {Font{false, 0}, Font{true, 0}, Font{false, 23}}) {
+    std::vector<MenuOfRows> atOnce, fewAtATime;
+    for (const auto& rows : menus) {
+      atOnce.push_back({font.bold, rows, font.pixels});
+      fewAtATime.push_back({font.bold, rows, font.pixels, 100});
+    }
+    auto whole = Open<MenusWindow>(atOnce);
+    auto inParts = Open<MenusWindow>(fewAtATime);
+    for (std::size_t k = 0; k < menus.size(); ++k) {
+      const String name = "Menu" + std::to_string(k);
+      EXPECT_EQ(Control<ChoiceMenu>(*whole, name).RowsWidth(), Control<ChoiceMenu>(*inParts, name).RowsWidth())
+          << (k < texts.size() ? texts[k] : "menu " + std::to_string(k)) << (font.bold ? " bold " : " ") << font.pixels;
+    }
+    whole->Close();
+    inParts->Close();
+  }
 }
 
 // Menus of one window given the same long run of rows, each with rows of

@@ -34,6 +34,7 @@
 
 #include "platform/controls.h"
 #include "platform/qt/native.h"
+#include "platform/qt/widesttext.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -492,25 +493,23 @@ void ChoiceMenu::AddRow(const String& text) { AddRows({text}); }
 
 int ChoiceMenu::WidestOf(std::size_t from) const {
   const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
-  const std::size_t rows = static_cast<std::size_t>(RowCount());
   // Menus of one window are often given the same rows (every variable, in
   // the Variable and By menus): a block another menu of the font measured
   // is not measured again.
-  const std::size_t count = rows - from;
+  const std::size_t count = static_cast<std::size_t>(RowCount()) - from;
   for (const auto& control : Owner().Controls()) {
     if (count < 2) break;
     const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
     if (!other || other == this) continue;
     if (static_cast<std::size_t>(other->RowCount()) - other->measuredFrom_ != count) continue;
     if (static_cast<const QComboBox*>(other->Native().widget.data())->font() != combo->font()) continue;
+    // Rows of a block both menus share are the same strings.
+    auto same = [](const String& mine, const String& theirs) { return &mine == &theirs || mine == theirs; };
     std::size_t k = 0;
-    while (k < count && Row(from + k) == other->Row(other->measuredFrom_ + k)) ++k;
+    while (k < count && same(Row(from + k), other->Row(other->measuredFrom_ + k))) ++k;
     if (k == count) return other->blockWidest_;
   }
-  const QFontMetrics metrics = combo->fontMetrics();
-  int widest = 0;
-  for (std::size_t i = from; i < rows; ++i) widest = std::max(widest, metrics.horizontalAdvance(Q(Row(i))));
-  return widest;
+  return WidestText(combo->font(), count, [this, from](std::size_t i) -> const String& { return Row(from + i); });
 }
 
 void ChoiceMenu::MeasureRows(std::size_t from) {
