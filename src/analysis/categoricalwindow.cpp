@@ -105,9 +105,15 @@ void CategoricalWindow::MethodPanel_Change() { ShowAnalysis(); }
 void CategoricalWindow::AlternativeMenu_Change() { ShowAnalysis(); }
 void CategoricalWindow::TestField_TextChange() { ShowAnalysis(); }
 void CategoricalWindow::SEMenu_Change() { ShowAnalysis(); }
-void CategoricalWindow::ShowMenu_Change() { ShowAnalysis(); }
+void CategoricalWindow::ShowMenu_Change() {
+  if (!refillingShowMenu_) ShowAnalysis();
+}
 
 void CategoricalWindow::VariableMenu_Change() {
+  // The refill changes the selection of "Success:" twice; the one analysis
+  // of the new variable follows it (on a large data set each would begin a
+  // copy of the variable, dropped at once).
+  refillingShowMenu_ = true;
   ShowMenu->RemoveAllRows();
   if (DataSet) {
     const Integer v = DataSet->CategoricalID(VariableMenu->Text());
@@ -121,6 +127,7 @@ void CategoricalWindow::VariableMenu_Change() {
   // A variable without levels leaves "Success:" empty: the Proportion tab
   // then asks for a level.
   ShowMenu->SetSelectedIndex(0);
+  refillingShowMenu_ = false;
   ShowAnalysis();
 }
 

@@ -87,6 +87,8 @@ class CategoricalWindow : public DataSetWindow {
   // The level of each table row whose Probability cell is editable ("" for
   // the other rows), as the last chi-square run built them.
   std::vector<String> rowLevels_;
+  // "Success:" is being refilled for a new variable.
+  bool refillingShowMenu_ = false;
   // The results under way: the variable copied a part at each turn of the
   // event loop, then worked out beside.
   using Work = BesideWork::CopiedWork<CategoricalAnalysis::Result>;

@@ -1,6 +1,7 @@
 #include "analysis/logisticwindow.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -229,7 +230,7 @@ void LogisticWindow::AddTermButton_Action() {
 
 LogisticAnalysis::Settings LogisticWindow::Settings() const {
   LogisticAnalysis::Settings s = Choices();
-  s.Previous = Previous;
+  if (Previous) s.Previous = *Previous;
   return s;
 }
 
@@ -279,7 +280,8 @@ void LogisticWindow::ShowRegression() {
   const bool beside = BesideWork::WorkedBeside(*DataSet);
   // A list built beside whose data set has since shrunk.
   if (!beside) LogisticAnalysis::FillDefaultValues(*DataSet, Rows);
-  LogisticAnalysis::Settings settings = Settings();
+  // Beside, the fit reads the record of the fit shown before where it is.
+  LogisticAnalysis::Settings settings = beside ? Choices() : Settings();
   for (std::size_t r = 1; r < Rows.size(); ++r) Rows[r].Ticked = settings.Rows[r].Ticked;
   if (!beside) {
     work_.Stop();
@@ -300,13 +302,14 @@ void LogisticWindow::ShowRegression() {
   // The fit, and the rows with the X values it was given.
   auto input = std::make_shared<FitInput>(
       *DataSet, continuousNames, names,
-      [settings = std::move(settings)](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+      [settings = std::move(settings), previous = Previous](const BesideWork::PartCopy& part,
+                                                             const std::atomic<bool>*) {
         Fit fit;
         auto toCopy = [&](bool categorical, Integer v) { return part.CopiedNumber(categorical, v); };
         auto toData = [&](bool categorical, Integer k) { return part.DataNumber(categorical, k); };
         LogisticAnalysis::Settings s = settings;
         // The fit shown before is compared with this one in the copy's numbers.
-        s.Previous = LogisticAnalysis::Renumbered(settings.Previous, toCopy);
+        if (previous) s.Previous = LogisticAnalysis::Renumbered(*previous, toCopy);
         LogisticAnalysis::FillDefaultValues(part.Copied(), s.Rows);
         fit.Result = LogisticAnalysis::Compute(part.Copied(), s);
         fit.Rows = std::move(s.Rows);
@@ -341,7 +344,7 @@ void LogisticWindow::ShowFit(LogisticAnalysis::Result result) {
     PreviousLikelihood = Last.LogLikelihood;
     // The record holds a number for every observation fitted: it is the
     // next fit's, and is read nowhere else.
-    Previous = std::move(Last.Record);
+    Previous = std::make_shared<const LogisticAnalysis::FitRecord>(std::move(Last.Record));
   }
   Show(Last);
 }

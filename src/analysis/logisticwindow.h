@@ -29,6 +29,7 @@
 // comes, an edit of the data during the copy starts it anew, and a new
 // choice or closing the window stops it.
 
+#include <memory>
 #include <vector>
 
 #include "analysis/logisticanalysis.h"
@@ -61,9 +62,11 @@ class LogisticWindow : public DataSetWindow {
 
   // ---- State
   // The log-likelihood of the fit shown last (0 before the first), and what
-  // the test from the previous model compares with.
+  // the test from the previous model compares with (none before the first).
+  // The record holds a number for every observation fitted: a fit beside
+  // shares it, read-only, rather than the main thread copying it.
   Double PreviousLikelihood = 0;
-  LogisticAnalysis::FitRecord Previous;
+  std::shared_ptr<const LogisticAnalysis::FitRecord> Previous;
   // The model list row by row: texts, ticks, X values (CurrentValue) and
   // whether a row is a level (Categorical).
   LogisticAnalysis::ModelList Rows;

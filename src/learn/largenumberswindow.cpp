@@ -69,11 +69,11 @@ void LargeWindow::OnOpened() {
   opened_ = true;
 }
 
-void LargeWindow::ShowValues(const LargeNumbersValues& values) {
-  // The run shows the tick box as it is now.
-  LargeNumbersValues shown = values;
-  shown.ShowMean = Settings().ShowMean;
-  StartRun(LargeNumbers::Draw(shown));
+void LargeWindow::ShowValues(LargeNumbersValues& values) {
+  // The run shows the tick box as it is now. The values are the work's own,
+  // taken as they are: a copy of every value would hold the main thread.
+  values.ShowMean = Settings().ShowMean;
+  StartRun(LargeNumbers::Draw(values));
 }
 
 void LargeWindow::DataEdited() {

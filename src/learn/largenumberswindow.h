@@ -79,7 +79,7 @@ class LargeWindow : public PlotWindow {
  private:
   // Starts drawing a run; one without values leaves the plot empty.
   void StartRun(LargeNumbersRun run);
-  void ShowValues(const LargeNumbersValues& values);
+  void ShowValues(LargeNumbersValues& values);
   LargeNumbersRun run_;  // the last run, which the paint draws
   bool opened_ = false;
   // The values under way: copied a part at each turn of the event loop,

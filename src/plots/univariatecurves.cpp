@@ -250,6 +250,7 @@ void UnivariateQuantileDrawing::Draw(PlotClass& P) const {
     case View::Weibull: DrawWeibullPP(P); break;
   }
   // The model's failure, written at the top of the plot.
+  if (Cancelled && Cancelled->load()) return;
   if (!anyValues_ || fitMessage_.empty() || noModel_) return;
   P.SetColour(Platform::Rgb{0, 0, 0});
   P.DrawStringLeft(fitMessage_, static_cast<double>(P.Left), static_cast<double>(P.Top));
@@ -266,6 +267,7 @@ void UnivariateQuantileDrawing::DrawNormalPlot(PlotClass& P) const {
   P.HorizontalAxis(label_);
   const bool coloured = coloured_;
   for (const UnivariateSeries& s : series_) {
+    if (Stopped()) return;
     std::vector<double> params;
     if (!noModel_ && Estimates(s.Group, params)) {
       P.SetColour(coloured ? Numerics::GroupColour(s.Group) : kBlack);
@@ -280,12 +282,16 @@ void UnivariateQuantileDrawing::DrawNormalPlot(PlotClass& P) const {
     const Integer n = UpperBound(s.Along);
     if (P.PointSize > 0) {
       for (Integer i = 1; i <= n; ++i) {
+        if (Stopped(i)) return;
         P.CurrentObservation = At(s.Obs, i);
         P.DrawColourPoint(At(s.Along, i), At(s.Up, i));
       }
     } else {
       P.SetColour(Graphs::Lighten(coloured ? Numerics::GroupColour(s.Group) : kBlack));
-      for (Integer i = 1; i < n; ++i) P.DrawClipLine(At(s.Along, i), At(s.Up, i), At(s.Along, i + 1), At(s.Up, i + 1));
+      for (Integer i = 1; i < n; ++i) {
+        if (Stopped(i)) return;
+        P.DrawClipLine(At(s.Along, i), At(s.Up, i), At(s.Along, i + 1), At(s.Up, i + 1));
+      }
     }
   }
 }
@@ -319,6 +325,7 @@ void UnivariateQuantileDrawing::DrawQuantilePlot(PlotClass& P) const {
   }
   const bool coloured = coloured_;
   for (const UnivariateSeries& s : series_) {
+    if (Stopped()) return;
     const Integer j = s.Group;
     const Platform::Rgb colour = coloured && j > 0 ? Numerics::GroupColour(j) : kBlack;
     std::vector<double> params;
@@ -330,12 +337,14 @@ void UnivariateQuantileDrawing::DrawQuantilePlot(PlotClass& P) const {
     const Integer m = UpperBound(s.Along);
     if (P.PointSize > 0) {
       for (Integer i = 1; i <= m; ++i) {
+        if (Stopped(i)) return;
         P.CurrentObservation = At(s.Obs, i);
         P.DrawColourPointSwap(At(s.Along, i), At(s.Up, i), swap);
       }
     } else {
       P.SetColour(Graphs::Lighten(colour));
       for (Integer i = 1; i < m; ++i) {
+        if (Stopped(i)) return;
         P.DrawClipLineSwap(At(s.Along, i), At(s.Up, i), At(s.Along, i + 1), At(s.Up, i), swap);
         P.DrawClipLineSwap(At(s.Along, i + 1), At(s.Up, i), At(s.Along, i + 1), At(s.Up, i + 1), swap);
       }
@@ -364,12 +373,15 @@ void UnivariateQuantileDrawing::DrawTukeysLambda(PlotClass& P) const {
   }
   const bool coloured = coloured_;
   for (const UnivariateSeries& s : series_) {
+    if (Stopped()) return;
     const Integer k = UpperBound(s.Along);
     P.SetColour(s.Group > 0 && coloured ? Numerics::GroupColour(s.Group) : Graphs::Lighten(kBlack));
     for (Integer j = 1; j < k; ++j) {
+      if (Stopped(j)) return;
       P.DrawClipLineSwap(At(s.Along, j), At(s.Up, j), At(s.Along, j + 1), At(s.Up, j + 1), swap);
     }
     for (Integer i = 1; i <= k; ++i) {
+      if (Stopped(i)) return;
       P.CurrentObservation = At(s.Obs, i);
       if (P.PointSize > 0) P.DrawColourPointSwap(At(s.Along, i), At(s.Up, i), swap);
     }
@@ -387,6 +399,7 @@ void UnivariateQuantileDrawing::DrawWeibullPP(PlotClass& P) const {
   P.HorizontalAxis("Ln(" + variable_ + ")");
   const bool coloured = coloured_;
   for (const UnivariateSeries& s : series_) {
+    if (Stopped()) return;
     const Integer g = s.Group;
     const Integer m = UpperBound(s.Along);
     const Platform::Rgb colour = coloured && g > 0 ? Numerics::GroupColour(g) : kBlack;
@@ -401,9 +414,13 @@ void UnivariateQuantileDrawing::DrawWeibullPP(PlotClass& P) const {
     }
     if (P.PointSize <= 0) {
       P.SetColour(Graphs::Lighten(colour));
-      for (Integer i = 1; i < m; ++i) P.DrawClipLine(At(s.Along, i), At(s.Up, i), At(s.Along, i + 1), At(s.Up, i + 1));
+      for (Integer i = 1; i < m; ++i) {
+        if (Stopped(i)) return;
+        P.DrawClipLine(At(s.Along, i), At(s.Up, i), At(s.Along, i + 1), At(s.Up, i + 1));
+      }
     } else {
       for (Integer i = 1; i <= m; ++i) {
+        if (Stopped(i)) return;
         P.CurrentObservation = At(s.Obs, i);
         P.DrawColourPoint(At(s.Along, i), At(s.Up, i));
       }

@@ -31,6 +31,8 @@ class UnivariateQuantileDrawing {
   // Held by the drawing: what keeps the samples' storage alive once the
   // window lets go of it.
   std::shared_ptr<const void> Keeps;
+  // Set for a drawing beside: it stops early once this is set.
+  const std::atomic<bool>* Cancelled = nullptr;
 
   // The whole picture, from where the window left the plot (cleared, its
   // frame and grid set); nothing is shown.
@@ -49,6 +51,9 @@ class UnivariateQuantileDrawing {
     std::vector<double> Params;
   };
   bool Estimates(Integer group, std::vector<double>& params) const;
+  // Whether the drawing is to stop at the i-th point of a sample: the flag
+  // is looked at before the first point and every few thousand after it.
+  bool Stopped(Integer i = 1) const { return Cancelled && (i & 0x3fff) == 1 && Cancelled->load(); }
   void DrawNormalPlot(PlotClass& P) const;
   void DrawQuantilePlot(PlotClass& P) const;
   void DrawTukeysLambda(PlotClass& P) const;

@@ -416,7 +416,10 @@ void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
     if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
     drawing->Keeps = lent_;
     picture_.Start(*NormalCanvas, *Plot, BesidePicture::Colours(*DataSet),
-                   [drawing, framed = Framed, gridded = Gridded](PlotClass& plot, const std::atomic<bool>&) {
+                   [drawing, framed = Framed, gridded = Gridded](PlotClass& plot,
+                                                                 const std::atomic<bool>& cancelled) {
+                     // The drawing is the work's alone from here.
+                     drawing->Cancelled = &cancelled;
                      plot.Clear();
                      plot.Frame = framed;
                      plot.Grid = gridded;

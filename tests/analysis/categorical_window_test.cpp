@@ -461,6 +461,28 @@ TEST_F(CategoricalLargeTest, EveryTabBesideIsTheOneWorkedOutDirectly) {
   data->RemoveSlice(1);
 }
 
+// Each choice of a variable begins the work of one table: the refill of
+// "Success:" that goes with it begins none of its own.
+TEST_F(CategoricalLargeTest, EachNewVariableBeginsOneWork) {
+  HeldWork held;
+  held.released = true;
+  CategoricalWindow& w = OpenLarge();
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  int begun = held.started.load();
+  const int dropped = held.cancelled.load();
+  for (const char* variable : {"g", "h", "b"}) {
+    SCOPED_TRACE(variable);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", variable));
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    EXPECT_EQ(held.started.load(), ++begun);
+    EXPECT_EQ(held.cancelled.load(), dropped);
+  }
+  EXPECT_EQ(w.ShowMenu->Text(), "p");
+  ExpectTheDirectResults(w);
+}
+
 TEST_F(CategoricalLargeTest, CopyDuringALargeTableTakesTheTableOfTheChoicesShown) {
   HeldWork held;
   OpenLarge();

@@ -354,6 +354,24 @@ class LogisticLargeTest : public LogisticWindowTest {
     window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
     return *window;
   }
+  // A response r, a number a and a grouping c of three levels, no cell
+  // missing: a model with a level of c more holds the one before on the
+  // same cases.
+  static std::unique_ptr<DataWindow> NestedData() {
+    String text = "r,a,c\n";
+    for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i)
+      text += String(i % 3 == 0 || i % 7 == 0 ? "p" : "q") + "," + std::to_string(i % 13) + "," +
+              (i % 5 < 2 ? "u" : i % 5 < 4 ? "v" : "w") + "\n";
+    return OpenData(text);
+  }
+  // Until the window's fit is shown.
+  void SettleFit() {
+    for (int turn = 0; turn < 1000 && window->Computing(); ++turn) {
+      TestDriver::Settle();
+      Platform::Background::WaitForAll();
+    }
+    TestDriver::Settle();
+  }
   // Ticks the first row whose text starts with prefix.
   void TickFirst(const String& prefix) {
     for (Integer r = 0; r < window->ModelBox->RowCount(); ++r)
@@ -521,22 +539,14 @@ TEST_F(LogisticLargeTest, EveryTabOfALargeFitShowsWhatTheFitWorkedOutDirectlySho
 // copy than in the first. The test from the previous model still finds the
 // first model within the second, as the fits worked out directly do.
 TEST_F(LogisticLargeTest, TheTestFromThePreviousModelKnowsItsTermsWhateverTheCopiesNumberThem) {
-  String text = "r,a,c\n";
-  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i)
-    text += String(i % 3 == 0 || i % 7 == 0 ? "p" : "q") + "," + std::to_string(i % 13) + "," +
-            (i % 5 < 2 ? "u" : i % 5 < 4 ? "v" : "w") + "\n";
-  data = OpenData(text);
+  data = NestedData();
   auto likelihood = [&](bool beside) {
     BesideWork::From = beside ? AnalysisTest::kLargeData : BesideWork::kFrom;
     window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
     std::vector<String> lines;
     for (const char* t : {"c:u", "a"}) {
       Tick(t);
-      for (int turn = 0; turn < 1000 && window->Computing(); ++turn) {
-        TestDriver::Settle();
-        Platform::Background::WaitForAll();
-      }
-      TestDriver::Settle();
+      SettleFit();
     }
     lines = LikelihoodLines();
     BesideWork::From = BesideWork::kFrom;
@@ -548,6 +558,35 @@ TEST_F(LogisticLargeTest, TheTestFromThePreviousModelKnowsItsTermsWhateverTheCop
   ASSERT_GE(direct.size(), 3u);
   EXPECT_NE(direct[2].find("from previous model"), String::npos) << direct[2];
   EXPECT_EQ(beside, direct);
+}
+
+// A fit beside shares the record of the fit shown before, which stays the
+// window's: a fit replaced before it comes leaves it for the next, whose
+// test from the previous model compares with the fit shown, not the one
+// replaced.
+TEST_F(LogisticLargeTest, AFitReplacedBeforeItComesLeavesTheFitShownForTheNextToCompareWith) {
+  data = NestedData();
+  HeldWork held;
+  held.released = true;
+  window = &OpenWindow<LogisticWindow>("AnalyseLogisticRegression", data.get());
+  LogisticWindow& w = *window;
+  SettleFit();
+  Tick("a");
+  SettleFit();
+  ASSERT_TRUE(w.Last.Fitted);
+  LogisticAnalysis::Settings shown = w.Choices();
+  LogisticAnalysis::FillDefaultValues(*data, shown.Rows);
+  held.released = false;
+  Tick("c:u");
+  ASSERT_TRUE(held.Started());
+  Tick("c:v");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  SettleFit();
+  LogisticAnalysis::Settings settings = w.Choices();
+  settings.Previous = LogisticAnalysis::Compute(*data, shown).Record;
+  ExpectTheFitOfTheData(w, *data, settings);
+  ASSERT_GE(w.Last.Likelihood.size(), 3u);
+  EXPECT_EQ(w.Last.Likelihood[2].rfind("Likelihood ratio (from previous model)", 0), 0u) << w.Last.Likelihood[2];
 }
 
 // The copy of a large data set is made a part at each turn of the event

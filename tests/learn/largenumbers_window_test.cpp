@@ -9,7 +9,11 @@
 #include <cmath>
 
 #include "analysis/analysis_support.h"
+#include "learn/draws.h"
 #include "learn_support.h"
+#include "numerics/extraction.h"
+#include "platform/onebased.h"
+#include "platform/random.h"
 #include "platform/vectorpicture.h"
 
 namespace largenumbers_window_test {
@@ -253,6 +257,36 @@ TEST_F(LargeNumbersLargeTest, TheRunFromTheValuesBesideIsTheOneDrawnDirectly) {
     ASSERT_EQ(beside.size(), 155u);
   }
   data->RemoveSlice(slice.ChildID);
+}
+
+// The run drawn from the values gathered beside is the running average of
+// the values at the positions the seeded stream gives, drawn as they are
+// drawn by hand here, and it leaves the stream where 150 draws leave it.
+TEST_F(LargeNumbersLargeTest, ARunBesideTakesItsDrawsFromTheStreamAndLeavesItWhereTheDrawsEnd) {
+  HeldWork held;
+  held.released = true;
+  LargeWindow& w = OpenLarge();
+  Platform::SeedUniformDraw(11);
+  TestDriver::PressButton(w, "PlayButton");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  ASSERT_FALSE(w.Computing());
+  const double next = Platform::UniformDraw();
+
+  std::vector<double> values(1);
+  Numerics::NumericalData(*data, data->ContinuousID("x"), values, "");
+  const Integer m = Platform::UpperBound(values);
+  ASSERT_EQ(m, 2571);  // 429 of the 3000 cells are missing
+  Platform::SeedUniformDraw(11);
+  std::vector<double> expected(LargeWindow::kDraws + 1);
+  double sum = 0;
+  for (Integer k = 1; k <= LargeWindow::kDraws; ++k) {
+    sum += Platform::At(values, Learn::RandomPosition(m));
+    Platform::At(expected, k) = sum / static_cast<double>(k);
+  }
+  ASSERT_EQ(w.X.size(), expected.size());
+  for (Integer k = 1; k <= LargeWindow::kDraws; ++k) EXPECT_EQ(Platform::At(w.X, k), Platform::At(expected, k)) << k;
+  EXPECT_EQ(next, Platform::UniformDraw());
 }
 
 // The copy is made a part at each turn of the event loop: nothing is
