@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_support.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
 #include "platform/app.h"
@@ -197,5 +198,27 @@ void BM_BootstrapBand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BootstrapBand)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The bootstrap band chosen for the straight line on a large pair, after
+// "None": counter longest_ms, the longest single turn of the main thread
+// until the band shows; shown_ms, until then.
+void BM_ScatterTurnBootstrap(benchmark::State& state) {
+  auto data = Pairs(state.range(0));
+  auto window = Platform::Open<ScatterWindow>(*data);
+  BenchSupport::LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [&] { window->Curve->PickRowByText("LS Linear"); });
+  double longest = 0, shown = 0;
+  for (auto _ : state) {
+    BenchSupport::LongestTurn(*window, [&] { window->IntervalsMenu->PickRowByText("None"); });
+    const auto start = std::chrono::steady_clock::now();
+    longest += BenchSupport::LongestTurn(*window, [&] { window->IntervalsMenu->PickRowByText("Bootstrap"); });
+    shown += BenchSupport::Since(start);
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+BENCHMARK(BM_ScatterTurnBootstrap)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

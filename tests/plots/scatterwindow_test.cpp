@@ -1170,22 +1170,43 @@ TEST_F(ScatterLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
-// The bootstrap band draws on the main thread's random stream, and is
-// worked out there.
-TEST_F(ScatterLargeTest, TheBootstrapBandIsWorkedOutOnTheMainThread) {
+// The bootstrap band's resamples are drawn beside from a copy of the
+// program's random stream: for a stream seeded alike the band is the one
+// drawn on the main thread, level after level, and the stream then goes on
+// as it does after that band.
+TEST_F(ScatterLargeTest, TheBootstrapBandBesideIsTheOneDrawnDirectlyAndTheStreamGoesOnAfterIt) {
   HeldWork held;
-  OpenLarge();
-  Pick("Curve", "LS Linear");
   held.released = true;
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  Pick("IntervalsMenu", "Bootstrap");
-  EXPECT_FALSE(window->Computing());
-  // Its picture is drawn beside.
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  PaintScatter();
-  EXPECT_FALSE(Band().empty());
+  OpenLarge();
+  const struct {
+    const char* Curve;
+    const char* Colour;
+  } cases[] = {{"LS Linear", ""}, {"LS Power", "g"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Curve) + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("Curve", c.Curve);
+    Pick("IntervalsMenu", "None");
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    const std::vector<String> plain = Showing();
+    Pick("IntervalsMenu", "Bootstrap");
+    EXPECT_TRUE(window->Computing());
+    const auto recompute = [this] {
+      Platform::SeedUniformDraw(23);
+      window->UpdateWindow();
+    };
+    const auto shown = [this] {
+      std::vector<String> showing = Showing();
+      std::ostringstream next;
+      next.precision(17);
+      next << Platform::UniformDraw();
+      showing.push_back(next.str());
+      return showing;
+    };
+    // The band is drawn.
+    EXPECT_NE(AnalysisTest::ExpectBesideAsDirect(*window, recompute, shown)[3], plain[3]);
+  }
 }
 
 // ---- The Scatter tab's large picture is drawn beside the window ------------
