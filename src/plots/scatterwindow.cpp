@@ -427,7 +427,7 @@ void ScatterWindow::Redraw() {
     LayOutScatter();
     ScatterCanvas->Invalidate();
     picture_.Start(
-        *ScatterCanvas, *Plot, BesidePicture::Colours(*DataSet),
+        *ScatterCanvas, *Plot, *DataSet,
         [drawing = MakeDrawing()](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
           drawing.Cancelled = &cancelled;
           drawing.Draw(plot);

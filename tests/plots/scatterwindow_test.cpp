@@ -1024,6 +1024,7 @@ class ScatterLargeTest : public ScatterTest {
     if (data) data->SetColourVariable(0);
     ScatterTest::TearDown();
     ScatterWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
   }
   PlotCanvas& ShownCanvas() {
     switch (window->TabShown()) {
@@ -1261,6 +1262,65 @@ TEST_F(ScatterPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
   HeldPicture::ExpectThePictureOfItsCanvas(*window->ScatterCanvas, Plot());
   const std::vector<String> beside = Showing();
   EXPECT_EQ(beside, Direct());
+}
+
+// A large picture coloured by a level, shaded by a number or sliced takes
+// its observations' colours a part at each turn of the event loop before it
+// is drawn beside: meanwhile no drawing has begun and the pointer shows the
+// work; the picture is the one drawn directly.
+TEST_F(ScatterPictureTest, AColouredPictureTakesItsColoursInPartsAndIsTheOneDrawnDirectly) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  HeldPicture::Settled(*window);
+  AnalysisTest::TickSlice slice("g", {"p", "r"});
+  const struct {
+    const char* Colour;
+    bool Sliced;
+  } cases[] = {{"g", false}, {"z", false}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Colour) + (c.Sliced ? " sliced" : ""));
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    if (c.Sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    window->UpdateWindow();
+    HeldPicture::Settled(*window);
+    HeldPicture::ExpectTheColoursTakenInParts(*window, drawing, "5", [] {});
+    EXPECT_FALSE(window->ShowsWorking());
+    const std::vector<String> beside = Showing();
+    EXPECT_EQ(beside, Direct());
+  }
+  data->RemoveSlice(1);
+}
+
+// Closed while the colours are taken, the window draws nothing more; a
+// copy made meanwhile takes the rest of them and waits for the picture.
+TEST_F(ScatterPictureTest, ACopyWhileTheColoursAreTakenWaitsForThePictureAndClosingStopsThem) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  data->SetColourVariable(data->VariableID("g"));
+  window->UpdateWindow();
+  HeldPicture::Settled(*window);
+  BesidePicture::ColoursAtOnce = 100;
+  TestDriver::PressKey(*window, "5");
+  ASSERT_TRUE(window->Drawing());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(window->Drawing());
+  const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
+  ASSERT_TRUE(copied.has_value());
+  EXPECT_EQ(PictureDigest(*copied), PictureDigest(TestDriver::CanvasPicture(*window->ScatterCanvas)));
+  TestDriver::PressKey(*window, "4");
+  ASSERT_TRUE(window->Drawing());
+  const int before = drawing.started.load();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  TestDriver::Settle();
+  Platform::Background::WaitForAll();
+  BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
+  EXPECT_EQ(drawing.started.load(), before);
+  EXPECT_EQ(Platform::Background::Running(), 0);
 }
 
 TEST_F(ScatterPictureTest, ClosingTheWindowStopsItsDrawing) {
