@@ -26,6 +26,12 @@ void UniformDraws(double* out, std::size_t count) {
 
 void SeedUniformDraw(unsigned long long seed) { Engine().seed(seed); }
 
+UniformStream UniformStreamOfItsOwn() {
+  UniformStream own;
+  own.engine_.seed(Engine()());
+  return own;
+}
+
 UniformStream CopyOfUniformDraws() {
   UniformStream copy;
   copy.engine_ = Engine();

@@ -216,23 +216,23 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
 // The lines of the bootstrap band, fitted to resamples of the pairs each
 // least-squares line was fitted to (their logarithms for "LS Power"). They
 // are drawn once per result, so that every repaint draws the same band, and
-// here on the calling thread, level after level: the shared random stream
-// is for the main thread alone, and its draws then fall to the levels in
-// the same order however the fits were spread. Beside the main thread they
-// come from a copy of that stream (draws), in the same order.
+// here on the calling thread, level after level, from one stream of their
+// own (draws, or one seeded here from the program's stream), so the draws
+// fall to the levels in the same order however the fits were spread.
 void ResampleLines(const ScatterSettings& s, ScatterResult& r, Platform::UniformStream* draws,
                    const std::atomic<bool>* cancelled) {
   if (!Scatter::Resamples(s)) return;
+  Platform::UniformStream own;
+  if (draws == nullptr) {
+    own = Platform::UniformStreamOfItsOwn();
+    draws = &own;
+  }
   const bool power = s.Curve == ScatterCurveKind::LSPower;
   for (ScatterCurve& c : r.Curves) {
     if (!c.Drawn || !c.Fit) continue;
     const std::vector<double>& x = power ? c.FX : c.X;
     const std::vector<double>& y = power ? c.FY : c.Y;
-    if (draws == nullptr) {
-      c.Resampled.BootstrapEstimates(x, y);
-    } else {
-      c.Resampled.BootstrapEstimates(x, y, *draws, cancelled);
-    }
+    c.Resampled.BootstrapEstimates(x, y, *draws, cancelled);
   }
 }
 

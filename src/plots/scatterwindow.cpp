@@ -337,10 +337,10 @@ void ScatterWindow::StartWork() {
   if (ShownTab == ScatterTab::Scatter) {
     Computed = std::make_shared<ScatterResult>();
     ComputedStale = true;
-    // The bootstrap band's resamples draw what they would draw here, from
-    // a copy of the program's random stream, which goes on from the copy
-    // when the numbers are taken.
-    start.Draws = Platform::CopyOfUniformDraws();
+    // The bootstrap band's resamples draw from a stream of their own, so
+    // that other windows drawing meanwhile, or another band, never draw
+    // the same values.
+    start.Draws = Platform::UniformStreamOfItsOwn();
   } else if (ShownTab == ScatterTab::Density) {
     DensityShown = ScatterDensity();
     start.Pairs = kTransformDensity;
@@ -372,7 +372,6 @@ void ScatterWindow::TakeNumbers(TabNumbers& r) {
   Shown = r.Settings;
   ShownTab = r.Tab;
   if (r.Tab == ScatterTab::Scatter) {
-    if (Scatter::Resamples(r.Settings)) Platform::ResumeUniformDraws(r.Draws);
     TakeScatter(std::move(r.Scatter));
   } else if (r.Tab == ScatterTab::Density) {
     kTransformDensity = std::move(r.Pairs);

@@ -1210,6 +1210,33 @@ TEST_F(ScatterLargeTest, TheBootstrapBandBesideIsTheOneDrawnDirectlyAndTheStream
   }
 }
 
+// The band draws from a stream of its own, seeded by one value of the
+// program's: what another window draws meanwhile is never one of the band's
+// values, and the program's stream never goes back to where the band began.
+TEST_F(ScatterLargeTest, ABandWorkedOutBesideTakesOneValueOfTheProgramsStreamAndNoneTwice) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Pick("Curve", "LS Linear");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  const int before = held.started.load();
+  held.released = false;
+  Platform::SeedUniformDraw(23);
+  std::vector<double> stream(3);
+  for (double& v : stream) v = Platform::UniformDraw();
+  Platform::SeedUniformDraw(23);
+  Pick("IntervalsMenu", "Bootstrap");
+  ASSERT_TRUE(held.Started(before + 1));
+  const double meanwhile = Platform::UniformDraw();
+  held.released = true;
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_FALSE(window->Computing());
+  EXPECT_EQ(meanwhile, stream[1]);
+  EXPECT_EQ(Platform::UniformDraw(), stream[2]);
+}
+
 // ---- The Scatter tab's large picture is drawn beside the window ------------
 
 class ScatterPictureTest : public ScatterLargeTest {
