@@ -8,17 +8,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "bench_support.h"
 #include "data/datafile.h"
 #include "data/datawindow.h"
 #include "platform/app.h"
 #include "platform/background.h"
 #include "platform/qt/dotblend.h"
 #include "platform/random.h"
+#include "plot/besidepicture.h"
 #include "plots/scatterfits.h"
 #include "plots/scatterwindow.h"
 
@@ -197,5 +200,83 @@ void BM_BootstrapBand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BootstrapBand)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The bootstrap band chosen for the straight line on a large pair, after
+// "None": counter longest_ms, the longest single turn of the main thread
+// until the band shows; shown_ms, until then.
+void BM_ScatterTurnBootstrap(benchmark::State& state) {
+  auto data = Pairs(state.range(0));
+  auto window = Platform::Open<ScatterWindow>(*data);
+  BenchSupport::LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [&] { window->Curve->PickRowByText("LS Linear"); });
+  double longest = 0, shown = 0;
+  for (auto _ : state) {
+    BenchSupport::LongestTurn(*window, [&] { window->IntervalsMenu->PickRowByText("None"); });
+    const auto start = std::chrono::steady_clock::now();
+    longest += BenchSupport::LongestTurn(*window, [&] { window->IntervalsMenu->PickRowByText("Bootstrap"); });
+    shown += BenchSupport::Since(start);
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+// The Density or Joint CI tab clicked on a large pair after the Scatter
+// tab: counter longest_ms, the longest single turn of the main thread until
+// its picture shows.
+void ScatterTurnTab(benchmark::State& state, const char* tab) {
+  auto data = Pairs(state.range(0));
+  auto window = Platform::Open<ScatterWindow>(*data);
+  BenchSupport::LongestTurn(*window, [] {});
+  double longest = 0;
+  for (auto _ : state) {
+    BenchSupport::LongestTurn(*window, [&] { window->PlotPanel->ClickTab("Scatter"); });
+    longest += BenchSupport::LongestTurn(*window, [&] { window->PlotPanel->ClickTab(tab); });
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+void BM_ScatterTurnDensity(benchmark::State& s) { ScatterTurnTab(s, "Density"); }
+void BM_ScatterTurnJointCI(benchmark::State& s) { ScatterTurnTab(s, "Joint CI"); }
+BENCHMARK(BM_ScatterTurnDensity)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterTurnJointCI)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The observations' colours a picture drawn beside takes, on the main
+// thread, coloured by a level of ten (3) or shaded by a number (4).
+void BesideColours(benchmark::State& state, Integer colour) {
+  auto data = ColouredPairs(state.range(0), 10);
+  data->SetColourVariable(colour);
+  for (auto _ : state) benchmark::DoNotOptimize(BesidePicture::Colours(*data));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+void BM_BesideColoursByLevel(benchmark::State& s) { BesideColours(s, 3); }
+void BM_BesideColoursShaded(benchmark::State& s) { BesideColours(s, 4); }
+BENCHMARK(BM_BesideColoursByLevel)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BesideColoursShaded)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+// The scatter of a large pair coloured by a level of ten drawn again (as a
+// point size does): counter longest_ms, the longest single turn of the main
+// thread until its picture shows. With `whole`, the colours are taken in
+// one turn, as they once were.
+void ScatterTurnColouredPicture(benchmark::State& state, bool whole) {
+  auto data = ColouredPairs(state.range(0), 10);
+  data->SetColourVariable(3);
+  auto window = Platform::Open<ScatterWindow>(*data);
+  BenchSupport::LongestTurn(*window, [] {});
+  if (whole) BesidePicture::ColoursAtOnce = std::numeric_limits<Integer>::max();
+  double longest = 0;
+  for (auto _ : state) longest += BenchSupport::LongestTurn(*window, [&] { window->Redraw(); });
+  BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+void BM_ScatterTurnColouredPicture(benchmark::State& s) { ScatterTurnColouredPicture(s, false); }
+void BM_ScatterTurnColouredPictureWhole(benchmark::State& s) { ScatterTurnColouredPicture(s, true); }
+BENCHMARK(BM_ScatterTurnColouredPicture)->Arg(1000000)->Arg(10000000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScatterTurnColouredPictureWhole)->Arg(1000000)->Arg(10000000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_ScatterTurnBootstrap)->Arg(1000000)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

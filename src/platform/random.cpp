@@ -26,4 +26,18 @@ void UniformDraws(double* out, std::size_t count) {
 
 void SeedUniformDraw(unsigned long long seed) { Engine().seed(seed); }
 
+UniformStream UniformStreamOfItsOwn() {
+  UniformStream own;
+  own.engine_.seed(Engine()());
+  return own;
+}
+
+UniformStream CopyOfUniformDraws() {
+  UniformStream copy;
+  copy.engine_ = Engine();
+  return copy;
+}
+
+void ResumeUniformDraws(const UniformStream& copy) { Engine() = copy.engine_; }
+
 }  // namespace Platform

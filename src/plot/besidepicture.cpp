@@ -1,8 +1,10 @@
 #include "plot/besidepicture.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
+#include "platform/app.h"
 #include "platform/pictures.h"
 #include "platform/surface.h"
 
@@ -39,20 +41,67 @@ struct Made {
   Platform::RasterImage picture;
 };
 
+// Whether the observations of data have colours of their own: by a colour
+// variable, or lighter outside the slice.
+bool Coloured(const DataWindow& data) {
+  const bool sliced =
+      data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
+  return data.ColourVariable > 0 || sliced;
+}
+
 }  // namespace
+
+struct BesidePicture::Taking {
+  PlotCanvas* Canvas;
+  PlotClass* Plot;
+  const DataWindow* Data;
+  Drawing Draw;
+  std::function<void()> Shown;
+  Integer Observations = 0;
+  std::vector<Platform::Rgb> Colours;  // element 0 unused
+};
 
 std::shared_ptr<PlotDataSource> BesidePicture::Colours(const DataWindow& data) {
   const Integer n = data.Observations;
   std::vector<Platform::Rgb> colours;
-  // An observation outside the slice is drawn lighter.
-  const bool sliced =
-      data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
-  if (data.ColourVariable > 0 || sliced) {
+  if (Coloured(data)) {
     colours.reserve(static_cast<std::size_t>(n) + 1);
     colours.emplace_back(0, 0, 0);
     for (Integer i = 1; i <= n; ++i) colours.push_back(data.ObservationColour(i));
   }
   return std::make_shared<KeptColours>(std::move(colours), n);
+}
+
+void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, Drawing drawing,
+                          std::function<void()> shown) {
+  Drop();
+  if (!Coloured(data) || data.Observations <= ColoursAtOnce)
+    return Start(canvas, plot, Colours(data), std::move(drawing), std::move(shown));
+  taking_ = std::make_shared<Taking>(Taking{&canvas, &plot, &data, std::move(drawing), std::move(shown),
+                                            data.Observations, {}});
+  taking_->Colours.reserve(static_cast<std::size_t>(data.Observations) + 1);
+  taking_->Colours.emplace_back(0, 0, 0);
+  window_.ShowWorking(true);
+  Take(taking_, ColoursAtOnce);
+}
+
+void BesidePicture::Take(std::shared_ptr<Taking> taking, Integer most) {
+  if (taking_ != taking) return;
+  Taking& t = *taking;
+  const Integer from = static_cast<Integer>(t.Colours.size());
+  const Integer to = from - 1 + std::min(t.Observations - from + 1, std::max<Integer>(most, 1));
+  for (Integer i = from; i <= to; ++i) t.Colours.push_back(t.Data->ObservationColour(i));
+  if (to < t.Observations) {
+    std::weak_ptr<Platform::TopWindow> weak = window_.weak_from_this();
+    Platform::AppShell::PostTask([this, weak, taking] {
+      const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
+      if (alive && !window_.IsClosed()) Take(taking, ColoursAtOnce);
+    });
+    return;
+  }
+  taking_.reset();
+  Start(*t.Canvas, *t.Plot, std::make_shared<KeptColours>(std::move(t.Colours), t.Observations), std::move(t.Draw),
+        std::move(t.Shown));
 }
 
 void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours,
@@ -96,18 +145,20 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
 }
 
 void BesidePicture::Stop() {
-  if (!job_) return;
+  if (!Running()) return;
   Drop();
   ShowIdle();
 }
 
 void BesidePicture::Finish() {
+  if (taking_) Take(taking_, std::numeric_limits<Integer>::max());
   if (!job_) return;
   job_->Wait();
   Platform::Background::DeliverEnds();
 }
 
 void BesidePicture::Drop() {
+  taking_.reset();
   if (!job_) return;
   // Its picture is never shown; its drawing stops at its next step.
   job_->Cancel();

@@ -50,11 +50,18 @@ class BesidePicture {
   // has is dropped (the window's resize draws anew).
   void Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours, Drawing drawing,
              std::function<void()> shown = {});
+  // The same in the observations' colours of data, taken as they stand
+  // ColoursAtOnce observations at each turn of the event loop before the
+  // drawing starts, so that the window answers meanwhile. data must stay
+  // open until the picture comes or is stopped.
+  void Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, Drawing drawing,
+             std::function<void()> shown = {});
   // Stops the drawing under way; its picture is never shown.
   void Stop();
-  // Waits for the drawing under way and shows its picture.
+  // Takes the colours still to take, waits for the drawing under way and
+  // shows its picture.
   void Finish();
-  bool Running() const { return job_ != nullptr; }
+  bool Running() const { return job_ != nullptr || taking_ != nullptr; }
 
   // The observations' colours of a data set as they stand, for a drawing
   // beside: every one black without a colour variable or a slice, and then
@@ -64,11 +71,21 @@ class BesidePicture {
   // Test seam: runs at the start of every drawing, on its thread, with the
   // drawing's cancel flag.
   static inline std::function<void(const std::atomic<bool>& cancelled)> AtDrawingStart;
+  // The observations whose colours one turn takes: a few hundredths of a
+  // second's work at most (a test seam).
+  static constexpr Integer kColoursAtOnce = Integer{1} << 19;
+  static inline Integer ColoursAtOnce = kColoursAtOnce;
 
  private:
+  struct Taking;
+  // Takes the next part of the colours, at most `most` of them, and starts
+  // the drawing once they are all taken.
+  void Take(std::shared_ptr<Taking> taking, Integer most);
   void Drop();
   void ShowIdle();
   Platform::TopWindow& window_;
   std::function<bool()> otherWork_;
   std::shared_ptr<Platform::BackgroundJob> job_;
+  // The colours being taken before a drawing, or none.
+  std::shared_ptr<Taking> taking_;
 };

@@ -202,10 +202,22 @@ class SpokeNames {
     }
     return all;
   }
-  // Draws the names as last placed.
-  void Draw(PlotClass& plot) const {
+  // Draws the names as last placed; over what was drawn before, each line
+  // on a white ground of its own box and a pixel more, so that it reads
+  // as on an empty plot.
+  void Draw(PlotClass& plot, bool grounded = false) const {
+    const Platform::Rgb colour = plot.CurrentColour;
     for (const Placed& p : placed_)
       for (std::size_t i = 0; i < p.Lines.size(); ++i) {
+        if (grounded) {
+          const TextBox b = p.Right ? plot.LeftStringBox(p.Lines[i], p.X, p.Y[i])
+                                    : plot.RightStringBox(p.Lines[i], p.X, p.Y[i]);
+          plot.SetColour(Platform::Rgb(255, 255, 255));
+          // On whole pixels, so that no dot shows through a shaded edge.
+          const double left = std::floor(b.Left) - 1, top = std::floor(b.Top) - 1;
+          plot.FillRect(left, top, std::ceil(b.Right) + 1 - left, std::ceil(b.Bottom) + 1 - top);
+          plot.SetColour(colour);
+        }
         if (p.Right) plot.DrawStringLeft(p.Lines[i], p.X, p.Y[i]);
         else plot.DrawStringRight(p.Lines[i], p.X, p.Y[i]);
       }
@@ -297,7 +309,6 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   else names.Place(shown, spokes, cx, cy, r);
   for (Integer j = 1; j <= cts; ++j)
     plot.DrawLine(cx, cy, cx + r * At(anchors.Cos, j), cy + r * At(anchors.Sin, j));
-  names.Draw(plot);
   plot.Opacity = 80;
   std::vector<double> v(static_cast<std::size_t>(cts) + 1, 0.0);
   for (Integer i = 1; i <= n; ++i) {
@@ -310,6 +321,9 @@ void StarWindow::DrawVectorPlot(Platform::Surface& g) {
   }
   plot.CurrentObservation = 0;
   plot.Opacity = 100;
+  // Zoomed in, the dots reach past the spokes' ends: the names go over them.
+  plot.SetColour(kGrey);
+  names.Draw(plot, true);
   plot.Display(g);
 }
 

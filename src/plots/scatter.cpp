@@ -216,16 +216,23 @@ void FitCurve(const ScatterSettings& s, const ScatterResult& r, ScatterCurve& c,
 // The lines of the bootstrap band, fitted to resamples of the pairs each
 // least-squares line was fitted to (their logarithms for "LS Power"). They
 // are drawn once per result, so that every repaint draws the same band, and
-// here on the calling thread, level after level: the shared random stream
-// is for the main thread alone, and its draws then fall to the levels in
-// the same order however the fits were spread.
-void ResampleLines(const ScatterSettings& s, ScatterResult& r) {
-  if (s.Intervals != ScatterBand::Bootstrap) return;
+// here on the calling thread, level after level, from one stream of their
+// own (draws, or one seeded here from the program's stream), so the draws
+// fall to the levels in the same order however the fits were spread.
+void ResampleLines(const ScatterSettings& s, ScatterResult& r, Platform::UniformStream* draws,
+                   const std::atomic<bool>* cancelled) {
+  if (!Scatter::Resamples(s)) return;
+  Platform::UniformStream own;
+  if (draws == nullptr) {
+    own = Platform::UniformStreamOfItsOwn();
+    draws = &own;
+  }
   const bool power = s.Curve == ScatterCurveKind::LSPower;
-  if (!power && s.Curve != ScatterCurveKind::LSLinear) return;
   for (ScatterCurve& c : r.Curves) {
     if (!c.Drawn || !c.Fit) continue;
-    c.Resampled.BootstrapEstimates(power ? c.FX : c.X, power ? c.FY : c.Y);
+    const std::vector<double>& x = power ? c.FX : c.X;
+    const std::vector<double>& y = power ? c.FY : c.Y;
+    c.Resampled.BootstrapEstimates(x, y, *draws, cancelled);
   }
 }
 
@@ -264,7 +271,17 @@ std::optional<ScatterDensityShow> ParseDensityShow(const String& text) { return 
 
 }  // namespace Scatter
 
-ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
+bool Scatter::Resamples(const ScatterSettings& s) {
+  return s.Intervals == ScatterBand::Bootstrap &&
+         (s.Curve == ScatterCurveKind::LSLinear || s.Curve == ScatterCurveKind::LSPower);
+}
+
+namespace {
+
+// The result, the resamples drawn from draws or, with none, from the shared
+// stream itself.
+ScatterResult ComputeDrawing(const DataWindow& data, const ScatterSettings& s, Platform::UniformStream* draws,
+                             const std::atomic<bool>* cancelled) {
   Platform::NotInPaint("Scatter::Compute");
   ScatterResult r;
   r.Alpha = data.ConfidenceAlpha();
@@ -349,9 +366,20 @@ ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s)
       Platform::YieldNow();
     }
   }
-  ResampleLines(s, r);
-  AlongColumns(r, s);
+  ResampleLines(s, r, draws, cancelled);
+  Scatter::AlongColumns(r, s);
   return r;
+}
+
+}  // namespace
+
+ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s) {
+  return ComputeDrawing(data, s, nullptr, nullptr);
+}
+
+ScatterResult Scatter::Compute(const DataWindow& data, const ScatterSettings& s, Platform::UniformStream& draws,
+                               const std::atomic<bool>* cancelled) {
+  return ComputeDrawing(data, s, &draws, cancelled);
 }
 
 namespace {

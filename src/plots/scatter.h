@@ -6,11 +6,13 @@
 // option travels as a kind from there on, and Compute reads the data set
 // and the settings alone.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "numerics/regression.h"
+#include "platform/random.h"
 #include "platform/types.h"
 #include "plots/axistransforms.h"
 #include "plots/scattercurves.h"
@@ -101,6 +103,14 @@ std::optional<ScatterDensityShow> ParseDensityShow(const String& text);
 // The pairs and the curves fitted through them, from the data set and the
 // settings alone (and, for a bootstrap band, the program's random stream).
 ScatterResult Compute(const DataWindow& data, const ScatterSettings& settings);
+// The same on any thread, the bootstrap band's resamples drawn from a copy
+// of the program's random stream (which the caller resumes from draws). A
+// work stopped (cancelled set) gives an incomplete result, to be dropped.
+ScatterResult Compute(const DataWindow& data, const ScatterSettings& settings, Platform::UniformStream& draws,
+                      const std::atomic<bool>* cancelled);
+// Whether the settings' result draws on the random stream: the "Bootstrap"
+// band of "LS Linear" and "LS Power".
+bool Resamples(const ScatterSettings& settings);
 // The curves' and bands' values along the plot's columns, from the result
 // and settings.Columns alone: Compute ends with it, and a window whose plot
 // only changed its width runs it again on the result it has.

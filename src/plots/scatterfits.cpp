@@ -269,6 +269,13 @@ bool ScatterFits::BinSummary(const std::vector<double>& x, const std::vector<dou
 }
 
 void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y) {
+  Platform::UniformStream draws = Platform::CopyOfUniformDraws();
+  BootstrapEstimates(x, y, draws);
+  Platform::ResumeUniformDraws(draws);
+}
+
+void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y,
+                                     Platform::UniformStream& draws, const std::atomic<bool>* cancelled) {
   // A paint that resampled would draw a different band at every repaint.
   Platform::NotInPaint("ScatterFits::BootstrapEstimates");
   Integer n = std::min(UpperBound(x), UpperBound(y));
@@ -277,9 +284,10 @@ void ScatterFits::BootstrapEstimates(const std::vector<double>& x, const std::ve
   std::vector<double> xs(static_cast<std::size_t>(n) + 1), ys(static_cast<std::size_t>(n) + 1);
   std::vector<double> line;
   for (Integer i = 1; i <= kResamples; ++i) {
+    if (cancelled != nullptr && cancelled->load(std::memory_order_relaxed)) return;
     bool spread = false;
     for (Integer j = 1; j <= n; ++j) {
-      Integer k = std::clamp<Integer>(1 + Platform::TruncToInteger(Platform::UniformDraw() * static_cast<double>(n)), 1, n);
+      Integer k = std::clamp<Integer>(1 + Platform::TruncToInteger(draws.Draw() * static_cast<double>(n)), 1, n);
       xs[j] = x[k];
       ys[j] = y[k];
       if (xs[j] != xs[1]) spread = true;

@@ -8,9 +8,11 @@
 // Data arrays are 1-based (element 0 unused, n = upper bound); coefficient
 // arrays are 0-based as the callers use them.
 
+#include <atomic>
 #include <vector>
 
 #include "numerics/vectors.h"
+#include "platform/random.h"
 #include "platform/types.h"
 
 class ScatterFits {
@@ -49,6 +51,11 @@ class ScatterFits {
   // 0 the intercept, element 1 the slope, in BootstrapCurves(1..). For the
   // power curve the pairs are the logarithms.
   void BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y);
+  // The same from a copy of the shared stream, on any thread: n draws for
+  // every resample, whether its line is kept or not. A work stopped
+  // (cancelled set) leaves off at its next resample, its lines incomplete.
+  void BootstrapEstimates(const std::vector<double>& x, const std::vector<double>& y, Platform::UniformStream& draws,
+                          const std::atomic<bool>* cancelled = nullptr);
   // The kept lines evaluated at x (back on the scale of y for the power
   // curve), the values that are numbers sorted ascending in values(1..).
   void BootstrapPredict(double x, bool power, std::vector<double>& values) const;

@@ -14,6 +14,7 @@
 #include "platform/coop.h"
 #include "platform/onebased.h"
 #include "platform/paintguard.h"
+#include "platform/random.h"
 #include "platform/text.h"
 #include "plot/graphs.h"
 
@@ -310,11 +311,6 @@ void ScatterWindow::ShowComputed() {
 
 bool ScatterWindow::NumbersBeside() const {
   if (ShownTab != ScatterTab::Scatter) return true;
-  // The bootstrap band's resamples draw on the program's random stream,
-  // which is the main thread's alone: that band is worked out here.
-  if (Shown.Intervals == ScatterBand::Bootstrap &&
-      (Shown.Curve == CurveKind::LSLinear || Shown.Curve == CurveKind::LSPower))
-    return false;
   ScatterSettings widthAside = Shown;
   widthAside.Columns = ComputedFor.Columns;
   return ComputedStale || !(ComputedFor == widthAside);
@@ -341,6 +337,10 @@ void ScatterWindow::StartWork() {
   if (ShownTab == ScatterTab::Scatter) {
     Computed = std::make_shared<ScatterResult>();
     ComputedStale = true;
+    // The bootstrap band's resamples draw from a stream of their own, so
+    // that other windows drawing meanwhile, or another band, never draw
+    // the same values.
+    start.Draws = Platform::UniformStreamOfItsOwn();
   } else if (ShownTab == ScatterTab::Density) {
     DensityShown = ScatterDensity();
     start.Pairs = kTransformDensity;
@@ -352,11 +352,11 @@ void ScatterWindow::StartWork() {
   const bool fresh = UpdateDensity;
   auto input = std::make_shared<Work>(
       *DataSet, continuous, categorical,
-      [fresh, start = std::move(start)](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
+      [fresh, start = std::move(start)](const BesideWork::PartCopy& part, const std::atomic<bool>* cancelled) {
         const DataWindow& copy = part.Copied();
         TabNumbers r = start;
         if (r.Tab == ScatterTab::Scatter) {
-          r.Scatter = Scatter::Compute(copy, r.Settings);
+          r.Scatter = Scatter::Compute(copy, r.Settings, r.Draws, cancelled);
         } else if (r.Tab == ScatterTab::Density) {
           r.Density = ScatterPlots::ComputeDensity(copy, r.Settings, fresh, r.Pairs, r.Colours);
         } else {
@@ -426,7 +426,7 @@ void ScatterWindow::Redraw() {
     LayOutScatter();
     ScatterCanvas->Invalidate();
     picture_.Start(
-        *ScatterCanvas, *Plot, BesidePicture::Colours(*DataSet),
+        *ScatterCanvas, *Plot, *DataSet,
         [drawing = MakeDrawing()](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
           drawing.Cancelled = &cancelled;
           drawing.Draw(plot);

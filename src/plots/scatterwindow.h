@@ -136,10 +136,11 @@ class ScatterWindow : public PlotWindow {
     ScatterDensity Density;
     Grid<double> Pairs, Colours;  // the Density tab's binned pairs, kept for the next bandwidth
     ScatterFits::JointRegion Joint;
+    // The Scatter tab's copy of the random stream, drawn on for its resamples.
+    Platform::UniformStream Draws;
   };
   // Whether the tab shown's numbers are worked out beside on a large data
-  // set: when they are needed afresh (not only along the plot's columns),
-  // and not the bootstrap band's.
+  // set: when they are needed afresh (not only along the plot's columns).
   bool NumbersBeside() const;
   // Works the tab's numbers out beside from a copy of the variables they read.
   void StartWork();

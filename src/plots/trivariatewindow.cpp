@@ -208,7 +208,7 @@ void Plot3DWindow::DrawTab(PlotCanvas& canvas) {
   if (scatter && Plot->TargetCanvas)
     TrivariateDrawing::FitView(View, static_cast<double>(Plot->TargetCanvas->Width()),
                                static_cast<double>(Plot->TargetCanvas->Height()));
-  picture_.Start(canvas, *Plot, BesidePicture::Colours(*DataSet),
+  picture_.Start(canvas, *Plot, *DataSet,
                  [d, scatter](PlotClass& plot, const std::atomic<bool>& cancelled) mutable {
                    d.Cancelled = &cancelled;
                    if (scatter) {

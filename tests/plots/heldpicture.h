@@ -47,6 +47,25 @@ bool AnswerTillStarted(Window& w, AnalysisTest::HeldWork& drawing, int n) {
   return !w.Computing() && drawing.Started(n);
 }
 
+// A key that draws the window's large coloured picture again, its colours
+// taken a hundred at each turn of the event loop: at first no drawing has
+// begun and the pointer shows the work (meanwhile checks the rest); once
+// the turns are answered the one drawing has run.
+template <typename Window, typename Meanwhile>
+void ExpectTheColoursTakenInParts(Window& w, AnalysisTest::HeldWork& drawing, const char* key, Meanwhile meanwhile) {
+  const int before = drawing.started.load();
+  BesidePicture::ColoursAtOnce = 100;
+  TestDriver::PressKey(w, key);
+  EXPECT_TRUE(w.Drawing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_EQ(Platform::Background::Running(), 0);
+  EXPECT_EQ(drawing.started.load(), before);
+  meanwhile();
+  Settled(w);
+  BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
+  EXPECT_EQ(drawing.started.load(), before + 1);
+}
+
 // The canvas as a user sees it: its picture to the pixel, with the size of
 // the plot drawn and a sample of its marks.
 inline String Seen(PlotCanvas& canvas, const PlotClass& plot) {

@@ -276,6 +276,54 @@ TEST_F(MultivariateTest, RadialAnchorDrags) {
   }
 }
 
+// Zoomed in, the dots reach past the spokes' ends: the names stay where
+// they were at the ends, and show over the dots as on an empty plot, pixel
+// for pixel within each name's box.
+TEST_F(MultivariateTest, TheScatterTabsNamesShowOverTheDotsAtEveryZoom) {
+  String text = "Alpha\tBeta\tGamma\tDelta\n";
+  for (int i = 1; i <= 400; ++i)
+    text += std::to_string((i * 37) % 101) + "\t" + std::to_string((i * 53) % 97) + "\t" +
+            std::to_string((i * 29) % 89) + "\t" + std::to_string((i * 17) % 83) + "\n";
+  Open(text);
+  for (const char* n : {"Alpha", "Beta", "Gamma", "Delta"}) Tick(n);
+  Tab("Scatter");
+  // The names and their boxes, and the picture, at a zoom.
+  struct Shown {
+    std::vector<String> Texts;
+    std::vector<TextBox> Boxes;
+    Platform::RasterImage Picture;
+  };
+  const auto at = [this](double zoom) {
+    window->Zoom = zoom;
+    Paint(window->VectorCanvas);
+    Shown s;
+    for (const Platform::LabelShape* l : Shapes<Platform::LabelShape>()) {
+      s.Texts.push_back(l->Text);
+      s.Boxes.push_back(PlotClass::LabelBox(*l));
+    }
+    s.Picture = TestDriver::CanvasPicture(*window->VectorCanvas);
+    return s;
+  };
+  // At zoom 0 every dot lies at the centre, far from the names.
+  const Shown alone = at(0);
+  ASSERT_EQ(alone.Texts, (std::vector<String>{"Alpha", "Beta", "Gamma", "Delta"}));
+  for (const double zoom : {1.0, 2.5, 4.0, 8.0}) {
+    SCOPED_TRACE(zoom);
+    const Shown zoomed = at(zoom);
+    ASSERT_EQ(zoomed.Texts, alone.Texts);
+    Integer differing = 0;
+    for (std::size_t k = 0; k < alone.Boxes.size(); ++k) {
+      const TextBox& b = alone.Boxes[k];
+      EXPECT_EQ(zoomed.Boxes[k].Left, b.Left);
+      EXPECT_EQ(zoomed.Boxes[k].Top, b.Top);
+      for (Integer y = Platform::TruncToInteger(std::ceil(b.Top)); y < Platform::TruncToInteger(b.Bottom); ++y)
+        for (Integer x = Platform::TruncToInteger(std::ceil(b.Left)); x < Platform::TruncToInteger(b.Right); ++x)
+          differing += zoomed.Picture.PixelAt(x, y) == alone.Picture.PixelAt(x, y) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // Parallel coordinates: lines on rows 10, 220 and 430 from Left to 430;
 // each observation a polyline through Left + v Width.
 TEST_F(MultivariateTest, ParallelCoordinates) {

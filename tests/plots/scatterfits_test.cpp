@@ -3,6 +3,7 @@
 #include "plots/scatterfits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -261,6 +262,23 @@ TEST(Bootstrap, LimitsBracketTheFittedLine) {
   fits.BootstrapLimits(6.0, false, 0.05, lo, hi);
   EXPECT_NEAR(lo, v[5] + 0.025 * (v[6] - v[5]), 1e-12);
   EXPECT_NEAR(hi, v[195] + 0.975 * (v[196] - v[195]), 1e-12);
+}
+
+// Resampling from a copy of the stream leaves the shared stream where it
+// was; a resampling stopped before its first resample fits no line.
+TEST(Bootstrap, ACopyOfTheStreamLeavesTheSharedOneAndAStoppedResamplingFitsNothing) {
+  Platform::SeedUniformDraw(11);
+  const double first = Platform::UniformDraw();
+  Platform::SeedUniformDraw(11);
+  Platform::UniformStream draws = Platform::CopyOfUniformDraws();
+  ScatterFits fits;
+  std::atomic<bool> stopped{true};
+  fits.BootstrapEstimates(kX, kY, draws, &stopped);
+  EXPECT_EQ(fits.BootstrapCurves.size(), 1u);
+  stopped = false;
+  fits.BootstrapEstimates(kX, kY, draws, &stopped);
+  EXPECT_EQ(fits.BootstrapCurves.size(), 201u);
+  EXPECT_EQ(Platform::UniformDraw(), first);
 }
 
 TEST(Counting, LargestShareOfOneCode) {

@@ -1024,6 +1024,7 @@ class ScatterLargeTest : public ScatterTest {
     if (data) data->SetColourVariable(0);
     ScatterTest::TearDown();
     ScatterWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
   }
   PlotCanvas& ShownCanvas() {
     switch (window->TabShown()) {
@@ -1170,22 +1171,70 @@ TEST_F(ScatterLargeTest, ClosingTheWindowStopsTheWorkOfItsNumbers) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
-// The bootstrap band draws on the main thread's random stream, and is
-// worked out there.
-TEST_F(ScatterLargeTest, TheBootstrapBandIsWorkedOutOnTheMainThread) {
+// The bootstrap band's resamples are drawn beside from a copy of the
+// program's random stream: for a stream seeded alike the band is the one
+// drawn on the main thread, level after level, and the stream then goes on
+// as it does after that band.
+TEST_F(ScatterLargeTest, TheBootstrapBandBesideIsTheOneDrawnDirectlyAndTheStreamGoesOnAfterIt) {
   HeldWork held;
+  held.released = true;
+  OpenLarge();
+  const struct {
+    const char* Curve;
+    const char* Colour;
+  } cases[] = {{"LS Linear", ""}, {"LS Power", "g"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Curve) + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("Curve", c.Curve);
+    Pick("IntervalsMenu", "None");
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+    const std::vector<String> plain = Showing();
+    Pick("IntervalsMenu", "Bootstrap");
+    EXPECT_TRUE(window->Computing());
+    const auto recompute = [this] {
+      Platform::SeedUniformDraw(23);
+      window->UpdateWindow();
+    };
+    const auto shown = [this] {
+      std::vector<String> showing = Showing();
+      std::ostringstream next;
+      next.precision(17);
+      next << Platform::UniformDraw();
+      showing.push_back(next.str());
+      return showing;
+    };
+    // The band is drawn.
+    EXPECT_NE(AnalysisTest::ExpectBesideAsDirect(*window, recompute, shown)[3], plain[3]);
+  }
+}
+
+// The band draws from a stream of its own, seeded by one value of the
+// program's: what another window draws meanwhile is never one of the band's
+// values, and the program's stream never goes back to where the band began.
+TEST_F(ScatterLargeTest, ABandWorkedOutBesideTakesOneValueOfTheProgramsStreamAndNoneTwice) {
+  HeldWork held;
+  held.released = true;
   OpenLarge();
   Pick("Curve", "LS Linear");
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  const int before = held.started.load();
+  held.released = false;
+  Platform::SeedUniformDraw(23);
+  std::vector<double> stream(3);
+  for (double& v : stream) v = Platform::UniformDraw();
+  Platform::SeedUniformDraw(23);
+  Pick("IntervalsMenu", "Bootstrap");
+  ASSERT_TRUE(held.Started(before + 1));
+  const double meanwhile = Platform::UniformDraw();
   held.released = true;
   Platform::Background::WaitForAll();
   TestDriver::Settle();
-  Pick("IntervalsMenu", "Bootstrap");
   EXPECT_FALSE(window->Computing());
-  // Its picture is drawn beside.
-  Platform::Background::WaitForAll();
-  TestDriver::Settle();
-  PaintScatter();
-  EXPECT_FALSE(Band().empty());
+  EXPECT_EQ(meanwhile, stream[1]);
+  EXPECT_EQ(Platform::UniformDraw(), stream[2]);
 }
 
 // ---- The Scatter tab's large picture is drawn beside the window ------------
@@ -1240,6 +1289,65 @@ TEST_F(ScatterPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
   HeldPicture::ExpectThePictureOfItsCanvas(*window->ScatterCanvas, Plot());
   const std::vector<String> beside = Showing();
   EXPECT_EQ(beside, Direct());
+}
+
+// A large picture coloured by a level, shaded by a number or sliced takes
+// its observations' colours a part at each turn of the event loop before it
+// is drawn beside: meanwhile no drawing has begun and the pointer shows the
+// work; the picture is the one drawn directly.
+TEST_F(ScatterPictureTest, AColouredPictureTakesItsColoursInPartsAndIsTheOneDrawnDirectly) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  HeldPicture::Settled(*window);
+  AnalysisTest::TickSlice slice("g", {"p", "r"});
+  const struct {
+    const char* Colour;
+    bool Sliced;
+  } cases[] = {{"g", false}, {"z", false}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Colour) + (c.Sliced ? " sliced" : ""));
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    if (c.Sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+    }
+    window->UpdateWindow();
+    HeldPicture::Settled(*window);
+    HeldPicture::ExpectTheColoursTakenInParts(*window, drawing, "5", [] {});
+    EXPECT_FALSE(window->ShowsWorking());
+    const std::vector<String> beside = Showing();
+    EXPECT_EQ(beside, Direct());
+  }
+  data->RemoveSlice(1);
+}
+
+// Closed while the colours are taken, the window draws nothing more; a
+// copy made meanwhile takes the rest of them and waits for the picture.
+TEST_F(ScatterPictureTest, ACopyWhileTheColoursAreTakenWaitsForThePictureAndClosingStopsThem) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  data->SetColourVariable(data->VariableID("g"));
+  window->UpdateWindow();
+  HeldPicture::Settled(*window);
+  BesidePicture::ColoursAtOnce = 100;
+  TestDriver::PressKey(*window, "5");
+  ASSERT_TRUE(window->Drawing());
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("EditCopy"));
+  EXPECT_FALSE(window->Drawing());
+  const std::optional<Platform::RasterImage> copied = Platform::ClipboardImage();
+  ASSERT_TRUE(copied.has_value());
+  EXPECT_EQ(PictureDigest(*copied), PictureDigest(TestDriver::CanvasPicture(*window->ScatterCanvas)));
+  TestDriver::PressKey(*window, "4");
+  ASSERT_TRUE(window->Drawing());
+  const int before = drawing.started.load();
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  TestDriver::Settle();
+  Platform::Background::WaitForAll();
+  BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
+  EXPECT_EQ(drawing.started.load(), before);
+  EXPECT_EQ(Platform::Background::Running(), 0);
 }
 
 TEST_F(ScatterPictureTest, ClosingTheWindowStopsItsDrawing) {

@@ -627,6 +627,7 @@ class TrivariateLargeTest : public TrivariateTest {
   void TearDown() override {
     TrivariateTest::TearDown();
     Plot3DWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
+    BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
   }
   // What the shown tab draws: every mark's place and observation, every
   // line and label, and the surface's coefficients.
@@ -822,6 +823,29 @@ TEST_F(TrivariatePictureTest, ClosingTheWindowStopsItsDrawing) {
   OpenAndHoldTheNextPicture(drawing);
   TestDriver::PressKey(*window, "4");
   HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// A large picture coloured by a level or shaded by a number takes its
+// observations' colours a part at each turn of the event loop before it is
+// drawn beside: meanwhile no drawing has begun and the canvas shows its
+// last picture; the picture is the one drawn directly.
+TEST_F(TrivariatePictureTest, AColouredPictureTakesItsColoursInPartsAndIsTheOneDrawnDirectly) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  for (const char* colour : {"g", "z"}) {
+    SCOPED_TRACE(colour);
+    data->SetColourVariable(data->VariableID(colour));
+    window->UpdateWindow();
+    Settled();
+    const String last = Seen();
+    HeldPicture::ExpectTheColoursTakenInParts(*window, drawing, "5", [&] { EXPECT_EQ(Seen(), last); });
+    const String beside = Seen();
+    EXPECT_EQ(beside, AnalysisTest::Directly([this] {
+                window->UpdateWindow();
+                return Seen();
+              }));
+  }
 }
 
 // Each tab, with and without a surface, by a level and by a number, inside
