@@ -55,7 +55,7 @@ std::size_t SlotOf(std::uint64_t spread, std::size_t mask) { return static_cast<
 
 // A coded column's slots (see CellTable::Column): n keys of four units,
 // then their n codes.
-using Slots = std::vector<std::uint16_t>;
+using Slots = InlineVector<std::uint16_t, 4>;
 std::size_t SlotCount(const Slots& s) { return s.size() / 5; }
 std::uint64_t SlotKey(const std::uint16_t* s, std::size_t pos) {
   std::uint64_t key;
@@ -126,8 +126,9 @@ std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
 }
 
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
-  if (column >= baseWidth_ || !base_[static_cast<std::size_t>(column)]) return {};
-  const Column& c = *base_[static_cast<std::size_t>(column)];
+  const Column* store = column < baseWidth_ ? StoreOf(column) : nullptr;
+  if (!store) return {};
+  const Column& c = *store;
   if (storedRow >= c.cells) return {};
   if (c.coded) return PoolText(c, CodeAt(c, storedRow));
   const std::uint64_t k = static_cast<std::uint64_t>(storedRow);
@@ -147,7 +148,7 @@ std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
 Integer CellTable::ColumnCodeCount(Integer column) const {
   if (column < 0 || column >= columns_ || column >= baseWidth_) return -1;
   if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0) return -1;
-  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  const Column* c = StoreOf(column);
   if (!c) return 0;
   if (!c->coded) return -1;
   return static_cast<Integer>(CodeCount(*c)) - 1;
@@ -155,12 +156,12 @@ Integer CellTable::ColumnCodeCount(Integer column) const {
 
 const std::uint32_t* CellTable::CodeCells(Integer column) const {
   if (ColumnCodeCount(column) <= 0) return nullptr;
-  const Column& c = *base_[static_cast<std::size_t>(column)];
+  const Column& c = *StoreOf(column);
   return c.cellsOfCode.size() == CodeCount(c) ? c.cellsOfCode.data() : nullptr;
 }
 
 std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
-  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  const Column* c = StoreOf(column);
   return c && code > 0 ? PoolText(*c, code) : std::string_view();
 }
 
@@ -276,7 +277,7 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   return AddCode(c, text, h, code);
 }
 
-void CellTable::DropSlots(Column& c) { std::vector<std::uint16_t>().swap(c.slots); }
+void CellTable::DropSlots(Column& c) { c.slots.release(); }
 
 void CellTable::RestoreSlots(Column& c) {
   const std::uint32_t k = CodeCount(c);
@@ -339,7 +340,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     Words packed;
-    packed.reserve(static_cast<std::size_t>(c.cells * bits / 64 + 2));
+    packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 2);
     for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
     c.packed.swap(packed);
     c.bits = bits;
@@ -349,7 +350,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
 }
 
 void CellTable::AppendPlain(Integer column, std::string_view text) {
-  AppendPlain(*base_[static_cast<std::size_t>(column)], column, text);
+  AppendPlain(base_[static_cast<std::size_t>(column)], column, text);
 }
 
 inline void CellTable::AppendPlain(Column& c, Integer column, std::string_view text) {
@@ -367,32 +368,32 @@ inline void CellTable::AppendPlain(Column& c, Integer column, std::string_view t
 }
 
 void CellTable::MakePlain(Integer column) {
-  std::unique_ptr<Column> old = std::move(base_[static_cast<std::size_t>(column)]);
-  base_[static_cast<std::size_t>(column)] = std::make_unique<Column>();
-  Column& c = *base_[static_cast<std::size_t>(column)];
+  const Column old = std::move(base_[static_cast<std::size_t>(column)]);
+  Column& c = base_[static_cast<std::size_t>(column)];
+  c = Column();
   c.MakePlainPart();
-  const Integer rows = std::max(expectedRows_, old->cells * 2);
+  const Integer rows = std::max<Integer>(expectedRows_, Integer{old.cells} * 2);
   c.plain().length.reserve(static_cast<std::size_t>(rows));
   c.plain().blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
-  for (Integer i = 0; i < old->cells; ++i)
-    AppendPlain(column, PoolText(*old, old->staged && i >= old->packedCells
-                                           ? old->stagedCodes[static_cast<std::size_t>(i - old->packedCells)]
-                                           : CodeAt(*old, i)));
-  if (old->cells > 0)
-    c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old->cells) *
+  for (Integer i = 0; i < old.cells; ++i)
+    AppendPlain(column, PoolText(old, old.staged && i >= old.packedCells
+                                          ? old.stagedCodes[static_cast<std::size_t>(i - old.packedCells)]
+                                          : CodeAt(old, i)));
+  if (old.cells > 0)
+    c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old.cells) *
                                             static_cast<double>(rows) * 1.05) + 64);
 }
 
-std::unique_ptr<CellTable::Column> CellTable::NewColumn(Integer storedRow) const {
-  auto column = std::make_unique<Column>();
-  Column& c = *column;
-  c.cells = storedRow;  // all empty so far
+CellTable::Column CellTable::NewColumn(Integer storedRow) const {
+  Column c;
+  c.made = true;
+  c.cells = static_cast<std::uint32_t>(storedRow);  // all empty so far
   if (building_) {
     c.staged = true;
     // The empty cells before this one: whole chunks count as packed (their
     // words are zero), the rest are staged.
     const Integer chunk = static_cast<Integer>(kStageChunk);
-    c.packedCells = storedRow / chunk * chunk;
+    c.packedCells = static_cast<std::uint32_t>(storedRow / chunk * chunk);
     c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
@@ -400,16 +401,15 @@ std::unique_ptr<CellTable::Column> CellTable::NewColumn(Integer storedRow) const
     c.stagedCodes.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
     c.stagedCodes.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
   }
-  return column;
+  return c;
 }
 
 void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
-  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
-  if (!slot) {
+  Column& c = base_[static_cast<std::size_t>(column)];
+  if (!c.made) {
     if (text.empty()) return;
-    slot = NewColumn(storedRow);
+    c = NewColumn(storedRow);
   }
-  Column& c = *slot;
   if (c.coded) {
     std::uint32_t code = 0;
     bool coded = true;
@@ -448,7 +448,7 @@ Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, I
       const std::uint64_t key = TextKey(text);
       code = n != 0 ? FindCodeIn(c, slots, n, text, key, Spread(key)) : kNoCode;
       if (code == kNoCode) {
-        c.cells = before + j;  // which AddCode looks at
+        c.cells = static_cast<std::uint32_t>(before + j);  // which AddCode looks at
         if (!AddCode(c, text, key, code)) {
           done = j;
           break;
@@ -460,12 +460,12 @@ Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, I
     codes[j] = static_cast<std::uint16_t>(code);
   }
   // Staged a chunk at a time, as cell by cell would.
-  c.cells = before;
+  c.cells = static_cast<std::uint32_t>(before);
   for (Integer j = 0; j < done;) {
     const Integer room = static_cast<Integer>(kStageChunk - c.stagedCodes.size());
     const Integer take = std::min(room, done - j);
     c.stagedCodes.insert(c.stagedCodes.end(), codes + j, codes + j + take);
-    c.cells += take;
+    c.cells += static_cast<std::uint32_t>(take);
     j += take;
     if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
   }
@@ -473,23 +473,22 @@ Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, I
 }
 
 void CellTable::AppendColumnCells(Integer column, const std::string_view* cells, Integer count, Integer firstRow) {
-  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
+  Column& c = base_[static_cast<std::size_t>(column)];
   Integer i = 0;
-  if (!slot) {
+  if (!c.made) {
     while (i < count && Stored(cells[i]).empty()) ++i;
     if (i == count) return;
-    slot = NewColumn(firstRow + i);
+    c = NewColumn(firstRow + i);
   }
-  if (slot->coded && slot->staged) {
-    i += AppendStagedCodes(*slot, cells + i, count - i);
+  if (c.coded && c.staged) {
+    i += AppendStagedCodes(c, cells + i, count - i);
     if (i == count) return;
     MakePlain(column);
   }
-  if (slot->coded) {
+  if (c.coded) {
     for (; i < count; ++i) AppendBaseCell(firstRow + i, column, Stored(cells[i]));
     return;
   }
-  Column& c = *slot;
   for (; i < count; ++i) AppendPlain(c, column, Stored(cells[i]));
 }
 
@@ -565,9 +564,8 @@ void CellTable::ReserveExpected() {
   const double scale = static_cast<double>(expectedBytes_) / static_cast<double>(builtBytes_) * 1.05;
   if (!(scale < 1e6)) return;
   expectedRows_ = static_cast<Integer>(static_cast<double>(storedRows_) * scale) + 16;
-  for (auto& column : base_) {
-    if (!column) continue;
-    Column& c = *column;
+  for (Column& c : base_) {
+    if (!c.made) continue;
     const std::size_t rows = static_cast<std::size_t>(expectedRows_);
     if (c.coded) {
       c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
@@ -621,9 +619,9 @@ void CellTable::EndBuild() {
   // later new text makes them again); a few slots are not worth freeing,
   // but those of a column of a few texts are, which finds a new one among
   // them without slots while it holds a few cells.
-  for (auto& column : base_) {
-    if (column && column->staged) PackStaged(*column);
-    if (column && column->coded && KeepsNoSlots(*column)) DropSlots(*column);
+  for (Column& c : base_) {
+    if (c.made && c.staged) PackStaged(c);
+    if (c.made && c.coded && KeepsNoSlots(c)) DropSlots(c);
   }
   building_ = false;
   fileRows_ = storedRows_;
@@ -726,12 +724,12 @@ void CellTable::PackStaged(Column& c) {
   c.stagedCodes.release();
 }
 
-std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
+CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                                         std::vector<std::pair<Integer, String>>& longCells) {
   Integer total = 0;
   bool any = false, allCoded = true;
   auto part = [&](std::size_t k) -> const Column* {
-    return column < parts[k].base_.size() ? parts[k].base_[column].get() : nullptr;
+    return column < parts[k].base_.size() ? parts[k].StoreOf(static_cast<Integer>(column)) : nullptr;
   };
   for (std::size_t k = 0; k < parts.size(); ++k) {
     total += parts[k].storedRows_;
@@ -740,8 +738,9 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       allCoded = allCoded && c->coded;
     }
   }
-  if (!any) return nullptr;
-  auto joined = std::make_unique<Column>();
+  Column joined;
+  if (!any) return joined;
+  joined.made = true;
   if (allCoded) {
     // The texts of the parts in turn, so that they keep the order they first
     // appear in; each part's numbers are then renumbered into the joined ones.
@@ -752,10 +751,10 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       if (!c) continue;
       renumber[k].assign(CodeCount(*c), 0);
       for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
-        fits = CodeOf(*joined, PoolText(*c, code), renumber[k][code]);
+        fits = CodeOf(joined, PoolText(*c, code), renumber[k][code]);
     }
     if (fits) {
-      Column& m = *joined;
+      Column& m = joined;
       // Counted when every part counted.
       bool counted = true;
       for (std::size_t k = 0; k < parts.size(); ++k)
@@ -773,17 +772,17 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
             for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
-        if (column < parts[k].base_.size()) parts[k].base_[column].reset();
+        if (column < parts[k].base_.size()) parts[k].base_[column] = Column();
       }
       writer.Finish();
-      m.cells = total;
+      m.cells = static_cast<std::uint32_t>(total);
       if (KeepsNoSlots(m)) DropSlots(m);
       return joined;
     }
-    joined = std::make_unique<Column>();
+    joined = Column();
   }
   // Plain text: the parts' texts one after the other.
-  Column& m = *joined;
+  Column& m = joined;
   m.MakePlainPart();
   m.plain().length.reserve(static_cast<std::size_t>(total));
   m.plain().blockStart.reserve(static_cast<std::size_t>(total / kBlock + 1));
@@ -826,9 +825,9 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       }
     }
     for (; done < p.storedRows_; ++done) append({});
-    if (c) parts[k].base_[column].reset();
+    if (c) parts[k].base_[column] = Column();
   }
-  m.cells = total;
+  m.cells = static_cast<std::uint32_t>(total);
   return joined;
 }
 
@@ -869,9 +868,9 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
 
 Integer CellTable::MemoryBytes() const {
   Integer bytes = static_cast<Integer>(order_.size() * 4);
-  for (const auto& column : base_) {
-    if (!column) continue;
-    const Column& c = *column;
+  bytes += static_cast<Integer>(base_.size() * sizeof(Column));
+  for (const Column& c : base_) {
+    if (!c.made) continue;
     bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2);
     if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }

@@ -230,14 +230,14 @@ class CellTable {
   void VisitColumnRows(Integer column, Integer from, Integer until, Visit&& visit) const {
     from = std::max<Integer>(from, 0);
     until = std::min(until, rows_);
-    const Column* c = column >= 0 && column < columns_ && column < baseWidth_ ? base_[static_cast<std::size_t>(column)].get() : nullptr;
+    const Column* c = column >= 0 && column < columns_ && column < baseWidth_ ? StoreOf(column) : nullptr;
     const bool edited = column >= 0 && column < static_cast<Integer>(extraInColumn_.size()) &&
                         extraInColumn_[static_cast<std::size_t>(column)] > 0;
     if (!c || c->coded || edited || !order_.empty()) {
       for (Integer r = from; r < until; ++r) visit(r, CellView(r, column));
       return;
     }
-    const Integer stored = std::min(until, c->cells);
+    const Integer stored = std::min<Integer>(until, c->cells);
     const Column::Plain& plain = c->plain();
     const std::uint8_t* length = plain.length.data();
     const char* text = plain.text.data();
@@ -268,7 +268,7 @@ class CellTable {
   // column, and until the table is next changed.
   Integer ColumnCodeCount(Integer column) const;
   std::uint32_t CellCode(Integer row, Integer column) const {
-    const Column* c = base_[static_cast<std::size_t>(column)].get();
+    const Column* c = StoreOf(column);
     return c ? CodeAt(*c, StoredRow(row)) : 0;
   }
   std::string_view CodeText(Integer column, std::uint32_t code) const;
@@ -295,7 +295,7 @@ class CellTable {
   void VisitCodes(Integer column, Integer from, Integer until, Visit&& visit) const {
     from = std::max<Integer>(from, 0);
     const bool inside = column >= 0 && column < baseWidth_ && column < static_cast<Integer>(base_.size());
-    const Column* c = inside ? base_[static_cast<std::size_t>(column)].get() : nullptr;
+    const Column* c = inside ? StoreOf(column) : nullptr;
     if (!c || !order_.empty()) {
       for (Integer r = from; r < until; ++r) visit(r, c && r < rows_ ? CellCode(r, column) : 0u);
       return;
@@ -330,27 +330,33 @@ class CellTable {
   static Key KeyOf(Integer storedRow, Integer column) {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
-  // The cells a column holds in its own store, one per stored row.
   // The stores of a column (below), which a column of a few cells (as every
-  // column of a wide table of few rows is) holds inside itself.
+  // column of a wide table of few rows is) holds inside itself. The table
+  // keeps its columns' records side by side rather than each in a block of
+  // its own: a wide table holds a million of them.
   struct Column {
-    Integer cells = 0;
-    bool coded = true;
+    // The cells a column holds in its own store, one per stored row (a table
+    // holds fewer than 2^32 rows).
+    std::uint32_t cells = 0;
+    std::uint32_t packedCells = 0;  // see staged
     // Coded: text k is pool[poolStart[k]] to pool[poolStart[k + 1]]; text 0
     // is the empty text. Each cell's number takes bits bits of packed.
-    int bits = 1;
+    std::uint8_t bits = 1;
+    bool coded = true;
+    bool staged = false;  // see packedCells
+    // Whether the column has a store at all: none while every stored cell is
+    // empty.
+    bool made = false;
     Words packed;
     // While a build is on, a coded column's latest numbers are kept two
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
     // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
     // are read back only after the build.
-    bool staged = false;
-    Integer packedCells = 0;
     InlineVector<std::uint16_t, 8> stagedCodes;
     // See CodeCells; counted from the first full chunk of staged numbers
     // on (a column of few rows has none, and makes no array for them).
-    std::vector<std::uint32_t> cellsOfCode;
+    InlineVector<std::uint32_t, 2> cellsOfCode;
     InlineVector<char, 16> pool;
     InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
     // Open addressing over the texts' keys (see TextKey; 0: an empty slot),
@@ -361,7 +367,7 @@ class CellTable {
     // the second waiting for the first, and a key of a text of up to seven
     // bytes is the text itself, so that no text is compared. The slots of a
     // column of ten thousand texts take 320 KB.
-    std::vector<std::uint16_t> slots;
+    InlineVector<std::uint16_t, 4> slots;
     // Plain: the text of cell after cell. Held apart, made only for a plain
     // column: the many columns of a wide table are coded.
     struct Plain {
@@ -384,6 +390,7 @@ class CellTable {
     Plain& plain() { return *plainPart.held; }
     const Plain& plain() const { return *plainPart.held; }
     void MakePlainPart() {
+      made = true;
       coded = false;
       plainPart.held = std::make_unique<Plain>();
     }
@@ -402,7 +409,7 @@ class CellTable {
   // varied to stay coded.
   static Integer AppendStagedCodes(Column& c, const std::string_view* cells, Integer count);
   // A column's store made for its first non-empty cell, in stored row storedRow.
-  std::unique_ptr<Column> NewColumn(Integer storedRow) const;
+  Column NewColumn(Integer storedRow) const;
   static std::uint32_t CodeAt(const Column& c, Integer cell);
   static void PutCode(Words& packed, int bits, Integer cell, std::uint32_t code);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
@@ -434,7 +441,7 @@ class CellTable {
   static void RepackStaged(Column& c, int bits);
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
-  static std::unique_ptr<Column> JoinColumn(std::vector<CellTable>& parts, std::size_t column,
+  static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                             std::vector<std::pair<Integer, String>>& longCells);
   // Reserves each column's room for the rows the build is expected to reach,
   // so that the stores grow in one step and leave no freed copies behind.
@@ -444,27 +451,14 @@ class CellTable {
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
   std::vector<String> headings_;
-  // By column; none for a column whose stored cells are all empty.
-  // The columns are held apart (a column is swapped whole when it changes
-  // from coded to plain); copying a table copies them.
-  struct ColumnSlots : std::vector<std::unique_ptr<Column>> {
-    ColumnSlots() = default;
-    ColumnSlots(const ColumnSlots& other) : std::vector<std::unique_ptr<Column>>() { CopyFrom(other); }
-    ColumnSlots& operator=(const ColumnSlots& other) {
-      if (this != &other) {
-        clear();
-        CopyFrom(other);
-      }
-      return *this;
-    }
-    ColumnSlots(ColumnSlots&&) noexcept = default;
-    ColumnSlots& operator=(ColumnSlots&&) noexcept = default;
-    void CopyFrom(const ColumnSlots& other) {
-      reserve(other.size());
-      for (const auto& c : other) push_back(c ? std::make_unique<Column>(*c) : nullptr);
-    }
-  };
-  ColumnSlots base_;
+  // By column, a record for each (one not made for a column whose stored
+  // cells are all empty).
+  std::vector<Column> base_;
+  // The record of a column that has a store, or null.
+  const Column* StoreOf(Integer column) const {
+    const Column& c = base_[static_cast<std::size_t>(column)];
+    return c.made ? &c : nullptr;
+  }
   Integer rows_ = 0;
   // Shown row -> stored row; empty while the rows are in their stored order.
   std::vector<std::uint32_t> order_;
