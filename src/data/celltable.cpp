@@ -55,7 +55,7 @@ std::size_t SlotOf(std::uint64_t spread, std::size_t mask) { return static_cast<
 
 // A coded column's slots (see CellTable::Column): n keys of four units,
 // then their n codes.
-using Slots = InlineVector<std::uint16_t, 4>;
+using Slots = std::vector<std::uint16_t>;
 std::size_t SlotCount(const Slots& s) { return s.size() / 5; }
 std::uint64_t SlotKey(const std::uint16_t* s, std::size_t pos) {
   std::uint64_t key;
@@ -157,7 +157,7 @@ Integer CellTable::ColumnCodeCount(Integer column) const {
 const std::uint32_t* CellTable::CodeCells(Integer column) const {
   if (ColumnCodeCount(column) <= 0) return nullptr;
   const Column& c = *StoreOf(column);
-  return c.cellsOfCode.size() == CodeCount(c) ? c.cellsOfCode.data() : nullptr;
+  return c.cellsOfCode().size() == CodeCount(c) ? c.cellsOfCode().data() : nullptr;
 }
 
 std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
@@ -247,8 +247,9 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
 }
 
 inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
-  if (c.slots.empty()) return kNoCode;
-  return FindCodeIn(c, c.slots.data(), SlotCount(c.slots), text, h, Spread(h));
+  const Slots& slots = c.slots();
+  if (slots.empty()) return kNoCode;
+  return FindCodeIn(c, slots.data(), SlotCount(slots), text, h, Spread(h));
 }
 
 inline std::uint32_t CellTable::FindCodeIn(const Column& c, const std::uint16_t* slots, std::size_t n,
@@ -277,12 +278,18 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   return AddCode(c, text, h, code);
 }
 
-void CellTable::DropSlots(Column& c) { c.slots.release(); }
+void CellTable::DropSlots(Column& c) {
+  if (!c.rarePart.held) return;
+  Slots().swap(c.rarePart.held->slots);
+  // Nothing else held apart: the column holds nothing apart.
+  if (c.coded && c.rarePart.held->cellsOfCode.empty()) c.rarePart.held.reset();
+}
 
 void CellTable::RestoreSlots(Column& c) {
   const std::uint32_t k = CodeCount(c);
-  c.slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
-  for (std::uint32_t j = 1; j < k; ++j) InsertSlot(c.slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
+  Slots& slots = c.Own().slots;
+  slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
+  for (std::uint32_t j = 1; j < k; ++j) InsertSlot(slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
 }
 
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
@@ -290,10 +297,10 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // A column of a few cells and a few texts (as every column of a wide
   // table of few rows is) finds its texts among them, without slots: a
   // million columns would hold a million of them.
-  const bool slotless = c.slots.empty() && k <= kFewCodes && c.cells < kFewCells;
+  const bool slotless = c.slots().empty() && k <= kFewCodes && c.cells < kFewCells;
   // A column whose build ended let go of its slots: the text may be one it
   // has already.
-  if (c.slots.empty() && k > 1) {
+  if (c.slots().empty() && k > 1) {
     if (slotless) {
       for (std::uint32_t j = 1; j < k; ++j)
         if (PoolText(c, j) == text) {
@@ -318,19 +325,21 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // texts for nothing.
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
-  const std::size_t n = SlotCount(c.slots);
-  if (slotless) {
-  } else if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
-    // Small at first: most columns of a wide table hold a few texts.
-    Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
-    for (std::size_t j = 0; j < n; ++j)
-      if (const std::uint64_t key = SlotKey(c.slots.data(), j); key != 0) InsertSlot(grown, key, c.slots[4 * n + j]);
-    c.slots.swap(grown);
+  if (!slotless) {
+    Slots& slots = c.Own().slots;
+    const std::size_t n = SlotCount(slots);
+    if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
+      // Small at first: most columns of a wide table hold a few texts.
+      Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
+      for (std::size_t j = 0; j < n; ++j)
+        if (const std::uint64_t key = SlotKey(slots.data(), j); key != 0) InsertSlot(grown, key, slots[4 * n + j]);
+      slots.swap(grown);
+    }
+    InsertSlot(slots, h, static_cast<std::uint16_t>(k));
   }
-  if (!slotless) InsertSlot(c.slots, h, static_cast<std::uint16_t>(k));
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
-  if (!c.cellsOfCode.empty()) c.cellsOfCode.push_back(0);
+  if (!c.cellsOfCode().empty()) c.Own().cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
@@ -426,7 +435,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
         if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
-        if (!c.cellsOfCode.empty()) ++c.cellsOfCode[code];
+        if (!c.cellsOfCode().empty()) ++c.Own().cellsOfCode[code];
       }
       ++c.cells;
       return;
@@ -439,8 +448,8 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
 Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, Integer count) {
   std::uint16_t codes[kMaxBlockRows];
   const Integer before = c.cells;
-  const std::uint16_t* slots = c.slots.data();
-  std::size_t n = SlotCount(c.slots);
+  const std::uint16_t* slots = c.slots().data();
+  std::size_t n = SlotCount(c.slots());
   Integer done = count;
   for (Integer j = 0; j < count; ++j) {
     std::uint32_t code = 0;
@@ -453,8 +462,8 @@ Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, I
           done = j;
           break;
         }
-        slots = c.slots.data();
-        n = SlotCount(c.slots);
+        slots = c.slots().data();
+        n = SlotCount(c.slots());
       }
     }
     codes[j] = static_cast<std::uint16_t>(code);
@@ -687,9 +696,10 @@ void CellTable::FlushStaged(Column& c, bool last) {
   CodeWriter writer(c.packed, c.bits);
   // Counted here, a chunk at a time, rather than cell by cell beside the
   // look-ups of the texts.
-  if (!last || !c.cellsOfCode.empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
-    c.cellsOfCode.resize(CodeCount(c), 0);
-    std::uint32_t* cells = c.cellsOfCode.data();
+  if (!last || !c.cellsOfCode().empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
+    std::vector<std::uint32_t>& counts = c.Own().cellsOfCode;
+    counts.resize(CodeCount(c), 0);
+    std::uint32_t* cells = counts.data();
     for (const std::uint16_t code : c.stagedCodes) {
       writer.Put(code);
       ++cells[code];
@@ -758,8 +768,8 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
       // Counted when every part counted.
       bool counted = true;
       for (std::size_t k = 0; k < parts.size(); ++k)
-        if (const Column* c = part(k)) counted = counted && c->cellsOfCode.size() == CodeCount(*c);
-      if (counted) m.cellsOfCode.assign(CodeCount(m), 0);
+        if (const Column* c = part(k)) counted = counted && c->cellsOfCode().size() == CodeCount(*c);
+      if (counted) m.Own().cellsOfCode.assign(CodeCount(m), 0);
       m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
       CodeWriter writer(m.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -769,7 +779,7 @@ CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
           if (counted)
-            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
+            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.Own().cellsOfCode[to[code]] += c->cellsOfCode()[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
         if (column < parts[k].base_.size()) parts[k].base_[column] = Column();
@@ -871,7 +881,7 @@ Integer CellTable::MemoryBytes() const {
   bytes += static_cast<Integer>(base_.size() * sizeof(Column));
   for (const Column& c : base_) {
     if (!c.made) continue;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots().size() * 2);
     if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);

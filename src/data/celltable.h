@@ -354,45 +354,61 @@ class CellTable {
     // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
     // are read back only after the build.
     InlineVector<std::uint16_t, 8> stagedCodes;
-    // See CodeCells; counted from the first full chunk of staged numbers
-    // on (a column of few rows has none, and makes no array for them).
-    InlineVector<std::uint32_t, 2> cellsOfCode;
     InlineVector<char, 16> pool;
     InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
-    // Open addressing over the texts' keys (see TextKey; 0: an empty slot),
-    // at most half full: n keys of eight bytes, then the n slots' codes of
-    // two, in one block (a column of a wide table holds a few). A look-up
-    // per cell is the reading's main work: the key and the code are read
-    // from places known at once, so that the two reads overlap rather than
-    // the second waiting for the first, and a key of a text of up to seven
-    // bytes is the text itself, so that no text is compared. The slots of a
-    // column of ten thousand texts take 320 KB.
-    InlineVector<std::uint16_t, 4> slots;
-    // Plain: the text of cell after cell. Held apart, made only for a plain
-    // column: the many columns of a wide table are coded.
+    // Plain: the text of cell after cell.
     struct Plain {
       std::vector<char> text;
       std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
       std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
     };
-    struct PlainPart {
-      std::unique_ptr<Plain> held;
-      PlainPart() = default;
-      PlainPart(const PlainPart& other) : held(other.held ? std::make_unique<Plain>(*other.held) : nullptr) {}
-      PlainPart& operator=(const PlainPart& other) {
-        if (this != &other) held = other.held ? std::make_unique<Plain>(*other.held) : nullptr;
+    // What only some columns hold, held apart and made when first needed:
+    // the many columns of a wide table of few rows need none of it.
+    struct Rare {
+      // See CodeCells; counted from the first full chunk of staged numbers
+      // on (a column of few rows has none, and makes no array for them).
+      std::vector<std::uint32_t> cellsOfCode;
+      // Open addressing over the texts' keys (see TextKey; 0: an empty
+      // slot), at most half full: n keys of eight bytes, then the n slots'
+      // codes of two, in one block. A look-up per cell is the reading's main
+      // work: the key and the code are read from places known at once, so
+      // that the two reads overlap rather than the second waiting for the
+      // first, and a key of a text of up to seven bytes is the text itself,
+      // so that no text is compared. The slots of a column of ten thousand
+      // texts take 320 KB; a column of a few cells and texts has none.
+      std::vector<std::uint16_t> slots;
+      Plain plain;  // of a plain column alone
+    };
+    struct RarePart {
+      std::unique_ptr<Rare> held;
+      RarePart() = default;
+      RarePart(const RarePart& other) : held(other.held ? std::make_unique<Rare>(*other.held) : nullptr) {}
+      RarePart& operator=(const RarePart& other) {
+        if (this != &other) held = other.held ? std::make_unique<Rare>(*other.held) : nullptr;
         return *this;
       }
-      PlainPart(PlainPart&&) noexcept = default;
-      PlainPart& operator=(PlainPart&&) noexcept = default;
-    } plainPart;
+      RarePart(RarePart&&) noexcept = default;
+      RarePart& operator=(RarePart&&) noexcept = default;
+    } rarePart;
+    Rare& Own() {
+      if (!rarePart.held) rarePart.held = std::make_unique<Rare>();
+      return *rarePart.held;
+    }
+    const std::vector<std::uint16_t>& slots() const {
+      static const std::vector<std::uint16_t> none;
+      return rarePart.held ? rarePart.held->slots : none;
+    }
+    const std::vector<std::uint32_t>& cellsOfCode() const {
+      static const std::vector<std::uint32_t> none;
+      return rarePart.held ? rarePart.held->cellsOfCode : none;
+    }
     // A plain column's cells (made by MakePlainPart).
-    Plain& plain() { return *plainPart.held; }
-    const Plain& plain() const { return *plainPart.held; }
+    Plain& plain() { return rarePart.held->plain; }
+    const Plain& plain() const { return rarePart.held->plain; }
     void MakePlainPart() {
       made = true;
       coded = false;
-      plainPart.held = std::make_unique<Plain>();
+      Own();
     }
   };
   std::string_view BaseCell(Integer storedRow, Integer column) const;
@@ -428,7 +444,7 @@ class CellTable {
   // column holds at most kFewCodes texts (with the empty one), which a
   // column of few cells finds by comparing them.
   static bool KeepsNoSlots(const Column& c) {
-    const std::size_t n = c.slots.size() / 5;
+    const std::size_t n = c.slots().size() / 5;
     return n > kKeptSlots || (n > 0 && CodeCount(c) <= kFewCodes);
   }
   static void RestoreSlots(Column& c);
