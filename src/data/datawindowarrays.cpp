@@ -256,25 +256,35 @@ struct DataWindow::ArrayBuild {
   Integer limit = 0;
   // Parts of rows that a column filled in parts is split into.
   Integer parts = 1;
+  // Column numbers, places and counts of texts in these lists fit 32 bits
+  // (a table has fewer than 2^24 columns, a coded column at most 65,535
+  // texts): a wide table holds several of them for each of its columns.
   // The numeric columns the table keeps as plain text, parsed in parts; by
   // column, the place in plain (-1: none). Then each part's counts.
-  std::vector<Integer> plain, plainOf;
+  std::vector<Integer> plain;
+  std::vector<std::int32_t> plainOf;
   std::vector<Integer> partPresent, partJunk;
   std::vector<NumberShape> partShape;
   // The numeric columns the table keeps coded, their codes in row order:
   // each text parsed once, the rows filled from the codes in parts.
-  std::vector<Integer> coded, codedOf;
+  std::vector<std::int32_t> coded, codedOf;
   // By column: the table's count of its texts (ColumnCodeCount), read once:
   // each read looks into the column's own record.
-  std::vector<Integer> codes;
-  std::vector<CodedNumbers> codedNumbers;
-  std::vector<char> codedNumber;     // what codedNumbers point into
+  std::vector<std::int32_t> codes;
+  // Coded column k's parsed texts start at codedStart[k] in codedNumber and
+  // codedValue (see NumbersOf).
+  std::vector<std::size_t> codedStart;
+  std::vector<char> codedNumber;
   std::vector<Double> codedValue;
   std::vector<Integer> codedPresent, codedJunk;
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns.
   std::vector<std::unique_ptr<LevelDictionary>> levels;
 
+  CodedNumbers NumbersOf(Integer k) {
+    const std::size_t start = codedStart[At(k)];
+    return CodedNumbers{codedNumber.data() + start, codedValue.data() + start};
+  }
   Integer PlainParts() const { return static_cast<Integer>(plain.size()) * parts; }
   Integer CodedParts() const { return static_cast<Integer>(coded.size()) * parts; }
   // Each part starts at an observation that begins a word of the flags.
@@ -349,10 +359,10 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   // on every core, or it alone would keep the other cores waiting.
   b.plainOf.assign(At(columns), -1);
   b.codes.resize(At(columns));
-  for (Integer col = 0; col < columns; ++col) b.codes[At(col)] = table_.ColumnCodeCount(col);
+  for (Integer col = 0; col < columns; ++col) b.codes[At(col)] = static_cast<std::int32_t>(table_.ColumnCodeCount(col));
   for (Integer col = 0; col < columns; ++col) {
     if (!b.numericColumn[At(col)] || b.codes[At(col)] >= 0) continue;
-    b.plainOf[At(col)] = static_cast<Integer>(b.plain.size());
+    b.plainOf[At(col)] = static_cast<std::int32_t>(b.plain.size());
     b.plain.push_back(col);
   }
   b.parts = Workers::PartsFor(b.n, 16384);
@@ -368,26 +378,27 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   for (Integer col = 0; col < columns; ++col) {
     // Codes in row order, as CellTable::CodesInRowOrder tells.
     if (!b.numericColumn[At(col)] || b.plainOf[At(col)] >= 0 || table_.Reordered() || b.codes[At(col)] < 0) continue;
-    b.codedOf[At(col)] = static_cast<Integer>(b.coded.size());
-    b.coded.push_back(col);
+    b.codedOf[At(col)] = static_cast<std::int32_t>(b.coded.size());
+    b.coded.push_back(static_cast<std::int32_t>(col));
   }
 }
 
 void DataWindow::FillColumns(ArrayBuild& b) {
   // The columns apart, on every core: each fills only its own arrays.
-  b.codedNumbers.resize(b.coded.size());
+  b.codedStart.resize(b.coded.size());
   Integer codeCount = 0;
   for (const Integer col : b.coded) codeCount += b.codes[At(col)] + 1;
   b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
   b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
   std::size_t start = 0;
   for (std::size_t k = 0; k < b.coded.size(); ++k) {
-    b.codedNumbers[k] = CodedNumbers{b.codedNumber.data() + start, b.codedValue.data() + start};
+    b.codedStart[k] = start;
     start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
   }
   Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
     const Integer col = b.coded[At(k)];
-    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, b.codedNumbers[At(k)]) ? 1 : 0;
+    CodedNumbers parsed = b.NumbersOf(k);
+    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
   });
   b.codedPresent.assign(At(b.CodedParts()), 0);
   b.codedJunk.assign(At(b.CodedParts()), 0);
@@ -436,7 +447,7 @@ void DataWindow::FillTask(ArrayBuild& b, Integer t) {
   } else if (t >= columns + plainParts) {
     const Integer u = t - columns - plainParts;
     const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
-    FillCodedRows(columnContinuous_[At(col)], b.codedNumbers[At(k)], b.Bound(p), b.Bound(p + 1),
+    FillCodedRows(columnContinuous_[At(col)], b.NumbersOf(k), b.Bound(p), b.Bound(p + 1),
                   b.codedPresent[At(u)], b.codedJunk[At(u)]);
   } else {
     const Integer u = t - columns;
