@@ -393,8 +393,7 @@ void CellTable::MakePlain(Integer column) {
                                             static_cast<double>(rows) * 1.05) + 64);
 }
 
-CellTable::Column CellTable::NewColumn(Integer storedRow) const {
-  Column c;
+void CellTable::MakeColumn(Column& c, Integer storedRow) const {
   c.made = true;
   c.cells = static_cast<std::uint32_t>(storedRow);  // all empty so far
   if (building_) {
@@ -410,14 +409,13 @@ CellTable::Column CellTable::NewColumn(Integer storedRow) const {
     c.stagedCodes.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
     c.stagedCodes.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
   }
-  return c;
 }
 
 void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
   Column& c = base_[static_cast<std::size_t>(column)];
   if (!c.made) {
     if (text.empty()) return;
-    c = NewColumn(storedRow);
+    MakeColumn(c, storedRow);
   }
   if (c.coded) {
     std::uint32_t code = 0;
@@ -487,7 +485,7 @@ void CellTable::AppendColumnCells(Integer column, const std::string_view* cells,
   if (!c.made) {
     while (i < count && Stored(cells[i]).empty()) ++i;
     if (i == count) return;
-    c = NewColumn(firstRow + i);
+    MakeColumn(c, firstRow + i);
   }
   if (c.coded && c.staged) {
     i += AppendStagedCodes(c, cells + i, count - i);

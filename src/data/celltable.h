@@ -424,8 +424,10 @@ class CellTable {
   // how many it stored, fewer than count when a text makes the column too
   // varied to stay coded.
   static Integer AppendStagedCodes(Column& c, const std::string_view* cells, Integer count);
-  // A column's store made for its first non-empty cell, in stored row storedRow.
-  Column NewColumn(Integer storedRow) const;
+  // Makes the store of column record c (not made before, so as a new record
+  // is) for its first non-empty cell, in stored row storedRow. Made in
+  // place: a wide table makes a million of them.
+  void MakeColumn(Column& c, Integer storedRow) const;
   static std::uint32_t CodeAt(const Column& c, Integer cell);
   static void PutCode(Words& packed, int bits, Integer cell, std::uint32_t code);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
