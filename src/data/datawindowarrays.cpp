@@ -347,8 +347,8 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
     if (!b.numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
     TreatAsContinuous.push_back(true);
-    continuousColumn_.push_back(col);
-    columnContinuous_[At(col)] = static_cast<Integer>(ContinuousVariable.size()) - 1;
+    continuousColumn_.push_back(static_cast<std::int32_t>(col));
+    columnContinuous_[At(col)] = static_cast<std::int32_t>(ContinuousVariable.size()) - 1;
   }
 }
 
@@ -548,7 +548,7 @@ void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
     PossiblyContinuous.push_back(isNumeric);
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
-    columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    columnCategorical_[At(col)] = static_cast<std::int32_t>(CategoricalVariable.size()) - 1;
     dictionary_.push_back(b.levels[At(col)] ? std::move(*b.levels[At(col)]) : LevelDictionary());
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
