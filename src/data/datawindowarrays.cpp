@@ -276,7 +276,7 @@ struct DataWindow::ArrayBuild {
   std::vector<std::size_t> codedStart;
   std::vector<char> codedNumber;
   std::vector<Double> codedValue;
-  std::vector<Integer> codedPresent, codedJunk;
+  std::vector<Integer> codedPresent, codedJunk;  // by part, with more than one
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns.
   std::vector<std::unique_ptr<LevelDictionary>> levels;
@@ -400,8 +400,12 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     CodedNumbers parsed = b.NumbersOf(k);
     b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
   });
-  b.codedPresent.assign(At(b.CodedParts()), 0);
-  b.codedJunk.assign(At(b.CodedParts()), 0);
+  // Of a column filled in one part, the counts go straight to its own
+  // entries (zero until now): a wide table has no parts.
+  if (b.parts > 1) {
+    b.codedPresent.assign(At(b.CodedParts()), 0);
+    b.codedJunk.assign(At(b.CodedParts()), 0);
+  }
   // The other columns, each a task of its own, beside the parts: the text
   // columns numbered, the numeric ones the table keeps coded (but not in
   // row order) filled from their codes. They come first, being the longer
@@ -428,7 +432,7 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     Workers::Nudge();
     if (AfterFillTask) AfterFillTask();
   });
-  for (std::size_t k = 0; k < b.coded.size(); ++k) {
+  for (std::size_t k = 0; k < b.coded.size() && parts > 1; ++k) {
     const Integer col = b.coded[k];
     Integer present = 0, junk = 0;
     for (Integer p = 0; p < parts; ++p) {
@@ -447,8 +451,10 @@ void DataWindow::FillTask(ArrayBuild& b, Integer t) {
   } else if (t >= columns + plainParts) {
     const Integer u = t - columns - plainParts;
     const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
-    FillCodedRows(columnContinuous_[At(col)], b.NumbersOf(k), b.Bound(p), b.Bound(p + 1),
-                  b.codedPresent[At(u)], b.codedJunk[At(u)]);
+    const Integer c = columnContinuous_[At(col)];
+    Integer& present = parts > 1 ? b.codedPresent[At(u)] : Values[At(col) + 1];
+    Integer& junk = parts > 1 ? b.codedJunk[At(u)] : NonNumberCells[At(c)];
+    FillCodedRows(c, b.NumbersOf(k), b.Bound(p), b.Bound(p + 1), present, junk);
   } else {
     const Integer u = t - columns;
     const Integer col = b.plain[At(u / parts)], p = u % parts;
