@@ -422,6 +422,8 @@ class DataWindow {
   // A column filled by one task: a text column, or a numeric one neither
   // plain nor coded in row order.
   void FillWholeColumn(ArrayBuild& b, Integer col);
+  // A coded table column's texts parsed and its rows filled in one task.
+  void FillCodedColumn(ArrayBuild& b, Integer col);
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();

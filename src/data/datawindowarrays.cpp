@@ -276,7 +276,7 @@ struct DataWindow::ArrayBuild {
   std::vector<std::size_t> codedStart;
   std::vector<char> codedNumber;
   std::vector<Double> codedValue;
-  std::vector<Integer> codedPresent, codedJunk;  // by part, with more than one
+  std::vector<Integer> codedPresent, codedJunk;
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns.
   std::vector<std::unique_ptr<LevelDictionary>> levels;
@@ -285,8 +285,12 @@ struct DataWindow::ArrayBuild {
     const std::size_t start = codedStart[At(k)];
     return CodedNumbers{codedNumber.data() + start, codedValue.data() + start};
   }
+  // A coded column of a table filled in one part is parsed and filled in a
+  // task of its own, its parsed texts held only while it runs: a wide
+  // table would hold them for all its columns at once.
+  bool CodedWhole() const { return parts == 1; }
   Integer PlainParts() const { return static_cast<Integer>(plain.size()) * parts; }
-  Integer CodedParts() const { return static_cast<Integer>(coded.size()) * parts; }
+  Integer CodedParts() const { return CodedWhole() ? 0 : static_cast<Integer>(coded.size()) * parts; }
   // Each part starts at an observation that begins a word of the flags.
   Integer Bound(Integer q) const { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); }
   LevelDictionary& DictionaryOf(Integer col) {
@@ -385,26 +389,18 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
 
 void DataWindow::FillColumns(ArrayBuild& b) {
   // The columns apart, on every core: each fills only its own arrays.
-  b.codedStart.resize(b.coded.size());
   Integer codeCount = 0;
   for (const Integer col : b.coded) codeCount += b.codes[At(col)] + 1;
-  b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
-  b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < b.coded.size(); ++k) {
-    b.codedStart[k] = start;
-    start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
-  }
-  Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
-    const Integer col = b.coded[At(k)];
-    CodedNumbers parsed = b.NumbersOf(k);
-    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
-  });
-  // Of a column filled in one part, the counts go straight to its own
-  // entries (zero until now): a wide table has no parts.
-  if (b.parts > 1) {
-    b.codedPresent.assign(At(b.CodedParts()), 0);
-    b.codedJunk.assign(At(b.CodedParts()), 0);
+  const bool whole = b.CodedWhole();
+  if (!whole) {
+    b.codedStart.resize(b.coded.size());
+    b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
+    b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < b.coded.size(); ++k) {
+      b.codedStart[k] = start;
+      start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
+    }
   }
   // The other columns, each a task of its own, beside the parts: the text
   // columns numbered, the numeric ones the table keeps coded (but not in
@@ -418,7 +414,7 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     return !b.numericColumn[At(t)] || (b.plainOf[At(t)] < 0 && b.codedOf[At(t)] < 0) ? b.n : 0;
   };
   const Integer tasks = columns + plainParts + b.CodedParts();
-  Integer rows = 0;
+  Integer rows = whole ? b.n * static_cast<Integer>(b.coded.size()) : 0;
   for (Integer t = 0; t < tasks; ++t) rows += rowsOf(t);
   std::atomic<Integer> filled{0};
   struct Counting {
@@ -426,13 +422,29 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     ~Counting() { FillStepCounted(nullptr, 0, 0); }
   } counting;
   FillStepCounted(&filled, rows, kFillShares.Filled);
-  Workers::RunOver(b.n, tasks, [&](Integer t) {
-    FillTask(b, t);
-    filled.fetch_add(rowsOf(t), std::memory_order_relaxed);
+  auto taskDone = [&](Integer rowsFilled) {
+    filled.fetch_add(rowsFilled, std::memory_order_relaxed);
     Workers::Nudge();
     if (AfterFillTask) AfterFillTask();
+  };
+  // A whole column's task fills its rows besides parsing its texts.
+  Workers::RunOver(whole ? std::max(codeCount, b.n) : codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
+    const Integer col = b.coded[At(k)];
+    if (whole) {
+      FillCodedColumn(b, col);
+      taskDone(b.n);
+      return;
+    }
+    CodedNumbers parsed = b.NumbersOf(k);
+    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
   });
-  for (std::size_t k = 0; k < b.coded.size() && parts > 1; ++k) {
+  b.codedPresent.assign(At(b.CodedParts()), 0);
+  b.codedJunk.assign(At(b.CodedParts()), 0);
+  Workers::RunOver(b.n, tasks, [&](Integer t) {
+    FillTask(b, t);
+    taskDone(rowsOf(t));
+  });
+  for (std::size_t k = 0; k < b.coded.size() && !whole; ++k) {
     const Integer col = b.coded[k];
     Integer present = 0, junk = 0;
     for (Integer p = 0; p < parts; ++p) {
@@ -444,6 +456,26 @@ void DataWindow::FillColumns(ArrayBuild& b) {
   }
 }
 
+void DataWindow::FillCodedColumn(ArrayBuild& b, Integer col) {
+  const Integer c = columnContinuous_[At(col)];
+  const std::size_t count = static_cast<std::size_t>(b.codes[At(col)]) + 1;
+  // The parsed texts of a column of a few on the stack.
+  constexpr std::size_t kFew = 32;
+  char fewNumbers[kFew];
+  Double fewValues[kFew];
+  std::vector<char> numbers;
+  std::vector<Double> values;
+  CodedNumbers parsed{fewNumbers, fewValues};
+  if (count > kFew) {
+    numbers.assign(count, 0);
+    values.assign(count, 0.0);
+    parsed = CodedNumbers{numbers.data(), values.data()};
+  }
+  b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
+  // Counted straight into the column's own entries, zero until now.
+  FillCodedRows(c, parsed, 0, b.n, Values[At(col) + 1], NonNumberCells[At(c)]);
+}
+
 void DataWindow::FillTask(ArrayBuild& b, Integer t) {
   const Integer columns = b.columns, plainParts = b.PlainParts(), parts = b.parts;
   if (t < columns) {
@@ -451,10 +483,8 @@ void DataWindow::FillTask(ArrayBuild& b, Integer t) {
   } else if (t >= columns + plainParts) {
     const Integer u = t - columns - plainParts;
     const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
-    const Integer c = columnContinuous_[At(col)];
-    Integer& present = parts > 1 ? b.codedPresent[At(u)] : Values[At(col) + 1];
-    Integer& junk = parts > 1 ? b.codedJunk[At(u)] : NonNumberCells[At(c)];
-    FillCodedRows(c, b.NumbersOf(k), b.Bound(p), b.Bound(p + 1), present, junk);
+    FillCodedRows(columnContinuous_[At(col)], b.NumbersOf(k), b.Bound(p), b.Bound(p + 1),
+                  b.codedPresent[At(u)], b.codedJunk[At(u)]);
   } else {
     const Integer u = t - columns;
     const Integer col = b.plain[At(u / parts)], p = u % parts;
