@@ -384,16 +384,24 @@ void CellTable::MakePlain(Integer column) {
   const Integer rows = std::max<Integer>(expectedRows_, Integer{old.cells} * 2);
   c.plain().length.reserve(static_cast<std::size_t>(rows));
   c.plain().blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
+  Staged& staged = StagedOf(column);
   for (Integer i = 0; i < old.cells; ++i)
     AppendPlain(column, PoolText(old, old.staged && i >= old.packedCells
-                                          ? old.stagedCodes[static_cast<std::size_t>(i - old.packedCells)]
+                                          ? staged[static_cast<std::size_t>(i - old.packedCells)]
                                           : CodeAt(old, i)));
+  if (old.staged) staged.release();
   if (old.cells > 0)
     c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old.cells) *
                                             static_cast<double>(rows) * 1.05) + 64);
 }
 
-void CellTable::MakeColumn(Column& c, Integer storedRow) const {
+CellTable::Staged& CellTable::StagedOf(Integer column) {
+  // Outside a build nothing is staged, and the store given is never written.
+  static Staged none;
+  return building_ ? staged_[static_cast<std::size_t>(column)] : none;
+}
+
+void CellTable::MakeColumn(Column& c, Staged& staged, Integer storedRow) const {
   c.made = true;
   c.cells = static_cast<std::uint32_t>(storedRow);  // all empty so far
   if (building_) {
@@ -406,8 +414,8 @@ void CellTable::MakeColumn(Column& c, Integer storedRow) const {
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
     // A few cells' room otherwise, made once rather than grown cell by cell.
-    c.stagedCodes.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
-    c.stagedCodes.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
+    staged.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
+    staged.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
   }
 }
 
@@ -415,7 +423,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
   Column& c = base_[static_cast<std::size_t>(column)];
   if (!c.made) {
     if (text.empty()) return;
-    MakeColumn(c, storedRow);
+    MakeColumn(c, StagedOf(column), storedRow);
   }
   if (c.coded) {
     std::uint32_t code = 0;
@@ -429,8 +437,9 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     }
     if (coded) {
       if (c.staged) {
-        c.stagedCodes.push_back(static_cast<std::uint16_t>(code));
-        if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
+        Staged& staged = staged_[static_cast<std::size_t>(column)];
+        staged.push_back(static_cast<std::uint16_t>(code));
+        if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
         if (!c.cellsOfCode().empty()) ++c.Own().cellsOfCode[code];
@@ -443,7 +452,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
   AppendPlain(column, text);
 }
 
-Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, Integer count) {
+Integer CellTable::AppendStagedCodes(Column& c, Staged& staged, const std::string_view* cells, Integer count) {
   std::uint16_t codes[kMaxBlockRows];
   const Integer before = c.cells;
   const std::uint16_t* slots = c.slots().data();
@@ -469,12 +478,12 @@ Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, I
   // Staged a chunk at a time, as cell by cell would.
   c.cells = static_cast<std::uint32_t>(before);
   for (Integer j = 0; j < done;) {
-    const Integer room = static_cast<Integer>(kStageChunk - c.stagedCodes.size());
+    const Integer room = static_cast<Integer>(kStageChunk - staged.size());
     const Integer take = std::min(room, done - j);
-    c.stagedCodes.insert(c.stagedCodes.end(), codes + j, codes + j + take);
+    staged.insert(staged.end(), codes + j, codes + j + take);
     c.cells += static_cast<std::uint32_t>(take);
     j += take;
-    if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
+    if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
   }
   return done;
 }
@@ -485,10 +494,10 @@ void CellTable::AppendColumnCells(Integer column, const std::string_view* cells,
   if (!c.made) {
     while (i < count && Stored(cells[i]).empty()) ++i;
     if (i == count) return;
-    MakeColumn(c, firstRow + i);
+    MakeColumn(c, StagedOf(column), firstRow + i);
   }
   if (c.coded && c.staged) {
-    i += AppendStagedCodes(c, cells + i, count - i);
+    i += AppendStagedCodes(c, staged_[static_cast<std::size_t>(column)], cells + i, count - i);
     if (i == count) return;
     MakePlain(column);
   }
@@ -592,6 +601,7 @@ void CellTable::BeginBuild(const std::vector<String>& headings, Integer expected
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
   base_.resize(static_cast<std::size_t>(baseWidth_));
+  staged_.resize(static_cast<std::size_t>(baseWidth_));
   building_ = true;
 }
 
@@ -626,10 +636,12 @@ void CellTable::EndBuild() {
   // later new text makes them again); a few slots are not worth freeing,
   // but those of a column of a few texts are, which finds a new one among
   // them without slots while it holds a few cells.
-  for (Column& c : base_) {
-    if (c.made && c.staged) PackStaged(c);
+  for (std::size_t k = 0; k < base_.size(); ++k) {
+    Column& c = base_[k];
+    if (c.made && c.staged) PackStaged(c, staged_[k]);
     if (c.made && c.coded && KeepsNoSlots(c)) DropSlots(c);
   }
+  std::vector<Staged>().swap(staged_);
   building_ = false;
   fileRows_ = storedRows_;
   Touch();
@@ -687,7 +699,7 @@ class CodeReader {
 
 }  // namespace
 
-void CellTable::FlushStaged(Column& c, bool last) {
+void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
   // Before the flush the packed numbers end at a word's end, or (for a
   // column's first chunks of empty cells) are zero words not yet there.
   c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
@@ -698,16 +710,16 @@ void CellTable::FlushStaged(Column& c, bool last) {
     std::vector<std::uint32_t>& counts = c.Own().cellsOfCode;
     counts.resize(CodeCount(c), 0);
     std::uint32_t* cells = counts.data();
-    for (const std::uint16_t code : c.stagedCodes) {
+    for (const std::uint16_t code : staged) {
       writer.Put(code);
       ++cells[code];
     }
   } else {
-    for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
+    for (const std::uint16_t code : staged) writer.Put(code);
   }
   if (last) writer.Finish();
-  c.packedCells += static_cast<Integer>(c.stagedCodes.size());
-  c.stagedCodes.clear();
+  c.packedCells += static_cast<std::uint32_t>(staged.size());
+  staged.clear();
 }
 
 void CellTable::RepackStaged(Column& c, int bits) {
@@ -725,11 +737,11 @@ void CellTable::RepackStaged(Column& c, int bits) {
   c.bits = bits;
 }
 
-void CellTable::PackStaged(Column& c) {
-  FlushStaged(c, true);
+void CellTable::PackStaged(Column& c, Staged& staged) {
+  FlushStaged(c, staged, true);
   c.staged = false;
   c.packedCells = 0;
-  c.stagedCodes.release();
+  staged.release();
 }
 
 CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,

@@ -330,6 +330,8 @@ class CellTable {
   static Key KeyOf(Integer storedRow, Integer column) {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
+  // The staged numbers of a column (see Column::staged).
+  using Staged = InlineVector<std::uint16_t, 8>;
   // The stores of a column (below), which a column of a few cells (as every
   // column of a wide table of few rows is) holds inside itself. The table
   // keeps its columns' records side by side rather than each in a block of
@@ -352,8 +354,8 @@ class CellTable {
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
     // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
-    // are read back only after the build.
-    InlineVector<std::uint16_t, 8> stagedCodes;
+    // are read back only after the build. They are kept in the table's
+    // staged_, not here: the record is kept while the table lives.
     InlineVector<char, 16> pool;
     InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
     // Plain: the text of cell after cell.
@@ -423,11 +425,13 @@ class CellTable {
   // Stores cells[0] to cells[count - 1] in a staged coded column; returns
   // how many it stored, fewer than count when a text makes the column too
   // varied to stay coded.
-  static Integer AppendStagedCodes(Column& c, const std::string_view* cells, Integer count);
+  static Integer AppendStagedCodes(Column& c, Staged& staged, const std::string_view* cells, Integer count);
   // Makes the store of column record c (not made before, so as a new record
   // is) for its first non-empty cell, in stored row storedRow. Made in
   // place: a wide table makes a million of them.
-  void MakeColumn(Column& c, Integer storedRow) const;
+  void MakeColumn(Column& c, Staged& staged, Integer storedRow) const;
+  // A column's staged numbers while a build is on.
+  Staged& StagedOf(Integer column);
   static std::uint32_t CodeAt(const Column& c, Integer cell);
   static void PutCode(Words& packed, int bits, Integer cell, std::uint32_t code);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
@@ -450,11 +454,11 @@ class CellTable {
     return n > kKeptSlots || (n > 0 && CodeCount(c) <= kFewCodes);
   }
   static void RestoreSlots(Column& c);
-  static void PackStaged(Column& c);
+  static void PackStaged(Column& c, Staged& staged);
   // The codes a coded column has given, the empty text's 0 among them.
   static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolStart.size() - 1); }
   // Packs the staged numbers after the packed ones; last: the build ends.
-  static void FlushStaged(Column& c, bool last);
+  static void FlushStaged(Column& c, Staged& staged, bool last);
   // The packed numbers of a staged column, bits wide from now on.
   static void RepackStaged(Column& c, int bits);
   void MakePlain(Integer column);
@@ -502,6 +506,10 @@ class CellTable {
   Integer expectedBytes_ = 0;  // of the text to come when the build began
   Integer builtBytes_ = 0;     // of the fields so far, a separator each
   Integer expectedRows_ = 0;
+
+  // By column while a build is on, the numbers of its staged cells (see
+  // Column::staged); let go of when the build ends.
+  std::vector<Staged> staged_;
 
   static constexpr std::uint8_t kLong = 255;
   static constexpr Integer kBlock = 16;
