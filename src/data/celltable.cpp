@@ -126,8 +126,9 @@ std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
 }
 
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
-  if (column >= baseWidth_ || !base_[static_cast<std::size_t>(column)]) return {};
-  const Column& c = *base_[static_cast<std::size_t>(column)];
+  const Column* store = column < baseWidth_ ? StoreOf(column) : nullptr;
+  if (!store) return {};
+  const Column& c = *store;
   if (storedRow >= c.cells) return {};
   if (c.coded) return PoolText(c, CodeAt(c, storedRow));
   const std::uint64_t k = static_cast<std::uint64_t>(storedRow);
@@ -147,7 +148,7 @@ std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
 Integer CellTable::ColumnCodeCount(Integer column) const {
   if (column < 0 || column >= columns_ || column >= baseWidth_) return -1;
   if (column < static_cast<Integer>(extraInColumn_.size()) && extraInColumn_[static_cast<std::size_t>(column)] > 0) return -1;
-  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  const Column* c = StoreOf(column);
   if (!c) return 0;
   if (!c->coded) return -1;
   return static_cast<Integer>(CodeCount(*c)) - 1;
@@ -155,12 +156,12 @@ Integer CellTable::ColumnCodeCount(Integer column) const {
 
 const std::uint32_t* CellTable::CodeCells(Integer column) const {
   if (ColumnCodeCount(column) <= 0) return nullptr;
-  const Column& c = *base_[static_cast<std::size_t>(column)];
-  return c.cellsOfCode.size() == CodeCount(c) ? c.cellsOfCode.data() : nullptr;
+  const Column& c = *StoreOf(column);
+  return c.cellsOfCode().size() == CodeCount(c) ? c.cellsOfCode().data() : nullptr;
 }
 
 std::string_view CellTable::CodeText(Integer column, std::uint32_t code) const {
-  const Column* c = base_[static_cast<std::size_t>(column)].get();
+  const Column* c = StoreOf(column);
   return c && code > 0 ? PoolText(*c, code) : std::string_view();
 }
 
@@ -246,8 +247,9 @@ void CellTable::SetColumnRightAligned(Integer column, bool right) {
 }
 
 inline std::uint32_t CellTable::FindCode(const Column& c, std::string_view text, std::uint64_t h) {
-  if (c.slots.empty()) return kNoCode;
-  return FindCodeIn(c, c.slots.data(), SlotCount(c.slots), text, h, Spread(h));
+  const Slots& slots = c.slots();
+  if (slots.empty()) return kNoCode;
+  return FindCodeIn(c, slots.data(), SlotCount(slots), text, h, Spread(h));
 }
 
 inline std::uint32_t CellTable::FindCodeIn(const Column& c, const std::uint16_t* slots, std::size_t n,
@@ -276,12 +278,18 @@ bool CellTable::CodeOf(Column& c, std::string_view text, std::uint32_t& code) {
   return AddCode(c, text, h, code);
 }
 
-void CellTable::DropSlots(Column& c) { std::vector<std::uint16_t>().swap(c.slots); }
+void CellTable::DropSlots(Column& c) {
+  if (!c.rarePart.held) return;
+  Slots().swap(c.rarePart.held->slots);
+  // Nothing else held apart: the column holds nothing apart.
+  if (c.coded && c.rarePart.held->cellsOfCode.empty()) c.rarePart.held.reset();
+}
 
 void CellTable::RestoreSlots(Column& c) {
   const std::uint32_t k = CodeCount(c);
-  c.slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
-  for (std::uint32_t j = 1; j < k; ++j) InsertSlot(c.slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
+  Slots& slots = c.Own().slots;
+  slots.assign(5 * std::bit_ceil(std::max<std::size_t>(4, (static_cast<std::size_t>(k) + 1) * 2)), 0);
+  for (std::uint32_t j = 1; j < k; ++j) InsertSlot(slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
 }
 
 bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
@@ -289,10 +297,10 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // A column of a few cells and a few texts (as every column of a wide
   // table of few rows is) finds its texts among them, without slots: a
   // million columns would hold a million of them.
-  const bool slotless = c.slots.empty() && k <= kFewCodes && c.cells < kFewCells;
+  const bool slotless = c.slots().empty() && k <= kFewCodes && c.cells < kFewCells;
   // A column whose build ended let go of its slots: the text may be one it
   // has already.
-  if (c.slots.empty() && k > 1) {
+  if (c.slots().empty() && k > 1) {
     if (slotless) {
       for (std::uint32_t j = 1; j < k; ++j)
         if (PoolText(c, j) == text) {
@@ -317,19 +325,21 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   // texts for nothing.
   if (k == kEarlyCodes && static_cast<double>(c.cells) < 1.25 * kEarlyCodes) return false;
   // At most half full, which keeps the probes short.
-  const std::size_t n = SlotCount(c.slots);
-  if (slotless) {
-  } else if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
-    // Small at first: most columns of a wide table hold a few texts.
-    Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
-    for (std::size_t j = 0; j < n; ++j)
-      if (const std::uint64_t key = SlotKey(c.slots.data(), j); key != 0) InsertSlot(grown, key, c.slots[4 * n + j]);
-    c.slots.swap(grown);
+  if (!slotless) {
+    Slots& slots = c.Own().slots;
+    const std::size_t n = SlotCount(slots);
+    if ((static_cast<std::size_t>(k) + 1) * 2 > n) {
+      // Small at first: most columns of a wide table hold a few texts.
+      Slots grown(5 * (n == 0 ? 4 : n * 2), 0);
+      for (std::size_t j = 0; j < n; ++j)
+        if (const std::uint64_t key = SlotKey(slots.data(), j); key != 0) InsertSlot(grown, key, slots[4 * n + j]);
+      slots.swap(grown);
+    }
+    InsertSlot(slots, h, static_cast<std::uint16_t>(k));
   }
-  if (!slotless) InsertSlot(c.slots, h, static_cast<std::uint16_t>(k));
   c.pool.insert(c.pool.end(), text.begin(), text.end());
   c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
-  if (!c.cellsOfCode.empty()) c.cellsOfCode.push_back(0);
+  if (!c.cellsOfCode().empty()) c.Own().cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
@@ -339,7 +349,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     Words packed;
-    packed.reserve(static_cast<std::size_t>(c.cells * bits / 64 + 2));
+    packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 2);
     for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
     c.packed.swap(packed);
     c.bits = bits;
@@ -349,7 +359,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
 }
 
 void CellTable::AppendPlain(Integer column, std::string_view text) {
-  AppendPlain(*base_[static_cast<std::size_t>(column)], column, text);
+  AppendPlain(base_[static_cast<std::size_t>(column)], column, text);
 }
 
 inline void CellTable::AppendPlain(Column& c, Integer column, std::string_view text) {
@@ -367,49 +377,54 @@ inline void CellTable::AppendPlain(Column& c, Integer column, std::string_view t
 }
 
 void CellTable::MakePlain(Integer column) {
-  std::unique_ptr<Column> old = std::move(base_[static_cast<std::size_t>(column)]);
-  base_[static_cast<std::size_t>(column)] = std::make_unique<Column>();
-  Column& c = *base_[static_cast<std::size_t>(column)];
+  const Column old = std::move(base_[static_cast<std::size_t>(column)]);
+  Column& c = base_[static_cast<std::size_t>(column)];
+  c = Column();
   c.MakePlainPart();
-  const Integer rows = std::max(expectedRows_, old->cells * 2);
+  const Integer rows = std::max<Integer>(expectedRows_, Integer{old.cells} * 2);
   c.plain().length.reserve(static_cast<std::size_t>(rows));
   c.plain().blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
-  for (Integer i = 0; i < old->cells; ++i)
-    AppendPlain(column, PoolText(*old, old->staged && i >= old->packedCells
-                                           ? old->stagedCodes[static_cast<std::size_t>(i - old->packedCells)]
-                                           : CodeAt(*old, i)));
-  if (old->cells > 0)
-    c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old->cells) *
+  Staged& staged = StagedOf(column);
+  for (Integer i = 0; i < old.cells; ++i)
+    AppendPlain(column, PoolText(old, old.staged && i >= old.packedCells
+                                          ? staged[static_cast<std::size_t>(i - old.packedCells)]
+                                          : CodeAt(old, i)));
+  if (old.staged) staged.release();
+  if (old.cells > 0)
+    c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old.cells) *
                                             static_cast<double>(rows) * 1.05) + 64);
 }
 
-std::unique_ptr<CellTable::Column> CellTable::NewColumn(Integer storedRow) const {
-  auto column = std::make_unique<Column>();
-  Column& c = *column;
-  c.cells = storedRow;  // all empty so far
+CellTable::Staged& CellTable::StagedOf(Integer column) {
+  // Outside a build nothing is staged, and the store given is never written.
+  static Staged none;
+  return building_ ? staged_[static_cast<std::size_t>(column)] : none;
+}
+
+void CellTable::MakeColumn(Column& c, Staged& staged, Integer storedRow) const {
+  c.made = true;
+  c.cells = static_cast<std::uint32_t>(storedRow);  // all empty so far
   if (building_) {
     c.staged = true;
     // The empty cells before this one: whole chunks count as packed (their
     // words are zero), the rest are staged.
     const Integer chunk = static_cast<Integer>(kStageChunk);
-    c.packedCells = storedRow / chunk * chunk;
+    c.packedCells = static_cast<std::uint32_t>(storedRow / chunk * chunk);
     c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
     // A few cells' room otherwise, made once rather than grown cell by cell.
-    c.stagedCodes.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
-    c.stagedCodes.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
+    staged.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
+    staged.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
   }
-  return column;
 }
 
 void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_view text) {
-  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
-  if (!slot) {
+  Column& c = base_[static_cast<std::size_t>(column)];
+  if (!c.made) {
     if (text.empty()) return;
-    slot = NewColumn(storedRow);
+    MakeColumn(c, StagedOf(column), storedRow);
   }
-  Column& c = *slot;
   if (c.coded) {
     std::uint32_t code = 0;
     bool coded = true;
@@ -422,11 +437,12 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
     }
     if (coded) {
       if (c.staged) {
-        c.stagedCodes.push_back(static_cast<std::uint16_t>(code));
-        if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
+        Staged& staged = staged_[static_cast<std::size_t>(column)];
+        staged.push_back(static_cast<std::uint16_t>(code));
+        if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
-        if (!c.cellsOfCode.empty()) ++c.cellsOfCode[code];
+        if (!c.cellsOfCode().empty()) ++c.Own().cellsOfCode[code];
       }
       ++c.cells;
       return;
@@ -436,11 +452,11 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
   AppendPlain(column, text);
 }
 
-Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, Integer count) {
+Integer CellTable::AppendStagedCodes(Column& c, Staged& staged, const std::string_view* cells, Integer count) {
   std::uint16_t codes[kMaxBlockRows];
   const Integer before = c.cells;
-  const std::uint16_t* slots = c.slots.data();
-  std::size_t n = SlotCount(c.slots);
+  const std::uint16_t* slots = c.slots().data();
+  std::size_t n = SlotCount(c.slots());
   Integer done = count;
   for (Integer j = 0; j < count; ++j) {
     std::uint32_t code = 0;
@@ -448,48 +464,47 @@ Integer CellTable::AppendStagedCodes(Column& c, const std::string_view* cells, I
       const std::uint64_t key = TextKey(text);
       code = n != 0 ? FindCodeIn(c, slots, n, text, key, Spread(key)) : kNoCode;
       if (code == kNoCode) {
-        c.cells = before + j;  // which AddCode looks at
+        c.cells = static_cast<std::uint32_t>(before + j);  // which AddCode looks at
         if (!AddCode(c, text, key, code)) {
           done = j;
           break;
         }
-        slots = c.slots.data();
-        n = SlotCount(c.slots);
+        slots = c.slots().data();
+        n = SlotCount(c.slots());
       }
     }
     codes[j] = static_cast<std::uint16_t>(code);
   }
   // Staged a chunk at a time, as cell by cell would.
-  c.cells = before;
+  c.cells = static_cast<std::uint32_t>(before);
   for (Integer j = 0; j < done;) {
-    const Integer room = static_cast<Integer>(kStageChunk - c.stagedCodes.size());
+    const Integer room = static_cast<Integer>(kStageChunk - staged.size());
     const Integer take = std::min(room, done - j);
-    c.stagedCodes.insert(c.stagedCodes.end(), codes + j, codes + j + take);
-    c.cells += take;
+    staged.insert(staged.end(), codes + j, codes + j + take);
+    c.cells += static_cast<std::uint32_t>(take);
     j += take;
-    if (c.stagedCodes.size() == kStageChunk) FlushStaged(c, false);
+    if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
   }
   return done;
 }
 
 void CellTable::AppendColumnCells(Integer column, const std::string_view* cells, Integer count, Integer firstRow) {
-  std::unique_ptr<Column>& slot = base_[static_cast<std::size_t>(column)];
+  Column& c = base_[static_cast<std::size_t>(column)];
   Integer i = 0;
-  if (!slot) {
+  if (!c.made) {
     while (i < count && Stored(cells[i]).empty()) ++i;
     if (i == count) return;
-    slot = NewColumn(firstRow + i);
+    MakeColumn(c, StagedOf(column), firstRow + i);
   }
-  if (slot->coded && slot->staged) {
-    i += AppendStagedCodes(*slot, cells + i, count - i);
+  if (c.coded && c.staged) {
+    i += AppendStagedCodes(c, staged_[static_cast<std::size_t>(column)], cells + i, count - i);
     if (i == count) return;
     MakePlain(column);
   }
-  if (slot->coded) {
+  if (c.coded) {
     for (; i < count; ++i) AppendBaseCell(firstRow + i, column, Stored(cells[i]));
     return;
   }
-  Column& c = *slot;
   for (; i < count; ++i) AppendPlain(c, column, Stored(cells[i]));
 }
 
@@ -565,9 +580,8 @@ void CellTable::ReserveExpected() {
   const double scale = static_cast<double>(expectedBytes_) / static_cast<double>(builtBytes_) * 1.05;
   if (!(scale < 1e6)) return;
   expectedRows_ = static_cast<Integer>(static_cast<double>(storedRows_) * scale) + 16;
-  for (auto& column : base_) {
-    if (!column) continue;
-    Column& c = *column;
+  for (Column& c : base_) {
+    if (!c.made) continue;
     const std::size_t rows = static_cast<std::size_t>(expectedRows_);
     if (c.coded) {
       c.packed.reserve(rows * static_cast<std::size_t>(c.bits) / 64 + 2);
@@ -587,6 +601,7 @@ void CellTable::BeginBuild(const std::vector<String>& headings, Integer expected
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
   base_.resize(static_cast<std::size_t>(baseWidth_));
+  staged_.resize(static_cast<std::size_t>(baseWidth_));
   building_ = true;
 }
 
@@ -621,10 +636,12 @@ void CellTable::EndBuild() {
   // later new text makes them again); a few slots are not worth freeing,
   // but those of a column of a few texts are, which finds a new one among
   // them without slots while it holds a few cells.
-  for (auto& column : base_) {
-    if (column && column->staged) PackStaged(*column);
-    if (column && column->coded && KeepsNoSlots(*column)) DropSlots(*column);
+  for (std::size_t k = 0; k < base_.size(); ++k) {
+    Column& c = base_[k];
+    if (c.made && c.staged) PackStaged(c, staged_[k]);
+    if (c.made && c.coded && KeepsNoSlots(c)) DropSlots(c);
   }
+  std::vector<Staged>().swap(staged_);
   building_ = false;
   fileRows_ = storedRows_;
   Touch();
@@ -682,26 +699,27 @@ class CodeReader {
 
 }  // namespace
 
-void CellTable::FlushStaged(Column& c, bool last) {
+void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
   // Before the flush the packed numbers end at a word's end, or (for a
   // column's first chunks of empty cells) are zero words not yet there.
   c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
   CodeWriter writer(c.packed, c.bits);
   // Counted here, a chunk at a time, rather than cell by cell beside the
   // look-ups of the texts.
-  if (!last || !c.cellsOfCode.empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
-    c.cellsOfCode.resize(CodeCount(c), 0);
-    std::uint32_t* cells = c.cellsOfCode.data();
-    for (const std::uint16_t code : c.stagedCodes) {
+  if (!last || !c.cellsOfCode().empty() || c.cells >= static_cast<Integer>(kStageChunk)) {
+    std::vector<std::uint32_t>& counts = c.Own().cellsOfCode;
+    counts.resize(CodeCount(c), 0);
+    std::uint32_t* cells = counts.data();
+    for (const std::uint16_t code : staged) {
       writer.Put(code);
       ++cells[code];
     }
   } else {
-    for (const std::uint16_t code : c.stagedCodes) writer.Put(code);
+    for (const std::uint16_t code : staged) writer.Put(code);
   }
   if (last) writer.Finish();
-  c.packedCells += static_cast<Integer>(c.stagedCodes.size());
-  c.stagedCodes.clear();
+  c.packedCells += static_cast<std::uint32_t>(staged.size());
+  staged.clear();
 }
 
 void CellTable::RepackStaged(Column& c, int bits) {
@@ -719,19 +737,19 @@ void CellTable::RepackStaged(Column& c, int bits) {
   c.bits = bits;
 }
 
-void CellTable::PackStaged(Column& c) {
-  FlushStaged(c, true);
+void CellTable::PackStaged(Column& c, Staged& staged) {
+  FlushStaged(c, staged, true);
   c.staged = false;
   c.packedCells = 0;
-  c.stagedCodes.release();
+  staged.release();
 }
 
-std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
+CellTable::Column CellTable::JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                                         std::vector<std::pair<Integer, String>>& longCells) {
   Integer total = 0;
   bool any = false, allCoded = true;
   auto part = [&](std::size_t k) -> const Column* {
-    return column < parts[k].base_.size() ? parts[k].base_[column].get() : nullptr;
+    return column < parts[k].base_.size() ? parts[k].StoreOf(static_cast<Integer>(column)) : nullptr;
   };
   for (std::size_t k = 0; k < parts.size(); ++k) {
     total += parts[k].storedRows_;
@@ -740,8 +758,9 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       allCoded = allCoded && c->coded;
     }
   }
-  if (!any) return nullptr;
-  auto joined = std::make_unique<Column>();
+  Column joined;
+  if (!any) return joined;
+  joined.made = true;
   if (allCoded) {
     // The texts of the parts in turn, so that they keep the order they first
     // appear in; each part's numbers are then renumbered into the joined ones.
@@ -752,15 +771,15 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       if (!c) continue;
       renumber[k].assign(CodeCount(*c), 0);
       for (std::uint32_t code = 1; code < CodeCount(*c) && fits; ++code)
-        fits = CodeOf(*joined, PoolText(*c, code), renumber[k][code]);
+        fits = CodeOf(joined, PoolText(*c, code), renumber[k][code]);
     }
     if (fits) {
-      Column& m = *joined;
+      Column& m = joined;
       // Counted when every part counted.
       bool counted = true;
       for (std::size_t k = 0; k < parts.size(); ++k)
-        if (const Column* c = part(k)) counted = counted && c->cellsOfCode.size() == CodeCount(*c);
-      if (counted) m.cellsOfCode.assign(CodeCount(m), 0);
+        if (const Column* c = part(k)) counted = counted && c->cellsOfCode().size() == CodeCount(*c);
+      if (counted) m.Own().cellsOfCode.assign(CodeCount(m), 0);
       m.packed.reserve(static_cast<std::size_t>(total * m.bits / 64 + 2));
       CodeWriter writer(m.packed, m.bits);
       for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -770,20 +789,20 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
           const std::vector<std::uint32_t>& to = renumber[k];
           for (; i < c->cells; ++i) writer.Put(to[reader.Next()]);
           if (counted)
-            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.cellsOfCode[to[code]] += c->cellsOfCode[code];
+            for (std::uint32_t code = 1; code < CodeCount(*c); ++code) m.Own().cellsOfCode[to[code]] += c->cellsOfCode()[code];
         }
         for (; i < parts[k].storedRows_; ++i) writer.Put(0);
-        if (column < parts[k].base_.size()) parts[k].base_[column].reset();
+        if (column < parts[k].base_.size()) parts[k].base_[column] = Column();
       }
       writer.Finish();
-      m.cells = total;
+      m.cells = static_cast<std::uint32_t>(total);
       if (KeepsNoSlots(m)) DropSlots(m);
       return joined;
     }
-    joined = std::make_unique<Column>();
+    joined = Column();
   }
   // Plain text: the parts' texts one after the other.
-  Column& m = *joined;
+  Column& m = joined;
   m.MakePlainPart();
   m.plain().length.reserve(static_cast<std::size_t>(total));
   m.plain().blockStart.reserve(static_cast<std::size_t>(total / kBlock + 1));
@@ -826,9 +845,9 @@ std::unique_ptr<CellTable::Column> CellTable::JoinColumn(std::vector<CellTable>&
       }
     }
     for (; done < p.storedRows_; ++done) append({});
-    if (c) parts[k].base_[column].reset();
+    if (c) parts[k].base_[column] = Column();
   }
-  m.cells = total;
+  m.cells = static_cast<std::uint32_t>(total);
   return joined;
 }
 
@@ -869,10 +888,10 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
 
 Integer CellTable::MemoryBytes() const {
   Integer bytes = static_cast<Integer>(order_.size() * 4);
-  for (const auto& column : base_) {
-    if (!column) continue;
-    const Column& c = *column;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots.size() * 2);
+  bytes += static_cast<Integer>(base_.size() * sizeof(Column));
+  for (const Column& c : base_) {
+    if (!c.made) continue;
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots().size() * 2);
     if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);

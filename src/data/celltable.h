@@ -230,14 +230,14 @@ class CellTable {
   void VisitColumnRows(Integer column, Integer from, Integer until, Visit&& visit) const {
     from = std::max<Integer>(from, 0);
     until = std::min(until, rows_);
-    const Column* c = column >= 0 && column < columns_ && column < baseWidth_ ? base_[static_cast<std::size_t>(column)].get() : nullptr;
+    const Column* c = column >= 0 && column < columns_ && column < baseWidth_ ? StoreOf(column) : nullptr;
     const bool edited = column >= 0 && column < static_cast<Integer>(extraInColumn_.size()) &&
                         extraInColumn_[static_cast<std::size_t>(column)] > 0;
     if (!c || c->coded || edited || !order_.empty()) {
       for (Integer r = from; r < until; ++r) visit(r, CellView(r, column));
       return;
     }
-    const Integer stored = std::min(until, c->cells);
+    const Integer stored = std::min<Integer>(until, c->cells);
     const Column::Plain& plain = c->plain();
     const std::uint8_t* length = plain.length.data();
     const char* text = plain.text.data();
@@ -268,7 +268,7 @@ class CellTable {
   // column, and until the table is next changed.
   Integer ColumnCodeCount(Integer column) const;
   std::uint32_t CellCode(Integer row, Integer column) const {
-    const Column* c = base_[static_cast<std::size_t>(column)].get();
+    const Column* c = StoreOf(column);
     return c ? CodeAt(*c, StoredRow(row)) : 0;
   }
   std::string_view CodeText(Integer column, std::uint32_t code) const;
@@ -295,7 +295,7 @@ class CellTable {
   void VisitCodes(Integer column, Integer from, Integer until, Visit&& visit) const {
     from = std::max<Integer>(from, 0);
     const bool inside = column >= 0 && column < baseWidth_ && column < static_cast<Integer>(base_.size());
-    const Column* c = inside ? base_[static_cast<std::size_t>(column)].get() : nullptr;
+    const Column* c = inside ? StoreOf(column) : nullptr;
     if (!c || !order_.empty()) {
       for (Integer r = from; r < until; ++r) visit(r, c && r < rows_ ? CellCode(r, column) : 0u);
       return;
@@ -330,62 +330,87 @@ class CellTable {
   static Key KeyOf(Integer storedRow, Integer column) {
     return (static_cast<Key>(storedRow) << 24) | static_cast<Key>(column);
   }
-  // The cells a column holds in its own store, one per stored row.
+  // The staged numbers of a column (see Column::staged).
+  using Staged = InlineVector<std::uint16_t, 8>;
   // The stores of a column (below), which a column of a few cells (as every
-  // column of a wide table of few rows is) holds inside itself.
+  // column of a wide table of few rows is) holds inside itself. The table
+  // keeps its columns' records side by side rather than each in a block of
+  // its own: a wide table holds a million of them.
   struct Column {
-    Integer cells = 0;
-    bool coded = true;
+    // The cells a column holds in its own store, one per stored row (a table
+    // holds fewer than 2^32 rows).
+    std::uint32_t cells = 0;
+    std::uint32_t packedCells = 0;  // see staged
     // Coded: text k is pool[poolStart[k]] to pool[poolStart[k + 1]]; text 0
     // is the empty text. Each cell's number takes bits bits of packed.
-    int bits = 1;
+    std::uint8_t bits = 1;
+    bool coded = true;
+    bool staged = false;  // see packedCells
+    // Whether the column has a store at all: none while every stored cell is
+    // empty.
+    bool made = false;
     Words packed;
     // While a build is on, a coded column's latest numbers are kept two
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
     // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
-    // are read back only after the build.
-    bool staged = false;
-    Integer packedCells = 0;
-    InlineVector<std::uint16_t, 8> stagedCodes;
-    // See CodeCells; counted from the first full chunk of staged numbers
-    // on (a column of few rows has none, and makes no array for them).
-    std::vector<std::uint32_t> cellsOfCode;
+    // are read back only after the build. They are kept in the table's
+    // staged_, not here: the record is kept while the table lives.
     InlineVector<char, 16> pool;
     InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
-    // Open addressing over the texts' keys (see TextKey; 0: an empty slot),
-    // at most half full: n keys of eight bytes, then the n slots' codes of
-    // two, in one block (a column of a wide table holds a few). A look-up
-    // per cell is the reading's main work: the key and the code are read
-    // from places known at once, so that the two reads overlap rather than
-    // the second waiting for the first, and a key of a text of up to seven
-    // bytes is the text itself, so that no text is compared. The slots of a
-    // column of ten thousand texts take 320 KB.
-    std::vector<std::uint16_t> slots;
-    // Plain: the text of cell after cell. Held apart, made only for a plain
-    // column: the many columns of a wide table are coded.
+    // Plain: the text of cell after cell.
     struct Plain {
       std::vector<char> text;
       std::vector<std::uint8_t> length;       // per cell; kLong: the text is in extra_
       std::vector<std::uint64_t> blockStart;  // offset of cells 0, 16, 32, ...
     };
-    struct PlainPart {
-      std::unique_ptr<Plain> held;
-      PlainPart() = default;
-      PlainPart(const PlainPart& other) : held(other.held ? std::make_unique<Plain>(*other.held) : nullptr) {}
-      PlainPart& operator=(const PlainPart& other) {
-        if (this != &other) held = other.held ? std::make_unique<Plain>(*other.held) : nullptr;
+    // What only some columns hold, held apart and made when first needed:
+    // the many columns of a wide table of few rows need none of it.
+    struct Rare {
+      // See CodeCells; counted from the first full chunk of staged numbers
+      // on (a column of few rows has none, and makes no array for them).
+      std::vector<std::uint32_t> cellsOfCode;
+      // Open addressing over the texts' keys (see TextKey; 0: an empty
+      // slot), at most half full: n keys of eight bytes, then the n slots'
+      // codes of two, in one block. A look-up per cell is the reading's main
+      // work: the key and the code are read from places known at once, so
+      // that the two reads overlap rather than the second waiting for the
+      // first, and a key of a text of up to seven bytes is the text itself,
+      // so that no text is compared. The slots of a column of ten thousand
+      // texts take 320 KB; a column of a few cells and texts has none.
+      std::vector<std::uint16_t> slots;
+      Plain plain;  // of a plain column alone
+    };
+    struct RarePart {
+      std::unique_ptr<Rare> held;
+      RarePart() = default;
+      RarePart(const RarePart& other) : held(other.held ? std::make_unique<Rare>(*other.held) : nullptr) {}
+      RarePart& operator=(const RarePart& other) {
+        if (this != &other) held = other.held ? std::make_unique<Rare>(*other.held) : nullptr;
         return *this;
       }
-      PlainPart(PlainPart&&) noexcept = default;
-      PlainPart& operator=(PlainPart&&) noexcept = default;
-    } plainPart;
+      RarePart(RarePart&&) noexcept = default;
+      RarePart& operator=(RarePart&&) noexcept = default;
+    } rarePart;
+    Rare& Own() {
+      if (!rarePart.held) rarePart.held = std::make_unique<Rare>();
+      return *rarePart.held;
+    }
+    const std::vector<std::uint16_t>& slots() const {
+      static const std::vector<std::uint16_t> none;
+      return rarePart.held ? rarePart.held->slots : none;
+    }
+    const std::vector<std::uint32_t>& cellsOfCode() const {
+      static const std::vector<std::uint32_t> none;
+      return rarePart.held ? rarePart.held->cellsOfCode : none;
+    }
     // A plain column's cells (made by MakePlainPart).
-    Plain& plain() { return *plainPart.held; }
-    const Plain& plain() const { return *plainPart.held; }
+    Plain& plain() { return rarePart.held->plain; }
+    const Plain& plain() const { return rarePart.held->plain; }
     void MakePlainPart() {
+      made = true;
       coded = false;
-      plainPart.held = std::make_unique<Plain>();
+      Own();
     }
   };
   std::string_view BaseCell(Integer storedRow, Integer column) const;
@@ -400,9 +425,13 @@ class CellTable {
   // Stores cells[0] to cells[count - 1] in a staged coded column; returns
   // how many it stored, fewer than count when a text makes the column too
   // varied to stay coded.
-  static Integer AppendStagedCodes(Column& c, const std::string_view* cells, Integer count);
-  // A column's store made for its first non-empty cell, in stored row storedRow.
-  std::unique_ptr<Column> NewColumn(Integer storedRow) const;
+  static Integer AppendStagedCodes(Column& c, Staged& staged, const std::string_view* cells, Integer count);
+  // Makes the store of column record c (not made before, so as a new record
+  // is) for its first non-empty cell, in stored row storedRow. Made in
+  // place: a wide table makes a million of them.
+  void MakeColumn(Column& c, Staged& staged, Integer storedRow) const;
+  // A column's staged numbers while a build is on.
+  Staged& StagedOf(Integer column);
   static std::uint32_t CodeAt(const Column& c, Integer cell);
   static void PutCode(Words& packed, int bits, Integer cell, std::uint32_t code);
   static std::string_view PoolText(const Column& c, std::uint32_t code);
@@ -421,20 +450,20 @@ class CellTable {
   // column holds at most kFewCodes texts (with the empty one), which a
   // column of few cells finds by comparing them.
   static bool KeepsNoSlots(const Column& c) {
-    const std::size_t n = c.slots.size() / 5;
+    const std::size_t n = c.slots().size() / 5;
     return n > kKeptSlots || (n > 0 && CodeCount(c) <= kFewCodes);
   }
   static void RestoreSlots(Column& c);
-  static void PackStaged(Column& c);
+  static void PackStaged(Column& c, Staged& staged);
   // The codes a coded column has given, the empty text's 0 among them.
   static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolStart.size() - 1); }
   // Packs the staged numbers after the packed ones; last: the build ends.
-  static void FlushStaged(Column& c, bool last);
+  static void FlushStaged(Column& c, Staged& staged, bool last);
   // The packed numbers of a staged column, bits wide from now on.
   static void RepackStaged(Column& c, int bits);
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
-  static std::unique_ptr<Column> JoinColumn(std::vector<CellTable>& parts, std::size_t column,
+  static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
                                             std::vector<std::pair<Integer, String>>& longCells);
   // Reserves each column's room for the rows the build is expected to reach,
   // so that the stores grow in one step and leave no freed copies behind.
@@ -444,27 +473,14 @@ class CellTable {
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
   std::vector<String> headings_;
-  // By column; none for a column whose stored cells are all empty.
-  // The columns are held apart (a column is swapped whole when it changes
-  // from coded to plain); copying a table copies them.
-  struct ColumnSlots : std::vector<std::unique_ptr<Column>> {
-    ColumnSlots() = default;
-    ColumnSlots(const ColumnSlots& other) : std::vector<std::unique_ptr<Column>>() { CopyFrom(other); }
-    ColumnSlots& operator=(const ColumnSlots& other) {
-      if (this != &other) {
-        clear();
-        CopyFrom(other);
-      }
-      return *this;
-    }
-    ColumnSlots(ColumnSlots&&) noexcept = default;
-    ColumnSlots& operator=(ColumnSlots&&) noexcept = default;
-    void CopyFrom(const ColumnSlots& other) {
-      reserve(other.size());
-      for (const auto& c : other) push_back(c ? std::make_unique<Column>(*c) : nullptr);
-    }
-  };
-  ColumnSlots base_;
+  // By column, a record for each (one not made for a column whose stored
+  // cells are all empty).
+  std::vector<Column> base_;
+  // The record of a column that has a store, or null.
+  const Column* StoreOf(Integer column) const {
+    const Column& c = base_[static_cast<std::size_t>(column)];
+    return c.made ? &c : nullptr;
+  }
   Integer rows_ = 0;
   // Shown row -> stored row; empty while the rows are in their stored order.
   std::vector<std::uint32_t> order_;
@@ -490,6 +506,10 @@ class CellTable {
   Integer expectedBytes_ = 0;  // of the text to come when the build began
   Integer builtBytes_ = 0;     // of the fields so far, a separator each
   Integer expectedRows_ = 0;
+
+  // By column while a build is on, the numbers of its staged cells (see
+  // Column::staged); let go of when the build ends.
+  std::vector<Staged> staged_;
 
   static constexpr std::uint8_t kLong = 255;
   static constexpr Integer kBlock = 16;

@@ -423,6 +423,8 @@ class DataWindow {
   // A column filled by one task: a text column, or a numeric one neither
   // plain nor coded in row order.
   void FillWholeColumn(ArrayBuild& b, Integer col);
+  // A coded table column's texts parsed and its rows filled in one task.
+  void FillCodedColumn(ArrayBuild& b, Integer col);
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
@@ -462,12 +464,13 @@ class DataWindow {
   void CopyCellTexts(Integer v, Integer first, Integer last, CopiedTexts& out) const;
 
   CellTable table_;
-  // Where each variable comes from.
-  std::vector<Integer> continuousColumn_ = std::vector<Integer>(1);   // by continuous variable: table column
+  // Where each variable comes from. Those kept for every column hold 32
+  // bits (a table has fewer than 2^24 columns): a wide table has millions.
+  std::vector<std::int32_t> continuousColumn_ = std::vector<std::int32_t>(1);  // by continuous variable: table column
   std::vector<Integer> categoricalColumn_ = std::vector<Integer>(1);  // by categorical variable
   std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
-  std::vector<Integer> columnContinuous_;                             // by table column: continuous variable or 0
-  std::vector<Integer> columnCategorical_;                            // by table column: categorical variable or 0
+  std::vector<std::int32_t> columnContinuous_;   // by table column: continuous variable or 0
+  std::vector<std::int32_t> columnCategorical_;  // by table column: categorical variable or 0
   // The texts of each categorical variable over every observation.
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;

@@ -256,27 +256,41 @@ struct DataWindow::ArrayBuild {
   Integer limit = 0;
   // Parts of rows that a column filled in parts is split into.
   Integer parts = 1;
+  // Column numbers, places and counts of texts in these lists fit 32 bits
+  // (a table has fewer than 2^24 columns, a coded column at most 65,535
+  // texts): a wide table holds several of them for each of its columns.
   // The numeric columns the table keeps as plain text, parsed in parts; by
   // column, the place in plain (-1: none). Then each part's counts.
-  std::vector<Integer> plain, plainOf;
+  std::vector<Integer> plain;
+  std::vector<std::int32_t> plainOf;
   std::vector<Integer> partPresent, partJunk;
   std::vector<NumberShape> partShape;
   // The numeric columns the table keeps coded, their codes in row order:
   // each text parsed once, the rows filled from the codes in parts.
-  std::vector<Integer> coded, codedOf;
+  std::vector<std::int32_t> coded, codedOf;
   // By column: the table's count of its texts (ColumnCodeCount), read once:
   // each read looks into the column's own record.
-  std::vector<Integer> codes;
-  std::vector<CodedNumbers> codedNumbers;
-  std::vector<char> codedNumber;     // what codedNumbers point into
+  std::vector<std::int32_t> codes;
+  // Coded column k's parsed texts start at codedStart[k] in codedNumber and
+  // codedValue (see NumbersOf).
+  std::vector<std::size_t> codedStart;
+  std::vector<char> codedNumber;
   std::vector<Double> codedValue;
   std::vector<Integer> codedPresent, codedJunk;
   // A dictionary only for a column that may need one: a wide table would
   // make one for each of its columns.
   std::vector<std::unique_ptr<LevelDictionary>> levels;
 
+  CodedNumbers NumbersOf(Integer k) {
+    const std::size_t start = codedStart[At(k)];
+    return CodedNumbers{codedNumber.data() + start, codedValue.data() + start};
+  }
+  // A coded column of a table filled in one part is parsed and filled in a
+  // task of its own, its parsed texts held only while it runs: a wide
+  // table would hold them for all its columns at once.
+  bool CodedWhole() const { return parts == 1; }
   Integer PlainParts() const { return static_cast<Integer>(plain.size()) * parts; }
-  Integer CodedParts() const { return static_cast<Integer>(coded.size()) * parts; }
+  Integer CodedParts() const { return CodedWhole() ? 0 : static_cast<Integer>(coded.size()) * parts; }
   // Each part starts at an observation that begins a word of the flags.
   Integer Bound(Integer q) const { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); }
   LevelDictionary& DictionaryOf(Integer col) {
@@ -337,8 +351,8 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
     if (!b.numericColumn[At(col)]) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
     TreatAsContinuous.push_back(true);
-    continuousColumn_.push_back(col);
-    columnContinuous_[At(col)] = static_cast<Integer>(ContinuousVariable.size()) - 1;
+    continuousColumn_.push_back(static_cast<std::int32_t>(col));
+    columnContinuous_[At(col)] = static_cast<std::int32_t>(ContinuousVariable.size()) - 1;
   }
 }
 
@@ -349,10 +363,10 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   // on every core, or it alone would keep the other cores waiting.
   b.plainOf.assign(At(columns), -1);
   b.codes.resize(At(columns));
-  for (Integer col = 0; col < columns; ++col) b.codes[At(col)] = table_.ColumnCodeCount(col);
+  for (Integer col = 0; col < columns; ++col) b.codes[At(col)] = static_cast<std::int32_t>(table_.ColumnCodeCount(col));
   for (Integer col = 0; col < columns; ++col) {
     if (!b.numericColumn[At(col)] || b.codes[At(col)] >= 0) continue;
-    b.plainOf[At(col)] = static_cast<Integer>(b.plain.size());
+    b.plainOf[At(col)] = static_cast<std::int32_t>(b.plain.size());
     b.plain.push_back(col);
   }
   b.parts = Workers::PartsFor(b.n, 16384);
@@ -368,29 +382,26 @@ void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   for (Integer col = 0; col < columns; ++col) {
     // Codes in row order, as CellTable::CodesInRowOrder tells.
     if (!b.numericColumn[At(col)] || b.plainOf[At(col)] >= 0 || table_.Reordered() || b.codes[At(col)] < 0) continue;
-    b.codedOf[At(col)] = static_cast<Integer>(b.coded.size());
-    b.coded.push_back(col);
+    b.codedOf[At(col)] = static_cast<std::int32_t>(b.coded.size());
+    b.coded.push_back(static_cast<std::int32_t>(col));
   }
 }
 
 void DataWindow::FillColumns(ArrayBuild& b) {
   // The columns apart, on every core: each fills only its own arrays.
-  b.codedNumbers.resize(b.coded.size());
   Integer codeCount = 0;
   for (const Integer col : b.coded) codeCount += b.codes[At(col)] + 1;
-  b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
-  b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
-  std::size_t start = 0;
-  for (std::size_t k = 0; k < b.coded.size(); ++k) {
-    b.codedNumbers[k] = CodedNumbers{b.codedNumber.data() + start, b.codedValue.data() + start};
-    start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
+  const bool whole = b.CodedWhole();
+  if (!whole) {
+    b.codedStart.resize(b.coded.size());
+    b.codedNumber.assign(static_cast<std::size_t>(codeCount), 0);
+    b.codedValue.assign(static_cast<std::size_t>(codeCount), 0.0);
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < b.coded.size(); ++k) {
+      b.codedStart[k] = start;
+      start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
+    }
   }
-  Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
-    const Integer col = b.coded[At(k)];
-    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, b.codedNumbers[At(k)]) ? 1 : 0;
-  });
-  b.codedPresent.assign(At(b.CodedParts()), 0);
-  b.codedJunk.assign(At(b.CodedParts()), 0);
   // The other columns, each a task of its own, beside the parts: the text
   // columns numbered, the numeric ones the table keeps coded (but not in
   // row order) filled from their codes. They come first, being the longer
@@ -403,7 +414,7 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     return !b.numericColumn[At(t)] || (b.plainOf[At(t)] < 0 && b.codedOf[At(t)] < 0) ? b.n : 0;
   };
   const Integer tasks = columns + plainParts + b.CodedParts();
-  Integer rows = 0;
+  Integer rows = whole ? b.n * static_cast<Integer>(b.coded.size()) : 0;
   for (Integer t = 0; t < tasks; ++t) rows += rowsOf(t);
   std::atomic<Integer> filled{0};
   struct Counting {
@@ -411,13 +422,29 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     ~Counting() { FillStepCounted(nullptr, 0, 0); }
   } counting;
   FillStepCounted(&filled, rows, kFillShares.Filled);
-  Workers::RunOver(b.n, tasks, [&](Integer t) {
-    FillTask(b, t);
-    filled.fetch_add(rowsOf(t), std::memory_order_relaxed);
+  auto taskDone = [&](Integer rowsFilled) {
+    filled.fetch_add(rowsFilled, std::memory_order_relaxed);
     Workers::Nudge();
     if (AfterFillTask) AfterFillTask();
+  };
+  // A whole column's task fills its rows besides parsing its texts.
+  Workers::RunOver(whole ? std::max(codeCount, b.n) : codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
+    const Integer col = b.coded[At(k)];
+    if (whole) {
+      FillCodedColumn(b, col);
+      taskDone(b.n);
+      return;
+    }
+    CodedNumbers parsed = b.NumbersOf(k);
+    b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
   });
-  for (std::size_t k = 0; k < b.coded.size(); ++k) {
+  b.codedPresent.assign(At(b.CodedParts()), 0);
+  b.codedJunk.assign(At(b.CodedParts()), 0);
+  Workers::RunOver(b.n, tasks, [&](Integer t) {
+    FillTask(b, t);
+    taskDone(rowsOf(t));
+  });
+  for (std::size_t k = 0; k < b.coded.size() && !whole; ++k) {
     const Integer col = b.coded[k];
     Integer present = 0, junk = 0;
     for (Integer p = 0; p < parts; ++p) {
@@ -429,6 +456,26 @@ void DataWindow::FillColumns(ArrayBuild& b) {
   }
 }
 
+void DataWindow::FillCodedColumn(ArrayBuild& b, Integer col) {
+  const Integer c = columnContinuous_[At(col)];
+  const std::size_t count = static_cast<std::size_t>(b.codes[At(col)]) + 1;
+  // The parsed texts of a column of a few on the stack.
+  constexpr std::size_t kFew = 32;
+  char fewNumbers[kFew];
+  Double fewValues[kFew];
+  std::vector<char> numbers;
+  std::vector<Double> values;
+  CodedNumbers parsed{fewNumbers, fewValues};
+  if (count > kFew) {
+    numbers.assign(count, 0);
+    values.assign(count, 0.0);
+    parsed = CodedNumbers{numbers.data(), values.data()};
+  }
+  b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
+  // Counted straight into the column's own entries, zero until now.
+  FillCodedRows(c, parsed, 0, b.n, Values[At(col) + 1], NonNumberCells[At(c)]);
+}
+
 void DataWindow::FillTask(ArrayBuild& b, Integer t) {
   const Integer columns = b.columns, plainParts = b.PlainParts(), parts = b.parts;
   if (t < columns) {
@@ -436,7 +483,7 @@ void DataWindow::FillTask(ArrayBuild& b, Integer t) {
   } else if (t >= columns + plainParts) {
     const Integer u = t - columns - plainParts;
     const Integer k = u / parts, p = u % parts, col = b.coded[At(k)];
-    FillCodedRows(columnContinuous_[At(col)], b.codedNumbers[At(k)], b.Bound(p), b.Bound(p + 1),
+    FillCodedRows(columnContinuous_[At(col)], b.NumbersOf(k), b.Bound(p), b.Bound(p + 1),
                   b.codedPresent[At(u)], b.codedJunk[At(u)]);
   } else {
     const Integer u = t - columns;
@@ -537,7 +584,7 @@ void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
     PossiblyContinuous.push_back(isNumeric);
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
-    columnCategorical_[At(col)] = static_cast<Integer>(CategoricalVariable.size()) - 1;
+    columnCategorical_[At(col)] = static_cast<std::int32_t>(CategoricalVariable.size()) - 1;
     dictionary_.push_back(b.levels[At(col)] ? std::move(*b.levels[At(col)]) : LevelDictionary());
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;

@@ -437,4 +437,61 @@ TEST(CellStore, ACopyKeepsItsCellsWhenTheTableCopiedIsGone) {
   ExpectCells(assigned, want);
 }
 
+// The columns of a table lie side by side: a column that grows a lot after
+// a few rows (turning plain, taking many texts, becoming non-empty late)
+// leaves its neighbours as they were, in the table and in a copy, and an
+// edit of the copy stays in the copy.
+TEST(CellStore, ColumnsOfFewRowsGrowApartFromTheirNeighbours) {
+  const int width = 10, rows = 17000;
+  const String longText(300, 'y');
+  auto field = [&](int r, int c) -> String {
+    switch (c) {
+      case 0: return "id" + std::to_string(r);                           // a text per row: turns plain
+      case 1: return String();                                           // empty throughout
+      case 2: return r >= rows - 2 ? "late" + std::to_string(r) : "";    // empty until late
+      case 3: return std::to_string(r * 7 % 300);                        // many texts
+      case 4: return r % 4 == 0 ? longText + std::to_string(r % 3) : ""; // long texts
+      default: return "c" + std::to_string(c) + "-" + std::to_string(r % 3);
+    }
+  };
+  std::vector<String> headings;
+  for (int c = 0; c < width; ++c) headings.push_back("v" + std::to_string(c));
+  CellTable t;
+  Cells want;
+  t.BeginBuild(headings, 0);
+  for (int r = 0; r < 3; ++r) {
+    t.BeginRow();
+    want.emplace_back();
+    for (int c = 0; c < width; ++c) {
+      t.AddField(field(r, c));
+      want.back().push_back(field(r, c));
+    }
+    t.EndRow();
+  }
+  t.EndBuild();
+  CellTable::RowBlock block(width);
+  for (int r = 3; r < rows; ++r) {
+    want.emplace_back();
+    for (int c = 0; c < width; ++c) {
+      block.AddField(field(r, c), true);
+      want.back().push_back(field(r, c));
+    }
+    block.EndRow();
+    if (block.Full()) t.AddRows(block);
+  }
+  t.AddRows(block);
+  ExpectCells(t, want);
+  EXPECT_EQ(t.ColumnCodeCount(0), -1);
+  EXPECT_EQ(t.ColumnCodeCount(1), 0);
+  EXPECT_EQ(t.ColumnCodeCount(3), 300);
+  EXPECT_EQ(t.ColumnCodeCount(width - 1), 3);
+  CellTable copy = t;
+  copy.SetCell(5, 3, "edited");
+  copy.SetCell(0, 1, "filled");
+  ExpectCells(t, want);
+  want[5][3] = "edited";
+  want[0][1] = "filled";
+  ExpectCells(copy, want);
+}
+
 }  // namespace

@@ -1046,6 +1046,45 @@ TEST(DataFileKept, ManyRowsMovedEachComeFromTheirOwnLine) {
             expected);
 }
 
+// A file of many columns and a few rows, its fields of every kind (numbers,
+// quoted texts, empty and missing cells, long texts, a column of a text per
+// row), saved over itself after an edit and a heading changed, keeps every
+// other byte, and reads back with the edit where it was made.
+TEST(DataFileKept, AWideFileKeepsItsBytesButForItsEdits) {
+  const int columns = 3000;
+  auto field = [](int r, int c) -> String {
+    switch (c % 6) {
+      case 0: return std::to_string(c % 97) + "." + std::to_string(r);
+      case 1: return "\"t " + std::to_string(c % 5) + "\"";
+      case 2: return r == 1 ? "" : "*";
+      case 3: return c % 600 == 3 ? String(300, static_cast<char>('a' + r)) : "x";
+      case 4: return "id" + std::to_string(c * 3 + r);
+      default: return std::to_string(r % 2);
+    }
+  };
+  auto file = [&](int editedRow, int editedColumn, const String& edit, const String& heading7) {
+    String text;
+    for (int c = 0; c < columns; ++c) text += (c ? "," : "") + (c == 7 ? heading7 : "h" + std::to_string(c));
+    text += "\r\n";
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < columns; ++c) text += (c ? "," : "") + (r == editedRow && c == editedColumn ? edit : field(r, c));
+      text += "\r\n";
+    }
+    return text;
+  };
+  const String original = file(-1, -1, "", "h7");
+  EXPECT_EQ(SaveOverItself(original), original);
+  const String saved = SaveOverItself(original, [](CellTable& t) {
+    EXPECT_EQ(t.Cell(2, 603), String(300, 'c'));
+    t.SetCell(1, 2004, "edited");
+    t.SetHeading(7, "renamed");
+  });
+  EXPECT_EQ(saved, file(1, 2004, "edited", "renamed"));
+  const ReadResult back = ReadDataText(saved);
+  EXPECT_EQ(back.Table.Cell(1, 2004), "edited");
+  EXPECT_EQ(back.Table.Heading(7), "renamed");
+}
+
 // Text that is not UTF-8 is Windows-1252 (its quotes and euro sign among the
 // bytes 80 to 9F), and UTF-16 is read behind its mark; saved, each is
 // written in its own encoding again, its unchanged fields byte for byte.
