@@ -127,7 +127,7 @@ BENCHMARK(BM_TwoSampleQuennet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleQuennetTooMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleDensityManyColours)->Unit(benchmark::kMillisecond);
 #define TWO_SAMPLE_TURN(name) \
-  BENCHMARK(name)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
+  BENCHMARK(name)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
 TWO_SAMPLE_TURN(BM_TwoSampleTurnQuennetTab);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnHistogramDrag);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnDensityDrag);

@@ -547,14 +547,11 @@ void QQWindow::DrawHistogram(Platform::Surface& g) {
         // A stack from the centre line outward, by colour level; the
         // observations without one (level 0) first, in black.
         double stacked = 0;
-        for (std::size_t i = 0; i < b.Levels.size();) {
-          std::size_t j = i;
-          while (j < b.Levels.size() && b.Levels[j] == b.Levels[i]) ++j;
-          const double count = static_cast<double>(j - i);
-          p.SetColour(Numerics::GroupColour(b.Levels[i]));
+        for (const TwoSampleResult::Run& run : b.Stack) {
+          const double count = static_cast<double>(run.Count);
+          p.SetColour(Numerics::GroupColour(run.Level));
           p.FillRectBorder(x0 + sign * stacked * unit, y0, sign * count * unit, -height);
           stacked += count;
-          i = j;
         }
       } else {
         p.SetColour(kBlack);
