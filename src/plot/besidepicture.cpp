@@ -55,6 +55,10 @@ std::shared_ptr<PlotDataSource> BesidePicture::Colours(const DataWindow& data) {
   return std::make_shared<KeptColours>(std::move(colours), n);
 }
 
+std::shared_ptr<PlotDataSource> BesidePicture::Black(Integer observations) {
+  return std::make_shared<KeptColours>(std::vector<Platform::Rgb>{}, observations);
+}
+
 void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours,
                           Drawing drawing, std::function<void()> shown) {
   Drop();

@@ -403,7 +403,8 @@ void PolygonWindow::Redraw() {
 }
 
 void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
-  // Only the dots and the quantiles are a shape for every value.
+  // Only the dots and the quantiles are a shape for every value, and the
+  // boxes one for every value outside their whiskers.
   using Tab = UnivariateOptions::Tab;
   const bool ready = canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
                      BesideWork::WorkedBeside(*DataSet);
@@ -420,6 +421,20 @@ void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
                      plot.Clear();
                      plot.Frame = framed;
                      plot.Grid = gridded;
+                     drawing->Draw(plot);
+                   });
+    return;
+  }
+  if (ready && &canvas == BoxCanvas && Computed.Shown.Tab == Tab::Box && Computed.Boxes.Values) {
+    Plot->Clear();
+    StopDrawing();
+    auto drawing = std::make_shared<const UnivariateBoxDrawing>(Computed);
+    // The boxes take no observation's colour: none is read.
+    picture_.Start(*BoxCanvas, *Plot, BesidePicture::Black(DataSet->Observations),
+                   [drawing](PlotClass& plot, const std::atomic<bool>&) {
+                     plot.Clear();
+                     plot.Frame = false;
+                     plot.Grid = false;
                      drawing->Draw(plot);
                    });
     return;

@@ -12,8 +12,9 @@
 // the variables it reads, made a part at each turn of the event loop: the
 // plots are empty and the pointer shows the work until it comes; a new
 // choice or closing the window stops it. The
-// Dot tab's picture is then drawn and rasterised beside the window too
-// (BesidePicture), the canvas showing its last picture meanwhile.
+// Dot, Quantile and Box tabs' pictures are then drawn and rasterised beside
+// the window too (BesidePicture), the canvas showing its last picture
+// meanwhile.
 
 #include <functional>
 #include <initializer_list>
@@ -62,7 +63,6 @@ class PolygonWindow : public PlotWindow {
   bool GetEstimates(Integer group, std::vector<double>& params) const;
   void DrawDotPlot(Platform::Surface& g);
   void DrawBoxPlot(Platform::Surface& g);
-  void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
   // The start of the histogram and the density plot: the values' range
   // across, 0 to top up, both axes titled, no observation recorded.
   void StartValuesPlot(double lo, double hi, double top, const String& title);
@@ -143,8 +143,8 @@ class PolygonWindow : public PlotWindow {
   bool FirstComputationPending() const { return firstPending_; }
   // Whether the values are being computed beside the window.
   bool Computing() const { return work_.Running(); }
-  // Whether the Dot or the Quantile tab's picture is being made: the dots'
-  // steps taken, or the picture drawn beside the window.
+  // Whether the Dot, the Quantile or the Box tab's picture is being made:
+  // the dots' steps taken, or the picture drawn beside the window.
   bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
   // The dots' jitter steps (and new trajectories) taken at each turn of the
   // event loop before a large Dot tab is drawn beside; a test seam.
@@ -181,8 +181,8 @@ class PolygonWindow : public PlotWindow {
   void Show(const UnivariateResult& r);
   // Makes the picture of the canvas shown again (the paints show it).
   void Redraw();
-  // Makes the canvas's picture: the Dot and the Quantile tab's, on a large
-  // data set, beside the window.
+  // Makes the canvas's picture: the Dot, the Quantile and the Box tab's, on
+  // a large data set, beside the window.
   void RedrawCanvas(PlotCanvas& canvas);
   // The Quantile tab's drawing of the result shown.
   UnivariateQuantileDrawing QuantileDrawing() const;

@@ -1061,6 +1061,75 @@ TEST_F(UnivariatePictureTest, TheQuantilePictureBesideIsTheOneDrawnDirectly) {
   }
 }
 
+// The Box tab's picture, its outside values among them, is drawn beside:
+// meanwhile the window answers and the pointer shows the work, a new
+// drawing (a point size) takes the place of the one under way, and closing
+// the window stops it.
+TEST_F(UnivariatePictureTest, TheWindowAnswersWhileALargeBoxPictureIsDrawn) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  const int before = drawing.started.load();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Box"));
+  ASSERT_TRUE(HeldPicture::AnswerTillStarted(*window, drawing, before + 1));
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_LT(Main().Vectors->ShapeCount(), 5u);
+  TestDriver::PressKey(*window, "4");
+  EXPECT_TRUE(drawing.Started(before + 2));
+  EXPECT_EQ(drawing.cancelled.load() - HeldPicture::gCancelledBeforeTheHold, 1);
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// Split and not, swapped, notched, with a model and coloured by the split,
+// some values far outside the whiskers: the Box picture beside is the one
+// drawn directly, to the pixel.
+TEST_F(UnivariatePictureTest, TheBoxPictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  for (Integer row = 0; row < 40; ++row)
+    ASSERT_TRUE(data->EditCell(row * 3, 0, std::to_string(row % 2 ? 90 + row : -60 - row)));
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Box"));
+  const struct {
+    const char* Split;
+    const char* Model;
+    const char* Colour;
+    bool Swapped, Notched;
+  } cases[] = {{"None", "None", "", false, false},
+               {"g", "Normal", "g", false, false},
+               {"b", "Weibull", "", true, true},
+               {"h", "None", "b", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Split) + " " + c.Model + " " + c.Colour + (c.Swapped ? " swapped" : "") +
+                 (c.Notched ? " notched" : ""));
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("GroupMenu", c.Split);
+    Pick("ModelMenu", c.Model);
+    // Ticked once, it stays.
+    if (c.Notched && !window->NotchBox->Value()) Tick("NotchBox");
+    if (c.Swapped != !window->PlotHorizontal) {
+      ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+    }
+    auto seen = [this] {
+      window->UpdateWindow();
+      HeldPicture::Settled(*window);
+      std::vector<String> shown = Showing("Box");
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->BoxCanvas)));
+      return shown;
+    };
+    // Drawn again: the boxes' lines take the opacity the plot was left at
+    // by the notch drawn before them.
+    seen();
+    const int drawings = drawing.started.load();
+    const std::vector<String> beside = seen();
+    EXPECT_GT(drawing.started.load(), drawings);
+    EXPECT_GT(Main().Vectors->ShapeCount(), 40u);
+    EXPECT_EQ(beside, AnalysisTest::Directly(seen));
+  }
+}
+
 // A drag of λ while the Tukey view's picture is drawn gives the picture of
 // the new λ, the samples the held one reads kept for it.
 TEST_F(UnivariatePictureTest, ALambdaDragDuringTheQuantileDrawingGivesItsPicture) {
