@@ -141,8 +141,9 @@ class PolygonWindow : public PlotWindow {
   static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // Whether the first computation is still to come.
   bool FirstComputationPending() const { return firstPending_; }
-  // Whether the values are being computed beside the window.
-  bool Computing() const { return work_.Running(); }
+  // Whether the values, or the numbers of a drag on the Histogram or the
+  // Density tab, are being computed beside the window.
+  bool Computing() const { return work_.Running() || tab_.Running(); }
   // Whether the Dot, the Quantile or the Box tab's picture is being made:
   // the dots' steps taken, or the picture drawn beside the window.
   bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
@@ -155,6 +156,7 @@ class PolygonWindow : public PlotWindow {
  protected:
   void OnLeaving() override {
     work_.Stop();
+    StopTab();
     StopDrawing();
   }
 
@@ -197,7 +199,15 @@ class PolygonWindow : public PlotWindow {
   void StopDrawing();
   // A drag (or, for the histogram, a resize) changed an input of the
   // canvas's tab alone: only that tab computes again, when it shows.
-  void RecomputeTab(PlotCanvas& canvas);
+  // On a large data set the Histogram or Density tab's numbers are then
+  // worked out beside, unless not `beside`.
+  void RecomputeTab(PlotCanvas& canvas, bool beside = true);
+  // On a large data set, the Histogram or Density tab's numbers of the
+  // settings shown are worked out beside the window from the values and
+  // colours shown, the plot showing those before till they come; false
+  // when they are to be worked out here.
+  bool RecomputeTabBeside();
+  void StopTab();
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);
@@ -223,6 +233,8 @@ class PolygonWindow : public PlotWindow {
        },
        &BesideWork::Job::AtWorkStart}};
   BesidePicture picture_{*this, [this] { return work_.Running(); }};
+  // The numbers of a drag on the Histogram or the Density tab.
+  BesideWork::Job tab_{*this};
   // What the drawings of the values shown keep alive; none when none ran.
   std::shared_ptr<UnivariateDotDrawing::DotParts> lent_;
   // The Dot tab's drawing whose steps are being taken, or none.

@@ -856,6 +856,68 @@ TEST_F(UnivariateLargeTest, ADragDuringTheWorkShowsWhenTheValuesCome) {
             }));
 }
 
+// A drag of the bins or the bandwidth on large values: its numbers are
+// worked out beside while the window answers, the plot and its label
+// showing those before it; the next drag replaces the work, and what comes
+// is what the values worked out directly show, uncoloured, coloured by a
+// level and by a number.
+TEST_F(UnivariateLargeTest, ADragsNumbersAreWorkedOutBesideAndTheNextDragReplacesThem) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  const struct {
+    const char* Tab;
+    const char* Colour;
+    double Dx;
+  } cases[] = {{"Histogram", "", 60},  {"Histogram", "b", -30}, {"Histogram", "y", 40},
+               {"Density", "", 40},    {"Density", "g", -20},   {"Density", "y", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Paint(c.Tab);
+    HeldPicture::Settled(*window);
+    PlotCanvas& canvas = CanvasOf(c.Tab);
+    Platform::TextLabel& label = String(c.Tab) == "Histogram" ? *window->BinsText : *window->BandwidthText;
+    const String text = label.Text();
+    const std::string picture = PictureDigest(TestDriver::CanvasPicture(canvas));
+    held.released = false;
+    const int before = held.started.load();
+    TestDriver::DragInCanvas(canvas, 300, 100, 300 + c.Dx / 2, 100);
+    EXPECT_TRUE(held.Started(before + 1));
+    EXPECT_TRUE(window->Computing());
+    EXPECT_TRUE(window->ShowsWorking());
+    EXPECT_EQ(label.Text(), text);
+    EXPECT_EQ(PictureDigest(TestDriver::CanvasPicture(canvas)), picture);
+    TestDriver::DragInCanvas(canvas, 300, 100, 300 + c.Dx, 100);
+    held.released = true;
+    HeldPicture::Settled(*window);
+    EXPECT_GE(held.cancelled.load(), 1);
+    EXPECT_FALSE(window->ShowsWorking());
+    EXPECT_NE(label.Text(), text);
+    const std::vector<String> beside = Showing(c.Tab);
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+                window->UpdateWindow();
+                return Showing(c.Tab);
+              }));
+  }
+}
+
+TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfADrag) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Paint("Density");
+  HeldPicture::Settled(*window);
+  held.released = false;
+  const int before = held.started.load();
+  TestDriver::DragInCanvas(*window->DensityCanvas, 300, 100, 340, 100);
+  EXPECT_TRUE(held.Started(before + 1));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+  EXPECT_EQ(Platform::Background::Running(), 0);
+}
+
 TEST_F(UnivariateLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
   HeldWork held;
   OpenLarge();
