@@ -894,10 +894,16 @@ TEST_F(UnivariateLargeTest, ADragsNumbersAreWorkedOutBesideAndTheNextDragReplace
     EXPECT_GE(held.cancelled.load(), 1);
     EXPECT_FALSE(window->ShowsWorking());
     EXPECT_NE(label.Text(), text);
-    const std::vector<String> beside = Showing(c.Tab);
+    // Every shape and text, and the picture to the pixel.
+    auto seen = [&] {
+      std::vector<String> shown = Showing(c.Tab);
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(canvas)));
+      return shown;
+    };
+    const std::vector<String> beside = seen();
     EXPECT_EQ(beside, AnalysisTest::Directly([&] {
                 window->UpdateWindow();
-                return Showing(c.Tab);
+                return seen();
               }));
   }
 }
