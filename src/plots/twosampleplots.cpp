@@ -355,8 +355,11 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
       r.Path = std::make_shared<const std::vector<std::pair<Integer, Integer>>>(TwoSamplePlots::RankPath(r.X, r.Y));
       if (s.Smirnov) r.Band = smirnov.HalfWidth(UpperBound(r.X), UpperBound(r.Y), *s.Smirnov);
     }
-    r.RootObservations =
-        Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
+    std::vector<double> roots;
+    std::vector<Integer> groups;
+    r.RootObservations = Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, roots, groups, "Sqrt");
+    r.Roots = std::make_shared<const std::vector<double>>(std::move(roots));
+    r.RootGroups = std::make_shared<const std::vector<Integer>>(std::move(groups));
   }
   r.Values = std::move(values);
   ComputeBars(r, s);

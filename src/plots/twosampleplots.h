@@ -92,8 +92,10 @@ struct TwoSampleResult {
   double MostDensity = 0;
   // Quennet: the square roots of both groups' values, the group (1 or 2)
   // and the observation of each.
-  std::vector<double> Roots;
-  std::vector<Integer> RootGroups, RootObservations;
+  // Shared as Values are: a large layout is searched beside from them.
+  std::shared_ptr<const std::vector<double>> Roots = std::make_shared<const std::vector<double>>();
+  std::shared_ptr<const std::vector<Integer>> RootGroups = std::make_shared<const std::vector<Integer>>();
+  std::vector<Integer> RootObservations;
 };
 
 namespace TwoSamplePlots {
