@@ -358,6 +358,8 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
     std::vector<double> roots;
     std::vector<Integer> groups;
     r.RootObservations = Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, roots, groups, "Sqrt");
+    r.RootLow = Numerics::Minimum(roots);
+    r.RootHigh = Numerics::Maximum(roots);
     r.Roots = std::make_shared<const std::vector<double>>(std::move(roots));
     r.RootGroups = std::make_shared<const std::vector<Integer>>(std::move(groups));
   }

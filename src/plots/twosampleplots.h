@@ -96,6 +96,7 @@ struct TwoSampleResult {
   std::shared_ptr<const std::vector<double>> Roots = std::make_shared<const std::vector<double>>();
   std::shared_ptr<const std::vector<Integer>> RootGroups = std::make_shared<const std::vector<Integer>>();
   std::vector<Integer> RootObservations;
+  double RootLow = 0, RootHigh = 0;  // the least and the greatest of the roots
 };
 
 namespace TwoSamplePlots {

@@ -663,7 +663,7 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   PlotClass* plot = StartDrawing(g, false, n >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
-  double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
+  double low = r.RootLow, high = r.RootHigh;
   if (low == high) {
     low *= 0.9;
     high *= 1.1;
