@@ -2,7 +2,8 @@
 // against 5,000 (the band's half-width found at the first paint), a Quennet
 // search and layout of 2,000 values (and the search that finds no room), and the Density tab layered by a
 // colour variable of 1,000 levels on 100,000 values; and the longest turn
-// of the main thread that a user's action on a million observations takes.
+// of the main thread that a user's action on a million or ten million
+// observations takes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,7 +128,7 @@ BENCHMARK(BM_TwoSampleQuennet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleQuennetTooMany)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoSampleDensityManyColours)->Unit(benchmark::kMillisecond);
 #define TWO_SAMPLE_TURN(name) \
-  BENCHMARK(name)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
+  BENCHMARK(name)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
 TWO_SAMPLE_TURN(BM_TwoSampleTurnQuennetTab);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnHistogramDrag);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnDensityDrag);

@@ -2,13 +2,16 @@
 // levels, the per-level fits of a Weibull mixture, Histogram and Density
 // paints of a million values (of the picture kept, and the first after a
 // change of variable, whose values are also written to
-// parvex_bench_univariate_values.tsv in the temporary folder), and one drag
-// step of each on 10^5 values.
+// parvex_bench_univariate_values.tsv in the temporary folder), one drag
+// step of each on 10^5 values, and the longest turn of the main thread that
+// opening, dragging or colouring the Histogram, Density or Box tab takes on
+// a million and on ten million values.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -140,5 +143,86 @@ void BM_UnivariateHistogramDragStep(benchmark::State& state) { DragStep(state, "
 void BM_UnivariateDensityDragStep(benchmark::State& state) { DragStep(state, "Density"); }
 BENCHMARK(BM_UnivariateHistogramDragStep)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnivariateDensityDragStep)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The longest single turn of the main thread that a user's action on the
+// Histogram, Density or Box tab takes, on a million or ten million values
+// (G of three levels the colour). Counter longest_ms.
+DataWindow& TurnData(Integer n) {
+  static std::map<Integer, std::unique_ptr<DataWindow>> made;
+  std::unique_ptr<DataWindow>& data = made[n];
+  if (!data) data = Values(n, 3);
+  return *data;
+}
+
+enum class Act { Tab, Drag, Colour };
+void UnivariateTurn(benchmark::State& state, const char* tab, Act act) {
+  DataWindow& data = TurnData(state.range(0));
+  data.SetColourVariable(0);
+  auto window = Platform::Open<PolygonWindow>(data);
+  // As the menu opens it: the data set's changes reach the window.
+  data.RegisterChild(window.get());
+  BenchSupport::LongestTurn(*window, [] {});
+  // The tab left for another and back, at each step.
+  const char* other = String(tab) == "Box" ? "Histogram" : "Box";
+  window->PlotPanel->ClickTab(act == Act::Tab ? other : tab);
+  BenchSupport::LongestTurn(*window, [] {});
+  PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas
+                       : String(tab) == "Density" ? window->DensityCanvas
+                                                  : window->BoxCanvas;
+  double longest = 0;
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    switch (act) {
+      case Act::Tab:
+        longest += BenchSupport::LongestTurn(*window, [&] { window->PlotPanel->ClickTab(tab); });
+        state.PauseTiming();
+        window->PlotPanel->ClickTab(other);
+        BenchSupport::LongestTurn(*window, [] {});
+        state.ResumeTiming();
+        break;
+      case Act::Drag:
+        longest += BenchSupport::LongestTurn(*window, [&] {
+          Platform::PointerEvent press;
+          press.X = 200;
+          press.Y = 200;
+          canvas->DeliverPress(press);
+          canvas->DeliverDrag(step % 2 ? 170 : 230, 200);
+          canvas->DeliverRelease(step % 2 ? 170 : 230, 200);
+        });
+        break;
+      case Act::Colour:
+        longest += BenchSupport::LongestTurn(
+            *window, [&] { data.SetColourVariable(step % 2 ? data.VariableID("G") : 0); });
+        break;
+    }
+  }
+  state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
+  data.SetColourVariable(0);
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+void BM_UnivariateTurnHistogramTab(benchmark::State& s) { UnivariateTurn(s, "Histogram", Act::Tab); }
+void BM_UnivariateTurnDensityTab(benchmark::State& s) { UnivariateTurn(s, "Density", Act::Tab); }
+void BM_UnivariateTurnBoxTab(benchmark::State& s) { UnivariateTurn(s, "Box", Act::Tab); }
+void BM_UnivariateTurnHistogramDrag(benchmark::State& s) { UnivariateTurn(s, "Histogram", Act::Drag); }
+void BM_UnivariateTurnDensityDrag(benchmark::State& s) { UnivariateTurn(s, "Density", Act::Drag); }
+void BM_UnivariateTurnHistogramColour(benchmark::State& s) { UnivariateTurn(s, "Histogram", Act::Colour); }
+void BM_UnivariateTurnDensityColour(benchmark::State& s) { UnivariateTurn(s, "Density", Act::Colour); }
+void BM_UnivariateTurnBoxColour(benchmark::State& s) { UnivariateTurn(s, "Box", Act::Colour); }
+#define UNIVARIATE_TURN(name) \
+  BENCHMARK(name)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
+UNIVARIATE_TURN(BM_UnivariateTurnHistogramTab);
+UNIVARIATE_TURN(BM_UnivariateTurnDensityTab);
+UNIVARIATE_TURN(BM_UnivariateTurnBoxTab);
+UNIVARIATE_TURN(BM_UnivariateTurnHistogramDrag);
+UNIVARIATE_TURN(BM_UnivariateTurnDensityDrag);
+UNIVARIATE_TURN(BM_UnivariateTurnHistogramColour);
+UNIVARIATE_TURN(BM_UnivariateTurnDensityColour);
+UNIVARIATE_TURN(BM_UnivariateTurnBoxColour);
 
 }  // namespace

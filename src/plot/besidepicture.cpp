@@ -104,6 +104,10 @@ void BesidePicture::Take(std::shared_ptr<Taking> taking, Integer most) {
         std::move(t.Shown));
 }
 
+std::shared_ptr<PlotDataSource> BesidePicture::Black(Integer observations) {
+  return std::make_shared<KeptColours>(std::vector<Platform::Rgb>{}, observations);
+}
+
 void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours,
                           Drawing drawing, std::function<void()> shown) {
   Drop();

@@ -67,6 +67,9 @@ class BesidePicture {
   // beside: every one black without a colour variable or a slice, and then
   // nothing is copied.
   static std::shared_ptr<PlotDataSource> Colours(const DataWindow& data);
+  // Every one of the observations black, for a drawing that colours none
+  // by its observation.
+  static std::shared_ptr<PlotDataSource> Black(Integer observations);
 
   // Test seam: runs at the start of every drawing, on its thread, with the
   // drawing's cancel flag.

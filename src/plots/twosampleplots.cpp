@@ -355,8 +355,13 @@ TwoSampleResult Compute(const DataWindow& data, const TwoSampleSettings& s, Smir
       r.Path = std::make_shared<const std::vector<std::pair<Integer, Integer>>>(TwoSamplePlots::RankPath(r.X, r.Y));
       if (s.Smirnov) r.Band = smirnov.HalfWidth(UpperBound(r.X), UpperBound(r.Y), *s.Smirnov);
     }
-    r.RootObservations =
-        Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, r.Roots, r.RootGroups, "Sqrt");
+    std::vector<double> roots;
+    std::vector<Integer> groups;
+    r.RootObservations = Numerics::NumericalCutTwoGroups(data, c.Variable, c.Group, c.X, c.Y, roots, groups, "Sqrt");
+    r.RootLow = Numerics::Minimum(roots);
+    r.RootHigh = Numerics::Maximum(roots);
+    r.Roots = std::make_shared<const std::vector<double>>(std::move(roots));
+    r.RootGroups = std::make_shared<const std::vector<Integer>>(std::move(groups));
   }
   r.Values = std::move(values);
   ComputeBars(r, s);
@@ -413,13 +418,17 @@ void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
   const double low = values.Low, high = values.High;
   r.Bins = s.Bins < 0 ? TwoSamplePlots::DefaultBins(n) : std::max<Integer>(1, Platform::RoundToInteger(s.Bins));
   r.BinWidth = (high - low) / static_cast<double>(r.Bins);
+  const bool stacked = r.Colour.Kind == Colouring::Categorical;
   for (int side = 0; side < 2; ++side) {
     r.Bars[side].assign(static_cast<std::size_t>(r.Bins) + 1, TwoSampleResult::Bar{});
     const std::vector<double>& v = values.Side[side];
+    // The colour levels of each bar's observations, made into its stack.
+    std::vector<std::vector<Integer>> levels(stacked ? r.Bars[side].size() : 0);
     for (Integer k = 1; k <= UpperBound(v); ++k) {
-      TwoSampleResult::Bar& b = At(r.Bars[side], TwoSamplePlots::HistogramBin(At(v, k), low, r.BinWidth, r.Bins));
+      const Integer bin = TwoSamplePlots::HistogramBin(At(v, k), low, r.BinWidth, r.Bins);
+      TwoSampleResult::Bar& b = At(r.Bars[side], bin);
       ++b.Count;
-      if (r.Colour.Kind == Colouring::Categorical) b.Levels.push_back(At(values.ColourLevel[side], k));
+      if (stacked) At(levels, bin).push_back(At(values.ColourLevel[side], k));
       const double shade = At(values.Shade[side], k);
       if (r.Colour.Kind == Colouring::Continuous && !std::isnan(shade)) {
         ++b.Present;
@@ -427,10 +436,30 @@ void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s) {
       }
       r.MostInBar = std::max(r.MostInBar, b.Count);
     }
-    // A stack from the centre line outward, by colour level; the
-    // observations without one (level 0) first.
-    for (TwoSampleResult::Bar& b : r.Bars[side]) std::sort(b.Levels.begin(), b.Levels.end());
+    for (Integer bin = 1; bin < static_cast<Integer>(levels.size()); ++bin)
+      At(r.Bars[side], bin).Stack = StackOf(At(levels, bin), r.Colour.Levels);
   }
+}
+
+std::vector<TwoSampleResult::Run> StackOf(std::vector<Integer>& levels, Integer most) {
+  std::vector<TwoSampleResult::Run> stack;
+  const bool inRange = std::all_of(levels.begin(), levels.end(), [most](Integer l) { return l >= 0 && l <= most; });
+  if (inRange && most < static_cast<Integer>(levels.size())) {
+    // Fewer levels than observations: counted, in one pass.
+    std::vector<Integer> counts(static_cast<std::size_t>(most) + 1, 0);
+    for (Integer l : levels) ++counts[static_cast<std::size_t>(l)];
+    for (Integer l = 0; l <= most; ++l)
+      if (counts[static_cast<std::size_t>(l)] > 0) stack.push_back({l, counts[static_cast<std::size_t>(l)]});
+    return stack;
+  }
+  std::sort(levels.begin(), levels.end());
+  for (std::size_t i = 0; i < levels.size();) {
+    std::size_t j = i;
+    while (j < levels.size() && levels[j] == levels[i]) ++j;
+    stack.push_back({levels[i], static_cast<Integer>(j - i)});
+    i = j;
+  }
+  return stack;
 }
 
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s) {

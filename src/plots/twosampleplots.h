@@ -60,11 +60,18 @@ struct TwoSampleResult {
       std::make_shared<const std::vector<std::pair<Integer, Integer>>>();
   double Band = -1;  // the Smirnov band's half-width; below 0 for none
   // Histogram: per side and bin 1..Bins, the count, how many have a colour
-  // value and their sum, and (categorical colouring) their colour levels.
+  // value and their sum, and (categorical colouring) the bar's stack: each
+  // colour level its observations have, in increasing order (0, none,
+  // first), with how many have it. A stack holds a run per level, not an
+  // entry per observation, so that drawing a bar costs its levels only.
+  struct Run {
+    Integer Level = 0, Count = 0;
+    bool operator==(const Run&) const = default;
+  };
   struct Bar {
     Integer Count = 0, Present = 0;
     double Shade = 0;
-    std::vector<Integer> Levels;
+    std::vector<Run> Stack;
   };
   Integer Bins = 0;
   double BinWidth = 0;
@@ -85,8 +92,11 @@ struct TwoSampleResult {
   double MostDensity = 0;
   // Quennet: the square roots of both groups' values, the group (1 or 2)
   // and the observation of each.
-  std::vector<double> Roots;
-  std::vector<Integer> RootGroups, RootObservations;
+  // Shared as Values are: a large layout is searched beside from them.
+  std::shared_ptr<const std::vector<double>> Roots = std::make_shared<const std::vector<double>>();
+  std::shared_ptr<const std::vector<Integer>> RootGroups = std::make_shared<const std::vector<Integer>>();
+  std::vector<Integer> RootObservations;
+  double RootLow = 0, RootHigh = 0;  // the least and the greatest of the roots
 };
 
 namespace TwoSamplePlots {
@@ -170,6 +180,9 @@ class ComputeInput {
 
 // The histogram's and the density's numbers again, after a drag.
 void ComputeBars(TwoSampleResult& r, const TwoSampleSettings& s);
+// The stack of a bar whose observations have the colour levels given
+// (reordered), of a colouring whose levels go up to `most`.
+std::vector<TwoSampleResult::Run> StackOf(std::vector<Integer>& levels, Integer most);
 void ComputeDensity(TwoSampleResult& r, const TwoSampleSettings& s);
 
 // The default number of bins for n values: ⌈log2 n⌉, at least 1.

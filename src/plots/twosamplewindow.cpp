@@ -547,14 +547,11 @@ void QQWindow::DrawHistogram(Platform::Surface& g) {
         // A stack from the centre line outward, by colour level; the
         // observations without one (level 0) first, in black.
         double stacked = 0;
-        for (std::size_t i = 0; i < b.Levels.size();) {
-          std::size_t j = i;
-          while (j < b.Levels.size() && b.Levels[j] == b.Levels[i]) ++j;
-          const double count = static_cast<double>(j - i);
-          p.SetColour(Numerics::GroupColour(b.Levels[i]));
+        for (const TwoSampleResult::Run& run : b.Stack) {
+          const double count = static_cast<double>(run.Count);
+          p.SetColour(Numerics::GroupColour(run.Level));
           p.FillRectBorder(x0 + sign * stacked * unit, y0, sign * count * unit, -height);
           stacked += count;
-          i = j;
         }
       } else {
         p.SetColour(kBlack);
@@ -631,11 +628,11 @@ void QQWindow::SearchLayoutBeside(const TwoSamplePlots::QuennetFrame& frame, boo
                                   double high) {
   const LayoutKey key{results_, frame.Left, frame.Top, frame.Right, frame.Bottom, frame.Centre, squares};
   layout_.reset();
-  // The values are copied: the window may replace its result meanwhile.
-  // The search draws from a generator of its own, seeded from the
-  // program's.
-  auto values = std::make_shared<const std::vector<double>>(Result.Roots);
-  auto groups = std::make_shared<const std::vector<Integer>>(Result.RootGroups);
+  // The values are shared, never changed: the window may replace its
+  // result meanwhile. The search draws from a generator of its own, seeded
+  // from the program's.
+  const std::shared_ptr<const std::vector<double>> values = Result.Roots;
+  const std::shared_ptr<const std::vector<Integer>> groups = Result.RootGroups;
   const auto seed = static_cast<std::uint64_t>(Platform::UniformDraw() * 18446744073709551615.0);
   quennet_.Start<TwoSamplePlots::QuennetResult>(
       [values, groups, low, high, squares, frame, seed](const std::atomic<bool>&) {
@@ -660,12 +657,13 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   if (!Plot || !DataSet) return;
   Plot->Left = 10;
   const TwoSampleResult& r = Result;
-  const std::vector<double>& values = r.Roots;
-  const Integer n = std::min(UpperBound(values), UpperBound(r.RootGroups));
+  const std::vector<double>& values = *r.Roots;
+  const std::vector<Integer>& groups = *r.RootGroups;
+  const Integer n = std::min(UpperBound(values), UpperBound(groups));
   PlotClass* plot = StartDrawing(g, false, n >= 1);
   if (!plot) return;
   PlotClass& p = *plot;
-  double low = Numerics::Minimum(values), high = Numerics::Maximum(values);
+  double low = r.RootLow, high = r.RootHigh;
   if (low == high) {
     low *= 0.9;
     high *= 1.1;
@@ -689,7 +687,7 @@ void QQWindow::DrawQuennet(Platform::Surface& g) {
   auto centreLine = [&p] { p.DrawLine(p.CenterH(), p.Top, p.CenterH(), p.Bottom); };
   TwoSamplePlots::QuennetResult layout;
   if (!BesideWork::WorkedBeside(*DataSet)) {
-    layout = TwoSamplePlots::SearchQuennet(values, r.RootGroups, low, high, squares, frame,
+    layout = TwoSamplePlots::SearchQuennet(values, groups, low, high, squares, frame,
                                            [] { return Platform::UniformDraw(); });
   } else if (!TakeLayout(frame, squares, layout)) {
     centreLine();

@@ -231,14 +231,27 @@ void PolygonWindow::DrawDotPlot(Platform::Surface& g) {
 // Box tab
 
 void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
-  PlotClass& P = *Plot;
-  const UnivariateBoxes& r = Computed.Boxes;
-  const UnivariateValues& v = Values();
-  if (!r.Values) {
-    P.Display(g);
-    return;
-  }
-  const bool h = Computed.Shown.Horizontal;
+  UnivariateBoxDrawing(Computed).Draw(*Plot);
+  Plot->Display(g);
+}
+
+UnivariateBoxDrawing::UnivariateBoxDrawing(const UnivariateResult& r)
+    : boxes_(r.Boxes),
+      horizontal_(r.Shown.Horizontal),
+      notched_(r.Shown.Notched),
+      split_(r.Values.GID > 0),
+      colouredBySplit_(r.ColouredBySplit),
+      label_(r.Values.Label),
+      splitTitle_(r.Shown.Split),
+      levelNames_(r.Values.LevelNames) {
+  // The model's failure, written at the top of the plot.
+  if (r.Shown.Model != Reliability::Model::None) fitMessage_ = r.FitMessage;
+}
+
+void UnivariateBoxDrawing::Draw(PlotClass& P) const {
+  const UnivariateBoxes& r = boxes_;
+  if (!r.Values) return;
+  const bool h = horizontal_;
   const double lo = r.Lo, hi = r.Hi;
   if (h) {
     P.Xmin = lo;
@@ -247,12 +260,15 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
   } else {
     P.Ymin = lo;
     P.Ymax = hi;
-    P.VerticalAxis(v.Label);
+    P.VerticalAxis(label_);
   }
-  ShowFitMessage(P);
-  if (!Split()) {
+  if (!fitMessage_.empty()) {
+    P.SetColour(kBlack);
+    P.DrawStringLeft(fitMessage_, static_cast<double>(P.Left), static_cast<double>(P.Top));
+  }
+  if (!split_) {
     const double slot = std::min(0.5 * static_cast<double>(P.WidthSwap(h)), 50.0);
-    if (!r.Boxes.empty()) DrawBox(r.Boxes.front(), P.CenterHSwap(h), Platform::TruncToInteger(slot), 0);
+    if (!r.Boxes.empty()) DrawBox(P, r.Boxes.front(), P.CenterHSwap(h), Platform::TruncToInteger(slot), 0);
   } else if (!r.Boxes.empty()) {
     const Integer k = static_cast<Integer>(r.Boxes.size()) - 1;
     const std::vector<Integer>& order = r.Order;
@@ -262,38 +278,38 @@ void PolygonWindow::DrawBoxPlot(Platform::Surface& g) {
       pos[Index(j)] = static_cast<double>(P.LeftSwap(h)) + (W * static_cast<double>(j)) / static_cast<double>(k) -
                       W / (2 * static_cast<double>(k));
     }
-    const String& title = Computed.Shown.Split;
+    const String& title = splitTitle_;
     if (h) {
-      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, v.LevelNames)) + 15);
+      P.Left = Platform::TruncToInteger(P.TextHeight() + static_cast<double>(WidestText(P, levelNames_)) + 15);
       P.SetColour(kBlack);
       P.DrawVerticalText(title, 2, static_cast<double>(P.Top) + static_cast<double>(P.Height()) / 2);
       for (Integer j = 1; j <= k; ++j) {
-        P.DrawStringRight(v.LevelNames[Index(At(order, j))], static_cast<double>(P.Left - 10), pos[Index(j)]);
+        P.DrawStringRight(levelNames_[Index(At(order, j))], static_cast<double>(P.Left - 10), pos[Index(j)]);
       }
     }
     double slot = 0.9 * W / static_cast<double>(k);
     if (k == 1) slot = std::min(slot, 60.0);
     for (Integer j = 1; j <= k; ++j) {
       const Integer level = At(order, j);
-      DrawBox(r.Boxes[Index(level)], Platform::TruncToInteger(pos[Index(j)]), Platform::TruncToInteger(slot), level);
+      DrawBox(P, r.Boxes[Index(level)], Platform::TruncToInteger(pos[Index(j)]), Platform::TruncToInteger(slot),
+              level);
       P.SetColour(kBlack);
-      if (!h) P.DrawStringCenter(v.LevelNames[Index(level)], Platform::TruncToInteger(pos[Index(j)]), P.Bottom + 2);
+      if (!h) P.DrawStringCenter(levelNames_[Index(level)], Platform::TruncToInteger(pos[Index(j)]), P.Bottom + 2);
     }
     if (!h) P.DrawStringCenter(title, P.CenterH(), Platform::TruncToInteger(static_cast<double>(P.Bottom + 4) + P.TextHeight()));
   }
-  if (h) P.HorizontalAxis(v.Label);
-  P.Display(g);
+  if (h) P.HorizontalAxis(label_);
 }
 
-void PolygonWindow::DrawBox(const UnivariateBox& b, Integer centre, Integer width, Integer group) {
-  PlotClass& P = *Plot;
+void UnivariateBoxDrawing::DrawBox(PlotClass& P, const UnivariateBox& b, Integer centre, Integer width,
+                                   Integer group) const {
   if (!b.Drawn) return;
-  const bool H = Computed.Shown.Horizontal;
+  const bool H = horizontal_;
   const UnivariateLayout::BoxSummary& box = b.Box;
   auto p = [&](double v) { return P.YTransformSwap(v, H); };
   const double c = static_cast<double>(centre);
   const double h = std::max(static_cast<double>(width) * b.Factor / 4, 2.0);
-  const Platform::Rgb colour = Numerics::GroupColour(Computed.ColouredBySplit ? group : 0);
+  const Platform::Rgb colour = Numerics::GroupColour(colouredBySplit_ ? group : 0);
   P.CurrentObservation = 0;
   if (b.Model) {
     P.SetColour(Graphs::Lighten(colour));
@@ -301,7 +317,7 @@ void PolygonWindow::DrawBox(const UnivariateBox& b, Integer centre, Integer widt
     P.SetColour(colour);
     P.DrawLineSwap(c - h, p(b.ModelMedian), c + h, p(b.ModelMedian), H);
   }
-  if (Computed.Shown.Notched) {
+  if (notched_) {
     const double s = 1.58 * (box.Q3 - box.Q1) / std::sqrt(static_cast<double>(b.Count));
     P.Opacity = 50;
     P.SetColour(Graphs::VeryLight(colour));

@@ -71,3 +71,22 @@ class UnivariateDotDrawing {
   Integer stepDot_ = 1;
   std::vector<double> positions_;
 };
+
+// The picture of the Box tab, drawn through a plot from a copy of what it
+// shows (the boxes with their outside values, the names and the settings),
+// so that a drawing of a large data set, whose outside values may be
+// hundreds of thousands of marks, can run beside the window.
+class UnivariateBoxDrawing {
+ public:
+  explicit UnivariateBoxDrawing(const UnivariateResult& r);
+  // The whole picture, from where the window left the plot (cleared, no
+  // frame or grid); nothing is shown.
+  void Draw(PlotClass& plot) const;
+
+ private:
+  void DrawBox(PlotClass& P, const UnivariateBox& b, Integer centre, Integer width, Integer group) const;
+  UnivariateBoxes boxes_;
+  bool horizontal_ = true, notched_ = false, split_ = false, colouredBySplit_ = false;
+  String label_, splitTitle_, fitMessage_;
+  std::vector<String> levelNames_;
+};

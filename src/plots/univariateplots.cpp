@@ -250,12 +250,47 @@ std::vector<Integer> UnivariatePlots::LevelOrder(const DataWindow& data, const U
 // ---------------------------------------------------------------------------
 // Histogram tab
 
+UnivariateValueColours UnivariatePlots::ValueColours(const DataWindow& data,
+                                                    const std::vector<Integer>& observations) {
+  using Kind = UnivariateValueColours::Kind;
+  UnivariateValueColours c;
+  if (data.ColourVariable <= 0 || data.ColourVariable >= static_cast<Integer>(data.Variable.size())) return c;
+  c.Name = At(data.Variable, data.ColourVariable);
+  const Integer n = UpperBound(observations);
+  if (data.IsCategorical(c.Name)) {
+    c.Colouring = Kind::Categorical;
+    const Integer v = data.CategoricalID(c.Name);
+    c.Levels = data.LevelCount(v);
+    c.Code.assign(observations.size(), 0);
+    if (v > 0)
+      for (Integer i = 1; i <= n; ++i) At(c.Code, i) = data.CodeOf(v, At(observations, i));
+    return c;
+  }
+  c.Colouring = Kind::Numeric;
+  const Integer u = data.ContinuousID(c.Name);
+  c.Present.assign(observations.size(), 0);
+  c.Level.assign(observations.size(), 0.0);
+  for (Integer i = 1; i <= n; ++i) {
+    const Integer obs = At(observations, i);
+    if (!data.IsPresent(u, obs)) continue;
+    At(c.Present, i) = 1;
+    At(c.Level, i) = data.ObservationLevel(obs);
+  }
+  return c;
+}
+
 UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, const UnivariateValues& values,
                                                       const UnivariateSettings& settings) {
+  return ComputeHistogram(ValueColours(data, values.XObs), values.X, settings);
+}
+
+UnivariateHistogram UnivariatePlots::ComputeHistogram(const UnivariateValueColours& colours,
+                                                      const std::vector<double>& X,
+                                                      const UnivariateSettings& settings) {
   using Mode = UnivariateHistogram::Colouring;
+  using Kind = UnivariateValueColours::Kind;
   UnivariateHistogram r;
   r.Slider = settings.Bins;
-  const std::vector<double>& X = values.X;
   const Integer n = UpperBound(X);
   if (n == 0) return r;
   r.Values = true;
@@ -278,17 +313,11 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
   const double w = (hi - lo) / r.Bins;
 
   // The colouring decides the mode once for all bins.
-  Integer v = 0, u = 0;
-  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
-    const String name = At(data.Variable, data.ColourVariable);
-    if (data.IsCategorical(name)) {
-      r.Mode = Mode::ByLevel;
-      v = data.CategoricalID(name);
-      r.Levels = data.LevelCount(v);
-    } else {
-      r.Mode = Mode::Shaded;
-      u = data.ContinuousID(name);
-    }
+  if (colours.Colouring == Kind::Categorical) {
+    r.Mode = Mode::ByLevel;
+    r.Levels = colours.Levels;
+  } else if (colours.Colouring == Kind::Numeric) {
+    r.Mode = Mode::Shaded;
   }
   r.Counts.assign(Index(bins) + 1, 0);
   r.Present.assign(Index(bins) + 1, 0);
@@ -302,14 +331,13 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
     for (Integer j = 1; j <= n; ++j) {
       const Integer bin = binOf(At(X, j));
       ++r.Counts[Index(bin)];
-      const Integer obs = At(values.XObs, j);
       if (r.Mode == Mode::ByLevel) {
-        Integer code = v > 0 ? data.CodeOf(v, obs) : 0;
+        Integer code = At(colours.Code, j);
         if (code < 0 || code > r.Levels) code = 0;
         ++r.ByLevel[Index(bin)][Index(code)];
-      } else if (data.IsPresent(u, obs)) {
+      } else if (At(colours.Present, j)) {
         ++r.Present[Index(bin)];
-        r.Shade[Index(bin)] += data.ObservationLevel(obs);
+        r.Shade[Index(bin)] += At(colours.Level, j);
       }
     }
   }
@@ -327,7 +355,13 @@ UnivariateHistogram UnivariatePlots::ComputeHistogram(const DataWindow& data, co
 UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const std::vector<double>& X,
                                                   const std::vector<Integer>& XObs,
                                                   const UnivariateSettings& settings) {
+  return ComputeDensity(ValueColours(data, XObs), X, settings);
+}
+
+UnivariateDensity UnivariatePlots::ComputeDensity(const UnivariateValueColours& colours, const std::vector<double>& X,
+                                                  const UnivariateSettings& settings) {
   using Mode = UnivariateDensity::Colouring;
+  using Kind = UnivariateValueColours::Kind;
   UnivariateDensity r;
   const Integer n = UpperBound(X);
   if (n == 0) return r;
@@ -343,28 +377,12 @@ UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const 
   r.GridLo = gridLo;
   r.Step = (gridHi - gridLo) / kDensityGrid;
   const bool stacked = settings.Stack;
-  Integer v = 0;
-  if (data.ColourVariable > 0 && data.ColourVariable < static_cast<Integer>(data.Variable.size())) {
-    r.ColourName = At(data.Variable, data.ColourVariable);
-    if (data.IsCategorical(r.ColourName)) {
-      r.Mode = Mode::ByLevel;
-      v = data.CategoricalID(r.ColourName);
-    } else {
-      r.Mode = Mode::Shaded;
-      v = data.ContinuousID(r.ColourName);
-    }
-  }
+  r.ColourName = colours.Name;
+  if (colours.Colouring == Kind::Categorical) r.Mode = Mode::ByLevel;
+  if (colours.Colouring == Kind::Numeric) r.Mode = Mode::Shaded;
   if (r.Mode == Mode::Shaded) {
-    std::vector<double> levels(X.size(), 0.0);
-    std::vector<char> counted(X.size(), 0);
-    for (Integer i = 1; i <= n; ++i) {
-      const Integer obs = At(XObs, i);
-      if (!data.IsPresent(v, obs)) continue;
-      counted[Index(i)] = 1;
-      levels[Index(i)] = data.ObservationLevel(obs);
-    }
     std::vector<double> average;
-    KernelDensityEstimation::KDE1Average(levels, counted, X, average, gridLo, gridHi);
+    KernelDensityEstimation::KDE1Average(colours.Level, colours.Present, X, average, gridLo, gridHi);
     KernelDensityEstimation::KDE1D(kernel, average, r.Shade, kDensityGrid, h, gridHi - gridLo);
   }
   std::vector<std::vector<double>>& curves = r.Curves;
@@ -375,12 +393,12 @@ UnivariateDensity UnivariatePlots::ComputeDensity(const DataWindow& data, const 
     r.Top = Numerics::Maximum(r.Density);
     return r;
   }
-  const Integer K = data.LevelCount(v);
+  const Integer K = colours.Levels;
   curves.assign(Index(K) + 1, std::vector<double>(kDensityGrid + 1, 0.0));
   // One pass sorts the values into the colouring variable's levels.
   std::vector<std::vector<double>> byLevel(Index(K) + 1, std::vector<double>(1, 0.0));
   for (Integer i = 1; i <= n; ++i) {
-    const Integer code = data.CodeOf(v, At(XObs, i));
+    const Integer code = At(colours.Code, i);
     if (code >= 1 && code <= K) byLevel[Index(code)].push_back(At(X, i));
   }
   std::vector<double> density;
@@ -733,10 +751,12 @@ UnivariateResult UnivariatePlots::Compute(const DataWindow& data, const Univaria
     r.Fits.Runs = kept.Runs;
   }
   using Tab = UnivariateOptions::Tab;
+  if (settings.Tab == Tab::Histogram || settings.Tab == Tab::Density)
+    r.Colours = std::make_shared<const UnivariateValueColours>(ValueColours(data, r.Values.XObs));
   switch (settings.Tab) {
-    case Tab::Histogram: r.Histogram = ComputeHistogram(data, r.Values, settings); break;
+    case Tab::Histogram: r.Histogram = ComputeHistogram(*r.Colours, r.Values.X, settings); break;
     case Tab::Density:
-      r.Density = ComputeDensity(data, r.Values.X, r.Values.XObs, settings);
+      r.Density = ComputeDensity(*r.Colours, r.Values.X, settings);
       HoldTheModelCurves(r.Density, r.Fits, settings, r.Values.LevelNames, r.Values.GID > 0);
       break;
     case Tab::Box: r.Boxes = ComputeBoxes(data, r.Values, settings, r.Fits); break;

@@ -202,6 +202,22 @@ struct UnivariateQuantile {
   double R = std::numeric_limits<double>::quiet_NaN();
 };
 
+// How the data set colours the values of a computation, read once by
+// value so that the Histogram and Density tabs can be worked out again
+// apart from the data set (beside the window, after a drag): the colour
+// variable's name, and by value (1-based) its level code (a categorical
+// colouring, with its levels) or whether it has a colour value and that
+// value (a numeric one).
+struct UnivariateValueColours {
+  enum class Kind { None, Categorical, Numeric };
+  Kind Colouring = Kind::None;
+  String Name;
+  Integer Levels = 0;
+  std::vector<Integer> Code;
+  std::vector<char> Present;
+  std::vector<double> Level;
+};
+
 // Everything the five tabs draw: the settings it was computed from, the
 // values, the model's fits, and the shown tab's own result (the others
 // stay empty until their tab is shown).
@@ -211,6 +227,9 @@ struct UnivariateResult {
   UnivariateFits Fits;       // the fits without their samples
   String FitMessage;         // why the whole sample has no fit ("" when it has one or no model is chosen)
   bool ColouredBySplit = false;  // the rows are coloured by the split variable itself
+  // The values' colours, for the Histogram and the Density tab (none for
+  // the others); never changed once made.
+  std::shared_ptr<const UnivariateValueColours> Colours;
   UnivariateHistogram Histogram;
   UnivariateDensity Density;
   UnivariateBoxes Boxes;
@@ -266,6 +285,15 @@ UnivariateDensity ComputeDensity(const DataWindow& data, const std::vector<doubl
                                  const std::vector<Integer>& observations, const UnivariateSettings& settings);
 
 UnivariateHistogram ComputeHistogram(const DataWindow& data, const UnivariateValues& values,
+                                     const UnivariateSettings& settings);
+// The colours of the values whose observations are given (1-based), as the
+// data set colours them now.
+UnivariateValueColours ValueColours(const DataWindow& data, const std::vector<Integer>& observations);
+// The same two tabs of the values x coloured as `colours` says, reading no
+// data set.
+UnivariateDensity ComputeDensity(const UnivariateValueColours& colours, const std::vector<double>& x,
+                                 const UnivariateSettings& settings);
+UnivariateHistogram ComputeHistogram(const UnivariateValueColours& colours, const std::vector<double>& x,
                                      const UnivariateSettings& settings);
 UnivariateBoxes ComputeBoxes(const DataWindow& data, const UnivariateValues& values,
                              const UnivariateSettings& settings, const UnivariateFits& fits);

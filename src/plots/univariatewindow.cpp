@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <utility>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -321,6 +323,7 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
+  StopTab();
   const UnivariateSettings settings = Settings();
   HandOverDots();
   jitterCovers_ = DataSet->Observations;
@@ -365,6 +368,7 @@ void PolygonWindow::Recompute() {
 
 void PolygonWindow::TakeBeside(UnivariateResult& r) {
   if (!DataSet) return;
+  StopTab();
   r.Shown.Jitter = JitterSlider;
   const UnivariateSettings& s = r.Shown;
   r.Values.VID = r.Values.VID > 0 ? DataSet->ContinuousID(s.Variable) : 0;
@@ -373,10 +377,11 @@ void PolygonWindow::TakeBeside(UnivariateResult& r) {
   Computed = std::move(r);
   const UnivariateSettings now = Settings();
   using Tab = UnivariateOptions::Tab;
+  // What a drag changed meanwhile is worked out here, with the values.
   if (s.Tab == Tab::Histogram && (now.Bins != s.Bins || now.PlotWidth != s.PlotWidth)) {
-    RecomputeTab(*HistogramCanvas);
+    RecomputeTab(*HistogramCanvas, false);
   } else if (s.Tab == Tab::Density && now.Bandwidth != s.Bandwidth) {
-    RecomputeTab(*DensityCanvas);
+    RecomputeTab(*DensityCanvas, false);
   } else if (s.Tab == Tab::Quantile && now.Lambda != s.Lambda) {
     RecomputeTab(*NormalCanvas);
   } else {
@@ -392,6 +397,7 @@ void PolygonWindow::FinishWork() {
     // picture copied or saved is that of the values shown, drawn now.
     Redraw();
   }
+  tab_.Finish();
   if (preparing_) PrepareDots(preparing_, true);
   picture_.Finish();
 }
@@ -403,7 +409,8 @@ void PolygonWindow::Redraw() {
 }
 
 void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
-  // Only the dots and the quantiles are a shape for every value.
+  // Only the dots and the quantiles are a shape for every value, and the
+  // boxes one for every value outside their whiskers.
   using Tab = UnivariateOptions::Tab;
   const bool ready = canvas.Showing() && DataSet && AllowPlot && Plot && DotCanvas->Plot &&
                      BesideWork::WorkedBeside(*DataSet);
@@ -423,6 +430,20 @@ void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
                      plot.Clear();
                      plot.Frame = framed;
                      plot.Grid = gridded;
+                     drawing->Draw(plot);
+                   });
+    return;
+  }
+  if (ready && &canvas == BoxCanvas && Computed.Shown.Tab == Tab::Box && Computed.Boxes.Values) {
+    Plot->Clear();
+    StopDrawing();
+    auto drawing = std::make_shared<const UnivariateBoxDrawing>(Computed);
+    // The boxes take no observation's colour: none is read.
+    picture_.Start(*BoxCanvas, *Plot, BesidePicture::Black(DataSet->Observations),
+                   [drawing](PlotClass& plot, const std::atomic<bool>&) {
+                     plot.Clear();
+                     plot.Frame = false;
+                     plot.Grid = false;
                      drawing->Draw(plot);
                    });
     return;
@@ -485,7 +506,7 @@ void PolygonWindow::HandOverDots() {
   lent_.reset();
 }
 
-void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
+void PolygonWindow::RecomputeTab(PlotCanvas& canvas, bool beside) {
   // A computation under way follows the drag when it comes (TakeBeside).
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel || work_.Running()) return;
   // Only the canvas's own tab follows: the values and the fit stay.
@@ -495,9 +516,11 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
   if (&canvas == HistogramCanvas && s.Tab == Tab::Histogram) {
     s.Bins = now.Bins;
     s.PlotWidth = now.PlotWidth;
+    if (beside && RecomputeTabBeside()) return;
     Computed.Histogram = UnivariatePlots::ComputeHistogram(*DataSet, Computed.Values, s);
   } else if (&canvas == DensityCanvas && s.Tab == Tab::Density) {
     s.Bandwidth = now.Bandwidth;
+    if (beside && RecomputeTabBeside()) return;
     Computed.Density = UnivariatePlots::ComputeDensity(*DataSet, Computed.Values.X, Computed.Values.XObs, s);
     UnivariatePlots::HoldTheModelCurves(Computed.Density, Computed.Fits, s, Computed.Values.LevelNames, Split());
   } else if (&canvas == NormalCanvas && s.Tab == Tab::Quantile) {
@@ -510,6 +533,49 @@ void PolygonWindow::RecomputeTab(PlotCanvas& canvas) {
   }
   Show(Computed);
   Redraw();
+}
+
+bool PolygonWindow::RecomputeTabBeside() {
+  if (!BesideWork::WorkedBeside(*DataSet) || !Computed.Colours) return false;
+  // The values shown stay put while the work reads them: the window hands
+  // them over (HandOverDots) rather than change them, and the work keeps
+  // what it is handed.
+  if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
+  const std::vector<double>& x = Computed.Values.X;
+  using Tab = UnivariateOptions::Tab;
+  const UnivariateSettings s = Computed.Shown;
+  using Part = std::pair<UnivariateHistogram, UnivariateDensity>;
+  tab_.Start<Part>(
+      [values = std::span<const double>(x.data(), x.size()), colours = Computed.Colours, s,
+       keep = lent_](const std::atomic<bool>&) {
+        const std::vector<double> X(values.begin(), values.end());
+        Part part;
+        if (s.Tab == Tab::Histogram) {
+          part.first = UnivariatePlots::ComputeHistogram(*colours, X, s);
+        } else {
+          part.second = UnivariatePlots::ComputeDensity(*colours, X, s);
+        }
+        return part;
+      },
+      [this](Part& part) {
+        // A new computation stops this work: it is of the values shown.
+        UnivariateSettings& shown = Computed.Shown;
+        if (shown.Tab == Tab::Histogram) {
+          Computed.Histogram = std::move(part.first);
+        } else {
+          Computed.Density = std::move(part.second);
+          UnivariatePlots::HoldTheModelCurves(Computed.Density, Computed.Fits, shown, Computed.Values.LevelNames,
+                                              Split());
+        }
+        Show(Computed);
+        Redraw();
+      });
+  return true;
+}
+
+void PolygonWindow::StopTab() {
+  // Stopping sets the pointer back: only when a work of a tab runs.
+  if (tab_.Running()) tab_.Stop();
 }
 
 void PolygonWindow::OnResizeStep() {

@@ -12,8 +12,10 @@
 // the variables it reads, made a part at each turn of the event loop: the
 // plots are empty and the pointer shows the work until it comes; a new
 // choice or closing the window stops it. The
-// Dot tab's picture is then drawn and rasterised beside the window too
-// (BesidePicture), the canvas showing its last picture meanwhile.
+// Dot, Quantile and Box tabs' pictures are then drawn and rasterised beside
+// the window too (BesidePicture), the canvas showing its last picture
+// meanwhile; so are the numbers of a drag of the bins or the bandwidth,
+// from the values and colours shown, the next drag replacing them.
 
 #include <functional>
 #include <initializer_list>
@@ -62,7 +64,6 @@ class PolygonWindow : public PlotWindow {
   bool GetEstimates(Integer group, std::vector<double>& params) const;
   void DrawDotPlot(Platform::Surface& g);
   void DrawBoxPlot(Platform::Surface& g);
-  void DrawBox(const UnivariateBox& box, Integer centre, Integer width, Integer group);
   // The start of the histogram and the density plot: the values' range
   // across, 0 to top up, both axes titled, no observation recorded.
   void StartValuesPlot(double lo, double hi, double top, const String& title);
@@ -141,10 +142,11 @@ class PolygonWindow : public PlotWindow {
   static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
   // Whether the first computation is still to come.
   bool FirstComputationPending() const { return firstPending_; }
-  // Whether the values are being computed beside the window.
-  bool Computing() const { return work_.Running(); }
-  // Whether the Dot or the Quantile tab's picture is being made: the dots'
-  // steps taken, or the picture drawn beside the window.
+  // Whether the values, or the numbers of a drag on the Histogram or the
+  // Density tab, are being computed beside the window.
+  bool Computing() const { return work_.Running() || tab_.Running(); }
+  // Whether the Dot, the Quantile or the Box tab's picture is being made:
+  // the dots' steps taken, or the picture drawn beside the window.
   bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
   // The dots' jitter steps (and new trajectories) taken at each turn of the
   // event loop before a large Dot tab is drawn beside; a test seam.
@@ -155,6 +157,7 @@ class PolygonWindow : public PlotWindow {
  protected:
   void OnLeaving() override {
     work_.Stop();
+    StopTab();
     StopDrawing();
   }
 
@@ -181,8 +184,8 @@ class PolygonWindow : public PlotWindow {
   void Show(const UnivariateResult& r);
   // Makes the picture of the canvas shown again (the paints show it).
   void Redraw();
-  // Makes the canvas's picture: the Dot and the Quantile tab's, on a large
-  // data set, beside the window.
+  // Makes the canvas's picture: the Dot, the Quantile and the Box tab's, on
+  // a large data set, beside the window.
   void RedrawCanvas(PlotCanvas& canvas);
   // The Quantile tab's drawing of the result shown.
   UnivariateQuantileDrawing QuantileDrawing() const;
@@ -197,7 +200,15 @@ class PolygonWindow : public PlotWindow {
   void StopDrawing();
   // A drag (or, for the histogram, a resize) changed an input of the
   // canvas's tab alone: only that tab computes again, when it shows.
-  void RecomputeTab(PlotCanvas& canvas);
+  // On a large data set the Histogram or Density tab's numbers are then
+  // worked out beside, unless not `beside`.
+  void RecomputeTab(PlotCanvas& canvas, bool beside = true);
+  // On a large data set, the Histogram or Density tab's numbers of the
+  // settings shown are worked out beside the window from the values and
+  // colours shown, the plot showing those before till they come; false
+  // when they are to be worked out here.
+  bool RecomputeTabBeside();
+  void StopTab();
   // A control changed: computes, and marks the canvases that show it.
   void Changed(std::initializer_list<PlotCanvas*> canvases);
   void Press(const Platform::PointerEvent& e, double& old, double value);
@@ -223,6 +234,8 @@ class PolygonWindow : public PlotWindow {
        },
        &BesideWork::Job::AtWorkStart}};
   BesidePicture picture_{*this, [this] { return work_.Running(); }};
+  // The numbers of a drag on the Histogram or the Density tab.
+  BesideWork::Job tab_{*this};
   // What the drawings of the values shown keep alive; none when none ran.
   std::shared_ptr<UnivariateDotDrawing::DotParts> lent_;
   // The Dot tab's drawing whose steps are being taken, or none.

@@ -317,6 +317,28 @@ TEST_F(TwoSampleTest, HistogramBarsTakeTheColours) {
   }
 }
 
+// A bar's stack: each colour level once, in increasing order with its
+// count, whether the levels are counted (fewer levels than observations)
+// or sorted (more, or a level outside the colouring's).
+TEST(HistogramStackTest, EachLevelOnceInIncreasingOrder) {
+  using Run = TwoSampleResult::Run;
+  const struct {
+    std::vector<Integer> levels;
+    Integer most;
+    std::vector<Run> stack;
+  } cases[] = {
+      {{2, 0, 2, 1, 2, 0}, 2, {{0, 2}, {1, 1}, {2, 3}}},
+      {{3, 3, 3}, 1000, {{3, 3}}},
+      {{9, 1, 9, 4}, 1000, {{1, 1}, {4, 1}, {9, 2}}},
+      {{1, 7, 1, 0}, 2, {{0, 1}, {1, 2}, {7, 1}}},
+      {{}, 3, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Integer> levels = c.levels;
+    EXPECT_EQ(TwoSamplePlots::StackOf(levels, c.most), c.stack) << ::testing::PrintToString(c.levels);
+  }
+}
+
 // The default bin count is ⌈log2 n⌉ and at least 1; dragging changes it.
 TEST_F(TwoSampleTest, BinCountsAndTheDrags) {
   struct Case {

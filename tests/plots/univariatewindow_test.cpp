@@ -856,6 +856,74 @@ TEST_F(UnivariateLargeTest, ADragDuringTheWorkShowsWhenTheValuesCome) {
             }));
 }
 
+// A drag of the bins or the bandwidth on large values: its numbers are
+// worked out beside while the window answers, the plot and its label
+// showing those before it; the next drag replaces the work, and what comes
+// is what the values worked out directly show, uncoloured, coloured by a
+// level and by a number.
+TEST_F(UnivariateLargeTest, ADragsNumbersAreWorkedOutBesideAndTheNextDragReplacesThem) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  const struct {
+    const char* Tab;
+    const char* Colour;
+    double Dx;
+  } cases[] = {{"Histogram", "", 60},  {"Histogram", "b", -30}, {"Histogram", "y", 40},
+               {"Density", "", 40},    {"Density", "g", -20},   {"Density", "y", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + " " + c.Colour);
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Paint(c.Tab);
+    HeldPicture::Settled(*window);
+    PlotCanvas& canvas = CanvasOf(c.Tab);
+    Platform::TextLabel& label = String(c.Tab) == "Histogram" ? *window->BinsText : *window->BandwidthText;
+    const String text = label.Text();
+    const std::string picture = PictureDigest(TestDriver::CanvasPicture(canvas));
+    held.released = false;
+    const int before = held.started.load();
+    TestDriver::DragInCanvas(canvas, 300, 100, 300 + c.Dx / 2, 100);
+    EXPECT_TRUE(held.Started(before + 1));
+    EXPECT_TRUE(window->Computing());
+    EXPECT_TRUE(window->ShowsWorking());
+    EXPECT_EQ(label.Text(), text);
+    EXPECT_EQ(PictureDigest(TestDriver::CanvasPicture(canvas)), picture);
+    TestDriver::DragInCanvas(canvas, 300, 100, 300 + c.Dx, 100);
+    held.released = true;
+    HeldPicture::Settled(*window);
+    EXPECT_GE(held.cancelled.load(), 1);
+    EXPECT_FALSE(window->ShowsWorking());
+    EXPECT_NE(label.Text(), text);
+    // Every shape and text, and the picture to the pixel.
+    auto seen = [&] {
+      std::vector<String> shown = Showing(c.Tab);
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(canvas)));
+      return shown;
+    };
+    const std::vector<String> beside = seen();
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+                window->UpdateWindow();
+                return seen();
+              }));
+  }
+}
+
+TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfADrag) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Paint("Density");
+  HeldPicture::Settled(*window);
+  held.released = false;
+  const int before = held.started.load();
+  TestDriver::DragInCanvas(*window->DensityCanvas, 300, 100, 340, 100);
+  EXPECT_TRUE(held.Started(before + 1));
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+  EXPECT_EQ(Platform::Background::Running(), 0);
+}
+
 TEST_F(UnivariateLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
   HeldWork held;
   OpenLarge();
@@ -1057,6 +1125,75 @@ TEST_F(UnivariatePictureTest, TheQuantilePictureBesideIsTheOneDrawnDirectly) {
     seen();
     const std::vector<String> beside = seen();
     EXPECT_GT(Main().SObs.size(), 1000u);
+    EXPECT_EQ(beside, AnalysisTest::Directly(seen));
+  }
+}
+
+// The Box tab's picture, its outside values among them, is drawn beside:
+// meanwhile the window answers and the pointer shows the work, a new
+// drawing (a point size) takes the place of the one under way, and closing
+// the window stops it.
+TEST_F(UnivariatePictureTest, TheWindowAnswersWhileALargeBoxPictureIsDrawn) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  const int before = drawing.started.load();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Box"));
+  ASSERT_TRUE(HeldPicture::AnswerTillStarted(*window, drawing, before + 1));
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_LT(Main().Vectors->ShapeCount(), 5u);
+  TestDriver::PressKey(*window, "4");
+  EXPECT_TRUE(drawing.Started(before + 2));
+  EXPECT_EQ(drawing.cancelled.load() - HeldPicture::gCancelledBeforeTheHold, 1);
+  HeldPicture::ExpectClosingStopsTheSecondPicture(drawing);
+}
+
+// Split and not, swapped, notched, with a model and coloured by the split,
+// some values far outside the whiskers: the Box picture beside is the one
+// drawn directly, to the pixel.
+TEST_F(UnivariatePictureTest, TheBoxPictureBesideIsTheOneDrawnDirectly) {
+  HeldWork held;
+  held.released = true;
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  for (Integer row = 0; row < 40; ++row)
+    ASSERT_TRUE(data->EditCell(row * 3, 0, std::to_string(row % 2 ? 90 + row : -60 - row)));
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Box"));
+  const struct {
+    const char* Split;
+    const char* Model;
+    const char* Colour;
+    bool Swapped, Notched;
+  } cases[] = {{"None", "None", "", false, false},
+               {"g", "Normal", "g", false, false},
+               {"b", "Weibull", "", true, true},
+               {"h", "None", "b", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Split) + " " + c.Model + " " + c.Colour + (c.Swapped ? " swapped" : "") +
+                 (c.Notched ? " notched" : ""));
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Pick("GroupMenu", c.Split);
+    Pick("ModelMenu", c.Model);
+    // Ticked once, it stays.
+    if (c.Notched && !window->NotchBox->Value()) Tick("NotchBox");
+    if (c.Swapped != !window->PlotHorizontal) {
+      ASSERT_TRUE(TestDriver::ChooseMenuItem("EditSwapAxes"));
+    }
+    auto seen = [this] {
+      window->UpdateWindow();
+      HeldPicture::Settled(*window);
+      std::vector<String> shown = Showing("Box");
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->BoxCanvas)));
+      return shown;
+    };
+    // Drawn again: the boxes' lines take the opacity the plot was left at
+    // by the notch drawn before them.
+    seen();
+    const int drawings = drawing.started.load();
+    const std::vector<String> beside = seen();
+    EXPECT_GT(drawing.started.load(), drawings);
+    EXPECT_GT(Main().Vectors->ShapeCount(), 40u);
     EXPECT_EQ(beside, AnalysisTest::Directly(seen));
   }
 }
