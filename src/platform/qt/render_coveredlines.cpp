@@ -320,6 +320,11 @@ QRect PixelsOf(const Outline& o) {
 
 }  // namespace
 
+std::size_t CoveredLinesFrom(const std::vector<Part>& parts) {
+  std::size_t first = parts.size();
+  return WideLinesAtTheEnd(parts, first).size() < kFewestLines ? parts.size() : first;
+}
+
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
                               std::size_t& count) {
   CoveredLines found;
