@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "draws.h"
@@ -216,13 +217,12 @@ void AppendBundle(VectorDrawing& d, int lines) {
   }
 }
 
-// A drawing of everything ending in thousands of wide lines: what comes
-// before the lines is drawn in bands, then the lines in one pass over the
-// whole picture, which leaves out those that the lines after them cover.
-// The pixels are those of one pass drawing every line.
+// A drawing of everything ending in wide lines, hundreds or thousands:
+// what comes before the lines is drawn in bands, then the lines in one pass
+// over the whole picture, which leaves out those that the lines after them
+// cover where there are thousands. The pixels are those of one pass drawing
+// every line.
 TEST(Bands, WideLinesEndingABandedDrawingAreDrawnInOnePassLeavingOutThoseCovered) {
-  VectorDrawing picture = EveryKind();
-  AppendBundle(picture, 4400);
   struct Canvas {
     const char* What;
     bool Opaque;
@@ -234,26 +234,31 @@ TEST(Bands, WideLinesEndingABandedDrawingAreDrawnInOnePassLeavingOutThoseCovered
                              {"opaque ground, whole-pixel translation", true, 3, -5, false, true},
                              {"clip rectangle, translated", true, -2, 4, true, true},
                              {"fractional translation", false, 0.25, 0.5, false, false}};
-  for (const Canvas& c : canvases) {
-    DotCanvas canvas = GroundCanvas(kWidth, kHeight, c.Opaque, c.X, c.Y);
-    if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 13, 90, 61};
-    canvas.Bands = 1;
-    const DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, {.LeaveOutHidden = false});
-    ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(kWidth * kHeight)) << c.What;
-    for (int bands : {3, 7}) {
-      canvas.Bands = bands;
-      const std::size_t before = Platform::LeftOutShapes();
-      const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
-      const std::size_t leftOut = Platform::LeftOutShapes() - before;
-      EXPECT_GE(banded.Bands, 2) << c.What << ", " << bands << " bands";
-      if (c.LeavesOut) {
-        EXPECT_GT(leftOut, 2500u) << c.What << ", " << bands << " bands";
-      } else {
-        EXPECT_EQ(leftOut, 0u) << c.What << ", " << bands << " bands";
+  for (const int lines : {4400, 300}) {
+    VectorDrawing picture = EveryKind();
+    AppendBundle(picture, lines);
+    for (const Canvas& c : canvases) {
+      const std::string what = std::to_string(lines) + " lines, " + c.What;
+      DotCanvas canvas = GroundCanvas(kWidth, kHeight, c.Opaque, c.X, c.Y);
+      if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 13, 90, 61};
+      canvas.Bands = 1;
+      const DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, {.LeaveOutHidden = false});
+      ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(kWidth * kHeight)) << what;
+      for (int bands : {3, 7}) {
+        canvas.Bands = bands;
+        const std::size_t before = Platform::LeftOutShapes();
+        const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
+        const std::size_t leftOut = Platform::LeftOutShapes() - before;
+        EXPECT_GE(banded.Bands, 2) << what << ", " << bands << " bands";
+        if (!c.LeavesOut) {
+          EXPECT_EQ(leftOut, 0u) << what << ", " << bands << " bands";
+        } else if (lines > 4096) {
+          EXPECT_GT(leftOut, 2500u) << what << ", " << bands << " bands";
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < every.Pixels.size(); ++i) differing += every.Pixels[i] != banded.Pixels[i];
+        EXPECT_EQ(differing, 0u) << what << ", " << bands << " bands";
       }
-      std::size_t differing = 0;
-      for (std::size_t i = 0; i < every.Pixels.size(); ++i) differing += every.Pixels[i] != banded.Pixels[i];
-      EXPECT_EQ(differing, 0u) << c.What << ", " << bands << " bands";
     }
   }
 }

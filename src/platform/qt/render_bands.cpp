@@ -263,15 +263,17 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
     if (bands < 2) return 0;
   }
   const double dx = painter.worldTransform().dx() + x, dy = painter.worldTransform().dy() + y;
-  // Many wide lines at the drawing's end, most of which the lines after
-  // them cover in a bundle, are drawn after the bands, in one pass over the
-  // whole clip: that pass leaves out those covered (which bands cannot
-  // judge), and bands could not be cut across them anyway (a cut moves a
-  // wide line's edges). Everything before them is drawn in bands, and the
-  // pixels are those of one pass, the pieces being drawn in their order.
+  // The wide lines at the drawing's end (a fitted line for each of many
+  // levels, over the dots) are drawn after the bands, in one pass over the
+  // whole clip: bands could not be cut across them (a cut moves a wide
+  // line's edges), so that the dots under a bundle of them would be drawn
+  // in one band, and where there are thousands the pass leaves out those
+  // the later ones cover, which bands cannot judge. Everything before them
+  // is drawn in bands, and the pixels are those of one pass, the pieces
+  // being drawn in their order.
   const std::vector<Part> parts = PartsOf(drawing);
   const std::size_t pieces = parts.size();
-  const std::size_t banded = ways.LeaveOutHidden ? CoveredLinesFrom(parts) : pieces;
+  const std::size_t banded = WideLinesFrom(parts);
   if (banded == 0) return 0;
   const RowCensus census(drawing, target->Clip, dy, banded);
   if (census.OnePass) return 0;

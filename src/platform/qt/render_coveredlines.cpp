@@ -358,9 +358,10 @@ QRect PixelsOf(const Outline& o) {
 
 }  // namespace
 
-std::size_t CoveredLinesFrom(const std::vector<Part>& parts) {
+std::size_t WideLinesFrom(const std::vector<Part>& parts) {
   std::size_t first = parts.size();
-  return WideLinesAtTheEnd(parts, first).size() < kFewestLines ? parts.size() : first;
+  WideLinesAtTheEnd(parts, first);
+  return first;
 }
 
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
