@@ -38,6 +38,19 @@ void AwaitNumbers(ScatterWindow& window) {
   Platform::AppShell::ProcessPendingEvents();
 }
 
+// The window's picture made anew and shown: on a large data set it is
+// drawn beside the window, and the canvas shows the picture it keeps until
+// the new one comes, so a paint alone would time only the showing.
+Platform::RasterImage DrawnPicture(ScatterWindow& window) {
+  window.Redraw();
+  do {
+    Platform::AppShell::ProcessPendingEvents();
+    while (Platform::Background::Running() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    Platform::Background::DeliverEnds();
+  } while (window.Drawing());
+  return window.ScatterCanvas->Picture();
+}
+
 std::unique_ptr<DataWindow> DataSetFromText(const std::string& text) {
   DataFiles::ReadResult r = DataFiles::ReadDataText(text);
   const Integer columns = r.Table.ColumnCount();
@@ -62,13 +75,13 @@ void BM_ScatterPaintCubicWithBand(benchmark::State& state) {
   window->IntervalsMenu->PickRowByText("Confidence");
   AwaitNumbers(*window);
   for (auto _ : state) {
-    Platform::RasterImage picture = window->ScatterCanvas->Picture();
+    Platform::RasterImage picture = DrawnPicture(*window);
     benchmark::DoNotOptimize(picture.Width());
   }
   window->Close();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ScatterPaintCubicWithBand)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScatterPaintCubicWithBand)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Weight, Height, a categorical colour variable of `levels` levels and a
 // continuous one in 0..1.
@@ -102,7 +115,7 @@ void ScatterPaintColouredBy(benchmark::State& state, Integer colour, Integer lev
   window->Curve->PickRowByText(curve);
   AwaitNumbers(*window);
   for (auto _ : state) {
-    Platform::RasterImage picture = window->ScatterCanvas->Picture();
+    Platform::RasterImage picture = DrawnPicture(*window);
     benchmark::DoNotOptimize(picture.Width());
   }
   window->Close();

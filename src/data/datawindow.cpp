@@ -59,20 +59,27 @@ class DataWindowPlotSource : public PlotDataSource {
 
 namespace {
 // The colour of a level, remembered: a plot asks for one per observation it
-// draws, and working it out takes powers and a conversion from a hue.
+// draws, and working it out takes powers and a conversion from a hue. The
+// room grows with the levels asked for, up to a hundred thousand and more
+// (a million observations coloured by as many levels are coloured anew at
+// every drawing).
 Platform::Rgb LevelColour(Integer level) {
-  constexpr Integer kRemembered = 4096;
+  constexpr Integer kRemembered = Integer{1} << 17;
   if (level < 0 || level >= kRemembered) return Numerics::GroupColour(level);
   thread_local std::vector<Platform::Rgb> colours;
   thread_local std::vector<char> known;
   thread_local Double hue = 0;
   const Double offset = Numerics::HueOffset();
-  if (known.empty() || hue != offset) {
-    known.assign(static_cast<std::size_t>(kRemembered), 0);
-    colours.resize(static_cast<std::size_t>(kRemembered));
-    hue = offset;
-  }
   const auto k = static_cast<std::size_t>(level);
+  if (known.empty() || hue != offset) {
+    known.assign(std::max<std::size_t>(4096, k + 1), 0);
+    colours.resize(known.size());
+    hue = offset;
+  } else if (k >= known.size()) {
+    const std::size_t room = std::min(std::max(2 * known.size(), k + 1), static_cast<std::size_t>(kRemembered));
+    known.resize(room, 0);
+    colours.resize(room);
+  }
   if (!known[k]) {
     colours[k] = Numerics::GroupColour(level, offset);
     known[k] = 1;

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "data/datagridsource.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
+#include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -879,6 +881,25 @@ TEST(Colours, GroupColoursShadesAndVeryLightOutsideTheSlice) {
   EXPECT_EQ(w->ObservationColour(2), Platform::Rgb(153, 153, 153));  // black made very light
   EXPECT_EQ(w->ObservationColour(1), Platform::Rgb(0, 0, 0));
   EXPECT_EQ(w->ObservationColour(99), Platform::Rgb(0, 0, 0));
+}
+
+// Colours of levels by the thousand are remembered as they are asked for,
+// the highest first, and worked out anew once the hues turn.
+TEST(Colours, ThousandsOfLevelsTakeTheirGroupsColours) {
+  String text = "g\n";
+  for (int i = 1; i <= 9000; ++i) text += "v" + std::to_string(i) + "\n";
+  auto w = Open(text);
+  w->SetColourVariable(1);
+  ASSERT_TRUE(w->ColouringIsCategorical());
+  const Double offset = Numerics::HueOffset();
+  for (const Double hue : {offset, offset + 0.25}) {
+    Numerics::SetHueOffset(hue);
+    for (const Integer i : {Integer{9000}, Integer{1}, Integer{4097}, Integer{8191}, Integer{6000}, Integer{2}}) {
+      const Integer level = Platform::RoundToInteger(w->ObservationLevel(i));
+      EXPECT_EQ(w->ObservationColour(i), Numerics::GroupColour(level, hue)) << "observation " << i << ", hue " << hue;
+    }
+  }
+  Numerics::SetHueOffset(offset);
 }
 
 // ---- Edits and sorting ----------------------------------------------------------------------

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "draws.h"
@@ -190,6 +192,73 @@ TEST(Bands, ADrawingInBandsIsThePixelsOfOnePass) {
       EXPECT_EQ(differing, 0u) << c.What << ", " << bands << " bands: first at (" << first % kWidth << ", "
                                << first / kWidth << "): one pass " << std::hex << whole.Pixels[first]
                                << ", bands " << banded.Pixels[first];
+    }
+  }
+}
+
+// A bundle of translucent wide lines across the picture in a few colours,
+// as many levels' fitted lines lie at the end of a plot's drawing: at whole
+// and quarter pixels, of a few widths, some running off the picture.
+void AppendBundle(VectorDrawing& d, int lines) {
+  Draws r;
+  r.state = 77;
+  const Rgb colours[] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 160, 0), Rgb(40, 40, 40)};
+  const double widths[] = {2, 2, 3, 1.5};
+  for (int i = 0; i < lines; ++i) {
+    SegmentShape line;
+    line.X = r.Quarter(6) - (i % 7 == 0 ? 20 : 0);
+    line.Y = kHeight - 10 + r.Quarter(4);
+    line.X2 = kWidth - r.Quarter(6) + (i % 11 == 0 ? 30 : 0);
+    line.Y2 = 12 + r.Quarter(5);
+    line.BorderColour = colours[i % 4];
+    line.BorderOpacity = i % 3 == 0 ? 100 : 80;
+    line.BorderWidth = widths[r.Below(4)];
+    d.Append(line);
+  }
+}
+
+// A drawing of everything ending in wide lines, hundreds or thousands:
+// what comes before the lines is drawn in bands, then the lines in one pass
+// over the whole picture, which leaves out those that the lines after them
+// cover where there are thousands. The pixels are those of one pass drawing
+// every line.
+TEST(Bands, WideLinesEndingABandedDrawingAreDrawnInOnePassLeavingOutThoseCovered) {
+  struct Canvas {
+    const char* What;
+    bool Opaque;
+    double X, Y;
+    bool Clipped;
+    bool LeavesOut;  // where the painter's pixels lie on the picture's
+  };
+  const Canvas canvases[] = {{"premultiplied", false, 0, 0, false, true},
+                             {"opaque ground, whole-pixel translation", true, 3, -5, false, true},
+                             {"clip rectangle, translated", true, -2, 4, true, true},
+                             {"fractional translation", false, 0.25, 0.5, false, false}};
+  for (const int lines : {4400, 300}) {
+    VectorDrawing picture = EveryKind();
+    AppendBundle(picture, lines);
+    for (const Canvas& c : canvases) {
+      const std::string what = std::to_string(lines) + " lines, " + c.What;
+      DotCanvas canvas = GroundCanvas(kWidth, kHeight, c.Opaque, c.X, c.Y);
+      if (c.Clipped) canvas.Clip = Platform::PixelRect{9, 13, 90, 61};
+      canvas.Bands = 1;
+      const DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, {.LeaveOutHidden = false});
+      ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(kWidth * kHeight)) << what;
+      for (int bands : {3, 7}) {
+        canvas.Bands = bands;
+        const std::size_t before = Platform::LeftOutShapes();
+        const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
+        const std::size_t leftOut = Platform::LeftOutShapes() - before;
+        EXPECT_GE(banded.Bands, 2) << what << ", " << bands << " bands";
+        if (!c.LeavesOut) {
+          EXPECT_EQ(leftOut, 0u) << what << ", " << bands << " bands";
+        } else if (lines > 4096) {
+          EXPECT_GT(leftOut, 2500u) << what << ", " << bands << " bands";
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < every.Pixels.size(); ++i) differing += every.Pixels[i] != banded.Pixels[i];
+        EXPECT_EQ(differing, 0u) << what << ", " << bands << " bands";
+      }
     }
   }
 }

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/render_coveredlines.h"
+#include "platform/qt/render_hidden.h"
 #include "platform/qt/render_painted.h"
 #include "platform/qt/render_pixels.h"
 
@@ -155,15 +157,16 @@ std::pair<double, double> RowsOf(const ShapeBase& s) {
 }
 
 // Where the clip's rows may be split into bands: for each row, how many
-// shapes have their middle on it, and whether a band may begin at it (no
-// shape that a cut would change reaches over its top edge).
+// shapes (of the drawing's first `pieces` pieces) have their middle on it,
+// and whether a band may begin at it (no shape that a cut would change
+// reaches over its top edge).
 struct RowCensus {
   std::vector<std::size_t> Middles;
   std::vector<char> Uncut;
   std::size_t Counted = 0;
   bool OnePass = false;  // a shape would change under any clip
 
-  RowCensus(const VectorDrawing& drawing, const QRect& clip, double dy)
+  RowCensus(const VectorDrawing& drawing, const QRect& clip, double dy, std::size_t pieces)
       : Middles(static_cast<std::size_t>(clip.height()), 0), Uncut(static_cast<std::size_t>(clip.height()) + 1, 1) {
     const double top = clip.top() - dy, rows = clip.height();
     // Counted `weight` times on the row of its middle.
@@ -184,8 +187,13 @@ struct RowCensus {
       const auto* line = s.As<SegmentShape>();
       count(line != nullptr ? (s.Y + line->Y2) / 2 : s.Y, 1);
     };
-    drawing.ForEachPiece(each, [&](const ShapeBase& style, const std::vector<double>& at, std::size_t stride,
-                                   const std::vector<std::uint32_t>& fills) {
+    std::size_t piece = 0;
+    const auto alone = [&](const ShapeBase& s) {
+      if (piece++ < pieces) each(s);
+    };
+    drawing.ForEachPiece(alone, [&](const ShapeBase& style, const std::vector<double>& at, std::size_t stride,
+                                    const std::vector<std::uint32_t>& fills) {
+      if (piece++ >= pieces) return;
       if (ChangesUnderAClip(style) || !CutsExactly(style)) {
         VectorDrawing::ForEachInRun(style, at, fills, each);
         return;
@@ -255,7 +263,19 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
     if (bands < 2) return 0;
   }
   const double dx = painter.worldTransform().dx() + x, dy = painter.worldTransform().dy() + y;
-  const RowCensus census(drawing, target->Clip, dy);
+  // The wide lines at the drawing's end (a fitted line for each of many
+  // levels, over the dots) are drawn after the bands, in one pass over the
+  // whole clip: bands could not be cut across them (a cut moves a wide
+  // line's edges), so that the dots under a bundle of them would be drawn
+  // in one band, and where there are thousands the pass leaves out those
+  // the later ones cover, which bands cannot judge. Everything before them
+  // is drawn in bands, and the pixels are those of one pass, the pieces
+  // being drawn in their order.
+  const std::vector<Part> parts = PartsOf(drawing);
+  const std::size_t pieces = parts.size();
+  const std::size_t banded = WideLinesFrom(parts);
+  if (banded == 0) return 0;
+  const RowCensus census(drawing, target->Clip, dy, banded);
   if (census.OnePass) return 0;
   const std::vector<int> starts = forced > 0 ? EvenBandStarts(census, target->Clip, bands)
                                              : BandStarts(census, target->Clip, bands);
@@ -273,8 +293,12 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
     const QRect clip(t.Clip.left(), starts[i], t.Clip.width(), starts[i + 1] - starts[i]);
     band.setClipRect(clip);
     const RowBand picked{clip.top() - dy, clip.bottom() - dy};
-    DrawShapes(band, drawing, dx, dy, ways, &picked);
+    DrawShapes(band, drawing, dx, dy, ways, &picked, {0, banded});
   });
+  if (banded < pieces) {
+    // On a thread of the pool, as a one-pass drawing is drawn.
+    RunOnPool(pool, 1, [&](std::size_t) { DrawShapes(painter, drawing, x, y, ways, nullptr, {banded, pieces}); });
+  }
   return static_cast<int>(starts.size()) - 1;
 }
 

@@ -20,7 +20,8 @@ void RunOnPool(QThreadPool& pool, std::size_t count, const std::function<void(st
 
 // Draws the drawing in bands, each on a thread of the pool, and returns how
 // many; 0 (having drawn nothing) where the painter's image cannot be drawn
-// so or the drawing is not worth it.
+// so or the drawing is not worth it. The wide lines at its end are drawn
+// after the bands, in one pass (which leaves out those covered).
 // forced: 0 lets the drawing's size choose the bands, more draws that many
 // of even height wherever bands may be.
 int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,

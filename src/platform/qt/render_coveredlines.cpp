@@ -6,12 +6,16 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
 
 #include "platform/qt/render_painted.h"
@@ -313,12 +317,52 @@ class Trial {
   StyleCache style_{painter_};
 };
 
+// Draws on both images: the second on a thread of the framework's pool
+// where one is free at once, the first here meanwhile; otherwise both here.
+// No thread is waited for to come free, as the drawing may itself hold one
+// of the pool's. Each image is drawn by one thread, its lines in their
+// order, so what it shows is the same either way.
+void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& draw) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  QSemaphore done;
+  std::exception_ptr failed;
+  const bool beside = pool != nullptr && pool->tryStart([&] {
+    try {
+      draw(second);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    done.release();
+  });
+  if (!beside) {
+    draw(first);
+    draw(second);
+    return;
+  }
+  // The other thread uses this frame: it is waited for, whatever happens here.
+  struct Join {
+    QSemaphore& Done;
+    ~Join() { Done.acquire(); }
+  };
+  {
+    const Join join{done};
+    draw(first);
+  }
+  if (failed) std::rethrow_exception(failed);
+}
+
 QRect PixelsOf(const Outline& o) {
   return QRect(QPoint(static_cast<int>(std::floor(o.Left)), static_cast<int>(std::floor(o.Top))),
                QPoint(static_cast<int>(std::floor(o.Right)), static_cast<int>(std::floor(o.Bottom))));
 }
 
 }  // namespace
+
+std::size_t WideLinesFrom(const std::vector<Part>& parts) {
+  std::size_t first = parts.size();
+  WideLinesAtTheEnd(parts, first);
+  return first;
+}
 
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
                               std::size_t& count) {
@@ -372,12 +416,10 @@ CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts,
     if (region.isEmpty()) continue;
     // Where the lines of the block that may show send 0 and 255 alike,
     // they settle the pixel for every line before them.
-    low.Clear(region);
-    high.Clear(region);
-    for (const SegmentShape& line : shown) {
-      low.Draw(line);
-      high.Draw(line);
-    }
+    DrawOnBoth(low, high, [&](Trial& trial) {
+      trial.Clear(region);
+      for (const SegmentShape& line : shown) trial.Draw(line);
+    });
     for (int y = region.top(); y <= region.bottom(); ++y) {
       const std::uint32_t* a = low.Pixels(y);
       const std::uint32_t* b = high.Pixels(y);

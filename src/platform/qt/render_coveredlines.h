@@ -46,6 +46,11 @@ struct CoveredLines {
   }
 };
 
+// Where the wide lines at the drawing's end begin, those that one pass
+// over them may go through for lines that leave no trace: the first of
+// their parts (the number of parts where the drawing ends in none).
+std::size_t WideLinesFrom(const std::vector<Part>& parts);
+
 // The wide lines (of more than a pixel) at the drawing's end, plain (not
 // turned), found going back from its last part, and which of them leave no
 // trace on the painter's image; `count` grows by those found. The painter

@@ -28,6 +28,9 @@ struct Part {
   const std::vector<std::uint32_t>* Fills = nullptr;
 };
 
+// The drawing's pieces from range.From to before range.To.
+std::vector<Part> PartsOf(const VectorDrawing& drawing, PieceRange range = {});
+
 // Runs of a dot or two (many thousands of them where a plot's shapes change
 // style often) each lie in memory of their own: going through them waits
 // on memory at every run

@@ -55,11 +55,17 @@ struct RowBand {
   }
 };
 
+// The pieces of a drawing (shapes of their own and runs, in their order),
+// from the one numbered From (0 the first) to before the one numbered To.
+struct PieceRange {
+  std::size_t From = 0, To = static_cast<std::size_t>(-1);
+};
+
 // Draws every shape of the picture (with a band, only those that may reach
-// its rows) with its (0, 0) at (x, y) of the painter, whose state is
-// restored afterwards. Returns how many dots were blended straight into the
-// painter's image.
+// its rows; with a range, only its pieces) with its (0, 0) at (x, y) of the
+// painter, whose state is restored afterwards. Returns how many dots were
+// blended straight into the painter's image.
 std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
-                       const RowBand* band = nullptr);
+                       const RowBand* band = nullptr, PieceRange range = {});
 
 }  // namespace Platform::Render

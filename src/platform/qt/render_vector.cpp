@@ -235,16 +235,32 @@ class OnePass {
 
 // Returns how many dots were blended straight into the painter's image.
 // With a band, only the shapes that may reach its rows are drawn.
+std::vector<Part> PartsOf(const VectorDrawing& drawing, PieceRange range) {
+  std::vector<Part> parts;
+  std::size_t piece = 0;
+  const auto keep = [&] { return piece >= range.From && piece < range.To; };
+  drawing.ForEachPiece(
+      [&](const ShapeBase& s) {
+        if (keep()) parts.push_back({&s, nullptr});
+        ++piece;
+      },
+      [&](const ShapeBase& s, const std::vector<double>& at, std::size_t, const std::vector<std::uint32_t>& fills) {
+        if (keep()) parts.push_back({&s, &at, &fills});
+        ++piece;
+      });
+  return parts;
+}
+
 std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
-                       const RowBand* band) {
+                       const RowBand* band, PieceRange range) {
   painter.save();
   painter.translate(x, y);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-  std::vector<Part> parts;
-  drawing.ForEachPiece([&](const ShapeBase& s) { parts.push_back({&s, nullptr}); },
-                       [&](const ShapeBase& s, const std::vector<double>& at, std::size_t,
-                           const std::vector<std::uint32_t>& fills) { parts.push_back({&s, &at, &fills}); });
+  // A part of the drawing's pieces is drawn just as they are within the
+  // whole: whether a shape leaves no trace is judged by those after it in
+  // the part, which are drawn after it in the whole too.
+  const std::vector<Part> parts = PartsOf(drawing, range);
   std::size_t direct = 0, leftOut = 0;
   {
     OnePass pass(painter, ways, band);
