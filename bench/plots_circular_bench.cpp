@@ -141,8 +141,8 @@ BENCHMARK(BM_CircularTurnJitter)->Arg(1000000)->Arg(10000000)->Unit(benchmark::k
 BENCHMARK(BM_CircularTurnBins)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnVariable)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A continuous drag of 20 steps, one every 16 ms as a pointer reports it,
-// on the rose of the values coloured by ID of ten levels: left-right over
+// A continuous drag of 20 steps, one every 16 ms as a pointer reports it
+// (or as many as the second argument says: a slower drag), on the rose of the values coloured by ID of ten levels: left-right over
 // the bins, 4 pixels a step, or up-down over the jitter, 3 pixels a step.
 // Counters shown, the steps of the 20 after which a new picture came
 // before the next, longest_ms, the longest single turn of the main thread
@@ -172,7 +172,7 @@ void Drag(benchmark::State& state, bool across) {
       window->Canvas->MouseDrag(x, y);
       longest = std::max(longest, BenchSupport::Since(start));
       bool drawing = window->Drawing(), came = false;
-      while (BenchSupport::Since(start) < 16) {
+      while (BenchSupport::Since(start) < static_cast<double>(state.range(1))) {
         const auto turn = std::chrono::steady_clock::now();
         Platform::AppShell::ProcessPendingEvents();
         longest = std::max(longest, BenchSupport::Since(turn));
@@ -198,7 +198,13 @@ void Drag(benchmark::State& state, bool across) {
 }
 void BM_CircularDragBins(benchmark::State& s) { Drag(s, true); }
 void BM_CircularDragJitter(benchmark::State& s) { Drag(s, false); }
-BENCHMARK(BM_CircularDragBins)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CircularDragJitter)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CircularDragBins)
+    ->ArgsProduct({{1000000}, {16, 50, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CircularDragJitter)
+    ->ArgsProduct({{1000000}, {16, 50, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
