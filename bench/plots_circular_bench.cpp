@@ -1,12 +1,14 @@
 // The Circular Plot window: a paint of a million values with the density
 // coloured by a variable of a thousand levels, and with the rose histogram
-// at 30 bins; and the longest turn of the main thread after a user's action
-// on a million values.
+// at 30 bins; the longest turn of the main thread after a user's action
+// on a million values; and the pictures a continuous drag shows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "bench_support.h"
 #include "platform/app.h"
@@ -53,62 +55,156 @@ void BM_CircularRoseThirtyBinsByManyColours(benchmark::State& state) { Paint(sta
 BENCHMARK(BM_CircularDensityByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CircularRoseThirtyBinsByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A vertical drag on the canvas from (100, 100) by dy pixels.
-void DragBy(PlotCanvas& canvas, double dy) {
+// A drag on the canvas from (100, 100) by dx and dy pixels.
+void DragBy(PlotCanvas& canvas, double dx, double dy) {
   Platform::PointerEvent press;
   press.X = 100;
   press.Y = 100;
   canvas.MouseDown(press);
-  canvas.MouseDrag(100, 100 + dy);
-  canvas.MouseUp(100, 100 + dy);
+  canvas.MouseDrag(100 + dx, 100 + dy);
+  canvas.MouseUp(100 + dx, 100 + dy);
+}
+
+// The longest single turn of the main thread from the action until no
+// work of the window runs and its picture shows, as BenchSupport::LongestTurn
+// gives it; computed gains the milliseconds until its result was in.
+template <typename Action>
+double TurnsUntilShown(CircularWindow& window, Action act, double& computed) {
+  const auto start = std::chrono::steady_clock::now();
+  act();
+  double longest = BenchSupport::Since(start), in = window.Computing() ? -1 : longest;
+  auto atWork = [&] { return Platform::Background::Running() > 0 || window.ShowsWorking(); };
+  do {
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    longest = std::max(longest, BenchSupport::Since(turn));
+    if (in < 0 && !window.Computing()) in = BenchSupport::Since(start);
+    if (atWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (atWork());
+  computed += in;
+  return longest;
 }
 
 // A user's action on the window open on the values coloured by ID of ten
 // levels, the modulus 24 typed: a new modulus typed, a new display, a
-// jitter dragged in, or the other variable chosen. Counters longest_ms, the
-// longest single turn of the main thread until the picture shows, and
-// shown_ms, the time until it shows.
-enum class Action { Modulus, Show, Jitter, Variable };
+// jitter dragged in, the rose's bins dragged (the rose shown), or the other
+// variable chosen. Counters longest_ms, the longest single turn of the main
+// thread until the picture shows, shown_ms, the time until it shows, and
+// computed_ms, the time until its result was in (the rest is the picture's).
+enum class Action { Modulus, Show, Jitter, Bins, Variable };
 void ActionTurn(benchmark::State& state, Action action) {
   std::unique_ptr<DataWindow> data = Values(state.range(0), 10, action == Action::Variable);
   data->SetColourVariable(data->VariableID("ID"));
   auto window = Platform::Open<CircularWindow>(*data);
   BenchSupport::LongestTurn(*window, [] {});
   BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
-  double longest = 0, shown = 0;
+  if (action == Action::Bins) BenchSupport::LongestTurn(*window, [&] { window->ShowMenu->PickRowByText("Histogram"); });
+  double longest = 0, shown = 0, computed = 0;
   int step = 0;
   for (auto _ : state) {
     ++step;
     const auto start = std::chrono::steady_clock::now();
     switch (action) {
       case Action::Modulus:
-        longest += BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText(step % 2 ? "12" : "24"); });
+        longest += TurnsUntilShown(*window, [&] { window->ModulusField->SetText(step % 2 ? "12" : "24"); }, computed);
         break;
       case Action::Show:
-        longest += BenchSupport::LongestTurn(
-            *window, [&] { window->ShowMenu->PickRowByText(step % 2 ? "Histogram" : "Direction"); });
+        longest += TurnsUntilShown(
+            *window, [&] { window->ShowMenu->PickRowByText(step % 2 ? "Histogram" : "Direction"); }, computed);
         break;
       case Action::Jitter:
-        longest += BenchSupport::LongestTurn(*window, [&] { DragBy(*window->Canvas, step % 2 ? 30 : 40); });
+        longest += TurnsUntilShown(*window, [&] { DragBy(*window->Canvas, 0, step % 2 ? 30 : 40); }, computed);
+        break;
+      case Action::Bins:
+        longest += TurnsUntilShown(*window, [&] { DragBy(*window->Canvas, step % 2 ? 10 : -10, 0); }, computed);
         break;
       case Action::Variable:
-        longest += BenchSupport::LongestTurn(*window, [&] { window->VariableMenu->PickRowByText(step % 2 ? "Y" : "X"); });
+        longest += TurnsUntilShown(*window, [&] { window->VariableMenu->PickRowByText(step % 2 ? "Y" : "X"); }, computed);
         break;
     }
     shown += BenchSupport::Since(start);
   }
   state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
   state.counters["shown_ms"] = shown / static_cast<double>(state.iterations());
+  state.counters["computed_ms"] = computed / static_cast<double>(state.iterations());
   window->Close();
   Platform::AppShell::ProcessPendingEvents();
 }
 void BM_CircularTurnModulus(benchmark::State& s) { ActionTurn(s, Action::Modulus); }
 void BM_CircularTurnShow(benchmark::State& s) { ActionTurn(s, Action::Show); }
 void BM_CircularTurnJitter(benchmark::State& s) { ActionTurn(s, Action::Jitter); }
+void BM_CircularTurnBins(benchmark::State& s) { ActionTurn(s, Action::Bins); }
 void BM_CircularTurnVariable(benchmark::State& s) { ActionTurn(s, Action::Variable); }
 BENCHMARK(BM_CircularTurnModulus)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnJitter)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CircularTurnBins)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnVariable)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A continuous drag of 20 steps, one every 16 ms as a pointer reports it
+// (or as many as the second argument says: a slower drag), on the rose of the values coloured by ID of ten levels: left-right over
+// the bins, 4 pixels a step, or up-down over the jitter, 3 pixels a step.
+// Counters shown, the steps of the 20 after which a new picture came
+// before the next, longest_ms, the longest single turn of the main thread
+// during the drag, and settled_ms, from the release until the last picture
+// shows, of which computed_ms until its result was in.
+void Drag(benchmark::State& state, bool across) {
+  std::unique_ptr<DataWindow> data = Values(state.range(0), 10);
+  data->SetColourVariable(data->VariableID("ID"));
+  auto window = Platform::Open<CircularWindow>(*data);
+  BenchSupport::LongestTurn(*window, [] {});
+  BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
+  BenchSupport::LongestTurn(*window, [&] { window->ShowMenu->PickRowByText("Histogram"); });
+  constexpr int kSteps = 20;
+  double shown = 0, longest = 0, settled = 0, computed = 0;
+  int drag = 0;
+  for (auto _ : state) {
+    // Each drag goes the other way from where the last one ended.
+    const double sign = drag++ % 2 ? -1 : 1;
+    Platform::PointerEvent press;
+    press.X = 100;
+    press.Y = 100;
+    window->Canvas->MouseDown(press);
+    double x = 100, y = 100;
+    for (int step = 1; step <= kSteps; ++step) {
+      const auto start = std::chrono::steady_clock::now();
+      (across ? x : y) += sign * (across ? 4 : 3);
+      window->Canvas->MouseDrag(x, y);
+      longest = std::max(longest, BenchSupport::Since(start));
+      bool drawing = window->Drawing(), came = false;
+      while (BenchSupport::Since(start) < static_cast<double>(state.range(1))) {
+        const auto turn = std::chrono::steady_clock::now();
+        Platform::AppShell::ProcessPendingEvents();
+        longest = std::max(longest, BenchSupport::Since(turn));
+        // Only a picture that comes ends the drawing between the steps
+        // with no result under way.
+        if (drawing && !window->Drawing() && !window->Computing()) came = true;
+        drawing = window->Drawing();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (came) ++shown;
+    }
+    const auto release = std::chrono::steady_clock::now();
+    TurnsUntilShown(*window, [&] { window->Canvas->MouseUp(x, y); }, computed);
+    settled += BenchSupport::Since(release);
+  }
+  const auto drags = static_cast<double>(state.iterations());
+  state.counters["shown"] = shown / drags;
+  state.counters["longest_ms"] = longest;
+  state.counters["settled_ms"] = settled / drags;
+  state.counters["computed_ms"] = computed / drags;
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+void BM_CircularDragBins(benchmark::State& s) { Drag(s, true); }
+void BM_CircularDragJitter(benchmark::State& s) { Drag(s, false); }
+BENCHMARK(BM_CircularDragBins)
+    ->ArgsProduct({{1000000}, {16, 50, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CircularDragJitter)
+    ->ArgsProduct({{1000000}, {16, 50, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -166,6 +166,12 @@ void DrawDirection(PlotClass& p, const CircularResult& c, double cx, double cy, 
   line(0);
 }
 
+// Whether two settings ask for the same result but for its jitter.
+bool SameButTheJitter(const CircularSettings& a, const CircularSettings& b) {
+  return a.Variable == b.Variable && a.Modulus == b.Modulus && a.Show == b.Show && a.Kernel == b.Kernel &&
+         a.XSlider == b.XSlider;
+}
+
 }  // namespace
 
 CircularWindow::CircularWindow(DataWindow& data) : PlotWindow(data) {}
@@ -221,7 +227,7 @@ void CircularWindow::MakeControls() {
   };
   Canvas->MouseDrag = [this](double x, double y) {
     Drag.Follow(x, y, 100);
-    UpdateWindow();
+    Changed();
   };
   // A release where the press was restores the settings; the click that
   // follows selects the observations under the pointer.
@@ -230,14 +236,14 @@ void CircularWindow::MakeControls() {
     Recompute();
     RedrawCanvas();
   };
-  VariableMenu->OnChange = [this] { UpdateWindow(); };
-  ModulusField->OnTextChange = [this] { UpdateWindow(); };
-  KernelMenu->OnChange = [this] { UpdateWindow(); };
+  VariableMenu->OnChange = [this] { Changed(); };
+  ModulusField->OnTextChange = [this] { Changed(); };
+  KernelMenu->OnChange = [this] { Changed(); };
   ShowMenu->OnChange = [this] {
     const bool density = Shown() == CircularShow::Density;
     KernelText->SetVisible(density);
     KernelMenu->SetVisible(density);
-    UpdateWindow();
+    Changed();
   };
 }
 
@@ -258,6 +264,13 @@ void CircularWindow::RefillMenus() {
 
 void CircularWindow::UpdateWindow() {
   if (!Canvas || !DataSet) return;
+  ForgetTheData();
+  Recompute();
+  RedrawCanvas();
+}
+
+void CircularWindow::Changed() {
+  if (!Canvas || !DataSet) return;
   Recompute();
   RedrawCanvas();
 }
@@ -265,32 +278,49 @@ void CircularWindow::UpdateWindow() {
 void CircularWindow::Recompute() {
   const CircularSettings s = Settings();
   // Without a modulus the values are not read: that result is at once.
-  const bool beside = BesideWork::WorkedBeside(*DataSet) && DataSet->Observations >= ComputedBesideFrom;
-  if (!beside || !CircularPlot::ReadsValues(s)) {
+  const bool beside = BesideWork::WorkedBeside(*DataSet) && DataSet->Observations >= ComputedBesideFrom &&
+                      CircularPlot::ReadsValues(s);
+  // A new jitter alone leaves every other number of a large result shown as
+  // it is; the drawing under way keeps the jitter it began with.
+  if (beside && !work_.Running() && shownSeen_ == dataSeen_ && SameButTheJitter(s, shownSettings_)) {
+    result_->Jitter = s.YSlider;
+    shownSettings_.YSlider = s.YSlider;
+    return;
+  }
+  if (!beside) {
     if (work_.Running()) work_.Stop();
     CircularResult r = CircularPlot::Compute(*DataSet, s);
-    ShowResult(r);
+    ShowResult(r, s, dataSeen_);
     return;
   }
   // The picture of the last result gives way to that of the new one.
   picture_.Stop();
   std::vector<String> continuous, categorical;
   CircularPlot::NamesRead(*DataSet, s, continuous, categorical);
-  auto input = std::make_shared<Work>(*DataSet, continuous, categorical,
-                                      [s](const BesideWork::PartCopy& copy, const std::atomic<bool>*) {
-                                        CircularResult r = CircularPlot::Compute(copy.Copied(), s);
-                                        // The colour variable by its number in the data set.
-                                        r.Colour.Index = copy.DataNumber(
-                                            r.Colour.Kind == CategoricalColours::Colouring::Categorical,
-                                            r.Colour.Index);
-                                        return r;
-                                      });
-  input->CarryColour(*DataSet);
-  work_.Start(input, true);
+  // The copy of the same variables of the data as they stand is taken up
+  // where it is, whole or in part.
+  if (!kept_ || kept_->Seen != dataSeen_ || kept_->Continuous != continuous || kept_->Categorical != categorical) {
+    kept_ = std::make_shared<KeptCopy>(*DataSet, std::move(continuous), std::move(categorical));
+    kept_->Seen = dataSeen_;
+    kept_->Part.CarryColour(*DataSet);
+  }
+  workSettings_ = s;
+  workSeen_ = dataSeen_;
+  work_.Start(std::make_shared<Work>(kept_, s), true);
 }
 
-void CircularWindow::ShowResult(CircularResult& r) {
-  result_ = std::make_shared<const CircularResult>(std::move(r));
+CircularResult CircularWindow::Work::Compute(const std::atomic<bool>*) const {
+  const BesideWork::PartCopy& copy = copy_->Part;
+  CircularResult r = CircularPlot::Compute(copy.Copied(), settings_);
+  // The colour variable by its number in the data set.
+  r.Colour.Index = copy.DataNumber(r.Colour.Kind == CategoricalColours::Colouring::Categorical, r.Colour.Index);
+  return r;
+}
+
+void CircularWindow::ShowResult(CircularResult& r, const CircularSettings& s, Integer seen) {
+  result_ = std::make_shared<CircularResult>(std::move(r));
+  shownSettings_ = s;
+  shownSeen_ = seen;
   // The trajectories are made when a jitter first shows them (Draw).
   jitterCovers_ = DataSet ? DataSet->Observations : 0;
   BinsText->SetText(result_->Bins);
@@ -365,7 +395,7 @@ bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
   // Without a jitter every point lies on the circle: a trajectory per
   // observation (a million of them take a tenth of a second to make) is
   // made and moved only once a jitter shows it.
-  if (!c.Drawable || c.Jitter == 0) return true;
+  if (!c.Drawable || jitter_ == 0) return true;
   if (!jitter.CoverPart(covers_, most)) return false;
   if (positions_.size() == 1) positions_.reserve(static_cast<std::size_t>(c.N) + 1);
   for (auto i = static_cast<Integer>(positions_.size()); i <= c.N && most > 0; ++i, --most) {
@@ -398,7 +428,7 @@ void CircularWindow::Draw(PlotClass& p, const CircularPoints& points, const std:
   }
   DrawScale(p, c.Scale, cx, cy, radius, density || rose);
 
-  const double q = radius * c.Jitter / 8;
+  const double q = radius * points.Jitter() / 8;
   p.Opacity = 80;
   for (Integer i = 1; i <= c.N; ++i) {
     if (cancelled && (i & 0x3fff) == 0 && cancelled->load()) return;

@@ -11,14 +11,19 @@
 // observations drawn under the pointer. A change of a control, a drag or
 // the data computes the result once; every paint draws it from an empty
 // picture and advances the jitter of every plotted observation by one step.
-// The computation is CircularPlot::Compute, in plots/circularplot.h.
+// The computation is CircularPlot::Compute, in plots/circularplot.h. A
+// vertical drag changes only the jitter, which nothing else of the result
+// depends on: on a large data set the result shown takes the new jitter
+// and is drawn again, with nothing computed.
 //
 // On a large data set the result is worked out beside the main thread from
 // a copy of the variable and the colour variable, made a part at each turn
 // of the event loop, and the picture is then drawn beside it too
 // (BesidePicture); meanwhile the canvas and the lines under it show the
 // last result and the pointer shows the work, and a new change or closing
-// the window stops it. The points' jitter steps draw on the program's
+// the window stops it. The copy is kept for the next change of a control
+// or drag until the data set tells of a change or an edit, so that a drag
+// works out each step from it at once. The points' jitter steps draw on the program's
 // random stream, which is the main thread's alone, so they are taken
 // before the drawing, a part at each turn of the event loop, and the
 // drawing beside reads them.
@@ -39,13 +44,16 @@
 class CircularPoints {
  public:
   // Observations up to covers drift; the others stay on the circle.
+  // The jitter is the result's as it stands now: the window may give the
+  // result a new one while this drawing is under way.
   CircularPoints(std::shared_ptr<const CircularResult> result, Integer covers)
-      : result_(std::move(result)), covers_(covers) {}
+      : result_(std::move(result)), covers_(covers), jitter_(result_->Jitter) {}
   // Takes at most `most` of the trajectories still to make, then of the
   // points' steps, one a point in the order they are drawn; true once every
   // point has its position. Without a jitter there is nothing to take.
   bool Step(JitterTrack& jitter, Integer most);
   const CircularResult& Result() const { return *result_; }
+  double Jitter() const { return jitter_; }
   // Point i's radial position, -1 to 1 (0 before its step is taken).
   double Position(Integer i) const {
     return i >= 1 && i < static_cast<Integer>(positions_.size()) ? positions_[static_cast<std::size_t>(i)] : 0;
@@ -54,6 +62,7 @@ class CircularPoints {
  private:
   std::shared_ptr<const CircularResult> result_;
   Integer covers_;
+  double jitter_;
   std::vector<double> positions_{0.0};
 };
 
@@ -81,7 +90,8 @@ class CircularWindow : public PlotWindow {
   void DrawPlot(Platform::Surface& g);
   // The child window's own redraw hook stays callable beside the paint.
   using PlotWindow::DrawPlot;
-  // Computes the result of the controls, shows its lines and asks for a repaint.
+  // The data set's notice of a change: computes the result of the controls
+  // afresh, shows its lines and asks for a repaint.
   void UpdateWindow() override;
   // The picture is made again at the canvas's new size; the paint shows it.
   void OnResizeStep() override { RedrawCanvas(); }
@@ -104,8 +114,10 @@ class CircularWindow : public PlotWindow {
   static inline Integer ComputedBesideFrom = BesideWork::kFrom;
   // The cells of the copy of the variables taken at each turn (test seam).
   static inline Integer CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
-  // A copy under way would hold the data from before the edit in part.
+  // The copy kept, and the result shown, are of the data before the edit;
+  // a copy under way would hold them in part.
   void DataEdited() override {
+    ForgetTheData();
     if (work_.Copying()) UpdateWindow();
   }
   // Whether a large picture is being made: its steps taken, or the picture
@@ -126,6 +138,7 @@ class CircularWindow : public PlotWindow {
   void OnLeaving() override {
     work_.Stop();
     picture_.Stop();
+    kept_.reset();
   }
 
  private:
@@ -134,25 +147,67 @@ class CircularWindow : public PlotWindow {
   // The result of the controls, and the lines under the plot: at once, or
   // on a large data set started beside the window.
   void Recompute();
-  // A result worked out, and its lines, as the ones shown.
-  void ShowResult(CircularResult& result);
+  // A change of a control or a drag: the result of the controls from the
+  // data as the last work read them, and its picture.
+  void Changed();
+  // The data set has changed: nothing read of it before is used again.
+  void ForgetTheData() {
+    ++dataSeen_;
+    kept_.reset();
+  }
+  // A result worked out of the data seen at `seen` for settings s, and its
+  // lines, as the ones shown.
+  void ShowResult(CircularResult& result, const CircularSettings& s, Integer seen);
   // Waits for the result and the picture under way and shows them.
   void FinishWork();
   // Makes the canvas's picture again: on a large data set beside the
   // window, directly otherwise.
   void RedrawCanvas();
-  std::shared_ptr<const CircularResult> result_ = std::make_shared<CircularResult>();
+  std::shared_ptr<CircularResult> result_ = std::make_shared<CircularResult>();
+  // The data set's changes told so far; the settings and the changes seen
+  // of the result shown (none at first), and of the work under way.
+  Integer dataSeen_ = 0;
+  CircularSettings shownSettings_, workSettings_;
+  Integer shownSeen_ = -1, workSeen_ = -1;
   // The points' drift, and the observations it covered at the last result.
   JitterTrack Jitter;
   Integer jitterCovers_ = 0;
-  // The result under way: the variables copied a part at each turn of the
-  // event loop, then worked out beside.
-  using Work = BesideWork::CopiedWork<CircularResult>;
+  // The copy of the variables the last work read, whole or under way, with
+  // the names copied and the changes of the data set seen when it began.
+  struct KeptCopy {
+    KeptCopy(const DataWindow& data, std::vector<String> continuous, std::vector<String> categorical)
+        : Part(data, continuous, categorical), Continuous(std::move(continuous)), Categorical(std::move(categorical)) {}
+    BesideWork::PartCopy Part;
+    std::vector<String> Continuous, Categorical;
+    Integer Seen = 0;
+    bool Whole = false;
+  };
+  std::shared_ptr<KeptCopy> kept_;
+  // One result's work: the kept copy, finished a part at each turn of the
+  // event loop unless it is whole, then the computation beside.
+  class Work {
+   public:
+    using Step = BesideWork::PartCopy::Step;
+    Work(std::shared_ptr<KeptCopy> copy, const CircularSettings& s) : copy_(std::move(copy)), settings_(s) {}
+    Step CopyStep(const DataWindow& data, Integer cells) {
+      return Took(copy_->Whole ? Step::Done : copy_->Part.CopyStep(data, cells));
+    }
+    Step CopyAll(const DataWindow& data) { return Took(copy_->Whole ? Step::Done : copy_->Part.CopyAll(data)); }
+    CircularResult Compute(const std::atomic<bool>* cancelled) const;
+
+   private:
+    Step Took(Step step) {
+      if (step == Step::Done) copy_->Whole = true;
+      return step;
+    }
+    std::shared_ptr<KeptCopy> copy_;
+    CircularSettings settings_;
+  };
   BesideWork::PartCopiedJob<Work, CircularResult> work_{*this,
                                                         CellsCopiedAtOnce,
                                                         {[this] { return DataSet; }, [this] { UpdateWindow(); },
                                                          [this](CircularResult& r) {
-                                                           ShowResult(r);
+                                                           ShowResult(r, workSettings_, workSeen_);
                                                            RedrawCanvas();
                                                          },
                                                          &BesideWork::Job::AtWorkStart}};

@@ -935,28 +935,110 @@ TEST_F(CircularLargeTest, TheResultBesideIsTheOneWorkedOutDirectly) {
   data->RemoveSlice(1);
 }
 
-// A drag of the jitter changes the settings twice in one turn: the window
+// A drag of the bins changes the settings twice in one turn: the window
 // answers at once, showing its last picture, and a second drag replaces
 // the work; the numbers that come are those of the settings dragged to,
 // worked out directly.
-TEST_F(CircularLargeTest, AJitterDragAnswersAtOnceAndANewDragReplacesItsWork) {
+TEST_F(CircularLargeTest, ABinsDragAnswersAtOnceAndANewDragReplacesItsWork) {
   HeldWork held;
-  OpenSettledAndHold(held);
+  held.released = true;
+  OpenLarge();
+  Show("Histogram");
+  Settled();
+  held.released = false;
   const String before = Seen();
-  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 100, 120);
+  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 120, 100);
   EXPECT_TRUE(window->Computing());
   EXPECT_TRUE(window->ShowsWorking());
   EXPECT_EQ(Seen(), before);
-  EXPECT_NEAR(window->Drag.YSlider, 0.2, 1e-12);
-  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 100, 130);
+  EXPECT_NEAR(window->Drag.XSlider, 0.4, 1e-12);
+  TestDriver::DragInCanvas(*window->Canvas, 100, 100, 150, 100);
   ASSERT_TRUE(held.Started());
   held.released = true;
   Settled();
   EXPECT_GE(held.cancelled.load(), 1);
   EXPECT_FALSE(window->ShowsWorking());
-  EXPECT_NEAR(window->LastResult().Jitter, 0.5, 1e-12);
+  EXPECT_NEAR(window->Drag.XSlider, 0.9, 1e-12);
+  EXPECT_EQ(window->BinsText->Text(), "Bins = " + std::to_string(CircularPlot::BinCount(0.9)));
   EXPECT_NE(Seen(), before);
   EXPECT_EQ(Numbers(window->LastResult()), Numbers(CircularPlot::Compute(*data, window->Settings())));
+}
+
+// A drag of the jitter changes nothing else of the result: the result shown
+// takes the new jitter with nothing copied or worked out, and its picture,
+// drag after drag, is the one a window working every step out afresh
+// directly shows from the same random draws.
+TEST_F(CircularLargeTest, AJitterDragRedrawsTheResultShownWithNothingWorkedOut) {
+  HeldWork held;
+  auto pictures = [&](bool beside) {
+    Platform::SeedUniformDraw(11);
+    OpenSettledAndHold(held);
+    const int before = held.started.load();
+    std::vector<String> seen;
+    for (const double dy : {20.0, 50.0, 30.0}) {
+      TestDriver::DragInCanvas(*window->Canvas, 100, 100, 100, 100 + dy);
+      if (beside) {
+        EXPECT_TRUE(window->Drawing());
+        // Work started is let go at once rather than waited for.
+        if (window->Computing()) {
+          ADD_FAILURE() << "a jitter drag worked the result out";
+          held.released = true;
+        }
+      }
+      Settled();
+      EXPECT_NEAR(window->LastResult().Jitter, window->Drag.YSlider, 1e-12);
+      const String numbers = Numbers(window->LastResult());
+      EXPECT_TRUE(numbers == Numbers(CircularPlot::Compute(*data, window->Settings())));
+      seen.push_back(Seen());
+      seen.push_back(std::to_string(std::hash<String>{}(numbers)));
+    }
+    EXPECT_EQ(held.started.load(), before);
+    held.released = true;
+    window->Close();
+    TestDriver::Settle();
+    return seen;
+  };
+  const std::vector<String> beside = pictures(true);
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] { return pictures(false); }));
+  EXPECT_NE(beside[0], beside[2]);
+}
+
+// A change of a control or a drag works out its result from the copy the
+// last work made, at once; an edit of a cell or a data set's notice of a
+// change (here a new colour variable) makes a new copy, a part at each
+// turn. Every result is the one worked out directly.
+TEST_F(CircularLargeTest, AChangeWorksFromTheLastCopyUntilTheDataChange) {
+  HeldWork held;
+  OpenSettledAndHold(held);
+  CircularWindow::CellsCopiedAtOnce = 64;
+  const struct {
+    const char* What;
+    std::function<void()> Act;
+    bool Copied;
+  } cases[] = {
+      {"show", [&] { Show("Histogram"); }, false},
+      {"bins drag", [&] { TestDriver::DragInCanvas(*window->Canvas, 100, 100, 140, 100); }, false},
+      {"modulus", [&] { SetModulus("500"); }, false},
+      {"edit", [&] { ASSERT_TRUE(data->EditCell(0, 0, "250")); Show("Direction"); }, true},
+      {"after the edit", [&] { Show("Density"); }, false},
+      {"colour", [&] { data->SetColourVariable(data->VariableID("g")); }, true},
+      {"by colour", [&] { Show("Histogram"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    held.released = false;
+    c.Act();
+    EXPECT_TRUE(window->Computing());
+    // Worked out at once from the copy, or copying first.
+    EXPECT_EQ(Platform::Background::Running() == 0, c.Copied);
+    held.released = true;
+    Settled();
+    EXPECT_EQ(Numbers(window->LastResult()), Numbers(CircularPlot::Compute(*data, window->Settings())));
+  }
+  ASSERT_GE(window->LastResult().N, 1);
+  EXPECT_EQ(window->LastResult().Observation[1], 1);
+  EXPECT_DOUBLE_EQ(window->LastResult().Angle[1], kPi);
+  data->SetColourVariable(0);
 }
 
 TEST_F(CircularLargeTest, CopyDuringTheWorkTakesThePlotOfTheChoicesShown) {
