@@ -49,12 +49,13 @@ LargeNumbersRun Compute(const DataWindow& data, const LargeNumbersSettings& sett
 // which Draw makes on the main thread.
 LargeNumbersValues ValuesOf(const DataWindow& data, const LargeNumbersSettings& settings);
 // The pass of a categorical variable over a copy made by BesideWork::Copy
-// holding it alone, which keeps its cell texts but not its table; nothing
-// once cancelled is set.
+// holding it alone, which keeps its cell texts but not its table; cancelled,
+// it stops and gives no values.
 LargeNumbersValues SharesOfCopy(const DataWindow& copy, const LargeNumbersSettings& settings,
                                 const std::atomic<bool>* cancelled);
-// Whether the copy holds every text the pass over data reads: a variable
-// whose column holds numbers keeps no text for a cell that is none.
+// Whether such a copy holds every text the pass over data reads: the copy
+// of a variable whose column holds numbers keeps no text for a cell that is
+// no number, and it holds the data set's observations, not its table's rows.
 bool SharesCopied(const DataWindow& data, const String& variable);
 LargeNumbersRun Draw(const LargeNumbersValues& values);
 }
