@@ -26,7 +26,8 @@ LargeNumbersValues Shares(Integer rows, const String& ref, Same same, const std:
   out.Values.assign(static_cast<std::size_t>(rows) + 1, 0.0);
   Integer matches = 0;
   for (Integer r = 1; r <= rows; ++r) {
-    if (cancelled && r % 65536 == 0 && cancelled->load()) return LargeNumbersValues();
+    // A stop is seen before the first row and then every 65536.
+    if (cancelled && r % 65536 == 1 && cancelled->load()) return LargeNumbersValues();
     if (same(r)) {
       ++matches;
       Platform::At(out.Values, r) = 1;

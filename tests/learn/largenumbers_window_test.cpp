@@ -415,4 +415,18 @@ TEST_F(LargeNumbersLargeTest, ClosingTheWindowStopsTheWorkOfACategoricalVariable
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// The rows of a copy are counted until the work is stopped: a stopped work
+// gives no values, which no run is drawn from.
+TEST_F(LargeNumbersLargeTest, TheCountingOfACategoricalCopyEndsWhenItsWorkIsStopped) {
+  data = AnalysisTest::LargeData();
+  const std::unique_ptr<const DataWindow> copy = BesideWork::Copy(*data, {}, {"g"});
+  const LargeNumbersSettings settings{"g", false};
+  std::atomic<bool> stop{false};
+  const LargeNumbersValues whole = LargeNumbers::SharesOfCopy(*copy, settings, &stop);
+  EXPECT_EQ(Platform::UpperBound(whole.Values), AnalysisTest::kLargeData);
+  EXPECT_DOUBLE_EQ(whole.Mean, 1.0 / 3);
+  stop = true;
+  EXPECT_EQ(Platform::UpperBound(LargeNumbers::SharesOfCopy(*copy, settings, &stop).Values), 0);
+}
+
 }  // namespace
