@@ -27,6 +27,7 @@
 #include "analysis/principalwindow.h"
 #include "app/menutable.h"
 #include "app/parvex.h"
+#include "learn/largenumberswindow.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/background.h"
@@ -227,6 +228,61 @@ void BM_PrincipalComponentsWindowTicksSixOnAMillionRows(benchmark::State& state)
   Platform::AppShell::ProcessPendingEvents();
 }
 BENCHMARK(BM_PrincipalComponentsWindowTicksSixOnAMillionRows)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Waits, turning the event loop, until no work runs; gives the longest turn.
+double LongestTurnUntilDone(std::chrono::steady_clock::time_point start) {
+  double turns = Since(start);
+  do {
+    const auto turn = std::chrono::steady_clock::now();
+    Platform::AppShell::ProcessPendingEvents();
+    turns = std::max(turns, Since(turn));
+    if (AtWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (AtWork() && Since(start) < 600000);
+  return turns;
+}
+
+// The Large Numbers window, open on the first variable, switched to the
+// grouping text "group" or "site" (range(1) 0 or 1) as a user picks it:
+// answer_ms, longest_ms and shown_ms as above, from the pick.
+void BM_LargeNumbersOnAGroupingText(benchmark::State& state) {
+  const Platform::TopWindow* data = OpenRows(static_cast<int>(state.range(0)));
+  if (!data || !App().FrontDataWindow) {
+    state.SkipWithError("the data set did not open");
+    return;
+  }
+  auto window = Platform::Open<LargeWindow>(*App().FrontDataWindow);
+  LongestTurnUntilDone(std::chrono::steady_clock::now());
+  const char* names[] = {"group", "site"};
+  double answer = 0, longest = 0, shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window->VariableMenu->SetSelectedIndex(0);
+    LongestTurnUntilDone(std::chrono::steady_clock::now());
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    if (!window->VariableMenu->PickRowByText(names[state.range(1)])) {
+      state.SkipWithError("no such variable");
+      break;
+    }
+    answer += Since(start);
+    longest += LongestTurnUntilDone(start);
+    shown += Since(start);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["answer_ms"] = answer / runs;
+  state.counters["longest_ms"] = longest / runs;
+  state.counters["shown_ms"] = shown / runs;
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+  Platform::Background::WaitForAll();
+}
+BENCHMARK(BM_LargeNumbersOnAGroupingText)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Args({10000000, 0})
+    ->Args({10000000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The same on ten million rows, once each; last, so that the smaller data
 // set is not opened again after it.

@@ -91,14 +91,20 @@ void LargeWindow::ResetPlot() {
   work_.Stop();
   if (!DataSet || !Plot || VariableMenu->SelectedIndex() < 0) return;
   const LargeNumbersSettings settings = Settings();
-  if (!BesideWork::WorkedBeside(*DataSet) || DataSet->IsCategorical(settings.Variable))
+  const bool categorical = DataSet->IsCategorical(settings.Variable);
+  if (!BesideWork::WorkedBeside(*DataSet) || (categorical && !LargeNumbers::SharesCopied(*DataSet, settings.Variable)))
     return StartRun(LargeNumbers::Compute(*DataSet, settings));
-  // The values are copied a part at each turn of the event loop and gathered
-  // beside; the draws are made from them when they come, from the program's
-  // shared generator, which the main thread alone draws from.
-  work_.Start(std::make_shared<Work>(*DataSet, std::vector<String>{settings.Variable}, std::vector<String>{},
-                                     [settings](const BesideWork::PartCopy& part, const std::atomic<bool>*) {
-                                       return LargeNumbers::ValuesOf(part.Copied(), settings);
+  // The variable is copied a part at each turn of the event loop and its
+  // values gathered beside; the draws are made from them when they come,
+  // from the program's shared generator, which the main thread alone draws
+  // from.
+  const std::vector<String> name{settings.Variable}, none;
+  work_.Start(std::make_shared<Work>(*DataSet, categorical ? none : name, categorical ? name : none,
+                                     [settings, categorical](const BesideWork::PartCopy& part,
+                                                             const std::atomic<bool>* cancelled) {
+                                       return categorical
+                                                  ? LargeNumbers::SharesOfCopy(part.Copied(), settings, cancelled)
+                                                  : LargeNumbers::ValuesOf(part.Copied(), settings);
                                      }),
               opened_);
 }

@@ -12,9 +12,9 @@
 // run with new draws. The window does not follow later changes of its data
 // set: the next run reads the data as they are then.
 //
-// On a large data set the values of a continuous variable are gathered
-// beside the window from a copy of it, made a part at each turn of the event
-// loop: the plot is empty and the pointer shows the work until they come,
+// On a large data set the values of a variable (for a categorical one,
+// which rows read observation 1's text) are gathered beside the window from
+// a copy of it, made a part at each turn of the event loop: the plot is empty and the pointer shows the work until they come,
 // and the run is then drawn from them; a new run or closing the window
 // stops it.
 

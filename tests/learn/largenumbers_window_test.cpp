@@ -310,4 +310,123 @@ TEST_F(LargeNumbersLargeTest, ClosingTheWindowStopsTheWorkOfItsValues) {
   AnalysisTest::ExpectClosingStopsTheWork(held);
 }
 
+// ---- A categorical variable of a large data set: the rows reading
+// observation 1's text are found beside the window ----------------------
+
+// The vertical axis's title in the picture of the next paint.
+String TitleShown(LargeWindow& w) {
+  TestDriver::CanvasPicture(*w.LawPlot);
+  for (const auto& shape : *w.Plot->Vectors)
+    if (const auto* label = shape->As<Platform::LabelShape>(); label && label->Text.rfind("Proportion ", 0) == 0)
+      return label->Text;
+  return "";
+}
+
+TEST_F(LargeNumbersLargeTest, TheSharesOfACategoricalVariableAreFoundBesideAndANewRunReplacesTheWork) {
+  HeldWork held;
+  LargeWindow& w = OpenLarge();
+  AnalysisTest::ExpectTheCopyAtTheNextTurn(w, held);
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "g"));
+  // The window answers at once, the plot empty and the pointer busy.
+  EXPECT_TRUE(w.Computing());
+  EXPECT_TRUE(w.ShowsWorking());
+  EXPECT_TRUE(w.X.empty());
+  EXPECT_FALSE(w.Animate);
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started(2));
+  EXPECT_EQ(held.cancelled.load(), 1);  // the work of x
+  TestDriver::PressButton(w, "PlayButton");
+  AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
+  EXPECT_EQ(held.cancelled.load(), 2);
+  TestDriver::Settle();
+  ASSERT_EQ(w.X.size(), 151u);
+  EXPECT_TRUE(w.Animate);
+  // Observation 1 reads "q", as one observation in three does.
+  EXPECT_DOUBLE_EQ(w.MeanValue, 1000.0 / 3000);
+  EXPECT_EQ(TitleShown(w), "Proportion q");
+}
+
+// Variables whose first cell is a level, an empty cell, "*" (read as empty)
+// in a column of numbers, "none", "*" and empty cells, and a missing number
+// in a column of numbers made a grouping variable: the run drawn
+// beside, its title and where it leaves the seeded stream are those of the
+// run drawn directly.
+TEST_F(LargeNumbersLargeTest, ACategoricalRunBesideIsTheOneDrawnDirectlyAndLeavesTheStreamAsIt) {
+  HeldWork held;
+  held.released = true;
+  auto grouped = AnalysisTest::LargeGroupedData();
+  // k: numbers missing ("*") in observation 1 and in every tenth, made a
+  // grouping variable, as Edit > Types makes it.
+  String text = "k\n";
+  for (Integer i = 1; i <= AnalysisTest::kLargeData; ++i)
+    text += (i % 10 == 1 ? String("*") : std::to_string(i % 3 + 1)) + "\n";
+  auto numbers = AnalysisTest::OpenData(text);
+  numbers->TreatAsCategorical[static_cast<std::size_t>(numbers->CategoricalID("k"))] = true;
+  numbers->TreatAsContinuous[static_cast<std::size_t>(numbers->ContinuousID("k"))] = false;
+  numbers->FlagChildren();
+  struct Case {
+    DataWindow* data;
+    const char* variable;
+    const char* title;
+  };
+  for (const Case& c : {Case{nullptr, "g", "Proportion q"}, Case{grouped.get(), "b", "Proportion "},
+                        Case{grouped.get(), "g", "Proportion "}, Case{grouped.get(), "h", "Proportion "},
+                        Case{numbers.get(), "k", "Proportion "}}) {
+    SCOPED_TRACE(c.variable);
+    LargeWindow& w = c.data ? Open(*c.data) : OpenLarge();
+    ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", c.variable));
+    const auto run = [&] {
+      if (w.Animate) TestDriver::PressButton(w, "PlayButton");
+      Platform::SeedUniformDraw(7);
+      TestDriver::PressButton(w, "PlayButton");
+    };
+    const auto shown = [&] {
+      std::vector<double> out = Run(w);
+      out.push_back(Platform::UniformDraw());
+      EXPECT_EQ(TitleShown(w), c.title);
+      return out;
+    };
+    const std::vector<double> beside = AnalysisTest::ExpectBesideAsDirect(w, run, shown);
+    ASSERT_EQ(beside.size(), 156u);
+    w.Close();
+  }
+}
+
+// A level edited while the variable is copied is counted: the copy starts
+// anew with the data as they are.
+TEST_F(LargeNumbersLargeTest, ALevelEditedWhileACategoricalVariableIsCopiedIsCounted) {
+  HeldWork held;
+  held.released = true;
+  LargeWindow::CellsCopiedAtOnce = 1;
+  LargeWindow& w = OpenLarge();
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "g"));
+  AnalysisTest::EditWhileCopying(w, held, [&] { ASSERT_TRUE(data->EditCell(0, 3, "zz")); });
+  EXPECT_DOUBLE_EQ(w.MeanValue, 1.0 / 3000);
+  EXPECT_EQ(TitleShown(w), "Proportion zz");
+}
+
+TEST_F(LargeNumbersLargeTest, ClosingTheWindowStopsTheWorkOfACategoricalVariable) {
+  HeldWork held;
+  LargeWindow& w = OpenLarge();
+  ASSERT_TRUE(TestDriver::PickPopUpRow(w, "VariableMenu", "g"));
+  TestDriver::Settle();
+  ASSERT_TRUE(held.Started());
+  EXPECT_TRUE(w.Computing());
+  AnalysisTest::ExpectClosingStopsTheWork(held);
+}
+
+// The rows of a copy are counted until the work is stopped: a stopped work
+// gives no values, which no run is drawn from.
+TEST_F(LargeNumbersLargeTest, TheCountingOfACategoricalCopyEndsWhenItsWorkIsStopped) {
+  data = AnalysisTest::LargeData();
+  const std::unique_ptr<const DataWindow> copy = BesideWork::Copy(*data, {}, {"g"});
+  const LargeNumbersSettings settings{"g", false};
+  std::atomic<bool> stop{false};
+  const LargeNumbersValues whole = LargeNumbers::SharesOfCopy(*copy, settings, &stop);
+  EXPECT_EQ(Platform::UpperBound(whole.Values), AnalysisTest::kLargeData);
+  EXPECT_DOUBLE_EQ(whole.Mean, 1.0 / 3);
+  stop = true;
+  EXPECT_EQ(Platform::UpperBound(LargeNumbers::SharesOfCopy(*copy, settings, &stop).Values), 0);
+}
+
 }  // namespace
