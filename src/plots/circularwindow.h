@@ -126,6 +126,8 @@ class CircularWindow : public PlotWindow {
   // Whether a large picture is being made: its steps taken, or the picture
   // drawn beside the window.
   bool Drawing() const { return picture_.Running(); }
+  // The large pictures shown so far.
+  Integer PicturesShown() const { return picture_.Shown(); }
   // The jitter steps (and new trajectories) taken at each turn of the event
   // loop before a large picture is drawn beside; a test seam. A few
   // hundredths of a second's work for each.

@@ -75,6 +75,8 @@ class JitteredPicture {
       picture_.Finish();
     }
   }
+  // The pictures shown so far.
+  Integer Shown() const { return shown_; }
   // Whether the steps are being taken or the picture drawn.
   bool Running() const { return preparing_ != nullptr || picture_.Running(); }
 
@@ -99,6 +101,7 @@ class JitteredPicture {
   }
   // The picture under way has landed: the one followed since comes next.
   void Landed() {
+    ++shown_;
     if (wanted_ && !Running()) Begin(wanted_);
   }
   // The job is held here by value: it outlives preparing_ being let go.
@@ -128,6 +131,6 @@ class JitteredPicture {
   std::shared_ptr<Job> preparing_;
   // The picture followed while another was under way, or none.
   std::shared_ptr<Job> wanted_;
-  // The pictures begun so far.
-  Integer begun_ = 0;
+  // The pictures begun, and shown, so far.
+  Integer begun_ = 0, shown_ = 0;
 };
