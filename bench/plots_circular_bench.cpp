@@ -171,18 +171,14 @@ void Drag(benchmark::State& state, bool across) {
       (across ? x : y) += sign * (across ? 4 : 3);
       window->Canvas->MouseDrag(x, y);
       longest = std::max(longest, BenchSupport::Since(start));
-      bool drawing = window->Drawing(), came = false;
+      const Integer before = window->PicturesShown();
       while (BenchSupport::Since(start) < static_cast<double>(state.range(1))) {
         const auto turn = std::chrono::steady_clock::now();
         Platform::AppShell::ProcessPendingEvents();
         longest = std::max(longest, BenchSupport::Since(turn));
-        // Only a picture that comes ends the drawing between the steps
-        // with no result under way.
-        if (drawing && !window->Drawing() && !window->Computing()) came = true;
-        drawing = window->Drawing();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-      if (came) ++shown;
+      if (window->PicturesShown() > before) ++shown;
     }
     const auto release = std::chrono::steady_clock::now();
     TurnsUntilShown(*window, [&] { window->Canvas->MouseUp(x, y); }, computed);

@@ -223,6 +223,7 @@ void CircularWindow::MakeControls() {
   Canvas->MouseDown = [this](const Platform::PointerEvent& e) {
     DropFocus();
     Drag.Press(e.X, e.Y);
+    dragging_ = true;
     return true;
   };
   Canvas->MouseDrag = [this](double x, double y) {
@@ -232,6 +233,9 @@ void CircularWindow::MakeControls() {
   // A release where the press was restores the settings; the click that
   // follows selects the observations under the pointer.
   Canvas->MouseUp = [this](double x, double y) {
+    // The last settings are drawn at once, whatever is under way.
+    dragging_ = false;
+    workWanted_ = false;
     if (!Drag.ReleaseIsClick(x, y)) Drag.Follow(x, y, 100);
     Recompute();
     RedrawCanvas();
@@ -265,6 +269,8 @@ void CircularWindow::RefillMenus() {
 void CircularWindow::UpdateWindow() {
   if (!Canvas || !DataSet) return;
   ForgetTheData();
+  // A result of the data before is never waited for, drag or not.
+  work_.Stop();
   Recompute();
   RedrawCanvas();
 }
@@ -276,6 +282,13 @@ void CircularWindow::Changed() {
 }
 
 void CircularWindow::Recompute() {
+  // During a drag the result under way is left to come and the newest
+  // settings follow it; the picture under way is left to land too.
+  if (dragging_ && work_.Running()) {
+    workWanted_ = true;
+    return;
+  }
+  workWanted_ = false;
   const CircularSettings s = Settings();
   // Without a modulus the values are not read: that result is at once.
   const bool beside = BesideWork::WorkedBeside(*DataSet) && DataSet->Observations >= ComputedBesideFrom &&
@@ -293,8 +306,8 @@ void CircularWindow::Recompute() {
     ShowResult(r, s, dataSeen_);
     return;
   }
-  // The picture of the last result gives way to that of the new one.
-  picture_.Stop();
+  // Otherwise the picture of the last result gives way to that of the new one.
+  if (!dragging_) picture_.Stop();
   std::vector<String> continuous, categorical;
   CircularPlot::NamesRead(*DataSet, s, continuous, categorical);
   // The copy of the same variables of the data as they stand is taken up
@@ -344,12 +357,13 @@ void CircularWindow::RedrawCanvas() {
     Canvas->Redraw();
     return;
   }
-  picture_.Start(*Canvas, *Plot, *DataSet, Jitter,
-                 std::make_shared<CircularPoints>(result_, jitterCovers_),
-                 [](PlotClass& plot, const CircularPoints& points, const std::atomic<bool>& cancelled) {
-                   Draw(plot, points, &cancelled);
-                 },
-                 JitterStepsAtOnce);
+  // During a drag the picture under way lands before this one begins.
+  const auto begin = dragging_ ? &JitteredPicture<CircularPoints>::Follow : &JitteredPicture<CircularPoints>::Start;
+  (picture_.*begin)(*Canvas, *Plot, *DataSet, Jitter, std::make_shared<CircularPoints>(result_, jitterCovers_),
+                    [](PlotClass& plot, const CircularPoints& points, const std::atomic<bool>& cancelled) {
+                      Draw(plot, points, &cancelled);
+                    },
+                    JitterStepsAtOnce);
 }
 
 void CircularWindow::EditCopy() {

@@ -21,7 +21,10 @@
 // of the event loop, and the picture is then drawn beside it too
 // (BesidePicture); meanwhile the canvas and the lines under it show the
 // last result and the pointer shows the work, and a new change or closing
-// the window stops it. The copy is kept for the next change of a control
+// the window stops it. During a drag, though, a step leaves the result and
+// the picture under way to come, and the newest settings follow them, so
+// that the plot follows the drag at the pace its pictures are made; the
+// release draws the last settings at once. The copy is kept for the next change of a control
 // or drag until the data set tells of a change or an edit, so that a drag
 // works out each step from it at once. The points' jitter steps draw on the program's
 // random stream, which is the main thread's alone, so they are taken
@@ -123,6 +126,8 @@ class CircularWindow : public PlotWindow {
   // Whether a large picture is being made: its steps taken, or the picture
   // drawn beside the window.
   bool Drawing() const { return picture_.Running(); }
+  // The large pictures shown so far.
+  Integer PicturesShown() const { return picture_.Shown(); }
   // The jitter steps (and new trajectories) taken at each turn of the event
   // loop before a large picture is drawn beside; a test seam. A few
   // hundredths of a second's work for each.
@@ -136,6 +141,7 @@ class CircularWindow : public PlotWindow {
   void RefillMenus() override;
   bool OnKey(const Platform::KeyPress& key) override;
   void OnLeaving() override {
+    dragging_ = workWanted_ = false;
     work_.Stop();
     picture_.Stop();
     kept_.reset();
@@ -164,6 +170,9 @@ class CircularWindow : public PlotWindow {
   // window, directly otherwise.
   void RedrawCanvas();
   std::shared_ptr<CircularResult> result_ = std::make_shared<CircularResult>();
+  // Whether the pointer is held down on the canvas; whether a drag step
+  // asked for a result while one was under way.
+  bool dragging_ = false, workWanted_ = false;
   // The data set's changes told so far; the settings and the changes seen
   // of the result shown (none at first), and of the work under way.
   Integer dataSeen_ = 0;
@@ -209,6 +218,7 @@ class CircularWindow : public PlotWindow {
                                                          [this](CircularResult& r) {
                                                            ShowResult(r, workSettings_, workSeen_);
                                                            RedrawCanvas();
+                                                           if (workWanted_) Recompute();
                                                          },
                                                          &BesideWork::Job::AtWorkStart}};
   JitteredPicture<CircularPoints> picture_{*this, [this] { return work_.Running(); }};

@@ -7,7 +7,9 @@
 // once the steps are, a part at each turn too. Until it comes the canvas
 // shows the
 // picture it showed and the pointer shows the window at work; a new start
-// or closing the window stops it.
+// or closing the window stops it. A picture followed (Follow) instead
+// lets the one under way land and comes after it: a drag shows a picture
+// at the pace they are made rather than none until it ends.
 //
 // Points: the points of one drawing, with `bool Step(JitterTrack&, Integer
 // most)` taking at most `most` of their steps, true once all are taken.
@@ -40,23 +42,41 @@ class JitteredPicture {
   void Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, JitterTrack& jitter,
              std::shared_ptr<Points> points, Drawing drawing, Integer most) {
     Stop();
-    preparing_ =
-        std::make_shared<Job>(Job{&canvas, &plot, &data, &jitter, std::move(points), std::move(drawing), most});
-    window_.ShowWorking(true);
-    Prepare(preparing_, false);
+    Follow(canvas, plot, data, jitter, std::move(points), std::move(drawing), most);
+  }
+  // As Start, but the picture under way is left to land and shown; this
+  // one is drawn then, unless a newer one is followed before.
+  void Follow(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, JitterTrack& jitter,
+              std::shared_ptr<Points> points, Drawing drawing, Integer most) {
+    auto job = std::make_shared<Job>(Job{&canvas, &plot, &data, &jitter, std::move(points), std::move(drawing), most});
+    if (Running()) {
+      // Its first steps are taken now, as a start would take them: the
+      // points drift by a step for every picture asked for, drawn or not.
+      job->Drawn->Step(*job->Jitter, most);
+      wanted_ = std::move(job);
+      return;
+    }
+    Begin(std::move(job));
   }
   // Stops the picture under way; it is never shown.
   void Stop() {
     const bool working = preparing_ != nullptr;
+    wanted_.reset();
     preparing_.reset();
     picture_.Stop();
     if (working && !picture_.Running()) window_.ShowWorking(otherWork_ && otherWork_());
   }
-  // Takes the steps still to take, waits for the drawing and shows it.
+  // Takes the steps still to take, waits for the drawing and shows it,
+  // and then the one followed after it.
   void Finish() {
-    if (preparing_) Prepare(preparing_, true);
-    picture_.Finish();
+    for (Integer begun = -1; begun != begun_;) {
+      begun = begun_;
+      if (preparing_) Prepare(preparing_, true);
+      picture_.Finish();
+    }
   }
+  // The pictures shown so far.
+  Integer Shown() const { return shown_; }
   // Whether the steps are being taken or the picture drawn.
   bool Running() const { return preparing_ != nullptr || picture_.Running(); }
 
@@ -72,6 +92,18 @@ class JitteredPicture {
     // Made once the steps are taken.
     std::shared_ptr<PartColours> Colours = nullptr;
   };
+  void Begin(std::shared_ptr<Job> job) {
+    wanted_.reset();
+    ++begun_;
+    preparing_ = std::move(job);
+    window_.ShowWorking(true);
+    Prepare(preparing_, false);
+  }
+  // The picture under way has landed: the one followed since comes next.
+  void Landed() {
+    ++shown_;
+    if (wanted_ && !Running()) Begin(wanted_);
+  }
   // The job is held here by value: it outlives preparing_ being let go.
   void Prepare(std::shared_ptr<Job> job, bool whole) {
     if (preparing_ != job) return;
@@ -89,11 +121,16 @@ class JitteredPicture {
     picture_.Start(*job->Canvas, *job->Plot, job->Colours,
                    [points = job->Drawn, draw = job->Draw](PlotClass& plot, const std::atomic<bool>& cancelled) {
                      draw(plot, *points, cancelled);
-                   });
+                   },
+                   [this] { Landed(); });
   }
   Platform::TopWindow& window_;
   std::function<bool()> otherWork_;
   BesidePicture picture_;
   // The steps being taken, or none.
   std::shared_ptr<Job> preparing_;
+  // The picture followed while another was under way, or none.
+  std::shared_ptr<Job> wanted_;
+  // The pictures begun, and shown, so far.
+  Integer begun_ = 0, shown_ = 0;
 };

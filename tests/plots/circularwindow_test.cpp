@@ -670,6 +670,15 @@ class CircularPictureTest : public CircularTest {
   }
   String Seen() { return HeldPicture::Seen(*window->Canvas, Plot()); }
   String Direct() { return HeldPicture::SeenDirectly(*window, *window->Canvas); }
+  // The window open on the large data set with its rose in; the works
+  // after it are held.
+  void OpenTheRoseAndHold(HeldWork& held) {
+    held.released = true;
+    OpenLarge();
+    Show("Histogram");
+    Settled();
+    held.released = false;
+  }
 };
 
 TEST_F(CircularPictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoiceDrawsAnew) {
@@ -818,6 +827,88 @@ TEST_F(CircularPictureTest, TheColoursOfALargePictureAreTakenAPartAtEachTurnBefo
   data->RemoveSlice(1);
 }
 
+// A drag on the rose with its pictures held: the window open on the large
+// data set, the rose shown, the pointer pressed at (100, 100) and dragged
+// to 120, whose picture is held at its start.
+class CircularHeldDragTest : public CircularPictureTest {
+ protected:
+  void PressAndHoldTheFirstPicture(HeldWork& drawing) {
+    OpenTheRoseAndHold(drawing);
+    before_ = Seen();
+    started_ = drawing.started.load();
+    cancelled_ = drawing.cancelled.load();
+    TestDriver::PressInCanvas(*window->Canvas, 100, 100);
+    TestDriver::DragHeldInCanvas(*window->Canvas, 120, 100);
+    ASSERT_TRUE(drawing.Started(started_ + 1));
+  }
+  void DragTo(double x) { TestDriver::DragHeldInCanvas(*window->Canvas, x, 100); }
+  // The drawings begun and stopped since the first picture was held.
+  int Begun(const HeldWork& drawing) const { return drawing.started.load() - started_; }
+  int Stopped(const HeldWork& drawing) const { return drawing.cancelled.load() - cancelled_; }
+  String before_;
+  int started_ = 0, cancelled_ = 0;
+};
+
+// The steps after the first leave its picture to land; then the newest
+// settings are drawn, and those between never are.
+TEST_F(CircularHeldDragTest, ADragStepLeavesThePictureUnderWayAndTheNewestFollowsWhenItLands) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  PressAndHoldTheFirstPicture(drawing);
+  DragTo(140);
+  DragTo(160);
+  TestDriver::Settle();
+  EXPECT_EQ(Stopped(drawing), 0);
+  EXPECT_EQ(Begun(drawing), 1);
+  EXPECT_TRUE(window->Drawing());
+  EXPECT_TRUE(window->ShowsWorking());
+  EXPECT_EQ(window->BinsText->Text(), "Bins = " + std::to_string(CircularPlot::BinCount(0.8)));
+  EXPECT_EQ(Seen(), before_);
+  drawing.released = true;
+  Settled();
+  EXPECT_EQ(Stopped(drawing), 0);
+  EXPECT_EQ(Begun(drawing), 2);
+  EXPECT_FALSE(window->ShowsWorking());
+  const String followed = Seen();
+  EXPECT_NE(followed, before_);
+  EXPECT_EQ(followed, Direct());
+  TestDriver::ReleaseInCanvas(*window->Canvas, 160, 100);
+  Settled();
+  EXPECT_EQ(Seen(), followed);
+}
+
+// The release draws the settings it ends on at once: the picture under way
+// of older settings is stopped, and the one that comes is, to the pixel,
+// the one drawn directly.
+TEST_F(CircularHeldDragTest, TheReleaseStopsAnOlderPictureAndDrawsTheLastSettings) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  PressAndHoldTheFirstPicture(drawing);
+  DragTo(140);
+  TestDriver::ReleaseInCanvas(*window->Canvas, 170, 100);
+  ASSERT_TRUE(drawing.Started(started_ + 2));
+  drawing.released = true;
+  Settled();
+  EXPECT_EQ(Stopped(drawing), 1);
+  EXPECT_EQ(Begun(drawing), 2);
+  EXPECT_NEAR(window->Drag.XSlider, 0.9, 1e-12);
+  EXPECT_EQ(window->BinsText->Text(), "Bins = " + std::to_string(CircularPlot::BinCount(0.9)));
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(Seen(), Direct());
+}
+
+// Closing the window in mid-drag stops the picture under way, and the one
+// asked for after it never begins.
+TEST_F(CircularHeldDragTest, ClosingTheWindowInMidDragStopsEverything) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  PressAndHoldTheFirstPicture(drawing);
+  DragTo(140);
+  ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
+  Platform::Background::WaitForAll();
+  TestDriver::Settle();
+  EXPECT_EQ(Begun(drawing), 1);
+  EXPECT_EQ(Stopped(drawing), 1);
+  EXPECT_EQ(Platform::Background::Running(), 0);
+}
+
 // ---- A large result is worked out beside the window -------------------------
 
 class CircularLargeTest : public CircularPictureTest {
@@ -941,11 +1032,7 @@ TEST_F(CircularLargeTest, TheResultBesideIsTheOneWorkedOutDirectly) {
 // worked out directly.
 TEST_F(CircularLargeTest, ABinsDragAnswersAtOnceAndANewDragReplacesItsWork) {
   HeldWork held;
-  held.released = true;
-  OpenLarge();
-  Show("Histogram");
-  Settled();
-  held.released = false;
+  OpenTheRoseAndHold(held);
   const String before = Seen();
   TestDriver::DragInCanvas(*window->Canvas, 100, 100, 120, 100);
   EXPECT_TRUE(window->Computing());
@@ -1074,6 +1161,32 @@ TEST_F(CircularLargeTest, TheVariablesAreCopiedAPartAtATimeAndAnEditMeanwhileIsT
   const std::vector<String> beside = Showing();
   EXPECT_EQ(beside, ShowingDirectly());
   data->SetColourVariable(0);
+}
+
+// A drag of the bins whose result is worked out beside: a step leaves the
+// result under way to come, and the newest settings are then worked out,
+// those between never; the result that shows is the one worked out directly.
+TEST_F(CircularLargeTest, ABinsDragStepLeavesTheResultUnderWayAndTheNewestSettingsFollow) {
+  HeldWork held;
+  OpenTheRoseAndHold(held);
+  const int started = held.started.load(), cancelled = held.cancelled.load();
+  TestDriver::PressInCanvas(*window->Canvas, 100, 100);
+  TestDriver::DragHeldInCanvas(*window->Canvas, 120, 100);
+  ASSERT_TRUE(held.Started(started + 1));
+  TestDriver::DragHeldInCanvas(*window->Canvas, 140, 100);
+  TestDriver::DragHeldInCanvas(*window->Canvas, 160, 100);
+  TestDriver::Settle();
+  EXPECT_TRUE(window->Computing());
+  EXPECT_EQ(held.cancelled.load(), cancelled);
+  held.released = true;
+  Settled();
+  EXPECT_EQ(held.started.load() - started, 2);
+  EXPECT_EQ(held.cancelled.load(), cancelled);
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_EQ(window->BinsText->Text(), "Bins = " + std::to_string(CircularPlot::BinCount(0.8)));
+  EXPECT_EQ(Numbers(window->LastResult()), Numbers(CircularPlot::Compute(*data, window->Settings())));
+  TestDriver::ReleaseInCanvas(*window->Canvas, 160, 100);
+  Settled();
 }
 
 }  // namespace

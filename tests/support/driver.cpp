@@ -167,17 +167,24 @@ void ClickCanvas(Platform::DrawArea& canvas, double x, double y, bool contextual
   canvas.DeliverRelease(x, y);
 }
 
-void DragInCanvas(Platform::DrawArea& canvas, double x0, double y0, double x1, double y1, int steps) {
-  CheckReachable(canvas, "drag in", InWindow(canvas, x0, y0));
+void PressInCanvas(Platform::DrawArea& canvas, double x, double y) {
+  CheckReachable(canvas, "drag in", InWindow(canvas, x, y));
   Platform::PointerEvent e;
-  e.X = x0;
-  e.Y = y0;
+  e.X = x;
+  e.Y = y;
   e.Held = Platform::CurrentModifiers();
   canvas.DeliverPress(e);
+}
+
+void DragHeldInCanvas(Platform::DrawArea& canvas, double x, double y) { canvas.DeliverDrag(x, y); }
+
+void ReleaseInCanvas(Platform::DrawArea& canvas, double x, double y) { canvas.DeliverRelease(x, y); }
+
+void DragInCanvas(Platform::DrawArea& canvas, double x0, double y0, double x1, double y1, int steps) {
+  PressInCanvas(canvas, x0, y0);
   if (steps < 1) steps = 1;
-  for (int i = 1; i <= steps; ++i)
-    canvas.DeliverDrag(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-  canvas.DeliverRelease(x1, y1);
+  for (int i = 1; i <= steps; ++i) DragHeldInCanvas(canvas, x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+  ReleaseInCanvas(canvas, x1, y1);
 }
 
 Platform::RasterImage CanvasPicture(Platform::DrawArea& canvas) { return canvas.Picture(); }

@@ -115,6 +115,11 @@ String LabelText(Platform::TopWindow& window, const String& labelName);
 
 // --- canvases
 void ClickCanvas(Platform::DrawArea& canvas, double x, double y, bool contextual = false);
+// A drag a step at a time: the press, each point the pointer is dragged to
+// while held, and the release.
+void PressInCanvas(Platform::DrawArea& canvas, double x, double y);
+void DragHeldInCanvas(Platform::DrawArea& canvas, double x, double y);
+void ReleaseInCanvas(Platform::DrawArea& canvas, double x, double y);
 // Press at the first point, drag through `steps` points to the last, release.
 void DragInCanvas(Platform::DrawArea& canvas, double x0, double y0, double x1, double y1, int steps = 4);
 Platform::RasterImage CanvasPicture(Platform::DrawArea& canvas);
