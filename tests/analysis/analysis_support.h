@@ -142,6 +142,14 @@ struct HeldWork {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return started.load() >= n;
   }
+  // Waits, at most a minute, until n holds have seen their work stopped: a
+  // stopped work notices at its next look.
+  bool Cancelled(int n) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (cancelled.load() < n && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return cancelled.load() >= n;
+  }
   ~HeldWork() {
     released = true;
     Platform::Background::WaitForAll();

@@ -334,7 +334,8 @@ TEST_F(LargeNumbersLargeTest, TheSharesOfACategoricalVariableAreFoundBesideAndAN
   EXPECT_FALSE(w.Animate);
   TestDriver::Settle();
   ASSERT_TRUE(held.Started(2));
-  EXPECT_EQ(held.cancelled.load(), 1);  // the work of x
+  EXPECT_TRUE(held.Cancelled(1));  // the work of x
+  EXPECT_EQ(held.cancelled.load(), 1);
   TestDriver::PressButton(w, "PlayButton");
   AnalysisTest::ReleaseAndExpectTheWorkReplaced(w, held);
   EXPECT_EQ(held.cancelled.load(), 2);
