@@ -265,14 +265,32 @@ void DataWindow::SetObservations() {
   // that is only looked at, or plotted without jitter, never holds them.
   ObservationRecords().swap(Observation);
   levelsClear_ = true;
+  recordsUndrawn_ = false;
 }
 
 ObservationRecords& DataWindow::Records() {
   Platform::NotInPaint("DataWindow::Records");
-  Platform::NotInPaint("DataWindow::Records");
+  if (recordsUndrawn_) {
+    ObservationClass::DrawRecords(Observation);
+    recordsUndrawn_ = false;
+  }
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);
+  return Observation;
+}
+
+ObservationRecords& DataWindow::LevelRecords() {
+  // Colouring a large data set must not wait on its jitter's draws.
+  const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
+  if (Observation.empty()) {
+    Observation = ObservationClass::UndrawnRecords(wanted);
+    recordsUndrawn_ = true;
+  }
+  if (Observation.size() != wanted) {
+    if (!recordsUndrawn_) return Records();
+    Observation.resize(wanted, ObservationClass::UndrawnRecords(1).front());
+  }
   return Observation;
 }
 
@@ -521,7 +539,7 @@ void DataWindow::ColourQuiet() {
     return;
   }
   levelsClear_ = false;
-  ObservationRecords& records = Records();
+  ObservationRecords& records = LevelRecords();
   const String& name = Variable[At(ColourVariable)];
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {

@@ -189,8 +189,8 @@ class DataWindow {
   }
 
   // One record per observation (element 0 unused): its colour level and its
-  // jitter. Empty until Records makes it, which the plots that jitter and
-  // colouring do; read a level through ObservationLevel.
+  // jitter. Empty until Records makes it, or colouring does (the jitter then
+  // drawn when Records is first asked); read a level through ObservationLevel.
   ObservationRecords Observation;
   ObservationRecords& Records();
   // The colour level of observation i (0 while there are no records).
@@ -475,6 +475,10 @@ class DataWindow {
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
   bool levelsClear_ = false;  // every record's Level is 0
+  // The records were made for their levels alone: Records draws their
+  // jitter when it is first wanted.
+  bool recordsUndrawn_ = false;
+  ObservationRecords& LevelRecords();
   // The table the typed arrays were last built from: classifying the same
   // table again only restores the inferred types.
   struct Built {
