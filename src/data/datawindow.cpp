@@ -523,6 +523,7 @@ void DataWindow::SetColourVariable(Integer variable) {
 }
 
 void DataWindow::ColourQuiet() {
+  shade_.valid = false;
   const Integer variables = static_cast<Integer>(Variable.size()) - 1;
   if (ColourVariable <= 0 || ColourVariable > variables) {
     ColourVariable = 0;
@@ -580,6 +581,7 @@ void DataWindow::ColourQuiet() {
     all.any = true;
   }
   const Double lo = all.lo, hi = all.hi;
+  shade_ = {true, c, Observations, table_.Version(), lo, hi, all.any};
   ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
     for (Integer i = first; i <= last; ++i) {
       const Double x = Continuous(c, i);
@@ -588,6 +590,15 @@ void DataWindow::ColourQuiet() {
       records[At(i)].Level = level;
     }
   });
+}
+
+bool DataWindow::ShadeRange(Integer c, Double& lo, Double& hi, bool& any) const {
+  const ShadeSpan& s = shade_;
+  if (!s.valid || s.variable != c || s.observations != Observations || s.version != table_.Version()) return false;
+  lo = s.lo;
+  hi = s.hi;
+  any = s.any;
+  return true;
 }
 
 void DataWindow::ColourObservations() {

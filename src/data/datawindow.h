@@ -254,6 +254,10 @@ class DataWindow {
   // variable, a shade under a numeric one; very light outside the slice.
   Platform::Rgb ObservationColour(Integer i) const;
   bool ColouringIsCategorical() const { return colourCategorical_; }
+  // The range of continuous variable c that the shade runs over, as the
+  // colouring found it (any: some finite value at all); false where that
+  // range is not c's as the data set now stands, and the caller finds it.
+  bool ShadeRange(Integer c, Double& lo, Double& hi, bool& any) const;
   // Switches colouring off (before the Sample, Types, Order, Combine and
   // Transform sheets); the window closes its colour legend.
   void ColoursOff() { SetColourVariable(0); }
@@ -478,6 +482,13 @@ class DataWindow {
   // The records were made for their levels alone: Records draws their
   // jitter when it is first wanted.
   bool recordsUndrawn_ = false;
+  struct ShadeSpan {
+    bool valid = false;
+    Integer variable = 0, observations = 0;
+    std::uint64_t version = 0;
+    Double lo = 0, hi = 0;
+    bool any = false;
+  } shade_;
   ObservationRecords& LevelRecords();
   // The table the typed arrays were last built from: classifying the same
   // table again only restores the inferred types.
