@@ -265,14 +265,32 @@ void DataWindow::SetObservations() {
   // that is only looked at, or plotted without jitter, never holds them.
   ObservationRecords().swap(Observation);
   levelsClear_ = true;
+  recordsUndrawn_ = false;
 }
 
 ObservationRecords& DataWindow::Records() {
   Platform::NotInPaint("DataWindow::Records");
-  Platform::NotInPaint("DataWindow::Records");
+  if (recordsUndrawn_) {
+    ObservationClass::DrawRecords(Observation);
+    recordsUndrawn_ = false;
+  }
   const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
   if (Observation.empty()) Observation = ObservationClass::MakeRecords(wanted);
   else if (Observation.size() != wanted) Observation.resize(wanted);
+  return Observation;
+}
+
+ObservationRecords& DataWindow::LevelRecords() {
+  // Colouring a large data set must not wait on its jitter's draws.
+  const auto wanted = static_cast<std::size_t>(At(Observations) + 1);
+  if (Observation.empty()) {
+    Observation = ObservationClass::UndrawnRecords(wanted);
+    recordsUndrawn_ = true;
+  }
+  if (Observation.size() != wanted) {
+    if (!recordsUndrawn_) return Records();
+    Observation.resize(wanted, ObservationClass::UndrawnRecords(1).front());
+  }
   return Observation;
 }
 
@@ -505,6 +523,7 @@ void DataWindow::SetColourVariable(Integer variable) {
 }
 
 void DataWindow::ColourQuiet() {
+  shade_.valid = false;
   const Integer variables = static_cast<Integer>(Variable.size()) - 1;
   if (ColourVariable <= 0 || ColourVariable > variables) {
     ColourVariable = 0;
@@ -521,7 +540,7 @@ void DataWindow::ColourQuiet() {
     return;
   }
   levelsClear_ = false;
-  ObservationRecords& records = Records();
+  ObservationRecords& records = LevelRecords();
   const String& name = Variable[At(ColourVariable)];
   colourCategorical_ = IsCategorical(name);
   if (colourCategorical_) {
@@ -562,6 +581,7 @@ void DataWindow::ColourQuiet() {
     all.any = true;
   }
   const Double lo = all.lo, hi = all.hi;
+  shade_ = {true, c, Observations, table_.Version(), lo, hi, all.any};
   ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
     for (Integer i = first; i <= last; ++i) {
       const Double x = Continuous(c, i);
@@ -570,6 +590,15 @@ void DataWindow::ColourQuiet() {
       records[At(i)].Level = level;
     }
   });
+}
+
+bool DataWindow::ShadeRange(Integer c, Double& lo, Double& hi, bool& any) const {
+  const ShadeSpan& s = shade_;
+  if (!s.valid || s.variable != c || s.observations != Observations || s.version != table_.Version()) return false;
+  lo = s.lo;
+  hi = s.hi;
+  any = s.any;
+  return true;
 }
 
 void DataWindow::ColourObservations() {

@@ -189,8 +189,8 @@ class DataWindow {
   }
 
   // One record per observation (element 0 unused): its colour level and its
-  // jitter. Empty until Records makes it, which the plots that jitter and
-  // colouring do; read a level through ObservationLevel.
+  // jitter. Empty until Records makes it, or colouring does (the jitter then
+  // drawn when Records is first asked); read a level through ObservationLevel.
   ObservationRecords Observation;
   ObservationRecords& Records();
   // The colour level of observation i (0 while there are no records).
@@ -254,6 +254,10 @@ class DataWindow {
   // variable, a shade under a numeric one; very light outside the slice.
   Platform::Rgb ObservationColour(Integer i) const;
   bool ColouringIsCategorical() const { return colourCategorical_; }
+  // The range of continuous variable c that the shade runs over, as the
+  // colouring found it (any: some finite value at all); false where that
+  // range is not c's as the data set now stands, and the caller finds it.
+  bool ShadeRange(Integer c, Double& lo, Double& hi, bool& any) const;
   // Switches colouring off (before the Sample, Types, Order, Combine and
   // Transform sheets); the window closes its colour legend.
   void ColoursOff() { SetColourVariable(0); }
@@ -475,6 +479,17 @@ class DataWindow {
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
   bool levelsClear_ = false;  // every record's Level is 0
+  // The records were made for their levels alone: Records draws their
+  // jitter when it is first wanted.
+  bool recordsUndrawn_ = false;
+  struct ShadeSpan {
+    bool valid = false;
+    Integer variable = 0, observations = 0;
+    std::uint64_t version = 0;
+    Double lo = 0, hi = 0;
+    bool any = false;
+  } shade_;
+  ObservationRecords& LevelRecords();
   // The table the typed arrays were last built from: classifying the same
   // table again only restores the inferred types.
   struct Built {

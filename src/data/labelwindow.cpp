@@ -50,7 +50,10 @@ void LabelWindow::UpdateLegend() {
       const Integer c = data_.ContinuousID(name);
       Double lo = 0, hi = 0;
       bool any = false;
-      for (Integer i = 1; c > 0 && i <= data_.Observations; ++i) {
+      // The colouring has just found the range; a pass of its own is the
+      // fallback.
+      const bool found = c > 0 && data_.ShadeRange(c, lo, hi, any);
+      for (Integer i = 1; !found && c > 0 && i <= data_.Observations; ++i) {
         if (!data_.Present(c, i)) continue;
         const Double x = data_.Continuous(c, i);
         if (!std::isfinite(x)) continue;

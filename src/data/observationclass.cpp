@@ -51,7 +51,9 @@ ObservationClass::ObservationClass() {
   VelocityY = StoredVelocity(2 * Platform::UniformDraw() - 1);
 }
 
-ObservationClass::ObservationClass(const double* draws) {
+ObservationClass::ObservationClass(const double* draws) { Place(draws); }
+
+void ObservationClass::Place(const double* draws) {
   PositionX = 2 * draws[0] - 1;
   PositionY = 2 * draws[1] - 1;
   VelocityX = StoredVelocity(2 * draws[2] - 1);
@@ -69,6 +71,22 @@ ObservationRecords ObservationClass::MakeRecords(std::size_t count) {
     for (std::size_t k = 0; k < m; ++k) records.push_back(ObservationClass(draws + 4 * k));
   }
   return records;
+}
+
+ObservationRecords ObservationClass::UndrawnRecords(std::size_t count) {
+  constexpr double kNoDraws[4] = {0.5, 0.5, 0.5, 0.5};
+  return ObservationRecords(count, ObservationClass(kNoDraws));
+}
+
+void ObservationClass::DrawRecords(ObservationRecords& records) {
+  constexpr std::size_t kBatch = 1024;
+  double draws[4 * kBatch];
+  for (std::size_t done = 0; done < records.size();) {
+    const std::size_t m = std::min(kBatch, records.size() - done);
+    Platform::UniformDraws(draws, 4 * m);
+    for (std::size_t k = 0; k < m; ++k) records[done + k].Place(draws + 4 * k);
+    done += m;
+  }
 }
 
 void ObservationClass::UpdateTrajectory(Double dt) {

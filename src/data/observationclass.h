@@ -19,6 +19,12 @@ class ObservationClass {
   // count records, each as made by the constructor, in order (the same
   // draws): for a data set's records at once, many times quicker.
   static ObservationRecords MakeRecords(std::size_t count);
+  // count records holding level 0 and no position yet, drawing nothing: a
+  // data set's colour levels want records, its jitter may never be asked for.
+  static ObservationRecords UndrawnRecords(std::size_t count);
+  // Gives undrawn records their positions and velocities, keeping their
+  // levels: the same draws, in the same order, that MakeRecords makes.
+  static void DrawRecords(ObservationRecords& records);
 
   // Under a numeric colour variable (v - min) / (max - min) of the
   // observation's value, -1 where it is missing; under a categorical one its
@@ -39,4 +45,5 @@ class ObservationClass {
  private:
   // From four uniform draws: the positions, then the velocities.
   explicit ObservationClass(const double* draws);
+  void Place(const double* draws);
 };

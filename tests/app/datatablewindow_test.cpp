@@ -166,6 +166,27 @@ TEST_F(ShellTest, EditColourColoursTheTableAndShowsALegend) {
   EXPECT_EQ(w.DataList->Source()->CellTextColour(0, 0), (Platform::Rgb{0, 0, 0}));
 }
 
+// A numeric colouring's legend shows the shade at five points of the range
+// of the finite values (a missing value none of them), or the start alone.
+TEST_F(ShellTest, TheShadeLegendRunsOverTheFiniteValues) {
+  const std::vector<std::pair<String, std::vector<String>>> cases = {
+      {"x\n2\n-0\n0\n7\n\n3\n", {"7", "5.25", "3.5", "1.75", "0", "Missing"}},
+      {"x\n0\n-0\n-4\n", {"0", "-1", "-2", "-3", "-4", "Missing"}},
+      {"x\n5\n\n5\n", {"5", "Missing"}},
+  };
+  int file = 0;
+  for (const auto& [text, rows] : cases) {
+    DeliverFiles({WriteFile("shade" + std::to_string(++file) + ".csv", text)});
+    DataTableWindow& w = Front();
+    ASSERT_TRUE(ChooseMenuItem("EditColour1"));
+    ASSERT_NE(w.ColourLabels(), nullptr);
+    std::vector<String> shown;
+    for (Integer r = 0; r < w.ColourLabels()->LegendList->RowCount(); ++r)
+      shown.push_back(w.ColourLabels()->LegendList->CellText(r, 0).substr(String("\u25CF ").size()));
+    EXPECT_EQ(shown, rows) << text;
+  }
+}
+
 // The legend lists the levels and colours the plots draw after every change
 // of the slice, not those of the change before.
 TEST_F(ShellTest, TheLegendFollowsEachSliceChangeAtOnce) {

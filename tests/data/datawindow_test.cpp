@@ -23,6 +23,7 @@
 #include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
+#include "platform/random.h"
 #include "platform/text.h"
 
 namespace datawindow_test {
@@ -1154,6 +1155,39 @@ TEST(ObservationRecord, MadeWhenAPlotOrColouringFirstWantsThem) {
   w->SetColourVariable(1);
   EXPECT_EQ(w->ObservationLevel(1), 2);  // b, sorted first; a is the larger level
   EXPECT_EQ(w->Records()[2].PositionY, jitter);
+}
+
+// Colouring draws nothing on the program's random stream: the jitter a data
+// set gives when first asked is the one colouring would have drawn then,
+// over more records than one batch of draws, and the levels stay.
+TEST(ObservationRecord, ColouringLeavesTheJitterToBeDrawnWhenFirstAsked) {
+  String text = "g,v\n";
+  for (int i = 0; i < 2500; ++i) text += String(i % 3 ? "a," : "b,") + std::to_string(i % 7) + "\n";
+  auto w = Open(text);
+  Platform::SeedUniformDraw(29);
+  const double first = Platform::UniformDraw();
+  for (Integer colour : {Integer{2}, Integer{1}}) {
+    Platform::SeedUniformDraw(29);
+    w->SetColourVariable(colour);
+    EXPECT_EQ(Platform::UniformDraw(), first) << colour;
+  }
+  Platform::SeedUniformDraw(29);
+  const ObservationRecords& records = w->Records();
+  const double after = Platform::UniformDraw();
+  Platform::SeedUniformDraw(29);
+  const ObservationRecords made = ObservationClass::MakeRecords(records.size());
+  EXPECT_EQ(Platform::UniformDraw(), after);
+  ASSERT_EQ(records.size(), made.size());
+  for (std::size_t i = 1; i < made.size(); ++i) {
+    ASSERT_EQ(records[i].PositionX, made[i].PositionX) << i;
+    ASSERT_EQ(records[i].PositionY, made[i].PositionY) << i;
+    ASSERT_EQ(records[i].VelocityX, made[i].VelocityX) << i;
+    ASSERT_EQ(records[i].VelocityY, made[i].VelocityY) << i;
+    ASSERT_EQ(records[i].Level, (i - 1) % 3 ? 1 : 2) << i;
+  }
+  const double jitter = records[2].PositionY;
+  w->SetColourVariable(2);
+  EXPECT_EQ(w->Records()[2].PositionY, jitter);  // drawn once, then kept
 }
 
 TEST(ObservationRecord, JitterStaysInsideWhateverTheVelocity) {
