@@ -936,14 +936,14 @@ TEST_F(TimeBesideTest, ClosingTheWindowStopsTheWorkOfAViewAndOfAPicture) {
     Tab("Lag");
     SettledPicture();
     held.released = false;
-    const int before = held.started.load();
+    const int before = held.started.load(), cancelledBefore = held.cancelled.load();
     Tab(tab);
     // The time plot's numbers are its series': its picture is the work.
     TestDriver::CanvasPicture(Shown());
     EXPECT_TRUE(held.Started(before + 1));
     ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
     Platform::Background::WaitForAll();
-    EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+    EXPECT_EQ(held.cancelled.load() - cancelledBefore, held.started.load() - before);
     TestDriver::CloseAllWindows();
   }
 }

@@ -1046,6 +1046,7 @@ TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADragOrOfAQuennetLayout
     SCOPED_TRACE(tab);
     HeldWork held;
     const int before = OpenedThenHeld(held, tab == String("Histogram") ? tab : "Q-Q");
+    const int cancelledBefore = held.cancelled.load();
     if (tab == String("Histogram"))
       TestDriver::DragInCanvas(*window->HistogramCanvas, 100, 200, 100, 150);
     else
@@ -1053,7 +1054,7 @@ TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfADragOrOfAQuennetLayout
     EXPECT_TRUE(held.Started(before + 1));
     ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
     Platform::Background::WaitForAll();
-    EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+    EXPECT_EQ(held.cancelled.load() - cancelledBefore, held.started.load() - before);
     TestDriver::CloseAllWindows();
   }
 }

@@ -915,12 +915,14 @@ TEST_F(UnivariateLargeTest, ClosingTheWindowStopsTheWorkOfADrag) {
   Paint("Density");
   HeldPicture::Settled(*window);
   held.released = false;
-  const int before = held.started.load();
+  // Works replaced while the window settled were stopped too: only those
+  // begun by the drag are counted.
+  const int before = held.started.load(), cancelledBefore = held.cancelled.load();
   TestDriver::DragInCanvas(*window->DensityCanvas, 300, 100, 340, 100);
   EXPECT_TRUE(held.Started(before + 1));
   ASSERT_TRUE(TestDriver::ChooseMenuItem("FileClose"));
   Platform::Background::WaitForAll();
-  EXPECT_EQ(held.cancelled.load(), held.started.load() - before);
+  EXPECT_EQ(held.cancelled.load() - cancelledBefore, held.started.load() - before);
   EXPECT_EQ(Platform::Background::Running(), 0);
 }
 
