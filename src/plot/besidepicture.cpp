@@ -10,26 +10,6 @@
 
 namespace {
 
-// Colours kept from a data set: the observations' own, or black for all.
-class KeptColours : public PlotDataSource {
- public:
-  KeptColours(std::vector<Platform::Rgb> colours, Integer observations)
-      : colours_(std::move(colours)), observations_(observations) {}
-  Platform::Rgb ObservationColour(Integer observation) override {
-    if (observation < 1 || observation >= static_cast<Integer>(colours_.size())) return {0, 0, 0};
-    return colours_[static_cast<std::size_t>(observation)];
-  }
-  Integer Observations() const override { return observations_; }
-  // A drawing beside selects nothing.
-  void DeselectTableRow(Integer) override {}
-  void SelectTableRow(Integer) override {}
-  void ScrollTableTo(Integer) override {}
-
- private:
-  std::vector<Platform::Rgb> colours_;
-  Integer observations_;
-};
-
 // What a drawing makes: the plot it draws through, on a target of the
 // canvas's size, and the picture rasterised from its shapes.
 struct Made {
@@ -41,15 +21,31 @@ struct Made {
   Platform::RasterImage picture;
 };
 
-// Whether the observations of data have colours of their own: by a colour
-// variable, or lighter outside the slice.
-bool Coloured(const DataWindow& data) {
+}  // namespace
+
+PartColours::PartColours(const DataWindow& data) : observations_(std::max<Integer>(data.Observations, 0)) {
+  // An observation outside the slice is drawn lighter.
   const bool sliced =
       data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
-  return data.ColourVariable > 0 || sliced;
+  coloured_ = data.ColourVariable > 0 || sliced;
+  if (coloured_) colours_.reserve(static_cast<std::size_t>(observations_) + 1);
+  colours_.emplace_back(0, 0, 0);
 }
 
-}  // namespace
+PartColours::PartColours(Integer observations) : observations_(std::max<Integer>(observations, 0)), coloured_(false) {}
+
+bool PartColours::Take(const DataWindow& data, Integer most) {
+  if (!coloured_) return true;
+  const Integer taken = static_cast<Integer>(colours_.size()) - 1;
+  const Integer last = taken + std::min(observations_ - taken, std::max<Integer>(most, 1));
+  for (Integer i = taken + 1; i <= last; ++i) colours_.push_back(data.ObservationColour(i));
+  return last >= observations_;
+}
+
+Platform::Rgb PartColours::ObservationColour(Integer observation) {
+  if (observation < 1 || observation >= static_cast<Integer>(colours_.size())) return {0, 0, 0};
+  return colours_[static_cast<std::size_t>(observation)];
+}
 
 struct BesidePicture::Taking {
   PlotCanvas* Canvas;
@@ -57,30 +53,25 @@ struct BesidePicture::Taking {
   const DataWindow* Data;
   Drawing Draw;
   std::function<void()> Shown;
-  Integer Observations = 0;
-  std::vector<Platform::Rgb> Colours;  // element 0 unused
+  std::shared_ptr<PartColours> Colours;
 };
 
 std::shared_ptr<PlotDataSource> BesidePicture::Colours(const DataWindow& data) {
-  const Integer n = data.Observations;
-  std::vector<Platform::Rgb> colours;
-  if (Coloured(data)) {
-    colours.reserve(static_cast<std::size_t>(n) + 1);
-    colours.emplace_back(0, 0, 0);
-    for (Integer i = 1; i <= n; ++i) colours.push_back(data.ObservationColour(i));
-  }
-  return std::make_shared<KeptColours>(std::move(colours), n);
+  auto colours = std::make_shared<PartColours>(data);
+  colours->Take(data, std::numeric_limits<Integer>::max());
+  return colours;
 }
 
 void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow& data, Drawing drawing,
                           std::function<void()> shown) {
   Drop();
-  if (!Coloured(data) || data.Observations <= ColoursAtOnce)
-    return Start(canvas, plot, Colours(data), std::move(drawing), std::move(shown));
-  taking_ = std::make_shared<Taking>(Taking{&canvas, &plot, &data, std::move(drawing), std::move(shown),
-                                            data.Observations, {}});
-  taking_->Colours.reserve(static_cast<std::size_t>(data.Observations) + 1);
-  taking_->Colours.emplace_back(0, 0, 0);
+  auto colours = std::make_shared<PartColours>(data);
+  if (!colours->Coloured() || data.Observations <= ColoursAtOnce) {
+    colours->Take(data, std::numeric_limits<Integer>::max());
+    return Start(canvas, plot, std::move(colours), std::move(drawing), std::move(shown));
+  }
+  taking_ = std::make_shared<Taking>(
+      Taking{&canvas, &plot, &data, std::move(drawing), std::move(shown), std::move(colours)});
   window_.ShowWorking(true);
   Take(taking_, ColoursAtOnce);
 }
@@ -88,10 +79,7 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, const DataWindow&
 void BesidePicture::Take(std::shared_ptr<Taking> taking, Integer most) {
   if (taking_ != taking) return;
   Taking& t = *taking;
-  const Integer from = static_cast<Integer>(t.Colours.size());
-  const Integer to = from - 1 + std::min(t.Observations - from + 1, std::max<Integer>(most, 1));
-  for (Integer i = from; i <= to; ++i) t.Colours.push_back(t.Data->ObservationColour(i));
-  if (to < t.Observations) {
+  if (!t.Colours->Take(*t.Data, most)) {
     std::weak_ptr<Platform::TopWindow> weak = window_.weak_from_this();
     Platform::AppShell::PostTask([this, weak, taking] {
       const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
@@ -100,12 +88,11 @@ void BesidePicture::Take(std::shared_ptr<Taking> taking, Integer most) {
     return;
   }
   taking_.reset();
-  Start(*t.Canvas, *t.Plot, std::make_shared<KeptColours>(std::move(t.Colours), t.Observations), std::move(t.Draw),
-        std::move(t.Shown));
+  Start(*t.Canvas, *t.Plot, std::move(t.Colours), std::move(t.Draw), std::move(t.Shown));
 }
 
 std::shared_ptr<PlotDataSource> BesidePicture::Black(Integer observations) {
-  return std::make_shared<KeptColours>(std::vector<Platform::Rgb>{}, observations);
+  return std::make_shared<PartColours>(observations);
 }
 
 void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<PlotDataSource> colours,

@@ -22,6 +22,33 @@
 #include "platform/window.h"
 #include "plot/plotcanvas.h"
 
+// The observations' colours of a data set as they stand, for a drawing
+// beside, taken at once or a part at a time on the main thread (ten million
+// of them take a fifth of a second): every one black without a colour
+// variable or a slice, and then none is taken.
+class PartColours : public PlotDataSource {
+ public:
+  explicit PartColours(const DataWindow& data);
+  // Every one of the observations black.
+  explicit PartColours(Integer observations);
+  // Whether the observations have colours of their own to take.
+  bool Coloured() const { return coloured_; }
+  // Takes at most `most` colours more (at least one); true once every one
+  // is taken.
+  bool Take(const DataWindow& data, Integer most);
+  Platform::Rgb ObservationColour(Integer observation) override;
+  Integer Observations() const override { return observations_; }
+  // A drawing beside selects nothing.
+  void DeselectTableRow(Integer) override {}
+  void SelectTableRow(Integer) override {}
+  void ScrollTableTo(Integer) override {}
+
+ private:
+  Integer observations_;
+  bool coloured_;
+  std::vector<Platform::Rgb> colours_;
+};
+
 class BesidePicture {
  public:
   // Draws the whole picture through plot (made by PlotClass::DrawingCopy of

@@ -35,28 +35,6 @@ bool JitterTrack::CoverPart(Integer n, Integer most) {
   return records_.size() >= wanted;
 }
 
-PartColours::PartColours(const DataWindow& data) : observations_(std::max<Integer>(data.Observations, 0)) {
-  // An observation outside the slice is drawn lighter.
-  const bool sliced =
-      data.Sliced.size() > 1 && std::find(data.Sliced.begin() + 1, data.Sliced.end(), false) != data.Sliced.end();
-  coloured_ = data.ColourVariable > 0 || sliced;
-  if (coloured_) colours_.reserve(static_cast<std::size_t>(observations_) + 1);
-  colours_.emplace_back(0, 0, 0);
-}
-
-bool PartColours::Take(const DataWindow& data, Integer most) {
-  if (!coloured_) return true;
-  const Integer taken = static_cast<Integer>(colours_.size()) - 1;
-  const Integer last = std::min(observations_, taken + std::max<Integer>(most, 1));
-  for (Integer i = taken + 1; i <= last; ++i) colours_.push_back(data.ObservationColour(i));
-  return last >= observations_;
-}
-
-Platform::Rgb PartColours::ObservationColour(Integer observation) {
-  if (observation < 1 || observation >= static_cast<Integer>(colours_.size())) return {0, 0, 0};
-  return colours_[static_cast<std::size_t>(observation)];
-}
-
 void AtTheNextTurn(Platform::TopWindow& window, std::function<void()> next) {
   std::weak_ptr<Platform::TopWindow> weak = window.weak_from_this();
   Platform::AppShell::PostTask([&window, weak, next = std::move(next)] {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/observationclass.h"
-#include "data/plotdatasource.h"
 #include "platform/types.h"
 
 class DataWindow;
@@ -35,29 +34,6 @@ class JitterTrack {
   ObservationRecords records_;
 };
 
-// The observations' colours of a data set as they stand, for a drawing
-// beside, taken a part at a time on the main thread, as
-// BesidePicture::Colours takes them at once (ten million of them take a
-// fifth of a second): every one black without a colour variable or a
-// slice, and then none is taken.
-class PartColours : public PlotDataSource {
- public:
-  explicit PartColours(const DataWindow& data);
-  // Takes at most `most` colours more (at least one); true once every one
-  // is taken.
-  bool Take(const DataWindow& data, Integer most);
-  Platform::Rgb ObservationColour(Integer observation) override;
-  Integer Observations() const override { return observations_; }
-  // A drawing beside selects nothing.
-  void DeselectTableRow(Integer) override {}
-  void SelectTableRow(Integer) override {}
-  void ScrollTableTo(Integer) override {}
-
- private:
-  Integer observations_;
-  bool coloured_;
-  std::vector<Platform::Rgb> colours_;
-};
 
 // The trajectories and steps of a large drawing draw on the program's random
 // stream, which is the main thread's alone: a window takes them a part at
