@@ -119,4 +119,45 @@ TEST_F(FittedColumnWidthsTest, AWindowIsAsWideAsItsColumnsWithTheirHeadingsMeasu
   EXPECT_FALSE(data->DataBox().HeadingsPending());
 }
 
+// Columns whose widest cells are texts that many columns share, or only
+// one, short and long, narrow and wide and of the same length, each as wide
+// as its widest cell measured alone: a text measured once stands for that
+// text only, however many texts come after it.
+TEST_F(FittedColumnWidthsTest, CellsMeasuredOnceForManyColumnsGiveEachColumnItsOwnWidth) {
+  std::vector<String> texts;
+  for (int w = 0; w <= 7; ++w) texts.push_back(String(7 - w, 'W') + String(w, 'i'));
+  for (const char* text : {"WWWWWWWW", "iiiiiiii", "WWWWWWWWWWWWWWW", "W", "i", "\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89\xC3\x89W",
+                           "-1.5e+300", "MMMMMMM", "\xC3\x89\xC3\x89\xC3\x89W"})
+    texts.emplace_back(text);
+  for (int k = 0; k < 120; ++k) texts.push_back(std::to_string(k * 37 % 1000) + "." + std::to_string(k % 10) + "5");
+  const int columns = 400;
+  std::vector<String> headings;
+  for (int c = 0; c < columns; ++c) headings.push_back("v" + std::to_string(c + 1));
+  CellTable t;
+  t.BeginBuild(headings, 0);
+  auto cellOf = [&](int r, int c) -> const String& {
+    return texts[static_cast<std::size_t>((c * 7 + r * (c % 5 + 1)) % static_cast<int>(texts.size()))];
+  };
+  for (int r = 0; r < 3; ++r) {
+    t.BeginRow();
+    for (int c = 0; c < columns; ++c) t.AddField(cellOf(r, c));
+    t.EndRow();
+  }
+  t.EndBuild();
+  String expected;
+  int wider = 0;
+  for (int c = 0; c < columns; ++c) {
+    std::size_t longest = 0;
+    for (int r = 0; r < 3; ++r) longest = std::max(longest, cellOf(r, c).size());
+    double width = 80;
+    for (int r = 0; r < 3; ++r)
+      if (cellOf(r, c).size() == longest) width = std::max(width, Platform::CellWidthFor(cellOf(r, c)));
+    wider += width > 80 ? 1 : 0;
+    expected += (c > 0 ? "," : "") + std::to_string(static_cast<Integer>(std::ceil(width)));
+  }
+  ASSERT_GT(wider, 20) << "enough columns wider than the least width to tell the texts apart";
+  FitColumnWidthsAsShown(t);
+  EXPECT_EQ(t.WidthsSoFar(), expected);
+}
+
 }  // namespace

@@ -211,6 +211,59 @@ TEST_F(Grid, ColumnWidthTextsResolveToPixels) {
   }
 }
 
+// Each entry of a width text, whole numbers of pixels (nearly every entry of
+// a wide table's) as any other, is read for what it says.
+TEST_F(Grid, EveryEntryOfAWidthTextIsReadForWhatItSays) {
+  using Unit = ColumnWidthEntry::Unit;
+  struct Case {
+    const char* field;
+    Unit kind;
+    double amount;
+  };
+  const std::vector<Case> cases = {
+      {"80", Unit::Pixels, 80},
+      {"0", Unit::Pixels, 0},
+      {"007", Unit::Pixels, 7},
+      {"1000000", Unit::Pixels, 1000000},
+      {"1000001", Unit::Share, 1},  // too wide: read as unreadable
+      {"999999999", Unit::Share, 1},
+      {"1234567890", Unit::Share, 1},
+      {"12345678901234567890", Unit::Share, 1},
+      {" 80", Unit::Pixels, 80},
+      {"80\t", Unit::Pixels, 80},
+      {"8 0", Unit::Pixels, 8},
+      {"80.5", Unit::Pixels, 80.5},
+      {"1e2", Unit::Pixels, 100},
+      {"50%", Unit::Percent, 50},
+      {"2*", Unit::Share, 2},
+      {"*", Unit::Share, 1},
+      {"", Unit::Share, 1},
+      {"-5", Unit::Share, 1},
+      {"x80", Unit::Share, 1},
+      {"80x", Unit::Pixels, 80},
+  };
+  String text;
+  for (std::size_t k = 0; k < cases.size(); ++k) text += (k > 0 ? "," : "") + String(cases[k].field);
+  // Each entry alone, and all of them in one text, first or last.
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const String field = cases[k].field;
+    for (const auto& [whole, at] : {std::pair<String, std::size_t>{field + ",1", 0}, {"1," + field, 1}}) {
+      const std::vector<ColumnWidthEntry> got = ParseColumnWidths(whole);
+      ASSERT_EQ(got.size(), 2u) << whole;
+      const ColumnWidthEntry& e = got[at];
+      EXPECT_EQ(e.Kind, cases[k].kind) << whole;
+      EXPECT_EQ(e.Amount, cases[k].amount) << whole;
+    }
+  }
+  const std::vector<ColumnWidthEntry> all = ParseColumnWidths(text);
+  ASSERT_EQ(all.size(), cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    EXPECT_EQ(all[k].Kind, cases[k].kind) << cases[k].field;
+    EXPECT_EQ(all[k].Amount, cases[k].amount) << cases[k].field;
+  }
+  EXPECT_TRUE(ParseColumnWidths(" \t\r\n").empty());
+}
+
 TEST_F(Grid, TheWidthTextIsReadBackAsSetAndAppliedToTheColumns) {
   auto w = Open<ListWindow>();
   GridList& box = w->Box();

@@ -37,12 +37,29 @@ namespace Platform {
 
 std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text) {
   std::vector<ColumnWidthEntry> out;
-  if (TrimBlanks(text).empty()) return out;
+  if (text.find_first_not_of(" \t\r\n") == String::npos) return out;
   // One pass over the text: a table of ten thousand columns has a long one.
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(',', start);
     if (end == String::npos) end = text.size();
+    // A whole number of pixels of a few digits, as nearly every entry of a
+    // wide table's text is, read as it stands: no copy of it is made.
+    if (end > start && end - start <= 9) {
+      Integer pixels = 0;
+      std::size_t k = start;
+      for (; k < end && text[k] >= '0' && text[k] <= '9'; ++k) pixels = pixels * 10 + (text[k] - '0');
+      if (k == end) {
+        start = end + 1;
+        ColumnWidthEntry e;
+        if (pixels <= 1000000) {
+          e.Kind = ColumnWidthEntry::Unit::Pixels;
+          e.Amount = static_cast<double>(pixels);
+        }
+        out.push_back(e);
+        continue;
+      }
+    }
     String f = TrimBlanks(text.substr(start, end - start));
     start = end + 1;
     ColumnWidthEntry e;
