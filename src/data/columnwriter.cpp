@@ -230,44 +230,53 @@ Integer AddedColumnWidth(const String& heading, const std::vector<String>& cells
                      &headings);
 }
 
+// Columns are fitted this many at a time: a wide table's longest cells are
+// held for one block of its columns, not for every column at once.
+constexpr Integer kFittedBlock = 8192;
+
 String FittedWidths(const CellTable& table, bool withHeadings) {
   // The longest cells are found on every core, a part of a column a task,
   // and the parts joined in order, so that the cells measured are those a
   // single pass would take.
   const Integer columns = table.ColumnCount(), rows = table.RowCount();
   const Integer parts = std::max<Integer>(1, Workers::PartsFor(rows, 1 << 18));
-  std::vector<Longest> found(static_cast<std::size_t>(columns * parts));
-  Workers::RunOver(rows * columns, columns * parts, [&](Integer task) {
-    const Integer c = task / parts, part = task % parts;
-    const Integer from = rows / parts * part, until = part + 1 == parts ? rows : rows / parts * (part + 1);
-    Longest& into = found[static_cast<std::size_t>(task)];
-    // A column kept as numbers for its few texts is read by its numbers.
-    if (const Integer codes = table.ColumnCodeCount(c); codes >= 0) {
-      InlineVector<std::size_t, 8> length(static_cast<std::size_t>(codes) + 1, 0);
-      for (Integer code = 1; code <= codes; ++code)
-        length[static_cast<std::size_t>(code)] = table.CodeText(c, static_cast<std::uint32_t>(code)).size();
-      table.VisitCodes(c, from, until, [&](Integer row, std::uint32_t code) { into.Take(length[code], row); });
-      return;
-    }
-    table.VisitColumnRows(c, from, until, [&](Integer row, std::string_view cell) { into.Take(cell.size(), row); });
-  });
   String widths;
   MeasuredCells measured;
   std::optional<Platform::HeadingWidths> headings;
   if (withHeadings) headings.emplace();
-  for (Integer c = 0; c < columns; ++c) {
-    // A column of one part is measured as found, with no copy of its rows.
-    Longest joined;
-    const Longest* longest = &found[static_cast<std::size_t>(c * parts)];
-    if (parts > 1) {
-      for (Integer part = 0; part < parts; ++part) joined.Join(found[static_cast<std::size_t>(c * parts + part)]);
-      longest = &joined;
+  std::vector<Longest> found;
+  for (Integer first = 0; first < columns; first += kFittedBlock) {
+    const Integer block = std::min(kFittedBlock, columns - first);
+    found.assign(static_cast<std::size_t>(block * parts), Longest{});
+    Workers::RunOver(rows * block, block * parts, [&](Integer task) {
+      const Integer c = first + task / parts, part = task % parts;
+      const Integer from = rows / parts * part, until = part + 1 == parts ? rows : rows / parts * (part + 1);
+      Longest& into = found[static_cast<std::size_t>(task)];
+      // A column kept as numbers for its few texts is read by its numbers.
+      if (const Integer codes = table.ColumnCodeCount(c); codes >= 0) {
+        InlineVector<std::size_t, 8> length(static_cast<std::size_t>(codes) + 1, 0);
+        for (Integer code = 1; code <= codes; ++code)
+          length[static_cast<std::size_t>(code)] = table.CodeText(c, static_cast<std::uint32_t>(code)).size();
+        table.VisitCodes(c, from, until, [&](Integer row, std::uint32_t code) { into.Take(length[code], row); });
+        return;
+      }
+      table.VisitColumnRows(c, from, until, [&](Integer row, std::string_view cell) { into.Take(cell.size(), row); });
+    });
+    for (Integer k = 0; k < block; ++k) {
+      const Integer c = first + k;
+      // A column of one part is measured as found, with no copy of its rows.
+      Longest joined;
+      const Longest* longest = &found[static_cast<std::size_t>(k * parts)];
+      if (parts > 1) {
+        for (Integer part = 0; part < parts; ++part) joined.Join(found[static_cast<std::size_t>(k * parts + part)]);
+        longest = &joined;
+      }
+      const Integer width =
+          FittedWidth(table.HeadingText(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
+                      headings ? &*headings : nullptr);
+      if (c > 0) widths += ',';
+      widths += std::to_string(width);
     }
-    const Integer width =
-        FittedWidth(table.HeadingText(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
-                    headings ? &*headings : nullptr);
-    if (c > 0) widths += ',';
-    widths += std::to_string(width);
   }
   return widths;
 }

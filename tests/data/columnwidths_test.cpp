@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "data/celltable.h"
@@ -130,7 +131,8 @@ TEST_F(FittedColumnWidthsTest, CellsMeasuredOnceForManyColumnsGiveEachColumnItsO
                            "-1.5e+300", "MMMMMMM", "\xC3\x89\xC3\x89\xC3\x89W"})
     texts.emplace_back(text);
   for (int k = 0; k < 120; ++k) texts.push_back(std::to_string(k * 37 % 1000) + "." + std::to_string(k % 10) + "5");
-  const int columns = 400;
+  // Past the columns fitted at a time, twice.
+  const int columns = 2 * 8192 + 7;
   std::vector<String> headings;
   for (int c = 0; c < columns; ++c) headings.push_back("v" + std::to_string(c + 1));
   CellTable t;
@@ -146,12 +148,17 @@ TEST_F(FittedColumnWidthsTest, CellsMeasuredOnceForManyColumnsGiveEachColumnItsO
   t.EndBuild();
   String expected;
   int wider = 0;
+  std::map<String, double> alone;
   for (int c = 0; c < columns; ++c) {
     std::size_t longest = 0;
     for (int r = 0; r < 3; ++r) longest = std::max(longest, cellOf(r, c).size());
     double width = 80;
-    for (int r = 0; r < 3; ++r)
-      if (cellOf(r, c).size() == longest) width = std::max(width, Platform::CellWidthFor(cellOf(r, c)));
+    for (int r = 0; r < 3; ++r) {
+      if (cellOf(r, c).size() != longest) continue;
+      auto found = alone.find(cellOf(r, c));
+      if (found == alone.end()) found = alone.emplace(cellOf(r, c), Platform::CellWidthFor(cellOf(r, c))).first;
+      width = std::max(width, found->second);
+    }
     wider += width > 80 ? 1 : 0;
     expected += (c > 0 ? "," : "") + std::to_string(static_cast<Integer>(std::ceil(width)));
   }
