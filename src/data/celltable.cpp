@@ -185,12 +185,14 @@ void CellTable::PutExtra(Integer storedRow, Integer column, std::string_view tex
 }
 
 void CellTable::SetCell(Integer row, Integer column, const String& text) {
+  FitCellsBeforeChange(column, column);
   Touch();
   if (row < 0 || row >= RowCount() || column < 0 || column >= (Integer{1} << 24)) return;
   PutExtra(StoredRow(row), column, Stored(text));
 }
 
 void CellTable::AddRow(const String& firstCell) {
+  if (!firstCell.empty()) FitCellsBeforeChange(0, 0);
   Touch();
   if (rows_ >= 0xFFFFFFFFLL) throw std::length_error("too many rows");
   const Integer stored = storedRows_++;
@@ -201,6 +203,8 @@ void CellTable::AddRow(const String& firstCell) {
 }
 
 void CellTable::ReorderRows(const std::vector<Integer>& newOrder) {
+  // Which of a column's longest cells are measured follows the rows' order.
+  FitCellsBeforeChange(0, columns_ - 1);
   Touch();
   if (static_cast<Integer>(newOrder.size()) != RowCount()) return;
   std::vector<std::uint32_t> next(newOrder.size());
@@ -549,6 +553,7 @@ void CellTable::RowBlock::Clear() {
 }
 
 void CellTable::AddRows(RowBlock& block) {
+  FitCellsBeforeChange(0, columns_ - 1);
   if (block.width_ != baseWidth_) throw std::invalid_argument("a row block of another width");
   const Integer count = block.rows_;
   if (rows_ + count > 0xFFFFFFFFLL) throw std::length_error("too many rows");

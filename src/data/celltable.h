@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -87,6 +88,7 @@ class CellTable {
     columnWidths_ = widths;
     headingPending_.clear();
     headingsPending_ = 0;
+    cellsPending_ = 0;
   }
   // Widths fitted to the cells alone, whose headings are measured only when
   // their columns first show (FitHeadings) or the whole text is read: a
@@ -94,7 +96,15 @@ class CellTable {
   // most of the work of fitting its column. A heading wider than its
   // column's width widens it to the heading's width, rounded up, so that
   // each column ends as wide as one fitted to its heading and cells at once.
-  void SetCellFittedWidths(const String& widths);
+  // The cells of the columns from cellsFitted on are not measured yet either
+  // (their entries the least width, 80): they are fitted with their
+  // headings, and fitted to the cells they hold now before any is changed.
+  void SetCellFittedWidths(const String& widths, Integer cellsFitted = -1);
+  // The widths of columns first to until - 1 fitted to their cells (and
+  // their headings too with withHeadings), in column order to take(column,
+  // width).
+  void FitCells(Integer first, Integer until, bool withHeadings,
+                const std::function<void(Integer column, Integer width)>& take) const;
   // The widths as far as the headings are measured: a column whose heading
   // is not may still widen.
   const String& WidthsSoFar() const { return columnWidths_; }
@@ -492,6 +502,18 @@ class CellTable {
   mutable String columnWidths_;
   mutable std::vector<char> headingPending_;
   mutable Integer headingsPending_ = 0;
+  // What headingPending_ holds for a column: its heading, and its cells too,
+  // still to be measured.
+  static constexpr char kHeadingPending = 1, kCellsPending = 2;
+  // Measures what of columns first to last is still to be measured, of
+  // what: kHeadingPending, kCellsPending or both; true when a column widened.
+  bool FitPending(Integer first, Integer last, char what) const;
+  // Fits the cells of columns first to last that are still to be fitted, as
+  // they stand, before they change.
+  void FitCellsBeforeChange(Integer first, Integer last) {
+    if (cellsPending_ > 0) FitPending(first, last, kCellsPending);
+  }
+  mutable Integer cellsPending_ = 0;
   TextForm form_;
   // The rows the file holds, and by stored row the file's row, kNoFileRow
   // for none; empty while stored row r is the file's row r.

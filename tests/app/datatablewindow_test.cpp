@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "app_support.h"
@@ -394,6 +396,39 @@ TEST_F(ShellTest, AColumnOfAWideFileShowsAsWideAsMeasuredAtOnceWhenItFirstComesI
   for (Integer c = 0; c < columns; c += 5) ScrollListAcross(list, c);
   for (Integer c = 0; c < columns; ++c)
     EXPECT_EQ(list.ColumnWidthPixels(c), expected[static_cast<std::size_t>(c)]) << "column " << c;
+}
+
+// A file of more columns than are fitted to their cells as it opens: the
+// columns far to the right, wide cells or a long heading among them, show
+// as wide as fitted at once when scrolled to, the last one too.
+TEST_F(ShellTest, AColumnFarToTheRightOfAWideFileShowsAsWideAsFittedAtOnce) {
+  const Integer columns = 1200;
+  const std::vector<Integer> wideCells = {700, 1100, 1199}, longHeadings = {900, 1198};
+  auto among = [](const std::vector<Integer>& list, Integer c) { return std::find(list.begin(), list.end(), c) != list.end(); };
+  String text;
+  for (Integer c = 0; c < columns; ++c)
+    text += (c ? "," : "") + (among(longHeadings, c) ? "a rather long heading of column " + std::to_string(c) : "v" + std::to_string(c));
+  for (int r = 0; r < 3; ++r) {
+    text += "\n";
+    for (Integer c = 0; c < columns; ++c) text += (c ? "," : "") + String(among(wideCells, c) && r == 2 ? "WWWWWWWWWWWWWWWWWWWWWWWW" : "12.5");
+  }
+  DeliverFiles({WriteFile("wider.csv", text)});
+  DataTableWindow& w = Front();
+  Platform::GridList& list = *w.DataList;
+  ASSERT_EQ(list.ColumnCount(), columns);
+  const String atOnce = FittedColumnWidths(w.Data().DataBox());
+  std::vector<double> expected;
+  for (const Platform::ColumnWidthEntry& e : Platform::ParseColumnWidths(atOnce)) expected.push_back(e.Amount);
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(columns));
+  Settle();
+  for (const Integer c : {Integer{700}, Integer{900}, Integer{1100}, Integer{1198}, Integer{1199}}) {
+    ASSERT_GT(expected[static_cast<std::size_t>(c)], 80) << "column " << c << " needs more than the narrowest width";
+    ScrollListAcross(list, c);
+    Settle();
+    EXPECT_EQ(list.ColumnWidthPixels(c), expected[static_cast<std::size_t>(c)]) << "column " << c;
+    EXPECT_TRUE(Platform::HeadingFits(list, c)) << "column " << c;
+    EXPECT_EQ(list.CellText(2, c), among(wideCells, c) ? "WWWWWWWWWWWWWWWWWWWWWWWW" : "12.5") << "column " << c;
+  }
 }
 
 // A slice window as the data window sees one: a window that is a slice condition.

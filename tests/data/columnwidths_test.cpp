@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/columnwriter.h"
 #include "data/datawindow.h"
 #include "data/workers.h"
+#include "platform/gridlist.h"
 #include "platform/textroom.h"
 #include "support/fixture.h"
 
@@ -163,8 +165,73 @@ TEST_F(FittedColumnWidthsTest, CellsMeasuredOnceForManyColumnsGiveEachColumnItsO
     expected += (c > 0 ? "," : "") + std::to_string(static_cast<Integer>(std::ceil(width)));
   }
   ASSERT_GT(wider, 20) << "enough columns wider than the least width to tell the texts apart";
-  FitColumnWidthsAsShown(t);
-  EXPECT_EQ(t.WidthsSoFar(), expected);
+  String fitted;
+  t.FitCells(0, columns, false, [&](Integer c, Integer width) { fitted += (c > 0 ? "," : "") + std::to_string(width); });
+  EXPECT_EQ(fitted, expected);
+}
+
+// A wide table of 3 rows: here and there a long heading, and a column whose
+// second cell is wide.
+CellTable WideMixed(Integer columns) {
+  std::vector<String> headings;
+  for (Integer c = 0; c < columns; ++c)
+    headings.push_back(c % 97 == 5 ? "a rather long heading of column " + std::to_string(c) : "v" + std::to_string(c));
+  CellTable t;
+  t.BeginBuild(headings, 0);
+  for (int r = 0; r < 3; ++r) {
+    t.BeginRow();
+    for (Integer c = 0; c < columns; ++c) t.AddField(c % 89 == 7 && r == 1 ? "WWWWWWWWWWWWWWWWWWWW" : "1.25");
+    t.EndRow();
+  }
+  t.EndBuild();
+  return t;
+}
+
+// The widths a widths text gives, by column.
+std::vector<double> WidthsOf(const String& text) {
+  std::vector<double> widths;
+  for (const Platform::ColumnWidthEntry& e : Platform::ParseColumnWidths(text)) widths.push_back(e.Amount);
+  return widths;
+}
+
+// The later columns of a wide table, fitted to their cells only as they
+// show, end as wide as all fitted at once when the table was opened: shown
+// in any order, with their cells changed or the rows reordered before they
+// show.
+TEST_F(FittedColumnWidthsTest, TheLaterColumnsOfAWideTableEndAsWideAsFittedAtOnce) {
+  const Integer columns = 700;
+  const String atOnce = FittedColumnWidths(WideMixed(columns));
+  const Integer far = 7 + 89 * 6;  // a wide cell, past the columns fitted at once
+  struct Case {
+    const char* what;
+    std::function<void(CellTable&)> before;
+    std::vector<std::pair<Integer, Integer>> shown;
+  };
+  std::vector<std::pair<Integer, Integer>> rightToLeft;
+  for (Integer c = columns - 1; c >= 0; c -= 10) rightToLeft.emplace_back(std::max<Integer>(c - 9, 0), c);
+  const std::vector<Case> cases = {
+      {"the whole text read", [](CellTable&) {}, {}},
+      {"shown right to left", [](CellTable&) {}, rightToLeft},
+      {"a far part first", [](CellTable&) {}, {{far - 3, far + 3}, {600, 650}, {0, columns}}},
+      {"cells changed",
+       [far](CellTable& t) {
+         t.SetCell(1, far, "1");
+         t.SetCell(0, far + 1, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+       },
+       {{far - 3, far + 3}}},
+      {"rows reordered", [](CellTable& t) { t.ReorderRows({2, 0, 1}); }, {{far - 3, far + 3}}},
+      {"a row added", [](CellTable& t) { t.AddRow("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"); }, {{far, far}}},
+  };
+  for (const Case& c : cases) {
+    CellTable t = WideMixed(columns);
+    FitColumnWidthsAsShown(t);
+    ASSERT_LT(WidthsOf(t.WidthsSoFar())[static_cast<std::size_t>(far)], WidthsOf(atOnce)[static_cast<std::size_t>(far)])
+        << "the far column's cells are not measured yet";
+    c.before(t);
+    for (const auto& [first, last] : c.shown) t.FitHeadings(first, last);
+    EXPECT_EQ(t.ColumnWidths(), atOnce) << c.what;
+    EXPECT_FALSE(t.HeadingsPending()) << c.what;
+  }
 }
 
 }  // namespace
