@@ -50,8 +50,8 @@ struct ColumnWidthEntry {
   double Amount = 1;
 };
 // Splits "50%,50%", "120,80", "2*,1*,20" into entries; unreadable entries
-// count as "1*".
-std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text);
+// count as "1*". With most given, only the first most entries are read.
+std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text, Integer most = -1);
 // Pixel widths of columns for a list of the given width; columns without an
 // entry share like "1*".
 std::vector<double> ResolveColumnWidths(const std::vector<ColumnWidthEntry>& entries,

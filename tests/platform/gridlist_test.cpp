@@ -262,6 +262,15 @@ TEST_F(Grid, EveryEntryOfAWidthTextIsReadForWhatItSays) {
     EXPECT_EQ(all[k].Amount, cases[k].amount) << cases[k].field;
   }
   EXPECT_TRUE(ParseColumnWidths(" \t\r\n").empty());
+  // The first entries alone, read as in the whole text.
+  for (const std::size_t most : {std::size_t{0}, std::size_t{1}, std::size_t{7}, cases.size(), cases.size() + 3}) {
+    const std::vector<ColumnWidthEntry> first = ParseColumnWidths(text, static_cast<Integer>(most));
+    ASSERT_EQ(first.size(), std::min(most, cases.size())) << most;
+    for (std::size_t k = 0; k < first.size(); ++k) {
+      EXPECT_EQ(first[k].Kind, all[k].Kind) << most << " " << cases[k].field;
+      EXPECT_EQ(first[k].Amount, all[k].Amount) << most << " " << cases[k].field;
+    }
+  }
 }
 
 TEST_F(Grid, TheWidthTextIsReadBackAsSetAndAppliedToTheColumns) {

@@ -35,12 +35,13 @@ namespace Platform {
 
 // --- column widths
 
-std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text) {
+std::vector<ColumnWidthEntry> ParseColumnWidths(const String& text, Integer most) {
   std::vector<ColumnWidthEntry> out;
   if (text.find_first_not_of(" \t\r\n") == String::npos) return out;
   // One pass over the text: a table of ten thousand columns has a long one.
   std::size_t start = 0;
-  while (start <= text.size()) {
+  const std::size_t entries = most < 0 ? String::npos : static_cast<std::size_t>(most);
+  while (start <= text.size() && out.size() < entries) {
     std::size_t end = text.find(',', start);
     if (end == String::npos) end = text.size();
     // A whole number of pixels of a few digits, as nearly every entry of a
@@ -545,7 +546,9 @@ void GridList::ApplyColumnWidths() {
   QHeaderView* header = grid_->view->horizontalHeader();
   double width = grid_->view->viewport()->width();
   if (width <= 0) width = Rect().Width;
-  std::vector<double> widths = ResolveColumnWidths(ParseColumnWidths(widthText_), grid_->model->shownColumns, width);
+  // Only the entries of the columns shown matter: a table may have more.
+  const Integer shown = grid_->model->shownColumns;
+  std::vector<double> widths = ResolveColumnWidths(ParseColumnWidths(widthText_, shown), shown, width);
   // Rounded at the column edges, so that widths that fill the list add up
   // to its width exactly and raise no scroll bar.
   double edge = 0;
