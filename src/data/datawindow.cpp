@@ -300,6 +300,13 @@ Double DataWindow::ObservationLevel(Integer i) const {
 }
 
 bool DataWindow::FirstCellIsNumber(Integer column) const {
+  // A column kept as numbers for its texts, in the order the rows first give
+  // them, holds in its first non-empty row its text 1: a wide table's
+  // column is decided with no row read.
+  if (Observations == table_.RowCount() && table_.CodesInRowOrder(column)) {
+    const Integer codes = table_.ColumnCodeCount(column);
+    return codes >= 1 && IsNumberCell(table_.CodeText(column, 1));
+  }
   Integer first = 0;
   while (first < Observations && table_.CellView(first, column).empty()) ++first;
   return first < Observations && IsNumberCell(table_.CellView(first, column));

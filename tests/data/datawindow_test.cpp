@@ -120,6 +120,36 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Every column of a table, each of the typing cases above and columns that
+// hold no number or one only late, is of the same kind when its rows are
+// read one by one (rows shown in an order of their own, here their own) as
+// when the table's numbering of its texts decides.
+TEST(Classify, AColumnIsOfTheSameKindWhetherItsRowsOrItsTextsDecide) {
+  const std::vector<std::vector<String>> columns = {
+      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, {"", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
+      {"a", "1", "2", "3"}, {"", "", ""}, {"1", "2", "n/a", "4", "0.25x", "6"}, {"-", "2", "3", "4", "5", "6"},
+      {"", "", "", "", "", "", "", "", "", "x"}, {"", "", "", "", "", "", "", "", "", "7"}, {"1e5", "2", "3"},
+      {"", "b", "", "3", "3", "3"}};
+  String text;
+  for (std::size_t c = 0; c < columns.size(); ++c) text += (c ? "," : "") + String("v") + std::to_string(c + 1);
+  for (std::size_t r = 0; r < 10; ++r) {
+    text += "\n";
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      text += (c ? "," : "") + (r < columns[c].size() && !columns[c][r].empty() ? columns[c][r] : String("*"));
+  }
+  auto byTexts = Open(text);
+  DataFiles::ReadResult r = DataFiles::ReadDataText(text);
+  ASSERT_TRUE(r.Opened);
+  std::vector<Integer> same(static_cast<std::size_t>(r.Table.RowCount()));
+  for (std::size_t k = 0; k < same.size(); ++k) same[k] = static_cast<Integer>(k);
+  r.Table.ReorderRows(same);
+  ASSERT_TRUE(r.Table.Reordered());
+  auto byRows = DataWindow::Create(std::move(r.Table), static_cast<Integer>(columns.size()));
+  EXPECT_EQ(byTexts->ContinuousVariable, byRows->ContinuousVariable);
+  EXPECT_EQ(byTexts->CategoricalVariable, byRows->CategoricalVariable);
+  EXPECT_EQ(byTexts->ContinuousVariable.size(), 6u) << "five columns whose first cell is a number, after entry 0";
+}
+
 // An opener's progress through the classifying of a table moves with its
 // steps: what a Watch reads while the steps' work is waited for rises
 // through the steps, never back, and stands at none outside a Fill.
