@@ -132,15 +132,18 @@ String FittedWidths(const CellTable& table, Integer first, Integer until, bool w
 
 // The columns fitted to their cells as a table is opened: more than a
 // screen shows at the narrowest width, the rest fitted as they come into
-// view.
+// view. Only a table of few rows leaves columns for later: a column of a
+// long table takes a pass over its rows, which a scroll would then wait for.
 constexpr Integer kFittedAtOnce = 256;
+constexpr Integer kRowsFittedLater = 10000;
 
 }  // namespace
 
 String FittedColumnWidths(const CellTable& table) { return FittedWidths(table, 0, table.ColumnCount(), true); }
 
 void FitColumnWidthsAsShown(CellTable& table) {
-  const Integer columns = table.ColumnCount(), atOnce = std::min(columns, kFittedAtOnce);
+  const Integer columns = table.ColumnCount();
+  const Integer atOnce = table.RowCount() <= kRowsFittedLater ? std::min(columns, kFittedAtOnce) : columns;
   String widths = FittedWidths(table, 0, atOnce, false);
   // The least width a column fitted later may take.
   widths.reserve(widths.size() + 3 * static_cast<std::size_t>(columns - atOnce));
