@@ -447,6 +447,14 @@ void DataWindow::SlicesOff() {
 }
 
 void DataWindow::UpdateSliced() {
+  // A newer change replaces the one under way.
+  sliceWork_.reset();
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
+  // On a shown data set this large the change is worked out a part at each
+  // turn, so that the user's tick shows at once (from the numbered texts of
+  // every categorical variable).
+  if (sliced && View && Observations >= SteppedSliceFrom && dictionary_.size() == CategoricalVariable.size())
+    return StartSliceWork();
   // The table as the levels are counted from it (a window told below might
   // still change it).
   const std::uint64_t version = table_.Version();
@@ -454,7 +462,6 @@ void DataWindow::UpdateSliced() {
   // The codes are those of every observation, counted since the table last changed.
   const bool codesWhole = whole_.valid && whole_.version == version && whole_.observations == observations;
   ComputeSliced();
-  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
   if (sliced) {
