@@ -461,6 +461,11 @@ void DataWindow::SliceStep(SliceWork& w) {
   PostSliceStep();
 }
 
+void DataWindow::FinishSliceWork() {
+  // A step on a changed table begins the work anew, which then lands too.
+  for (std::shared_ptr<SliceWork> work = sliceWork_; work; work = sliceWork_) SliceStep(*work);
+}
+
 void DataWindow::LandSliceWork(SliceWork& work) {
   // The slice, levels and codes come in together, the colours with them,
   // before the table and the children are shown them.

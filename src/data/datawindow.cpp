@@ -638,6 +638,9 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   if (note) note->clear();
   if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) return false;
   if (!table_.ColumnEditable(column)) return false;
+  // A slice change under way lands first, its notice sent, as it would
+  // have before the user could type.
+  FinishSliceWork();
   String pointed;
   const String& text = table_.Form().DecimalComma && DecimalCommaNumber(typed, pointed) ? pointed : typed;
   // An editor closed on the text it opened with (a click on a cell opens
@@ -706,6 +709,7 @@ String DataWindow::EditNote(Integer row, Integer column, bool wasNumeric) const 
 void DataWindow::SortByColumn(Integer column, bool ascending) {
   const Integer n = table_.RowCount();
   if (column < 0 || column >= table_.ColumnCount() || n < 2) return;
+  FinishSliceWork();
   std::vector<Integer> perm(At(n));
   for (Integer r = 0; r < n; ++r) perm[At(r)] = r;
   const bool numeric = column < static_cast<Integer>(columnContinuous_.size()) && columnContinuous_[At(column)] > 0;

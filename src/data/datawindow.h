@@ -478,6 +478,8 @@ class DataWindow {
   void PostSliceStep();
   void SliceStep(SliceWork& work);
   void LandSliceWork(SliceWork& work);
+  // Takes the change under way to its landing at once (before an edit).
+  void FinishSliceWork();
   // Observations 1 to n in parts on threads of their own (Workers::RunOver):
   // work(first, last, part) for part 0 to PartsOf(n) - 1. Each part but the
   // first starts at a multiple of 64, so that no two parts write one word of

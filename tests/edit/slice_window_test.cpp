@@ -326,6 +326,37 @@ void Landed(const ColouredWindows& shown) {
   EXPECT_FALSE(atWork());
 }
 
+// What shown shows, its slice, level lists and codes too, is what a data
+// set of text that slice makes at once shows (its windows' work beside as
+// well).
+template <typename SliceAtOnce>
+void ExpectAsAtOnce(ColouredWindows& shown, const String& text, const String& what, SliceAtOnce slice,
+                    bool windowsToo = true) {
+  const Shown now = shown.Now();
+  DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+  {
+    ColouredWindows atOnce(text);
+    slice(atOnce);
+    Landed(atOnce);
+    const Shown direct = atOnce.Now();
+    if (windowsToo) {
+      EXPECT_EQ(now, direct) << what;
+    }
+    EXPECT_EQ(now.colours, direct.colours) << what;
+    EXPECT_EQ(Inside(*shown.data), Inside(*atOnce.data)) << what;
+    for (const char* name : {"sex", "grp"}) {
+      const Integer v = shown.data->CategoricalID(name);
+      std::vector<String> levels, atOnceLevels;
+      shown.data->Names(v, levels);
+      atOnce.data->Names(v, atOnceLevels);
+      EXPECT_EQ(levels, atOnceLevels) << what << ", " << name;
+      for (Integer i = 1; i <= shown.data->Observations; ++i)
+        ASSERT_EQ(shown.data->CodeOf(v, i), atOnce.data->CodeOf(v, i)) << what << ", " << name << " of " << i;
+    }
+  }
+  DataWindow::SteppedSliceFrom = 100;
+}
+
 // Until a change lands, every window shows the slice as it was, whole;
 // a tick while one is under way replaces it; what lands is what a data set
 // sliced so at once shows, the slice and level lists too.
@@ -348,7 +379,6 @@ TEST_F(SliceWindowTest, ALargeDataSetShowsTheOldSliceUntilTheNewOneLandsWhole) {
       {"nothing ticked", {"Other", "Female"}, {}},
       {"Female ticked, unticked and ticked again", {"Female", "Female", "Female"}, {"Female"}},
   };
-  const auto v = static_cast<std::size_t>(shown.data->CategoricalID("grp"));
   for (const Step& step : steps) {
     const Shown before = shown.Now();
     const std::vector<bool> inside = Inside(*shown.data);
@@ -363,23 +393,10 @@ TEST_F(SliceWindowTest, ALargeDataSetShowsTheOldSliceUntilTheNewOneLandsWhole) {
     }
     Landed(shown);
     EXPECT_FALSE(w.ShowsWorking()) << step.what;
-    const Shown now = shown.Now();
-    BesideWork::From = BesideWork::kFrom;
-    DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
-    ColouredWindows atOnce(text);
-    CutWindow& direct = OpenSlice(*atOnce.data);
-    for (const String& level : step.kept) Tick(direct, level);
-    EXPECT_EQ(now, atOnce.Now()) << step.what;
-    EXPECT_EQ(Inside(*shown.data), Inside(*atOnce.data)) << step.what;
-    std::vector<String> levels, atOnceLevels;
-    shown.data->Names(static_cast<Integer>(v), levels);
-    atOnce.data->Names(static_cast<Integer>(v), atOnceLevels);
-    EXPECT_EQ(levels, atOnceLevels) << step.what;
-    for (Integer i = 1; i <= shown.data->Observations; ++i)
-      ASSERT_EQ(shown.data->CodeOf(static_cast<Integer>(v), i), atOnce.data->CodeOf(static_cast<Integer>(v), i))
-          << step.what << ", observation " << i;
-    BesideWork::From = 100;
-    DataWindow::SteppedSliceFrom = 100;
+    ExpectAsAtOnce(shown, text, step.what, [&](ColouredWindows& windows) {
+      CutWindow& direct = OpenSlice(*windows.data);
+      for (const String& level : step.kept) Tick(direct, level);
+    });
   }
   // Closing the window while a change is under way puts the data set back
   // whole at once.
@@ -388,6 +405,59 @@ TEST_F(SliceWindowTest, ALargeDataSetShowsTheOldSliceUntilTheNewOneLandsWhole) {
   w.Close();
   EXPECT_FALSE(shown.data->SlicePending());
   EXPECT_EQ(Inside(*shown.data), std::vector<bool>(300, true));
+}
+
+// A second slice window ticked, and a cell typed into the table, while a
+// change is under way.
+TEST_F(SliceWindowTest, ALargeDataSetSlicedAgainOrEditedWhileItsSliceChanges) {
+  const String text = ColouredRows();
+  SteppedSlices stepped;
+  ColouredWindows shown(text);
+  Landed(shown);
+  auto sliceBoth = [](DataWindow& data, bool settle) {
+    CutWindow& bySex = OpenSlice(data);
+    Tick(bySex, "Female");
+    Tick(bySex, "Other");
+    if (settle) TestDriver::Settle();
+    CutWindow& byGroup = OpenSlice(data);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(byGroup, "GroupMenu", "grp"));
+    Tick(byGroup, "a");
+    if (settle) TestDriver::Settle();
+  };
+  sliceBoth(*shown.data, true);
+  ASSERT_TRUE(shown.data->SlicePending());
+  Landed(shown);
+  ExpectAsAtOnce(shown, text, "two slice windows", [&](ColouredWindows& windows) { sliceBoth(*windows.data, false); });
+  // b ticked, and while that is under way observation 2 (Female, a) typed
+  // Male, which leaves the slice.
+  CutWindow* byGroup = dynamic_cast<CutWindow*>(shown.data->Slices.back());
+  ASSERT_NE(byGroup, nullptr);
+  Tick(*byGroup, "b");
+  TestDriver::Settle();
+  ASSERT_TRUE(shown.data->SlicePending());
+  // The change lands before the edit, and its notice goes out, as the tick's
+  // does before the user can type; the windows hear of the edit when they
+  // are next looked at.
+  struct Notices : ChildWindow {
+    int told = 0;
+    void UpdateWindow() override { ++told; }
+  } notices;
+  shown.data->RegisterChild(&notices);
+  auto edit = [](ColouredWindows& windows) {
+    ASSERT_TRUE(DataTableWindow::Of(windows.data)->DataList->EditCell(1, 0, "Male"));
+  };
+  edit(shown);
+  EXPECT_FALSE(shown.data->SlicePending());
+  EXPECT_EQ(notices.told, 1);
+  notices.LeaveDataSet();
+  ExpectAsAtOnce(
+      shown, text, "a cell typed",
+      [&](ColouredWindows& windows) {
+        sliceBoth(*windows.data, false);
+        Tick(*dynamic_cast<CutWindow*>(windows.data->Slices.back()), "b");
+        edit(windows);
+      },
+      false);
 }
 
 // Closing the data window while a slice change is under way drops it.
