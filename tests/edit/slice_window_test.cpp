@@ -470,8 +470,12 @@ TEST_F(SliceWindowTest, ALargeDataSetClosedWhileItsSliceChanges) {
   Tick(w, "Female");
   ASSERT_TRUE(windows->data->SlicePending());
   TestDriver::Settle();
+  const std::weak_ptr<Platform::TopWindow> table = DataTableWindow::Of(windows->data)->weak_from_this();
   delete windows;
   EXPECT_TRUE(w.IsClosed());
+  // Turns of the event loop after the data set is gone, for the steps that were due.
+  for (int turn = 0; turn < 1000 && !table.expired(); ++turn) TestDriver::Settle();
+  ASSERT_TRUE(table.expired());
   for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
 }
 
