@@ -3,7 +3,8 @@
 // ticked, as a user has it: the longest single turn of the main thread
 // (longest_ms) when the user ticks a second level, closes the Slice window,
 // or opens an Edit sheet (Edit > Sample...), which closes the Slice window
-// and switches the colouring off.
+// and switches the colouring off; until the data set's slice, levels and
+// colours are those of the change.
 
 #include <benchmark/benchmark.h>
 
@@ -98,10 +99,18 @@ CutWindow* SetUp(const Platform::TopWindow* data) {
   if (!w || w->ValuesBox->RowCount() < 2) return nullptr;
   TickRow(*w, 0);
   Settle();
+  while (w->DataSet->SlicePending()) Platform::AppShell::ProcessPendingEvents();
   return w;
 }
 
 enum class Step { Tick, Close, Sheet };
+
+// The data window at work, or its data set still working out a slice change.
+struct SliceAtWork {
+  const Platform::TopWindow& window;
+  const DataWindow& data;
+  bool ShowsWorking() const { return window.ShowsWorking() || data.SlicePending(); }
+};
 
 void SliceStep(benchmark::State& state, Step step, int rows) {
   Platform::TopWindow* data = OpenSliceRows(rows);
@@ -118,7 +127,8 @@ void SliceStep(benchmark::State& state, Step step, int rows) {
       state.SkipWithError("the slice window did not open");
       break;
     }
-    longest += BenchSupport::LongestTurn(*data, [&] {
+    SliceAtWork atWork{*data, *w->DataSet};
+    longest += BenchSupport::LongestTurn(atWork, [&] {
       if (step == Step::Tick) TickRow(*w, 1);
       else if (step == Step::Close) w->Close();
       else Platform::ChooseMenuItem("EditSample");

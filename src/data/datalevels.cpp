@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "data/datawindow.h"
 #include "data/workers.h"
 #include "numerics/sorting.h"
+#include "platform/app.h"
 #include "platform/memory.h"
 #include "platform/onebased.h"
 #include "platform/text.h"
@@ -135,52 +137,85 @@ void DataWindow::ForEachPart(Integer n, const std::function<void(Integer first, 
   });
 }
 
-void DataWindow::ComputeSliced() {
-  Sliced.assign(At(Observations) + 1, true);
+std::vector<DataWindow::SliceRule> DataWindow::SliceRules() const {
+  std::vector<SliceRule> rules;
   for (std::size_t k = 1; k < Slices.size(); ++k) {
     const SliceCondition* slice = Slices[k];
     if (!slice) continue;
+    SliceRule rule;
     const Integer a = CategoricalID(slice->SliceVariableName());
     if (a == 0 || a >= static_cast<Integer>(dictionary_.size())) {
       // No such variable: every observation's value is the empty text.
-      if (!slice->IncludeCase(String()))
-        for (Integer i = 1; i <= Observations; ++i) Sliced[At(i)] = false;
-      continue;
+      rule.keeps.assign(1, slice->IncludeCase(String()) ? 1 : 0);
+    } else {
+      // Ask the slice window once per distinct text, not once per observation.
+      rule.variable = a;
+      const LevelDictionary& d = dictionary_[At(a)];
+      rule.keeps.resize(At(d.Count()) + 1);
+      for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t)
+        rule.keeps[t] = slice->IncludeCase(String(d.Text(t))) ? 1 : 0;
     }
-    // Ask the slice window once per distinct text, not once per observation.
-    const LevelDictionary& d = dictionary_[At(a)];
-    std::vector<char> inside(At(d.Count()) + 1);
-    for (std::uint32_t t = 0; t <= static_cast<std::uint32_t>(d.Count()); ++t) inside[t] = slice->IncludeCase(String(d.Text(t))) ? 1 : 0;
-    const Integer n = std::min(Observations, d.Observations());
-    if (std::find(inside.begin(), inside.end(), 1) == inside.end()) {
-      // No text inside (a slice window with nothing ticked).
-      std::fill(Sliced.begin() + 1, Sliced.begin() + 1 + n, false);
-      continue;
-    }
-    ForEachPart(n, [&](Integer first, Integer last, Integer) {
-      d.VisitNumbers(table_, first, last, [&](Integer i, std::uint32_t number) {
-        if (!inside[number]) Sliced[At(i)] = false;
-      });
-    });
+    rule.any = std::find(rule.keeps.begin(), rule.keeps.end(), 1) != rule.keeps.end();
+    rules.push_back(std::move(rule));
   }
+  return rules;
+}
+
+template <typename Out>
+void DataWindow::LeftOut(const SliceRule& rule, Integer first, Integer last, Out&& out) const {
+  first = std::max<Integer>(first, 1);
+  last = std::min(last, Observations);
+  if (rule.variable == 0) {
+    if (!rule.any)
+      for (Integer i = first; i <= last; ++i) out(i);
+    return;
+  }
+  const LevelDictionary& d = dictionary_[At(rule.variable)];
+  last = std::min(last, d.Observations());
+  if (!rule.any) {
+    // No text inside (a slice window with nothing ticked).
+    for (Integer i = first; i <= last; ++i) out(i);
+    return;
+  }
+  if (first <= last)
+    d.VisitNumbers(table_, first, last, [&](Integer i, std::uint32_t number) {
+      if (!rule.keeps[number]) out(i);
+    });
+}
+
+void DataWindow::ComputeSliced() {
+  // The slice worked out here replaces any change under way.
+  sliceWork_.reset();
+  Sliced.assign(At(Observations) + 1, true);
+  for (const SliceRule& rule : SliceRules())
+    ForEachPart(Observations, [&](Integer first, Integer last, Integer) {
+      LeftOut(rule, first, last, [&](Integer i) { Sliced[At(i)] = false; });
+    });
 }
 
 void DataWindow::CountGroupPart(Integer v, const std::vector<char>& inside, Integer part, Integer parts,
                                 GroupCount& counted) const {
   const Integer n = GroupObservations(v, inside);
   if (n < 0) return;
-  const LevelDictionary& d = dictionary_[At(v)];
-  // Count the texts inside the slice, noting the order they first appear in.
   // Slot 0 (missing or outside) starts at 1 so that it never looks new.
-  counted.counts.assign(At(d.Count()) + 1, 0);
+  counted.counts.assign(At(dictionary_[At(v)].Count()) + 1, 0);
   counted.counts[0] = 1;
-  const Integer first = GroupPartStart(n, part, parts), last = GroupPartStart(n, part + 1, parts) - 1;
+  CountGroupRange(v, inside, GroupPartStart(n, part, parts), GroupPartStart(n, part + 1, parts) - 1, counted);
+}
+
+void DataWindow::CountGroupRange(Integer v, const std::vector<char>& inside, Integer first, Integer last,
+                                 GroupCount& counted) const {
+  const Integer n = GroupObservations(v, inside);
+  if (n <= 0 || counted.counts.empty()) return;
+  first = std::max<Integer>(first, 1);
+  last = std::min(last, n);
+  if (last < first) return;
+  // Count the texts inside the slice, noting the order they first appear in.
   const char* in = inside.data();
-  if (n > 0 && last >= std::max<Integer>(first, 1))
-    d.VisitNumbers(table_, first, last, [&](Integer i, std::uint32_t number) {
-      const std::uint32_t k = number * static_cast<std::uint32_t>(in[i]);
-      if (++counted.counts[k] == 1) counted.firstSeen.push_back(k);
-    });
+  dictionary_[At(v)].VisitNumbers(table_, first, last, [&](Integer i, std::uint32_t number) {
+    const std::uint32_t k = number * static_cast<std::uint32_t>(in[i]);
+    if (++counted.counts[k] == 1) counted.firstSeen.push_back(k);
+  });
 }
 
 namespace {
@@ -215,6 +250,12 @@ std::vector<Integer> ByDecreasingCount(const std::vector<Integer>& counts, const
 }  // namespace
 
 std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> counted) {
+  if (v < 1 || v >= static_cast<Integer>(Group.size()) || v >= static_cast<Integer>(Groups.size())) return {};
+  return OrderGroupInto(v, counted, Code, Group[At(v)], Groups[At(v)]);
+}
+
+std::vector<LevelCode> DataWindow::OrderGroupInto(Integer v, std::span<GroupCount> counted, PackedCodes& code,
+                                                  StringVector& group, Integer& groups) const {
   if (v < 1 || v >= static_cast<Integer>(CategoricalVariable.size()) || v >= static_cast<Integer>(dictionary_.size()))
     return {};
   const LevelDictionary& d = dictionary_[At(v)];
@@ -240,21 +281,28 @@ std::vector<LevelCode> DataWindow::OrderGroup(Integer v, std::span<GroupCount> c
   StringVector g;
   g.Name.resize(At(levels) + 1);
   for (Integer k = 1; k <= levels; ++k) g.Name[At(k)] = String(d.Text(firstSeen[At(order[At(k)])]));
-  Code.Prepare(v, static_cast<std::uint32_t>(levels));
-  Group[At(v)] = std::move(g);
-  Groups[At(v)] = levels;
+  code.Prepare(v, static_cast<std::uint32_t>(levels));
+  group = std::move(g);
+  groups = levels;
   return levelOf;
 }
 
 void DataWindow::WriteGroupPart(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf,
                                 Integer part, Integer parts) {
   const Integer n = GroupObservations(v, inside);
+  if (n > 0)
+    WriteGroupRange(v, inside, levelOf, GroupPartStart(n, part, parts), GroupPartStart(n, part + 1, parts) - 1, Code);
+}
+
+void DataWindow::WriteGroupRange(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf,
+                                 Integer first, Integer last, PackedCodes& code) const {
+  const Integer n = GroupObservations(v, inside);
   if (n <= 0 || levelOf.empty()) return;
-  const LevelDictionary& d = dictionary_[At(v)];
-  const Integer first = GroupPartStart(n, part, parts), last = GroupPartStart(n, part + 1, parts) - 1;
+  last = std::min(last, n);
   if (last < first) return;
+  const LevelDictionary& d = dictionary_[At(v)];
   const char* in = inside.data();
-  PackedCodes::RowWriter codes(Code, v, first);
+  PackedCodes::RowWriter codes(code, v, first);
   if (first == 0) codes.Put(0);  // observation 0
   // The numbers come for observations first to last in turn.
   d.VisitNumbers(table_, std::max<Integer>(first, 1), last, [&](Integer i, std::uint32_t number) {
@@ -271,4 +319,170 @@ void DataWindow::UpdateVariableTally() {
     if (!IndexVariable(static_cast<Integer>(v))) ++NonIndexVariables;
     if (Groups[v] == 2) ++BinaryVariables;
   }
+}
+
+// ---- A slice change worked out a part at each turn ----------------------------------------
+
+struct DataWindow::SliceWork {
+  // The table and variables the change was begun on: any other makes it stale.
+  std::uint64_t version = 0;
+  Integer observations = 0, categorical = 0;
+  // The observations (a multiple of 64) that one step works on.
+  Integer rows = 64;
+  std::vector<SliceRule> rules;
+  enum class Phase { Slice, Count, Order, Write, Land } phase = Phase::Slice;
+  // The observation the next step begins at (0 for the first).
+  Integer next = 0;
+  std::vector<char> inside;  // by observation
+  std::vector<bool> sliced;
+  std::vector<GroupCount> counted;  // by categorical variable
+  std::vector<std::vector<LevelCode>> levelOf;
+  // The levels and codes that land.
+  PackedCodes code;
+  std::vector<StringVector> group;
+  std::vector<Integer> groups;
+};
+
+namespace {
+// Where part of parts of observations first .. last begins: each but the
+// first at a multiple of 64, as first itself is (or 0), so that no two
+// parts write one word of the packed codes or of the slice.
+Integer RangePartStart(Integer first, Integer last, Integer part, Integer parts) {
+  if (part <= 0) return first;
+  if (part >= parts) return last + 1;
+  return std::min(last + 1, first + (((last - first + 1) * part / parts) & ~Integer{63}));
+}
+}  // namespace
+
+void DataWindow::StartSliceWork() {
+  auto work = std::make_shared<SliceWork>();
+  work->version = table_.Version();
+  work->observations = Observations;
+  work->categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  work->rules = SliceRules();
+  const Integer perRow = std::max<Integer>({1, work->categorical, static_cast<Integer>(work->rules.size())});
+  work->rows = std::max<Integer>(64, (SliceStepCells / perRow) & ~Integer{63});
+  work->inside.assign(At(Observations) + 1, 1);
+  work->sliced.assign(At(Observations) + 1, true);
+  work->counted.resize(At(work->categorical) + 1);
+  work->levelOf.resize(At(work->categorical) + 1);
+  work->code.Resize(work->categorical, Observations);
+  work->group.resize(At(work->categorical) + 1);
+  work->groups.assign(At(work->categorical) + 1, 0);
+  sliceWork_ = std::move(work);
+  PostSliceStep();
+}
+
+void DataWindow::PostSliceStep() {
+  std::weak_ptr<SliceWork> weak = sliceWork_;
+  Platform::AppShell::PostTask([this, weak] {
+    // A data set closed, or a newer change, drops the work.
+    const std::shared_ptr<SliceWork> work = weak.lock();
+    if (work && work == sliceWork_) SliceStep(*work);
+  });
+}
+
+void DataWindow::SliceStep(SliceWork& w) {
+  const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;
+  if (w.version != table_.Version() || w.observations != Observations || w.categorical != categorical ||
+      static_cast<Integer>(dictionary_.size()) != categorical + 1) {
+    // The table changed under the work: begin it again on the table as it is.
+    UpdateSliced();
+    return;
+  }
+  const Integer first = w.next, last = std::min(Observations, first + w.rows - 1);
+  const Integer parts = Workers::PartsFor(last - first + 1, 16384);
+  auto part = [&](Integer p, auto&& work) {
+    const Integer a = RangePartStart(first, last, p, parts), b = RangePartStart(first, last, p + 1, parts) - 1;
+    if (a <= b) work(a, b);
+  };
+  using Phase = SliceWork::Phase;
+  switch (w.phase) {
+    case Phase::Slice:
+      Workers::RunOver(last - first + 1, parts, [&](Integer p) {
+        part(p, [&](Integer a, Integer b) {
+          for (const SliceRule& rule : w.rules)
+            LeftOut(rule, a, b, [&](Integer i) {
+              w.inside[At(i)] = 0;
+              w.sliced[At(i)] = false;
+            });
+        });
+      });
+      break;
+    case Phase::Count:
+      Workers::RunOver(last - first + 1, categorical,
+                       [&](Integer k) { CountGroupRange(k + 1, w.inside, first, last, w.counted[At(k) + 1]); });
+      break;
+    case Phase::Order:
+      Workers::RunOver(Observations, categorical, [&](Integer k) {
+        const Integer v = k + 1;
+        w.levelOf[At(v)] = OrderGroupInto(v, std::span<GroupCount>(&w.counted[At(v)], 1), w.code, w.group[At(v)],
+                                          w.groups[At(v)]);
+      });
+      w.counted.clear();
+      w.phase = Phase::Write;
+      w.next = 0;
+      return PostSliceStep();
+    case Phase::Write:
+      Workers::RunOver(last - first + 1, categorical * parts, [&](Integer t) {
+        const Integer v = t / parts + 1;
+        part(t % parts, [&](Integer a, Integer b) { WriteGroupRange(v, w.inside, w.levelOf[At(v)], a, b, w.code); });
+      });
+      break;
+    case Phase::Land:
+      break;
+  }
+  w.next = last + 1;
+  if (w.next <= Observations) return PostSliceStep();
+  w.next = 0;
+  if (w.phase == Phase::Slice) {
+    if (std::find(w.inside.begin() + 1, w.inside.end(), 1) == w.inside.end()) {
+      // No observation in the slice: every level list empty and every code 0.
+      for (Integer v = 1; v <= categorical; ++v) {
+        w.code.Prepare(v, 0);
+        w.group[At(v)].Name.assign(1, String());
+      }
+      w.phase = Phase::Land;
+    } else {
+      for (Integer v = 1; v <= categorical; ++v) {
+        // Slot 0 (missing or outside) starts at 1 so that it never looks new.
+        GroupCount& c = w.counted[At(v)];
+        c.counts.assign(At(dictionary_[At(v)].Count()) + 1, 0);
+        c.counts[0] = 1;
+      }
+      w.phase = Phase::Count;
+    }
+  } else if (w.phase == Phase::Count) {
+    w.phase = Phase::Order;
+  } else {
+    w.phase = Phase::Land;
+  }
+  if (w.phase == Phase::Land) return LandSliceWork(w);
+  PostSliceStep();
+}
+
+void DataWindow::FinishSliceWork() {
+  // A step on a changed table begins the work anew, which then lands too.
+  for (std::shared_ptr<SliceWork> work = sliceWork_; work; work = sliceWork_) SliceStep(*work);
+}
+
+void DataWindow::LandSliceWork(SliceWork& work) {
+  // The slice, levels and codes come in together, the colours with them,
+  // before the table and the children are shown them.
+  sliceWork_.reset();  // the caller holds the work
+  const std::uint64_t version = table_.Version();
+  const bool codesWhole = whole_.valid && whole_.version == version && whole_.observations == Observations;
+  Sliced.swap(work.sliced);
+  if (codesWhole && CanSetAsideCodes()) SetAsideWholeLevels();
+  // Element 0 names no variable: it keeps what it held.
+  if (!Group.empty()) work.group[0] = std::move(Group[0]);
+  if (!Groups.empty()) work.groups[0] = Groups[0];
+  Code = std::move(work.code);
+  Group = std::move(work.group);
+  Groups = std::move(work.groups);
+  UpdateVariableTally();
+  ColourQuiet();
+  RepaintTable();
+  whole_ = {false, version, Observations};
+  NotifyChildren();
 }

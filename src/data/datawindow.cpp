@@ -454,6 +454,14 @@ void DataWindow::SlicesOff() {
 }
 
 void DataWindow::UpdateSliced() {
+  // A newer change replaces the one under way.
+  sliceWork_.reset();
+  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
+  // On a shown data set this large the change is worked out a part at each
+  // turn, so that the user's tick shows at once (from the numbered texts of
+  // every categorical variable).
+  if (sliced && View && Observations >= SteppedSliceFrom && dictionary_.size() == CategoricalVariable.size())
+    return StartSliceWork();
   // The table as the levels are counted from it (a window told below might
   // still change it).
   const std::uint64_t version = table_.Version();
@@ -461,7 +469,6 @@ void DataWindow::UpdateSliced() {
   // The codes are those of every observation, counted since the table last changed.
   const bool codesWhole = whole_.valid && whole_.version == version && whole_.observations == observations;
   ComputeSliced();
-  const bool sliced = std::any_of(Slices.begin() + 1, Slices.end(), [](const SliceCondition* s) { return s; });
   // The level lists and colours follow the slice before the table and its
   // legend are shown again, so the legend lists what the plots then draw.
   if (sliced) {
@@ -638,6 +645,9 @@ bool DataWindow::EditCell(Integer row, Integer column, const String& typed, Stri
   if (note) note->clear();
   if (row < 0 || row >= table_.RowCount() || column < 0 || column >= table_.ColumnCount()) return false;
   if (!table_.ColumnEditable(column)) return false;
+  // A slice change under way lands first, its notice sent, as it would
+  // have before the user could type.
+  FinishSliceWork();
   String pointed;
   const String& text = table_.Form().DecimalComma && DecimalCommaNumber(typed, pointed) ? pointed : typed;
   // An editor closed on the text it opened with (a click on a cell opens
@@ -706,6 +716,7 @@ String DataWindow::EditNote(Integer row, Integer column, bool wasNumeric) const 
 void DataWindow::SortByColumn(Integer column, bool ascending) {
   const Integer n = table_.RowCount();
   if (column < 0 || column >= table_.ColumnCount() || n < 2) return;
+  FinishSliceWork();
   std::vector<Integer> perm(At(n));
   for (Integer r = 0; r < n; ++r) perm[At(r)] = r;
   const bool numeric = column < static_cast<Integer>(columnContinuous_.size()) && columnContinuous_[At(column)] > 0;

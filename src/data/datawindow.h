@@ -77,6 +77,7 @@ class DataWindow {
   const CellTable& DataBox() const { return table_; }
   // Takes over a table that was read or built elsewhere.
   void SetTable(CellTable table) {
+    sliceWork_.reset();
     table_ = std::move(table);
     built_ = Built();
     whole_ = Whole();
@@ -272,8 +273,24 @@ class DataWindow {
   // Clears every slice and updates the slice once.
   void SlicesOff();
   // Recomputes Sliced (the intersection of all slice conditions), then the
-  // levels, the colours, and notifies the children.
+  // levels, the colours, and notifies the children. On a shown data set of
+  // SteppedSliceFrom observations or more under a slice, the new slice and
+  // levels are worked out a part at each turn of the event loop into
+  // arrays of their own, and come in whole at one turn, the colours with
+  // them, before the children are told: until then every read gives the
+  // slice, levels and colours as they were (see SlicePending). A newer
+  // change replaces the one under way.
   void UpdateSliced();
+  // A slice change is still being worked out.
+  bool SlicePending() const { return sliceWork_ != nullptr; }
+  // The observations from which a slice change is worked out so (those
+  // from which the windows work beside); a test's seam.
+  static constexpr Integer kSteppedSliceFrom = 100000;
+  static inline Integer SteppedSliceFrom = kSteppedSliceFrom;
+  // Test seam: the cells (observations times categorical variables) that
+  // one turn's part of a pending slice change works on.
+  static constexpr Integer kSliceStepCells = Integer{1} << 22;
+  static inline Integer SliceStepCells = kSliceStepCells;
   // Whether the data set is already as SlicesOff leaves it, with colouring
   // off: no slice window, every observation in the slice and every level
   // list in its own order, the table unchanged and no notice sent to the
@@ -412,6 +429,15 @@ class DataWindow {
   std::vector<LevelCode> OrderGroup(Integer v, std::span<GroupCount> counted);
   void WriteGroupPart(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf, Integer part,
                       Integer parts);
+  // The same three steps over observations first .. last alone, into
+  // arrays given: a count adds to what counted holds (parts in order give
+  // the order of one pass), and a write starts at a multiple of 64.
+  void CountGroupRange(Integer v, const std::vector<char>& inside, Integer first, Integer last,
+                       GroupCount& counted) const;
+  std::vector<LevelCode> OrderGroupInto(Integer v, std::span<GroupCount> counted, PackedCodes& code,
+                                        StringVector& group, Integer& groups) const;
+  void WriteGroupRange(Integer v, const std::vector<char>& inside, const std::vector<LevelCode>& levelOf,
+                       Integer first, Integer last, PackedCodes& code) const;
   // Builds the typed arrays from the table in steps: the continuous
   // variables set up, the numeric columns to fill in parts of rows chosen,
   // every column filled (text columns numbered, numeric ones parsed), the
@@ -432,6 +458,28 @@ class DataWindow {
   void NumberPlainColumns(ArrayBuild& b);
   void SetUpCategoricalVariables(ArrayBuild& b);
   void ComputeSliced();
+  // Each slice window's variable (0: none such, every value the empty
+  // text) and which of its text numbers it keeps, asked once per text.
+  struct SliceRule {
+    Integer variable = 0;
+    std::vector<char> keeps;
+    bool any = false;  // some text is kept
+  };
+  std::vector<SliceRule> SliceRules() const;
+  // Calls out(i) for each observation first .. last (at most the
+  // observations) that the rule leaves out.
+  template <typename Out>
+  void LeftOut(const SliceRule& rule, Integer first, Integer last, Out&& out) const;
+  // A slice change under way (UpdateSliced): its steps, one at a turn of
+  // the event loop, and what lands when they are done.
+  struct SliceWork;
+  std::shared_ptr<SliceWork> sliceWork_;
+  void StartSliceWork();
+  void PostSliceStep();
+  void SliceStep(SliceWork& work);
+  void LandSliceWork(SliceWork& work);
+  // Takes the change under way to its landing at once (before an edit).
+  void FinishSliceWork();
   // Observations 1 to n in parts on threads of their own (Workers::RunOver):
   // work(first, last, part) for part 0 to PartsOf(n) - 1. Each part but the
   // first starts at a multiple of 64, so that no two parts write one word of

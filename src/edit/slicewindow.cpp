@@ -157,6 +157,12 @@ SliceSettings CutWindow::Settings() const {
 void CutWindow::Slice() {
   settings_ = Settings();
   if (DataSet) DataSet->UpdateSliced();
+  UpdateWindow();
+}
+
+void CutWindow::UpdateWindow() {
+  // At work while the data set works the change out; its end tells every child.
+  ShowWorking(DataSet && DataSet->SlicePending());
 }
 
 void CutWindow::ShowValues() {

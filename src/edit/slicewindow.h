@@ -47,6 +47,9 @@ class CutWindow : public DataSetWindow, public SliceCondition {
   void GroupMenu_Change();
   void ShowValues();
   SliceSettings Settings() const;
+  // Shows the window at work while a change of its data set's slice is
+  // still being worked out.
+  void UpdateWindow() override;
   // The hidden "Create": a new data set of the rows this window keeps.
   void PushButton1_Action();
   // The left edge that keeps this window clear of the others, side by side:

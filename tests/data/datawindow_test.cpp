@@ -20,6 +20,7 @@
 #include "data/datagridsource.h"
 #include "data/workers.h"
 #include "numerics/axes.h"
+#include "platform/app.h"
 #include "platform/checked.h"
 #include "platform/numtext.h"
 #include "platform/onebased.h"
@@ -836,6 +837,67 @@ void SwapFirstLevels(DataWindow& w, Integer v) {
   for (Integer i = 1; i <= w.Observations; ++i)
     if (const Integer code = w.CodeOf(v, i); code == 1 || code == 2) w.Code.Set(v, i, 3 - static_cast<std::int32_t>(code));
   w.UpdateChildren();
+}
+
+// A window that shows a data set, as far as the data set asks of one.
+class StandInView : public DataWindowView {
+ public:
+  void DataChanged() override {}
+  void TitleChanged(const String&) override {}
+  Integer ScreenWidth() const override { return 1600; }
+  void SetWindowWidth(Integer) override {}
+  void HideMe() override {}
+  void ShowMe() override {}
+  void SetRowSelected(Integer, bool) override {}
+  void ScrollTableTo(Integer) override {}
+};
+
+// A shown data set works a slice change out a part at each turn of the event
+// loop, parts of 20,544 observations here split between threads: what lands,
+// the slice, the level lists in their order, every code and colour level,
+// is what the same change made at once gives. Levels tie in count and first
+// appear in later parts; a level Yes goes before No; a slice by a variable
+// there is not keeps nothing.
+TEST(Slices, WorkedOutAPartAtEachTurnAsAtOnce) {
+  constexpr int kRows = 50000;
+  String text = "side,g,answer,x\n";
+  for (int i = 1; i <= kRows; ++i)
+    text += (i % 9 == 0 ? String() : "s" + std::to_string(i % 4)) + "," + "t" + std::to_string(i < 30000 ? i % 7 : i % 40) +
+            "," + (i % 5 < 2 ? "No" : i % 5 == 2 ? "Yes" : "") + "," + std::to_string(i % 13) + "\n";
+  TickSlice oneSide("side", {"s1"}), twoSides("side", {"s1", "s3"}), early("g", {"t1", "t2", "t30"}),
+      none("side", {}), unknown("nosuch", {"s1"});
+  const std::vector<std::vector<TickSlice*>> cases = {
+      {&oneSide}, {&twoSides}, {&twoSides, &early}, {&none}, {&unknown}};
+  StandInView view;
+  DataWindow::SteppedSliceFrom = 100;
+  DataWindow::SliceStepCells = 4 * 20544;
+  Workers::SetThreadCount(3);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    auto atOnce = Open(text), stepped = Open(text);
+    stepped->View = &view;
+    for (DataWindow* w : {atOnce.get(), stepped.get()}) {
+      w->SetColourVariable(w->VariableID("g"));
+      for (TickSlice* slice : cases[c]) w->AddSlice(slice);
+      w->UpdateSliced();
+    }
+    EXPECT_FALSE(atOnce->SlicePending());
+    EXPECT_TRUE(stepped->SlicePending()) << c;
+    for (int turn = 0; turn < 1000 && stepped->SlicePending(); ++turn) Platform::AppShell::ProcessPendingEvents();
+    ASSERT_FALSE(stepped->SlicePending()) << c;
+    EXPECT_EQ(stepped->Sliced, atOnce->Sliced) << c;
+    EXPECT_EQ(stepped->Groups, atOnce->Groups) << c;
+    EXPECT_EQ(stepped->BinaryVariables, atOnce->BinaryVariables) << c;
+    for (Integer v = 1; v < static_cast<Integer>(atOnce->CategoricalVariable.size()); ++v) {
+      EXPECT_EQ(Levels(*stepped, v), Levels(*atOnce, v)) << c << " " << v;
+      for (Integer i = 0; i <= kRows; ++i) ASSERT_EQ(stepped->Code(v, i), atOnce->Code(v, i)) << c << " " << v << " " << i;
+    }
+    for (Integer i = 1; i <= kRows; ++i)
+      ASSERT_EQ(stepped->ObservationLevel(i), atOnce->ObservationLevel(i)) << c << " " << i;
+    stepped->View = nullptr;
+  }
+  Workers::SetThreadCount(0);
+  DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+  DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
 }
 
 // When the last slice goes, the level lists, codes and colour levels are

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "analysis/statswindow.h"
+#include "data/besidework.h"
 #include "data/datatablewindow.h"
 #include "edit/splitwindow.h"
 #include "plots/scatterwindow.h"
 #include "edit/transformwindow.h"
 #include "edit_support.h"
+#include "platform/background.h"
 #include "platform/textroom.h"
 #include "support/textfit.h"
 
@@ -281,6 +283,200 @@ TEST_F(SliceWindowTest, TheWindowsOfAColouredDataSetShowTheSliceAsIfMadeAtOnce) 
   }
   w.Close();
   EXPECT_EQ(shown.Now(), before);
+}
+
+// A coloured data set of 300 rows, sex and grp each in a pattern of its own.
+String ColouredRows() {
+  const char* const sexes[] = {"male", "Male", "Female", "", "Other", "Female", "Other"};
+  String text = "sex,grp,x,y\n";
+  for (Integer i = 1; i <= 300; ++i)
+    text += String(sexes[i % 7]) + "," + (i % 3 == 0 ? "b" : i % 5 == 1 ? "c" : "a") + "," + std::to_string(i % 17) +
+            "," + std::to_string((i * 7) % 23) + "\n";
+  return text;
+}
+
+// A slice change on a data set this large is worked out a part at each turn
+// of the event loop, a part of 64 observations; the windows' own work runs
+// beside, as on a large data set.
+struct SteppedSlices {
+  SteppedSlices() {
+    BesideWork::From = 100;
+    DataWindow::SteppedSliceFrom = 100;
+    DataWindow::SliceStepCells = 64;
+  }
+  ~SteppedSlices() {
+    Platform::Background::WaitForAll();
+    BesideWork::From = BesideWork::kFrom;
+    DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+    DataWindow::SliceStepCells = DataWindow::kSliceStepCells;
+  }
+};
+
+// Turns of the event loop until the slice change has landed and every
+// window's work shown.
+void Landed(const ColouredWindows& shown) {
+  auto atWork = [&] {
+    return shown.data->SlicePending() || Platform::Background::Running() > 0 || shown.stats->ShowsWorking() ||
+           shown.plot->ShowsWorking();
+  };
+  for (int turn = 0; turn < 100000 && (turn == 0 || atWork()); ++turn) {
+    Platform::Background::WaitForAll();
+    TestDriver::Settle();
+  }
+  EXPECT_FALSE(atWork());
+}
+
+// What shown shows, its slice, level lists and codes too, is what a data
+// set of text that slice makes at once shows (its windows' work beside as
+// well).
+template <typename SliceAtOnce>
+void ExpectAsAtOnce(ColouredWindows& shown, const String& text, const String& what, SliceAtOnce slice,
+                    bool windowsToo = true) {
+  const Shown now = shown.Now();
+  DataWindow::SteppedSliceFrom = DataWindow::kSteppedSliceFrom;
+  {
+    ColouredWindows atOnce(text);
+    slice(atOnce);
+    Landed(atOnce);
+    const Shown direct = atOnce.Now();
+    if (windowsToo) {
+      EXPECT_EQ(now, direct) << what;
+    }
+    EXPECT_EQ(now.colours, direct.colours) << what;
+    EXPECT_EQ(Inside(*shown.data), Inside(*atOnce.data)) << what;
+    for (const char* name : {"sex", "grp"}) {
+      const Integer v = shown.data->CategoricalID(name);
+      std::vector<String> levels, atOnceLevels;
+      shown.data->Names(v, levels);
+      atOnce.data->Names(v, atOnceLevels);
+      EXPECT_EQ(levels, atOnceLevels) << what << ", " << name;
+      for (Integer i = 1; i <= shown.data->Observations; ++i)
+        ASSERT_EQ(shown.data->CodeOf(v, i), atOnce.data->CodeOf(v, i)) << what << ", " << name << " of " << i;
+    }
+  }
+  DataWindow::SteppedSliceFrom = 100;
+}
+
+// Until a change lands, every window shows the slice as it was, whole;
+// a tick while one is under way replaces it; what lands is what a data set
+// sliced so at once shows, the slice and level lists too.
+TEST_F(SliceWindowTest, ALargeDataSetShowsTheOldSliceUntilTheNewOneLandsWhole) {
+  const String text = ColouredRows();
+  SteppedSlices stepped;
+  ColouredWindows shown(text);
+  Landed(shown);
+  CutWindow& w = OpenSlice(*shown.data);
+  Landed(shown);
+  struct Step {
+    const char* what;
+    std::vector<String> ticks;  // clicked in turn, a turn of the event loop after each
+    std::vector<String> kept;   // the levels then ticked
+  };
+  const Step steps[] = {
+      {"Male ticked", {"Male"}, {"Male"}},
+      {"Other ticked, then Female before it landed", {"Other", "Female"}, {"Male", "Other", "Female"}},
+      {"Male unticked", {"Male"}, {"Other", "Female"}},
+      {"nothing ticked", {"Other", "Female"}, {}},
+      {"Female ticked, unticked and ticked again", {"Female", "Female", "Female"}, {"Female"}},
+  };
+  for (const Step& step : steps) {
+    const Shown before = shown.Now();
+    const std::vector<bool> inside = Inside(*shown.data);
+    for (const String& level : step.ticks) {
+      Tick(w, level);
+      EXPECT_TRUE(shown.data->SlicePending()) << step.what;
+      EXPECT_TRUE(w.ShowsWorking()) << step.what;
+      TestDriver::Settle();
+      EXPECT_TRUE(shown.data->SlicePending()) << step.what;
+      EXPECT_EQ(Inside(*shown.data), inside) << step.what;
+      EXPECT_EQ(shown.Now(), before) << step.what;
+    }
+    Landed(shown);
+    EXPECT_FALSE(w.ShowsWorking()) << step.what;
+    ExpectAsAtOnce(shown, text, step.what, [&](ColouredWindows& windows) {
+      CutWindow& direct = OpenSlice(*windows.data);
+      for (const String& level : step.kept) Tick(direct, level);
+    });
+  }
+  // Closing the window while a change is under way puts the data set back
+  // whole at once.
+  Tick(w, "Male");
+  ASSERT_TRUE(shown.data->SlicePending());
+  w.Close();
+  EXPECT_FALSE(shown.data->SlicePending());
+  EXPECT_EQ(Inside(*shown.data), std::vector<bool>(300, true));
+}
+
+// A second slice window ticked, and a cell typed into the table, while a
+// change is under way.
+TEST_F(SliceWindowTest, ALargeDataSetSlicedAgainOrEditedWhileItsSliceChanges) {
+  const String text = ColouredRows();
+  SteppedSlices stepped;
+  ColouredWindows shown(text);
+  Landed(shown);
+  auto sliceBoth = [](DataWindow& data, bool settle) {
+    CutWindow& bySex = OpenSlice(data);
+    Tick(bySex, "Female");
+    Tick(bySex, "Other");
+    if (settle) TestDriver::Settle();
+    CutWindow& byGroup = OpenSlice(data);
+    ASSERT_TRUE(TestDriver::PickPopUpRow(byGroup, "GroupMenu", "grp"));
+    Tick(byGroup, "a");
+    if (settle) TestDriver::Settle();
+  };
+  sliceBoth(*shown.data, true);
+  ASSERT_TRUE(shown.data->SlicePending());
+  Landed(shown);
+  ExpectAsAtOnce(shown, text, "two slice windows", [&](ColouredWindows& windows) { sliceBoth(*windows.data, false); });
+  // b ticked, and while that is under way observation 2 (Female, a) typed
+  // Male, which leaves the slice.
+  CutWindow* byGroup = dynamic_cast<CutWindow*>(shown.data->Slices.back());
+  ASSERT_NE(byGroup, nullptr);
+  Tick(*byGroup, "b");
+  TestDriver::Settle();
+  ASSERT_TRUE(shown.data->SlicePending());
+  // The change lands before the edit, and its notice goes out, as the tick's
+  // does before the user can type; the windows hear of the edit when they
+  // are next looked at.
+  struct Notices : ChildWindow {
+    int told = 0;
+    void UpdateWindow() override { ++told; }
+  } notices;
+  shown.data->RegisterChild(&notices);
+  auto edit = [](ColouredWindows& windows) {
+    ASSERT_TRUE(DataTableWindow::Of(windows.data)->DataList->EditCell(1, 0, "Male"));
+  };
+  edit(shown);
+  EXPECT_FALSE(shown.data->SlicePending());
+  EXPECT_EQ(notices.told, 1);
+  notices.LeaveDataSet();
+  ExpectAsAtOnce(
+      shown, text, "a cell typed",
+      [&](ColouredWindows& windows) {
+        sliceBoth(*windows.data, false);
+        Tick(*dynamic_cast<CutWindow*>(windows.data->Slices.back()), "b");
+        edit(windows);
+      },
+      false);
+}
+
+// Closing the data window while a slice change is under way drops it.
+TEST_F(SliceWindowTest, ALargeDataSetClosedWhileItsSliceChanges) {
+  SteppedSlices stepped;
+  auto* windows = new ColouredWindows(ColouredRows());
+  Landed(*windows);
+  CutWindow& w = OpenSlice(*windows->data);
+  Landed(*windows);
+  Tick(w, "Female");
+  ASSERT_TRUE(windows->data->SlicePending());
+  TestDriver::Settle();
+  const std::weak_ptr<Platform::TopWindow> table = DataTableWindow::Of(windows->data)->weak_from_this();
+  delete windows;
+  EXPECT_TRUE(w.IsClosed());
+  // Turns of the event loop after the data set is gone, for the steps that were due.
+  for (int turn = 0; turn < 1000 && !table.expired(); ++turn) TestDriver::Settle();
+  ASSERT_TRUE(table.expired());
+  for (int turn = 0; turn < 20; ++turn) TestDriver::Settle();
 }
 
 TEST_F(SliceWindowTest, SliceWindowsAndSheetsCloseWithTheirDataWindow) {
