@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -118,58 +119,38 @@ Outline OutlineOf(const SegmentShape& s, int dx, int dy) {
 }
 
 // Which pixels of the clip are settled by the lines gone through: a byte
-// each, and for each tile of kTile x kTile pixels how many are not.
+// each, for each tile of kTile x kTile pixels how many are not, and for
+// each row of tiles a bit for each tile with any that is not, so that a
+// line's run across tiles all settled is passed over a word of tiles at a
+// time.
 class SettledPixels {
  public:
   explicit SettledPixels(const QRect& clip)
       : clip_(clip),
         tilesAcross_((clip.width() + kTile - 1) / kTile),
+        wordsAcross_((static_cast<std::size_t>(tilesAcross_) + 63) / 64),
         settled_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), 0),
-        open_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
+        open_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)),
+        openTiles_(wordsAcross_ * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile), 0) {
     for (std::size_t i = 0; i < open_.size(); ++i) {
-      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
-      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
+      const std::size_t column = i % static_cast<std::size_t>(tilesAcross_);
+      const std::size_t row = i / static_cast<std::size_t>(tilesAcross_);
+      const int x = static_cast<int>(column) * kTile, y = static_cast<int>(row) * kTile;
       open_[i] = std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y);
+      openTiles_[row * wordsAcross_ + column / 64] |= std::uint64_t{1} << (column % 64);
     }
   }
 
   // Whether every pixel the outline may touch within the clip is settled:
-  // a tile's rows at a time, tiles all settled passed over whole.
+  // a tile's rows at a time, only the tiles not all settled looked into.
   bool Cover(const Outline& o) const {
     const int top = std::max(clip_.top(), Floor(o.Top));
     const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
-    std::array<int, kTile> lefts{}, rights{};
     for (int y0 = top; y0 <= bottom;) {
       const int tileRow = (y0 - clip_.top()) / kTile;
       const int y1 = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
-      // The columns of all the rows, and each row's once a tile not all
-      // settled asks for them.
       int left = 0, right = -1;
-      bool rows = false;
-      if (Columns(o, y0, y1, left, right)) {
-        for (int x0 = left; x0 <= right;) {
-          const int tileColumn = (x0 - clip_.left()) / kTile;
-          const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
-          if (open_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
-                    static_cast<std::size_t>(tileColumn)] != 0) {
-            for (int y = y0; y <= y1 && !rows; ++y) {
-              if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
-                lefts[static_cast<std::size_t>(y - y0)] = 0;
-                rights[static_cast<std::size_t>(y - y0)] = -1;
-              }
-            }
-            rows = true;
-            for (int y = y0; y <= y1; ++y) {
-              const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
-              const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
-              if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) {
-                return false;
-              }
-            }
-          }
-          x0 = x1 + 1;
-        }
-      }
+      if (Columns(o, y0, y1, left, right) && !TilesCovered(o, tileRow, y0, y1, left, right)) return false;
       y0 = y1 + 1;
     }
     return true;
@@ -180,11 +161,47 @@ class SettledPixels {
     std::uint8_t& s = settled_[Index(x, y)];
     if (s != 0) return;
     s = 1;
-    --open_[static_cast<std::size_t>((y - clip_.top()) / kTile) * static_cast<std::size_t>(tilesAcross_) +
-            static_cast<std::size_t>((x - clip_.left()) / kTile)];
+    const std::size_t row = static_cast<std::size_t>((y - clip_.top()) / kTile);
+    const std::size_t column = static_cast<std::size_t>((x - clip_.left()) / kTile);
+    if (--open_[row * static_cast<std::size_t>(tilesAcross_) + column] == 0) {
+      openTiles_[row * wordsAcross_ + column / 64] &= ~(std::uint64_t{1} << (column % 64));
+    }
   }
 
  private:
+  // Whether the outline's pixels in rows y0..y1 (of one row of tiles) and
+  // columns left..right are settled: each row's columns are found once a
+  // tile not all settled asks for them.
+  bool TilesCovered(const Outline& o, int tileRow, int y0, int y1, int left, int right) const {
+    const std::size_t first = static_cast<std::size_t>((left - clip_.left()) / kTile);
+    const std::size_t last = static_cast<std::size_t>((right - clip_.left()) / kTile);
+    const std::uint64_t* words = openTiles_.data() + static_cast<std::size_t>(tileRow) * wordsAcross_;
+    std::array<int, kTile> lefts{}, rights{};
+    bool rows = false;
+    for (std::size_t w = first / 64; w <= last / 64; ++w) {
+      std::uint64_t open = words[w];
+      if (w == first / 64) open &= ~std::uint64_t{0} << (first % 64);
+      if (w == last / 64 && last % 64 != 63) open &= (std::uint64_t{1} << (last % 64 + 1)) - 1;
+      for (; open != 0; open &= open - 1) {
+        const int tileColumn = static_cast<int>(64 * w) + std::countr_zero(open);
+        const int x0 = std::max(left, clip_.left() + tileColumn * kTile);
+        const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
+        for (int y = y0; y <= y1 && !rows; ++y) {
+          if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
+            lefts[static_cast<std::size_t>(y - y0)] = 0;
+            rights[static_cast<std::size_t>(y - y0)] = -1;
+          }
+        }
+        rows = true;
+        for (int y = y0; y <= y1; ++y) {
+          const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
+          const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
+          if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) return false;
+        }
+      }
+    }
+    return true;
+  }
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
            static_cast<std::size_t>(x - clip_.left());
@@ -218,8 +235,10 @@ class SettledPixels {
 
   QRect clip_;
   int tilesAcross_;
+  std::size_t wordsAcross_;
   std::vector<std::uint8_t> settled_;
   std::vector<int> open_;
+  std::vector<std::uint64_t> openTiles_;
 };
 
 // A line of the drawing's end: its part, and its place in the part's run.
