@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 
 #include "platform/qt/render_painted.h"
 
@@ -370,6 +372,51 @@ void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& 
   if (failed) std::rethrow_exception(failed);
 }
 
+// Runs job over 0..count a part at a time, job(from, to) for each part:
+// here, and on threads of the framework's pool that are free at once. No
+// thread is waited for to come free, as the drawing may itself hold one of
+// the pool's; those started are waited for. Each part is worked out alone,
+// so what the parts find is the same however they are shared.
+void ShareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)>& job) {
+  constexpr std::size_t kPart = 256;
+  std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failed;
+  const auto work = [&] {
+    try {
+      for (std::size_t from = next.fetch_add(kPart); from < count; from = next.fetch_add(kPart)) {
+        job(from, std::min(count, from + kPart));
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failing);
+      if (!failed) failed = std::current_exception();
+      next = count;
+    }
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const std::size_t parts = (count + kPart - 1) / kPart;
+  const int most = pool == nullptr || parts < 2
+                       ? 0
+                       : static_cast<int>(std::min<std::size_t>(parts - 1, static_cast<std::size_t>(std::max(0, pool->maxThreadCount() - 1))));
+  QSemaphore done;
+  // The other threads use this frame: they are waited for, whatever happens here.
+  struct Join {
+    QSemaphore& Done;
+    int Started = 0;
+    ~Join() { Done.acquire(Started); }
+  } join{done};
+  while (join.Started < most && pool->tryStart([&] {
+    work();
+    done.release();
+  })) {
+    ++join.Started;
+  }
+  work();
+  done.acquire(join.Started);
+  join.Started = 0;
+  if (failed) std::rethrow_exception(failed);
+}
+
 QRect PixelsOf(const Outline& o) {
   return QRect(QPoint(static_cast<int>(std::floor(o.Left)), static_cast<int>(std::floor(o.Top))),
                QPoint(static_cast<int>(std::floor(o.Right)), static_cast<int>(std::floor(o.Bottom))));
@@ -403,22 +450,29 @@ CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts,
   std::size_t tried = 0, hidden = 0;
   bool trying = true;
   std::vector<SegmentShape> shown;
+  std::vector<char> covered;
   for (std::size_t end = lines.size(), block = kFirstBlock; end > 0; block = std::min(2 * block, kLargestBlock)) {
     const std::size_t begin = end > block ? end - block : 0;
     shown.clear();
     QRect region;
-    for (std::size_t k = begin; k < end; ++k) {
-      const SegmentShape line = LineOf(parts, lines[k]);
-      const Outline o = OutlineOf(line, target.Dx, target.Dy);
-      if (settled.Cover(o)) {
-        found.Hidden[lines[k].Part - first][lines[k].Index] = 1;
+    const std::size_t looked = end - begin;
+    covered.assign(looked, 0);
+    ShareOut(looked, [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to; ++k) {
+        covered[k] = settled.Cover(OutlineOf(LineOf(parts, lines[begin + k]), target.Dx, target.Dy)) ? 1 : 0;
+      }
+    });
+    for (std::size_t k = 0; k < looked; ++k) {
+      const TailLine& t = lines[begin + k];
+      if (covered[k] != 0) {
+        found.Hidden[t.Part - first][t.Index] = 1;
         ++hidden;
       } else {
+        const SegmentShape line = LineOf(parts, t);
         shown.push_back(line);
-        region |= PixelsOf(o);
+        region |= PixelsOf(OutlineOf(line, target.Dx, target.Dy));
       }
     }
-    const std::size_t looked = end - begin;
     end = begin;
     region &= target.Clip;
     if (end == 0) break;
