@@ -432,13 +432,23 @@ std::size_t WideLinesFrom(const std::vector<Part>& parts) {
 
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
                               std::size_t& count) {
+  const QImage* image = PlainImageOf(painter);
+  if (image == nullptr) {
+    CoveredLines none;
+    none.First = parts.size();
+    return none;
+  }
+  return CoveredWideLines(*image, parts, target, count);
+}
+
+CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& parts, const BlendTarget& target,
+                              std::size_t& count) {
   CoveredLines found;
   std::size_t first = parts.size();
   const std::vector<TailLine> lines = WideLinesAtTheEnd(parts, first);
   found.First = parts.size();
-  const QImage* image = PlainImageOf(painter);
-  if (lines.size() < kFewestLines || image == nullptr || target.Clip.isEmpty()) return found;
-  Trial low(*image, target, 0), high(*image, target, 0xffffffffu);
+  if (lines.size() < kFewestLines || target.Clip.isEmpty()) return found;
+  Trial low(image, target, 0), high(image, target, 0xffffffffu);
   if (!low.Ready() || !high.Ready()) return found;
   found.First = first;
   found.Hidden.resize(parts.size() - first);
