@@ -27,20 +27,29 @@ ScatterDrawing::ScatterDrawing(std::shared_ptr<const ScatterResult> result, cons
   gridX_ = result_->GridX;
   bootstrapX_ = result_->BootstrapX;
   along_.reserve(result_->Curves.size());
-  for (const ScatterCurve& c : result_->Curves) along_.push_back({c.Along, c.Upper, c.Lower});
+  for (const ScatterCurve& c : result_->Curves) {
+    // A straight line with no band takes its two ends alone: every column's
+    // value of a hundred thousand levels' lines would take a tenth of a
+    // second to copy on the window's thread at each redraw.
+    if (StraightLine(c) && shown_.Intervals == ScatterBand::None && !gridX_.empty() &&
+        c.Along.size() >= gridX_.size()) {
+      along_.push_back({{c.Along.front(), c.Along[gridX_.size() - 1]}, {}, {}, true});
+    } else {
+      along_.push_back({c.Along, c.Upper, c.Lower});
+    }
+  }
 }
 
-Integer ScatterDrawing::LayOut(PlotClass& P) const {
+Integer ScatterDrawing::LayOut(PlotClass& P, const ScatterResult& result) {
   P.Clear();
   P.Bottom = P.Vectors->Height() - 45;
-  const ScatterResult& result = *result_;
   if (UpperBound(result.X) < 1) return -1;
   Axes(P, result.Xmin, result.Xmax, result.XLabel, result.Ymin, result.Ymax, result.YLabel);
   return P.Right - P.Left;
 }
 
 Integer ScatterDrawing::Draw(PlotClass& P) const {
-  const Integer columns = LayOut(P);
+  const Integer columns = LayOut(P, *result_);
   if (columns < 0) return columns;
   if (ScatterCurves::IsBinned(shown_.Curve)) DrawBinEdges(P);
   DrawPoints(P);
@@ -143,8 +152,10 @@ void ScatterDrawing::DrawLeastSquares(PlotClass& P, const ScatterCurve& curve, c
   if (!curve.Fit) return;
   const std::vector<double>& xs = gridX_;
   const std::vector<double>& values = along.Values;
-  if (xs.empty() || values.size() < xs.size()) return;
-  if (StraightLine(curve)) {
+  if (xs.empty() || values.size() < (along.Ends ? 2 : xs.size())) return;
+  if (along.Ends) {
+    P.DrawClipLine(xs.front(), values.front(), xs.back(), values.back());
+  } else if (StraightLine(curve)) {
     // A straight line is one line across the plot, not a piece per grid
     // step: a thousand levels' lines are then a thousand shapes, and the
     // translucent line is not darkened where its pieces would overlap.

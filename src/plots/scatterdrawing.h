@@ -23,7 +23,8 @@ class ScatterDrawing {
 
   // The plot cleared with its axes for the result; the width of the plot
   // between the ends of its horizontal axis, or nothing (-1) without pairs.
-  Integer LayOut(PlotClass& plot) const;
+  // It needs none of the curves a drawing copies.
+  static Integer LayOut(PlotClass& plot, const ScatterResult& result);
   // The whole picture, from Clear; nothing is shown. The width laid out,
   // as LayOut gives it.
   Integer Draw(PlotClass& plot) const;
@@ -35,6 +36,8 @@ class ScatterDrawing {
   // A curve's values along the plot's columns, as they stood at the start.
   struct Along {
     std::vector<double> Values, Upper, Lower;
+    // Values holds only the two ends of a straight line drawn with no band.
+    bool Ends = false;
   };
   void DrawBinEdges(PlotClass& P) const;
   void DrawPoints(PlotClass& P) const;

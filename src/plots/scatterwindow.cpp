@@ -456,7 +456,7 @@ void ScatterWindow::OnResizeDone() { Recompute(); }
 
 bool ScatterWindow::LayOutScatter() {
   rasterised_ = nullptr;
-  const Integer columns = MakeDrawing().LayOut(*Plot);
+  const Integer columns = ScatterDrawing::LayOut(*Plot, *Computed);
   if (columns < 0) return false;
   PlotColumns = columns;
   return true;

@@ -263,6 +263,50 @@ TEST(Bands, WideLinesEndingABandedDrawingAreDrawnInOnePassLeavingOutThoseCovered
   }
 }
 
+// Thousands of wide lines of every slant (steep ones too), at any sub-pixel
+// place, of every opacity and a few widths, over everything of every kind:
+// the covered ones are found while the bands are drawn, and the picture is
+// that of one pass drawing every line.
+TEST(Bands, WideLinesOfEverySlantLeftOutBesideTheBandsChangeNoPixel) {
+  VectorDrawing picture = EveryKind();
+  Draws r;
+  r.state = 91;
+  const double widths[] = {1.5, 2, 2.5, 3, 4};
+  const double opacities[] = {100, 80, 50, 30};
+  const Rgb palette[] = {Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(20, 20, 20)};
+  for (int i = 0; i < 4500; ++i) {
+    SegmentShape line;
+    const auto across = [&] { return r.Below(12001) / 100.0 - 0.5 * (i % 5); };
+    const auto down = [&] { return r.Below(9601) / 100.0 - 0.5 * (i % 3); };
+    if (i % 4 == 0) {  // from the top edge to the bottom one: steep
+      line.X = across(), line.Y = -3, line.X2 = across(), line.Y2 = kHeight + 3;
+    } else {  // from the left edge to the right one
+      line.X = -3, line.Y = down(), line.X2 = kWidth + 3, line.Y2 = down();
+    }
+    // The later lines in a few colours, opaque or nearly, settle pixels.
+    line.BorderColour = i < 1500 ? Rgb(r.Below(256), r.Below(256), r.Below(256)) : palette[r.Below(3)];
+    line.BorderOpacity = i < 1500 ? opacities[r.Below(4)] : opacities[r.Below(2)];
+    line.BorderWidth = widths[r.Below(5)];
+    picture.Append(line);
+  }
+  for (const bool opaque : {false, true}) {
+    DotCanvas canvas = GroundCanvas(kWidth, kHeight, opaque, opaque ? 2 : 0, opaque ? -3 : 0);
+    canvas.Bands = 1;
+    const DotCanvasResult every = Platform::DrawOnDotCanvas(picture, canvas, {.LeaveOutHidden = false});
+    ASSERT_EQ(every.Pixels.size(), static_cast<std::size_t>(kWidth * kHeight));
+    for (const int bands : {3, 7}) {
+      canvas.Bands = bands;
+      const std::size_t before = Platform::LeftOutShapes();
+      const DotCanvasResult banded = Platform::DrawOnDotCanvas(picture, canvas, Platform::Shortcuts{});
+      EXPECT_GE(banded.Bands, 2) << bands << " bands";
+      EXPECT_GT(Platform::LeftOutShapes() - before, 500u) << bands << " bands";
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < every.Pixels.size(); ++i) differing += every.Pixels[i] != banded.Pixels[i];
+      EXPECT_EQ(differing, 0u) << (opaque ? "opaque, moved, " : "") << bands << " bands";
+    }
+  }
+}
+
 // An outline finer than a pixel blends with other rounding under any clip:
 // a drawing holding one is drawn in one pass, as it always was.
 TEST(Bands, ADrawingWithAHairlineIsDrawnInOnePass) {

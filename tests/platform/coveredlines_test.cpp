@@ -133,6 +133,24 @@ TEST(CoveredLines, LinesLeftOutChangeNoPixel) {
   }
 }
 
+// A picture more than 256 pixels wide, whose rows of tiles take more than
+// one word of flags: lines are looked at across the words' edges, and the
+// lines left out change no pixel there either.
+TEST(CoveredLines, LinesLeftOutOfAWidePictureChangeNoPixel) {
+  constexpr int w = 300, h = 40;
+  std::uint32_t seed = 11;
+  for (const Mix& mix : {Mix{"a tight bundle in six colours", 4200, 6, 3}, Mix{"a loose bundle", 4200, 0, 25}}) {
+    const VectorDrawing d = Bundle(w, h, mix, seed++);
+    DotCanvas clipped = platform_test::GroundCanvas(w, h);
+    clipped.Clip = Platform::PixelRect{3, 2, 290, 35};
+    for (const DotCanvas& canvas : {White(w, h), clipped}) {
+      const Compared compared = DrawnBothWays(d, canvas);
+      EXPECT_GT(compared.LeftOut, 1000u) << mix.What;
+      EXPECT_EQ(compared.Differ, 0u) << mix.What;
+    }
+  }
+}
+
 // A window's widget painting the lines, and painting part of them again:
 // at the widget's place in the window and within the part repainted, the
 // lines left out change no pixel.

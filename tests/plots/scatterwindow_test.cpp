@@ -355,6 +355,35 @@ TEST_F(ScatterTest, FitsAreDrawnOverThePointsToStandOut) {
   }
 }
 
+// Coloured by G, each level's straight line (with and without a band) lies
+// on its own least-squares line (lm on each level's six pairs) across the
+// plot.
+TEST_F(ScatterTest, EachLevelsStraightLineLiesOnItsFit) {
+  Open(StandardData());
+  data->SetColourVariable(3);
+  Pick("Curve", "LS Linear");
+  // Intercept and slope, the intercepts in order.
+  const std::vector<std::pair<double, double>> fits = {{0.948034964241117, 1.19316608014531},
+                                                       {2.45014056407001, 0.96540310147819}};
+  for (const char* band : {"None", "Confidence"}) {
+    Pick("IntervalsMenu", band);
+    PaintScatter();
+    std::vector<std::pair<double, double>> drawn;
+    for (const SegmentShape* s : Shapes<SegmentShape>()) {
+      if (!(s->BorderWidth > 1)) continue;
+      EXPECT_GT(std::fabs(s->X2 - s->X), 0.9 * static_cast<double>(Plot().Right - Plot().Left)) << band;
+      const double slope = (ValueAt(s->Y2) - ValueAt(s->Y)) / (XAt(s->X2) - XAt(s->X));
+      drawn.emplace_back(ValueAt(s->Y) - slope * XAt(s->X), slope);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    ASSERT_EQ(drawn.size(), fits.size()) << band;
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+      EXPECT_NEAR(drawn[i].first, fits[i].first, 1e-9) << band;
+      EXPECT_NEAR(drawn[i].second, fits[i].second, 1e-9) << band;
+    }
+  }
+}
+
 TEST_F(ScatterTest, JoinPointsFollowsTheRowOrder) {
   Open(MakeData("Weight\tHeight\n1\t1\n3\t3\n2\t2\n"));
   Pick("Curve", "Join Points");

@@ -284,7 +284,35 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
   const QPainter::RenderHints hints = painter.renderHints();
   const Qt::LayoutDirection direction = painter.layoutDirection();
   const QFont font = painter.font();
-  RunOnPool(pool, starts.size() - 1, [&](std::size_t i) {
+  // The look for the tail's covered wide lines runs beside the bands, on a
+  // thread of the pool as the tail itself would run it: it reads only the
+  // drawing and the image's size and format, never the pixels the bands
+  // draw, and it takes the target the tail's pass takes.
+  std::optional<CoveredAhead> ahead;
+  std::optional<BlendTarget> tailTarget;
+  std::vector<Part> tailParts;
+  const QImage* image = PlainImageOf(painter);
+  if (banded < pieces && ways.LeaveOutHidden && image != nullptr) {
+    painter.save();
+    painter.translate(x, y);
+    const QTransform& world = painter.worldTransform();
+    if (world.type() <= QTransform::TxTranslate && world.dx() == std::floor(world.dx()) &&
+        world.dy() == std::floor(world.dy())) {
+      tailTarget = BlendTargetOf(painter);
+    }
+    painter.restore();
+    if (tailTarget) {
+      ahead.emplace();
+      tailParts = PartsOf(drawing, {banded, pieces});
+    }
+  }
+  const std::size_t first = ahead ? 1 : 0;
+  RunOnPool(pool, starts.size() - 1 + first, [&](std::size_t task) {
+    if (task < first) {
+      ahead->Lines = CoveredWideLines(*image, tailParts, *tailTarget, ahead->Count);
+      return;
+    }
+    const std::size_t i = task - first;
     QImage rows(t.Bits, t.Width, t.Height, t.Stride, t.Format);
     QPainter band(&rows);
     band.setRenderHints(hints);
@@ -297,7 +325,9 @@ int DrawInBands(QPainter& painter, const VectorDrawing& drawing, double x, doubl
   });
   if (banded < pieces) {
     // On a thread of the pool, as a one-pass drawing is drawn.
-    RunOnPool(pool, 1, [&](std::size_t) { DrawShapes(painter, drawing, x, y, ways, nullptr, {banded, pieces}); });
+    RunOnPool(pool, 1, [&](std::size_t) {
+      DrawShapes(painter, drawing, x, y, ways, nullptr, {banded, pieces}, ahead ? &*ahead : nullptr);
+    });
   }
   return static_cast<int>(starts.size()) - 1;
 }

@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <mutex>
 
 #include "platform/qt/render_painted.h"
 
@@ -118,58 +121,38 @@ Outline OutlineOf(const SegmentShape& s, int dx, int dy) {
 }
 
 // Which pixels of the clip are settled by the lines gone through: a byte
-// each, and for each tile of kTile x kTile pixels how many are not.
+// each, for each tile of kTile x kTile pixels how many are not, and for
+// each row of tiles a bit for each tile with any that is not, so that a
+// line's run across tiles all settled is passed over a word of tiles at a
+// time.
 class SettledPixels {
  public:
   explicit SettledPixels(const QRect& clip)
       : clip_(clip),
         tilesAcross_((clip.width() + kTile - 1) / kTile),
+        wordsAcross_((static_cast<std::size_t>(tilesAcross_) + 63) / 64),
         settled_(static_cast<std::size_t>(clip.width()) * static_cast<std::size_t>(clip.height()), 0),
-        open_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)) {
+        open_(static_cast<std::size_t>(tilesAcross_) * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile)),
+        openTiles_(wordsAcross_ * static_cast<std::size_t>((clip.height() + kTile - 1) / kTile), 0) {
     for (std::size_t i = 0; i < open_.size(); ++i) {
-      const int x = static_cast<int>(i % static_cast<std::size_t>(tilesAcross_)) * kTile;
-      const int y = static_cast<int>(i / static_cast<std::size_t>(tilesAcross_)) * kTile;
+      const std::size_t column = i % static_cast<std::size_t>(tilesAcross_);
+      const std::size_t row = i / static_cast<std::size_t>(tilesAcross_);
+      const int x = static_cast<int>(column) * kTile, y = static_cast<int>(row) * kTile;
       open_[i] = std::min(kTile, clip.width() - x) * std::min(kTile, clip.height() - y);
+      openTiles_[row * wordsAcross_ + column / 64] |= std::uint64_t{1} << (column % 64);
     }
   }
 
   // Whether every pixel the outline may touch within the clip is settled:
-  // a tile's rows at a time, tiles all settled passed over whole.
+  // a tile's rows at a time, only the tiles not all settled looked into.
   bool Cover(const Outline& o) const {
     const int top = std::max(clip_.top(), Floor(o.Top));
     const int bottom = std::min(clip_.bottom(), Floor(o.Bottom));
-    std::array<int, kTile> lefts{}, rights{};
     for (int y0 = top; y0 <= bottom;) {
       const int tileRow = (y0 - clip_.top()) / kTile;
       const int y1 = std::min(bottom, clip_.top() + (tileRow + 1) * kTile - 1);
-      // The columns of all the rows, and each row's once a tile not all
-      // settled asks for them.
       int left = 0, right = -1;
-      bool rows = false;
-      if (Columns(o, y0, y1, left, right)) {
-        for (int x0 = left; x0 <= right;) {
-          const int tileColumn = (x0 - clip_.left()) / kTile;
-          const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
-          if (open_[static_cast<std::size_t>(tileRow) * static_cast<std::size_t>(tilesAcross_) +
-                    static_cast<std::size_t>(tileColumn)] != 0) {
-            for (int y = y0; y <= y1 && !rows; ++y) {
-              if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
-                lefts[static_cast<std::size_t>(y - y0)] = 0;
-                rights[static_cast<std::size_t>(y - y0)] = -1;
-              }
-            }
-            rows = true;
-            for (int y = y0; y <= y1; ++y) {
-              const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
-              const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
-              if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) {
-                return false;
-              }
-            }
-          }
-          x0 = x1 + 1;
-        }
-      }
+      if (Columns(o, y0, y1, left, right) && !TilesCovered(o, tileRow, y0, y1, left, right)) return false;
       y0 = y1 + 1;
     }
     return true;
@@ -180,11 +163,47 @@ class SettledPixels {
     std::uint8_t& s = settled_[Index(x, y)];
     if (s != 0) return;
     s = 1;
-    --open_[static_cast<std::size_t>((y - clip_.top()) / kTile) * static_cast<std::size_t>(tilesAcross_) +
-            static_cast<std::size_t>((x - clip_.left()) / kTile)];
+    const std::size_t row = static_cast<std::size_t>((y - clip_.top()) / kTile);
+    const std::size_t column = static_cast<std::size_t>((x - clip_.left()) / kTile);
+    if (--open_[row * static_cast<std::size_t>(tilesAcross_) + column] == 0) {
+      openTiles_[row * wordsAcross_ + column / 64] &= ~(std::uint64_t{1} << (column % 64));
+    }
   }
 
  private:
+  // Whether the outline's pixels in rows y0..y1 (of one row of tiles) and
+  // columns left..right are settled: each row's columns are found once a
+  // tile not all settled asks for them.
+  bool TilesCovered(const Outline& o, int tileRow, int y0, int y1, int left, int right) const {
+    const std::size_t first = static_cast<std::size_t>((left - clip_.left()) / kTile);
+    const std::size_t last = static_cast<std::size_t>((right - clip_.left()) / kTile);
+    const std::uint64_t* words = openTiles_.data() + static_cast<std::size_t>(tileRow) * wordsAcross_;
+    std::array<int, kTile> lefts{}, rights{};
+    bool rows = false;
+    for (std::size_t w = first / 64; w <= last / 64; ++w) {
+      std::uint64_t open = words[w];
+      if (w == first / 64) open &= ~std::uint64_t{0} << (first % 64);
+      if (w == last / 64 && last % 64 != 63) open &= (std::uint64_t{1} << (last % 64 + 1)) - 1;
+      for (; open != 0; open &= open - 1) {
+        const int tileColumn = static_cast<int>(64 * w) + std::countr_zero(open);
+        const int x0 = std::max(left, clip_.left() + tileColumn * kTile);
+        const int x1 = std::min(right, clip_.left() + (tileColumn + 1) * kTile - 1);
+        for (int y = y0; y <= y1 && !rows; ++y) {
+          if (!Columns(o, y, y, lefts[static_cast<std::size_t>(y - y0)], rights[static_cast<std::size_t>(y - y0)])) {
+            lefts[static_cast<std::size_t>(y - y0)] = 0;
+            rights[static_cast<std::size_t>(y - y0)] = -1;
+          }
+        }
+        rows = true;
+        for (int y = y0; y <= y1; ++y) {
+          const int l = std::max(lefts[static_cast<std::size_t>(y - y0)], x0);
+          const int r = std::min(rights[static_cast<std::size_t>(y - y0)], x1);
+          if (l <= r && !AllSettled(settled_.data() + Index(l, y), static_cast<std::size_t>(r - l + 1))) return false;
+        }
+      }
+    }
+    return true;
+  }
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y - clip_.top()) * static_cast<std::size_t>(clip_.width()) +
            static_cast<std::size_t>(x - clip_.left());
@@ -218,8 +237,10 @@ class SettledPixels {
 
   QRect clip_;
   int tilesAcross_;
+  std::size_t wordsAcross_;
   std::vector<std::uint8_t> settled_;
   std::vector<int> open_;
+  std::vector<std::uint64_t> openTiles_;
 };
 
 // A line of the drawing's end: its part, and its place in the part's run.
@@ -351,6 +372,51 @@ void DrawOnBoth(Trial& first, Trial& second, const std::function<void(Trial&)>& 
   if (failed) std::rethrow_exception(failed);
 }
 
+// Runs job over 0..count a part at a time, job(from, to) for each part:
+// here, and on threads of the framework's pool that are free at once. No
+// thread is waited for to come free, as the drawing may itself hold one of
+// the pool's; those started are waited for. Each part is worked out alone,
+// so what the parts find is the same however they are shared.
+void ShareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)>& job) {
+  constexpr std::size_t kPart = 256;
+  std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failed;
+  const auto work = [&] {
+    try {
+      for (std::size_t from = next.fetch_add(kPart); from < count; from = next.fetch_add(kPart)) {
+        job(from, std::min(count, from + kPart));
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failing);
+      if (!failed) failed = std::current_exception();
+      next = count;
+    }
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const std::size_t parts = (count + kPart - 1) / kPart;
+  const int most = pool == nullptr || parts < 2
+                       ? 0
+                       : static_cast<int>(std::min<std::size_t>(parts - 1, static_cast<std::size_t>(std::max(0, pool->maxThreadCount() - 1))));
+  QSemaphore done;
+  // The other threads use this frame: they are waited for, whatever happens here.
+  struct Join {
+    QSemaphore& Done;
+    int Started = 0;
+    ~Join() { Done.acquire(Started); }
+  } join{done};
+  while (join.Started < most && pool->tryStart([&] {
+    work();
+    done.release();
+  })) {
+    ++join.Started;
+  }
+  work();
+  done.acquire(join.Started);
+  join.Started = 0;
+  if (failed) std::rethrow_exception(failed);
+}
+
 QRect PixelsOf(const Outline& o) {
   return QRect(QPoint(static_cast<int>(std::floor(o.Left)), static_cast<int>(std::floor(o.Top))),
                QPoint(static_cast<int>(std::floor(o.Right)), static_cast<int>(std::floor(o.Bottom))));
@@ -366,13 +432,23 @@ std::size_t WideLinesFrom(const std::vector<Part>& parts) {
 
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
                               std::size_t& count) {
+  const QImage* image = PlainImageOf(painter);
+  if (image == nullptr) {
+    CoveredLines none;
+    none.First = parts.size();
+    return none;
+  }
+  return CoveredWideLines(*image, parts, target, count);
+}
+
+CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& parts, const BlendTarget& target,
+                              std::size_t& count) {
   CoveredLines found;
   std::size_t first = parts.size();
   const std::vector<TailLine> lines = WideLinesAtTheEnd(parts, first);
   found.First = parts.size();
-  const QImage* image = PlainImageOf(painter);
-  if (lines.size() < kFewestLines || image == nullptr || target.Clip.isEmpty()) return found;
-  Trial low(*image, target, 0), high(*image, target, 0xffffffffu);
+  if (lines.size() < kFewestLines || target.Clip.isEmpty()) return found;
+  Trial low(image, target, 0), high(image, target, 0xffffffffu);
   if (!low.Ready() || !high.Ready()) return found;
   found.First = first;
   found.Hidden.resize(parts.size() - first);
@@ -384,22 +460,29 @@ CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts,
   std::size_t tried = 0, hidden = 0;
   bool trying = true;
   std::vector<SegmentShape> shown;
+  std::vector<char> covered;
   for (std::size_t end = lines.size(), block = kFirstBlock; end > 0; block = std::min(2 * block, kLargestBlock)) {
     const std::size_t begin = end > block ? end - block : 0;
     shown.clear();
     QRect region;
-    for (std::size_t k = begin; k < end; ++k) {
-      const SegmentShape line = LineOf(parts, lines[k]);
-      const Outline o = OutlineOf(line, target.Dx, target.Dy);
-      if (settled.Cover(o)) {
-        found.Hidden[lines[k].Part - first][lines[k].Index] = 1;
+    const std::size_t looked = end - begin;
+    covered.assign(looked, 0);
+    ShareOut(looked, [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to; ++k) {
+        covered[k] = settled.Cover(OutlineOf(LineOf(parts, lines[begin + k]), target.Dx, target.Dy)) ? 1 : 0;
+      }
+    });
+    for (std::size_t k = 0; k < looked; ++k) {
+      const TailLine& t = lines[begin + k];
+      if (covered[k] != 0) {
+        found.Hidden[t.Part - first][t.Index] = 1;
         ++hidden;
       } else {
+        const SegmentShape line = LineOf(parts, t);
         shown.push_back(line);
-        region |= PixelsOf(o);
+        region |= PixelsOf(OutlineOf(line, target.Dx, target.Dy));
       }
     }
-    const std::size_t looked = end - begin;
     end = begin;
     region &= target.Clip;
     if (end == 0) break;

@@ -57,5 +57,16 @@ std::size_t WideLinesFrom(const std::vector<Part>& parts);
 // draws on `target` with no clip but its rectangle.
 CoveredLines CoveredWideLines(QPainter& painter, const std::vector<Part>& parts, const BlendTarget& target,
                               std::size_t& count);
+// The same for a painter that draws on `image` (of which only the size and
+// format are read, so that others may draw on its pixels meanwhile).
+CoveredLines CoveredWideLines(const QImage& image, const std::vector<Part>& parts, const BlendTarget& target,
+                              std::size_t& count);
+
+// The covered wide lines of the pieces a pass draws, found before the pass
+// (while the pieces before them are drawn), and how many.
+struct CoveredAhead {
+  CoveredLines Lines;
+  std::size_t Count = 0;
+};
 
 }  // namespace Platform::Render

@@ -61,11 +61,14 @@ struct PieceRange {
   std::size_t From = 0, To = static_cast<std::size_t>(-1);
 };
 
+struct CoveredAhead;
+
 // Draws every shape of the picture (with a band, only those that may reach
 // its rows; with a range, only its pieces) with its (0, 0) at (x, y) of the
 // painter, whose state is restored afterwards. Returns how many dots were
-// blended straight into the painter's image.
+// blended straight into the painter's image. With `ahead`, the covered wide
+// lines of the pieces are those found beforehand for this painter.
 std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
-                       const RowBand* band = nullptr, PieceRange range = {});
+                       const RowBand* band = nullptr, PieceRange range = {}, const CoveredAhead* ahead = nullptr);
 
 }  // namespace Platform::Render

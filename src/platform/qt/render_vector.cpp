@@ -68,13 +68,18 @@ class OnePass {
 
   // The runs at the drawing's end gone through for shapes that leave no
   // trace, where that is worth it; returns how many were found.
-  std::size_t LookBack(const std::vector<Part>& parts, std::size_t shapes) {
+  std::size_t LookBack(const std::vector<Part>& parts, std::size_t shapes, const CoveredAhead* ahead) {
     std::size_t leftOut = 0;
     if (ways_.LeaveOutHidden && raster_ && direct_ && shapes >= kShapesWorthLookingBack) {
       lookedBack_ = HiddenShapes(parts, *direct_, sprites_, band_, leftOut);
     }
     if (ways_.LeaveOutHidden && raster_ && direct_ && band_ == nullptr) {
-      covered_ = CoveredWideLines(painter_, parts, *direct_, leftOut);
+      if (ahead != nullptr) {
+        covered_ = ahead->Lines;
+        leftOut += ahead->Count;
+      } else {
+        covered_ = CoveredWideLines(painter_, parts, *direct_, leftOut);
+      }
     }
     return leftOut;
   }
@@ -252,7 +257,7 @@ std::vector<Part> PartsOf(const VectorDrawing& drawing, PieceRange range) {
 }
 
 std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x, double y, Shortcuts ways,
-                       const RowBand* band, PieceRange range) {
+                       const RowBand* band, PieceRange range, const CoveredAhead* ahead) {
   painter.save();
   painter.translate(x, y);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -264,7 +269,7 @@ std::size_t DrawShapes(QPainter& painter, const VectorDrawing& drawing, double x
   std::size_t direct = 0, leftOut = 0;
   {
     OnePass pass(painter, ways, band);
-    leftOut = pass.LookBack(parts, drawing.ShapeCount());
+    leftOut = pass.LookBack(parts, drawing.ShapeCount(), ahead);
     for (std::size_t i = 0; i < parts.size(); ++i) {
       FetchAhead(parts, i + kAhead, i + 2 * kAhead);
       const Part& part = parts[i];
