@@ -3,7 +3,7 @@
 // on it as a user has it: the longest single turn of the main thread from
 // the choice until the window has its new picture (longest_ms). Each time on
 // a data set just made, which has no observation records yet; and the data
-// set's own part of a first colouring by the grouping variable.
+// set's own part of a first colouring, with no window open.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -54,17 +54,20 @@ BENCHMARK(BM_FirstColouringByLevel)->Arg(1000000)->Arg(10000000)->Iterations(3)-
 BENCHMARK(BM_FirstColouringByNumber)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The data set's own part of it, no window open: the time of the choice.
-void BM_FirstColouringDataSetOnly(benchmark::State& state) {
+void FirstColouringDataSetOnly(benchmark::State& state, const char* by) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<DataWindow> data = BenchSupport::DataSet(FirstColourText(state.range(0)));
     state.ResumeTiming();
-    data->SetColourVariable(data->VariableID("G"));
+    data->SetColourVariable(data->VariableID(by));
     state.PauseTiming();
     data.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstColouringDataSetOnly)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_FirstColouringDataSetOnlyByLevel(benchmark::State& s) { FirstColouringDataSetOnly(s, "G"); }
+void BM_FirstColouringDataSetOnlyByNumber(benchmark::State& s) { FirstColouringDataSetOnly(s, "V"); }
+BENCHMARK(BM_FirstColouringDataSetOnlyByLevel)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstColouringDataSetOnlyByNumber)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
