@@ -35,7 +35,8 @@ void FreeZeroedBlock(void* data, std::size_t bytes);
 std::size_t ReleaseLargePages(void* data, std::size_t bytes);
 
 // The value of each element of a run that ZeroedRun hands out: its zero bytes
-// as the block came, which no one writes.
+// as the block came, which no one writes. Only for a fresh block: an element
+// made from it in memory used before keeps what that memory held.
 struct ZeroBytes {};
 
 // Its blocks come zeroed (a block of a megabyte or more straight from the
@@ -81,9 +82,9 @@ struct LargeBlockAllocator {
   static constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
 };
 
-// Counts copies of ZeroBytes, for ZeroedRun: the vector learns its size at once,
-// takes one block of n elements, and constructs each from ZeroBytes,
-// which writes nothing.
+// Counts copies of ZeroBytes, for ZeroedRun: the vector learns its size at
+// once, takes one fresh block of n elements, and constructs each from
+// ZeroBytes, which writes nothing.
 struct ZeroBytesIterator {
   using iterator_category = std::random_access_iterator_tag;
   using value_type = ZeroBytes;
@@ -113,7 +114,8 @@ struct ZeroBytesIterator {
 // value the element may hold (for a record of numbers: all of them +0).
 template <typename T>
 std::vector<T, LargeBlockAllocator<T>> ZeroedRun(std::size_t n) {
-  return std::vector<T, LargeBlockAllocator<T>>(ZeroBytesIterator{0}, ZeroBytesIterator{static_cast<std::ptrdiff_t>(n)});
+  const ZeroBytesIterator first{0}, last{static_cast<std::ptrdiff_t>(n)};
+  return std::vector<T, LargeBlockAllocator<T>>(first, last);
 }
 
 }  // namespace Platform
