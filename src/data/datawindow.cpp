@@ -544,12 +544,7 @@ void DataWindow::ColourQuiet() {
     colourCategorical_ = false;
     // Fresh records, and those of a data set left uncoloured, hold no
     // level: a million of them need not be written again (nor made).
-    if (!levelsClear_ && !Observation.empty()) {
-      Observation[0].Level = 0;
-      ForEachPart(static_cast<Integer>(Observation.size()) - 1, [this](Integer first, Integer last, Integer) {
-        for (Integer i = first; i <= last; ++i) Observation[At(i)].Level = 0;
-      });
-    }
+    if (!levelsClear_) ClearLevels();
     levelsClear_ = true;
     return;
   }
@@ -566,7 +561,7 @@ void DataWindow::ColourQuiet() {
   }
   const Integer c = ContinuousID(name);
   if (c == 0) {
-    for (ObservationClass& o : records) o.Level = 0;
+    ClearLevels();
     return;
   }
   // The shade runs over the range of all observations, so it does not move
@@ -603,6 +598,14 @@ void DataWindow::ColourQuiet() {
       if (Present(c, i) && std::isfinite(x)) level = hi > lo ? (x - lo) / (hi - lo) : 0;
       records[At(i)].Level = level;
     }
+  });
+}
+
+void DataWindow::ClearLevels() {
+  if (Observation.empty()) return;
+  Observation[0].Level = 0;
+  ForEachPart(static_cast<Integer>(Observation.size()) - 1, [this](Integer first, Integer last, Integer) {
+    for (Integer i = first; i <= last; ++i) Observation[At(i)].Level = 0;
   });
 }
 

@@ -488,6 +488,8 @@ class DataWindow {
   static void ForEachPart(Integer n, const std::function<void(Integer first, Integer last, Integer part)>& work);
   void GetGroupsQuiet();
   void ColourQuiet();
+  // Every record's level back to 0, in parts.
+  void ClearLevels();
   void RepaintTable() {
     if (View) View->DataChanged();
   }

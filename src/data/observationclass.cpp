@@ -74,8 +74,11 @@ ObservationRecords ObservationClass::MakeRecords(std::size_t count) {
 }
 
 ObservationRecords ObservationClass::UndrawnRecords(std::size_t count) {
-  constexpr double kNoDraws[4] = {0.5, 0.5, 0.5, 0.5};
-  return ObservationRecords(count, ObservationClass(kNoDraws));
+  // An undrawn record is all +0 (draws of one half place it at the middle,
+  // standing still), which is what a zeroed block holds: ten million of them
+  // are made without writing 320 megabytes first, their pages touched by
+  // the parts that write their levels.
+  return Platform::ZeroedRun<ObservationClass>(count);
 }
 
 void ObservationClass::DrawRecords(ObservationRecords& records) {

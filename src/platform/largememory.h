@@ -5,11 +5,14 @@
 // than one per four kilobytes (where the system keeps large pages off, it
 // gets small ones).
 
+#include <compare>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -30,6 +33,11 @@ void FreeZeroedBlock(void* data, std::size_t bytes);
 // up to the end of the last page given back (0 when none lay inside), so
 // that the next call can start there.
 std::size_t ReleaseLargePages(void* data, std::size_t bytes);
+
+// The value of each element of a run that ZeroedRun hands out: its zero bytes
+// as the block came, which no one writes. Only for a fresh block: an element
+// made from it in memory used before keeps what that memory held.
+struct ZeroBytes {};
 
 // Its blocks come zeroed (a block of a megabyte or more straight from the
 // system, whose fresh pages read as zero without being written, and which
@@ -59,6 +67,10 @@ struct LargeBlockAllocator {
   void construct(U* p, Args&&... args) {
     if constexpr (sizeof...(Args) == 0 && std::is_arithmetic_v<U>) {
       (void)p;  // already zero
+    } else if constexpr ((std::is_same_v<std::remove_cvref_t<Args>, ZeroBytes> && ...) && sizeof...(Args) == 1) {
+      static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>,
+                    "only a type whose value is its bytes may be left as zero bytes");
+      (void)p;  // already zero
     } else {
       ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
@@ -69,5 +81,41 @@ struct LargeBlockAllocator {
 
   static constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
 };
+
+// Counts copies of ZeroBytes, for ZeroedRun: the vector learns its size at
+// once, takes one fresh block of n elements, and constructs each from
+// ZeroBytes, which writes nothing.
+struct ZeroBytesIterator {
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = ZeroBytes;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const ZeroBytes*;
+  using reference = ZeroBytes;
+  std::ptrdiff_t at = 0;
+  ZeroBytes operator*() const { return {}; }
+  ZeroBytesIterator& operator++() { ++at; return *this; }
+  ZeroBytesIterator operator++(int) { ZeroBytesIterator was = *this; ++at; return was; }
+  ZeroBytesIterator& operator--() { --at; return *this; }
+  ZeroBytesIterator& operator+=(std::ptrdiff_t k) { at += k; return *this; }
+  ZeroBytesIterator& operator-=(std::ptrdiff_t k) { at -= k; return *this; }
+  ZeroBytesIterator operator+(std::ptrdiff_t k) const { return {at + k}; }
+  ZeroBytesIterator operator-(std::ptrdiff_t k) const { return {at - k}; }
+  std::ptrdiff_t operator-(const ZeroBytesIterator& o) const { return at - o.at; }
+  ZeroBytes operator[](std::ptrdiff_t) const { return {}; }
+  bool operator==(const ZeroBytesIterator& o) const { return at == o.at; }
+  auto operator<=>(const ZeroBytesIterator& o) const { return at <=> o.at; }
+};
+
+// A vector of n elements of a type whose value is its bytes, each element
+// all zero bytes, made without writing one: its pages are first touched by
+// whoever first writes them, so that a run of hundreds of megabytes can be
+// filled in parts on every core rather than written once over on the
+// calling thread first. Whoever keeps it must see that zero bytes are a
+// value the element may hold (for a record of numbers: all of them +0).
+template <typename T>
+std::vector<T, LargeBlockAllocator<T>> ZeroedRun(std::size_t n) {
+  const ZeroBytesIterator first{0}, last{static_cast<std::ptrdiff_t>(n)};
+  return std::vector<T, LargeBlockAllocator<T>>(first, last);
+}
 
 }  // namespace Platform

@@ -7,7 +7,11 @@
 
 #include <vector>
 
+#include "analysis/statswindow.h"
 #include "app_support.h"
+#include "platform/pictures.h"
+#include "platform/random.h"
+#include "plots/univariatewindow.h"
 #include "support/driver.h"
 #include "support/useractions.h"
 
@@ -102,6 +106,70 @@ TEST_F(ShellTest, EditColourOffersAColumnAddedToTheFrontDataSet) {
   EXPECT_EQ(colour->ChildAt(3).Caption(), variables[3]);
   ASSERT_TRUE(ChooseMenuItem("EditColour3"));
   EXPECT_EQ(App().FrontDataWindow->ColourVariable, 3);
+}
+
+// What one colouring shows: each observation's level and colour, every pixel
+// of a plot's Histogram and Dot tabs, and the cells of Summary Statistics.
+struct ColouringShown {
+  std::vector<Double> levels;
+  std::vector<Platform::Rgb> colours, pixels;
+  std::vector<std::vector<String>> stats;
+};
+
+void AddPixels(std::vector<Platform::Rgb>& pixels, const Platform::RasterImage& picture) {
+  for (Integer y = 0; y < picture.Height(); ++y)
+    for (Integer x = 0; x < picture.Width(); ++x) pixels.push_back(picture.PixelAt(x, y));
+}
+
+// A data set's first colouring, by a level, then by a number, then off, with
+// a plot and Summary Statistics open, shows what a data set whose records
+// were all written before it shows: fresh records are left unwritten until
+// their levels are, and must read as records that hold level 0.
+TEST_F(ShellTest, AFirstColouringShowsWhatOneOverWrittenRecordsShows) {
+  String text = "x,g\n";
+  const char* groups[] = {"a", "b", "", "c"};
+  for (int i = 1; i <= 90; ++i)
+    text += (i % 9 == 0 ? String() : std::to_string((i * 37) % 41) + "." + std::to_string(i % 10)) + "," +
+            groups[i % 4] + "\n";
+  const char* steps[] = {"EditColour2", "EditColour1", "EditColour0"};
+  auto shown = [&](bool writtenFirst) {
+    DeliverFiles({WriteFile(writtenFirst ? "written.csv" : "fresh.csv", text)});
+    DataWindow& data = *App().FrontDataWindow;
+    if (writtenFirst) data.Records();
+    Platform::SeedUniformDraw(5);
+    auto& plot = OpenWindow<PolygonWindow>("VisualisePolygonPlot", &data);
+    auto& stats = OpenWindow<StatsWindow>("SummariseStatistics", &data);
+    std::vector<ColouringShown> all;
+    for (const char* step : steps) {
+      EXPECT_TRUE(ChooseMenuItem(step)) << step;
+      Settle();
+      ColouringShown s;
+      for (Integer i = 0; i <= data.Observations; ++i) {
+        s.levels.push_back(data.Observation.at(static_cast<std::size_t>(i)).Level);
+        s.colours.push_back(data.ObservationColour(i));
+      }
+      for (const char* tab : {"Histogram", "Dot"}) {
+        EXPECT_TRUE(ClickTab(plot, "PlotPanel", tab)) << tab;
+        AddPixels(s.pixels, CanvasPicture(String(tab) == "Dot" ? *plot.DotCanvas : *plot.HistogramCanvas));
+      }
+      s.stats = ListCells(*stats.StatsBox);
+      all.push_back(std::move(s));
+    }
+    CloseAllWindows();
+    return all;
+  };
+  const std::vector<ColouringShown> fresh = shown(false), written = shown(true);
+  ASSERT_EQ(fresh.size(), written.size());
+  for (std::size_t k = 0; k < fresh.size(); ++k) {
+    EXPECT_EQ(fresh[k].levels, written[k].levels) << steps[k];
+    EXPECT_EQ(fresh[k].colours, written[k].colours) << steps[k];
+    EXPECT_FALSE(fresh[k].pixels.empty()) << steps[k];
+    EXPECT_TRUE(fresh[k].pixels == written[k].pixels) << steps[k];
+    EXPECT_EQ(fresh[k].stats, written[k].stats) << steps[k];
+  }
+  // The colourings differ from one another, so the pictures show them.
+  EXPECT_NE(fresh[0].colours, fresh[1].colours);
+  EXPECT_FALSE(fresh[0].pixels == fresh[2].pixels);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/largememory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,51 @@ TEST(LargeMemory, OnlyWholeLargePagesInsideARangeAreGivenBack) {
     EXPECT_EQ(wrong, 0u) << c.what;
   }
   Platform::FreeZeroedBlock(block, size);
+}
+
+// A record of numbers, as a data set keeps one per observation.
+struct Record {
+  double a, b, c;
+  float d, e;
+};
+
+template <typename T>
+bool AllZeroBytes(const std::vector<T, Platform::LargeBlockAllocator<T>>& run) {
+  static const std::vector<unsigned char> zeros(1 << 16);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+  for (std::size_t at = 0, end = run.size() * sizeof(T); at < end; at += zeros.size())
+    if (std::memcmp(bytes + at, zeros.data(), std::min(zeros.size(), end - at)) != 0) return false;
+  return true;
+}
+
+// Runs of every size about the edges where a block comes from the heap or
+// from a mapping of its own, and where it is advised to use large pages,
+// read as zero bytes throughout, also where the memory of runs written over
+// and freed is handed out again; each holds as many elements as asked.
+TEST(LargeMemory, ZeroedRunsReadAsZeroBytesWhereverTheirMemoryCameFrom) {
+  using Run = std::vector<Record, Platform::LargeBlockAllocator<Record>>;
+  constexpr std::size_t kMapped = kMegabyte / sizeof(Record);
+  constexpr std::size_t kAdvised = Platform::LargeBlockAllocator<Record>::kLargeBlock / sizeof(Record);
+  const std::size_t sizes[] = {0, 1, 3, 1000, kMapped - 1, kMapped, kMapped + 1, kAdvised - 1, kAdvised, kAdvised + 1};
+  for (int round = 0; round < 3; ++round) {
+    std::vector<Run> kept;
+    for (std::size_t n : sizes) {
+      for (int copy = 0; copy < 2; ++copy) {
+        Run run = Platform::ZeroedRun<Record>(n);
+        ASSERT_EQ(run.size(), n) << round;
+        ASSERT_TRUE(AllZeroBytes(run)) << n << " elements, round " << round;
+        // Written over, so that memory handed out again shows if it is not cleared.
+        if (n > 0) std::memset(static_cast<void*>(run.data()), 0xA5, n * sizeof(Record));
+        if (copy % 2) kept.push_back(std::move(run));
+      }
+    }
+    // Small runs freed in between bigger ones, then asked for again.
+    for (std::size_t k = 0; k < kept.size(); k += 2) Run().swap(kept[k]);
+    for (std::size_t n : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+      Run again = Platform::ZeroedRun<Record>(n);
+      ASSERT_TRUE(AllZeroBytes(again)) << n << " elements again, round " << round;
+    }
+  }
 }
 
 }  // namespace
