@@ -69,7 +69,9 @@ void DragBy(PlotCanvas& canvas, double dy) {
 
 // A user's action on the window open on a million observations (W a second
 // variable), coloured by C of three levels. Counter longest_ms.
-enum class Action { QuennetTab, HistogramDrag, DensityDrag, NewVariable };
+// EveryTab: each tab clicked in turn, from the Histogram tab (longest_ms
+// the longest turn of any one).
+enum class Action { QuennetTab, HistogramDrag, DensityDrag, NewVariable, EveryTab };
 void ActionTurn(benchmark::State& state, Action action) {
   std::ostringstream s;
   s << "V\tW\tG\tC\n";
@@ -105,6 +107,13 @@ void ActionTurn(benchmark::State& state, Action action) {
       case Action::NewVariable:
         longest += BenchSupport::LongestTurn(*window, [&] { window->VariableMenu->SetSelectedIndex(step % 2); });
         break;
+      case Action::EveryTab: {
+        double most = 0;
+        for (const char* shown : {"Q-Q", "Density", "Rank", "Histogram"})
+          most = std::max(most, BenchSupport::LongestTurn(*window, [&] { window->PlotPanel->ClickTab(shown); }));
+        longest += most;
+        break;
+      }
     }
   }
   state.counters["longest_ms"] = longest / static_cast<double>(state.iterations());
@@ -115,6 +124,7 @@ void BM_TwoSampleTurnQuennetTab(benchmark::State& s) { ActionTurn(s, Action::Que
 void BM_TwoSampleTurnHistogramDrag(benchmark::State& s) { ActionTurn(s, Action::HistogramDrag); }
 void BM_TwoSampleTurnDensityDrag(benchmark::State& s) { ActionTurn(s, Action::DensityDrag); }
 void BM_TwoSampleTurnNewVariable(benchmark::State& s) { ActionTurn(s, Action::NewVariable); }
+void BM_TwoSampleTurnEveryTab(benchmark::State& s) { ActionTurn(s, Action::EveryTab); }
 
 void BM_TwoSampleRankRepaint(benchmark::State& state) { Paint(state, 10000, 2, "Rank", false); }
 // On a canvas of 1140 by 1140 pixels: a thousand bubbles fill a half of the
@@ -133,5 +143,6 @@ TWO_SAMPLE_TURN(BM_TwoSampleTurnQuennetTab);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnHistogramDrag);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnDensityDrag);
 TWO_SAMPLE_TURN(BM_TwoSampleTurnNewVariable);
+TWO_SAMPLE_TURN(BM_TwoSampleTurnEveryTab);
 
 }  // namespace

@@ -100,6 +100,29 @@ class CopiedWork : public PartCopy {
   Work work_;
 };
 
+// Test seam: runs at the start of every letting go beside (LetGo), on its
+// thread, with its cancel flag.
+inline std::function<void(const std::atomic<bool>& cancelled)> AtLetGoStart;
+
+// Gives up what held holds, `elements` values or so, on a thread of its
+// own when they are many: the pages of tens of millions of values take the
+// main thread tens of milliseconds to hand back, while a thread for a few
+// costs more than freeing them at once.
+constexpr Integer kLetGoFrom = Integer{1} << 20;
+// Test seam: the elements from which they are freed beside.
+inline Integer LetGoFrom = kLetGoFrom;
+template <typename T>
+void LetGo(T held, Integer elements) {
+  if (elements < LetGoFrom) return;
+  auto box = std::make_shared<T>(std::move(held));
+  Platform::BackgroundJob::Start(
+      [box, atStart = AtLetGoStart](const std::atomic<bool>& cancelled) {
+        if (atStart) atStart(cancelled);
+        T gone = std::move(*box);
+      },
+      [] {});
+}
+
 // A model fitted beside, with the rows of the model list as the fit was
 // given them (their X values worked out with it).
 template <typename FitResult, typename ModelRows>

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "data/besidework.h"
 #include "platform/app.h"
 #include "platform/pictures.h"
 #include "platform/surface.h"
@@ -124,14 +125,23 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
         if (!alive || window_.IsClosed()) return;
         job_.reset();
         ShowIdle();
-        if (target.Width() != width || target.Height() != height) return;
-        plot.TakeDrawing(*made->plot);
-        if (canvas.Draw) {
-          canvas.ShowPicture(std::move(made->picture));
-        } else {
-          canvas.Invalidate();
+        const bool fits = target.Width() == width && target.Height() == height;
+        if (fits) {
+          plot.TakeDrawing(*made->plot);
+          if (canvas.Draw) {
+            canvas.ShowPicture(std::move(made->picture));
+          } else {
+            canvas.Invalidate();
+          }
         }
-        if (shown) shown();
+        // What the plot gave up, or the picture dropped, and the colours
+        // are freed beside: the marks of ten million observations take the
+        // main thread tens of milliseconds to hand back.
+        const auto marks = static_cast<Integer>(made->plot->SObs.capacity());
+        const Integer coloured = made->colours ? made->colours->Observations() : 0;
+        BesideWork::LetGo(std::make_pair(std::move(made->colours), std::move(made->plot)),
+                          std::max(marks, coloured));
+        if (fits && shown) shown();
       });
 }
 

@@ -135,13 +135,13 @@ std::unique_ptr<PlotClass> PlotClass::DrawingCopy(const PlotTarget& target, Plot
 
 void PlotClass::TakeDrawing(PlotClass& drawn) {
   CarrySettings(drawn, *this);
-  Vectors = std::move(drawn.Vectors);
-  Buffer = std::move(drawn.Buffer);
-  SX = std::move(drawn.SX);
-  SY = std::move(drawn.SY);
-  SObs = std::move(drawn.SObs);
-  Text = std::move(drawn.Text);
-  runPositions_ = std::move(drawn.runPositions_);
+  std::swap(Vectors, drawn.Vectors);
+  std::swap(Buffer, drawn.Buffer);
+  SX.swap(drawn.SX);
+  SY.swap(drawn.SY);
+  SObs.swap(drawn.SObs);
+  Text.swap(drawn.Text);
+  runPositions_.swap(drawn.runPositions_);
 }
 
 void PlotClass::DisplayOnCanvas(Platform::Surface& g, const PlotTarget&) { Display(g); }

@@ -91,7 +91,9 @@ class PlotClass {
   // drawing made beside the main thread, which reads nothing of this plot.
   std::unique_ptr<PlotClass> DrawingCopy(const PlotTarget& target, PlotDataSource* colours) const;
   // Takes the drawing of such a copy: its shapes, picture, marks, text,
-  // settings and scales. This plot keeps its canvas and its data set.
+  // settings and scales. This plot keeps its canvas and its data set; the
+  // copy is left holding the shapes, picture, marks and text this plot
+  // gave up, to be freed where that costs the main thread nothing.
   void TakeDrawing(PlotClass& drawn);
   // The same as Display(g); the canvas is not used.
   void DisplayOnCanvas(Platform::Surface& g, const PlotTarget& canvas);

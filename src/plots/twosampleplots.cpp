@@ -286,23 +286,30 @@ bool Resolve(const DataWindow& data, const TwoSampleSettings& s, Choice& c) {
 
 namespace {
 
-// How the data set colours its observations, with room for their colours.
+// How the data set colours its observations, with room for their colours
+// only reserved: the pages are first written as the colours are read, a
+// part at a time, rather than ten million at once.
 ObservationColours ColouringOf(const DataWindow& data) {
   ObservationColours out;
   out.Colour = CategoricalColours::Classify(data);
   const auto n = static_cast<std::size_t>(data.Observations) + 1;
-  if (out.Colour.Kind == Colouring::Categorical) out.Level.assign(n, 0);
-  else if (out.Colour.Kind == Colouring::Continuous) out.Shade.assign(n, std::nan(""));
+  if (out.Colour.Kind == Colouring::Categorical) {
+    out.Level.reserve(n);
+    out.Level.push_back(0);
+  } else if (out.Colour.Kind == Colouring::Continuous) {
+    out.Shade.reserve(n);
+    out.Shade.push_back(std::nan(""));
+  }
   return out;
 }
 
-// The colours of observations first to last.
+// The colours of observations first to last, those before them read.
 void ReadColours(const DataWindow& data, Integer first, Integer last, ObservationColours& out) {
   if (out.Colour.Kind == Colouring::Categorical) {
-    for (Integer o = first; o <= last; ++o) At(out.Level, o) = CodeOf(data, out.Colour.Index, o);
+    for (Integer o = first; o <= last; ++o) out.Level.push_back(CodeOf(data, out.Colour.Index, o));
   } else if (out.Colour.Kind == Colouring::Continuous) {
     for (Integer o = first; o <= last; ++o)
-      if (PresentOf(data, out.Colour.Index, o)) At(out.Shade, o) = LevelOf(data, o);
+      out.Shade.push_back(PresentOf(data, out.Colour.Index, o) ? LevelOf(data, o) : std::nan(""));
   }
 }
 

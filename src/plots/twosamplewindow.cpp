@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 #include "data/variablemenus.h"
 #include "numerics/axes.h"
@@ -259,8 +260,11 @@ void QQWindow::Recompute() {
   // the event loop, from the next one on, once for the changes made till
   // then, and worked on beside.
   // Till the result comes the tabs show no plot, rather than one of other
-  // choices.
-  Result = TwoSampleResult();
+  // choices. The last result is given up beside: its tens of millions of
+  // values took the main thread longer to hand back than the whole turn
+  // may take.
+  const auto values = static_cast<Integer>(Result.Values->All.size());
+  BesideWork::LetGo(std::exchange(Result, TwoSampleResult()), values);
   ShowTexts();
   work_.Start(std::make_shared<TwoSamplePlots::ComputeInput>(*DataSet, shown_, Smirnov), false);
 }

@@ -2,6 +2,8 @@
 // with their clipping, and the swapped-axes family.
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,37 @@ TEST_F(PlotTest, ClearStartsANewDrawingAndFollowsACanvasResize) {
   EXPECT_EQ(plot.Vectors->Height(), 350);
   EXPECT_EQ(ShapeAs<Platform::BoxShape>(plot, 0).Width, 500);
   EXPECT_EQ(plot.SurfaceWidth(), 500);
+}
+
+// The plot taking a drawing made beside leaves the drawing's plot holding
+// what it gave up, so that those can be freed away from the main thread.
+TEST_F(PlotTest, TakingADrawingLeavesTheCopyWhatThePlotGaveUp) {
+  plot.FillRect(10, 10, 4, 4);
+  plot.SObs.push_back(7);
+  plot.SX.push_back(11);
+  plot.SY.push_back(12);
+  plot.Text = "old";
+  const std::size_t oldShapes = Count(plot);
+  FixedPlotTarget target{400, 300};
+  std::unique_ptr<PlotClass> drawn = plot.DrawingCopy(target, nullptr);
+  drawn->Clear();
+  drawn->SObs = {0, 2, 3};
+  drawn->SX = {0, 21, 31};
+  drawn->SY = {0, 22, 32};
+  drawn->Text = "new";
+  const std::size_t newShapes = Count(*drawn);
+  plot.TakeDrawing(*drawn);
+  EXPECT_EQ(plot.SObs, (std::vector<Integer>{0, 2, 3}));
+  EXPECT_EQ(plot.SX, (std::vector<Integer>{0, 21, 31}));
+  EXPECT_EQ(plot.SY, (std::vector<Integer>{0, 22, 32}));
+  EXPECT_EQ(plot.Text, "new");
+  EXPECT_EQ(Count(plot), newShapes);
+  EXPECT_EQ(drawn->SObs, (std::vector<Integer>{0, 7}));
+  EXPECT_EQ(drawn->SX, (std::vector<Integer>{0, 11}));
+  EXPECT_EQ(drawn->SY, (std::vector<Integer>{0, 12}));
+  EXPECT_EQ(drawn->Text, "old");
+  ASSERT_TRUE(drawn->Vectors);
+  EXPECT_EQ(Count(*drawn), oldShapes);
 }
 
 TEST_F(PlotTest, ClipLineCutsAtTopAndBottomOnly) {

@@ -12,6 +12,13 @@
 
 namespace HeldPicture {
 
+// What a window gives up beside (BesideWork::LetGo), however little, held
+// at its start as long as this lives.
+struct HeldLetGo : AnalysisTest::HeldWork {
+  HeldLetGo() : HeldWork(BesideWork::AtLetGoStart) { BesideWork::LetGoFrom = 1; }
+  ~HeldLetGo() { BesideWork::LetGoFrom = BesideWork::kLetGoFrom; }
+};
+
 // Till the window's work and its picture are in.
 template <typename Window>
 void Settled(Window& w) {

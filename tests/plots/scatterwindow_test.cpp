@@ -1307,6 +1307,29 @@ TEST_F(ScatterPictureTest, TheWindowAnswersWhileALargePictureIsDrawnAndANewChoic
   EXPECT_EQ(beside, Direct());
 }
 
+// The marks and shapes a new picture replaces are given up beside the
+// window: the new picture shows while they are held.
+TEST_F(ScatterPictureTest, TheMarksANewPictureReplacesAreGivenUpBeside) {
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  OpenAndHoldTheNextPicture(drawing);
+  HeldPicture::HeldLetGo letGo;
+  drawing.released = true;
+  TestDriver::PressKey(*window, "5");
+  for (long turn = 0; turn < 100000000 && window->Drawing(); ++turn) {
+    TestDriver::Settle();
+    std::this_thread::yield();
+  }
+  ASSERT_FALSE(window->Drawing());
+  EXPECT_TRUE(letGo.Started());
+  EXPECT_FALSE(window->ShowsWorking());
+  EXPECT_GT(Plot().SObs.size(), 2000u);
+  const std::vector<String> beside = Showing();
+  letGo.released = true;
+  HeldPicture::Settled(*window);
+  EXPECT_EQ(beside, Showing());
+  EXPECT_EQ(beside, Direct());
+}
+
 TEST_F(ScatterPictureTest, AResizeDuringTheDrawingGivesThePictureOfTheNewSize) {
   HeldWork drawing(BesidePicture::AtDrawingStart);
   OpenAndHoldTheNextPicture(drawing);

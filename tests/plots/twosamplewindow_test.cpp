@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../analysis/analysis_support.h"
+#include "plots/heldpicture.h"
 #include "platform/checked.h"
 #include "platform/clipboard.h"
 #include "platform/files.h"
@@ -946,6 +947,29 @@ TEST_F(TwoSampleLargeTest, ALargePictureIsDrawnBesideWhileTheWindowAnswers) {
   EXPECT_TRUE(held.Started(2));
   AnalysisTest::ExpectClosingStopsTheWork(held);
   EXPECT_EQ(held.started.load(), 2);
+}
+
+// A new choice gives up the large result shown beside the window: while
+// that is held the result lives on, and the window has taken the choice.
+TEST_F(TwoSampleLargeTest, TheResultANewChoiceReplacesIsGivenUpBeside) {
+  HeldWork held;
+  held.released = true;
+  OpenLarge();
+  Settled();
+  ASSERT_TRUE(window->Result.Chosen);
+  const std::weak_ptr<const TwoSampleResult::Sample> shown = window->Result.Values;
+  HeldPicture::HeldLetGo letGo;
+  Pick("YMenu", "c");
+  EXPECT_FALSE(shown.expired());
+  EXPECT_TRUE(letGo.Started());
+  EXPECT_FALSE(shown.expired());
+  EXPECT_TRUE(window->Computing());
+  EXPECT_FALSE(window->Result.Chosen);
+  letGo.released = true;
+  Settled();
+  EXPECT_TRUE(shown.expired());
+  EXPECT_EQ(window->Result.Values->Side[1].size(), window->Result.Y.size());
+  ExpectTheDirectResult();
 }
 
 TEST_F(TwoSampleLargeTest, ClosingTheWindowStopsTheWorkOfItsResult) {
