@@ -324,6 +324,9 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   StopTab();
+  // A picture's colours are taken from the data set as it stands, a part
+  // at each turn: a change stops them, whether or not a canvas shows.
+  StopDrawing();
   const UnivariateSettings settings = Settings();
   HandOverDots();
   jitterCovers_ = DataSet->Observations;
@@ -422,7 +425,7 @@ void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
     auto drawing = std::make_shared<UnivariateQuantileDrawing>(QuantileDrawing());
     if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
     drawing->Keeps = lent_;
-    picture_.Start(*NormalCanvas, *Plot, BesidePicture::Colours(*DataSet),
+    picture_.Start(*NormalCanvas, *Plot, *DataSet,
                    [drawing, framed = Framed, gridded = Gridded](PlotClass& plot,
                                                                  const std::atomic<bool>& cancelled) {
                      // The drawing is the work's alone from here.
@@ -478,7 +481,7 @@ void PolygonWindow::PrepareDots(const std::shared_ptr<UnivariateDotDrawing>& dra
     return;
   }
   preparing_.reset();
-  picture_.Start(*DotCanvas, DotPlot(), BesidePicture::Colours(*DataSet),
+  picture_.Start(*DotCanvas, DotPlot(), *DataSet,
                  [drawing](PlotClass& plot, const std::atomic<bool>& cancelled) {
                    // The drawing is the work's alone from here.
                    drawing->Cancelled = &cancelled;

@@ -14,7 +14,8 @@
 // choice or closing the window stops it. The
 // Dot, Quantile and Box tabs' pictures are then drawn and rasterised beside
 // the window too (BesidePicture), the canvas showing its last picture
-// meanwhile; so are the numbers of a drag of the bins or the bandwidth,
+// meanwhile and the observations' colours taken a part at each turn
+// before; so are the numbers of a drag of the bins or the bandwidth,
 // from the values and colours shown, the next drag replacing them.
 
 #include <functional>

@@ -752,6 +752,7 @@ class UnivariateLargeTest : public UnivariateTest {
     UnivariateTest::TearDown();
     PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
     PolygonWindow::JitterStepsAtOnce = PolygonWindow::kJitterSteps;
+    BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
@@ -1197,6 +1198,51 @@ TEST_F(UnivariatePictureTest, TheBoxPictureBesideIsTheOneDrawnDirectly) {
     EXPECT_GT(drawing.started.load(), drawings);
     EXPECT_GT(Main().Vectors->ShapeCount(), 40u);
     EXPECT_EQ(beside, AnalysisTest::Directly(seen));
+  }
+}
+
+// The Dot and the Quantile tabs' colours are taken from the data set a part
+// at each turn, no drawing begun meanwhile; an edit or a recolouring between
+// the parts stops them, and the picture drawn is that of the data set as it
+// then stands.
+TEST_F(UnivariatePictureTest, ColoursTakenInPartsGiveWayToAnEditOrARecolouring) {
+  HeldWork held;
+  held.released = true;
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  const struct {
+    const char* Tab;
+    bool Edit;
+  } cases[] = {{"Dot", false}, {"Dot", true}, {"Quantile", false}, {"Quantile", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + (c.Edit ? " edit" : " recolouring"));
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    data->SetColourVariable(data->VariableID("g"));
+    HeldPicture::Settled(*window);
+    const auto seen = [&] {
+      std::vector<String> shown = Showing(c.Tab);
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(CanvasOf(c.Tab))));
+      return shown;
+    };
+    const std::vector<String> before = seen();
+    // Held, a drawing begun at once would still run.
+    drawing.released = false;
+    HeldPicture::ExpectTheColoursTakenInParts(*window, drawing, "5", [&] {
+      drawing.released = true;
+      if (c.Edit) {
+        ASSERT_TRUE(data->EditCell(3, 0, String(c.Tab) == "Dot" ? "400" : "500"));
+      } else {
+        data->SetColourVariable(data->VariableID("b"));
+      }
+      EXPECT_TRUE(window->Computing());
+    });
+    const std::vector<String> beside = seen();
+    EXPECT_NE(beside, before);
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+                window->UpdateWindow();
+                return seen();
+              }));
   }
 }
 
