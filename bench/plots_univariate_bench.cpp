@@ -166,8 +166,9 @@ void UnivariateTurn(benchmark::State& state, const char* tab, Act act) {
   // As the menu opens it: the data set's changes reach the window.
   data.RegisterChild(window.get());
   BenchSupport::LongestTurn(*window, [] {});
-  // The tab left for another and back, at each step.
-  const char* other = String(tab) == "Box" ? "Histogram" : "Box";
+  // The tab left for another and back, at each step; the Quantile tab
+  // after the dots, whose values it lets go of.
+  const char* other = String(tab) == "Box" ? "Histogram" : String(tab) == "Quantile" ? "Dot" : "Box";
   window->PlotPanel->ClickTab(act == Act::Tab ? other : tab);
   BenchSupport::LongestTurn(*window, [] {});
   PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "lifetime/reliability.h"
 #include "numerics/axes.h"
@@ -1244,6 +1245,40 @@ TEST_F(UnivariatePictureTest, ColoursTakenInPartsGiveWayToAnEditOrARecolouring) 
                 return seen();
               }));
   }
+}
+
+// The values and dots that a new choice replaces are let go of beside the
+// window: while that is held the window answers, the new values come and
+// their picture is the one drawn directly.
+TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
+  HeldWork held;
+  held.released = true;
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  HeldWork lettingGo(PolygonWindow::AtLettingGo);
+  OpenLarge();
+  lettingGo.released = true;
+  HeldPicture::Settled(*window);
+  lettingGo.released = false;
+  const int before = lettingGo.started.load();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Quantile"));
+  ASSERT_TRUE(lettingGo.Started(before + 1));
+  for (long turn = 0; turn < 100000000 && (window->Computing() || window->Drawing()); ++turn) {
+    TestDriver::Settle();
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(window->Computing() || window->Drawing());
+  const auto seen = [this] {
+    std::vector<String> shown = Showing("Quantile");
+    shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
+    return shown;
+  };
+  const std::vector<String> beside = seen();
+  lettingGo.released = true;
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+              window->UpdateWindow();
+              return seen();
+            }));
 }
 
 // A drag of λ while the Tukey view's picture is drawn gives the picture of
