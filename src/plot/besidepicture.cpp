@@ -21,7 +21,24 @@ struct Made {
   Platform::RasterImage picture;
 };
 
+// The marks of the picture a canvas showed, which a new picture replaces.
+struct Replaced {
+  std::vector<Integer> SX, SY, SObs;
+  std::unique_ptr<Platform::VectorDrawing> Vectors;
+  std::shared_ptr<Made> Drawn;
+};
+
 }  // namespace
+
+void BesidePicture::LetGo(std::shared_ptr<const void> kept) {
+  if (!kept) return;
+  Platform::BackgroundJob::Start(
+      [kept = std::move(kept), atStart = AtLettingGo](const std::atomic<bool>& cancelled) mutable {
+        if (atStart) atStart(cancelled);
+        kept.reset();
+      },
+      {});
+}
 
 PartColours::PartColours(const DataWindow& data) : observations_(std::max<Integer>(data.Observations, 0)) {
   // An observation outside the slice is drawn lighter.
@@ -119,12 +136,15 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
         }
         made->picture = p.Buffer;
       },
-      [this, weak, made, &canvas, &plot, &target, width, height, shown = std::move(shown)] {
+      [this, weak, made, &canvas, &plot, &target, width, height, shown = std::move(shown)]() mutable {
         const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
         if (!alive || window_.IsClosed()) return;
         job_.reset();
         ShowIdle();
         if (target.Width() != width || target.Height() != height) return;
+        // The marks replaced, with what the drawing leaves, go beside.
+        auto replaced = std::make_shared<Replaced>(
+            Replaced{std::move(plot.SX), std::move(plot.SY), std::move(plot.SObs), std::move(plot.Vectors), made});
         plot.TakeDrawing(*made->plot);
         if (canvas.Draw) {
           canvas.ShowPicture(std::move(made->picture));
@@ -132,6 +152,8 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
           canvas.Invalidate();
         }
         if (shown) shown();
+        made.reset();
+        LetGo(std::move(replaced));
       });
 }
 

@@ -98,9 +98,17 @@ class BesidePicture {
   // by its observation.
   static std::shared_ptr<PlotDataSource> Black(Integer observations);
 
+  // Lets go of kept on a thread of its own, once nothing else holds it:
+  // freeing the storage of tens of millions of values or marks holds a
+  // thread for tens of milliseconds.
+  static void LetGo(std::shared_ptr<const void> kept);
+
   // Test seam: runs at the start of every drawing, on its thread, with the
   // drawing's cancel flag.
   static inline std::function<void(const std::atomic<bool>& cancelled)> AtDrawingStart;
+  // Test seam: runs on the thread that lets go of what LetGo was given,
+  // before it lets go.
+  static inline std::function<void(const std::atomic<bool>& cancelled)> AtLettingGo;
   // The observations whose colours one turn takes: a few hundredths of a
   // second's work at most (a test seam).
   static constexpr Integer kColoursAtOnce = Integer{1} << 19;

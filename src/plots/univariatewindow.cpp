@@ -23,16 +23,6 @@
 
 using Platform::UpperBound;
 
-void PolygonWindow::LetGoBeside(std::shared_ptr<const void> kept) {
-  if (!kept) return;
-  Platform::BackgroundJob::Start(
-      [kept = std::move(kept), atStart = AtLettingGo](const std::atomic<bool>& cancelled) mutable {
-        if (atStart) atStart(cancelled);
-        kept.reset();
-      },
-      {});
-}
-
 PolygonWindow::PolygonWindow(DataWindow& data) : PlotWindow(data, SwapAxes) {}
 
 // ---------------------------------------------------------------------------
@@ -350,7 +340,7 @@ void PolygonWindow::Recompute() {
     Estimates = UnivariateFits();
     // Till the values come the plots are empty, rather than those of other
     // choices.
-    LetGoBeside(std::make_shared<const UnivariateResult>(std::move(Computed)));
+    BesidePicture::LetGo(std::make_shared<const UnivariateResult>(std::move(Computed)));
     Computed = UnivariateResult();
     Computed.Shown = settings;
     Redraw();
@@ -517,7 +507,7 @@ void PolygonWindow::HandOverDots() {
   lent_->Values = std::move(Computed.Values);
   lent_->Dots = std::move(Computed.Dots);
   lent_->Quantiles.push_back(std::move(Computed.Quantile));
-  LetGoBeside(std::move(lent_));
+  BesidePicture::LetGo(std::move(lent_));
 }
 
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas, bool beside) {

@@ -18,10 +18,8 @@
 // before; so are the numbers of a drag of the bins or the bandwidth,
 // from the values and colours shown, the next drag replacing them.
 
-#include <atomic>
 #include <functional>
 #include <initializer_list>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -156,10 +154,6 @@ class PolygonWindow : public PlotWindow {
   // About a hundredth of a second's work for each.
   static constexpr Integer kJitterSteps = Integer{1} << 17;
   static inline Integer JitterStepsAtOnce = kJitterSteps;
-  // Test seam: runs on the thread that lets go of the storage of values
-  // the window no longer shows, with that work's cancel flag, before it
-  // lets go.
-  static inline std::function<void(const std::atomic<bool>& cancelled)> AtLettingGo;
 
  protected:
   void OnLeaving() override {
@@ -169,10 +163,6 @@ class PolygonWindow : public PlotWindow {
   }
 
  private:
-  // Lets go of the storage of values no longer shown on a thread of its
-  // own, once no drawing beside reads it: freeing tens of millions of
-  // values holds a thread for tens of milliseconds.
-  static void LetGoBeside(std::shared_ptr<const void> kept);
   // Waits for the computation under way and draws it.
   void FinishWork();
   // Takes in a computation made beside from a copy of the data set: its

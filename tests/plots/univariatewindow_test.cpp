@@ -1247,15 +1247,16 @@ TEST_F(UnivariatePictureTest, ColoursTakenInPartsGiveWayToAnEditOrARecolouring) 
   }
 }
 
-// The values and dots that a new choice replaces are let go of beside the
-// window: while that is held the window answers, the new values come and
-// their picture is the one drawn directly.
+// The values and dots that a new choice replaces, and then the marks of the
+// picture that its picture replaces, are let go of beside the window: while
+// that is held the window answers, the new values come and their picture is
+// the one drawn directly.
 TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
   HeldWork held;
   held.released = true;
   HeldWork drawing(BesidePicture::AtDrawingStart);
   drawing.released = true;
-  HeldWork lettingGo(PolygonWindow::AtLettingGo);
+  HeldWork lettingGo(BesidePicture::AtLettingGo);
   OpenLarge();
   lettingGo.released = true;
   HeldPicture::Settled(*window);
@@ -1268,6 +1269,8 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
     std::this_thread::yield();
   }
   EXPECT_FALSE(window->Computing() || window->Drawing());
+  // The last values, the last result and the last picture's marks.
+  EXPECT_TRUE(lettingGo.Started(before + 3));
   const auto seen = [this] {
     std::vector<String> shown = Showing("Quantile");
     shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
