@@ -152,8 +152,10 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
           canvas.Invalidate();
         }
         if (shown) shown();
+        const Integer size =
+            std::max(static_cast<Integer>(replaced->SX.capacity()), made->colours ? made->colours->Observations() : 0);
         made.reset();
-        LetGo(std::move(replaced));
+        if (size >= LetGoFrom) LetGo(std::move(replaced));
       });
 }
 

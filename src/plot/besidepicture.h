@@ -102,6 +102,10 @@ class BesidePicture {
   // freeing the storage of tens of millions of values or marks holds a
   // thread for tens of milliseconds.
   static void LetGo(std::shared_ptr<const void> kept);
+  // The marks or observations from which what a picture replaces is let go
+  // of beside; less is freed at once (a test seam).
+  static constexpr Integer kLetGoFrom = Integer{1} << 18;
+  static inline Integer LetGoFrom = kLetGoFrom;
 
   // Test seam: runs at the start of every drawing, on its thread, with the
   // drawing's cancel flag.

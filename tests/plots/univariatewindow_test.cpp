@@ -754,6 +754,7 @@ class UnivariateLargeTest : public UnivariateTest {
     PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
     PolygonWindow::JitterStepsAtOnce = PolygonWindow::kJitterSteps;
     BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
+    BesidePicture::LetGoFrom = BesidePicture::kLetGoFrom;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
@@ -1257,6 +1258,7 @@ TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
   HeldWork drawing(BesidePicture::AtDrawingStart);
   drawing.released = true;
   HeldWork lettingGo(BesidePicture::AtLettingGo);
+  BesidePicture::LetGoFrom = 1;
   OpenLarge();
   lettingGo.released = true;
   HeldPicture::Settled(*window);
