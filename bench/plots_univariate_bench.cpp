@@ -4,7 +4,7 @@
 // change of variable, whose values are also written to
 // parvex_bench_univariate_values.tsv in the temporary folder), one drag
 // step of each on 10^5 values, and the longest turn of the main thread that
-// opening, dragging or colouring the Histogram, Density or Box tab takes on
+// opening, dragging or colouring a tab takes on
 // a million and on ten million values.
 #include <benchmark/benchmark.h>
 
@@ -148,8 +148,8 @@ BENCHMARK(BM_UnivariateDensityDragStep)->Arg(100000)->Unit(benchmark::kMilliseco
 
 namespace {
 
-// The longest single turn of the main thread that a user's action on the
-// Histogram, Density or Box tab takes, on a million or ten million values
+// The longest single turn of the main thread that a user's action on a tab
+// takes, on a million or ten million values
 // (G of three levels the colour). Counter longest_ms.
 DataWindow& TurnData(Integer n) {
   static std::map<Integer, std::unique_ptr<DataWindow>> made;
@@ -166,12 +166,15 @@ void UnivariateTurn(benchmark::State& state, const char* tab, Act act) {
   // As the menu opens it: the data set's changes reach the window.
   data.RegisterChild(window.get());
   BenchSupport::LongestTurn(*window, [] {});
-  // The tab left for another and back, at each step.
-  const char* other = String(tab) == "Box" ? "Histogram" : "Box";
+  // The tab left for another and back, at each step; the Quantile tab
+  // after the dots, whose values it lets go of.
+  const char* other = String(tab) == "Box" ? "Histogram" : String(tab) == "Quantile" ? "Dot" : "Box";
   window->PlotPanel->ClickTab(act == Act::Tab ? other : tab);
   BenchSupport::LongestTurn(*window, [] {});
   PlotCanvas* canvas = String(tab) == "Histogram" ? window->HistogramCanvas
                        : String(tab) == "Density" ? window->DensityCanvas
+                       : String(tab) == "Dot"     ? window->DotCanvas
+                       : String(tab) == "Quantile" ? window->NormalCanvas
                                                   : window->BoxCanvas;
   double longest = 0;
   int step = 0;
@@ -209,20 +212,28 @@ void UnivariateTurn(benchmark::State& state, const char* tab, Act act) {
 void BM_UnivariateTurnHistogramTab(benchmark::State& s) { UnivariateTurn(s, "Histogram", Act::Tab); }
 void BM_UnivariateTurnDensityTab(benchmark::State& s) { UnivariateTurn(s, "Density", Act::Tab); }
 void BM_UnivariateTurnBoxTab(benchmark::State& s) { UnivariateTurn(s, "Box", Act::Tab); }
+void BM_UnivariateTurnDotTab(benchmark::State& s) { UnivariateTurn(s, "Dot", Act::Tab); }
+void BM_UnivariateTurnQuantileTab(benchmark::State& s) { UnivariateTurn(s, "Quantile", Act::Tab); }
 void BM_UnivariateTurnHistogramDrag(benchmark::State& s) { UnivariateTurn(s, "Histogram", Act::Drag); }
 void BM_UnivariateTurnDensityDrag(benchmark::State& s) { UnivariateTurn(s, "Density", Act::Drag); }
 void BM_UnivariateTurnHistogramColour(benchmark::State& s) { UnivariateTurn(s, "Histogram", Act::Colour); }
 void BM_UnivariateTurnDensityColour(benchmark::State& s) { UnivariateTurn(s, "Density", Act::Colour); }
 void BM_UnivariateTurnBoxColour(benchmark::State& s) { UnivariateTurn(s, "Box", Act::Colour); }
+void BM_UnivariateTurnDotColour(benchmark::State& s) { UnivariateTurn(s, "Dot", Act::Colour); }
+void BM_UnivariateTurnQuantileColour(benchmark::State& s) { UnivariateTurn(s, "Quantile", Act::Colour); }
 #define UNIVARIATE_TURN(name) \
   BENCHMARK(name)->Arg(1000000)->Arg(10000000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime()
 UNIVARIATE_TURN(BM_UnivariateTurnHistogramTab);
 UNIVARIATE_TURN(BM_UnivariateTurnDensityTab);
 UNIVARIATE_TURN(BM_UnivariateTurnBoxTab);
+UNIVARIATE_TURN(BM_UnivariateTurnDotTab);
+UNIVARIATE_TURN(BM_UnivariateTurnQuantileTab);
 UNIVARIATE_TURN(BM_UnivariateTurnHistogramDrag);
 UNIVARIATE_TURN(BM_UnivariateTurnDensityDrag);
 UNIVARIATE_TURN(BM_UnivariateTurnHistogramColour);
 UNIVARIATE_TURN(BM_UnivariateTurnDensityColour);
 UNIVARIATE_TURN(BM_UnivariateTurnBoxColour);
+UNIVARIATE_TURN(BM_UnivariateTurnDotColour);
+UNIVARIATE_TURN(BM_UnivariateTurnQuantileColour);
 
 }  // namespace

@@ -104,11 +104,11 @@ class CopiedWork : public PartCopy {
 // thread, with its cancel flag.
 inline std::function<void(const std::atomic<bool>& cancelled)> AtLetGoStart;
 
-// Gives up what held holds, `elements` values or so, on a thread of its
-// own when they are many: the pages of tens of millions of values take the
-// main thread tens of milliseconds to hand back, while a thread for a few
-// costs more than freeing them at once.
-constexpr Integer kLetGoFrom = Integer{1} << 20;
+// Gives up what held holds, `elements` values or marks or so, on a thread
+// of its own when they are many: the pages of tens of millions of values
+// take the main thread tens of milliseconds to hand back, while a thread
+// for a few costs more than freeing them at once.
+constexpr Integer kLetGoFrom = Integer{1} << 18;
 // Test seam: the elements from which they are freed beside.
 inline Integer LetGoFrom = kLetGoFrom;
 template <typename T>

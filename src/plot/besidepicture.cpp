@@ -120,7 +120,7 @@ void BesidePicture::Start(PlotCanvas& canvas, PlotClass& plot, std::shared_ptr<P
         }
         made->picture = p.Buffer;
       },
-      [this, weak, made, &canvas, &plot, &target, width, height, shown = std::move(shown)] {
+      [this, weak, made, &canvas, &plot, &target, width, height, shown = std::move(shown)]() mutable {
         const std::shared_ptr<Platform::TopWindow> alive = weak.lock();
         if (!alive || window_.IsClosed()) return;
         job_.reset();

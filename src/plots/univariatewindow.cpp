@@ -324,6 +324,9 @@ void PolygonWindow::Changed(std::initializer_list<PlotCanvas*> canvases) {
 void PolygonWindow::Recompute() {
   if (!DataSet || !AllowPlot || !Plot || !PlotPanel) return;
   StopTab();
+  // A picture's colours are taken from the data set as it stands, a part
+  // at each turn: a change stops them, whether or not a canvas shows.
+  StopDrawing();
   const UnivariateSettings settings = Settings();
   HandOverDots();
   jitterCovers_ = DataSet->Observations;
@@ -337,6 +340,7 @@ void PolygonWindow::Recompute() {
     Estimates = UnivariateFits();
     // Till the values come the plots are empty, rather than those of other
     // choices.
+    BesideWork::LetGo(std::move(Computed), DataSet->Observations);
     Computed = UnivariateResult();
     Computed.Shown = settings;
     Redraw();
@@ -422,7 +426,7 @@ void PolygonWindow::RedrawCanvas(PlotCanvas& canvas) {
     auto drawing = std::make_shared<UnivariateQuantileDrawing>(QuantileDrawing());
     if (!lent_) lent_ = std::make_shared<UnivariateDotDrawing::DotParts>();
     drawing->Keeps = lent_;
-    picture_.Start(*NormalCanvas, *Plot, BesidePicture::Colours(*DataSet),
+    picture_.Start(*NormalCanvas, *Plot, *DataSet,
                    [drawing, framed = Framed, gridded = Gridded](PlotClass& plot,
                                                                  const std::atomic<bool>& cancelled) {
                      // The drawing is the work's alone from here.
@@ -478,7 +482,7 @@ void PolygonWindow::PrepareDots(const std::shared_ptr<UnivariateDotDrawing>& dra
     return;
   }
   preparing_.reset();
-  picture_.Start(*DotCanvas, DotPlot(), BesidePicture::Colours(*DataSet),
+  picture_.Start(*DotCanvas, DotPlot(), *DataSet,
                  [drawing](PlotClass& plot, const std::atomic<bool>& cancelled) {
                    // The drawing is the work's alone from here.
                    drawing->Cancelled = &cancelled;
@@ -503,7 +507,7 @@ void PolygonWindow::HandOverDots() {
   lent_->Values = std::move(Computed.Values);
   lent_->Dots = std::move(Computed.Dots);
   lent_->Quantiles.push_back(std::move(Computed.Quantile));
-  lent_.reset();
+  BesideWork::LetGo(std::move(lent_), DataSet ? DataSet->Observations : 0);
 }
 
 void PolygonWindow::RecomputeTab(PlotCanvas& canvas, bool beside) {

@@ -14,7 +14,8 @@
 // choice or closing the window stops it. The
 // Dot, Quantile and Box tabs' pictures are then drawn and rasterised beside
 // the window too (BesidePicture), the canvas showing its last picture
-// meanwhile; so are the numbers of a drag of the bins or the bandwidth,
+// meanwhile and the observations' colours taken a part at each turn
+// before; so are the numbers of a drag of the bins or the bandwidth,
 // from the values and colours shown, the next drag replacing them.
 
 #include <functional>
@@ -150,8 +151,8 @@ class PolygonWindow : public PlotWindow {
   bool Drawing() const { return preparing_ != nullptr || picture_.Running(); }
   // The dots' jitter steps (and new trajectories) taken at each turn of the
   // event loop before a large Dot tab is drawn beside; a test seam.
-  // A few hundredths of a second's work for each.
-  static constexpr Integer kJitterSteps = Integer{1} << 18;
+  // About a hundredth of a second's work for each.
+  static constexpr Integer kJitterSteps = Integer{1} << 17;
   static inline Integer JitterStepsAtOnce = kJitterSteps;
 
  protected:

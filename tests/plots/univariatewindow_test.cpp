@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "lifetime/reliability.h"
 #include "numerics/axes.h"
@@ -752,6 +753,8 @@ class UnivariateLargeTest : public UnivariateTest {
     UnivariateTest::TearDown();
     PolygonWindow::CellsCopiedAtOnce = BesideWork::PartCopy::kCopyStep;
     PolygonWindow::JitterStepsAtOnce = PolygonWindow::kJitterSteps;
+    BesidePicture::ColoursAtOnce = BesidePicture::kColoursAtOnce;
+    BesideWork::LetGoFrom = BesideWork::kLetGoFrom;
   }
   // Every shape the tab's plot drew, with its colours, and the texts the
   // window shows beside it.
@@ -1198,6 +1201,89 @@ TEST_F(UnivariatePictureTest, TheBoxPictureBesideIsTheOneDrawnDirectly) {
     EXPECT_GT(Main().Vectors->ShapeCount(), 40u);
     EXPECT_EQ(beside, AnalysisTest::Directly(seen));
   }
+}
+
+// The Dot and the Quantile tabs' colours are taken from the data set a part
+// at each turn, no drawing begun meanwhile; an edit or a recolouring between
+// the parts stops them, and the picture drawn is that of the data set as it
+// then stands.
+TEST_F(UnivariatePictureTest, ColoursTakenInPartsGiveWayToAnEditOrARecolouring) {
+  HeldWork held;
+  held.released = true;
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  OpenLarge();
+  const struct {
+    const char* Tab;
+    bool Edit;
+  } cases[] = {{"Dot", false}, {"Dot", true}, {"Quantile", false}, {"Quantile", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Tab) + (c.Edit ? " edit" : " recolouring"));
+    ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", c.Tab));
+    data->SetColourVariable(data->VariableID("g"));
+    HeldPicture::Settled(*window);
+    const auto seen = [&] {
+      std::vector<String> shown = Showing(c.Tab);
+      shown.push_back(PictureDigest(TestDriver::CanvasPicture(CanvasOf(c.Tab))));
+      return shown;
+    };
+    const std::vector<String> before = seen();
+    // Held, a drawing begun at once would still run.
+    drawing.released = false;
+    HeldPicture::ExpectTheColoursTakenInParts(*window, drawing, "5", [&] {
+      drawing.released = true;
+      if (c.Edit) {
+        ASSERT_TRUE(data->EditCell(3, 0, String(c.Tab) == "Dot" ? "400" : "500"));
+      } else {
+        data->SetColourVariable(data->VariableID("b"));
+      }
+      EXPECT_TRUE(window->Computing());
+    });
+    const std::vector<String> beside = seen();
+    EXPECT_NE(beside, before);
+    EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+                window->UpdateWindow();
+                return seen();
+              }));
+  }
+}
+
+// The values and dots that a new choice replaces, and then the marks of the
+// picture that its picture replaces, are let go of beside the window: while
+// that is held the window answers, the new values come and their picture is
+// the one drawn directly.
+TEST_F(UnivariatePictureTest, TheValuesReplacedAreLetGoOfBesideTheWindow) {
+  HeldWork held;
+  held.released = true;
+  HeldWork drawing(BesidePicture::AtDrawingStart);
+  drawing.released = true;
+  HeldWork lettingGo(BesideWork::AtLetGoStart);
+  BesideWork::LetGoFrom = 1;
+  OpenLarge();
+  lettingGo.released = true;
+  HeldPicture::Settled(*window);
+  lettingGo.released = false;
+  const int before = lettingGo.started.load();
+  ASSERT_TRUE(TestDriver::ClickTab(*window, "PlotPanel", "Quantile"));
+  ASSERT_TRUE(lettingGo.Started(before + 1));
+  for (long turn = 0; turn < 100000000 && (window->Computing() || window->Drawing()); ++turn) {
+    TestDriver::Settle();
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(window->Computing() || window->Drawing());
+  // The last values, the last result and the last picture's marks.
+  EXPECT_TRUE(lettingGo.Started(before + 3));
+  const auto seen = [this] {
+    std::vector<String> shown = Showing("Quantile");
+    shown.push_back(PictureDigest(TestDriver::CanvasPicture(*window->NormalCanvas)));
+    return shown;
+  };
+  const std::vector<String> beside = seen();
+  lettingGo.released = true;
+  EXPECT_EQ(beside, AnalysisTest::Directly([&] {
+              window->UpdateWindow();
+              return seen();
+            }));
 }
 
 // A drag of λ while the Tukey view's picture is drawn gives the picture of
