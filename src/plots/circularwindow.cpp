@@ -509,10 +509,10 @@ bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
   if (!c.Drawable || jitter_ == 0) return true;
   if (!jitter.CoverPart(covers_, most)) return false;
   if (positions_.size() == 1) positions_.reserve(static_cast<std::size_t>(c.N) + 1);
-  for (auto i = static_cast<Integer>(positions_.size()); i <= c.N && most > 0; ++i, --most) {
-    const Integer o = At(c.Observation, i);
-    positions_.push_back(o <= covers_ ? jitter.Step(o) : 0);
-  }
+  const std::size_t from = positions_.size();
+  const Integer count = std::clamp<Integer>(c.N + 1 - static_cast<Integer>(from), 0, std::max<Integer>(most, 0));
+  positions_.resize(from + static_cast<std::size_t>(count));
+  jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.data() + from);
   return static_cast<Integer>(positions_.size()) > c.N;
 }
 

@@ -763,8 +763,9 @@ TEST_F(CircularPictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
   data->RemoveSlice(1);
 }
 
-// The dots drawn in blocks, each block placed in parts on several threads
-// (the blocks and parts made small enough to reach on this data set).
+// The dots drawn in blocks, each block placed in parts on several threads,
+// and the jitter's steps taken in parts (the blocks and parts made small
+// enough to reach on this data set).
 class CircularPartsTest : public CircularPictureTest {
  protected:
   void TearDown() override {
@@ -774,6 +775,7 @@ class CircularPartsTest : public CircularPictureTest {
   static void InParts(bool parts) {
     CircularWindow::PlacedAtOnce = parts ? 700 : CircularWindow::kPlacedAtOnce;
     CircularWindow::PlacedPerPart = parts ? 50 : CircularWindow::kPlacedPerPart;
+    JitterTrack::StepsPerPart = parts ? 50 : JitterTrack::kStepsPerPart;
     Workers::SetThreadCount(parts ? 4 : 0);
   }
   // The window's result drawn through a plot of its canvas's size in the
@@ -812,8 +814,9 @@ class CircularPartsTest : public CircularPictureTest {
 };
 
 // Each display, uncoloured, by a level and by a number, with and without a
-// jitter, inside a slice: the picture made in parts, in the colours of a
-// drawing beside or of the data set itself, is the one made in one pass.
+// jitter, inside a slice: the picture made in parts (its jitter's steps
+// too), in the colours of a drawing beside or of the data set itself, is
+// the one made in one pass.
 TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
   HeldWork held(BesidePicture::AtDrawingStart);
   held.released = true;
