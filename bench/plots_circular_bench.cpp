@@ -58,13 +58,14 @@ void BM_CircularRoseThirtyBinsByManyColours(benchmark::State& state) { Paint(sta
 BENCHMARK(BM_CircularDensityByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CircularRoseThirtyBinsByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The phases of one picture of the values coloured by ID of ten levels, the
-// modulus 24 typed, made as the window makes it beside: the observations'
-// colours taken, the points drawn (their shapes and marks), and the shapes
-// rasterised. Counters colours_ms, draw_ms and raster_ms, each a mean.
+// The phases of one picture of the values coloured by ID of ten levels (or
+// uncoloured, the second argument 0), the modulus 24 typed, made as the
+// window makes it beside: the observations' colours taken, the points drawn
+// (their shapes and marks), and the shapes rasterised. Counters colours_ms,
+// draw_ms and raster_ms, each a mean.
 void BM_CircularPicturePhases(benchmark::State& state) {
   std::unique_ptr<DataWindow> data = Values(state.range(0), 10);
-  data->SetColourVariable(data->VariableID("ID"));
+  if (state.range(1) != 0) data->SetColourVariable(data->VariableID("ID"));
   auto window = Platform::Open<CircularWindow>(*data);
   BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
   const auto result = std::make_shared<const CircularResult>(window->LastResult());
@@ -94,7 +95,10 @@ void BM_CircularPicturePhases(benchmark::State& state) {
   window->Close();
   Platform::AppShell::ProcessPendingEvents();
 }
-BENCHMARK(BM_CircularPicturePhases)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CircularPicturePhases)
+    ->ArgsProduct({{1000000, 10000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A drag on the canvas from (100, 100) by dx and dy pixels.
 void DragBy(PlotCanvas& canvas, double dx, double dy) {

@@ -222,6 +222,7 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
   dot.Segments = 0;
   dot.FillOpacity = static_cast<double>(p.Opacity);
   dot.BorderOpacity = 100;
+  std::vector<double> run;
   for (Integer first = 1, b = 0; first <= c.N; first += block, ++b) {
     if (cancelled && cancelled->load()) return false;
     const Integer count = countFrom(first), next = first + block;
@@ -235,17 +236,23 @@ bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, 
     }
     Workers::RunOver(count, parts + 2, [&](Integer task) {
       if (task == 0) {
-        for (Integer k = 0; k < count; ++k) {
-          if (cancelled && (k & 0x3fff) == 0x3fff && cancelled->load()) return;
-          const auto u = static_cast<std::size_t>(k);
+        // Each run of dots of one colour (all of them, uncoloured) is
+        // handed over at once.
+        for (Integer k = 0, end = 0; k < count; k = end) {
+          if (cancelled && cancelled->load()) return;
+          const Platform::Rgb colour = at.Colour[static_cast<std::size_t>(k)];
+          for (end = k + 1; end < count && end - k < 0x4000 && at.Colour[static_cast<std::size_t>(end)] == colour;)
+            ++end;
           if (p.Bitmap) {
-            p.SetColour(at.Colour[u]);
-            p.FillCircle(at.X[u], at.Y[u], dot.Width / 2);
+            p.SetColour(colour);
+            for (Integer j = k; j < end; ++j)
+              p.FillCircle(at.X[static_cast<std::size_t>(j)], at.Y[static_cast<std::size_t>(j)], dot.Width / 2);
           } else if (p.Vectors) {
-            dot.FillColour = at.Colour[u];
-            dot.X = at.X[u] + 1;
-            dot.Y = at.Y[u] + 1;
-            p.Vectors->Append(dot);
+            dot.FillColour = colour;
+            run.clear();
+            for (Integer j = k; j < end; ++j)
+              run.insert(run.end(), {at.X[static_cast<std::size_t>(j)] + 1, at.Y[static_cast<std::size_t>(j)] + 1});
+            p.Vectors->AppendOvals(dot, run);
           }
           Platform::YieldNow();
         }
