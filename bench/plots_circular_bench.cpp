@@ -14,6 +14,9 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/random.h"
+#include "platform/pictures.h"
+#include "platform/surface.h"
+#include "plot/besidepicture.h"
 #include "plots/circularwindow.h"
 
 namespace {
@@ -55,6 +58,48 @@ void BM_CircularRoseThirtyBinsByManyColours(benchmark::State& state) { Paint(sta
 BENCHMARK(BM_CircularDensityByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CircularRoseThirtyBinsByManyColours)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The phases of one picture of the values coloured by ID of ten levels (or
+// uncoloured, the second argument 0), the modulus 24 typed, made as the
+// window makes it beside: the observations' colours taken, the points drawn
+// (their shapes and marks), and the shapes rasterised. Counters colours_ms,
+// draw_ms and raster_ms, each a mean.
+void BM_CircularPicturePhases(benchmark::State& state) {
+  std::unique_ptr<DataWindow> data = Values(state.range(0), 10);
+  if (state.range(1) != 0) data->SetColourVariable(data->VariableID("ID"));
+  auto window = Platform::Open<CircularWindow>(*data);
+  BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
+  const auto result = std::make_shared<const CircularResult>(window->LastResult());
+  FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
+  double colours = 0, drawn = 0, rasterised = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    auto source = std::make_shared<PartColours>(*data);
+    source->Take(*data, data->Observations);
+    colours += BenchSupport::Since(start);
+    std::unique_ptr<PlotClass> plot = window->Plot->DrawingCopy(target, source.get());
+    CircularPoints points(result, 0);
+    start = std::chrono::steady_clock::now();
+    CircularWindow::Draw(*plot, points);
+    drawn += BenchSupport::Since(start);
+    start = std::chrono::steady_clock::now();
+    {
+      Platform::Surface b = plot->Buffer.OpenSurface();
+      b.DrawVector(*plot->Vectors, 0, 0);
+    }
+    rasterised += BenchSupport::Since(start);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["colours_ms"] = colours / n;
+  state.counters["draw_ms"] = drawn / n;
+  state.counters["raster_ms"] = rasterised / n;
+  window->Close();
+  Platform::AppShell::ProcessPendingEvents();
+}
+BENCHMARK(BM_CircularPicturePhases)
+    ->ArgsProduct({{1000000, 10000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // A drag on the canvas from (100, 100) by dx and dy pixels.
 void DragBy(PlotCanvas& canvas, double dx, double dy) {
   Platform::PointerEvent press;
@@ -88,10 +133,11 @@ double TurnsUntilShown(CircularWindow& window, Action act, double& computed) {
 // A user's action on the window open on the values coloured by ID of ten
 // levels, the modulus 24 typed: a new modulus typed, a new display, a
 // jitter dragged in, the rose's bins dragged (the rose shown), or the other
-// variable chosen. Counters longest_ms, the longest single turn of the main
+// variable chosen; or a point size keyed (the picture alone drawn again), on
+// the points on the circle or after a jitter dragged in. Counters longest_ms, the longest single turn of the main
 // thread until the picture shows, shown_ms, the time until it shows, and
 // computed_ms, the time until its result was in (the rest is the picture's).
-enum class Action { Modulus, Show, Jitter, Bins, Variable };
+enum class Action { Modulus, Show, Jitter, Bins, Variable, PointSize, JitteredPointSize };
 void ActionTurn(benchmark::State& state, Action action) {
   std::unique_ptr<DataWindow> data = Values(state.range(0), 10, action == Action::Variable);
   data->SetColourVariable(data->VariableID("ID"));
@@ -99,6 +145,7 @@ void ActionTurn(benchmark::State& state, Action action) {
   BenchSupport::LongestTurn(*window, [] {});
   BenchSupport::LongestTurn(*window, [&] { window->ModulusField->SetText("24"); });
   if (action == Action::Bins) BenchSupport::LongestTurn(*window, [&] { window->ShowMenu->PickRowByText("Histogram"); });
+  if (action == Action::JitteredPointSize) BenchSupport::LongestTurn(*window, [&] { DragBy(*window->Canvas, 0, 30); });
   double longest = 0, shown = 0, computed = 0;
   int step = 0;
   for (auto _ : state) {
@@ -121,6 +168,11 @@ void ActionTurn(benchmark::State& state, Action action) {
       case Action::Variable:
         longest += TurnsUntilShown(*window, [&] { window->VariableMenu->PickRowByText(step % 2 ? "Y" : "X"); }, computed);
         break;
+      case Action::PointSize:
+      case Action::JitteredPointSize:
+        longest += TurnsUntilShown(
+            *window, [&] { window->DeliverKey(Platform::KeyPress{step % 2 ? "2" : "3", {}}); }, computed);
+        break;
     }
     shown += BenchSupport::Since(start);
   }
@@ -135,6 +187,14 @@ void BM_CircularTurnShow(benchmark::State& s) { ActionTurn(s, Action::Show); }
 void BM_CircularTurnJitter(benchmark::State& s) { ActionTurn(s, Action::Jitter); }
 void BM_CircularTurnBins(benchmark::State& s) { ActionTurn(s, Action::Bins); }
 void BM_CircularTurnVariable(benchmark::State& s) { ActionTurn(s, Action::Variable); }
+void BM_CircularTurnPointSize(benchmark::State& s) { ActionTurn(s, Action::PointSize); }
+void BM_CircularTurnJitteredPointSize(benchmark::State& s) { ActionTurn(s, Action::JitteredPointSize); }
+BENCHMARK(BM_CircularTurnPointSize)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CircularTurnJitteredPointSize)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_CircularTurnModulus)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnShow)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_CircularTurnJitter)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(10);

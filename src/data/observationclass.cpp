@@ -93,10 +93,16 @@ void ObservationClass::DrawRecords(ObservationRecords& records) {
 }
 
 void ObservationClass::UpdateTrajectory(Double dt) {
+  double draws[2];
+  Platform::UniformDraws(draws, 2);
+  UpdateTrajectory(dt, draws);
+}
+
+void ObservationClass::UpdateTrajectory(Double dt, const double* draws) {
   PositionX += dt * VelocityX;
   Reflect(PositionX, VelocityX);
   PositionY += dt * VelocityY;
   Reflect(PositionY, VelocityY);
-  VelocityX = StoredVelocity(VelocityX + (Platform::UniformDraw() - 0.5) / 10);
-  VelocityY = StoredVelocity(VelocityY + (Platform::UniformDraw() - 0.5) / 10);
+  VelocityX = StoredVelocity(VelocityX + (draws[0] - 0.5) / 10);
+  VelocityY = StoredVelocity(VelocityY + (draws[1] - 0.5) / 10);
 }

@@ -41,6 +41,10 @@ class ObservationClass {
   // often as it takes to come back inside, each time reversing the velocity),
   // then gives each velocity a small random step.
   void UpdateTrajectory(Double dt);
+  // The same with the two uniform draws it takes (for the X velocity, then
+  // the Y) taken before: the steps of many records can be drawn in order at
+  // once and then taken side by side.
+  void UpdateTrajectory(Double dt, const double* draws);
 
  private:
   // From four uniform draws: the positions, then the velocities.

@@ -7,6 +7,7 @@
 
 #include "data/besidework.h"
 #include "data/variablemenus.h"
+#include "data/workers.h"
 #include "numerics/axes.h"
 #include "platform/checked.h"
 #include "platform/controlrows.h"
@@ -170,6 +171,109 @@ void DrawDirection(PlotClass& p, const CircularResult& c, double cx, double cy, 
 bool SameButTheJitter(const CircularSettings& a, const CircularSettings& b) {
   return a.Variable == b.Variable && a.Modulus == b.Modulus && a.Show == b.Show && a.Kernel == b.Kernel &&
          a.XSlider == b.XSlider;
+}
+
+// The points' dots and marks, as ColourPoint draws them one after the
+// other: their places and colours are worked out a block at a time on
+// every core, and while a block's dots are recorded in order, its marks are
+// recorded and the next block is worked out beside them. The shapes and
+// marks are those of one pass, in its order. False once cancelled.
+bool DrawDots(PlotClass& p, const CircularPoints& points, double cx, double cy, double radius,
+              const std::atomic<bool>* cancelled) {
+  const CircularResult& c = points.Result();
+  const double q = radius * points.Jitter() / 8;
+  const Integer block = std::max<Integer>(1, std::min(c.N, CircularWindow::PlacedAtOnce));
+  const Integer parts = Workers::PartsFor(block, CircularWindow::PlacedPerPart);
+  // The data set's colours are read on several threads at once; without a
+  // data set SetObservationColour says so, on this thread.
+  PlotDataSource* const source = p.DataSet;
+  struct Dots {
+    std::vector<double> X, Y;
+    std::vector<Platform::Rgb> Colour;
+  };
+  Dots dots[2];
+  for (Dots& at : dots) {
+    at.X.resize(static_cast<std::size_t>(block));
+    at.Y.resize(static_cast<std::size_t>(block));
+    at.Colour.resize(static_cast<std::size_t>(block));
+  }
+  auto countFrom = [&](Integer first) { return std::clamp<Integer>(c.N - first + 1, 0, block); };
+  // Part `part` of the block from point `first` on.
+  auto work = [&](Dots& at, Integer first, Integer part) {
+    const Integer count = countFrom(first), until = count * (part + 1) / parts;
+    for (Integer k = count * part / parts; k < until; ++k) {
+      const Integer i = first + k;
+      const auto u = static_cast<std::size_t>(k);
+      const double r = radius + q * (q != 0 ? points.Position(i) : 0);
+      const double a = At(c.Angle, i);
+      at.X[u] = cx + r * std::sin(a);
+      at.Y[u] = cy - r * std::cos(a);
+      if (source) at.Colour[u] = source->ObservationColour(At(c.Observation, i));
+    }
+  };
+  Workers::RunOver(countFrom(1), parts, [&](Integer part) { work(dots[0], 1, part); });
+  const std::size_t marks = p.SX.size() + static_cast<std::size_t>(c.N);
+  p.SX.reserve(marks);
+  p.SY.reserve(marks);
+  p.SObs.reserve(marks);
+  // The dot FillCircle records at a point, in the point's colour.
+  Platform::EllipseShape dot;
+  dot.Width = dot.Height = 2 * static_cast<double>(p.PointSize);
+  dot.Segments = 0;
+  dot.FillOpacity = static_cast<double>(p.Opacity);
+  dot.BorderOpacity = 100;
+  std::vector<double> run;
+  for (Integer first = 1, b = 0; first <= c.N; first += block, ++b) {
+    if (cancelled && cancelled->load()) return false;
+    const Integer count = countFrom(first), next = first + block;
+    const Dots& at = dots[b % 2];
+    if (!source) {
+      for (Integer k = 0; k < count; ++k) {
+        p.CurrentObservation = At(c.Observation, first + k);
+        p.SetObservationColour();
+        dots[b % 2].Colour[static_cast<std::size_t>(k)] = p.CurrentColour;
+      }
+    }
+    Workers::RunOver(count, parts + 2, [&](Integer task) {
+      if (task == 0) {
+        // Each run of dots of one colour (all of them, uncoloured) is
+        // handed over at once.
+        for (Integer k = 0, end = 0; k < count; k = end) {
+          if (cancelled && cancelled->load()) return;
+          const Platform::Rgb colour = at.Colour[static_cast<std::size_t>(k)];
+          for (end = k + 1; end < count && end - k < 0x4000 && at.Colour[static_cast<std::size_t>(end)] == colour;)
+            ++end;
+          if (p.Bitmap) {
+            p.SetColour(colour);
+            for (Integer j = k; j < end; ++j)
+              p.FillCircle(at.X[static_cast<std::size_t>(j)], at.Y[static_cast<std::size_t>(j)], dot.Width / 2);
+          } else if (p.Vectors) {
+            dot.FillColour = colour;
+            run.clear();
+            for (Integer j = k; j < end; ++j)
+              run.insert(run.end(), {at.X[static_cast<std::size_t>(j)] + 1, at.Y[static_cast<std::size_t>(j)] + 1});
+            p.Vectors->AppendOvals(dot, run);
+          }
+          Platform::YieldNow();
+        }
+      } else if (task == 1) {
+        for (Integer k = 0; k < count; ++k) {
+          const auto u = static_cast<std::size_t>(k);
+          // A mark at a place that is not a number is not recorded.
+          if (!std::isfinite(at.X[u]) || !std::isfinite(at.Y[u])) continue;
+          p.SX.push_back(Platform::RoundToInteger(at.X[u]));
+          p.SY.push_back(Platform::RoundToInteger(at.Y[u]));
+          p.SObs.push_back(At(c.Observation, first + k));
+        }
+      } else {
+        work(dots[(b + 1) % 2], next, task - 2);
+      }
+    });
+  }
+  // As the last point drawn leaves them.
+  p.CurrentObservation = At(c.Observation, c.N);
+  p.CurrentColour = dots[(c.N - 1) / block % 2].Colour[static_cast<std::size_t>((c.N - 1) % block)];
+  return true;
 }
 
 }  // namespace
@@ -412,10 +516,10 @@ bool CircularPoints::Step(JitterTrack& jitter, Integer most) {
   if (!c.Drawable || jitter_ == 0) return true;
   if (!jitter.CoverPart(covers_, most)) return false;
   if (positions_.size() == 1) positions_.reserve(static_cast<std::size_t>(c.N) + 1);
-  for (auto i = static_cast<Integer>(positions_.size()); i <= c.N && most > 0; ++i, --most) {
-    const Integer o = At(c.Observation, i);
-    positions_.push_back(o <= covers_ ? jitter.Step(o) : 0);
-  }
+  const std::size_t from = positions_.size();
+  const Integer count = std::clamp<Integer>(c.N + 1 - static_cast<Integer>(from), 0, std::max<Integer>(most, 0));
+  positions_.resize(from + static_cast<std::size_t>(count));
+  jitter.StepEach(c.Observation.data() + from, count, covers_, positions_.data() + from);
   return static_cast<Integer>(positions_.size()) > c.N;
 }
 
@@ -442,19 +546,8 @@ void CircularWindow::Draw(PlotClass& p, const CircularPoints& points, const std:
   }
   DrawScale(p, c.Scale, cx, cy, radius, density || rose);
 
-  const double q = radius * points.Jitter() / 8;
   p.Opacity = 80;
-  for (Integer i = 1; i <= c.N; ++i) {
-    if (cancelled && (i & 0x3fff) == 0 && cancelled->load()) return;
-    const Integer o = At(c.Observation, i);
-    const double position = q != 0 ? points.Position(i) : 0;
-    const double a = At(c.Angle, i);
-    const double sa = std::sin(a), ca = std::cos(a);
-    p.CurrentObservation = o;
-    const double r = radius + q * position;
-    p.ColourPoint(cx + r * sa, cy - r * ca);
-    Platform::YieldNow();
-  }
+  if (!DrawDots(p, points, cx, cy, radius, cancelled)) return;
   p.Opacity = 100;
   if (c.Show == CircularShow::Direction) DrawDirection(p, c, cx, cy, radius);
 }

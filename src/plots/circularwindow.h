@@ -106,6 +106,13 @@ class CircularWindow : public PlotWindow {
   // The drawing of points whose steps are taken on a plot whose target has
   // the canvas's size; it stops early once cancelled.
   static void Draw(PlotClass& plot, const CircularPoints& points, const std::atomic<bool>* cancelled = nullptr);
+  // The points Draw places and draws a block at a time, each block placed
+  // in parts of at least PlacedPerPart over the cores (test seams: fewer
+  // reach the blocks and parts on a small data set).
+  static constexpr Integer kPlacedAtOnce = Integer{1} << 19;
+  static inline Integer PlacedAtOnce = kPlacedAtOnce;
+  static constexpr Integer kPlacedPerPart = Integer{1} << 16;
+  static inline Integer PlacedPerPart = kPlacedPerPart;
 
   // Whether a result is being worked out beside the window.
   bool Computing() const { return work_.Running(); }

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "data/datawindow.h"
+#include "data/workers.h"
 #include "platform/app.h"
+#include "platform/random.h"
 #include "platform/window.h"
 
 void JitterTrack::Cover(Integer n) {
@@ -19,6 +21,40 @@ double JitterTrack::Step(Integer i) {
   ObservationClass& o = records_[static_cast<std::size_t>(i)];
   o.UpdateTrajectory(0.08);
   return o.PositionY;
+}
+
+void JitterTrack::StepEach(const Integer* observations, Integer count, Integer covers, double* positions) {
+  const Integer last = std::min(covers, static_cast<Integer>(records_.size()) - 1);
+  // The draws of the k-th observation from drawAt[k] on, or none (-1).
+  std::vector<Integer> drawAt(static_cast<std::size_t>(std::max<Integer>(count, 0)));
+  Integer drawn = 0, before = 0;
+  bool rising = true;
+  for (Integer k = 0; k < count; ++k) {
+    const Integer o = observations[k];
+    const bool steps = o >= 1 && o <= last;
+    drawAt[static_cast<std::size_t>(k)] = steps ? drawn : -1;
+    if (!steps) continue;
+    drawn += 2;
+    rising = rising && o > before;
+    before = o;
+  }
+  std::vector<double> draws(static_cast<std::size_t>(drawn));
+  Platform::UniformDraws(draws.data(), draws.size());
+  auto step = [&](Integer from, Integer until) {
+    for (Integer k = from; k < until; ++k) {
+      const Integer at = drawAt[static_cast<std::size_t>(k)];
+      if (at < 0) {
+        positions[k] = 0;
+        continue;
+      }
+      ObservationClass& o = records_[static_cast<std::size_t>(observations[k])];
+      o.UpdateTrajectory(0.08, draws.data() + at);
+      positions[k] = o.PositionY;
+    }
+  };
+  // An observation met twice takes its second step after its first.
+  const Integer parts = rising ? Workers::PartsFor(count, StepsPerPart) : 1;
+  Workers::RunOver(count, parts, [&](Integer part) { step(count * part / parts, count * (part + 1) / parts); });
 }
 
 bool JitterTrack::CoverPart(Integer n, Integer most) {

@@ -29,6 +29,16 @@ class JitterTrack {
   // Observation i's position after one more step; 0 for an observation it
   // does not cover.
   double Step(Integer i);
+  // Step for each of observations[0] to observations[count - 1] in turn,
+  // its position into positions[k], but only for those up to `covers`
+  // (any other's is 0, and takes no step): the same draws in the same
+  // order. The draws are taken at once, and the steps of observations that
+  // rise throughout on every core.
+  void StepEach(const Integer* observations, Integer count, Integer covers, double* positions);
+  // The fewest steps StepEach shares out to a core (a test seam: fewer
+  // reach the parts on a small data set).
+  static constexpr Integer kStepsPerPart = Integer{1} << 14;
+  static inline Integer StepsPerPart = kStepsPerPart;
 
  private:
   ObservationRecords records_;

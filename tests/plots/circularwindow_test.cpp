@@ -5,12 +5,16 @@
 // counts tabulate(floor(th*B/(2*pi)) + 1, B), committed as numbers.
 #include "plots/circularwindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <sstream>
 
 #include "../analysis/analysis_support.h"
+#include "data/workers.h"
 #include "heldpicture.h"
 #include "numerics/axes.h"
 #include "platform/random.h"
@@ -757,6 +761,135 @@ TEST_F(CircularPictureTest, ThePictureBesideIsTheOneDrawnDirectly) {
     EXPECT_EQ(beside, Direct());
   }
   data->RemoveSlice(1);
+}
+
+// The dots drawn in blocks, each block placed in parts on several threads,
+// and the jitter's steps taken in parts (the blocks and parts made small
+// enough to reach on this data set).
+class CircularPartsTest : public CircularPictureTest {
+ protected:
+  void TearDown() override {
+    CircularPictureTest::TearDown();
+    InParts(false);
+  }
+  static void InParts(bool parts) {
+    CircularWindow::PlacedAtOnce = parts ? 700 : CircularWindow::kPlacedAtOnce;
+    CircularWindow::PlacedPerPart = parts ? 50 : CircularWindow::kPlacedPerPart;
+    JitterTrack::StepsPerPart = parts ? 50 : JitterTrack::kStepsPerPart;
+    Workers::SetThreadCount(parts ? 4 : 0);
+  }
+  // The window's result drawn through a plot of its canvas's size in the
+  // colours given, its jitter's steps taken from a fixed stream, and
+  // rasterised: the picture with its shape count, and every mark.
+  struct Made {
+    String Picture;
+    std::vector<Integer> Marks;  // observation, x and y of each in turn
+  };
+  Made Drawn(bool parts, PlotDataSource* colours) {
+    InParts(parts);
+    const auto result = std::make_shared<const CircularResult>(window->LastResult());
+    Platform::SeedUniformDraw(7);
+    JitterTrack jitter;
+    CircularPoints points(result, data->Observations);
+    points.Step(jitter, std::numeric_limits<Integer>::max());
+    FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
+    std::unique_ptr<PlotClass> plot = Plot().DrawingCopy(target, colours);
+    CircularWindow::Draw(*plot, points);
+    {
+      Platform::Surface b = plot->Buffer.OpenSurface();
+      b.DrawVector(*plot->Vectors, 0, 0);
+    }
+    Made made;
+    made.Picture = PictureDigest(plot->Buffer) + " " + std::to_string(plot->Vectors->ShapeCount());
+    for (std::size_t i = 1; i < plot->SObs.size(); ++i)
+      made.Marks.insert(made.Marks.end(), {plot->SObs[i], plot->SX[i], plot->SY[i]});
+    return made;
+  }
+  static void ExpectTheSame(const Made& a, const Made& b) {
+    EXPECT_EQ(a.Picture, b.Picture);
+    ASSERT_EQ(a.Marks.size(), b.Marks.size());
+    const auto differ = std::mismatch(a.Marks.begin(), a.Marks.end(), b.Marks.begin());
+    EXPECT_TRUE(differ.first == a.Marks.end()) << "mark " << (differ.first - a.Marks.begin()) / 3 + 1 << " differs";
+  }
+};
+
+// Each display, uncoloured, by a level and by a number, with and without a
+// jitter, inside a slice: the picture made in parts (its jitter's steps
+// too), in the colours of a drawing beside or of the data set itself, is
+// the one made in one pass.
+TEST_F(CircularPartsTest, ThePictureMadeInPartsIsTheOneMadeInOnePass) {
+  HeldWork held(BesidePicture::AtDrawingStart);
+  held.released = true;
+  OpenLarge();
+  AnalysisTest::TickSlice slice("g", {"p", "q"});
+  bool sliced = false;
+  const struct {
+    const char* Show;
+    const char* Colour;
+    double Jitter;
+    bool Sliced;
+  } cases[] = {{"None", "", 0, false},        {"Direction", "g", 0.3, false}, {"Density", "g", 0, false},
+               {"Histogram", "z", 0.3, false}, {"None", "z", 0, true},         {"Histogram", "g", 0.6, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.Show) + " " + c.Colour + " " + std::to_string(c.Jitter) + (c.Sliced ? " sliced" : ""));
+    if (c.Sliced && !sliced) {
+      data->AddSlice(&slice);
+      data->UpdateSliced();
+      sliced = true;
+    }
+    data->SetColourVariable(*c.Colour ? data->VariableID(c.Colour) : 0);
+    Show(c.Show);
+    window->Drag.YSlider = c.Jitter;
+    window->UpdateWindow();
+    Settled();
+    ASSERT_EQ(window->LastResult().Jitter, c.Jitter);
+    const std::shared_ptr<PlotDataSource> beside = BesidePicture::Colours(*data);
+    const Made once = Drawn(false, beside.get());
+    ASSERT_GT(once.Marks.size(), 3000u);
+    ExpectTheSame(Drawn(true, beside.get()), once);
+    ExpectTheSame(Drawn(true, Plot().DataSet), once);
+  }
+  data->RemoveSlice(1);
+}
+
+// Every dot, drawn in parts, is the shape ColourPoint records at its point
+// in its observation's colour: in place, size, fill, opacity and rim.
+TEST_F(CircularPartsTest, EachDotIsTheOneColourPointRecordsAtItsPoint) {
+  InParts(true);
+  CircularWindow::PlacedAtOnce = 2;
+  CircularWindow::PlacedPerPart = 1;
+  Open("X,G\n1,a\n5,b\n9,a\n13,c\n17,b\n");
+  data->SetColourVariable(data->VariableID("G"));
+  TestDriver::PressKey(*window, "4");
+  Paint();
+  std::vector<const Platform::EllipseShape*> dots;
+  for (const Platform::EllipseShape* e : Shapes<Platform::EllipseShape>())
+    if (!e->BorderColour) dots.push_back(e);
+  ASSERT_EQ(dots.size(), 5u);
+  FixedPlotTarget target(window->Canvas->Width(), window->Canvas->Height());
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const double a = 2 * kPi * (1 + 4 * static_cast<double>(i)) / 24;
+    std::unique_ptr<PlotClass> one = Plot().DrawingCopy(target, Plot().DataSet);
+    one->Opacity = 80;
+    one->CurrentObservation = static_cast<Integer>(i + 1);
+    one->ColourPoint(Cx() + R() * std::sin(a), Cy() - R() * std::cos(a));
+    const auto& e = dynamic_cast<const Platform::EllipseShape&>(one->Vectors->LastShape());
+    const Platform::EllipseShape& d = *dots[i];
+    EXPECT_EQ(d.X, e.X);
+    EXPECT_EQ(d.Y, e.Y);
+    EXPECT_EQ(d.Width, e.Width);
+    EXPECT_EQ(d.Height, e.Height);
+    EXPECT_EQ(d.Segments, e.Segments);
+    EXPECT_EQ(d.FillColour, e.FillColour);
+    EXPECT_EQ(d.FillOpacity, e.FillOpacity);
+    EXPECT_EQ(d.BorderColour, e.BorderColour);
+    EXPECT_EQ(d.BorderOpacity, e.BorderOpacity);
+    EXPECT_EQ(d.BorderWidth, e.BorderWidth);
+    EXPECT_EQ(d.Rotation, e.Rotation);
+    EXPECT_EQ(d.Scale, e.Scale);
+  }
+  EXPECT_EQ(Plot().CurrentObservation, 5);
 }
 
 // The jitter's trajectories and steps are taken a part at each turn before
