@@ -81,22 +81,18 @@ void CellTable::SetColumnCount(Integer count) {
   columns_ = count;
 }
 
-String CellTable::Heading(Integer column) const {
-  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return String();
-  return headings_[static_cast<std::size_t>(column)];
-}
+String CellTable::Heading(Integer column) const { return String(HeadingText(column)); }
 
-const String& CellTable::HeadingText(Integer column) const {
-  static const String none;
-  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return none;
-  return headings_[static_cast<std::size_t>(column)];
+std::string_view CellTable::HeadingText(Integer column) const {
+  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return {};
+  return headings_[static_cast<std::size_t>(column)].View();
 }
 
 void CellTable::SetHeading(Integer column, const String& text) {
   Touch();
   if (column < 0 || column >= (Integer{1} << 24)) return;
   if (column >= static_cast<Integer>(headings_.size())) headings_.resize(static_cast<std::size_t>(column) + 1);
-  headings_[static_cast<std::size_t>(column)] = text;
+  headings_[static_cast<std::size_t>(column)].Assign(text);
 }
 
 std::uint32_t CellTable::CodeAt(const Column& c, Integer cell) {
@@ -597,7 +593,8 @@ void CellTable::BeginBuild(const std::vector<String>& headings, Integer expected
   *this = CellTable();
   expectedBytes_ = expectedTextBytes;
   Touch();
-  headings_ = headings;
+  headings_.reserve(headings.size());
+  for (const String& h : headings) headings_.emplace_back(h);
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
   base_.resize(static_cast<std::size_t>(baseWidth_));
@@ -888,7 +885,8 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
 
 Integer CellTable::MemoryBytes() const {
   Integer bytes = static_cast<Integer>(order_.size() * 4);
-  bytes += static_cast<Integer>(base_.size() * sizeof(Column));
+  bytes += static_cast<Integer>(base_.size() * sizeof(Column) + headings_.size() * sizeof(CompactText));
+  for (const CompactText& h : headings_) bytes += static_cast<Integer>(h.HeapBytes());
   for (const Column& c : base_) {
     if (!c.made) continue;
     bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots().size() * 2);

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/compacttext.h"
 #include "data/inlinevector.h"
 #include "platform/types.h"
 
@@ -61,7 +62,7 @@ class CellTable {
   String Heading(Integer column) const;
   // The same, as the table holds it (the empty text beyond its headings),
   // valid until the table is next changed.
-  const String& HeadingText(Integer column) const;
+  std::string_view HeadingText(Integer column) const;
   void SetHeading(Integer column, const String& text);
 
   // The text of a cell; "" for a missing cell and for any cell outside the
@@ -472,7 +473,8 @@ class CellTable {
   std::uint64_t version_ = 0;
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
-  std::vector<String> headings_;
+  // Short headings (nearly all) are held inside their record.
+  std::vector<CompactText> headings_;
   // By column, a record for each (one not made for a column whose stored
   // cells are all empty).
   std::vector<Column> base_;

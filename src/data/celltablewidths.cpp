@@ -32,7 +32,7 @@ bool CellTable::FitHeadings(Integer first, Integer last) const {
     if (!pending) continue;
     pending = 0;
     --headingsPending_;
-    measured.emplace_back(c, static_cast<Integer>(std::ceil(headings.Of(HeadingText(c)))));
+    measured.emplace_back(c, static_cast<Integer>(std::ceil(headings.Of(String(HeadingText(c))))));
   }
   if (headingsPending_ == 0) headingPending_.clear();
   if (measured.empty()) return false;

@@ -202,7 +202,7 @@ String FittedWidths(const CellTable& table, bool withHeadings) {
       longest = &joined;
     }
     const Integer width =
-        FittedWidth(table.HeadingText(c), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
+        FittedWidth(String(table.HeadingText(c)), *longest, [&](Integer row) { return table.CellView(row, c); }, measured,
                     headings ? &*headings : nullptr);
     if (c > 0) widths += ',';
     widths += std::to_string(width);
