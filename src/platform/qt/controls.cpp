@@ -215,16 +215,11 @@ class MenuRows : public QAbstractListModel {
   // same: another menu's block holding exactly these texts, or null. The
   // texts are taken when they make a block of their own.
   void Append(std::vector<String>& texts, RowBlock same) {
-    if (texts.empty()) return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    if (!block_ && texts.size() >= kSharedRows)
-      block_ = same ? std::move(same) : std::make_shared<const std::vector<String>>(std::move(texts));
-    else if (!block_)
-      head_.insert(head_.end(), texts.begin(), texts.end());
-    else
-      tail_.insert(tail_.end(), texts.begin(), texts.end());
-    endInsertRows();
+    Insert(texts, [&] { return same ? std::move(same) : std::make_shared<const std::vector<String>>(std::move(texts)); });
+  }
+  // The same, the block kept as it is where it makes the menu's block.
+  void Append(const RowBlock& block) {
+    if (block) Insert(*block, [&] { return block; });
   }
   void Clear() {
     beginResetModel();
@@ -235,6 +230,22 @@ class MenuRows : public QAbstractListModel {
   }
 
  private:
+  // Appends texts: as the menu's block (made by makeBlock) when they are the
+  // first long run, else copied before or after it.
+  template <typename MakeBlock>
+  void Insert(const std::vector<String>& texts, MakeBlock&& makeBlock) {
+    if (texts.empty()) return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
+    if (!block_ && texts.size() >= kSharedRows)
+      block_ = makeBlock();
+    else if (!block_)
+      head_.insert(head_.end(), texts.begin(), texts.end());
+    else
+      tail_.insert(tail_.end(), texts.begin(), texts.end());
+    endInsertRows();
+  }
+
   std::vector<String> head_;
   RowBlock block_;
   std::vector<String> tail_;
@@ -603,6 +614,18 @@ void ChoiceMenu::AddRows(std::vector<String>&& texts) {
   {
     QSignalBlocker block(combo);
     RowsOf(*combo).Append(texts, std::move(same));
+    combo->setCurrentIndex(static_cast<int>(selected_));
+  }
+  MeasureRows(from);
+}
+
+void ChoiceMenu::AddRows(std::shared_ptr<const std::vector<String>> texts) {
+  if (!texts) return;
+  auto* combo = static_cast<QComboBox*>(Native().widget.data());
+  const std::size_t from = static_cast<std::size_t>(RowCount());
+  {
+    QSignalBlocker block(combo);
+    RowsOf(*combo).Append(texts);
     combo->setCurrentIndex(static_cast<int>(selected_));
   }
   MeasureRows(from);
