@@ -117,8 +117,9 @@ void CellTable::PutCode(Words& packed, int bits, Integer cell, std::uint32_t cod
 }
 
 std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
-  const std::uint32_t from = c.poolStart[code];
-  return std::string_view(c.pool.data() + from, c.poolStart[code + 1] - from);
+  if (code == 0) return {};
+  const std::uint32_t from = code == 1 ? 0 : c.poolEnd[code - 2];
+  return std::string_view(c.pool.data() + from, c.poolEnd[code - 1] - from);
 }
 
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
@@ -334,7 +335,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
     InsertSlot(slots, h, static_cast<std::uint16_t>(k));
   }
   c.pool.insert(c.pool.end(), text.begin(), text.end());
-  c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
+  c.poolEnd.push_back(static_cast<std::uint32_t>(c.pool.size()));
   if (!c.cellsOfCode().empty()) c.Own().cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
@@ -889,7 +890,7 @@ Integer CellTable::MemoryBytes() const {
   for (const CompactText& h : headings_) bytes += static_cast<Integer>(h.HeapBytes());
   for (const Column& c : base_) {
     if (!c.made) continue;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots().size() * 2);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolEnd.size() * 4 + c.slots().size() * 2);
     if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);

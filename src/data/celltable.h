@@ -342,8 +342,9 @@ class CellTable {
     // holds fewer than 2^32 rows).
     std::uint32_t cells = 0;
     std::uint32_t packedCells = 0;  // see staged
-    // Coded: text k is pool[poolStart[k]] to pool[poolStart[k + 1]]; text 0
-    // is the empty text. Each cell's number takes bits bits of packed.
+    // Coded: text k is the bytes of pool after text k - 1's up to its own
+    // end (poolEnd); text 0 is the empty text. Each cell's number takes
+    // bits bits of packed.
     std::uint8_t bits = 1;
     bool coded = true;
     bool staged = false;  // see packedCells
@@ -358,7 +359,9 @@ class CellTable {
     // are read back only after the build. They are kept in the table's
     // staged_, not here: the record is kept while the table lives.
     InlineVector<char, 16> pool;
-    InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
+    // Where text k ends in pool, for k = 1 to CodeCount() - 1, in entry
+    // k - 1 (text 1 begins at 0; text 0, the empty one, needs none).
+    InlineVector<std::uint32_t, 4> poolEnd;
     // Plain: the text of cell after cell.
     struct Plain {
       std::vector<char> text;
@@ -457,7 +460,7 @@ class CellTable {
   static void RestoreSlots(Column& c);
   static void PackStaged(Column& c, Staged& staged);
   // The codes a coded column has given, the empty text's 0 among them.
-  static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolStart.size() - 1); }
+  static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolEnd.size() + 1); }
   // Packs the staged numbers after the packed ones; last: the build ends.
   static void FlushStaged(Column& c, Staged& staged, bool last);
   // The packed numbers of a staged column, bits wide from now on.
