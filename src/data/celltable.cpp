@@ -289,7 +289,8 @@ void CellTable::RestoreSlots(Column& c) {
   for (std::uint32_t j = 1; j < k; ++j) InsertSlot(slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
 }
 
-bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
+bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code,
+                        std::uint32_t packedCells) {
   const std::uint32_t k = CodeCount(c);
   // A column of a few cells and a few texts (as every column of a wide
   // table of few rows is) finds its texts among them, without slots: a
@@ -342,7 +343,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   if (c.staged) {
     int bits = c.bits;
     while ((k >> bits) != 0) ++bits;
-    if (bits != c.bits) RepackStaged(c, bits);
+    if (bits != c.bits) RepackStaged(c, packedCells, bits);
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     Words packed;
@@ -382,10 +383,9 @@ void CellTable::MakePlain(Integer column) {
   c.plain().length.reserve(static_cast<std::size_t>(rows));
   c.plain().blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
   Staged& staged = StagedOf(column);
+  const Integer packed = old.staged ? PackedCells(old, staged) : old.cells;
   for (Integer i = 0; i < old.cells; ++i)
-    AppendPlain(column, PoolText(old, old.staged && i >= old.packedCells
-                                          ? staged[static_cast<std::size_t>(i - old.packedCells)]
-                                          : CodeAt(old, i)));
+    AppendPlain(column, PoolText(old, i >= packed ? staged[static_cast<std::size_t>(i - packed)] : CodeAt(old, i)));
   if (old.staged) staged.release();
   if (old.cells > 0)
     c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old.cells) *
@@ -406,13 +406,13 @@ void CellTable::MakeColumn(Column& c, Staged& staged, Integer storedRow) const {
     // The empty cells before this one: whole chunks count as packed (their
     // words are zero), the rest are staged.
     const Integer chunk = static_cast<Integer>(kStageChunk);
-    c.packedCells = static_cast<std::uint32_t>(storedRow / chunk * chunk);
+    const Integer packed = storedRow / chunk * chunk;
     c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
     // A few cells' room otherwise, made once rather than grown cell by cell.
     staged.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
-    staged.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
+    staged.assign(static_cast<std::size_t>(storedRow - packed), 0);
   }
 }
 
@@ -430,18 +430,19 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
       // whole work, so it is made here rather than in a call.
       const std::uint64_t h = TextKey(text);
       code = FindCode(c, text, h);
-      if (code == kNoCode) coded = AddCode(c, text, h, code);
+      if (code == kNoCode) coded = AddCode(c, text, h, code, c.staged ? PackedCells(c, StagedOf(column)) : 0);
     }
     if (coded) {
       if (c.staged) {
         Staged& staged = staged_[static_cast<std::size_t>(column)];
         staged.push_back(static_cast<std::uint16_t>(code));
+        ++c.cells;
         if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
         if (!c.cellsOfCode().empty()) ++c.Own().cellsOfCode[code];
+        ++c.cells;
       }
-      ++c.cells;
       return;
     }
     MakePlain(column);
@@ -452,6 +453,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
 Integer CellTable::AppendStagedCodes(Column& c, Staged& staged, const std::string_view* cells, Integer count) {
   std::uint16_t codes[kMaxBlockRows];
   const Integer before = c.cells;
+  const std::uint32_t packed = PackedCells(c, staged);
   const std::uint16_t* slots = c.slots().data();
   std::size_t n = SlotCount(c.slots());
   Integer done = count;
@@ -462,7 +464,7 @@ Integer CellTable::AppendStagedCodes(Column& c, Staged& staged, const std::strin
       code = n != 0 ? FindCodeIn(c, slots, n, text, key, Spread(key)) : kNoCode;
       if (code == kNoCode) {
         c.cells = static_cast<std::uint32_t>(before + j);  // which AddCode looks at
-        if (!AddCode(c, text, key, code)) {
+        if (!AddCode(c, text, key, code, packed)) {
           done = j;
           break;
         }
@@ -700,7 +702,7 @@ class CodeReader {
 void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
   // Before the flush the packed numbers end at a word's end, or (for a
   // column's first chunks of empty cells) are zero words not yet there.
-  c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
+  c.packed.resize(static_cast<std::size_t>(PackedCells(c, staged)) * static_cast<std::size_t>(c.bits) / 64, 0);
   CodeWriter writer(c.packed, c.bits);
   // Counted here, a chunk at a time, rather than cell by cell beside the
   // look-ups of the texts.
@@ -716,12 +718,11 @@ void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
     for (const std::uint16_t code : staged) writer.Put(code);
   }
   if (last) writer.Finish();
-  c.packedCells += static_cast<std::uint32_t>(staged.size());
   staged.clear();
 }
 
-void CellTable::RepackStaged(Column& c, int bits) {
-  if (c.packedCells == 0) {
+void CellTable::RepackStaged(Column& c, std::uint32_t packedCells, int bits) {
+  if (packedCells == 0) {
     // Nothing packed yet (a column of few rows): only the width changes.
     c.bits = bits;
     return;
@@ -730,7 +731,7 @@ void CellTable::RepackStaged(Column& c, int bits) {
   packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
   CodeReader reader(c.packed, c.bits);
   CodeWriter writer(packed, bits);
-  for (Integer i = 0; i < c.packedCells; ++i) writer.Put(reader.Next());
+  for (Integer i = 0; i < packedCells; ++i) writer.Put(reader.Next());
   c.packed.swap(packed);
   c.bits = bits;
 }
@@ -738,7 +739,6 @@ void CellTable::RepackStaged(Column& c, int bits) {
 void CellTable::PackStaged(Column& c, Staged& staged) {
   FlushStaged(c, staged, true);
   c.staged = false;
-  c.packedCells = 0;
   staged.release();
 }
 

@@ -341,13 +341,12 @@ class CellTable {
     // The cells a column holds in its own store, one per stored row (a table
     // holds fewer than 2^32 rows).
     std::uint32_t cells = 0;
-    std::uint32_t packedCells = 0;  // see staged
     // Coded: text k is the bytes of pool after text k - 1's up to its own
     // end (poolEnd); text 0 is the empty text. Each cell's number takes
     // bits bits of packed.
     std::uint8_t bits = 1;
     bool coded = true;
-    bool staged = false;  // see packedCells
+    bool staged = false;  // see below
     // Whether the column has a store at all: none while every stored cell is
     // empty.
     bool made = false;
@@ -355,7 +354,7 @@ class CellTable {
     // While a build is on, a coded column's latest numbers are kept two
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
-    // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
+    // (PackedCells so far, a whole number of chunks) and by EndBuild. Cells
     // are read back only after the build. They are kept in the table's
     // staged_, not here: the record is kept while the table lives.
     InlineVector<char, 16> pool;
@@ -447,7 +446,10 @@ class CellTable {
   // The same, among the n slots at slots (the column's), of a key whose Spread is spread.
   static std::uint32_t FindCodeIn(const Column& c, const std::uint16_t* slots, std::size_t n, std::string_view text,
                                   std::uint64_t key, std::uint64_t spread);
-  static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
+  // packedCells: those of a staged column (PackedCells), which a new
+  // number wider than the others repacks.
+  static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code,
+                      std::uint32_t packedCells = 0);
   // Lets go of a coded column's slots, and makes them again from its texts.
   static void DropSlots(Column& c);
   // A built column's slots are let go of when they are many, or when the
@@ -464,7 +466,12 @@ class CellTable {
   // Packs the staged numbers after the packed ones; last: the build ends.
   static void FlushStaged(Column& c, Staged& staged, bool last);
   // The packed numbers of a staged column, bits wide from now on.
-  static void RepackStaged(Column& c, int bits);
+  static void RepackStaged(Column& c, std::uint32_t packedCells, int bits);
+  // The cells of a staged column that are packed: those before its staged
+  // ones.
+  static std::uint32_t PackedCells(const Column& c, const Staged& staged) {
+    return c.cells - static_cast<std::uint32_t>(staged.size());
+  }
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
   static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
