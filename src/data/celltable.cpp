@@ -110,8 +110,10 @@ void CellTable::PutCode(Words& packed, int bits, Integer cell, std::uint32_t cod
   const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(bits);
   const std::size_t word = static_cast<std::size_t>(bit >> 6);
   const unsigned offset = static_cast<unsigned>(bit & 63);
-  // One word beyond the last used, so that a code may spill into it.
-  if (packed.size() < word + 2) packed.resize(word + 2, 0);
+  // The word after it too where the code spills into it (every reader
+  // reads that word only where it is there).
+  const std::size_t words = word + (offset + static_cast<unsigned>(bits) > 64 ? 2 : 1);
+  if (packed.size() < words) packed.resize(words, 0);
   packed[word] |= static_cast<std::uint64_t>(code) << offset;
   if (offset + static_cast<unsigned>(bits) > 64) packed[word + 1] |= static_cast<std::uint64_t>(code) >> (64 - offset);
 }
@@ -347,7 +349,7 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     Words packed;
-    packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 2);
+    packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 1);
     for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
     c.packed.swap(packed);
     c.bits = bits;
@@ -407,7 +409,8 @@ void CellTable::MakeColumn(Column& c, Staged& staged, Integer storedRow) const {
     // words are zero), the rest are staged.
     const Integer chunk = static_cast<Integer>(kStageChunk);
     const Integer packed = storedRow / chunk * chunk;
-    c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
+    // (One word, held inside the record, for a column of few rows.)
+    c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 1);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
     // A few cells' room otherwise, made once rather than grown cell by cell.
@@ -662,10 +665,9 @@ class CodeWriter {
       word_ = used_ > 0 ? static_cast<std::uint64_t>(code) >> (bits_ - used_) : 0;
     }
   }
-  // The last word, and one beyond it that a number may spill into.
+  // The last word, where numbers are in it.
   void Finish() {
-    out_.push_back(word_);
-    out_.push_back(0);
+    if (used_ > 0) out_.push_back(word_);
   }
 
  private:

@@ -50,8 +50,9 @@ struct TextForm {
 class CellTable {
  public:
   CellTable() = default;
-  // The words a column's numbers are packed into.
-  using Words = InlineVector<std::uint64_t, 2>;
+  // The words a column's numbers are packed into: one word holds those of a
+  // column of a wide table of few rows.
+  using Words = InlineVector<std::uint64_t, 1>;
 
   Integer RowCount() const { return rows_; }
   Integer ColumnCount() const { return columns_; }
