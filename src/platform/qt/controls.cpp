@@ -212,14 +212,19 @@ class MenuRows : public QAbstractListModel {
     return tail_[i];
   }
   const RowBlock& Block() const { return block_; }
-  // same: another menu's block holding exactly these texts, or null. The
-  // texts are taken when they make a block of their own.
-  void Append(std::vector<String>& texts, RowBlock same) {
-    Insert(texts, [&] { return same ? std::move(same) : std::make_shared<const std::vector<String>>(std::move(texts)); });
-  }
-  // The same, the block kept as it is where it makes the menu's block.
-  void Append(const RowBlock& block) {
-    if (block) Insert(*block, [&] { return block; });
+  // The texts make the menu's block, shared with whoever holds them, when
+  // they are its first long run; else they are copied before or after it.
+  void Append(const RowBlock& texts) {
+    if (texts->empty()) return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts->size()) - 1);
+    if (!block_ && texts->size() >= kSharedRows)
+      block_ = texts;
+    else if (!block_)
+      head_.insert(head_.end(), texts->begin(), texts->end());
+    else
+      tail_.insert(tail_.end(), texts->begin(), texts->end());
+    endInsertRows();
   }
   void Clear() {
     beginResetModel();
@@ -230,22 +235,6 @@ class MenuRows : public QAbstractListModel {
   }
 
  private:
-  // Appends texts: as the menu's block (made by makeBlock) when they are the
-  // first long run, else copied before or after it.
-  template <typename MakeBlock>
-  void Insert(const std::vector<String>& texts, MakeBlock&& makeBlock) {
-    if (texts.empty()) return;
-    const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    if (!block_ && texts.size() >= kSharedRows)
-      block_ = makeBlock();
-    else if (!block_)
-      head_.insert(head_.end(), texts.begin(), texts.end());
-    else
-      tail_.insert(tail_.end(), texts.begin(), texts.end());
-    endInsertRows();
-  }
-
   std::vector<String> head_;
   RowBlock block_;
   std::vector<String> tail_;
@@ -597,26 +586,15 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
 void ChoiceMenu::AddRows(const std::vector<String>& texts) { AddRows(std::vector<String>(texts)); }
 
 void ChoiceMenu::AddRows(std::vector<String>&& texts) {
-  auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  const std::size_t from = static_cast<std::size_t>(RowCount());
   // Another menu of the window holding these rows in a block shares it.
-  RowBlock same;
   for (const auto& control : Owner().Controls()) {
     if (texts.size() < kSharedRows) break;
     const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
     if (!other || other == this) continue;
     const RowBlock& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data())).Block();
-    if (theirs && *theirs == texts) {
-      same = theirs;
-      break;
-    }
+    if (theirs && *theirs == texts) return AddRows(theirs);
   }
-  {
-    QSignalBlocker block(combo);
-    RowsOf(*combo).Append(texts, std::move(same));
-    combo->setCurrentIndex(static_cast<int>(selected_));
-  }
-  MeasureRows(from);
+  AddRows(std::make_shared<const std::vector<String>>(std::move(texts)));
 }
 
 void ChoiceMenu::AddRows(std::shared_ptr<const std::vector<String>> texts) {
