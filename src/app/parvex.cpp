@@ -198,12 +198,13 @@ void Parvex::BuildColourMenu(DataWindow* data) {
   // 10^6 columns would hold a record of each that is never shown.
   const DataTableWindow* window = DataTableWindow::Of(data);
   std::shared_ptr<const std::vector<String>> rows = window ? window->ColourMenuRows() : nullptr;
-  if (!rows) rows = std::make_shared<const std::vector<String>>(data->ColourMenuItems());
+  if (!rows) rows = data->VariableNames();
   colourTicked_ = data->ColourVariable;
+  // Row 0 is "None", row k variable k.
   colour->AddItemsLater(
-      static_cast<Integer>(rows->size()),
+      static_cast<Integer>(rows->size()) + 1,
       [this, rows](Integer k) {
-        auto item = std::make_unique<EditColourMenuItem>(k, (*rows)[static_cast<std::size_t>(k)]);
+        auto item = std::make_unique<EditColourMenuItem>(k, k == 0 ? String("None") : (*rows)[static_cast<std::size_t>(k - 1)]);
         if (k == colourTicked_) item->SetChecked(true);
         item->SetEnabled(FrontDataWindow != nullptr);
         return item;

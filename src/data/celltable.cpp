@@ -81,22 +81,18 @@ void CellTable::SetColumnCount(Integer count) {
   columns_ = count;
 }
 
-String CellTable::Heading(Integer column) const {
-  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return String();
-  return headings_[static_cast<std::size_t>(column)];
-}
+String CellTable::Heading(Integer column) const { return String(HeadingText(column)); }
 
-const String& CellTable::HeadingText(Integer column) const {
-  static const String none;
-  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return none;
-  return headings_[static_cast<std::size_t>(column)];
+std::string_view CellTable::HeadingText(Integer column) const {
+  if (column < 0 || column >= static_cast<Integer>(headings_.size())) return {};
+  return headings_[static_cast<std::size_t>(column)].View();
 }
 
 void CellTable::SetHeading(Integer column, const String& text) {
   Touch();
   if (column < 0 || column >= (Integer{1} << 24)) return;
   if (column >= static_cast<Integer>(headings_.size())) headings_.resize(static_cast<std::size_t>(column) + 1);
-  headings_[static_cast<std::size_t>(column)] = text;
+  headings_[static_cast<std::size_t>(column)].Assign(text);
 }
 
 std::uint32_t CellTable::CodeAt(const Column& c, Integer cell) {
@@ -114,15 +110,18 @@ void CellTable::PutCode(Words& packed, int bits, Integer cell, std::uint32_t cod
   const std::uint64_t bit = static_cast<std::uint64_t>(cell) * static_cast<std::uint64_t>(bits);
   const std::size_t word = static_cast<std::size_t>(bit >> 6);
   const unsigned offset = static_cast<unsigned>(bit & 63);
-  // One word beyond the last used, so that a code may spill into it.
-  if (packed.size() < word + 2) packed.resize(word + 2, 0);
+  // The word after it too where the code spills into it (every reader
+  // reads that word only where it is there).
+  const std::size_t words = word + (offset + static_cast<unsigned>(bits) > 64 ? 2 : 1);
+  if (packed.size() < words) packed.resize(words, 0);
   packed[word] |= static_cast<std::uint64_t>(code) << offset;
   if (offset + static_cast<unsigned>(bits) > 64) packed[word + 1] |= static_cast<std::uint64_t>(code) >> (64 - offset);
 }
 
 std::string_view CellTable::PoolText(const Column& c, std::uint32_t code) {
-  const std::uint32_t from = c.poolStart[code];
-  return std::string_view(c.pool.data() + from, c.poolStart[code + 1] - from);
+  if (code == 0) return {};
+  const std::uint32_t from = code == 1 ? 0 : c.poolEnd[code - 2];
+  return std::string_view(c.pool.data() + from, c.poolEnd[code - 1] - from);
 }
 
 std::string_view CellTable::BaseCell(Integer storedRow, Integer column) const {
@@ -296,7 +295,8 @@ void CellTable::RestoreSlots(Column& c) {
   for (std::uint32_t j = 1; j < k; ++j) InsertSlot(slots, TextKey(PoolText(c, j)), static_cast<std::uint16_t>(j));
 }
 
-bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code) {
+bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::uint32_t& code,
+                        std::uint32_t packedCells) {
   const std::uint32_t k = CodeCount(c);
   // A column of a few cells and a few texts (as every column of a wide
   // table of few rows is) finds its texts among them, without slots: a
@@ -342,18 +342,18 @@ bool CellTable::AddCode(Column& c, std::string_view text, std::uint64_t h, std::
     InsertSlot(slots, h, static_cast<std::uint16_t>(k));
   }
   c.pool.insert(c.pool.end(), text.begin(), text.end());
-  c.poolStart.push_back(static_cast<std::uint32_t>(c.pool.size()));
+  c.poolEnd.push_back(static_cast<std::uint32_t>(c.pool.size()));
   if (!c.cellsOfCode().empty()) c.Own().cellsOfCode.push_back(0);
   // Widen the numbers when the new one needs another bit (of a staged
   // column, only those packed so far are repacked).
   if (c.staged) {
     int bits = c.bits;
     while ((k >> bits) != 0) ++bits;
-    if (bits != c.bits) RepackStaged(c, bits);
+    if (bits != c.bits) RepackStaged(c, packedCells, bits);
   } else if ((k >> c.bits) != 0) {
     const int bits = c.bits + 1;
     Words packed;
-    packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 2);
+    packed.reserve(static_cast<std::size_t>(c.cells) * static_cast<std::size_t>(bits) / 64 + 1);
     for (Integer i = 0; i < c.cells; ++i) PutCode(packed, bits, i, CodeAt(c, i));
     c.packed.swap(packed);
     c.bits = bits;
@@ -389,10 +389,9 @@ void CellTable::MakePlain(Integer column) {
   c.plain().length.reserve(static_cast<std::size_t>(rows));
   c.plain().blockStart.reserve(static_cast<std::size_t>(rows / kBlock + 1));
   Staged& staged = StagedOf(column);
+  const Integer packed = old.staged ? PackedCells(old, staged) : old.cells;
   for (Integer i = 0; i < old.cells; ++i)
-    AppendPlain(column, PoolText(old, old.staged && i >= old.packedCells
-                                          ? staged[static_cast<std::size_t>(i - old.packedCells)]
-                                          : CodeAt(old, i)));
+    AppendPlain(column, PoolText(old, i >= packed ? staged[static_cast<std::size_t>(i - packed)] : CodeAt(old, i)));
   if (old.staged) staged.release();
   if (old.cells > 0)
     c.plain().text.reserve(static_cast<std::size_t>(static_cast<double>(c.plain().text.size()) / static_cast<double>(old.cells) *
@@ -413,13 +412,14 @@ void CellTable::MakeColumn(Column& c, Staged& staged, Integer storedRow) const {
     // The empty cells before this one: whole chunks count as packed (their
     // words are zero), the rest are staged.
     const Integer chunk = static_cast<Integer>(kStageChunk);
-    c.packedCells = static_cast<std::uint32_t>(storedRow / chunk * chunk);
-    c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 2);
+    const Integer packed = storedRow / chunk * chunk;
+    // (One word, held inside the record, for a column of few rows.)
+    c.packed.reserve(static_cast<std::size_t>(std::max(expectedRows_, storedRow + 1)) / 64 + 1);
     // A chunk's room only where the rows to come fill one: a wide table
     // of few rows would hold a chunk for every column.
     // A few cells' room otherwise, made once rather than grown cell by cell.
     staged.reserve(expectedRows_ >= static_cast<Integer>(kStageChunk) ? kStageChunk : 8);
-    staged.assign(static_cast<std::size_t>(storedRow - c.packedCells), 0);
+    staged.assign(static_cast<std::size_t>(storedRow - packed), 0);
   }
 }
 
@@ -437,18 +437,19 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
       // whole work, so it is made here rather than in a call.
       const std::uint64_t h = TextKey(text);
       code = FindCode(c, text, h);
-      if (code == kNoCode) coded = AddCode(c, text, h, code);
+      if (code == kNoCode) coded = AddCode(c, text, h, code, c.staged ? PackedCells(c, StagedOf(column)) : 0);
     }
     if (coded) {
       if (c.staged) {
         Staged& staged = staged_[static_cast<std::size_t>(column)];
         staged.push_back(static_cast<std::uint16_t>(code));
+        ++c.cells;
         if (staged.size() == kStageChunk) FlushStaged(c, staged, false);
       } else {
         PutCode(c.packed, c.bits, c.cells, code);
         if (!c.cellsOfCode().empty()) ++c.Own().cellsOfCode[code];
+        ++c.cells;
       }
-      ++c.cells;
       return;
     }
     MakePlain(column);
@@ -459,6 +460,7 @@ void CellTable::AppendBaseCell(Integer storedRow, Integer column, std::string_vi
 Integer CellTable::AppendStagedCodes(Column& c, Staged& staged, const std::string_view* cells, Integer count) {
   std::uint16_t codes[kMaxBlockRows];
   const Integer before = c.cells;
+  const std::uint32_t packed = PackedCells(c, staged);
   const std::uint16_t* slots = c.slots().data();
   std::size_t n = SlotCount(c.slots());
   Integer done = count;
@@ -469,7 +471,7 @@ Integer CellTable::AppendStagedCodes(Column& c, Staged& staged, const std::strin
       code = n != 0 ? FindCodeIn(c, slots, n, text, key, Spread(key)) : kNoCode;
       if (code == kNoCode) {
         c.cells = static_cast<std::uint32_t>(before + j);  // which AddCode looks at
-        if (!AddCode(c, text, key, code)) {
+        if (!AddCode(c, text, key, code, packed)) {
           done = j;
           break;
         }
@@ -602,7 +604,8 @@ void CellTable::BeginBuild(const std::vector<String>& headings, Integer expected
   *this = CellTable();
   expectedBytes_ = expectedTextBytes;
   Touch();
-  headings_ = headings;
+  headings_.reserve(headings.size());
+  for (const String& h : headings) headings_.emplace_back(h);
   baseWidth_ = static_cast<Integer>(headings.size());
   SetColumnCount(baseWidth_);
   base_.resize(static_cast<std::size_t>(baseWidth_));
@@ -667,10 +670,9 @@ class CodeWriter {
       word_ = used_ > 0 ? static_cast<std::uint64_t>(code) >> (bits_ - used_) : 0;
     }
   }
-  // The last word, and one beyond it that a number may spill into.
+  // The last word, where numbers are in it.
   void Finish() {
-    out_.push_back(word_);
-    out_.push_back(0);
+    if (used_ > 0) out_.push_back(word_);
   }
 
  private:
@@ -707,7 +709,7 @@ class CodeReader {
 void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
   // Before the flush the packed numbers end at a word's end, or (for a
   // column's first chunks of empty cells) are zero words not yet there.
-  c.packed.resize(static_cast<std::size_t>(c.packedCells) * static_cast<std::size_t>(c.bits) / 64, 0);
+  c.packed.resize(static_cast<std::size_t>(PackedCells(c, staged)) * static_cast<std::size_t>(c.bits) / 64, 0);
   CodeWriter writer(c.packed, c.bits);
   // Counted here, a chunk at a time, rather than cell by cell beside the
   // look-ups of the texts.
@@ -723,12 +725,11 @@ void CellTable::FlushStaged(Column& c, Staged& staged, bool last) {
     for (const std::uint16_t code : staged) writer.Put(code);
   }
   if (last) writer.Finish();
-  c.packedCells += static_cast<std::uint32_t>(staged.size());
   staged.clear();
 }
 
-void CellTable::RepackStaged(Column& c, int bits) {
-  if (c.packedCells == 0) {
+void CellTable::RepackStaged(Column& c, std::uint32_t packedCells, int bits) {
+  if (packedCells == 0) {
     // Nothing packed yet (a column of few rows): only the width changes.
     c.bits = bits;
     return;
@@ -737,7 +738,7 @@ void CellTable::RepackStaged(Column& c, int bits) {
   packed.reserve(c.packed.capacity() / static_cast<std::size_t>(c.bits) * static_cast<std::size_t>(bits) + 2);
   CodeReader reader(c.packed, c.bits);
   CodeWriter writer(packed, bits);
-  for (Integer i = 0; i < c.packedCells; ++i) writer.Put(reader.Next());
+  for (Integer i = 0; i < packedCells; ++i) writer.Put(reader.Next());
   c.packed.swap(packed);
   c.bits = bits;
 }
@@ -745,7 +746,6 @@ void CellTable::RepackStaged(Column& c, int bits) {
 void CellTable::PackStaged(Column& c, Staged& staged) {
   FlushStaged(c, staged, true);
   c.staged = false;
-  c.packedCells = 0;
   staged.release();
 }
 
@@ -893,10 +893,11 @@ void CellTable::JoinBuilt(std::vector<CellTable>& parts) {
 
 Integer CellTable::MemoryBytes() const {
   Integer bytes = static_cast<Integer>(order_.size() * 4);
-  bytes += static_cast<Integer>(base_.size() * sizeof(Column));
+  bytes += static_cast<Integer>(base_.size() * sizeof(Column) + headings_.size() * sizeof(CompactText));
+  for (const CompactText& h : headings_) bytes += static_cast<Integer>(h.HeapBytes());
   for (const Column& c : base_) {
     if (!c.made) continue;
-    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolStart.size() * 4 + c.slots().size() * 2);
+    bytes += static_cast<Integer>(c.packed.size() * 8 + c.pool.size() + c.poolEnd.size() * 4 + c.slots().size() * 2);
     if (!c.coded) bytes += static_cast<Integer>(c.plain().text.size() + c.plain().length.size() + c.plain().blockStart.size() * 8);
   }
   for (const auto& [key, text] : extra_) bytes += static_cast<Integer>(text.capacity() + 48);

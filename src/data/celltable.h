@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/compacttext.h"
 #include "data/inlinevector.h"
 #include "platform/types.h"
 
@@ -50,8 +51,9 @@ struct TextForm {
 class CellTable {
  public:
   CellTable() = default;
-  // The words a column's numbers are packed into.
-  using Words = InlineVector<std::uint64_t, 2>;
+  // The words a column's numbers are packed into: one word holds those of a
+  // column of a wide table of few rows.
+  using Words = InlineVector<std::uint64_t, 1>;
 
   Integer RowCount() const { return rows_; }
   Integer ColumnCount() const { return columns_; }
@@ -62,7 +64,7 @@ class CellTable {
   String Heading(Integer column) const;
   // The same, as the table holds it (the empty text beyond its headings),
   // valid until the table is next changed.
-  const String& HeadingText(Integer column) const;
+  std::string_view HeadingText(Integer column) const;
   void SetHeading(Integer column, const String& text);
 
   // The text of a cell; "" for a missing cell and for any cell outside the
@@ -350,12 +352,12 @@ class CellTable {
     // The cells a column holds in its own store, one per stored row (a table
     // holds fewer than 2^32 rows).
     std::uint32_t cells = 0;
-    std::uint32_t packedCells = 0;  // see staged
-    // Coded: text k is pool[poolStart[k]] to pool[poolStart[k + 1]]; text 0
-    // is the empty text. Each cell's number takes bits bits of packed.
+    // Coded: text k is the bytes of pool after text k - 1's up to its own
+    // end (poolEnd); text 0 is the empty text. Each cell's number takes
+    // bits bits of packed.
     std::uint8_t bits = 1;
     bool coded = true;
-    bool staged = false;  // see packedCells
+    bool staged = false;  // see below
     // Whether the column has a store at all: none while every stored cell is
     // empty.
     bool made = false;
@@ -363,11 +365,13 @@ class CellTable {
     // While a build is on, a coded column's latest numbers are kept two
     // bytes each (no column keeps more than 65,535 texts coded), so that
     // adding a cell shifts no bits; they are packed kStageChunk at a time
-    // (packedCells so far, a whole number of chunks) and by EndBuild. Cells
+    // (PackedCells so far, a whole number of chunks) and by EndBuild. Cells
     // are read back only after the build. They are kept in the table's
     // staged_, not here: the record is kept while the table lives.
     InlineVector<char, 16> pool;
-    InlineVector<std::uint32_t, 6> poolStart = InlineVector<std::uint32_t, 6>(2, 0);
+    // Where text k ends in pool, for k = 1 to CodeCount() - 1, in entry
+    // k - 1 (text 1 begins at 0; text 0, the empty one, needs none).
+    InlineVector<std::uint32_t, 4> poolEnd;
     // Plain: the text of cell after cell.
     struct Plain {
       std::vector<char> text;
@@ -453,7 +457,10 @@ class CellTable {
   // The same, among the n slots at slots (the column's), of a key whose Spread is spread.
   static std::uint32_t FindCodeIn(const Column& c, const std::uint16_t* slots, std::size_t n, std::string_view text,
                                   std::uint64_t key, std::uint64_t spread);
-  static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code);
+  // packedCells: those of a staged column (PackedCells), which a new
+  // number wider than the others repacks.
+  static bool AddCode(Column& c, std::string_view text, std::uint64_t key, std::uint32_t& code,
+                      std::uint32_t packedCells = 0);
   // Lets go of a coded column's slots, and makes them again from its texts.
   static void DropSlots(Column& c);
   // A built column's slots are let go of when they are many, or when the
@@ -466,11 +473,16 @@ class CellTable {
   static void RestoreSlots(Column& c);
   static void PackStaged(Column& c, Staged& staged);
   // The codes a coded column has given, the empty text's 0 among them.
-  static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolStart.size() - 1); }
+  static std::uint32_t CodeCount(const Column& c) { return static_cast<std::uint32_t>(c.poolEnd.size() + 1); }
   // Packs the staged numbers after the packed ones; last: the build ends.
   static void FlushStaged(Column& c, Staged& staged, bool last);
   // The packed numbers of a staged column, bits wide from now on.
-  static void RepackStaged(Column& c, int bits);
+  static void RepackStaged(Column& c, std::uint32_t packedCells, int bits);
+  // The cells of a staged column that are packed: those before its staged
+  // ones.
+  static std::uint32_t PackedCells(const Column& c, const Staged& staged) {
+    return c.cells - static_cast<std::uint32_t>(staged.size());
+  }
   void MakePlain(Integer column);
   // One column of JoinBuilt; long cells go to longCells (stored row, text).
   static Column JoinColumn(std::vector<CellTable>& parts, std::size_t column,
@@ -482,7 +494,8 @@ class CellTable {
   std::uint64_t version_ = 0;
   Integer columns_ = 1;
   Integer baseWidth_ = 0;  // fields per stored row in the buffer
-  std::vector<String> headings_;
+  // Short headings (nearly all) are held inside their record.
+  std::vector<CompactText> headings_;
   // By column, a record for each (one not made for a column whose stored
   // cells are all empty).
   std::vector<Column> base_;

@@ -59,7 +59,7 @@ void CellTable::FitCells(Integer first, Integer until, bool withHeadings,
         for (Integer part = 0; part < parts; ++part) joined.Join(found[static_cast<std::size_t>(k * parts + part)]);
         longest = &joined;
       }
-      take(c, CellFitting::FittedWidth(HeadingText(c), *longest, [&](Integer row) { return CellView(row, c); },
+      take(c, CellFitting::FittedWidth(String(HeadingText(c)), *longest, [&](Integer row) { return CellView(row, c); },
                                        measured, headings ? &*headings : nullptr));
     }
   }
@@ -115,7 +115,7 @@ bool CellTable::FitPending(Integer first, Integer last, char what) const {
     char& flags = headingPending_[static_cast<std::size_t>(c)];
     if (flags & what & kHeadingPending) {
       if (!headings) headings.emplace();
-      measured[k].second = std::max(cells, static_cast<Integer>(std::ceil(headings->Of(HeadingText(c)))));
+      measured[k].second = std::max(cells, static_cast<Integer>(std::ceil(headings->Of(String(HeadingText(c))))));
     }
     if (flags & what & kCellsPending) --cellsPending_;
     flags = static_cast<char>(flags & ~what);

@@ -158,9 +158,9 @@ bool HeadingsUnique(std::size_t count, HeadingAt&& headingAt) {
   std::vector<std::uint64_t> hashes;
   hashes.reserve(count);
   for (std::size_t c = 0; c < count; ++c) {
-    const String& h = headingAt(c);
+    const std::string_view h = headingAt(c);
     if (h.empty()) return false;
-    hashes.push_back(HashText(Platform::ToLower(h)));
+    hashes.push_back(HashText(Platform::ToLower(String(h))));
   }
   return NoneRepeats(hashes);
 }
@@ -207,7 +207,7 @@ namespace {
 Integer MakeTableHeadingsUnique(CellTable& table) {
   // Told from the table's own headings, without a copy of them.
   if (HeadingsUnique(static_cast<std::size_t>(table.ColumnCount()),
-                     [&](std::size_t c) -> const String& { return table.HeadingText(static_cast<Integer>(c)); }))
+                     [&](std::size_t c) { return table.HeadingText(static_cast<Integer>(c)); }))
     return 0;
   std::vector<String> all(static_cast<std::size_t>(table.ColumnCount()));
   for (Integer c = 0; c < table.ColumnCount(); ++c) all[static_cast<std::size_t>(c)] = table.Heading(c);

@@ -180,8 +180,10 @@ void DataTableWindow::DataChanged() {
 
 bool DataTableWindow::ColourRowsCurrent() const {
   const std::vector<String>& variables = data_.Variable;
-  if (!colourRows_ || colourRows_->size() != std::max<std::size_t>(variables.size(), 1)) return false;
-  return std::equal(variables.begin() + (variables.empty() ? 0 : 1), variables.end(), colourRows_->begin() + 1);
+  if (!colourRows_) return false;
+  if (variables.size() <= 1) return colourRows_->empty();
+  return colourRows_->size() == variables.size() - 1 &&
+         std::equal(colourRows_->begin(), colourRows_->end(), variables.begin() + 1);
 }
 
 void DataTableWindow::ApplyColumnKinds() {

@@ -36,9 +36,9 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   Platform::GridList* DataList = nullptr;
   // The colour legend while colouring is on; null otherwise.
   LabelWindow* ColourLabels() const { return legend_.get(); }
-  // The rows of Edit > Colour as the variables stood when it was last built
-  // for this data set ("None", then every variable), shared with the menu;
-  // null before.
+  // The names of the rows of Edit > Colour after "None" (every variable) as
+  // they stood when it was last built for this data set, shared with the
+  // menu; null before.
   const std::shared_ptr<const std::vector<String>>& ColourMenuRows() const { return colourRows_; }
   // The frames of the windows showing that opened on the data set (its
   // plots and analyses), front to back.
@@ -125,7 +125,7 @@ class DataTableWindow : public Platform::TopWindow, public DataWindowView {
   std::shared_ptr<const std::vector<String>> colourRows_;
   // Whether the colour rows show the variables as they stand.
   bool ColourRowsCurrent() const;
-  void TakeColourRows() { colourRows_ = std::make_shared<const std::vector<String>>(data_.ColourMenuItems()); }
+  void TakeColourRows() { colourRows_ = data_.VariableNames(); }
   // The file as it stood when read or last saved; whether it was saved since.
   std::optional<Platform::FileStamp> fileStamp_;
   bool savedToFile_ = false;

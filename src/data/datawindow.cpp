@@ -847,6 +847,16 @@ std::vector<String> DataWindow::BinaryMenuItems() const {
   return rows;
 }
 
+std::shared_ptr<const std::vector<String>> DataWindow::VariableNames() const {
+  const std::size_t count = Variable.empty() ? 0 : Variable.size() - 1;
+  std::shared_ptr<const std::vector<String>> names = names_.lock();
+  if (!names || names->size() != count || !std::equal(names->begin(), names->end(), Variable.begin() + 1)) {
+    names = std::make_shared<const std::vector<String>>(VariableMenuItems());
+    names_ = names;
+  }
+  return names;
+}
+
 std::vector<String> DataWindow::ColourMenuItems() const {
   std::vector<String> rows{"None"};
   rows.insert(rows.end(), Variable.begin() + 1, Variable.end());

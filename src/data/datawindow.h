@@ -365,6 +365,11 @@ class DataWindow {
   std::vector<String> BinaryMenuItems() const;
   // Edit > Colour: "None", then every variable (row k is variable k).
   std::vector<String> ColourMenuItems() const;
+  // Every variable's name in column order (VariableMenuItems), as one block
+  // that every menu and window holding the names shares: a table of 10^6
+  // columns would hold a copy in each. The same block while the names stay
+  // as they are and anyone still holds it; a renamed variable makes a new one.
+  std::shared_ptr<const std::vector<String>> VariableNames() const;
   // The row a filler selects in a menu holding rows: 1 when row 0 reads
   // "Observation" and there is a row 1, else 0; -1 for an empty menu.
   static Integer FillerSelection(const std::vector<String>& rows);
@@ -526,6 +531,8 @@ class DataWindow {
   std::vector<std::int32_t> columnContinuous_;   // by table column: continuous variable or 0
   std::vector<std::int32_t> columnCategorical_;  // by table column: categorical variable or 0
   // The texts of each categorical variable over every observation.
+  // The block VariableNames last gave, while anyone holds it.
+  mutable std::weak_ptr<const std::vector<String>> names_;
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
   bool levelsClear_ = false;  // every record's Level is 0

@@ -7,7 +7,8 @@
 
 namespace {
 
-void AppendAndSelect(Platform::ChoiceMenu& menu, std::vector<String> rows, Integer variables) {
+template <typename Rows>
+void AppendAndSelect(Platform::ChoiceMenu& menu, Rows rows, Integer variables) {
   menu.AddRows(std::move(rows));
   const bool skipObservation =
       menu.RowCount() > 1 && Platform::SameText(menu.RowText(0), "Observation") && variables >= 2;
@@ -23,7 +24,7 @@ Integer VariableCount(const DataWindow& data) {
 namespace VariableMenus {
 
 void AddVariableMenu(const DataWindow& data, Platform::ChoiceMenu& menu) {
-  AppendAndSelect(menu, data.VariableMenuItems(), VariableCount(data));
+  AppendAndSelect(menu, data.VariableNames(), VariableCount(data));
 }
 
 void AddContinuousMenu(const DataWindow& data, Platform::ChoiceMenu& menu) {

@@ -94,6 +94,9 @@ class ChoiceMenu : public ControlBase {
   void AddRows(const std::vector<String>& texts);
   // The same, the texts taken rather than copied where the menu keeps them whole.
   void AddRows(std::vector<String>&& texts);
+  // The same, the menu sharing the block of texts (which nobody changes)
+  // with whoever else holds it, where it keeps them whole.
+  void AddRows(std::shared_ptr<const std::vector<String>> texts);
   void RemoveAllRows();
   Integer RowCount() const;
   String RowText(Integer index) const;

@@ -172,4 +172,44 @@ TEST_F(ShellTest, AFirstColouringShowsWhatOneOverWrittenRecordsShows) {
   EXPECT_FALSE(fresh[0].pixels == fresh[2].pixels);
 }
 
+// The names of a wide data set, with spaces and units, are offered as the
+// file has them by Edit > Colour, by both menus of Summary Statistics and by
+// the menu of a second window on it; a column added then shows in the
+// colour menu and in the menus of a window opened after it.
+TEST_F(ShellTest, EveryMenuOfTheNamesOffersThemAsTheyStand) {
+  std::vector<String> names;
+  String text, row;
+  for (int c = 1; c <= 150; ++c) {
+    names.push_back(c % 3 == 0 ? "Height of plant " + std::to_string(c) + " (cm)" : "v" + std::to_string(c));
+    text += (c > 1 ? "," : "") + names.back();
+    row += (c > 1 ? "," : "") + std::to_string(c % 7) + ".5";
+  }
+  DeliverFiles({WriteFile("wide.csv", text + "\n" + row + "\n" + row + "\n")});
+  Platform::MenuNode* colour = Platform::Menus().Find("EditColour");
+  ASSERT_NE(colour, nullptr);
+  ASSERT_EQ(colour->ChildCount(), 151);
+  EXPECT_EQ(colour->ChildAt(0).Caption(), "None");
+  Platform::TopWindow& stats = OpenWindow("SummariseStatistics");
+  Platform::TopWindow& transform = OpenWindow("EditTransform");
+  for (const Integer v : {1, 3, 99, 150}) {
+    const String& name = names[static_cast<std::size_t>(v - 1)];
+    EXPECT_EQ(colour->ChildAt(v).Caption(), name);
+    EXPECT_TRUE(PickPopUpRow(stats, "VariableMenu", name)) << name;
+    EXPECT_TRUE(PickPopUpRow(stats, "GroupMenu", name)) << name;
+    EXPECT_TRUE(PickPopUpRow(transform, "XMenu", name)) << name;
+  }
+  ASSERT_TRUE(PickPopUpRow(transform, "TMenu", "Square Root"));
+  PressButton(transform, "CreateButton");
+  const std::vector<String>& variables = App().FrontDataWindow->Variable;
+  ASSERT_EQ(variables.size(), 152U);
+  const String added = variables[151];
+  ASSERT_EQ(colour->ChildCount(), 152);
+  EXPECT_EQ(colour->ChildAt(151).Caption(), added);
+  EXPECT_EQ(colour->ChildAt(150).Caption(), names[149]);
+  Platform::TopWindow& later = OpenWindow("SummariseStatistics");
+  EXPECT_TRUE(PickPopUpRow(later, "VariableMenu", added));
+  EXPECT_TRUE(PickPopUpRow(later, "GroupMenu", added));
+  EXPECT_TRUE(PickPopUpRow(later, "GroupMenu", names[0]));
+}
+
 }  // namespace

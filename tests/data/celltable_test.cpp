@@ -494,4 +494,56 @@ TEST(CellStore, ColumnsOfFewRowsGrowApartFromTheirNeighbours) {
   ExpectCells(copy, want);
 }
 
+// Headings of every length a heading record holds inside itself or on the
+// heap (15 bytes and fewer inside): each shows as given, a rename from
+// either kind to the other shows the new text alone, and a copy keeps its
+// headings when the table it was copied from is renamed or gone.
+TEST(CellStore, HeadingsOfEveryLengthShowAsGivenAndAsRenamed) {
+  const std::vector<String> headings{"",
+                                     "x",
+                                     "Height (cm)",
+                                     "weight kg/m^2 x",  // 15 bytes
+                                     "weight kg/m^2 xy",  // 16 bytes
+                                     "Temperature in \xC2\xB0" "C at noon",
+                                     String(300, 'h'),
+                                     "name",
+                                     "Name"};
+  auto original = std::make_unique<CellTable>();
+  original->BeginBuild(headings, 0);
+  original->BeginRow();
+  for (std::size_t c = 0; c < headings.size(); ++c) original->AddField(std::to_string(c));
+  original->EndRow();
+  original->EndBuild();
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    const Integer col = static_cast<Integer>(c);
+    EXPECT_EQ(original->Heading(col), headings[c]) << c;
+    EXPECT_EQ(original->HeadingText(col), headings[c]) << c;
+  }
+  EXPECT_EQ(original->Heading(-1), "");
+  EXPECT_EQ(original->HeadingText(static_cast<Integer>(headings.size())), "");
+
+  const CellTable copy = *original;
+  // Each heading renamed to the next one's text (the last to the first's),
+  // so that short ones become long and long ones short.
+  for (std::size_t c = 0; c < headings.size(); ++c)
+    original->SetHeading(static_cast<Integer>(c), headings[(c + 1) % headings.size()]);
+  for (std::size_t c = 0; c < headings.size(); ++c)
+    EXPECT_EQ(original->Heading(static_cast<Integer>(c)), headings[(c + 1) % headings.size()]) << c;
+  // Renamed to its own text, and beyond the headings.
+  original->SetHeading(6, original->Heading(6));
+  EXPECT_EQ(original->Heading(6), headings[7]);
+  original->SetHeading(12, String(40, 'z'));
+  EXPECT_EQ(original->Heading(12), String(40, 'z'));
+  EXPECT_EQ(original->Heading(11), "");
+
+  CellTable assigned;
+  assigned = *original;
+  original.reset();
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    EXPECT_EQ(copy.Heading(static_cast<Integer>(c)), headings[c]) << c;
+    EXPECT_EQ(assigned.Heading(static_cast<Integer>(c)), headings[(c + 1) % headings.size()]) << c;
+  }
+  EXPECT_EQ(assigned.Heading(12), String(40, 'z'));
+}
+
 }  // namespace

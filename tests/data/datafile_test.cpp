@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <new>
 #include <random>
 #include <string>
@@ -1083,6 +1084,46 @@ TEST(DataFileKept, AWideFileKeepsItsBytesButForItsEdits) {
   const ReadResult back = ReadDataText(saved);
   EXPECT_EQ(back.Table.Cell(1, 2004), "edited");
   EXPECT_EQ(back.Table.Heading(7), "renamed");
+}
+
+// A wide file's headings of every length (short ones, held inside their
+// records, and long ones, with spaces and units) are saved over the file
+// byte for byte, and a short heading renamed long and a long one renamed
+// short are the only fields that change.
+TEST(DataFileKept, AWideFileKeepsHeadingsOfEveryLength) {
+  const int columns = 2000;
+  auto heading = [](int c) -> String {
+    switch (c % 4) {
+      case 0: return "v" + std::to_string(c);
+      case 1: return "Height of plant " + std::to_string(c) + " (cm)";
+      case 2: return "w" + String(static_cast<std::size_t>(c % 20), 'k') + std::to_string(c);
+      default: return "\"mass " + std::to_string(c) + " kg\"";
+    }
+  };
+  auto file = [&](const std::map<int, String>& renamed) {
+    String text;
+    for (int c = 0; c < columns; ++c) {
+      const auto r = renamed.find(c);
+      text += (c ? "," : "") + (r == renamed.end() ? heading(c) : r->second);
+    }
+    text += "\r\n";
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < columns; ++c) text += (c ? "," : "") + std::to_string((c * 7 + r) % 100) + ".5";
+      text += "\r\n";
+    }
+    return text;
+  };
+  const String original = file({});
+  EXPECT_EQ(SaveOverItself(original), original);
+  const String longName = "Length of the leaf in mm";
+  const String saved = SaveOverItself(original, [&](CellTable& t) {
+    EXPECT_EQ(t.Heading(1), "Height of plant 1 (cm)");
+    EXPECT_EQ(t.Heading(3), "mass 3 kg");
+    t.SetHeading(4, longName);
+    t.SetHeading(5, "h5");
+  });
+  // A new heading with spaces is written quoted.
+  EXPECT_EQ(saved, file({{4, "\"" + longName + "\""}, {5, "h5"}}));
 }
 
 // Text that is not UTF-8 is Windows-1252 (its quotes and euro sign among the

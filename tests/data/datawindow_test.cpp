@@ -410,6 +410,27 @@ TEST(Classify, AgainUndoesTypesAndSeesTableChanges) {
   EXPECT_EQ(w->Continuous(1, 1), 7.0);
 }
 
+// Every holder of the names is given one block while the names stand; a
+// rename (also one of letter case alone) gives a block with the new name,
+// and a holder of the old block keeps the names it was given.
+TEST(Classify, TheNamesAreOneBlockWhileTheyStand) {
+  auto w = Open("Height (cm),n,g\n1.5,1,p\n2.5,2,q\n");
+  const auto first = w->VariableNames();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, (std::vector<String>{"Height (cm)", "n", "g"}));
+  EXPECT_EQ(w->VariableNames(), first);
+  w->DataBox().SetCell(0, 1, "4");  // an edit that leaves the names
+  w->ClassifyVariables();
+  EXPECT_EQ(w->VariableNames(), first);
+  for (const String& renamed : {String("N"), String("number of plants")}) {
+    w->DataBox().SetHeading(1, renamed);
+    w->ClassifyVariables();
+    const auto now = w->VariableNames();
+    EXPECT_EQ(*now, (std::vector<String>{"Height (cm)", renamed, "g"})) << renamed;
+    EXPECT_EQ(*first, (std::vector<String>{"Height (cm)", "n", "g"})) << renamed;
+  }
+}
+
 TEST(Classify, ListsInColumnOrder) {
   auto w = Open("t,n,g,s\nx,1.5,1,p\ny,2.5,1,q\nx,3.5,2,p\nz,4.5,1,q\nx,5.5,1,p\nx,6.5,2,p\nx,7.5,1,p\nx,8.5,1,p\nx,9.5,1,p\nx,10.5,2,p\n");
   EXPECT_EQ(w->Variable, (std::vector<String>{"", "t", "n", "g", "s"}));

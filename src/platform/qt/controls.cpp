@@ -212,18 +212,18 @@ class MenuRows : public QAbstractListModel {
     return tail_[i];
   }
   const RowBlock& Block() const { return block_; }
-  // same: another menu's block holding exactly these texts, or null. The
-  // texts are taken when they make a block of their own.
-  void Append(std::vector<String>& texts, RowBlock same) {
-    if (texts.empty()) return;
+  // The texts make the menu's block, shared with whoever holds them, when
+  // they are its first long run; else they are copied before or after it.
+  void Append(const RowBlock& texts) {
+    if (texts->empty()) return;
     const int first = rowCount();
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts.size()) - 1);
-    if (!block_ && texts.size() >= kSharedRows)
-      block_ = same ? std::move(same) : std::make_shared<const std::vector<String>>(std::move(texts));
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(texts->size()) - 1);
+    if (!block_ && texts->size() >= kSharedRows)
+      block_ = texts;
     else if (!block_)
-      head_.insert(head_.end(), texts.begin(), texts.end());
+      head_.insert(head_.end(), texts->begin(), texts->end());
     else
-      tail_.insert(tail_.end(), texts.begin(), texts.end());
+      tail_.insert(tail_.end(), texts->begin(), texts->end());
     endInsertRows();
   }
   void Clear() {
@@ -586,23 +586,24 @@ PixelRect ChoiceMenu::FitPlace(PixelRect placed, double dw, double dh) const {
 void ChoiceMenu::AddRows(const std::vector<String>& texts) { AddRows(std::vector<String>(texts)); }
 
 void ChoiceMenu::AddRows(std::vector<String>&& texts) {
-  auto* combo = static_cast<QComboBox*>(Native().widget.data());
-  const std::size_t from = static_cast<std::size_t>(RowCount());
   // Another menu of the window holding these rows in a block shares it.
-  RowBlock same;
   for (const auto& control : Owner().Controls()) {
     if (texts.size() < kSharedRows) break;
     const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
     if (!other || other == this) continue;
     const RowBlock& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data())).Block();
-    if (theirs && *theirs == texts) {
-      same = theirs;
-      break;
-    }
+    if (theirs && *theirs == texts) return AddRows(theirs);
   }
+  AddRows(std::make_shared<const std::vector<String>>(std::move(texts)));
+}
+
+void ChoiceMenu::AddRows(std::shared_ptr<const std::vector<String>> texts) {
+  if (!texts) return;
+  auto* combo = static_cast<QComboBox*>(Native().widget.data());
+  const std::size_t from = static_cast<std::size_t>(RowCount());
   {
     QSignalBlocker block(combo);
-    RowsOf(*combo).Append(texts, std::move(same));
+    RowsOf(*combo).Append(texts);
     combo->setCurrentIndex(static_cast<int>(selected_));
   }
   MeasureRows(from);
