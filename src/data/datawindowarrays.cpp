@@ -250,27 +250,34 @@ void DataWindow::BuildTextDictionary(Integer v) {
 struct DataWindow::ArrayBuild {
   Integer columns = 0;
   Integer n = 0;
-  std::vector<char> numericColumn;
+  // By column, one byte each (a wide table has millions of columns): its
+  // kind, and whether a numeric one may group.
+  enum Kind : char {
+    Text,     // numbered as levels
+    Numeric,  // parsed whole by FillNumericColumn
+    Plain,    // numeric, kept by the table as plain text, parsed in parts
+    Coded     // numeric, kept by the table coded with its codes in row order
+  };
+  std::vector<char> kind;
   std::vector<char> groupingColumn;
+  bool IsNumeric(Integer col) const { return kind[At(col)] != Text; }
   // A numeric column may group when it holds at most limit distinct numbers.
   Integer limit = 0;
+  // The coded columns, and their texts counted once each with the empty one.
+  Integer codedColumns = 0, codedTexts = 0;
   // Parts of rows that a column filled in parts is split into.
   Integer parts = 1;
-  // Column numbers, places and counts of texts in these lists fit 32 bits
-  // (a table has fewer than 2^24 columns, a coded column at most 65,535
-  // texts): a wide table holds several of them for each of its columns.
-  // The numeric columns the table keeps as plain text, parsed in parts; by
-  // column, the place in plain (-1: none). Then each part's counts.
+  // Column numbers and counts of texts fit 32 bits (a table has fewer than
+  // 2^24 columns, a coded column at most 65,535 texts).
+  // The plain columns, then each part's counts.
   std::vector<Integer> plain;
-  std::vector<std::int32_t> plainOf;
   std::vector<Integer> partPresent, partJunk;
   std::vector<NumberShape> partShape;
-  // The numeric columns the table keeps coded, their codes in row order:
-  // each text parsed once, the rows filled from the codes in parts.
-  std::vector<std::int32_t> coded, codedOf;
-  // By column: the table's count of its texts (ColumnCodeCount), read once:
-  // each read looks into the column's own record.
-  std::vector<std::int32_t> codes;
+  // The coded columns of a table filled in parts, and the table's count of
+  // each one's texts: each text parsed once, the rows filled from the codes
+  // in parts. A table filled in one part (a wide one among them) lists none:
+  // each coded column is a task of its own, like the other columns.
+  std::vector<std::int32_t> coded, codedCount;
   // Coded column k's parsed texts start at codedStart[k] in codedNumber and
   // codedValue (see NumbersOf).
   std::vector<std::size_t> codedStart;
@@ -278,7 +285,8 @@ struct DataWindow::ArrayBuild {
   std::vector<Double> codedValue;
   std::vector<Integer> codedPresent, codedJunk;
   // A dictionary only for a column that may need one: a wide table would
-  // make one for each of its columns.
+  // make one for each of its columns. By column, and empty when no column
+  // can have one (every column numeric and none able to group).
   std::vector<std::unique_ptr<LevelDictionary>> levels;
 
   CodedNumbers NumbersOf(Integer k) {
@@ -290,7 +298,7 @@ struct DataWindow::ArrayBuild {
   // table would hold them for all its columns at once.
   bool CodedWhole() const { return parts == 1; }
   Integer PlainParts() const { return static_cast<Integer>(plain.size()) * parts; }
-  Integer CodedParts() const { return CodedWhole() ? 0 : static_cast<Integer>(coded.size()) * parts; }
+  Integer CodedParts() const { return static_cast<Integer>(coded.size()) * parts; }
   // Each part starts at an observation that begins a word of the flags.
   Integer Bound(Integer q) const { return q == 0 ? 0 : q == parts ? n : std::min(n, (n * q / parts) | 63); }
   LevelDictionary& DictionaryOf(Integer col) {
@@ -320,14 +328,16 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   b.n = Observations;
   const Integer columns = b.columns;
   Variable.assign(1, String());
-  b.numericColumn.assign(At(columns), 0);
+  b.kind.assign(At(columns), ArrayBuild::Text);
   b.groupingColumn.assign(At(columns), 0);
   Integer numeric = 0;
   Variable.reserve(At(columns) + 1);
   for (Integer col = 0; col < columns; ++col) {
     Variable.push_back(table_.Heading(col));
-    b.numericColumn[At(col)] = FirstCellIsNumber(col) ? 1 : 0;
-    numeric += b.numericColumn[At(col)];
+    if (FirstCellIsNumber(col)) {
+      b.kind[At(col)] = ArrayBuild::Numeric;
+      ++numeric;
+    }
   }
   ContinuousVariable.assign(1, String());
   TreatAsContinuous.assign(1, false);
@@ -348,7 +358,7 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   ContinuousVariable.reserve(At(numeric) + 1);
   continuousColumn_.reserve(At(numeric) + 1);
   for (Integer col = 0; col < columns; ++col) {
-    if (!b.numericColumn[At(col)]) continue;
+    if (!b.IsNumeric(col)) continue;
     ContinuousVariable.push_back(Variable[At(col) + 1]);
     TreatAsContinuous.push_back(true);
     continuousColumn_.push_back(static_cast<std::int32_t>(col));
@@ -358,39 +368,44 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
 
 void DataWindow::PlanPartedColumns(ArrayBuild& b) {
   const Integer columns = b.columns;
+  b.parts = Workers::PartsFor(b.n, 16384);
   // A numeric column the table keeps as plain text (a number on nearly
   // every row, an id) costs a parse per cell: it is parsed in parts of rows
   // on every core, or it alone would keep the other cores waiting.
-  b.plainOf.assign(At(columns), -1);
-  b.codes.resize(At(columns));
-  for (Integer col = 0; col < columns; ++col) b.codes[At(col)] = static_cast<std::int32_t>(table_.ColumnCodeCount(col));
+  // A numeric column the table keeps coded, its codes in row order (as
+  // read, CellTable::CodesInRowOrder): its levels are its number texts in
+  // the table's order, and its rows are filled as a plain column's are
+  // parsed. Each column's count of texts is read once here where a list
+  // keeps it, and again in its own task where none does.
+  const bool inOrder = !table_.Reordered();
+  Integer numeric = 0;
   for (Integer col = 0; col < columns; ++col) {
-    if (!b.numericColumn[At(col)] || b.codes[At(col)] >= 0) continue;
-    b.plainOf[At(col)] = static_cast<std::int32_t>(b.plain.size());
-    b.plain.push_back(col);
+    if (!b.IsNumeric(col)) continue;
+    ++numeric;
+    const Integer codes = table_.ColumnCodeCount(col);
+    if (codes < 0) {
+      b.kind[At(col)] = ArrayBuild::Plain;
+      b.plain.push_back(col);
+    } else if (inOrder) {
+      b.kind[At(col)] = ArrayBuild::Coded;
+      ++b.codedColumns;
+      b.codedTexts += codes + 1;
+      if (!b.CodedWhole()) {
+        b.coded.push_back(static_cast<std::int32_t>(col));
+        b.codedCount.push_back(static_cast<std::int32_t>(codes));
+      }
+    }
   }
-  b.parts = Workers::PartsFor(b.n, 16384);
   b.partPresent.assign(At(b.PlainParts()), 0);
   b.partJunk.assign(At(b.PlainParts()), 0);
   b.partShape.resize(At(b.PlainParts()));
   b.limit = GroupingLimit(b.n);
-  b.levels.resize(At(columns));
-  // A numeric column the table keeps coded, its codes in row order (as read):
-  // its levels are its number texts in the table's order, and its rows are
-  // filled as a plain column's are parsed.
-  b.codedOf.assign(At(columns), -1);
-  for (Integer col = 0; col < columns; ++col) {
-    // Codes in row order, as CellTable::CodesInRowOrder tells.
-    if (!b.numericColumn[At(col)] || b.plainOf[At(col)] >= 0 || table_.Reordered() || b.codes[At(col)] < 0) continue;
-    b.codedOf[At(col)] = static_cast<std::int32_t>(b.coded.size());
-    b.coded.push_back(static_cast<std::int32_t>(col));
-  }
+  if (b.limit > 0 || numeric < columns) b.levels.resize(At(columns));
 }
 
 void DataWindow::FillColumns(ArrayBuild& b) {
   // The columns apart, on every core: each fills only its own arrays.
-  Integer codeCount = 0;
-  for (const Integer col : b.coded) codeCount += b.codes[At(col)] + 1;
+  const Integer codeCount = b.codedTexts;
   const bool whole = b.CodedWhole();
   if (!whole) {
     b.codedStart.resize(b.coded.size());
@@ -399,7 +414,7 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     std::size_t start = 0;
     for (std::size_t k = 0; k < b.coded.size(); ++k) {
       b.codedStart[k] = start;
-      start += static_cast<std::size_t>(b.codes[At(b.coded[k])] + 1);
+      start += static_cast<std::size_t>(b.codedCount[k] + 1);
     }
   }
   // The other columns, each a task of its own, beside the parts: the text
@@ -411,10 +426,11 @@ void DataWindow::FillColumns(ArrayBuild& b) {
   // column's, or a part's.
   auto rowsOf = [&](Integer t) {
     if (t >= columns) return b.Bound((t - columns) % parts + 1) - b.Bound((t - columns) % parts);
-    return !b.numericColumn[At(t)] || (b.plainOf[At(t)] < 0 && b.codedOf[At(t)] < 0) ? b.n : 0;
+    const char kind = b.kind[At(t)];
+    return kind == ArrayBuild::Text || kind == ArrayBuild::Numeric ? b.n : 0;
   };
   const Integer tasks = columns + plainParts + b.CodedParts();
-  Integer rows = whole ? b.n * static_cast<Integer>(b.coded.size()) : 0;
+  Integer rows = whole ? b.n * b.codedColumns : 0;
   for (Integer t = 0; t < tasks; ++t) rows += rowsOf(t);
   std::atomic<Integer> filled{0};
   struct Counting {
@@ -428,13 +444,14 @@ void DataWindow::FillColumns(ArrayBuild& b) {
     if (AfterFillTask) AfterFillTask();
   };
   // A whole column's task fills its rows besides parsing its texts.
-  Workers::RunOver(whole ? std::max(codeCount, b.n) : codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
-    const Integer col = b.coded[At(k)];
-    if (whole) {
+  if (whole && b.codedColumns > 0)
+    Workers::RunOver(std::max(codeCount, b.n), columns, [&](Integer col) {
+      if (b.kind[At(col)] != ArrayBuild::Coded) return;
       FillCodedColumn(b, col);
       taskDone(b.n);
-      return;
-    }
+    });
+  Workers::RunOver(codeCount, static_cast<Integer>(b.coded.size()), [&](Integer k) {
+    const Integer col = b.coded[At(k)];
     CodedNumbers parsed = b.NumbersOf(k);
     b.groupingColumn[At(col)] = ParseCodes(col, b.GroupingDictionary(col), b.limit, parsed) ? 1 : 0;
   });
@@ -458,7 +475,7 @@ void DataWindow::FillColumns(ArrayBuild& b) {
 
 void DataWindow::FillCodedColumn(ArrayBuild& b, Integer col) {
   const Integer c = columnContinuous_[At(col)];
-  const std::size_t count = static_cast<std::size_t>(b.codes[At(col)]) + 1;
+  const std::size_t count = static_cast<std::size_t>(table_.ColumnCodeCount(col)) + 1;
   // The parsed texts of a column of a few on the stack.
   constexpr std::size_t kFew = 32;
   char fewNumbers[kFew];
@@ -494,9 +511,9 @@ void DataWindow::FillTask(ArrayBuild& b, Integer t) {
 }
 
 void DataWindow::FillWholeColumn(ArrayBuild& b, Integer col) {
-  if (!b.numericColumn[At(col)])
+  if (b.kind[At(col)] == ArrayBuild::Text)
     Values[At(col) + 1] = NumberTexts(table_, col, b.n, b.DictionaryOf(col));
-  else if (b.plainOf[At(col)] < 0 && b.codedOf[At(col)] < 0)
+  else if (b.kind[At(col)] == ArrayBuild::Numeric)
     b.groupingColumn[At(col)] = FillNumericColumn(columnContinuous_[At(col)], b.GroupingDictionary(col)) ? 1 : 0;
 }
 
@@ -577,7 +594,7 @@ void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
   categoricalColumn_.assign(1, 0);
   categoricalNumeric_.assign(1, 0);
   for (Integer col = 0; col < columns; ++col) {
-    const bool isNumeric = b.numericColumn[At(col)];
+    const bool isNumeric = b.IsNumeric(col);
     if (isNumeric && !b.groupingColumn[At(col)]) continue;
     CategoricalVariable.push_back(Variable[At(col) + 1]);
     TreatAsCategorical.push_back(!isNumeric);
@@ -585,6 +602,7 @@ void DataWindow::SetUpCategoricalVariables(ArrayBuild& b) {
     categoricalColumn_.push_back(col);
     categoricalNumeric_.push_back(isNumeric ? columnContinuous_[At(col)] : 0);
     columnCategorical_[At(col)] = static_cast<std::int32_t>(CategoricalVariable.size()) - 1;
+    // A text column, or a numeric one that may group: levels has its entry.
     dictionary_.push_back(b.levels[At(col)] ? std::move(*b.levels[At(col)]) : LevelDictionary());
   }
   const Integer categorical = static_cast<Integer>(CategoricalVariable.size()) - 1;

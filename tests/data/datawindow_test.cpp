@@ -121,6 +121,68 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Two data sets of the same table have the same variables, arrays, levels and codes.
+void ExpectTheSameArrays(const DataWindow& many, const DataWindow& one, const String& what) {
+  ASSERT_EQ(many.ContinuousVariable, one.ContinuousVariable) << what;
+  ASSERT_EQ(many.CategoricalVariable, one.CategoricalVariable) << what;
+  EXPECT_EQ(many.PossiblyContinuous, one.PossiblyContinuous) << what;
+  EXPECT_EQ(many.Values, one.Values) << what;
+  EXPECT_EQ(many.NonNumberCells, one.NonNumberCells) << what;
+  EXPECT_EQ(many.Groups, one.Groups) << what;
+  for (std::size_t v = 1; v < one.CategoricalVariable.size(); ++v) {
+    EXPECT_EQ(Levels(many, static_cast<Integer>(v)), Levels(one, static_cast<Integer>(v))) << what;
+    for (Integer i = 1; i <= one.Observations; ++i)
+      ASSERT_EQ(many.Code(static_cast<Integer>(v), i), one.Code(static_cast<Integer>(v), i)) << what << " " << v;
+  }
+  for (std::size_t c = 1; c < one.ContinuousVariable.size(); ++c)
+    for (Integer i = 1; i <= one.Observations; ++i) {
+      ASSERT_EQ(many.Present(static_cast<Integer>(c), i), one.Present(static_cast<Integer>(c), i)) << what;
+      ASSERT_EQ(many.Continuous(static_cast<Integer>(c), i), one.Continuous(static_cast<Integer>(c), i)) << what;
+    }
+}
+
+// A table of too few rows for a numeric column to group (the shape of a
+// wide table), of numeric columns alone or with a text column, has the
+// numbers and levels its cells hold, the same when its texts decide as when
+// its rows are read one by one.
+TEST(Classify, AFewRowsTableHasItsCellsWhetherItsRowsOrItsTextsDecide) {
+  struct Case {
+    String text;
+    std::vector<String> categorical;
+  };
+  const std::vector<Case> cases = {
+      {"a,b,c\n1,2.5,-3\n4,n/a,6\n7,8,9e1\n", {""}},
+      {"a,b,c,w\n1,2.5,-3,x\n4,n/a,6,*\n7,8,9e1,x\n", {"", "w"}},
+      {"w,a,b,c\nx,1,2.5,-3\n*,4,n/a,6\nx,7,8,9e1\n", {"", "w"}},
+  };
+  for (const Case& c : cases) {
+    auto byTexts = Open(c.text);
+    EXPECT_EQ(byTexts->ContinuousVariable, (std::vector<String>{"", "a", "b", "c"})) << c.text;
+    EXPECT_EQ(byTexts->CategoricalVariable, c.categorical) << c.text;
+    const Integer a = byTexts->ContinuousID("a"), b = byTexts->ContinuousID("b"), cc = byTexts->ContinuousID("c");
+    ASSERT_GT(a * b * cc, 0) << c.text;
+    EXPECT_EQ(byTexts->Values[static_cast<std::size_t>(byTexts->VariableID("b"))], 2) << c.text;
+    EXPECT_EQ(byTexts->NonNumberCells[static_cast<std::size_t>(b)], 1) << c.text;
+    EXPECT_EQ(byTexts->NonNumberCells[static_cast<std::size_t>(cc)], 0) << c.text;
+    EXPECT_FALSE(byTexts->Present(b, 2)) << c.text;
+    EXPECT_EQ(byTexts->Continuous(a, 3), 7.0) << c.text;
+    EXPECT_EQ(byTexts->Continuous(b, 1), 2.5) << c.text;
+    EXPECT_EQ(byTexts->Continuous(cc, 3), 90.0) << c.text;
+    if (const Integer w = byTexts->CategoricalID("w"); w > 0) {
+      EXPECT_EQ(Levels(*byTexts, w), (std::vector<String>{"x"})) << c.text;
+      EXPECT_EQ(byTexts->CategoricalText(w, 2), "") << c.text;
+      EXPECT_EQ(byTexts->Values[static_cast<std::size_t>(byTexts->VariableID("w"))], 2) << c.text;
+    }
+    DataFiles::ReadResult r = DataFiles::ReadDataText(c.text);
+    ASSERT_TRUE(r.Opened);
+    r.Table.ReorderRows({0, 1, 2});
+    ASSERT_TRUE(r.Table.Reordered());
+    const Integer columns = r.Table.ColumnCount();
+    auto byRows = DataWindow::Create(std::move(r.Table), columns);
+    ExpectTheSameArrays(*byRows, *byTexts, c.text);
+  }
+}
+
 // Every column of a table, each of the typing cases above and columns that
 // hold no number or one only late, is of the same kind when its rows are
 // read one by one (rows shown in an order of their own, here their own) as
@@ -265,22 +327,7 @@ void ExpectTheSameOnAnyNumberOfThreads(const String& text, std::unique_ptr<DataW
   for (int threads : {2, 3, 8}) {
     Workers::SetThreadCount(threads);
     auto many = Open(text);
-    ASSERT_EQ(many->ContinuousVariable, one->ContinuousVariable) << threads;
-    ASSERT_EQ(many->CategoricalVariable, one->CategoricalVariable) << threads;
-    EXPECT_EQ(many->PossiblyContinuous, one->PossiblyContinuous) << threads;
-    EXPECT_EQ(many->Values, one->Values) << threads;
-    EXPECT_EQ(many->NonNumberCells, one->NonNumberCells) << threads;
-    EXPECT_EQ(many->Groups, one->Groups) << threads;
-    for (std::size_t v = 1; v < one->CategoricalVariable.size(); ++v) {
-      EXPECT_EQ(Levels(*many, static_cast<Integer>(v)), Levels(*one, static_cast<Integer>(v))) << threads;
-      for (Integer i = 1; i <= one->Observations; ++i)
-        ASSERT_EQ(many->Code(static_cast<Integer>(v), i), one->Code(static_cast<Integer>(v), i)) << threads << " " << v;
-    }
-    for (std::size_t c = 1; c < one->ContinuousVariable.size(); ++c)
-      for (Integer i = 1; i <= one->Observations; ++i) {
-        ASSERT_EQ(many->Present(static_cast<Integer>(c), i), one->Present(static_cast<Integer>(c), i)) << threads;
-        ASSERT_EQ(many->Continuous(static_cast<Integer>(c), i), one->Continuous(static_cast<Integer>(c), i)) << threads;
-      }
+    ExpectTheSameArrays(*many, *one, std::to_string(threads) + " threads");
   }
   Workers::SetThreadCount(0);
 }
