@@ -26,9 +26,9 @@ namespace {
 
 // The variables of the names (each once) that lookUp finds, and their names
 // as the data set spells them.
-template <typename LookUp>
+template <typename LookUp, typename Names>
 void Find(const std::vector<String>& names, LookUp lookUp, std::vector<Integer>& found, std::vector<String>& spelt,
-          const std::vector<String>& spelling) {
+          const Names& spelling) {
   for (const String& name : names)
     if (const Integer v = lookUp(name); v > 0 && std::find(found.begin() + 1, found.end(), v) == found.end()) {
       found.push_back(v);

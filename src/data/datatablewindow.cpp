@@ -179,7 +179,7 @@ void DataTableWindow::DataChanged() {
 }
 
 bool DataTableWindow::ColourRowsCurrent() const {
-  const std::vector<String>& variables = data_.Variable;
+  const NameList& variables = data_.Variable;
   if (!colourRows_) return false;
   if (variables.size() <= 1) return colourRows_->empty();
   return colourRows_->size() == variables.size() - 1 &&

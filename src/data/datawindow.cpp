@@ -24,7 +24,8 @@ namespace {
 // The vector index of a 1-based position.
 constexpr auto* At = &Platform::Index;
 
-Integer FindName(const std::vector<String>& names, const String& name) {
+template <typename Names>
+Integer FindName(const Names& names, const String& name) {
   if (name.empty()) return 0;
   for (std::size_t k = 1; k < names.size(); ++k)
     if (Platform::SameText(names[k], name)) return static_cast<Integer>(k);
@@ -847,15 +848,7 @@ std::vector<String> DataWindow::BinaryMenuItems() const {
   return rows;
 }
 
-std::shared_ptr<const std::vector<String>> DataWindow::VariableNames() const {
-  const std::size_t count = Variable.empty() ? 0 : Variable.size() - 1;
-  std::shared_ptr<const std::vector<String>> names = names_.lock();
-  if (!names || names->size() != count || !std::equal(names->begin(), names->end(), Variable.begin() + 1)) {
-    names = std::make_shared<const std::vector<String>>(VariableMenuItems());
-    names_ = names;
-  }
-  return names;
-}
+std::shared_ptr<const std::vector<String>> DataWindow::VariableNames() const { return Variable.SharedBlock(); }
 
 std::vector<String> DataWindow::ColourMenuItems() const {
   std::vector<String> rows{"None"};

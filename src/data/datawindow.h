@@ -21,6 +21,7 @@
 #include "data/celltable.h"
 #include "data/childwindow.h"
 #include "data/leveldictionary.h"
+#include "data/namelist.h"
 #include "data/numbercell.h"
 #include "data/observationclass.h"
 #include "data/packedgrids.h"
@@ -110,8 +111,10 @@ class DataWindow {
   PlotDataSource& PlotSource();
 
   // ---- Variables ----
-  std::vector<String> Variable = std::vector<String>(1);
-  std::vector<String> ContinuousVariable = std::vector<String>(1);
+  // Every variable's name, and the continuous variables' names: the second
+  // list names those of the first, whose block it shares.
+  NameList Variable;
+  NameList ContinuousVariable;
   std::vector<String> CategoricalVariable = std::vector<String>(1);
   std::vector<bool> TreatAsContinuous = std::vector<bool>(1);   // by continuous variable
   std::vector<bool> TreatAsCategorical = std::vector<bool>(1);  // by categorical variable
@@ -366,9 +369,9 @@ class DataWindow {
   // Edit > Colour: "None", then every variable (row k is variable k).
   std::vector<String> ColourMenuItems() const;
   // Every variable's name in column order (VariableMenuItems), as one block
-  // that every menu and window holding the names shares: a table of 10^6
-  // columns would hold a copy in each. The same block while the names stay
-  // as they are and anyone still holds it; a renamed variable makes a new one.
+  // that every menu and window holding the names shares with Variable: a
+  // table of 10^6 columns would hold a copy in each. The same block while
+  // the names stay as they are; a renamed variable makes a new one.
   std::shared_ptr<const std::vector<String>> VariableNames() const;
   // The row a filler selects in a menu holding rows: 1 when row 0 reads
   // "Observation" and there is a row 1, else 0; -1 for an empty menu.
@@ -530,9 +533,6 @@ class DataWindow {
   std::vector<Integer> categoricalNumeric_ = std::vector<Integer>(1); // continuous variable of a grouping entry, or 0
   std::vector<std::int32_t> columnContinuous_;   // by table column: continuous variable or 0
   std::vector<std::int32_t> columnCategorical_;  // by table column: categorical variable or 0
-  // The texts of each categorical variable over every observation.
-  // The block VariableNames last gave, while anyone holds it.
-  mutable std::weak_ptr<const std::vector<String>> names_;
   std::vector<LevelDictionary> dictionary_ = std::vector<LevelDictionary>(1);
   bool colourCategorical_ = false;
   bool levelsClear_ = false;  // every record's Level is 0

@@ -327,19 +327,23 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   b.columns = table_.ColumnCount();
   b.n = Observations;
   const Integer columns = b.columns;
-  Variable.assign(1, String());
   b.kind.assign(At(columns), ArrayBuild::Text);
   b.groupingColumn.assign(At(columns), 0);
   Integer numeric = 0;
-  Variable.reserve(At(columns) + 1);
+  // The names keep their block while they stand: its holders (the menus)
+  // share it rather than each holding a block of the same names.
+  bool same = Variable.size() == At(columns) + 1;
+  for (Integer col = 0; col < columns && same; ++col) same = Variable[At(col) + 1] == table_.Heading(col);
+  if (!same) {
+    Variable.Clear(static_cast<std::size_t>(columns));
+    for (Integer col = 0; col < columns; ++col) Variable.push_back(table_.Heading(col));
+  }
   for (Integer col = 0; col < columns; ++col) {
-    Variable.push_back(table_.Heading(col));
     if (FirstCellIsNumber(col)) {
       b.kind[At(col)] = ArrayBuild::Numeric;
       ++numeric;
     }
   }
-  ContinuousVariable.assign(1, String());
   TreatAsContinuous.assign(1, false);
   continuousColumn_.assign(1, 0);
   columnContinuous_.assign(At(columns), 0);
@@ -355,15 +359,17 @@ void DataWindow::SetUpContinuousVariables(ArrayBuild& b) {
   // on the thread that parses it.
   Continuous.Resize(numeric, b.n, 0.0);
   Present.Resize(numeric, b.n, 0);
-  ContinuousVariable.reserve(At(numeric) + 1);
   continuousColumn_.reserve(At(numeric) + 1);
+  std::vector<std::int32_t> named(1, 0);
+  named.reserve(At(numeric) + 1);
   for (Integer col = 0; col < columns; ++col) {
     if (!b.IsNumeric(col)) continue;
-    ContinuousVariable.push_back(Variable[At(col) + 1]);
+    named.push_back(static_cast<std::int32_t>(col + 1));
     TreatAsContinuous.push_back(true);
     continuousColumn_.push_back(static_cast<std::int32_t>(col));
-    columnContinuous_[At(col)] = static_cast<std::int32_t>(ContinuousVariable.size()) - 1;
+    columnContinuous_[At(col)] = static_cast<std::int32_t>(continuousColumn_.size()) - 1;
   }
+  ContinuousVariable.ViewOf(Variable, std::move(named));
 }
 
 void DataWindow::PlanPartedColumns(ArrayBuild& b) {

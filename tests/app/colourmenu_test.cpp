@@ -100,7 +100,7 @@ TEST_F(ShellTest, EditColourOffersAColumnAddedToTheFrontDataSet) {
   Platform::TopWindow& w = OpenWindow("EditTransform");
   ASSERT_TRUE(PickPopUpRow(w, "TMenu", "Square Root"));
   PressButton(w, "CreateButton");
-  const std::vector<String>& variables = App().FrontDataWindow->Variable;
+  const NameList& variables = App().FrontDataWindow->Variable;
   ASSERT_EQ(variables.size(), 4U);
   ASSERT_EQ(colour->ChildCount(), 4);
   EXPECT_EQ(colour->ChildAt(3).Caption(), variables[3]);
@@ -200,7 +200,7 @@ TEST_F(ShellTest, EveryMenuOfTheNamesOffersThemAsTheyStand) {
   }
   ASSERT_TRUE(PickPopUpRow(transform, "TMenu", "Square Root"));
   PressButton(transform, "CreateButton");
-  const std::vector<String>& variables = App().FrontDataWindow->Variable;
+  const NameList& variables = App().FrontDataWindow->Variable;
   ASSERT_EQ(variables.size(), 152U);
   const String added = variables[151];
   ASSERT_EQ(colour->ChildCount(), 152);

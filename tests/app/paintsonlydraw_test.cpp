@@ -60,7 +60,7 @@ class EmptiedData {
   std::vector<StringVector> group_ = std::vector<StringVector>(1);
   std::vector<Integer> groups_ = std::vector<Integer>(1);
   ObservationRecords records_;
-  std::vector<String> continuousNames_ = std::vector<String>(1);
+  NameList continuousNames_;
   std::vector<String> categoricalNames_ = std::vector<String>(1);
 };
 
