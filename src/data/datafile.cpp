@@ -309,11 +309,11 @@ class TextRelease {
 // With release given (this part's number k), the text of the rows stored
 // may be handed back as the reading goes.
 template <typename Report>
-void ReadPart(FieldSplitter& splitter, const std::vector<String>& headings, bool decimalComma, std::size_t until,
+void ReadPart(FieldSplitter& splitter, const std::vector<CompactText>& headings, bool decimalComma, std::size_t until,
               PartRead& part, std::size_t step, Report&& report, TextRelease* release = nullptr, std::size_t k = 0) {
   const Integer width = static_cast<Integer>(headings.size());
   CellTable& table = part.table;
-  table.BeginBuild(headings, static_cast<Integer>(until - part.start));
+  table.BeginBuildOf(headings, static_cast<Integer>(until - part.start));
   // The rows go to the table a block at a time, except those of a wide
   // table (field by field). A field is a view of the text, which outlives
   // the reading, unless the splitter or the decimal comma made it anew: the
@@ -452,7 +452,7 @@ String LineEndBefore(std::string_view text, std::size_t end) {
 // stopped. With handBackText the reading may hand back the memory of the
 // text it has read.
 std::vector<PartRead> ReadParts(std::string_view text, const TextLayout& layout, FieldSplitter& splitter,
-                                const std::vector<String>& headings, std::size_t body, const ReadOptions& options,
+                                const std::vector<CompactText>& headings, std::size_t body, const ReadOptions& options,
                                 bool handBackText) {
   const std::size_t size = text.size();
   const bool chosen = Workers::ThreadCountSet();
@@ -588,7 +588,9 @@ ReadResult ReadRows(std::string_view text, const ReadOptions& options, bool lati
   const TextLayout layout = LayoutOf(text);
   FieldSplitter splitter(text, layout.Separator, layout.Eol);
 
-  std::vector<String> headings;
+  // Kept as the table keeps them, so that a million headings are not each
+  // made a string, copied and freed.
+  std::vector<CompactText> headings;
   bool tooWide = false, headed = false;
   const std::size_t body = splitter.Run(
       0, text.size(),
