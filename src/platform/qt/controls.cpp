@@ -495,19 +495,15 @@ int ChoiceMenu::WidestOf(std::size_t from) const {
   const auto* combo = static_cast<const QComboBox*>(Native().widget.data());
   // Menus of one window are often given the same rows (every variable, in
   // the Variable and By menus): a block another menu of the font measured
-  // is not measured again.
-  // The rows are read from the menu's own list, found once rather than for
-  // each of a million rows.
+  // is not measured again. Rows are read from each menu's list, found once.
   const MenuRows& rows = RowsOf(*combo);
   const std::size_t count = rows.Size() - from;
   for (const auto& control : Owner().Controls()) {
     if (count < 2) break;
     const auto* other = dynamic_cast<const ChoiceMenu*>(control.get());
     if (!other || other == this) continue;
-    const auto* otherCombo = static_cast<const QComboBox*>(other->Native().widget.data());
-    const MenuRows& theirs = RowsOf(*otherCombo);
-    if (theirs.Size() - other->measuredFrom_ != count) continue;
-    if (otherCombo->font() != combo->font()) continue;
+    const MenuRows& theirs = RowsOf(*static_cast<const QComboBox*>(other->Native().widget.data()));
+    if (theirs.Size() - other->measuredFrom_ != count || other->Native().widget->font() != combo->font()) continue;
     // Rows of a block both menus share are the same strings.
     auto same = [](const String& mine, const String& their) { return &mine == &their || mine == their; };
     std::size_t k = 0;
